@@ -1,0 +1,74 @@
+# Each top folder is one static library; sources are found by glob so that a new file needs no edit here.
+set(TOVREL_LAYER_TARGETS "")
+
+set(TOVREL_EXTERNAL_LIBS
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network
+  PkgConfig::SQLITE3 PkgConfig::ICU PkgConfig::LIBZIP PkgConfig::LIBXML2 PkgConfig::LIBCURL
+  PkgConfig::QPDF PkgConfig::SODIUM)
+
+function(tovrel_layer dir target)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS})
+  set(TOVREL_LAYER_TARGETS ${TOVREL_LAYER_TARGETS} ${target} PARENT_SCOPE)
+endfunction()
+
+# One test executable per folder of tests/ that holds sources (tests/support is their shared code).
+function(tovrel_tests)
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
+  add_library(tovrel_testsupport STATIC ${support})
+  target_include_directories(tovrel_testsupport PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(tovrel_testsupport PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS}
+    Qt6::Test GTest::gtest GTest::gmock)
+
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  set(dirs "")
+  foreach(f ${all})
+    get_filename_component(d ${f} DIRECTORY)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+    if(NOT rel MATCHES "^support")
+      list(APPEND dirs ${rel})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(rel ${dirs})
+    string(REPLACE "/" "_" name "test_${rel}")
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${rel}/*.h)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE tovrel_testsupport)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
+                 TIMEOUT 300)
+  endforeach()
+endfunction()
+
+# One benchmark executable per folder of bench/; built with the rest, run only on demand.
+function(tovrel_benchmarks)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  set(dirs "")
+  foreach(f ${all})
+    get_filename_component(d ${f} DIRECTORY)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/bench ${d})
+    list(APPEND dirs "${rel}")
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(rel ${dirs})
+    if(rel STREQUAL "")
+      set(name bench_all)
+    else()
+      string(REPLACE "/" "_" name "bench_${rel}")
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${rel}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS} benchmark::benchmark)
+  endforeach()
+endfunction()
