@@ -1,0 +1,36 @@
+#include "platform/db/DbErrors.h"
+
+#include <algorithm>
+
+namespace {
+QString joinedMessages(const QList<TDBErrorEntry> &entries)
+{
+    QStringList texts;
+    for (const TDBErrorEntry &e : entries)
+        texts << e.Message;
+    return texts.join(QLatin1Char('\n'));
+}
+}
+
+EDBEngineError::EDBEngineError(int errorCode, const QString &message)
+    : EDBEngineError(QList<TDBErrorEntry>{{errorCode, message}})
+{
+}
+
+EDBEngineError::EDBEngineError(QList<TDBErrorEntry> entries)
+    : EDatabaseError(joinedMessages(entries)), m_entries(std::move(entries))
+{
+}
+
+bool EDBEngineError::HasCode(int errorCode) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [errorCode](const TDBErrorEntry &e) { return e.ErrorCode == errorCode; });
+}
+
+EDBEngineError EDBEngineError::recordLocked(const QString &table, const QString &userName)
+{
+    return EDBEngineError({{DbErrorCode::RecordLocked,
+                            QStringLiteral("Record locked by another user (table %1), user: %2")
+                                .arg(table, userName)}});
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/sys/Exception.h"
+
+#include <QList>
+
+// Errors of the data layer. Engine errors carry a list of coded entries, as callers test codes
+// (key violation, lock conflicts) rather than texts.
+class EDatabaseError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+namespace DbErrorCode {
+constexpr int KeyViolation = 0x2601;      // 9729
+constexpr int RecordLocked = 0x2801;      // a record lock held by another user
+constexpr int FileLocked = 0x2802;        // table opened exclusively elsewhere
+constexpr int TableInUse = 0x2807;        // table in use by another user
+constexpr int EngineFailure = 0x2101;     // any other failure of the storage engine
+}
+
+struct TDBErrorEntry
+{
+    int ErrorCode = 0;
+    QString Message;
+};
+
+class EDBEngineError : public EDatabaseError
+{
+public:
+    EDBEngineError(int errorCode, const QString &message);
+    explicit EDBEngineError(QList<TDBErrorEntry> entries);
+
+    int ErrorCount() const { return int(m_entries.size()); }
+    const TDBErrorEntry &Errors(int index) const { return m_entries.at(index); }
+    bool HasCode(int errorCode) const;
+
+    // The lock message names the holder after its first ':' so that callers can read the user out.
+    static EDBEngineError recordLocked(const QString &table, const QString &userName);
+
+private:
+    QList<TDBErrorEntry> m_entries;
+};
