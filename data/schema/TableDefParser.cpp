@@ -141,7 +141,7 @@ std::optional<TFieldDef> fieldOfCode(const QString &code)
         return std::nullopt;
     bool ok = false;
     const int size = code.mid(1).toInt(&ok);
-    if (!ok || code[1] == QLatin1Char('+') || code[1] == QLatin1Char('-'))
+    if (!ok)
         return std::nullopt;
     if (code[0] == QLatin1Char('A'))
         return size >= 1 && size <= 255 ? std::optional(TFieldDef{QString(), TFieldType::Alpha, size, false})
