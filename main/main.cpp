@@ -1,3 +1,5 @@
+#include "lib/util/InstanceManager.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -6,6 +8,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrel 2006"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tovrel 2006"));
+
+    // A second start of this version hands its command line to the running one and ends here.
+    TInstanceManager instanceGuard;
+    if (!instanceGuard.Start(TInstanceManager::CommandLineText(QApplication::arguments())))
+        return 0;
 
     QMainWindow window;
     window.setWindowTitle(QApplication::applicationName());
