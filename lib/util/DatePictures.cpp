@@ -111,9 +111,8 @@ public:
         if (!Number(n1, l1) || !Char(sep) || !Number(n2, l2))
             return false;
         int year = 0, month = 0, day = 0;
-        if (Char(sep)) {
-            if (!Number(n3, l3))
-                return false;
+        // "5.3." is day and month with the trailing separator.
+        if (Char(sep) && Number(n3, l3)) {
             switch (order) {
             case doMDY: year = expandYear(n3, l3); month = n1; day = n2; break;
             case doDMY: year = expandYear(n3, l3); month = n2; day = n1; break;
