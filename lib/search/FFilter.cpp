@@ -79,19 +79,19 @@ QString TFFilter::ConditionText(bool forParser) const
             piece += u')';
         const bool last = i + 1 == m_nodes.size();
         switch (node.Connective) {
-        case fcAnd:
+        case cnAnd:
             result += piece;
             piece = QStringLiteral("and(");
             break;
-        case fcOr:
+        case cnOr:
             result += piece;
             piece = QStringLiteral("or(");
             break;
-        case fcEnd:
+        case cnEnd:
             Assert(last, QStringLiteral("GetHistoryString structure violated"), Unit);
             result += piece;
             break;
-        case fcEndNot:
+        case cnEndNot:
             Assert(last, QStringLiteral("GetHistoryString structure violated"), Unit);
             result = QStringLiteral("not (") + result + piece + u')';
             break;

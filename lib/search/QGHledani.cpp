@@ -114,8 +114,8 @@ std::unique_ptr<TFFilter> THledani::ToFilter() const
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         const THledaniNode &node = m_nodes[i];
         const bool last = i + 1 == m_nodes.size();
-        filter->Add(TFFilterNode(node.FieldName, foEqual, node.Value, dataSet->IsQuotedField(node.FieldName),
-                                 last ? fcEnd : fcAnd));
+        filter->Add(TFFilterNode(node.FieldName, opEqual, node.Value, dataSet->IsQuotedField(node.FieldName),
+                                 last ? cnEnd : cnAnd));
     }
     return filter;
 }

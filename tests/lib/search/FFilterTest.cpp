@@ -42,21 +42,21 @@ TEST_F(FFilterTest, ConditionTexts)
 {
     const ConditionCase cases[] = {
         {"empty", {}, ""},
-        {"one quoted", {N("Firma", foEqual, "ABC", true, fcEnd)}, "Firma='ABC'"},
+        {"one quoted", {N("Firma", opEqual, "ABC", true, cnEnd)}, "Firma='ABC'"},
         {"two joined by and",
-         {N("Rok", foGreaterEqual, "2004", false, fcAnd), N("Mesic", foLess, "7", false, fcEnd)},
+         {N("Rok", opGreaterEqual, "2004", false, cnAnd), N("Mesic", opLess, "7", false, cnEnd)},
          "(Rok>= 2004)and(Mesic<7)"},
         {"negated",
-         {N("Rok", foGreaterEqual, "2004", false, fcAnd), N("Mesic", foLess, "7", false, fcEndNot)},
+         {N("Rok", opGreaterEqual, "2004", false, cnAnd), N("Mesic", opLess, "7", false, cnEndNot)},
          "not ((Rok>= 2004)and(Mesic<7))"},
-        {"one negated", {N("Firma", foEqual, "ABC", true, fcEndNot)}, "not (Firma='ABC')"},
+        {"one negated", {N("Firma", opEqual, "ABC", true, cnEndNot)}, "not (Firma='ABC')"},
         {"or and the other operators",
-         {N("Rok", foNotEqual, "2000", false, fcOr), N("Firma", foLessEqual, "M", true, fcAnd),
-          N("Mesic", foGreater, "3", false, fcEnd)},
+         {N("Rok", opNotEqual, "2000", false, cnOr), N("Firma", opLessEqual, "M", true, cnAnd),
+          N("Mesic", opGreater, "3", false, cnEnd)},
          "(Rok<>2000)or(Firma<='M')and(Mesic>3)"},
-        {"blank in field name", {N("Cislo dokladu", foEqual, "5", false, fcEnd)}, "[Cislo dokladu]=5"},
-        {"apostrophe kept as typed", {N("Jmeno", foEqual, "O'Brien", true, fcEnd)}, "Jmeno='O'Brien'"},
-        {"empty value", {N("Jmeno", foEqual, "", true, fcEnd)}, "Jmeno=''"},
+        {"blank in field name", {N("Cislo dokladu", opEqual, "5", false, cnEnd)}, "[Cislo dokladu]=5"},
+        {"apostrophe kept as typed", {N("Jmeno", opEqual, "O'Brien", true, cnEnd)}, "Jmeno='O'Brien'"},
+        {"empty value", {N("Jmeno", opEqual, "", true, cnEnd)}, "Jmeno=''"},
     };
     for (const ConditionCase &c : cases)
         EXPECT_EQ(Filter(c.nodes).GetHistoryString(), QString::fromUtf8(c.expected)) << c.name;
@@ -75,8 +75,8 @@ TEST_F(FFilterTest, OperatorAndConnectiveTexts)
 
 TEST_F(FFilterTest, EndingConnectiveBeforeTheLastNodeIsAStructureFault)
 {
-    for (unsigned char ending : {fcEnd, fcEndNot}) {
-        const TFFilter filter = Filter({N("Rok", foEqual, "1", false, ending), N("Mesic", foEqual, "2", false, fcEnd)});
+    for (unsigned char ending : {cnEnd, cnEndNot}) {
+        const TFFilter filter = Filter({N("Rok", opEqual, "1", false, ending), N("Mesic", opEqual, "2", false, cnEnd)});
         try {
             filter.GetHistoryString();
             ADD_FAILURE() << "no assertion for connective " << int(ending);
@@ -96,7 +96,7 @@ TEST_F(FFilterTest, DisplayTextCarriesTheOptionMarks)
         {false, false, "Firma='ABC'; "},
     };
     for (const Case &c : cases) {
-        TFFilter filter = Filter({N("Firma", foEqual, "ABC", true, fcEnd)});
+        TFFilter filter = Filter({N("Firma", opEqual, "ABC", true, cnEnd)});
         filter.SetOptions(c.caseSensitive, c.wholeValues, false);
         EXPECT_EQ(filter.DisplayText(), QString::fromUtf8(c.expected));
     }
@@ -153,7 +153,7 @@ protected:
 
 TEST_F(FFilterExpressionTest, ApostropheInAValueIsACharacter)
 {
-    const TFFilter filter = Filter({N("Jmeno", foEqual, "O'Brien", true, fcEnd)});
+    const TFFilter filter = Filter({N("Jmeno", opEqual, "O'Brien", true, cnEnd)});
     EXPECT_EQ(filter.FilterText(), QStringLiteral("[Jmeno]='O''Brien'"));
     EXPECT_EQ(Matching(filter), QStringList{QStringLiteral("O'Brien")});
 }
@@ -161,9 +161,9 @@ TEST_F(FFilterExpressionTest, ApostropheInAValueIsACharacter)
 TEST_F(FFilterExpressionTest, ValueCannotChangeTheExpression)
 {
     for (const char *value : {"x') or (1=1", "x' or Jmeno<>'", "x'')or(Rok>'0"}) {
-        const TFFilter filter = Filter({N("Jmeno", foEqual, value, true, fcEnd)});
+        const TFFilter filter = Filter({N("Jmeno", opEqual, value, true, cnEnd)});
         EXPECT_TRUE(Matching(filter).isEmpty()) << value;
-        const TFFilter joined = Filter({N("Jmeno", foEqual, value, true, fcOr), N("Rok", foEqual, "2006", false, fcEnd)});
+        const TFFilter joined = Filter({N("Jmeno", opEqual, value, true, cnOr), N("Rok", opEqual, "2006", false, cnEnd)});
         EXPECT_EQ(Matching(joined), QStringList{QStringLiteral("Novák")}) << value;
     }
 }
@@ -172,7 +172,7 @@ TEST_F(FFilterExpressionTest, UnquotedValueIsStillOneLiteral)
 {
     // A number field's value is not quoted in the text shown, but reaches the parser as one literal:
     // text that is no number is refused instead of being read as more conditions.
-    const TFFilter filter = Filter({N("Rok", foEqual, "0 or Rok>0", false, fcEnd)});
+    const TFFilter filter = Filter({N("Rok", opEqual, "0 or Rok>0", false, cnEnd)});
     EXPECT_EQ(filter.GetHistoryString(), QStringLiteral("Rok=0 or Rok>0"));
     EXPECT_THROW(Matching(filter), EDatabaseError);
 }
@@ -181,13 +181,13 @@ TEST_F(FFilterExpressionTest, ConditionsKeepTheirMeaning)
 {
     struct Case { const char *name; std::vector<TFFilterNode> nodes; QStringList expected; };
     const Case cases[] = {
-        {"and", {N("Rok", foGreaterEqual, "2004", false, fcAnd), N("Mesic", foLess, "7", false, fcEnd)},
+        {"and", {N("Rok", opGreaterEqual, "2004", false, cnAnd), N("Mesic", opLess, "7", false, cnEnd)},
          {"O'Brien", "OBrien", "Novák"}},
-        {"negated", {N("Rok", foGreaterEqual, "2004", false, fcAnd), N("Mesic", foLess, "7", false, fcEndNot)},
+        {"negated", {N("Rok", opGreaterEqual, "2004", false, cnAnd), N("Mesic", opLess, "7", false, cnEndNot)},
          {"O'Briens", "x"}},
-        {"or", {N("Rok", foLess, "2004", false, fcOr), N("Jmeno", foEqual, "x", true, fcEnd)}, {"O'Briens", "x"}},
-        {"not equal", {N("Rok", foNotEqual, "2004", false, fcEnd)}, {"O'Briens", "OBrien", "Novák"}},
-        {"text order", {N("Jmeno", foGreater, "O'Briens", true, fcEnd)}, {"OBrien", "x"}},
+        {"or", {N("Rok", opLess, "2004", false, cnOr), N("Jmeno", opEqual, "x", true, cnEnd)}, {"O'Briens", "x"}},
+        {"not equal", {N("Rok", opNotEqual, "2004", false, cnEnd)}, {"O'Briens", "OBrien", "Novák"}},
+        {"text order", {N("Jmeno", opGreater, "O'Briens", true, cnEnd)}, {"OBrien", "x"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Matching(Filter(c.nodes)), c.expected) << c.name;
@@ -195,7 +195,7 @@ TEST_F(FFilterExpressionTest, ConditionsKeepTheirMeaning)
 
 TEST_F(FFilterExpressionTest, OptionsReachTheParser)
 {
-    TFFilter filter = Filter({N("Jmeno", foEqual, "o'brien", true, fcEnd)});
+    TFFilter filter = Filter({N("Jmeno", opEqual, "o'brien", true, cnEnd)});
     filter.SetOptions(true, false, false);
     EXPECT_TRUE(Matching(filter).isEmpty());
     filter.SetOptions(false, false, false);
@@ -204,7 +204,7 @@ TEST_F(FFilterExpressionTest, OptionsReachTheParser)
 
 TEST_F(FFilterExpressionTest, FieldNameWithBlankIsBracketed)
 {
-    const TFFilter filter = Filter({N("Cislo dokladu", foEqual, "5", false, fcEnd)});
+    const TFFilter filter = Filter({N("Cislo dokladu", opEqual, "5", false, cnEnd)});
     EXPECT_EQ(filter.FilterText(), QStringLiteral("[Cislo dokladu]='5'"));
     EXPECT_EQ(filter.Expression().fieldNames(), QStringList{QStringLiteral("Cislo dokladu")});
 }

@@ -15,7 +15,7 @@ protected:
     {
         TFFilter filter(&dataSet);
         for (const auto &[field, value] : conditions)
-            filter.Add(TFFilterNode(QString::fromUtf8(field), foEqual, QString::fromUtf8(value), false, fcAnd));
+            filter.Add(TFFilterNode(QString::fromUtf8(field), opEqual, QString::fromUtf8(value), false, cnAnd));
         filter.SetOptions(false, false, false);
         THledani search(source);
         search.AssignFilter(filter);
@@ -102,8 +102,8 @@ TEST_F(HledaniTest, ToFilterJoinsTheConditionsByAnd)
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->GetHistoryString(), QStringLiteral("(Firma='O'Brien')and(Rok=2004)"));
     EXPECT_EQ(filter->FilterText(), QStringLiteral("([Firma]='O''Brien')and([Rok]='2004')"));
-    EXPECT_EQ(filter->Node(0).Connective, fcAnd);
-    EXPECT_EQ(filter->Node(1).Connective, fcEnd);
+    EXPECT_EQ(filter->Node(0).Connective, cnAnd);
+    EXPECT_EQ(filter->Node(1).Connective, cnEnd);
     EXPECT_TRUE(filter->CaseSensitive());
     EXPECT_TRUE(filter->WholeValues());
 }
@@ -111,8 +111,8 @@ TEST_F(HledaniTest, ToFilterJoinsTheConditionsByAnd)
 TEST_F(HledaniTest, AssignFilterKeepsFieldsValuesAndOptions)
 {
     TFFilter filter(&dataSet);
-    filter.Add(TFFilterNode(QStringLiteral("Rok"), foGreater, QStringLiteral("2004"), false, fcOr));
-    filter.Add(TFFilterNode(QStringLiteral("Firma"), foNotEqual, QStringLiteral("ABC"), true, fcEndNot));
+    filter.Add(TFFilterNode(QStringLiteral("Rok"), opGreater, QStringLiteral("2004"), false, cnOr));
+    filter.Add(TFFilterNode(QStringLiteral("Firma"), opNotEqual, QStringLiteral("ABC"), true, cnEndNot));
     filter.SetOptions(true, false, true);
     THledani search(&source);
     search.SetSingle(QStringLiteral("Mesic"), QStringLiteral("1"));
