@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtMessageService.h"
 
 int main(int argc, char *argv[])
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
 
     QtMessageService messages;
     InstalledService<MessageService> messageBoxes(messages);
+    QtDialogService dialogs;
+    InstalledService<DialogService> standardDialogs(dialogs);
 
     QMainWindow window;
     window.setWindowTitle(QApplication::applicationName());
