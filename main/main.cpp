@@ -1,4 +1,6 @@
 #include "lib/util/InstanceManager.h"
+#include "platform/ui/QtDialogService.h"
+#include "platform/ui/QtMessageService.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -8,6 +10,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrel 2006"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tovrel 2006"));
+
+    QtMessageService messages;
+    InstalledService<MessageService> messageBoxes(messages);
+    QtDialogService dialogs;
+    InstalledService<DialogService> standardDialogs(dialogs);
 
     // A second start of this version hands its command line to the running one and ends here.
     TInstanceManager instanceGuard;
