@@ -1,0 +1,663 @@
+#include "platform/db/TFilterExpression.h"
+
+#include "platform/db/DbErrors.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <unicode/ucol.h>
+
+#include <optional>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------
+// Syntax tree
+
+namespace {
+
+enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge };
+
+struct Operand
+{
+    enum class Kind { Field, Text, Number, Boolean, Null };
+    Kind kind = Kind::Null;
+    QString text;       // field name, text literal, or a number's source text
+    double number = 0;
+    bool boolean = false;
+};
+
+CompareOp mirrored(CompareOp op)
+{
+    switch (op) {
+    case CompareOp::Lt: return CompareOp::Gt;
+    case CompareOp::Gt: return CompareOp::Lt;
+    case CompareOp::Le: return CompareOp::Ge;
+    case CompareOp::Ge: return CompareOp::Le;
+    default: return op;
+    }
+}
+
+bool holds(CompareOp op, int order)
+{
+    switch (op) {
+    case CompareOp::Eq: return order == 0;
+    case CompareOp::Ne: return order != 0;
+    case CompareOp::Lt: return order < 0;
+    case CompareOp::Gt: return order > 0;
+    case CompareOp::Le: return order <= 0;
+    case CompareOp::Ge: return order >= 0;
+    }
+    return false;
+}
+
+} // namespace
+
+struct TFilterExpression::Options
+{
+    bool caseInsensitive = false;
+    bool noPartialCompare = false;
+    std::unique_ptr<UCollator, void (*)(UCollator *)> collator{nullptr, ucol_close};
+};
+
+struct TFilterExpression::Node
+{
+    enum class Kind { And, Or, Not, Compare, IsNull, Like };
+    Kind kind = Kind::Compare;
+    std::shared_ptr<const Node> left, right;
+    Operand a, b;
+    CompareOp op = CompareOp::Eq;
+    bool negated = false;   // IS NOT NULL, NOT LIKE
+    QRegularExpression likePattern;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Parsing
+
+namespace {
+
+enum class Tok { End, LParen, RParen, Ident, String, Number, Minus, Op, And, Or, Not, Is, Null, Like, True, False };
+
+struct Token
+{
+    Tok kind = Tok::End;
+    QString text;
+    CompareOp op = CompareOp::Eq;
+    int pos = 0;   // 1-based, for messages
+};
+
+[[noreturn]] void syntaxError(const QString &filter, const QString &detail, int pos)
+{
+    throw EDatabaseError(QStringLiteral("Chybný text filtru \"%1\": %2 (pozice %3).")
+                             .arg(filter, detail).arg(pos));
+}
+
+std::vector<Token> tokenize(const QString &s)
+{
+    static const QHash<QString, Tok> keywords = {
+        {QStringLiteral("AND"), Tok::And},   {QStringLiteral("OR"), Tok::Or},
+        {QStringLiteral("NOT"), Tok::Not},   {QStringLiteral("IS"), Tok::Is},
+        {QStringLiteral("NULL"), Tok::Null}, {QStringLiteral("LIKE"), Tok::Like},
+        {QStringLiteral("TRUE"), Tok::True}, {QStringLiteral("FALSE"), Tok::False},
+    };
+    std::vector<Token> tokens;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        Token t;
+        t.pos = int(i + 1);
+        if (c == u'(' || c == u')') {
+            t.kind = c == u'(' ? Tok::LParen : Tok::RParen;
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype close = s.indexOf(u']', i + 1);
+            if (close < 0)
+                syntaxError(s, QStringLiteral("neukončený název údaje v hranatých závorkách"), t.pos);
+            t.kind = Tok::Ident;
+            t.text = s.mid(i + 1, close - i - 1).trimmed();
+            if (t.text.isEmpty())
+                syntaxError(s, QStringLiteral("prázdný název údaje"), t.pos);
+            i = close + 1;
+        } else if (c == u'\'') {
+            t.kind = Tok::String;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    syntaxError(s, QStringLiteral("neukončený text v apostrofech"), t.pos);
+                if (s.at(i) == u'\'') {
+                    if (i + 1 < n && s.at(i + 1) == u'\'') {
+                        t.text += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                t.text += s.at(i++);
+            }
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s.at(i + 1).isDigit())) {
+            qsizetype j = i;
+            while (j < n && s.at(j).isDigit())
+                ++j;
+            if (j < n && s.at(j) == u'.') {
+                ++j;
+                while (j < n && s.at(j).isDigit())
+                    ++j;
+            }
+            if (j < n && (s.at(j).isLetter() || s.at(j) == u'_' || s.at(j) == u'.'))
+                syntaxError(s, QStringLiteral("chybné číslo"), t.pos);
+            t.kind = Tok::Number;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (c == u'-') {
+            t.kind = Tok::Minus;
+            ++i;
+        } else if (c == u'=' || c == u'<' || c == u'>' || c == u'!') {
+            const QChar next = i + 1 < n ? s.at(i + 1) : QChar();
+            t.kind = Tok::Op;
+            i += 2;
+            if (c == u'<' && next == u'=')
+                t.op = CompareOp::Le;
+            else if (c == u'<' && next == u'>')
+                t.op = CompareOp::Ne;
+            else if (c == u'>' && next == u'=')
+                t.op = CompareOp::Ge;
+            else if (c == u'!' && next == u'=')
+                t.op = CompareOp::Ne;
+            else if (c == u'!')
+                syntaxError(s, QStringLiteral("neočekávaný znak '!'"), t.pos);
+            else {
+                --i;
+                t.op = c == u'=' ? CompareOp::Eq : c == u'<' ? CompareOp::Lt : CompareOp::Gt;
+            }
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype j = i;
+            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'_'))
+                ++j;
+            t.text = s.mid(i, j - i);
+            t.kind = keywords.value(t.text.toUpper(), Tok::Ident);
+            i = j;
+        } else {
+            syntaxError(s, QStringLiteral("neočekávaný znak '%1'").arg(c), t.pos);
+        }
+        tokens.push_back(t);
+    }
+    Token end;
+    end.pos = int(n + 1);
+    tokens.push_back(end);
+    return tokens;
+}
+
+// Turns a LIKE pattern ('%' any run, '_' one character) into an anchored expression.
+QRegularExpression likeExpression(const QString &pattern, bool caseInsensitive)
+{
+    QString rx;
+    for (const QChar c : pattern) {
+        if (c == u'%')
+            rx += QStringLiteral(".*");
+        else if (c == u'_')
+            rx += u'.';
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
+    if (caseInsensitive)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(QRegularExpression::anchoredPattern(rx), options);
+}
+
+class Parser
+{
+public:
+    Parser(const QString &text, bool caseInsensitive, QStringList &fieldNames)
+        : m_text(text), m_tokens(tokenize(text)), m_caseInsensitive(caseInsensitive), m_fieldNames(fieldNames)
+    {
+    }
+
+    std::shared_ptr<const TFilterExpression::Node> parseAll()
+    {
+        if (peek().kind == Tok::End)
+            return nullptr;
+        auto root = parseOr();
+        if (peek().kind != Tok::End)
+            fail(peek().kind == Tok::RParen ? QStringLiteral("přebývá pravá závorka")
+                                            : QStringLiteral("nadbytečný text za podmínkou"));
+        return root;
+    }
+
+private:
+    using NodePtr = std::shared_ptr<const TFilterExpression::Node>;
+    using Node = TFilterExpression::Node;
+
+    const Token &peek() const { return m_tokens[m_pos]; }
+    const Token &take() { return m_tokens[m_pos++]; }
+    [[noreturn]] void fail(const QString &detail) const { syntaxError(m_text, detail, peek().pos); }
+
+    NodePtr binary(Node::Kind kind, NodePtr left, NodePtr right)
+    {
+        auto node = std::make_shared<Node>();
+        node->kind = kind;
+        node->left = std::move(left);
+        node->right = std::move(right);
+        return node;
+    }
+
+    NodePtr parseOr()
+    {
+        NodePtr left = parseAnd();
+        while (peek().kind == Tok::Or) {
+            take();
+            left = binary(Node::Kind::Or, left, parseAnd());
+        }
+        return left;
+    }
+
+    NodePtr parseAnd()
+    {
+        NodePtr left = parseNot();
+        while (peek().kind == Tok::And) {
+            take();
+            left = binary(Node::Kind::And, left, parseNot());
+        }
+        return left;
+    }
+
+    NodePtr parseNot()
+    {
+        if (peek().kind == Tok::Not) {
+            take();
+            return binary(Node::Kind::Not, parseNot(), nullptr);
+        }
+        if (peek().kind == Tok::LParen) {
+            take();
+            NodePtr inner = parseOr();
+            if (peek().kind != Tok::RParen)
+                fail(QStringLiteral("chybí pravá závorka"));
+            take();
+            return inner;
+        }
+        return parseCondition();
+    }
+
+    NodePtr parseCondition()
+    {
+        auto node = std::make_shared<Node>();
+        const int start = peek().pos;
+        node->a = parseOperand();
+        switch (peek().kind) {
+        case Tok::Op:
+            node->kind = Node::Kind::Compare;
+            node->op = take().op;
+            node->b = parseOperand();
+            break;
+        case Tok::Is:
+            take();
+            node->kind = Node::Kind::IsNull;
+            if (peek().kind == Tok::Not) {
+                take();
+                node->negated = true;
+            }
+            if (peek().kind != Tok::Null)
+                fail(QStringLiteral("za IS se očekává NULL"));
+            take();
+            break;
+        case Tok::Not:
+        case Tok::Like:
+            node->kind = Node::Kind::Like;
+            if (peek().kind == Tok::Not) {
+                take();
+                node->negated = true;
+                if (peek().kind != Tok::Like)
+                    fail(QStringLiteral("očekáván operátor LIKE"));
+            }
+            take();
+            if (peek().kind != Tok::String)
+                fail(QStringLiteral("za LIKE se očekává text v apostrofech"));
+            node->b = parseOperand();
+            node->likePattern = likeExpression(node->b.text, m_caseInsensitive);
+            break;
+        default:
+            fail(QStringLiteral("očekáván operátor porovnání"));
+        }
+        if (node->kind != Node::Kind::Compare && node->a.kind != Operand::Kind::Field)
+            syntaxError(m_text, QStringLiteral("podmínka musí začínat názvem údaje"), start);
+        if (node->a.kind != Operand::Kind::Field && node->b.kind != Operand::Kind::Field)
+            syntaxError(m_text, QStringLiteral("podmínka neobsahuje žádný údaj"), start);
+        return node;
+    }
+
+    Operand parseOperand()
+    {
+        Operand o;
+        const Token &t = peek();
+        switch (t.kind) {
+        case Tok::Ident:
+            o.kind = Operand::Kind::Field;
+            o.text = t.text;
+            if (!m_fieldNames.contains(o.text, Qt::CaseInsensitive))
+                m_fieldNames << o.text;
+            break;
+        case Tok::String:
+            o.kind = Operand::Kind::Text;
+            o.text = t.text;
+            break;
+        case Tok::Minus:
+        case Tok::Number: {
+            const bool negative = t.kind == Tok::Minus;
+            if (negative) {
+                take();
+                if (peek().kind != Tok::Number)
+                    fail(QStringLiteral("za znaménkem minus se očekává číslo"));
+            }
+            o.kind = Operand::Kind::Number;
+            o.text = (negative ? QStringLiteral("-") : QString()) + peek().text;
+            o.number = o.text.toDouble();
+            break;
+        }
+        case Tok::True:
+        case Tok::False:
+            o.kind = Operand::Kind::Boolean;
+            o.boolean = t.kind == Tok::True;
+            o.text = o.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            break;
+        case Tok::Null:
+            o.kind = Operand::Kind::Null;
+            break;
+        default:
+            fail(QStringLiteral("očekáván název údaje nebo hodnota"));
+        }
+        take();
+        return o;
+    }
+
+    const QString &m_text;
+    std::vector<Token> m_tokens;
+    size_t m_pos = 0;
+    bool m_caseInsensitive;
+    QStringList &m_fieldNames;
+};
+
+} // namespace
+
+TFilterExpression TFilterExpression::parse(const QString &text, bool caseInsensitive, bool noPartialCompare)
+{
+    TFilterExpression e;
+    e.m_root = Parser(text, caseInsensitive, e.m_fieldNames).parseAll();
+
+    auto options = std::make_shared<Options>();
+    options->caseInsensitive = caseInsensitive;
+    options->noPartialCompare = noPartialCompare;
+    UErrorCode status = U_ZERO_ERROR;
+    options->collator.reset(ucol_open("cs", &status));
+    if (U_FAILURE(status))
+        throw EDatabaseError(QStringLiteral("Nelze načíst české řazení textů (%1).")
+                                 .arg(QString::fromLatin1(u_errorName(status))));
+    ucol_setStrength(options->collator.get(), caseInsensitive ? UCOL_SECONDARY : UCOL_TERTIARY);
+    e.m_options = std::move(options);
+    return e;
+}
+
+QStringList TFilterExpression::fieldNames() const
+{
+    return m_fieldNames;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation
+
+namespace {
+
+using Options = TFilterExpression::Options;
+
+// A text field set to "" is blank, as the storage keeps blank text one way only.
+QVariant blankToNull(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        return QVariant();
+    return v;
+}
+
+bool isNumeric(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Amounts are compared as the filter texts write them: to 15 significant digits.
+double significant(double x)
+{
+    return QString::number(x, 'g', 15).toDouble();
+}
+
+template <typename T>
+int order(const T &x, const T &y)
+{
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+std::optional<QTime> parseTime(const QString &text)
+{
+    static const QRegularExpression rx(QStringLiteral(
+        R"(^(\d{1,2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,3}))?)?(?:\s*([AaPp][Mm]))?$)"));
+    const QRegularExpressionMatch m = rx.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    int hour = m.captured(1).toInt();
+    const QString ampm = m.captured(5).toUpper();
+    if (!ampm.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (ampm == u"PM" ? 12 : 0);
+    }
+    const QTime t(hour, m.captured(2).toInt(), m.captured(3).toInt(),
+                  m.captured(4).leftJustified(3, u'0').toInt());
+    return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
+}
+
+// Date literals come as the workstation writes them (day.month.year), in the month/day/year form
+// with "/" of the older SQL builders, or in ISO form; a time may follow.
+std::optional<QDateTime> parseDateTime(const QString &text)
+{
+    static const QRegularExpression czech(QStringLiteral(R"(^(\d{1,2})\.\s*(\d{1,2})\.\s*(\d{4})(?:\s+(.+))?$)"));
+    static const QRegularExpression us(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(.+))?$)"));
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](.+))?$)"));
+    const QString t = text.trimmed();
+    QDate date;
+    QString timeText;
+    if (const auto m = czech.match(t); m.hasMatch()) {
+        date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        timeText = m.captured(4);
+    } else if (const auto m = us.match(t); m.hasMatch()) {
+        date = QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+        timeText = m.captured(4);
+    } else if (const auto m = iso.match(t); m.hasMatch()) {
+        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        timeText = m.captured(4);
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    QTime time(0, 0);
+    if (!timeText.isEmpty()) {
+        const auto parsed = parseTime(timeText);
+        if (!parsed)
+            return std::nullopt;
+        time = *parsed;
+    }
+    return QDateTime(date, time);
+}
+
+// A field's value turned into a literal, so that field-to-field conditions take the literal path.
+Operand literalOf(const QVariant &v)
+{
+    Operand o;
+    if (v.isNull()) {
+        o.kind = Operand::Kind::Null;
+    } else if (v.typeId() == QMetaType::Bool) {
+        o.kind = Operand::Kind::Boolean;
+        o.boolean = v.toBool();
+        o.text = o.boolean ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    } else if (isNumeric(v)) {
+        o.kind = Operand::Kind::Number;
+        o.number = v.toDouble();
+        o.text = v.toString();
+    } else {
+        o.kind = Operand::Kind::Text;
+        switch (v.typeId()) {
+        case QMetaType::QDate: o.text = v.toDate().toString(Qt::ISODate); break;
+        case QMetaType::QTime: o.text = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")); break;
+        case QMetaType::QDateTime:
+            o.text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            break;
+        default: o.text = v.toString(); break;
+        }
+    }
+    return o;
+}
+
+class Evaluator
+{
+public:
+    Evaluator(const Options &options, const TFilterExpression::FieldValue &fieldValue)
+        : m_options(options), m_fieldValue(fieldValue)
+    {
+    }
+
+    bool eval(const TFilterExpression::Node &node) const
+    {
+        using Kind = TFilterExpression::Node::Kind;
+        switch (node.kind) {
+        case Kind::And: return eval(*node.left) && eval(*node.right);
+        case Kind::Or: return eval(*node.left) || eval(*node.right);
+        case Kind::Not: return !eval(*node.left);
+        case Kind::IsNull: return field(node.a).isNull() != node.negated;
+        case Kind::Like: return like(node) != node.negated;
+        case Kind::Compare: return compare(node.a, node.op, node.b);
+        }
+        return false;
+    }
+
+private:
+    QVariant field(const Operand &o) const { return blankToNull(m_fieldValue(o.text)); }
+
+    bool like(const TFilterExpression::Node &node) const
+    {
+        const QVariant v = field(node.a);
+        return !v.isNull() && node.likePattern.match(literalOf(v).text).hasMatch();
+    }
+
+    bool compare(Operand a, CompareOp op, Operand b) const
+    {
+        if (a.kind != Operand::Kind::Field) {
+            std::swap(a, b);
+            op = mirrored(op);
+        }
+        const QVariant v = field(a);
+        const Operand literal = b.kind == Operand::Kind::Field ? literalOf(field(b)) : b;
+        const bool literalBlank = literal.kind == Operand::Kind::Null
+                                  || (literal.kind == Operand::Kind::Text && literal.text.isEmpty());
+        if (v.isNull() || literalBlank) {
+            // Blank equals blank; nothing orders against a blank.
+            if (op == CompareOp::Eq)
+                return v.isNull() && literalBlank;
+            if (op == CompareOp::Ne)
+                return v.isNull() != literalBlank;
+            return false;
+        }
+        if (v.typeId() == QMetaType::QString)
+            return compareText(v.toString(), op, literal);
+        return holds(op, orderTyped(v, literal, a.text));
+    }
+
+    bool compareText(const QString &value, CompareOp op, const Operand &literal) const
+    {
+        const Qt::CaseSensitivity cs = m_options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QString &text = literal.text;
+        if ((op == CompareOp::Eq || op == CompareOp::Ne) && literal.kind == Operand::Kind::Text) {
+            const bool partial = !m_options.noPartialCompare && text.endsWith(u'*');
+            const bool equal = partial ? value.startsWith(text.chopped(1), cs)
+                                       : value.compare(text, cs) == 0;
+            return equal == (op == CompareOp::Eq);
+        }
+        if (op == CompareOp::Eq || op == CompareOp::Ne)
+            return (value.compare(text, cs) == 0) == (op == CompareOp::Eq);
+        const UCollationResult r = ucol_strcoll(m_options.collator.get(),
+                                                reinterpret_cast<const UChar *>(value.utf16()), int32_t(value.size()),
+                                                reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+        return holds(op, r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0);
+    }
+
+    int orderTyped(const QVariant &v, const Operand &literal, const QString &fieldName) const
+    {
+        if (isNumeric(v)) {
+            bool ok = literal.kind == Operand::Kind::Number;
+            double x = literal.number;
+            if (literal.kind == Operand::Kind::Text)
+                x = literal.text.trimmed().toDouble(&ok);
+            if (!ok)
+                badLiteral(literal, fieldName);
+            return order(significant(v.toDouble()), significant(x));
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool: {
+            if (literal.kind != Operand::Kind::Boolean && literal.kind != Operand::Kind::Text)
+                badLiteral(literal, fieldName);
+            const QString t = literal.text.trimmed().toUpper();
+            if (t != u"TRUE" && t != u"FALSE")
+                badLiteral(literal, fieldName);
+            return order(v.toBool(), t == u"TRUE");
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const auto dt = literal.kind == Operand::Kind::Text ? parseDateTime(literal.text) : std::nullopt;
+            if (!dt)
+                badLiteral(literal, fieldName);
+            const QDateTime value = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0))
+                                                                   : v.toDateTime();
+            return order(value, *dt);
+        }
+        case QMetaType::QTime: {
+            const auto t = literal.kind == Operand::Kind::Text ? parseTime(literal.text) : std::nullopt;
+            if (!t)
+                badLiteral(literal, fieldName);
+            return order(v.toTime(), *t);
+        }
+        default: {
+            const QString value = v.toString();
+            return order(value, literal.text);
+        }
+        }
+    }
+
+    [[noreturn]] void badLiteral(const Operand &literal, const QString &fieldName) const
+    {
+        throw EDatabaseError(QStringLiteral("Hodnota '%1' ve filtru není platná pro údaj %2.")
+                                 .arg(literal.text, fieldName));
+    }
+
+    const Options &m_options;
+    const TFilterExpression::FieldValue &m_fieldValue;
+};
+
+} // namespace
+
+bool TFilterExpression::matches(const FieldValue &fieldValue) const
+{
+    if (!m_root)
+        return true;
+    return Evaluator(*m_options, fieldValue).eval(*m_root);
+}

@@ -1,0 +1,345 @@
+#include "platform/db/TLockManager.h"
+
+#include "platform/db/DbErrors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSysInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+enum LockKind { SharedTable = 1, ExclusiveTable = 2, Record = 3 };
+
+constexpr int BusyTimeoutMs = 10000;
+
+const char *const schemaSql =
+    "CREATE TABLE IF NOT EXISTS tovrel_sessions ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, station TEXT NOT NULL, user_name TEXT NOT NULL,"
+    " pid INTEGER NOT NULL, started TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS tovrel_locks ("
+    " session INTEGER NOT NULL, table_name TEXT NOT NULL COLLATE NOCASE,"
+    " record_key TEXT NOT NULL DEFAULT '', kind INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS tovrel_locks_table ON tovrel_locks (table_name, kind);";
+
+// Table names compare without case; the stored form is upper case.
+QString tableKey(const QString &table)
+{
+    return table.trimmed().toUpper();
+}
+
+// Start time of a local process in clock ticks since boot, empty when there is no such process.
+QString processStartTime(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return QString();
+    // Fields after the command name start with field 3 (state); the start time is field 22.
+    // A zombie has died and only waits for its parent to collect it.
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (fields.size() <= 19 || fields.at(0) == "Z")
+        return QString();
+    return QString::fromLatin1(fields.at(19));
+}
+
+// A prepared statement that is finalised when it goes out of scope.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const char *sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            throwError();
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &bind(int index, const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement &bind(int index, qint64 value)
+    {
+        sqlite3_bind_int64(m_stmt, index, value);
+        return *this;
+    }
+
+    // True while a row is available.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throwError();
+        return false;
+    }
+
+    QString text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
+    }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+private:
+    [[noreturn]] void throwError() const
+    {
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Chyba při práci se zámky dat: %1")
+                                 .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// BEGIN IMMEDIATE takes SQLite's write lock at once, so every check and change of the locks is
+// one atomic step among all processes; rolled back unless committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(sqlite3 *db) : m_db(db)
+    {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw EDBEngineError(DbErrorCode::EngineFailure,
+                                 QStringLiteral("Zámky dat nelze změnit, jiný program je právě mění: %1")
+                                     .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+    ~WriteTransaction()
+    {
+        if (!m_done)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    void commit()
+    {
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw EDBEngineError(DbErrorCode::EngineFailure,
+                                 QStringLiteral("Zámky dat nelze uložit: %1")
+                                     .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        m_done = true;
+    }
+
+private:
+    sqlite3 *m_db;
+    bool m_done = false;
+};
+
+struct flock sessionByte(short type, qint64 session)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(session);
+    lock.l_len = 1;
+    return lock;
+}
+
+} // namespace
+
+TLockManager::TLockManager(const QString &folder, const QString &userName)
+    : m_folder(QDir::cleanPath(folder))
+{
+    m_self.station = QSysInfo::machineHostName();
+    m_self.userName = userName;
+    m_self.pid = QCoreApplication::applicationPid();
+    m_self.started = processStartTime(m_self.pid);
+    try {
+        open();
+        registerSession();
+    } catch (...) {
+        if (m_sessionFile >= 0)
+            ::close(m_sessionFile);
+        sqlite3_close_v2(m_db);
+        throw;
+    }
+}
+
+TLockManager::~TLockManager()
+{
+    try {
+        WriteTransaction tx(m_db);
+        Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ?").bind(1, m_self.id).step();
+        Statement(m_db, "DELETE FROM tovrel_sessions WHERE id = ?").bind(1, m_self.id).step();
+        tx.commit();
+    } catch (const EDBEngineError &) {
+        // Left-over rows of this session are purged as dead by the next process.
+    }
+    ::close(m_sessionFile);
+    sqlite3_close_v2(m_db);
+}
+
+void TLockManager::fail(const QString &what) const
+{
+    throw EDBEngineError(DbErrorCode::EngineFailure,
+                         QStringLiteral("%1 (složka %2): %3")
+                             .arg(what, QDir::toNativeSeparators(m_folder),
+                                  m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString()));
+}
+
+void TLockManager::open()
+{
+    const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/tables.sqlite"));
+    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Nelze otevřít data pro zámky"));
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_exec(m_db, schemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Nelze připravit tabulku zámků"));
+
+    const QByteArray sessions = QFile::encodeName(m_folder + QStringLiteral("/tables.sessions"));
+    m_sessionFile = ::open(sessions.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_sessionFile < 0)
+        fail(QStringLiteral("Nelze otevřít soubor relací"));
+}
+
+// The session's byte in the session file stays locked while this object lives; the lock belongs to
+// the open file (not the process), so the operating system drops it when the process dies.
+void TLockManager::registerSession()
+{
+    WriteTransaction tx(m_db);
+    purgeDeadSessions();
+    Statement insert(m_db, "INSERT INTO tovrel_sessions (station, user_name, pid, started) VALUES (?, ?, ?, ?)");
+    insert.bind(1, m_self.station).bind(2, m_self.userName).bind(3, m_self.pid).bind(4, m_self.started).step();
+    m_self.id = sqlite3_last_insert_rowid(m_db);
+    struct flock lock = sessionByte(F_WRLCK, m_self.id);
+    if (::fcntl(m_sessionFile, F_OFD_SETLK, &lock) != 0)
+        fail(QStringLiteral("Nelze zamknout relaci"));
+    tx.commit();
+}
+
+bool TLockManager::isAlive(const Session &s) const
+{
+    if (s.station == m_self.station)
+        return !s.started.isEmpty() && processStartTime(s.pid) == s.started;
+    // Another computer: its process keeps its byte locked for as long as it lives.
+    struct flock lock = sessionByte(F_WRLCK, s.id);
+    if (::fcntl(m_sessionFile, F_OFD_GETLK, &lock) != 0)
+        return true;   // cannot tell: never take a live holder's locks away
+    return lock.l_type != F_UNLCK;
+}
+
+QList<TLockManager::Session> TLockManager::otherSessions() const
+{
+    QList<Session> sessions;
+    Statement query(m_db, "SELECT id, station, user_name, pid, started FROM tovrel_sessions WHERE id <> ? ORDER BY id");
+    query.bind(1, m_self.id);
+    while (query.step())
+        sessions.append({query.integer(0), query.text(1), query.text(2), query.integer(3), query.text(4)});
+    return sessions;
+}
+
+void TLockManager::purgeDeadSessions()
+{
+    for (const Session &s : otherSessions()) {
+        if (isAlive(s))
+            continue;
+        Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ?").bind(1, s.id).step();
+        Statement(m_db, "DELETE FROM tovrel_sessions WHERE id = ?").bind(1, s.id).step();
+    }
+    Statement(m_db, "DELETE FROM tovrel_locks WHERE session NOT IN (SELECT id FROM tovrel_sessions)").step();
+}
+
+void TLockManager::acquireTable(const QString &table, bool exclusive)
+{
+    const QString key = tableKey(table);
+    WriteTransaction tx(m_db);
+    purgeDeadSessions();
+    // An exclusive open conflicts with any use of the table by others, a shared one only with an
+    // exclusive holder.
+    Statement holder(m_db,
+                     "SELECT s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
+                     " WHERE l.table_name = ? AND l.session <> ? AND (l.kind = ? OR ?) LIMIT 1");
+    holder.bind(1, key).bind(2, m_self.id).bind(3, qint64(ExclusiveTable)).bind(4, qint64(exclusive));
+    if (holder.step()) {
+        if (exclusive)
+            throw EDBEngineError(DbErrorCode::TableInUse,
+                                 QStringLiteral("Tabulka %1 je používána jiným uživatelem: %2")
+                                     .arg(table, holder.text(0)));
+        throw EDBEngineError(DbErrorCode::FileLocked,
+                             QStringLiteral("Tabulka %1 je výhradně otevřena jiným uživatelem: %2")
+                                 .arg(table, holder.text(0)));
+    }
+    Statement(m_db, "INSERT INTO tovrel_locks (session, table_name, kind) VALUES (?, ?, ?)")
+        .bind(1, m_self.id)
+        .bind(2, key)
+        .bind(3, qint64(exclusive ? ExclusiveTable : SharedTable))
+        .step();
+    tx.commit();
+}
+
+// Each open holds one row, so a table opened twice stays open until both are released.
+void TLockManager::releaseTable(const QString &table, bool exclusive)
+{
+    Statement(m_db, "DELETE FROM tovrel_locks WHERE rowid = (SELECT rowid FROM tovrel_locks"
+                    " WHERE session = ? AND table_name = ? AND kind = ? LIMIT 1)")
+        .bind(1, m_self.id)
+        .bind(2, tableKey(table))
+        .bind(3, qint64(exclusive ? ExclusiveTable : SharedTable))
+        .step();
+}
+
+void TLockManager::lockRecord(const QString &table, const QString &recordKey)
+{
+    const QString key = tableKey(table);
+    WriteTransaction tx(m_db);
+    purgeDeadSessions();
+    Statement holder(m_db,
+                     "SELECT l.session, s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
+                     " WHERE l.table_name = ? AND l.record_key = ? AND l.kind = ? LIMIT 1");
+    holder.bind(1, key).bind(2, recordKey).bind(3, qint64(Record));
+    if (holder.step()) {
+        if (holder.integer(0) != m_self.id)
+            throw EDBEngineError::recordLocked(table, holder.text(1));
+        return;   // already ours
+    }
+    Statement(m_db, "INSERT INTO tovrel_locks (session, table_name, record_key, kind) VALUES (?, ?, ?, ?)")
+        .bind(1, m_self.id)
+        .bind(2, key)
+        .bind(3, recordKey)
+        .bind(4, qint64(Record))
+        .step();
+    tx.commit();
+}
+
+void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
+{
+    Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
+        .bind(1, m_self.id)
+        .bind(2, tableKey(table))
+        .bind(3, recordKey)
+        .bind(4, qint64(Record))
+        .step();
+}
+
+bool TLockManager::inUseByOthers() const
+{
+    const QList<Session> others = otherSessions();
+    return std::any_of(others.cbegin(), others.cend(), [this](const Session &s) { return isAlive(s); });
+}
+
+QStringList TLockManager::userNames() const
+{
+    QStringList names{m_self.userName};
+    for (const Session &s : otherSessions())
+        if (isAlive(s) && !names.contains(s.userName))
+            names << s.userName;
+    return names;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// Table and record locks between the processes that work on one data folder. The locks live in a
+// table of the folder's own database file and every change to them runs under SQLite's write lock,
+// so two processes never decide on the same lock at once. A process that died leaves rows behind:
+// they are recognised (the process is gone, or its session byte in the folder's session file is no
+// longer locked) and removed before any decision.
+class TLockManager
+{
+public:
+    TLockManager(const QString &folder, const QString &userName);
+    ~TLockManager();
+    TLockManager(const TLockManager &) = delete;
+    TLockManager &operator=(const TLockManager &) = delete;
+
+    void acquireTable(const QString &table, bool exclusive);
+    void releaseTable(const QString &table, bool exclusive);
+    void lockRecord(const QString &table, const QString &recordKey);
+    void unlockRecord(const QString &table, const QString &recordKey);
+
+    bool inUseByOthers() const;
+    QStringList userNames() const;
+
+    struct Session
+    {
+        qint64 id = 0;
+        QString station;
+        QString userName;
+        qint64 pid = 0;
+        QString started;   // the process's start time, to tell a reused process id apart
+    };
+
+private:
+    void open();
+    void registerSession();
+    void purgeDeadSessions();
+    bool isAlive(const Session &s) const;
+    QList<Session> otherSessions() const;
+    [[noreturn]] void fail(const QString &what) const;
+
+    QString m_folder;
+    Session m_self;
+    sqlite3 *m_db = nullptr;
+    int m_sessionFile = -1;
+};

@@ -1,0 +1,227 @@
+#include "platform/db/DbErrors.h"
+#include "platform/db/TLockManager.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char *const folderVariable = "TOVREL_LOCK_CHILD_FOLDER";
+const char *const userVariable = "TOVREL_LOCK_CHILD_USER";
+const QByteArray childPrefix = "child: ";
+
+QByteArray refusedWith(int code)
+{
+    return QByteArray("REFUSED ") + QByteArray::number(code);
+}
+
+void reply(const std::string &line)
+{
+    std::cout << childPrefix.constData() << line << std::endl;
+}
+
+// The second process: this executable run with the child test selected. It holds one lock manager
+// and answers each command line from its parent with "OK" or "REFUSED <code> <message>".
+TEST(LockChild, DISABLED_Serve)
+{
+    if (qEnvironmentVariableIsEmpty(folderVariable))
+        GTEST_SKIP() << "runs only as the child of the lock tests";
+    TLockManager locks(qEnvironmentVariable(folderVariable), qEnvironmentVariable(userVariable));
+    reply("READY");
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+        if (words.value(0) == u"quit")
+            break;
+        try {
+            if (words.value(0) == u"open")
+                locks.acquireTable(words.value(1), words.value(2) == u"exclusive");
+            else if (words.value(0) == u"close")
+                locks.releaseTable(words.value(1), words.value(2) == u"exclusive");
+            else if (words.value(0) == u"lock")
+                locks.lockRecord(words.value(1), words.value(2));
+            reply("OK");
+        } catch (const EDBEngineError &e) {
+            reply("REFUSED " + std::to_string(e.Errors(0).ErrorCode) + ' ' + e.what());
+        }
+    }
+}
+
+class ChildProcess
+{
+public:
+    ChildProcess(const QString &folder, const QString &user)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(folderVariable), folder);
+        env.insert(QString::fromLatin1(userVariable), user);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
+        if (exe.isEmpty())
+            exe = QCoreApplication::applicationFilePath();
+        m_process.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
+                              QStringLiteral("--gtest_filter=LockChild.DISABLED_Serve")});
+        m_ready = m_process.waitForStarted() && nextLine() == "READY";
+    }
+    ~ChildProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.write("quit\n");
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished())
+                m_process.kill();
+        }
+    }
+
+    bool ready() const { return m_ready; }
+
+    QByteArray send(const QByteArray &command)
+    {
+        m_process.write(command + '\n');
+        return nextLine();
+    }
+
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    // The next line the child answers with; gtest's own output is passed over.
+    QByteArray nextLine()
+    {
+        for (;;) {
+            while (!m_process.canReadLine())
+                if (!m_process.waitForReadyRead(30000))
+                    return QByteArray("<no answer>");
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line.startsWith(childPrefix))
+                return line.mid(childPrefix.size());
+        }
+    }
+
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+class LockManager : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    const QString childUser = QStringLiteral("Jana Nováková");
+    const QString parentUser = QStringLiteral("Petr Svoboda");
+
+    template <typename F>
+    EDBEngineError refusal(F &&action)
+    {
+        try {
+            action();
+        } catch (const EDBEngineError &e) {
+            return e;
+        }
+        ADD_FAILURE() << "the lock was granted";
+        return EDBEngineError(0, QString());
+    }
+};
+
+TEST_F(LockManager, TableOpensConflictBetweenProcesses)
+{
+    ChildProcess child(dir.path(), childUser);
+    ASSERT_TRUE(child.ready());
+    TLockManager locks(dir.path(), parentUser);
+    EXPECT_TRUE(locks.inUseByOthers());
+    EXPECT_EQ(locks.userNames(), (QStringList{parentUser, childUser}));
+
+    // The other process has CDENIK open: an exclusive open is refused and names the holder.
+    ASSERT_EQ(child.send("open CDENIK shared"), "OK");
+    EDBEngineError inUse = refusal([&] { locks.acquireTable(QStringLiteral("cdenik"), true); });
+    EXPECT_TRUE(inUse.HasCode(DbErrorCode::TableInUse));
+    EXPECT_TRUE(inUse.Message().contains(childUser)) << inUse.what();
+    locks.acquireTable(QStringLiteral("CDENIK"), false);
+
+    // The other process holds FIRMY exclusively: even a shared open is refused.
+    ASSERT_EQ(child.send("open FIRMY exclusive"), "OK");
+    EDBEngineError exclusive = refusal([&] { locks.acquireTable(QStringLiteral("Firmy"), false); });
+    EXPECT_TRUE(exclusive.HasCode(DbErrorCode::FileLocked));
+    EXPECT_TRUE(exclusive.Message().contains(childUser)) << exclusive.what();
+
+    // Our own exclusive open refuses the child, until we release it.
+    locks.acquireTable(QStringLiteral("LFIRMA"), true);
+    EXPECT_TRUE(child.send("open lfirma shared").startsWith(refusedWith(DbErrorCode::FileLocked)));
+    locks.releaseTable(QStringLiteral("lfirma"), true);
+    EXPECT_EQ(child.send("open LFIRMA shared"), "OK");
+}
+
+TEST_F(LockManager, TableStaysOpenUntilEveryOpenIsReleased)
+{
+    ChildProcess child(dir.path(), childUser);
+    ASSERT_TRUE(child.ready());
+    TLockManager locks(dir.path(), parentUser);
+    locks.acquireTable(QStringLiteral("CDENIK"), false);
+    locks.acquireTable(QStringLiteral("CDENIK"), false);
+    locks.releaseTable(QStringLiteral("CDENIK"), false);
+    EXPECT_TRUE(child.send("open CDENIK exclusive").startsWith("REFUSED"));
+    locks.releaseTable(QStringLiteral("CDENIK"), false);
+    EXPECT_EQ(child.send("open CDENIK exclusive"), "OK");
+}
+
+TEST_F(LockManager, RecordLockOfAnotherProcessIsRefusedNamingItsUser)
+{
+    ChildProcess child(dir.path(), childUser);
+    ASSERT_TRUE(child.ready());
+    TLockManager locks(dir.path(), parentUser);
+
+    ASSERT_EQ(child.send("lock CDENIK 5"), "OK");
+    EDBEngineError e = refusal([&] { locks.lockRecord(QStringLiteral("cdenik"), QStringLiteral("5")); });
+    EXPECT_TRUE(e.HasCode(DbErrorCode::RecordLocked));
+    EXPECT_EQ(e.Message().section(u':', 1).trimmed(), childUser);
+
+    locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("6"));
+    locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("6"));   // our own again: fine
+    EXPECT_TRUE(child.send("lock CDENIK 6").startsWith(refusedWith(DbErrorCode::RecordLocked)));
+    EXPECT_EQ(child.send("lock LFIRMA 6"), "OK");   // the same key in another table
+    locks.unlockRecord(QStringLiteral("Cdenik"), QStringLiteral("6"));
+    EXPECT_EQ(child.send("lock CDENIK 6"), "OK");
+}
+
+TEST_F(LockManager, LocksOfADeadProcessAreReleased)
+{
+    TLockManager locks(dir.path(), parentUser);
+    {
+        ChildProcess child(dir.path(), childUser);
+        ASSERT_TRUE(child.ready());
+        ASSERT_EQ(child.send("open CDENIK exclusive"), "OK");
+        ASSERT_EQ(child.send("lock CDENIK 5"), "OK");
+        EXPECT_TRUE(locks.inUseByOthers());
+        child.kill();
+    }
+    EXPECT_FALSE(locks.inUseByOthers());
+    EXPECT_EQ(locks.userNames(), QStringList{parentUser});
+    locks.acquireTable(QStringLiteral("CDENIK"), true);
+    locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("5"));
+}
+
+TEST_F(LockManager, DestroyingTheManagerReleasesItsLocks)
+{
+    {
+        TLockManager first(dir.path(), childUser);
+        first.acquireTable(QStringLiteral("CDENIK"), true);
+        first.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("5"));
+        TLockManager second(dir.path(), parentUser);
+        EXPECT_THROW(second.acquireTable(QStringLiteral("CDENIK"), false), EDBEngineError);
+    }
+    TLockManager locks(dir.path(), parentUser);
+    EXPECT_FALSE(locks.inUseByOthers());
+    locks.acquireTable(QStringLiteral("CDENIK"), true);
+    locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("5"));
+}
+
+} // namespace
