@@ -1,7 +1,9 @@
 #include "data/ProgramFolders.h"
 
 #include "data/PrgParam.h"
+#include "platform/sys/Exception.h"
 
+#include <QFile>
 #include <QStorageInfo>
 
 QString JoinPath(const QString &folder, const QString &name)
@@ -102,3 +104,14 @@ void SetImportLogFile(const QString &name)
 
 void ClearImportLogFile() { PrgParam().SetImportLogFileName(QString()); }
 QString GetImportLogFile() { return PrgParam().GetImportLogFile(); }
+
+void WriteImportLog(const QString &text)
+{
+    const QString fileName = GetImportLogFile();
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw Exception(QStringLiteral("Nelze zapsat do protokolu o importu %1.").arg(fileName));
+    file.write(QString(text + QStringLiteral("\r\n")).toUtf8());
+}

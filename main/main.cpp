@@ -1,11 +1,15 @@
+#include "data/PrgParam.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tovrel 2006"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tovrel 2006"));
+    // The program's global objects live from here to the end of main.
+    TBoPrgParam prgParam(QCoreApplication::applicationDirPath(), QCoreApplication::arguments());
+    QApplication::setApplicationName(prgParam.GetProductTitle());
+    QApplication::setApplicationDisplayName(prgParam.GetProductTitle());
 
     QMainWindow window;
     window.setWindowTitle(QApplication::applicationName());

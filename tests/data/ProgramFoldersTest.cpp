@@ -3,6 +3,7 @@
 #include "platform/sys/Exception.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -122,6 +123,20 @@ TEST_F(ProgramFolders, ImportProtocolInTheRunWorkFolder)
     EXPECT_EQ(GetImportLogFile(), param.GetWorkDir() + QStringLiteral("/Import.txt"));
     ClearImportLogFile();
     EXPECT_TRUE(GetImportLogFile().isEmpty());
+}
+
+TEST_F(ProgramFolders, ImportProtocolAppendsLinesAndIsSilentWhenNoImportRuns)
+{
+    param.TakeRunNumber();
+    WriteImportLog(QStringLiteral("nic"));
+    EXPECT_FALSE(QFileInfo::exists(param.GetWorkDir()));
+    ASSERT_TRUE(QDir().mkpath(param.GetWorkDir()));
+    SetImportLogFile(QStringLiteral("Import.txt"));
+    WriteImportLog(QStringLiteral("Firma Novák"));
+    WriteImportLog(QStringLiteral("Hotovo"));
+    QFile file(GetImportLogFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("Firma Novák\r\nHotovo\r\n"));
 }
 
 TEST(ProgramRoot, FirstArgumentElseTheProgramFolder)
