@@ -1,11 +1,11 @@
 #include "data/PrgParam.h"
 
 #include "data/ProgramFolders.h"
+#include "lib/util/VersionInfo.h"
 #include "platform/sys/Exception.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 namespace {
 
@@ -114,7 +114,7 @@ QString TBoPrgParam::GetHelpFileName() const { return JoinPath(GetHelpDir(), QSt
 
 QDateTime TBoPrgParam::GetProgramFileDate() const
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    return TVersionInfo(QCoreApplication::applicationFilePath()).GetFileDate();
 }
 
 QString TBoPrgParam::GetDataLocationText() const

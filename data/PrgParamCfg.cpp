@@ -2,7 +2,7 @@
 #include "data/PrgParam.h"
 
 #include "data/ProgramFolders.h"
-#include "data/pending/ExIniFile.h"
+#include "lib/util/ExIniFile.h"
 #include "platform/sys/Exception.h"
 
 #include <QDir>
@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QUuid>
-
-using pending::TExIniFile;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "data/ProgramFolders.h"
 
 #include "data/PrgParam.h"
-#include "platform/sys/Exception.h"
+#include "lib/util/FileContent.h"
+#include "platform/sys/Cp1250Codec.h"
 
-#include <QFile>
 #include <QStorageInfo>
 
 QString JoinPath(const QString &folder, const QString &name)
@@ -110,8 +110,5 @@ void WriteImportLog(const QString &text)
     const QString fileName = GetImportLogFile();
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Exception(QStringLiteral("Nelze zapsat do protokolu o importu %1.").arg(fileName));
-    file.write(QString(text + QStringLiteral("\r\n")).toUtf8());
+    AppendStrToFile(fileName, ToCp1250(text + QStringLiteral("\r\n")));
 }

@@ -1,4 +1,5 @@
 #include "data/PrgParam.h"
+#include "lib/util/InstanceManager.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -10,6 +11,11 @@ int main(int argc, char *argv[])
     TBoPrgParam prgParam(QCoreApplication::applicationDirPath(), QCoreApplication::arguments());
     QApplication::setApplicationName(prgParam.GetProductTitle());
     QApplication::setApplicationDisplayName(prgParam.GetProductTitle());
+
+    // A second start of this version hands its command line to the running one and ends here.
+    TInstanceManager instanceGuard;
+    if (!instanceGuard.Start(TInstanceManager::CommandLineText(QApplication::arguments())))
+        return 0;
 
     QMainWindow window;
     window.setWindowTitle(QApplication::applicationName());

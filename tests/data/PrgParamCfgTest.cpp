@@ -1,13 +1,11 @@
 #include "data/PrgParam.h"
-#include "data/pending/ExIniFile.h"
+#include "lib/util/ExIniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-using pending::TExIniFile;
 
 namespace {
 

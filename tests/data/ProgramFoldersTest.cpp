@@ -1,5 +1,6 @@
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "platform/sys/Cp1250Codec.h"
 #include "platform/sys/Exception.h"
 
 #include <QDir>
@@ -136,7 +137,7 @@ TEST_F(ProgramFolders, ImportProtocolAppendsLinesAndIsSilentWhenNoImportRuns)
     WriteImportLog(QStringLiteral("Hotovo"));
     QFile file(GetImportLogFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("Firma Novák\r\nHotovo\r\n"));
+    EXPECT_EQ(FromCp1250(file.readAll()), QStringLiteral("Firma Novák\r\nHotovo\r\n"));
 }
 
 TEST(ProgramRoot, FirstArgumentElseTheProgramFolder)

@@ -1,0 +1,91 @@
+#include "lib/util/FileContent.h"
+
+#include "lib/util/FileNames.h"
+#include "lib/util/VersionInfo.h"
+#include "platform/sys/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+[[noreturn]] void RaiseFileError(const QFile &file)
+{
+    throw Exception(QStringLiteral("Chyba při práci se souborem %1: %2")
+                        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+}
+
+} // namespace
+
+void SaveStrToFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        RaiseFileError(file);
+}
+
+void AppendStrToFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size())
+        RaiseFileError(file);
+}
+
+qint64 GetFileSizeByName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return info.exists() ? info.size() : -1;
+}
+
+bool GetFileSizeAndDate(const QString &fileName, qint64 &size, QDateTime &dateTime)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return false;
+    size = info.size() & 0xFFFFFFFF;
+    dateTime = info.isDir() ? QDateTime() : info.lastModified();
+    return true;
+}
+
+QDateTime GetFileDateTime(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    return info.exists() ? info.lastModified() : QDateTime();
+}
+
+QString GetFileVersionText(const QString &fileName)
+{
+    const auto [high, low] = TVersionInfo(fileName).GetFileVersion();
+    return QStringLiteral("%1.%2.%3.%4").arg(high >> 16).arg(high & 0xFFFF).arg(low >> 16).arg(low & 0xFFFF);
+}
+
+bool SameFileContent(const QString &fileA, const QString &fileB)
+{
+    QFile a(fileA), b(fileB);
+    if (!a.open(QIODevice::ReadOnly))
+        RaiseFileError(a);
+    if (!b.open(QIODevice::ReadOnly))
+        RaiseFileError(b);
+    if (a.size() != b.size())
+        return false;
+    if (a.size() == 0)
+        return true;
+    const uchar *pa = a.map(0, a.size());
+    if (!pa)
+        RaiseFileError(a);
+    const uchar *pb = b.map(0, b.size());
+    if (!pb)
+        RaiseFileError(b);
+    return std::equal(pa, pa + a.size(), pb);
+}
+
+bool CanWriteToDir(const QString &dir)
+{
+    QFile file(MakeTempFileName(dir, QStringLiteral(".tmp")));
+    if (!file.open(QIODevice::NewOnly))
+        return false;
+    file.close();
+    file.remove();
+    return true;
+}

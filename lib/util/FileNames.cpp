@@ -1,0 +1,193 @@
+#include "lib/util/FileNames.h"
+
+#include "lib/util/UniqueIniFile.h"
+#include "platform/sys/Exception.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace {
+
+// The characters a file name cannot hold; the position of each is its escape code.
+const QString kInvalidFileChars = QStringLiteral("/\\:*?\"<>[]|'");
+// The same without the folder separators and the drive colon, so that a whole path passes the test.
+const QString kInvalidNameChars = QStringLiteral("*?\"<>[]|'");
+
+QString Normalised(const QString &path)
+{
+    return TUniqueIniFile::ExpandLongPathName(QDir::cleanPath(QFileInfo(AddBackslash(path)).absoluteFilePath()));
+}
+
+} // namespace
+
+QString AddBackslash(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(u'/'))
+        return path;
+    return path + u'/';
+}
+
+bool IsFullPath(const QString &path)
+{
+    return !path.isEmpty() && QDir::isAbsolutePath(path);
+}
+
+bool IsSamePath(const QString &a, const QString &b)
+{
+    return Normalised(a).compare(Normalised(b), Qt::CaseInsensitive) == 0;
+}
+
+bool IsSubPath(const QString &path, const QString &base)
+{
+    const QString rel = QDir(Normalised(base)).relativeFilePath(Normalised(path));
+    return !rel.isEmpty() && rel != QLatin1String(".") && !rel.startsWith(QLatin1String(".."))
+           && !QDir::isAbsolutePath(rel);
+}
+
+bool IsExistingDir(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QString GetProgramFolder()
+{
+    return AddBackslash(QCoreApplication::applicationDirPath());
+}
+
+QString GetTempDirectory()
+{
+    return QDir::tempPath();
+}
+
+qint64 GetDiskFreeMB(const QString &path)
+{
+    QStorageInfo storage(QFileInfo(path).absoluteFilePath());
+    if (!storage.isValid() || !storage.isReady())
+        return -1;
+    return qRound64(double(storage.bytesAvailable()) / 1048576.0);
+}
+
+bool IsRemoteDrive(const QString &path)
+{
+    static const QStringList remote{"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs", "9p"};
+    const QStorageInfo storage(QFileInfo(path).absoluteFilePath());
+    return storage.isValid() && remote.contains(QString::fromLatin1(storage.fileSystemType()), Qt::CaseInsensitive);
+}
+
+QString PathInsideFolder(const QString &folder, const QString &relativePath)
+{
+    QString rel = relativePath;
+    rel.replace(u'\\', u'/');
+    if (rel.isEmpty() || QDir::isAbsolutePath(rel) || (rel.size() > 1 && rel.at(1) == u':'))
+        return {};
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString full = QDir::cleanPath(base + u'/' + rel);
+    if (!full.startsWith(base + u'/'))
+        return {};
+    return full;
+}
+
+QString ExtractFileBaseName(const QString &path)
+{
+    return StripExtension(QFileInfo(path).fileName());
+}
+
+QString StripExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+bool HasAnyCharOf(const QString &chars, const QString &s)
+{
+    for (QChar c : s)
+        if (chars.contains(c))
+            return true;
+    return false;
+}
+
+bool IsValidFileName(const QString &s)
+{
+    return !s.isEmpty() && !HasAnyCharOf(kInvalidNameChars, s);
+}
+
+QString RemoveInvalidFileChars(const QString &s)
+{
+    QString out;
+    for (QChar c : s)
+        if (!kInvalidFileChars.contains(c))
+            out += c;
+    return out;
+}
+
+QString EscapeFileNameChars(const QString &s)
+{
+    QString out;
+    for (QChar c : s) {
+        const qsizetype pos = kInvalidFileChars.indexOf(c);
+        if (pos >= 0)
+            out += u'%' + QString::number(pos + 1, 16).toUpper();
+        else if (c == u'%')
+            out += QLatin1String("%%");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString MakeUniqueFileName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return fileName;
+    const QString dir = AddBackslash(info.path());
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString ext = dot < 0 ? QString() : name.mid(dot);
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QStringList taken = QDir(dir).entryList({QStringLiteral("*") + ext},
+                                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (int n = 2;; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+        if (!taken.contains(candidate, Qt::CaseSensitive))
+            return dir + candidate;
+    }
+}
+
+QString MakeTempFileName(const QString &dir, const QString &ext)
+{
+    const qint64 tick = QDateTime::currentMSecsSinceEpoch() % 4294967296LL;
+    return MakeUniqueFileName(AddBackslash(dir) + u'_' + QString::number(tick) + ext);
+}
+
+QString MakeUniqueSubFolder(const QString &parent, const QString &name)
+{
+    const QString base = AddBackslash(parent);
+    QString clean = RemoveInvalidFileChars(name).trimmed();
+    if (clean.isEmpty())
+        clean = QStringLiteral("_Dir0");
+    QString path = base + clean;
+    for (int n = 1; QFileInfo::exists(path); ++n)
+        path = base + QStringLiteral("_Dir%1%2").arg(n).arg(clean);
+    if (!QDir().mkpath(path))
+        throw Exception(QStringLiteral("Nelze vytvořit složku %1.").arg(QDir::toNativeSeparators(path)));
+    return path;
+}
+
+QString BoolTo01(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool Str01ToBool(const QString &s)
+{
+    return s.startsWith(u'1');
+}
+
+QString BoolToAnoNe(bool b)
+{
+    return b ? QStringLiteral("ano") : QStringLiteral("ne");
+}
