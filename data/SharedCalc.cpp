@@ -1,5 +1,7 @@
 #include "data/SharedCalc.h"
 
+#include "lib/util/QGGenUtils.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -46,6 +48,12 @@ double CalcNakupniCena(bool perUnit, double nakladyDokladu, double zakladDokladu
     if (mnozstvi == 0)
         return s;
     return perUnit ? std::fabs(s / mnozstvi) : std::fabs(s / (mnozstvi * zaklJednVJedn));
+}
+
+double CalcDph(bool fromTotal, bool up, bool slovensko, double sazba, double castka, bool whole, int order)
+{
+    return fromTotal ? CalcDphFromCelkem(up, slovensko, whole, sazba, castka, order)
+                     : CalcDphFromZaklad(up, slovensko, whole, sazba, castka, order);
 }
 
 int GetZnamenkoUctu(const QString &typUctu, double psMD, double obratMD, double psD, double obratD)

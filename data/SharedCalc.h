@@ -23,6 +23,9 @@ double CalcPoSleve(double procento, double castka);
 double CalcNakupniCena(bool perUnit, double nakladyDokladu, double zakladDokladu, double zakladPolozky,
                        double mnozstvi, double zaklJednVJedn);
 
+// VAT from a VAT-inclusive total when fromTotal, else from a base, with the given rounding flags.
+double CalcDph(bool fromTotal, bool up, bool slovensko, double sazba, double castka, bool whole, int order);
+
 // +1 or -1: the sign by which an account's balance is shown.
 int GetZnamenkoUctu(const QString &typUctu, double psMD, double obratMD, double psD, double obratD);
 

@@ -47,6 +47,14 @@ TEST(SharedCalc, PurchasePriceWithShareOfCosts)
                          c.expected);
 }
 
+TEST(SharedCalc, VatFromBaseOrFromTotal)
+{
+    EXPECT_DOUBLE_EQ(CalcDph(false, false, false, 21, 100, false, 9), 21.00);
+    EXPECT_DOUBLE_EQ(CalcDph(false, false, false, 21, 33.33, false, 9), 7.00);
+    EXPECT_DOUBLE_EQ(CalcDph(true, false, false, 21, 121, false, 9), 21.01);
+    EXPECT_DOUBLE_EQ(CalcDph(true, false, false, 21, 121, false, -4), 21.0056);
+}
+
 TEST(SharedCalc, AccountBalanceSign)
 {
     const struct { const char *typ; double psMD, obratMD, psD, obratD; int expected; } cases[] = {
