@@ -1,6 +1,7 @@
 #include "lib/util/QGGenUtils.h"
 
 #include "lib/util/FileNames.h"
+#include "lib/util/Rounding.h"
 
 #include <QLocale>
 
@@ -8,24 +9,14 @@
 
 namespace {
 
-// Half away from zero to a multiple of 10^order. The product is nudged by a relative 1e-13 so that
-// amounts such as 2.675, stored a hair below, round as written.
 double RoundHalfAway(int order, double x)
 {
-    const double p = std::pow(10.0, -order);
-    const double v = x * p;
-    return std::round(v + std::copysign(std::fabs(v) * 1e-13, v)) / p;
+    return double(RoundEx(order, x));
 }
 
-// Away from zero to a multiple of 10^order; a remainder below the float noise counts as none.
 double RoundUpAway(int order, double x)
 {
-    if (x == 0)
-        return 0;
-    const double p = std::pow(10.0, -order);
-    const double a = std::fabs(x) * p;
-    const double up = std::ceil(a - std::max(1.0, a) * 1e-12);
-    return std::copysign(up / p, x);
+    return double(RoundUpEx(order, x));
 }
 
 } // namespace
