@@ -1,3 +1,4 @@
+#include "data/PrgParam.h"
 #include "lib/util/InstanceManager.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtMessageService.h"
@@ -8,8 +9,10 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tovrel 2006"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tovrel 2006"));
+    // The program's global objects live from here to the end of main.
+    TBoPrgParam prgParam(QCoreApplication::applicationDirPath(), QCoreApplication::arguments());
+    QApplication::setApplicationName(prgParam.GetProductTitle());
+    QApplication::setApplicationDisplayName(prgParam.GetProductTitle());
 
     QtMessageService messages;
     InstalledService<MessageService> messageBoxes(messages);
