@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int CommonRights = 1;
+constexpr int CompanyManager = 110;
 
 int ImageOf(int rightId)
 {
@@ -59,7 +60,7 @@ bool TRightsCheck::HasRightInFirma(int firmaId, int entityId, int rightId) const
 
 bool TRightsCheck::HasAllFirmyRight() const
 {
-    return CommonGrants(110, frAccessAll);
+    return CommonGrants(CompanyManager, frAccessAll);
 }
 
 void TRightsCheck::RequireAppend(int entityId) const

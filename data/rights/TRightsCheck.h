@@ -19,7 +19,8 @@ struct TRightsSummary
 };
 
 // Decides a user's rights on the access entities from the rights granted to him, with the company that is
-// open (none: only the common rights of company 1 count). Reads the process-wide tree.
+// open (none: only the common rights of company 1 count). Reads the process-wide tree; the granted rights
+// must outlive the check.
 class TRightsCheck
 {
 public:
