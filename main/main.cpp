@@ -1,4 +1,5 @@
 #include "data/PrgParam.h"
+#include "data/rights/AccessControl.h"
 #include "lib/util/InstanceManager.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtMessageService.h"
@@ -24,9 +25,14 @@ int main(int argc, char *argv[])
     if (!instanceGuard.Start(TInstanceManager::CommandLineText(QApplication::arguments())))
         return 0;
 
+    // The rights vocabulary exists before the first form and before anybody logs on.
+    CreateAccessControl(prgParam.GetSubjectKind());
+
     QMainWindow window;
     window.setWindowTitle(QApplication::applicationName());
     window.resize(1024, 700);
     window.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    FreeAccessControl();
+    return result;
 }
