@@ -1,3 +1,21 @@
+# Moc runs again only when a file it already knows changes; a header newly found by a glob is unknown
+# to it. So each target's source list is kept at configure time, and when it changes moc's stamp is
+# removed, which makes moc scan the target again.
+function(tovrel_autogen_follows target)
+  get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  string(JOIN "\n" content ${sources})
+  set(list_file ${CMAKE_BINARY_DIR}/autogen-inputs/${target}.txt)
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL "${content}")
+    file(WRITE ${list_file} "${content}")
+    file(REMOVE ${CMAKE_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # Each top folder is one static library; sources are found by glob so that a new file needs no edit here.
 set(TOVREL_LAYER_TARGETS "")
 
@@ -17,6 +35,7 @@ function(tovrel_layer dir target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS})
+  tovrel_autogen_follows(${target})
   set(TOVREL_LAYER_TARGETS ${TOVREL_LAYER_TARGETS} ${target} PARENT_SCOPE)
 endfunction()
 
@@ -28,6 +47,7 @@ function(tovrel_tests)
   target_include_directories(tovrel_testsupport PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(tovrel_testsupport PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS}
     Qt6::Test GTest::gtest GTest::gmock)
+  tovrel_autogen_follows(tovrel_testsupport)
 
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   set(dirs "")
@@ -44,6 +64,7 @@ function(tovrel_tests)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${rel}/*.h)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE tovrel_testsupport)
+    tovrel_autogen_follows(${name})
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"

@@ -1,0 +1,162 @@
+#include "data/PrgParam.h"
+
+#include "data/ProgramFolders.h"
+#include "lib/util/VersionInfo.h"
+#include "platform/sys/Exception.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+TBoPrgParam *Instance = nullptr;
+
+int GroupIndex(DataGroup group) { return static_cast<int>(group); }
+
+} // namespace
+
+TBoPrgParam &PrgParam()
+{
+    if (!Instance)
+        throw Exception(QStringLiteral("PrgParam: parametry programu nejsou vytvoreny (data/PrgParam)"));
+    return *Instance;
+}
+
+TBoPrgParam::TBoPrgParam(const QString &programDir, const QStringList &arguments)
+    : m_programDir(FromStoredPath(programDir))
+{
+    if (Instance)
+        throw Exception(QStringLiteral("TBoPrgParam: parametry programu uz existuji (data/PrgParam)"));
+    const QString root = arguments.size() > 1 ? arguments.at(1) : QString();
+    m_programRootDir = root.isEmpty() ? m_programDir : FromStoredPath(root);
+    // Until the station file is read, the shared root is the station's own program-data folder.
+    m_netFileDir = GetDataPrgDir() + QLatin1Char('/');
+    Instance = this;
+}
+
+TBoPrgParam::~TBoPrgParam()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void TBoPrgParam::TakeRunNumber()
+{
+    // The monotonic clock's milliseconds, cut to 32 bits like a tick count.
+    QElapsedTimer clock;
+    clock.start();
+    m_runNumber = static_cast<quint32>(clock.msecsSinceReference());
+}
+
+QString TBoPrgParam::GetDataPrgDir() const { return JoinPath(m_programRootDir, QStringLiteral("DATAPRG")); }
+QString TBoPrgParam::GetPrivateDir() const
+{
+    return JoinPath(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")), QStringLiteral("Pri") + QString::number(m_runNumber));
+}
+QString TBoPrgParam::GetWorkDir() const
+{
+    return JoinPath(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")), QStringLiteral("Wrk") + QString::number(m_runNumber));
+}
+QString TBoPrgParam::GetStationGDataLDir() const { return JoinPath(GetDataPrgDir(), QStringLiteral("GDATA/L")); }
+QString TBoPrgParam::GetSharedGDataDir() const { return JoinPath(GetSharedDataPrgDir(), QStringLiteral("GDATA/S")); }
+QString TBoPrgParam::GetSharedFiltryDir() const { return JoinPath(GetSharedGDataDir(), QStringLiteral("Filtry")); }
+QString TBoPrgParam::GetLocalDataDir() const { return JoinPath(m_programRootDir, QStringLiteral("DATA")); }
+QString TBoPrgParam::GetSharedDataDir() const { return JoinPath(m_netFileDir, QStringLiteral("DATA")); }
+// One spelling for the station's and the shared program-data folder: on a case-sensitive file system
+// two spellings would be two folders, and a single-station installation must find one file.
+QString TBoPrgParam::GetSharedDataPrgDir() const { return JoinPath(m_netFileDir, QStringLiteral("DATAPRG")); }
+QString TBoPrgParam::GetExportDir() const { return JoinPath(m_programRootDir, QStringLiteral("Exporty")); }
+
+void TBoPrgParam::SetNetFileDir(const QString &value) { m_netFileDir = FromStoredPath(value); }
+
+QDateTime TBoPrgParam::GetKdyPouziti(DataGroup group) const { return m_kdyPouziti[GroupIndex(group)]; }
+QDateTime TBoPrgParam::GetKdyZaloha(DataGroup group) const { return m_kdyZaloha[GroupIndex(group)]; }
+void TBoPrgParam::SetKdyPouziti(DataGroup group, const QDateTime &value) { m_kdyPouziti[GroupIndex(group)] = value; }
+void TBoPrgParam::SetKdyZaloha(DataGroup group, const QDateTime &value) { m_kdyZaloha[GroupIndex(group)] = value; }
+
+int TBoPrgParam::GetVersionMajor() const { return TOVREL_VERSION_MAJOR; }
+int TBoPrgParam::GetVersionMinor() const { return TOVREL_VERSION_MINOR; }
+int TBoPrgParam::GetVersionRelease() const { return TOVREL_VERSION_PATCH; }
+// The build has no number of its own.
+int TBoPrgParam::GetVersionBuild() const { return 0; }
+
+QString TBoPrgParam::GetFullVersion() const
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(GetVersionMajor()).arg(GetVersionMinor()).arg(GetVersionRelease()).arg(GetVersionBuild());
+}
+
+QString TBoPrgParam::GetVersion() const
+{
+    return QStringLiteral("%1.%2.%3").arg(GetVersionMajor()).arg(GetVersionMinor()).arg(GetVersionRelease());
+}
+
+QString TBoPrgParam::GetMajorMinorVersion() const
+{
+    return QStringLiteral("%1.%2").arg(GetVersionMajor()).arg(GetVersionMinor());
+}
+
+QString TBoPrgParam::GetBuildText() const { return QStringLiteral("Sestavení %1").arg(GetVersionBuild()); }
+QString TBoPrgParam::GetVersionText() const { return QStringLiteral("verze ") + GetFullVersion(); }
+QString TBoPrgParam::GetShortVersionText() const { return QStringLiteral("v.") + GetVersion(); }
+QString TBoPrgParam::GetTitleWithVersion() const { return GetProductTitle() + QLatin1Char(' ') + GetShortVersionText(); }
+QString TBoPrgParam::GetProductTitle() const { return QStringLiteral("Tovrel 2006"); }
+QString TBoPrgParam::GetProductSubtitle() const { return QStringLiteral("ekonomický software"); }
+QString TBoPrgParam::GetFullProductName() const { return GetProductTitle() + QStringLiteral(" - ") + GetProductSubtitle(); }
+QString TBoPrgParam::GetMakerName() const { return QStringLiteral("Dorvane software s.r.o."); }
+
+QString TBoPrgParam::GetCreatedInText() const
+{
+    return QStringLiteral("Vytvořeno v programu ") + GetProductTitle() + QStringLiteral(" - www.dorvane.cz");
+}
+
+QString TBoPrgParam::GetHelpFileName() const { return JoinPath(GetHelpDir(), QStringLiteral("s.chm")); }
+
+QDateTime TBoPrgParam::GetProgramFileDate() const
+{
+    return TVersionInfo(QCoreApplication::applicationFilePath()).GetFileDate();
+}
+
+QString TBoPrgParam::GetDataLocationText() const
+{
+    QString folder = m_netFileDir;
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return QStringLiteral("Umístění dat programu: %1").arg(folder);
+}
+
+void TBoPrgParam::DataConnected(const QString &folder) const
+{
+    if (m_onDataConnected)
+        m_onDataConnected(folder);
+}
+
+void TBoPrgParam::BeforeDataDirChange(const QString &oldFolder, const QString &newFolder) const
+{
+    if (m_onBeforeDataDirChange)
+        m_onBeforeDataDirChange(oldFolder, newFolder);
+}
+
+void TBoPrgParam::Logoff() const
+{
+    if (m_onLogoff)
+        m_onLogoff();
+}
+
+// Our data engine needs no sharing settings of its own: local sharing, shared memory and table level
+// are always right, so there is never a finding to report and the program goes on.
+bool TBoPrgParam::CheckBdeSettings(bool /*ask*/)
+{
+    return false;
+}
+
+bool TBoPrgParam::CheckColorDepth(int planes, int bitsPerPixel, QString &message) const
+{
+    const int bits = planes * bitsPerPixel;
+    const bool enough = bits >= 64 || (bits > 0 && (quint64(1) << bits) > 16);
+    if (!enough)
+        message = QStringLiteral(
+            "Program nelze spustit.\n\nProgram vyžaduje minimálně 256 barev. Nastavte vyšší barevné rozlišení "
+            "(v menu Start / Ovládací panely / Zobrazení) a spustťe program znovu.");
+    return enough;
+}

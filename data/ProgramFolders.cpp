@@ -1,0 +1,114 @@
+#include "data/ProgramFolders.h"
+
+#include "data/PrgParam.h"
+#include "lib/util/FileContent.h"
+#include "platform/sys/Cp1250Codec.h"
+
+#include <QStorageInfo>
+
+QString JoinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString FromStoredPath(const QString &path)
+{
+    QString result = path;
+    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return result;
+}
+
+QString GetProgramRootDir() { return PrgParam().GetProgramRootDir(); }
+QString GetDataPrgDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("DATAPRG")); }
+QString GetWorkRootDir() { return JoinPath(GetDataPrgDir(), QStringLiteral("WORK")); }
+QString GetRunWorkDir() { return PrgParam().GetWorkDir(); }
+QString GetResourceDir() { return JoinPath(GetDataPrgDir(), QStringLiteral("RESOURCE")); }
+QString GetMapaDir() { return JoinPath(GetResourceDir(), QStringLiteral("MAPA")); }
+QString GetObrazyDir() { return JoinPath(GetDataPrgDir(), QStringLiteral("OBRAZY")); }
+QString GetObrazyGDataDir() { return JoinPath(GetObrazyDir(), QStringLiteral("GDATA")); }
+QString GetUcFolderName() { return QStringLiteral("UC"); }
+QString GetObrazyUcDir() { return JoinPath(GetObrazyDir(), GetUcFolderName()); }
+QString GetPrikladyDir() { return JoinPath(GetObrazyUcDir(), QStringLiteral("PRIKLADY")); }
+
+QString GetPrikladyTypeDir(const QString &typOrganizace)
+{
+    return JoinPath(GetPrikladyDir(), GetOrgTypeFolder(typOrganizace));
+}
+
+QString GetNovaDir() { return JoinPath(GetObrazyUcDir(), QStringLiteral("NOVA")); }
+QString GetNovaSpolecneDir() { return JoinPath(GetNovaDir(), QStringLiteral("SPOLECNE")); }
+
+QString GetNovaTypeDir(const QString &typOrganizace)
+{
+    return JoinPath(GetNovaDir(), GetOrgTypeFolder(typOrganizace));
+}
+
+QString GetNovaTypeYearDir(const QString &typOrganizace, int year)
+{
+    return JoinPath(GetNovaTypeDir(typOrganizace), QString::number(year));
+}
+
+QString GetLocalDataDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("DATA")); }
+QString GetLocalFirmaDir(const QString &name) { return JoinPath(GetLocalDataDir(), name); }
+QString GetHelpDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("HELP")); }
+QString GetLawsHelpFile() { return JoinPath(GetHelpDir(), QStringLiteral("Zakony.chm")); }
+QString GetFormsGuideHelpFile() { return JoinPath(GetHelpDir(), QStringLiteral("Pokyny.chm")); }
+QString GetUtilsDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("UTILS")); }
+QString GetSestavyDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("Sestavy")); }
+QString GetVarnestaDir() { return JoinPath(GetSestavyDir(), QStringLiteral("Varnesta")); }
+QString GetPredlohyDir() { return JoinPath(GetVarnestaDir(), QStringLiteral("Predlohy")); }
+QString GetRepairProgramFile() { return JoinPath(GetProgramRootDir(), QStringLiteral("TovrelOprava")); }
+QString GetObjednavkaTemplateFile() { return JoinPath(GetResourceDir(), QStringLiteral("Objednavka.rtf")); }
+QString GetDodavatelFile() { return JoinPath(GetResourceDir(), QStringLiteral("Dodavatel.txt")); }
+QString GetEmailTemplateFile() { return JoinPath(GetResourceDir(), QStringLiteral("EmailSablona.txt")); }
+QString GetXmlSchemaFile() { return JoinPath(GetResourceDir(), QStringLiteral("XMLDocumentSchema.xsd")); }
+QString GetReportIniFile() { return JoinPath(GetRunWorkDir(), QStringLiteral("Sestavy.ini")); }
+
+// The backups go to the root of the volume that holds the program root, into a folder per data
+// version, so that data of two versions never mix.
+QString GetBackupDir()
+{
+    const QString volume = QStorageInfo(GetProgramRootDir()).rootPath();
+    QString version = PrgParam().GetMajorMinorVersion();
+    version.remove(QLatin1Char('.'));
+    return JoinPath(JoinPath(volume.isEmpty() ? QStringLiteral("/") : volume, QStringLiteral("ZALOHY")),
+                    QStringLiteral("TOVRELv") + version);
+}
+
+QString GetNetFileDir() { return PrgParam().GetNetFileDir(); }
+QString GetSharedDataPrgDir() { return PrgParam().GetSharedDataPrgDir(); }
+QString GetSharedDataDir() { return PrgParam().GetSharedDataDir(); }
+QString GetFiltryDir() { return PrgParam().GetSharedFiltryDir(); }
+
+QString GetOrgTypeFolder(const QString &typOrganizace)
+{
+    if (typOrganizace == QLatin1String("J"))
+        return QStringLiteral("JU");
+    if (typOrganizace == QLatin1String("C"))
+        return QStringLiteral("JUNev");
+    if (typOrganizace == QLatin1String("P"))
+        return QStringLiteral("PU");
+    if (typOrganizace == QLatin1String("N"))
+        return QStringLiteral("PUNev");
+    if (typOrganizace == QLatin1String("R") || typOrganizace == QLatin1String("V"))
+        return QStringLiteral("PURozPri");
+    return QStringLiteral("DU");
+}
+
+void SetImportLogFile(const QString &name)
+{
+    PrgParam().SetImportLogFileName(JoinPath(GetRunWorkDir(), name));
+}
+
+void ClearImportLogFile() { PrgParam().SetImportLogFileName(QString()); }
+QString GetImportLogFile() { return PrgParam().GetImportLogFile(); }
+
+void WriteImportLog(const QString &text)
+{
+    const QString fileName = GetImportLogFile();
+    if (fileName.isEmpty())
+        return;
+    AppendStrToFile(fileName, ToCp1250(text + QStringLiteral("\r\n")));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+// The program's folder layout, spelled out in this one place. Every module asks these routines for a
+// folder or file instead of joining names itself. The roots and the run number live in the program
+// parameters (PrgParam()). Names are returned without a trailing "/".
+
+// A name joined to a folder: "/" between them unless the folder is empty or already ends with one.
+QString JoinPath(const QString &folder, const QString &name);
+// A path as stored or typed, with "\" read as the folder separator.
+QString FromStoredPath(const QString &path);
+
+// Under the program root.
+QString GetProgramRootDir();
+QString GetDataPrgDir();
+QString GetWorkRootDir();
+QString GetRunWorkDir();
+QString GetResourceDir();
+QString GetMapaDir();
+QString GetObrazyDir();
+QString GetObrazyGDataDir();
+QString GetUcFolderName();
+QString GetObrazyUcDir();
+QString GetPrikladyDir();
+QString GetPrikladyTypeDir(const QString &typOrganizace);
+QString GetNovaDir();
+QString GetNovaSpolecneDir();
+QString GetNovaTypeDir(const QString &typOrganizace);
+QString GetNovaTypeYearDir(const QString &typOrganizace, int year);
+QString GetLocalDataDir();
+QString GetLocalFirmaDir(const QString &name);
+QString GetHelpDir();
+QString GetLawsHelpFile();
+QString GetFormsGuideHelpFile();
+QString GetUtilsDir();
+QString GetSestavyDir();
+QString GetVarnestaDir();
+QString GetPredlohyDir();
+QString GetRepairProgramFile();
+QString GetObjednavkaTemplateFile();
+QString GetDodavatelFile();
+QString GetEmailTemplateFile();
+QString GetXmlSchemaFile();
+QString GetReportIniFile();
+QString GetBackupDir();
+
+// Under the shared data root.
+QString GetNetFileDir();
+QString GetSharedDataPrgDir();
+QString GetSharedDataDir();
+QString GetFiltryDir();
+
+// The folder of an organisation type's sample and new-company data, by its type letter.
+QString GetOrgTypeFolder(const QString &typOrganizace);
+
+// The import protocol of this run's work folder.
+void SetImportLogFile(const QString &name);
+void ClearImportLogFile();
+QString GetImportLogFile();
+void WriteImportLog(const QString &text);

@@ -1,0 +1,863 @@
+#include "platform/db/TDataSet.h"
+
+#include "platform/db/CzechCollation.h"
+#include "platform/db/TDataSource.h"
+
+namespace {
+[[noreturn]] void notEditing()
+{
+    throw EDatabaseError(QStringLiteral("Datová sada není v režimu úprav"));
+}
+
+bool isTextValue(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+}
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet()
+{
+    for (TDataSource *source : m_sources)
+        source->dataSetDestroyed();
+}
+
+// --- fields
+
+TField *TDataSet::FindField(const QString &name) const
+{
+    for (const auto &f : m_fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField *TDataSet::FieldByName(const QString &name) const
+{
+    TField *f = FindField(name);
+    if (!f)
+        throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name));
+    return f;
+}
+
+TField *TDataSet::AddField(std::unique_ptr<TField> field)
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("Pole nelze přidat do otevřené datové sady"));
+    if (m_defaultFields) {
+        m_fields.clear();
+        m_defaultFields = false;
+    }
+    field->m_dataSet = this;
+    field->m_index = int(m_fields.size());
+    m_fields.push_back(std::move(field));
+    return m_fields.back().get();
+}
+
+QList<TField *> TDataSet::FieldList(const QString &names) const
+{
+    QList<TField *> list;
+    for (const QString &name : splitFieldNames(names))
+        list << FieldByName(name);
+    return list;
+}
+
+QVariantList TDataSet::GetValues() const
+{
+    QVariantList values;
+    for (const auto &f : m_fields)
+        values << f->Value();
+    return values;
+}
+
+void TDataSet::SetValues(const QVariantList &values)
+{
+    for (int i = 0; i < values.size() && i < FieldCount(); ++i)
+        if (!Fields(i)->Calculated())
+            Fields(i)->SetValue(values[i]);
+}
+
+void TDataSet::bindFields()
+{
+    if (m_fields.empty() || m_defaultFields) {
+        m_fields.clear();
+        for (const TFieldDef &def : m_fieldDefs.list()) {
+            auto field = createField(def);
+            field->m_dataSet = this;
+            field->m_index = int(m_fields.size());
+            m_fields.push_back(std::move(field));
+        }
+        m_defaultFields = true;
+    }
+    for (const auto &f : m_fields) {
+        f->m_fieldNo = 0;
+        if (f->FieldKind() != fkData)
+            continue;
+        const int column = m_fieldDefs.IndexOf(f->FieldName());
+        if (column < 0)
+            throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(f->FieldName()));
+        f->m_fieldNo = column + 1;
+    }
+}
+
+// --- opening and closing
+
+void TDataSet::SetActive(bool value)
+{
+    if (value == Active())
+        return;
+    if (value) {
+        DoBeforeOpen();
+        openDataSet();
+        SetState(dsBrowse);
+        DoAfterOpen();
+    } else {
+        DoBeforeClose();
+        SetState(dsInactive);
+        closeDataSet();
+        DoAfterClose();
+    }
+}
+
+void TDataSet::openDataSet()
+{
+    try {
+        InternalOpen();
+        bindFields();
+        m_cursorOpen = true;
+    } catch (...) {
+        InternalClose();
+        throw;
+    }
+    m_current = BlankBuffer();
+    m_old = m_current;
+    m_modified = false;
+    m_position = InternalRecordCount() > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = m_position < 0;
+    LoadCurrentRecord();
+}
+
+void TDataSet::closeDataSet()
+{
+    m_cursorOpen = false;
+    InternalClose();
+    m_position = -1;
+    m_bof = m_eof = true;
+    m_current.clear();
+    m_old.clear();
+    if (m_defaultFields)
+        m_fields.clear();
+    m_defaultFields = false;
+}
+
+void TDataSet::DoAfterOpen()
+{
+    fire(AfterOpen);
+    if (!IsEmpty())
+        DoAfterScroll();
+}
+
+void TDataSet::CheckActive() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Nelze provést operaci na zavřené datové sadě"));
+}
+
+void TDataSet::SetState(TDataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    m_modified = false;
+    DataEvent(deUpdateState);
+}
+
+// --- the record buffer
+
+QVariantList &TDataSet::ActiveBuffer()
+{
+    switch (m_state) {
+    case dsSetKey: return *m_keyBuffer;
+    case dsCalcFields:
+    case dsFilter: return *m_tempBuffer;
+    default: return m_current;
+    }
+}
+
+const QVariantList &TDataSet::ActiveBuffer() const
+{
+    return const_cast<TDataSet *>(this)->ActiveBuffer();
+}
+
+const QVariant &TDataSet::fieldStored(const TField &field) const
+{
+    static const QVariant none;
+    if (m_state == dsInactive)
+        return none;
+    const QVariantList &buffer = ActiveBuffer();
+    return field.Index() < buffer.size() ? buffer[field.Index()] : none;
+}
+
+QVariant TDataSet::fieldOldStored(const TField &field) const
+{
+    if (m_state == dsEdit)
+        return field.Index() < m_old.size() ? m_old[field.Index()] : QVariant();
+    if (m_state == dsInsert)
+        return QVariant();
+    return fieldStored(field);
+}
+
+void TDataSet::SetFieldData(TField &field, const QVariant &stored)
+{
+    switch (m_state) {
+    case dsEdit:
+    case dsInsert:
+    case dsSetKey:
+    case dsFilter:
+        break;
+    case dsCalcFields:
+        if (field.FieldKind() == fkData)
+            notEditing();
+        break;
+    default:
+        notEditing();
+    }
+    if (field.ReadOnly() && m_state != dsSetKey && m_state != dsFilter && m_state != dsCalcFields)
+        throw EDatabaseError(QStringLiteral("Pole '%1' nelze měnit").arg(field.DisplayName()));
+    if (field.FieldKind() == fkData && m_state != dsSetKey)
+        field.validate(stored);
+    QVariantList &buffer = ActiveBuffer();
+    if (buffer.size() < FieldCount())
+        buffer = BlankBuffer();
+    buffer[field.Index()] = stored;
+    if (m_state != dsCalcFields && m_state != dsFilter)
+        DataEvent(deFieldChange, &field);
+}
+
+bool TDataSet::ReadRecord(int position, QVariantList &values)
+{
+    QVariantList columns;
+    if (!m_cursorOpen || !InternalReadRecord(position, columns))
+        return false;
+    values = BlankBuffer();
+    for (const auto &f : m_fields)
+        if (f->FieldNo() > 0)
+            values[f->Index()] = columns.value(f->FieldNo() - 1);
+    GetCalcFields(values);
+    return true;
+}
+
+void TDataSet::LoadCurrentRecord()
+{
+    if (m_position < 0 || !ReadRecord(m_position, m_current))
+        m_current = BlankBuffer();
+}
+
+void TDataSet::Resync()
+{
+    const int count = InternalRecordCount();
+    if (m_position >= count)
+        m_position = count - 1;
+    if (m_position < 0 && count > 0)
+        m_position = 0;
+    m_bof = m_eof = count == 0;
+    LoadCurrentRecord();
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::GetCalcFields(QVariantList &buffer)
+{
+    bool any = false;
+    for (const auto &f : m_fields)
+        any = any || f->Calculated();
+    if (!any)
+        return;
+    const TDataSetState saved = m_state;
+    QVariantList *savedTemp = m_tempBuffer;
+    m_tempBuffer = &buffer;
+    m_state = dsCalcFields;
+    try {
+        for (const auto &f : m_fields) {
+            if (!f->Calculated())
+                continue;
+            buffer[f->Index()] = QVariant();
+            if (f->FieldKind() == fkLookup && f->LookupDataSet && f->LookupDataSet->Active()) {
+                QVariantList keys;
+                for (TField *k : FieldList(f->KeyFields))
+                    keys << k->Value();
+                const QVariant key = keys.size() == 1 ? keys.first() : QVariant(keys);
+                buffer[f->Index()] = f->toStorage(f->LookupDataSet->Lookup(f->LookupKeyFields, key,
+                                                                          f->LookupResultField));
+            }
+        }
+        DoOnCalcFields();
+    } catch (...) {
+        m_state = saved;
+        m_tempBuffer = savedTemp;
+        throw;
+    }
+    m_state = saved;
+    m_tempBuffer = savedTemp;
+}
+
+void TDataSet::CalcFields()
+{
+    if (Active())
+        GetCalcFields(m_current);
+}
+
+// --- navigation
+
+bool TDataSet::IsEmpty() const
+{
+    return !Active() || (const_cast<TDataSet *>(this)->InternalRecordCount() == 0 && m_state != dsInsert);
+}
+
+int TDataSet::RecordCount() const
+{
+    return Active() ? const_cast<TDataSet *>(this)->InternalRecordCount() : 0;
+}
+
+int TDataSet::RecNo() const
+{
+    if (!Active() || m_state == dsInsert || m_position < 0)
+        return -1;
+    return m_position + 1;
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    CheckBrowseMode();
+    const int count = InternalRecordCount();
+    if (recNo >= 1 && recNo <= count && recNo != RecNo())
+        ScrollTo(recNo - 1);
+}
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    const int count = InternalRecordCount();
+    m_position = count > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = count == 0;
+    LoadCurrentRecord();
+    DataEvent(deDataSetChange);
+    DoAfterScroll();
+}
+
+void TDataSet::Last()
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    const int count = InternalRecordCount();
+    m_position = count - 1;
+    m_eof = true;
+    m_bof = count == 0;
+    LoadCurrentRecord();
+    DataEvent(deDataSetChange);
+    DoAfterScroll();
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    if (!((distance > 0 && !m_eof) || (distance < 0 && !m_bof)))
+        return 0;
+    m_bof = m_eof = false;
+    const int count = InternalRecordCount();
+    const int old = m_position;
+    int target = m_position + distance;
+    if (target >= count) {
+        target = count - 1;
+        m_eof = true;
+    }
+    if (target < 0) {
+        target = count > 0 ? 0 : -1;
+        m_bof = true;
+        m_eof = m_eof || count == 0;
+    }
+    m_position = target;
+    LoadCurrentRecord();
+    DataEvent(deDataSetScroll);
+    DoAfterScroll();
+    return target - old;
+}
+
+void TDataSet::ScrollTo(int position)
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    m_position = position;
+    m_bof = m_eof = false;
+    LoadCurrentRecord();
+    DataEvent(deDataSetChange);
+    DoAfterScroll();
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    DoBeforeRefresh();
+    InternalRefresh();
+    Resync();
+    DoAfterRefresh();
+}
+
+// --- record operations
+
+void TDataSet::CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &onError)
+{
+    for (;;) {
+        try {
+            operation();
+            return;
+        } catch (EDatabaseError &e) {
+            TDataAction action = daFail;
+            if (onError)
+                onError(*this, e, action);
+            if (action == daFail)
+                throw;
+            if (action == daAbort)
+                Abort();
+        }
+    }
+}
+
+void TDataSet::beginInsertAppend(bool append)
+{
+    CheckBrowseMode();
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("Datovou sadu nelze měnit"));
+    DoBeforeInsert();
+    DoBeforeScroll();
+    InternalFirstOnInsert(append);
+    InternalInsert();
+    m_current = BlankBuffer();
+    m_old = m_current;
+    SetState(dsInsert);
+    try {
+        DoOnNewRecord();
+        if (AutoCalcFields)
+            GetCalcFields(m_current);
+    } catch (...) {
+        SetState(dsBrowse);
+        LoadCurrentRecord();
+        throw;
+    }
+    m_modified = false;
+    DataEvent(deDataSetChange);
+    DoAfterInsert();
+    DoAfterScroll();
+}
+
+void TDataSet::Append()
+{
+    beginInsertAppend(true);
+}
+
+void TDataSet::Insert()
+{
+    beginInsertAppend(false);
+}
+
+void TDataSet::Edit()
+{
+    if (m_state == dsEdit || m_state == dsInsert)
+        return;
+    CheckActive();
+    if (InternalRecordCount() == 0) {
+        Insert();
+        return;
+    }
+    CheckBrowseMode();
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("Datovou sadu nelze měnit"));
+    DoBeforeEdit();
+    CheckOperation([this] { InternalEdit(); }, OnEditError);
+    LoadCurrentRecord();
+    m_old = m_current;
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+    DoAfterEdit();
+}
+
+void TDataSet::InternalPost()
+{
+    for (const auto &f : m_fields)
+        if (f->FieldKind() == fkData && f->Required() && f->IsNull())
+            throw EDatabaseError(QStringLiteral("Pole '%1' musí mít hodnotu").arg(f->DisplayName()));
+}
+
+void TDataSet::Post()
+{
+    UpdateRecord();
+    if (m_state == dsSetKey) {
+        SetState(dsBrowse);
+        return;
+    }
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    DataEvent(deCheckBrowseMode);
+    DoBeforePost();
+    CheckOperation([this] { InternalPost(); }, OnPostError);
+    SetState(dsBrowse);
+    Resync();
+    DoAfterPost();
+}
+
+void TDataSet::Cancel()
+{
+    if (m_state == dsSetKey) {
+        SetState(dsBrowse);
+        return;
+    }
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    DataEvent(deCheckBrowseMode);
+    DoBeforeCancel();
+    if (m_state == dsEdit)
+        InternalCancel();
+    SetState(dsBrowse);
+    Resync();
+    DoAfterCancel();
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (m_state == dsInsert || m_state == dsSetKey) {
+        Cancel();
+        return;
+    }
+    if (InternalRecordCount() == 0)
+        throw EDatabaseError(QStringLiteral("Nelze provést operaci na prázdné datové sadě"));
+    DataEvent(deCheckBrowseMode);
+    DoBeforeDelete();
+    DoBeforeScroll();
+    CheckOperation([this] { InternalDelete(); }, OnDeleteError);
+    SetState(dsBrowse);
+    Resync();
+    DoAfterDelete();
+    DoAfterScroll();
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    DataEvent(deCheckBrowseMode);
+    switch (m_state) {
+    case dsEdit:
+    case dsInsert:
+        UpdateRecord();
+        if (m_modified)
+            Post();
+        else
+            Cancel();
+        break;
+    case dsSetKey:
+        Post();
+        break;
+    default:
+        break;
+    }
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (m_state != dsEdit && m_state != dsInsert && m_state != dsSetKey)
+        return;
+    DataEvent(deUpdateRecord);
+}
+
+// --- controls and notifications
+
+void TDataSet::DisableControls()
+{
+    if (m_disableCount++ == 0)
+        m_stateChangedWhileDisabled = false;
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_disableCount == 0 || --m_disableCount > 0)
+        return;
+    if (m_stateChangedWhileDisabled)
+        notifySources(deUpdateState, nullptr);
+    notifySources(deDataSetChange, nullptr);
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField *field)
+{
+    if (event == deFieldChange && field) {
+        if (field->FieldKind() == fkData)
+            m_modified = true;
+        if (m_state != dsSetKey && AutoCalcFields)
+            GetCalcFields(m_current);
+        field->change();
+    }
+    if (m_disableCount == 0)
+        notifySources(event, field);
+    else if (event == deUpdateState)
+        m_stateChangedWhileDisabled = true;
+}
+
+void TDataSet::notifySources(TDataEvent event, TField *field)
+{
+    const QList<TDataSource *> sources = m_sources;
+    for (TDataSource *source : sources)
+        if (m_sources.contains(source))
+            source->DataEvent(event, field);
+}
+
+void TDataSet::addDataSource(TDataSource *source)
+{
+    if (!m_sources.contains(source))
+        m_sources << source;
+}
+
+void TDataSet::removeDataSource(TDataSource *source)
+{
+    m_sources.removeAll(source);
+}
+
+// --- bookmarks
+
+TBookmark TDataSet::GetBookmark() const
+{
+    if (!Active() || m_state == dsInsert || m_position < 0)
+        return TBookmark();
+    return const_cast<TDataSet *>(this)->InternalBookmark(m_position);
+}
+
+void TDataSet::GotoBookmark(const TBookmark &bookmark)
+{
+    CheckActive();
+    CheckBrowseMode();
+    const int position = bookmark.isEmpty() ? -1 : InternalBookmarkPosition(bookmark);
+    if (position < 0)
+        throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
+    ScrollTo(position);
+}
+
+bool TDataSet::BookmarkValid(const TBookmark &bookmark) const
+{
+    return Active() && !bookmark.isEmpty()
+        && const_cast<TDataSet *>(this)->InternalBookmarkPosition(bookmark) >= 0;
+}
+
+int TDataSet::CompareBookmarks(const TBookmark &a, const TBookmark &b) const
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() ? (b.isEmpty() ? 0 : -1) : 1;
+    return const_cast<TDataSet *>(this)->InternalCompareBookmarks(a, b);
+}
+
+// --- searching
+
+QVariantList TDataSet::KeyValueList(const QVariant &keyValues, int count) const
+{
+    QVariantList values;
+    if (count == 1)
+        values << keyValues;
+    else
+        values = keyValues.toList();
+    if (values.size() != count)
+        throw EDatabaseError(QStringLiteral("Počet hodnot neodpovídá počtu polí"));
+    return values;
+}
+
+bool TDataSet::ValuesMatch(const QList<TField *> &fields, const QVariantList &stored,
+                           const QVariantList &wanted, TLocateOptions options)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const QVariant &have = stored[fields[i]->Index()];
+        const QVariant want = fields[i]->toStorage(wanted[i]);
+        const bool haveNull = !have.isValid() || have.isNull();
+        const bool wantNull = !want.isValid() || want.isNull();
+        if (haveNull || wantNull) {
+            if (haveNull != wantNull)
+                return false;
+            continue;
+        }
+        if (isTextValue(have) && isTextValue(want)) {
+            const bool ci = options.testFlag(loCaseInsensitive);
+            QString h = have.toString();
+            const QString w = want.toString();
+            if (options.testFlag(loPartialKey) && i == fields.size() - 1)
+                h.truncate(w.size());
+            if (ci ? CzechCollation::compare(h, w, true) != 0 : h != w)
+                return false;
+        } else if (have.typeId() == QMetaType::QByteArray || want.typeId() == QMetaType::QByteArray) {
+            if (have.toByteArray() != want.toByteArray())
+                return false;
+        } else if (have.toDouble() != want.toDouble()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int TDataSet::LocatePosition(const QString &keyFields, const QVariant &keyValues, TLocateOptions options)
+{
+    const QList<TField *> fields = FieldList(keyFields);
+    const QVariantList wanted = KeyValueList(keyValues, int(fields.size()));
+    const int count = InternalRecordCount();
+    QVariantList record;
+    for (int pos = 0; pos < count; ++pos)
+        if (ReadRecord(pos, record) && ValuesMatch(fields, record, wanted, options))
+            return pos;
+    return -1;
+}
+
+bool TDataSet::Locate(const QString &keyFields, const QVariant &keyValues, TLocateOptions options)
+{
+    CheckBrowseMode();
+    const int position = LocatePosition(keyFields, keyValues, options);
+    if (position < 0)
+        return false;
+    ScrollTo(position);
+    return true;
+}
+
+QVariant TDataSet::Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields)
+{
+    CheckActive();
+    const int position = LocatePosition(keyFields, keyValues, {});
+    QVariantList record;
+    if (position < 0 || !ReadRecord(position, record))
+        return QVariant();
+    QVariantList results;
+    for (TField *f : FieldList(resultFields)) {
+        const QVariant &stored = record[f->Index()];
+        results << (stored.isNull() ? QVariant() : f->fromStorage(stored));
+    }
+    return results.size() == 1 ? results.first() : QVariant(results);
+}
+
+// --- filtering
+
+void TDataSet::SetFilter(const QString &text)
+{
+    if (text == m_filter)
+        return;
+    m_filter = text;
+    if (Active() && m_filtered) {
+        CheckBrowseMode();
+        InternalFilterChanged();
+        First();
+    }
+}
+
+void TDataSet::SetFiltered(bool value)
+{
+    if (value == m_filtered)
+        return;
+    m_filtered = value;
+    if (Active()) {
+        CheckBrowseMode();
+        InternalFilterChanged();
+        First();
+    }
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions options)
+{
+    if (options == m_filterOptions)
+        return;
+    m_filterOptions = options;
+    if (Active() && m_filtered) {
+        CheckBrowseMode();
+        InternalFilterChanged();
+        First();
+    }
+}
+
+void TDataSet::SetOnFilterRecord(TFilterRecordEvent handler)
+{
+    m_onFilterRecord = std::move(handler);
+    if (Active() && m_filtered) {
+        CheckBrowseMode();
+        InternalFilterChanged();
+        First();
+    }
+}
+
+bool TDataSet::HasFilterCondition() const
+{
+    // The filter text joins the condition once its parser is connected; until then only the handler.
+    return m_filtered && m_onFilterRecord;
+}
+
+bool TDataSet::RecordAccepted(const QVariantList &columns)
+{
+    if (!m_onFilterRecord)
+        return true;
+    QVariantList buffer = BlankBuffer();
+    for (const auto &f : m_fields)
+        if (f->FieldNo() > 0)
+            buffer[f->Index()] = columns.value(f->FieldNo() - 1);
+    GetCalcFields(buffer);
+    const TDataSetState saved = m_state;
+    QVariantList *savedTemp = m_tempBuffer;
+    m_tempBuffer = &buffer;
+    m_state = dsFilter;
+    bool accept = true;
+    try {
+        m_onFilterRecord(*this, accept);
+    } catch (...) {
+        m_state = saved;
+        m_tempBuffer = savedTemp;
+        throw;
+    }
+    m_state = saved;
+    m_tempBuffer = savedTemp;
+    return accept;
+}
+
+int TDataSet::findRecord(bool restart, bool forward)
+{
+    CheckBrowseMode();
+    const int count = InternalRecordCount();
+    int pos = restart ? (forward ? 0 : count - 1) : m_position + (forward ? 1 : -1);
+    QVariantList columns;
+    for (; pos >= 0 && pos < count; pos += forward ? 1 : -1)
+        if (InternalReadRecord(pos, columns) && RecordAccepted(columns))
+            return pos;
+    return -1;
+}
+
+bool TDataSet::FindFirst()
+{
+    const int pos = findRecord(true, true);
+    if (pos >= 0)
+        ScrollTo(pos);
+    return pos >= 0;
+}
+
+bool TDataSet::FindLast()
+{
+    const int pos = findRecord(true, false);
+    if (pos >= 0)
+        ScrollTo(pos);
+    return pos >= 0;
+}
+
+bool TDataSet::FindNext()
+{
+    const int pos = findRecord(false, true);
+    if (pos >= 0)
+        ScrollTo(pos);
+    return pos >= 0;
+}
+
+bool TDataSet::FindPrior()
+{
+    const int pos = findRecord(false, false);
+    if (pos >= 0)
+        ScrollTo(pos);
+    return pos >= 0;
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/TField.h"
+#include "platform/db/TFieldDefs.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSource;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter };
+enum TDataAction { daFail, daAbort, daRetry };
+enum TDataEvent {
+    deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
+    deUpdateState, deCheckBrowseMode
+};
+
+enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
+enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+Q_DECLARE_FLAGS(TFilterOptions, TFilterOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFilterOptions)
+
+// A bookmark names one stored record; an empty one names none. Bookmarks of one dataset are ordered by
+// CompareBookmarks in the dataset's current order.
+using TBookmark = QByteArray;
+
+// The dataset: states, navigation, the record operations with their events in the class library's
+// order, fields, calculated fields, bookmarks, filtering and the data-source notifications. A subclass
+// supplies the cursor (the Internal… steps) and may insert its own steps by overriding the Do… steps.
+class TDataSet
+{
+public:
+    using TDataSetNotifyEvent = std::function<void(TDataSet &)>;
+    using TDataSetErrorEvent = std::function<void(TDataSet &, EDatabaseError &, TDataAction &)>;
+    using TFilterRecordEvent = std::function<void(TDataSet &, bool &accept)>;
+
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet &) = delete;
+    TDataSet &operator=(const TDataSet &) = delete;
+
+    // --- fields
+    TFieldDefs &FieldDefs() { return m_fieldDefs; }
+    const TFieldDefs &FieldDefs() const { return m_fieldDefs; }
+    int FieldCount() const { return int(m_fields.size()); }
+    TField *Fields(int index) const { return m_fields.at(size_t(index)).get(); }
+    TField *FindField(const QString &name) const;
+    TField *FieldByName(const QString &name) const; // throws when there is none
+    // Persistent fields: once any is added, the dataset has exactly these (data fields bind by name).
+    TField *AddField(std::unique_ptr<TField> field);
+    template <class F, class... Args> F *CreateField(TFieldKind kind, Args &&...args)
+    {
+        auto field = std::make_unique<F>(std::forward<Args>(args)...);
+        field->SetFieldKind(kind);
+        return static_cast<F *>(AddField(std::move(field)));
+    }
+    QVariantList GetValues() const; // the record's values in field order
+    void SetValues(const QVariantList &values);
+    QVariant FieldValue(const QString &name) const { return FieldByName(name)->Value(); }
+
+    // --- state and navigation
+    TDataSetState State() const { return m_state; }
+    bool Active() const { return m_state != dsInactive; }
+    void SetActive(bool value);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_eof; }
+    bool IsEmpty() const;
+    bool Modified() const { return m_modified; }
+    int RecordCount() const;
+    int RecNo() const; // from 1; -1 when there is no stored current record
+    void SetRecNo(int recNo);
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int distance);
+    void Refresh();
+
+    // --- record operations
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode();
+    void UpdateRecord();
+    virtual bool CanModify() const { return Active(); }
+    int Tag = 0;
+
+    // --- controls and calculated fields
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+    bool AutoCalcFields = true;
+    void CalcFields(); // recalculates the calculated and lookup fields of the current record
+
+    // --- bookmarks
+    TBookmark GetBookmark() const;
+    void GotoBookmark(const TBookmark &bookmark);
+    bool BookmarkValid(const TBookmark &bookmark) const;
+    int CompareBookmarks(const TBookmark &a, const TBookmark &b) const;
+
+    // --- searching and filtering
+    virtual bool Locate(const QString &keyFields, const QVariant &keyValues, TLocateOptions options = {});
+    virtual QVariant Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields);
+    const QString &Filter() const { return m_filter; }
+    void SetFilter(const QString &text);
+    bool Filtered() const { return m_filtered; }
+    void SetFiltered(bool value);
+    TFilterOptions FilterOptions() const { return m_filterOptions; }
+    void SetFilterOptions(TFilterOptions options);
+    const TFilterRecordEvent &OnFilterRecord() const { return m_onFilterRecord; }
+    void SetOnFilterRecord(TFilterRecordEvent handler);
+    bool FindFirst();
+    bool FindLast();
+    bool FindNext();
+    bool FindPrior();
+
+    // --- events
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent BeforeRefresh, AfterRefresh, OnNewRecord, OnCalcFields;
+    TDataSetErrorEvent OnPostError, OnDeleteError, OnEditError;
+
+    // --- for fields and data sources
+    const QVariant &fieldStored(const TField &field) const;
+    QVariant fieldOldStored(const TField &field) const;
+    void SetFieldData(TField &field, const QVariant &stored);
+    void DataEvent(TDataEvent event, TField *field = nullptr);
+    void addDataSource(TDataSource *source);
+    void removeDataSource(TDataSource *source);
+    // Reads the record at a position of the cursor (from 0) without moving; for grids.
+    bool ReadRecord(int position, QVariantList &values);
+
+protected:
+    // The steps a subclass may extend, each running its event where the class library does.
+    virtual void DoBeforeOpen() { fire(BeforeOpen); }
+    virtual void DoAfterOpen();
+    virtual void DoBeforeClose() { fire(BeforeClose); }
+    virtual void DoAfterClose() { fire(AfterClose); }
+    virtual void DoBeforeInsert() { fire(BeforeInsert); }
+    virtual void DoAfterInsert() { fire(AfterInsert); }
+    virtual void DoBeforeEdit() { fire(BeforeEdit); }
+    virtual void DoAfterEdit() { fire(AfterEdit); }
+    virtual void DoBeforePost() { fire(BeforePost); }
+    virtual void DoAfterPost() { fire(AfterPost); }
+    virtual void DoBeforeCancel() { fire(BeforeCancel); }
+    virtual void DoAfterCancel() { fire(AfterCancel); }
+    virtual void DoBeforeDelete() { fire(BeforeDelete); }
+    virtual void DoAfterDelete() { fire(AfterDelete); }
+    virtual void DoBeforeScroll() { fire(BeforeScroll); }
+    virtual void DoAfterScroll() { fire(AfterScroll); }
+    virtual void DoBeforeRefresh() { fire(BeforeRefresh); }
+    virtual void DoAfterRefresh() { fire(AfterRefresh); }
+    virtual void DoOnNewRecord() { fire(OnNewRecord); }
+    virtual void DoOnCalcFields() { fire(OnCalcFields); }
+
+    // The cursor, supplied by the subclass. Positions count from 0 over the visible records;
+    // a record's column values come in the order of FieldDefs.
+    virtual void InternalOpen() = 0; // fills FieldDefs and makes the cursor
+    virtual void InternalClose() = 0;
+    virtual int InternalRecordCount() = 0;
+    virtual bool InternalReadRecord(int position, QVariantList &columns) = 0;
+    virtual TBookmark InternalBookmark(int position) = 0;
+    virtual int InternalBookmarkPosition(const TBookmark &bookmark) = 0; // -1 when gone
+    virtual int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) = 0;
+    virtual void InternalInsert() {}
+    virtual void InternalEdit() {}
+    virtual void InternalCancel() {}
+    virtual void InternalPost(); // checks required fields; a subclass writes and sets the new position
+    virtual void InternalDelete() = 0;
+    virtual void InternalRefresh() = 0;
+    virtual void InternalFilterChanged() { InternalRefresh(); }
+    virtual void InternalFirstOnInsert(bool append) { (void)append; }
+
+    // Whether a record passes OnFilterRecord (and, once connected, the filter text); for subclasses
+    // that build their cursor.
+    bool RecordAccepted(const QVariantList &columns);
+    bool HasFilterCondition() const;
+    void fire(const TDataSetNotifyEvent &handler) { if (handler) handler(*this); }
+    void SetState(TDataSetState state);
+    void SetCursorPosition(int position) { m_position = position; }
+    int CursorPosition() const { return m_position; }
+    void LoadCurrentRecord(); // reads the record at the cursor position into the record buffer
+    void Resync(); // clamps the position after the cursor changed and reads the record
+    QVariantList &ActiveBuffer();
+    const QVariantList &ActiveBuffer() const;
+    QVariantList &RecordBuffer() { return m_current; }
+    // The key buffer used in the set-key state (a table's key or range values).
+    void SetKeyBuffer(QVariantList *buffer) { m_keyBuffer = buffer; }
+    QVariantList BlankBuffer() const { return QVariantList(FieldCount()); }
+    void GetCalcFields(QVariantList &buffer);
+    void CheckActive() const;
+    void CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &onError);
+    QList<TField *> FieldList(const QString &names) const; // names separated by ';'
+    static bool ValuesMatch(const QList<TField *> &fields, const QVariantList &stored,
+                            const QVariantList &wanted, TLocateOptions options);
+    QVariantList KeyValueList(const QVariant &keyValues, int count) const;
+    virtual int LocatePosition(const QString &keyFields, const QVariant &keyValues, TLocateOptions options);
+    void ScrollTo(int position); // a scroll with its events
+
+private:
+    void openDataSet();
+    void closeDataSet();
+    void bindFields();
+    void beginInsertAppend(bool append);
+    int findRecord(bool restart, bool forward);
+    void notifySources(TDataEvent event, TField *field);
+
+    std::vector<std::unique_ptr<TField>> m_fields;
+    bool m_defaultFields = false;
+    TFieldDefs m_fieldDefs;
+    TDataSetState m_state = dsInactive;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_modified = false;
+    bool m_cursorOpen = false;
+    int m_position = -1;
+    QVariantList m_current;
+    QVariantList m_old;
+    QVariantList *m_keyBuffer = nullptr;
+    QVariantList *m_tempBuffer = nullptr; // the buffer of the calc-fields and filter states
+    QString m_filter;
+    bool m_filtered = false;
+    TFilterOptions m_filterOptions;
+    TFilterRecordEvent m_onFilterRecord;
+    int m_disableCount = 0;
+    bool m_stateChangedWhileDisabled = false;
+    QList<TDataSource *> m_sources;
+};

@@ -1,0 +1,237 @@
+#include "platform/db/TDatabase.h"
+
+#include "platform/db/CzechCollation.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/SqliteStatement.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace {
+constexpr int busyTimeoutMs = 5000;
+
+QString cleanFolder(const QString &folder)
+{
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+bool isMemory(const QString &folder)
+{
+    return folder == TDatabase::MemoryFolder();
+}
+
+QString filePath(const QString &folder)
+{
+    return isMemory(folder) ? folder : QDir(folder).filePath(TDatabase::fileName());
+}
+
+void execPlain(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throwSqliteError(db, QString::fromUtf8(sql));
+}
+}
+
+TDatabase::TDatabase(const QString &folder)
+    : m_folder(isMemory(folder) ? folder : cleanFolder(folder))
+{
+    if (!isMemory(m_folder) && !QDir().mkpath(m_folder))
+        throw EDatabaseError(QStringLiteral("Nelze vytvořit složku dat %1").arg(m_folder));
+    const QByteArray path = filePath(m_folder).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Nelze otevřít databázi %1: %2").arg(m_folder, message));
+    }
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    CzechCollation::registerOn(m_db);
+    execPlain(m_db, "PRAGMA foreign_keys=OFF");
+    if (!isMemory(m_folder))
+        execPlain(m_db, "PRAGMA journal_mode=WAL");
+}
+
+TDatabase::~TDatabase()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void TDatabase::attach(const QString &alias, const QString &folder)
+{
+    if (!isMemory(folder) && !QDir().mkpath(folder))
+        throw EDatabaseError(QStringLiteral("Nelze vytvořit složku dat %1").arg(folder));
+    SqliteStatement st(m_db, QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias));
+    st.bind(1, filePath(folder));
+    st.exec();
+    if (!isMemory(folder)) {
+        SqliteStatement wal(m_db, QStringLiteral("PRAGMA \"%1\".journal_mode=WAL").arg(alias));
+        wal.step();
+    }
+}
+
+void TDatabase::AddAlias(const QString &alias, const QString &folder)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valid.match(alias).hasMatch())
+        throw EDatabaseError(QStringLiteral("Neplatný název databáze: %1").arg(alias));
+    const QString lower = alias.toLower();
+    const QString clean = isMemory(folder) ? folder : cleanFolder(folder);
+    if (m_aliases.contains(lower)) {
+        if (m_aliases.value(lower) == clean)
+            return;
+        RemoveAlias(alias);
+    }
+    if (clean == m_folder && !isMemory(clean)) {
+        m_aliases.insert(lower, clean); // the main file itself: no second attachment
+        return;
+    }
+    attach(lower, clean);
+    m_aliases.insert(lower, clean);
+}
+
+void TDatabase::RemoveAlias(const QString &alias)
+{
+    const QString lower = alias.toLower();
+    if (!m_aliases.contains(lower))
+        return;
+    if (m_aliases.value(lower) != m_folder || isMemory(m_folder)) {
+        SqliteStatement st(m_db, QStringLiteral("DETACH DATABASE \"%1\"").arg(lower));
+        st.exec();
+    }
+    m_aliases.remove(lower);
+}
+
+QStringList TDatabase::Aliases() const
+{
+    return m_aliases.keys();
+}
+
+QString TDatabase::AliasFolder(const QString &alias) const
+{
+    return m_aliases.value(alias.toLower());
+}
+
+QString TDatabase::SchemaFor(const QString &databaseName)
+{
+    if (databaseName.isEmpty())
+        return QStringLiteral("main");
+    const QString lower = databaseName.toLower();
+    if (m_aliases.contains(lower))
+        return m_aliases.value(lower) == m_folder && !isMemory(m_folder) ? QStringLiteral("main") : lower;
+    const QString clean = cleanFolder(databaseName);
+    if (clean == m_folder)
+        return QStringLiteral("main");
+    for (auto it = m_aliases.cbegin(); it != m_aliases.cend(); ++it)
+        if (it.value() == clean)
+            return it.key();
+    const QString alias = QStringLiteral("db%1").arg(++m_generatedAliases);
+    AddAlias(alias, clean);
+    return alias;
+}
+
+QString TDatabase::FolderOfSchema(const QString &schema) const
+{
+    return schema == QLatin1String("main") ? m_folder : m_aliases.value(schema);
+}
+
+void TDatabase::StartTransaction()
+{
+    if (InTransaction())
+        throw EDatabaseError(QStringLiteral("Transakce již probíhá"));
+    execPlain(m_db, "BEGIN IMMEDIATE");
+}
+
+void TDatabase::Commit()
+{
+    if (!InTransaction())
+        throw EDatabaseError(QStringLiteral("Neprobíhá žádná transakce"));
+    execPlain(m_db, "COMMIT");
+}
+
+void TDatabase::Rollback()
+{
+    if (!InTransaction())
+        throw EDatabaseError(QStringLiteral("Neprobíhá žádná transakce"));
+    execPlain(m_db, "ROLLBACK");
+    AnyTableChanged();
+}
+
+bool TDatabase::InTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
+{
+    SqliteStatement st(m_db, sql);
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i + 1, params[i]);
+    st.exec();
+    AnyTableChanged();
+    return sqlite3_changes(m_db);
+}
+
+QString TDatabase::TableIdentifier(const QString &tableName)
+{
+    QString name = tableName.trimmed();
+    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        name.chop(3);
+    if (name.isEmpty() || name.contains(QLatin1Char('"')) || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')))
+        throw EDatabaseError(QStringLiteral("Neplatný název tabulky: %1").arg(tableName));
+    return name.toUpper();
+}
+
+bool TDatabase::TableExists(const QString &schema, const QString &table) const
+{
+    SqliteStatement st(m_db, QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE type='table' AND "
+                                            "upper(name)=?").arg(schema));
+    st.bind(1, TableIdentifier(table));
+    return st.step();
+}
+
+QStringList TDatabase::TableNames(const QString &schema) const
+{
+    SqliteStatement st(m_db, QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type='table' "
+                                            "ORDER BY name").arg(schema));
+    QStringList names;
+    while (st.step())
+        names << st.column(0).toString();
+    return names;
+}
+
+QString TDatabase::key(const QString &schema, const QString &table)
+{
+    return schema + QLatin1Char('.') + TableIdentifier(table);
+}
+
+quint64 TDatabase::TableVersion(const QString &schema, const QString &table) const
+{
+    return m_globalVersion + m_tableVersions.value(key(schema, table));
+}
+
+void TDatabase::TableChanged(const QString &schema, const QString &table)
+{
+    ++m_tableVersions[key(schema, table)];
+}
+
+void TDatabase::RegisterOpen(const QString &schema, const QString &table, bool exclusive)
+{
+    OpenCount &c = m_open[key(schema, table)];
+    if (c.exclusive > 0)
+        throw EDBEngineError(DbErrorCode::FileLocked,
+                             QStringLiteral("Tabulka %1 je otevřena výhradně").arg(TableIdentifier(table)));
+    if (exclusive && c.shared > 0)
+        throw EDBEngineError(DbErrorCode::TableInUse,
+                             QStringLiteral("Tabulka %1 je používána").arg(TableIdentifier(table)));
+    ++(exclusive ? c.exclusive : c.shared);
+}
+
+void TDatabase::UnregisterOpen(const QString &schema, const QString &table, bool exclusive)
+{
+    OpenCount &c = m_open[key(schema, table)];
+    --(exclusive ? c.exclusive : c.shared);
+}

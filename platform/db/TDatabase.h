@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+struct sqlite3;
+
+// Where the lock table of each data folder plugs in. Every call names the folder that holds the table;
+// a refused lock throws.
+struct TLockHooks
+{
+    std::function<void(const QString &folder, const QString &table, bool exclusive)> AcquireTable;
+    std::function<void(const QString &folder, const QString &table, bool exclusive)> ReleaseTable;
+    std::function<void(const QString &folder, const QString &table, const QString &recordKey)> LockRecord;
+    std::function<void(const QString &folder, const QString &table, const QString &recordKey)> UnlockRecord;
+};
+
+// One connection to the tables of a data folder ("tables.sqlite"), with the files of other folders
+// attached under their aliases so that SQL can join them ("alias.TABLE") and one transaction spans them.
+class TDatabase
+{
+public:
+    explicit TDatabase(const QString &folder);
+    ~TDatabase();
+    TDatabase(const TDatabase &) = delete;
+    TDatabase &operator=(const TDatabase &) = delete;
+
+    static QString fileName() { return QStringLiteral("tables.sqlite"); }
+    static QString MemoryFolder() { return QStringLiteral(":memory:"); }
+
+    const QString &Folder() const { return m_folder; }
+    sqlite3 *Handle() const { return m_db; }
+
+    // Aliases: name → folder; each other folder's file is attached under its alias.
+    void AddAlias(const QString &alias, const QString &folder);
+    void RemoveAlias(const QString &alias);
+    QStringList Aliases() const;
+    QString AliasFolder(const QString &alias) const;
+    // The schema that holds a table named by DatabaseName: empty name or this folder → "main", an alias
+    // → itself, another folder → attached under a new alias.
+    QString SchemaFor(const QString &databaseName);
+    QString FolderOfSchema(const QString &schema) const;
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // Runs SQL with bound values; returns the number of changed rows.
+    int ExecSQL(const QString &sql, const QVariantList &params = {});
+
+    // Table names compare without case and may carry the old file extension (".DB").
+    static QString TableIdentifier(const QString &tableName);
+    bool TableExists(const QString &schema, const QString &table) const;
+    QStringList TableNames(const QString &schema = QStringLiteral("main")) const;
+
+    // Versions let the cursors of one table (clones, other datasets) see each other's writes.
+    quint64 TableVersion(const QString &schema, const QString &table) const;
+    void TableChanged(const QString &schema, const QString &table);
+    void AnyTableChanged() { ++m_globalVersion; }
+
+    // Open tables of this process, for exclusive opening.
+    void RegisterOpen(const QString &schema, const QString &table, bool exclusive);
+    void UnregisterOpen(const QString &schema, const QString &table, bool exclusive);
+
+    void SetLockHooks(TLockHooks hooks) { m_lockHooks = std::move(hooks); }
+    const TLockHooks &LockHooks() const { return m_lockHooks; }
+
+private:
+    struct OpenCount
+    {
+        int shared = 0;
+        int exclusive = 0;
+    };
+    static QString key(const QString &schema, const QString &table);
+    void attach(const QString &alias, const QString &folder);
+
+    QString m_folder;
+    sqlite3 *m_db = nullptr;
+    QMap<QString, QString> m_aliases; // lower-case alias → folder
+    QHash<QString, quint64> m_tableVersions;
+    quint64 m_globalVersion = 0;
+    QHash<QString, OpenCount> m_open;
+    TLockHooks m_lockHooks;
+    int m_generatedAliases = 0;
+};

@@ -1,0 +1,478 @@
+#include "platform/db/TField.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDataSet.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+const QString dateStorage = QStringLiteral("yyyy-MM-dd");
+const QString timeStorage = QStringLiteral("HH:mm:ss");
+const QString dateTimeStorage = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+const QString dateText = QStringLiteral("dd.MM.yyyy");
+
+const QLocale &czech()
+{
+    static const QLocale locale(QLocale::Czech, QLocale::CzechRepublic);
+    return locale;
+}
+
+bool isBlank(const QVariant &value)
+{
+    return !value.isValid() || value.isNull()
+        || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+[[noreturn]] void invalidValue(const TField &field, const QString &text, const QString &kind)
+{
+    throw EDatabaseError(QStringLiteral("'%1' není platná hodnota (%2) pole '%3'")
+                             .arg(text, kind, field.DisplayName()));
+}
+
+QDate parseDate(const QString &text)
+{
+    for (const QString &format : {dateText, QStringLiteral("d.M.yyyy"), dateStorage}) {
+        const QDate d = QDate::fromString(text.trimmed(), format);
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+QTime parseTime(const QString &text)
+{
+    for (const QString &format : {timeStorage, QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime t = QTime::fromString(text.trimmed(), format);
+        if (t.isValid())
+            return t;
+    }
+    return QTime();
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QString &format : {dateTimeStorage, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                  QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("d.M.yyyy H:mm:ss"),
+                                  QStringLiteral("d.M.yyyy H:mm")}) {
+        const QDateTime d = QDateTime::fromString(t, format);
+        if (d.isValid())
+            return d;
+    }
+    const QDate d = parseDate(t);
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+}
+
+TField::TField(TFieldType type, const QString &fieldName, int size)
+    : m_type(type), m_fieldName(fieldName), m_size(size)
+{
+}
+
+TField::~TField() = default;
+
+int TField::DisplayWidth() const
+{
+    if (m_displayWidth > 0)
+        return m_displayWidth;
+    switch (m_type) {
+    case ftString: return m_size;
+    case ftDate: return 10;
+    case ftTime: return 8;
+    case ftDateTime: return 19;
+    case ftBoolean: return 5;
+    case ftSmallint: return 6;
+    default: return 10;
+    }
+}
+
+const QVariant &TField::storedValue() const
+{
+    if (m_validating)
+        return *m_validating;
+    static const QVariant none;
+    return m_dataSet ? m_dataSet->fieldStored(*this) : none;
+}
+
+bool TField::IsNull() const
+{
+    return isBlank(storedValue());
+}
+
+QVariant TField::Value() const
+{
+    const QVariant &stored = storedValue();
+    return isBlank(stored) ? QVariant() : fromStorage(stored);
+}
+
+void TField::SetValue(const QVariant &value)
+{
+    if (!m_dataSet)
+        throw EDatabaseError(QStringLiteral("Pole '%1' nepatří k žádné datové sadě").arg(DisplayName()));
+    m_dataSet->SetFieldData(*this, toStorage(value));
+}
+
+QVariant TField::OldValue() const
+{
+    if (!m_dataSet)
+        return QVariant();
+    const QVariant stored = m_dataSet->fieldOldStored(*this);
+    return isBlank(stored) ? QVariant() : fromStorage(stored);
+}
+
+bool TField::CanModify() const
+{
+    return !m_readOnly && m_dataSet && (m_kind == fkData ? m_dataSet->CanModify() : true);
+}
+
+QString TField::AsString() const
+{
+    const QVariant v = Value();
+    return v.isValid() ? formatText(v, false) : QString();
+}
+
+void TField::SetAsString(const QString &text)
+{
+    SetValue(text.isEmpty() ? QVariant() : parseText(text));
+}
+
+int TField::AsInteger() const
+{
+    const QVariant v = Value();
+    return v.isValid() ? int(std::lround(v.toDouble())) : 0;
+}
+
+double TField::AsFloat() const
+{
+    return Value().toDouble();
+}
+
+bool TField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QString)
+        return parseText(v.toString()).toBool();
+    return v.toBool();
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant v = Value();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDateTime: return v.toDateTime();
+    case QMetaType::QString: return parseDateTime(v.toString());
+    default: return QDateTime();
+    }
+}
+
+QString TField::Text() const
+{
+    QString text = AsString();
+    if (OnGetText)
+        OnGetText(const_cast<TField &>(*this), text, false);
+    return text;
+}
+
+void TField::SetText(const QString &text)
+{
+    if (OnSetText)
+        OnSetText(*this, text);
+    else
+        SetAsString(text);
+}
+
+QString TField::DisplayText() const
+{
+    const QVariant v = Value();
+    QString text = v.isValid() ? formatText(v, true) : QString();
+    if (OnGetText)
+        OnGetText(const_cast<TField &>(*this), text, true);
+    return text;
+}
+
+QVariant TField::toStorage(const QVariant &value) const
+{
+    return isBlank(value) ? QVariant() : value;
+}
+
+QVariant TField::fromStorage(const QVariant &stored) const
+{
+    return stored;
+}
+
+QString TField::formatText(const QVariant &value, bool) const
+{
+    return value.toString();
+}
+
+QVariant TField::parseText(const QString &text) const
+{
+    return text;
+}
+
+void TField::validate(const QVariant &newStored)
+{
+    if (!OnValidate)
+        return;
+    const QVariant *saved = m_validating;
+    m_validating = &newStored;
+    try {
+        OnValidate(*this);
+    } catch (...) {
+        m_validating = saved;
+        throw;
+    }
+    m_validating = saved;
+}
+
+void TField::change()
+{
+    if (OnChange)
+        OnChange(*this);
+}
+
+// --- typed fields
+
+QVariant TStringField::toStorage(const QVariant &value) const
+{
+    if (isBlank(value))
+        return QVariant();
+    QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(dateText) : value.toString();
+    if (Size() > 0 && text.size() > Size())
+        text.truncate(Size());
+    return text;
+}
+
+QVariant TMemoField::toStorage(const QVariant &value) const
+{
+    return isBlank(value) ? QVariant() : QVariant(value.toString());
+}
+
+QVariant TIntegerField::toStorage(const QVariant &value) const
+{
+    if (isBlank(value))
+        return QVariant();
+    if (value.typeId() == QMetaType::QString)
+        return toStorage(parseText(value.toString()));
+    if (value.typeId() == QMetaType::Double)
+        return qlonglong(std::llround(value.toDouble()));
+    return value.toLongLong();
+}
+
+QVariant TIntegerField::fromStorage(const QVariant &stored) const
+{
+    return stored.toInt();
+}
+
+QVariant TIntegerField::parseText(const QString &text) const
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        invalidValue(*this, text, QStringLiteral("celé číslo"));
+    return v;
+}
+
+QVariant TFloatField::toStorage(const QVariant &value) const
+{
+    if (isBlank(value))
+        return QVariant();
+    if (value.typeId() == QMetaType::QString)
+        return parseText(value.toString());
+    return value.toDouble();
+}
+
+QVariant TFloatField::fromStorage(const QVariant &stored) const
+{
+    return stored.toDouble();
+}
+
+QString TFloatField::formatText(const QVariant &value, bool display) const
+{
+    const double v = value.toDouble();
+    const QString &format = DisplayFormat();
+    if (display && !format.isEmpty()) {
+        // Only the number of decimals and the thousands grouping of the format are honoured.
+        const int dot = format.indexOf(QLatin1Char('.'));
+        const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+        QLocale locale = czech();
+        if (!format.contains(QLatin1Char(',')))
+            locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(v, 'f', decimals);
+    }
+    QLocale locale = czech();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(v, 'g', 15);
+}
+
+QVariant TFloatField::parseText(const QString &text) const
+{
+    QString t = text.trimmed();
+    t.remove(QChar(0x00A0)).remove(QLatin1Char(' '));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        invalidValue(*this, text, QStringLiteral("číslo"));
+    return v;
+}
+
+QVariant TBooleanField::toStorage(const QVariant &value) const
+{
+    if (isBlank(value))
+        return QVariant();
+    if (value.typeId() == QMetaType::QString)
+        return qlonglong(parseText(value.toString()).toBool() ? 1 : 0);
+    return qlonglong(value.toBool() ? 1 : 0);
+}
+
+QVariant TBooleanField::fromStorage(const QVariant &stored) const
+{
+    return stored.toLongLong() != 0;
+}
+
+QString TBooleanField::formatText(const QVariant &value, bool) const
+{
+    return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QVariant TBooleanField::parseText(const QString &text) const
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("ano") || t == QLatin1String("a")
+        || t == QLatin1String("1"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("ne") || t == QLatin1String("n")
+        || t == QLatin1String("0"))
+        return false;
+    invalidValue(*this, text, QStringLiteral("ano/ne"));
+}
+
+QVariant TDateField::toStorage(const QVariant &value) const
+{
+    if (isBlank(value))
+        return QVariant();
+    QDate d;
+    switch (value.typeId()) {
+    case QMetaType::QDate: d = value.toDate(); break;
+    case QMetaType::QDateTime: d = value.toDateTime().date(); break;
+    default: d = parseText(value.toString()).toDate();
+    }
+    return d.isValid() ? QVariant(d.toString(dateStorage)) : QVariant();
+}
+
+QVariant TDateField::fromStorage(const QVariant &stored) const
+{
+    return QDate::fromString(stored.toString(), dateStorage);
+}
+
+QString TDateField::formatText(const QVariant &value, bool display) const
+{
+    if (display && !DisplayFormat().isEmpty())
+        return value.toDate().toString(QString(DisplayFormat()).replace(QLatin1Char('m'), QLatin1Char('M')));
+    return value.toDate().toString(dateText);
+}
+
+QVariant TDateField::parseText(const QString &text) const
+{
+    const QDate d = parseDate(text);
+    if (!d.isValid())
+        invalidValue(*this, text, QStringLiteral("datum"));
+    return d;
+}
+
+QVariant TTimeField::toStorage(const QVariant &value) const
+{
+    if (isBlank(value))
+        return QVariant();
+    QTime t;
+    switch (value.typeId()) {
+    case QMetaType::QTime: t = value.toTime(); break;
+    case QMetaType::QDateTime: t = value.toDateTime().time(); break;
+    default: t = parseText(value.toString()).toTime();
+    }
+    return t.isValid() ? QVariant(t.toString(timeStorage)) : QVariant();
+}
+
+QVariant TTimeField::fromStorage(const QVariant &stored) const
+{
+    return QTime::fromString(stored.toString(), timeStorage);
+}
+
+QString TTimeField::formatText(const QVariant &value, bool) const
+{
+    return value.toTime().toString(timeStorage);
+}
+
+QVariant TTimeField::parseText(const QString &text) const
+{
+    const QTime t = parseTime(text);
+    if (!t.isValid())
+        invalidValue(*this, text, QStringLiteral("čas"));
+    return t;
+}
+
+QVariant TDateTimeField::toStorage(const QVariant &value) const
+{
+    if (isBlank(value))
+        return QVariant();
+    QDateTime dt;
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: dt = value.toDateTime(); break;
+    case QMetaType::QDate: dt = QDateTime(value.toDate(), QTime(0, 0)); break;
+    default: dt = parseText(value.toString()).toDateTime();
+    }
+    return dt.isValid() ? QVariant(dt.toString(dateTimeStorage)) : QVariant();
+}
+
+QVariant TDateTimeField::fromStorage(const QVariant &stored) const
+{
+    return QDateTime::fromString(stored.toString(), dateTimeStorage);
+}
+
+QString TDateTimeField::formatText(const QVariant &value, bool) const
+{
+    return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QVariant TDateTimeField::parseText(const QString &text) const
+{
+    const QDateTime dt = parseDateTime(text);
+    if (!dt.isValid())
+        invalidValue(*this, text, QStringLiteral("datum a čas"));
+    return dt;
+}
+
+QVariant TBlobField::toStorage(const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    const QByteArray bytes = value.toByteArray();
+    return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+}
+
+std::unique_ptr<TField> createField(const TFieldDef &def)
+{
+    std::unique_ptr<TField> field;
+    switch (def.DataType) {
+    case ftString: field = std::make_unique<TStringField>(def.Name, def.Size); break;
+    case ftSmallint: field = std::make_unique<TSmallintField>(def.Name); break;
+    case ftInteger: field = std::make_unique<TIntegerField>(def.Name); break;
+    case ftBoolean: field = std::make_unique<TBooleanField>(def.Name); break;
+    case ftFloat: field = std::make_unique<TFloatField>(def.Name); break;
+    case ftCurrency: field = std::make_unique<TCurrencyField>(def.Name); break;
+    case ftDate: field = std::make_unique<TDateField>(def.Name); break;
+    case ftTime: field = std::make_unique<TTimeField>(def.Name); break;
+    case ftDateTime: field = std::make_unique<TDateTimeField>(def.Name); break;
+    case ftMemo: field = std::make_unique<TMemoField>(def.Name, def.Size); break;
+    case ftGraphic: field = std::make_unique<TGraphicField>(def.Name); break;
+    case ftBlob:
+    case ftUnknown: field = std::make_unique<TBlobField>(def.Name); break;
+    }
+    field->SetRequired(def.Required);
+    return field;
+}

@@ -1,0 +1,1139 @@
+#include "platform/db/TTable.h"
+
+#include "platform/db/CzechCollation.h"
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TDataSource.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+TBookmark bookmarkOf(qint64 rowid)
+{
+    TBookmark b(8, Qt::Uninitialized);
+    for (int i = 7; i >= 0; --i, rowid >>= 8)
+        b[i] = char(rowid & 0xff);
+    return b;
+}
+
+qint64 rowidOf(const TBookmark &b)
+{
+    qint64 rowid = 0;
+    for (int i = 0; i < 8 && i < b.size(); ++i)
+        rowid = (rowid << 8) | quint8(b[i]);
+    return rowid;
+}
+
+int typeRank(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::QString: return 2;
+    case QMetaType::QByteArray: return 3;
+    default: return 1;
+    }
+}
+
+constexpr const char *primarySuffix = "$";
+}
+
+// Follows the master data source: a scroll or a change of a linked master field re-ranges the detail.
+class TTable::MasterLink : public TDataLink
+{
+public:
+    explicit MasterLink(TTable &table) : m_table(table) {}
+    QList<TField *> fields() const
+    {
+        QList<TField *> list;
+        if (!DataSet() || !DataSet()->Active())
+            return list;
+        for (const QString &name : splitFieldNames(m_table.m_masterFields))
+            list << DataSet()->FieldByName(name);
+        return list;
+    }
+
+protected:
+    void ActiveChanged() override { m_table.masterChanged(); }
+    void CheckBrowseMode() override
+    {
+        if (m_table.Active())
+            m_table.CheckBrowseMode();
+    }
+    void RecordChanged(TField *field) override
+    {
+        if (DataSource()->State() == dsSetKey)
+            return;
+        if (!field || fields().contains(field))
+            m_table.masterChanged();
+    }
+
+private:
+    TTable &m_table;
+};
+
+TTable::TTable(TDatabase *database) : m_database(database), m_masterLink(std::make_unique<MasterLink>(*this))
+{
+}
+
+TTable::~TTable()
+{
+    try {
+        Close();
+    } catch (...) {
+        // a failing release of the lock table must not escape destruction
+    }
+    m_masterLink.reset();
+}
+
+TDatabase *TTable::database() const
+{
+    if (!m_database)
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá databázi").arg(m_tableName));
+    return m_database;
+}
+
+void TTable::checkInactive() const
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("Nelze provést operaci na otevřené datové sadě"));
+}
+
+void TTable::SetDatabase(TDatabase *database)
+{
+    checkInactive();
+    m_database = database;
+}
+
+void TTable::SetDatabaseName(const QString &name)
+{
+    checkInactive();
+    m_databaseName = name;
+}
+
+void TTable::SetTableName(const QString &name)
+{
+    checkInactive();
+    m_tableName = name;
+}
+
+void TTable::SetExclusive(bool value)
+{
+    checkInactive();
+    m_exclusive = value;
+}
+
+void TTable::SetReadOnly(bool value)
+{
+    checkInactive();
+    m_readOnly = value;
+}
+
+bool TTable::CanModify() const
+{
+    return Active() && !m_readOnly;
+}
+
+QString TTable::qualifiedName() const
+{
+    return quoted(m_schema) + QLatin1Char('.') + quoted(m_ident);
+}
+
+// --- opening
+
+void TTable::InternalOpen()
+{
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    if (!db->TableExists(m_schema, m_ident))
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
+    db->RegisterOpen(m_schema, m_ident, m_exclusive);
+    m_registered = true;
+    if (db->LockHooks().AcquireTable)
+        db->LockHooks().AcquireTable(db->FolderOfSchema(m_schema), m_ident, m_exclusive);
+    readFieldDefs();
+    UpdateIndexDefs();
+    prepareStatements();
+    makeKeyParts();
+    buildIndexList();
+    buildWindow();
+}
+
+void TTable::InternalClose()
+{
+    m_readStmt.reset();
+    m_index.clear();
+    m_index.shrink_to_fit();
+    m_visible.clear();
+    m_visible.shrink_to_fit();
+    m_cachedRow = -1;
+    m_lockedKey.clear();
+    if (m_registered) {
+        m_registered = false;
+        m_database->UnregisterOpen(m_schema, m_ident, m_exclusive);
+        if (m_database->LockHooks().ReleaseTable)
+            m_database->LockHooks().ReleaseTable(m_database->FolderOfSchema(m_schema), m_ident, m_exclusive);
+    }
+}
+
+void TTable::readFieldDefs()
+{
+    SqliteStatement st(database()->Handle(),
+                       QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(m_schema), quoted(m_ident)));
+    FieldDefs().Clear();
+    while (st.step()) {
+        TFieldDef def = TFieldDef::fromColumn(st.column(1).toString(), st.column(2).toString());
+        def.Required = st.column(3).toLongLong() != 0;
+        FieldDefs().Add(def.Name, def.DataType, def.Size, def.Required);
+    }
+}
+
+void TTable::UpdateIndexDefs()
+{
+    TDatabase *db = database();
+    const QString schema = Active() ? m_schema : db->SchemaFor(m_databaseName);
+    const QString ident = TDatabase::TableIdentifier(m_tableName);
+    m_indexDefs.Clear();
+    SqliteStatement list(db->Handle(),
+                         QStringLiteral("PRAGMA %1.index_list(%2)").arg(quoted(schema), quoted(ident)));
+    const QString prefix = ident + QLatin1String(primarySuffix);
+    QList<TIndexDef> found;
+    while (list.step()) {
+        const QString sqlName = list.column(1).toString();
+        if (!sqlName.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        TIndexDef def;
+        def.Name = sqlName.mid(prefix.size());
+        if (list.column(2).toLongLong() != 0)
+            def.Options |= ixUnique;
+        if (def.Name.isEmpty())
+            def.Options |= ixPrimary;
+        SqliteStatement info(db->Handle(),
+                             QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(quoted(schema), quoted(sqlName)));
+        QStringList fields;
+        while (info.step()) {
+            if (info.column(5).toLongLong() == 0)
+                continue; // the row id appended to every index
+            fields << info.column(2).toString();
+            if (info.column(3).toLongLong() != 0)
+                def.Options |= ixDescending;
+            if (info.column(4).toString().compare(QLatin1String("CS_CI"), Qt::CaseInsensitive) == 0)
+                def.Options |= ixCaseInsensitive;
+        }
+        def.Fields = fields.join(QLatin1Char(';'));
+        found << def;
+    }
+    std::stable_sort(found.begin(), found.end(), [](const TIndexDef &a, const TIndexDef &b) {
+        return (a.Options & ixPrimary) && !(b.Options & ixPrimary);
+    });
+    for (const TIndexDef &d : found)
+        m_indexDefs.Add(d.Name, d.Fields, d.Options);
+}
+
+void TTable::prepareStatements()
+{
+    QStringList columns;
+    for (const TFieldDef &def : FieldDefs().list())
+        columns << quoted(def.Name);
+    m_readStmt = std::make_unique<SqliteStatement>(
+        database()->Handle(),
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), qualifiedName()));
+}
+
+QStringList TTable::IndexFieldList() const
+{
+    if (!m_indexFieldNames.isEmpty())
+        return splitFieldNames(m_indexFieldNames);
+    const TIndexDef *def = m_indexName.isEmpty() ? m_indexDefs.Primary() : m_indexDefs.Find(m_indexName);
+    return def ? def->FieldList() : QStringList();
+}
+
+TField *TTable::IndexFields(int index) const
+{
+    return FieldByName(IndexFieldList().at(index));
+}
+
+void TTable::makeKeyParts()
+{
+    TIndexOptions options;
+    if (m_indexFieldNames.isEmpty()) {
+        const TIndexDef *def = m_indexName.isEmpty() ? m_indexDefs.Primary() : m_indexDefs.Find(m_indexName);
+        if (!def && !m_indexName.isEmpty())
+            throw EDatabaseError(QStringLiteral("Index '%1' nenalezen").arg(m_indexName));
+        if (def)
+            options = def->Options;
+    }
+    m_keyParts.clear();
+    for (const QString &name : IndexFieldList()) {
+        const int column = FieldDefs().IndexOf(name);
+        if (column < 0)
+            throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name));
+        const bool text = isTextType(FieldDefs().Items(column).DataType);
+        m_keyParts << KeyPart{column, text, text && options.testFlag(ixCaseInsensitive),
+                              options.testFlag(ixDescending)};
+    }
+}
+
+QString TTable::orderBy() const
+{
+    QStringList terms;
+    for (const KeyPart &p : m_keyParts) {
+        QString term = quoted(FieldDefs().Items(p.column).Name);
+        if (p.text)
+            term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+        if (p.descending)
+            term += QStringLiteral(" DESC");
+        terms << term;
+    }
+    terms << QStringLiteral("rowid");
+    return terms.join(QLatin1Char(','));
+}
+
+void TTable::buildIndexList()
+{
+    TDatabase *db = database();
+    m_version = db->TableVersion(m_schema, m_ident);
+    m_cachedRow = -1;
+    m_index.clear();
+    SqliteStatement st(db->Handle(),
+                       QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(qualifiedName(), orderBy()));
+    while (st.step())
+        m_index.push_back(st.columnInt64(0));
+}
+
+// --- the window of the range and the filter
+
+bool TTable::masterActive() const
+{
+    return m_masterSource && !m_masterFields.isEmpty() && m_masterLink->Active();
+}
+
+void TTable::buildWindow()
+{
+    computeBounds();
+    m_useVisible = HasFilterCondition();
+    m_visible.clear();
+    if (m_useVisible) {
+        QVariantList columns;
+        for (int i = m_lo; i < m_hi; ++i)
+            if (readRow(m_index[size_t(i)], columns) && RecordAccepted(columns))
+                m_visible.push_back(m_index[size_t(i)]);
+    }
+}
+
+void TTable::computeBounds()
+{
+    m_lo = 0;
+    m_hi = int(m_index.size());
+    if (masterActive()) {
+        QVariantList key;
+        const QList<TField *> masterFields = m_masterLink->fields();
+        for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i) {
+            const TField *detail = FindField(FieldDefs().Items(m_keyParts[i].column).Name);
+            key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
+        }
+        m_lo = lowerBound(key, int(key.size()), false, 0, m_hi, m_index);
+        m_hi = lowerBound(key, int(key.size()), true, m_lo, m_hi, m_index);
+    } else if (m_rangeActive) {
+        int startCount = 0;
+        int endCount = 0;
+        const QVariantList start = keyOf(m_rangeStart, startCount);
+        const QVariantList end = keyOf(m_rangeEnd, endCount);
+        m_lo = lowerBound(start, startCount, false, 0, m_hi, m_index);
+        m_hi = std::max(m_lo, lowerBound(end, endCount, true, m_lo, m_hi, m_index));
+    }
+}
+
+int TTable::visibleCount() const
+{
+    return m_useVisible ? int(m_visible.size()) : m_hi - m_lo;
+}
+
+qint64 TTable::visibleAt(int position) const
+{
+    return m_useVisible ? m_visible[size_t(position)] : m_index[size_t(m_lo + position)];
+}
+
+void TTable::ensureFresh()
+{
+    if (!m_registered || m_version == m_database->TableVersion(m_schema, m_ident))
+        return;
+    const int position = CursorPosition();
+    const qint64 current = position >= 0 && position < visibleCount() ? visibleAt(position) : -1;
+    buildIndexList();
+    buildWindow();
+    reposition(current);
+}
+
+void TTable::reposition(qint64 rowid)
+{
+    int position = rowid >= 0 ? positionOf(rowid) : -1;
+    if (position < 0)
+        position = std::min(CursorPosition(), visibleCount() - 1);
+    SetCursorPosition(position < 0 && visibleCount() > 0 ? 0 : position);
+}
+
+// --- reading rows and comparing keys
+
+bool TTable::readRow(qint64 rowid, QVariantList &columns)
+{
+    if (rowid == m_cachedRow) {
+        columns = m_cachedColumns;
+        return true;
+    }
+    m_readStmt->bind(1, rowid);
+    const bool found = m_readStmt->step();
+    if (found) {
+        columns.clear();
+        for (int i = 0; i < m_readStmt->columnCount(); ++i)
+            columns << m_readStmt->column(i);
+        m_cachedRow = rowid;
+        m_cachedColumns = columns;
+    }
+    m_readStmt->reset();
+    return found;
+}
+
+QVariantList TTable::rowKeyFromColumns(const QVariantList &columns) const
+{
+    QVariantList key;
+    for (const KeyPart &p : m_keyParts)
+        key << columns.value(p.column);
+    return key;
+}
+
+QVariantList TTable::rowKey(qint64 rowid)
+{
+    QVariantList columns;
+    readRow(rowid, columns);
+    return rowKeyFromColumns(columns);
+}
+
+int TTable::compareValues(const QVariant &a, const QVariant &b, const KeyPart &part) const
+{
+    const int ra = typeRank(a);
+    const int rb = typeRank(b);
+    int c = 0;
+    if (ra != rb)
+        c = ra < rb ? -1 : 1;
+    else if (ra == 1)
+        c = a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+    else if (ra == 2)
+        c = part.text ? CzechCollation::compare(a.toString(), b.toString(), part.caseInsensitive)
+                      : QString::compare(a.toString(), b.toString());
+    else if (ra == 3)
+        c = a.toByteArray() < b.toByteArray() ? -1 : (a.toByteArray() == b.toByteArray() ? 0 : 1);
+    return part.descending ? -c : c;
+}
+
+int TTable::compareKey(const QVariantList &rowKey, const QVariantList &key, int count) const
+{
+    for (int i = 0; i < count && i < m_keyParts.size(); ++i) {
+        const int c = compareValues(rowKey.value(i), key.value(i), m_keyParts[i]);
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+// The first position in [begin, end) whose key is not before the key (upper: after the key).
+int TTable::lowerBound(const QVariantList &key, int count, bool upper, int begin, int end,
+                       const std::vector<qint64> &rows)
+{
+    int lo = begin;
+    int hi = end;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const int c = compareKey(rowKey(rows[size_t(mid)]), key, count);
+        if (c < 0 || (upper && c == 0))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int TTable::positionOf(qint64 rowid)
+{
+    QVariantList columns;
+    if (!readRow(rowid, columns))
+        return -1;
+    const QVariantList key = rowKeyFromColumns(columns);
+    const int count = int(m_keyParts.size());
+    const std::vector<qint64> &rows = m_useVisible ? m_visible : m_index;
+    const int begin = m_useVisible ? 0 : m_lo;
+    const int end = m_useVisible ? int(m_visible.size()) : m_hi;
+    // Within equal keys the rows follow their ids.
+    int lo = lowerBound(key, count, false, begin, end, rows);
+    const int hi = lowerBound(key, count, true, lo, end, rows);
+    const auto it = std::lower_bound(rows.begin() + lo, rows.begin() + hi, rowid);
+    if (it == rows.begin() + hi || *it != rowid)
+        return -1;
+    return int(it - rows.begin()) - begin;
+}
+
+// --- the cursor for the dataset
+
+int TTable::InternalRecordCount()
+{
+    ensureFresh();
+    return visibleCount();
+}
+
+bool TTable::InternalReadRecord(int position, QVariantList &columns)
+{
+    if (position < 0 || position >= visibleCount())
+        return false;
+    return readRow(visibleAt(position), columns);
+}
+
+TBookmark TTable::InternalBookmark(int position)
+{
+    return position >= 0 && position < visibleCount() ? bookmarkOf(visibleAt(position)) : TBookmark();
+}
+
+int TTable::InternalBookmarkPosition(const TBookmark &bookmark)
+{
+    ensureFresh();
+    return positionOf(rowidOf(bookmark));
+}
+
+int TTable::InternalCompareBookmarks(const TBookmark &a, const TBookmark &b)
+{
+    const qint64 ra = rowidOf(a);
+    const qint64 rb = rowidOf(b);
+    const int c = compareKey(rowKey(ra), rowKey(rb), int(m_keyParts.size()));
+    if (c != 0)
+        return c;
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+void TTable::InternalRefresh()
+{
+    const int position = CursorPosition();
+    const qint64 current = position >= 0 && position < visibleCount() ? visibleAt(position) : -1;
+    UpdateIndexDefs();
+    makeKeyParts();
+    buildIndexList();
+    buildWindow();
+    reposition(current);
+}
+
+void TTable::InternalFilterChanged()
+{
+    buildWindow();
+    SetCursorPosition(visibleCount() > 0 ? 0 : -1);
+}
+
+// --- writing
+
+QString TTable::recordKey()
+{
+    const TIndexDef *primary = m_indexDefs.Primary();
+    QStringList parts;
+    if (primary) {
+        for (const QString &name : primary->FieldList())
+            parts << FieldByName(name)->storedValue().toString();
+    } else if (CursorPosition() >= 0 && CursorPosition() < visibleCount()) {
+        parts << QString::number(visibleAt(CursorPosition()));
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+void TTable::InternalEdit()
+{
+    const TLockHooks &hooks = database()->LockHooks();
+    if (!hooks.LockRecord)
+        return;
+    const QString key = recordKey();
+    hooks.LockRecord(database()->FolderOfSchema(m_schema), m_ident, key);
+    m_lockedKey = key;
+}
+
+void TTable::InternalCancel()
+{
+    const TLockHooks &hooks = database()->LockHooks();
+    if (hooks.UnlockRecord && !m_lockedKey.isEmpty())
+        hooks.UnlockRecord(database()->FolderOfSchema(m_schema), m_ident, m_lockedKey);
+    m_lockedKey.clear();
+}
+
+void TTable::InternalPost()
+{
+    TDataSet::InternalPost();
+    TDatabase *db = database();
+    QStringList names;
+    QVariantList values;
+    const QVariantList &buffer = RecordBuffer();
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField *f = Fields(i);
+        if (f->FieldNo() <= 0)
+            continue;
+        names << quoted(f->FieldName());
+        values << buffer[i];
+    }
+    const bool inserting = State() == dsInsert;
+    const qint64 oldRow = !inserting && CursorPosition() >= 0 && CursorPosition() < visibleCount()
+        ? visibleAt(CursorPosition()) : -1;
+    const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
+    qint64 rowid = oldRow;
+    if (inserting) {
+        QStringList marks(names.size(), QStringLiteral("?"));
+        SqliteStatement st(db->Handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(qualifiedName(), names.join(QLatin1Char(',')),
+                                                  marks.join(QLatin1Char(','))));
+        for (int i = 0; i < values.size(); ++i)
+            st.bind(i + 1, values[i]);
+        st.exec();
+        rowid = sqlite3_last_insert_rowid(db->Handle());
+    } else {
+        if (oldRow < 0)
+            throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
+        QStringList sets;
+        for (const QString &n : names)
+            sets << n + QStringLiteral("=?");
+        SqliteStatement st(db->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                             .arg(qualifiedName(), sets.join(QLatin1Char(','))));
+        for (int i = 0; i < values.size(); ++i)
+            st.bind(i + 1, values[i]);
+        st.bind(int(values.size()) + 1, oldRow);
+        st.exec();
+    }
+    InternalCancel(); // the record lock ends with the write
+    db->TableChanged(m_schema, m_ident);
+    m_cachedRow = -1;
+    if (!wasFresh) {
+        buildIndexList();
+        buildWindow();
+        reposition(rowid);
+        return;
+    }
+    afterWrite(rowid, !inserting);
+}
+
+// Puts a written row at its place in the index order, the window and the filtered list.
+void TTable::afterWrite(qint64 rowid, bool removeFirst)
+{
+    if (removeFirst) {
+        m_index.erase(std::remove(m_index.begin(), m_index.end(), rowid), m_index.end());
+        m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), rowid), m_visible.end());
+    }
+    QVariantList columns;
+    readRow(rowid, columns);
+    const QVariantList key = rowKeyFromColumns(columns);
+    const int count = int(m_keyParts.size());
+    const auto after = [&](qint64 other) {
+        const int c = compareKey(rowKey(other), key, count);
+        return c > 0 || (c == 0 && other > rowid);
+    };
+    // Appending in index order is the common case: only the last row is compared then.
+    auto at = m_index.end();
+    if (!m_index.empty() && after(m_index.back()))
+        at = std::partition_point(m_index.begin(), m_index.end(), [&](qint64 r) { return !after(r); });
+    const int indexPosition = int(at - m_index.begin());
+    m_index.insert(at, rowid);
+    m_version = m_database->TableVersion(m_schema, m_ident);
+    computeBounds();
+    if (m_useVisible && indexPosition >= m_lo && indexPosition < m_hi && RecordAccepted(columns)) {
+        const auto vat = std::partition_point(m_visible.begin(), m_visible.end(),
+                                              [&](qint64 r) { return !after(r); });
+        m_visible.insert(vat, rowid);
+    }
+    reposition(rowid);
+}
+
+void TTable::InternalDelete()
+{
+    TDatabase *db = database();
+    const int position = CursorPosition();
+    if (position < 0 || position >= visibleCount())
+        throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
+    const qint64 rowid = visibleAt(position);
+    const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
+    SqliteStatement st(db->Handle(), QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
+    st.bind(1, rowid);
+    st.exec();
+    InternalCancel();
+    db->TableChanged(m_schema, m_ident);
+    m_cachedRow = -1;
+    if (!wasFresh) {
+        buildIndexList();
+        buildWindow();
+        SetCursorPosition(std::min(position, visibleCount() - 1));
+        return;
+    }
+    m_index.erase(std::remove(m_index.begin(), m_index.end(), rowid), m_index.end());
+    if (m_useVisible)
+        m_visible.erase(m_visible.begin() + position);
+    computeBounds();
+    m_version = db->TableVersion(m_schema, m_ident);
+}
+
+// --- changing the order
+
+void TTable::SetIndexName(const QString &name)
+{
+    if (!Active()) {
+        m_indexName = name;
+        m_indexFieldNames.clear();
+        return;
+    }
+    CheckBrowseMode();
+    const QString savedName = m_indexName;
+    const QString savedFields = m_indexFieldNames;
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    try {
+        makeKeyParts();
+    } catch (...) {
+        m_indexName = savedName;
+        m_indexFieldNames = savedFields;
+        makeKeyParts();
+        throw;
+    }
+    InternalRefresh();
+    Resync();
+}
+
+void TTable::SetIndexFieldNames(const QString &names)
+{
+    if (!Active()) {
+        m_indexFieldNames = names;
+        m_indexName.clear();
+        return;
+    }
+    CheckBrowseMode();
+    const QString savedName = m_indexName;
+    const QString savedFields = m_indexFieldNames;
+    m_indexFieldNames = names;
+    m_indexName.clear();
+    try {
+        makeKeyParts();
+    } catch (...) {
+        m_indexName = savedName;
+        m_indexFieldNames = savedFields;
+        makeKeyParts();
+        throw;
+    }
+    InternalRefresh();
+    Resync();
+}
+
+void TTable::writeIndex(const TIndexDef &def)
+{
+    QStringList terms;
+    for (const QString &name : def.FieldList()) {
+        const TFieldDef *field = FieldDefs().Find(name);
+        if (!field)
+            throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name));
+        QString term = quoted(field->Name);
+        if (isTextType(field->DataType))
+            term += def.Options.testFlag(ixCaseInsensitive) ? QStringLiteral(" COLLATE CS_CI")
+                                                            : QStringLiteral(" COLLATE CS");
+        if (def.Options.testFlag(ixDescending))
+            term += QStringLiteral(" DESC");
+        terms << term;
+    }
+    const QString name = (def.Options & ixPrimary) ? QString() : def.Name;
+    const bool unique = def.Options & (ixUnique | ixPrimary);
+    database()->ExecSQL(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoted(m_schema),
+                                 quoted(m_ident + QLatin1String(primarySuffix) + name), quoted(m_ident),
+                                 terms.join(QLatin1Char(','))));
+}
+
+void TTable::AddIndex(const QString &name, const QString &fields, TIndexOptions options)
+{
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    if (!Active())
+        readFieldDefs();
+    writeIndex(TIndexDef{name, fields, options});
+    UpdateIndexDefs();
+}
+
+void TTable::DeleteIndex(const QString &name)
+{
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    if (Active() && m_indexName.compare(name, Qt::CaseInsensitive) == 0)
+        throw EDatabaseError(QStringLiteral("Index '%1' je právě používán").arg(name));
+    if (!m_indexDefs.Find(name))
+        UpdateIndexDefs();
+    if (!m_indexDefs.Find(name))
+        throw EDatabaseError(QStringLiteral("Index '%1' nenalezen").arg(name));
+    db->ExecSQL(QStringLiteral("DROP INDEX %1.%2")
+                    .arg(quoted(m_schema), quoted(m_ident + QLatin1String(primarySuffix) + name)));
+    UpdateIndexDefs();
+}
+
+// --- keys
+
+void TTable::saveKeyCount()
+{
+    if (State() == dsSetKey && m_activeKey)
+        m_activeKey->fieldCount = KeyFieldCount;
+}
+
+void TTable::beginKey(KeyBuffer &buffer, bool clear)
+{
+    saveKeyCount();
+    CheckBrowseMode();
+    m_activeKey = &buffer;
+    if (clear || buffer.values.size() != FieldCount()) {
+        buffer.values = BlankBuffer();
+        KeyFieldCount = 0;
+    } else {
+        KeyFieldCount = buffer.fieldCount;
+    }
+    SetKeyBuffer(&buffer.values);
+    SetState(dsSetKey);
+}
+
+QVariantList TTable::keyOf(const KeyBuffer &buffer, int &count) const
+{
+    const QStringList names = IndexFieldList();
+    count = buffer.fieldCount > 0 ? std::min(buffer.fieldCount, int(names.size())) : int(names.size());
+    QVariantList key;
+    for (int i = 0; i < count; ++i) {
+        const TField *f = FieldByName(names[i]);
+        key << (f->Index() < buffer.values.size() ? buffer.values[f->Index()] : QVariant());
+    }
+    return key;
+}
+
+void TTable::SetKey()
+{
+    beginKey(m_searchKey, true);
+}
+
+void TTable::EditKey()
+{
+    beginKey(m_searchKey, false);
+}
+
+bool TTable::GotoKey()
+{
+    saveKeyCount();
+    CheckBrowseMode();
+    int count = 0;
+    const QVariantList key = keyOf(m_searchKey, count);
+    ensureFresh();
+    const std::vector<qint64> &rows = m_useVisible ? m_visible : m_index;
+    const int begin = m_useVisible ? 0 : m_lo;
+    const int end = m_useVisible ? int(m_visible.size()) : m_hi;
+    const int at = lowerBound(key, count, false, begin, end, rows);
+    if (at >= end || compareKey(rowKey(rows[size_t(at)]), key, count) != 0)
+        return false;
+    ScrollTo(at - begin);
+    return true;
+}
+
+void TTable::GotoNearest()
+{
+    saveKeyCount();
+    CheckBrowseMode();
+    int count = 0;
+    const QVariantList key = keyOf(m_searchKey, count);
+    ensureFresh();
+    const std::vector<qint64> &rows = m_useVisible ? m_visible : m_index;
+    const int begin = m_useVisible ? 0 : m_lo;
+    const int end = m_useVisible ? int(m_visible.size()) : m_hi;
+    const int at = std::min(lowerBound(key, count, false, begin, end, rows), end - 1);
+    if (at >= begin)
+        ScrollTo(at - begin);
+}
+
+bool TTable::FindKey(const QVariantList &keyValues)
+{
+    SetKey();
+    for (int i = 0; i < keyValues.size(); ++i)
+        IndexFields(i)->SetValue(keyValues[i]);
+    KeyFieldCount = int(keyValues.size());
+    return GotoKey();
+}
+
+void TTable::FindNearest(const QVariantList &keyValues)
+{
+    SetKey();
+    for (int i = 0; i < keyValues.size(); ++i)
+        IndexFields(i)->SetValue(keyValues[i]);
+    KeyFieldCount = int(keyValues.size());
+    GotoNearest();
+}
+
+// --- ranges
+
+void TTable::SetRangeStart()
+{
+    beginKey(m_rangeStart, true);
+}
+
+void TTable::SetRangeEnd()
+{
+    beginKey(m_rangeEnd, true);
+}
+
+void TTable::EditRangeStart()
+{
+    beginKey(m_rangeStart, false);
+}
+
+void TTable::EditRangeEnd()
+{
+    beginKey(m_rangeEnd, false);
+}
+
+void TTable::ApplyRange()
+{
+    saveKeyCount();
+    CheckBrowseMode();
+    m_rangeActive = true;
+    buildWindow();
+    First();
+}
+
+void TTable::CancelRange()
+{
+    CheckBrowseMode();
+    if (!m_rangeActive)
+        return;
+    m_rangeActive = false;
+    buildWindow();
+    First();
+}
+
+void TTable::SetRange(const QVariantList &startValues, const QVariantList &endValues)
+{
+    SetRangeStart();
+    for (int i = 0; i < startValues.size(); ++i)
+        IndexFields(i)->SetValue(startValues[i]);
+    KeyFieldCount = int(startValues.size());
+    SetRangeEnd();
+    for (int i = 0; i < endValues.size(); ++i)
+        IndexFields(i)->SetValue(endValues[i]);
+    KeyFieldCount = int(endValues.size());
+    ApplyRange();
+}
+
+// --- master and detail
+
+void TTable::SetMasterSource(TDataSource *source)
+{
+    if (source == m_masterSource)
+        return;
+    if (source && source->DataSet() == this)
+        throw EDatabaseError(QStringLiteral("Zdroj dat nesmí odkazovat na vlastní tabulku"));
+    if (Active())
+        CheckBrowseMode();
+    m_masterSource = source;
+    m_masterLink->SetDataSource(source); // the link reports the change when it becomes (in)active
+    masterChanged();
+}
+
+void TTable::SetMasterFields(const QString &fields)
+{
+    if (fields == m_masterFields)
+        return;
+    if (Active())
+        CheckBrowseMode();
+    m_masterFields = fields;
+    masterChanged();
+}
+
+void TTable::masterChanged()
+{
+    if (!Active() || !m_readStmt)
+        return;
+    CheckBrowseMode();
+    buildWindow();
+    First();
+}
+
+void TTable::DoOnNewRecord()
+{
+    if (masterActive()) {
+        const QList<TField *> masterFields = m_masterLink->fields();
+        for (int i = 0; i < masterFields.size() && i < IndexFieldCount(); ++i)
+            IndexFields(i)->SetValue(masterFields[i]->Value());
+    }
+    TDataSet::DoOnNewRecord();
+}
+
+// --- searching
+
+int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, TLocateOptions options)
+{
+    const QList<TField *> fields = FieldList(keyFields);
+    for (const TField *f : fields)
+        if (f->FieldKind() != fkData)
+            return TDataSet::LocatePosition(keyFields, keyValues, options);
+    const QVariantList wanted = KeyValueList(keyValues, int(fields.size()));
+    // The engine picks the candidates; the first of them in the cursor's order is the answer.
+    QStringList terms;
+    QVariantList params;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QVariant value = fields[i]->toStorage(wanted[i]);
+        const QString column = quoted(fields[i]->FieldName());
+        const bool text = value.typeId() == QMetaType::QString && isTextType(fields[i]->DataType());
+        const QString collation = options.testFlag(loCaseInsensitive) && text ? QStringLiteral(" COLLATE CS_CI")
+                                                                              : QString();
+        if (value.isNull()) {
+            terms << column + QStringLiteral(" IS NULL");
+        } else if (text && options.testFlag(loPartialKey) && i == fields.size() - 1) {
+            terms << QStringLiteral("substr(%1,1,?)=?%2").arg(column, collation);
+            params << qlonglong(value.toString().size()) << value;
+        } else {
+            terms << column + QStringLiteral("=?") + collation;
+            params << value;
+        }
+    }
+    ensureFresh();
+    SqliteStatement st(database()->Handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+                                                 .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")),
+                                                      orderBy()));
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i + 1, params[i]);
+    while (st.step()) {
+        const int position = positionOf(st.columnInt64(0));
+        if (position >= 0)
+            return position;
+    }
+    return -1;
+}
+
+// --- the stored table
+
+bool TTable::Exists() const
+{
+    TDatabase *db = database();
+    return db->TableExists(db->SchemaFor(m_databaseName), m_tableName);
+}
+
+void TTable::CreateTable()
+{
+    checkInactive();
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    if (db->TableExists(m_schema, m_ident))
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' již existuje").arg(m_tableName));
+    if (FieldDefs().Count() == 0)
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá žádná pole").arg(m_tableName));
+    QStringList columns;
+    for (const TFieldDef &def : FieldDefs().list())
+        columns << def.columnDeclaration();
+    const bool ownTransaction = !db->InTransaction();
+    if (ownTransaction)
+        db->StartTransaction();
+    try {
+        db->ExecSQL(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName(), columns.join(QLatin1Char(','))));
+        for (const TIndexDef &def : m_indexDefs.list())
+            writeIndex(def);
+        if (ownTransaction)
+            db->Commit();
+    } catch (...) {
+        if (ownTransaction)
+            db->Rollback();
+        throw;
+    }
+}
+
+void TTable::DeleteTable()
+{
+    checkInactive();
+    TDatabase *db = database();
+    const QString schema = db->SchemaFor(m_databaseName);
+    const QString ident = TDatabase::TableIdentifier(m_tableName);
+    if (!db->TableExists(schema, ident))
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
+    db->ExecSQL(QStringLiteral("DROP TABLE %1.%2").arg(quoted(schema), quoted(ident)));
+    db->TableChanged(schema, ident);
+}
+
+void TTable::EmptyTable()
+{
+    TDatabase *db = database();
+    const QString schema = db->SchemaFor(m_databaseName);
+    const QString ident = TDatabase::TableIdentifier(m_tableName);
+    if (Active())
+        CheckBrowseMode();
+    db->ExecSQL(QStringLiteral("DELETE FROM %1.%2").arg(quoted(schema), quoted(ident)));
+    db->TableChanged(schema, ident);
+    if (Active())
+        Refresh();
+}
+
+void TTable::BatchAppend(TDataSet &source)
+{
+    TDatabase *db = database();
+    const QString schema = db->SchemaFor(m_databaseName);
+    const QString ident = TDatabase::TableIdentifier(m_tableName);
+    if (Active())
+        CheckBrowseMode();
+    SqliteStatement info(db->Handle(), QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(schema), quoted(ident)));
+    QStringList names;
+    QList<TField *> sourceFields;
+    std::vector<std::unique_ptr<TField>> targets; // converts each value to the target column's storage
+    while (info.step()) {
+        const TFieldDef def = TFieldDef::fromColumn(info.column(1).toString(), info.column(2).toString());
+        if (TField *f = source.FindField(def.Name)) {
+            names << quoted(def.Name);
+            sourceFields << f;
+            targets.push_back(createField(def));
+        }
+    }
+    if (names.isEmpty())
+        return;
+    QStringList marks(names.size(), QStringLiteral("?"));
+    SqliteStatement st(db->Handle(), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                                         .arg(quoted(schema), quoted(ident), names.join(QLatin1Char(',')),
+                                              marks.join(QLatin1Char(','))));
+    const bool ownTransaction = !db->InTransaction();
+    if (ownTransaction)
+        db->StartTransaction();
+    try {
+        source.DisableControls();
+        source.First();
+        while (!source.Eof()) {
+            for (int i = 0; i < sourceFields.size(); ++i)
+                st.bind(i + 1, targets[size_t(i)]->toStorage(sourceFields[i]->Value()));
+            st.exec();
+            source.Next();
+        }
+        source.EnableControls();
+        if (ownTransaction)
+            db->Commit();
+    } catch (...) {
+        source.EnableControls();
+        if (ownTransaction)
+            db->Rollback();
+        throw;
+    }
+    db->TableChanged(schema, ident);
+    if (Active())
+        Resync();
+}
+
+void TTable::CloneCursor(TTable &source)
+{
+    Close();
+    m_database = source.m_database;
+    m_databaseName = source.m_databaseName;
+    m_tableName = source.m_tableName;
+    m_indexName = source.m_indexName;
+    m_indexFieldNames = source.m_indexFieldNames;
+    m_readOnly = source.m_readOnly;
+    if (source.Active())
+        Open();
+}

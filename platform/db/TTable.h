@@ -1,0 +1,176 @@
+#pragma once
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TFieldDefs.h"
+
+#include <memory>
+#include <vector>
+
+class TDatabase;
+class TDataSource;
+class SqliteStatement;
+
+// A table of a data folder. The cursor keeps the row ids of the table in the current index order and
+// narrows them by the range (or the master link) and the filter; records are read when they are needed.
+class TTable : public TDataSet
+{
+public:
+    explicit TTable(TDatabase *database = nullptr);
+    ~TTable() override;
+
+    TDatabase *Database() const { return m_database; }
+    void SetDatabase(TDatabase *database);
+    const QString &DatabaseName() const { return m_databaseName; }
+    void SetDatabaseName(const QString &name); // an alias of the database or a folder
+    const QString &TableName() const { return m_tableName; }
+    virtual void SetTableName(const QString &name);
+    bool Exclusive() const { return m_exclusive; }
+    void SetExclusive(bool value);
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool value);
+    bool CanModify() const override;
+
+    // --- the index
+    const QString &IndexName() const { return m_indexName; }
+    void SetIndexName(const QString &name);
+    const QString &IndexFieldNames() const { return m_indexFieldNames; }
+    void SetIndexFieldNames(const QString &names);
+    TIndexDefs &IndexDefs() { return m_indexDefs; }
+    void UpdateIndexDefs(); // reads the indexes of the stored table
+    QStringList IndexFieldList() const; // the fields of the current order
+    int IndexFieldCount() const { return int(IndexFieldList().size()); }
+    TField *IndexFields(int index) const;
+    void AddIndex(const QString &name, const QString &fields, TIndexOptions options);
+    void DeleteIndex(const QString &name);
+
+    // --- keys and ranges
+    int KeyFieldCount = 0; // of the key being set; 0 means all fields of the index
+    void SetKey();
+    void EditKey();
+    bool GotoKey();
+    void GotoNearest();
+    bool FindKey(const QVariantList &keyValues);
+    void FindNearest(const QVariantList &keyValues);
+    void SetRangeStart();
+    void SetRangeEnd();
+    void EditRangeStart();
+    void EditRangeEnd();
+    void ApplyRange();
+    void CancelRange();
+    void SetRange(const QVariantList &startValues, const QVariantList &endValues);
+
+    // --- master and detail
+    TDataSource *MasterSource() const { return m_masterSource; }
+    void SetMasterSource(TDataSource *source);
+    const QString &MasterFields() const { return m_masterFields; }
+    void SetMasterFields(const QString &fields);
+
+    // --- the stored table
+    bool Exists() const;
+    void CreateTable(); // from FieldDefs and IndexDefs
+    void DeleteTable();
+    void EmptyTable();
+    // Appends the records of another dataset, matching fields by name, without events.
+    void BatchAppend(TDataSet &source);
+    // Opens this table as a second cursor on the table of another, without its events.
+    void CloneCursor(TTable &source);
+
+protected:
+    void DoOnNewRecord() override;
+    void InternalOpen() override;
+    void InternalClose() override;
+    int InternalRecordCount() override;
+    bool InternalReadRecord(int position, QVariantList &columns) override;
+    TBookmark InternalBookmark(int position) override;
+    int InternalBookmarkPosition(const TBookmark &bookmark) override;
+    int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) override;
+    void InternalEdit() override;
+    void InternalCancel() override;
+    void InternalPost() override;
+    void InternalDelete() override;
+    void InternalRefresh() override;
+    void InternalFilterChanged() override;
+    int LocatePosition(const QString &keyFields, const QVariant &keyValues, TLocateOptions options) override;
+
+    TDatabase *database() const;
+    QString qualifiedName() const; // schema."TABLE"
+    QString recordKey(); // the current record's key text for the record locks
+
+private:
+    struct KeyPart
+    {
+        int column;
+        bool text;
+        bool caseInsensitive;
+        bool descending;
+    };
+    struct KeyBuffer
+    {
+        QVariantList values;
+        int fieldCount = 0;
+    };
+    class MasterLink;
+
+    void checkInactive() const;
+    void readFieldDefs();
+    void prepareStatements();
+    void makeKeyParts();
+    void buildIndexList();
+    void buildWindow();
+    void computeBounds();
+    void ensureFresh();
+    void reposition(qint64 rowid);
+    void afterWrite(qint64 rowid, bool removeFirst);
+    void masterChanged();
+    bool masterActive() const;
+    void beginKey(KeyBuffer &buffer, bool clear);
+    void saveKeyCount();
+    QVariantList keyOf(const KeyBuffer &buffer, int &count) const;
+    int compareValues(const QVariant &a, const QVariant &b, const KeyPart &part) const;
+    int compareKey(const QVariantList &rowKey, const QVariantList &key, int count) const;
+    bool readRow(qint64 rowid, QVariantList &columns);
+    QVariantList rowKey(qint64 rowid);
+    QVariantList rowKeyFromColumns(const QVariantList &columns) const;
+    int visibleCount() const;
+    qint64 visibleAt(int position) const;
+    int lowerBound(const QVariantList &key, int count, bool upper, int begin, int end,
+                   const std::vector<qint64> &rows);
+    int positionOf(qint64 rowid);
+    QString orderBy() const;
+    void writeIndex(const TIndexDef &def);
+
+    TDatabase *m_database = nullptr;
+    QString m_databaseName;
+    QString m_tableName;
+    QString m_schema;
+    QString m_ident;
+    bool m_exclusive = false;
+    bool m_readOnly = false;
+    bool m_registered = false;
+    QString m_indexName;
+    QString m_indexFieldNames;
+    TIndexDefs m_indexDefs;
+    QList<KeyPart> m_keyParts;
+
+    KeyBuffer m_searchKey;
+    KeyBuffer m_rangeStart;
+    KeyBuffer m_rangeEnd;
+    KeyBuffer *m_activeKey = nullptr;
+    bool m_rangeActive = false;
+
+    TDataSource *m_masterSource = nullptr;
+    QString m_masterFields;
+    std::unique_ptr<MasterLink> m_masterLink;
+
+    std::vector<qint64> m_index; // row ids in index order
+    int m_lo = 0;
+    int m_hi = 0;
+    bool m_useVisible = false;
+    std::vector<qint64> m_visible; // row ids of the window that pass the filter
+    quint64 m_version = 0;
+    qint64 m_cachedRow = -1;
+    QVariantList m_cachedColumns;
+    QString m_lockedKey;
+
+    std::unique_ptr<SqliteStatement> m_readStmt;
+};

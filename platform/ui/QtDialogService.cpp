@@ -1,0 +1,60 @@
+#include "platform/ui/QtDialogService.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+QString StartPath(const FileDialogRequest &request)
+{
+    if (request.FileName.isEmpty())
+        return request.Directory;
+    return QDir(request.Directory).filePath(request.FileName);
+}
+
+} // namespace
+
+QString QtDialogService::OpenFileName(const FileDialogRequest &request)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.Caption, StartPath(request),
+                                        request.Filter);
+}
+
+QString QtDialogService::SaveFileName(const FileDialogRequest &request)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.Caption, StartPath(request),
+                                        request.Filter);
+}
+
+QString QtDialogService::FolderName(const QString &caption, const QString &directory)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, directory);
+}
+
+std::optional<QColor> QtDialogService::ChooseColor(const QColor &initial)
+{
+    const QColor color = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+std::optional<QFont> QtDialogService::ChooseFont(const QFont &initial)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
+    if (!ok)
+        return std::nullopt;
+    return font;
+}
+
+bool QtDialogService::PrinterSetup(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}

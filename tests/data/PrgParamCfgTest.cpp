@@ -1,0 +1,146 @@
+#include "data/PrgParam.h"
+#include "lib/util/ExIniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const DateGroupKeys[] = {"Sestavy", "SeznamyProgramu", "SystemoveTabulky", "PohledyAFiltry",
+                                     "UzivatelskaNastaveni"};
+
+class PrgParamCfg : public testing::Test
+{
+protected:
+    QTemporaryDir root;
+    std::unique_ptr<TBoPrgParam> param;
+
+    void SetUp() override { param = NewParam(); }
+
+    std::unique_ptr<TBoPrgParam> NewParam()
+    {
+        param.reset();
+        return std::make_unique<TBoPrgParam>(QStringLiteral("/opt/tovrel"), QStringList{QStringLiteral("tovrel"), root.path()});
+    }
+    QString StationFile() const { return root.path() + QStringLiteral("/DATAPRG/Tovrel.cfg"); }
+    QString Backup(int n) const { return root.path() + QStringLiteral("/DATAPRG/Tovrel %1.bak").arg(n); }
+};
+
+TEST_F(PrgParamCfg, FirstStartWritesTheStationFileWithEveryKeyAndKeepsCopyOne)
+{
+    param->LoadCfg();
+
+    ASSERT_TRUE(QFileInfo::exists(StationFile()));
+    EXPECT_TRUE(QFileInfo::exists(Backup(1)));
+    const TExIniFile ini(StationFile());
+    const QString id = ini.ReadString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), QString());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(id).hasMatch()) << qPrintable(id);
+    EXPECT_EQ(id, param->GetIdStanice());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), QString()), root.path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Logon"), QStringLiteral("LastUser"), QString()), QStringLiteral("Správce"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Param"), QStringLiteral("IntervalProZalohy"), QString()), QStringLiteral("0"));
+    // The shared root is the program root, so the eight shared dates stand in the same file.
+    for (const char *key : DateGroupKeys) {
+        EXPECT_EQ(ini.ReadString(QStringLiteral("KdyPouziti"), QString::fromUtf8(key), QString()), QStringLiteral("30.12.1899 00:00:00")) << key;
+        EXPECT_EQ(ini.ReadString(QStringLiteral("KdyZaloha"), QString::fromUtf8(key), QString()), QStringLiteral("30.12.1899 00:00:00")) << key;
+    }
+    EXPECT_TRUE(ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
+    EXPECT_FALSE(param->GetKdyPouziti(DataGroup::Sestavy).isValid());
+    EXPECT_EQ(param->GetNetFileDir(), root.path());
+}
+
+TEST_F(PrgParamCfg, LaterStartKeepsStationAndMakesNoCopy)
+{
+    param->LoadCfg();
+    const QString id = param->GetIdStanice();
+    param = NewParam();
+    param->LoadCfg();
+    EXPECT_EQ(param->GetIdStanice(), id);
+    EXPECT_FALSE(QFileInfo::exists(Backup(2)));
+}
+
+TEST_F(PrgParamCfg, StationFileMissingAgainGetsTheNextCopyNumber)
+{
+    param->LoadCfg();
+    const QString firstId = param->GetIdStanice();
+    ASSERT_TRUE(QFile::remove(StationFile()));
+    param = NewParam();
+    param->LoadCfg();
+    EXPECT_NE(param->GetIdStanice(), firstId);
+    EXPECT_TRUE(QFileInfo::exists(Backup(2)));
+    const TExIniFile copyOne(Backup(1));
+    EXPECT_EQ(copyOne.ReadString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), QString()), firstId);
+}
+
+TEST_F(PrgParamCfg, SharedDatesGoToTheSharedFileAndComeBack)
+{
+    QTemporaryDir shared;
+    param->LoadCfg();
+    param->SetNetFileDir(shared.path());
+    param->SetLastUser(QStringLiteral("Nováková"));
+    param->SetLastIni(QStringLiteral("/data/Tovrel_Novakova.ini"));
+    param->SetIntervalProZalohy(7);
+    const QDateTime used(QDate(2006, 3, 5), QTime(14, 30, 15));
+    const QDateTime saved(QDate(2006, 3, 4), QTime(8, 0, 0));
+    param->SetKdyPouziti(DataGroup::Sestavy, used);
+    param->SetKdyZaloha(DataGroup::PohledyAFiltry, saved);
+    param->SetKdyPouziti(DataGroup::UzivatelskaNastaveni, used);
+    param->SaveCfg();
+
+    {
+        const TExIniFile station(StationFile());
+        EXPECT_EQ(station.ReadString(QStringLiteral("KdyPouziti"), QStringLiteral("Sestavy"), QString()), QStringLiteral("05.03.2006 14:30:15"));
+        const TExIniFile sharedFile(shared.path() + QStringLiteral("/DATAPRG/Tovrel.cfg"));
+        EXPECT_EQ(sharedFile.ReadString(QStringLiteral("KdyZaloha"), QStringLiteral("PohledyAFiltry"), QString()), QStringLiteral("04.03.2006 08:00:00"));
+        EXPECT_TRUE(sharedFile.ReadString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), QString()).isEmpty());
+        EXPECT_TRUE(sharedFile.ReadString(QStringLiteral("KdyPouziti"), QStringLiteral("Sestavy"), QString()).isEmpty());
+    }
+
+    param = NewParam();
+    param->LoadCfg();
+    EXPECT_EQ(param->GetNetFileDir(), shared.path());
+    EXPECT_EQ(param->GetLastUser(), QStringLiteral("Nováková"));
+    EXPECT_EQ(param->GetLastIni(), QStringLiteral("/data/Tovrel_Novakova.ini"));
+    EXPECT_EQ(param->GetIntervalProZalohy(), 7);
+    EXPECT_EQ(param->GetKdyPouziti(DataGroup::Sestavy), used);
+    EXPECT_EQ(param->GetKdyZaloha(DataGroup::PohledyAFiltry), saved);
+    EXPECT_EQ(param->GetKdyPouziti(DataGroup::UzivatelskaNastaveni), used);
+    EXPECT_FALSE(param->GetKdyZaloha(DataGroup::SystemoveTabulky).isValid());
+}
+
+TEST_F(PrgParamCfg, StoredSharedRootWithBackslashes)
+{
+    QDir().mkpath(root.path() + QStringLiteral("/DATAPRG"));
+    {
+        TExIniFile ini(StationFile());
+        ini.WriteString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), QStringLiteral("\\srv\\ucto\\"));
+        ini.WriteString(QStringLiteral("Param"), QStringLiteral("TypSubjektu"), QStringLiteral("D"));
+    }
+    param->LoadCfg();
+    EXPECT_EQ(param->GetNetFileDir(), QStringLiteral("/srv/ucto/"));
+    EXPECT_EQ(param->GetSharedCfgFileName(), QStringLiteral("/srv/ucto/DATAPRG/Tovrel.cfg"));
+    EXPECT_EQ(param->GetSubjectKind(), SubjectKind::Household);
+    EXPECT_FALSE(QFileInfo::exists(Backup(1)));
+}
+
+TEST_F(PrgParamCfg, CrashMarkerSurvivesSaveAndIsCleared)
+{
+    param->LoadCfg();
+    EXPECT_FALSE(param->WasAppStarted());
+    param->SetAppStarted();
+    EXPECT_TRUE(param->WasAppStarted());
+    EXPECT_FALSE(param->GetAppStarted().isEmpty());
+    param->SaveCfg();
+    param = NewParam();
+    param->LoadCfg();
+    EXPECT_TRUE(param->WasAppStarted());
+    param->ClearAppStarted();
+    EXPECT_FALSE(param->WasAppStarted());
+    param = NewParam();
+    EXPECT_FALSE(param->WasAppStarted());
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "DbTestSupport.h"
+
+void DbFixture::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
+}
+
+std::unique_ptr<TTable> DbFixture::makeTable(const QString &name)
+{
+    auto t = std::make_unique<TTable>(db.get());
+    t->SetTableName(name);
+    return t;
+}
+
+void DbFixture::createPeople(const QString &name)
+{
+    auto t = makeTable(name);
+    t->FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
+    t->FieldDefs().AddCode(QStringLiteral("Jmeno"), QStringLiteral("A20"));
+    t->FieldDefs().AddCode(QStringLiteral("Mesto"), QStringLiteral("A20"));
+    t->FieldDefs().AddCode(QStringLiteral("Castka"), QStringLiteral("$"));
+    t->FieldDefs().AddCode(QStringLiteral("Datum"), QStringLiteral("D"));
+    t->IndexDefs().Add(QString(), QStringLiteral("Kod"), ixPrimary);
+    t->IndexDefs().Add(QStringLiteral("ixJmeno"), QStringLiteral("Jmeno"), ixCaseInsensitive);
+    t->IndexDefs().Add(QStringLiteral("ixKodD"), QStringLiteral("Kod"), ixDescending);
+    t->CreateTable();
+}
+
+void DbFixture::addPerson(TTable &t, int kod, const QString &jmeno, const QString &mesto, double castka)
+{
+    t.Append();
+    t.FieldByName(QStringLiteral("Kod"))->SetAsInteger(kod);
+    t.FieldByName(QStringLiteral("Jmeno"))->SetAsString(jmeno);
+    t.FieldByName(QStringLiteral("Mesto"))->SetAsString(mesto);
+    t.FieldByName(QStringLiteral("Castka"))->SetAsFloat(castka);
+    t.Post();
+}
+
+QStringList DbFixture::column(TTable &t, const QString &field)
+{
+    QStringList values;
+    t.First();
+    while (!t.Eof()) {
+        values << t.FieldByName(field)->AsString();
+        t.Next();
+    }
+    return values;
+}

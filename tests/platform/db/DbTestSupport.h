@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// A data folder in a temporary directory with a table of people: Kod I (primary), Jmeno A20,
+// Mesto A20, Castka $, Datum D; indexes ixJmeno (case-insensitive) and ixKodD (descending).
+class DbFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    std::unique_ptr<TTable> makeTable(const QString &name = QStringLiteral("Osoby.DB"));
+    void createPeople(const QString &name = QStringLiteral("Osoby.DB"));
+    void addPerson(TTable &t, int kod, const QString &jmeno, const QString &mesto = QString(),
+                   double castka = 0);
+    static QStringList column(TTable &t, const QString &field);
+
+    QTemporaryDir dir;
+    std::unique_ptr<TDatabase> db;
+};

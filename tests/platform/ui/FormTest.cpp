@@ -1,0 +1,219 @@
+#include "platform/ui/TForm.h"
+#include "platform/ui/TMdiMainForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the lifecycle events of a form in order; the test sets how the form answers.
+class RecordingForm : public TForm
+{
+public:
+    RecordingForm(QStringList &log, QWidget *parent = nullptr) : TForm(parent), m_log(log)
+    {
+        Edit = new QLineEdit(ClientArea());
+        auto *layout = new QVBoxLayout(ClientArea());
+        layout->addWidget(Edit);
+    }
+
+    bool AllowClose = true;
+    TCloseAction Action = caHide;
+    bool OverrideAction = false;
+    QList<int> Keys;
+    int SwallowKey = 0;
+    QLineEdit *Edit;
+
+protected:
+    void OnCreate() override { m_log << QStringLiteral("create"); }
+    void OnShow() override { m_log << QStringLiteral("show"); }
+    void OnActivate() override { m_log << QStringLiteral("activate"); }
+    void OnDeactivate() override { m_log << QStringLiteral("deactivate"); }
+    void OnCloseQuery(bool &canClose) override
+    {
+        m_log << QStringLiteral("closequery");
+        canClose = AllowClose;
+    }
+    void OnClose(TCloseAction &action) override
+    {
+        m_log << QStringLiteral("close");
+        if (OverrideAction)
+            action = Action;
+    }
+    void OnDestroy() override { m_log << QStringLiteral("destroy"); }
+    void OnKeyDown(int &key, Qt::KeyboardModifiers) override
+    {
+        Keys << key;
+        if (key == SwallowKey)
+            key = 0;
+    }
+
+private:
+    QStringList &m_log;
+};
+
+void Activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+} // namespace
+
+TEST(TForm, TopLevelLifecycleRunsInOrderAndFreesOnCaFree)
+{
+    QStringList log;
+    QPointer<RecordingForm> form = TForm::Create<RecordingForm>(log).release();
+    form->OverrideAction = true;
+    form->Action = caFree;
+    Activate(form);
+    EXPECT_EQ(log, QStringList({"create", "show", "activate"}));
+
+    form->Close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(log, QStringList({"create", "show", "activate", "closequery", "close", "deactivate", "destroy"}));
+}
+
+TEST(TForm, CloseQueryVetoKeepsTheFormAndSkipsOnClose)
+{
+    QStringList log;
+    FormPtr<RecordingForm> form = TForm::Create<RecordingForm>(log);
+    form->show();
+    form->AllowClose = false;
+    form->Close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(log.last(), QStringLiteral("closequery"));
+    EXPECT_FALSE(log.contains(QStringLiteral("close")));
+
+    form->AllowClose = true;
+    form->Close();
+    EXPECT_FALSE(form->isVisible()); // the default action hides
+    form.reset();
+    EXPECT_EQ(log.last(), QStringLiteral("destroy"));
+}
+
+TEST(TForm, CloseActionsDecideWhatTheCloseDoes)
+{
+    struct Case
+    {
+        TCloseAction Action;
+        bool Visible;
+        bool Minimized;
+    };
+    const Case cases[] = {{caNone, true, false}, {caHide, false, false}, {caMinimize, true, true}};
+    for (const Case &c : cases) {
+        QStringList log;
+        FormPtr<RecordingForm> form = TForm::Create<RecordingForm>(log);
+        form->OverrideAction = true;
+        form->Action = c.Action;
+        form->show();
+        form->Close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->isVisible(), c.Visible) << c.Action;
+        EXPECT_EQ(form->isMinimized(), c.Minimized) << c.Action;
+        EXPECT_FALSE(log.contains(QStringLiteral("destroy"))) << c.Action;
+    }
+}
+
+TEST(TForm, FailedOnCreateLeavesNoForm)
+{
+    struct Failing : TForm
+    {
+        void OnCreate() override { throw std::runtime_error("no access"); }
+    };
+    EXPECT_THROW(TForm::Create<Failing>(), std::runtime_error);
+}
+
+TEST(TForm, ShowModalReturnsTheModalResultAndACloseQueryVetoKeepsItRunning)
+{
+    QStringList log;
+    FormPtr<RecordingForm> form = TForm::Create<RecordingForm>(log);
+    form->AllowClose = false;
+    int vetoedResult = -1;
+    QTimer::singleShot(0, form.get(), [&] {
+        form->SetModalResult(mrOk);
+        QTimer::singleShot(0, form.get(), [&] {
+            vetoedResult = form->ModalResult();
+            form->AllowClose = true;
+            form->SetModalResult(mrYes);
+        });
+    });
+    EXPECT_EQ(form->ShowModal(), mrYes);
+    EXPECT_EQ(vetoedResult, mrNone);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(log.count(QStringLiteral("closequery")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("close")), 1);
+}
+
+TEST(TForm, ClosingAModalFormAnswersCancel)
+{
+    QStringList log;
+    FormPtr<RecordingForm> form = TForm::Create<RecordingForm>(log);
+    QTimer::singleShot(0, form.get(), [&] { form->Close(); });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST(TForm, KeyPreviewSeesKeysBeforeTheControlAndCanSwallowThem)
+{
+    QStringList log;
+    FormPtr<RecordingForm> form = TForm::Create<RecordingForm>(log);
+    form->SetKeyPreview(true);
+    form->SwallowKey = Qt::Key_X;
+    Activate(form.get());
+    form->Edit->setFocus();
+    QTest::keyClicks(form->Edit, QStringLiteral("axb"));
+    EXPECT_EQ(form->Edit->text(), QStringLiteral("ab"));
+    EXPECT_EQ(form->Keys, QList<int>({Qt::Key_A, Qt::Key_X, Qt::Key_B}));
+
+    form->SetKeyPreview(false);
+    QTest::keyClick(form->Edit, Qt::Key_X);
+    EXPECT_EQ(form->Edit->text(), QStringLiteral("abx"));
+    EXPECT_EQ(form->Keys.size(), 3);
+}
+
+TEST(TMdiMainForm, ChildrenLiveTheirLifecycleInsideTheFrame)
+{
+    QStringList log1;
+    QStringList log2;
+    FormPtr<TMdiMainForm> frame = TForm::Create<TMdiMainForm>();
+    Activate(frame.get());
+
+    auto *first = frame->AddChild(TForm::Create<RecordingForm>(log1));
+    EXPECT_TRUE(first->IsMdiChild());
+    EXPECT_EQ(log1, QStringList({"create", "show", "activate"}));
+    QPointer<RecordingForm> second = frame->AddChild(TForm::Create<RecordingForm>(log2));
+    EXPECT_EQ(log1.last(), QStringLiteral("deactivate"));
+    EXPECT_EQ(frame->ActiveMdiChild(), second.data());
+    EXPECT_EQ(frame->MdiChildren().size(), 2);
+
+    // A child that refuses to close keeps the whole frame open.
+    first->AllowClose = false;
+    frame->Close();
+    EXPECT_TRUE(frame->isVisible());
+    first->AllowClose = true;
+
+    second->OverrideAction = true;
+    second->Action = caFree;
+    second->MdiWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(log2.mid(log2.size() - 4), QStringList({"closequery", "close", "deactivate", "destroy"}));
+    EXPECT_EQ(frame->MdiChildren().size(), 1);
+
+    // An MDI child is minimised by default when closed.
+    first->Close();
+    EXPECT_TRUE(first->MdiWindow()->isMinimized());
+
+    frame.reset();
+    EXPECT_EQ(log1.last(), QStringLiteral("destroy"));
+}
