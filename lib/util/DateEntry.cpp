@@ -55,7 +55,8 @@ QVariant DateTextToVariant(const QString &text, const QDate &baseDate)
 {
     if (text.trimmed().isEmpty())
         return QVariant();
-    return ParseDateLenient(text, baseDate);
+    const QDate date = ParseDateLenient(text, baseDate);
+    return date.isValid() ? QVariant(date) : QVariant();
 }
 
 QDate ParseDateLenient(const QString &text, const QDate &baseDate)

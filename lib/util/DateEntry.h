@@ -12,7 +12,7 @@
 
 // A two- or one-digit year text as a full year, by the two-digit-year window of the date routines.
 int ExpandYear(const QString &text, int currentYear);
-// Null for a blank text, else the date of ParseDateLenient.
+// Null for a blank text or a text without a date, else the date of ParseDateLenient.
 QVariant DateTextToVariant(const QString &text, const QDate &baseDate);
 // A null date when the text holds no digit; throws EConvertError for an impossible date.
 QDate ParseDateLenient(const QString &text, const QDate &baseDate);

@@ -30,6 +30,8 @@ TEST(DateEntry, OtherOrdersAndBlankText)
     EXPECT_EQ(ParseDateLenient(QStringLiteral("05.2.7"), base, doYMD, 2004), QDate(2005, 2, 7));
     EXPECT_EQ(ParseDateLenient(QStringLiteral("20050207"), base, doYMD, 2004), QDate(2005, 2, 7));
     EXPECT_TRUE(DateTextToVariant(QStringLiteral("  "), base).isNull());
+    EXPECT_TRUE(DateTextToVariant(QStringLiteral("abc"), base).isNull());
+    EXPECT_EQ(DateTextToVariant(QStringLiteral("20"), base).toDate(), QDate(2004, 3, 20));
     EXPECT_EQ(ExpandYear(QStringLiteral("5"), 2004), 2005);
     EXPECT_EQ(ExpandYear(QStringLiteral("99"), 2004), 1999);
 }

@@ -128,3 +128,31 @@ TEST_F(LocateExTest, LocateRefusesAnEditedTable)
     osoby->Cancel();
     expectUnmoved();
 }
+
+TEST_F(LocateExTest, CalculatedResultsOnlyFromTheTableItself)
+{
+    osoby->Close();
+    osoby->CreateField<TIntegerField>(fkData, QStringLiteral("FirmaId"));
+    osoby->CreateField<TIntegerField>(fkData, QStringLiteral("Kod"));
+    osoby->CreateField<TStringField>(fkData, QStringLiteral("Jmeno"), 30);
+    osoby->CreateField<TStringField>(fkCalculated, QStringLiteral("Popis"), 40);
+    osoby->OnCalcFields = [](TDataSet &d) {
+        d.FieldByName(QStringLiteral("Popis"))->SetAsString(d.FieldByName(QStringLiteral("Jmeno"))->AsString() + QStringLiteral("!"));
+    };
+    osoby->Open();
+    osoby->Last();
+    const QVariant key(QVariantList{2, 2});
+    EXPECT_EQ(LookupEx(*osoby, QStringLiteral("FirmaId;Kod"), key, QStringLiteral("Popis"), QVariant(), true, true).toString(),
+              QStringLiteral("Emil!"));
+    EXPECT_EQ(current(*osoby, QStringLiteral("Popis")), QStringLiteral("Cyril!"));
+    expectUnmoved();
+
+    osoby->Edit();
+    try {
+        LookupEx(*osoby, QStringLiteral("FirmaId;Kod"), key, QStringLiteral("Popis"), QVariant(), true, true);
+        FAIL() << "no failure";
+    } catch (const ELookupEx &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nelze provést hledání Popis nad tabulkou (taOsoby) se změněným záznamem."));
+    }
+    osoby->Cancel();
+}

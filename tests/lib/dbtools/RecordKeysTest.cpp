@@ -1,7 +1,9 @@
 #include "DbToolsFixture.h"
 
 #include "lib/util/BookmarkText.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/RecordKeys.h"
+#include "platform/sys/SysErrors.h"
 
 class RecordKeys : public DbToolsFixture
 {
@@ -88,4 +90,29 @@ TEST(BookmarkText, RoundTripsEveryByte)
     EXPECT_EQ(BookmarkToText(TBookmark("A\x01\x23", 3)), QStringLiteral("A1$35"));
     EXPECT_TRUE(TextToBookmark(QStringLiteral("ab\u0100")).isEmpty());
     EXPECT_TRUE(TextToBookmark(QStringLiteral("$3")).isEmpty());
+}
+
+TEST_F(RecordKeys, CurrentRecordRememberedInSettings)
+{
+    const QString file = dir.filePath(QStringLiteral("Tovrelpetr.ini"));
+    {
+        TExIniFile ini(file);
+        ASSERT_TRUE(docs->Locate(QStringLiteral("Rada"), QStringLiteral("a;b")));
+        SaveRecordKeyToIni(*docs, ini, QStringLiteral("fmDoklady."));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("fmDoklady.Doklady"), QStringLiteral("PK"), QString()), QStringLiteral("a\\;b;;"));
+        docs->First();
+        EXPECT_TRUE(LoadRecordKeyFromIni(*docs, ini, QStringLiteral("fmDoklady.")));
+        EXPECT_EQ(current(*docs, QStringLiteral("Jmeno")), QStringLiteral("středník"));
+        EXPECT_FALSE(LoadRecordKeyFromIni(*docs, ini, QStringLiteral("fmJine.")));
+        docs->Edit();
+        EXPECT_THROW(SaveRecordKeyToIni(*docs, ini, QStringLiteral("fmDoklady.")), EAssertionFailed);
+        docs->Cancel();
+    }
+    auto noKey = table(QStringLiteral("BezKlice"));
+    noKey->FieldDefs().AddCode(QStringLiteral("A"), QStringLiteral("A5"));
+    noKey->CreateTable();
+    noKey->Open();
+    addRow(*noKey, {QStringLiteral("x")});
+    EXPECT_EQ(GetRecordKeyText(*noKey), QString());
+    EXPECT_FALSE(GotoRecordKeyText(*noKey, QStringLiteral("x;")));
 }
