@@ -65,10 +65,11 @@ function(tovrel_tests)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE tovrel_testsupport)
     tovrel_autogen_follows(${name})
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
-                 TIMEOUT 300)
+    # One CTest test per executable: starting a process per test case costs more than the cases.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
+      TIMEOUT 600)
   endforeach()
 endfunction()
 

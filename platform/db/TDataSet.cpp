@@ -437,6 +437,7 @@ void TDataSet::beginInsertAppend(bool append)
     InternalFirstOnInsert(append);
     InternalInsert();
     m_current = BlankBuffer();
+    InternalInitRecord(m_current);
     m_old = m_current;
     SetState(dsInsert);
     try {

@@ -164,6 +164,14 @@ bool TDatabase::InTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+void TDatabase::Compact(const QString &schema)
+{
+    if (InTransaction())
+        throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
+    SqliteStatement st(m_db, QStringLiteral("VACUUM \"%1\"").arg(QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    st.exec();
+}
+
 int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
 {
     SqliteStatement st(m_db, sql);
