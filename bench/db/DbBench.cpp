@@ -37,7 +37,7 @@ struct Folder
         SqliteStatement st(db->Handle(), "INSERT INTO RADKY (UID, Nazev, Castka) VALUES (?,?,?)");
         for (int i = 0; i < rows; ++i) {
             st.bind(1, i);
-            st.bind(2, QStringLiteral("Název %1").arg((i * 7919) % rows));
+            st.bind(2, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows));
             st.bind(3, i * 0.5);
             st.exec();
         }

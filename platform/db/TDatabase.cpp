@@ -50,8 +50,6 @@ TDatabase::TDatabase(const QString &folder)
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     CzechCollation::registerOn(m_db);
     execPlain(m_db, "PRAGMA foreign_keys=OFF");
-    // A larger page cache keeps big transactions (batch appends, postings) from rereading the log.
-    execPlain(m_db, "PRAGMA cache_size=-32768");
     if (!isMemory(m_folder))
         execPlain(m_db, "PRAGMA journal_mode=WAL");
 }
