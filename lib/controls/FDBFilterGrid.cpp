@@ -268,14 +268,9 @@ void TFDBFilterGrid::SetFields(const QList<TField *> &fields)
     m_fields.clear();
     std::copy_if(fields.begin(), fields.end(), std::back_inserter(m_fields), Offered);
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        TCtrlRow &row = *m_rows[i];
-        if (FieldIndex(row.FieldName) >= 0 || m_fields.isEmpty()) {
-            FillFields(row, false);
-            continue;
-        }
-        const int previous = i == 0 ? -1 : FieldIndex(m_rows[i - 1]->FieldName);
-        FillFields(row, false);
-        SetFieldNo(row, (previous + 1) % int(m_fields.size()), true);
+        FillFields(*m_rows[i], false);
+        if (m_rows[i]->FieldName.isEmpty())
+            ChooseStartField(int(i));
     }
 }
 
@@ -371,12 +366,17 @@ void TFDBFilterGrid::AddRow()
     PlaceRows();
     UpdateHeight();
 
+    FillFields(*r, false);
+    ChooseStartField(int(m_rows.size()) - 1);
+}
+
+// The first row starts on the first field, every other row on the field after its predecessor's.
+void TFDBFilterGrid::ChooseStartField(int index)
+{
     if (m_fields.isEmpty())
         return;
-    const int index = int(m_rows.size()) - 1;
     const int previous = index == 0 ? -1 : FieldIndex(m_rows[size_t(index) - 1]->FieldName);
-    FillFields(*r, false);
-    SetFieldNo(*r, (previous + 1) % int(m_fields.size()), true);
+    SetFieldNo(*m_rows[size_t(index)], (previous + 1) % int(m_fields.size()), true);
 }
 
 void TFDBFilterGrid::DeleteRowsFrom(int index)

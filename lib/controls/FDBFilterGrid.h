@@ -69,6 +69,7 @@ protected:
 
 private:
     void AddRow();
+    void ChooseStartField(int index);
     void DeleteRowsFrom(int index);
     void DeleteRow(int index);
     void DelUnusedCtrlRow();
