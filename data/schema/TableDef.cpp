@@ -2,19 +2,19 @@
 
 #include "platform/sys/Exception.h"
 
-QString TFieldDef::code() const
+QString TTableFieldDef::code() const
 {
     switch (type) {
-    case TFieldType::Alpha: return QStringLiteral("A") + QString::number(size);
-    case TFieldType::Number: return QStringLiteral("N");
-    case TFieldType::Money: return QStringLiteral("$");
-    case TFieldType::Short: return QStringLiteral("S");
-    case TFieldType::Long: return QStringLiteral("I");
-    case TFieldType::Date: return QStringLiteral("D");
-    case TFieldType::Time: return QStringLiteral("T");
-    case TFieldType::Timestamp: return QStringLiteral("TS");
-    case TFieldType::Logical: return QStringLiteral("L");
-    case TFieldType::Memo: return QStringLiteral("M") + QString::number(size);
+    case TFieldCode::Alpha: return QStringLiteral("A") + QString::number(size);
+    case TFieldCode::Number: return QStringLiteral("N");
+    case TFieldCode::Money: return QStringLiteral("$");
+    case TFieldCode::Short: return QStringLiteral("S");
+    case TFieldCode::Long: return QStringLiteral("I");
+    case TFieldCode::Date: return QStringLiteral("D");
+    case TFieldCode::Time: return QStringLiteral("T");
+    case TFieldCode::Timestamp: return QStringLiteral("TS");
+    case TFieldCode::Logical: return QStringLiteral("L");
+    case TFieldCode::Memo: return QStringLiteral("M") + QString::number(size);
     }
     return {};
 }
@@ -34,15 +34,15 @@ int TTableDef::fieldNumber(const QString &fieldName) const
     return 0;
 }
 
-const TFieldDef *TTableDef::field(const QString &fieldName) const
+const TTableFieldDef *TTableDef::field(const QString &fieldName) const
 {
     const int number = fieldNumber(fieldName);
     return number > 0 ? &fields[std::size_t(number - 1)] : nullptr;
 }
 
-const TIndexDef *TTableDef::index(const QString &indexName) const
+const TTableIndexDef *TTableDef::index(const QString &indexName) const
 {
-    for (const TIndexDef &ix : indexes) {
+    for (const TTableIndexDef &ix : indexes) {
         if (ix.name.compare(indexName, Qt::CaseInsensitive) == 0)
             return &ix;
     }

@@ -10,19 +10,19 @@
 
 // Field codes of the definitions: A<n> alpha, N number, $ money, S short, I long integer, D date,
 // T time, TS timestamp, L logical, M<n> memo keeping n bytes in the record.
-enum class TFieldType { Alpha, Number, Money, Short, Long, Date, Time, Timestamp, Logical, Memo };
+enum class TFieldCode { Alpha, Number, Money, Short, Long, Date, Time, Timestamp, Logical, Memo };
 
-struct TFieldDef
+struct TTableFieldDef
 {
     QString name;
-    TFieldType type = TFieldType::Alpha;
+    TFieldCode type = TFieldCode::Alpha;
     int size = 0;          // characters of an alpha field, bytes in the record of a memo, else 0
     bool required = false; // set by the table's validity check
 
     QString code() const;  // "A10", "N", "$", "TS", "M240", …
 };
 
-struct TIndexDef
+struct TTableIndexDef
 {
     QString name;          // may contain blanks
     QStringList fields;
@@ -49,17 +49,17 @@ struct TTableDef
     int step = 0;          // place in the folder's build order, from 1
     QString languageDriver;
     int indexBlockSize = 0; // 0 for a table without index
-    std::vector<TFieldDef> fields;
+    std::vector<TTableFieldDef> fields;
     QStringList primaryKey; // empty: no key and no index
-    std::vector<TIndexDef> indexes; // secondary indexes in their order
+    std::vector<TTableIndexDef> indexes; // secondary indexes in their order
     std::optional<TValCheckDef> check;
 
     // Table name without the ".DB" extension, as the data modules open it.
     QString baseName() const;
     // Field number counted from 1, or 0 when the table has no such field (names compare without case).
     int fieldNumber(const QString &fieldName) const;
-    const TFieldDef *field(const QString &fieldName) const;
-    const TIndexDef *index(const QString &indexName) const;
+    const TTableFieldDef *field(const QString &fieldName) const;
+    const TTableIndexDef *index(const QString &indexName) const;
 };
 
 // Text order of a column or index key, from the table's language driver.

@@ -127,15 +127,15 @@ private:
     qsizetype m_pos = 0;
 };
 
-std::optional<TFieldDef> fieldOfCode(const QString &code)
+std::optional<TTableFieldDef> fieldOfCode(const QString &code)
 {
-    static const std::map<QString, TFieldType> plain = {
-        {QStringLiteral("N"), TFieldType::Number}, {QStringLiteral("$"), TFieldType::Money},
-        {QStringLiteral("S"), TFieldType::Short},  {QStringLiteral("I"), TFieldType::Long},
-        {QStringLiteral("D"), TFieldType::Date},   {QStringLiteral("T"), TFieldType::Time},
-        {QStringLiteral("TS"), TFieldType::Timestamp}, {QStringLiteral("L"), TFieldType::Logical}};
+    static const std::map<QString, TFieldCode> plain = {
+        {QStringLiteral("N"), TFieldCode::Number}, {QStringLiteral("$"), TFieldCode::Money},
+        {QStringLiteral("S"), TFieldCode::Short},  {QStringLiteral("I"), TFieldCode::Long},
+        {QStringLiteral("D"), TFieldCode::Date},   {QStringLiteral("T"), TFieldCode::Time},
+        {QStringLiteral("TS"), TFieldCode::Timestamp}, {QStringLiteral("L"), TFieldCode::Logical}};
     if (const auto it = plain.find(code); it != plain.end())
-        return TFieldDef{QString(), it->second, 0, false};
+        return TTableFieldDef{QString(), it->second, 0, false};
 
     if (code.size() < 2 || (code[0] != QLatin1Char('A') && code[0] != QLatin1Char('M')))
         return std::nullopt;
@@ -144,9 +144,9 @@ std::optional<TFieldDef> fieldOfCode(const QString &code)
     if (!ok)
         return std::nullopt;
     if (code[0] == QLatin1Char('A'))
-        return size >= 1 && size <= 255 ? std::optional(TFieldDef{QString(), TFieldType::Alpha, size, false})
+        return size >= 1 && size <= 255 ? std::optional(TTableFieldDef{QString(), TFieldCode::Alpha, size, false})
                                         : std::nullopt;
-    return size >= 1 && size <= 240 ? std::optional(TFieldDef{QString(), TFieldType::Memo, size, false})
+    return size >= 1 && size <= 240 ? std::optional(TTableFieldDef{QString(), TFieldCode::Memo, size, false})
                                     : std::nullopt;
 }
 
@@ -158,7 +158,7 @@ QStringList keyFields(TCursor &cur)
     return fields;
 }
 
-void applyIndexOptions(TCursor &cur, const QString &letters, TIndexDef &index)
+void applyIndexOptions(TCursor &cur, const QString &letters, TTableIndexDef &index)
 {
     if (letters.isEmpty())
         cur.fail(QStringLiteral("index „%1“ nemá volby").arg(index.name));
@@ -259,7 +259,7 @@ public:
 
         checkKey(table.primaryKey, table, QStringLiteral("primárního klíče"));
         QSet<QString> indexNames;
-        for (const TIndexDef &index : table.indexes) {
+        for (const TTableIndexDef &index : table.indexes) {
             if (indexNames.contains(index.name.toLower()))
                 fail(QStringLiteral("index „%1“ je uveden dvakrát").arg(index.name));
             indexNames.insert(index.name.toLower());
@@ -295,7 +295,7 @@ private:
             const QString name = cur.name();
             cur.expect(u" ");
             const QString code = cur.token();
-            std::optional<TFieldDef> field = fieldOfCode(code);
+            std::optional<TTableFieldDef> field = fieldOfCode(code);
             if (!field)
                 cur.fail(QStringLiteral("neplatný typ „%1“ pole „%2“").arg(code, name));
             if (names.contains(name.toLower()))
@@ -311,7 +311,7 @@ private:
     void readIndexes(TCursor &cur, TTableDef &table)
     {
         do {
-            TIndexDef index;
+            TTableIndexDef index;
             index.name = cur.name();
             cur.expect(u" on ");
             index.fields = keyFields(cur);
@@ -348,10 +348,10 @@ private:
     {
         QSet<QString> seen;
         for (const QString &name : fields) {
-            const TFieldDef *field = table.field(name);
+            const TTableFieldDef *field = table.field(name);
             if (!field)
                 fail(QStringLiteral("pole „%1“ %2 v tabulce není").arg(name, what));
-            if (field->type == TFieldType::Memo)
+            if (field->type == TFieldCode::Memo)
                 fail(QStringLiteral("poznámkové pole „%1“ nemůže být součástí %2").arg(name, what));
             if (seen.contains(name.toLower()))
                 fail(QStringLiteral("pole „%1“ %2 je uvedeno dvakrát").arg(name, what));
@@ -364,9 +364,9 @@ private:
         const int number = table.fieldNumber(check.field);
         if (number == 0)
             fail(QStringLiteral("pole „%1“ kontroly platnosti v tabulce není").arg(check.field));
-        TFieldDef &field = table.fields[std::size_t(number - 1)];
+        TTableFieldDef &field = table.fields[std::size_t(number - 1)];
         for (const std::optional<QString> &value : {check.minimum, check.maximum, check.defaultValue}) {
-            if (value && field.type == TFieldType::Alpha && value->size() > field.size)
+            if (value && field.type == TFieldCode::Alpha && value->size() > field.size)
                 fail(QStringLiteral("hodnota „%1“ je delší než pole „%2“").arg(*value, field.name));
         }
         field.required = field.required || check.required;

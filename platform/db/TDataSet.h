@@ -97,6 +97,7 @@ public:
     void UpdateRecord();
     virtual bool CanModify() const { return Active(); }
     int Tag = 0;
+    QString Name; // the component's name, for messages ("taFirma")
 
     // --- controls and calculated fields
     void DisableControls();
@@ -178,6 +179,7 @@ protected:
     virtual int InternalBookmarkPosition(const TBookmark &bookmark) = 0; // -1 when gone
     virtual int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) = 0;
     virtual void InternalInsert() {}
+    virtual void InternalInitRecord(QVariantList &buffer) { (void)buffer; } // a new record's values
     virtual void InternalEdit() {}
     virtual void InternalCancel() {}
     virtual void InternalPost(); // checks required fields; a subclass writes and sets the new position

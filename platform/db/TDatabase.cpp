@@ -164,6 +164,14 @@ bool TDatabase::InTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+void TDatabase::Compact(const QString &schema)
+{
+    if (InTransaction())
+        throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
+    SqliteStatement st(m_db, QStringLiteral("VACUUM \"%1\"").arg(QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    st.exec();
+}
+
 int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
 {
     SqliteStatement st(m_db, sql);
@@ -172,6 +180,14 @@ int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
     st.exec();
     AnyTableChanged();
     return sqlite3_changes(m_db);
+}
+
+QVariant TDatabase::SelectValue(const QString &sql, const QVariantList &params)
+{
+    SqliteStatement st(m_db, sql);
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i + 1, params[i]);
+    return st.step() ? st.column(0) : QVariant();
 }
 
 QString TDatabase::TableIdentifier(const QString &tableName)

@@ -51,8 +51,13 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // Packs the file of a schema, giving back the space of deleted records; not inside a transaction.
+    void Compact(const QString &schema = QStringLiteral("main"));
+
     // Runs SQL with bound values; returns the number of changed rows.
     int ExecSQL(const QString &sql, const QVariantList &params = {});
+    // Runs a query with bound values; the first column of its first row, null when there is no row.
+    QVariant SelectValue(const QString &sql, const QVariantList &params = {});
 
     // Table names compare without case and may carry the old file extension (".DB").
     static QString TableIdentifier(const QString &tableName);

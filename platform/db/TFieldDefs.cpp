@@ -18,6 +18,39 @@ constexpr TypeName typeNames[] = {
     {ftDate, "DATE TEXT"},       {ftTime, "TIME TEXT"},         {ftDateTime, "TIMESTAMP TEXT"},
     {ftMemo, "MEMO TEXT"},       {ftBlob, "BLOB"},              {ftGraphic, "GRAPHIC BLOB"},
 };
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool isNumericType(TFieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftBoolean || type == ftFloat || type == ftCurrency;
+}
+
+// Column defaults and limits are part of the table's declaration, where the engine takes no bound
+// values: a number is written as a number it has been read as, anything else as a quoted text.
+QString sqlLiteral(const TFieldDef &def, const QVariant &value)
+{
+    if (isNumericType(def.DataType)) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            throw EDatabaseError(QStringLiteral("Neplatná hodnota „%1“ pole %2").arg(value.toString(), def.Name));
+        return QString::number(number, 'g', 17);
+    }
+    return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QVariant literalValue(const QString &literal)
+{
+    if (literal.size() >= 2 && literal.startsWith(QLatin1Char('\'')) && literal.endsWith(QLatin1Char('\'')))
+        return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    bool ok = false;
+    const double number = literal.toDouble(&ok);
+    return ok ? QVariant(number) : QVariant(literal);
+}
 }
 
 bool isTextType(TFieldType type)
@@ -42,10 +75,35 @@ QString TFieldDef::columnDeclaration() const
             type = QLatin1String(t.declared);
     if (DataType == ftString)
         type = QStringLiteral("TEXT(%1)").arg(Size);
-    QString decl = QLatin1Char('"') + Name + QStringLiteral("\" ") + type;
+    QString decl = quotedName(Name) + QLatin1Char(' ') + type;
     if (isTextType(DataType))
-        decl += QStringLiteral(" COLLATE CS");
+        decl += QStringLiteral(" COLLATE ") + (Collation.isEmpty() ? QStringLiteral("CS") : Collation);
+    if (Required)
+        decl += QStringLiteral(" NOT NULL");
+    if (DefaultValue.isValid())
+        decl += QStringLiteral(" DEFAULT ") + sqlLiteral(*this, DefaultValue);
+    QStringList limits;
+    if (MinValue.isValid())
+        limits << quotedName(Name) + QStringLiteral(">=") + sqlLiteral(*this, MinValue);
+    if (MaxValue.isValid())
+        limits << quotedName(Name) + QStringLiteral("<=") + sqlLiteral(*this, MaxValue);
+    if (!limits.isEmpty())
+        decl += QStringLiteral(" CHECK (%1 IS NULL OR (%2))").arg(quotedName(Name), limits.join(QStringLiteral(" AND ")));
     return decl;
+}
+
+QVariant TFieldDef::defaultFromColumn(const QString &literal)
+{
+    return literal.isEmpty() ? QVariant() : literalValue(literal);
+}
+
+QString keyCollation(const TFieldDef &field, bool caseInsensitive)
+{
+    const bool binary = field.Collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
+        || field.Collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+    if (caseInsensitive)
+        return binary ? QStringLiteral("NOCASE") : QStringLiteral("CS_CI");
+    return field.Collation.isEmpty() ? QStringLiteral("CS") : field.Collation;
 }
 
 TFieldDef TFieldDef::fromColumn(const QString &name, const QString &declaredType)

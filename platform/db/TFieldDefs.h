@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 enum TFieldType {
     ftUnknown, ftString, ftSmallint, ftInteger, ftBoolean, ftFloat, ftCurrency,
@@ -12,20 +13,30 @@ enum TFieldType {
 
 struct TFieldDef
 {
+    TFieldDef(const QString &name = {}, TFieldType type = ftUnknown, int size = 0, bool required = false)
+        : Name(name), DataType(type), Size(size), Required(required) {}
+
     QString Name;
     TFieldType DataType = ftUnknown;
     int Size = 0; // characters of a string field
     bool Required = false;
+    QString Collation;     // text order of a text column; empty: the Czech "CS"
+    QVariant DefaultValue; // filled into a new record
+    QVariant MinValue;     // the engine refuses a value below the minimum or above the maximum
+    QVariant MaxValue;
 
     // The column as the engine declares it; the declared type carries the field code back.
     QString columnDeclaration() const;
     static TFieldDef fromColumn(const QString &name, const QString &declaredType);
+    // The default value from the literal the engine keeps for a column (empty: none).
+    static QVariant defaultFromColumn(const QString &literal);
 };
 
 class TFieldDefs
 {
 public:
     void Add(const QString &name, TFieldType type, int size = 0, bool required = false);
+    void Add(const TFieldDef &def) { m_items.append(def); }
     // A field code of the table definitions: An, N, $, S, I, D, T, TS, L, Mn, B (blob), G (graphic).
     void AddCode(const QString &name, const QString &code);
     void Clear() { m_items.clear(); }
@@ -69,4 +80,6 @@ private:
 };
 
 bool isTextType(TFieldType type); // string and memo: sorted with the Czech collation
+// The collation of an index key on a text column: the column's own, or its case-insensitive kin.
+QString keyCollation(const TFieldDef &field, bool caseInsensitive);
 QStringList splitFieldNames(const QString &names);

@@ -189,11 +189,30 @@ void TTable::readFieldDefs()
     SqliteStatement st(database()->Handle(),
                        QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(m_schema), quoted(m_ident)));
     FieldDefs().Clear();
+    const QByteArray schema = m_schema.toUtf8();
+    const QByteArray table = m_ident.toUtf8();
     while (st.step()) {
         TFieldDef def = TFieldDef::fromColumn(st.column(1).toString(), st.column(2).toString());
         def.Required = st.column(3).toLongLong() != 0;
-        FieldDefs().Add(def.Name, def.DataType, def.Size, def.Required);
+        def.DefaultValue = TFieldDef::defaultFromColumn(st.column(4).toString());
+        if (isTextType(def.DataType)) {
+            const char *collation = nullptr;
+            if (sqlite3_table_column_metadata(database()->Handle(), schema.constData(), table.constData(),
+                                              def.Name.toUtf8().constData(), nullptr, &collation, nullptr,
+                                              nullptr, nullptr) == SQLITE_OK && collation)
+                def.Collation = QString::fromUtf8(collation);
+        }
+        FieldDefs().Add(def);
     }
+}
+
+void TTable::UpdateFieldDefs()
+{
+    checkInactive();
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    readFieldDefs();
 }
 
 void TTable::UpdateIndexDefs()
@@ -225,7 +244,9 @@ void TTable::UpdateIndexDefs()
             fields << info.column(2).toString();
             if (info.column(3).toLongLong() != 0)
                 def.Options |= ixDescending;
-            if (info.column(4).toString().compare(QLatin1String("CS_CI"), Qt::CaseInsensitive) == 0)
+            const QString collation = info.column(4).toString();
+            if (collation.compare(QLatin1String("CS_CI"), Qt::CaseInsensitive) == 0
+                || collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
                 def.Options |= ixCaseInsensitive;
         }
         def.Fields = fields.join(QLatin1Char(';'));
@@ -736,8 +757,7 @@ void TTable::writeIndex(const TIndexDef &def)
             throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name));
         QString term = quoted(field->Name);
         if (isTextType(field->DataType))
-            term += def.Options.testFlag(ixCaseInsensitive) ? QStringLiteral(" COLLATE CS_CI")
-                                                            : QStringLiteral(" COLLATE CS");
+            term += QStringLiteral(" COLLATE ") + keyCollation(*field, def.Options.testFlag(ixCaseInsensitive));
         if (def.Options.testFlag(ixDescending))
             term += QStringLiteral(" DESC");
         terms << term;
@@ -970,6 +990,18 @@ void TTable::DoOnNewRecord()
     TDataSet::DoOnNewRecord();
 }
 
+void TTable::InternalInitRecord(QVariantList &buffer)
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField *f = Fields(i);
+        if (f->FieldNo() <= 0)
+            continue;
+        const TFieldDef *def = FieldDefs().Find(f->FieldName());
+        if (def && def->DefaultValue.isValid())
+            buffer[i] = f->toStorage(def->DefaultValue);
+    }
+}
+
 // --- searching
 
 int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, TLocateOptions options)
@@ -1047,6 +1079,63 @@ void TTable::CreateTable()
             db->Rollback();
         throw;
     }
+}
+
+void TTable::AddField(const TFieldDef &def)
+{
+    checkInactive();
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    db->ExecSQL(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName(), def.columnDeclaration()));
+    db->TableChanged(m_schema, m_ident);
+}
+
+void TTable::RestructureTable()
+{
+    checkInactive();
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    if (!db->TableExists(m_schema, m_ident))
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
+    QStringList stored;
+    {
+        SqliteStatement st(db->Handle(),
+                           QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(m_schema), quoted(m_ident)));
+        while (st.step())
+            stored << st.column(1).toString();
+    }
+    QStringList columns;
+    QStringList kept;
+    for (const TFieldDef &def : FieldDefs().list()) {
+        columns << def.columnDeclaration();
+        if (stored.contains(def.Name, Qt::CaseInsensitive))
+            kept << quoted(def.Name);
+    }
+    const QString rebuilt = m_ident + QLatin1String(primarySuffix) + QStringLiteral("restructure");
+    const QString target = quoted(m_schema) + QLatin1Char('.') + quoted(rebuilt);
+    const QString keptList = kept.isEmpty() ? QString() : QLatin1Char(',') + kept.join(QLatin1Char(','));
+    const bool ownTransaction = !db->InTransaction();
+    if (ownTransaction)
+        db->StartTransaction();
+    try {
+        db->ExecSQL(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.join(QLatin1Char(','))));
+        // The row ids go along, so bookmarks of the records stay valid.
+        db->ExecSQL(QStringLiteral("INSERT INTO %1 (rowid%2) SELECT rowid%2 FROM %3")
+                        .arg(target, keptList, qualifiedName()));
+        db->ExecSQL(QStringLiteral("DROP TABLE %1").arg(qualifiedName()));
+        db->ExecSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(target, quoted(m_ident)));
+        for (const TIndexDef &def : m_indexDefs.list())
+            writeIndex(def);
+        if (ownTransaction)
+            db->Commit();
+    } catch (...) {
+        if (ownTransaction)
+            db->Rollback();
+        throw;
+    }
+    db->TableChanged(m_schema, m_ident);
 }
 
 void TTable::DeleteTable()

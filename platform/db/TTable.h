@@ -37,6 +37,7 @@ public:
     void SetIndexFieldNames(const QString &names);
     TIndexDefs &IndexDefs() { return m_indexDefs; }
     void UpdateIndexDefs(); // reads the indexes of the stored table
+    void UpdateFieldDefs(); // reads the fields of the stored table into FieldDefs; not while open
     QStringList IndexFieldList() const; // the fields of the current order
     int IndexFieldCount() const { return int(IndexFieldList().size()); }
     TField *IndexFields(int index) const;
@@ -68,6 +69,11 @@ public:
     // --- the stored table
     bool Exists() const;
     void CreateTable(); // from FieldDefs and IndexDefs
+    // Adds a column to the stored table; its records get the column's default or blank.
+    void AddField(const TFieldDef &def);
+    // Rebuilds the stored table with FieldDefs and IndexDefs, keeping the records of the fields that
+    // both have; other indexes and column checks are gone.
+    void RestructureTable();
     void DeleteTable();
     void EmptyTable();
     // Appends the records of another dataset, matching fields by name, without events.
@@ -77,6 +83,7 @@ public:
 
 protected:
     void DoOnNewRecord() override;
+    void InternalInitRecord(QVariantList &buffer) override; // the columns' default values
     void InternalOpen() override;
     void InternalClose() override;
     int InternalRecordCount() override;

@@ -36,19 +36,19 @@ TEST(ParseTableDefs, ReadsEveryClauseAndAnswersInStepOrder)
     EXPECT_EQ(first.indexBlockSize, 16384);
     ASSERT_EQ(first.fields.size(), 6u);
     EXPECT_EQ(first.fields[3].name, QStringLiteral("Price"));
-    EXPECT_EQ(first.fields[3].type, TFieldType::Money);
-    EXPECT_EQ(first.fields[4].type, TFieldType::Timestamp);
+    EXPECT_EQ(first.fields[3].type, TFieldCode::Money);
+    EXPECT_EQ(first.fields[4].type, TFieldCode::Timestamp);
     EXPECT_EQ(first.fields[5].code(), QStringLiteral("A25"));
     EXPECT_EQ(first.primaryKey, QStringList({QStringLiteral("EStore"), QStringLiteral("ItemID")}));
 
     ASSERT_EQ(first.indexes.size(), 3u);
-    const TIndexDef &blanks = first.indexes[0];
+    const TTableIndexDef &blanks = first.indexes[0];
     EXPECT_EQ(blanks.name, QStringLiteral("Pracovni docasny index"));
     EXPECT_EQ(blanks.fields, QStringList({QStringLiteral("Name"), QStringLiteral("Added")}));
     EXPECT_TRUE(blanks.descending && blanks.maintained);
     EXPECT_FALSE(blanks.unique || blanks.caseInsensitive);
     EXPECT_EQ(blanks.id, 257);
-    const TIndexDef &unique = first.indexes[1];
+    const TTableIndexDef &unique = first.indexes[1];
     EXPECT_TRUE(unique.unique && unique.maintained && unique.caseInsensitive);
     EXPECT_FALSE(unique.descending);
     EXPECT_EQ(first.indexes[2].id, 3);
@@ -65,7 +65,7 @@ TEST(ParseTableDefs, ReadsEveryClauseAndAnswersInStepOrder)
     EXPECT_TRUE(second.primaryKey.isEmpty());
     EXPECT_TRUE(second.indexes.empty());
     EXPECT_EQ(second.indexBlockSize, 0);
-    EXPECT_EQ(second.fields[1].type, TFieldType::Memo);
+    EXPECT_EQ(second.fields[1].type, TFieldCode::Memo);
     EXPECT_EQ(second.fields[1].size, 40);
 }
 
@@ -76,9 +76,9 @@ TEST(ParseTableDefs, ReadsEveryFieldCode)
         "  Language driver \"anczech\".\n"
         "  Fields (10): 1 `a` A255 · 2 `b` N · 3 `c` $ · 4 `d` S · 5 `e` I · 6 `f` D · 7 `g` T · 8 `h` TS · 9 `i` L · 10 `j` M1.\n"
         "  No primary key and no index.\n"));
-    const std::vector<TFieldType> expected = {TFieldType::Alpha, TFieldType::Number, TFieldType::Money,
-        TFieldType::Short, TFieldType::Long, TFieldType::Date, TFieldType::Time, TFieldType::Timestamp,
-        TFieldType::Logical, TFieldType::Memo};
+    const std::vector<TFieldCode> expected = {TFieldCode::Alpha, TFieldCode::Number, TFieldCode::Money,
+        TFieldCode::Short, TFieldCode::Long, TFieldCode::Date, TFieldCode::Time, TFieldCode::Timestamp,
+        TFieldCode::Logical, TFieldCode::Memo};
     ASSERT_EQ(tables.at(0).fields.size(), expected.size());
     QStringList codes;
     for (std::size_t i = 0; i < expected.size(); ++i) {

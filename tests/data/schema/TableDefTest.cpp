@@ -28,8 +28,8 @@ TEST(TTableDef, FindsFieldsAndIndexesWithoutCase)
 {
     TTableDef table;
     table.name = QStringLiteral("Ltexty.DB");
-    table.fields = {{QStringLiteral("Klic"), TFieldType::Long, 0, false},
-                    {QStringLiteral("Text"), TFieldType::Alpha, 255, false}};
+    table.fields = {{QStringLiteral("Klic"), TFieldCode::Long, 0, false},
+                    {QStringLiteral("Text"), TFieldCode::Alpha, 255, false}};
     table.indexes = {{QStringLiteral("Klic"), {QStringLiteral("Klic")}, false, true, false, true, 256}};
     EXPECT_EQ(table.baseName(), QStringLiteral("Ltexty"));
     EXPECT_EQ(table.fieldNumber(QStringLiteral("TEXT")), 2);

@@ -29,7 +29,7 @@ QStringList fieldsOf(const char *spec)
     return QString::fromLatin1(spec).split(QLatin1Char('+'), Qt::SkipEmptyParts);
 }
 
-QString optionsOf(const TIndexDef &index)
+QString optionsOf(const TTableIndexDef &index)
 {
     QString letters;
     if (index.unique) letters += QLatin1Char('U');
@@ -99,13 +99,13 @@ TEST(TableDefs, KeysLeadTheFieldsAndIndexIdsFollowTheFormatRule)
             EXPECT_EQ(def->fieldNumber(def->primaryKey[i]), i + 1) << def->primaryKey[i].toStdString();
 
         int numbered = 0;
-        for (const TIndexDef &index : def->indexes) {
+        for (const TTableIndexDef &index : def->indexes) {
             const bool byField = index.fields.size() == 1 && optionsOf(index) == QLatin1String("M");
             if (!byField)
                 ++numbered;
         }
         int k = 0;
-        for (const TIndexDef &index : def->indexes) {
+        for (const TTableIndexDef &index : def->indexes) {
             SCOPED_TRACE(index.name.toStdString());
             for (const QString &field : index.fields)
                 EXPECT_NE(def->fieldNumber(field), 0) << field.toStdString();
@@ -122,11 +122,11 @@ TEST(TableDefs, FieldSizesAreThoseOfTheStoredFormat)
 {
     const QSet<int> memoSizes = {1, 4, 40, 230, 240};
     for (const TTableDef *def : allTables()) {
-        for (const TFieldDef &field : def->fields) {
+        for (const TTableFieldDef &field : def->fields) {
             SCOPED_TRACE(QString(def->name + QLatin1Char('.') + field.name).toStdString());
-            if (field.type == TFieldType::Alpha)
+            if (field.type == TFieldCode::Alpha)
                 EXPECT_TRUE(field.size >= 1 && field.size <= 255);
-            else if (field.type == TFieldType::Memo)
+            else if (field.type == TFieldCode::Memo)
                 EXPECT_TRUE(memoSizes.contains(field.size));
             else
                 EXPECT_EQ(field.size, 0);
@@ -229,7 +229,7 @@ TEST(TableDefs, IndexesOfSampleTablesAreAsListed)
         EXPECT_EQ(def.primaryKey, fieldsOf(e.primaryKey));
         ASSERT_EQ(def.indexes.size(), e.indexes.size());
         for (std::size_t i = 0; i < e.indexes.size(); ++i) {
-            const TIndexDef &index = def.indexes[i];
+            const TTableIndexDef &index = def.indexes[i];
             SCOPED_TRACE(e.indexes[i].name);
             EXPECT_EQ(index.name, QString::fromLatin1(e.indexes[i].name));
             EXPECT_EQ(index.fields, fieldsOf(e.indexes[i].fields));
@@ -255,17 +255,17 @@ TEST(TableDefs, FieldsOfSampleTablesAreAsListed)
     };
     for (const auto &[name, fields] : expected) {
         QStringList actual;
-        for (const TFieldDef &field : table(name).fields)
+        for (const TTableFieldDef &field : table(name).fields)
             actual << field.name + QLatin1Char(' ') + field.code();
         EXPECT_EQ(actual.join(QStringLiteral(", ")), QString::fromLatin1(fields)) << name;
     }
     const TTableDef &orders = table("Orders");
-    EXPECT_EQ(orders.field(QStringLiteral("Shipping"))->type, TFieldType::Money);
-    EXPECT_EQ(orders.field(QStringLiteral("AmountDiscount"))->type, TFieldType::Short);
-    EXPECT_EQ(table("Kjizdy").field(QStringLiteral("CasOdjezdu"))->type, TFieldType::Time);
+    EXPECT_EQ(orders.field(QStringLiteral("Shipping"))->type, TFieldCode::Money);
+    EXPECT_EQ(orders.field(QStringLiteral("AmountDiscount"))->type, TFieldCode::Short);
+    EXPECT_EQ(table("Kjizdy").field(QStringLiteral("CasOdjezdu"))->type, TFieldCode::Time);
     QStringList memos;
-    for (const TFieldDef &field : table("Ktskp").fields) {
-        if (field.type == TFieldType::Memo)
+    for (const TTableFieldDef &field : table("Ktskp").fields) {
+        if (field.type == TFieldCode::Memo)
             memos << field.name + QLatin1Char(' ') + field.code();
     }
     EXPECT_EQ(memos.join(QStringLiteral(", ")), QStringLiteral("Body M240, Characteristics M240, FillerM1 M240"));
@@ -301,7 +301,7 @@ TEST(TableDefs, FieldsTooNarrowForTheirValueAreWidened)
         {"Kauta", "Ridic", "A10"},
     };
     for (const auto &[tableName, fieldName, code] : widened) {
-        const TFieldDef *field = table(tableName).field(QString::fromLatin1(fieldName));
+        const TTableFieldDef *field = table(tableName).field(QString::fromLatin1(fieldName));
         ASSERT_NE(field, nullptr) << tableName << '.' << fieldName;
         EXPECT_EQ(field->code(), QString::fromLatin1(code)) << tableName << '.' << fieldName;
     }

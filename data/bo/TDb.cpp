@@ -1,0 +1,136 @@
+#include "data/bo/TDb.h"
+
+#include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
+#include "data/bo/TTblInfo.h"
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
+#include "platform/sys/Exception.h"
+
+#include <QFileInfo>
+
+namespace {
+// Undoes a store that did not finish. Outside a transaction it opens a write transaction at once
+// (BEGIN IMMEDIATE), so a new id is taken under the database's write lock.
+class TStoreTransaction
+{
+public:
+    explicit TStoreTransaction(TDatabase &db) : m_db(db), m_nested(db.InTransaction())
+    {
+        if (m_nested)
+            m_db.ExecSQL(QStringLiteral("SAVEPOINT tovrel_store"));
+        else
+            m_db.StartTransaction();
+    }
+    ~TStoreTransaction()
+    {
+        if (m_done)
+            return;
+        try {
+            if (m_nested) {
+                m_db.ExecSQL(QStringLiteral("ROLLBACK TO tovrel_store"));
+                m_db.ExecSQL(QStringLiteral("RELEASE tovrel_store"));
+            } else if (m_db.InTransaction())
+                m_db.Rollback();
+        } catch (...) {
+            // the store is already reported failed
+        }
+    }
+    void Commit()
+    {
+        if (m_nested)
+            m_db.ExecSQL(QStringLiteral("RELEASE tovrel_store"));
+        else
+            m_db.Commit();
+        m_done = true;
+    }
+
+private:
+    TDatabase &m_db;
+    bool m_nested;
+    bool m_done = false;
+};
+}
+
+TDb::TDb() = default;
+TDb::~TDb() = default;
+
+QString TDb::GetDatabaseFolder() const
+{
+    return PrgParam().GetSharedGDataDir();
+}
+
+QString TDb::GetTablePath() const
+{
+    return JoinPath(GetDatabaseFolder(), GetTableName());
+}
+
+bool TDb::TableExists()
+{
+    // A folder without a data file has no tables; asking must not create one.
+    if (!QFileInfo::exists(JoinPath(GetDatabaseFolder(), TDatabase::fileName())))
+        return false;
+    TDatabase &db = Database();
+    return db.TableExists(db.SchemaFor(GetDatabaseFolder()), GetTableName());
+}
+
+bool TDb::CheckTable()
+{
+    const std::unique_ptr<TTblInfo> info = GetTableInfo();
+    return CheckTableStructure(GetDatabaseFolder(), GetTableName(), info.get());
+}
+
+bool TDb::CheckTableStructure(const QString &folder, const QString &name, const TTblInfo *info)
+{
+    if (!info)
+        return true;
+    TTable table(&Database());
+    table.SetDatabaseName(folder);
+    table.SetTableName(name);
+    return info->Matches(table);
+}
+
+void TDb::CreateTable()
+{
+    const std::unique_ptr<TTblInfo> info = GetTableInfo();
+    if (info)
+        CreateTableFromInfo(GetDatabaseFolder(), GetTableName(), *info);
+}
+
+void TDb::CreateTableFromInfo(const QString &folder, const QString &name, const TTblInfo &info)
+{
+    TTable table(&Database());
+    table.SetDatabaseName(folder.isEmpty() ? info.DatabaseName() : folder);
+    table.SetTableName(name.isEmpty() ? info.TableName() : name);
+    for (const TTblFieldInfo &f : info.Fields())
+        table.FieldDefs().Add(f.Name, f.DataType, f.DataType == ftString ? f.Size : 0);
+    for (const TTblIndexInfo &i : info.Indexes())
+        table.IndexDefs().Add(i.Name, i.Fields, i.Options);
+    table.CreateTable();
+}
+
+qint64 TDb::MaxOf(const QString &field)
+{
+    SqliteStatement st(Database().Handle(),
+                       QStringLiteral("SELECT MAX(%1) FROM %2").arg(SqlName(field), SqlTable()));
+    return st.step() ? st.columnInt64(0) : 0;
+}
+
+int TDb::StoreRecord(int id, const std::function<void(int id)> &write)
+{
+    try {
+        TStoreTransaction transaction(Database());
+        if (id <= 0)
+            id = NewId();
+        if (id <= 0)
+            return -1;
+        write(id);
+        transaction.Commit();
+        return id;
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &) {
+        return -1;
+    }
+}

@@ -1,0 +1,38 @@
+#include "data/bo/TDbConnection.h"
+
+#include "platform/db/TDatabase.h"
+
+#include <QDir>
+
+TDbConnection::TDbConnection() = default;
+TDbConnection::~TDbConnection() = default;
+
+TDatabase &TDbConnection::For(const QString &folder)
+{
+    if (m_shared)
+        return *m_shared;
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!m_own || m_own->Folder() != clean)
+        m_own = std::make_unique<TDatabase>(clean);
+    return *m_own;
+}
+
+void TDbConnection::Close()
+{
+    m_own.reset();
+}
+
+QString SqlName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString SqlTableName(const QString &tableName)
+{
+    return SqlName(TDatabase::TableIdentifier(tableName));
+}
+
+QString SqlTableIn(TDatabase &db, const QString &folder, const QString &tableName)
+{
+    return SqlName(db.SchemaFor(folder)) + QLatin1Char('.') + SqlTableName(tableName);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TDatabase;
+
+// The connection a data-access object works through: one handed over by the data connection, or else
+// its own on the object's current folder, opened when first needed and again when the folder changes.
+class TDbConnection
+{
+public:
+    TDbConnection();
+    ~TDbConnection();
+    TDbConnection(const TDbConnection &) = delete;
+    TDbConnection &operator=(const TDbConnection &) = delete;
+
+    TDatabase &For(const QString &folder);
+    void Use(TDatabase *database) { m_shared = database; } // not owned; nullptr: own connections again
+    void Close();
+
+private:
+    TDatabase *m_shared = nullptr;
+    std::unique_ptr<TDatabase> m_own;
+};
+
+// SQL identifiers of table and field names (values go in as bound parameters, never as text).
+QString SqlName(const QString &name);
+QString SqlTableName(const QString &tableName);
+// A table of a folder as the connection reaches it ("schema"."TABLE").
+QString SqlTableIn(TDatabase &db, const QString &folder, const QString &tableName);

@@ -1,0 +1,25 @@
+#include "data/bo/TDbList.h"
+
+#include "data/PrgParam.h"
+#include "data/bo/TIdList.h"
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
+
+TDbList::TDbList() = default;
+TDbList::~TDbList() = default;
+
+QString TDbList::GetDatabaseFolder() const
+{
+    return PrgParam().GetSharedGDataDir();
+}
+
+std::unique_ptr<TIdList> TDbList::QueryIds(const QString &sql, const QVariantList &params)
+{
+    SqliteStatement st(Database().Handle(), sql);
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i + 1, params[i]);
+    auto ids = std::make_unique<TIdList>();
+    while (st.step())
+        ids->Add(int(st.columnInt64(0)));
+    return ids;
+}

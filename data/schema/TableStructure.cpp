@@ -1,0 +1,184 @@
+#include "data/schema/TableStructure.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
+
+namespace {
+TFieldType dataType(TFieldCode code)
+{
+    switch (code) {
+    case TFieldCode::Alpha: return ftString;
+    case TFieldCode::Number: return ftFloat;
+    case TFieldCode::Money: return ftCurrency;
+    case TFieldCode::Short: return ftSmallint;
+    case TFieldCode::Long: return ftInteger;
+    case TFieldCode::Date: return ftDate;
+    case TFieldCode::Time: return ftTime;
+    case TFieldCode::Timestamp: return ftDateTime;
+    case TFieldCode::Logical: return ftBoolean;
+    case TFieldCode::Memo: return ftMemo;
+    }
+    return ftUnknown;
+}
+
+QVariant checkValue(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+TFieldDef fieldDefFor(const TTableDef &table, const TTableFieldDef &field)
+{
+    TFieldDef def;
+    def.Name = field.name;
+    def.DataType = dataType(field.type);
+    def.Size = field.type == TFieldCode::Alpha || field.type == TFieldCode::Memo ? field.size : 0;
+    def.Required = field.required;
+    if (isTextType(def.DataType))
+        def.Collation = collationName(collationFor(table.languageDriver, false));
+    if (table.check && table.check->field.compare(field.name, Qt::CaseInsensitive) == 0) {
+        def.Required = def.Required || table.check->required;
+        def.MinValue = checkValue(table.check->minimum);
+        def.MaxValue = checkValue(table.check->maximum);
+        def.DefaultValue = checkValue(table.check->defaultValue);
+    }
+    return def;
+}
+
+bool hasCheck(const TFieldDef &def)
+{
+    return def.Required || def.DefaultValue.isValid() || def.MinValue.isValid() || def.MaxValue.isValid();
+}
+
+// Whether the stored columns differ from the definition in what only a restructure can change: the
+// validity check or the collation of a text column.
+bool needsRestructure(const TFieldDefs &stored, const TFieldDefs &wanted)
+{
+    for (const TFieldDef &def : stored.list()) {
+        const TFieldDef *want = wanted.Find(def.Name);
+        if (!want) {
+            if (hasCheck(def))
+                return true;
+            continue;
+        }
+        if (def.Required != want->Required || def.DefaultValue.toString() != want->DefaultValue.toString()
+            || (isTextType(def.DataType) && def.Collation != want->Collation))
+            return true;
+    }
+    for (const TFieldDef &def : wanted.list())
+        if (!stored.Find(def.Name) && hasCheck(def))
+            return true;
+    return false;
+}
+
+// The stored fields stay as they are; the definition brings its check and collation to those it names
+// and the fields the table lacks.
+TFieldDefs restructuredFields(const TFieldDefs &stored, const TFieldDefs &wanted)
+{
+    TFieldDefs result;
+    for (TFieldDef def : stored.list()) {
+        const TFieldDef *want = wanted.Find(def.Name);
+        def.Required = want && want->Required;
+        def.DefaultValue = want ? want->DefaultValue : QVariant();
+        def.MinValue = want ? want->MinValue : QVariant();
+        def.MaxValue = want ? want->MaxValue : QVariant();
+        if (want && isTextType(def.DataType))
+            def.Collation = want->Collation;
+        result.Add(def);
+    }
+    for (const TFieldDef &def : wanted.list())
+        if (!stored.Find(def.Name))
+            result.Add(def);
+    return result;
+}
+
+void rebuildIndexes(TTable &table, const TIndexDefs &wanted)
+{
+    table.UpdateIndexDefs();
+    const QList<TIndexDef> stored = table.IndexDefs().list();
+    for (const TIndexDef &def : stored)
+        table.DeleteIndex(def.Name);
+    for (const TIndexDef &def : wanted.list())
+        table.AddIndex(def.Name, def.Fields, def.Options);
+}
+
+void rebuildTable(TDatabase &database, TTable &table, const TFieldDefs &wanted, const TIndexDefs &indexes)
+{
+    table.UpdateFieldDefs();
+    const TFieldDefs stored = table.FieldDefs();
+    if (needsRestructure(stored, wanted)) {
+        table.FieldDefs() = restructuredFields(stored, wanted);
+        table.IndexDefs() = indexes;
+        table.RestructureTable();
+        return;
+    }
+    const bool ownTransaction = !database.InTransaction();
+    if (ownTransaction)
+        database.StartTransaction();
+    try {
+        for (const TFieldDef &def : wanted.list())
+            if (!stored.Find(def.Name))
+                table.AddField(def);
+        table.UpdateFieldDefs();
+        rebuildIndexes(table, indexes);
+        if (ownTransaction)
+            database.Commit();
+    } catch (...) {
+        if (ownTransaction)
+            database.Rollback();
+        throw;
+    }
+}
+}
+
+TFieldDefs FieldDefsFor(const TTableDef &table)
+{
+    TFieldDefs defs;
+    for (const TTableFieldDef &field : table.fields)
+        defs.Add(fieldDefFor(table, field));
+    return defs;
+}
+
+TIndexDefs IndexDefsFor(const TTableDef &table)
+{
+    TIndexDefs defs;
+    if (table.primaryKey.isEmpty())
+        return defs;
+    defs.Add(QString(), table.primaryKey.join(QLatin1Char(';')), ixPrimary);
+    for (const TTableIndexDef &index : table.indexes) {
+        TIndexOptions options;
+        if (index.unique)
+            options |= ixUnique;
+        if (index.descending)
+            options |= ixDescending;
+        if (index.caseInsensitive)
+            options |= ixCaseInsensitive;
+        defs.Add(index.name, index.fields.join(QLatin1Char(';')), options);
+    }
+    return defs;
+}
+
+bool BuildTable(TDatabase &database, const TTableDef &table)
+{
+    TTable stored(&database);
+    stored.SetTableName(table.name);
+    const bool exists = stored.Exists();
+    try {
+        const TFieldDefs fields = FieldDefsFor(table);
+        const TIndexDefs indexes = IndexDefsFor(table);
+        if (exists) {
+            rebuildTable(database, stored, fields, indexes);
+        } else {
+            stored.FieldDefs() = fields;
+            stored.IndexDefs() = indexes;
+            stored.CreateTable();
+        }
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        const QString text = exists ? QStringLiteral("Tabulku %1 nelze obnovit: %2")
+                                    : QStringLiteral("Tabulku %1 nelze vytvořit: %2");
+        throw EDatabaseError(text.arg(table.name, e.Message()));
+    }
+    return exists;
+}

@@ -1,0 +1,178 @@
+#include "BuilderTestSupport.h"
+
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
+
+#include <QDir>
+
+namespace {
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The storage class each field code must have, and whether its values are text.
+struct CodeAffinity
+{
+    TFieldCode code;
+    const char *affinity;
+};
+
+constexpr CodeAffinity affinities[] = {
+    {TFieldCode::Alpha, "TEXT"},      {TFieldCode::Number, "REAL"},  {TFieldCode::Money, "REAL"},
+    {TFieldCode::Short, "INT"},       {TFieldCode::Long, "INT"},     {TFieldCode::Date, "TEXT"},
+    {TFieldCode::Time, "TEXT"},       {TFieldCode::Timestamp, "TEXT"}, {TFieldCode::Logical, "INT"},
+    {TFieldCode::Memo, "TEXT"},
+};
+
+QString affinityOf(TFieldCode code)
+{
+    for (const CodeAffinity &a : affinities)
+        if (a.code == code)
+            return QLatin1String(a.affinity);
+    return {};
+}
+
+bool isText(TFieldCode code)
+{
+    return code == TFieldCode::Alpha || code == TFieldCode::Memo;
+}
+
+// The collation a key column must have: Czech for the Czech drivers, binary for the US one.
+QString expectedCollation(const TTableDef &table, const QString &field, bool caseInsensitive)
+{
+    const TTableFieldDef *def = table.field(field);
+    if (!def || !isText(def->type))
+        return QStringLiteral("BINARY");
+    const bool czech = table.languageDriver == QLatin1String("anczechw") || table.languageDriver == QLatin1String("anczech");
+    if (czech)
+        return caseInsensitive ? QStringLiteral("CS_CI") : QStringLiteral("CS");
+    return caseInsensitive ? QStringLiteral("NOCASE") : QStringLiteral("BINARY");
+}
+
+struct StoredKey
+{
+    QString column;
+    bool descending;
+    QString collation;
+};
+
+std::vector<StoredKey> storedKeys(TDatabase &database, const QString &index)
+{
+    SqliteStatement st(database.Handle(), QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoted(index)));
+    std::vector<StoredKey> keys;
+    while (st.step())
+        if (st.column(5).toLongLong() != 0)
+            keys.push_back({st.column(2).toString(), st.column(3).toLongLong() != 0, st.column(4).toString()});
+    return keys;
+}
+
+void expectIndex(TDatabase &database, const TTableDef &table, const QString &sqlName, const QStringList &fields,
+                 bool descending, bool caseInsensitive)
+{
+    SCOPED_TRACE(sqlName.toStdString());
+    const std::vector<StoredKey> keys = storedKeys(database, sqlName);
+    ASSERT_EQ(keys.size(), std::size_t(fields.size()));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const QString &field = fields[int(i)];
+        EXPECT_EQ(keys[i].column.toLower(), field.toLower());
+        EXPECT_EQ(keys[i].descending, descending);
+        EXPECT_EQ(keys[i].collation, expectedCollation(table, field, caseInsensitive));
+    }
+}
+}
+
+QString folderPath(const QString &root, const TDataFolderDef &folder)
+{
+    return QDir(root).filePath(QString(folder.folder).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
+void expectTableMatches(TDatabase &database, const TTableDef &table)
+{
+    SCOPED_TRACE(table.name.toStdString());
+    const QString ident = TDatabase::TableIdentifier(table.name);
+    ASSERT_TRUE(database.TableExists(QStringLiteral("main"), ident));
+
+    SqliteStatement info(database.Handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(ident)));
+    std::size_t column = 0;
+    while (info.step()) {
+        ASSERT_LT(column, table.fields.size());
+        const TTableFieldDef &field = table.fields[column++];
+        EXPECT_EQ(info.column(1).toString(), field.name);
+        const QString declared = info.column(2).toString().toUpper();
+        EXPECT_TRUE(declared.contains(affinityOf(field.type))) << field.name.toStdString() << " " << declared.toStdString();
+        if (field.type == TFieldCode::Alpha) {
+            EXPECT_TRUE(declared.contains(QStringLiteral("(%1)").arg(field.size))) << declared.toStdString();
+        }
+    }
+    EXPECT_EQ(column, table.fields.size());
+
+    // The stored indexes by name with their uniqueness.
+    QMap<QString, bool> stored;
+    SqliteStatement list(database.Handle(), QStringLiteral("PRAGMA index_list(%1)").arg(quoted(ident)));
+    while (list.step())
+        stored.insert(list.column(1).toString(), list.column(2).toLongLong() != 0);
+
+    if (table.primaryKey.isEmpty()) {
+        EXPECT_TRUE(stored.isEmpty());
+        return;
+    }
+    EXPECT_EQ(stored.size(), qsizetype(table.indexes.size()) + 1);
+    const QString primary = ident + QLatin1Char('$');
+    ASSERT_TRUE(stored.contains(primary));
+    EXPECT_TRUE(stored.value(primary));
+    expectIndex(database, table, primary, table.primaryKey, false, false);
+    for (const TTableIndexDef &index : table.indexes) {
+        const QString sqlName = primary + index.name;
+        ASSERT_TRUE(stored.contains(sqlName)) << sqlName.toStdString();
+        EXPECT_EQ(stored.value(sqlName), index.unique) << sqlName.toStdString();
+        expectIndex(database, table, sqlName, index.fields, index.descending, index.caseInsensitive);
+    }
+}
+
+QStringList storedTables(TDatabase &database)
+{
+    return database.TableNames();
+}
+
+QList<QVariantList> tableRows(TDatabase &database, const QString &table)
+{
+    SqliteStatement st(database.Handle(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
+                                               .arg(quoted(TDatabase::TableIdentifier(table))));
+    QList<QVariantList> rows;
+    while (st.step()) {
+        QVariantList row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            row << st.column(i);
+        rows << row;
+    }
+    return rows;
+}
+
+void insertSampleRow(TDatabase &database, const TTableDef &table, int n)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (const TTableFieldDef &field : table.fields) {
+        names << quoted(field.name);
+        marks << QStringLiteral("?");
+        switch (field.type) {
+        case TFieldCode::Alpha:
+        case TFieldCode::Memo: values << QString::number(n).left(std::max(field.size, 1)); break;
+        case TFieldCode::Date: values << QStringLiteral("2024-01-%1").arg(n, 2, 10, QLatin1Char('0')); break;
+        case TFieldCode::Time: values << QStringLiteral("10:00:%1").arg(n, 2, 10, QLatin1Char('0')); break;
+        case TFieldCode::Timestamp:
+            values << QStringLiteral("2024-01-%1 10:00:00.000").arg(n, 2, 10, QLatin1Char('0'));
+            break;
+        case TFieldCode::Logical: values << qlonglong(n % 2); break;
+        case TFieldCode::Number:
+        case TFieldCode::Money: values << double(n) + 0.5; break;
+        default: values << qlonglong(n); break;
+        }
+    }
+    database.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(quoted(TDatabase::TableIdentifier(table.name)), names.join(QLatin1Char(',')),
+                              marks.join(QLatin1Char(','))),
+                     values);
+}
