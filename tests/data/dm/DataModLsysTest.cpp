@@ -1,5 +1,5 @@
 #include "data/DataModLsys.h"
-#include "data/DefinedTable.h"
+#include "data/schema/FolderBuilders.h"
 #include "lib/controls/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
@@ -28,9 +28,8 @@ std::unique_ptr<TdmLsys> connectedModule(const TDataModuleContext &context, cons
     if (!dm->ConnectData(root, root, msg, true))
         throw Exception(msg);
     if (create) {
-        CreateDefinedTable(*dm->dbS(), QStringLiteral("LKLICE.DB"));
-        CreateDefinedTable(*dm->dbS(), QStringLiteral("LMEMO.DB"));
-        CreateDefinedTable(*dm->dbL(), QStringLiteral("LMSG.DB"));
+        CreateLDataSTables(*dm->dbS());
+        CreateLDataLTables(*dm->dbL());
     }
     dm->OpenTables();
     return dm;
