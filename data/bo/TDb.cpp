@@ -134,3 +134,10 @@ int TDb::StoreRecord(int id, const std::function<void(int id)> &write)
         return -1;
     }
 }
+
+void TDb::InWriteTransaction(const std::function<void()> &work)
+{
+    TStoreTransaction transaction(Database());
+    work();
+    transaction.Commit();
+}
