@@ -1,6 +1,7 @@
 #include "data/SharedCalc.h"
 
 #include "lib/util/QGGenUtils.h"
+#include "lib/util/Rounding.h"
 
 #include <QLocale>
 
@@ -48,6 +49,28 @@ double CalcNakupniCena(bool perUnit, double nakladyDokladu, double zakladDokladu
     if (mnozstvi == 0)
         return s;
     return perUnit ? std::fabs(s / mnozstvi) : std::fabs(s / (mnozstvi * zaklJednVJedn));
+}
+
+double CalcCelkemRound(double a, double b)
+{
+    return double(RoundEx(-2, static_cast<long double>(a) * b));
+}
+
+double CalcZaokrouhleni(bool ciziMena, double kUhrade, double bezOznaceni, double celkemTabDph, double zalohy)
+{
+    if (ciziMena || (bezOznaceni == 0 && celkemTabDph == 0))
+        return 0;
+    return double(RoundEx(-2, static_cast<long double>(kUhrade) - celkemTabDph - bezOznaceni + zalohy));
+}
+
+double RoundPrice(int order, bool roundUp, double price)
+{
+    return double(roundUp ? RoundUpEx(order, price) : RoundEx(order, price));
+}
+
+double CalcProdejniCena(int order, bool roundUp, double nakupniCena, double marze, double prirazka)
+{
+    return RoundPrice(order, roundUp, nakupniCena * (1 + marze / 100) + prirazka);
 }
 
 double CalcDph(bool fromTotal, bool up, bool slovensko, double sazba, double castka, bool whole, int order)

@@ -23,6 +23,15 @@ double CalcPoSleve(double procento, double castka);
 double CalcNakupniCena(bool perUnit, double nakladyDokladu, double zakladDokladu, double zakladPolozky,
                        double mnozstvi, double zaklJednVJedn);
 
+// A × B to hundredths, halves away from zero: item totals.
+double CalcCelkemRound(double a, double b);
+// The rounding line of an issued invoice; none for a foreign-currency invoice or one without amounts.
+double CalcZaokrouhleni(bool ciziMena, double kUhrade, double bezOznaceni, double celkemTabDph, double zalohy);
+// A price rounded to a multiple of 10^order: away from zero when roundUp, else halves away from zero.
+double RoundPrice(int order, bool roundUp, double price);
+// The sale price from the purchase price, the margin in per cent and a fixed addition.
+double CalcProdejniCena(int order, bool roundUp, double nakupniCena, double marze, double prirazka);
+
 // VAT from a VAT-inclusive total when fromTotal, else from a base, with the given rounding flags.
 double CalcDph(bool fromTotal, bool up, bool slovensko, double sazba, double castka, bool whole, int order);
 

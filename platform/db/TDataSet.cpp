@@ -450,6 +450,11 @@ void TDataSet::beginInsertAppend(bool append)
         throw;
     }
     m_modified = false;
+    if (append) {
+        // The class library's append stands after the last record.
+        m_bof = false;
+        m_eof = true;
+    }
     DataEvent(deDataSetChange);
     DoAfterInsert();
     DoAfterScroll();

@@ -97,6 +97,7 @@ public:
     void UpdateRecord();
     virtual bool CanModify() const { return Active(); }
     int Tag = 0;
+    QString Name; // the component's name, for messages ("taFirma")
 
     // --- controls and calculated fields
     void DisableControls();

@@ -88,6 +88,66 @@ void TDataLink::dataEvent(TDataEvent event, TField *field)
     }
 }
 
+void TFieldDataLink::SetFieldName(const QString &name)
+{
+    if (name == m_fieldName)
+        return;
+    m_fieldName = name;
+    updateField();
+}
+
+bool TFieldDataLink::CanModify() const
+{
+    return !ReadOnly && m_field && m_field->CanModify();
+}
+
+void TFieldDataLink::Reset()
+{
+    RecordChanged(nullptr);
+}
+
+void TFieldDataLink::updateField()
+{
+    m_field = Active() && !m_fieldName.isEmpty() ? DataSet()->FindField(m_fieldName) : nullptr;
+    RecordChanged(nullptr);
+}
+
+void TFieldDataLink::ActiveChanged()
+{
+    updateField();
+    if (OnActiveChange)
+        OnActiveChange();
+}
+
+void TFieldDataLink::EditingChanged()
+{
+    if (OnEditingChange)
+        OnEditingChange();
+}
+
+void TFieldDataLink::LayoutChanged()
+{
+    updateField();
+}
+
+void TFieldDataLink::RecordChanged(TField *field)
+{
+    if (field && field != m_field)
+        return;
+    m_modified = false;
+    if (OnDataChange)
+        OnDataChange();
+}
+
+void TFieldDataLink::UpdateData()
+{
+    if (!m_modified || !m_field)
+        return;
+    if (OnUpdateData)
+        OnUpdateData();
+    m_modified = false;
+}
+
 TDataSource::TDataSource(TDataSet *dataSet)
 {
     SetDataSet(dataSet);

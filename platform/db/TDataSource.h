@@ -47,6 +47,42 @@ private:
     bool m_updating = false;
 };
 
+// The link of a control that shows one field: it finds the field by name whenever the dataset opens or
+// changes its layout, tells the control when the field's value changes and asks it for the edited value
+// when the record is written.
+class TFieldDataLink : public TDataLink
+{
+public:
+    const QString &FieldName() const { return m_fieldName; }
+    void SetFieldName(const QString &name);
+    TField *Field() const { return m_field; }
+    bool CanModify() const;
+    bool Modified() const { return m_modified; }
+    // The control's text differs from the field now; set when the user types, cleared on every reload.
+    void SetModified() { m_modified = true; }
+    // Throws the edits away and reloads the control from the field.
+    void Reset();
+
+    std::function<void()> OnDataChange;
+    std::function<void()> OnUpdateData;
+    std::function<void()> OnActiveChange;
+    std::function<void()> OnEditingChange;
+
+protected:
+    void ActiveChanged() override;
+    void EditingChanged() override;
+    void LayoutChanged() override;
+    void RecordChanged(TField *field) override;
+    void UpdateData() override;
+
+private:
+    void updateField();
+
+    QString m_fieldName;
+    TField *m_field = nullptr;
+    bool m_modified = false;
+};
+
 class TDataSource
 {
 public:

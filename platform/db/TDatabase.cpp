@@ -182,6 +182,14 @@ int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
     return sqlite3_changes(m_db);
 }
 
+QVariant TDatabase::SelectValue(const QString &sql, const QVariantList &params)
+{
+    SqliteStatement st(m_db, sql);
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i + 1, params[i]);
+    return st.step() ? st.column(0) : QVariant();
+}
+
 QString TDatabase::TableIdentifier(const QString &tableName)
 {
     QString name = tableName.trimmed();

@@ -56,6 +56,8 @@ public:
 
     // Runs SQL with bound values; returns the number of changed rows.
     int ExecSQL(const QString &sql, const QVariantList &params = {});
+    // Runs a query with bound values; the first column of its first row, null when there is no row.
+    QVariant SelectValue(const QString &sql, const QVariantList &params = {});
 
     // Table names compare without case and may carry the old file extension (".DB").
     static QString TableIdentifier(const QString &tableName);

@@ -214,6 +214,20 @@ QVariant TField::parseText(const QString &text) const
     return text;
 }
 
+QString TField::DisplayTextOf(const QVariant &stored) const
+{
+    const QVariant *saved = m_validating;
+    m_validating = &stored;
+    try {
+        QString text = DisplayText();
+        m_validating = saved;
+        return text;
+    } catch (...) {
+        m_validating = saved;
+        throw;
+    }
+}
+
 void TField::validate(const QVariant &newStored)
 {
     if (!OnValidate)

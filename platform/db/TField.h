@@ -81,6 +81,9 @@ public:
     QString Text() const;
     void SetText(const QString &text);
     QString DisplayText() const;
+    // The display text of a stored value of another record than the active one (a grid row); the
+    // field's OnGetText sees that value as the field's own.
+    QString DisplayTextOf(const QVariant &stored) const;
 
     TFieldNotifyEvent OnChange;
     TFieldNotifyEvent OnValidate; // may refuse the new value by throwing
@@ -115,7 +118,8 @@ private:
     bool m_visible = true;
     bool m_required = false;
     int m_tag = 0;
-    const QVariant *m_validating = nullptr; // the value being validated, which the field reads meanwhile
+    // A value the field reads in place of its record's: the one being validated, or a grid row's.
+    mutable const QVariant *m_validating = nullptr;
 };
 
 class TStringField : public TField

@@ -47,6 +47,30 @@ TEST(SharedCalc, PurchasePriceWithShareOfCosts)
                          c.expected);
 }
 
+TEST(SharedCalc, RoundedTotalsAndPrices)
+{
+    EXPECT_DOUBLE_EQ(CalcCelkemRound(3, 0.335), 1.01);      // 1.005 stored a hair below still rounds up
+    EXPECT_DOUBLE_EQ(CalcCelkemRound(-2, 1.2345), -2.47);
+    EXPECT_DOUBLE_EQ(CalcProdejniCena(-2, false, 80, 25, 3), 103.00);
+    EXPECT_DOUBLE_EQ(CalcProdejniCena(0, true, 80, 25, 3.2), 104);
+    EXPECT_DOUBLE_EQ(CalcProdejniCena(0, false, 80, 25, 3.2), 103);
+    EXPECT_DOUBLE_EQ(RoundPrice(1, true, 101), 110);
+}
+
+TEST(SharedCalc, InvoiceRoundingLine)
+{
+    struct Case { bool ciziMena; double kUhrade, bezOznaceni, celkemTabDph, zalohy, expected; };
+    const Case cases[] = {
+        {false, 1210, 0, 1209.6, 0, 0.40},
+        {false, 1000, 50, 949.996, 100, 100.00},
+        {true, 1210, 0, 1209.6, 0, 0},       // foreign currency: no rounding line
+        {false, 1210, 0, 0, 0, 0},           // nothing to round against
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(CalcZaokrouhleni(c.ciziMena, c.kUhrade, c.bezOznaceni, c.celkemTabDph, c.zalohy), c.expected)
+            << c.kUhrade << " " << c.celkemTabDph;
+}
+
 TEST(SharedCalc, VatFromBaseOrFromTotal)
 {
     EXPECT_DOUBLE_EQ(CalcDph(false, false, false, 21, 100, false, 9), 21.00);

@@ -13,9 +13,10 @@ std::unique_ptr<TTable> DbFixture::makeTable(const QString &name)
     return t;
 }
 
-void DbFixture::createPeople(const QString &name)
+void DbFixture::createPeople(const QString &name, const QString &databaseName)
 {
     auto t = makeTable(name);
+    t->SetDatabaseName(databaseName);
     t->FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
     t->FieldDefs().AddCode(QStringLiteral("Jmeno"), QStringLiteral("A20"));
     t->FieldDefs().AddCode(QStringLiteral("Mesto"), QStringLiteral("A20"));

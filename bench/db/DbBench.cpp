@@ -1,0 +1,166 @@
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+// A data folder with table RADKY (UID I primary, Nazev A30, Castka $) and index ixNazev.
+struct Folder
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TDatabase> db = std::make_unique<TDatabase>(dir.path());
+
+    std::unique_ptr<TTable> create(bool withIndexes = true)
+    {
+        auto t = std::make_unique<TTable>(db.get());
+        t->SetTableName("RADKY");
+        t->FieldDefs().AddCode("UID", "I");
+        t->FieldDefs().AddCode("Nazev", "A30");
+        t->FieldDefs().AddCode("Castka", "$");
+        if (withIndexes) {
+            t->IndexDefs().Add("", "UID", ixPrimary);
+            t->IndexDefs().Add("ixNazev", "Nazev", ixCaseInsensitive);
+        }
+        t->CreateTable();
+        return t;
+    }
+
+    void fillRaw(int rows)
+    {
+        db->StartTransaction();
+        SqliteStatement st(db->Handle(), "INSERT INTO RADKY (UID, Nazev, Castka) VALUES (?,?,?)");
+        for (int i = 0; i < rows; ++i) {
+            st.bind(1, i);
+            st.bind(2, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows));
+            st.bind(3, i * 0.5);
+            st.exec();
+        }
+        db->Commit();
+    }
+};
+
+void AppendThroughTable(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Folder f;
+        auto t = f.create();
+        t->Open();
+        state.ResumeTiming();
+        f.db->StartTransaction();
+        for (int i = 0; i < 100000; ++i) {
+            t->Append();
+            t->Fields(0)->SetAsInteger(i);
+            t->Fields(1)->SetAsString(QStringLiteral("Název %1").arg(i));
+            t->Fields(2)->SetAsFloat(i * 0.5);
+            t->Post();
+        }
+        f.db->Commit();
+    }
+}
+BENCHMARK(AppendThroughTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void AppendRaw(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Folder f;
+        f.create();
+        state.ResumeTiming();
+        f.fillRaw(100000);
+    }
+}
+BENCHMARK(AppendRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+Folder &million()
+{
+    static Folder f;
+    static bool filled = false;
+    if (!filled) {
+        // Indexes are built after the rows: the fill is not what is measured.
+        auto t = f.create(false);
+        f.fillRaw(1000000);
+        t->AddIndex("", "UID", ixPrimary);
+        t->AddIndex("ixNazev", "Nazev", ixCaseInsensitive);
+        filled = true;
+    }
+    return f;
+}
+
+void OpenSecondaryIndexAndWalk(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        TTable t(f.db.get());
+        t.SetTableName("RADKY");
+        t.SetIndexName("ixNazev");
+        t.Open();
+        double sum = 0;
+        for (t.First(); !t.Eof(); t.Next())
+            sum += t.Fields(2)->AsFloat();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(OpenSecondaryIndexAndWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void OpenSecondaryIndexOnly(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        TTable t(f.db.get());
+        t.SetTableName("RADKY");
+        t.SetIndexName("ixNazev");
+        t.Open();
+        benchmark::DoNotOptimize(t.RecordCount());
+    }
+}
+BENCHMARK(OpenSecondaryIndexOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void WalkRaw(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        SqliteStatement st(f.db->Handle(), "SELECT UID, Nazev, Castka FROM RADKY ORDER BY Nazev COLLATE CS_CI");
+        double sum = 0;
+        while (st.step())
+            sum += st.column(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(WalkRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void FindKeyAndLocate(benchmark::State &state)
+{
+    Folder &f = million();
+    TTable t(f.db.get());
+    t.SetTableName("RADKY");
+    t.Open();
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 7919) % 1000000;
+        benchmark::DoNotOptimize(t.FindKey({i}));
+        benchmark::DoNotOptimize(t.Locate("UID", (i * 31) % 1000000));
+    }
+}
+BENCHMARK(FindKeyAndLocate)->Unit(benchmark::kMicrosecond);
+
+void SumThroughQuery(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        TQuery q(f.db.get());
+        q.SetSQL("SELECT sum(Castka) FROM RADKY");
+        q.Open();
+        benchmark::DoNotOptimize(q.Fields(0)->AsFloat());
+    }
+}
+BENCHMARK(SumThroughQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,7 @@
+#include "data/CheckLists.h"
+
+TCheckLists &SharedCheckLists()
+{
+    static TCheckLists lists;
+    return lists;
+}

@@ -1,0 +1,78 @@
+#include "data/Nesrovnalosti.h"
+
+std::function<TNesrovnalostiAnswer(TNesrovnalostiModel &)> TNesrovnalostiServices::Window;
+std::function<void(TField &)> TNesrovnalostiServices::FocusField;
+std::function<bool(TForm &, TField *)> TNesrovnalostiServices::FocusOnDataForm;
+
+TNesrovnalostiModel::TNesrovnalostiModel(const QString &caption, const TCheckList &errors, const TCheckList &warnings)
+    : m_caption(QStringLiteral("Nesrovnalosti - ") + caption), m_entries(errors + warnings),
+      m_errorCount(int(errors.size()))
+{
+}
+
+int TNesrovnalostiModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant TNesrovnalostiModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return m_entries.at(index.row()).Text;
+    if (role == IsWarningRole)
+        return IsWarning(index.row());
+    return QVariant();
+}
+
+namespace {
+
+// Shows the window; the chosen line's row, or -1 when it was not closed with OK on a line.
+int showWindow(TNesrovnalostiModel &model)
+{
+    if (!TNesrovnalostiServices::Window)
+        return -1;
+    const TNesrovnalostiAnswer answer = TNesrovnalostiServices::Window(model);
+    return answer.Ok && answer.Index >= 0 && answer.Index < model.rowCount() ? answer.Index : -1;
+}
+
+void focusField(TField *field)
+{
+    if (field && TNesrovnalostiServices::FocusField)
+        TNesrovnalostiServices::FocusField(*field);
+}
+
+// Steps shared by both forms: whether the save stops, and the chosen row.
+bool show(const QString &caption, const TCheckList &errors, const TCheckList &warnings,
+          const std::function<void(const TCheckEntry &)> &focus)
+{
+    if (errors.isEmpty() && warnings.isEmpty())
+        return false;
+    TNesrovnalostiModel model(caption, errors, warnings);
+    const int row = showWindow(model);
+    if (row >= 0)
+        focus(model.Entry(row));
+    return !errors.isEmpty() || (row >= 0 && model.IsWarning(row));
+}
+
+} // namespace
+
+bool ShowNesrovnalosti(const QString &caption, const TCheckList &errors, const TCheckList &warnings)
+{
+    return show(caption, errors, warnings, [](const TCheckEntry &entry) { focusField(entry.Field); });
+}
+
+bool ShowNesrovnalostiForm(TForm &form, const QString &caption, const TCheckList &errors, const TCheckList &warnings)
+{
+    return show(caption, errors, warnings, [&form](const TCheckEntry &entry) {
+        if (!TNesrovnalostiServices::FocusOnDataForm || !TNesrovnalostiServices::FocusOnDataForm(form, entry.Field))
+            focusField(entry.Field);
+    });
+}
+
+void ShowNesrovnalostiList(const QString &caption, const TCheckList &list)
+{
+    TNesrovnalostiModel model(caption, list, {});
+    showWindow(model);
+}

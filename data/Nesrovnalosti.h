@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/CheckLists.h"
+
+#include <QAbstractListModel>
+
+#include <functional>
+
+class TForm;
+
+// What the discrepancy window shows: the errors first, each marked as an error, then the warnings.
+class TNesrovnalostiModel : public QAbstractListModel
+{
+public:
+    enum Roles { IsWarningRole = Qt::UserRole + 1 };
+
+    TNesrovnalostiModel(const QString &caption, const TCheckList &errors, const TCheckList &warnings);
+
+    QString Caption() const { return m_caption; } // "Nesrovnalosti - " and the caller's caption
+    bool CanIgnore() const { return m_errorCount == 0; } // "&Ignorovat" only without errors
+    bool IsWarning(int row) const { return row >= m_errorCount; }
+    const TCheckEntry &Entry(int row) const { return m_entries.at(row); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QString m_caption;
+    TCheckList m_entries;
+    int m_errorCount;
+};
+
+// The window's answer: closed with OK on a line (its row in the model), or not.
+struct TNesrovnalostiAnswer
+{
+    bool Ok = false;
+    int Index = -1;
+};
+
+// The form framework fills these when the program starts.
+struct TNesrovnalostiServices
+{
+    // Shows the discrepancy window over the model.
+    static std::function<TNesrovnalostiAnswer(TNesrovnalostiModel &)> Window;
+    // Focuses the control bound to a field.
+    static std::function<void(TField &)> FocusField;
+    // On a data form: focuses the field's edit control, else its grid column, else the form's default
+    // control (Field may be null), and brings the form to the front; false when Form is no data form.
+    static std::function<bool(TForm &, TField *)> FocusOnDataForm;
+};
+
+// True when the save must stop: there are errors, or the user picked a warning to correct it.
+bool ShowNesrovnalosti(const QString &caption, const TCheckList &errors, const TCheckList &warnings);
+bool ShowNesrovnalostiForm(TForm &form, const QString &caption, const TCheckList &errors, const TCheckList &warnings);
+void ShowNesrovnalostiList(const QString &caption, const TCheckList &list);

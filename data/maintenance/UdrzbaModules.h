@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TUdrzbaItem;
+
+// What the maintenance needs of a data module, registered by the module under its global name
+// ("dmG", "dmLsys", "dmL", "dmC", "dmK", "dmJ", "dmS", "dmM"); any entry may stay empty.
+struct TUdrzbaModule
+{
+    std::function<void(TUdrzbaItem &)> CheckData;           // the module's check passes
+    std::function<void(const QString &folder)> WriteOCheckIni; // its master-detail description
+    std::function<void()> CloseAll;                          // around the repair of its own tables
+    std::function<bool()> ReopenAll;
+};
+
+// The registry the modules fill when the program registers them.
+class TUdrzbaModules
+{
+public:
+    static void Register(const QString &dataModule, TUdrzbaModule module);
+    static void Unregister(const QString &dataModule);
+    static const TUdrzbaModule *Find(const QString &dataModule);
+
+    // Opens a company for its checks and makes it the current one; false with the reason in Message.
+    // Unset, the company is taken as open already.
+    static std::function<bool(qint32 firmaId, QString &message)> OpenFirma;
+};

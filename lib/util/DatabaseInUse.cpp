@@ -1,0 +1,74 @@
+#include "lib/util/DatabaseInUse.h"
+
+#include "lib/util/FileTree.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TLockManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool IsFolderLocked(const QString &folder, const TLockManager *locks)
+{
+    if (locks)
+        return locks->inUseByOthers();
+    if (!QFileInfo::exists(QDir(folder).filePath(TDatabase::fileName())))
+        return false;
+    try {
+        const TLockManager probe(folder, QString());
+        return probe.inUseByOthers();
+    } catch (...) {
+        return false; // an inaccessible folder reads as not locked
+    }
+}
+
+bool IsDatabaseInUse(const QString &folder)
+{
+    if (IsFolderLocked(folder))
+        return true;
+    QStringList subFolders;
+    ListSubFolders(folder, subFolders, true);
+    for (const QString &sub : subFolders)
+        if (IsFolderLocked(sub))
+            return true;
+    return false;
+}
+
+void CheckDatabaseNotInUse(const QString &folder, const TLockManager *locks)
+{
+    if (IsFolderLocked(folder, locks))
+        throw EDatabaseInUse(QStringLiteral("Databáze %1 je právě používána").arg(folder));
+}
+
+void GetBdeUserNames(const TLockManager &locks, QStringList &list)
+{
+    list << locks.userNames();
+}
+
+int GetBdeUserCount(const TLockManager &locks)
+{
+    return int(locks.userNames().size());
+}
+
+bool IsLockConflict(const EDBEngineError &e, QString &userName)
+{
+    userName.clear();
+    bool conflict = false;
+    for (int i = 0; i < e.ErrorCount(); ++i) {
+        const TDBErrorEntry &entry = e.Errors(i);
+        if (entry.ErrorCode != DbErrorCode::RecordLocked && entry.ErrorCode != DbErrorCode::TableInUse)
+            continue;
+        conflict = true;
+        const qsizetype colon = entry.Message.indexOf(QLatin1Char(':'));
+        if (entry.ErrorCode == DbErrorCode::RecordLocked && entry.Message.toLower().contains(QLatin1String("user"))
+            && colon >= 0)
+            userName = entry.Message.mid(colon + 1).trimmed();
+    }
+    return conflict;
+}
+
+bool IsKeyViolation(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EDBEngineError *>(&e);
+    return engine && engine->HasCode(DbErrorCode::KeyViolation);
+}

@@ -1,0 +1,171 @@
+#include "lib/util/SqlTables.h"
+
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
+#include "platform/sys/SysErrors.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString unitName = QStringLiteral("SqlTables");
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString tableRef(const QString &schema, const QString &tableName)
+{
+    return quotedName(schema) + QLatin1Char('.') + quotedName(TDatabase::TableIdentifier(tableName));
+}
+
+bool hasFolder(const QString &tableName)
+{
+    return tableName.contains(QLatin1Char('/')) || tableName.contains(QLatin1Char('\\'));
+}
+
+QString fileNamePart(const QString &tableName)
+{
+    QString name = tableName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFileInfo(name).fileName();
+}
+
+QString folderPart(const QString &tableName)
+{
+    QString name = tableName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFileInfo(name).path();
+}
+
+TDatabase &databaseOf(TTable &table)
+{
+    if (!table.Database())
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá databázi").arg(table.TableName()));
+    return *table.Database();
+}
+
+QString schemaOf(TTable &table)
+{
+    TDatabase &db = databaseOf(table);
+    return hasFolder(table.TableName()) ? db.SchemaFor(folderPart(table.TableName()))
+                                        : db.SchemaFor(table.DatabaseName());
+}
+
+QVariant selectOne(TTable &table, const QString &format, const QString &fieldName)
+{
+    return databaseOf(table).SelectValue(format.arg(quotedName(fieldName), GetSqlTableName(table)));
+}
+
+bool noRecords(TTable &table)
+{
+    return table.Active() ? table.IsEmpty() : SqlRecordCount(table) == 0;
+}
+
+} // namespace
+
+bool IsDatabasePath(const QString &name)
+{
+    return name.isEmpty() || name.contains(QLatin1Char(':')) || hasFolder(name);
+}
+
+QString GetSqlTableName(TTable &table)
+{
+    return tableRef(schemaOf(table), fileNamePart(table.TableName()));
+}
+
+QString GetSqlTableNameIn(const QString &folder, TTable &table)
+{
+    return tableRef(databaseOf(table).SchemaFor(folder), fileNamePart(table.TableName()));
+}
+
+QString GetTableFolder(TTable &table)
+{
+    return databaseOf(table).FolderOfSchema(schemaOf(table));
+}
+
+bool TryExecSql(TDatabase &database, const TSqlText &sql)
+{
+    try {
+        database.ExecSQL(sql.Sql, sql.Params);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int SqlRecordCount(TTable &table)
+{
+    Assert(table.Active(), QStringLiteral("tabulka musi byt otevrena"), unitName);
+    return databaseOf(table).SelectValue(QStringLiteral("SELECT Count(*) FROM ") + GetSqlTableName(table)).toInt();
+}
+
+int SelectMaxInteger(const QString &fieldName, TTable &table)
+{
+    if (noRecords(table))
+        return 0;
+    return selectOne(table, QStringLiteral("SELECT MAX(%1) FROM %2"), fieldName).toInt();
+}
+
+QDate SelectMaxDate(const QString &fieldName, TTable &table)
+{
+    if (noRecords(table))
+        return QDate();
+    return QDate::fromString(selectOne(table, QStringLiteral("SELECT MAX(%1) FROM %2"), fieldName).toString(),
+                             Qt::ISODate);
+}
+
+double SelectSum(const QString &fieldName, TTable &table)
+{
+    return selectOne(table, QStringLiteral("SELECT SUM(%1) FROM %2"), fieldName).toDouble();
+}
+
+int CreateTableFromQuery(TDatabase &database, const QString &databaseName, const QString &tableName,
+                         const TSqlText &query)
+{
+    TTable target(&database);
+    target.SetDatabaseName(databaseName);
+    target.SetTableName(tableName);
+    if (target.Exists())
+        target.DeleteTable();
+
+    SqliteStatement select(database.Handle(), query.Sql);
+    for (int i = 0; i < query.Params.size(); ++i)
+        select.bind(i + 1, query.Params[i]);
+    // A column taken straight from a table keeps its field code; a computed one reads as a number.
+    QStringList placeholders;
+    for (int i = 0; i < select.columnCount(); ++i) {
+        QString declared = select.columnDeclType(i);
+        if (declared.isEmpty())
+            declared = QStringLiteral("REAL");
+        TFieldDef def = TFieldDef::fromColumn(select.columnName(i), declared);
+        def.Required = false;
+        target.FieldDefs().Add(def.Name, def.DataType, def.Size, false);
+        placeholders << QStringLiteral("?");
+    }
+    const bool ownTransaction = !database.InTransaction();
+    if (ownTransaction)
+        database.StartTransaction();
+    int count = 0;
+    try {
+        target.CreateTable();
+        SqliteStatement insert(database.Handle(), QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                                      .arg(GetSqlTableName(target), placeholders.join(QLatin1Char(','))));
+        while (select.step()) {
+            for (int i = 0; i < select.columnCount(); ++i)
+                insert.bind(i + 1, select.column(i));
+            insert.exec();
+            ++count;
+        }
+        if (ownTransaction)
+            database.Commit();
+    } catch (...) {
+        if (ownTransaction)
+            database.Rollback();
+        throw;
+    }
+    database.AnyTableChanged();
+    return count;
+}

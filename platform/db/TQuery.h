@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/TDataSet.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <vector>
+
+class TDatabase;
+
+// SQL with named parameters (":Name"). Values are only ever bound; the result is read once on open.
+class TQuery : public TDataSet
+{
+public:
+    explicit TQuery(TDatabase *database = nullptr);
+    ~TQuery() override;
+
+    TDatabase *Database() const { return m_database; }
+    void SetDatabase(TDatabase *database);
+    const QString &SQL() const { return m_sql; }
+    void SetSQL(const QString &sql);
+    QStringList ParamNames() const { return m_paramNames; }
+    QVariant &ParamByName(const QString &name);
+    void Prepare();
+    bool Prepared() const { return m_prepared; }
+    void ExecSQL();
+    int RowsAffected() const { return m_rowsAffected; }
+    bool CanModify() const override { return false; }
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    int InternalRecordCount() override;
+    bool InternalReadRecord(int position, QVariantList &columns) override;
+    TBookmark InternalBookmark(int position) override;
+    int InternalBookmarkPosition(const TBookmark &bookmark) override;
+    int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) override;
+    void InternalDelete() override;
+    void InternalRefresh() override;
+    void InternalFilterChanged() override;
+
+private:
+    void run(bool keepRows);
+    void applyFilter();
+
+    TDatabase *m_database = nullptr;
+    QString m_sql;
+    QStringList m_paramNames;
+    QMap<QString, QVariant> m_params; // by lower-case name
+    bool m_prepared = false;
+    int m_rowsAffected = 0;
+    std::vector<QVariantList> m_rows;
+    std::vector<int> m_visible; // rows that pass the filter
+    bool m_useVisible = false;
+};
