@@ -4,6 +4,7 @@
 #include "data/ProgramFolders.h"
 #include "data/SubjectNouns.h"
 #include "data/company/TBoFirma.h"
+#include "data/users/OpenCompany.h"
 #include "platform/sys/Exception.h"
 
 namespace {
@@ -22,10 +23,18 @@ TCompanyObjects::TCompanyObjects()
     if (Instance)
         throw Exception(QStringLiteral("TCompanyObjects: objekty firem uz existuji (data/company/CompanyObjects)"));
     Instance = this;
+    // Rights checks ask for the open company through this source.
+    SetOpenCompanySource([]() -> std::optional<TRightsCompany> {
+        const TBoFirma *firma = ::CurrentFirma();
+        if (!firma)
+            return std::nullopt;
+        return TRightsCompany{firma->Id(), firma->GetAccountingKind()};
+    });
 }
 
 TCompanyObjects::~TCompanyObjects()
 {
+    SetOpenCompanySource({});
     CurrentFirma.reset();
     if (Instance == this)
         Instance = nullptr;

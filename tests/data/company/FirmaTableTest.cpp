@@ -1,3 +1,4 @@
+#include "data/users/OpenCompany.h"
 #include "CompanyFixture.h"
 
 #include "data/bo/TIdList.h"
@@ -255,5 +256,21 @@ TEST_F(FirmaTable, TheOpenCompanyAndItsFolders)
     EXPECT_FALSE(firma.DataExist());
     SetCurrentFirma(nullptr);
     EXPECT_FALSE(IsFirmaOpen());
+}
+
+TEST_F(FirmaTable, RightsChecksSeeTheOpenCompany)
+{
+    EXPECT_FALSE(OpenRightsCompany().has_value());
+    const int id = store(QStringLiteral("Dum"), true, {QStringLiteral("s1")});
+    TBoFirmy firmy(&DbFirmy(), &DbFirma());
+    auto firma = firmy.LoadFirma(id);
+    firma->TypOrganizace = QStringLiteral("H");
+    SetCurrentFirma(std::move(firma));
+    const auto open = OpenRightsCompany();
+    ASSERT_TRUE(open.has_value());
+    EXPECT_EQ(open->Id, id);
+    EXPECT_EQ(open->AccountingKind, TAccountingKind::akHousehold);
+    SetCurrentFirma(nullptr);
+    EXPECT_FALSE(OpenRightsCompany().has_value());
 }
 }
