@@ -1,6 +1,6 @@
 #include "lib/controls/FDBGrid.h"
 
-#include "lib/controls/EnterMessage.h"
+#include "lib/controls/FormEnterNotice.h"
 #include "lib/controls/FDBGridDelegate.h"
 #include "lib/controls/FDBGridHeaders.h"
 #include "lib/controls/FDBGridMarkedRows.h"
@@ -570,7 +570,7 @@ void TFDBGrid::handleEnter(Qt::KeyboardModifiers shift)
         swallowingErrors([&] { PostAndFlush(); });
         return;
     }
-    SendEnterMessage(this);
+    SendFormEnterNotice(this);
     int key = Qt::Key_Tab;
     KeyDown(key, shift);
     if (key != 0) {
