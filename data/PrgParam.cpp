@@ -1,6 +1,10 @@
 #include "data/PrgParam.h"
 
 #include "data/ProgramFolders.h"
+#include "data/session/TBoSession.h"
+#include "data/session/TBoSeznamSession.h"
+#include "data/session/TDbSession.h"
+#include "data/session/TdbSeznamSession.h"
 #include "lib/util/VersionInfo.h"
 #include "platform/sys/Exception.h"
 
@@ -23,7 +27,10 @@ TBoPrgParam &PrgParam()
 }
 
 TBoPrgParam::TBoPrgParam(const QString &programDir, const QStringList &arguments)
-    : m_programDir(FromStoredPath(programDir))
+    : m_programDir(FromStoredPath(programDir)),
+      m_dbSession(std::make_unique<TDbSession>()),
+      m_dbSessions(std::make_unique<TdbSeznamSession>()),
+      m_sessions(std::make_unique<TBoSeznamSession>(m_dbSession.get(), m_dbSessions.get()))
 {
     if (Instance)
         throw Exception(QStringLiteral("TBoPrgParam: parametry programu uz existuji (data/PrgParam)"));
@@ -38,6 +45,30 @@ TBoPrgParam::~TBoPrgParam()
 {
     if (Instance == this)
         Instance = nullptr;
+}
+
+void TBoPrgParam::LogSessionOn(int userId, const QString &userName, const QString &iniFileName)
+{
+    m_lastUser = userName;
+    m_lastIni = iniFileName;
+    std::unique_ptr<TBoSession> session = m_sessions->AddSession(userId, m_idStanice, QDateTime::currentDateTime());
+    session->Save();
+    m_session = std::move(session);
+}
+
+void TBoPrgParam::LogSessionOff()
+{
+    if (m_session) {
+        m_session->SetCasOdhlaseni(QDateTime::currentDateTime());
+        m_session->Save();
+        m_session.reset();
+    }
+    Logoff();
+}
+
+int TBoPrgParam::GetSessionId() const
+{
+    return m_session ? m_session->Id() : -1;
 }
 
 void TBoPrgParam::TakeRunNumber()

@@ -6,6 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class TBoSeznamSession;
+class TBoSession;
+class TDbSession;
+class TdbSeznamSession;
 
 // The data groups whose last use and last backup are remembered. Report definitions are kept in the
 // station file, the other four in the shared file.
@@ -81,6 +87,19 @@ public:
     QString GetImportLogFile() const { return m_importLogFile; }
     void SetImportLogFileName(const QString &fullName) { m_importLogFile = fullName; }
 
+    // Sessions of the shared data: the list, and the session of the logged-on user (none before a
+    // logon and after the logoff).
+    TBoSeznamSession &Sessions() { return *m_sessions; }
+    TDbSession &DbSession() { return *m_dbSession; }
+    TdbSeznamSession &DbSessions() { return *m_dbSessions; }
+    const TBoSession *Session() const { return m_session.get(); }
+    // Remembers the user as the last one and stores a new session row for the log-on.
+    void LogSessionOn(int userId, const QString &userName, const QString &iniFileName);
+    // Completes the session's row with the log-off time, drops it and fires OnLogoff.
+    void LogSessionOff();
+    // The id of the session, -1 when there is none.
+    int GetSessionId() const;
+
     // Version and texts.
     int GetVersionMajor() const;
     int GetVersionMinor() const;
@@ -132,6 +151,10 @@ private:
     DataConnectedEvent m_onDataConnected;
     BeforeDataDirChangeEvent m_onBeforeDataDirChange;
     LogoffEvent m_onLogoff;
+    std::unique_ptr<TDbSession> m_dbSession;
+    std::unique_ptr<TdbSeznamSession> m_dbSessions;
+    std::unique_ptr<TBoSeznamSession> m_sessions;
+    std::unique_ptr<TBoSession> m_session;
 };
 
 // The one instance of the program parameters; throws when none has been created.

@@ -2,6 +2,8 @@
 
 #include "data/bo/TDb.h"
 
+#include <algorithm>
+
 TBoList::TBoList(TItemClass itemClass, TDbList *dbList, TDb *db)
     : m_itemClass(std::move(itemClass)), m_dbList(dbList), m_db(db)
 {
@@ -88,4 +90,12 @@ void TBoList::Clear()
 {
     while (!m_items.empty())
         DeleteItem(0);
+}
+
+void TBoList::Sort(const std::function<bool(const TBo &a, const TBo &b)> &less)
+{
+    LoadAll();
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [&](const auto &a, const auto &b) { return less(*a->Bo, *b->Bo); });
+    changed();
 }

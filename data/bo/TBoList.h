@@ -45,6 +45,8 @@ public:
     // Deletes the object's row, then its item.
     void Delete(TBo &bo);
     void LoadAll();
+    // Loads every object, then orders the items by less (equal ones keep their order).
+    void Sort(const std::function<bool(const TBo &a, const TBo &b)> &less);
     virtual void Clear();
     void SetItemClass(TItemClass itemClass) { m_itemClass = std::move(itemClass); }
     TDbList *DbList() const { return m_dbList; }

@@ -2,6 +2,7 @@
 
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "data/bo/TStoreTransaction.h"
 #include "data/bo/TTblInfo.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
@@ -9,49 +10,6 @@
 #include "platform/sys/Exception.h"
 
 #include <QFileInfo>
-
-namespace {
-// Undoes a store that did not finish. Outside a transaction it opens a write transaction at once
-// (BEGIN IMMEDIATE), so a new id is taken under the database's write lock.
-class TStoreTransaction
-{
-public:
-    explicit TStoreTransaction(TDatabase &db) : m_db(db), m_nested(db.InTransaction())
-    {
-        if (m_nested)
-            m_db.ExecSQL(QStringLiteral("SAVEPOINT tovrel_store"));
-        else
-            m_db.StartTransaction();
-    }
-    ~TStoreTransaction()
-    {
-        if (m_done)
-            return;
-        try {
-            if (m_nested) {
-                m_db.ExecSQL(QStringLiteral("ROLLBACK TO tovrel_store"));
-                m_db.ExecSQL(QStringLiteral("RELEASE tovrel_store"));
-            } else if (m_db.InTransaction())
-                m_db.Rollback();
-        } catch (...) {
-            // the store is already reported failed
-        }
-    }
-    void Commit()
-    {
-        if (m_nested)
-            m_db.ExecSQL(QStringLiteral("RELEASE tovrel_store"));
-        else
-            m_db.Commit();
-        m_done = true;
-    }
-
-private:
-    TDatabase &m_db;
-    bool m_nested;
-    bool m_done = false;
-};
-}
 
 TDb::TDb() = default;
 TDb::~TDb() = default;
@@ -133,4 +91,11 @@ int TDb::StoreRecord(int id, const std::function<void(int id)> &write)
     } catch (const std::exception &) {
         return -1;
     }
+}
+
+void TDb::InWriteTransaction(const std::function<void()> &work)
+{
+    TStoreTransaction transaction(Database());
+    work();
+    transaction.Commit();
 }

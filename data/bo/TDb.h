@@ -50,6 +50,9 @@ protected:
     // id first when id is 0 or less, so that no other process can take the same id in between.
     // Answers the id stored, or -1 when the store failed and was undone.
     int StoreRecord(int id, const std::function<void(int id)> &write);
+    // Runs work as one write transaction (a savepoint inside a caller's transaction); a failure undoes
+    // it and passes to the caller.
+    void InWriteTransaction(const std::function<void()> &work);
     QString SqlTable() { return SqlTableIn(Database(), GetDatabaseFolder(), GetTableName()); }
 
 private:

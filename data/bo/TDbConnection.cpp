@@ -36,3 +36,21 @@ QString SqlTableIn(TDatabase &db, const QString &folder, const QString &tableNam
 {
     return SqlName(db.SchemaFor(folder)) + QLatin1Char('.') + SqlTableName(tableName);
 }
+
+namespace {
+const QString timestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+}
+
+QVariant SqlTimestamp(const QDateTime &time)
+{
+    return time.isValid() ? QVariant(time.toString(timestampFormat)) : QVariant();
+}
+
+QDateTime FromSqlTimestamp(const QVariant &value)
+{
+    if (value.isNull())
+        return QDateTime();
+    const QString text = value.toString();
+    QDateTime time = QDateTime::fromString(text, timestampFormat);
+    return time.isValid() ? time : QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

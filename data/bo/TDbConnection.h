@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -30,3 +32,7 @@ QString SqlName(const QString &name);
 QString SqlTableName(const QString &tableName);
 // A table of a folder as the connection reaches it ("schema"."TABLE").
 QString SqlTableIn(TDatabase &db, const QString &folder, const QString &tableName);
+// A time as the data layer stores a timestamp column; blank for an invalid time.
+QVariant SqlTimestamp(const QDateTime &time);
+// A stored timestamp read back; invalid for a blank one.
+QDateTime FromSqlTimestamp(const QVariant &value);

@@ -20,6 +20,7 @@ public:
     bool Sorted() const { return m_sorted; }
     void SetSorted(bool value);
     void Clear() { m_ids.clear(); }
+    void Delete(int index) { m_ids.removeAt(index); }
     const QList<int> &Ids() const { return m_ids; }
 
 private:

@@ -110,7 +110,9 @@ Language driver "anczechw".
 
 `GUSR.DB` (step 12 of 19) — user.
   Index block size 2048.
-  Fields (7): 1 `ID` I · 2 `UserName` A24 · 3 `DisplayName` A60 · 4 `Pohledy` M1 · 5 `PwdSign` I ·
+  # PwdSign keeps the salted password hash in its text form (at most 127 characters).
+  # Widened from PwdSign I.
+  Fields (7): 1 `ID` I · 2 `UserName` A24 · 3 `DisplayName` A60 · 4 `Pohledy` M1 · 5 `PwdSign` A128 ·
       6 `KdyEdit` TS · 7 `Sign` I.
   Primary key: `ID`.
   Secondary indexes: `ixUserName` on `UserName` (UM; id 256).

@@ -444,6 +444,13 @@ void TDataSet::beginInsertAppend(bool append)
     m_current = BlankBuffer();
     InternalInitRecord(m_current);
     m_old = m_current;
+    const bool bof = m_bof;
+    const bool eof = m_eof;
+    if (append) {
+        // The class library's append stands after the last record, already when the links hear of it.
+        m_bof = false;
+        m_eof = true;
+    }
     SetState(dsInsert);
     try {
         DoOnNewRecord();
@@ -451,15 +458,12 @@ void TDataSet::beginInsertAppend(bool append)
             GetCalcFields(m_current);
     } catch (...) {
         SetState(dsBrowse);
+        m_bof = bof;
+        m_eof = eof;
         LoadCurrentRecord();
         throw;
     }
     m_modified = false;
-    if (append) {
-        // The class library's append stands after the last record.
-        m_bof = false;
-        m_eof = true;
-    }
     DataEvent(deDataSetChange);
     DoAfterInsert();
     DoAfterScroll();
@@ -636,6 +640,11 @@ void TDataSet::removeDataSource(TDataSource *source)
 }
 
 // --- bookmarks
+
+TBookmark TDataSet::BookmarkAt(int position)
+{
+    return m_cursorOpen ? InternalBookmark(position) : TBookmark();
+}
 
 TBookmark TDataSet::GetBookmark() const
 {

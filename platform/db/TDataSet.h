@@ -146,6 +146,8 @@ public:
     void removeDataSource(TDataSource *source);
     // Reads the record at a position of the cursor (from 0) without moving; for grids.
     bool ReadRecord(int position, QVariantList &values);
+    // The bookmark of the record at a position of the cursor (from 0) without moving; for grids.
+    TBookmark BookmarkAt(int position);
 
 protected:
     // The steps a subclass may extend, each running its event where the class library does.

@@ -1,0 +1,141 @@
+#include "data/dmAbsS.h"
+
+#include "data/ProgramFolders.h"
+#include "lib/controls/FDBTable.h"
+#include "platform/db/TDatabase.h"
+
+TdmAbsS::TdmAbsS(const QString &className, const QString &sharedDatabaseName, const TDataModuleContext &context)
+    : TdmAbs(className, context)
+{
+    m_shared.name = sharedDatabaseName;
+}
+
+TdmAbsS::~TdmAbsS()
+{
+    CloseDatabase(m_shared);
+}
+
+TFTable *TdmAbsS::AddSharedTable(const QString &componentName, std::unique_ptr<TFTable> table)
+{
+    TFTable *added = AddTable(componentName, std::move(table));
+    added->SetDatabase(m_shared.database.get());
+    m_shared.tables.push_back(added);
+    return added;
+}
+
+QString TdmAbsS::DataPath(const QString &root, const QString &part) const
+{
+    QString folder;
+    GetDataFolderName(folder);
+    return JoinPath(JoinPath(root, folder), part);
+}
+
+void TdmAbsS::SetDatabasePath(TModuleDatabase &database, const QString &path)
+{
+    CloseDatabase(database);
+    database.database = std::make_unique<TDatabase>(path);
+    database.path = path;
+    for (TFTable *table : database.tables)
+        table->SetDatabase(database.database.get());
+}
+
+void TdmAbsS::CloseDatabase(TModuleDatabase &database)
+{
+    for (TFTable *table : database.tables) {
+        table->Close();
+        table->SetDatabase(nullptr);
+    }
+    database.closed.clear();
+    database.database.reset();
+    database.path.clear();
+}
+
+bool TdmAbsS::ConnectData(const QString &, const QString &sharedRoot, QString &msg, bool noOpen)
+{
+    msg.clear();
+    try {
+        ClearMarks();
+        SetDatabasePath(m_shared, DataPath(sharedRoot, QStringLiteral("S")));
+        if (!noOpen)
+            OpenTables();
+        RegisterAliases();
+        return true;
+    } catch (const Exception &e) {
+        msg = e.Message();
+        return false;
+    }
+}
+
+void TdmAbsS::Disconnect()
+{
+    CloseDatabase(m_shared);
+}
+
+void TdmAbsS::RegisterAlias(const TModuleDatabase &database)
+{
+    if (Context().RemoveAlias)
+        Context().RemoveAlias(database.name);
+    if (Context().RegisterAlias && !database.path.isEmpty())
+        Context().RegisterAlias(database.name, database.path);
+}
+
+void TdmAbsS::RegisterAliases()
+{
+    RegisterAlias(m_shared);
+}
+
+bool TdmAbsS::OwnsDataSet(const TDataSet *dataSet) const
+{
+    const auto *table = dynamic_cast<const TTable *>(dataSet);
+    return table && m_shared.database && table->Database() == m_shared.database.get();
+}
+
+void TdmAbsS::CloseDataSets(TModuleDatabase &database)
+{
+    database.closed.clear();
+    for (auto it = database.tables.rbegin(); it != database.tables.rend(); ++it)
+        if ((*it)->Active())
+            database.closed.append(*it);
+    for (auto it = database.closed.rbegin(); it != database.closed.rend(); ++it) {
+        (*it)->DisableControls();
+        (*it)->Close();
+    }
+}
+
+// Walks the list from its end, which opens the tables in the order they were opened before.
+bool TdmAbsS::ReopenDataSets(TModuleDatabase &database)
+{
+    bool result = true;
+    for (auto it = database.closed.rbegin(); it != database.closed.rend(); ++it) {
+        try {
+            (*it)->Open();
+            (*it)->EnableControls();
+        } catch (const Exception &) {
+            result = false;
+        }
+    }
+    database.closed.clear();
+    return result;
+}
+
+void TdmAbsS::CloseShared()
+{
+    CloseDataSets(m_shared);
+}
+
+bool TdmAbsS::ReopenShared()
+{
+    return ReopenDataSets(m_shared);
+}
+
+void TdmAbsS::ClearMarksOf(TModuleDatabase &database)
+{
+    for (auto it = database.tables.rbegin(); it != database.tables.rend(); ++it)
+        if ((*it)->Active())
+            (*it)->MarkedRows().Clear();
+}
+
+void TdmAbsS::ClearMarks()
+{
+    ClearMarksOf(m_shared);
+}

@@ -1,0 +1,8 @@
+#include "data/users/TdbUsers.h"
+
+#include "data/bo/TIdList.h"
+
+std::unique_ptr<TIdList> TdbUsers::GetAllIds()
+{
+    return QueryIds(QStringLiteral("SELECT %1 FROM %2").arg(SqlName(QStringLiteral("ID")), SqlTable()));
+}

@@ -1,0 +1,865 @@
+#include "lib/controls/FDBGrid.h"
+
+#include "lib/controls/EnterMessage.h"
+#include "lib/controls/FDBGridDelegate.h"
+#include "lib/controls/FDBGridHeaders.h"
+#include "lib/controls/FDBGridMarkedRows.h"
+#include "lib/controls/FDBTable.h"
+#include "lib/controls/FFieldsInfo.h"
+#include "lib/controls/FInplaceCkBox.h"
+#include "lib/controls/KeyboardMenu.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/SysErrors.h"
+#include "platform/ui/TFieldControl.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace {
+
+const QString unitName = QStringLiteral("FDBGrids");
+
+// The key with virtual-key code 220 (backslash on the keyboards the users have).
+constexpr int BackslashKey = Qt::Key_Backslash;
+
+bool isEmptyValue(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+// The dataset is duplicating: its tag tells the table and its controls keep still.
+class DuplicationScope
+{
+public:
+    explicit DuplicationScope(TDataSet &ds) : m_ds(ds)
+    {
+        m_ds.Tag = DuplicatingTag;
+        m_ds.DisableControls();
+    }
+    ~DuplicationScope()
+    {
+        m_ds.Tag = 0;
+        m_ds.EnableControls();
+    }
+    DuplicationScope(const DuplicationScope &) = delete;
+    DuplicationScope &operator=(const DuplicationScope &) = delete;
+
+private:
+    TDataSet &m_ds;
+};
+
+template <class Operation>
+void showingErrors(Operation operation)
+{
+    try {
+        operation();
+    } catch (const EAbort &) {
+    } catch (const Exception &e) {
+        ShowDataError(e.Message());
+    }
+}
+
+template <class Operation>
+void swallowingErrors(Operation operation)
+{
+    try {
+        operation();
+    } catch (const Exception &) {
+    }
+}
+
+} // namespace
+
+// The grid's second link: an insert starts the duplication of the previous record's values.
+class TFDBGrid::DataLink : public TDataLink
+{
+public:
+    explicit DataLink(TFDBGrid &grid) : m_grid(grid) {}
+
+protected:
+    void EditingChanged() override
+    {
+        if (DataSet() && DataSet()->State() == dsInsert)
+            m_grid.duplicateOnInsert();
+    }
+    void ActiveChanged() override { m_grid.RecalcTitleHeight(); }
+
+private:
+    TFDBGrid &m_grid;
+};
+
+TFDBGrid::TFDBGrid(QWidget *parent)
+    : TDBGrid(parent), m_markedRows(std::make_unique<TGridMarkedRows>(*this)),
+      m_dataLink(std::make_unique<DataLink>(*this)), m_checkBox(new TFInplaceCkBox(*this))
+{
+    auto *title = new TFGridTitle(*this);
+    setHorizontalHeader(title);
+    auto *indicator = new TFGridIndicator(*this);
+    setVerticalHeader(indicator);
+    indicator->show();
+    // A press on a title or the indicator must not move the current cell: the grid decides itself.
+    for (QHeaderView *header : {static_cast<QHeaderView *>(title), static_cast<QHeaderView *>(indicator)}) {
+        disconnect(header, SIGNAL(sectionPressed(int)), this, nullptr);
+        disconnect(header, SIGNAL(sectionEntered(int)), this, nullptr);
+        header->viewport()->installEventFilter(this);
+    }
+    connect(title, &QHeaderView::sectionClicked, this, &TFDBGrid::titleClicked);
+    connect(title, &QHeaderView::sectionResized, this, [this] { PlaceCheckBox(); });
+    setItemDelegate(new TFGridDelegate(*this));
+    setTabKeyNavigation(true);
+    connect(DataModel(), &QAbstractItemModel::modelReset, this, [this] {
+        m_dataLink->SetDataSource(DataSource());
+        m_markedRows->Attach();
+        RecalcTitleHeight();
+    });
+    connect(DataModel(), &TDataSetModel::currentRowChanged, this, [this] { verticalHeader()->viewport()->update(); });
+}
+
+TFDBGrid::~TFDBGrid()
+{
+    if (m_afterInsertHooked && DataSet())
+        DataSet()->AfterInsert = m_savedAfterInsert;
+    m_dataLink->SetDataSource(nullptr);
+}
+
+// --- properties
+
+void TFDBGrid::SetLkpMode(bool value)
+{
+    if (std::exchange(m_lkpMode, value) != value)
+        repaintTitles();
+}
+
+void TFDBGrid::SetLkpModeByFieldTag(bool value)
+{
+    if (std::exchange(m_lkpModeByFieldTag, value) != value)
+        repaintTitles();
+}
+
+void TFDBGrid::SetLkpColor(const QColor &value)
+{
+    if (std::exchange(m_lkpColor, value) != value)
+        repaintTitles();
+}
+
+void TFDBGrid::SetMultiLineHeader(bool value)
+{
+    if (std::exchange(m_multiLineHeader, value) != value)
+        RecalcTitleHeight();
+}
+
+void TFDBGrid::SetFieldsInfo(TFFieldsInfo *info)
+{
+    if (info == m_fieldsInfo)
+        return;
+    if (m_fieldsInfo)
+        disconnect(m_fieldsInfo, nullptr, this, nullptr);
+    m_fieldsInfo = info;
+    if (info) {
+        connect(info, &TFFieldsInfo::layoutChanged, this, [this] { RecalcTitleHeight(); });
+        connect(info, &TFFieldsInfo::tabStopsChanged, this, [this] { RecalcTitleHeight(); });
+        connect(info, &TFFieldsInfo::fieldFlagsChanged, this, [this] { RecalcTitleHeight(); });
+    }
+    RecalcTitleHeight();
+}
+
+void TFDBGrid::SetColumnReadOnly(int dataCol, bool value)
+{
+    if (value)
+        m_readOnlyColumns.insert(dataCol);
+    else
+        m_readOnlyColumns.remove(dataCol);
+}
+
+TInterfaceToMarkedRows &TFDBGrid::MarkedRows()
+{
+    m_markedRows->Attach();
+    return *m_markedRows;
+}
+
+bool TFDBGrid::FieldsInfoActive() const
+{
+    if (!m_fieldsInfo || !m_fieldsInfo->IsActive())
+        return false;
+    Assert(m_fieldsInfo->DataSource() == DataSource(),
+           objectName() + QStringLiteral(".DataSource<>") + objectName() + QStringLiteral(".FieldsInfo.DataSource"),
+           unitName);
+    return true;
+}
+
+bool TFDBGrid::CanSortByTitle() const
+{
+    return SortOnTitleClick && m_fieldsInfo && m_fieldsInfo->IsActive();
+}
+
+bool TFDBGrid::IsLookupColumn(int dataCol) const
+{
+    TField *field = DataModel()->ColumnField(dataCol);
+    return field && (m_lkpMode || (m_lkpModeByFieldTag && field->Tag() != 0));
+}
+
+bool TFDBGrid::IsTabStopColumn(int dataCol) const
+{
+    TField *field = DataModel()->ColumnField(dataCol);
+    if (!field || !FieldsInfoActive() || m_fieldsInfo->TabelatorCount() == 0)
+        return true;
+    int index = 0;
+    const TFFieldsInfoItem *item = m_fieldsInfo->FindItem(field->FieldName(), index);
+    return !item || item->Tabelator;
+}
+
+bool TFDBGrid::IsRowMarked(int row)
+{
+    TDataSet *ds = DataSet();
+    auto *table = dynamic_cast<TFTable *>(ds);
+    if (!table || table->MarkedRows().Count() == 0)
+        return false;
+    const int position = DataModel()->PositionOfRow(row);
+    if (position < 0)
+        return false;
+    int index = 0;
+    const TBookmark bookmark = ds->BookmarkAt(position);
+    return !bookmark.isEmpty() && table->MarkedRows().Find(bookmark, index);
+}
+
+void TFDBGrid::repaintTitles()
+{
+    horizontalHeader()->viewport()->update();
+}
+
+// --- titles
+
+void TFDBGrid::RecalcTitleHeight()
+{
+    int height = TFGridTitle::MarkerHeight;
+    const QFontMetrics metrics(horizontalHeader()->font());
+    for (int col = 0; col < DataModel()->columnCount(); ++col) {
+        TField *field = DataModel()->ColumnField(col);
+        bool sortMarker = false;
+        bool tabMarker = false;
+        if (field && FieldsInfoActive()) {
+            int position = 0;
+            bool duplicate = false;
+            bool tabStop = false;
+            sortMarker = m_fieldsInfo->GetOrder(field->FieldName(), position) != 0;
+            m_fieldsInfo->GetFieldFlags(field->FieldName(), duplicate, tabStop);
+            tabMarker = duplicate || tabStop;
+        }
+        const int width = TFGridTitle::TextWidth(columnWidth(col) - 4, sortMarker, tabMarker);
+        const int flags = Qt::AlignLeft | (m_multiLineHeader ? Qt::TextWordWrap : 0);
+        const QString caption = field ? field->DisplayLabel() : QString();
+        height = std::max(height, metrics.boundingRect(QRect(0, 0, std::max(1, width), 10000), flags, caption).height());
+    }
+    horizontalHeader()->setMinimumHeight(m_multiLineHeader && height > 20 ? height + 4 : height + 3);
+    repaintTitles();
+    updateGeometries();
+}
+
+void TFDBGrid::titleClicked(int dataCol)
+{
+    if (!CanSortByTitle())
+        return;
+    TField *field = DataModel()->ColumnField(dataCol);
+    if (field && IsPlainDataField(field)) {
+        const bool add = m_titleModifiers.testFlag(Qt::ShiftModifier);
+        int position = -1;
+        const int current = m_fieldsInfo->GetOrder(field->FieldName(), position);
+        int next = m_fieldsInfo->NextOrderState(field->FieldName(), add);
+        if (next == current && position == 0)
+            next = 0;
+        showingErrors([&] {
+            m_fieldsInfo->SetOrder(field->FieldName(), next, add);
+            m_fieldsInfo->ReOrderDataSet();
+        });
+    }
+    RecalcTitleHeight();
+}
+
+// --- marking with the mouse on the indicator
+
+void TFDBGrid::indicatorPressed(int row, Qt::KeyboardModifiers shift)
+{
+    TDataSet *ds = DataSet();
+    if (!ds || row < 0)
+        return;
+    const TBookmark anchor = ds->GetBookmark();
+    setCurrentIndex(DataModel()->index(row, std::max(0, currentIndex().column())));
+    if (shift.testFlag(Qt::ShiftModifier))
+        MarkedRows().MarkRange(anchor, ds->GetBookmark());
+    else
+        MarkedRows().ClickMark(shift);
+    viewport()->update();
+}
+
+bool TFDBGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == horizontalHeader()->viewport()) {
+            DetachCheckBox();
+            m_titleModifiers = mouse->modifiers();
+        } else if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress
+                   && mouse->button() == Qt::LeftButton) {
+            DetachCheckBox();
+            showingErrors([&] { indicatorPressed(verticalHeader()->logicalIndexAt(mouse->position().toPoint()), mouse->modifiers()); });
+            return true;
+        }
+    }
+    if (watched == m_editor && event->type() == QEvent::KeyPress)
+        return editorKey(static_cast<QKeyEvent *>(event));
+    return TDBGrid::eventFilter(watched, event);
+}
+
+void TFDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    DetachCheckBox();
+    m_lastMousePoint = event->position().toPoint();
+    TDBGrid::mousePressEvent(event);
+}
+
+void TFDBGrid::wheelEvent(QWheelEvent *event)
+{
+    TDataSet *ds = DataSet();
+    if (!ds || ds->State() != dsBrowse) {
+        TDBGrid::wheelEvent(event);
+        return;
+    }
+    auto *table = dynamic_cast<TFTable *>(ds);
+    const Qt::KeyboardModifiers shift = event->modifiers();
+    showingErrors([&] {
+        if (event->angleDelta().y() < 0) {
+            if (table && (shift.testFlag(Qt::ShiftModifier)
+                          || (shift.testFlag(Qt::ControlModifier) && !MarkedRows().IsCurrentMarked())))
+                MarkedRows().ToggleCurrent();
+            ds->Next();
+        } else if (event->angleDelta().y() > 0) {
+            ds->Prior();
+            if (table && shift.testFlag(Qt::ShiftModifier))
+                MarkedRows().ToggleCurrent();
+            else if (table && shift.testFlag(Qt::ControlModifier) && !MarkedRows().IsCurrentMarked())
+                MarkedRows().ToggleCurrent();
+        }
+    });
+    viewport()->update();
+    event->accept();
+}
+
+// --- tab stops and default values
+
+int TFDBGrid::nextTabStop(int dataCol) const
+{
+    for (int col = dataCol + 1; col < DataModel()->columnCount(); ++col)
+        if (IsTabStopColumn(col))
+            return col;
+    return dataCol;
+}
+
+void TFDBGrid::SelectColumn(int dataCol)
+{
+    if (dataCol < 0 || dataCol >= DataModel()->columnCount())
+        return;
+    const int row = currentIndex().isValid() ? currentIndex().row() : DataModel()->CurrentRow();
+    if (row < 0)
+        return;
+    setCurrentIndex(DataModel()->index(row, dataCol));
+}
+
+void TFDBGrid::GoToTabStop(int dataCol)
+{
+    const int col = nextTabStop(dataCol - 1);
+    SelectColumn(col);
+    TField *field = SelectedField();
+    if (field && field->DataType() == ftBoolean) {
+        setFocus();
+        PlaceCheckBox();
+    }
+}
+
+void TFDBGrid::DoDefaultDBValue(TField *field)
+{
+    if (!OnDefaultDBValue || !field || !field->DataSet())
+        return;
+    TDataSet &ds = *field->DataSet();
+    if (ds.State() != dsInsert)
+        ds.Edit();
+    OnDefaultDBValue(*this, ds, *field);
+}
+
+void TFDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (previous.column() != current.column() || previous.row() != current.row())
+        DetachCheckBox();
+    TDBGrid::currentChanged(current, previous);
+    TDataSet *ds = DataSet();
+    TField *field = SelectedField();
+    if (ds && field && ds->State() == dsInsert && field->IsNull() && current.column() != previous.column())
+        showingErrors([&] { DoDefaultDBValue(field); });
+    PlaceCheckBox();
+}
+
+void TFDBGrid::scrollContentsBy(int dx, int dy)
+{
+    TDBGrid::scrollContentsBy(dx, dy);
+    if (m_checkBoxAttached)
+        PlaceCheckBox();
+}
+
+void TFDBGrid::focusInEvent(QFocusEvent *event)
+{
+    TDBGrid::focusInEvent(event);
+    TDataSet *ds = DataSet();
+    TField *field = SelectedField();
+    if (ds && field && ds->State() == dsInsert && field->IsNull())
+        showingErrors([&] { DoDefaultDBValue(field); });
+    PlaceCheckBox();
+}
+
+void TFDBGrid::focusOutEvent(QFocusEvent *event)
+{
+    TDBGrid::focusOutEvent(event);
+    if (QApplication::focusWidget() != m_checkBox)
+        DetachCheckBox();
+}
+
+// --- the check box
+
+void TFDBGrid::PlaceCheckBox()
+{
+    TField *field = SelectedField();
+    QWidget *focused = window()->focusWidget();
+    if (!DataSet() || !field || field->DataType() != ftBoolean || !currentIndex().isValid()
+        || (focused != this && focused != m_checkBox)) {
+        if (m_checkBoxAttached && (!field || field->DataType() != ftBoolean))
+            DetachCheckBox();
+        return;
+    }
+    if (!m_checkBoxAttached || m_checkBox->Column() != currentIndex().column())
+        m_checkBox->Attach(currentIndex().column());
+    m_checkBox->Place(visualRect(currentIndex()));
+}
+
+void TFDBGrid::DetachCheckBox()
+{
+    if (m_checkBoxAttached)
+        showingErrors([&] { m_checkBox->Detach(); });
+}
+
+// --- the cell editor
+
+bool TFDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    TField *field = DataModel()->ColumnField(index.column());
+    if (m_readOnly || ColumnReadOnly(index.column()) || (field && field->DataType() == ftBoolean))
+        return false;
+    if (!TDBGrid::edit(index, trigger, event))
+        return false;
+    auto *delegate = static_cast<TFGridDelegate *>(itemDelegate());
+    if (delegate->LastEditor() && delegate->LastEditor() != m_editor) {
+        m_editor = delegate->LastEditor();
+        m_editor->installEventFilter(this); // after the delegate's filter, so it sees the keys first
+    }
+    return true;
+}
+
+void TFDBGrid::closeCellEditor(bool commit)
+{
+    if (!m_editor || state() != EditingState)
+        return;
+    QWidget *editor = m_editor;
+    if (commit)
+        commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TFDBGrid::beginCellEdit(bool selectAll, bool clear)
+{
+    if (!edit(currentIndex(), EditKeyPressed, nullptr))
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data())) {
+        if (clear)
+            line->clear();
+        else if (selectAll)
+            line->selectAll();
+        else
+            line->home(false);
+    }
+}
+
+bool TFDBGrid::editorKey(QKeyEvent *event)
+{
+    TDataSet *ds = DataSet();
+    const int key = event->key();
+    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = shift.testFlag(Qt::ControlModifier);
+    if (!ds)
+        return false;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && ctrl) {
+        closeCellEditor(true);
+        swallowingErrors([&] { PostAndFlush(); });
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
+        closeCellEditor(true);
+        showingErrors([&] {
+            if (key == Qt::Key_Tab) {
+                int k = Qt::Key_Tab;
+                KeyDown(k, {});
+            } else {
+                handleEnter({});
+            }
+        });
+        return true;
+    }
+    if (key == Qt::Key_Insert && ctrl) {
+        closeCellEditor(true);
+        swallowingErrors([&] {
+            DataModel()->ExpectAppend();
+            ds->Append();
+            GoToTabStop(0);
+            DoDefaultDBValue(SelectedField());
+        });
+        return true;
+    }
+    if (key == Qt::Key_Insert && ds->State() == dsBrowse) {
+        closeCellEditor(false);
+        showingErrors([&] {
+            ds->Insert();
+            GoToTabStop(0);
+            DoDefaultDBValue(SelectedField());
+        });
+        return true;
+    }
+    if (key == Qt::Key_F9) {
+        closeCellEditor(true);
+        return PostAndFlush();
+    }
+    if (key == Qt::Key_F8 && shift.testFlag(Qt::AltModifier)) {
+        ShowKeyboardMenu(viewport()->mapToGlobal(m_lastMousePoint));
+        return true;
+    }
+    return false;
+}
+
+bool TFDBGrid::PostAndFlush()
+{
+    TDataSet *ds = DataSet();
+    return ds && FlushDataSet(*ds);
+}
+
+// --- keys
+
+void TFDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    const Qt::KeyboardModifiers shift = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        showingErrors([&] { handleEnter(shift); });
+        return;
+    }
+    showingErrors([&] { KeyDown(key, shift); });
+    if (key != 0)
+        TDBGrid::keyPressEvent(event);
+}
+
+void TFDBGrid::handleEnter(Qt::KeyboardModifiers shift)
+{
+    if (shift.testFlag(Qt::ControlModifier)) {
+        swallowingErrors([&] { PostAndFlush(); });
+        return;
+    }
+    SendEnterMessage(this);
+    int key = Qt::Key_Tab;
+    KeyDown(key, shift);
+    if (key != 0) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, shift);
+        TDBGrid::keyPressEvent(&tab);
+    }
+}
+
+void TFDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    TDataSet *ds = DataSet();
+    if (!ds || !ds->Active())
+        return;
+    if (handleKey(key, shift))
+        key = 0;
+}
+
+// Handles one key of the grid's map; true when the key is consumed.
+bool TFDBGrid::handleKey(int &key, Qt::KeyboardModifiers shift)
+{
+    TDataSet &ds = *DataSet();
+    auto *table = dynamic_cast<TFTable *>(&ds);
+    const bool ctrl = shift.testFlag(Qt::ControlModifier);
+    const bool alt = shift.testFlag(Qt::AltModifier);
+    const bool withShift = shift.testFlag(Qt::ShiftModifier);
+    const bool none = !ctrl && !alt && !withShift;
+    TField *field = SelectedField();
+    const bool mayDuplicate = CanDuplicateField(field) && !ColumnReadOnly(SelectedIndex()) && !m_readOnly;
+    switch (key) {
+    case Qt::Key_Tab:
+        if (nextTabStop(SelectedIndex()) == SelectedIndex()) {
+            if (ds.State() == dsEdit || ds.State() == dsInsert || ds.State() == dsSetKey)
+                ds.Post();
+            else
+                ds.Next();
+            GoToTabStop(0);
+        } else {
+            SelectColumn(nextTabStop(SelectedIndex()));
+        }
+        return true;
+    case Qt::Key_Space:
+        beginCellEdit(true);
+        DoDefaultDBValue(field);
+        return true;
+    case Qt::Key_PageUp:
+        if (ctrl)
+            ds.First();
+        else if (alt)
+            MarkedRows().First();
+        else
+            return false;
+        return true;
+    case Qt::Key_PageDown:
+        if (ctrl)
+            ds.Last();
+        else if (alt)
+            MarkedRows().Last();
+        else
+            return false;
+        return true;
+    case Qt::Key_End:
+        if (!ctrl)
+            return false;
+        ds.Next();
+        return true;
+    case Qt::Key_Home:
+        if (!ctrl)
+            return false;
+        ds.Prior();
+        return true;
+    case Qt::Key_Up:
+        if (alt) {
+            MarkedRows().Prior();
+        } else if (withShift) {
+            ds.Prior();
+            MarkedRows().ToggleCurrent();
+        } else if (ctrl) {
+            return false;
+        } else {
+            ds.Prior();
+        }
+        viewport()->update();
+        return true;
+    case Qt::Key_Down:
+        if (alt) {
+            MarkedRows().Next();
+        } else if (withShift) {
+            MarkedRows().ToggleCurrent();
+            ds.Next();
+        } else if (ctrl) {
+            return false;
+        } else {
+            ds.Next(); // moving down never appends a record
+        }
+        viewport()->update();
+        return true;
+    case Qt::Key_Insert:
+        if (ctrl) {
+            DataModel()->ExpectAppend();
+            ds.Append();
+            GoToTabStop(0);
+            DoDefaultDBValue(SelectedField());
+        } else {
+            beginCellEdit(false);
+        }
+        return true;
+    case Qt::Key_Delete:
+    case Qt::Key_Y:
+        if (ctrl) {
+            deleteRecords();
+            return true;
+        }
+        if (key == Qt::Key_Delete) {
+            beginCellEdit(false, true);
+            return true;
+        }
+        return false;
+    case Qt::Key_N:
+        if (!ctrl)
+            return false;
+        GoToTabStop(0);
+        ds.Insert();
+        DoDefaultDBValue(SelectedField());
+        return true;
+    case Qt::Key_U:
+        if (!ctrl)
+            return false;
+        ds.Cancel();
+        ds.Refresh();
+        return true;
+    case Qt::Key_F2:
+        if (m_interfaceMode == imNew && !withShift)
+            return false;
+        toggleAppendMode();
+        return true;
+    case Qt::Key_F4:
+        if (!mayDuplicate || ctrl || alt)
+            return false;
+        if (withShift) {
+            DoDefaultDBValue(field);
+        } else if (DuplicateFieldValue(ds, *field, OnDuplicateQuery)) {
+            GoToTabStop(SelectedIndex() + 1);
+        }
+        return true;
+    case Qt::Key_F5:
+        if (m_interfaceMode != imNew)
+            return false;
+        ds.Cancel();
+        ds.Refresh();
+        return true;
+    case Qt::Key_F8:
+        if (alt) {
+            ShowKeyboardMenu(viewport()->mapToGlobal(m_lastMousePoint));
+        } else if (none) {
+            MarkedRows().ToggleCurrent();
+            ds.Next();
+        } else if (withShift && !ctrl) {
+            MarkedRows().UnmarkAll();
+        } else {
+            return false;
+        }
+        viewport()->update();
+        return true;
+    case Qt::Key_F9:
+        return PostAndFlush();
+    case BackslashKey:
+        if (!ctrl)
+            return false;
+        ds.Next();
+        SelectColumn(0);
+        return true;
+    default:
+        return false;
+    }
+    (void)table;
+}
+
+void TFDBGrid::toggleAppendMode()
+{
+    TDataSet &ds = *DataSet();
+    auto *table = dynamic_cast<TFTable *>(&ds);
+    // A dataset that is no table of ours has no append mode.
+    if (!table)
+        return;
+    if (table->CanModify() && !table->ExMode.testFlag(emNoInsert) && !table->AppendMode())
+        GoToTabStop(0);
+    if (!table->AppendMode())
+        DataModel()->ExpectAppend();
+    table->SetAppendMode(!table->AppendMode());
+    if (table->AppendMode())
+        DoDefaultDBValue(SelectedField());
+    verticalHeader()->viewport()->update();
+}
+
+void TFDBGrid::deleteRecords()
+{
+    TDataSet &ds = *DataSet();
+    if (m_readOnly || ds.IsEmpty() || !ds.CanModify())
+        return;
+    if (MarkedRows().Count() > 0)
+        MarkedRows().DeleteMarked();
+    else
+        ds.Delete();
+    PlaceCheckBox();
+}
+
+// --- duplication of the previous record on insert
+
+void TFDBGrid::duplicateOnInsert()
+{
+    TDataSet *ds = DataSet();
+    if (!ds || ds->Tag == DuplicatingTag || !FieldsInfoActive())
+        return;
+    int column = -1;
+    for (int col = 0; col < DataModel()->columnCount() && column < 0; ++col) {
+        TField *field = DataModel()->ColumnField(col);
+        if (field && m_fieldsInfo->IsTabelator(field->FieldName()))
+            column = col;
+    }
+    if (column < 0)
+        column = ds->RecordCount() > 0 ? 0 : SelectedIndex();
+    bool duplicated = false;
+    if (m_fieldsInfo->HasDuplikace())
+        duplicated = duplicateRecord(*ds);
+    SelectColumn(column);
+    if (!duplicated)
+        return;
+    Assert(!m_afterInsertHooked, QStringLiteral("poruseno parovani navazani na DataSet.AfterInsert"), unitName);
+    m_savedAfterInsert = ds->AfterInsert;
+    m_afterInsertHooked = true;
+    m_duplicated = true;
+    ds->AfterInsert = [this](TDataSet &dataSet) { afterInsertHook(dataSet); };
+}
+
+bool TFDBGrid::duplicateRecord(TDataSet &ds)
+{
+    DuplicationScope scope(ds);
+    Assert(ds.State() == dsInsert, QStringLiteral("Navrzeno pro Duplikaci v operaci Insert"), unitName);
+    const QVariantList newValues = ds.GetValues();
+    const bool appended = ds.Eof();
+    ds.Cancel();
+    // An appended record follows the last one.
+    if (appended && !ds.IsEmpty())
+        ds.Last();
+    const bool hasPrevious = appended ? !ds.IsEmpty() : ds.MoveBy(-1) == -1;
+    if (!appended && !hasPrevious) {
+        ds.Insert();
+        return false;
+    }
+    const QVariantList previous = hasPrevious ? ds.GetValues() : QVariantList();
+    if (appended) {
+        ds.Append();
+    } else {
+        ds.Next();
+        ds.Insert();
+    }
+    bool duplicated = false;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField *field = ds.Fields(i);
+        if (field->CanModify() && !isEmptyValue(newValues.value(i)))
+            field->SetValue(newValues.value(i));
+    }
+    for (int i = 0; i < ds.FieldCount() && hasPrevious; ++i) {
+        TField *field = ds.Fields(i);
+        if (field->CanModify() && m_fieldsInfo->IsDuplikace(field->FieldName()) && !isEmptyValue(previous.value(i))) {
+            field->SetValue(previous.value(i));
+            duplicated = true;
+        }
+    }
+    return duplicated;
+}
+
+void TFDBGrid::afterInsertHook(TDataSet &ds)
+{
+    Assert(&ds == DataSet(), QStringLiteral("spatne navazani"), unitName);
+    Assert(m_duplicated, QStringLiteral("Nema vyznam provadet jestlize neprobehla Duplikace pri Insert"), unitName);
+    TDataSet::TDataSetNotifyEvent saved = std::move(m_savedAfterInsert);
+    m_savedAfterInsert = {};
+    m_afterInsertHooked = false;
+    ds.AfterInsert = saved;
+    if (saved)
+        saved(ds);
+    // The selected field is written again so that its change events see the duplicated value.
+    if (TField *field = SelectedField()) {
+        ds.DisableControls();
+        const QVariant value = field->Value();
+        field->Clear();
+        field->SetValue(value);
+        ds.EnableControls();
+    }
+    m_duplicated = false;
+}

@@ -1,0 +1,59 @@
+#include "lib/controls/FDBGridDelegate.h"
+
+#include "lib/controls/FDBGrid.h"
+#include "lib/controls/InterfaceToMarkedRows.h"
+
+#include <QApplication>
+#include <QPainter>
+
+TFGridDelegate::TFGridDelegate(TFDBGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid)
+{
+}
+
+void TFGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const bool selected = option->state.testFlag(QStyle::State_Selected);
+    bool highlighted = selected;
+    const bool marked = m_grid.IsRowMarked(index.row());
+    TCellColors colors{option->palette.color(QPalette::Base), option->palette.color(QPalette::Text), option->font};
+    if (marked)
+        colors.Background = m_grid.MarkedRows().GetRowColor(colors.Background);
+    if (m_grid.OnCalcCellColor)
+        m_grid.OnCalcCellColor(m_grid, index.column(), index.row(), option->state, highlighted, marked, colors);
+    option->state.setFlag(QStyle::State_Selected, highlighted);
+    option->backgroundBrush = colors.Background;
+    option->palette.setColor(QPalette::Text, colors.Text);
+    option->font = colors.Font;
+}
+
+void TFGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    TField *field = m_grid.DataModel()->ColumnField(index.column());
+    if (!field || field->DataType() != ftBoolean) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    const QWidget *widget = cell.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    // The model shows the field's display text; the check mark is read from the same text.
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString checked = field->DisplayTextOf(field->toStorage(true));
+    QStyleOptionViewItem check = cell;
+    check.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, widget);
+    check.rect.moveCenter(cell.rect.center());
+    check.state.setFlag(QStyle::State_On, text == checked);
+    check.state.setFlag(QStyle::State_Off, text != checked);
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+}
+
+QWidget *TFGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
+{
+    m_lastEditor = QStyledItemDelegate::createEditor(parent, option, index);
+    return m_lastEditor;
+}

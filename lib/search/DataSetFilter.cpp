@@ -1,0 +1,59 @@
+#include "lib/search/DataSetFilter.h"
+
+#include "lib/search/FFilter.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+#include "platform/db/TFilterExpression.h"
+
+namespace {
+
+struct FilterState
+{
+    QString Text;
+    TFilterOptions Options;
+    TDataSet::TFilterRecordEvent Handler;
+    bool Filtered = false;
+};
+
+FilterState StateOf(const TDataSet &dataSet)
+{
+    return {dataSet.Filter(), dataSet.FilterOptions(), dataSet.OnFilterRecord(), dataSet.Filtered()};
+}
+
+// Filtering is switched off meanwhile so that the dataset re-reads its records once.
+void SetState(TDataSet &dataSet, const FilterState &state)
+{
+    dataSet.SetFiltered(false);
+    dataSet.SetFilter(state.Text);
+    dataSet.SetFilterOptions(state.Options);
+    dataSet.SetOnFilterRecord(state.Handler);
+    dataSet.SetFiltered(state.Filtered);
+}
+
+} // namespace
+
+bool ApplyFilter(TDataSet &dataSet, const TFFilter &filter)
+{
+    const FilterState previous = StateOf(dataSet);
+    try {
+        const TFilterExpression expression = filter.Expression();
+        FilterState state;
+        state.Text = filter.FilterText();
+        state.Options.setFlag(foCaseInsensitive, !filter.CaseSensitive());
+        state.Options.setFlag(foNoPartialCompare, filter.WholeValues());
+        // The dataset does not evaluate its filter text itself yet: the parsed text runs as its record filter.
+        state.Handler = [expression](TDataSet &filtered, bool &accept) {
+            accept = expression.matches(
+                [&filtered](const QString &fieldName) { return filtered.FieldByName(fieldName)->Value(); });
+        };
+        state.Filtered = filter.Count() > 0;
+        SetState(dataSet, state);
+        return true;
+    } catch (const EDatabaseError &e) {
+        SetState(dataSet, previous);
+        ShowErrorMsg(QString(), e.Message());
+        return false;
+    }
+}
