@@ -14,6 +14,10 @@ void DmgFixture::SetUp()
     CreateGDataLTables(*dm->dbL());
     CreateGDataSTables(*dm->dbS());
     dm->OpenTables();
+    for (TFTable *t : dm->Tables()) {
+        t->ConfirmUsrPost = false;
+        t->ConfirmUsrDelete = false;
+    }
     messages.emplace();
 }
 
