@@ -53,6 +53,8 @@ void TfmAbsUvodni::FormCreate()
     TfmAbs::FormCreate();
     m_laVerze->setText(QStringLiteral("verze ") + PrgParam().GetFullVersion());
     m_laVerze->adjustSize();
+    m_laCopyR->setText(QStringLiteral("© ") + PrgParam().GetMakerName());
+    m_laCopyR->adjustSize();
     const QPoint topLeft = pos();
     resize(m_bvOuter->size());
     move(topLeft);

@@ -115,6 +115,8 @@ TEST_F(RootFormTest, MdiChildTakesItsStoredPlaceInTheClientArea)
             ini.WriteInteger(QStringLiteral("Pokl"), QString::fromLatin1(key), value);
         for (const auto &[key, value] : {std::pair{"L", 20}, {"T", 10}, {"W", 200}, {"H", 120}, {"WS", 2}})
             ini.WriteInteger(QStringLiteral("Max"), QString::fromLatin1(key), value);
+        for (const auto &[key, value] : {std::pair{"L", 33}, {"T", 44}, {"W", 210}, {"H", 130}, {"WS", 5}})
+            ini.WriteInteger(QStringLiteral("Jiny"), QString::fromLatin1(key), value);
     }
     auto *normal = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna"), QStringLiteral("fmPokl")));
     EXPECT_EQ(normal->FormRect(), QRect(20, 10, 200, 120));
@@ -124,6 +126,10 @@ TEST_F(RootFormTest, MdiChildTakesItsStoredPlaceInTheClientArea)
     EXPECT_TRUE(maximized->MdiWindow()->isMaximized());
     maximized->MdiWindow()->showNormal();
     EXPECT_EQ(maximized->FormRect(), QRect(20, 10, 200, 120));
+
+    // Any other state applies no stored placement at all.
+    auto *other = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Jiný"), QStringLiteral("fmJiny")));
+    EXPECT_NE(other->FormRect().topLeft(), QPoint(33, 44));
 
     normal->MdiWindow()->move(30, 15);
     normal->Free();
