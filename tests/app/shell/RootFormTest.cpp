@@ -4,7 +4,11 @@
 #include "app/QFAbs.h"
 #include "app/QFAbsMdi.h"
 #include "app/QFMain.h"
+#include "data/rights/AccessControl.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "lib/util/ExIniFile.h"
+#include "platform/sys/Exception.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -137,4 +141,17 @@ TEST_F(RootFormTest, MdiChildTakesItsStoredPlaceInTheClientArea)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("L"), 0), 30);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("T"), 0), 15);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Pokl"), QStringLiteral("W"), 0), 200);
+}
+
+TEST_F(RootFormTest, NoAccessRightRefusesTheForm)
+{
+    const int cashDesk = 1010;
+    EXPECT_NO_THROW(TForm::Create<GuardedForm>(cashDesk).reset());
+    EXPECT_TRUE(messages->Asked().empty());
+
+    CurrentUser().SetRightState(1, cashDesk, rsGranted, TfmAbs::NoAccessRight);
+    EXPECT_THROW(TForm::Create<GuardedForm>(cashDesk), EAbort);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Nemáte přístupové oprávnění pro %1.")
+                                         .arg(AccessRoot().FindById(cashDesk)->GetName()));
 }

@@ -24,3 +24,17 @@ class OtherChild : public ChildForm
 public:
     using ChildForm::ChildForm;
 };
+
+// A dialog guarded by the rights on one agenda.
+class GuardedForm : public TfmAbs
+{
+    Q_OBJECT
+public:
+    explicit GuardedForm(int entityId);
+
+protected:
+    void InitAccessEntity() override;
+
+private:
+    int m_entityId;
+};
