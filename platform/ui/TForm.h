@@ -102,7 +102,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class TMdiMainForm;
+    friend class TMdiArea;
 
     void RunCreate();
     void SetActive(bool active);

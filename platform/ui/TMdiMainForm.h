@@ -1,12 +1,6 @@
 #pragma once
 
-#include "platform/ui/TForm.h"
-
-#include <QList>
-#include <QPointer>
-
-class QMdiArea;
-class QMdiSubWindow;
+#include "platform/ui/TMdiArea.h"
 
 // The main window frame: its client area is the MDI area that holds the child forms.
 class TMdiMainForm : public TForm
@@ -16,28 +10,20 @@ public:
     explicit TMdiMainForm(QWidget *parent = nullptr);
     ~TMdiMainForm() override;
 
-    QMdiArea *MdiArea() const { return m_area; }
+    TMdiArea *MdiArea() const { return m_area; }
 
-    // Takes the form into the MDI area and shows it; the form frees itself when closed with caFree.
     template <class F>
     F *AddChild(FormPtr<F> form)
     {
-        F *child = form.release();
-        Adopt(child);
-        return child;
+        return m_area->AddChild(std::move(form));
     }
 
-    QList<TForm *> MdiChildren() const;
-    TForm *ActiveMdiChild() const;
+    QList<TForm *> MdiChildren() const { return m_area->MdiChildren(); }
+    TForm *ActiveMdiChild() const { return m_area->ActiveMdiChild(); }
 
     // Every child must agree before the frame closes.
     bool CloseQuery() override;
 
 private:
-    void Adopt(TForm *child);
-    void OnSubWindowActivated(QMdiSubWindow *window);
-
-    QMdiArea *m_area;
-    QPointer<TForm> m_activeChild;
-    bool m_adopting = false;
+    TMdiArea *m_area;
 };

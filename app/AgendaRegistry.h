@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The openers of the agenda windows by the class name of the window. The shell lists the agendas
+// without knowing the modules; each module registers its openers when the program starts. An agenda
+// whose module is not there has no opener, and the shell offers it disabled.
+using TAgendaOpener = std::function<void()>;
+
+void RegisterAgenda(const QString &className, TAgendaOpener opener);
+void UnregisterAgenda(const QString &className);
+bool IsAgendaRegistered(const QString &className);
+// Opens (or brings forward) the agenda window of the class; false when no module registered it.
+bool OpenAgenda(const QString &className);

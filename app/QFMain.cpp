@@ -1,0 +1,723 @@
+#include "app/QFMain.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/ColorValues.h"
+#include "app/MainMenuItems.h"
+#include "app/QFAbsMdi.h"
+#include "data/PrgParam.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/util/ExIniFile.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/ui/TAction.h"
+#include "platform/ui/TStatusBar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+TfmMain *Instance = nullptr;
+
+constexpr int DefaultWindowBarWidth = 72;
+
+const QString StartUpSection = QStringLiteral("StartUp");
+
+QRect ScreenRect()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QString Text(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+TfmMain *MainForm()
+{
+    return Instance;
+}
+
+TfmMain::TfmMain(QWidget *parent)
+    : TfmAbs(parent), m_area(new TMdiArea), m_splitter(new QSplitter(Qt::Horizontal, this)),
+      m_windowBar(new QListWidget), m_statusBar(new TStatusBar(this))
+{
+    setObjectName(QStringLiteral("fmMain"));
+    Instance = this;
+    m_area->setObjectName(QStringLiteral("Bevel1"));
+    m_windowBar->setObjectName(QStringLiteral("dxWindowBar"));
+    m_windowBar->setViewMode(QListView::IconMode);
+    m_windowBar->setFlow(QListView::TopToBottom);
+    m_windowBar->setWrapping(false);
+    m_windowBar->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->addWidget(m_windowBar);
+    m_splitter->addWidget(m_area);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setCollapsible(0, true);
+    setCentralWidget(m_splitter);
+    m_statusBar->setObjectName(QStringLiteral("sbMain"));
+    setStatusBar(m_statusBar);
+    m_statusBar->AddPanel(0);
+    m_settings.clRForm = GetColorForm();
+    m_settings.clRGrid = palette().color(QPalette::Base);
+
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        m_windowBarWidth = m_windowBar->isHidden() ? 0 : m_splitter->sizes().value(0);
+    });
+    connect(m_windowBar, &QListWidget::itemClicked, this, &TfmMain::WindowBarItemClick);
+    auto *closeAll = new QAction(QStringLiteral("Zavřít všechna okna"), m_windowBar);
+    connect(closeAll, &QAction::triggered, this, &TfmMain::CloseAllWindows);
+    auto *minimizeAll = new QAction(QStringLiteral("Minimalizovat všechna okna"), m_windowBar);
+    connect(minimizeAll, &QAction::triggered, this, &TfmMain::MinimizeAllWindows);
+    m_windowBar->addActions({closeAll, minimizeAll});
+
+    BuildMenus();
+    BuildToolbars();
+    ArrangeToolbars();
+    resize(800, 600);
+}
+
+TfmMain::~TfmMain()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void TfmMain::OnDestroy()
+{
+    m_closing = true;
+    m_area->FreeChildren();
+    TfmAbs::OnDestroy();
+}
+
+// Menus and toolbars
+
+void TfmMain::BuildMenus()
+{
+    QHash<QString, QMenu *> menus;
+    for (const TMainMenuItem &def : MainMenuItems()) {
+        const QString name = Text(def.Name);
+        const QString parent = Text(def.Parent);
+        QMenu *parentMenu = menus.value(parent);
+        QAction *item = nullptr;
+        if (!*def.Caption) {
+            item = parentMenu->addSeparator();
+        } else if (parent == u"mmMain" || !parentMenu) {
+            QMenu *menu = menuBar()->addMenu(Text(def.Caption));
+            menus.insert(name, menu);
+            item = menu->menuAction();
+        } else {
+            auto *action = new TAction(this, Text(def.Caption), QKeySequence(Text(def.ShortCut)));
+            action->OnExecute = [this, name](TAction &) { RunMenuItem(name); };
+            parentMenu->addAction(action);
+            item = action;
+        }
+        item->setObjectName(name);
+        item->setStatusTip(Text(def.Hint));
+        item->setToolTip(Text(def.Hint));
+        m_items.insert(name, item);
+        if (def.Agenda)
+            m_agendaOfItem.insert(name, Text(def.Agenda));
+        // An item that others name as their parent becomes a submenu.
+        const auto items = MainMenuItems();
+        const bool hasChildren = std::any_of(items.begin(), items.end(), [&](const TMainMenuItem &other) {
+            return Text(other.Parent) == name;
+        });
+        if (hasChildren && !menus.contains(name) && parentMenu) {
+            auto *submenu = new QMenu(Text(def.Caption), this);
+            item->setMenu(submenu);
+            menus.insert(name, submenu);
+        }
+    }
+    m_windowMenu = menus.value(QStringLiteral("miXOkno"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &TfmMain::BuildWindowMenu);
+    for (const char *name : {"miXPanelFunkce", "miXPanelAgendy", "miXPanelNavigator", "miXPanelSideBar"})
+        m_items.value(Text(name))->setCheckable(true);
+}
+
+void TfmMain::BuildToolbars()
+{
+    const struct
+    {
+        const char *Name;
+        const char *Caption;
+        const char *Hint;
+    } bars[] = {
+        {"tbNavigator", "Navigátor", "Panel navigace"},
+        {"tbAgendy", "Agendy", "Panel agend"},
+        {"tbFunkce", "Funkce", "Panel funkcí"},
+    };
+    for (const auto &bar : bars) {
+        auto *toolbar = new QToolBar(Text(bar.Caption), this);
+        toolbar->setObjectName(Text(bar.Name));
+        toolbar->setToolTip(Text(bar.Hint));
+        m_toolbars << toolbar;
+    }
+    for (const TMainMenuItem &def : ToolbarItems()) {
+        const QString name = Text(def.Name);
+        auto *action = new TAction(this, Text(def.Caption));
+        action->setObjectName(name);
+        action->setToolTip(Text(def.Hint));
+        action->OnExecute = [this, name](TAction &) { RunMenuItem(name); };
+        Toolbar(Text(def.Parent))->addAction(action);
+        m_items.insert(name, action);
+        if (def.Agenda)
+            m_agendaOfItem.insert(name, Text(def.Agenda));
+    }
+}
+
+QToolBar *TfmMain::Toolbar(const QString &name) const
+{
+    for (QToolBar *toolbar : m_toolbars)
+        if (toolbar->objectName() == name)
+            return toolbar;
+    return nullptr;
+}
+
+void TfmMain::ArrangeToolbars()
+{
+    for (const char *name : {"tbFunkce", "tbAgendy", "tbNavigator"}) {
+        QToolBar *toolbar = Toolbar(Text(name));
+        removeToolBar(toolbar);
+        addToolBar(Qt::TopToolBarArea, toolbar);
+        toolbar->show();
+    }
+}
+
+void TfmMain::RunMenuItem(const QString &name)
+{
+    if (const QString agenda = m_agendaOfItem.value(name); !agenda.isEmpty()) {
+        OpenAgenda(agenda);
+        return;
+    }
+    if (name == u"miSFirmy" || name == u"tbbJinaFirma")
+        OpenFirmyManager();
+    else if (name == u"miSPreviewZakladniSestava" || name == u"miSTiskZakladniSestava") {
+        if (TfmAbs *active = GetActiveChild())
+            name == u"miSPreviewZakladniSestava" ? active->PreviewBasicReport() : active->PrintBasicReport();
+    } else if (name == u"miSKonec")
+        Close();
+    else if (name == u"miXZakladniVelikost") {
+        if (TfmAbs *active = GetActiveChild()) {
+            auto *mdi = qobject_cast<TfmAbsMdi *>(active);
+            if (mdi && IsFormDefaultSize(*mdi))
+                mdi->RestoreUserSize();
+            else
+                active->RestoreDesignSize();
+        }
+    } else if (name == u"miXTileVert")
+        TileWindows(Qt::Horizontal);
+    else if (name == u"miXTileHorz")
+        TileWindows(Qt::Vertical);
+    else if (name == u"miXTileCasc")
+        m_area->cascadeSubWindows();
+    else if (name == u"miXPanelFunkce")
+        ToggleToolbar(name, QStringLiteral("tbFunkce"));
+    else if (name == u"miXPanelAgendy")
+        ToggleToolbar(name, QStringLiteral("tbAgendy"));
+    else if (name == u"miXPanelNavigator")
+        ToggleToolbar(name, QStringLiteral("tbNavigator"));
+    else if (name == u"miXPanelSideBar")
+        ToggleWindowBar();
+}
+
+void TfmMain::ToggleToolbar(const QString &itemName, const QString &toolbarName)
+{
+    QAction *item = m_items.value(itemName);
+    Toolbar(toolbarName)->setVisible(item->isChecked());
+}
+
+void TfmMain::TileWindows(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow *> windows;
+    const auto all = m_area->subWindowList();
+    for (QMdiSubWindow *window : all)
+        if (window->isVisible() && !window->isMinimized())
+            windows << window;
+    if (windows.isEmpty())
+        return;
+    const QSize area = m_area->viewport()->size();
+    const int count = int(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow *window = windows[i];
+        window->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int w = area.width() / count;
+            window->setGeometry(i * w, 0, w, area.height());
+        } else {
+            const int h = area.height() / count;
+            window->setGeometry(0, i * h, area.width(), h);
+        }
+    }
+}
+
+void TfmMain::BuildWindowMenu()
+{
+    for (QAction *entry : std::as_const(m_windowMenuEntries))
+        delete entry;
+    m_windowMenuEntries.clear();
+    const QList<TForm *> children = MdiChildren();
+    if (children.isEmpty())
+        return;
+    m_windowMenuEntries << m_windowMenu->addSeparator();
+    int number = 1;
+    for (TForm *child : children) {
+        QAction *entry = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(child->Caption()));
+        entry->setCheckable(true);
+        entry->setChecked(child == m_area->ActiveMdiChild());
+        connect(entry, &QAction::triggered, this, [this, child] {
+            if (auto *form = qobject_cast<TfmAbs *>(child))
+                form->ActivateForm();
+        });
+        m_windowMenuEntries << entry;
+    }
+}
+
+void TfmMain::UpdateAllMenus()
+{
+    if (m_suspendMenuUpdate)
+        return;
+    // An agenda no module registered cannot be opened: its items stay in place, disabled.
+    for (auto it = m_agendaOfItem.cbegin(); it != m_agendaOfItem.cend(); ++it)
+        if (auto *action = qobject_cast<TAction *>(m_items.value(it.key())))
+            action->SetEnabled(IsAgendaRegistered(it.value()));
+    const bool hasFirmy = IsAgendaRegistered(QStringLiteral("TfmFirmy"));
+    for (const char *name : {"miSFirmy", "tbbJinaFirma"})
+        if (auto *action = qobject_cast<TAction *>(m_items.value(Text(name))))
+            action->SetEnabled(hasFirmy);
+    TfmAbs *active = GetActiveChild();
+    const bool report = active && active->HasBasicReport();
+    for (const char *name : {"miSPreviewZakladniSestava", "miSTiskZakladniSestava"})
+        qobject_cast<TAction *>(m_items.value(Text(name)))->SetEnabled(report);
+    qobject_cast<TAction *>(m_items.value(QStringLiteral("miXZakladniVelikost")))->SetEnabled(active != nullptr);
+    m_items.value(QStringLiteral("miXPanelFunkce"))->setChecked(Toolbar(QStringLiteral("tbFunkce"))->isVisibleTo(this));
+    m_items.value(QStringLiteral("miXPanelAgendy"))->setChecked(Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(this));
+    m_items.value(QStringLiteral("miXPanelNavigator"))->setChecked(Toolbar(QStringLiteral("tbNavigator"))->isVisibleTo(this));
+    m_items.value(QStringLiteral("miXPanelSideBar"))->setChecked(WindowBarWidth() != 0);
+}
+
+// Caption, status, company
+
+void TfmMain::UpdateCaption()
+{
+    QString caption = PrgParam().GetProductTitle();
+    if (const TBoFirma *firma = CurrentFirma())
+        caption += QStringLiteral(", ") + firma->Oznaceni;
+    SetCaption(caption);
+}
+
+void TfmMain::UpdateStatusUser()
+{
+    // The user's panel appears once logon is required; the bar cannot lose a panel, so it is then emptied.
+    const bool twoPanels = CurrentUser().IsLogonRequired();
+    if (twoPanels && m_statusBar->PanelCount() < 2)
+        m_statusBar->AddPanel(95);
+    if (m_statusBar->PanelCount() > 1)
+        m_statusBar->SetPanelText(1, twoPanels ? CurrentUser().UserName() : QString());
+}
+
+void TfmMain::SetStatusText(const QString &text)
+{
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    m_statusBar->SetPanelText(0, line);
+}
+
+void TfmMain::NotifyFirmaChanged()
+{
+    UpdateCaption();
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets)
+        if (auto *form = qobject_cast<TfmAbs *>(widget); form && !form->IsDestroying())
+            form->OnFirmaChanged();
+}
+
+void TfmMain::NotifyFirmaSettingsChanged()
+{
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets)
+        if (auto *form = qobject_cast<TfmAbs *>(widget); form && !form->IsDestroying())
+            form->OnFirmaSettingsChanged();
+}
+
+void TfmMain::OnFirmaChanged()
+{
+    UpdateAllMenus();
+}
+
+void TfmMain::OnFirmaSettingsChanged()
+{
+    UpdateAllMenus();
+}
+
+TfmAbs *TfmMain::ApplySubjectKind()
+{
+    UpdateCaption();
+    UpdateAllMenus();
+    UpdateStatusUser();
+    return this;
+}
+
+void TfmMain::ApplyFormAccess()
+{
+    UpdateStatusUser();
+    UpdateAllMenus();
+    const QList<TForm *> children = MdiChildren();
+    for (TForm *child : children)
+        if (auto *form = qobject_cast<TfmAbsMdi *>(child))
+            form->ApplyFormAccess();
+}
+
+void TfmMain::OpenFirmyManager()
+{
+    OpenAgenda(QStringLiteral("TfmFirmy"));
+}
+
+// MDI children
+
+QList<TForm *> TfmMain::MdiChildren() const
+{
+    return m_area->MdiChildren();
+}
+
+TfmAbs *TfmMain::GetActiveChild() const
+{
+    return qobject_cast<TfmAbs *>(m_area->ActiveMdiChild());
+}
+
+QRect TfmMain::ClientBevelRect() const
+{
+    const QWidget *viewport = m_area->viewport();
+    return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+}
+
+// Window list and window bar
+
+void TfmMain::WindowListChanged(int)
+{
+    RefreshWindowBar();
+    if (!m_closing)
+        UpdateAllMenus();
+}
+
+void TfmMain::RefreshWindowBar()
+{
+    m_windowBar->setUpdatesEnabled(false);
+    m_windowBar->clear();
+    for (const TWinObj &entry : m_windowList.Entries()) {
+        if (!entry.Visible || !entry.Form)
+            continue;
+        auto *item = new QListWidgetItem(entry.Image, entry.BarCaption, m_windowBar);
+        item->setToolTip(entry.Caption);
+        item->setData(Qt::UserRole, QVariant::fromValue<QObject *>(entry.Form.data()));
+    }
+    m_windowBar->setUpdatesEnabled(true);
+}
+
+void TfmMain::WindowBarItemClick(QListWidgetItem *item)
+{
+    auto *form = qobject_cast<TfmAbsMdi *>(item ? item->data(Qt::UserRole).value<QObject *>() : nullptr);
+    if (!form || !form->MdiWindow())
+        return;
+    QMdiSubWindow *window = form->MdiWindow();
+    if (window->isMinimized())
+        window->showNormal();
+    m_area->setActiveSubWindow(window);
+    window->raise();
+    form->update();
+    update();
+}
+
+void TfmMain::CloseAllWindows()
+{
+    const QList<TForm *> children = MdiChildren();
+    for (TForm *child : children)
+        child->Close();
+}
+
+void TfmMain::MinimizeAllWindows()
+{
+    const QList<TForm *> children = MdiChildren();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        (*it)->MdiWindow()->showMinimized();
+}
+
+int TfmMain::WindowBarWidth() const
+{
+    return m_windowBarWidth;
+}
+
+void TfmMain::SetWindowBarWidth(int width)
+{
+    m_windowBarWidth = std::max(0, width);
+    m_windowBar->setVisible(m_windowBarWidth > 0);
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = std::max(sizes.value(0) + sizes.value(1), m_windowBarWidth + 1);
+    m_splitter->setSizes({m_windowBarWidth, total - m_windowBarWidth});
+}
+
+void TfmMain::ToggleWindowBar()
+{
+    SetWindowBarWidth(WindowBarWidth() > 7 ? 0 : DefaultWindowBarWidth);
+    m_items.value(QStringLiteral("miXPanelSideBar"))->setChecked(WindowBarWidth() != 0);
+}
+
+// Settings
+
+void TfmMain::SetColorForm(const QColor &color)
+{
+    if (color == GetColorForm())
+        return;
+    TfmAbs::SetColorForm(color);
+    m_settings.clRForm = color;
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets)
+        if (auto *form = qobject_cast<TfmAbs *>(widget); form && form != this && form->UsesRootColors())
+            form->SetColorForm(color);
+}
+
+template <class F>
+void TfmMain::ForEachChildWithRootColors(F &&f) const
+{
+    const QList<TForm *> children = MdiChildren();
+    for (TForm *child : children)
+        if (auto *form = qobject_cast<TfmAbsMdi *>(child); form && form->UsesRootColors())
+            f(*form);
+}
+
+void TfmMain::SetRootGridColor(const QColor &color)
+{
+    if (color == m_settings.clRGrid)
+        return;
+    m_settings.clRGrid = color;
+    ForEachChildWithRootColors([&](TfmAbs &form) { form.SetGridColor(color); });
+}
+
+void TfmMain::SetRootCalcColor(const QColor &color)
+{
+    if (color == m_settings.clRCalc)
+        return;
+    m_settings.clRCalc = color;
+    ForEachChildWithRootColors([&](TfmAbs &form) { form.SetCalcColor(color); });
+}
+
+void TfmMain::SetRootLkpColor(const QColor &color)
+{
+    if (color == m_settings.clRLkp)
+        return;
+    m_settings.clRLkp = color;
+    ForEachChildWithRootColors([&](TfmAbs &form) { form.SetLkpColor(color); });
+}
+
+void TfmMain::SetRootSelColor(const QColor &color)
+{
+    if (color == m_settings.clRSel)
+        return;
+    m_settings.clRSel = color;
+    ForEachChildWithRootColors([&](TfmAbs &form) { form.SetSelColor(color); });
+}
+
+void TfmMain::SetInterfaceMode(TInterfaceMode mode)
+{
+    if (mode == InterfaceMode())
+        return;
+    TfmAbs::SetInterfaceMode(mode);
+    m_settings.IM = mode;
+    const QList<TForm *> children = MdiChildren();
+    for (TForm *child : children)
+        if (auto *form = qobject_cast<TfmAbsMdi *>(child))
+            form->SetInterfaceMode(mode);
+}
+
+QString TfmMain::GetDefaultBackgroundFile() const
+{
+    return QDir(PrgParam().GetProgramRootDir()).filePath(QStringLiteral("DATAPRG/RESOURCE/Pozadi.bmp"));
+}
+
+void TfmMain::SetBackgroundFile(const QString &fileName)
+{
+    if (fileName == m_settings.BkgFile)
+        return;
+    m_settings.BkgFile = fileName;
+    QString path = fileName;
+    if (!fileName.isEmpty() && QFileInfo(fileName).isRelative())
+        path = QDir(PrgParam().GetProgramRootDir()).absoluteFilePath(fileName);
+    QPixmap picture;
+    if (!picture.load(path)) {
+        if (path != GetDefaultBackgroundFile())
+            ShowErrorMsg(QString(), QStringLiteral("Obrázek %1 nelze načíst.").arg(path));
+        return;
+    }
+    m_background = picture;
+    if (m_settings.Bkg == 1)
+        m_area->setBackground(QBrush(m_background));
+}
+
+void TfmMain::SetBackgroundMode(int mode)
+{
+    if (mode == m_settings.Bkg)
+        return;
+    m_settings.Bkg = mode;
+    m_area->setBackground(mode == 1 && !m_background.isNull() ? QBrush(m_background) : palette().brush(QPalette::Dark));
+}
+
+QString TfmMain::GetUserIniName() const
+{
+    if (CurrentUser().LoggedOn())
+        return CurrentUser().GetIniFileName();
+    return PrgParam().GetLastIni().isEmpty() ? CurrentUser().GetIniFileName() : PrgParam().GetLastIni();
+}
+
+int TfmMain::GetCenteredTop() const
+{
+    return (ScreenRect().height() - height()) / 2;
+}
+
+int TfmMain::GetCenteredLeft() const
+{
+    return (ScreenRect().width() - width()) / 2;
+}
+
+int TfmMain::GetDefaultTop() const
+{
+    int left = 0;
+    int top = 0;
+    GetTaskBarOffset(left, top);
+    return top;
+}
+
+int TfmMain::GetDefaultLeft() const
+{
+    int left = 0;
+    int top = 0;
+    GetTaskBarOffset(left, top);
+    return left;
+}
+
+int TfmMain::GetDefaultWidth() const
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    GetTaskbarArea(left, top, width, height);
+    return ScreenRect().width() - width;
+}
+
+int TfmMain::GetDefaultHeight() const
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    GetTaskbarArea(left, top, width, height);
+    return ScreenRect().height() - height;
+}
+
+void TfmMain::LoadFromIni(TExIniFile &ini)
+{
+    TfmAbs::LoadFromIni(ini);
+    const QString user = GetIniSection();
+    const QString station = GetStationIniSection();
+    SetWindowStateCode(ini.ReadInteger(user, QStringLiteral("WS"), GetWindowStateCode()));
+    Toolbar(QStringLiteral("tbFunkce"))->setVisible(ini.ReadBool(user, QStringLiteral("TbFunkceVisible"), true));
+    Toolbar(QStringLiteral("tbAgendy"))->setVisible(ini.ReadBool(user, QStringLiteral("TbAgendyVisible"), true));
+    Toolbar(QStringLiteral("tbNavigator"))->setVisible(ini.ReadBool(user, QStringLiteral("TbNavigatorVisible"), true));
+    SetWindowBarWidth(ini.ReadInteger(user, QStringLiteral("dxWindowBarWidth"), DefaultWindowBarWidth));
+    m_settings.DirZaloh = ini.ReadString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh);
+    SetColorForm(IntToColor(ini.ReadInteger(user, QStringLiteral("clRForm"), ColorToInt(m_settings.clRForm))));
+    SetRootGridColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRGrid"), ColorToInt(m_settings.clRGrid))));
+    SetRootCalcColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRCalc"), ColorToInt(m_settings.clRCalc))));
+    SetRootLkpColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRLkp"), ColorToInt(m_settings.clRLkp))));
+    SetRootSelColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRSel"), ColorToInt(m_settings.clRSel))));
+    m_settings.Hints = ini.ReadBool(user, QStringLiteral("Hints"), m_settings.Hints);
+    SetBackgroundFile(ini.ReadString(station, QStringLiteral("BkgFile"), GetDefaultBackgroundFile()));
+    SetBackgroundMode(ini.ReadInteger(user, QStringLiteral("Bkg"), 1));
+    m_settings.ReadOptions(ini, user);
+    SetInterfaceMode(m_settings.IM == imNew ? imNew : imOld);
+    m_settings.DirIE = ini.ReadString(station, QStringLiteral("DirIE"), PrgParam().GetExportDir());
+    m_settings.ReadTaxAdviser(ini, user);
+}
+
+void TfmMain::SaveToIni(TExIniFile &ini)
+{
+    TfmAbs::SaveToIni(ini);
+    const QString user = GetIniSection();
+    const QString station = GetStationIniSection();
+    ini.WriteBool(user, QStringLiteral("TbFunkceVisible"), Toolbar(QStringLiteral("tbFunkce"))->isVisibleTo(this));
+    ini.WriteBool(user, QStringLiteral("TbAgendyVisible"), Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(this));
+    ini.WriteBool(user, QStringLiteral("TbNavigatorVisible"), Toolbar(QStringLiteral("tbNavigator"))->isVisibleTo(this));
+    ini.WriteInteger(user, QStringLiteral("dxWindowBarWidth"), WindowBarWidth());
+    ini.WriteString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh);
+    ini.WriteInteger(user, QStringLiteral("clRForm"), ColorToInt(m_settings.clRForm));
+    ini.WriteInteger(user, QStringLiteral("clRGrid"), ColorToInt(m_settings.clRGrid));
+    ini.WriteInteger(user, QStringLiteral("clRCalc"), ColorToInt(m_settings.clRCalc));
+    ini.WriteInteger(user, QStringLiteral("clRLkp"), ColorToInt(m_settings.clRLkp));
+    ini.WriteInteger(user, QStringLiteral("clRSel"), ColorToInt(m_settings.clRSel));
+    ini.WriteBool(user, QStringLiteral("Hints"), m_settings.Hints);
+    ini.WriteString(station, QStringLiteral("BkgFile"), m_settings.BkgFile);
+    ini.WriteInteger(user, QStringLiteral("Bkg"), m_settings.Bkg);
+    m_settings.WriteOptions(ini, user);
+    m_settings.WriteTaxAdviser(ini, user);
+    ini.WriteString(station, QStringLiteral("DirIE"), m_settings.DirIE);
+}
+
+void TfmMain::SaveSettingsNow()
+{
+    SaveSettings();
+}
+
+void TfmMain::WriteStartUp()
+{
+    TExIniFile ini(GetUserIniName());
+    ini.EraseSection(StartUpSection);
+    QList<TForm *> forms;
+    const auto topLevel = QApplication::topLevelWidgets();
+    for (QWidget *widget : topLevel)
+        if (auto *form = qobject_cast<TForm *>(widget); form && form != this && !form->IsDestroying())
+            forms << form;
+    forms += MdiChildren();
+    for (TForm *widget : std::as_const(forms)) {
+        if (auto *form = qobject_cast<TfmAbs *>(widget)) {
+            form->SaveToIniIfLoggedOn(ini);
+            if (!form->IsStartUpForm())
+                continue;
+        }
+        ini.WriteBool(StartUpSection, QString::fromLatin1(widget->metaObject()->className()), true);
+    }
+    if (TForm *active = m_area->ActiveMdiChild())
+        ini.WriteString(StartUpSection, QStringLiteral("Active"), QString::fromLatin1(active->metaObject()->className()));
+    if (const TBoFirma *firma = CurrentFirma())
+        ini.WriteInteger(StartUpSection, QStringLiteral("FirmaId"), firma->Id());
+    else
+        ini.DeleteKey(StartUpSection, QStringLiteral("FirmaId"));
+    ini.UpdateFile();
+}
+
+void TfmMain::closeEvent(QCloseEvent *event)
+{
+    // The children are asked first; one that refuses keeps the program running.
+    if (!IsDestroying() && !m_area->ChildrenCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    TfmAbs::closeEvent(event);
+}
+
+void TfmMain::OnClose(TCloseAction &action)
+{
+    WriteStartUp();
+    action = caFree;
+}

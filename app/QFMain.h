@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/AllFormList.h"
+#include "app/MainSettings.h"
+#include "app/QFAbs.h"
+#include "platform/ui/TMdiArea.h"
+
+#include <QHash>
+#include <QList>
+
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class TStatusBar;
+
+// The program's MDI frame: main menu, the three toolbars, the window bar beside the client area and the
+// status bar. It holds the user's program-wide settings, pushes colours into the open windows and
+// offers the agendas that the modules registered; an agenda nobody registered is offered disabled.
+class TfmMain : public TfmAbs
+{
+    Q_OBJECT
+public:
+    // The parameter of a window-list change.
+    enum WindowListChange { WindowAddedOrChanged = 1, WindowClosed = 2 };
+
+    explicit TfmMain(QWidget *parent = nullptr);
+    ~TfmMain() override;
+
+    TMdiArea *MdiArea() const { return m_area; }
+    template <class F>
+    F *AddChild(FormPtr<F> form)
+    {
+        return m_area->AddChild(std::move(form));
+    }
+    QList<TForm *> MdiChildren() const;
+    TfmAbs *GetActiveChild() const;
+    // The client area in screen coordinates: windows are centred in it and kept inside it.
+    QRect ClientBevelRect() const;
+
+    // Caption, menus and status.
+    void UpdateCaption();
+    void UpdateAllMenus();
+    void UpdateStatusUser();
+    void SetStatusText(const QString &text);
+    bool SuspendMenuUpdate() const { return m_suspendMenuUpdate; }
+    void SetSuspendMenuUpdate(bool on) { m_suspendMenuUpdate = on; }
+    QAction *MenuItem(const QString &name) const { return m_items.value(name); }
+    QToolBar *Toolbar(const QString &name) const;
+    void ArrangeToolbars();
+
+    // The company service calls these after it opened or closed a company: the caption, then every
+    // form of the program (this one among them).
+    void NotifyFirmaChanged();
+    void NotifyFirmaSettingsChanged();
+    void OnFirmaChanged() override;
+    void OnFirmaSettingsChanged() override;
+    TfmAbs *ApplySubjectKind() override;
+    void ApplyFormAccess() override;
+    void OpenFirmyManager();
+
+    // Window list and window bar.
+    TAllFormList &WindowList() { return m_windowList; }
+    QListWidget *WindowBar() const { return m_windowBar; }
+    void WindowListChanged(int change);
+    void RefreshWindowBar();
+    void WindowBarItemClick(QListWidgetItem *item);
+    void CloseAllWindows();
+    void MinimizeAllWindows();
+    void ToggleWindowBar();
+    int WindowBarWidth() const;
+    void SetWindowBarWidth(int width);
+
+    // Settings.
+    TMainSettings &Settings() { return m_settings; }
+    void SetColorForm(const QColor &color) override;
+    void SetRootGridColor(const QColor &color);
+    void SetRootCalcColor(const QColor &color);
+    void SetRootLkpColor(const QColor &color);
+    void SetRootSelColor(const QColor &color);
+    void SetInterfaceMode(TInterfaceMode mode) override;
+    void SetBackgroundMode(int mode);
+    void SetBackgroundFile(const QString &fileName);
+    QString GetDefaultBackgroundFile() const;
+    void SaveSettingsNow();
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
+    QString GetUserIniName() const override;
+    // Writes the windows open now, the active one and the open company into the StartUp section.
+    void WriteStartUp();
+
+    int GetCenteredTop() const override;
+    int GetCenteredLeft() const override;
+    int GetDefaultTop() const override;
+    int GetDefaultLeft() const override;
+    int GetDefaultWidth() const override;
+    int GetDefaultHeight() const override;
+
+protected:
+    void OnClose(TCloseAction &action) override;
+    void OnDestroy() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbars();
+    void BuildWindowMenu();
+    void RunMenuItem(const QString &name);
+    void TileWindows(Qt::Orientation orientation);
+    void ToggleToolbar(const QString &itemName, const QString &toolbarName);
+    template <class F>
+    void ForEachChildWithRootColors(F &&f) const;
+
+    TMdiArea *m_area;
+    QSplitter *m_splitter;
+    QListWidget *m_windowBar;
+    TStatusBar *m_statusBar;
+    QMenu *m_windowMenu = nullptr;
+    QList<QAction *> m_windowMenuEntries;
+    QHash<QString, QAction *> m_items;       // menu items and tool buttons by component name
+    QHash<QString, QString> m_agendaOfItem;  // agenda class name by item name
+    QList<QToolBar *> m_toolbars;
+    TAllFormList m_windowList;
+    TMainSettings m_settings;
+    QPixmap m_background;
+    int m_windowBarWidth = 0;
+    bool m_suspendMenuUpdate = false;
+    bool m_closing = false;
+};
+
+// The one main window, or nullptr while none exists.
+TfmMain *MainForm();
+

@@ -1,0 +1,26 @@
+#include "TestForms.h"
+
+#include "data/rights/AccessControl.h"
+
+NamedForm::NamedForm(const QString &name)
+{
+    setObjectName(name);
+    resize(300, 200);
+}
+
+ChildForm::ChildForm(const QString &caption, const QString &name)
+{
+    setObjectName(name);
+    SetCaption(caption);
+    resize(240, 160);
+}
+
+GuardedForm::GuardedForm(int entityId) : m_entityId(entityId)
+{
+    setObjectName(QStringLiteral("fmGuarded"));
+}
+
+void GuardedForm::InitAccessEntity()
+{
+    SetAccessEntity(AccessRoot().FindById(m_entityId));
+}
