@@ -5,7 +5,6 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
-#include "platform/db/TFilterExpression.h"
 
 namespace {
 
@@ -38,16 +37,11 @@ bool ApplyFilter(TDataSet &dataSet, const TFFilter &filter)
 {
     const FilterState previous = StateOf(dataSet);
     try {
-        const TFilterExpression expression = filter.Expression();
         FilterState state;
         state.Text = filter.FilterText();
         state.Options.setFlag(foCaseInsensitive, !filter.CaseSensitive());
         state.Options.setFlag(foNoPartialCompare, filter.WholeValues());
-        // The dataset does not evaluate its filter text itself yet: the parsed text runs as its record filter.
-        state.Handler = [expression](TDataSet &filtered, bool &accept) {
-            accept = expression.matches(
-                [&filtered](const QString &fieldName) { return filtered.FieldByName(fieldName)->Value(); });
-        };
+        state.Handler = previous.Handler; // the dataset's own record filter stays
         state.Filtered = filter.Count() > 0;
         SetState(dataSet, state);
         return true;
