@@ -1,5 +1,7 @@
 #include "lib/search/DataSetSearch.h"
 
+#include "lib/util/DataSetRoutines.h"
+
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TField.h"
@@ -21,19 +23,7 @@ bool TDataSetSearch::Filtered() const
 
 bool TDataSetSearch::IsQuotedField(const QString &fieldName) const
 {
-    const TField *field = m_dataSet.FindField(fieldName);
-    if (!field)
-        return false;
-    switch (field->DataType()) {
-    case ftString:
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftMemo:
-        return true;
-    default:
-        return false;
-    }
+    return IsQuotedLiteralField(m_dataSet.FindField(fieldName));
 }
 
 bool TDataSetSearch::Locate(const QString &keyFields, const QVariant &keyValues, bool caseInsensitive,
