@@ -44,11 +44,39 @@ public:
 
     // Environment checks.
     bool CheckBdeSettings(bool ask);
+    // Whether the data engine can work here: the station's program-data folder exists or can be made,
+    // and a file can be written in it. False with the Czech reason in message.
+    bool CheckDataEngine(QString &message) const;
     bool CheckColorDepth(int planes, int bitsPerPixel, QString &message) const;
 
     // Run number: names this run's private and work folders; taken anew on each data connection.
     quint32 GetRunNumber() const { return m_runNumber; }
     void TakeRunNumber();
+
+    // The data connection of this run: its own private and work folders, the version and creation
+    // stamp of the shared data, and the user and company tables of new shared data.
+    void ConnectBdeSession(bool isNew);
+    // Removes this run's private and work folders; never those of another run.
+    void DisconnectBdeSession();
+    bool IsBdeSessionOpen() const { return m_sessionOpen; }
+    // "major.minor" of the data under a data root, read from a private copy in the work folder; empty
+    // when the root holds no usable version table.
+    QString GetDataVersion(const QString &folder) const;
+    // Stores the creation time when forced or when there is none; answers whether it stored one. Either
+    // way the data seed follows the stored time.
+    bool StampDataCreation(bool force);
+    void ResetDataCreation();
+    // Copies the station's program-wide shared tables under folder as new shared data, without users
+    // and companies.
+    void FillNewSharedData(const QString &folder);
+    bool CheckSharedDataDir(const QString &folder, bool &isNew);
+    // Moves the run to other shared data; on a failure it goes back to the previous folder.
+    bool ChangeDataDir(const QString &newFolder);
+    bool IsNetFileDirRemote() const;
+    bool IsNetFileDirLocal() const { return !IsNetFileDirRemote(); }
+    // The end of a normal run, after the user has logged off: the crash marker, this run's folders, the
+    // station file, and the common work folder when no other run keeps anything in it.
+    void ShutDown();
 
     // Folders.
     QString GetProgramDir() const { return m_programDir; }
@@ -128,12 +156,27 @@ public:
     void SetOnDataConnected(DataConnectedEvent event) { m_onDataConnected = std::move(event); }
     void SetOnBeforeDataDirChange(BeforeDataDirChangeEvent event) { m_onBeforeDataDirChange = std::move(event); }
     void SetOnLogoff(LogoffEvent event) { m_onLogoff = std::move(event); }
+    // The program-wide data module connects to the data (false with its message when it refuses).
+    using ConnectProgramDataEvent = std::function<bool(QString &message)>;
+    // The logon dialog, shown when logging on needs a password; it logs the user on or leaves nobody
+    // logged on.
+    using LogonDialogEvent = std::function<void()>;
+    // The application is to end: nobody is logged on after a change of the data folder.
+    using TerminateEvent = std::function<void()>;
+    void SetOnConnectProgramData(ConnectProgramDataEvent event) { m_onConnectProgramData = std::move(event); }
+    void SetOnLogonDialog(LogonDialogEvent event) { m_onLogonDialog = std::move(event); }
+    void SetOnTerminate(TerminateEvent event) { m_onTerminate = std::move(event); }
     void DataConnected(const QString &folder) const;
     void BeforeDataDirChange(const QString &oldFolder, const QString &newFolder) const;
     void Logoff() const;
 
 private:
     static constexpr int DataGroupCount = 5;
+
+    void claimRunFolders();
+    void createUserAndCompanyTables();
+    void connectProgramData();
+    void logOnByRules();
 
     QString m_programDir;
     QString m_programRootDir;
@@ -151,6 +194,10 @@ private:
     DataConnectedEvent m_onDataConnected;
     BeforeDataDirChangeEvent m_onBeforeDataDirChange;
     LogoffEvent m_onLogoff;
+    ConnectProgramDataEvent m_onConnectProgramData;
+    LogonDialogEvent m_onLogonDialog;
+    TerminateEvent m_onTerminate;
+    bool m_sessionOpen = false;
     std::unique_ptr<TDbSession> m_dbSession;
     std::unique_ptr<TdbSeznamSession> m_dbSessions;
     std::unique_ptr<TBoSeznamSession> m_sessions;

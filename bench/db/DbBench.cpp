@@ -1,4 +1,5 @@
 #include "platform/db/SqliteStatement.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
@@ -51,6 +52,9 @@ void AppendThroughTable(benchmark::State &state)
         state.PauseTiming();
         Folder f;
         auto t = f.create();
+        int posted = 0;
+        t->BeforePost = [](TDataSet &ds) { benchmark::DoNotOptimize(ds.State()); };
+        t->AfterPost = [&posted](TDataSet &) { ++posted; };
         t->Open();
         state.ResumeTiming();
         f.db->StartTransaction();
@@ -62,6 +66,8 @@ void AppendThroughTable(benchmark::State &state)
             t->Post();
         }
         f.db->Commit();
+        if (posted != 100000)
+            state.SkipWithError("AfterPost did not run for every record");
     }
 }
 BENCHMARK(AppendThroughTable)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -161,6 +167,92 @@ void SumThroughQuery(benchmark::State &state)
     }
 }
 BENCHMARK(SumThroughQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 headers (HLAV: ID) with 10 detail rows each (POL: ID, Radek, Castka; primary ID;Radek).
+constexpr int Headers = 10000;
+constexpr int LinesPerHeader = 10;
+
+Folder &headersAndLines()
+{
+    static Folder f;
+    static bool filled = false;
+    if (!filled) {
+        TTable hlav(f.db.get());
+        hlav.SetTableName("HLAV");
+        hlav.FieldDefs().AddCode("ID", "I");
+        hlav.IndexDefs().Add("", "ID", ixPrimary);
+        hlav.CreateTable();
+        TTable pol(f.db.get());
+        pol.SetTableName("POL");
+        pol.FieldDefs().AddCode("ID", "I");
+        pol.FieldDefs().AddCode("Radek", "I");
+        pol.FieldDefs().AddCode("Castka", "$");
+        pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
+        pol.CreateTable();
+        f.db->StartTransaction();
+        SqliteStatement header(f.db->Handle(), "INSERT INTO HLAV (ID) VALUES (?)");
+        SqliteStatement line(f.db->Handle(), "INSERT INTO POL (ID, Radek, Castka) VALUES (?,?,?)");
+        for (int h = 0; h < Headers; ++h) {
+            header.bind(1, h);
+            header.exec();
+            for (int r = 0; r < LinesPerHeader; ++r) {
+                line.bind(1, h);
+                line.bind(2, r);
+                line.bind(3, r * 0.5);
+                line.exec();
+            }
+        }
+        f.db->Commit();
+        filled = true;
+    }
+    return f;
+}
+
+void WalkMasterDetail(benchmark::State &state)
+{
+    Folder &f = headersAndLines();
+    for (auto _ : state) {
+        TTable hlav(f.db.get());
+        hlav.SetTableName("HLAV");
+        TDataSource source(&hlav);
+        TTable pol(f.db.get());
+        pol.SetTableName("POL");
+        pol.SetMasterSource(&source);
+        pol.SetMasterFields("ID");
+        hlav.Open();
+        pol.Open();
+        double sum = 0;
+        int lines = 0;
+        for (hlav.First(); !hlav.Eof(); hlav.Next())
+            for (pol.First(); !pol.Eof(); pol.Next()) {
+                sum += pol.Fields(2)->AsFloat();
+                ++lines;
+            }
+        if (lines != Headers * LinesPerHeader)
+            state.SkipWithError("the detail rows were not all walked");
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(WalkMasterDetail)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same walk as one prepared statement per header, the engine's own rate.
+void WalkMasterDetailRaw(benchmark::State &state)
+{
+    Folder &f = headersAndLines();
+    for (auto _ : state) {
+        SqliteStatement headers(f.db->Handle(), "SELECT ID FROM HLAV ORDER BY ID");
+        SqliteStatement lines(f.db->Handle(), "SELECT ID, Radek, Castka FROM POL WHERE ID=? ORDER BY Radek");
+        double sum = 0;
+        while (headers.step()) {
+            lines.bind(1, headers.columnInt64(0));
+            while (lines.step())
+                sum += lines.column(2).toDouble();
+            lines.reset();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(WalkMasterDetailRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 BENCHMARK_MAIN();

@@ -7,8 +7,13 @@
 #include "data/company/FirmaColumns.h"
 #include "data/company/TDbFirma.h"
 #include "lib/util/ExIniFile.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/FileTree.h"
 #include "lib/util/QGGenUtils.h"
+#include "platform/ui/MessageService.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -319,4 +324,47 @@ void TBoFirma::RunUdrzba(bool flag, int left, int top)
 {
     if (const TRunUdrzbaHandler &handler = runUdrzbaHandler())
         handler(*this, flag, left, top);
+}
+
+namespace {
+// A folder counts as used when it holds a file anywhere below it.
+bool isFolderUsed(const QString &folder)
+{
+    QStringList files;
+    return QFileInfo(folder).isDir() && FindFilesToList(folder, QStringLiteral("*"), true, &files) > 0;
+}
+}
+
+bool TBoFirma::PrepareFolder(bool &overwrite, bool checkData, bool checkLocal)
+{
+    QString folder;
+    if (checkData && isFolderUsed(GetDataDir()))
+        folder = GetDataDir();
+    else if (checkLocal && isFolderUsed(GetLocalDataDir()))
+        folder = GetLocalDataDir();
+    overwrite = true;
+    if (folder.isEmpty())
+        return true;
+    const int answer = ShowQuestionMsg(
+        QString(), QStringLiteral("Složka %1 pro data již existuje.\nChcete složku přepsat?\n\nAno, obsah složky bude "
+                                  "přepsán novými daty\nNe, obsah složky zůstane zachován\nStorno, návrat beze změny")
+                       .arg(QDir::toNativeSeparators(folder)),
+        MB_YESNOCANCEL | MB_DEFBUTTON2);
+    overwrite = answer == IDYES;
+    return answer == IDYES || answer == IDNO;
+}
+
+void TBoFirma::MakeUniqueAdresar()
+{
+    if (!QFileInfo::exists(GetDataDir()) && !QFileInfo::exists(GetLocalDataDir()))
+        return;
+    const QString base = Adresar;
+    int k = 2;
+    for (;;) {
+        SetAdresar(base + QString::number(k));
+        if (QFileInfo::exists(GetDataDir()) || QFileInfo::exists(GetLocalDataDir()))
+            ++k;
+        else
+            return;
+    }
 }

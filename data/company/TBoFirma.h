@@ -60,6 +60,12 @@ public:
     QString GetLogoFileName() const;
     bool DataExist() const;
 
+    // Whether the company's folders may receive new data: a folder holding files asks whether to
+    // overwrite them (Yes), keep them (No) or give up (Cancel, false).
+    bool PrepareFolder(bool &overwrite, bool checkData, bool checkLocal);
+    // Appends 2, 3, … to the folder name until neither the data folder nor the local folder exists.
+    void MakeUniqueAdresar();
+
     QString GetMainAccountNumber() const;
     bool IsBackupDue() const;
     QString GetDescription() const;

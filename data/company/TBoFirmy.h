@@ -1,7 +1,10 @@
 #pragma once
 
 #include "data/bo/TBoList.h"
+#include "data/company/TDbFirma.h"
 #include "data/company/TdbFirmy.h"
+
+#include <QDate>
 
 #include <QStringList>
 
@@ -42,6 +45,37 @@ public:
     // Whether the backup of a company kept on or attached to this station is due.
     bool IsBackupDue();
 
+    // Creation, connection and deletion of companies. The creating and connecting operations answer the
+    // stored company's id, or -1 with the Czech error text.
+    using TProgress = TDbFirma::TProgressEvent;
+    std::unique_ptr<TBoFirma> NewFirmaObject(const QString &oznaceni, const QString &nazev, bool sitovaData,
+                                             const QDate &datumOtevUcetKnih, const QString &typOrganizace,
+                                             const QString &adresar);
+    std::unique_ptr<TBoFirma> NewFirmaForFolder(const QString &oznaceni, const QString &adresar, bool sitovaData);
+    int CreateFirma(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder, const QString &adresar,
+                    const QString &typOrganizace, const QDate &datumOtevUcetKnih, bool sitovaData, bool checkFolder,
+                    QString &errorText, const TProgress &progress = {});
+    int CreateFirmaFromExample(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder,
+                               const QString &adresar, const QString &typOrganizace, bool sitovaData,
+                               bool checkFolder, QString &errorText, const TProgress &progress = {});
+    int CreateFirmaFromOther(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder,
+                             const QString &adresar, const QString &typOrganizace, bool sitovaData,
+                             const TBoFirma &source, const QStringList &tableList, bool checkFolder,
+                             QString &errorText, const TProgress &progress = {});
+    int CreateFirmaFromOtherById(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder,
+                                 const QString &adresar, const QString &typOrganizace, bool sitovaData, int sourceId,
+                                 const QStringList &tableList, bool checkFolder, QString &errorText,
+                                 const TProgress &progress = {});
+    int ConnectFirma(TBoFirma &firma, QString &errorText);
+    int ConnectFirmaById(int id, QString &errorText);
+    void DeleteFirma(TBoFirma &firma);
+    void DeleteFirmaById(int id);
+
 private:
+    using TPrepare = std::function<bool(TBoFirma &firma, bool overwrite)>;
+    int createFirma(std::unique_ptr<TBoFirma> firma, bool makeUniqueFolder, bool checkFolder, QString &errorText,
+                    const TProgress &progress, const TPrepare &prepare);
+    void grantCreator(int id);
+    TDbFirma &dbFirma() const { return static_cast<TDbFirma &>(*Db()); }
     TdbFirmy &dbFirmy() const { return static_cast<TdbFirmy &>(*DbList()); }
 };

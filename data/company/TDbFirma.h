@@ -36,6 +36,25 @@ public:
     // Whether a company folder holds the ledger's data (its own bank-account table).
     static bool HasLedgerData(const QString &folder);
 
+    // The module data modules let go of their company databases before the company tables are
+    // rebuilt; the shell fills it in. Unset, nothing is disconnected.
+    static void SetDisconnectModules(std::function<void()> handler);
+
+    // Preparation of company data. Each answers false at the first stage that fails, keeping what the
+    // stages before it wrote.
+    void SetProgress(TProgressEvent callback) { OnProgress = std::move(callback); }
+    bool ConnectLocal(const QString &localDir, bool overwrite);
+    // Layered from the templates: common, then the type's, then the type's for the year; a later one wins.
+    bool CreateNewData(const QString &type, int year, const QString &localDir, const QString &sharedDir, bool overwrite);
+    bool CreateFromExample(const QString &type, const QString &localDir, const QString &sharedDir, bool overwrite);
+    // tableList (names without extension) limits what comes from the other company; the rest of the
+    // shared part then comes from the templates.
+    bool CreateFromOther(const QString &type, int year, const QString &sourceSharedDir, const QString &localDir,
+                         const QString &sharedDir, const QStringList &tableList, bool overwrite);
+    // Creates the missing tables of the company folders and brings the others to their structure; an
+    // empty folder is skipped. False when the progress asked to stop.
+    bool RebuildCompanyIndexes(const QString &localDir, const QString &sharedDir);
+
 private:
     QString sqlStanice() { return SqlTableIn(Database(), GetDatabaseFolder(), GetStaniceTableName()); }
 };

@@ -90,6 +90,12 @@ void TRightsCheck::RequireFull(int entityId) const
         Refuse(rlFull, entityId);
 }
 
+void TRightsCheck::RequireRight(int entityId, int rightId) const
+{
+    if (!HasRight(entityId, rightId))
+        Refuse(rightId, entityId);
+}
+
 void TRightsCheck::Refuse(int rightId, int entityId) const
 {
     // No caller names an entity outside the tree; should one do so, its id stands in for the name.

@@ -40,6 +40,8 @@ public:
     void RequireAppend(int entityId) const;
     void RequireEdit(int entityId, std::optional<int> recordUid) const;
     void RequireFull(int entityId) const;
+    // Returns when the user holds the right on the entity; otherwise shows the refusal and aborts.
+    void RequireRight(int entityId, int rightId) const;
 
     // Summaries for the rights editor.
     bool HasAllRights(int firmaId, const TAccessEntity &entity) const;

@@ -223,6 +223,11 @@ void TBoUser::RequireFull(int entityId) const
     Check().RequireFull(entityId);
 }
 
+void TBoUser::RequireRight(int entityId, int rightId) const
+{
+    Check().RequireRight(entityId, rightId);
+}
+
 bool TBoUser::HasAllRights(int firmaId, const TAccessEntity &entity) const
 {
     return Check().HasAllRights(firmaId, entity);

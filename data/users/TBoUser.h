@@ -48,6 +48,7 @@ public:
     void SetDisplayName(const QString &value) { m_displayName = value; }
     void SetPwdSign(const QString &value) { m_pwdSign = value; }
     void SetOnChange(std::function<void()> handler) { m_onChange = std::move(handler); }
+    const std::function<void()> &OnChange() const { return m_onChange; }
     TDbUser &GetDb() const;
 
     // Rights sets.
@@ -70,6 +71,7 @@ public:
     void RequireAppend(int entityId) const;
     void RequireEdit(int entityId, const TDataSet &dataSet) const;
     void RequireFull(int entityId) const;
+    void RequireRight(int entityId, int rightId) const;
     bool HasAllRights(int firmaId, const TAccessEntity &entity) const;
     bool HasSomeRight(int firmaId, const TAccessEntity &entity) const;
     TRightsSummary GetRightsSummary(const std::optional<TRightsCompany> &company, const TAccessEntity &entity) const;

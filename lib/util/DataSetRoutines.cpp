@@ -1,10 +1,12 @@
 #include "lib/util/DataSetRoutines.h"
 
+#include "lib/controls/FDBTable.h"
 #include "lib/util/DateRoutines.h"
 #include "lib/util/NumberText.h"
 #include "platform/db/TTable.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/TDBGrid.h"
 
 #include <optional>
 
@@ -83,6 +85,11 @@ bool IsDataSetEmpty(const TDataSet &dataSet)
     return !dataSet.Active() || (dataSet.Bof() && dataSet.Eof());
 }
 
+bool GridShowsField(const TField *field, const TDBGrid &grid)
+{
+    return field && grid.DataModel()->ColumnOf(field) >= 0;
+}
+
 QString FieldNamesToStr(const QList<TField *> &fields, const QString &sep)
 {
     QStringList names;
@@ -93,6 +100,8 @@ QString FieldNamesToStr(const QList<TField *> &fields, const QString &sep)
 
 QString GetDataSetCaption(const TDataSet &dataSet)
 {
+    if (const auto *table = dynamic_cast<const TFTable *>(&dataSet); table && table->DisplayLabel != table->TableName())
+        return table->DisplayLabel;
     if (const auto *table = dynamic_cast<const TTable *>(&dataSet))
         return table->TableName();
     return dataSet.Name;
@@ -120,9 +129,14 @@ bool IsPlainDataField(const TField *field)
         && field->DataType() != ftGraphic;
 }
 
-bool CanDuplicateField(const TField *field)
+bool CanDuplicateField(TField *field)
 {
-    return field && field->CanModify();
+    if (!field || !field->CanModify())
+        return false;
+    bool canDuplicate = true;
+    if (auto *table = dynamic_cast<TFTable *>(field->DataSet()); table && table->OnAskCanDuplicate)
+        table->OnAskCanDuplicate(*table, *field, canDuplicate);
+    return canDuplicate;
 }
 
 double GetFieldFloat(const TField &field)

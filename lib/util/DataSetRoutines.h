@@ -9,6 +9,7 @@
 
 class TDatabase;
 class TDataSet;
+class TDBGrid;
 class TField;
 class TTable;
 
@@ -20,11 +21,17 @@ bool HasSingleFieldIndex(TTable &table, const QString &fieldName, bool caseSensi
 void GetMasterKeyFields(TTable &table, QList<TField *> &list);
 bool HasFilterDefined(const TDataSet &dataSet);
 bool IsDataSetEmpty(const TDataSet &dataSet);
+bool GridShowsField(const TField *field, const TDBGrid &grid);
 QString FieldNamesToStr(const QList<TField *> &fields, const QString &sep);
+// The readable name of a dataset in messages: a TFTable's display label when it differs from its
+// table name (also an empty one), else the table name, else the component name.
 QString GetDataSetCaption(const TDataSet &dataSet);
 bool IsQuotedLiteralField(const TField *field);
+// A stored field that is not a BLOB: what sorting, tab stops and duplication work with.
 bool IsPlainDataField(const TField *field);
-bool CanDuplicateField(const TField *field);
+inline bool IsOrderableField(const TField *field) { return IsPlainDataField(field); }
+// The field can be modified now and the table's OnAskCanDuplicate handler does not refuse.
+bool CanDuplicateField(TField *field);
 double GetFieldFloat(const TField &field);
 
 // Values and records.

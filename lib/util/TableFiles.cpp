@@ -1,8 +1,10 @@
 #include "lib/util/TableFiles.h"
 
+#include "lib/controls/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
+#include "platform/sys/SysErrors.h"
 
 namespace {
 
@@ -80,4 +82,24 @@ bool DeleteTable(TDatabase &database, const QString &databaseName, const QString
         return false;
     table->DeleteTable();
     return true;
+}
+
+void DeleteAuxTableFiles(TFTable &table)
+{
+    Assert(table.Active(), QStringLiteral("Tabulka musi byt otevrena v DeleteAuxTableFiles"), QStringLiteral("TableFiles"));
+    table.Close();
+    try {
+        table.UpdateIndexDefs();
+        const QList<TIndexDef> indexes = table.IndexDefs().list();
+        inTransaction(*table.Database(), [&] {
+            for (const TIndexDef &def : indexes)
+                if (!def.Options.testFlag(ixPrimary))
+                    table.DeleteIndex(def.Name);
+        });
+    } catch (...) {
+        table.Open();
+        throw;
+    }
+    table.SetIndexName(QString());
+    table.Open();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TDatabase;
+class TFTable;
 class TTable;
 
 // Tables as whole units inside their databases (a folder or an alias of the connection): a second
@@ -18,3 +19,6 @@ void CopyTable(TDatabase &database, const QString &sourceDatabase, const QString
 void RenameTable(TDatabase &database, const QString &databaseName, const QString &oldName, const QString &newName);
 // False when there is no such table.
 bool DeleteTable(TDatabase &database, const QString &databaseName, const QString &tableName);
+// Drops the table's secondary indexes (the sort orders a run added among them) and reopens it in the
+// order of its primary key; the key and the records stay. The table must be open.
+void DeleteAuxTableFiles(TFTable &table);

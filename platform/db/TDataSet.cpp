@@ -125,8 +125,13 @@ void TDataSet::openDataSet()
     try {
         InternalOpen();
         bindFields();
+        checkFilterFields();
         m_cursorOpen = true;
+        // The cursor was made before the fields were bound: the filter narrows it now.
+        if (HasFilterCondition())
+            InternalFilterChanged();
     } catch (...) {
+        m_cursorOpen = false;
         InternalClose();
         throw;
     }
@@ -755,16 +760,44 @@ QVariant TDataSet::Lookup(const QString &keyFields, const QVariant &keyValues, c
 
 // --- filtering
 
-void TDataSet::SetFilter(const QString &text)
+void TDataSet::filterChanged()
 {
-    if (text == m_filter)
-        return;
-    m_filter = text;
     if (Active() && m_filtered) {
         CheckBrowseMode();
         InternalFilterChanged();
         First();
     }
+}
+
+// The text names fields only the open dataset knows; a name it does not have makes the text bad.
+void TDataSet::checkFilterFields() const
+{
+    for (const QString &name : m_filterExpression.fieldNames())
+        if (!FindField(name))
+            throw EDatabaseError(QStringLiteral("Chybný text filtru \"%1\": pole '%2' nenalezeno.")
+                                     .arg(m_filter, name));
+}
+
+void TDataSet::SetFilter(const QString &text)
+{
+    if (text == m_filter)
+        return;
+    TFilterExpression expression = TFilterExpression::parse(text, m_filterOptions.testFlag(foCaseInsensitive),
+                                                            m_filterOptions.testFlag(foNoPartialCompare));
+    const QString savedText = m_filter;
+    std::swap(m_filterExpression, expression);
+    m_filter = text;
+    if (m_cursorOpen) {
+        try {
+            checkFilterFields();
+        } catch (...) {
+            std::swap(m_filterExpression, expression);
+            m_filter = savedText;
+            throw;
+        }
+    }
+    m_hasFilterText = !text.trimmed().isEmpty();
+    filterChanged();
 }
 
 void TDataSet::SetFiltered(bool value)
@@ -783,33 +816,28 @@ void TDataSet::SetFilterOptions(TFilterOptions options)
 {
     if (options == m_filterOptions)
         return;
+    m_filterExpression = TFilterExpression::parse(m_filter, options.testFlag(foCaseInsensitive),
+                                                  options.testFlag(foNoPartialCompare));
     m_filterOptions = options;
-    if (Active() && m_filtered) {
-        CheckBrowseMode();
-        InternalFilterChanged();
-        First();
-    }
+    filterChanged();
 }
 
 void TDataSet::SetOnFilterRecord(TFilterRecordEvent handler)
 {
     m_onFilterRecord = std::move(handler);
-    if (Active() && m_filtered) {
-        CheckBrowseMode();
-        InternalFilterChanged();
-        First();
-    }
+    filterChanged();
 }
 
 bool TDataSet::HasFilterCondition() const
 {
-    // The filter text joins the condition once its parser is connected; until then only the handler.
-    return m_filtered && m_onFilterRecord;
+    return m_cursorOpen && m_filtered && (m_onFilterRecord || m_hasFilterText);
 }
 
+// The filter text first, then the handler for the records that pass it; FindFirst and its kin use
+// both whether or not the dataset is filtered.
 bool TDataSet::RecordAccepted(const QVariantList &columns)
 {
-    if (!m_onFilterRecord)
+    if (!m_cursorOpen || (!m_onFilterRecord && !m_hasFilterText))
         return true;
     QVariantList buffer = BlankBuffer();
     for (const auto &f : m_fields)
@@ -822,7 +850,10 @@ bool TDataSet::RecordAccepted(const QVariantList &columns)
     m_state = dsFilter;
     bool accept = true;
     try {
-        m_onFilterRecord(*this, accept);
+        if (m_hasFilterText)
+            accept = m_filterExpression.matches([this](const QString &name) { return FieldByName(name)->Value(); });
+        if (accept && m_onFilterRecord)
+            m_onFilterRecord(*this, accept);
     } catch (...) {
         m_state = saved;
         m_tempBuffer = savedTemp;

@@ -3,6 +3,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/TField.h"
 #include "platform/db/TFieldDefs.h"
+#include "platform/db/TFilterExpression.h"
 
 #include <QByteArray>
 #include <QList>
@@ -190,8 +191,8 @@ protected:
     virtual void InternalFilterChanged() { InternalRefresh(); }
     virtual void InternalFirstOnInsert(bool append) { (void)append; }
 
-    // Whether a record passes OnFilterRecord (and, once connected, the filter text); for subclasses
-    // that build their cursor.
+    // Whether a record passes OnFilterRecord and the filter text; for subclasses that build their
+    // cursor. The condition applies once the fields are bound (after InternalOpen).
     bool RecordAccepted(const QVariantList &columns);
     bool HasFilterCondition() const;
     void fire(const TDataSetNotifyEvent &handler) { if (handler) handler(*this); }
@@ -222,6 +223,8 @@ private:
     void bindFields();
     void beginInsertAppend(bool append);
     int findRecord(bool restart, bool forward);
+    void filterChanged();
+    void checkFilterFields() const;
     void notifySources(TDataEvent event, TField *field);
 
     std::vector<std::unique_ptr<TField>> m_fields;
@@ -240,6 +243,8 @@ private:
     QString m_filter;
     bool m_filtered = false;
     TFilterOptions m_filterOptions;
+    TFilterExpression m_filterExpression; // the filter text, parsed when it or its options change
+    bool m_hasFilterText = false;
     TFilterRecordEvent m_onFilterRecord;
     int m_disableCount = 0;
     bool m_stateChangedWhileDisabled = false;

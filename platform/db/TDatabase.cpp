@@ -3,6 +3,7 @@
 #include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqliteStatement.h"
+#include "platform/db/TLockManager.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -52,11 +53,52 @@ TDatabase::TDatabase(const QString &folder)
     execPlain(m_db, "PRAGMA foreign_keys=OFF");
     if (!isMemory(m_folder))
         execPlain(m_db, "PRAGMA journal_mode=WAL");
+    m_userName = qEnvironmentVariable("USER");
+    installLockManagers();
 }
 
 TDatabase::~TDatabase()
 {
+    m_lockManagers.clear();
     sqlite3_close_v2(m_db);
+}
+
+void TDatabase::installLockManagers()
+{
+    m_lockHooks.AcquireTable = [this](const QString &folder, const QString &table, bool exclusive) {
+        if (TLockManager *locks = LockManager(folder))
+            locks->acquireTable(table, exclusive);
+    };
+    m_lockHooks.ReleaseTable = [this](const QString &folder, const QString &table, bool exclusive) {
+        if (TLockManager *locks = LockManager(folder))
+            locks->releaseTable(table, exclusive);
+    };
+    m_lockHooks.LockRecord = [this](const QString &folder, const QString &table, const QString &recordKey) {
+        if (TLockManager *locks = LockManager(folder))
+            locks->lockRecord(table, recordKey);
+    };
+    m_lockHooks.UnlockRecord = [this](const QString &folder, const QString &table, const QString &recordKey) {
+        if (TLockManager *locks = LockManager(folder))
+            locks->unlockRecord(table, recordKey);
+    };
+}
+
+TLockManager *TDatabase::LockManager(const QString &folder)
+{
+    if (folder.isEmpty() || isMemory(folder))
+        return nullptr;
+    const QString clean = cleanFolder(folder);
+    auto it = m_lockManagers.find(clean);
+    if (it == m_lockManagers.end())
+        it = m_lockManagers.emplace(clean, std::make_unique<TLockManager>(clean, m_userName)).first;
+    return it->second.get();
+}
+
+void TDatabase::SetUserName(const QString &name)
+{
+    m_userName = name;
+    for (auto &[folder, locks] : m_lockManagers)
+        locks->setUserName(name);
 }
 
 void TDatabase::attach(const QString &alias, const QString &folder)
@@ -211,7 +253,10 @@ bool TDatabase::TableExists(const QString &schema, const QString &table) const
 
 QStringList TDatabase::TableNames(const QString &schema) const
 {
+    // The engine's own tables (sqlite_…) and the layer's (tovrel_…) are none of the program's.
     SqliteStatement st(m_db, QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type='table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                            "AND name NOT LIKE 'tovrel\\_%' ESCAPE '\\' "
                                             "ORDER BY name").arg(schema));
     QStringList names;
     while (st.step())

@@ -7,8 +7,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 struct sqlite3;
+class TLockManager;
 
 // Where the lock table of each data folder plugs in. Every call names the folder that holds the table;
 // a refused lock throws.
@@ -22,6 +25,8 @@ struct TLockHooks
 
 // One connection to the tables of a data folder ("tables.sqlite"), with the files of other folders
 // attached under their aliases so that SQL can join them ("alias.TABLE") and one transaction spans them.
+// By default the table and record locks go to the lock table of each folder it works on, kept by one
+// lock manager per folder under this database's user name.
 class TDatabase
 {
 public:
@@ -76,6 +81,12 @@ public:
     void SetLockHooks(TLockHooks hooks) { m_lockHooks = std::move(hooks); }
     const TLockHooks &LockHooks() const { return m_lockHooks; }
 
+    // The name other users see on the locks of this database.
+    const QString &UserName() const { return m_userName; }
+    void SetUserName(const QString &name);
+    // The lock manager of a folder, made on first use; none for a database in memory.
+    TLockManager *LockManager(const QString &folder);
+
 private:
     struct OpenCount
     {
@@ -84,6 +95,7 @@ private:
     };
     static QString key(const QString &schema, const QString &table);
     void attach(const QString &alias, const QString &folder);
+    void installLockManagers();
 
     QString m_folder;
     sqlite3 *m_db = nullptr;
@@ -92,5 +104,7 @@ private:
     quint64 m_globalVersion = 0;
     QHash<QString, OpenCount> m_open;
     TLockHooks m_lockHooks;
+    QString m_userName;
+    std::map<QString, std::unique_ptr<TLockManager>> m_lockManagers; // by folder
     int m_generatedAliases = 0;
 };

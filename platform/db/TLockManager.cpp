@@ -196,11 +196,13 @@ void TLockManager::fail(const QString &what) const
 
 void TLockManager::open()
 {
-    const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/tables.sqlite"));
+    const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + fileName());
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         fail(QStringLiteral("Nelze otevřít data pro zámky"));
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    // The locks matter only while their holders live: a lost last change after a power cut is harmless.
     if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK
         || sqlite3_exec(m_db, schemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(QStringLiteral("Nelze připravit tabulku zámků"));
 
@@ -327,6 +329,12 @@ void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
         .bind(3, recordKey)
         .bind(4, qint64(Record))
         .step();
+}
+
+void TLockManager::setUserName(const QString &userName)
+{
+    Statement(m_db, "UPDATE tovrel_sessions SET user_name = ? WHERE id = ?").bind(1, userName).bind(2, m_self.id).step();
+    m_self.userName = userName;
 }
 
 bool TLockManager::inUseByOthers() const

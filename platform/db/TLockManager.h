@@ -6,8 +6,9 @@
 struct sqlite3;
 
 // Table and record locks between the processes that work on one data folder. The locks live in a
-// table of the folder's own database file and every change to them runs under SQLite's write lock,
-// so two processes never decide on the same lock at once. A process that died leaves rows behind:
+// file of their own beside the folder's tables ("tables.locks"), so that a lock never waits for a
+// transaction on the tables and never shows among them or in their copies. Every change to them runs
+// under SQLite's write lock, so two processes never decide on the same lock at once. A process that died leaves rows behind:
 // they are recognised (the process is gone, or its session byte in the folder's session file is no
 // longer locked) and removed before any decision.
 class TLockManager
@@ -22,6 +23,9 @@ public:
     void releaseTable(const QString &table, bool exclusive);
     void lockRecord(const QString &table, const QString &recordKey);
     void unlockRecord(const QString &table, const QString &recordKey);
+    void setUserName(const QString &userName);
+
+    static QString fileName() { return QStringLiteral("tables.locks"); }
 
     bool inUseByOthers() const;
     QStringList userNames() const;

@@ -157,8 +157,10 @@ void TTable::InternalOpen()
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
     db->RegisterOpen(m_schema, m_ident, m_exclusive);
     m_registered = true;
-    if (db->LockHooks().AcquireTable)
+    if (db->LockHooks().AcquireTable) {
         db->LockHooks().AcquireTable(db->FolderOfSchema(m_schema), m_ident, m_exclusive);
+        m_tableLocked = true;
+    }
     readFieldDefs();
     UpdateIndexDefs();
     prepareStatements();
@@ -169,16 +171,22 @@ void TTable::InternalOpen()
 
 void TTable::InternalClose()
 {
+    if (!m_lockedKey.isEmpty())
+        InternalCancel(); // a record closed while edited gives its lock back
     m_readStmt.reset();
+    m_insertStmt.reset();
+    m_updateStmt.reset();
     m_index.clear();
     m_index.shrink_to_fit();
     m_visible.clear();
     m_visible.shrink_to_fit();
     m_cachedRow = -1;
-    m_lockedKey.clear();
     if (m_registered) {
         m_registered = false;
         m_database->UnregisterOpen(m_schema, m_ident, m_exclusive);
+    }
+    if (m_tableLocked) {
+        m_tableLocked = false;
         if (m_database->LockHooks().ReleaseTable)
             m_database->LockHooks().ReleaseTable(m_database->FolderOfSchema(m_schema), m_ident, m_exclusive);
     }
@@ -587,47 +595,46 @@ void TTable::InternalCancel()
     m_lockedKey.clear();
 }
 
+void TTable::prepareWrites()
+{
+    QStringList names;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (Fields(i)->FieldNo() > 0)
+            names << quoted(Fields(i)->FieldName());
+    QStringList marks(names.size(), QStringLiteral("?"));
+    QStringList sets;
+    for (const QString &n : names)
+        sets << n + QStringLiteral("=?");
+    TDatabase *db = database();
+    m_insertStmt = std::make_unique<SqliteStatement>(
+        db->Handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    m_updateStmt = std::make_unique<SqliteStatement>(
+        db->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
+}
+
 void TTable::InternalPost()
 {
     TDataSet::InternalPost();
     TDatabase *db = database();
-    QStringList names;
-    QVariantList values;
-    const QVariantList &buffer = RecordBuffer();
-    for (int i = 0; i < FieldCount(); ++i) {
-        const TField *f = Fields(i);
-        if (f->FieldNo() <= 0)
-            continue;
-        names << quoted(f->FieldName());
-        values << buffer[i];
-    }
+    if (!m_insertStmt)
+        prepareWrites();
     const bool inserting = State() == dsInsert;
     const qint64 oldRow = !inserting && CursorPosition() >= 0 && CursorPosition() < visibleCount()
         ? visibleAt(CursorPosition()) : -1;
+    if (!inserting && oldRow < 0)
+        throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
-    qint64 rowid = oldRow;
-    if (inserting) {
-        QStringList marks(names.size(), QStringLiteral("?"));
-        SqliteStatement st(db->Handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(qualifiedName(), names.join(QLatin1Char(',')),
-                                                  marks.join(QLatin1Char(','))));
-        for (int i = 0; i < values.size(); ++i)
-            st.bind(i + 1, values[i]);
-        st.exec();
-        rowid = sqlite3_last_insert_rowid(db->Handle());
-    } else {
-        if (oldRow < 0)
-            throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
-        QStringList sets;
-        for (const QString &n : names)
-            sets << n + QStringLiteral("=?");
-        SqliteStatement st(db->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
-                                             .arg(qualifiedName(), sets.join(QLatin1Char(','))));
-        for (int i = 0; i < values.size(); ++i)
-            st.bind(i + 1, values[i]);
-        st.bind(int(values.size()) + 1, oldRow);
-        st.exec();
-    }
+    SqliteStatement &st = inserting ? *m_insertStmt : *m_updateStmt;
+    const QVariantList &buffer = RecordBuffer();
+    int parameter = 0;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (Fields(i)->FieldNo() > 0)
+            st.bind(++parameter, buffer[i]);
+    if (!inserting)
+        st.bind(++parameter, oldRow);
+    st.exec();
+    const qint64 rowid = inserting ? sqlite3_last_insert_rowid(db->Handle()) : oldRow;
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
@@ -663,7 +670,16 @@ void TTable::afterWrite(qint64 rowid, bool removeFirst)
     m_index.insert(at, rowid);
     m_version = m_database->TableVersion(m_schema, m_ident);
     computeBounds();
-    if (m_useVisible && indexPosition >= m_lo && indexPosition < m_hi && RecordAccepted(columns)) {
+    const bool inWindow = indexPosition >= m_lo && indexPosition < m_hi;
+    if (!m_useVisible) {
+        // The row's place is known: no search for it.
+        if (inWindow)
+            SetCursorPosition(indexPosition - m_lo);
+        else
+            reposition(-1);
+        return;
+    }
+    if (inWindow && RecordAccepted(columns)) {
         const auto vat = std::partition_point(m_visible.begin(), m_visible.end(),
                                               [&](qint64 r) { return !after(r); });
         m_visible.insert(vat, rowid);

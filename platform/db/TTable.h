@@ -121,6 +121,7 @@ private:
     void checkInactive() const;
     void readFieldDefs();
     void prepareStatements();
+    void prepareWrites();
     void makeKeyParts();
     void buildIndexList();
     void buildWindow();
@@ -154,6 +155,7 @@ private:
     bool m_exclusive = false;
     bool m_readOnly = false;
     bool m_registered = false;
+    bool m_tableLocked = false;
     QString m_indexName;
     QString m_indexFieldNames;
     TIndexDefs m_indexDefs;
@@ -179,5 +181,8 @@ private:
     QVariantList m_cachedColumns;
     QString m_lockedKey;
 
+    // Prepared once per open: reading a row by id, appending and rewriting a record.
     std::unique_ptr<SqliteStatement> m_readStmt;
+    std::unique_ptr<SqliteStatement> m_insertStmt;
+    std::unique_ptr<SqliteStatement> m_updateStmt;
 };

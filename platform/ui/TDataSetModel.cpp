@@ -53,7 +53,16 @@ void TDataSetModel::SetColumns(const QStringList &fieldNames)
 
 TField *TDataSetModel::ColumnField(int column) const
 {
-    return column >= 0 && column < m_columns.size() ? m_columns[column] : nullptr;
+    if (column < 0 || column >= m_columns.size())
+        return nullptr;
+    // Closing a dataset frees its fields before every link has heard of it; a column whose field
+    // is gone reads as none until the columns are rebuilt.
+    TField *field = m_columns[column];
+    const TDataSet *ds = DataSet();
+    for (int i = 0; ds && i < ds->FieldCount(); ++i)
+        if (ds->Fields(i) == field)
+            return field;
+    return nullptr;
 }
 
 int TDataSetModel::ColumnOf(const TField *field) const

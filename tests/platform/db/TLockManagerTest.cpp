@@ -1,8 +1,8 @@
+#include "ChildProcess.h"
+
 #include "platform/db/DbErrors.h"
 #include "platform/db/TLockManager.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,16 +14,10 @@ namespace {
 
 const char *const folderVariable = "TOVREL_LOCK_CHILD_FOLDER";
 const char *const userVariable = "TOVREL_LOCK_CHILD_USER";
-const QByteArray childPrefix = "child: ";
 
 QByteArray refusedWith(int code)
 {
     return QByteArray("REFUSED ") + QByteArray::number(code);
-}
-
-void reply(const std::string &line)
-{
-    std::cout << childPrefix.constData() << line << std::endl;
 }
 
 // The second process: this executable run with the child test selected. It holds one lock manager
@@ -33,7 +27,7 @@ TEST(LockChild, DISABLED_Serve)
     if (qEnvironmentVariableIsEmpty(folderVariable))
         GTEST_SKIP() << "runs only as the child of the lock tests";
     TLockManager locks(qEnvironmentVariable(folderVariable), qEnvironmentVariable(userVariable));
-    reply("READY");
+    ChildProcess::reply("READY");
     std::string line;
     while (std::getline(std::cin, line)) {
         const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
@@ -46,71 +40,12 @@ TEST(LockChild, DISABLED_Serve)
                 locks.releaseTable(words.value(1), words.value(2) == u"exclusive");
             else if (words.value(0) == u"lock")
                 locks.lockRecord(words.value(1), words.value(2));
-            reply("OK");
+            ChildProcess::reply("OK");
         } catch (const EDBEngineError &e) {
-            reply("REFUSED " + std::to_string(e.Errors(0).ErrorCode) + ' ' + e.what());
+            ChildProcess::reply("REFUSED " + std::to_string(e.Errors(0).ErrorCode) + ' ' + e.what());
         }
     }
 }
-
-class ChildProcess
-{
-public:
-    ChildProcess(const QString &folder, const QString &user)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(folderVariable), folder);
-        env.insert(QString::fromLatin1(userVariable), user);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
-        if (exe.isEmpty())
-            exe = QCoreApplication::applicationFilePath();
-        m_process.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
-                              QStringLiteral("--gtest_filter=LockChild.DISABLED_Serve")});
-        m_ready = m_process.waitForStarted() && nextLine() == "READY";
-    }
-    ~ChildProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.write("quit\n");
-            m_process.closeWriteChannel();
-            if (!m_process.waitForFinished())
-                m_process.kill();
-        }
-    }
-
-    bool ready() const { return m_ready; }
-
-    QByteArray send(const QByteArray &command)
-    {
-        m_process.write(command + '\n');
-        return nextLine();
-    }
-
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    // The next line the child answers with; gtest's own output is passed over.
-    QByteArray nextLine()
-    {
-        for (;;) {
-            while (!m_process.canReadLine())
-                if (!m_process.waitForReadyRead(30000))
-                    return QByteArray("<no answer>");
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith(childPrefix))
-                return line.mid(childPrefix.size());
-        }
-    }
-
-    QProcess m_process;
-    bool m_ready = false;
-};
 
 class LockManager : public testing::Test
 {
@@ -118,6 +53,11 @@ protected:
     QTemporaryDir dir;
     const QString childUser = QStringLiteral("Jana Nováková");
     const QString parentUser = QStringLiteral("Petr Svoboda");
+
+    QMap<QString, QString> childEnvironment() const
+    {
+        return {{QString::fromLatin1(folderVariable), dir.path()}, {QString::fromLatin1(userVariable), childUser}};
+    }
 
     template <typename F>
     EDBEngineError refusal(F &&action)
@@ -134,7 +74,7 @@ protected:
 
 TEST_F(LockManager, TableOpensConflictBetweenProcesses)
 {
-    ChildProcess child(dir.path(), childUser);
+    ChildProcess child(QStringLiteral("LockChild.DISABLED_Serve"), childEnvironment());
     ASSERT_TRUE(child.ready());
     TLockManager locks(dir.path(), parentUser);
     EXPECT_TRUE(locks.inUseByOthers());
@@ -162,7 +102,7 @@ TEST_F(LockManager, TableOpensConflictBetweenProcesses)
 
 TEST_F(LockManager, TableStaysOpenUntilEveryOpenIsReleased)
 {
-    ChildProcess child(dir.path(), childUser);
+    ChildProcess child(QStringLiteral("LockChild.DISABLED_Serve"), childEnvironment());
     ASSERT_TRUE(child.ready());
     TLockManager locks(dir.path(), parentUser);
     locks.acquireTable(QStringLiteral("CDENIK"), false);
@@ -175,7 +115,7 @@ TEST_F(LockManager, TableStaysOpenUntilEveryOpenIsReleased)
 
 TEST_F(LockManager, RecordLockOfAnotherProcessIsRefusedNamingItsUser)
 {
-    ChildProcess child(dir.path(), childUser);
+    ChildProcess child(QStringLiteral("LockChild.DISABLED_Serve"), childEnvironment());
     ASSERT_TRUE(child.ready());
     TLockManager locks(dir.path(), parentUser);
 
@@ -196,7 +136,7 @@ TEST_F(LockManager, LocksOfADeadProcessAreReleased)
 {
     TLockManager locks(dir.path(), parentUser);
     {
-        ChildProcess child(dir.path(), childUser);
+        ChildProcess child(QStringLiteral("LockChild.DISABLED_Serve"), childEnvironment());
         ASSERT_TRUE(child.ready());
         ASSERT_EQ(child.send("open CDENIK exclusive"), "OK");
         ASSERT_EQ(child.send("lock CDENIK 5"), "OK");

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TExIniFile;
+class TForm;
+
+// Agenda forms by class name, whatever module owns them. The modules live above the data layer, so
+// each registers its opener here when the program registers its modules.
+
+// Answers the module's form named ClassName (compared ignoring case): shown, and created when not open,
+// when Open; nullptr when the module has no such form or it is not open and Open is false. Known tells
+// whether the module knows the class name, Activated whether an open form was only brought forward.
+using TAgendaFormOpener = std::function<TForm *(const QString &className, bool &activated, bool open, bool &known)>;
+
+// The modules in the order they are asked.
+enum class TAgendaModule { LedgerCodeLists, GeneralCodeLists, Accounting, Stock, Payroll, Assets, Office };
+
+// An empty opener removes the module's registration.
+void SetAgendaFormOpener(TAgendaModule module, TAgendaFormOpener opener);
+
+// The first form answered by the openers in module order; Activated and Known are those left by that
+// opener, or by the last one asked when none answered.
+TForm *GetAgendaForm(const QString &className, bool &activated, bool open, bool &known);
+
+// Reopens a form the user had open: nothing when NeedsCompany and no company is open, or when FormRef
+// is set; otherwise the form is created when the key of its class name in the section "StartUp" of
+// the user's settings file reads true.
+void RestoreStartUpForm(TExIniFile &ini, const QString &className, const std::function<TForm *()> &create,
+                        TForm *&formRef, bool needsCompany);
+
+// The first data form with a record being edited, inserted or keyed; filled by the form framework.
+struct TDataFormServices
+{
+    static std::function<TForm *()> FindEditingDataForm;
+};
+
+// False, after telling the user which form holds it, when a data form has an unsaved record.
+bool CheckNoUnsavedForm();

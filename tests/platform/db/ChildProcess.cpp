@@ -1,0 +1,64 @@
+#include "ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include <iostream>
+
+namespace {
+const QByteArray childPrefix = "child: ";
+}
+
+ChildProcess::ChildProcess(const QString &childTest, const QMap<QString, QString> &environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
+    if (exe.isEmpty())
+        exe = QCoreApplication::applicationFilePath();
+    m_process.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
+                          QStringLiteral("--gtest_filter=") + childTest});
+    m_ready = m_process.waitForStarted() && nextLine() == "READY";
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.write("quit\n");
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished())
+            m_process.kill();
+    }
+}
+
+QByteArray ChildProcess::send(const QByteArray &command)
+{
+    m_process.write(command + '\n');
+    return nextLine();
+}
+
+void ChildProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+void ChildProcess::reply(const std::string &line)
+{
+    std::cout << childPrefix.constData() << line << std::endl;
+}
+
+QByteArray ChildProcess::nextLine()
+{
+    for (;;) {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(30000))
+                return QByteArray("<no answer>");
+        const QByteArray line = m_process.readLine().trimmed();
+        if (line.startsWith(childPrefix))
+            return line.mid(childPrefix.size());
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+
+#include <string>
+
+// A second process for the tests of locks between processes: this test executable run with one hidden
+// (DISABLED_) child test selected. The child announces itself with "READY" and answers each command line
+// with one line; its lines carry a prefix so that the test framework's own output is passed over.
+class ChildProcess
+{
+public:
+    ChildProcess(const QString &childTest, const QMap<QString, QString> &environment);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    bool ready() const { return m_ready; }
+    QByteArray send(const QByteArray &command); // the child's answer
+    void kill();
+
+    // For the child: one answer line to the parent.
+    static void reply(const std::string &line);
+
+private:
+    QByteArray nextLine();
+
+    QProcess m_process;
+    bool m_ready = false;
+};
