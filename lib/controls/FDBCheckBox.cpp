@@ -44,13 +44,22 @@ void TFDBCheckBox::nextCheckState()
 void TFDBCheckBox::focusInEvent(QFocusEvent *event)
 {
     TDBCheckBox::focusInEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    // Coming back from another window or a popup is no entry; the first focus of a new form is.
+    if (m_inside)
         return;
+    m_inside = true;
     m_stateAtEntry = checkState();
     m_changedSinceEntry = false;
     TDataSet *ds = m_keys.DataSet();
     if (ds && ds->State() == dsInsert && Field() && Field()->IsNull())
         RunShowingErrors([this] { DoDefaultDBValue(Field()); });
+}
+
+void TFDBCheckBox::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_inside = false;
+    TDBCheckBox::focusOutEvent(event);
 }
 
 void TFDBCheckBox::contextMenuEvent(QContextMenuEvent *event)

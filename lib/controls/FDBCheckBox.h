@@ -37,6 +37,7 @@ protected:
     void nextCheckState() override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -45,6 +46,7 @@ private:
     void enter();
 
     TInterfaceMode m_interfaceMode = imOld;
+    bool m_inside = false;
     bool m_changedSinceEntry = false;
     Qt::CheckState m_stateAtEntry = Qt::Unchecked;
     QPointer<TFFieldsInfo> m_fieldsInfo;

@@ -117,9 +117,10 @@ void TFDBEdit::DoKeyEnterPress(QWidget *sender, QWidget *&nextControl)
 
 void TFDBEdit::focusInEvent(QFocusEvent *event)
 {
-    const bool entering = !m_exiting && event->reason() != Qt::ActiveWindowFocusReason
-        && event->reason() != Qt::PopupFocusReason;
+    // Coming back from another window or a popup is no entry; the first focus of a new form is.
+    const bool entering = !m_inside && !m_exiting;
     if (entering) {
+        m_inside = true;
         SetFrame(true);
         m_enteringClick = event->reason() == Qt::MouseFocusReason;
     }
@@ -140,8 +141,9 @@ void TFDBEdit::focusOutEvent(QFocusEvent *event)
     m_exiting = true;
     TDBEdit::focusOutEvent(event);
     m_exiting = false;
+    m_inside = QApplication::focusWidget() == this;
     // A value the field refused kept the focus here; the user goes on typing, not in the frame.
-    if (QApplication::focusWidget() == this)
+    if (m_inside)
         SetFrame(false);
 }
 

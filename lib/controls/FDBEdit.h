@@ -67,6 +67,7 @@ private:
 
     TInterfaceMode m_interfaceMode = imOld;
     bool m_frame = false;
+    bool m_inside = false;
     bool m_exiting = false;
     bool m_enteringClick = false;
     QColor m_normalColor;

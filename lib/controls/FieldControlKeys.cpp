@@ -110,6 +110,7 @@ void TFieldKeys::DeleteRecords(bool readOnly)
     TDataSet *ds = DataSet();
     if (!ds || readOnly || ds->IsEmpty() || !ds->CanModify())
         return;
+    m_marks.Attach(); // the source may show another table since the control last looked
     if (m_marks.Count() > 0)
         m_marks.DeleteMarked();
     else

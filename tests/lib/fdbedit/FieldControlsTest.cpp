@@ -116,6 +116,12 @@ protected:
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
     }
+    // Types text also beyond ASCII: each character with its key code as a keyboard sends it.
+    static void type(QWidget *w, const QString &text)
+    {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
     int kodValue() const { return table->FieldByName(Kod)->AsInteger(); }
     QString nazevValue() const { return table->FieldByName(Nazev)->AsString(); }
     QStringList marked()
@@ -345,6 +351,7 @@ TEST_F(FieldControlsTest, ShiftF4FillsTheDefaultValue)
 TEST_F(FieldControlsTest, F4OnAReadOnlyEditCopiesNothing)
 {
     nazev->SetReadOnly(true);
+    focus(kod); // the form opened on the first field; it has to be entered anew
     table->Append();
     focus(nazev);
     ASSERT_EQ(nazevValue(), QStringLiteral("Nový")); // entering took the default
@@ -382,6 +389,7 @@ TEST_F(FieldControlsTest, CtrlYWithMarkedRecordsAsksOnceAndDeletesThem)
     table->SetRecNo(4);
     table->MarkedRows().SetCurrentMarked(true);
     table->SetRecNo(1);
+    table->ConfirmUsrDelete = true; // the question comes from the table's confirmation
     focus(kod);
     messages.Answer(IDYES);
     key(Qt::Key_Y, Ctrl);
@@ -435,7 +443,7 @@ TEST_F(FieldControlsTest, F9StoresTheRecord)
 {
     table->SetRecNo(3);
     focus(nazev);
-    QTest::keyClicks(nazev, QStringLiteral("Nové"));
+    type(nazev, QStringLiteral("Nové"));
     key(Qt::Key_F9);
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_EQ(nazevValue(), QStringLiteral("Nové"));

@@ -223,6 +223,13 @@ TEST_F(RecordMenuTest, OtherItemsGoToTheHandler)
 
 // --- the memo window
 
+// Types text also beyond ASCII: each character with its key code as a keyboard sends it.
+void type(QWidget *w, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
 class MemoEditTest : public ::testing::Test
 {
 protected:
@@ -252,7 +259,7 @@ TEST_F(MemoEditTest, EscKeepsTheEditedText)
 {
     memo->Setup(QStringLiteral("řádek"), QString(), false, false);
     const TModalResult result = run([](QTextEdit *editor) {
-        QTest::keyClicks(editor, QStringLiteral(" navíc"));
+        type(editor, QStringLiteral(" navíc"));
         QTest::keyClick(editor, Qt::Key_Escape);
     });
     EXPECT_EQ(result, mrOk);
