@@ -298,6 +298,7 @@ bool DuplicateFieldValue(TDataSet &dataSet, TField &field, const TDuplicateQuery
         const bool atEnd = wasInsert && dataSet.Eof();
         dataSet.Cancel();
         if (atEnd) {
+            dataSet.Last(); // a cancelled append leaves the cursor where the append started
             previous = field.Value();
         } else if (dataSet.MoveBy(-1) == -1) {
             previous = field.Value();

@@ -592,8 +592,10 @@ void TDataSet::UpdateRecord()
 
 void TDataSet::DisableControls()
 {
-    if (m_disableCount++ == 0)
+    if (m_disableCount++ == 0) {
         m_stateChangedWhileDisabled = false;
+        m_closedWhileDisabled = false;
+    }
 }
 
 void TDataSet::EnableControls()
@@ -602,7 +604,7 @@ void TDataSet::EnableControls()
         return;
     if (m_stateChangedWhileDisabled)
         notifySources(deUpdateState, nullptr);
-    notifySources(deDataSetChange, nullptr);
+    notifySources(m_closedWhileDisabled && m_state != dsInactive ? deLayoutChange : deDataSetChange, nullptr);
 }
 
 void TDataSet::DataEvent(TDataEvent event, TField *field)
@@ -616,8 +618,10 @@ void TDataSet::DataEvent(TDataEvent event, TField *field)
     }
     if (m_disableCount == 0)
         notifySources(event, field);
-    else if (event == deUpdateState)
+    else if (event == deUpdateState) {
         m_stateChangedWhileDisabled = true;
+        m_closedWhileDisabled = m_closedWhileDisabled || m_state == dsInactive;
+    }
 }
 
 void TDataSet::notifySources(TDataEvent event, TField *field)

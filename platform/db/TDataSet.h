@@ -248,5 +248,6 @@ private:
     TFilterRecordEvent m_onFilterRecord;
     int m_disableCount = 0;
     bool m_stateChangedWhileDisabled = false;
+    bool m_closedWhileDisabled = false; // the fields were made anew: the links must look them up again
     QList<TDataSource *> m_sources;
 };

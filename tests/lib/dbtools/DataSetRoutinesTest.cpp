@@ -36,6 +36,13 @@ TEST_F(DataSetRoutines, DuplicateCopiesThePreviousRecordsValue)
     EXPECT_EQ(docs->Tag, 0);
     docs->Cancel();
 
+    // appending while on the first record: still the last stored record is the previous one
+    docs->First();
+    docs->Append();
+    ASSERT_TRUE(DuplicateFieldValue(*docs, *field(QStringLiteral("Jmeno"))));
+    EXPECT_EQ(current(*docs, QStringLiteral("Jmeno")), QStringLiteral("Cyril"));
+    docs->Cancel();
+
     // editing the second record takes the first one's value
     docs->First();
     docs->Next();

@@ -203,3 +203,21 @@ TEST_F(DataSetEvents, DataSourceSeesStateAndFieldChanges)
     EXPECT_FALSE(t->ControlsDisabled());
     EXPECT_EQ(seen, (QStringList{"state 1", "record"}));
 }
+
+TEST_F(DataSetEvents, FieldLinkFindsTheNewFieldAfterAReopenWhileControlsAreDisabled)
+{
+    createPeople();
+    auto t = makeTable();
+    TDataSource ds(t.get());
+    TFieldDataLink link;
+    link.SetDataSource(&ds);
+    link.SetFieldName(QStringLiteral("Jmeno"));
+    t->Open();
+    ASSERT_EQ(link.Field(), t->FieldByName("Jmeno"));
+    t->DisableControls();
+    t->Close();
+    t->Open();
+    t->EnableControls();
+    ASSERT_EQ(link.Field(), t->FieldByName("Jmeno"));
+    EXPECT_EQ(link.Field()->FieldName(), QStringLiteral("Jmeno"));
+}
