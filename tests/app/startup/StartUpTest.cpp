@@ -1,5 +1,6 @@
 #include "app/QFMain.h"
 #include "app/StartUp.h"
+#include "app/users/TfmLogon.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
 #include "data/users/CurrentUser.h"
@@ -9,9 +10,12 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,28 @@ TEST_F(StartUpTest, DataOfAnotherVersionRefuseTheStartAndLeaveNoMarker)
     EXPECT_EQ(messages->Last().Caption, QStringLiteral("Tovrel 2006"));
     EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Program nelze spustit.\nNastavení programu je uloženo v ")));
     EXPECT_NE(messages->Last().Text.indexOf(QStringLiteral("již obsahuje data\npro verzi programu 99.")), -1);
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+}
+
+TEST_F(StartUpTest, CancelledLogonEndsWithTheWholeCleanUp)
+{
+    ASSERT_EQ(run([] {
+        CurrentUser().SetPassword(QStringLiteral("tajne"));
+        ASSERT_EQ(CurrentUser().Save(), 1);
+    }), 0);
+
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *logon = qobject_cast<TfmLogon *>(QApplication::activeModalWidget());
+        ASSERT_NE(logon, nullptr);
+        dialogShown = true;
+        logon->btStorno->click();
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(loopReached);
+    EXPECT_EQ(MainForm(), nullptr);
     EXPECT_TRUE(crashMarker().isEmpty());
     EXPECT_TRUE(runFolders().isEmpty());
 }
