@@ -1,0 +1,336 @@
+#include "app/StartUp.h"
+
+#include "app/QFMain.h"
+#include "app/QFUvodni.h"
+#include "app/users/TfmLogon.h"
+#include "data/DataModG.h"
+#include "data/DataModLsys.h"
+#include "data/DataModuleContext.h"
+#include "data/GlobalObjects.h"
+#include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
+#include "data/rights/AccessControl.h"
+#include "data/schema/DataImage.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/util/ExIniFile.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/FileNames.h"
+#include "lib/util/FileTree.h"
+#include "lib/util/QGGenUtils.h"
+#include "platform/db/DbErrors.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int ProgressTotal = 11;
+
+QString title()
+{
+    return PrgParam().GetProductTitle();
+}
+
+void refuse(const QString &text)
+{
+    ShowErrorMsg(title(), text);
+}
+
+QString startRefusal(const QString &detail)
+{
+    return QStringLiteral("Program nelze spustit.\nNastavení programu je uloženo v %1\n\n%2")
+        .arg(QDir::toNativeSeparators(PrgParam().GetCfgFileName()), detail);
+}
+
+// The global objects and the rights vocabulary live for the whole run; the user goes before the rights.
+class ProgramObjects
+{
+public:
+    ProgramObjects(const QString &programDir, const QStringList &arguments)
+        : m_objects(CreateGlobalObjects(programDir, arguments))
+    {
+        CreateAccessControl(PrgParam().GetSubjectKind());
+    }
+    ~ProgramObjects()
+    {
+        m_objects.reset();
+        FreeAccessControl();
+    }
+    ProgramObjects(const ProgramObjects &) = delete;
+    ProgramObjects &operator=(const ProgramObjects &) = delete;
+
+private:
+    std::unique_ptr<TGlobalObjects> m_objects;
+};
+
+bool checkColorDepth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QString message;
+    if (!screen || PrgParam().CheckColorDepth(1, screen->depth(), message))
+        return true;
+    refuse(message);
+    return false;
+}
+
+// Answers whether the start goes on after a previous run that did not reach its clean-up.
+bool handlePreviousCrash(bool isSoleInstance)
+{
+    if (!isSoleInstance || !PrgParam().WasAppStarted())
+        return true;
+    const int answer = ShowWarningMsg(
+        title(),
+        QStringLiteral("Program byl nestandardne ukoncen.\nDatum posledního spuštení: %1\nDoporucujeme provést "
+                       "kontrolu dat.\nChcete spustit program na kontrolu a opravu dat?\n\nAno - spustí program na "
+                       "kontrolu a opravu dat\nNe - spustí program bez kontroly dat\nStorno - ukoncí se")
+            .arg(PrgParam().GetAppStarted()),
+        MB_YESNOCANCEL);
+    if (answer == IDNO)
+        return true;
+    if (answer == IDYES) {
+        const QString repair = GetRepairProgramFile();
+        if (QFileInfo::exists(repair)) {
+            PrgParam().ClearAppStarted();
+            QProcess::startDetached(repair, {});
+        } else {
+            refuse(QStringLiteral("Program %1 nebyl nenalezen.").arg(QDir::toNativeSeparators(repair)));
+        }
+    }
+    return false;
+}
+
+bool checkDataEngine()
+{
+    try {
+        QString message;
+        if (PrgParam().CheckDataEngine(message))
+            return true;
+        refuse(message);
+    } catch (const Exception &e) {
+        refuse(QStringLiteral("Program nelze spustit.\nNastala chyba:\n%1").arg(e.Message()));
+    }
+    return false;
+}
+
+// A fresh installation has no program-wide tables of its own: they come from the data image.
+void installProgramData()
+{
+    const QString station = JoinPath(GetDataPrgDir(), QStringLiteral("GDATA"));
+    if (QFileInfo::exists(station))
+        return;
+    if (!QFileInfo::exists(GetObrazyGDataDir()))
+        BuildDataImage(nullptr);
+    if (CopyDirTree(GetObrazyGDataDir(), station) < 0)
+        throw Exception(QStringLiteral("Nelze zkopírovat data programu do složky %1").arg(QDir::toNativeSeparators(station)));
+}
+
+void connectAndCheckVersion()
+{
+    TBoPrgParam &param = PrgParam();
+    installProgramData();
+    param.ConnectBdeSession(false);
+    const QString version = param.GetDataVersion(param.GetNetFileDir());
+    if (version != param.GetMajorMinorVersion())
+        throw Exception(QStringLiteral("Složka %1 již obsahuje data\npro verzi programu %2,\nale vaše verze programu je %3.")
+                            .arg(QDir::toNativeSeparators(param.GetNetFileDir()), version, param.GetMajorMinorVersion()));
+}
+
+// The shared data could not be connected: the user may go on with the program root's own data.
+bool connectLocalDataInstead(const EDatabaseError &e)
+{
+    TBoPrgParam &param = PrgParam();
+    if (IsSamePath(param.GetNetFileDir(), param.GetProgramRootDir())) {
+        refuse(startRefusal(e.Message()));
+        return false;
+    }
+    const int answer = ShowQuestionMsg(
+        title(),
+        QStringLiteral("Nebyla nalezena data programu %1.\n\nDoporucujeme nejprve zajistit dostupnost dat a poté "
+                       "program spustit znovu.\nPokud program presto spustíte, budou použita lokální data programu "
+                       "\na nebude dostupný puvodní seznam firem.\n\nChcete program ukoncit a zajistit nejprve "
+                       "dostupnost složky s daty?")
+            .arg(QDir::toNativeSeparators(param.GetNetFileDir())),
+        MB_YESNO | MB_ICONERROR);
+    if (answer != IDNO)
+        return false;
+    try {
+        if (param.IsBdeSessionOpen())
+            param.DisconnectBdeSession();
+        param.SetNetFileDir(param.GetProgramRootDir());
+        installProgramData();
+        param.ConnectBdeSession(false);
+        return true;
+    } catch (const Exception &again) {
+        refuse(startRefusal(again.Message()));
+        return false;
+    }
+}
+
+// A refused connection leaves neither the crash marker nor this run's folders behind.
+bool connectData()
+{
+    bool connected = false;
+    try {
+        connectAndCheckVersion();
+        connected = true;
+    } catch (const EDatabaseError &e) {
+        // Our engine is linked into the program: there are no engine libraries that could fail to load.
+        connected = connectLocalDataInstead(e);
+    } catch (const Exception &e) {
+        refuse(startRefusal(e.Message()));
+    }
+    if (!connected) {
+        PrgParam().ClearAppStarted();
+        if (PrgParam().IsBdeSessionOpen())
+            PrgParam().DisconnectBdeSession();
+    }
+    return connected;
+}
+
+bool checkFreeSpace()
+{
+    const auto warn = [](const QString &message, bool ask) {
+        return ShowWarningMsg(title(), message, ask ? MB_YESNO : MB_OK) == IDYES;
+    };
+    const TBoPrgParam &param = PrgParam();
+    if (!CheckFreeDiskSpace(param.GetPrivateDir(), 30, true, true, warn))
+        return false;
+    return IsSamePath(param.GetNetFileDir(), param.GetPrivateDir())
+        || CheckFreeDiskSpace(param.GetNetFileDir(), 5, true, true, warn);
+}
+
+// The data modules of the run, connected to the program data.
+struct DataModules
+{
+    TDataModuleContext context;
+    std::unique_ptr<TdmG> dmG;
+    std::unique_ptr<TdmLsys> dmLsys;
+};
+
+void createDataModules(DataModules &modules, TfmUvodni &splash)
+{
+    modules.context.UserId = [] { return CurrentUser().Id(); };
+    modules.context.UserIniName = [] { return CurrentUser().GetIniFileName(); };
+    modules.dmG = std::make_unique<TdmG>(modules.context);
+    BindProgramWideModule(modules.context, *modules.dmG);
+    TdmG *dmG = modules.dmG.get();
+    PrgParam().SetOnConnectProgramData([dmG](QString &message) { return dmG->ConnectProgramData(message); });
+    QString message;
+    if (!dmG->ConnectProgramData(message))
+        throw Exception(message);
+    splash.StepProgress();
+    modules.dmLsys = std::make_unique<TdmLsys>(modules.context);
+    dmG->SetCompanyModule(TCompanyModule::Lsys, modules.dmLsys.get());
+    splash.StepProgress();
+    // The ledger, cash, assets, stock, payroll and office modules join here once they exist.
+    dmG->ApplyFieldCatalogToAll();
+    splash.StepProgress();
+}
+
+// Under the splash window: the data image, the data modules, the main window and the logon. Answers
+// whether a user is logged on.
+bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm)
+{
+    FormPtr<TfmUvodni> splash = TForm::Create<TfmUvodni>();
+    HourglassScope hourglass;
+    splash->SetProgressRange(0, ProgressTotal);
+    splash->show();
+    splash->repaint();
+
+    QDir().mkpath(GetFiltryDir());
+    QDir().mkpath(PrgParam().GetExportDir());
+    if (!QFileInfo::exists(GetObrazyGDataDir()))
+        BuildDataImage(splash->Progress());
+
+    createDataModules(modules, *splash);
+    mainForm = TForm::Create<TfmMain>();
+    mainForm->SetSuspendMenuUpdate(true);
+    mainForm->show();
+    splash->StepProgress();
+
+    PrgParam().SetOnLogonDialog([] { LogonUser(false, QString()); });
+    PrgParam().SetOnTerminate([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    const bool loggedOn = LogonUser(true, QString());
+    if (loggedOn) {
+        mainForm->UpdateCaption();
+        // The company the user worked with last is opened here once companies can be opened.
+        mainForm->SetSuspendMenuUpdate(false);
+        CurrentUser().NotifyChange();
+        mainForm->SetSuspendMenuUpdate(true);
+        splash->StepProgress();
+    }
+    splash->Progress()->setValue(splash->Progress()->maximum());
+    return loggedOn;
+}
+
+int runLoggedOn(DataModules &modules, TfmMain &mainForm, const TStartUpHooks &hooks)
+{
+    mainForm.SetSuspendMenuUpdate(false);
+    {
+        TExIniFile ini(mainForm.GetUserIniName());
+        // The windows recorded in the StartUp section are reopened here once their forms exist.
+        modules.dmG->LoadModuleSettings(ini);
+    }
+    mainForm.UpdateAllMenus();
+    QApplication::setApplicationName(title());
+    if (hooks.BeforeMessageLoop && !hooks.BeforeMessageLoop())
+        return 0;
+    return QApplication::exec();
+}
+
+void shutDown()
+{
+    // Our reports leave no temporary files of their own.
+    CurrentUser().SetLoggedOn(false);
+    PrgParam().ShutDown();
+}
+
+} // namespace
+
+int RunProgram(const QString &programDir, const QStringList &arguments, bool isSoleInstance, const TStartUpHooks &hooks)
+{
+    ProgramObjects objects(programDir, arguments);
+    QApplication::setApplicationName(title());
+    QApplication::setApplicationDisplayName(title());
+    if (!checkColorDepth())
+        return 1;
+    PrgParam().LoadCfg();
+    if (!handlePreviousCrash(isSoleInstance))
+        return 0;
+    if (!checkDataEngine())
+        return 1;
+    PrgParam().SetAppStarted();
+    if (!connectData())
+        return 1;
+    if (!checkFreeSpace()) {
+        PrgParam().ClearAppStarted();
+        PrgParam().DisconnectBdeSession();
+        return 0;
+    }
+
+    int result = 0;
+    {
+        DataModules modules;
+        FormPtr<TfmMain> mainForm;
+        if (loadProgram(modules, mainForm))
+            result = runLoggedOn(modules, *mainForm, hooks);
+        // Our engine keeps its sharing settings itself: there is nothing to correct before the loop.
+        mainForm.reset();
+        PrgParam().SetOnConnectProgramData({});
+        PrgParam().SetOnLogonDialog({});
+        PrgParam().SetOnTerminate({});
+    }
+    shutDown();
+    return result;
+}

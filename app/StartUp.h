@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a caller may change in the run of the program: the tests stop before the message loop.
+struct TStartUpHooks
+{
+    // Called with everything started, just before the message loop; false skips the loop.
+    std::function<bool()> BeforeMessageLoop;
+};
+
+// The program from its start to its end: checks, configuration, data connection, data modules, the
+// main window and the logon, the message loop, and the clean-up. The message boxes are those installed
+// by the caller. programDir is the folder of the program file, arguments the command line with the
+// program first; isSoleInstance tells whether no other instance of this version runs. Answers the
+// process exit code.
+int RunProgram(const QString &programDir, const QStringList &arguments, bool isSoleInstance,
+               const TStartUpHooks &hooks = {});

@@ -1,0 +1,174 @@
+#include "app/QFMain.h"
+#include "app/StartUp.h"
+#include "app/users/TfmLogon.h"
+#include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/util/ExIniFile.h"
+#include "platform/db/TDatabase.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The program started on a temporary root, stopped before its message loop.
+class StartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        messages.emplace();
+    }
+
+    int run(std::function<void()> inLoop = {})
+    {
+        loopReached = false;
+        TStartUpHooks hooks;
+        hooks.BeforeMessageLoop = [&] {
+            loopReached = true;
+            if (inLoop)
+                inLoop();
+            return false;
+        };
+        return RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks);
+    }
+
+    QString dataPrg() const { return root.filePath(QStringLiteral("DATAPRG")); }
+    QString cfgFile() const { return root.filePath(QStringLiteral("DATAPRG/Tovrel.cfg")); }
+    QString crashMarker() const
+    {
+        TExIniFile ini(cfgFile());
+        return ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString());
+    }
+    void setCrashMarker(const QString &when)
+    {
+        QDir().mkpath(dataPrg());
+        TExIniFile ini(cfgFile());
+        ini.WriteString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), when);
+        ini.UpdateFile();
+    }
+    // The run folders (Pri…, Wrk…) left in the common work folder.
+    QStringList runFolders() const
+    {
+        return QDir(root.filePath(QStringLiteral("DATAPRG/WORK"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir root;
+    std::optional<ScriptedMessages> messages;
+    bool loopReached = false;
+};
+
+TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
+{
+    QString privateDir;
+    QString workDir;
+    EXPECT_EQ(run([&] {
+        EXPECT_TRUE(QFileInfo::exists(PrgParam().GetCfgFileName()));
+        EXPECT_FALSE(PrgParam().GetAppStarted().isEmpty());
+        EXPECT_TRUE(QFileInfo(GetObrazyGDataDir()).isDir());
+        EXPECT_TRUE(CurrentUser().LoggedOn());
+        EXPECT_EQ(CurrentUser().Id(), 1);
+        ASSERT_NE(MainForm(), nullptr);
+        EXPECT_TRUE(MainForm()->isVisible());
+        EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Tovrel 2006"));
+        privateDir = PrgParam().GetPrivateDir();
+        workDir = PrgParam().GetWorkDir();
+        EXPECT_TRUE(QFileInfo(privateDir).isDir());
+        EXPECT_TRUE(QFileInfo(workDir).isDir());
+    }), 0);
+    ASSERT_TRUE(loopReached);
+    EXPECT_TRUE(messages->Asked().empty()) << messages->Last().Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(privateDir));
+    EXPECT_FALSE(QFileInfo::exists(workDir));
+    EXPECT_TRUE(runFolders().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(cfgFile()));
+    EXPECT_TRUE(crashMarker().isEmpty());
+
+    // The second start finds the data of the first and asks nothing.
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(loopReached);
+    EXPECT_TRUE(messages->Asked().empty());
+}
+
+TEST_F(StartUpTest, CrashMarkerQuestion)
+{
+    struct Case
+    {
+        int answer;
+        bool runs;
+        bool markerStays;
+    };
+    for (const Case &c : {Case{IDCANCEL, false, true}, Case{IDNO, true, false}, Case{IDYES, false, true}}) {
+        SCOPED_TRACE(c.answer);
+        setCrashMarker(QStringLiteral("1.2.2024 8:00:00"));
+        messages->Answer(c.answer);
+        if (c.answer == IDYES)
+            messages->Answer(IDOK); // the repair program is missing
+        run();
+        EXPECT_EQ(loopReached, c.runs);
+        ASSERT_FALSE(messages->Asked().empty());
+        const MessageRequest &question = messages->Asked().front();
+        EXPECT_EQ(question.Caption, QStringLiteral("Tovrel 2006"));
+        EXPECT_NE(question.Text.indexOf(QStringLiteral("Datum posledního spuštení: 1.2.2024 8:00:00")), -1);
+        if (c.answer == IDYES) {
+            EXPECT_NE(messages->Last().Text.indexOf(QStringLiteral("nebyl nenalezen")), -1);
+        }
+        EXPECT_EQ(!crashMarker().isEmpty(), c.markerStays);
+        EXPECT_TRUE(runFolders().isEmpty());
+        messages.emplace();
+    }
+}
+
+TEST_F(StartUpTest, DataOfAnotherVersionRefuseTheStartAndLeaveNoMarker)
+{
+    ASSERT_EQ(run(), 0);
+    {
+        TDatabase db(root.filePath(QStringLiteral("DATAPRG/GDATA/S")));
+        db.ExecSQL(QStringLiteral("UPDATE GVERSION SET VersionMajor = ?"), {99});
+    }
+    EXPECT_EQ(run(), 1);
+    EXPECT_FALSE(loopReached);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Tovrel 2006"));
+    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Program nelze spustit.\nNastavení programu je uloženo v ")));
+    EXPECT_NE(messages->Last().Text.indexOf(QStringLiteral("již obsahuje data\npro verzi programu 99.")), -1);
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+}
+
+TEST_F(StartUpTest, CancelledLogonEndsWithTheWholeCleanUp)
+{
+    ASSERT_EQ(run([] {
+        CurrentUser().SetPassword(QStringLiteral("tajne"));
+        ASSERT_EQ(CurrentUser().Save(), 1);
+    }), 0);
+
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *logon = qobject_cast<TfmLogon *>(QApplication::activeModalWidget());
+        ASSERT_NE(logon, nullptr);
+        dialogShown = true;
+        logon->btStorno->click();
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(loopReached);
+    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+}
+
+} // namespace
