@@ -24,9 +24,9 @@ const TTableDef &table(const char *name)
     return *def;
 }
 
-QStringList fieldsOf(const char *spec)
+QStringList fieldsOf(const char *list)
 {
-    return QString::fromLatin1(spec).split(QLatin1Char('+'), Qt::SkipEmptyParts);
+    return QString::fromLatin1(list).split(QLatin1Char('+'), Qt::SkipEmptyParts);
 }
 
 QString optionsOf(const TTableIndexDef &index)
