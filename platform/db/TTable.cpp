@@ -718,40 +718,27 @@ void TTable::InternalDelete()
 
 void TTable::SetIndexName(const QString &name)
 {
-    if (!Active()) {
-        m_indexName = name;
-        m_indexFieldNames.clear();
-        return;
-    }
-    CheckBrowseMode();
-    const QString savedName = m_indexName;
-    const QString savedFields = m_indexFieldNames;
-    m_indexName = name;
-    m_indexFieldNames.clear();
-    try {
-        makeKeyParts();
-    } catch (...) {
-        m_indexName = savedName;
-        m_indexFieldNames = savedFields;
-        makeKeyParts();
-        throw;
-    }
-    InternalRefresh();
-    Resync();
+    changeOrder(name, QString());
 }
 
 void TTable::SetIndexFieldNames(const QString &names)
 {
+    changeOrder(QString(), names);
+}
+
+// An order that cannot be built leaves the table in the order it had.
+void TTable::changeOrder(const QString &indexName, const QString &indexFieldNames)
+{
     if (!Active()) {
-        m_indexFieldNames = names;
-        m_indexName.clear();
+        m_indexName = indexName;
+        m_indexFieldNames = indexFieldNames;
         return;
     }
     CheckBrowseMode();
     const QString savedName = m_indexName;
     const QString savedFields = m_indexFieldNames;
-    m_indexFieldNames = names;
-    m_indexName.clear();
+    m_indexName = indexName;
+    m_indexFieldNames = indexFieldNames;
     try {
         makeKeyParts();
     } catch (...) {

@@ -123,6 +123,7 @@ private:
     void prepareStatements();
     void prepareWrites();
     void makeKeyParts();
+    void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
     void buildWindow();
     void computeBounds();
