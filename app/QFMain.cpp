@@ -2,6 +2,8 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/ColorValues.h"
+#include "app/CommandRegistry.h"
+#include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
 #include "app/QFAbsMdi.h"
 #include "data/PrgParam.h"
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -46,6 +49,20 @@ QRect ScreenRect()
 QString Text(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+bool IsTargetAvailable(const TMainMenuItem &def)
+{
+    return (!def.Agenda || IsAgendaRegistered(Text(def.Agenda))) && (!def.Command || IsCommandRegistered(Text(def.Command)));
+}
+
+// An item of a menu or a toolbar, offered disabled when what it runs is not there.
+TAction *NewMenuAction(QWidget *owner, const TMainMenuItem &def)
+{
+    auto *action = new TAction(owner, Text(def.Caption), QKeySequence(Text(def.ShortCut)));
+    action->SetEnabled(IsTargetAvailable(def));
+    action->SetVisible(!def.Hidden);
+    return action;
 }
 
 } // namespace
@@ -112,21 +129,29 @@ void TfmMain::OnDestroy()
 
 void TfmMain::BuildMenus()
 {
+    const auto defs = MainMenuItems();
+    const auto isSubmenu = [&](const QString &name) {
+        return std::any_of(defs.begin(), defs.end(), [&](const TMainMenuItem &other) { return name == Text(other.Parent); });
+    };
     QHash<QString, QMenu *> menus;
-    for (const TMainMenuItem &def : MainMenuItems()) {
+    for (const TMainMenuItem &def : defs) {
         const QString name = Text(def.Name);
-        const QString parent = Text(def.Parent);
-        QMenu *parentMenu = menus.value(parent);
+        QMenu *parentMenu = menus.value(Text(def.Parent));
         QAction *item = nullptr;
-        if (!*def.Caption) {
-            item = parentMenu->addSeparator();
-        } else if (parent == u"mmMain" || !parentMenu) {
+        if (!parentMenu) {
             QMenu *menu = menuBar()->addMenu(Text(def.Caption));
             menus.insert(name, menu);
             item = menu->menuAction();
+        } else if (!*def.Caption) {
+            item = parentMenu->addSeparator();
         } else {
-            auto *action = new TAction(this, Text(def.Caption), QKeySequence(Text(def.ShortCut)));
+            auto *action = NewMenuAction(this, def);
             action->OnExecute = [this, name](TAction &) { RunMenuItem(name); };
+            if (isSubmenu(name)) {
+                auto *submenu = new QMenu(Text(def.Caption), this);
+                action->setMenu(submenu);
+                menus.insert(name, submenu);
+            }
             parentMenu->addAction(action);
             item = action;
         }
@@ -134,18 +159,6 @@ void TfmMain::BuildMenus()
         item->setStatusTip(Text(def.Hint));
         item->setToolTip(Text(def.Hint));
         m_items.insert(name, item);
-        if (def.Agenda)
-            m_agendaOfItem.insert(name, Text(def.Agenda));
-        // An item that others name as their parent becomes a submenu.
-        const auto items = MainMenuItems();
-        const bool hasChildren = std::any_of(items.begin(), items.end(), [&](const TMainMenuItem &other) {
-            return Text(other.Parent) == name;
-        });
-        if (hasChildren && !menus.contains(name) && parentMenu) {
-            auto *submenu = new QMenu(Text(def.Caption), this);
-            item->setMenu(submenu);
-            menus.insert(name, submenu);
-        }
     }
     m_windowMenu = menus.value(QStringLiteral("miXOkno"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TfmMain::BuildWindowMenu);
@@ -173,15 +186,28 @@ void TfmMain::BuildToolbars()
     }
     for (const TMainMenuItem &def : ToolbarItems()) {
         const QString name = Text(def.Name);
-        auto *action = new TAction(this, Text(def.Caption));
-        action->setObjectName(name);
-        action->setToolTip(Text(def.Hint));
-        action->OnExecute = [this, name](TAction &) { RunMenuItem(name); };
-        Toolbar(Text(def.Parent))->addAction(action);
-        m_items.insert(name, action);
-        if (def.Agenda)
-            m_agendaOfItem.insert(name, Text(def.Agenda));
+        QToolBar *toolbar = Toolbar(Text(def.Parent));
+        QAction *item = nullptr;
+        if (*def.Caption) {
+            auto *action = NewMenuAction(this, def);
+            action->OnExecute = [this, name](TAction &) { RunMenuItem(name); };
+            toolbar->addAction(action);
+            item = action;
+        } else {
+            item = toolbar->addSeparator();
+        }
+        item->setObjectName(name);
+        item->setToolTip(Text(def.Hint));
+        m_items.insert(name, item);
     }
+    // The templates of the active database window drop down from the button's arrow.
+    QAction *templates = m_items.value(QStringLiteral("tbbVzory"));
+    auto *pmVzory = new QMenu(this);
+    pmVzory->setObjectName(QStringLiteral("pmVzory"));
+    templates->setMenu(pmVzory);
+    if (auto *button = qobject_cast<QToolButton *>(Toolbar(QStringLiteral("tbFunkce"))->widgetForAction(templates)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    UpdateAllMenus();
 }
 
 QToolBar *TfmMain::Toolbar(const QString &name) const
@@ -204,69 +230,17 @@ void TfmMain::ArrangeToolbars()
 
 void TfmMain::RunMenuItem(const QString &name)
 {
-    if (const QString agenda = m_agendaOfItem.value(name); !agenda.isEmpty()) {
-        OpenAgenda(agenda);
+    const TMainMenuItem *def = FindMainMenuItem(name);
+    if (!def)
+        return;
+    if (const TFrameCommand command = FrameCommand(name)) {
+        command(*this, *def);
         return;
     }
-    if (name == u"miSFirmy" || name == u"tbbJinaFirma")
-        OpenFirmyManager();
-    else if (name == u"miSPreviewZakladniSestava" || name == u"miSTiskZakladniSestava") {
-        if (TfmAbs *active = GetActiveChild())
-            name == u"miSPreviewZakladniSestava" ? active->PreviewBasicReport() : active->PrintBasicReport();
-    } else if (name == u"miSKonec")
-        Close();
-    else if (name == u"miXZakladniVelikost") {
-        if (TfmAbs *active = GetActiveChild()) {
-            auto *mdi = qobject_cast<TfmAbsMdi *>(active);
-            if (mdi && IsFormDefaultSize(*mdi))
-                mdi->RestoreUserSize();
-            else
-                active->RestoreDesignSize();
-        }
-    } else if (name == u"miXTileVert")
-        TileWindows(Qt::Horizontal);
-    else if (name == u"miXTileHorz")
-        TileWindows(Qt::Vertical);
-    else if (name == u"miXTileCasc")
-        m_area->cascadeSubWindows();
-    else if (name == u"miXPanelFunkce")
-        ToggleToolbar(name, QStringLiteral("tbFunkce"));
-    else if (name == u"miXPanelAgendy")
-        ToggleToolbar(name, QStringLiteral("tbAgendy"));
-    else if (name == u"miXPanelNavigator")
-        ToggleToolbar(name, QStringLiteral("tbNavigator"));
-    else if (name == u"miXPanelSideBar")
-        ToggleWindowBar();
-}
-
-void TfmMain::ToggleToolbar(const QString &itemName, const QString &toolbarName)
-{
-    QAction *item = m_items.value(itemName);
-    Toolbar(toolbarName)->setVisible(item->isChecked());
-}
-
-void TfmMain::TileWindows(Qt::Orientation orientation)
-{
-    QList<QMdiSubWindow *> windows;
-    const auto all = m_area->subWindowList();
-    for (QMdiSubWindow *window : all)
-        if (window->isVisible() && !window->isMinimized())
-            windows << window;
-    if (windows.isEmpty())
-        return;
-    const QSize area = m_area->viewport()->size();
-    const int count = int(windows.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow *window = windows[i];
-        window->showNormal();
-        if (orientation == Qt::Horizontal) {
-            const int w = area.width() / count;
-            window->setGeometry(i * w, 0, w, area.height());
-        } else {
-            const int h = area.height() / count;
-            window->setGeometry(0, i * h, area.width(), h);
-        }
-    }
+    if (def->Agenda)
+        OpenAgenda(Text(def->Agenda));
+    if (def->Command)
+        RunCommand(Text(def->Command), Text(def->Argument));
 }
 
 void TfmMain::BuildWindowMenu()
@@ -295,23 +269,38 @@ void TfmMain::UpdateAllMenus()
 {
     if (m_suspendMenuUpdate)
         return;
-    // An agenda no module registered cannot be opened: its items stay in place, disabled.
-    for (auto it = m_agendaOfItem.cbegin(); it != m_agendaOfItem.cend(); ++it)
-        if (auto *action = qobject_cast<TAction *>(m_items.value(it.key())))
-            action->SetEnabled(IsAgendaRegistered(it.value()));
-    const bool hasFirmy = IsAgendaRegistered(QStringLiteral("TfmFirmy"));
-    for (const char *name : {"miSFirmy", "tbbJinaFirma"})
-        if (auto *action = qobject_cast<TAction *>(m_items.value(Text(name))))
-            action->SetEnabled(hasFirmy);
+    // What no module registered cannot be run: its items stay in place, disabled.
+    for (const auto defs : {MainMenuItems(), ToolbarItems()})
+        for (const TMainMenuItem &def : defs)
+            if (auto *action = qobject_cast<TAction *>(m_items.value(Text(def.Name))); action && (def.Agenda || def.Command))
+                action->SetEnabled(IsTargetAvailable(def));
+    const auto setEnabled = [this](const char *name, bool enabled) {
+        qobject_cast<TAction *>(m_items.value(Text(name)))->SetEnabled(enabled);
+    };
     TfmAbs *active = GetActiveChild();
     const bool report = active && active->HasBasicReport();
-    for (const char *name : {"miSPreviewZakladniSestava", "miSTiskZakladniSestava"})
-        qobject_cast<TAction *>(m_items.value(Text(name)))->SetEnabled(report);
-    qobject_cast<TAction *>(m_items.value(QStringLiteral("miXZakladniVelikost")))->SetEnabled(active != nullptr);
-    m_items.value(QStringLiteral("miXPanelFunkce"))->setChecked(Toolbar(QStringLiteral("tbFunkce"))->isVisibleTo(this));
-    m_items.value(QStringLiteral("miXPanelAgendy"))->setChecked(Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(this));
-    m_items.value(QStringLiteral("miXPanelNavigator"))->setChecked(Toolbar(QStringLiteral("tbNavigator"))->isVisibleTo(this));
+    for (const char *name : {"miSPreviewZakladniSestava", "miSTiskZakladniSestava", "tbbSPreviewZakladniSestava"})
+        setEnabled(name, report);
+    for (const char *name : {"miXZakladniVelikost", "tbbNDefaultSize", "miXUsporadatOkna", "miXTileVert", "miXTileHorz",
+                             "miXTileCasc"})
+        setEnabled(name, active != nullptr);
+    // The price list is offered in Sklady alone, and its key only while it can be used.
+    auto *priceList = qobject_cast<TAction *>(m_items.value(QStringLiteral("miSCenik")));
+    priceList->SetShortCut(priceList->Enabled() ? QKeySequence(Qt::CTRL | Qt::Key_W) : QKeySequence());
+    qobject_cast<TAction *>(m_items.value(QStringLiteral("miLCenik")))->SetShortCut({});
+    // Nástroje offers what the active database window or tax-form editor does; no other window has it.
+    m_items.value(QStringLiteral("miYNastroje"))->setVisible(false);
+
+    bool anyToolbar = false;
+    for (const auto &[item, toolbar] : {std::pair{"miXPanelFunkce", "tbFunkce"}, std::pair{"miXPanelAgendy", "tbAgendy"},
+                                        std::pair{"miXPanelNavigator", "tbNavigator"}}) {
+        const bool visible = Toolbar(Text(toolbar))->isVisibleTo(this);
+        m_items.value(Text(item))->setChecked(visible);
+        anyToolbar = anyToolbar || visible;
+    }
     m_items.value(QStringLiteral("miXPanelSideBar"))->setChecked(WindowBarWidth() != 0);
+    m_items.value(QStringLiteral("miXPanelyVse"))
+        ->setText(anyToolbar ? QStringLiteral("Skrýt &všechny") : QStringLiteral("Zobrazit &všechny"));
 }
 
 // Caption, status, company

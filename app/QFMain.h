@@ -107,8 +107,6 @@ private:
     void BuildToolbars();
     void BuildWindowMenu();
     void RunMenuItem(const QString &name);
-    void TileWindows(Qt::Orientation orientation);
-    void ToggleToolbar(const QString &itemName, const QString &toolbarName);
     template <class F>
     void ForEachChildWithRootColors(F &&f) const;
 
@@ -119,7 +117,6 @@ private:
     QMenu *m_windowMenu = nullptr;
     QList<QAction *> m_windowMenuEntries;
     QHash<QString, QAction *> m_items;       // menu items and tool buttons by component name
-    QHash<QString, QString> m_agendaOfItem;  // agenda class name by item name
     QList<QToolBar *> m_toolbars;
     TAllFormList m_windowList;
     TMainSettings m_settings;

@@ -1,0 +1,162 @@
+#include "app/MainFrameCommands.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/CommandRegistry.h"
+#include "app/MainMenuItems.h"
+#include "app/QFAbsMdi.h"
+#include "app/QFMain.h"
+#include "data/ProgramFolders.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include <array>
+
+namespace {
+
+constexpr int HelpSingleEntryClosing = 207010;
+constexpr int HelpDoubleEntryClosing = 207020;
+
+const std::array<const char *, 3> ToolbarNames = {"tbFunkce", "tbAgendy", "tbNavigator"};
+
+QString Text(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+void PreviewBasicReport(TfmMain &main, const TMainMenuItem &)
+{
+    if (TfmAbs *active = main.GetActiveChild())
+        active->PreviewBasicReport();
+}
+
+void PrintBasicReport(TfmMain &main, const TMainMenuItem &)
+{
+    if (TfmAbs *active = main.GetActiveChild())
+        active->PrintBasicReport();
+}
+
+void AccountingClosingHelp(TfmMain &, const TMainMenuItem &item)
+{
+    const TBoFirma *firma = IsFirmaOpen() ? CurrentFirma() : nullptr;
+    if (!firma)
+        return;
+    if (firma->IsJU())
+        RunCommand(Text(item.Command), QString::number(HelpSingleEntryClosing));
+    else if (firma->IsPU())
+        RunCommand(Text(item.Command), QString::number(HelpDoubleEntryClosing));
+}
+
+void Calculator(TfmMain &main, const TMainMenuItem &item)
+{
+    // A data window may compute the value of its own field instead.
+    if (TfmAbs *active = main.GetActiveChild(); active && active->ExecCalculator())
+        return;
+    OpenAgenda(Text(item.Agenda));
+}
+
+// Toggles the active window between its default size and the size the user gave it.
+void DefaultSize(TfmMain &main, const TMainMenuItem &)
+{
+    if (auto *active = qobject_cast<TfmAbsMdi *>(main.GetActiveChild())) {
+        if (QMdiSubWindow *window = active->MdiWindow(); window && (window->isMinimized() || window->isMaximized()))
+            window->showNormal();
+        if (IsFormDefaultSize(*active))
+            active->RestoreUserSize();
+        else
+            active->RestoreDesignSize();
+    }
+    main.UpdateAllMenus();
+}
+
+// Side by side (Qt::Horizontal) or one above another (Qt::Vertical), each window its share of the area.
+void Tile(TfmMain &main, Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow *> windows;
+    const auto all = main.MdiArea()->subWindowList();
+    for (QMdiSubWindow *window : all)
+        if (window->isVisible() && !window->isMinimized())
+            windows << window;
+    if (windows.isEmpty())
+        return;
+    const QSize area = main.MdiArea()->viewport()->size();
+    const int count = int(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow *window = windows[i];
+        window->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int w = area.width() / count;
+            window->setGeometry(i * w, 0, w, area.height());
+        } else {
+            const int h = area.height() / count;
+            window->setGeometry(0, i * h, area.width(), h);
+        }
+    }
+}
+
+void ToggleToolbar(TfmMain &main, const QString &itemName, const char *toolbarName)
+{
+    QToolBar *toolbar = main.Toolbar(Text(toolbarName));
+    const bool show = !toolbar->isVisibleTo(&main);
+    toolbar->setVisible(show);
+    main.MenuItem(itemName)->setChecked(show);
+}
+
+bool IsAnyToolbarVisible(const TfmMain &main)
+{
+    return std::any_of(ToolbarNames.begin(), ToolbarNames.end(),
+                       [&](const char *name) { return main.Toolbar(Text(name))->isVisibleTo(&main); });
+}
+
+void ToggleAllToolbars(TfmMain &main, const TMainMenuItem &)
+{
+    const bool show = !IsAnyToolbarVisible(main);
+    for (const char *name : ToolbarNames)
+        main.Toolbar(Text(name))->setVisible(show);
+    main.UpdateAllMenus();
+}
+
+const struct
+{
+    const char *Name;
+    TFrameCommand Command;
+} Commands[] = {
+    {"miSFirmy", [](TfmMain &main, const TMainMenuItem &) { main.OpenFirmyManager(); }},
+    {"tbbJinaFirma", [](TfmMain &main, const TMainMenuItem &) { main.OpenFirmyManager(); }},
+    {"miSPreviewZakladniSestava", PreviewBasicReport},
+    {"tbbSPreviewZakladniSestava", PreviewBasicReport},
+    {"miSTiskZakladniSestava", PrintBasicReport},
+    {"miSKonec", [](TfmMain &main, const TMainMenuItem &) { main.Close(); }},
+    {"miUUcetniUzaverka", AccountingClosingHelp},
+    {"miKKalkulacka", Calculator},
+    {"miXZakladniVelikost", DefaultSize},
+    {"tbbNDefaultSize", DefaultSize},
+    {"miXTileVert", [](TfmMain &main, const TMainMenuItem &) { Tile(main, Qt::Horizontal); }},
+    {"miXTileHorz", [](TfmMain &main, const TMainMenuItem &) { Tile(main, Qt::Vertical); }},
+    {"miXTileCasc", [](TfmMain &main, const TMainMenuItem &) { main.MdiArea()->cascadeSubWindows(); }},
+    {"miXPanelFunkce",
+     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Text(item.Name), "tbFunkce"); }},
+    {"miXPanelAgendy",
+     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Text(item.Name), "tbAgendy"); }},
+    {"miXPanelNavigator",
+     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Text(item.Name), "tbNavigator"); }},
+    {"miXPanelSideBar", [](TfmMain &main, const TMainMenuItem &) { main.ToggleWindowBar(); }},
+    {"miXPanelyVse", ToggleAllToolbars},
+    {"miHZakony",
+     [](TfmMain &, const TMainMenuItem &item) { RunCommand(Text(item.Command), GetLawsHelpFile()); }},
+    {"miHTiskopisObjednavky",
+     [](TfmMain &, const TMainMenuItem &item) { RunCommand(Text(item.Command), GetObjednavkaTemplateFile()); }},
+};
+
+} // namespace
+
+TFrameCommand FrameCommand(const QString &itemName)
+{
+    for (const auto &command : Commands)
+        if (itemName == QLatin1String(command.Name))
+            return command.Command;
+    return nullptr;
+}
