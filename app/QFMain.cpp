@@ -3,7 +3,10 @@
 #include "app/AgendaRegistry.h"
 #include "app/ColorValues.h"
 #include "app/MainMenuItems.h"
+#include "app/FirmaSwitch.h"
 #include "app/QFAbsMdi.h"
+#include "app/users/TfmUzivatele.h"
+#include "data/DataModG.h"
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -11,6 +14,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/ui/EventPump.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TStatusBar.h"
 
@@ -36,6 +40,7 @@ TfmMain *Instance = nullptr;
 constexpr int DefaultWindowBarWidth = 72;
 
 const QString StartUpSection = QStringLiteral("StartUp");
+const QString ToolbarSection = QStringLiteral("Toolbars");
 
 QRect ScreenRect()
 {
@@ -93,6 +98,12 @@ TfmMain::TfmMain(QWidget *parent)
     BuildToolbars();
     ArrangeToolbars();
     resize(800, 600);
+
+    TBoPrgParam &param = PrgParam();
+    param.SetOnBeforeDataDirChange([this](const QString &, const QString &) { OnDataConnectionChanging(); });
+    param.SetOnDataConnected([this](const QString &) { OnDataConnectionChanged(); });
+    param.SetOnLogoff([this] { OnUserLoggingOff(); });
+    CurrentUser().SetOnChange([this] { OnUserChanged(); });
 }
 
 TfmMain::~TfmMain()
@@ -101,9 +112,21 @@ TfmMain::~TfmMain()
         Instance = nullptr;
 }
 
+void TfmMain::releaseCallbacks()
+{
+    if (Instance != this)
+        return;
+    TBoPrgParam &param = PrgParam();
+    param.SetOnBeforeDataDirChange({});
+    param.SetOnDataConnected({});
+    param.SetOnLogoff({});
+    CurrentUser().SetOnChange({});
+}
+
 void TfmMain::OnDestroy()
 {
     m_closing = true;
+    releaseCallbacks();
     m_area->FreeChildren();
     TfmAbs::OnDestroy();
 }
@@ -343,18 +366,17 @@ void TfmMain::SetStatusText(const QString &text)
 
 void TfmMain::NotifyFirmaChanged()
 {
-    UpdateCaption();
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets)
-        if (auto *form = qobject_cast<TfmAbs *>(widget); form && !form->IsDestroying())
+    const QList<TfmAbs *> forms = ScreenForms();
+    for (TfmAbs *form : forms)
+        if (!form->IsDestroying())
             form->OnFirmaChanged();
 }
 
 void TfmMain::NotifyFirmaSettingsChanged()
 {
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets)
-        if (auto *form = qobject_cast<TfmAbs *>(widget); form && !form->IsDestroying())
+    const QList<TfmAbs *> forms = ScreenForms();
+    for (TfmAbs *form : forms)
+        if (!form->IsDestroying())
             form->OnFirmaSettingsChanged();
 }
 
@@ -378,12 +400,44 @@ TfmAbs *TfmMain::ApplySubjectKind()
 
 void TfmMain::ApplyFormAccess()
 {
+    OnUserChanged();
+}
+
+void TfmMain::OnUserChanged()
+{
+    const TBoFirma *firma = CurrentFirma();
+    const TBoUser &user = CurrentUser();
+    if (firma && !user.HasAllFirmyRight() && !user.HasFirma(firma->Id()))
+        CloseFirma();
     UpdateStatusUser();
     UpdateAllMenus();
     const QList<TForm *> children = MdiChildren();
     for (TForm *child : children)
-        if (auto *form = qobject_cast<TfmAbsMdi *>(child))
+        if (auto *form = qobject_cast<TfmAbsMdi *>(child); form && !form->IsDestroying())
             form->ApplyFormAccess();
+}
+
+void TfmMain::OnDataConnectionChanging()
+{
+    CloseFirma();
+}
+
+void TfmMain::OnDataConnectionChanged()
+{
+    if (auto *firmy = qobject_cast<TfmAbs *>(FindForm("TfmFirmy")))
+        firmy->RefreshData();
+    if (TfmUzivatele *users = TfmUzivatele::Instance())
+        users->Refresh();
+    OnFirmaChanged();
+}
+
+void TfmMain::OnUserLoggingOff()
+{
+    ClosePreviews();
+    CloseDbForms();
+    CloseTskpForms();
+    if (TForm *settings = FindForm("TfmFirmaNastaveni"))
+        settings->Close();
 }
 
 void TfmMain::OpenFirmyManager()
@@ -396,6 +450,91 @@ void TfmMain::OpenFirmyManager()
 QList<TForm *> TfmMain::MdiChildren() const
 {
     return m_area->MdiChildren();
+}
+
+QList<TfmAbs *> TfmMain::ScreenForms() const
+{
+    // The main window first, then its children in their order, then the other windows.
+    QList<TfmAbs *> forms{const_cast<TfmMain *>(this)};
+    const QList<TForm *> children = MdiChildren();
+    for (TForm *child : children)
+        if (auto *form = qobject_cast<TfmAbs *>(child))
+            forms << form;
+    const auto topLevel = QApplication::topLevelWidgets();
+    for (QWidget *widget : topLevel)
+        if (auto *form = qobject_cast<TfmAbs *>(widget); form && !forms.contains(form))
+            forms << form;
+    return forms;
+}
+
+QList<TForm *> TfmMain::ChildrenOfClass(const char *className) const
+{
+    QList<TForm *> result;
+    const QList<TForm *> children = MdiChildren();
+    for (TForm *child : children)
+        if (child->inherits(className) && !child->IsDestroying())
+            result << child;
+    return result;
+}
+
+int TfmMain::CountChildren(const char *className) const
+{
+    return int(ChildrenOfClass(className).size());
+}
+
+void TfmMain::CloseFormsOfClass(const char *className)
+{
+    const QList<TForm *> forms = ChildrenOfClass(className);
+    for (TForm *form : forms) {
+        form->Close();
+        ProcessMessages();
+    }
+}
+
+void TfmMain::CloseDbForms()
+{
+    const QList<TForm *> forms = ChildrenOfClass("TfmAbsDb");
+    for (TForm *form : forms) {
+        if (form->inherits("TfmGPoplatnici"))
+            continue;
+        try {
+            form->Close();
+        } catch (const std::exception &) {
+            // A window that fails to close stays; the switch goes on without it.
+        }
+    }
+    ProcessMessages();
+}
+
+bool TfmMain::CloseUnlessOneAgreed(const char *className)
+{
+    const QList<TForm *> forms = ChildrenOfClass(className);
+    if (std::any_of(forms.begin(), forms.end(), [](const TForm *form) { return form->CloseQueryAgreed(); }))
+        return true;
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
+        (*it)->Close();
+    ProcessMessages();
+    return ChildrenOfClass(className).isEmpty();
+}
+
+bool TfmMain::ClosePreviews()
+{
+    return CloseUnlessOneAgreed("TfmPreview");
+}
+
+bool TfmMain::CloseTskpForms()
+{
+    return CloseUnlessOneAgreed("TfmKAbsTskp");
+}
+
+TForm *TfmMain::FindForm(const char *className) const
+{
+    const auto topLevel = QApplication::topLevelWidgets();
+    for (QWidget *widget : topLevel)
+        if (auto *form = qobject_cast<TForm *>(widget); form && form->inherits(className) && !form->IsDestroying())
+            return form;
+    const QList<TForm *> children = ChildrenOfClass(className);
+    return children.isEmpty() ? nullptr : children.front();
 }
 
 TfmAbs *TfmMain::GetActiveChild() const
@@ -659,6 +798,7 @@ void TfmMain::SaveToIni(TExIniFile &ini)
     ini.WriteBool(user, QStringLiteral("TbFunkceVisible"), Toolbar(QStringLiteral("tbFunkce"))->isVisibleTo(this));
     ini.WriteBool(user, QStringLiteral("TbAgendyVisible"), Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(this));
     ini.WriteBool(user, QStringLiteral("TbNavigatorVisible"), Toolbar(QStringLiteral("tbNavigator"))->isVisibleTo(this));
+    SaveToolbarPositions(ini);
     ini.WriteInteger(user, QStringLiteral("dxWindowBarWidth"), WindowBarWidth());
     ini.WriteString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh);
     ini.WriteInteger(user, QStringLiteral("clRForm"), ColorToInt(m_settings.clRForm));
@@ -677,6 +817,33 @@ void TfmMain::SaveToIni(TExIniFile &ini)
 void TfmMain::SaveSettingsNow()
 {
     SaveSettings();
+}
+
+void TfmMain::ApplyAndSaveSettings()
+{
+    dmG().SetConfirmUsrAll(m_settings.ConfPost, m_settings.ConfDel);
+    SaveSettings();
+}
+
+void TfmMain::LoadToolbarPositions()
+{
+    TExIniFile ini(GetUserIniName());
+    const QString state = ini.ReadString(ToolbarSection, QStringLiteral("State"), QString());
+    if (!state.isEmpty())
+        restoreState(QByteArray::fromBase64(state.toLatin1()));
+}
+
+void TfmMain::SaveToolbarPositions(TExIniFile &ini)
+{
+    ini.WriteString(ToolbarSection, QStringLiteral("State"), QString::fromLatin1(saveState().toBase64()));
+}
+
+void TfmMain::BringAppToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void TfmMain::WriteStartUp()

@@ -35,6 +35,8 @@ public:
         return m_area->AddChild(std::move(form));
     }
     QList<TForm *> MdiChildren() const;
+    // The program's forms in the order they are told of changes: this one, its children, the others.
+    QList<TfmAbs *> ScreenForms() const;
     TfmAbs *GetActiveChild() const;
     // The client area in screen coordinates: windows are centred in it and kept inside it.
     QRect ClientBevelRect() const;
@@ -50,8 +52,8 @@ public:
     QToolBar *Toolbar(const QString &name) const;
     void ArrangeToolbars();
 
-    // The company service calls these after it opened or closed a company: the caption, then every
-    // form of the program (this one among them).
+    // The company service calls these after it opened or closed a company: every form of the program,
+    // this one among them.
     void NotifyFirmaChanged();
     void NotifyFirmaSettingsChanged();
     void OnFirmaChanged() override;
@@ -59,6 +61,24 @@ public:
     TfmAbs *ApplySubjectKind() override;
     void ApplyFormAccess() override;
     void OpenFirmyManager();
+
+    // Transitions that may close the open company or the windows that depend on the user.
+    void OnUserChanged();
+    void OnDataConnectionChanging();
+    void OnDataConnectionChanged();
+    void OnUserLoggingOff();
+
+    // Children by kind. A kind is a class name, so a kind whose windows do not exist yet counts none.
+    int CountChildren(const char *className) const;
+    void CloseFormsOfClass(const char *className);
+    // The database windows except the clients list; errors while closing are ignored.
+    void CloseDbForms();
+    // Each closes every window of its kind unless one of them has already agreed to close; true when
+    // none of them is left.
+    bool ClosePreviews();
+    bool CloseTskpForms();
+    // The top-level or child window of the class, or nullptr.
+    TForm *FindForm(const char *className) const;
 
     // Window list and window bar.
     TAllFormList &WindowList() { return m_windowList; }
@@ -84,6 +104,11 @@ public:
     void SetBackgroundFile(const QString &fileName);
     QString GetDefaultBackgroundFile() const;
     void SaveSettingsNow();
+    // The confirmations reach every data module, then the settings are written.
+    void ApplyAndSaveSettings();
+    void LoadToolbarPositions();
+    void SaveToolbarPositions(TExIniFile &ini);
+    void BringAppToFront();
     void LoadFromIni(TExIniFile &ini) override;
     void SaveToIni(TExIniFile &ini) override;
     QString GetUserIniName() const override;
@@ -111,6 +136,9 @@ private:
     void ToggleToolbar(const QString &itemName, const QString &toolbarName);
     template <class F>
     void ForEachChildWithRootColors(F &&f) const;
+    QList<TForm *> ChildrenOfClass(const char *className) const;
+    void releaseCallbacks();
+    bool CloseUnlessOneAgreed(const char *className);
 
     TMdiArea *m_area;
     QSplitter *m_splitter;
