@@ -9,6 +9,8 @@
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
 #include "data/users/CurrentUser.h"
+#include "data/rights/TAccessRight.h"
+#include "data/rights/TGrantedRights.h"
 #include "data/users/TBoUser.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/MessageService.h"
@@ -238,6 +240,27 @@ TEST_F(FirmaSwitchTest, CompanyIdWithoutRecordCannotBeOpened)
         QString error;
         EXPECT_FALSE(TryOpenFirmaById(firmaId + 100, error, true));
         EXPECT_TRUE(error.startsWith(QStringLiteral("Chyba při připojování dat ")));
+        EXPECT_FALSE(IsFirmaOpen());
+    });
+}
+
+TEST_F(FirmaSwitchTest, UserWhoMayNotUseTheOpenCompanyClosesIt)
+{
+    inProgram([&] {
+        constexpr int CompanyManager = 110;
+        constexpr int CommonRights = 1;
+        OpenFirmaById(firmaId, false);
+        TBoUser &user = CurrentUser();
+        user.NotifyChange();
+        EXPECT_TRUE(IsFirmaOpen()) << "the administrator may use every company";
+
+        user.SetRightState(CommonRights, CompanyManager, rsNotGranted, frAccessAll);
+        user.SetFirmaAccess(firmaId, true, nullptr);
+        user.NotifyChange();
+        EXPECT_TRUE(IsFirmaOpen()) << "the company is among the user's";
+
+        user.SetFirmaAccess(firmaId, false, nullptr);
+        user.NotifyChange();
         EXPECT_FALSE(IsFirmaOpen());
     });
 }
