@@ -886,5 +886,9 @@ void TfmMain::closeEvent(QCloseEvent *event)
 void TfmMain::OnClose(TCloseAction &action)
 {
     WriteStartUp();
-    action = caFree;
+    // Closing the main window ends the program; the start-up frees the window after its clean-up.
+    action = caHide;
+    // exit, not quit: quit would first ask every window to close, and our forms answer close requests
+    // themselves.
+    QCoreApplication::exit(0);
 }

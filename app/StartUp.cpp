@@ -281,7 +281,7 @@ bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm)
     splash->StepProgress();
 
     PrgParam().SetOnLogonDialog([] { LogonUser(false, QString()); });
-    PrgParam().SetOnTerminate([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    PrgParam().SetOnTerminate([] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
     const bool loggedOn = LogonUser(true, QString());
     if (loggedOn) {
         mainForm->UpdateCaption();
