@@ -226,4 +226,26 @@ TEST_F(StartUpTest, StartUpCompanyThatCannotBeOpenedHereStartsWithoutOne)
     }
 }
 
+TEST_F(StartUpTest, ClosingTheMainWindowEndsTheMessageLoopAndRecordsTheOpenWindows)
+{
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [] {
+        QTimer::singleShot(0, [] {
+            OpenAgenda(QStringLiteral("TfmUzivatele"));
+            MainForm()->Close();
+        });
+        return true;
+    };
+    ASSERT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+
+    QStringList opened;
+    ASSERT_EQ(run([&opened] {
+        if (MainForm()->MdiArea()->ActiveMdiChild())
+            opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
+    }), 0);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
+}
+
 } // namespace
