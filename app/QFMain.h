@@ -38,6 +38,8 @@ public:
     // The program's forms in the order they are told of changes: this one, its children, the others.
     QList<TfmAbs *> ScreenForms() const;
     TfmAbs *GetActiveChild() const;
+    TfmAbs *GetActiveDbForm() const;
+    TfmAbs *GetActiveTskpForm() const;
     // The client area in screen coordinates: windows are centred in it and kept inside it.
     QRect ClientBevelRect() const;
 
@@ -60,7 +62,11 @@ public:
     void OnFirmaSettingsChanged() override;
     TfmAbs *ApplySubjectKind() override;
     void ApplyFormAccess() override;
+    // The shell's windows by class name: opened when their module registered them, else nothing.
     void OpenFirmyManager();
+    void OpenProgramMap();
+    void OpenUsersManager();
+    void OpenSestavy();
 
     // Transitions that may close the open company or the windows that depend on the user.
     void OnUserChanged();
@@ -70,6 +76,8 @@ public:
 
     // Children by kind. A kind is a class name, so a kind whose windows do not exist yet counts none.
     int CountChildren(const char *className) const;
+    bool HasDbChild() const;
+    int CountDbFormsByPrefix(const QString &prefix) const;
     void CloseFormsOfClass(const char *className);
     // The database windows except the clients list; errors while closing are ignored.
     void CloseDbForms();
@@ -77,6 +85,11 @@ public:
     // none of them is left.
     bool ClosePreviews();
     bool CloseTskpForms();
+    // Closes, last first, the data windows that hold no record being edited (the clients list stays);
+    // true when none is left editing.
+    bool CloseIdleDataForms();
+    // CloseIdleDataForms; when a record is still being edited, tells the user with text and answers false.
+    bool CheckNoUnsavedRecords(const QString &text);
     // The top-level or child window of the class, or nullptr.
     TForm *FindForm(const char *className) const;
 
@@ -137,6 +150,8 @@ private:
     template <class F>
     void ForEachChildWithRootColors(F &&f) const;
     QList<TForm *> ChildrenOfClass(const char *className) const;
+    TForm *GetActiveChildOfClass(const char *className) const;
+    QList<TfmAbs *> EditingDataForms() const;
     void releaseCallbacks();
     bool CloseUnlessOneAgreed(const char *className);
 
