@@ -5,7 +5,10 @@
 #include "app/CommandRegistry.h"
 #include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
+#include "app/FirmaSwitch.h"
 #include "app/QFAbsMdi.h"
+#include "app/users/TfmUzivatele.h"
+#include "data/DataModG.h"
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -13,6 +16,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/ui/EventPump.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TStatusBar.h"
 
@@ -39,6 +43,7 @@ TfmMain *Instance = nullptr;
 constexpr int DefaultWindowBarWidth = 72;
 
 const QString StartUpSection = QStringLiteral("StartUp");
+const QString ToolbarSection = QStringLiteral("Toolbars");
 
 QRect ScreenRect()
 {
@@ -110,6 +115,12 @@ TfmMain::TfmMain(QWidget *parent)
     BuildToolbars();
     ArrangeToolbars();
     resize(800, 600);
+
+    TBoPrgParam &param = PrgParam();
+    param.SetOnBeforeDataDirChange([this](const QString &, const QString &) { OnDataConnectionChanging(); });
+    param.SetOnDataConnected([this](const QString &) { OnDataConnectionChanged(); });
+    param.SetOnLogoff([this] { OnUserLoggingOff(); });
+    CurrentUser().SetOnChange([this] { OnUserChanged(); });
 }
 
 TfmMain::~TfmMain()
@@ -118,9 +129,21 @@ TfmMain::~TfmMain()
         Instance = nullptr;
 }
 
+void TfmMain::releaseCallbacks()
+{
+    if (Instance != this)
+        return;
+    TBoPrgParam &param = PrgParam();
+    param.SetOnBeforeDataDirChange({});
+    param.SetOnDataConnected({});
+    param.SetOnLogoff({});
+    CurrentUser().SetOnChange({});
+}
+
 void TfmMain::OnDestroy()
 {
     m_closing = true;
+    releaseCallbacks();
     m_area->FreeChildren();
     TfmAbs::OnDestroy();
 }
@@ -332,18 +355,17 @@ void TfmMain::SetStatusText(const QString &text)
 
 void TfmMain::NotifyFirmaChanged()
 {
-    UpdateCaption();
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets)
-        if (auto *form = qobject_cast<TfmAbs *>(widget); form && !form->IsDestroying())
+    const QList<TfmAbs *> forms = ScreenForms();
+    for (TfmAbs *form : forms)
+        if (!form->IsDestroying())
             form->OnFirmaChanged();
 }
 
 void TfmMain::NotifyFirmaSettingsChanged()
 {
-    const auto widgets = QApplication::allWidgets();
-    for (QWidget *widget : widgets)
-        if (auto *form = qobject_cast<TfmAbs *>(widget); form && !form->IsDestroying())
+    const QList<TfmAbs *> forms = ScreenForms();
+    for (TfmAbs *form : forms)
+        if (!form->IsDestroying())
             form->OnFirmaSettingsChanged();
 }
 
@@ -367,35 +389,44 @@ TfmAbs *TfmMain::ApplySubjectKind()
 
 void TfmMain::ApplyFormAccess()
 {
+    OnUserChanged();
+}
+
+void TfmMain::OnUserChanged()
+{
+    const TBoFirma *firma = CurrentFirma();
+    const TBoUser &user = CurrentUser();
+    if (firma && !user.HasAllFirmyRight() && !user.HasFirma(firma->Id()))
+        CloseFirma();
     UpdateStatusUser();
     UpdateAllMenus();
     const QList<TForm *> children = MdiChildren();
     for (TForm *child : children)
-        if (auto *form = qobject_cast<TfmAbsMdi *>(child))
+        if (auto *form = qobject_cast<TfmAbsMdi *>(child); form && !form->IsDestroying())
             form->ApplyFormAccess();
 }
 
-void TfmMain::OpenFirmyManager()
+void TfmMain::OnDataConnectionChanging()
 {
-    OpenAgenda(QStringLiteral("TfmFirmy"));
+    CloseFirma();
 }
 
-// MDI children
-
-QList<TForm *> TfmMain::MdiChildren() const
+void TfmMain::OnDataConnectionChanged()
 {
-    return m_area->MdiChildren();
+    if (auto *firmy = qobject_cast<TfmAbs *>(FindForm("TfmFirmy")))
+        firmy->RefreshData();
+    if (TfmUzivatele *users = TfmUzivatele::Instance())
+        users->Refresh();
+    OnFirmaChanged();
 }
 
-TfmAbs *TfmMain::GetActiveChild() const
+void TfmMain::OnUserLoggingOff()
 {
-    return qobject_cast<TfmAbs *>(m_area->ActiveMdiChild());
-}
-
-QRect TfmMain::ClientBevelRect() const
-{
-    const QWidget *viewport = m_area->viewport();
-    return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    ClosePreviews();
+    CloseDbForms();
+    CloseTskpForms();
+    if (TForm *settings = FindForm("TfmFirmaNastaveni"))
+        settings->Close();
 }
 
 // Window list and window bar
@@ -648,6 +679,7 @@ void TfmMain::SaveToIni(TExIniFile &ini)
     ini.WriteBool(user, QStringLiteral("TbFunkceVisible"), Toolbar(QStringLiteral("tbFunkce"))->isVisibleTo(this));
     ini.WriteBool(user, QStringLiteral("TbAgendyVisible"), Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(this));
     ini.WriteBool(user, QStringLiteral("TbNavigatorVisible"), Toolbar(QStringLiteral("tbNavigator"))->isVisibleTo(this));
+    SaveToolbarPositions(ini);
     ini.WriteInteger(user, QStringLiteral("dxWindowBarWidth"), WindowBarWidth());
     ini.WriteString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh);
     ini.WriteInteger(user, QStringLiteral("clRForm"), ColorToInt(m_settings.clRForm));
@@ -666,6 +698,33 @@ void TfmMain::SaveToIni(TExIniFile &ini)
 void TfmMain::SaveSettingsNow()
 {
     SaveSettings();
+}
+
+void TfmMain::ApplyAndSaveSettings()
+{
+    dmG().SetConfirmUsrAll(m_settings.ConfPost, m_settings.ConfDel);
+    SaveSettings();
+}
+
+void TfmMain::LoadToolbarPositions()
+{
+    TExIniFile ini(GetUserIniName());
+    const QString state = ini.ReadString(ToolbarSection, QStringLiteral("State"), QString());
+    if (!state.isEmpty())
+        restoreState(QByteArray::fromBase64(state.toLatin1()));
+}
+
+void TfmMain::SaveToolbarPositions(TExIniFile &ini)
+{
+    ini.WriteString(ToolbarSection, QStringLiteral("State"), QString::fromLatin1(saveState().toBase64()));
+}
+
+void TfmMain::BringAppToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 void TfmMain::WriteStartUp()
@@ -708,5 +767,9 @@ void TfmMain::closeEvent(QCloseEvent *event)
 void TfmMain::OnClose(TCloseAction &action)
 {
     WriteStartUp();
-    action = caFree;
+    // Closing the main window ends the program; the start-up frees the window after its clean-up.
+    action = caHide;
+    // exit, not quit: quit would first ask every window to close, and our forms answer close requests
+    // themselves.
+    QCoreApplication::exit(0);
 }

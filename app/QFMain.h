@@ -35,7 +35,11 @@ public:
         return m_area->AddChild(std::move(form));
     }
     QList<TForm *> MdiChildren() const;
+    // The program's forms in the order they are told of changes: this one, its children, the others.
+    QList<TfmAbs *> ScreenForms() const;
     TfmAbs *GetActiveChild() const;
+    TfmAbs *GetActiveDbForm() const;
+    TfmAbs *GetActiveTskpForm() const;
     // The client area in screen coordinates: windows are centred in it and kept inside it.
     QRect ClientBevelRect() const;
 
@@ -50,15 +54,44 @@ public:
     QToolBar *Toolbar(const QString &name) const;
     void ArrangeToolbars();
 
-    // The company service calls these after it opened or closed a company: the caption, then every
-    // form of the program (this one among them).
+    // The company service calls these after it opened or closed a company: every form of the program,
+    // this one among them.
     void NotifyFirmaChanged();
     void NotifyFirmaSettingsChanged();
     void OnFirmaChanged() override;
     void OnFirmaSettingsChanged() override;
     TfmAbs *ApplySubjectKind() override;
     void ApplyFormAccess() override;
+    // The shell's windows by class name: opened when their module registered them, else nothing.
     void OpenFirmyManager();
+    void OpenProgramMap();
+    void OpenUsersManager();
+    void OpenSestavy();
+
+    // Transitions that may close the open company or the windows that depend on the user.
+    void OnUserChanged();
+    void OnDataConnectionChanging();
+    void OnDataConnectionChanged();
+    void OnUserLoggingOff();
+
+    // Children by kind. A kind is a class name, so a kind whose windows do not exist yet counts none.
+    int CountChildren(const char *className) const;
+    bool HasDbChild() const;
+    int CountDbFormsByPrefix(const QString &prefix) const;
+    void CloseFormsOfClass(const char *className);
+    // The database windows except the clients list; errors while closing are ignored.
+    void CloseDbForms();
+    // Each closes every window of its kind unless one of them has already agreed to close; true when
+    // none of them is left.
+    bool ClosePreviews();
+    bool CloseTskpForms();
+    // Closes, last first, the data windows that hold no record being edited (the clients list stays);
+    // true when none is left editing.
+    bool CloseIdleDataForms();
+    // CloseIdleDataForms; when a record is still being edited, tells the user with text and answers false.
+    bool CheckNoUnsavedRecords(const QString &text);
+    // The top-level or child window of the class, or nullptr.
+    TForm *FindForm(const char *className) const;
 
     // Window list and window bar.
     TAllFormList &WindowList() { return m_windowList; }
@@ -84,6 +117,11 @@ public:
     void SetBackgroundFile(const QString &fileName);
     QString GetDefaultBackgroundFile() const;
     void SaveSettingsNow();
+    // The confirmations reach every data module, then the settings are written.
+    void ApplyAndSaveSettings();
+    void LoadToolbarPositions();
+    void SaveToolbarPositions(TExIniFile &ini);
+    void BringAppToFront();
     void LoadFromIni(TExIniFile &ini) override;
     void SaveToIni(TExIniFile &ini) override;
     QString GetUserIniName() const override;
@@ -109,6 +147,11 @@ private:
     void RunMenuItem(const QString &name);
     template <class F>
     void ForEachChildWithRootColors(F &&f) const;
+    QList<TForm *> ChildrenOfClass(const char *className) const;
+    TForm *GetActiveChildOfClass(const char *className) const;
+    QList<TfmAbs *> EditingDataForms() const;
+    void releaseCallbacks();
+    bool CloseUnlessOneAgreed(const char *className);
 
     TMdiArea *m_area;
     QSplitter *m_splitter;

@@ -1,6 +1,9 @@
 #include "app/StartUp.h"
 
+#include "app/AgendaRegistry.h"
+#include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
+#include "app/ShellAgendas.h"
 #include "app/QFUvodni.h"
 #include "app/users/TfmLogon.h"
 #include "data/DataModG.h"
@@ -9,6 +12,9 @@
 #include "data/GlobalObjects.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "data/AgendaForms.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/schema/DataImage.h"
 #include "data/users/CurrentUser.h"
@@ -24,6 +30,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -238,6 +245,20 @@ void createDataModules(DataModules &modules, TfmUvodni &splash)
     splash.StepProgress();
 }
 
+// The company the user worked with last, when this station may open it.
+std::unique_ptr<TBoFirma> startUpFirma(const TfmMain &mainForm, TdmG &dmG)
+{
+    int firmaId = -1;
+    {
+        TExIniFile ini(mainForm.GetUserIniName());
+        firmaId = ini.ReadInteger(QStringLiteral("StartUp"), QStringLiteral("FirmaId"), -1);
+    }
+    std::unique_ptr<TBoFirma> firma = dmG.GetFirmaById(firmaId);
+    if (firma && !firma->IsOnThisStation())
+        firma.reset();
+    return firma;
+}
+
 // Under the splash window: the data image, the data modules, the main window and the logon. Answers
 // whether a user is logged on.
 bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm)
@@ -260,12 +281,13 @@ bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm)
     splash->StepProgress();
 
     PrgParam().SetOnLogonDialog([] { LogonUser(false, QString()); });
-    PrgParam().SetOnTerminate([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    PrgParam().SetOnTerminate([] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
     const bool loggedOn = LogonUser(true, QString());
     if (loggedOn) {
         mainForm->UpdateCaption();
-        // The company the user worked with last is opened here once companies can be opened.
+        OpenFirma(startUpFirma(*mainForm, *modules.dmG), true);
         mainForm->SetSuspendMenuUpdate(false);
+        mainForm->LoadToolbarPositions();
         CurrentUser().NotifyChange();
         mainForm->SetSuspendMenuUpdate(true);
         splash->StepProgress();
@@ -274,19 +296,99 @@ bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm)
     return loggedOn;
 }
 
+// Reopens a window recorded in the StartUp section through the opener its module registered.
+void restoreForm(TExIniFile &ini, const char *className, bool needsCompany)
+{
+    TForm *restored = nullptr;
+    const QString name = QString::fromLatin1(className);
+    RestoreStartUpForm(ini, name, [&name]() -> TForm * {
+        OpenAgenda(name);
+        return nullptr;
+    }, restored, needsCompany);
+}
+
+void restoreForms(TExIniFile &ini, std::initializer_list<const char *> classNames, bool needsCompany)
+{
+    for (const char *className : classNames)
+        restoreForm(ini, className, needsCompany);
+}
+
+void restoreModuleForms(TExIniFile &ini)
+{
+    const bool needsCompany = true;
+    restoreForms(ini, {"TfmLDoklRady", "TfmLDruhy", "TfmLMeny", "TfmLSDph", "TfmLStred", "TfmLVykony", "TfmLZakazky",
+                       "TfmLRozvrh", "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy", "TfmLAdresy"},
+                 needsCompany);
+    restoreForm(ini, "TfmLsysMsg", needsCompany);
+    restoreForms(ini, {"TfmCPokladna", "TfmCBanka", "TfmCPrevPrik", "TfmCPZ"}, needsCompany);
+    if (IsFirmaOpen() && !CurrentFirma()->IsDomacnost())
+        restoreForms(ini, {"TfmCIntDokl", "TfmCDenik"}, needsCompany);
+    if (IsFirmaOpen() && CurrentFirma()->GetAccountingKind() == TAccountingKind::akSingleEntry)
+        restoreForm(ini, "TfmCUzavOp", needsCompany);
+    restoreForms(ini, {"TfmJOdpSazby", "TfmJKlasifikace", "TfmJMajetek", "TfmJDrobMaj", "TfmJLeasMaj"}, needsCompany);
+    restoreForms(ini, {"TfmMFunkce", "TfmMOdvody", "TfmMPlankal", "TfmMPlatidl", "TfmMPojist", "TfmMPracov",
+                       "TfmMStav", "TfmMTridy", "TfmMVzdel", "TfmMPrace", "TfmMSkladby", "TfmMZamest", "TfmMMzdy"},
+                 needsCompany);
+    restoreForms(ini, {"TfmSCenik", "TfmSPrijateDokl", "TfmSVydaneDokl", "TfmSklady", "TfmSkupiny", "TfmSPohyb",
+                       "TfmTypyPohybu", "TfmSklOper", "TfmSObjednavky", "TfmSVyrobniCisla"},
+                 needsCompany);
+    restoreForms(ini, {"TfmKTiskopisy", "TfmKAuta", "TfmKJizdy", "TfmKTypySpotreb", "TfmKSpotreby", "TfmKcesty"},
+                 needsCompany);
+}
+
+// The windows the user had open when the program last ended, in the order they were opened then.
+void restoreStartUpForms(TdmG &dmG, TExIniFile &ini)
+{
+    restoreForms(ini, {"TfmGrMapa", "TfmFirmy", "TfmUzivatele", "TfmSestavy"}, false);
+    dmG.LoadModuleSettings(ini);
+    if (IsFirmaOpen()) {
+        restoreForms(ini, {"TfmFirmaNastaveni", "TfmKTiskopisy"}, true);
+        restoreModuleForms(ini);
+    }
+    restoreForms(ini, {"TfmGKalendar", "TfmGObce", "TfmGBanky", "TfmGPravFrm", "TfmGFinUrad", "TfmGPoplatnici",
+                       "TfmGSouvz"},
+                 false);
+    restoreForm(ini, "TfmPohledy", true);
+}
+
+// The window the user left active, unless it came back minimised or maximised.
+void activateStartUpForm(TfmMain &mainForm, const QString &className)
+{
+    if (className.isEmpty())
+        return;
+    const QList<TfmAbs *> forms = mainForm.ScreenForms();
+    for (TfmAbs *form : forms) {
+        if (QString::fromLatin1(form->metaObject()->className()) != className)
+            continue;
+        const QWidget *window = form->IsMdiChild() ? static_cast<QWidget *>(form->MdiWindow()) : form;
+        if (window->isMinimized() || window->isMaximized())
+            continue;
+        form->ActivateForm();
+        return;
+    }
+}
+
 int runLoggedOn(DataModules &modules, TfmMain &mainForm, const TStartUpHooks &hooks)
 {
     mainForm.SetSuspendMenuUpdate(false);
+    QString activeForm;
     {
         TExIniFile ini(mainForm.GetUserIniName());
-        // The windows recorded in the StartUp section are reopened here once their forms exist.
-        modules.dmG->LoadModuleSettings(ini);
+        restoreStartUpForms(*modules.dmG, ini);
+        activeForm = ini.ReadString(QStringLiteral("StartUp"), QStringLiteral("Active"), QString());
     }
+    activateStartUpForm(mainForm, activeForm);
+    if (modules.dmG->HasKalendarUpozorneni(QDate::currentDate()))
+        OpenAgenda(QStringLiteral("TfmGKalendar"));
+    mainForm.BringAppToFront();
     mainForm.UpdateAllMenus();
+    mainForm.ApplyAndSaveSettings();
     QApplication::setApplicationName(title());
-    if (hooks.BeforeMessageLoop && !hooks.BeforeMessageLoop())
-        return 0;
-    return QApplication::exec();
+    int result = 0;
+    if (!hooks.BeforeMessageLoop || hooks.BeforeMessageLoop())
+        result = QApplication::exec();
+    CloseFirma();
+    return result;
 }
 
 void shutDown()
@@ -322,6 +424,7 @@ int RunProgram(const QString &programDir, const QStringList &arguments, bool isS
     int result = 0;
     {
         DataModules modules;
+        RegisterShellAgendas();
         FormPtr<TfmMain> mainForm;
         if (loadProgram(modules, mainForm))
             result = runLoggedOn(modules, *mainForm, hooks);
@@ -330,6 +433,7 @@ int RunProgram(const QString &programDir, const QStringList &arguments, bool isS
         PrgParam().SetOnConnectProgramData({});
         PrgParam().SetOnLogonDialog({});
         PrgParam().SetOnTerminate({});
+        UnregisterShellAgendas();
     }
     shutDown();
     return result;

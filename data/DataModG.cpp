@@ -360,6 +360,15 @@ std::vector<TdmAbs *> TdmG::existingModules(std::initializer_list<TCompanyModule
     return result;
 }
 
+std::vector<TdmAbs *> TdmG::AllModules()
+{
+    using M = TCompanyModule;
+    std::vector<TdmAbs *> result{this};
+    for (TdmAbs *module : existingModules({M::Lsys, M::L, M::C, M::J, M::S, M::M, M::K}))
+        result.push_back(module);
+    return result;
+}
+
 bool TdmG::ConnectFirmaData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen)
 {
     using M = TCompanyModule;

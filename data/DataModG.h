@@ -79,6 +79,8 @@ public:
     TdmAbs *CompanyModule(TCompanyModule which) const;
     bool ConnectFirmaData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen);
     void DisconnectFirmaData();
+    // This module and the company modules in the order the program creates them.
+    std::vector<TdmAbs *> AllModules();
     void ApplyFieldCatalogToAll();
     void ApplyFieldCatalog(TdmAbs &module);
     void SetConfirmUsrAll(bool post, bool deleteRecord);

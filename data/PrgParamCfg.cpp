@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QUuid>
 
 namespace {
@@ -147,12 +146,8 @@ QString TBoPrgParam::GetAppStarted() const
 
 void TBoPrgParam::SetAppStarted()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale;
     TExIniFile ini(GetCfgFileName());
-    ini.WriteString(SecAppStarted, KeyKdy,
-                    locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                        locale.toString(now.time(), QLocale::LongFormat));
+    ini.WriteString(SecAppStarted, KeyKdy, QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy H:mm:ss")));
     ini.UpdateFile();
 }
 

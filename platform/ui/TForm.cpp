@@ -73,6 +73,7 @@ bool TForm::CloseQuery()
 {
     bool canClose = true;
     OnCloseQuery(canClose);
+    m_closeQueryAgreed = canClose;
     return canClose;
 }
 

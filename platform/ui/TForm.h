@@ -63,6 +63,8 @@ public:
     // Asks OnCloseQuery, then OnClose decides what the close does.
     void Close() { close(); }
     virtual bool CloseQuery();
+    // The answer of the last close query: a form that agreed is on its way out.
+    bool CloseQueryAgreed() const { return m_closeQueryAgreed; }
 
     // Shows the form modal to the application and returns its modal result.
     TModalResult ShowModal();
@@ -115,6 +117,7 @@ private:
     bool m_active = false;
     bool m_freed = false;
     bool m_freeAfterModal = false;
+    bool m_closeQueryAgreed = false;
     TModalResult m_modalResult = mrNone;
     class QEventLoop *m_modalLoop = nullptr;
 };

@@ -132,7 +132,11 @@ TEST_F(PrgParamCfg, CrashMarkerSurvivesSaveAndIsCleared)
     EXPECT_FALSE(param->WasAppStarted());
     param->SetAppStarted();
     EXPECT_TRUE(param->WasAppStarted());
-    EXPECT_FALSE(param->GetAppStarted().isEmpty());
+    // Shown to the user in the crash question: a Czech date and time whatever the system's language.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4} \\d{1,2}:\\d{2}:\\d{2}$"))
+                    .match(param->GetAppStarted())
+                    .hasMatch())
+        << param->GetAppStarted().toStdString();
     param->SaveCfg();
     param = NewParam();
     param->LoadCfg();

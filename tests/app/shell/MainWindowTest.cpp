@@ -47,17 +47,17 @@ struct MainWindowTest : ShellFixture
 
 TEST_F(MainWindowTest, CaptionNamesTheOpenCompany)
 {
-    main->NotifyFirmaChanged();
+    main->UpdateCaption();
     EXPECT_EQ(main->Caption(), QStringLiteral("Tovrel 2006"));
 
     auto firma = std::make_unique<TBoFirma>(&DbFirma());
     firma->Oznaceni = QStringLiteral("Pekařství Novák");
     SetCurrentFirma(std::move(firma));
-    main->NotifyFirmaChanged();
+    main->UpdateCaption();
     EXPECT_EQ(main->Caption(), QStringLiteral("Tovrel 2006, Pekařství Novák"));
 
     SetCurrentFirma(nullptr);
-    main->NotifyFirmaChanged();
+    main->UpdateCaption();
     EXPECT_EQ(main->Caption(), QStringLiteral("Tovrel 2006"));
 }
 

@@ -1,8 +1,13 @@
+#include "app/AgendaRegistry.h"
+#include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "app/users/TfmLogon.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/company/TBoFirmy.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/util/ExIniFile.h"
@@ -169,6 +174,78 @@ TEST_F(StartUpTest, CancelledLogonEndsWithTheWholeCleanUp)
     EXPECT_EQ(MainForm(), nullptr);
     EXPECT_TRUE(crashMarker().isEmpty());
     EXPECT_TRUE(runFolders().isEmpty());
+}
+
+TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
+{
+    QStringList opened;
+    for (const char *name : {"TfmCPokladna", "TfmGrMapa", "TfmCBanka"}) {
+        const QString className = QString::fromLatin1(name);
+        RegisterAgenda(className, [&opened, className] { opened << className; });
+    }
+    ASSERT_EQ(run([] {
+        TBoFirmy list(&DbFirmy(), &DbFirma());
+        QString error;
+        const int id = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
+                                        QStringLiteral("PEKARNA"), QStringLiteral("P"), QDate(2026, 1, 1), false, false,
+                                        error);
+        ASSERT_GT(id, 0) << error.toStdString();
+        OpenFirmaById(id, true);
+        MainForm()->WriteStartUp();
+        TExIniFile ini(MainForm()->GetUserIniName());
+        ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmCPokladna"), true);
+        ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmGrMapa"), true);
+        ini.UpdateFile();
+    }), 0);
+    EXPECT_TRUE(opened.isEmpty());
+
+    ASSERT_EQ(run([] {
+        ASSERT_TRUE(IsFirmaOpen());
+        EXPECT_EQ(CurrentFirma()->Oznaceni, QStringLiteral("Pekárna"));
+        EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006, Pekárna"));
+    }), 0);
+    EXPECT_TRUE(loopReached);
+    EXPECT_TRUE(messages->Asked().empty());
+    // The program map needs no company and comes first; windows not recorded stay closed.
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfmGrMapa"), QStringLiteral("TfmCPokladna")}));
+    for (const char *name : {"TfmCPokladna", "TfmGrMapa", "TfmCBanka"})
+        UnregisterAgenda(QString::fromLatin1(name));
+}
+
+TEST_F(StartUpTest, StartUpCompanyThatCannotBeOpenedHereStartsWithoutOne)
+{
+    for (const int firmaId : {-1, 0, 999}) {
+        SCOPED_TRACE(firmaId);
+        ASSERT_EQ(run([firmaId] {
+            TExIniFile ini(MainForm()->GetUserIniName());
+            ini.WriteInteger(QStringLiteral("StartUp"), QStringLiteral("FirmaId"), firmaId);
+            ini.UpdateFile();
+        }), 0);
+        ASSERT_EQ(run([] { EXPECT_FALSE(IsFirmaOpen()); }), 0);
+        EXPECT_TRUE(messages->Asked().empty());
+    }
+}
+
+TEST_F(StartUpTest, ClosingTheMainWindowEndsTheMessageLoopAndRecordsTheOpenWindows)
+{
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [] {
+        QTimer::singleShot(0, [] {
+            OpenAgenda(QStringLiteral("TfmUzivatele"));
+            MainForm()->Close();
+        });
+        return true;
+    };
+    ASSERT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+
+    QStringList opened;
+    ASSERT_EQ(run([&opened] {
+        if (MainForm()->MdiArea()->ActiveMdiChild())
+            opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
+    }), 0);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+#include "app/FirmaSwitch.h"
+
+#include "app/QFMain.h"
+#include "data/DataModG.h"
+#include "data/PrgParam.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/company/TBoFirmy.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/Hourglass.h"
+
+#include <QDateTime>
+
+namespace {
+
+void closeCompanyWindows(TfmMain &main)
+{
+    main.CloseDbForms();
+    if (TForm *settings = main.FindForm("TfmFirmaNastaveni"))
+        settings->Free();
+}
+
+// Connects the open company's data; on failure the company is closed again and the reason returned.
+bool connectOpenFirma(TdmG &dm, QString &reason)
+{
+    const TBoFirma &firma = *CurrentFirma();
+    dm.ApplyFieldCatalogToAll();
+    QString message;
+    bool connected = false;
+    try {
+        connected = dm.ConnectFirmaData(firma.GetLocalDataDir(), firma.GetDataDir(), message, false);
+    } catch (const Exception &e) {
+        // A company record whose folder is unusable cannot be connected either.
+        message = e.Message();
+    }
+    if (!connected)
+        reason = QStringLiteral("Chyba při připojování dat %1\n%2").arg(firma.Nazev, message);
+    return connected;
+}
+
+void notifyFirmaChanged(TfmMain *main)
+{
+    if (main)
+        main->UpdateCaption();
+    for (TdmAbs *module : dmG().AllModules())
+        module->FirmaChanged();
+    if (main) {
+        main->NotifyFirmaChanged();
+        main->UpdateAllMenus();
+    }
+}
+
+void stampLastUseOfOpenFirma()
+{
+    TBoFirma &firma = *CurrentFirma();
+    firma.KdyPouziti = QDateTime::currentDateTime();
+    firma.Save();
+}
+
+} // namespace
+
+bool SwitchFirma(std::unique_ptr<TBoFirma> firma, QString *errorText, bool stampLastUse)
+{
+    if (errorText)
+        errorText->clear();
+    HourglassScope hourglass;
+    TfmMain *main = MainForm();
+    const bool opening = firma != nullptr;
+    if (!opening && main)
+        closeCompanyWindows(*main);
+    SetCurrentFirma(std::move(firma));
+    if (main) {
+        main->ClosePreviews();
+        main->CloseTskpForms();
+    }
+    TdmG &dm = dmG();
+    if (IsFirmaOpen()) {
+        QString reason;
+        if (!connectOpenFirma(dm, reason)) {
+            if (errorText)
+                *errorText = reason;
+            CloseFirma();
+        }
+    } else {
+        dm.DisconnectFirmaData();
+    }
+    notifyFirmaChanged(main);
+    if (stampLastUse && IsFirmaOpen())
+        stampLastUseOfOpenFirma();
+    return opening == IsFirmaOpen();
+}
+
+bool TryOpenFirma(std::unique_ptr<TBoFirma> firma, QString &errorText, bool stampLastUse)
+{
+    errorText.clear();
+    return SwitchFirma(std::move(firma), &errorText, stampLastUse);
+}
+
+bool TryOpenFirmaById(int firmaId, QString &errorText, bool stampLastUse)
+{
+    errorText.clear();
+    TBoFirmy list(&DbFirmy(), &DbFirma());
+    return TryOpenFirma(list.LoadFirma(firmaId), errorText, stampLastUse);
+}
+
+void OpenFirma(std::unique_ptr<TBoFirma> firma, bool stampLastUse)
+{
+    QString errorText;
+    if (!TryOpenFirma(std::move(firma), errorText, stampLastUse))
+        ShowErrorMsg(PrgParam().GetProductTitle(), errorText);
+}
+
+void OpenFirmaById(int firmaId, bool stampLastUse)
+{
+    QString errorText;
+    if (!TryOpenFirmaById(firmaId, errorText, stampLastUse))
+        ShowErrorMsg(PrgParam().GetProductTitle(), errorText);
+}
+
+void CloseFirma()
+{
+    QString errorText;
+    SwitchFirma(nullptr, &errorText, false);
+}

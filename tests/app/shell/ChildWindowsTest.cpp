@@ -1,0 +1,118 @@
+#include "ShellFixture.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/QFAbsMdi.h"
+#include "app/QFMain.h"
+#include "platform/ui/EventPump.h"
+#include "platform/ui/MessageService.h"
+
+#include <QPointer>
+
+namespace {
+
+// Data windows under the class names the main window knows them by.
+class TfmAbsMdiData : public TfmAbsMdi
+{
+    Q_OBJECT
+public:
+    bool IsEditing() const override { return editing; }
+    bool editing = false;
+};
+
+class TfmAbsDb : public TfmAbsMdiData
+{
+    Q_OBJECT
+};
+
+class TfmGPoplatnici : public TfmAbsDb
+{
+    Q_OBJECT
+};
+
+struct ChildWindowsTest : ShellFixture
+{
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        main = TForm::Create<TfmMain>();
+        main->show();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        ShellFixture::TearDown();
+    }
+
+    template <class F>
+    F *open(const QString &name)
+    {
+        auto form = TForm::Create<F>();
+        form->setObjectName(name);
+        F *child = main->AddChild(std::move(form));
+        child->show();
+        return child;
+    }
+
+    FormPtr<TfmMain> main;
+};
+
+TEST_F(ChildWindowsTest, WindowsAreCountedAndFoundByKind)
+{
+    open<TfmAbsMdiData>(QStringLiteral("fmData"));
+    open<TfmAbsDb>(QStringLiteral("fmLDruhy"));
+    TfmAbsDb *last = open<TfmAbsDb>(QStringLiteral("fmLMeny"));
+    open<TfmGPoplatnici>(QStringLiteral("fmGPoplatnici"));
+    EXPECT_EQ(main->CountChildren("TfmAbsMdiData"), 4);
+    EXPECT_EQ(main->CountChildren("TfmAbsDb"), 3);
+    EXPECT_EQ(main->CountChildren("TfmPreview"), 0);
+    EXPECT_TRUE(main->HasDbChild());
+    EXPECT_EQ(main->CountDbFormsByPrefix(QStringLiteral("fmL")), 2);
+    EXPECT_EQ(main->FindForm("TfmGPoplatnici")->objectName(), QStringLiteral("fmGPoplatnici"));
+    EXPECT_EQ(main->FindForm("TfmKAbsTskp"), nullptr);
+    last->ActivateForm();
+    EXPECT_EQ(main->GetActiveDbForm(), last);
+    EXPECT_EQ(main->GetActiveTskpForm(), nullptr);
+}
+
+TEST_F(ChildWindowsTest, UnsavedRecordKeepsItsWindowAndStopsTheRun)
+{
+    QPointer<TfmAbsMdiData> idle = open<TfmAbsMdiData>(QStringLiteral("fmIdle"));
+    QPointer<TfmAbsDb> editing = open<TfmAbsDb>(QStringLiteral("fmEditing"));
+    QPointer<TfmGPoplatnici> clients = open<TfmGPoplatnici>(QStringLiteral("fmGPoplatnici"));
+    editing->editing = true;
+
+    EXPECT_FALSE(main->CheckNoUnsavedRecords(QStringLiteral("Údržbu dat nelze spustit.")));
+    ProcessMessages();
+    EXPECT_TRUE(idle.isNull());
+    EXPECT_FALSE(editing.isNull());
+    EXPECT_FALSE(clients.isNull());
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Údržbu dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."));
+
+    editing->editing = false;
+    EXPECT_TRUE(main->CheckNoUnsavedRecords(QStringLiteral("Zálohování dat nelze spustit.")));
+    ProcessMessages();
+    EXPECT_TRUE(editing.isNull());
+    EXPECT_FALSE(clients.isNull());
+    EXPECT_EQ(messages->Asked().size(), 1u);
+}
+
+TEST_F(ChildWindowsTest, CompanyManagerOrClientsListBySetting)
+{
+    QStringList opened;
+    for (const char *name : {"TfmFirmy", "TfmGPoplatnici"}) {
+        const QString className = QString::fromLatin1(name);
+        RegisterAgenda(className, [&opened, className] { opened << className; });
+    }
+    main->OpenFirmyManager();
+    main->Settings().SpravaKlientu = true;
+    main->OpenFirmyManager();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfmFirmy"), QStringLiteral("TfmGPoplatnici")}));
+    UnregisterAgenda(QStringLiteral("TfmFirmy"));
+    UnregisterAgenda(QStringLiteral("TfmGPoplatnici"));
+}
+
+} // namespace
+
+#include "ChildWindowsTest.moc"

@@ -1,0 +1,270 @@
+#include "app/FirmaSwitch.h"
+#include "app/QFAbsMdi.h"
+#include "app/QFMain.h"
+#include "app/StartUp.h"
+#include "app/AgendaRegistry.h"
+#include "data/DataModG.h"
+#include "data/DataModuleContext.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/company/TBoFirmy.h"
+#include "data/users/CurrentUser.h"
+#include "data/rights/TAccessRight.h"
+#include "data/rights/TGrantedRights.h"
+#include "data/users/TBoUser.h"
+#include "platform/ui/EventPump.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TAction.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// What the data modules and the windows saw, in order.
+QStringList g_log;
+
+QString stateText()
+{
+    return IsFirmaOpen() ? CurrentFirma()->Oznaceni : QStringLiteral("žádná");
+}
+
+// A company data module standing in for one that is not built: it records its calls.
+class RecordingModule : public TdmAbs
+{
+public:
+    explicit RecordingModule(const TDataModuleContext &context) : TdmAbs(QStringLiteral("TdmL"), context) {}
+    bool ConnectData(const QString &, const QString &, QString &msg, bool) override
+    {
+        g_log << QStringLiteral("připojit");
+        msg = refusal;
+        return refusal.isEmpty();
+    }
+    void Disconnect() override { g_log << QStringLiteral("odpojit"); }
+    void FirmaChanged() override { g_log << QStringLiteral("modul: ") + stateText(); }
+
+    QString refusal;
+};
+
+// Windows of the kinds the company switch treats apart, under the class names it knows them by.
+class TfmAbsDb : public TfmAbsMdi
+{
+    Q_OBJECT
+public:
+    void OnFirmaChanged() override
+    {
+        g_log << QString::fromLatin1(metaObject()->className()) + QStringLiteral(": ") + stateText();
+        if (reaction)
+            reaction();
+    }
+
+    std::function<void()> reaction;
+};
+
+class TfmGPoplatnici : public TfmAbsDb
+{
+    Q_OBJECT
+};
+
+class TfmPreview : public TfmAbsMdi
+{
+    Q_OBJECT
+};
+
+// The program started on a temporary root with one company; each test runs inside its message loop.
+class FirmaSwitchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(root.isValid()); }
+
+    void inProgram(const std::function<void()> &body)
+    {
+        ScriptedMessages messages;
+        TStartUpHooks hooks;
+        hooks.BeforeMessageLoop = [&] {
+            RecordingModule module(context);
+            dmG().SetCompanyModule(TCompanyModule::L, &module);
+            recorder = &module;
+            firmaId = createFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
+            g_log.clear();
+            body();
+            recorder = nullptr;
+            CloseFirma();
+            dmG().SetCompanyModule(TCompanyModule::L, nullptr);
+            return false;
+        };
+        ASSERT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+        shown = messages.Asked();
+    }
+
+    static int createFirma(const QString &name, const QString &folder)
+    {
+        TBoFirmy list(&DbFirmy(), &DbFirma());
+        QString error;
+        const int id = list.CreateFirma(name, name + QStringLiteral(" s.r.o."), true, folder, QStringLiteral("P"),
+                                        QDate(2026, 1, 1), false, false, error);
+        EXPECT_GT(id, 0) << error.toStdString();
+        return id;
+    }
+
+    static std::unique_ptr<TBoFirma> loadFirma(int id)
+    {
+        TBoFirmy list(&DbFirmy(), &DbFirma());
+        return list.LoadFirma(id);
+    }
+
+    template <class F>
+    static F *openChild()
+    {
+        F *form = MainForm()->AddChild(TForm::Create<F>());
+        form->show();
+        return form;
+    }
+
+    QTemporaryDir root;
+    TDataModuleContext context;
+    RecordingModule *recorder = nullptr;
+    int firmaId = 0;
+    std::vector<MessageRequest> shown;
+};
+
+TEST_F(FirmaSwitchTest, OpeningConnectsThenTellsModulesThenWindowsThenMenus)
+{
+    inProgram([&] {
+        auto *form = openChild<TfmAbsDb>();
+        // A window that reacts by registering an agenda: its menu item is enabled only when the menus
+        // are refreshed after the windows were told.
+        form->reaction = [] { RegisterAgenda(QStringLiteral("TfmCPokladna"), [] {}); };
+        QString error;
+        EXPECT_TRUE(TryOpenFirmaById(firmaId, error, true));
+        EXPECT_TRUE(error.isEmpty());
+        EXPECT_EQ(g_log, (QStringList{QStringLiteral("připojit"), QStringLiteral("modul: Pekárna"),
+                                      QStringLiteral("TfmAbsDb: Pekárna")}));
+        EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006, Pekárna"));
+        EXPECT_TRUE(MainForm()->MenuItem(QStringLiteral("miLPokladna"))->isEnabled());
+        EXPECT_TRUE(loadFirma(firmaId)->KdyPouziti.isValid());
+        UnregisterAgenda(QStringLiteral("TfmCPokladna"));
+    });
+}
+
+TEST_F(FirmaSwitchTest, ClosingClosesDatabaseWindowsAndPreviewsButKeepsTheClientsList)
+{
+    inProgram([&] {
+        OpenFirmaById(firmaId, false);
+        QPointer<TfmAbsDb> db = openChild<TfmAbsDb>();
+        QPointer<TfmGPoplatnici> clients = openChild<TfmGPoplatnici>();
+        QPointer<TfmPreview> preview = openChild<TfmPreview>();
+        g_log.clear();
+        CloseFirma();
+        ProcessMessages();
+        EXPECT_FALSE(IsFirmaOpen());
+        EXPECT_TRUE(db.isNull());
+        EXPECT_TRUE(preview.isNull());
+        ASSERT_FALSE(clients.isNull());
+        // The modules and the windows already see no company.
+        EXPECT_EQ(g_log, (QStringList{QStringLiteral("odpojit"), QStringLiteral("modul: žádná"),
+                                      QStringLiteral("TfmGPoplatnici: žádná")}));
+        EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006"));
+
+        // With no company open, closing still disconnects and tells everybody.
+        g_log.clear();
+        CloseFirma();
+        EXPECT_EQ(g_log, (QStringList{QStringLiteral("odpojit"), QStringLiteral("modul: žádná"),
+                                      QStringLiteral("TfmGPoplatnici: žádná")}));
+    });
+}
+
+TEST_F(FirmaSwitchTest, SwitchingStraightToAnotherCompanyKeepsDatabaseWindowsAndClosesPreviews)
+{
+    inProgram([&] {
+        const int other = createFirma(QStringLiteral("Mlýn"), QStringLiteral("MLYN"));
+        OpenFirmaById(firmaId, false);
+        QPointer<TfmAbsDb> db = openChild<TfmAbsDb>();
+        QPointer<TfmPreview> preview = openChild<TfmPreview>();
+        g_log.clear();
+        OpenFirmaById(other, false);
+        ProcessMessages();
+        EXPECT_EQ(stateText(), QStringLiteral("Mlýn"));
+        ASSERT_FALSE(db.isNull());
+        EXPECT_TRUE(preview.isNull());
+        EXPECT_EQ(g_log, (QStringList{QStringLiteral("připojit"), QStringLiteral("modul: Mlýn"),
+                                      QStringLiteral("TfmAbsDb: Mlýn")}));
+    });
+}
+
+TEST_F(FirmaSwitchTest, PreviewThatAlreadyAgreedToCloseKeepsTheOtherPreviewsOpen)
+{
+    inProgram([&] {
+        QPointer<TfmPreview> closing = openChild<TfmPreview>();
+        QPointer<TfmPreview> other = openChild<TfmPreview>();
+        ASSERT_TRUE(closing->CloseQuery());
+        OpenFirmaById(firmaId, false);
+        ProcessMessages();
+        EXPECT_FALSE(closing.isNull());
+        EXPECT_FALSE(other.isNull());
+    });
+}
+
+TEST_F(FirmaSwitchTest, FailedConnectionLeavesNoCompanyAndStampsNothing)
+{
+    inProgram([&] {
+        recorder->refusal = QStringLiteral("Disk není připojen.");
+        openChild<TfmGPoplatnici>();
+        QString error = QStringLiteral("stará chyba");
+        EXPECT_FALSE(TryOpenFirmaById(firmaId, error, true));
+        EXPECT_EQ(error, QStringLiteral("Chyba při připojování dat Pekárna s.r.o.\nDisk není připojen."));
+        EXPECT_FALSE(IsFirmaOpen());
+        // Told twice, each time with no company: once by the nested close, once by the failed open.
+        const QStringList closed{QStringLiteral("odpojit"), QStringLiteral("modul: žádná"),
+                                 QStringLiteral("TfmGPoplatnici: žádná")};
+        EXPECT_EQ(g_log, QStringList{QStringLiteral("připojit")} + closed + closed.mid(1));
+        EXPECT_FALSE(loadFirma(firmaId)->KdyPouziti.isValid());
+        EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006"));
+
+        OpenFirmaById(firmaId, true);
+        EXPECT_FALSE(IsFirmaOpen());
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().Caption, QStringLiteral("Tovrel 2006"));
+    EXPECT_EQ(shown.front().Text, QStringLiteral("Chyba při připojování dat Pekárna s.r.o.\nDisk není připojen."));
+}
+
+TEST_F(FirmaSwitchTest, CompanyIdWithoutRecordCannotBeOpened)
+{
+    inProgram([&] {
+        QString error;
+        EXPECT_FALSE(TryOpenFirmaById(firmaId + 100, error, true));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Chyba při připojování dat ")));
+        EXPECT_FALSE(IsFirmaOpen());
+    });
+}
+
+TEST_F(FirmaSwitchTest, UserWhoMayNotUseTheOpenCompanyClosesIt)
+{
+    inProgram([&] {
+        constexpr int CompanyManager = 110;
+        constexpr int CommonRights = 1;
+        OpenFirmaById(firmaId, false);
+        TBoUser &user = CurrentUser();
+        user.NotifyChange();
+        EXPECT_TRUE(IsFirmaOpen()) << "the administrator may use every company";
+
+        user.SetRightState(CommonRights, CompanyManager, rsNotGranted, frAccessAll);
+        user.SetFirmaAccess(firmaId, true, nullptr);
+        user.NotifyChange();
+        EXPECT_TRUE(IsFirmaOpen()) << "the company is among the user's";
+
+        user.SetFirmaAccess(firmaId, false, nullptr);
+        user.NotifyChange();
+        EXPECT_FALSE(IsFirmaOpen());
+    });
+}
+
+} // namespace
+
+#include "FirmaSwitchTest.moc"
