@@ -8,6 +8,7 @@
 #include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "lib/util/FSysUtils.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -37,6 +38,25 @@ void PrintBasicReport(TfmMain &main, const TMainMenuItem &)
 {
     if (TfmAbs *active = main.GetActiveChild())
         active->PrintBasicReport();
+}
+
+// Maintenance and backup wait until no window holds a record being edited; the idle data windows close.
+void GuardedAgenda(TfmMain &main, const TMainMenuItem &item, const QString &refusal)
+{
+    if (main.CheckNoUnsavedRecords(refusal))
+        OpenAgenda(Text(item.Agenda));
+}
+
+// A restore replaces the data under every window, so none of them may stay open.
+void Restore(TfmMain &main, const TMainMenuItem &item)
+{
+    main.CloseDbForms();
+    if (main.CountChildren("TfmAbsMdiData") > 0 || main.CountChildren("TfmPreview") > 0) {
+        ShowInfoMsg(QString(), QStringLiteral("Obnova dat nelze spustit.\nZavřete nejprve všechny náhledy a formuláře a "
+                                              "poté spusťte obnovu znovu."));
+        return;
+    }
+    OpenAgenda(Text(item.Agenda));
 }
 
 void AccountingClosingHelp(TfmMain &, const TMainMenuItem &item)
@@ -124,7 +144,10 @@ const struct
     const char *Name;
     TFrameCommand Command;
 } Commands[] = {
+    {"miSMapaProgramu", [](TfmMain &main, const TMainMenuItem &) { main.OpenProgramMap(); }},
     {"miSFirmy", [](TfmMain &main, const TMainMenuItem &) { main.OpenFirmyManager(); }},
+    {"miSUzivatele", [](TfmMain &main, const TMainMenuItem &) { main.OpenUsersManager(); }},
+    {"miSSestavy", [](TfmMain &main, const TMainMenuItem &) { main.OpenSestavy(); }},
     {"tbbJinaFirma", [](TfmMain &main, const TMainMenuItem &) { main.OpenFirmyManager(); }},
     {"miSPreviewZakladniSestava", PreviewBasicReport},
     {"tbbSPreviewZakladniSestava", PreviewBasicReport},
@@ -132,6 +155,19 @@ const struct
     {"miSKonec", [](TfmMain &main, const TMainMenuItem &) { main.Close(); }},
     {"miUUcetniUzaverka", AccountingClosingHelp},
     {"miKKalkulacka", Calculator},
+    {"miYUdrzbaDat",
+     [](TfmMain &main, const TMainMenuItem &item) {
+         GuardedAgenda(main, item, QStringLiteral("Údržbu dat nelze spustit."));
+     }},
+    {"miYZalohovaniDat",
+     [](TfmMain &main, const TMainMenuItem &item) {
+         GuardedAgenda(main, item, QStringLiteral("Zálohování dat nelze spustit."));
+     }},
+    {"tbbZalohovaniDat",
+     [](TfmMain &main, const TMainMenuItem &item) {
+         GuardedAgenda(main, item, QStringLiteral("Zálohování dat nelze spustit."));
+     }},
+    {"miYObnovaDat", Restore},
     {"miXZakladniVelikost", DefaultSize},
     {"tbbNDefaultSize", DefaultSize},
     {"miXTileVert", [](TfmMain &main, const TMainMenuItem &) { Tile(main, Qt::Horizontal); }},

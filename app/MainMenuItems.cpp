@@ -23,7 +23,8 @@ const TMainMenuItem MenuItems[] = {
     // Soubor
     {"miSoubor", "miSMapaProgramu", "&Mapa programu", "Ctrl+M", "Otevřít schéma programu s popisem funkcí", "TfmGrMapa"},
     {"miSoubor", "miNLSMapaProgramu", ""},
-    {"miSoubor", "miSFirmy", "&Firmy", "Ctrl+F", "Otevřít Správce firem", "TfmFirmy"},
+    // The frame offers the company manager, or the clients list when the user manages clients.
+    {"miSoubor", "miSFirmy", "&Firmy", "Ctrl+F", "Otevřít Správce firem"},
     {"miSoubor", "miSUzivatele", "&Uživatelé", "", "Otevřít Správce uživatelů", "TfmUzivatele"},
     {"miSoubor", "miNLSUzivatele", ""},
     {"miSoubor", "miSSestavy", "&Sestavy", "Ctrl+P", "Otevřít Správce sestav", "TfmSestavy"},
@@ -290,7 +291,7 @@ const TMainMenuItem ToolItems[] = {
     {"tbAgendy", "tbbMMzdy", "Měsíční mzdy", "", "", "TfmMMzdy"},
 
     {"tbFunkce", "tbbParFirmy", "Nastavení firmy", "", "", "TfmFirmaNastaveni"},
-    {"tbFunkce", "tbbJinaFirma", "Firmy", "", "", "TfmFirmy"},
+    {"tbFunkce", "tbbJinaFirma", "Firmy"},
     {"tbFunkce", "tbSep971", ""},
     {"tbFunkce", "tbbNPohledDefault", "Kombinovaný pohled", "", "", nullptr, "SetViewMode", "5"},
     {"tbFunkce", "tbbNPohledSeznam", "Seznam", "", "", nullptr, "SetViewMode", "4"},

@@ -300,6 +300,10 @@ void TfmMain::UpdateAllMenus()
     const auto setEnabled = [this](const char *name, bool enabled) {
         qobject_cast<TAction *>(m_items.value(Text(name)))->SetEnabled(enabled);
     };
+    const bool companies =
+        IsAgendaRegistered(m_settings.SpravaKlientu ? QStringLiteral("TfmGPoplatnici") : QStringLiteral("TfmFirmy"));
+    for (const char *name : {"miSFirmy", "tbbJinaFirma"})
+        setEnabled(name, companies);
     TfmAbs *active = GetActiveChild();
     const bool report = active && active->HasBasicReport();
     for (const char *name : {"miSPreviewZakladniSestava", "miSTiskZakladniSestava", "tbbSPreviewZakladniSestava"})

@@ -10,12 +10,28 @@
 #include "data/company/TBoFirma.h"
 #include "platform/ui/TAction.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 
 namespace {
+
+// A data window under the class name the main window knows it by.
+class TfmAbsMdiData : public TfmAbsMdi
+{
+    Q_OBJECT
+public:
+    bool IsEditing() const override { return editing; }
+    bool editing = false;
+};
+
+class TfmAbsDb : public TfmAbsMdiData
+{
+    Q_OBJECT
+};
 
 struct MainMenuTest : ShellFixture
 {
@@ -301,3 +317,86 @@ TEST_F(MainMenuTest, HideAllToolbarsOrShowThemAgain)
     EXPECT_FALSE(main->Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(main.get()));
     EXPECT_FALSE(Item("miXPanelAgendy")->Checked());
 }
+
+TEST_F(MainMenuTest, MaintenanceAndBackupWaitUntilNoRecordIsBeingEdited)
+{
+    struct Case
+    {
+        const char *Item;
+        const char *Agenda;
+        const char *Refusal;
+    };
+    const Case cases[] = {
+        {"miYUdrzbaDat", "TfmUdrzba", "Údržbu dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+        {"miYZalohovaniDat", "TfmZalArchivace",
+         "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+        {"tbbZalohovaniDat", "TfmZalArchivace",
+         "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Item);
+        int opened = 0;
+        Agenda(c.Agenda, [&] { ++opened; });
+        main->UpdateAllMenus();
+        QPointer<TfmAbsMdiData> idle = main->AddChild(TForm::Create<TfmAbsMdiData>());
+        QPointer<TfmAbsMdiData> editing = main->AddChild(TForm::Create<TfmAbsMdiData>());
+        editing->editing = true;
+        const std::size_t asked = messages->Asked().size();
+
+        EXPECT_TRUE(Item(c.Item)->Execute());
+        EXPECT_TRUE(idle.isNull()) << "an idle data window closes first";
+        ASSERT_FALSE(editing.isNull());
+        EXPECT_EQ(opened, 0);
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Text, QString::fromUtf8(c.Refusal));
+
+        editing->editing = false;
+        editing->Close();
+        QApplication::processEvents();
+        EXPECT_TRUE(Item(c.Item)->Execute());
+        EXPECT_EQ(opened, 1);
+        UnregisterAgenda(QString::fromLatin1(c.Agenda));
+        registeredAgendas.clear();
+    }
+}
+
+TEST_F(MainMenuTest, RestoreClosesTheDatabaseWindowsAndRefusesWhileOtherDataWindowsStay)
+{
+    int opened = 0;
+    Agenda("TfmZalObnova", [&] { ++opened; });
+    main->UpdateAllMenus();
+    QPointer<TfmAbsDb> database = main->AddChild(TForm::Create<TfmAbsDb>());
+    QPointer<TfmAbsMdiData> data = main->AddChild(TForm::Create<TfmAbsMdiData>());
+
+    EXPECT_TRUE(Item("miYObnovaDat")->Execute());
+    EXPECT_TRUE(database.isNull());
+    ASSERT_FALSE(data.isNull());
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Obnova dat nelze spustit.\nZavřete nejprve všechny náhledy a formuláře a poté spusťte "
+                             "obnovu znovu."));
+
+    data->Close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Item("miYObnovaDat")->Execute());
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainMenuTest, CompaniesItemFollowsTheManagerTheUserWorksWith)
+{
+    QStringList opened;
+    Agenda("TfmFirmy", [&] { opened << QStringLiteral("TfmFirmy"); });
+    main->UpdateAllMenus();
+    EXPECT_TRUE(Item("miSFirmy")->Execute());
+
+    main->Settings().SpravaKlientu = true;
+    main->UpdateAllMenus();
+    EXPECT_FALSE(Item("tbbJinaFirma")->Enabled()) << "the clients list is not there";
+    Agenda("TfmGPoplatnici", [&] { opened << QStringLiteral("TfmGPoplatnici"); });
+    main->UpdateAllMenus();
+    EXPECT_TRUE(Item("tbbJinaFirma")->Execute());
+    EXPECT_EQ(opened, (QStringList{"TfmFirmy", "TfmGPoplatnici"}));
+}
+
+#include "MainMenuTest.moc"
