@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
 
 namespace {

@@ -316,7 +316,7 @@ void TfmMain::UpdateAllMenus()
     priceList->SetShortCut(priceList->Enabled() ? QKeySequence(Qt::CTRL | Qt::Key_W) : QKeySequence());
     qobject_cast<TAction *>(m_items.value(QStringLiteral("miLCenik")))->SetShortCut({});
     // Nástroje offers what the active database window or tax-form editor does; no other window has it.
-    m_items.value(QStringLiteral("miYNastroje"))->setVisible(false);
+    m_items.value(QStringLiteral("miYNastroje"))->setVisible(GetActiveDbForm() || GetActiveTskpForm());
 
     bool anyToolbar = false;
     for (const auto &[item, toolbar] : {std::pair{"miXPanelFunkce", "tbFunkce"}, std::pair{"miXPanelAgendy", "tbAgendy"},

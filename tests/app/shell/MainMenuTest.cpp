@@ -399,4 +399,16 @@ TEST_F(MainMenuTest, CompaniesItemFollowsTheManagerTheUserWorksWith)
     EXPECT_EQ(opened, (QStringList{"TfmFirmy", "TfmGPoplatnici"}));
 }
 
+TEST_F(MainMenuTest, ToolsMenuOnlyWhileADatabaseWindowIsActive)
+{
+    QAction *tools = main->MenuItem(QStringLiteral("miYNastroje"));
+    main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna")));
+    main->UpdateAllMenus();
+    EXPECT_FALSE(tools->isVisible());
+
+    main->AddChild(TForm::Create<TfmAbsDb>())->show();
+    main->UpdateAllMenus();
+    EXPECT_TRUE(tools->isVisible());
+}
+
 #include "MainMenuTest.moc"
