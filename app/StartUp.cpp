@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/AgendaRegistry.h"
+#include "app/DataModuleFactories.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/ShellAgendas.h"
@@ -223,6 +224,7 @@ struct DataModules
     TDataModuleContext context;
     std::unique_ptr<TdmG> dmG;
     std::unique_ptr<TdmLsys> dmLsys;
+    std::vector<std::unique_ptr<TdmAbs>> agendaModules; // those the agenda modules registered
 };
 
 void createDataModules(DataModules &modules, TfmUvodni &splash)
@@ -240,7 +242,14 @@ void createDataModules(DataModules &modules, TfmUvodni &splash)
     modules.dmLsys = std::make_unique<TdmLsys>(modules.context);
     dmG->SetCompanyModule(TCompanyModule::Lsys, modules.dmLsys.get());
     splash.StepProgress();
-    // The ledger, cash, assets, stock, payroll and office modules join here once they exist.
+    using M = TCompanyModule;
+    for (const M which : {M::L, M::C, M::J, M::S, M::M, M::K}) {
+        if (const TDataModuleFactory &factory = DataModuleFactory(which)) {
+            modules.agendaModules.push_back(factory(modules.context));
+            dmG->SetCompanyModule(which, modules.agendaModules.back().get());
+        }
+        splash.StepProgress();
+    }
     dmG->ApplyFieldCatalogToAll();
     splash.StepProgress();
 }
@@ -261,7 +270,7 @@ std::unique_ptr<TBoFirma> startUpFirma(const TfmMain &mainForm, TdmG &dmG)
 
 // Under the splash window: the data image, the data modules, the main window and the logon. Answers
 // whether a user is logged on.
-bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm)
+bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm, const TStartUpHooks &hooks)
 {
     FormPtr<TfmUvodni> splash = TForm::Create<TfmUvodni>();
     HourglassScope hourglass;
@@ -292,6 +301,8 @@ bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm)
         mainForm->SetSuspendMenuUpdate(true);
         splash->StepProgress();
     }
+    if (hooks.SplashFinished)
+        hooks.SplashFinished(splash->Progress()->value(), splash->Progress()->maximum());
     splash->Progress()->setValue(splash->Progress()->maximum());
     return loggedOn;
 }
@@ -426,7 +437,7 @@ int RunProgram(const QString &programDir, const QStringList &arguments, bool isS
         DataModules modules;
         RegisterShellAgendas();
         FormPtr<TfmMain> mainForm;
-        if (loadProgram(modules, mainForm))
+        if (loadProgram(modules, mainForm, hooks))
             result = runLoggedOn(modules, *mainForm, hooks);
         // Our engine keeps its sharing settings itself: there is nothing to correct before the loop.
         mainForm.reset();

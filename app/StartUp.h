@@ -10,6 +10,8 @@ struct TStartUpHooks
 {
     // Called with everything started, just before the message loop; false skips the loop.
     std::function<bool()> BeforeMessageLoop;
+    // Called when the splash window's bar is about to be filled, with its position and maximum.
+    std::function<void(int position, int maximum)> SplashFinished;
 };
 
 // The program from its start to its end: checks, configuration, data connection, data modules, the

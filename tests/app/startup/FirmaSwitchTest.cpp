@@ -5,6 +5,7 @@
 #include "app/AgendaRegistry.h"
 #include "data/DataModG.h"
 #include "data/DataModuleContext.h"
+#include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/TAction.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -85,6 +87,7 @@ protected:
     void inProgram(const std::function<void()> &body)
     {
         ScriptedMessages messages;
+        scripted = &messages;
         TStartUpHooks hooks;
         hooks.BeforeMessageLoop = [&] {
             RecordingModule module(context);
@@ -129,6 +132,7 @@ protected:
     QTemporaryDir root;
     TDataModuleContext context;
     RecordingModule *recorder = nullptr;
+    ScriptedMessages *scripted = nullptr;
     int firmaId = 0;
     std::vector<MessageRequest> shown;
 };
@@ -262,6 +266,22 @@ TEST_F(FirmaSwitchTest, UserWhoMayNotUseTheOpenCompanyClosesIt)
         user.SetFirmaAccess(firmaId, false, nullptr);
         user.NotifyChange();
         EXPECT_FALSE(IsFirmaOpen());
+    });
+}
+
+TEST_F(FirmaSwitchTest, SwitchingTheSharedDataFolderClosesTheCompanyFirst)
+{
+    inProgram([&] {
+        OpenFirmaById(firmaId, false);
+        const QString other = root.filePath(QStringLiteral("JINA"));
+        QDir().mkpath(other);
+        scripted->Answer(IDYES); // fill the empty folder with the program data
+        g_log.clear();
+        EXPECT_TRUE(PrgParam().ChangeDataDir(other));
+        EXPECT_FALSE(IsFirmaOpen());
+        EXPECT_EQ(g_log.value(0), QStringLiteral("odpojit"));
+        EXPECT_TRUE(CurrentUser().LoggedOn());
+        EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006"));
     });
 }
 

@@ -1,8 +1,11 @@
 #include "app/AgendaRegistry.h"
+#include "app/DataModuleFactories.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "app/users/TfmLogon.h"
+#include "data/DataModG.h"
+#include "data/DataModuleContext.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
@@ -48,6 +51,8 @@ protected:
                 inLoop();
             return false;
         };
+        splash.reset();
+        hooks.SplashFinished = [this](int position, int maximum) { splash = std::pair{position, maximum}; };
         return RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks);
     }
 
@@ -74,6 +79,7 @@ protected:
     QTemporaryDir root;
     std::optional<ScriptedMessages> messages;
     bool loopReached = false;
+    std::optional<std::pair<int, int>> splash; // the bar's position and maximum before it is filled
 };
 
 TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
@@ -101,11 +107,15 @@ TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
     EXPECT_TRUE(runFolders().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(cfgFile()));
     EXPECT_TRUE(crashMarker().isEmpty());
+    // The data image is built with the program data before the splash appears; the bar takes the
+    // eleven steps of every start.
+    EXPECT_EQ(splash, (std::pair{11, 11}));
 
     // The second start finds the data of the first and asks nothing.
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(loopReached);
     EXPECT_TRUE(messages->Asked().empty());
+    EXPECT_EQ(splash, (std::pair{11, 11}));
 }
 
 TEST_F(StartUpTest, CrashMarkerQuestion)
@@ -246,6 +256,28 @@ TEST_F(StartUpTest, ClosingTheMainWindowEndsTheMessageLoopAndRecordsTheOpenWindo
             opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
     }), 0);
     EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
+}
+
+TEST_F(StartUpTest, RegisteredAgendaDataModulesAreMadeInTheirPlace)
+{
+    std::vector<TdmAbs *> made;
+    for (const TCompanyModule which : {TCompanyModule::S, TCompanyModule::L}) {
+        SetDataModuleFactory(which, [&made, which](const TDataModuleContext &context) {
+            auto module = std::make_unique<TdmAbs>(QStringLiteral("Tdm%1").arg(int(which)), context);
+            made.push_back(module.get());
+            return module;
+        });
+    }
+    ASSERT_EQ(run([&made] {
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::L), made[0]);
+        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::S), made[1]);
+        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::C), nullptr);
+    }), 0);
+    EXPECT_TRUE(loopReached);
+    EXPECT_EQ(splash, (std::pair{11, 11}));
+    SetDataModuleFactory(TCompanyModule::L, {});
+    SetDataModuleFactory(TCompanyModule::S, {});
 }
 
 } // namespace
