@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "TestForms.h"
 
 #include "app/AgendaRegistry.h"
 #include "app/QFAbsMdi.h"
@@ -10,38 +11,8 @@
 
 namespace {
 
-// Data windows under the class names the main window knows them by.
-class TfmAbsMdiData : public TfmAbsMdi
+struct ChildWindowsTest : MainFormFixture
 {
-    Q_OBJECT
-public:
-    bool IsEditing() const override { return editing; }
-    bool editing = false;
-};
-
-class TfmAbsDb : public TfmAbsMdiData
-{
-    Q_OBJECT
-};
-
-class TfmGPoplatnici : public TfmAbsDb
-{
-    Q_OBJECT
-};
-
-struct ChildWindowsTest : ShellFixture
-{
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        main = TForm::Create<TfmMain>();
-        main->show();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        ShellFixture::TearDown();
-    }
 
     template <class F>
     F *open(const QString &name)
@@ -52,8 +23,6 @@ struct ChildWindowsTest : ShellFixture
         child->show();
         return child;
     }
-
-    FormPtr<TfmMain> main;
 };
 
 TEST_F(ChildWindowsTest, WindowsAreCountedAndFoundByKind)
@@ -114,5 +83,3 @@ TEST_F(ChildWindowsTest, CompanyManagerOrClientsListBySetting)
 }
 
 } // namespace
-
-#include "ChildWindowsTest.moc"

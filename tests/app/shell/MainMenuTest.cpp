@@ -19,28 +19,8 @@
 
 namespace {
 
-// A data window under the class name the main window knows it by.
-class TfmAbsMdiData : public TfmAbsMdi
+struct MainMenuTest : MainFormFixture
 {
-    Q_OBJECT
-public:
-    bool IsEditing() const override { return editing; }
-    bool editing = false;
-};
-
-class TfmAbsDb : public TfmAbsMdiData
-{
-    Q_OBJECT
-};
-
-struct MainMenuTest : ShellFixture
-{
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        main = TForm::Create<TfmMain>();
-        main->show();
-    }
     void TearDown() override
     {
         for (const QString &name : std::as_const(registeredAgendas))
@@ -48,8 +28,7 @@ struct MainMenuTest : ShellFixture
         for (const QString &name : std::as_const(registeredCommands))
             UnregisterCommand(name);
         SetCurrentFirma(nullptr);
-        main.reset();
-        ShellFixture::TearDown();
+        MainFormFixture::TearDown();
     }
 
     TAction *Item(const char *name) const { return qobject_cast<TAction *>(main->MenuItem(QString::fromUtf8(name))); }
@@ -86,7 +65,6 @@ struct MainMenuTest : ShellFixture
         QTest::keyClick(main->MdiArea(), key, modifiers);
     }
 
-    FormPtr<TfmMain> main;
     QStringList registeredAgendas;
     QStringList registeredCommands;
 };
@@ -411,4 +389,3 @@ TEST_F(MainMenuTest, ToolsMenuOnlyWhileADatabaseWindowIsActive)
     EXPECT_TRUE(tools->isVisible());
 }
 
-#include "MainMenuTest.moc"

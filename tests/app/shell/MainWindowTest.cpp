@@ -18,20 +18,8 @@
 
 namespace {
 
-struct MainWindowTest : ShellFixture
+struct MainWindowTest : MainFormFixture
 {
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        main = TForm::Create<TfmMain>();
-        main->show();
-    }
-    void TearDown() override
-    {
-        main.reset();
-        ShellFixture::TearDown();
-    }
-
     QStringList BarCaptions() const
     {
         QStringList captions;
@@ -39,8 +27,6 @@ struct MainWindowTest : ShellFixture
             captions << main->WindowBar()->item(i)->text();
         return captions;
     }
-
-    FormPtr<TfmMain> main;
 };
 
 } // namespace

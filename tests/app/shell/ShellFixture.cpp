@@ -43,3 +43,16 @@ QString ShellFixture::UserIniName() const
 {
     return CurrentUser().GetIniFileName();
 }
+
+void MainFormFixture::SetUp()
+{
+    ShellFixture::SetUp();
+    main = TForm::Create<TfmMain>();
+    main->show();
+}
+
+void MainFormFixture::TearDown()
+{
+    main.reset();
+    ShellFixture::TearDown();
+}

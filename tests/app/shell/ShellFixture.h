@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/QFMain.h"
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "support/ScriptedMessages.h"
@@ -26,4 +27,14 @@ protected:
     std::unique_ptr<TBoPrgParam> param;
     std::unique_ptr<TCompanyObjects> companies;
     std::unique_ptr<ScriptedMessages> messages;
+};
+
+// The same with the main window shown.
+class MainFormFixture : public ShellFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FormPtr<TfmMain> main;
 };

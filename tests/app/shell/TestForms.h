@@ -38,3 +38,22 @@ protected:
 private:
     int m_entityId;
 };
+
+// Data windows under the class names the main window tells them apart by.
+class TfmAbsMdiData : public TfmAbsMdi
+{
+    Q_OBJECT
+public:
+    bool IsEditing() const override { return editing; }
+    bool editing = false;
+};
+
+class TfmAbsDb : public TfmAbsMdiData
+{
+    Q_OBJECT
+};
+
+class TfmGPoplatnici : public TfmAbsDb
+{
+    Q_OBJECT
+};
