@@ -16,7 +16,6 @@
 #include "data/users/TBoUser.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
-#include "platform/ui/EventPump.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TStatusBar.h"
 

@@ -1,3 +1,5 @@
+#include "TestCompany.h"
+
 #include "app/FirmaSwitch.h"
 #include "app/QFAbsMdi.h"
 #include "app/QFMain.h"
@@ -93,7 +95,7 @@ protected:
             RecordingModule module(context);
             dmG().SetCompanyModule(TCompanyModule::L, &module);
             recorder = &module;
-            firmaId = createFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
+            firmaId = CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
             g_log.clear();
             body();
             recorder = nullptr;
@@ -103,16 +105,6 @@ protected:
         };
         ASSERT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
         shown = messages.Asked();
-    }
-
-    static int createFirma(const QString &name, const QString &folder)
-    {
-        TBoFirmy list(&DbFirmy(), &DbFirma());
-        QString error;
-        const int id = list.CreateFirma(name, name + QStringLiteral(" s.r.o."), true, folder, QStringLiteral("P"),
-                                        QDate(2026, 1, 1), false, false, error);
-        EXPECT_GT(id, 0) << error.toStdString();
-        return id;
     }
 
     static std::unique_ptr<TBoFirma> loadFirma(int id)
@@ -186,7 +178,7 @@ TEST_F(FirmaSwitchTest, ClosingClosesDatabaseWindowsAndPreviewsButKeepsTheClient
 TEST_F(FirmaSwitchTest, SwitchingStraightToAnotherCompanyKeepsDatabaseWindowsAndClosesPreviews)
 {
     inProgram([&] {
-        const int other = createFirma(QStringLiteral("Mlýn"), QStringLiteral("MLYN"));
+        const int other = CreateTestFirma(QStringLiteral("Mlýn"), QStringLiteral("MLYN"));
         OpenFirmaById(firmaId, false);
         QPointer<TfmAbsDb> db = openChild<TfmAbsDb>();
         QPointer<TfmPreview> preview = openChild<TfmPreview>();

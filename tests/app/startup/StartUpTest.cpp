@@ -1,3 +1,5 @@
+#include "TestCompany.h"
+
 #include "app/AgendaRegistry.h"
 #include "app/DataModuleFactories.h"
 #include "app/FirmaSwitch.h"
@@ -194,12 +196,8 @@ TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
         RegisterAgenda(className, [&opened, className] { opened << className; });
     }
     ASSERT_EQ(run([] {
-        TBoFirmy list(&DbFirmy(), &DbFirma());
-        QString error;
-        const int id = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
-                                        QStringLiteral("PEKARNA"), QStringLiteral("P"), QDate(2026, 1, 1), false, false,
-                                        error);
-        ASSERT_GT(id, 0) << error.toStdString();
+        const int id = CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
+        ASSERT_GT(id, 0);
         OpenFirmaById(id, true);
         MainForm()->WriteStartUp();
         TExIniFile ini(MainForm()->GetUserIniName());
