@@ -1,12 +1,12 @@
 #include "app/AgendaRegistry.h"
 
-#include <map>
+#include "app/NamedRegistry.h"
 
 namespace {
 
-std::map<QString, TAgendaOpener> &Openers()
+TNamedRegistry<TAgendaOpener> &Openers()
 {
-    static std::map<QString, TAgendaOpener> openers;
+    static TNamedRegistry<TAgendaOpener> openers;
     return openers;
 }
 
@@ -14,26 +14,24 @@ std::map<QString, TAgendaOpener> &Openers()
 
 void RegisterAgenda(const QString &className, TAgendaOpener opener)
 {
-    Openers()[className] = std::move(opener);
+    Openers().Register(className, std::move(opener));
 }
 
 void UnregisterAgenda(const QString &className)
 {
-    Openers().erase(className);
+    Openers().Unregister(className);
 }
 
 bool IsAgendaRegistered(const QString &className)
 {
-    return Openers().count(className) != 0;
+    return Openers().Contains(className);
 }
 
 bool OpenAgenda(const QString &className)
 {
-    auto it = Openers().find(className);
-    if (it == Openers().end() || !it->second)
+    const std::optional<TAgendaOpener> opener = Openers().Find(className);
+    if (!opener)
         return false;
-    // A copy: the opener may re-register agendas while it runs.
-    const TAgendaOpener opener = it->second;
-    opener();
+    (*opener)();
     return true;
 }

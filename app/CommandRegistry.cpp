@@ -1,12 +1,12 @@
 #include "app/CommandRegistry.h"
 
-#include <map>
+#include "app/NamedRegistry.h"
 
 namespace {
 
-std::map<QString, TCommandHandler> &Handlers()
+TNamedRegistry<TCommandHandler> &Handlers()
 {
-    static std::map<QString, TCommandHandler> handlers;
+    static TNamedRegistry<TCommandHandler> handlers;
     return handlers;
 }
 
@@ -14,27 +14,24 @@ std::map<QString, TCommandHandler> &Handlers()
 
 void RegisterCommand(const QString &name, TCommandHandler handler)
 {
-    Handlers()[name] = std::move(handler);
+    Handlers().Register(name, std::move(handler));
 }
 
 void UnregisterCommand(const QString &name)
 {
-    Handlers().erase(name);
+    Handlers().Unregister(name);
 }
 
 bool IsCommandRegistered(const QString &name)
 {
-    auto it = Handlers().find(name);
-    return it != Handlers().end() && it->second;
+    return Handlers().Contains(name);
 }
 
 bool RunCommand(const QString &name, const QString &argument)
 {
-    auto it = Handlers().find(name);
-    if (it == Handlers().end() || !it->second)
+    const std::optional<TCommandHandler> handler = Handlers().Find(name);
+    if (!handler)
         return false;
-    // A copy: the command may register or unregister commands while it runs.
-    const TCommandHandler handler = it->second;
-    handler(argument);
+    (*handler)(argument);
     return true;
 }
