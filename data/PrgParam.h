@@ -54,7 +54,8 @@ public:
     void TakeRunNumber();
 
     // The data connection of this run: its own private and work folders, the version and creation
-    // stamp of the shared data, and the user and company tables of new shared data.
+    // stamp of the shared data, and the user and company tables that are missing. Throws
+    // ESharedDataDamaged when users are missing while rights or companies remain.
     void ConnectBdeSession(bool isNew);
     // Removes this run's private and work folders; never those of another run.
     void DisconnectBdeSession();
@@ -174,7 +175,7 @@ private:
     static constexpr int DataGroupCount = 5;
 
     void claimRunFolders();
-    void createUserAndCompanyTables();
+    void completeUserAndCompanyTables();
     void connectProgramData();
     void logOnByRules();
 

@@ -4,6 +4,7 @@
 #include "data/PrgParam.h"
 
 #include "data/ProgramFolders.h"
+#include "data/SharedDataDamaged.h"
 #include "data/TableCopy.h"
 #include "data/VersionTable.h"
 #include "data/company/CompanyObjects.h"
@@ -105,21 +106,40 @@ void TBoPrgParam::ConnectBdeSession(bool isNew)
     claimRunFolders();
     m_sessionOpen = true;
     // Our engine releases the locks of programs that died by itself; there are no lock files to clear.
-    const bool stamped = StampDataCreation(isNew);
-    if (stamped || !DbUser().TablesExist() || !DbFirma().TablesExist())
-        createUserAndCompanyTables();
+    StampDataCreation(isNew);
+    completeUserAndCompanyTables();
 }
 
-void TBoPrgParam::createUserAndCompanyTables()
+// Users, passwords and companies are never replaced at a connect: a missing table is created empty on
+// its own, and the default administrator only comes with shared data that hold no users at all. Users
+// gone while rights or companies remain is damage: a new administrator without a password would let
+// anyone in past the logon.
+void TBoPrgParam::completeUserAndCompanyTables()
 {
     TDatabase &db = DbUser().Database();
     const QString schema = db.SchemaFor(GetSharedGDataDir());
+    QStringList missing;
+    bool holdsRows = false;
     for (const QString &table : UserAndCompanyTables) {
-        if (db.TableExists(schema, table))
-            db.ExecSQL(QStringLiteral("DROP TABLE \"%1\".\"%2\"").arg(schema, TDatabase::TableIdentifier(table)));
+        if (!db.TableExists(schema, table))
+            missing << table;
+        else if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".\"%2\"")
+                                    .arg(schema, TDatabase::TableIdentifier(table))).toLongLong() > 0)
+            holdsRows = true;
     }
+    if (missing.isEmpty())
+        return;
+    const bool usersMissing = missing.contains(UserAndCompanyTables.first());
+    if (usersMissing && holdsRows)
+        throw ESharedDataDamaged(
+            QStringLiteral("Ve sdílených datech programu ve složce %1 chybí tabulka uživatelů %2, ale práva "
+                           "uživatelů nebo seznam firem v nich zůstaly.\n\nProgram nelze spustit, dokud data "
+                           "nebudou v pořádku: spusťte kontrolu dat, nebo obnovte data ze zálohy.")
+                .arg(QDir::toNativeSeparators(GetSharedGDataDir()), missing.join(QStringLiteral(", "))));
     DbUser().CreateTables();
     DbFirma().CreateTables();
+    if (!usersMissing)
+        return;
     TBoUser admin(&DbUser());
     admin.MakeDefaultAdmin();
     admin.SetId(1);

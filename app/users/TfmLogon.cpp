@@ -4,6 +4,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TBoUsers.h"
+#include "data/users/TDbUser.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/TStatusBar.h"
@@ -19,7 +20,8 @@
 #include <QStyle>
 
 namespace {
-constexpr int MaxTypedLength = 15;
+// The password box takes what the password dialog lets a password have.
+constexpr int MaxPasswordLength = 15;
 
 const QString logonFailedText = QStringLiteral(
     "Program vás nemohl přihlásit.\n\nUjistěte se, že uživatelské jméno a heslo jsou správné.\n"
@@ -44,7 +46,7 @@ void TfmLogon::OnCreate()
     cbUserName->setObjectName(QStringLiteral("cbUserName"));
     cbUserName->setEditable(true);
     cbUserName->setInsertPolicy(QComboBox::NoInsert);
-    cbUserName->lineEdit()->setMaxLength(MaxTypedLength);
+    cbUserName->lineEdit()->setMaxLength(TDbUser::UserNameLength());
     auto *label1 = new QLabel(QStringLiteral("&Uživatel"), ClientArea());
     label1->setBuddy(cbUserName);
     grid->addWidget(label1, 0, 1);
@@ -52,7 +54,7 @@ void TfmLogon::OnCreate()
 
     edHeslo = new QLineEdit(ClientArea());
     edHeslo->setObjectName(QStringLiteral("edHeslo"));
-    edHeslo->setMaxLength(MaxTypedLength);
+    edHeslo->setMaxLength(MaxPasswordLength);
     edHeslo->setEchoMode(QLineEdit::Password);
     auto *label2 = new QLabel(QStringLiteral("&Heslo"), ClientArea());
     label2->setBuddy(edHeslo);

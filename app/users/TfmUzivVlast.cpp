@@ -70,7 +70,7 @@ void TfmUzivVlast::CreateControls()
 
     fedUzivatel = new QLineEdit(ClientArea());
     fedUzivatel->setObjectName(QStringLiteral("fedUzivatel"));
-    fedUzivatel->setMaxLength(24);
+    fedUzivatel->setMaxLength(TDbUser::UserNameLength());
     laUzivatel = new QLabel(QStringLiteral("&Uživatel"), ClientArea());
     laUzivatel->setBuddy(fedUzivatel);
     grid->addWidget(laUzivatel, 0, 0);

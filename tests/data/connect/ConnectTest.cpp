@@ -1,6 +1,7 @@
 #include "data/GlobalObjects.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "data/SharedDataDamaged.h"
 #include "data/TableCopy.h"
 #include "data/VersionTable.h"
 #include "data/company/CompanyObjects.h"
@@ -25,6 +26,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QStringList UserAndCompanyTableNames()
+{
+    return {QStringLiteral("GUSR"), QStringLiteral("GUSRFI"), QStringLiteral("GUSRRI"), QStringLiteral("GFIRMY"),
+            QStringLiteral("GFIRMAST")};
+}
 
 // The data side started as the program starts it on an empty root: the data image, the station's
 // program-wide tables from it, new shared data in "NET" and the connection with its administrator.
@@ -226,6 +233,77 @@ TEST_F(ConnectFixture, ChangeOfSharedFolderMovesRunAndRollsBackWithLogonRules)
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(CurrentUser().LoggedOn());
     EXPECT_TRUE(terminated);
+}
+
+// A start over shared data that lost tables or their creation stamp keeps every user, password and
+// company that is left; only users lost beside remaining rights or companies stop the connection.
+TEST_F(ConnectFixture, ReconnectKeepsUsersAndCompaniesOfIncompleteSharedData)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList dropped;
+        bool blankStamp;
+        bool companyRow;
+        bool damaged;      // the connection refuses with the data-check message
+        bool passwordKept; // user 1 keeps the password set before
+    } cases[] = {
+        {"BlankCreationStamp", {}, true, true, false, true},
+        {"StationsOfCompaniesMissing", {QStringLiteral("GFIRMAST")}, false, true, false, true},
+        {"RightsMissing", {QStringLiteral("GUSRRI")}, true, true, false, true},
+        {"CompaniesMissing", {QStringLiteral("GFIRMY"), QStringLiteral("GFIRMAST")}, false, false, false, true},
+        {"AllMissing",
+         {QStringLiteral("GUSR"), QStringLiteral("GUSRFI"), QStringLiteral("GUSRRI"), QStringLiteral("GFIRMY"),
+          QStringLiteral("GFIRMAST")},
+         true, false, false, false},
+        {"UsersMissingBesideCompanies", {QStringLiteral("GUSR")}, false, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrgParam().DisconnectBdeSession();
+        PrgParam().ConnectBdeSession(true);
+        TDatabase &db = DbUser().Database();
+        const QString schema = db.SchemaFor(PrgParam().GetSharedGDataDir());
+        {
+            TBoUser admin(&DbUser());
+            admin.SetId(1);
+            ASSERT_TRUE(admin.LoadUser());
+            admin.SetPassword(QStringLiteral("tajne"));
+            ASSERT_EQ(admin.Save(), 1);
+        }
+        db.ExecSQL(QStringLiteral("DELETE FROM \"%1\".GFIRMY").arg(schema));
+        if (c.companyRow)
+            db.ExecSQL(QStringLiteral("INSERT INTO \"%1\".GFIRMY (Id, Oznaceni) VALUES (?, ?)").arg(schema),
+                       {7, QStringLiteral("Pekárna")});
+        for (const QString &table : c.dropped)
+            db.ExecSQL(QStringLiteral("DROP TABLE \"%1\".\"%2\"").arg(schema, table));
+        if (c.blankStamp)
+            db.ExecSQL(QStringLiteral("UPDATE \"%1\".GVERSION SET KdyZalozeno = NULL").arg(schema));
+
+        PrgParam().DisconnectBdeSession();
+        if (c.damaged) {
+            try {
+                PrgParam().ConnectBdeSession(false);
+                ADD_FAILURE() << "the connection went on";
+            } catch (const ESharedDataDamaged &e) {
+                EXPECT_NE(e.Message().indexOf(QStringLiteral("chybí tabulka uživatelů GUSR")), -1);
+                EXPECT_NE(e.Message().indexOf(QStringLiteral("spusťte kontrolu dat, nebo obnovte data ze zálohy")), -1);
+            }
+            EXPECT_FALSE(db.TableExists(schema, QStringLiteral("GUSR")));
+            EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GFIRMY").arg(schema)).toInt(), 1);
+            continue;
+        }
+        PrgParam().ConnectBdeSession(false);
+        for (const QString &table : UserAndCompanyTableNames())
+            EXPECT_TRUE(db.TableExists(schema, table)) << table.toStdString();
+        TBoUser admin(&DbUser());
+        admin.SetId(1);
+        ASSERT_TRUE(admin.LoadUser());
+        EXPECT_EQ(admin.IsLogonRequired(), c.passwordKept);
+        const bool companyKept = c.companyRow && !c.dropped.contains(QStringLiteral("GFIRMY"));
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GFIRMY").arg(schema)).toInt(),
+                  companyKept ? 1 : 0);
+    }
 }
 
 TEST_F(ConnectFixture, TwoRunsKeepEachOthersWorkFolders)
