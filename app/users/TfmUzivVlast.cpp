@@ -137,6 +137,11 @@ void TfmUzivVlast::CreateControls()
     btOK->setObjectName(QStringLiteral("btOK"));
     btStorno = new QPushButton(QStringLiteral("&Storno"), ClientArea());
     btStorno->setObjectName(QStringLiteral("btStorno"));
+    laChybiJmeno = new QLabel(ClientArea());
+    laChybiJmeno->setObjectName(QStringLiteral("laChybiJmeno"));
+    laChybiJmeno->setStyleSheet(QStringLiteral("color: #b00000"));
+    laChybiJmeno->hide();
+    grid->addWidget(laChybiJmeno, 5, 0, 1, 3, Qt::AlignRight);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(laPravaProSubject);
     buttons->addWidget(btPridat);
@@ -153,7 +158,7 @@ void TfmUzivVlast::CreateControls()
     const auto namesChanged = [this] {
         WorkUser->SetUserName(fedUzivatel->text());
         WorkUser->SetDisplayName(fedPlneJmeno->text());
-        btOK->setEnabled(!fedUzivatel->text().isEmpty() && !fedPlneJmeno->text().isEmpty());
+        ShowMissingNames();
     };
     connect(fedUzivatel, &QLineEdit::textChanged, this, namesChanged);
     connect(fedPlneJmeno, &QLineEdit::textChanged, this, namesChanged);
@@ -168,6 +173,23 @@ void TfmUzivVlast::CreateControls()
             [this] { SetModalResult(mrCancel); });
 }
 
+// OK waits for both names; the dialog says which one it waits for.
+void TfmUzivVlast::ShowMissingNames()
+{
+    QStringList missing;
+    if (fedUzivatel->text().isEmpty())
+        missing << QStringLiteral("Uživatel");
+    if (fedPlneJmeno->text().isEmpty())
+        missing << QStringLiteral("Plné jméno");
+    const QString text = missing.isEmpty() ? QString()
+        : missing.size() == 1 ? QStringLiteral("Pro uložení vyplňte pole „%1“.").arg(missing.first())
+                              : QStringLiteral("Pro uložení vyplňte pole „%1“ a „%2“.").arg(missing.at(0), missing.at(1));
+    btOK->setEnabled(missing.isEmpty());
+    btOK->setToolTip(text);
+    laChybiJmeno->setText(text);
+    laChybiJmeno->setVisible(!missing.isEmpty());
+}
+
 bool TfmUzivVlast::MayChangeRights() const
 {
     return CurrentUser().HasRight(UsersManager, frChange);
@@ -179,6 +201,7 @@ void TfmUzivVlast::Setup(TBoUser &user, const TAccessEntity *entity)
     WorkUser->AssignUser(user);
     fedUzivatel->setText(WorkUser->UserName());
     fedPlneJmeno->setText(WorkUser->DisplayName());
+    ShowMissingNames();
 
     const bool admin = WorkUser->IsDefaultAdmin();
     // Only a user who may change users changes names; the form would otherwise store them unasked.
@@ -230,8 +253,10 @@ bool TfmUzivVlast::ChangePassword()
     dialog->Setup(WorkUser->UserName());
     dialog->move(paHeslo->mapToGlobal(QPoint(0, paHeslo->height())));
     const bool changed = dialog->ShowModal() == mrOk;
-    if (changed)
+    if (changed) {
         WorkUser->SetPassword(dialog->edNove->text());
+        PasswordChanged = true;
+    }
     ShowLogonStatus();
     return changed;
 }
@@ -435,8 +460,15 @@ void TfmUzivVlast::RemoveCompanyRights()
 
 void TfmUzivVlast::OnCloseQuery(bool &canClose)
 {
-    if (ModalResult() != mrOk)
+    if (ModalResult() != mrOk) {
+        // A new password is gone once the dialog closes without saving: the user decides.
+        canClose = !PasswordChanged
+            || ShowQuestionMsg(QString(), QStringLiteral("Heslo uživatele %1 bylo změněno, ale zatím není uloženo.\n"
+                                                         "Chcete dialog zavřít a změnu hesla zahodit?")
+                                              .arg(WorkUser->UserName()),
+                               MB_YESNO | MB_DEFBUTTON2) == IDYES;
         return;
+    }
     if (WorkUser->Id() == 0 && !PasswordEntered
         && ShowInfoMsg(QString(), QStringLiteral("Nový uživatel nemá zadáno heslo.\nChcete zadat heslo?"), MB_YESNO)
                == IDYES) {
