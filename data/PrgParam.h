@@ -29,7 +29,8 @@ public:
     TBoPrgParam(const TBoPrgParam &) = delete;
     TBoPrgParam &operator=(const TBoPrgParam &) = delete;
 
-    // Configuration files.
+    // Configuration files. A station file without its station identity is kept as a copy, and the
+    // user is offered the newest numbered backup that still has one.
     void LoadCfg();
     void SaveCfg();
     void BackupCfg();
@@ -175,6 +176,7 @@ private:
     static constexpr int DataGroupCount = 5;
 
     void claimRunFolders();
+    void recoverDamagedCfg();
     void completeUserAndCompanyTables();
     void connectProgramData();
     void logOnByRules();
