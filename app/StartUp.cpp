@@ -474,3 +474,18 @@ int RunProgram(const QString &programDir, const QStringList &arguments, bool isS
     shutDown();
     return result;
 }
+
+void BringRunningProgramToFront()
+{
+    if (TfmMain *main = MainForm())
+        main->BringAppToFront();
+}
+
+QString SecondStartOnOtherRootText(const QString &runningRoot, const QString &requestedRoot)
+{
+    if (runningRoot.isEmpty() || IsSamePath(runningRoot, requestedRoot))
+        return QString();
+    return QStringLiteral("Program již běží a pracuje s daty ve složce %1.\n\nData ve složce %2 nelze otevřít "
+                          "současně v druhém programu. Chcete-li s nimi pracovat, ukončete nejprve běžící program.")
+        .arg(QDir::toNativeSeparators(runningRoot), QDir::toNativeSeparators(requestedRoot));
+}

@@ -26,6 +26,8 @@ public:
     // program itself first. A non-empty first argument names the program root.
     TBoPrgParam(const QString &programDir, const QStringList &arguments);
     ~TBoPrgParam();
+    // The program root a start with these arguments works on.
+    static QString ProgramRootOf(const QString &programDir, const QStringList &arguments);
     TBoPrgParam(const TBoPrgParam &) = delete;
     TBoPrgParam &operator=(const TBoPrgParam &) = delete;
 

@@ -212,8 +212,9 @@ TEST_F(PrgParamCfg, DamagedStationFileKeepsItsCopyAndOffersTheNewestReadableBack
         EXPECT_NE(told.Text.indexOf(QStringLiteral("je poškozený")), -1);
         EXPECT_NE(told.Text.indexOf(QStringLiteral("Tovrel poškozený 1.cfg")), -1);
         EXPECT_EQ(told.Kind, c.answer ? MessageKind::Question : MessageKind::Warning);
-        if (c.secondBackup)
+        if (c.secondBackup) {
             EXPECT_NE(told.Text.indexOf(QStringLiteral("Tovrel 2.bak")), -1);
+        }
         EXPECT_EQ(ReadFile(root.path() + QStringLiteral("/DATAPRG/Tovrel poškozený 1.cfg")), garbage);
 
         const QString expected = QString::fromLatin1(c.idFrom) == QLatin1String("first") ? firstId

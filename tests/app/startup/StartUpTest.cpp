@@ -209,8 +209,9 @@ TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
         EXPECT_NE(stop.Text.indexOf(QString::fromUtf8(c.text)), -1) << stop.Text.toStdString();
         EXPECT_TRUE(stop.Text.endsWith(QStringLiteral("Chcete nyní spustit kontrolu dat?")));
         EXPECT_EQ(messages->Asked().size(), c.answer == IDYES ? 2u : 1u);
-        if (c.answer == IDYES)
+        if (c.answer == IDYES) {
             EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kontrola dat"));
+        }
         EXPECT_EQ(QFileInfo::exists(gdata), QString::fromLatin1(c.name) == QLatin1String("UsersTableMissing"));
         TExIniFile ini(QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/Tovrel.cfg")));
         EXPECT_TRUE(ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
@@ -344,6 +345,48 @@ TEST_F(StartUpTest, RegisteredAgendaDataModulesAreMadeInTheirPlace)
     EXPECT_EQ(splash, (std::pair{11, 11}));
     SetDataModuleFactory(TCompanyModule::L, {});
     SetDataModuleFactory(TCompanyModule::S, {});
+}
+
+// A second start brings the running program forward, also out of the task bar, as it was before.
+TEST_F(StartUpTest, SecondStartBringsTheMinimisedMainWindowBack)
+{
+    ASSERT_EQ(run([] {
+        MainForm()->showMaximized();
+        MainForm()->showMinimized();
+        ASSERT_TRUE(MainForm()->isMinimized());
+        BringRunningProgramToFront();
+        EXPECT_FALSE(MainForm()->isMinimized());
+        EXPECT_TRUE(MainForm()->isMaximized());
+        EXPECT_TRUE(MainForm()->isVisible());
+    }), 0);
+    EXPECT_TRUE(loopReached);
+}
+
+TEST_F(StartUpTest, SecondStartOnAnotherRootNamesTheRootOfTheRunningProgram)
+{
+    const struct
+    {
+        const char *name;
+        const char *running;
+        const char *requested;
+        bool told;
+    } cases[] = {
+        {"SameRoot", "/data/Tovrel", "/data/Tovrel", false},
+        {"SameRootOtherSpelling", "/data/Tovrel/", "/data/./Tovrel", false},
+        {"OtherRoot", "/data/Tovrel", "/data/Firma B", true},
+        {"OlderProgramWithoutAnswer", "", "/data/Firma B", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text =
+            SecondStartOnOtherRootText(QString::fromUtf8(c.running), QString::fromUtf8(c.requested));
+        EXPECT_EQ(!text.isEmpty(), c.told);
+        if (c.told) {
+            EXPECT_EQ(text, QStringLiteral("Program již běží a pracuje s daty ve složce /data/Tovrel.\n\nData ve "
+                                           "složce /data/Firma B nelze otevřít současně v druhém programu. Chcete-li "
+                                           "s nimi pracovat, ukončete nejprve běžící program."));
+        }
+    }
 }
 
 } // namespace

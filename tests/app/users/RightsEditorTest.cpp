@@ -217,8 +217,9 @@ TEST_F(RightsEditorTest, TheDialogNamesTheEmptyFieldAndAsksBeforeDroppingANewPas
         form->SetModalResult(mrCancel);
         EXPECT_EQ(form->CloseQuery(), c.closes);
         EXPECT_EQ(messages.Asked().size(), c.answer ? 1u : 0u);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_TRUE(messages.Last().Text.startsWith(QStringLiteral("Heslo uživatele Správce bylo změněno")));
+        }
 
         form->fedPlneJmeno->setText(QStringLiteral("Jan Správce"));
         EXPECT_TRUE(form->btOK->isEnabled());
