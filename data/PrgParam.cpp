@@ -6,6 +6,7 @@
 #include "data/session/TDbSession.h"
 #include "data/session/TdbSeznamSession.h"
 #include "lib/util/VersionInfo.h"
+#include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
 #include <QCoreApplication>

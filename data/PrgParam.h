@@ -9,6 +9,7 @@
 #include <memory>
 
 class TBoSeznamSession;
+class TDatabase;
 class TBoSession;
 class TDbSession;
 class TdbSeznamSession;
@@ -79,7 +80,8 @@ public:
     bool IsNetFileDirRemote() const;
     bool IsNetFileDirLocal() const { return !IsNetFileDirRemote(); }
     // The end of a normal run, after the user has logged off: the crash marker, this run's folders, the
-    // station file, and the common work folder when no other run keeps anything in it.
+    // folders of runs whose process is gone, the station file, and the common work folder when no other
+    // run keeps anything in it.
     void ShutDown();
 
     // Folders.
@@ -178,6 +180,7 @@ private:
     static constexpr int DataGroupCount = 5;
 
     void claimRunFolders();
+    void removeFoldersOfDeadRuns();
     void recoverDamagedCfg();
     void completeUserAndCompanyTables();
     void connectProgramData();
@@ -203,6 +206,8 @@ private:
     LogonDialogEvent m_onLogonDialog;
     TerminateEvent m_onTerminate;
     bool m_sessionOpen = false;
+    // Holds this run's session in the lock table of its private folder: other runs see it live.
+    std::unique_ptr<TDatabase> m_runHold;
     std::unique_ptr<TDbSession> m_dbSession;
     std::unique_ptr<TdbSeznamSession> m_dbSessions;
     std::unique_ptr<TBoSeznamSession> m_sessions;

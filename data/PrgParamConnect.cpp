@@ -11,7 +11,9 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
+#include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/FileNames.h"
 #include "lib/util/FileContent.h"
 #include "lib/util/FileTree.h"
 #include "platform/db/DbErrors.h"
@@ -97,7 +99,27 @@ void TBoPrgParam::claimRunFolders()
             throw Exception(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(GetPrivateDir())));
         ++m_runNumber;
     }
+    m_runHold = std::make_unique<TDatabase>(GetPrivateDir());
+    m_runHold->LockManager(GetPrivateDir());
     makePath(GetWorkDir());
+}
+
+// A run's private folder holds its session in the folder's lock table for as long as the run lives.
+// A folder whose lock table has no live session is left by a run that died; a folder without a lock
+// table may belong to a run starting this moment (or to an older program) and is left alone.
+void TBoPrgParam::removeFoldersOfDeadRuns()
+{
+    const QDir workRoot(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")));
+    for (const QString &name : workRoot.entryList({QStringLiteral("Pri*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString privateDir = workRoot.filePath(name);
+        if (IsSamePath(privateDir, GetPrivateDir())
+            || !HasLockTable(privateDir)
+            || IsFolderLocked(privateDir))
+            continue;
+        const QString workDir = workRoot.filePath(QStringLiteral("Wrk") + name.mid(3));
+        DeleteDirTree(workDir);
+        DeleteDirTree(privateDir);
+    }
 }
 
 void TBoPrgParam::ConnectBdeSession(bool isNew)
@@ -150,6 +172,7 @@ void TBoPrgParam::completeUserAndCompanyTables()
 void TBoPrgParam::DisconnectBdeSession()
 {
     m_sessionOpen = false;
+    m_runHold.reset();
     removeFolder(GetPrivateDir());
     removeFolder(GetWorkDir());
 }
@@ -316,6 +339,7 @@ void TBoPrgParam::ShutDown()
 {
     ClearAppStarted();
     DisconnectBdeSession();
+    removeFoldersOfDeadRuns();
     SaveCfg();
     // Another run (of this or another program version) may still work in the common work folder: it
     // goes only when nothing of anyone is left in it.

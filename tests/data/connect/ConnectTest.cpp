@@ -19,11 +19,17 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -326,6 +332,95 @@ TEST_F(ConnectFixture, TwoRunsKeepEachOthersWorkFolders)
     EXPECT_FALSE(QFileInfo::exists(firstWork));
     EXPECT_TRUE(QFileInfo::exists(JoinPath(otherWork, QStringLiteral("Sestavy.ini"))));
     EXPECT_TRUE(QFileInfo(otherPrivate).isDir());
+}
+
+const char kRootVariable[] = "TOVREL_CONNECT_TEST_ROOT";
+const char kNetVariable[] = "TOVREL_CONNECT_TEST_NET";
+
+// Another run of the program on the same station, started as this test executable again: it connects,
+// names its private folder and lives until its input is closed, or until it is killed.
+class OtherRun
+{
+public:
+    OtherRun(const QString &root, const QString &net)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kRootVariable), root);
+        env.insert(QString::fromLatin1(kNetVariable), net);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=ConnectChild.DISABLED_Run"),
+                         QStringLiteral("--gtest_also_run_disabled_tests")});
+        QByteArray output;
+        while (!output.contains("PRIVATE-DIR=") || !output.endsWith('\n')) {
+            if (!m_process.waitForReadyRead(30000))
+                break;
+            output += m_process.readAllStandardOutput();
+        }
+        const qsizetype at = output.indexOf("PRIVATE-DIR=");
+        if (at >= 0)
+            m_privateDir = QString::fromUtf8(output.mid(at + 12)).section(u'\n', 0, 0).trimmed();
+    }
+    ~OtherRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(30000))
+                m_process.kill();
+        }
+        m_process.waitForFinished();
+    }
+    const QString &PrivateDir() const { return m_privateDir; }
+    void Kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    QString m_privateDir;
+};
+
+QString WorkDirOf(const QString &privateDir)
+{
+    const QFileInfo info(privateDir);
+    return info.dir().filePath(QStringLiteral("Wrk") + info.fileName().mid(3));
+}
+
+// A clean end removes what runs that died left in the work folder, never what a live run keeps.
+TEST_F(ConnectFixture, CleanEndRemovesTheFoldersOfDeadRunsOnly)
+{
+    OtherRun live(root.path(), net());
+    OtherRun killed(root.path(), net());
+    ASSERT_TRUE(QFileInfo(live.PrivateDir()).isDir()) << live.PrivateDir().toStdString();
+    ASSERT_TRUE(QFileInfo(killed.PrivateDir()).isDir()) << killed.PrivateDir().toStdString();
+    ASSERT_TRUE(QFileInfo(WorkDirOf(killed.PrivateDir())).isDir());
+    killed.Kill();
+
+    PrgParam().ShutDown();
+    EXPECT_TRUE(QFileInfo(live.PrivateDir()).isDir());
+    EXPECT_TRUE(QFileInfo(WorkDirOf(live.PrivateDir())).isDir());
+    EXPECT_FALSE(QFileInfo::exists(killed.PrivateDir()));
+    EXPECT_FALSE(QFileInfo::exists(WorkDirOf(killed.PrivateDir())));
+}
+
+// The other run of the test above; it runs only when that test starts it.
+TEST(ConnectChild, DISABLED_Run)
+{
+    const QString root = qEnvironmentVariable(kRootVariable);
+    ASSERT_FALSE(root.isEmpty());
+    CreateAccessControl(SubjectKind::Firm);
+    std::unique_ptr<TGlobalObjects> objects = CreateGlobalObjects(root, {QStringLiteral("tovrel"), root});
+    PrgParam().SetIdStanice(QStringLiteral("S2"));
+    PrgParam().SetNetFileDir(qEnvironmentVariable(kNetVariable));
+    PrgParam().ConnectBdeSession(false);
+    std::printf("PRIVATE-DIR=%s\n", PrgParam().GetPrivateDir().toUtf8().constData());
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line); // until the input is closed
+    objects.reset();
+    FreeAccessControl();
 }
 
 } // namespace
