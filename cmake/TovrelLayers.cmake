@@ -64,6 +64,7 @@ function(tovrel_tests)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${rel}/*.h)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE tovrel_testsupport)
+    target_compile_definitions(${name} PRIVATE TOVREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     tovrel_autogen_follows(${name})
     # One CTest test per executable: starting a process per test case costs more than the cases.
     add_test(NAME ${name} COMMAND ${name})
