@@ -14,6 +14,7 @@
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TStatusBar.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -133,23 +133,18 @@ void TfmUzivVlast::CreateControls()
     connect(acPridatOpravneni, &QAction::enabledChanged, btPridat, &QWidget::setEnabled);
     connect(acSmazatOpravneni, &QAction::enabledChanged, btSmazat, &QWidget::setEnabled);
 
-    btOK = new QPushButton(QStringLiteral("&OK"), ClientArea());
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btStorno = new QPushButton(QStringLiteral("&Storno"), ClientArea());
-    btStorno->setObjectName(QStringLiteral("btStorno"));
+    const TDialogButtons buttons = AddDialogButtons(*this, TOkDefault::No);
+    btOK = buttons.OK;
+    btStorno = buttons.Storno;
     laChybiJmeno = new QLabel(ClientArea());
     laChybiJmeno->setObjectName(QStringLiteral("laChybiJmeno"));
     laChybiJmeno->setStyleSheet(QStringLiteral("color: #b00000"));
     laChybiJmeno->hide();
     grid->addWidget(laChybiJmeno, 5, 0, 1, 3, Qt::AlignRight);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(laPravaProSubject);
-    buttons->addWidget(btPridat);
-    buttons->addWidget(btSmazat);
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    buttons.Row->insertWidget(0, laPravaProSubject);
+    buttons.Row->insertWidget(1, btPridat);
+    buttons.Row->insertWidget(2, btSmazat);
+    grid->addLayout(buttons.Row, 4, 0, 1, 3);
 
     StatusBar1 = new TStatusBar(this);
     StatusBar1->AddPanel(0);
@@ -167,10 +162,6 @@ void TfmUzivVlast::CreateControls()
         if (!Updating)
             ShowNodeRights(current);
     });
-    connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { SetModalResult(mrCancel); });
 }
 
 // OK waits for both names; the dialog says which one it waits for.

@@ -43,8 +43,10 @@ protected:
         messages.emplace();
     }
 
-    int run(std::function<void()> inLoop = {})
+    // On the fixture's root unless another one is given.
+    int run(std::function<void()> inLoop = {}, const QString &onRoot = {})
     {
+        const QString at = onRoot.isEmpty() ? root.path() : onRoot;
         loopReached = false;
         TStartUpHooks hooks;
         hooks.BeforeMessageLoop = [&] {
@@ -55,7 +57,7 @@ protected:
         };
         splash.reset();
         hooks.SplashFinished = [this](int position, int maximum) { splash = std::pair{position, maximum}; };
-        return RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks);
+        return RunProgram(at, {QStringLiteral("tovrel"), at}, true, hooks);
     }
 
     QString dataPrg() const { return root.filePath(QStringLiteral("DATAPRG")); }
@@ -177,22 +179,11 @@ TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
         SCOPED_TRACE(c.name);
         QTemporaryDir caseRoot;
         ASSERT_TRUE(caseRoot.isValid());
-        const auto start = [&](std::function<void()> inLoop) {
-            loopReached = false;
-            TStartUpHooks hooks;
-            hooks.BeforeMessageLoop = [&] {
-                loopReached = true;
-                if (inLoop)
-                    inLoop();
-                return false;
-            };
-            return RunProgram(caseRoot.path(), {QStringLiteral("tovrel"), caseRoot.path()}, true, hooks);
-        };
-        ASSERT_EQ(start([] {
+        ASSERT_EQ(run([] {
             CurrentUser().SetPassword(QStringLiteral("tajne"));
             ASSERT_EQ(CurrentUser().Save(), 1);
             ASSERT_GT(CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA")), 0);
-        }), 0);
+        }, caseRoot.path()), 0);
         const QString gdata = QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/GDATA"));
         if (QString::fromLatin1(c.name) == QLatin1String("UsersTableMissing")) {
             TDatabase db(gdata + QStringLiteral("/S"));
@@ -202,7 +193,7 @@ TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
         }
         messages.emplace();
         messages->Answer(c.answer);
-        EXPECT_EQ(start({}), 1);
+        EXPECT_EQ(run({}, caseRoot.path()), 1);
         EXPECT_FALSE(loopReached);
         ASSERT_FALSE(messages->Asked().empty());
         const MessageRequest &stop = messages->Asked().front();
