@@ -133,34 +133,34 @@ void TBoPrgParam::ConnectBdeSession(bool isNew)
 }
 
 // Users, passwords and companies are never replaced at a connect: a missing table is created empty on
-// its own, and the default administrator only comes with shared data that hold no users at all. Users
-// gone while rights or companies remain is damage: a new administrator without a password would let
-// anyone in past the logon.
+// its own, and the default administrator only comes to shared data that hold no users, rights or
+// companies at all (a new installation's tables come empty from the data image). Users gone while
+// rights or companies remain is damage: a new administrator without a password would let anyone in
+// past the logon.
 void TBoPrgParam::completeUserAndCompanyTables()
 {
     TDatabase &db = DbUser().Database();
     const QString schema = db.SchemaFor(GetSharedGDataDir());
-    QStringList missing;
-    bool holdsRows = false;
-    for (const QString &table : UserAndCompanyTables) {
+    const auto rowsOf = [&](const QString &table) {
         if (!db.TableExists(schema, table))
-            missing << table;
-        else if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".\"%2\"")
-                                    .arg(schema, TDatabase::TableIdentifier(table))).toLongLong() > 0)
-            holdsRows = true;
-    }
-    if (missing.isEmpty())
-        return;
-    const bool usersMissing = missing.contains(UserAndCompanyTables.first());
-    if (usersMissing && holdsRows)
+            return qint64(-1);
+        return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".\"%2\"")
+                                  .arg(schema, TDatabase::TableIdentifier(table))).toLongLong();
+    };
+    const QString &usersTable = UserAndCompanyTables.first();
+    const bool noUsers = rowsOf(usersTable) <= 0;
+    bool othersHoldRows = false;
+    for (const QString &table : UserAndCompanyTables.mid(1))
+        othersHoldRows = othersHoldRows || rowsOf(table) > 0;
+    if (noUsers && othersHoldRows)
         throw ESharedDataDamaged(
-            QStringLiteral("Ve sdílených datech programu ve složce %1 chybí tabulka uživatelů %2, ale práva "
+            QStringLiteral("Ve sdílených datech programu ve složce %1 chybí uživatelé (tabulka %2), ale práva "
                            "uživatelů nebo seznam firem v nich zůstaly.\n\nProgram nelze spustit, dokud data "
                            "nebudou v pořádku: spusťte kontrolu dat, nebo obnovte data ze zálohy.")
-                .arg(QDir::toNativeSeparators(GetSharedGDataDir()), missing.join(QStringLiteral(", "))));
+                .arg(QDir::toNativeSeparators(GetSharedGDataDir()), usersTable));
     DbUser().CreateTables();
     DbFirma().CreateTables();
-    if (!usersMissing)
+    if (!noUsers)
         return;
     TBoUser admin(&DbUser());
     admin.MakeDefaultAdmin();

@@ -15,6 +15,7 @@
 #include "data/company/TBoFirmy.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "data/users/TDbUser.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
@@ -96,6 +97,9 @@ TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
         EXPECT_TRUE(QFileInfo(GetObrazyGDataDir()).isDir());
         EXPECT_TRUE(CurrentUser().LoggedOn());
         EXPECT_EQ(CurrentUser().Id(), 1);
+        TBoUser stored(&DbUser());
+        stored.SetId(1);
+        EXPECT_TRUE(stored.LoadUser()) << "the administrator is stored in the new shared data";
         ASSERT_NE(MainForm(), nullptr);
         EXPECT_TRUE(MainForm()->isVisible());
         EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Tovrel 2006"));
@@ -172,7 +176,7 @@ TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
         int answer;
         const char *text;
     } cases[] = {
-        {"UsersTableMissing", IDNO, "chybí tabulka uživatelů GUSR"},
+        {"UsersTableMissing", IDNO, "chybí uživatelé (tabulka GUSR)"},
         {"ProgramDataFolderMissing", IDYES, "s daty programu (uživatelé, hesla a seznam firem) chybí"},
     };
     for (const Case &c : cases) {

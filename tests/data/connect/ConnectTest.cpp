@@ -263,13 +263,19 @@ TEST_F(ConnectFixture, ReconnectKeepsUsersAndCompaniesOfIncompleteSharedData)
           QStringLiteral("GFIRMAST")},
          true, false, false, false},
         {"UsersMissingBesideCompanies", {QStringLiteral("GUSR")}, false, true, true, false},
+        {"UsersEmptiedBesideCompanies", {}, false, true, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PrgParam().DisconnectBdeSession();
-        PrgParam().ConnectBdeSession(true);
         TDatabase &db = DbUser().Database();
         const QString schema = db.SchemaFor(PrgParam().GetSharedGDataDir());
+        // Each case starts from new shared data with its administrator.
+        PrgParam().DisconnectBdeSession();
+        for (const QString &table : UserAndCompanyTableNames()) {
+            if (db.TableExists(schema, table))
+                db.ExecSQL(QStringLiteral("DROP TABLE \"%1\".\"%2\"").arg(schema, table));
+        }
+        PrgParam().ConnectBdeSession(true);
         {
             TBoUser admin(&DbUser());
             admin.SetId(1);
@@ -283,6 +289,8 @@ TEST_F(ConnectFixture, ReconnectKeepsUsersAndCompaniesOfIncompleteSharedData)
                        {7, QStringLiteral("Pekárna")});
         for (const QString &table : c.dropped)
             db.ExecSQL(QStringLiteral("DROP TABLE \"%1\".\"%2\"").arg(schema, table));
+        if (QString::fromLatin1(c.name) == QLatin1String("UsersEmptiedBesideCompanies"))
+            db.ExecSQL(QStringLiteral("DELETE FROM \"%1\".GUSR").arg(schema));
         if (c.blankStamp)
             db.ExecSQL(QStringLiteral("UPDATE \"%1\".GVERSION SET KdyZalozeno = NULL").arg(schema));
 
@@ -292,10 +300,11 @@ TEST_F(ConnectFixture, ReconnectKeepsUsersAndCompaniesOfIncompleteSharedData)
                 PrgParam().ConnectBdeSession(false);
                 ADD_FAILURE() << "the connection went on";
             } catch (const ESharedDataDamaged &e) {
-                EXPECT_NE(e.Message().indexOf(QStringLiteral("chybí tabulka uživatelů GUSR")), -1);
+                EXPECT_NE(e.Message().indexOf(QStringLiteral("chybí uživatelé (tabulka GUSR)")), -1);
                 EXPECT_NE(e.Message().indexOf(QStringLiteral("spusťte kontrolu dat, nebo obnovte data ze zálohy")), -1);
             }
-            EXPECT_FALSE(db.TableExists(schema, QStringLiteral("GUSR")));
+            EXPECT_TRUE(!db.TableExists(schema, QStringLiteral("GUSR"))
+                        || db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GUSR").arg(schema)).toInt() == 0);
             EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GFIRMY").arg(schema)).toInt(), 1);
             continue;
         }
