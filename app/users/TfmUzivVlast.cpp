@@ -139,7 +139,8 @@ void TfmUzivVlast::CreateControls()
     laChybiJmeno = new QLabel(ClientArea());
     laChybiJmeno->setObjectName(QStringLiteral("laChybiJmeno"));
     laChybiJmeno->setStyleSheet(QStringLiteral("color: #b00000"));
-    laChybiJmeno->hide();
+    // The line keeps its place when empty, so that the buttons above it never move under the mouse.
+    laChybiJmeno->setMinimumHeight(laChybiJmeno->fontMetrics().height());
     grid->addWidget(laChybiJmeno, 5, 0, 1, 3, Qt::AlignRight);
     buttons.Row->insertWidget(0, laPravaProSubject);
     buttons.Row->insertWidget(1, btPridat);
@@ -178,7 +179,6 @@ void TfmUzivVlast::ShowMissingNames()
     btOK->setEnabled(missing.isEmpty());
     btOK->setToolTip(text);
     laChybiJmeno->setText(text);
-    laChybiJmeno->setVisible(!missing.isEmpty());
 }
 
 bool TfmUzivVlast::MayChangeRights() const
@@ -190,8 +190,11 @@ void TfmUzivVlast::Setup(TBoUser &user, const TAccessEntity *entity)
 {
     EditedUser = &user;
     WorkUser->AssignUser(user);
-    fedUzivatel->setText(WorkUser->UserName());
-    fedPlneJmeno->setText(WorkUser->DisplayName());
+    // Each field hands both names to the work copy as it changes: both are read before either is shown.
+    const QString userName = WorkUser->UserName();
+    const QString displayName = WorkUser->DisplayName();
+    fedUzivatel->setText(userName);
+    fedPlneJmeno->setText(displayName);
     ShowMissingNames();
 
     const bool admin = WorkUser->IsDefaultAdmin();

@@ -176,6 +176,20 @@ TEST_F(RightsEditorTest, ARenameToATakenNameKeepsTheFormOpen)
 }
 
 // OK waits for both names and says which one; a password set in the dialog is not lost unasked.
+// Both names of a stored user are shown as stored, and OK is free.
+TEST_F(RightsEditorTest, TheDialogShowsBothStoredNames)
+{
+    LogOn(1);
+    TBoUser clerk(&DbUser());
+    clerk.SetId(2);
+    ASSERT_TRUE(clerk.LoadUser());
+    FormPtr<TfmUzivVlast> form = OpenFor(clerk);
+    EXPECT_EQ(form->fedUzivatel->text(), QStringLiteral("Účetní"));
+    EXPECT_EQ(form->fedPlneJmeno->text(), QStringLiteral("Jana Nová"));
+    EXPECT_TRUE(form->btOK->isEnabled());
+    EXPECT_TRUE(form->laChybiJmeno->text().isEmpty());
+}
+
 TEST_F(RightsEditorTest, TheDialogNamesTheEmptyFieldAndAsksBeforeDroppingANewPassword)
 {
     LogOn(1);
@@ -199,7 +213,6 @@ TEST_F(RightsEditorTest, TheDialogNamesTheEmptyFieldAndAsksBeforeDroppingANewPas
         admin.SetDisplayName(QString());
         FormPtr<TfmUzivVlast> form = OpenFor(admin);
         EXPECT_FALSE(form->btOK->isEnabled());
-        EXPECT_FALSE(form->laChybiJmeno->isHidden());
         EXPECT_EQ(form->laChybiJmeno->text(), QStringLiteral("Pro uložení vyplňte pole „Plné jméno“."));
         EXPECT_EQ(form->btOK->toolTip(), form->laChybiJmeno->text());
         if (c.changePassword) {
@@ -223,7 +236,7 @@ TEST_F(RightsEditorTest, TheDialogNamesTheEmptyFieldAndAsksBeforeDroppingANewPas
 
         form->fedPlneJmeno->setText(QStringLiteral("Jan Správce"));
         EXPECT_TRUE(form->btOK->isEnabled());
-        EXPECT_TRUE(form->laChybiJmeno->isHidden());
+        EXPECT_TRUE(form->laChybiJmeno->text().isEmpty());
         form->fedUzivatel->clear();
         form->fedPlneJmeno->clear();
         EXPECT_EQ(form->laChybiJmeno->text(), QStringLiteral("Pro uložení vyplňte pole „Uživatel“ a „Plné jméno“."));
