@@ -2,7 +2,7 @@
 
 #include "lib/controls/FDBTable.h"
 #include "platform/db/TDatabase.h"
-#include "support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
