@@ -1,6 +1,6 @@
 #include "data/DataModLsys.h"
 #include "data/schema/FolderBuilders.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"

@@ -1,7 +1,7 @@
 #include "DmgFixture.h"
 
 #include "data/schema/FolderBuilders.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 
 void DmgFixture::SetUp()
 {

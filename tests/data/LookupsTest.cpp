@@ -1,7 +1,7 @@
 #include "DmgFixture.h"
 
 #include "data/LegalLookups.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "DmgFixture.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 
 namespace {

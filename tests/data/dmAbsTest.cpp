@@ -1,5 +1,5 @@
 #include "data/dmAbsSL.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"

@@ -1,5 +1,5 @@
 #include "lib/controls/FDBGrid.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FInplaceCkBox.h"
 #include "lib/controls/InterfaceToMarkedRows.h"

@@ -1,7 +1,7 @@
 #include "lib/controls/FDBCheckBox.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBRadioGroup.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FormEnterNotice.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"

@@ -2,7 +2,7 @@
 
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/DbConfig.h"
-#include "lib/util/TableFiles.h"
+#include "lib/datasets/TableFiles.h"
 #include "platform/db/TLockManager.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tests/support/DbToolsFixture.h"
 
-#include "lib/util/DataSetRoutines.h"
+#include "lib/datasets/DataSetRoutines.h"
 #include "lib/util/DateRoutines.h"
 
 class DataSetRoutines : public DbToolsFixture

@@ -1,6 +1,6 @@
-#include "lib/util/DataSetRoutines.h"
+#include "lib/datasets/DataSetRoutines.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/DateRoutines.h"
 #include "lib/util/NumberText.h"
 #include "platform/db/TTable.h"

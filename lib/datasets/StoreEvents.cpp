@@ -1,4 +1,4 @@
-#include "lib/controls/StoreEvents.h"
+#include "lib/datasets/StoreEvents.h"
 
 #include "platform/sys/SysErrors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/controls/MarkedRows.h"
+#include "lib/datasets/MarkedRows.h"
 #include "platform/db/TTable.h"
 
 #include <QFlags>

@@ -1,6 +1,6 @@
-#include "lib/controls/MarkedKeyTexts.h"
+#include "lib/datasets/MarkedKeyTexts.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/RecordKeys.h"
 #include "platform/sys/SysErrors.h"
 

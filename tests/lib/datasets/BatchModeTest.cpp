@@ -1,4 +1,4 @@
-#include "ControlsTestSupport.h"
+#include "DataSetsTestSupport.h"
 
 #include "platform/sys/SysErrors.h"
 

@@ -1,6 +1,6 @@
-#include "lib/util/TableFiles.h"
+#include "lib/datasets/TableFiles.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"

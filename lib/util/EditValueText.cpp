@@ -1,4 +1,4 @@
-#include "lib/controls/EditValueText.h"
+#include "lib/util/EditValueText.h"
 
 #include "lib/util/DatePictures.h"
 #include "lib/util/NumberText.h"

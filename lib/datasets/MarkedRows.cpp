@@ -1,6 +1,6 @@
-#include "lib/controls/MarkedRows.h"
+#include "lib/datasets/MarkedRows.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/Hourglass.h"

@@ -1,4 +1,4 @@
-#include "ControlsTestSupport.h"
+#include "DataSetsTestSupport.h"
 
 #include "lib/controls/InterfaceToMarkedRows.h"
 #include "platform/db/TDataSource.h"

@@ -1,13 +1,13 @@
 #include "tests/support/DbToolsFixture.h"
 
-#include "lib/controls/FDBGrid.h"
-#include "lib/controls/FDBTable.h"
-#include "lib/controls/MarkedKeyTexts.h"
-#include "lib/util/DataSetRoutines.h"
-#include "lib/util/TableFiles.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/MarkedKeyTexts.h"
+#include "lib/datasets/TableFiles.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TQuery.h"
 #include "platform/sys/SysErrors.h"
+#include "platform/ui/TDBGrid.h"
 
 // People of companies (FirmaId + Kod primary) as a detail table of the companies.
 class MarkedKeyTexts : public DbToolsFixture
@@ -209,7 +209,7 @@ TEST_F(MarkedKeyTexts, GridShowsItsColumnsOnly)
 {
     TDataSource source;
     source.SetDataSet(osoby.get());
-    TFDBGrid grid;
+    TDBGrid grid;
     grid.SetDataSource(&source);
     grid.SetColumns({QStringLiteral("Jmeno"), QStringLiteral("Kod")});
     EXPECT_TRUE(GridShowsField(osoby->FieldByName(QStringLiteral("Jmeno")), grid));

@@ -1,4 +1,4 @@
-#include "ControlsTestSupport.h"
+#include "DataSetsTestSupport.h"
 
 void EventLog::attach(TFTable &table)
 {

@@ -1,6 +1,6 @@
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 
-#include "lib/controls/StoreEvents.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/MessageService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 

@@ -1,6 +1,6 @@
-#include "ControlsTestSupport.h"
+#include "DataSetsTestSupport.h"
 
-#include "lib/controls/StoreEvents.h"
+#include "lib/datasets/StoreEvents.h"
 #include "platform/sys/SysErrors.h"
 
 namespace {
