@@ -33,7 +33,7 @@ void Write(const TPreparedReport &report, const QString &path, int from, int to)
             writer.setPageSize(QPageSize(report.Page(i).SizeMm, QPageSize::Millimeter));
             writer.newPage();
         }
-        painter.drawPicture(0, 0, report.Page(i).Picture);
+        report.Page(i).Recording.Play(painter, report.Dpi());
     }
     if (!painter.end() || !QFile::exists(path))
         throw EReportError(QStringLiteral("Soubor PDF \"%1\" nelze zapsat.").arg(path));

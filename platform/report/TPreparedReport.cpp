@@ -4,8 +4,8 @@
 
 double RecordingDpi()
 {
-    static const double dpi = QPicture().logicalDpiX();
-    return dpi;
+    // Fixed, so that a layout measures the same whatever the screen.
+    return 96;
 }
 
 TPreparedReport::TPreparedReport() : m_dpi(RecordingDpi()) {}
@@ -24,6 +24,6 @@ void TPreparedReport::PaintPage(QPainter &painter, int index, const QRectF &targ
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / px.width(), target.height() / px.height());
-    painter.drawPicture(0, 0, page.Picture);
+    page.Recording.Play(painter, m_dpi);
     painter.restore();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/report/TPageRecording.h"
 #include "platform/report/TReportModel.h"
 
-#include <QPicture>
 #include <QRectF>
 
 #include <memory>
@@ -22,12 +22,12 @@ struct TPageText
     bool operator==(const TPageText &) const = default;
 };
 
-// One prepared page: the painter commands that draw it, in device pixels of the recording's
-// resolution, and its texts.
+// One prepared page: the painter commands that draw it, in pixels of the recording's resolution,
+// and its texts.
 struct TPreparedPage
 {
     QSizeF SizeMm;
-    QPicture Picture;
+    TPageRecording Recording;
     std::vector<TPageText> Texts;
 };
 

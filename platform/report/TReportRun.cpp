@@ -20,7 +20,8 @@ constexpr double eps = 1e-6;
 // Text is measured at the recording's resolution, where it is also drawn.
 const QPaintDevice *measuringDevice()
 {
-    static const QPicture device;
+    static TPageRecording nothing;
+    static const TPageRecorder device(nothing, RecordingDpi());
     return &device;
 }
 
@@ -344,7 +345,8 @@ void TReportRun::drawLine(Control &c, const QRectF &mm, const QString &text)
         x = px.right() - advance;
     else if (c.def->Alignment & Qt::AlignHCenter)
         x = px.left() + (px.width() - advance) / 2;
-    m_painter.setFont(c.font);
+    if (m_painter.font() != c.font)
+        m_painter.setFont(c.font);
     const QColor color = (c.def->Font ? *c.def->Font : m_report.Font).Color;
     if (m_painter.pen().color() != color || m_painter.pen().style() != Qt::SolidLine)
         m_painter.setPen(color);
@@ -408,7 +410,8 @@ void TReportRun::startPage()
 {
     m_page = std::make_unique<TPreparedPage>();
     m_page->SizeMm = m_sheet;
-    m_painter.begin(&m_page->Picture);
+    m_recorder = std::make_unique<TPageRecorder>(m_page->Recording, m_target.Dpi());
+    m_painter.begin(m_recorder.get());
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_y = m_contentTop;
     m_column = 0;

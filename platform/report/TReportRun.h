@@ -104,6 +104,7 @@ private:
     std::vector<TReportExpression *> m_masterTotals, m_subTotals;
 
     std::unique_ptr<TPreparedPage> m_page;
+    std::unique_ptr<TPageRecorder> m_recorder;
     QPainter m_painter;
     QSizeF m_sheet;
     double m_left = 0, m_contentTop = 0, m_contentBottom = 0, m_contentWidth = 0;
