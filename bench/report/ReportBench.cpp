@@ -139,7 +139,8 @@ void BM_ReportToPdf(benchmark::State &state)
         engine.SetDataSet(QStringLiteral("dsAux"), &table);
         const long before = residentKb();
         auto prepared = engine.Prepare(report);
-        rssGrowth = double(residentKb() - before) * 1024;
+        // The first run shows the growth; later runs reuse the memory the first one freed.
+        rssGrowth = std::max(rssGrowth, double(residentKb() - before) * 1024);
         ReportPdf::Write(*prepared, out.filePath(QStringLiteral("sestava.pdf")));
         pages = prepared->PageCount();
         recordingBytes = 0;

@@ -1,8 +1,8 @@
 #include "platform/report/ReportFormat.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -109,7 +109,7 @@ QString FormatNumber(double value, const QString &mask)
     if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty())
         return formatSection(value, parts[1]);
     const QString text = formatSection(value, parts[0]);
-    const bool showsDigits = text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool showsDigits = std::any_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
     return value < 0 && showsDigits ? u'-' + text : text;
 }
 

@@ -30,7 +30,8 @@ void Write(const TPreparedReport &report, const QString &path, int from, int to)
         throw EReportError(QStringLiteral("Soubor PDF \"%1\" nelze vytvořit.").arg(path));
     for (int i = first - 1; i < last; ++i) {
         if (i > first - 1) {
-            writer.setPageSize(QPageSize(report.Page(i).SizeMm, QPageSize::Millimeter));
+            if (report.Page(i).SizeMm != report.Page(i - 1).SizeMm)
+                writer.setPageSize(QPageSize(report.Page(i).SizeMm, QPageSize::Millimeter));
             writer.newPage();
         }
         report.Page(i).Recording.Play(painter, report.Dpi());

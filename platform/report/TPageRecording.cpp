@@ -37,7 +37,7 @@ public:
     }
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        m_target.Add(TPageRecording::Text{p, item.text()});
+        m_target.Add(TPageRecording::Text{p, item.text(), painter()->pen().color()});
     }
     void drawLines(const QLineF *lines, int count) override
     {
@@ -131,9 +131,24 @@ void TPageRecording::Play(QPainter &painter, double recordingDpi) const
     const double deviceDpi = painter.device() ? painter.device()->logicalDpiY() : recordingDpi;
     const double fontScale = recordingDpi / deviceDpi;
     painter.save();
+    // Texts carry their colour; other drawing uses the pen the recording set last.
+    QPen recordedPen = painter.pen();
+    bool penIsTextColour = false;
+    auto usePen = [&] {
+        if (penIsTextColour) {
+            painter.setPen(recordedPen);
+            penIsTextColour = false;
+        }
+    };
     for (const Command &command : m_commands) {
+        if (!std::holds_alternative<Text>(command) && !std::holds_alternative<SetPen>(command))
+            usePen();
         std::visit(Visitor{
-                       [&](const SetPen &c) { painter.setPen(c.pen); },
+                       [&](const SetPen &c) {
+                           recordedPen = c.pen;
+                           penIsTextColour = false;
+                           painter.setPen(c.pen);
+                       },
                        [&](const SetBrush &c) { painter.setBrush(c.brush); },
                        [&](const SetFont &c) {
                            QFont f = c.font;
@@ -147,7 +162,13 @@ void TPageRecording::Play(QPainter &painter, double recordingDpi) const
                            else
                                painter.setClipping(false);
                        },
-                       [&](const Text &c) { painter.drawText(c.baseline, c.text); },
+                       [&](const Text &c) {
+                           if (!penIsTextColour || painter.pen().color() != c.color) {
+                               painter.setPen(c.color);
+                               penIsTextColour = true;
+                           }
+                           painter.drawText(c.baseline, c.text);
+                       },
                        [&](const Lines &c) { painter.drawLines(c.lines.data(), int(c.lines.size())); },
                        [&](const Rects &c) { painter.drawRects(c.rects.data(), int(c.rects.size())); },
                        [&](const Ellipse &c) { painter.drawEllipse(c.rect); },
@@ -191,7 +212,7 @@ QDataStream &operator<<(QDataStream &s, const TPageRecording &recording)
                        [&](const TPageRecording::SetBrush &c) { s << c.brush; },
                        [&](const TPageRecording::SetFont &c) { s << c.font; },
                        [&](const TPageRecording::SetClip &c) { s << c.path << c.enabled; },
-                       [&](const TPageRecording::Text &c) { s << c.baseline << c.text; },
+                       [&](const TPageRecording::Text &c) { s << c.baseline << c.text << c.color; },
                        [&](const TPageRecording::Lines &c) {
                            s << quint32(c.lines.size());
                            for (const QLineF &l : c.lines)
@@ -225,7 +246,7 @@ QDataStream &operator>>(QDataStream &s, TPageRecording &recording)
         case tBrush: { QBrush b; s >> b; recording.Add(TPageRecording::SetBrush{b}); break; }
         case tFont: { QFont f; s >> f; recording.Add(TPageRecording::SetFont{f}); break; }
         case tClip: { QPainterPath p; bool on = false; s >> p >> on; recording.Add(TPageRecording::SetClip{p, on}); break; }
-        case tText: { QPointF p; QString t; s >> p >> t; recording.Add(TPageRecording::Text{p, t}); break; }
+        case tText: { QPointF p; QString t; QColor c; s >> p >> t >> c; recording.Add(TPageRecording::Text{p, t, c}); break; }
         case tLines:
         case tRects: {
             quint32 n = 0;

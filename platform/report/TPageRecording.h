@@ -28,7 +28,7 @@ public:
     struct SetBrush { QBrush brush; };
     struct SetFont { QFont font; };
     struct SetClip { QPainterPath path; bool enabled; };
-    struct Text { QPointF baseline; QString text; };
+    struct Text { QPointF baseline; QString text; QColor color; };
     struct Lines { std::vector<QLineF> lines; };
     struct Rects { std::vector<QRectF> rects; };
     struct Ellipse { QRectF rect; };

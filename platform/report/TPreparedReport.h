@@ -18,6 +18,7 @@ struct TPageText
     TBandKind Band = TBandKind::Detail;
     QString Control;
     int Record = -1; // the master record's number from 1 for detail bands, else -1
+    Qt::Alignment Alignment = Qt::AlignLeft;
 
     bool operator==(const TPageText &) const = default;
 };

@@ -345,15 +345,17 @@ void TReportRun::drawLine(Control &c, const QRectF &mm, const QString &text)
         x = px.right() - advance;
     else if (c.def->Alignment & Qt::AlignHCenter)
         x = px.left() + (px.width() - advance) / 2;
-    if (m_painter.font() != c.font)
-        m_painter.setFont(c.font);
+    // Texts go straight into the recording: shaping them here would be thrown away.
+    if (!m_pageFontSet || m_pageFont != c.font) {
+        m_page->Recording.Add(TPageRecording::SetFont{c.font});
+        m_pageFont = c.font;
+        m_pageFontSet = true;
+    }
     const QColor color = (c.def->Font ? *c.def->Font : m_report.Font).Color;
-    if (m_painter.pen().color() != color || m_painter.pen().style() != Qt::SolidLine)
-        m_painter.setPen(color);
-    m_painter.drawText(QPointF(x, px.top() + c.metrics->ascent()), shown);
+    m_page->Recording.Add(TPageRecording::Text{QPointF(x, px.top() + c.metrics->ascent()), shown, color});
     if (m_page)
         m_page->Texts.push_back(TPageText{mm, shown, m_bandKind, c.def->Name,
-                                          m_bandKind == TBandKind::Detail ? m_record : -1});
+                                          m_bandKind == TBandKind::Detail ? m_record : -1, c.def->Alignment});
 }
 
 void TReportRun::drawControl(Control &c, const QRectF &mm, const QStringList &lines, int firstLine, int lineCount,
@@ -411,6 +413,7 @@ void TReportRun::startPage()
     m_page = std::make_unique<TPreparedPage>();
     m_page->SizeMm = m_sheet;
     m_recorder = std::make_unique<TPageRecorder>(m_page->Recording, m_target.Dpi());
+    m_pageFontSet = false;
     m_painter.begin(m_recorder.get());
     m_painter.setRenderHint(QPainter::Antialiasing);
     m_y = m_contentTop;

@@ -106,6 +106,8 @@ private:
     std::unique_ptr<TPreparedPage> m_page;
     std::unique_ptr<TPageRecorder> m_recorder;
     QPainter m_painter;
+    QFont m_pageFont; // the font the page's recording set last
+    bool m_pageFontSet = false;
     QSizeF m_sheet;
     double m_left = 0, m_contentTop = 0, m_contentBottom = 0, m_contentWidth = 0;
     double m_footerReserve = 0;

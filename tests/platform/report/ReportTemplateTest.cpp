@@ -4,6 +4,7 @@
 #include "platform/report/ReportTemplateFile.h"
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,8 +96,11 @@ TReport sample()
 
 QString goldenPath(const char *name)
 {
-    // Golden files lie beside this source.
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + QLatin1String(name);
+    // Golden files lie beside this source; the build names sources relative to the build folder,
+    // where the test executable is.
+    const QString source = QStringLiteral(__FILE__);
+    const QString absolute = QDir::isAbsolutePath(source) ? source : QDir(QCoreApplication::applicationDirPath()).filePath(source);
+    return QFileInfo(absolute).absolutePath() + QStringLiteral("/golden/") + QLatin1String(name);
 }
 
 QByteArray readFile(const QString &path)
