@@ -1,5 +1,12 @@
 #include "ReportTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
 namespace ReportTest
 {
 TReportBand Band(TBandKind kind, double height, const QString &name)
@@ -79,6 +86,50 @@ std::unique_ptr<TMemTable> Items(int rows, int perGroup)
     }
     t->First();
     return t;
+}
+
+void ExpectGolden(const char *name, const QByteArray &actual)
+{
+    // The build names sources relative to the build folder, where the test executable is.
+    const QString source = QStringLiteral(__FILE__);
+    const QString absolute = QDir::isAbsolutePath(source) ? source : QDir(QCoreApplication::applicationDirPath()).filePath(source);
+    const QString path = QFileInfo(absolute).absolutePath() + QStringLiteral("/golden/") + QLatin1String(name);
+    QFile file(path);
+    if (qEnvironmentVariableIsSet("TOVREL_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(actual);
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    EXPECT_EQ(QString::fromUtf8(actual), QString::fromUtf8(file.readAll())) << name;
+}
+
+TReport SmallReport()
+{
+    TReport report = Report(QStringLiteral("Přehled položek"));
+    report.Bands.push_back(Band(TBandKind::PageHeader, 10));
+    TReportControl title;
+    title.Kind = TControlKind::SystemData;
+    title.System = TSystemData::ReportTitle;
+    title.Name = QStringLiteral("NazevSestavy");
+    title.Width = 100;
+    title.Height = 5;
+    report.Bands.back().Controls.push_back(title);
+    report.Bands.push_back(Band(TBandKind::Detail, 6));
+    report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev"), 0, 60));
+    TReportControl amount = Field(QStringLiteral("Castka"), 120, 40);
+    amount.Mask = QStringLiteral("#,##0.00");
+    amount.Alignment = Qt::AlignRight;
+    report.Bands.back().Controls.push_back(amount);
+    TReportControl note = Expression(QStringLiteral("IF(Castka > 2, 'velká; \"A\"', '')"), QStringLiteral("Poznamka"), 70, 40);
+    report.Bands.back().Controls.push_back(note);
+    report.Bands.push_back(Band(TBandKind::Summary, 8));
+    TReportControl total = Expression(QStringLiteral("SUM(Castka)"), QStringLiteral("Celkem"), 120, 40);
+    total.Mask = QStringLiteral("#,##0.00");
+    total.Alignment = Qt::AlignRight;
+    report.Bands.back().Controls.push_back(total);
+    report.Bands.back().Controls.push_back(Label(QStringLiteral("Celkem <vše> & spol."), 0, 0, 60));
+    return report;
 }
 
 QStringList Texts(const TPreparedReport &report, int page)

@@ -4,6 +4,7 @@
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportModel.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <memory>
@@ -22,6 +23,13 @@ TReport Report(const QString &title = QStringLiteral("Zkouška"));
 // Items: Skupina A10, Nazev A60, Castka N, Datum D; `rows` records, the group changing every
 // `perGroup` records ("G01", "G02", …), Castka = the record number.
 std::unique_ptr<TMemTable> Items(int rows, int perGroup = 1000000);
+
+// Compares a file the program writes with its golden copy beside the tests; with
+// TOVREL_UPDATE_GOLDEN set the golden copy is written instead.
+void ExpectGolden(const char *name, const QByteArray &actual);
+
+// A small report of three items: a page header, the detail band (name, amount) and a total.
+TReport SmallReport();
 
 // The texts printed on a page (from 0), in the order they were drawn.
 QStringList Texts(const TPreparedReport &report, int page);
