@@ -6,7 +6,9 @@
 #include "platform/report/TReportEngine.h"
 #include "support/QtPrinters.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -436,4 +438,79 @@ TEST(Report, ChildBandFollowsItsBandAndColumnHeaderRepeatsOnEveryPage)
     EXPECT_EQ(Texts(*prepared, 0).mid(0, 3), (QStringList{"Název", "—", "Položka 1"}));
     // 277 mm less 11 mm of header: 26 rows.
     EXPECT_EQ(int(detailRecords(*prepared, 0).size()), 26);
+}
+
+namespace
+{
+const TPageRecording::Image *firstImage(const TPreparedReport &report, int page)
+{
+    for (const auto &command : report.Page(page).Recording.Commands())
+        if (const auto *image = std::get_if<TPageRecording::Image>(&command))
+            return image;
+    return nullptr;
+}
+}
+
+TEST(Report, ImagesFromALogoFileAndFromABlobField)
+{
+    QTemporaryDir dir;
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+    QImage photo(16, 16, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+
+    TMemTable cards;
+    cards.FieldDefs().AddCode("Cislo", "I");
+    cards.FieldDefs().AddCode("Foto", "B");
+    cards.IndexDefs().Add("", "Cislo", ixPrimary);
+    cards.CreateAndOpen();
+    cards.Append();
+    cards.FieldByName("Cislo")->SetAsInteger(1);
+    cards.FieldByName("Foto")->SetValue(png);
+    cards.Post();
+
+    TReport report = Report();
+    report.Folder = dir.path();
+    TReportBand header = Band(TBandKind::PageHeader, 25);
+    TReportControl file;
+    file.Kind = TControlKind::Image;
+    file.ImageFile = QStringLiteral("logo.png");
+    file.Width = 40;
+    file.Height = 20;
+    header.Controls.push_back(file);
+    TReportBand detail = Band(TBandKind::Detail, 20);
+    TReportControl blob;
+    blob.Kind = TControlKind::Image;
+    blob.DataField = QStringLiteral("Foto");
+    blob.Width = blob.Height = 16;
+    detail.Controls.push_back(blob);
+    report.Bands = {header, detail};
+
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), &cards);
+    auto prepared = engine.Prepare(report);
+    std::vector<QRgb> colours;
+    for (const auto &command : prepared->Page(0).Recording.Commands())
+        if (const auto *image = std::get_if<TPageRecording::Image>(&command))
+            colours.push_back(image->image.pixel(0, 0));
+    EXPECT_EQ(colours, (std::vector<QRgb>{QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()}));
+    ASSERT_TRUE(firstImage(*prepared, 0));
+    const double k = prepared->Dpi() / 25.4;
+    EXPECT_NEAR(firstImage(*prepared, 0)->target.width(), 40 * k, 1e-6);
+
+    // A logo from data may not leave the template's folder.
+    report.Bands[0].Controls[0].ImageFile = QStringLiteral("../logo.png");
+    EXPECT_THROW(engine.Prepare(report), EReportError);
+    report.Bands[0].Controls[0].ImageFile = QStringLiteral("chybi.png");
+    try {
+        engine.Prepare(report);
+        FAIL() << "no error";
+    } catch (const EReportError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("chybi.png"))) << e.what();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportErrors.h"
 #include "platform/report/ReportPdf.h"
+#include "platform/report/ReportTemplateFile.h"
 #include "platform/report/TReportEngine.h"
 #include "support/QtPrinters.h"
 
@@ -113,4 +114,28 @@ TEST(ReportPdf, LandscapePagesAndAPageRange)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12]\\.?\\d* x 595")))) << info.toStdString();
     EXPECT_TRUE(pageText(pdf, 1).contains(QStringLiteral("Položka 20")));
     EXPECT_THROW(ReportPdf::Write(*prepared, dir.filePath(QStringLiteral("x.pdf")), 4, 4), EReportError);
+}
+
+TEST(ReportPdf, TemplateFromItsFolderPreparedIntoAPdf)
+{
+    QTemporaryDir dir;
+    TReport written = SmallReport();
+    written.Title = QStringLiteral("Kniha faktur – září");
+    ReportTemplateFile::Save(written, dir.filePath(QStringLiteral("KnihaFaktur.qr2")));
+    TReportTemplates templates;
+    templates.AddFolder(dir.path());
+    const TReport report = templates.Load(QStringLiteral("KnihaFaktur"));
+    auto items = Items(50); // 44 rows on the first page
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    auto prepared = engine.Prepare(report);
+    const QString pdf = dir.filePath(QStringLiteral("kniha.pdf"));
+    ReportPdf::Write(*prepared, pdf);
+    const QString first = pageText(pdf, 1);
+    const QString second = pageText(pdf, 2);
+    EXPECT_TRUE(first.contains(QStringLiteral("Kniha faktur – září")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Položka 44\n")));
+    EXPECT_FALSE(first.contains(QStringLiteral("Položka 45")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Položka 50")));
+    EXPECT_TRUE(second.contains(QStringLiteral("1\u00A0275,00")) || second.contains(QStringLiteral("1 275,00"))) << second.toStdString();
 }
