@@ -133,7 +133,7 @@ void BM_ReportToPdf(benchmark::State &state)
     const TReport report = listingReport();
     QTemporaryDir out;
     int pages = 0;
-    double recordingBytes = 0, rssGrowth = 0;
+    double recordingBytes = 0, textBytes = 0, rssGrowth = 0;
     for (auto _ : state) {
         TReportEngine engine;
         engine.SetDataSet(QStringLiteral("dsAux"), &table);
@@ -143,12 +143,16 @@ void BM_ReportToPdf(benchmark::State &state)
         rssGrowth = std::max(rssGrowth, double(residentKb() - before) * 1024);
         ReportPdf::Write(*prepared, out.filePath(QStringLiteral("sestava.pdf")));
         pages = prepared->PageCount();
-        recordingBytes = 0;
-        for (int p = 0; p < pages; ++p)
+        recordingBytes = textBytes = 0;
+        for (int p = 0; p < pages; ++p) {
             recordingBytes += double(prepared->Page(p).Recording.ByteSize());
+            for (const TPageText &t : prepared->Page(p).Texts)
+                textBytes += sizeof(TPageText) + (t.Text.capacity() + t.Control.capacity()) * 2.0;
+        }
     }
     state.counters["pages"] = pages;
     state.counters["recording_KiB_per_page"] = recordingBytes / pages / 1024;
+    state.counters["texts_KiB_per_page"] = textBytes / pages / 1024;
     state.counters["rss_KiB_per_page"] = rssGrowth / pages / 1024;
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

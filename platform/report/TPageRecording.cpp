@@ -73,11 +73,12 @@ public:
     }
     void drawPixmap(const QRectF &r, const QPixmap &pm, const QRectF &sr) override
     {
-        m_target.Add(TPageRecording::Image{r, pm.toImage(), sr});
+        drawImage(r, pm.toImage(), sr, Qt::AutoColor);
     }
     void drawImage(const QRectF &r, const QImage &image, const QRectF &sr, Qt::ImageConversionFlags) override
     {
-        m_target.Add(TPageRecording::Image{r, image, sr});
+        const bool whole = sr.toRect() == image.rect();
+        m_target.Add(TPageRecording::Image{r, whole ? image : image.copy(sr.toRect())});
     }
 
 private:
@@ -179,7 +180,7 @@ void TPageRecording::Play(QPainter &painter, double recordingDpi) const
                            else
                                painter.drawPolyline(c.points);
                        },
-                       [&](const Image &c) { painter.drawImage(c.target, c.image, c.source); },
+                       [&](const Image &c) { painter.drawImage(c.target, c.image); },
                    },
                    command);
     }
@@ -226,7 +227,7 @@ QDataStream &operator<<(QDataStream &s, const TPageRecording &recording)
                        [&](const TPageRecording::Ellipse &c) { s << c.rect; },
                        [&](const TPageRecording::Path &c) { s << c.path; },
                        [&](const TPageRecording::Polygon &c) { s << c.points << c.closed << qint32(c.rule); },
-                       [&](const TPageRecording::Image &c) { s << c.target << c.image << c.source; },
+                       [&](const TPageRecording::Image &c) { s << c.target << c.image; },
                    },
                    command);
     }
@@ -276,7 +277,7 @@ QDataStream &operator>>(QDataStream &s, TPageRecording &recording)
             recording.Add(TPageRecording::Polygon{p, closed, rule == Qt::WindingFill ? Qt::WindingFill : Qt::OddEvenFill});
             break;
         }
-        case tImage: { QRectF t, src; QImage img; s >> t >> img >> src; recording.Add(TPageRecording::Image{t, img, src}); break; }
+        case tImage: { QRectF t; QImage img; s >> t >> img; recording.Add(TPageRecording::Image{t, img}); break; }
         default: s.setStatus(QDataStream::ReadCorruptData);
         }
     }

@@ -34,7 +34,7 @@ public:
     struct Ellipse { QRectF rect; };
     struct Path { QPainterPath path; };
     struct Polygon { QPolygonF points; bool closed; Qt::FillRule rule; };
-    struct Image { QRectF target; QImage image; QRectF source; };
+    struct Image { QRectF target; QImage image; }; // the whole image, stretched to the target
     using Command = std::variant<SetPen, SetBrush, SetFont, SetClip, Text, Lines, Rects, Ellipse, Path, Polygon, Image>;
 
     void Add(Command command) { m_commands.push_back(std::move(command)); }

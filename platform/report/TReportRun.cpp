@@ -331,7 +331,9 @@ void TReportRun::drawLine(Control &c, const QRectF &mm, const QString &text)
         return;
     const QRectF px(mm.left() * m_k, mm.top() * m_k, mm.width() * m_k, mm.height() * m_k);
     QString shown = text;
-    double advance = c.metrics->horizontalAdvance(shown);
+    // A short left-aligned text needs no measuring: even its widest letters fit.
+    const bool surelyFits = c.def->Alignment & Qt::AlignLeft && shown.size() * c.metrics->maxWidth() <= px.width();
+    double advance = surelyFits ? 0 : c.metrics->horizontalAdvance(shown);
     // Text wider than its control is cut at the control's edge.
     if (advance > px.width() + 0.5) {
         int fit = int(shown.size());
