@@ -37,11 +37,7 @@ TEST(ReportPdf, HoldsTheCzechTextOnTheRightPagesWithFontsEmbedded)
     const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy");
     TReport report = Report(czech);
     report.Bands.push_back(Band(TBandKind::PageHeader, 10));
-    TReportControl title;
-    title.Kind = TControlKind::SystemData;
-    title.System = TSystemData::ReportTitle;
-    title.Width = 120;
-    title.Height = 5;
+    TReportControl title = SystemData(TSystemData::ReportTitle, {}, {}, 120);
     title.Font = TReportFont{QStringLiteral("Times New Roman"), 12, true};
     report.Bands.back().Controls.push_back(title);
     report.Bands.push_back(Band(TBandKind::Detail, 10));
@@ -52,13 +48,7 @@ TEST(ReportPdf, HoldsTheCzechTextOnTheRightPagesWithFontsEmbedded)
     amount.Font = TReportFont{QStringLiteral("Courier New"), 9};
     report.Bands.back().Controls.push_back(amount);
     report.Bands.push_back(Band(TBandKind::PageFooter, 8));
-    TReportControl page;
-    page.Kind = TControlKind::SystemData;
-    page.System = TSystemData::PageNumber;
-    page.Text = QStringLiteral("Strana ");
-    page.Width = 40;
-    page.Height = 5;
-    report.Bands.back().Controls.push_back(page);
+    report.Bands.back().Controls.push_back(SystemData(TSystemData::PageNumber, QStringLiteral("Strana "), {}, 40));
 
     auto items = Items(30); // 25 rows on a page
     items->Last();

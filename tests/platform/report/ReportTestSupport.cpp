@@ -54,6 +54,18 @@ TReportControl Expression(const QString &expression, const QString &name, double
     return c;
 }
 
+TReportControl SystemData(TSystemData what, const QString &prefix, const QString &name, double width)
+{
+    TReportControl c;
+    c.Kind = TControlKind::SystemData;
+    c.System = what;
+    c.Text = prefix;
+    c.Name = name;
+    c.Width = width;
+    c.Height = 5;
+    return c;
+}
+
 TReport Report(const QString &title)
 {
     TReport r;
@@ -108,13 +120,7 @@ TReport SmallReport()
 {
     TReport report = Report(QStringLiteral("Přehled položek"));
     report.Bands.push_back(Band(TBandKind::PageHeader, 10));
-    TReportControl title;
-    title.Kind = TControlKind::SystemData;
-    title.System = TSystemData::ReportTitle;
-    title.Name = QStringLiteral("NazevSestavy");
-    title.Width = 100;
-    title.Height = 5;
-    report.Bands.back().Controls.push_back(title);
+    report.Bands.back().Controls.push_back(SystemData(TSystemData::ReportTitle, {}, QStringLiteral("NazevSestavy")));
     report.Bands.push_back(Band(TBandKind::Detail, 6));
     report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev"), 0, 60));
     TReportControl amount = Field(QStringLiteral("Castka"), 120, 40);

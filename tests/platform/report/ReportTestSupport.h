@@ -16,6 +16,7 @@ TReportBand Band(TBandKind kind, double height, const QString &name = {});
 TReportControl Label(const QString &text, double left = 0, double top = 0, double width = 60, double height = 4);
 TReportControl Field(const QString &dataField, double left = 0, double width = 40);
 TReportControl Expression(const QString &expression, const QString &name = {}, double left = 0, double width = 60);
+TReportControl SystemData(TSystemData what, const QString &prefix = {}, const QString &name = {}, double width = 100);
 
 // A report on A4 with margins of 10 mm and the master data set "dsAux".
 TReport Report(const QString &title = QStringLiteral("Zkouška"));
