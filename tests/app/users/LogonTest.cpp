@@ -1,6 +1,6 @@
 #include "UsersFormsFixture.h"
 
-#include "../../support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 #include "app/users/THistUsers.h"
 #include "app/users/TfmLogon.h"
 #include "data/users/CurrentUser.h"

@@ -1,6 +1,6 @@
 #include "UsersFormsFixture.h"
 
-#include "../../support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 #include "app/users/TTreeNodeInfo.h"
 #include "app/users/TfmUzivVlast.h"
 #include "data/rights/AccessControl.h"
