@@ -1,5 +1,5 @@
 #include "platform/report/EanBarcode.h"
-#include "support/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

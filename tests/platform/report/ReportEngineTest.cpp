@@ -4,7 +4,7 @@
 #include "platform/report/ReportErrors.h"
 #include "platform/report/TCompositeReport.h"
 #include "platform/report/TReportEngine.h"
-#include "support/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QBuffer>
 #include <QImage>

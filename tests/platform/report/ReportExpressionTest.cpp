@@ -3,7 +3,7 @@
 #include "platform/report/ReportFormat.h"
 #include "platform/report/TReportExpression.h"
 #include "platform/report/TReportFunctionLibrary.h"
-#include "support/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/TReportEngine.h"
 #include "platform/report/TReportExportFilters.h"
-#include "support/QtPrinters.h"
-#include "support/ScriptedDialogs.h"
-#include "support/ScriptedMessages.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QFile>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "platform/report/ReportPdf.h"
 #include "platform/report/ReportTemplateFile.h"
 #include "platform/report/TReportEngine.h"
-#include "support/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -4,9 +4,9 @@
 #include "platform/report/TReportEngine.h"
 #include "platform/report/TReportPreview.h"
 #include "platform/report/TReportPreviewWindow.h"
-#include "support/QtPrinters.h"
-#include "support/ScriptedDialogs.h"
-#include "support/ScriptedMessages.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "platform/report/ReportErrors.h"
 #include "platform/report/ReportTemplateFile.h"
-#include "support/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>
