@@ -283,6 +283,24 @@ TEST(Report, CompositeReportNumbersPagesOnAcrossItsReports)
     EXPECT_EQ(prepared->Title, QStringLiteral("Souhrn"));
 }
 
+TEST(Report, PageCountOfASingleReportIsKnownOnItsFirstPage)
+{
+    TReport report = Report();
+    report.Bands.push_back(Band(TBandKind::PageHeader, 10));
+    report.Bands.back().Controls.push_back(SystemData(TSystemData::PageCount, QStringLiteral("Stran: "), QStringLiteral("Stran")));
+    report.Bands.push_back(Band(TBandKind::Detail, 10));
+    report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+    auto items = Items(60); // 26 rows a page under the header
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    std::vector<int> announced;
+    QObject::connect(&engine, &TReportEngine::PageAvailable, [&](int count) { announced.push_back(count); });
+    auto prepared = engine.Prepare(report);
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Stran")), (QStringList{"1:Stran: 3", "2:Stran: 3", "3:Stran: 3"}));
+    // The counting pass announces nothing.
+    EXPECT_EQ(announced, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(Report, SubDetailPrintsTheDetailRecordsOfEachMasterRecord)
 {
     auto master = Items(3);
