@@ -182,6 +182,28 @@ INSTANTIATE_TEST_SUITE_P(Report, StretchAcrossPages,
                          ::testing::Values(StretchRow{"Splits", false, 1}, StretchRow{"KeptTogether", true, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(Report, GroupHeaderKeptTogetherMovesOnWithItsFirstDetail)
+{
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        // After the first header and 26 rows, 12 mm are left: room for a header, not for a row.
+        TReport report = Report();
+        TReportBand header = Band(TBandKind::GroupHeader, 5, QStringLiteral("ZahlaviSkupinyS1"));
+        header.GroupExpression = QStringLiteral("Skupina");
+        header.KeepTogether = keep;
+        header.Controls.push_back(Expression(QStringLiteral("Skupina"), QStringLiteral("Skupina")));
+        TReportBand detail = Band(TBandKind::Detail, 10);
+        detail.Controls.push_back(Field(QStringLiteral("Nazev")));
+        report.Bands = {header, detail};
+        auto items = Items(30, 26);
+        TReportEngine engine;
+        engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+        auto prepared = engine.Prepare(report);
+        EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Skupina")).last(), keep ? QStringLiteral("2:G02") : QStringLiteral("1:G02"));
+        EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Nazev")).at(26), QStringLiteral("2:Položka 27"));
+    }
+}
+
 TEST(Report, WordWrapGrowsTheBandAndPushesTheNextOneDown)
 {
     TReport report = Report();
