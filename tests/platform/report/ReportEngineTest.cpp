@@ -554,3 +554,38 @@ TEST(Report, ImagesFromALogoFileAndFromABlobField)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("chybi.png"))) << e.what();
     }
 }
+
+TEST(Report, DataAwareBarCodeTakesItsCodeFromTheRecord)
+{
+    TMemTable cards;
+    cards.FieldDefs().AddCode("Cislo", "I");
+    cards.FieldDefs().AddCode("Ean", "A13");
+    cards.IndexDefs().Add("", "Cislo", ixPrimary);
+    cards.CreateAndOpen();
+    int n = 0;
+    for (const char *code : {"4006381333931", "400638133393", "5901234123457"}) {
+        cards.Append();
+        cards.FieldByName("Cislo")->SetAsInteger(++n);
+        cards.FieldByName("Ean")->SetAsString(QString::fromLatin1(code));
+        cards.Post();
+    }
+    TReport report = Report();
+    TReportBand detail = Band(TBandKind::Detail, 22);
+    TReportControl code;
+    code.Kind = TControlKind::DBBarcode;
+    code.Name = QStringLiteral("Kod");
+    code.DataField = QStringLiteral("Ean");
+    code.Width = 30;
+    code.Height = 21;
+    detail.Controls.push_back(code);
+    report.Bands = {detail};
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), &cards);
+    auto prepared = engine.Prepare(report);
+    // The code with a wrong check digit prints the error picture, not a code.
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Kod")), (QStringList{"1:4006381333931", "1:5901234123457"}));
+    int pictures = 0;
+    for (const auto &command : prepared->Page(0).Recording.Commands())
+        pictures += std::holds_alternative<TPageRecording::Image>(command);
+    EXPECT_EQ(pictures, 3);
+}
