@@ -2,12 +2,15 @@
 
 #include "data/ProgramFolders.h"
 #include "data/schema/FolderBuilders.h"
+#include "data/schema/InstallData.h"
 #include "data/schema/TableDefs.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDir>
 #include <QProgressBar>
+
+#include <functional>
 
 namespace {
 void stepProgress(QProgressBar *progressBar)
@@ -16,9 +19,21 @@ void stepProgress(QProgressBar *progressBar)
         progressBar->setValue(std::max(progressBar->value(), progressBar->minimum()) + 1);
 }
 
-QString baseFolder(TImageBase base)
+// The image folder relative to OBRAZY, as the installation data name it.
+QString imageFolder(const TDataImageStep &step)
 {
-    return base == TImageBase::Obrazy ? GetObrazyDir() : GetNovaSpolecneDir();
+    const QString folder = FromStoredPath(step.folder.folder);
+    return step.base == TImageBase::Obrazy ? folder : QStringLiteral("UC/NOVA/SPOLECNE/") + folder;
+}
+
+void buildDataFolder(const QString &relative, const std::function<void(TDatabase &)> &build)
+{
+    const QString path = JoinPath(GetObrazyDir(), relative);
+    if (!QDir().mkpath(path))
+        throw EDatabaseError(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(path)));
+    TDatabase database(path);
+    build(database);
+    LoadInstallData(database, relative);
 }
 }
 
@@ -26,13 +41,18 @@ void BuildDataImage(QProgressBar *progressBar)
 {
     if (progressBar)
         progressBar->setMaximum(progressBar->maximum() + DataImageProgressSteps);
+    QStringList built;
     for (const TDataImageStep &step : DataImageSteps()) {
-        const QString path = JoinPath(baseFolder(step.base), FromStoredPath(step.folder.folder));
-        if (!QDir().mkpath(path))
-            throw EDatabaseError(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(path)));
-        TDatabase database(path);
-        stepProgress(progressBar);
-        BuildFolderTables(database, step.folder);
+        built << imageFolder(step);
+        buildDataFolder(built.last(), [&](TDatabase &database) {
+            stepProgress(progressBar);
+            BuildFolderTables(database, step.folder);
+        });
+    }
+    // The templates of the kinds of books and the example companies hold only the tables of their files.
+    for (const QString &folder : InstallDataFolders()) {
+        if (!built.contains(folder))
+            buildDataFolder(folder, [](TDatabase &) {});
     }
     stepProgress(progressBar);
 }
