@@ -30,7 +30,11 @@ struct TLockHooks
 class TDatabase
 {
 public:
-    explicit TDatabase(const QString &folder);
+    // Where the data are to be created a missing folder is made; where they are only opened it is
+    // refused, so that a folder out of reach never turns into a new empty database.
+    enum class OpenMode { CreateFolder, Existing };
+
+    explicit TDatabase(const QString &folder, OpenMode mode = OpenMode::CreateFolder);
     ~TDatabase();
     TDatabase(const TDatabase &) = delete;
     TDatabase &operator=(const TDatabase &) = delete;
@@ -81,9 +85,16 @@ public:
     void SetLockHooks(TLockHooks hooks) { m_lockHooks = std::move(hooks); }
     const TLockHooks &LockHooks() const { return m_lockHooks; }
 
+    // A folder this process may not write to is opened for reading only.
+    bool IsReadOnly() const { return m_readOnly; }
+
     // The name other users see on the locks of this database.
     const QString &UserName() const { return m_userName; }
     void SetUserName(const QString &name);
+    // The user logged on to the program: the name on the locks of every database of this process,
+    // open or opened later. Empty (nobody logged on) puts the operating-system user back.
+    static void SetProgramUserName(const QString &name);
+    static QString ProgramUserName();
     // The lock manager of a folder, made on first use; none for a database in memory.
     TLockManager *LockManager(const QString &folder);
 
@@ -95,10 +106,12 @@ private:
     };
     static QString key(const QString &schema, const QString &table);
     void attach(const QString &alias, const QString &folder);
+    void openFile();
     void installLockManagers();
 
     QString m_folder;
     sqlite3 *m_db = nullptr;
+    bool m_readOnly = false;
     QMap<QString, QString> m_aliases; // lower-case alias → folder
     QHash<QString, quint64> m_tableVersions;
     quint64 m_globalVersion = 0;

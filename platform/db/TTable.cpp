@@ -577,14 +577,81 @@ QString TTable::recordKey()
     return parts.join(QLatin1Char(';'));
 }
 
+// A record is identified by its primary key, or by all its values in a table without one, besides its
+// row id: another program may have deleted it, and a new record may have been given its row id.
+TTable::Identity TTable::identityColumns() const
+{
+    Identity identity;
+    if (const TIndexDef *primary = m_indexDefs.Primary()) {
+        for (const QString &name : primary->FieldList())
+            identity.columns << FieldDefs().IndexOf(name);
+    } else {
+        for (int i = 0; i < FieldDefs().Count(); ++i)
+            identity.columns << i;
+    }
+    return identity;
+}
+
+// The identity of the record as the dataset shows it (the columns it has fields for).
+TTable::Identity TTable::shownIdentity() const
+{
+    Identity all = identityColumns();
+    Identity shown;
+    for (const int column : all.columns) {
+        const TField *field = FindField(FieldDefs().Items(column).Name);
+        if (field && field->FieldNo() == column + 1) {
+            shown.columns << column;
+            shown.values << field->storedValue();
+        }
+    }
+    return shown;
+}
+
+TTable::Identity TTable::identityOf(const QVariantList &columns) const
+{
+    Identity identity = identityColumns();
+    for (const int column : identity.columns)
+        identity.values << columns.value(column);
+    return identity;
+}
+
+QString TTable::identityCondition(const QList<int> &columns) const
+{
+    QString condition = QStringLiteral("rowid=?");
+    for (const int column : columns)
+        condition += QStringLiteral(" AND ") + quoted(FieldDefs().Items(column).Name) + QStringLiteral(" IS ?");
+    return condition;
+}
+
 void TTable::InternalEdit()
 {
+    const int position = CursorPosition();
+    if (position < 0 || position >= visibleCount())
+        throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
+    const qint64 rowid = visibleAt(position);
+    const Identity shown = shownIdentity();
     const TLockHooks &hooks = database()->LockHooks();
-    if (!hooks.LockRecord)
-        return;
-    const QString key = recordKey();
-    hooks.LockRecord(database()->FolderOfSchema(m_schema), m_ident, key);
-    m_lockedKey = key;
+    if (hooks.LockRecord) {
+        const QString key = recordKey();
+        hooks.LockRecord(database()->FolderOfSchema(m_schema), m_ident, key);
+        m_lockedKey = key;
+    }
+    // Under the lock the record is read again: the user edits its current values, not those shown
+    // before another program changed it.
+    m_cachedRow = -1;
+    QVariantList columns;
+    const bool found = readRow(rowid, columns);
+    const bool same = found && (!m_indexDefs.Primary() || [&] {
+        for (int i = 0; i < shown.columns.size(); ++i)
+            if (columns.value(shown.columns[i]) != shown.values[i])
+                return false;
+        return true;
+    }());
+    if (!same) {
+        InternalCancel();
+        throw EDBEngineError::recordDeleted(m_ident);
+    }
+    m_editIdentity = identityOf(columns);
 }
 
 void TTable::InternalCancel()
@@ -610,7 +677,9 @@ void TTable::prepareWrites()
         db->Handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     m_updateStmt = std::make_unique<SqliteStatement>(
-        db->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
+        db->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(qualifiedName(), sets.join(QLatin1Char(',')),
+                               identityCondition(identityColumns().columns)));
 }
 
 void TTable::InternalPost()
@@ -631,9 +700,14 @@ void TTable::InternalPost()
     for (int i = 0; i < FieldCount(); ++i)
         if (Fields(i)->FieldNo() > 0)
             st.bind(++parameter, buffer[i]);
-    if (!inserting)
+    if (!inserting) {
         st.bind(++parameter, oldRow);
+        for (const QVariant &value : m_editIdentity.values)
+            st.bind(++parameter, value);
+    }
     st.exec();
+    if (!inserting && st.changes() != 1)
+        throw EDBEngineError::recordDeleted(m_ident);
     const qint64 rowid = inserting ? sqlite3_last_insert_rowid(db->Handle()) : oldRow;
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
@@ -695,9 +769,15 @@ void TTable::InternalDelete()
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
-    SqliteStatement st(db->Handle(), QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
+    const Identity shown = shownIdentity();
+    SqliteStatement st(db->Handle(), QStringLiteral("DELETE FROM %1 WHERE %2")
+                                         .arg(qualifiedName(), identityCondition(shown.columns)));
     st.bind(1, rowid);
+    for (int i = 0; i < shown.values.size(); ++i)
+        st.bind(i + 2, shown.values[i]);
     st.exec();
+    if (st.changes() != 1)
+        throw EDBEngineError::recordDeleted(m_ident);
     InternalCancel();
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;

@@ -7,6 +7,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
+#include "platform/db/TDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,6 +66,24 @@ TEST_F(Sessions, ALogonLeavesARowThatTheLogoffCompletes)
 
     CurrentUser().SetLoggedOn(true); // each log-on makes a new row
     EXPECT_EQ(param->GetSessionId(), 2);
+}
+
+// Another program that finds a record locked names the user logged on here, not the system's user.
+TEST_F(Sessions, TheLocksOfThisProgramCarryTheUserWhoLoggedOn)
+{
+    TBoUser user(&DbUser());
+    user.SetUserName(QStringLiteral("Novák"));
+    ASSERT_EQ(user.Save(), 1);
+    auto current = std::make_unique<TBoUser>(&DbUser());
+    current->SetId(1);
+    current->LoadUser();
+    ReplaceCurrentUser(std::move(current));
+    TDatabase open(root.path());
+    CurrentUser().SetLoggedOn(true);
+    EXPECT_EQ(open.UserName(), QStringLiteral("Novák"));
+    EXPECT_EQ(TDatabase(root.path()).UserName(), QStringLiteral("Novák"));
+    CurrentUser().SetLoggedOn(false);
+    EXPECT_NE(open.UserName(), QStringLiteral("Novák"));
 }
 
 TEST_F(Sessions, ListsSortByComputerAndLatestLogonFirst)
