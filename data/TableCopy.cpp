@@ -1,6 +1,7 @@
 #include "data/TableCopy.h"
 
 #include "data/ProgramFolders.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 
@@ -9,19 +10,12 @@
 namespace {
 const QString CopyAlias = QStringLiteral("tovrel_copy_source");
 
-QString quoted(const QString &name)
-{
-    QString text = name;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // The statements that create the table and its indexes, the table first; empty when there is none.
 QStringList createStatements(TDatabase &db, const QString &schema, const QString &ident, QString &storedName)
 {
     SqliteStatement st(db.Handle(), QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE "
                                                    "upper(tbl_name)=? AND sql IS NOT NULL "
-                                                   "ORDER BY type='index', rowid").arg(quoted(schema)));
+                                                   "ORDER BY type='index', rowid").arg(QuoteIdentifier(schema)));
     st.bind(1, ident);
     QStringList statements;
     while (st.step()) {
@@ -63,12 +57,12 @@ bool CopyTableFrom(TDatabase &target, const QString &sourceFolder, const QString
             try {
                 QString oldName;
                 if (!createStatements(target, QStringLiteral("main"), ident, oldName).isEmpty())
-                    target.ExecSQL(QStringLiteral("DROP TABLE main.%1").arg(quoted(oldName)));
+                    target.ExecSQL(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(oldName)));
                 // The stored statements name no schema: they create in the main file.
                 for (const QString &sql : statements)
                     target.ExecSQL(sql);
                 target.ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1")
-                                   .arg(quoted(storedName), quoted(CopyAlias)));
+                                   .arg(QuoteIdentifier(storedName), QuoteIdentifier(CopyAlias)));
                 if (ownTransaction)
                     target.Commit();
             } catch (...) {

@@ -5,15 +5,16 @@
 #include "data/company/FirmaColumns.h"
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 
 #include <QFileInfo>
 
 namespace {
-QString idColumn() { return SqlName(QStringLiteral("Id")); }
-QString firmaIdColumn() { return SqlName(QStringLiteral("FirmaId")); }
-QString staniceIdColumn() { return SqlName(QStringLiteral("StaniceId")); }
+QString idColumn() { return QuoteIdentifier(QStringLiteral("Id")); }
+QString firmaIdColumn() { return QuoteIdentifier(QStringLiteral("FirmaId")); }
+QString staniceIdColumn() { return QuoteIdentifier(QStringLiteral("StaniceId")); }
 }
 
 int TDbFirma::NewId()
@@ -85,7 +86,7 @@ bool TDbFirma::ReadFirma(int id, TFirmaData &data)
     const std::vector<TFirmaColumn> &columns = FirmaColumns();
     QStringList names;
     for (const TFirmaColumn &c : columns)
-        names << SqlName(c.Name);
+        names << QuoteIdentifier(c.Name);
     bool found = false;
     {
         SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
@@ -118,7 +119,7 @@ int TDbFirma::WriteFirma(int id, const TFirmaData &data)
         QStringList marks{QStringLiteral("?")};
         QVariantList values{storedId};
         for (const TFirmaColumn &c : FirmaColumns()) {
-            names << SqlName(c.Name);
+            names << QuoteIdentifier(c.Name);
             marks << QStringLiteral("?");
             values << StoredFirmaValue(data, c);
         }

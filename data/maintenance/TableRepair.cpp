@@ -1,18 +1,12 @@
 #include "data/maintenance/TableRepair.h"
 
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 
 #include <QStringList>
 
 namespace {
-
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 // The layer's own tables (locks, sessions) and the engine's are not the program's tables.
 bool isProgramTable(const QString &name)
@@ -91,7 +85,7 @@ private:
         for (int i = 0; i < indexes.size(); ++i) {
             progress(pkPartBegin, ppIndex, i);
             progress(pkMessage, ppIndex, i, QStringLiteral("Sorting records"));
-            m_db.ExecSQL(QStringLiteral("REINDEX main.%1").arg(quoted(indexes.at(i))));
+            m_db.ExecSQL(QStringLiteral("REINDEX main.%1").arg(QuoteIdentifier(indexes.at(i))));
             progress(pkPartEnd, ppIndex, i);
         }
         if (!wasDamaged)
@@ -104,7 +98,7 @@ private:
 
     QStringList check()
     {
-        SqliteStatement st(m_db.Handle(), QStringLiteral("PRAGMA main.integrity_check(%1)").arg(quoted(m_table)));
+        SqliteStatement st(m_db.Handle(), QStringLiteral("PRAGMA main.integrity_check(%1)").arg(QuoteIdentifier(m_table)));
         QStringList findings;
         while (st.step()) {
             const QString line = st.column(0).toString();
@@ -116,7 +110,7 @@ private:
 
     QStringList indexNames()
     {
-        SqliteStatement st(m_db.Handle(), QStringLiteral("PRAGMA main.index_list(%1)").arg(quoted(m_table)));
+        SqliteStatement st(m_db.Handle(), QStringLiteral("PRAGMA main.index_list(%1)").arg(QuoteIdentifier(m_table)));
         QStringList names;
         while (st.step())
             names.prepend(st.column(1).toString()); // listed newest first
@@ -126,7 +120,7 @@ private:
     qint64 recordCount()
     {
         try {
-            SqliteStatement st(m_db.Handle(), QStringLiteral("SELECT count(*) FROM main.%1").arg(quoted(m_table)));
+            SqliteStatement st(m_db.Handle(), QStringLiteral("SELECT count(*) FROM main.%1").arg(QuoteIdentifier(m_table)));
             return st.step() ? st.columnInt64(0) : -1;
         } catch (const Exception &) {
             return -1; // a table too damaged to count is still verified

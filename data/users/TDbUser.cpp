@@ -6,6 +6,7 @@
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
 #include "data/users/TOpravneni.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 
@@ -20,7 +21,7 @@ const QString generatorTable = QStringLiteral("GKlice.DB");
 
 QString N(const char *name)
 {
-    return SqlName(QString::fromLatin1(name));
+    return QuoteIdentifier(QString::fromLatin1(name));
 }
 
 QStringList ViewLines(const QString &text)

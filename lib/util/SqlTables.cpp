@@ -1,5 +1,6 @@
 #include "lib/util/SqlTables.h"
 
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
@@ -11,14 +12,9 @@ namespace {
 
 const QString unitName = QStringLiteral("SqlTables");
 
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 QString tableRef(const QString &schema, const QString &tableName)
 {
-    return quotedName(schema) + QLatin1Char('.') + quotedName(TDatabase::TableIdentifier(tableName));
+    return QuoteIdentifier(schema) + QLatin1Char('.') + QuoteIdentifier(TDatabase::TableIdentifier(tableName));
 }
 
 bool hasFolder(const QString &tableName)
@@ -56,7 +52,7 @@ QString schemaOf(TTable &table)
 
 QVariant selectOne(TTable &table, const QString &format, const QString &fieldName)
 {
-    return databaseOf(table).SelectValue(format.arg(quotedName(fieldName), GetSqlTableName(table)));
+    return databaseOf(table).SelectValue(format.arg(QuoteIdentifier(fieldName), GetSqlTableName(table)));
 }
 
 bool noRecords(TTable &table)

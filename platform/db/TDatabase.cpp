@@ -282,7 +282,7 @@ void TDatabase::RemoveAlias(const QString &alias)
     if (!m_aliases.contains(lower))
         return;
     if (m_aliases.value(lower) != m_folder || isMemory(m_folder)) {
-        SqliteStatement st(m_db, QStringLiteral("DETACH DATABASE \"%1\"").arg(lower));
+        SqliteStatement st(m_db, QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(lower)));
         st.exec();
     }
     m_aliases.remove(lower);
@@ -352,7 +352,7 @@ void TDatabase::Compact(const QString &schema)
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
-    SqliteStatement st(m_db, QStringLiteral("VACUUM \"%1\"").arg(QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    SqliteStatement st(m_db, QStringLiteral("VACUUM %1").arg(QuoteIdentifier(schema)));
     st.exec();
 }
 
@@ -387,8 +387,8 @@ QString TDatabase::TableIdentifier(const QString &tableName)
 
 bool TDatabase::TableExists(const QString &schema, const QString &table) const
 {
-    SqliteStatement st(m_db, QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE type='table' AND "
-                                            "upper(name)=?").arg(schema));
+    SqliteStatement st(m_db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND "
+                                            "upper(name)=?").arg(QuoteIdentifier(schema)));
     st.bind(1, TableIdentifier(table));
     return st.step();
 }
@@ -396,10 +396,10 @@ bool TDatabase::TableExists(const QString &schema, const QString &table) const
 QStringList TDatabase::TableNames(const QString &schema) const
 {
     // The engine's own tables (sqlite_…) and the layer's (tovrel_…) are none of the program's.
-    SqliteStatement st(m_db, QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type='table' "
+    SqliteStatement st(m_db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                                             "AND name NOT LIKE 'tovrel\\_%' ESCAPE '\\' "
-                                            "ORDER BY name").arg(schema));
+                                            "ORDER BY name").arg(QuoteIdentifier(schema)));
     QStringList names;
     while (st.step())
         names << st.column(0).toString();

@@ -1,6 +1,7 @@
 #include "platform/db/TTable.h"
 
 #include "platform/db/CzechCollation.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TDataSource.h"
@@ -10,11 +11,6 @@
 #include <algorithm>
 
 namespace {
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 TBookmark bookmarkOf(qint64 rowid)
 {
     TBookmark b(8, Qt::Uninitialized);
@@ -143,7 +139,7 @@ bool TTable::CanModify() const
 
 QString TTable::qualifiedName() const
 {
-    return quoted(m_schema) + QLatin1Char('.') + quoted(m_ident);
+    return QuoteIdentifier(m_schema) + QLatin1Char('.') + QuoteIdentifier(m_ident);
 }
 
 // --- opening
@@ -195,7 +191,7 @@ void TTable::InternalClose()
 void TTable::readFieldDefs()
 {
     SqliteStatement st(database()->Handle(),
-                       QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(m_schema), quoted(m_ident)));
+                       QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
     FieldDefs().Clear();
     const QByteArray schema = m_schema.toUtf8();
     const QByteArray table = m_ident.toUtf8();
@@ -230,7 +226,7 @@ void TTable::UpdateIndexDefs()
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     m_indexDefs.Clear();
     SqliteStatement list(db->Handle(),
-                         QStringLiteral("PRAGMA %1.index_list(%2)").arg(quoted(schema), quoted(ident)));
+                         QStringLiteral("PRAGMA %1.index_list(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     const QString prefix = ident + QLatin1String(primarySuffix);
     QList<TIndexDef> found;
     while (list.step()) {
@@ -244,7 +240,7 @@ void TTable::UpdateIndexDefs()
         if (def.Name.isEmpty())
             def.Options |= ixPrimary;
         SqliteStatement info(db->Handle(),
-                             QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(quoted(schema), quoted(sqlName)));
+                             QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(sqlName)));
         QStringList fields;
         while (info.step()) {
             if (info.column(5).toLongLong() == 0)
@@ -271,7 +267,7 @@ void TTable::prepareStatements()
 {
     QStringList columns;
     for (const TFieldDef &def : FieldDefs().list())
-        columns << quoted(def.Name);
+        columns << QuoteIdentifier(def.Name);
     m_readStmt = std::make_unique<SqliteStatement>(
         database()->Handle(),
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), qualifiedName()));
@@ -315,7 +311,7 @@ QString TTable::orderBy() const
 {
     QStringList terms;
     for (const KeyPart &p : m_keyParts) {
-        QString term = quoted(FieldDefs().Items(p.column).Name);
+        QString term = QuoteIdentifier(FieldDefs().Items(p.column).Name);
         if (p.text)
             term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
         if (p.descending)
@@ -619,7 +615,7 @@ QString TTable::identityCondition(const QList<int> &columns) const
 {
     QString condition = QStringLiteral("rowid=?");
     for (const int column : columns)
-        condition += QStringLiteral(" AND ") + quoted(FieldDefs().Items(column).Name) + QStringLiteral(" IS ?");
+        condition += QStringLiteral(" AND ") + QuoteIdentifier(FieldDefs().Items(column).Name) + QStringLiteral(" IS ?");
     return condition;
 }
 
@@ -667,7 +663,7 @@ void TTable::prepareWrites()
     QStringList names;
     for (int i = 0; i < FieldCount(); ++i)
         if (Fields(i)->FieldNo() > 0)
-            names << quoted(Fields(i)->FieldName());
+            names << QuoteIdentifier(Fields(i)->FieldName());
     QStringList marks(names.size(), QStringLiteral("?"));
     QStringList sets;
     for (const QString &n : names)
@@ -838,7 +834,7 @@ void TTable::writeIndex(const TIndexDef &def)
         const TFieldDef *field = FieldDefs().Find(name);
         if (!field)
             throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name));
-        QString term = quoted(field->Name);
+        QString term = QuoteIdentifier(field->Name);
         if (isTextType(field->DataType))
             term += QStringLiteral(" COLLATE ") + keyCollation(*field, def.Options.testFlag(ixCaseInsensitive));
         if (def.Options.testFlag(ixDescending))
@@ -848,8 +844,8 @@ void TTable::writeIndex(const TIndexDef &def)
     const QString name = (def.Options & ixPrimary) ? QString() : def.Name;
     const bool unique = def.Options & (ixUnique | ixPrimary);
     database()->ExecSQL(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoted(m_schema),
-                                 quoted(m_ident + QLatin1String(primarySuffix) + name), quoted(m_ident),
+                            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(m_schema),
+                                 QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name), QuoteIdentifier(m_ident),
                                  terms.join(QLatin1Char(','))));
 }
 
@@ -876,7 +872,7 @@ void TTable::DeleteIndex(const QString &name)
     if (!m_indexDefs.Find(name))
         throw EDatabaseError(QStringLiteral("Index '%1' nenalezen").arg(name));
     db->ExecSQL(QStringLiteral("DROP INDEX %1.%2")
-                    .arg(quoted(m_schema), quoted(m_ident + QLatin1String(primarySuffix) + name)));
+                    .arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name)));
     UpdateIndexDefs();
 }
 
@@ -1099,7 +1095,7 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
     QVariantList params;
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant value = fields[i]->toStorage(wanted[i]);
-        const QString column = quoted(fields[i]->FieldName());
+        const QString column = QuoteIdentifier(fields[i]->FieldName());
         const bool text = value.typeId() == QMetaType::QString && isTextType(fields[i]->DataType());
         const QString collation = options.testFlag(loCaseInsensitive) && text ? QStringLiteral(" COLLATE CS_CI")
                                                                               : QString();
@@ -1185,7 +1181,7 @@ void TTable::RestructureTable()
     QStringList stored;
     {
         SqliteStatement st(db->Handle(),
-                           QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(m_schema), quoted(m_ident)));
+                           QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
         while (st.step())
             stored << st.column(1).toString();
     }
@@ -1194,10 +1190,10 @@ void TTable::RestructureTable()
     for (const TFieldDef &def : FieldDefs().list()) {
         columns << def.columnDeclaration();
         if (stored.contains(def.Name, Qt::CaseInsensitive))
-            kept << quoted(def.Name);
+            kept << QuoteIdentifier(def.Name);
     }
     const QString rebuilt = m_ident + QLatin1String(primarySuffix) + QStringLiteral("restructure");
-    const QString target = quoted(m_schema) + QLatin1Char('.') + quoted(rebuilt);
+    const QString target = QuoteIdentifier(m_schema) + QLatin1Char('.') + QuoteIdentifier(rebuilt);
     const QString keptList = kept.isEmpty() ? QString() : QLatin1Char(',') + kept.join(QLatin1Char(','));
     const bool ownTransaction = !db->InTransaction();
     if (ownTransaction)
@@ -1208,7 +1204,7 @@ void TTable::RestructureTable()
         db->ExecSQL(QStringLiteral("INSERT INTO %1 (rowid%2) SELECT rowid%2 FROM %3")
                         .arg(target, keptList, qualifiedName()));
         db->ExecSQL(QStringLiteral("DROP TABLE %1").arg(qualifiedName()));
-        db->ExecSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(target, quoted(m_ident)));
+        db->ExecSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(target, QuoteIdentifier(m_ident)));
         for (const TIndexDef &def : m_indexDefs.list())
             writeIndex(def);
         if (ownTransaction)
@@ -1229,7 +1225,7 @@ void TTable::DeleteTable()
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (!db->TableExists(schema, ident))
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
-    db->ExecSQL(QStringLiteral("DROP TABLE %1.%2").arg(quoted(schema), quoted(ident)));
+    db->ExecSQL(QStringLiteral("DROP TABLE %1.%2").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     db->TableChanged(schema, ident);
 }
 
@@ -1240,7 +1236,7 @@ void TTable::EmptyTable()
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (Active())
         CheckBrowseMode();
-    db->ExecSQL(QStringLiteral("DELETE FROM %1.%2").arg(quoted(schema), quoted(ident)));
+    db->ExecSQL(QStringLiteral("DELETE FROM %1.%2").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     db->TableChanged(schema, ident);
     if (Active())
         Refresh();
@@ -1253,14 +1249,14 @@ void TTable::BatchAppend(TDataSet &source)
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (Active())
         CheckBrowseMode();
-    SqliteStatement info(db->Handle(), QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(schema), quoted(ident)));
+    SqliteStatement info(db->Handle(), QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     QStringList names;
     QList<TField *> sourceFields;
     std::vector<std::unique_ptr<TField>> targets; // converts each value to the target column's storage
     while (info.step()) {
         const TFieldDef def = TFieldDef::fromColumn(info.column(1).toString(), info.column(2).toString());
         if (TField *f = source.FindField(def.Name)) {
-            names << quoted(def.Name);
+            names << QuoteIdentifier(def.Name);
             sourceFields << f;
             targets.push_back(createField(def));
         }
@@ -1269,7 +1265,7 @@ void TTable::BatchAppend(TDataSet &source)
         return;
     QStringList marks(names.size(), QStringLiteral("?"));
     SqliteStatement st(db->Handle(), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                                         .arg(quoted(schema), quoted(ident), names.join(QLatin1Char(',')),
+                                         .arg(QuoteIdentifier(schema), QuoteIdentifier(ident), names.join(QLatin1Char(',')),
                                               marks.join(QLatin1Char(','))));
     const bool ownTransaction = !db->InTransaction();
     if (ownTransaction)
