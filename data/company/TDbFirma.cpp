@@ -6,8 +6,8 @@
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
 #include "platform/db/SqlIdentifier.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 #include <QFileInfo>
 
@@ -89,7 +89,7 @@ bool TDbFirma::ReadFirma(int id, TFirmaData &data)
         names << QuoteIdentifier(c.Name);
     bool found = false;
     {
-        SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+        TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
                                                     .arg(names.join(QLatin1Char(',')), SqlTable(), idColumn()));
         st.bind(1, id);
         if (st.step()) {
@@ -98,7 +98,7 @@ bool TDbFirma::ReadFirma(int id, TFirmaData &data)
                 LoadFirmaValue(data, columns[size_t(i)], st.column(i));
         }
     }
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=? ORDER BY %1")
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=? ORDER BY %1")
                                                 .arg(staniceIdColumn(), sqlStanice(), firmaIdColumn()));
     st.bind(1, id);
     while (st.step())

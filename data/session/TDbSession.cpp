@@ -1,8 +1,8 @@
 #include "data/session/TDbSession.h"
 
 #include "platform/db/SqlIdentifier.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 namespace {
 const QStringList columns = {QStringLiteral("ID"),         QStringLiteral("IDUser"),       QStringLiteral("IDStanice"),
@@ -26,7 +26,7 @@ void TDbSession::Delete(int id)
 bool TDbSession::LoadRow(int id, TSessionRow &row)
 {
     row = TSessionRow();
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
                                                 .arg(ColumnList(), SqlTable(), QuoteIdentifier(QStringLiteral("ID"))));
     st.bind(1, id);
     if (!st.step())

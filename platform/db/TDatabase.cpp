@@ -2,13 +2,14 @@
 
 #include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/SqlIdentifier.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TLockManager.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -404,6 +405,93 @@ QStringList TDatabase::TableNames(const QString &schema) const
     while (st.step())
         names << st.column(0).toString();
     return names;
+}
+
+QStringList TDatabase::IndexNames(const QString &schema, const QString &table) const
+{
+    SqliteStatement st(m_db, QStringLiteral("PRAGMA %1.index_list(%2)")
+                                 .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
+    QStringList names;
+    while (st.step())
+        names.prepend(st.column(1).toString()); // listed newest first
+    return names;
+}
+
+QStringList TDatabase::CheckTable(const QString &schema, const QString &table) const
+{
+    SqliteStatement st(m_db, QStringLiteral("PRAGMA %1.integrity_check(%2)")
+                                 .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
+    QStringList findings;
+    while (st.step()) {
+        const QString line = st.column(0).toString();
+        if (line != QLatin1String("ok"))
+            findings << line;
+    }
+    return findings;
+}
+
+void TDatabase::RebuildIndex(const QString &schema, const QString &index)
+{
+    ExecSQL(QStringLiteral("REINDEX %1.%2").arg(QuoteIdentifier(schema), QuoteIdentifier(index)));
+}
+
+namespace {
+// The statements that create a table and its indexes, the table first; empty when there is none.
+QStringList createStatements(sqlite3 *db, const QString &schema, const QString &ident, QString &storedName)
+{
+    SqliteStatement st(db, QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE "
+                                          "upper(tbl_name)=? AND sql IS NOT NULL "
+                                          "ORDER BY type='index', rowid").arg(QuoteIdentifier(schema)));
+    st.bind(1, ident);
+    QStringList statements;
+    while (st.step()) {
+        if (st.column(0).toString() == QLatin1String("table"))
+            storedName = st.column(1).toString();
+        statements << st.column(2).toString();
+    }
+    return storedName.isEmpty() ? QStringList() : statements;
+}
+
+const QString CopyAlias = QStringLiteral("tovrel_copy_source");
+}
+
+bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite)
+{
+    const QString ident = TableIdentifier(tableName);
+    AddAlias(CopyAlias, sourceFolder);
+    const auto detach = qScopeGuard([this] { RemoveAlias(CopyAlias); });
+    QString storedName;
+    const QStringList statements = createStatements(m_db, CopyAlias, ident, storedName);
+    if (statements.isEmpty())
+        return false;
+    if (!overwrite && TableExists(QStringLiteral("main"), ident))
+        return true;
+    const bool ownTransaction = !InTransaction();
+    if (ownTransaction)
+        StartTransaction();
+    try {
+        QString oldName;
+        if (!createStatements(m_db, QStringLiteral("main"), ident, oldName).isEmpty())
+            ExecSQL(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(oldName)));
+        // The stored statements name no schema: they create in the main file.
+        for (const QString &sql : statements)
+            ExecSQL(sql);
+        ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1")
+                    .arg(QuoteIdentifier(storedName), QuoteIdentifier(CopyAlias)));
+        if (ownTransaction)
+            Commit();
+    } catch (...) {
+        if (ownTransaction)
+            Rollback();
+        throw;
+    }
+    TableChanged(QStringLiteral("main"), ident);
+    return true;
+}
+
+sqlite3 *EngineHandle(const TDatabase &db)
+{
+    return db.m_db;
 }
 
 QString TDatabase::key(const QString &schema, const QString &table)

@@ -43,7 +43,6 @@ public:
     static QString MemoryFolder() { return QStringLiteral(":memory:"); }
 
     const QString &Folder() const { return m_folder; }
-    sqlite3 *Handle() const { return m_db; }
 
     // Aliases: name → folder; each other folder's file is attached under its alias.
     void AddAlias(const QString &alias, const QString &folder);
@@ -72,6 +71,17 @@ public:
     static QString TableIdentifier(const QString &tableName);
     bool TableExists(const QString &schema, const QString &table) const;
     QStringList TableNames(const QString &schema = QStringLiteral("main")) const;
+    // The stored names of a table's indexes, oldest first.
+    QStringList IndexNames(const QString &schema, const QString &table) const;
+
+    // What the engine finds wrong with a table and its indexes; empty when it is sound.
+    QStringList CheckTable(const QString &schema, const QString &table) const;
+    // Builds a stored index again from its table's records.
+    void RebuildIndex(const QString &schema, const QString &index);
+    // Copies a table with its indexes, checks and records from the file of sourceFolder into this
+    // database's own file. A table of that name here is replaced when overwrite, else kept. False,
+    // changing nothing, when the source has no such table.
+    bool CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite);
 
     // Versions let the cursors of one table (clones, other datasets) see each other's writes.
     quint64 TableVersion(const QString &schema, const QString &table) const;
@@ -99,6 +109,8 @@ public:
     TLockManager *LockManager(const QString &folder);
 
 private:
+    friend sqlite3 *EngineHandle(const TDatabase &db);
+
     struct OpenCount
     {
         int shared = 0;

@@ -1,12 +1,11 @@
 #include "platform/db/TTable.h"
 
 #include "platform/db/CzechCollation.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/SqlIdentifier.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TDataSource.h"
 
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -190,7 +189,7 @@ void TTable::InternalClose()
 
 void TTable::readFieldDefs()
 {
-    SqliteStatement st(database()->Handle(),
+    SqliteStatement st(EngineHandle(*database()),
                        QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
     FieldDefs().Clear();
     const QByteArray schema = m_schema.toUtf8();
@@ -201,7 +200,7 @@ void TTable::readFieldDefs()
         def.DefaultValue = TFieldDef::defaultFromColumn(st.column(4).toString());
         if (isTextType(def.DataType)) {
             const char *collation = nullptr;
-            if (sqlite3_table_column_metadata(database()->Handle(), schema.constData(), table.constData(),
+            if (sqlite3_table_column_metadata(EngineHandle(*database()), schema.constData(), table.constData(),
                                               def.Name.toUtf8().constData(), nullptr, &collation, nullptr,
                                               nullptr, nullptr) == SQLITE_OK && collation)
                 def.Collation = QString::fromUtf8(collation);
@@ -225,7 +224,7 @@ void TTable::UpdateIndexDefs()
     const QString schema = Active() ? m_schema : db->SchemaFor(m_databaseName);
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     m_indexDefs.Clear();
-    SqliteStatement list(db->Handle(),
+    SqliteStatement list(EngineHandle(*db),
                          QStringLiteral("PRAGMA %1.index_list(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     const QString prefix = ident + QLatin1String(primarySuffix);
     QList<TIndexDef> found;
@@ -239,7 +238,7 @@ void TTable::UpdateIndexDefs()
             def.Options |= ixUnique;
         if (def.Name.isEmpty())
             def.Options |= ixPrimary;
-        SqliteStatement info(db->Handle(),
+        SqliteStatement info(EngineHandle(*db),
                              QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(sqlName)));
         QStringList fields;
         while (info.step()) {
@@ -269,7 +268,7 @@ void TTable::prepareStatements()
     for (const TFieldDef &def : FieldDefs().list())
         columns << QuoteIdentifier(def.Name);
     m_readStmt = std::make_unique<SqliteStatement>(
-        database()->Handle(),
+        EngineHandle(*database()),
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), qualifiedName()));
 }
 
@@ -328,7 +327,7 @@ void TTable::buildIndexList()
     m_version = db->TableVersion(m_schema, m_ident);
     m_cachedRow = -1;
     m_index.clear();
-    SqliteStatement st(db->Handle(),
+    SqliteStatement st(EngineHandle(*db),
                        QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(qualifiedName(), orderBy()));
     while (st.step())
         m_index.push_back(st.columnInt64(0));
@@ -670,10 +669,10 @@ void TTable::prepareWrites()
         sets << n + QStringLiteral("=?");
     TDatabase *db = database();
     m_insertStmt = std::make_unique<SqliteStatement>(
-        db->Handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        EngineHandle(*db), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     m_updateStmt = std::make_unique<SqliteStatement>(
-        db->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        EngineHandle(*db), QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                           .arg(qualifiedName(), sets.join(QLatin1Char(',')),
                                identityCondition(identityColumns().columns)));
 }
@@ -704,7 +703,7 @@ void TTable::InternalPost()
     st.exec();
     if (!inserting && st.changes() != 1)
         throw EDBEngineError::recordDeleted(m_ident);
-    const qint64 rowid = inserting ? sqlite3_last_insert_rowid(db->Handle()) : oldRow;
+    const qint64 rowid = inserting ? sqlite3_last_insert_rowid(EngineHandle(*db)) : oldRow;
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
@@ -766,7 +765,7 @@ void TTable::InternalDelete()
     const qint64 rowid = visibleAt(position);
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
     const Identity shown = shownIdentity();
-    SqliteStatement st(db->Handle(), QStringLiteral("DELETE FROM %1 WHERE %2")
+    SqliteStatement st(EngineHandle(*db), QStringLiteral("DELETE FROM %1 WHERE %2")
                                          .arg(qualifiedName(), identityCondition(shown.columns)));
     st.bind(1, rowid);
     for (int i = 0; i < shown.values.size(); ++i)
@@ -1110,7 +1109,7 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
         }
     }
     ensureFresh();
-    SqliteStatement st(database()->Handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+    SqliteStatement st(EngineHandle(*database()), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
                                                  .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")),
                                                       orderBy()));
     for (int i = 0; i < params.size(); ++i)
@@ -1180,7 +1179,7 @@ void TTable::RestructureTable()
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
     QStringList stored;
     {
-        SqliteStatement st(db->Handle(),
+        SqliteStatement st(EngineHandle(*db),
                            QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
         while (st.step())
             stored << st.column(1).toString();
@@ -1249,7 +1248,7 @@ void TTable::BatchAppend(TDataSet &source)
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (Active())
         CheckBrowseMode();
-    SqliteStatement info(db->Handle(), QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
+    SqliteStatement info(EngineHandle(*db), QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     QStringList names;
     QList<TField *> sourceFields;
     std::vector<std::unique_ptr<TField>> targets; // converts each value to the target column's storage
@@ -1264,7 +1263,7 @@ void TTable::BatchAppend(TDataSet &source)
     if (names.isEmpty())
         return;
     QStringList marks(names.size(), QStringLiteral("?"));
-    SqliteStatement st(db->Handle(), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+    SqliteStatement st(EngineHandle(*db), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
                                          .arg(QuoteIdentifier(schema), QuoteIdentifier(ident), names.join(QLatin1Char(',')),
                                               marks.join(QLatin1Char(','))));
     const bool ownTransaction = !db->InTransaction();

@@ -2,8 +2,8 @@
 
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqlIdentifier.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 void TDbOsoba::Delete(int id)
 {
@@ -29,7 +29,7 @@ bool TDbOsoba::Read(int id, QString &jmeno, double &castka, QString &poznamka)
     ++loads;
     if (id == failLoadOfId)
         throw EDatabaseError(QStringLiteral("Záznam nelze načíst"));
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=?")
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=?")
                                                 .arg(QuoteIdentifier(QStringLiteral("Jmeno")), QuoteIdentifier(QStringLiteral("Castka")),
                                                      QuoteIdentifier(QStringLiteral("Poznamka")), SqlTable(),
                                                      QuoteIdentifier(QStringLiteral("Id"))));
