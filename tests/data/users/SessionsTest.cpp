@@ -27,18 +27,23 @@ protected:
         session->SetMyPCName(pcName);
         return session->Save();
     }
+    // The stored user Novák (id 1), not yet logged on.
+    void MakeNovakTheUserOfThisRun()
+    {
+        TBoUser user(&DbUser());
+        user.SetUserName(QStringLiteral("Novák"));
+        ASSERT_EQ(user.Save(), 1);
+        auto current = std::make_unique<TBoUser>(&DbUser());
+        current->SetId(1);
+        current->LoadUser();
+        ReplaceCurrentUser(std::move(current));
+    }
 };
 
 TEST_F(Sessions, ALogonLeavesARowThatTheLogoffCompletes)
 {
     EXPECT_EQ(param->GetSessionId(), -1);
-    TBoUser user(&DbUser());
-    user.SetUserName(QStringLiteral("Novák"));
-    ASSERT_EQ(user.Save(), 1);
-    auto current = std::make_unique<TBoUser>(&DbUser());
-    current->SetId(1);
-    current->LoadUser();
-    ReplaceCurrentUser(std::move(current));
+    ASSERT_NO_FATAL_FAILURE(MakeNovakTheUserOfThisRun());
     int logoffs = 0;
     param->SetOnLogoff([&] { ++logoffs; });
 
@@ -71,13 +76,7 @@ TEST_F(Sessions, ALogonLeavesARowThatTheLogoffCompletes)
 // Another program that finds a record locked names the user logged on here, not the system's user.
 TEST_F(Sessions, TheLocksOfThisProgramCarryTheUserWhoLoggedOn)
 {
-    TBoUser user(&DbUser());
-    user.SetUserName(QStringLiteral("Novák"));
-    ASSERT_EQ(user.Save(), 1);
-    auto current = std::make_unique<TBoUser>(&DbUser());
-    current->SetId(1);
-    current->LoadUser();
-    ReplaceCurrentUser(std::move(current));
+    ASSERT_NO_FATAL_FAILURE(MakeNovakTheUserOfThisRun());
     TDatabase open(root.path());
     CurrentUser().SetLoggedOn(true);
     EXPECT_EQ(open.UserName(), QStringLiteral("Novák"));
