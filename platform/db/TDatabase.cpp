@@ -130,6 +130,9 @@ void execPlain(sqlite3 *db, const char *sql)
     case SQLITE_PERM:
         throw EDBEngineError(DbErrorCode::EngineFailure,
                              QStringLiteral("Do složky dat %1 nelze zapisovat.").arg(where));
+    case SQLITE_CANTOPEN:
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Soubor %1 ve složce dat %2 nelze otevřít.").arg(TDatabase::fileName(), where));
     default:
         throw EDBEngineError(DbErrorCode::EngineFailure,
                              QStringLiteral("Data ve složce %1 nelze otevřít (%2).").arg(where, result.text));

@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -279,16 +280,37 @@ TEST_F(BetweenPrograms, DamagedLockFile)
 TEST_F(BetweenPrograms, DamagedDatabaseIsNamedInCzech)
 {
     db.reset();
-    QFile damaged(QDir(folder).filePath(TDatabase::fileName()));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write(QByteArray(8192, 'x'));
-    damaged.close();
-    try {
-        TDatabase opened(folder);
-        ADD_FAILURE() << "a damaged file was opened";
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Soubor tables.sqlite ve složce dat %1 je poškozen. Obnovte data ze zálohy.")
-                                   .arg(QDir::toNativeSeparators(folder)));
+    const QString file = QDir(folder).filePath(TDatabase::fileName());
+    const QString where = QDir::toNativeSeparators(folder);
+    const struct
+    {
+        const char *name;
+        std::function<void()> damage;
+        QString message;
+    } rows[] = {
+        {"not a database",
+         [&] {
+             QFile damaged(file);
+             ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             damaged.write(QByteArray(8192, 'x'));
+         },
+         QStringLiteral("Soubor tables.sqlite ve složce dat %1 je poškozen. Obnovte data ze zálohy.").arg(where)},
+        {"a folder in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QDir().mkpath(file));
+         },
+         QStringLiteral("Soubor tables.sqlite ve složce dat %1 nelze otevřít.").arg(where)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(row.damage());
+        try {
+            TDatabase opened(folder);
+            ADD_FAILURE() << "a damaged file was opened";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.Message(), row.message);
+        }
     }
 }
 
