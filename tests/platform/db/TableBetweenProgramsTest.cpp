@@ -151,6 +151,11 @@ struct EditCase
     QStringList expected;          // the records afterwards
 };
 
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class EditBetweenPrograms : public BetweenPrograms, public testing::WithParamInterface<EditCase>
 {
 };
