@@ -2,11 +2,10 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/QFMain.h"
+#include "app/calculator/TfmKalkulacka.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
-
-const QString Users = QStringLiteral("TfmUzivatele");
 
 void openUsersManager()
 {
@@ -21,14 +20,31 @@ void openUsersManager()
     main->AddChild(TForm::Create<TfmUzivatele>())->show();
 }
 
+void openCalculator()
+{
+    double result = 0;
+    ShowKalkulacka(result, 0);
+}
+
+const struct
+{
+    const char *ClassName;
+    TAgendaOpener Opener;
+} Agendas[] = {
+    {"TfmUzivatele", openUsersManager},
+    {"TfmKalkulacka", openCalculator},
+};
+
 } // namespace
 
 void RegisterShellAgendas()
 {
-    RegisterAgenda(Users, openUsersManager);
+    for (const auto &agenda : Agendas)
+        RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
 }
 
 void UnregisterShellAgendas()
 {
-    UnregisterAgenda(Users);
+    for (const auto &agenda : Agendas)
+        UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
 }
