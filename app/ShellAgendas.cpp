@@ -2,7 +2,9 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/QFMain.h"
+#include "app/CommandRegistry.h"
 #include "app/calculator/TfmKalkulacka.h"
+#include "app/help/DiagReport.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
@@ -35,16 +37,28 @@ const struct
     {"TfmKalkulacka", openCalculator},
 };
 
+const struct
+{
+    const char *Name;
+    TCommandHandler Handler;
+} Commands[] = {
+    {"SendDiagReport", [](const QString &) { SendDiagReport(); }},
+};
+
 } // namespace
 
 void RegisterShellAgendas()
 {
     for (const auto &agenda : Agendas)
         RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
+    for (const auto &command : Commands)
+        RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
 }
 
 void UnregisterShellAgendas()
 {
     for (const auto &agenda : Agendas)
         UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
+    for (const auto &command : Commands)
+        UnregisterCommand(QString::fromLatin1(command.Name));
 }
