@@ -5,6 +5,7 @@
 #include "app/CommandRegistry.h"
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/help/DiagReport.h"
+#include "app/help/TfmAbout.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
@@ -28,6 +29,11 @@ void openCalculator()
     ShowKalkulacka(result, 0);
 }
 
+void openAbout()
+{
+    TForm::Create<TfmAbout>()->ShowModal();
+}
+
 const struct
 {
     const char *ClassName;
@@ -35,6 +41,7 @@ const struct
 } Agendas[] = {
     {"TfmUzivatele", openUsersManager},
     {"TfmKalkulacka", openCalculator},
+    {"TfmAbout", openAbout},
 };
 
 const struct
