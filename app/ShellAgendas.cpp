@@ -6,6 +6,7 @@
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
+#include "app/settings/TfmNastPrg.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
@@ -42,6 +43,7 @@ const struct
     {"TfmUzivatele", openUsersManager},
     {"TfmKalkulacka", openCalculator},
     {"TfmAbout", openAbout},
+    {"TfmNastPrg", [] { ShowNastPrg(-1); }},
 };
 
 const struct
