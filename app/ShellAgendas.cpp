@@ -6,6 +6,7 @@
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
+#include "app/map/TfmGrMapa.h"
 #include "app/settings/TfmNastPrg.h"
 #include "app/users/TfmUzivatele.h"
 
@@ -22,6 +23,20 @@ void openUsersManager()
         return;
     }
     main->AddChild(TForm::Create<TfmUzivatele>())->show();
+}
+
+void openProgramMap()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return;
+    if (TfmGrMapa *open = TfmGrMapa::Instance()) {
+        open->ActivateForm();
+        return;
+    }
+    TfmGrMapa *map = main->AddChild(TForm::Create<TfmGrMapa>());
+    map->RefreshData();
+    map->show();
 }
 
 void openCalculator()
@@ -42,6 +57,7 @@ const struct
 } Agendas[] = {
     {"TfmUzivatele", openUsersManager},
     {"TfmKalkulacka", openCalculator},
+    {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
 };
