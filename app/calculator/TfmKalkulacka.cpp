@@ -46,6 +46,7 @@ TfmKalkulacka::TfmKalkulacka(QWidget *parent) : TfmAbs(parent), m_history(std::m
 {
     setObjectName(QStringLiteral("fmKalkulacka"));
     SetBaseCaption(QStringLiteral("Kalkulačka"));
+    SetCaption(BaseCaption());
     setMinimumSize(380, 113);
     BuildControls();
     resize(FormWidth, FormHeight);

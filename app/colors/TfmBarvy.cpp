@@ -55,6 +55,7 @@ TfmBarvy::TfmBarvy(QWidget *parent) : TfmAbs(parent)
     buttons->addWidget(btOK);
     buttons->addWidget(btStorno);
     layout->addLayout(buttons);
+    resize(320, 160);
     connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     // The opener puts the opening colours back for any end but OK.
     connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
@@ -99,6 +100,7 @@ void TfmBarvy::InitFromForm(TfmAbs *form)
     m_target = form;
     SetCaption(BaseCaption() + QStringLiteral(" - ") + (form->Caption().isEmpty() ? form->BaseCaption() : form->Caption()));
     BuildRows();
+    resize(width(), sizeHint().height());
     m_opening = CurrentColors();
     m_openingRoot = form->UsesRootColors();
     m_beforeCommon = m_opening;

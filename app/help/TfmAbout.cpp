@@ -101,6 +101,7 @@ TfmAbout::TfmAbout(QWidget *parent) : TfmAbs(parent)
     const QString title = QApplication::applicationName().isEmpty() ? PrgParam().GetProductTitle()
                                                                     : QApplication::applicationName();
     SetBaseCaption(QStringLiteral("O aplikaci ") + title);
+    SetCaption(BaseCaption());
 
     auto *layout = new QVBoxLayout(ClientArea());
     auto *product = new QLabel(PrgParam().GetFullProductName(), ClientArea());

@@ -36,7 +36,7 @@ QPixmap MapPicture(const QString &name)
 TfmGrMapa::TfmGrMapa(QWidget *parent) : TfmAbsMdi(parent)
 {
     setObjectName(QStringLiteral("fmGrMapa"));
-    SetBaseCaption(QStringLiteral("Mapa programu"));
+    SetCaption(QStringLiteral("Mapa programu"));
     auto *splitter = new QSplitter(ClientArea());
     auto *left = new QWidget(splitter);
     auto *leftLayout = new QVBoxLayout(left);

@@ -95,6 +95,7 @@ TfmNastPrg::TfmNastPrg(QWidget *parent)
     setObjectName(QStringLiteral("fmNastPrg"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetBaseCaption(QStringLiteral("Nastavení programu"));
+    SetCaption(BaseCaption());
     auto *layout = new QVBoxLayout(ClientArea());
     pcNastPrg = new QTabWidget(ClientArea());
     pcNastPrg->setObjectName(QStringLiteral("pcNastPrg"));
@@ -341,12 +342,15 @@ void TfmNastPrg::Prepare()
     ++m_refreshing;
     tsSdileni->Fill();
 
+    // A user who never chose a backup folder has the default one.
+    const QString dirZaloh = s.DirZaloh.isEmpty() ? GetBackupDir() : s.DirZaloh;
     m_histZalohy->Load();
-    if (m_histZalohy->History().isEmpty() && !s.DirZaloh.isEmpty())
-        m_histZalohy->AddToHistory(s.DirZaloh);
+    if (m_histZalohy->History().isEmpty())
+        m_histZalohy->AddToHistory(dirZaloh);
     cbDirZaloh->clear();
     cbDirZaloh->addItems(m_histZalohy->History());
     m_savedEnv = TEnvValues::From(s, PrgParam().GetIntervalProZalohy());
+    m_savedEnv.DirZaloh = dirZaloh;
     SetEnvValues(m_savedEnv);
 
     m_histBkg->Load();

@@ -46,6 +46,7 @@ TEST_F(AboutTest, SupplierTabOnlyWithItsContactFilledIn)
         if (!c.file.isEmpty())
             WriteDodavatel(c.file);
         auto about = TForm::Create<TfmAbout>();
+        EXPECT_TRUE(about->Caption().startsWith(QStringLiteral("O aplikaci ")));
         EXPECT_EQ(about->tsPanels->count(), c.tabs);
         EXPECT_EQ(about->tsPanels->tabText(0), QStringLiteral("Výrobce"));
         EXPECT_TRUE(about->laVerze->text().startsWith(QStringLiteral("Verze ")));
