@@ -1,0 +1,124 @@
+#include "data/update/HttpUpdateSource.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+struct CurlCloser
+{
+    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+};
+
+struct Transfer
+{
+    QFile *File = nullptr;
+    THttpUpdateSource *Source = nullptr;
+    bool WriteFailed = false;
+};
+
+size_t WriteData(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const qint64 n = qint64(size * count);
+    if (t->File->write(data, n) != n) {
+        t->WriteFailed = true;
+        return 0;
+    }
+    return size_t(n);
+}
+
+int Progress(void *user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto *t = static_cast<Transfer *>(user);
+    if (t->Source->OnProgress)
+        t->Source->OnProgress(qint64(received), total > 0 ? qint64(total) : -1);
+    return t->Source->IsAborted && t->Source->IsAborted() ? 1 : 0;
+}
+
+bool IsHttps(const QString &url) { return url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive); }
+
+} // namespace
+
+bool THttpUpdateSource::Open()
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    const QUrl url(m_settings.Url);
+    if (!initialised || !url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http")) {
+        ErrorText = QStringLiteral("Adresa serveru s aktualizacemi není nastavena nebo není platná.");
+        return false;
+    }
+    if (!IsHttps(m_settings.Url) && !m_settings.User.isEmpty()) {
+        ErrorText = QStringLiteral("Přihlašovací údaje se na server s aktualizacemi posílají jen šifrovaně (https).");
+        return false;
+    }
+    return true;
+}
+
+QString THttpUpdateSource::FileUrl(UpdateArea area, const QString &name) const
+{
+    QString url = m_settings.Url;
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    const QString folder = UpdateAreaPath(area, false);
+    if (!folder.isEmpty())
+        url += folder + u'/';
+    return url + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+bool THttpUpdateSource::Fetch(UpdateArea area, const QString &name, const QString &localFile)
+{
+    if (!Open())
+        return false;
+    std::unique_ptr<CURL, CurlCloser> curl(curl_easy_init());
+    QFile file(localFile);
+    if (!curl || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ErrorText = QStringLiteral("Soubor %1 nelze vytvořit.").arg(localFile);
+        return false;
+    }
+    Transfer transfer{&file, this};
+    const QByteArray url = FileUrl(area, name).toUtf8();
+    const QByteArray user = m_settings.User.toUtf8();
+    const QByteArray password = m_settings.Password.toUtf8();
+    const QByteArray caFile = QFile::encodeName(m_settings.CaFile);
+    const QByteArray proxy = (m_settings.ProxyHost + u':' + m_settings.ProxyPort).toUtf8();
+    CURL *c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,http");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    if (!m_settings.CaFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    if (!m_settings.User.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    }
+    if (!m_settings.ProxyHost.isEmpty())
+        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+    else
+        curl_easy_setopt(c, CURLOPT_PROXY, "");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteData);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode result = curl_easy_perform(c);
+    file.close();
+    if (result != CURLE_OK || transfer.WriteFailed) {
+        ErrorText = result == CURLE_ABORTED_BY_CALLBACK
+                        ? QStringLiteral("Přenos byl přerušen.")
+                        : QStringLiteral("Soubor %1 nelze stáhnout: %2")
+                              .arg(name, QString::fromUtf8(curl_easy_strerror(result)));
+        QFile::remove(localFile);
+        return false;
+    }
+    return true;
+}
