@@ -44,6 +44,28 @@ bool IsHttps(const QString &url) { return url.startsWith(QStringLiteral("https:/
 
 } // namespace
 
+// Options of every request; libcurl keeps its own copies of the texts.
+static void ApplyOptions(CURL *c, const TUpdateServerSettings &settings, const QString &url)
+{
+    curl_easy_setopt(c, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,http");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    if (!settings.CaFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(settings.CaFile).constData());
+    if (!settings.User.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, settings.User.toUtf8().constData());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, settings.Password.toUtf8().constData());
+    }
+    // An empty proxy also keeps the environment's proxy variables out.
+    const QString proxy = settings.ProxyHost.isEmpty() ? QString() : settings.ProxyHost + u':' + settings.ProxyPort;
+    curl_easy_setopt(c, CURLOPT_PROXY, proxy.toUtf8().constData());
+}
+
 bool THttpUpdateSource::Open()
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -54,6 +76,17 @@ bool THttpUpdateSource::Open()
     }
     if (!IsHttps(m_settings.Url) && !m_settings.User.isEmpty()) {
         ErrorText = QStringLiteral("Přihlašovací údaje se na server s aktualizacemi posílají jen šifrovaně (https).");
+        return false;
+    }
+    // Connecting alone proves that the server answers and that its certificate holds.
+    std::unique_ptr<CURL, CurlCloser> curl(curl_easy_init());
+    if (!curl)
+        return false;
+    ApplyOptions(curl.get(), m_settings, m_settings.Url);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode result = curl_easy_perform(curl.get());
+    if (result != CURLE_OK) {
+        ErrorText = QString::fromUtf8(curl_easy_strerror(result));
         return false;
     }
     return true;
@@ -72,8 +105,6 @@ QString THttpUpdateSource::FileUrl(UpdateArea area, const QString &name) const
 
 bool THttpUpdateSource::Fetch(UpdateArea area, const QString &name, const QString &localFile)
 {
-    if (!Open())
-        return false;
     std::unique_ptr<CURL, CurlCloser> curl(curl_easy_init());
     QFile file(localFile);
     if (!curl || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -81,30 +112,8 @@ bool THttpUpdateSource::Fetch(UpdateArea area, const QString &name, const QStrin
         return false;
     }
     Transfer transfer{&file, this};
-    const QByteArray url = FileUrl(area, name).toUtf8();
-    const QByteArray user = m_settings.User.toUtf8();
-    const QByteArray password = m_settings.Password.toUtf8();
-    const QByteArray caFile = QFile::encodeName(m_settings.CaFile);
-    const QByteArray proxy = (m_settings.ProxyHost + u':' + m_settings.ProxyPort).toUtf8();
     CURL *c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,http");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    if (!m_settings.CaFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-    if (!m_settings.User.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    }
-    if (!m_settings.ProxyHost.isEmpty())
-        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
-    else
-        curl_easy_setopt(c, CURLOPT_PROXY, "");
+    ApplyOptions(c, m_settings, FileUrl(area, name));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);

@@ -140,7 +140,9 @@ TListTable UpdateFixture::LocalListsFile() const
 
 void UpdateFixture::WriteStandardSource()
 {
-    WriteDefs({Def(QStringLiteral("A"), 1, 1, QStringLiteral("Daně")), Def(QStringLiteral("C"), 1, 0, QStringLiteral("Mzdy"))});
+    ListRow c = Def(QStringLiteral("C"), 1, 0, QStringLiteral("Mzdy"));
+    c[DefsCol::BezTisku] = true;
+    WriteDefs({Def(QStringLiteral("A"), 1, 1, QStringLiteral("Daně")), c});
     WriteSource(QStringLiteral("2006/Defs/A.fde"), "definice A");
     WriteSource(QStringLiteral("2006/Defs/A.fdr"), "sestava A");
     WriteSource(QStringLiteral("2006/Defs/C.fde"), "definice C");
