@@ -93,8 +93,16 @@ void TUpdater::LoadDefGroups(const QString &cfgFile)
 void TUpdater::CheckAbort()
 {
     m_report.ProcessMessages();
-    if (m_aborted)
-        m_report.AbortUpdate();
+    StopIfAborted();
+}
+
+// The wizard's abort procedure empties the tables the loops walk, so nothing of them is touched after it.
+void TUpdater::StopIfAborted()
+{
+    if (!m_aborted)
+        return;
+    m_report.AbortUpdate();
+    Abort();
 }
 
 void TUpdater::RefuseName(const QString &name)
@@ -378,19 +386,15 @@ bool TUpdater::ApplyDefinitions()
     m_report.AddInfoLine(QStringLiteral("  probíhá aktualizace definic"));
     m_report.SetMinor(0, int(SelectDefs.size()));
     for (std::size_t i = 0; i < SelectDefs.size(); ++i) {
+        CheckAbort();
         TDefCandidate &d = SelectDefs[i];
-        m_report.ProcessMessages();
-        if (d.Aktualizovat)
-            m_report.StepMajor();
-        if (m_aborted)
-            m_report.AbortUpdate();
         if (d.Aktualizovat) {
+            m_report.StepMajor();
             d.Files.clear();
             const bool ok = d.OnlyPeriod || FetchDefinitionFiles(d);
             if (!ok)
                 result = false;
-            if (m_aborted)
-                Abort();
+            StopIfAborted();
             d.UploadOK = ok;
         }
         m_report.SetMinorPosition(int(i));
@@ -404,12 +408,10 @@ bool TUpdater::ApplyDefinitions()
             StoreLocalDefinition(d, v);
         files += d.Files;
     }
-    if (!m_aborted) {
-        m_report.StepMajor();
-        InstallFiles(files, Folders.GetLocalDefsDir(), QStringLiteral("  probíhá kopírování definic"));
-        if (!m_aborted)
-            LocalDefs.SaveToFile(Join(Folders.GetLocalDefsDir(), DefsListName));
-    }
+    StopIfAborted();
+    m_report.StepMajor();
+    InstallFiles(files, Folders.GetLocalDefsDir(), QStringLiteral("  probíhá kopírování definic"));
+    LocalDefs.SaveToFile(Join(Folders.GetLocalDefsDir(), DefsListName));
     return result;
 }
 
@@ -495,8 +497,8 @@ bool TUpdater::ApplyLists()
         m_report.SetMinor(0, int(SelectLists.size()));
     }
     for (std::size_t i = 0; i < SelectLists.size(); ++i) {
-        TListCandidate &t = SelectLists[i];
         CheckAbort();
+        TListCandidate &t = SelectLists[i];
         if (t.Aktualizovat) {
             m_report.StepMajor();
             const QString base = t.Seznam() + u'_' + QString::number(t.Version());
@@ -508,6 +510,7 @@ bool TUpdater::ApplyLists()
                 if (ok)
                     t.Files.append(Join(dir, base + QStringLiteral(".fav")));
             }
+            StopIfAborted();
             t.UploadOK = ok;
             if (!ok)
                 result = false;
@@ -523,13 +526,11 @@ bool TUpdater::ApplyLists()
             files += t.Files;
         }
     }
-    if (!m_aborted) {
-        m_report.StepMajor();
-        InstallFiles(files, Folders.GetLocalListsDir(),
-                     SelectLists.empty() ? QString() : QStringLiteral("  probíhá kopírování seznamů"));
-        if (!m_aborted)
-            LocalLists.SaveToFile(Join(Folders.GetLocalListsDir(), ListsListName));
-    }
+    StopIfAborted();
+    m_report.StepMajor();
+    InstallFiles(files, Folders.GetLocalListsDir(),
+                 SelectLists.empty() ? QString() : QStringLiteral("  probíhá kopírování seznamů"));
+    LocalLists.SaveToFile(Join(Folders.GetLocalListsDir(), ListsListName));
     return result;
 }
 
@@ -570,14 +571,10 @@ bool TUpdater::ApplyUpdates()
             ShowInfoMsg(MsgCaption, NoConnection);
             return false;
         }
-        if (!m_aborted)
-            defsOk = ApplyDefinitions();
-        if (!m_aborted)
-            listsOk = ApplyLists();
+        defsOk = ApplyDefinitions();
+        listsOk = ApplyLists();
         m_report.AddInfoLine(QString());
         m_source->Close();
-        if (m_aborted)
-            return false;
     }
     // A file that failed its check is reported from a folder as well as from the server.
     const QString text = defsOk && listsOk ? RunOk : RunFailed;

@@ -98,7 +98,8 @@ public:
     void ResetSelections();
 
     // Fetches and installs the marked definitions and lists; true when program modules were prepared
-    // (never: program files are replaced by the system's packages).
+    // (never: program files are replaced by the system's packages). A stop by the user runs the
+    // report's abort procedure and ends in EAbort, with nothing of the stopped kind installed.
     bool ApplyUpdates();
     bool ApplyDefinitions();
     bool ApplyLists();
@@ -118,6 +119,7 @@ private:
     void StoreLocalList(const TListCandidate &t);
     void InstallFiles(const QStringList &files, const QString &targetDir, const QString &line);
     void CheckAbort();
+    void StopIfAborted();
     void RefuseName(const QString &name);
 
     TUpdateReport &m_report;

@@ -291,3 +291,54 @@ TEST(UpdateArchive, ZipIsKnownByItsExtension)
     EXPECT_FALSE(IsZipFile(txt));
     EXPECT_FALSE(IsZipFile(dir.filePath(QStringLiteral("chybi.zip"))));
 }
+
+// ---- a stop by the user
+
+namespace {
+
+// Stops the run at the given turn of the event loop after it is armed, as a press of Storno would.
+class StoppingReport : public RecordingReport
+{
+public:
+    void ProcessMessages() override
+    {
+        if (Updater && ++m_turns == StopAt)
+            Updater->SetAborted(true);
+    }
+    void AbortUpdate() override { ++AbortCalls; }
+
+    TUpdater *Updater = nullptr;
+    int StopAt = 0;
+    int AbortCalls = 0;
+
+private:
+    int m_turns = 0;
+};
+
+} // namespace
+
+TEST_F(UpdaterTest, StopBeforeTheRunStartsNothing)
+{
+    WriteStandardSource();
+    auto u = NewUpdater();
+    ASSERT_TRUE(u->FindUpdates(Folder(SourceDir())));
+    u->SetAborted(true);
+    EXPECT_FALSE(u->ApplyUpdates());
+    EXPECT_FALSE(ProgramFileExists(QStringLiteral("Forms/DataPrg/Defs/defs.fdl")));
+}
+
+TEST_F(UpdaterTest, StopDuringTheRunInstallsNothingOfTheStoppedKind)
+{
+    WriteStandardSource();
+    StoppingReport stopping;
+    TUpdater u(TUpdateFolders(ProgramDir()), stopping);
+    u.PublicKey = m_publicKey;
+    u.Year = 2006;
+    ASSERT_TRUE(u.FindUpdates(Folder(SourceDir())));
+    stopping.Updater = &u;
+    stopping.StopAt = 2;
+    EXPECT_THROW(u.ApplyUpdates(), EAbort);
+    EXPECT_EQ(stopping.AbortCalls, 1);
+    EXPECT_FALSE(ProgramFileExists(QStringLiteral("Forms/DataPrg/Defs/A.fde")));
+    EXPECT_TRUE(LocalDefsFile().Rows.isEmpty());
+}
