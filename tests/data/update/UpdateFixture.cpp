@@ -6,33 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sodium.h>
 
-UpdateFixture::UpdateFixture()
+UpdateFixture::UpdateFixture() : m_source(m_dir.filePath(QStringLiteral("src"))), m_publicKey(m_source.PublicKey())
 {
-    EXPECT_GE(sodium_init(), 0);
-    m_secretKey = NewSecretKey(&m_publicKey);
-    QDir().mkpath(SourceDir());
     QDir().mkpath(ProgramDir());
-}
-
-QByteArray UpdateFixture::NewSecretKey(QString *publicKey) const
-{
-    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
-    unsigned char sk[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_keypair(pk, sk);
-    if (publicKey)
-        *publicKey = QString::fromLatin1(QByteArray(reinterpret_cast<char *>(pk), sizeof pk).toBase64());
-    return QByteArray(reinterpret_cast<char *>(sk), sizeof sk);
 }
 
 void UpdateFixture::WriteSource(const QString &relPath, const QByteArray &content)
 {
-    const QString path = QDir(SourceDir()).filePath(relPath);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
+    m_source.Write(relPath, content);
 }
 
 QByteArray UpdateFixture::ReadProgramFile(const QString &relPath) const
@@ -46,28 +28,7 @@ bool UpdateFixture::ProgramFileExists(const QString &relPath) const
     return QFileInfo::exists(QDir(ProgramDir()).filePath(relPath));
 }
 
-void UpdateFixture::Sign(const QByteArray &secretKey)
-{
-    const QByteArray key = secretKey.isEmpty() ? m_secretKey : secretKey;
-    QByteArray manifest;
-    QDirIterator it(SourceDir(), QDir::Files, QDirIterator::Subdirectories);
-    QStringList files;
-    while (it.hasNext())
-        files.append(QDir(SourceDir()).relativeFilePath(it.next()));
-    files.sort();
-    for (const QString &rel : files) {
-        if (rel.startsWith(QStringLiteral("manifest.")))
-            continue;
-        QFile f(QDir(SourceDir()).filePath(rel));
-        f.open(QIODevice::ReadOnly);
-        manifest += QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() + "  " + rel.toUtf8() + '\n';
-    }
-    unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(manifest.constData()),
-                         quint64(manifest.size()), reinterpret_cast<const unsigned char *>(key.constData()));
-    WriteSource(TUpdateManifest::ManifestName, manifest);
-    WriteSource(TUpdateManifest::SignatureName, QByteArray(reinterpret_cast<char *>(sig), sizeof sig).toBase64());
-}
+void UpdateFixture::Sign(const QByteArray &secretKey) { m_source.Sign(secretKey); }
 
 ListRow UpdateFixture::Def(const QString &defId, int verze, int verzeRep, const QString &group, const QDate &od,
                            const QDate &doDate)

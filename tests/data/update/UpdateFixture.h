@@ -3,6 +3,7 @@
 #include "data/update/TUpdater.h"
 #include "data/update/UpdateLists.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/SignedUpdateFolder.h"
 
 #include <QTemporaryDir>
 
@@ -40,7 +41,7 @@ protected:
     bool ProgramFileExists(const QString &relPath) const;
     // manifest.sha256 and manifest.sig for every file of the source folder.
     void Sign(const QByteArray &secretKey = {});
-    QByteArray NewSecretKey(QString *publicKey = nullptr) const;
+    static QByteArray NewSecretKey() { return SignedUpdateFolder::NewSecretKey(); }
 
     static ListRow Def(const QString &defId, int verze, int verzeRep, const QString &group,
                        const QDate &od = QDate(2006, 1, 1), const QDate &doDate = QDate());
@@ -55,7 +56,7 @@ protected:
     std::unique_ptr<TUpdater> NewUpdater();
 
     QTemporaryDir m_dir;
-    QByteArray m_secretKey;
+    SignedUpdateFolder m_source;
     QString m_publicKey;
     RecordingReport m_report;
     ScriptedMessages m_messages;
