@@ -289,6 +289,8 @@ void TfmAktual::StartPruv()
     UpdateButtons();
     m_updater->LoadLocalDefs();
     m_updater->LoadLocalLists();
+    // The group dialog offers the groups before any search.
+    m_updater->LoadDefGroups(PrgParam().GetCfgFileName());
 }
 
 void TfmAktual::LoadFromIni(TExIniFile &ini)
@@ -554,11 +556,14 @@ void TfmAktual::SearchUpdates()
         // The information text of the source comes first when it has lines.
         QFile infoFile(m_updater->UpdateInfoFile());
         if (infoFile.open(QIODevice::ReadOnly)) {
-            const QString text = FromCp1250(infoFile.readAll());
-            if (!text.trimmed().isEmpty()) {
+            QStringList lines =
+                FromCp1250(infoFile.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+            if (!lines.isEmpty()) {
                 meInfo->clear();
                 AddInfoLine(QStringLiteral("Informace:"));
-                for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+                for (const QString &line : lines)
                     AddInfoLine(line);
                 AddInfoLine(QString());
             }
@@ -624,6 +629,8 @@ void TfmAktual::FillGrids()
         grPrgs->setItem(r, 2, Cell(QString::number(ListInt(prgs[r].value(PrgsCol::Size)))));
         grPrgs->setItem(r, 3, Cell(ListText(prgs[r].value(PrgsCol::Comment))));
     }
+    for (QTableWidget *grid : {grForms, grSezn, grPrgs})
+        grid->resizeColumnsToContents();
 }
 
 void TfmAktual::UpdateSizeLabels()

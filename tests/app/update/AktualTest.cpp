@@ -302,3 +302,17 @@ TEST_F(AktualTest, PathHistoryComesBackNewestFirst)
     EXPECT_EQ(wizard->cbPath->itemText(0), QStringLiteral("/media/upd/upd2006.zip"));
     EXPECT_EQ(wizard->cbPath->itemText(1), QStringLiteral("/prvni/"));
 }
+
+TEST_F(AktualTest, GroupsOfTheInstalledDefinitionsAreOfferedAtOnce)
+{
+    WriteSource();
+    Open();
+    ChooseFolder();
+    for (int i = 0; i < 6; ++i)
+        wizard->bibDalsi->click();
+    ProcessMessages();
+    ASSERT_TRUE(wizard.isNull());
+    Open();
+    ASSERT_EQ(wizard->Updater().Groups.Table.Rows.size(), 1);
+    EXPECT_EQ(wizard->Updater().Groups.Table.Rows.first().at(GroupCol::Group).toString(), QStringLiteral("Daně"));
+}
