@@ -20,6 +20,18 @@ protected:
         settings.CaFile = caFile;
         return std::make_unique<THttpUpdateSource>(settings);
     }
+
+    // The standard source served over HTTPS with a certificate of the test's own (cert.pem).
+    std::unique_ptr<TestFileServer> HttpsServer()
+    {
+        QString error;
+        const auto tls = MakeTestCertificate(TempDir(), &error);
+        EXPECT_TRUE(tls) << error.toStdString();
+        if (!tls)
+            return nullptr;
+        WriteStandardSource();
+        return std::make_unique<TestFileServer>(SourceDir(), tls);
+    }
 };
 
 TEST_F(HttpSourceTest, UpdatesFromAnHttpServer)
@@ -51,26 +63,20 @@ TEST_F(HttpSourceTest, TamperedFileFromTheServerIsRefused)
 
 TEST_F(HttpSourceTest, HttpsServerWithATrustedCertificate)
 {
-    QString error;
-    const auto tls = MakeTestCertificate(TempDir(), &error);
-    ASSERT_TRUE(tls) << error.toStdString();
-    WriteStandardSource();
-    TestFileServer server(SourceDir(), tls);
+    auto server = HttpsServer();
+    ASSERT_TRUE(server);
     auto u = NewUpdater();
-    ASSERT_TRUE(u->FindUpdates(Server(server.Url(), QDir(TempDir()).filePath(QStringLiteral("cert.pem")))));
+    ASSERT_TRUE(u->FindUpdates(Server(server->Url(), QDir(TempDir()).filePath(QStringLiteral("cert.pem")))));
     u->ApplyUpdates();
     EXPECT_EQ(ReadProgramFile(QStringLiteral("Forms/DataPrg/Defs/A.fde")), QByteArray("definice A"));
 }
 
 TEST_F(HttpSourceTest, HttpsServerWithACertificateNotTrustedIsRefused)
 {
-    QString error;
-    const auto tls = MakeTestCertificate(TempDir(), &error);
-    ASSERT_TRUE(tls) << error.toStdString();
-    WriteStandardSource();
-    TestFileServer server(SourceDir(), tls);
+    auto server = HttpsServer();
+    ASSERT_TRUE(server);
     auto u = NewUpdater();
-    EXPECT_FALSE(u->FindUpdates(Server(server.Url())));
+    EXPECT_FALSE(u->FindUpdates(Server(server->Url())));
     EXPECT_EQ(m_messages.Last().Text, NoConnection);
     EXPECT_TRUE(m_report.Lines.contains(QStringLiteral("Přihlášení")));
     EXPECT_TRUE(u->Aborted());
