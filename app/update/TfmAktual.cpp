@@ -524,6 +524,7 @@ std::unique_ptr<TUpdateSource> TfmAktual::MakeSource(QString &sourcePath) const
     }
     TUpdateSettings settings = ReadUpdateSettings(PrgParam().GetCfgFileName());
     if (chkProxy->isChecked()) {
+        settings.Server.UseProxy = true;
         settings.Server.ProxyHost = edProxyAdr->text().trimmed();
         settings.Server.ProxyPort = edProxyPort->text().trimmed();
     }

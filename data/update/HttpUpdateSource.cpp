@@ -62,7 +62,7 @@ static void ApplyOptions(CURL *c, const TUpdateServerSettings &settings, const Q
         curl_easy_setopt(c, CURLOPT_PASSWORD, settings.Password.toUtf8().constData());
     }
     // An empty proxy also keeps the environment's proxy variables out.
-    const QString proxy = settings.ProxyHost.isEmpty() ? QString() : settings.ProxyHost + u':' + settings.ProxyPort;
+    const QString proxy = settings.UseProxy ? settings.ProxyHost + u':' + settings.ProxyPort : QString();
     curl_easy_setopt(c, CURLOPT_PROXY, proxy.toUtf8().constData());
 }
 
@@ -76,6 +76,10 @@ bool THttpUpdateSource::Open()
     }
     if (!IsHttps(m_settings.Url) && !m_settings.User.isEmpty()) {
         ErrorText = QStringLiteral("Přihlašovací údaje se na server s aktualizacemi posílají jen šifrovaně (https).");
+        return false;
+    }
+    if (m_settings.UseProxy && m_settings.ProxyHost.trimmed().isEmpty()) {
+        ErrorText = QStringLiteral("Adresa proxy serveru není zadána.");
         return false;
     }
     // Connecting alone proves that the server answers and that its certificate holds.

@@ -9,7 +9,8 @@ struct TUpdateServerSettings
     QString User;      // sent only over HTTPS
     QString Password;
     QString CaFile;    // certificates to trust besides the system's; empty: the system's only
-    QString ProxyHost; // empty: no proxy
+    bool UseProxy = false;
+    QString ProxyHost;
     QString ProxyPort;
 };
 

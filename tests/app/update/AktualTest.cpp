@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/SignedUpdateFolder.h"
+#include "tests/support/TestFileServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,6 +191,28 @@ TEST_F(AktualTest, UpdatesDefinitionsAndListsFromAFolder)
     wizard->bibDalsi->click();
     ProcessMessages();
     EXPECT_TRUE(wizard.isNull());
+}
+
+TEST_F(AktualTest, UpdatesFromTheUpdateServer)
+{
+    WriteSource();
+    TestFileServer server(source.Folder());
+    {
+        TExIniFile cfg(PrgParam().GetCfgFileName());
+        cfg.WriteString(QStringLiteral("Aktualizace"), QStringLiteral("Server"), server.Url());
+    }
+    Open();
+    wizard->edRokAkt->setText(QStringLiteral("2006"));
+    wizard->bibDalsi->click();
+    ASSERT_EQ(wizard->Step(), 1);
+    EXPECT_EQ(wizard->grForms->rowCount(), 2);
+    for (int i = 0; i < 4; ++i)
+        wizard->bibDalsi->click();
+    EXPECT_EQ(wizard->Step(), 6);
+    EXPECT_EQ(messages.Last().Text, QStringLiteral("Aktualizace proběhla v pořádku."));
+    EXPECT_EQ(Installed(QStringLiteral("Defs/A.fdr")), QStringLiteral("sestava A"));
+    EXPECT_EQ(Installed(QStringLiteral("Lists/KURZY_2.fav")), QStringLiteral("pohled"));
+    EXPECT_TRUE(wizard->meInfo->toPlainText().contains(QStringLiteral("Probíhá kopírování souboru A.fde ...  OK")));
 }
 
 TEST_F(AktualTest, UnmarkedDefinitionsStayAndTheSizesFollow)

@@ -1,5 +1,5 @@
 #include "data/update/HttpUpdateSource.h"
-#include "tests/data/update/TestFileServer.h"
+#include "tests/support/TestFileServer.h"
 #include "tests/data/update/UpdateFixture.h"
 
 #include <QDir>
@@ -90,6 +90,19 @@ TEST_F(HttpSourceTest, NoServerSetGivesTheConnectionMessage)
     ASSERT_EQ(m_messages.Asked().size(), 2u);
     EXPECT_TRUE(m_messages.Asked().front().Text.startsWith(QStringLiteral("Došlo k chybě při připojení na server s aktualizacemi.")));
     EXPECT_EQ(m_messages.Last().Text, NoConnection);
+}
+
+TEST_F(HttpSourceTest, ProxyWithoutAnAddressFailsTheConnection)
+{
+    WriteStandardSource();
+    TestFileServer server(SourceDir());
+    TUpdateServerSettings settings;
+    settings.Url = server.Url();
+    settings.UseProxy = true;
+    auto u = NewUpdater();
+    EXPECT_FALSE(u->FindUpdates(std::make_unique<THttpUpdateSource>(settings)));
+    ASSERT_EQ(m_messages.Asked().size(), 2u);
+    EXPECT_TRUE(m_messages.Asked().front().Text.endsWith(QStringLiteral("Adresa proxy serveru není zadána.")));
 }
 
 TEST(HttpUpdateSource, CredentialsAreNeverSentInClear)

@@ -1,4 +1,4 @@
-#include "tests/data/update/TestFileServer.h"
+#include "tests/support/TestFileServer.h"
 
 #include <QDir>
 #include <QDirIterator>
