@@ -113,15 +113,8 @@ void TUpdater::RefuseName(const QString &name)
 
 bool TUpdater::OpenSource()
 {
-    bool ok = false;
-    try {
-        ok = m_source->Open();
-    } catch (const Exception &) {
-        if (!m_source->IsFolder())
-            ok = false;
-        else
-            throw;
-    }
+    // A folder or an archive that cannot be read ends the step with its error; the server is a login.
+    const bool ok = m_source->Open();
     if (!m_source->IsFolder()) {
         if (!ok)
             ShowInfoMsg(QString(), LoginFailed + (m_source->ErrorText.isEmpty() ? QString() : u"\n\n" + m_source->ErrorText));
@@ -588,12 +581,12 @@ void InstallUpdateFile(const QString &source, const QString &target)
 {
     const QString temp = target + QStringLiteral(".novy");
     QFile::remove(temp);
-    std::error_code error;
     if (!QFile::copy(source, temp)) {
         throw Exception(QStringLiteral("Soubor %1 nelze zkopírovat do %2.")
                             .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
     }
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::error_code error;
     std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(target).toStdString(), error);
     if (error) {
         QFile::remove(temp);

@@ -23,7 +23,6 @@ void TUpdateFolders::ClearUpdateDir() const { DeleteDirTree(GetUpdateDir()); }
 
 void TUpdateFolders::EnsureUpdateDirs() const
 {
-    for (const QString &dir : {GetUpdateDir(), GetUpdateDefsDir(), GetUpdateListsDir(), GetUpdateProgramDir(),
-                               GetLocalDefsDir(), GetLocalListsDir()})
+    for (const QString &dir : {GetUpdateDir(), GetUpdateDefsDir(), GetUpdateListsDir(), GetUpdateProgramDir()})
         QDir().mkpath(dir);
 }

@@ -19,7 +19,7 @@ public:
 
     // Deletes the whole staging tree.
     void ClearUpdateDir() const;
-    // Creates the staging folders that are missing and the installation folders.
+    // Creates the staging folders that are missing; the installation folders are made by the run.
     void EnsureUpdateDirs() const;
 
 private:

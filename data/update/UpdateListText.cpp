@@ -179,14 +179,6 @@ QList<ListRow> ReadListText(const QByteArray &bytes, const QList<ListColumn> &co
     return rows;
 }
 
-int TListTable::ColumnIndex(const QString &name) const
-{
-    for (qsizetype i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).Name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    throw Exception(QStringLiteral("Pole '%1' nenalezeno").arg(name));
-}
-
 int TListTable::Find(int column, const QVariant &value) const
 {
     for (qsizetype i = 0; i < Rows.size(); ++i)

@@ -31,7 +31,6 @@ public:
     const QList<ListColumn> &Columns() const { return m_columns; }
     QList<ListRow> Rows;
 
-    int ColumnIndex(const QString &name) const;
     // The index of the first row whose column holds value, -1 when none does.
     int Find(int column, const QVariant &value) const;
     ListRow NewRow() const { return ListRow(m_columns.size()); }

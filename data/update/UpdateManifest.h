@@ -21,7 +21,6 @@ public:
     // Whether the file's content has the sum the list gives for path (relative to the source's top
     // folder, "/" between folders, letter case not significant). A path the list lacks fails.
     bool Confirms(const QString &path, const QString &fileName) const;
-    bool Lists(const QString &path) const { return m_sums.contains(path.toLower()); }
 
 private:
     QHash<QString, QByteArray> m_sums; // lower-case path -> sum in hex
