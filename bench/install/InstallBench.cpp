@@ -3,7 +3,7 @@
 #include "data/schema/InstallData.h"
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
 
 #include <QFile>
@@ -40,7 +40,7 @@ void RawSqlitePostcodes(benchmark::State &state)
         BuildTable(db, def);
         state.ResumeTiming();
         db.StartTransaction();
-        SqliteStatement st(db.Handle(), "INSERT INTO GOBCE (PSC, Obec, Okres, HlavniPosta, CisloFU) VALUES (?,?,?,?,?)");
+        SqliteStatement st(EngineHandle(db), "INSERT INTO GOBCE (PSC, Obec, Okres, HlavniPosta, CisloFU) VALUES (?,?,?,?,?)");
         for (const QVariantList &row : rows.rows) {
             for (int i = 0; i < row.size(); ++i)
                 st.bind(i + 1, row[i]);

@@ -1,6 +1,7 @@
 #include "data/schema/DataImage.h"
 
 #include "data/ProgramFolders.h"
+#include "data/company/TDataFiles.h"
 #include "data/schema/FolderBuilders.h"
 #include "data/schema/InstallData.h"
 #include "data/schema/TableDefs.h"
@@ -26,6 +27,18 @@ QString imageFolder(const TDataImageStep &step)
     return step.base == TImageBase::Obrazy ? folder : QStringLiteral("UC/NOVA/SPOLECNE/") + folder;
 }
 
+void copyTemplates(const QString &kindFolder)
+{
+    const QString target = JoinPath(GetPrikladyDir(), kindFolder);
+    for (const bool shared : {false, true}) {
+        TDataFiles files(GetNovaSpolecneDir(), {}, shared);
+        files.Merge(TDataFiles(JoinPath(GetNovaDir(), kindFolder), {}, shared));
+        files.CreateFolders(target);
+        if (!files.CopyTo(target, true))
+            throw EDatabaseError(QStringLiteral("Nelze připravit data příkladu %1.").arg(kindFolder));
+    }
+}
+
 void buildDataFolder(const QString &relative, const std::function<void(TDatabase &)> &build)
 {
     const QString path = JoinPath(GetObrazyDir(), relative);
@@ -49,10 +62,23 @@ void BuildDataImage(QProgressBar *progressBar)
             BuildFolderTables(database, step.folder);
         });
     }
-    // The templates of the kinds of books and the example companies hold only the tables of their files.
+    // The templates of the kinds of books hold only the tables of their files; an example company starts
+    // as a copy of the templates of its kind (built first: "NOVA" sorts before "PRIKLADY").
+    const QString examples = QStringLiteral("UC/PRIKLADY/");
+    QStringList examplesBuilt;
     for (const QString &folder : InstallDataFolders()) {
-        if (!built.contains(folder))
-            buildDataFolder(folder, [](TDatabase &) {});
+        if (built.contains(folder))
+            continue;
+        if (folder.startsWith(examples)) {
+            const QString kind = folder.mid(examples.size()).section(QLatin1Char('/'), 0, 0);
+            if (!examplesBuilt.contains(kind)) {
+                examplesBuilt << kind;
+                copyTemplates(kind);
+            }
+            if (WriteInstallFirmaCfg(folder, JoinPath(JoinPath(GetPrikladyDir(), kind), QStringLiteral("Firma.cfg"))))
+                continue;
+        }
+        buildDataFolder(folder, [](TDatabase &) {});
     }
     stepProgress(progressBar);
 }

@@ -2,6 +2,7 @@
 
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
+#include "lib/util/ExIniFile.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 
@@ -15,6 +16,7 @@
 namespace {
 const QString kRoot = QStringLiteral(":/install");
 const QString kSuffix = QStringLiteral(".tsv");
+const QString kFirmaFile = QStringLiteral("Firma.tsv");
 
 [[noreturn]] void fail(const QString &fileName, int line, const QString &text)
 {
@@ -179,10 +181,34 @@ QStringList InstallDataFolders()
 QStringList InstallDataFiles(const QString &imageFolder)
 {
     QStringList files;
-    for (const QString &name : QDir(kRoot + QLatin1Char('/') + imageFolder).entryList({QLatin1Char('*') + kSuffix}, QDir::Files))
-        files << imageFolder + QLatin1Char('/') + name;
+    for (const QString &name : QDir(kRoot + QLatin1Char('/') + imageFolder).entryList({QLatin1Char('*') + kSuffix}, QDir::Files)) {
+        if (name != kFirmaFile)
+            files << imageFolder + QLatin1Char('/') + name;
+    }
     files.sort();
     return files;
+}
+
+bool WriteInstallFirmaCfg(const QString &imageFolder, const QString &cfgFileName)
+{
+    const QString file = imageFolder + QLatin1Char('/') + kFirmaFile;
+    QFile data(kRoot + QLatin1Char('/') + file);
+    if (!data.open(QIODevice::ReadOnly))
+        return false;
+    const TInstallTable firma = ParseInstallData(file, data.readAll(), *FindTableDef(QStringLiteral("GFIRMY")));
+    if (firma.rows.size() != 1)
+        throw EDatabaseError(QStringLiteral("Datový soubor %1 musí mít právě jeden řádek.").arg(file));
+    TExIniFile ini(cfgFileName);
+    const QString section = QStringLiteral("0");
+    for (int i = 0; i < firma.columns.size(); ++i) {
+        const QVariant &value = firma.rows.front()[i];
+        if (value.typeId() == QMetaType::QDate)
+            ini.WriteString(section, firma.columns[i], value.toDate().toString(QStringLiteral("dd.MM.yyyy 00:00:00")));
+        else
+            ini.WriteString(section, firma.columns[i], value.toString());
+    }
+    ini.UpdateFile();
+    return true;
 }
 
 void LoadInstallData(TDatabase &database, const QString &imageFolder)

@@ -32,6 +32,11 @@ QStringList InstallDataFolders();
 // The data files of one image folder, as paths relative to the installation data.
 QStringList InstallDataFiles(const QString &imageFolder);
 
+// The identity of an example company: the single row of "Firma.tsv" in the example's folder (fields of the
+// company table) written as section 0 of the example's "Firma.cfg", the file a company made from the
+// example reads its identity from. False when the folder has no such file.
+bool WriteInstallFirmaCfg(const QString &imageFolder, const QString &cfgFileName);
+
 // Creates the tables of the folder's data files that are missing and replaces their rows with those
 // of the files, in one unit of work.
 void LoadInstallData(TDatabase &database, const QString &imageFolder);

@@ -1,5 +1,6 @@
 #include "CompanyFixture.h"
 
+#include "data/company/TBoFirma.h"
 #include "data/company/TDbFirma.h"
 #include "data/schema/DataImage.h"
 #include "platform/db/TDatabase.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // A company made from the template of each kind of books, with the program's installation data.
-class TemplateCompany : public CompanyFixture, public ::testing::WithParamInterface<const char *>
+class NewCompanyData : public CompanyFixture
 {
 protected:
     void SetUp() override
@@ -31,6 +32,10 @@ protected:
             values << t.FieldByName(QLatin1String(field))->AsString();
         return values;
     }
+};
+
+class TemplateCompany : public NewCompanyData, public ::testing::WithParamInterface<const char *>
+{
 };
 
 struct Kind
@@ -140,6 +145,31 @@ TEST_P(TemplateCompany, OpensWithItsListsAndAConsistentChart)
         }
     }
     EXPECT_GT(analytics, 0);
+}
+
+// The example company has the lists of its kind's template, its partners and its identity.
+TEST_F(NewCompanyData, ExampleOfDoubleEntryHasPartnersAndIdentity)
+{
+    const QString local = root.filePath(QStringLiteral("DATA/Vzor"));
+    const QString shared = root.filePath(QStringLiteral("NET/Vzor"));
+    ASSERT_TRUE(DbFirma().CreateFromExample(QStringLiteral("P"), local, shared, false));
+    TDatabase db(QDir(shared).filePath(QStringLiteral("LDATA/S")));
+    EXPECT_EQ(column(db, "LAdresy", "Firma"),
+              (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA"), QStringLiteral("NOVAK")}));
+    EXPECT_TRUE(column(db, "Ldoklady", "Rada").contains(QStringLiteral("FV")));
+    EXPECT_TRUE(column(db, "Lrozvrh", "Ucet").contains(QStringLiteral("343110")));
+    TDatabase localDb(QDir(local).filePath(QStringLiteral("LDATA/L")));
+    EXPECT_TRUE(column(localDb, "Lagendy", "Agenda").contains(QStringLiteral("VF")));
+
+    TBoFirma firma(&DbFirma());
+    firma.TypOrganizace = QStringLiteral("P");
+    firma.LoadFromExampleCfg();
+    EXPECT_EQ(firma.Nazev, QStringLiteral("Vzorová obchodní s.r.o."));
+    EXPECT_EQ(firma.ICO, QStringLiteral("12345601"));
+    EXPECT_EQ(firma.Misto, QStringLiteral("Hradec Králové"));
+    EXPECT_EQ(firma.DatumOtevUcetKnih, QDate(2024, 1, 1));
+    EXPECT_TRUE(firma.PlatDPH);
+    EXPECT_TRUE(firma.PravnickaOsoba);
 }
 
 std::string kindName(const ::testing::TestParamInfo<const char *> &info)
