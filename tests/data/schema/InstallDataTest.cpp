@@ -61,7 +61,8 @@ TEST(InstallData, AFaultNamesTheFileAndTheLine)
                  EDatabaseError);
 }
 
-// Every data file of the program parses, names its source and belongs to a table of its folder.
+// Every data file of the program parses, names its source and belongs to a table of its folder (or is an
+// example's identity).
 TEST(InstallData, EveryDataFileLoadsAndLoadingAgainReplacesItsRows)
 {
     QTemporaryDir dir;
@@ -75,7 +76,11 @@ TEST(InstallData, EveryDataFileLoadsAndLoadingAgainReplacesItsRows)
         TDatabase database(path);
         LoadInstallData(database, folder);
         const QStringList files = InstallDataFiles(folder);
-        ASSERT_FALSE(files.isEmpty());
+        if (files.isEmpty()) {
+            // An example's own folder holds only the example company's identity.
+            EXPECT_TRUE(WriteInstallFirmaCfg(folder, QDir(path).filePath(QStringLiteral("Firma.cfg"))));
+            continue;
+        }
         for (const QString &file : files) {
             const QString table = QFileInfo(file).completeBaseName();
             EXPECT_GT(database.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\"")
