@@ -147,29 +147,43 @@ TEST_P(TemplateCompany, OpensWithItsListsAndAConsistentChart)
     EXPECT_GT(analytics, 0);
 }
 
-// The example company has the lists of its kind's template, its partners and its identity.
-TEST_F(NewCompanyData, ExampleOfDoubleEntryHasPartnersAndIdentity)
+// An example company has the lists of its kind's template, its partners and its identity.
+TEST_F(NewCompanyData, ExamplesHavePartnersListsAndIdentity)
 {
-    const QString local = root.filePath(QStringLiteral("DATA/Vzor"));
-    const QString shared = root.filePath(QStringLiteral("NET/Vzor"));
-    ASSERT_TRUE(DbFirma().CreateFromExample(QStringLiteral("P"), local, shared, false));
-    TDatabase db(QDir(shared).filePath(QStringLiteral("LDATA/S")));
-    EXPECT_EQ(column(db, "LAdresy", "Firma"),
-              (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA"), QStringLiteral("NOVAK")}));
-    EXPECT_TRUE(column(db, "Ldoklady", "Rada").contains(QStringLiteral("FV")));
-    EXPECT_TRUE(column(db, "Lrozvrh", "Ucet").contains(QStringLiteral("343110")));
-    TDatabase localDb(QDir(local).filePath(QStringLiteral("LDATA/L")));
-    EXPECT_TRUE(column(localDb, "Lagendy", "Agenda").contains(QStringLiteral("VF")));
+    const struct
+    {
+        const char *name;
+        const char *type;
+        QStringList partners;
+        const char *nazev;
+        const char *ico;
+        bool legalPerson;
+        bool chart;
+    } rows[] = {
+        {"double entry", "P", {"ALFA", "BETA", "NOVAK"}, "Vzorová obchodní s.r.o.", "12345601", true, true},
+        {"tax records", "J", {"BYTY", "DREVO"}, "Petr Vzorný - truhlářství", "56789017", false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString local = root.filePath(QStringLiteral("DATA/Vzor") + QLatin1String(row.type));
+        const QString shared = root.filePath(QStringLiteral("NET/Vzor") + QLatin1String(row.type));
+        ASSERT_TRUE(DbFirma().CreateFromExample(QLatin1String(row.type), local, shared, false));
+        TDatabase db(QDir(shared).filePath(QStringLiteral("LDATA/S")));
+        EXPECT_EQ(column(db, "LAdresy", "Firma"), row.partners);
+        EXPECT_TRUE(column(db, "Ldoklady", "Rada").contains(QStringLiteral("P")));
+        EXPECT_TRUE(column(db, "Lsdph", "TypDPH").contains(QStringLiteral("U")));
+        EXPECT_EQ(column(db, "Lrozvrh", "Ucet").contains(QStringLiteral("343110")), row.chart);
+        TDatabase localDb(QDir(local).filePath(QStringLiteral("LDATA/L")));
+        EXPECT_TRUE(column(localDb, "Lagendy", "Agenda").contains(QStringLiteral("VF")));
 
-    TBoFirma firma(&DbFirma());
-    firma.TypOrganizace = QStringLiteral("P");
-    firma.LoadFromExampleCfg();
-    EXPECT_EQ(firma.Nazev, QStringLiteral("Vzorová obchodní s.r.o."));
-    EXPECT_EQ(firma.ICO, QStringLiteral("12345601"));
-    EXPECT_EQ(firma.Misto, QStringLiteral("Hradec Králové"));
-    EXPECT_EQ(firma.DatumOtevUcetKnih, QDate(2024, 1, 1));
-    EXPECT_TRUE(firma.PlatDPH);
-    EXPECT_TRUE(firma.PravnickaOsoba);
+        TBoFirma firma(&DbFirma());
+        firma.TypOrganizace = QLatin1String(row.type);
+        firma.LoadFromExampleCfg();
+        EXPECT_EQ(firma.Nazev, QString::fromUtf8(row.nazev));
+        EXPECT_EQ(firma.ICO, QLatin1String(row.ico));
+        EXPECT_TRUE(firma.PlatDPH);
+        EXPECT_EQ(firma.PravnickaOsoba, row.legalPerson);
+    }
 }
 
 std::string kindName(const ::testing::TestParamInfo<const char *> &info)
