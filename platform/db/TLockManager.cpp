@@ -386,6 +386,15 @@ bool TLockManager::inUseByOthers() const
     return std::any_of(others.cbegin(), others.cend(), [this](const Session &s) { return isAlive(s); });
 }
 
+QStringList TLockManager::liveStations() const
+{
+    QStringList stations{m_self.station};
+    for (const Session &s : otherSessions())
+        if (isAlive(s) && !stations.contains(s.station))
+            stations << s.station;
+    return stations;
+}
+
 QStringList TLockManager::userNames() const
 {
     QStringList names{m_self.userName};
