@@ -43,6 +43,8 @@ public:
 
 private:
     void open();
+    bool openLockFile();
+    void rebuildLockFile();
     void registerSession();
     void purgeDeadSessions();
     bool isAlive(const Session &s) const;
