@@ -106,7 +106,7 @@ QList<QDate> WeeklyDates(const TRepetitionRule &rule)
 
 QList<QDate> MonthlyDates(const TRepetitionRule &rule)
 {
-    if (!rule.LastDayOfMonth && rule.MonthDay > 31)
+    if (rule.MonthDay > 31)
         return {};
     qint64 month = 0; // the month of the start is month 0
     return Collect(

@@ -13,7 +13,8 @@ struct TRepetitionRule
     TRepetitionKind Kind = TRepetitionKind::Monthly;
     int Step = 1;                          // every Step-th day, week or month
     std::array<bool, 7> Weekdays{};        // weekly: Monday first
-    int MonthDay = 1;                      // monthly on a fixed day (its absolute value counts)
+    int MonthDay = 1;                      // monthly on a fixed day (its absolute value counts); above 31
+                                           // no month has the day, not even its last
     bool LastDayOfMonth = false;           // monthly on the last day instead
     QDate YearDay;                         // yearly: its day and month
     QDate Start;

@@ -97,6 +97,20 @@ const RuleRow rows[] = {
     {"MonthlyEveryThirdMonthFromAfterTheDay", Monthly(3, 15, "20.1.2025", 2), {D("15.4.2025"), D("15.7.2025")}},
     {"MonthlyNegativeDayCountsAsItsAbsoluteValue", Monthly(1, -5, "1.1.2025", 2), {D("5.1.2025"), D("5.2.2025")}},
     {"MonthlyDayAbove31GivesNothing", Monthly(1, 32, "1.1.2025", 3), {}},
+    {"MonthlyDayAbove31GivesNothingAlsoOnTheLastDay",
+     [] {
+         TRepetitionRule r = LastDay(1, "1.1.2025", 3);
+         r.MonthDay = 40;
+         return r;
+     }(),
+     {}},
+    {"MonthlyLastDayIgnoresADayOfZero",
+     [] {
+         TRepetitionRule r = LastDay(1, "1.4.2025", 1);
+         r.MonthDay = 0;
+         return r;
+     }(),
+     {D("30.4.2025")}},
     {"YearlyByDateStartsTheDayAfter", ByDate(Yearly("16.3.2025", "16.3.2025", 0), "31.12.2027"),
      {D("16.3.2026"), D("16.3.2027")}},
     {"YearlyByCountIncludesTheStart", Yearly("16.3.2025", "16.3.2025", 2), {D("16.3.2025"), D("16.3.2026")}},
