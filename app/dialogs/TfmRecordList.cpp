@@ -18,19 +18,6 @@
 
 namespace {
 
-bool IsNumeric(const TField &field)
-{
-    switch (field.DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftFloat:
-    case ftCurrency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Later datasets win, as each one overwrites what the earlier gave.
 void CopyLabels(TDataSet &query, const QList<const TDataSet *> &tables)
 {
@@ -41,7 +28,7 @@ void CopyLabels(TDataSet &query, const QList<const TDataSet *> &tables)
             if (!source)
                 continue;
             field->SetDisplayLabel(source->DisplayLabel());
-            if (IsNumeric(*field) && IsNumeric(*source))
+            if (field->IsNumeric() && source->IsNumeric())
                 field->SetDisplayFormat(source->DisplayFormat());
         }
     }
