@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,6 +76,7 @@ TfmLOpakovani::TfmLOpakovani(QStringList &list, const QDate &date, QWidget *pare
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     SetCaption(QStringLiteral("Vytvoření opakované kopie aktuálního záznamu"));
     CreateControls();
+    resize(minimumSizeHint());
 
     ebDen->SetAsDate(date);
     ebDenXtyVMesici->setText(QString::number(date.day()));
@@ -168,13 +170,10 @@ void TfmLOpakovani::CreateControls()
     rok->addWidget(ebDen);
     rok->addStretch();
 
-    auto *panels = new QVBoxLayout;
-    for (QFrame *panel : {paDen, paTyden, paMesic, paRok}) {
-        panels->addWidget(panel);
-        panel->hide();
-    }
-    panels->addStretch();
-    kindRow->addLayout(panels, 1);
+    m_panels = new QStackedLayout;
+    for (QFrame *panel : {paDen, paTyden, paMesic, paRok})
+        m_panels->addWidget(panel);
+    kindRow->addLayout(m_panels, 1);
     column->addWidget(kindBox);
 
     auto *rangeBox = new QGroupBox(QStringLiteral("Rozsah"), ClientArea());
@@ -234,10 +233,10 @@ void TfmLOpakovani::SelectKind(QRadioButton *kind)
         {rbDen, {paDen, ebDenXty}}, {rbTyden, {paTyden, ebTydenXty}},
         {rbMesic, {paMesic, ebMesicXty}}, {rbRok, {paRok, ebDen}}};
     for (const auto &[radio, panel] : panels)
-        panel.first->setVisible(radio == kind);
-    for (const auto &[radio, panel] : panels)
-        if (radio == kind)
+        if (radio == kind) {
+            m_panels->setCurrentWidget(panel.first);
             panel.second->setFocus();
+        }
 }
 
 TRepetitionRule TfmLOpakovani::Rule() const

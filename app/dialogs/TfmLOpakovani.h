@@ -10,6 +10,7 @@ class QCheckBox;
 class QFrame;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 class TFEdit;
 
 // The dialog in which the user describes how the current record repeats; on OK it turns the rule into
@@ -66,6 +67,7 @@ private:
     QList<QCheckBox *> Weekdays() const;
 
     QStringList &m_list;
+    QStackedLayout *m_panels = nullptr;
 };
 
 // Appends the dates of the repetition the user describes, as short date texts in ascending order, and

@@ -15,6 +15,7 @@
 
 #include <QCollator>
 #include <QLayout>
+#include <QPixmap>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
@@ -49,6 +50,7 @@ TfmUzivatele::TfmUzivatele(QWidget *parent) : TfmAbsSpravce(parent)
     btNovyAdmin->setObjectName(QStringLiteral("btNovyAdmin"));
     ButtonPanel()->layout()->addWidget(btNovyAdmin);
     StatusBar1->AddPanel(0);
+    lbSeznam->setIconSize(QSize(16, 16));
 }
 
 TfmUzivatele::~TfmUzivatele()
@@ -111,12 +113,12 @@ void TfmUzivatele::FillList()
     lbSeznam->setUpdatesEnabled(false);
     lbSeznam->blockSignals(true);
     lbSeznam->clear();
+    // Every line keeps the picture's place, so that the names stand one under another.
     const QIcon currentMark = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    for (const auto &[name, id] : names) {
-        QListWidgetItem *item = AddItem(name, id);
-        if (id == CurrentUser().Id())
-            item->setIcon(currentMark);
-    }
+    QPixmap blank(lbSeznam->iconSize());
+    blank.fill(Qt::transparent);
+    for (const auto &[name, id] : names)
+        AddItem(name, id)->setIcon(id == CurrentUser().Id() ? currentMark : QIcon(blank));
     RestoreSelection();
     lbSeznam->blockSignals(false);
     lbSeznam->setUpdatesEnabled(true);
