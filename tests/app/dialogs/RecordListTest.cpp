@@ -145,11 +145,16 @@ TEST_F(RecordListTest, MarkedRowsComeInTheTablesOrder)
     EXPECT_EQ(count, 7);
 }
 
-TEST_F(RecordListTest, AnSqlErrorReachesTheCaller)
+TEST_F(RecordListTest, AnSqlErrorOrAMissingWorkTableReachesTheCaller)
 {
     QVariantList row;
     EXPECT_ANY_THROW(SelectQueryRecord(QStringLiteral("Vybrat"), *db, QStringLiteral("SELECT Nic FROM Nikde"), {}, {},
                                        false, row));
+    QList<QVariantList> rows;
+    int count = 5;
+    EXPECT_ANY_THROW(SelectQueryRecords(QStringLiteral("Vybrat"), *db, sql, {{QStringLiteral("Od"), 0}},
+                                        QStringLiteral("Chybi"), {}, false, rows, count));
+    EXPECT_EQ(count, 5);
 }
 
 } // namespace

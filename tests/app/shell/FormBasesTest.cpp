@@ -68,8 +68,11 @@ using FormBasesTest = MainFormFixture;
 
 TEST_F(FormBasesTest, ManagerRunsItsCommandsOnlyOnASelectedLine)
 {
-    Manager *manager = main->AddChild(TForm::Create<Manager>());
+    FormPtr<Manager> created = TForm::Create<Manager>();
+    EXPECT_EQ(created->lbSeznam->currentRow(), -1);
+    Manager *manager = main->AddChild(std::move(created));
     manager->show();
+    EXPECT_EQ(manager->GetSelectedText(), QStringLiteral("Alfa")); // activation selects the first line
     EXPECT_EQ(manager->FormRect().topLeft(), QPoint(1, 1)); // the top-left corner of the client area
     EXPECT_EQ(manager->GetIdAt(1), 12);
     EXPECT_EQ(manager->IndexOfId(13), 2);
