@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/QFMain.h"
+#include "data/PrgParam.h"
+#include "data/company/CompanyObjects.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A program root in a temporary folder with the user tables, the user of this run and the company
+// objects, as the start-up leaves them before the main window is made.
+class ShellFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The user of this run logs on under the name; the settings file is then the user's own.
+    void LogOn(const QString &userName);
+    QString UserIniName() const;
+
+    QTemporaryDir root;
+    std::unique_ptr<TBoPrgParam> param;
+    std::unique_ptr<TCompanyObjects> companies;
+    std::unique_ptr<ScriptedMessages> messages;
+};
+
+// The same with the main window shown.
+class MainFormFixture : public ShellFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FormPtr<TfmMain> main;
+};
