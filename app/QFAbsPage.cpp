@@ -1,6 +1,6 @@
 #include "app/QFAbsPage.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/TDBGrid.h"
 

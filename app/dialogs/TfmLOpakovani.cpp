@@ -1,6 +1,6 @@
 #include "app/dialogs/TfmLOpakovani.h"
 
-#include "lib/controls/EditValueText.h"
+#include "lib/util/EditValueText.h"
 #include "lib/controls/FEdit.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"

@@ -3,7 +3,7 @@
 #include "data/PostingRoutines.h"
 #include "data/ProgramFolders.h"
 #include "lib/controls/FDBGrid.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"

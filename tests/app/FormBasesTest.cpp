@@ -4,7 +4,7 @@
 #include "app/QFAbsPage.h"
 #include "app/QFAbsPruv.h"
 #include "app/QFAbsSpravce.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"

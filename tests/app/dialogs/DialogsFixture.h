@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/PrgParam.h"
-#include "support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QLocale>

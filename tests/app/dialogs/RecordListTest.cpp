@@ -2,7 +2,7 @@
 
 #include "app/dialogs/TfmRecordList.h"
 #include "lib/controls/FDBGrid.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TQuery.h"

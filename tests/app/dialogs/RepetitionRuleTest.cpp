@@ -1,4 +1,4 @@
-#include "../../support/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 #include "app/dialogs/RepetitionRule.h"
 #include "platform/sys/Exception.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/TfmShowRTF.h"
 #include "data/maintenance/ProtocolRtf.h"
-#include "support/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "platform/ui/RtfText.h"
-#include "support/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
