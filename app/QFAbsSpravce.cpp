@@ -2,6 +2,7 @@
 
 #include "app/QFMain.h"
 #include "lib/util/GuardedCall.h"
+#include "platform/ui/NamedControls.h"
 #include "platform/ui/TStatusBar.h"
 
 #include <QEvent>
@@ -11,25 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *ManagerButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QFrame *Panel(QWidget *parent, const char *name)
-{
-    auto *panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    return panel;
-}
-
-} // namespace
 
 TfmAbsSpravce::TfmAbsSpravce(QWidget *parent) : TfmAbsMdi(parent)
 {
@@ -43,8 +25,8 @@ TfmAbsSpravce::~TfmAbsSpravce() = default;
 void TfmAbsSpravce::CreateControls()
 {
     auto *row = new QHBoxLayout(ClientArea());
-    Panel1 = Panel(ClientArea(), "Panel1");
-    Panel2 = Panel(ClientArea(), "Panel2");
+    Panel1 = NamedPanel(ClientArea(), "Panel1");
+    Panel2 = NamedPanel(ClientArea(), "Panel2");
     row->addWidget(Panel1, 1);
     row->addWidget(Panel2);
 
@@ -60,22 +42,22 @@ void TfmAbsSpravce::CreateControls()
 
     auto *buttons = new QVBoxLayout(Panel2);
     buttons->setContentsMargins(0, 0, 0, 0);
-    Panel3 = Panel(Panel2, "Panel3");
-    Panel4 = Panel(Panel2, "Panel4");
+    Panel3 = NamedPanel(Panel2, "Panel3");
+    Panel4 = NamedPanel(Panel2, "Panel4");
     auto *top = new QVBoxLayout(Panel3);
     top->setContentsMargins(0, Label1->sizeHint().height(), 0, 0);
-    btNovy = ManagerButton(Panel3, "btNovy", QStringLiteral("&Nová ..."));
-    btZkopirovat = ManagerButton(Panel3, "btZkopirovat", QStringLiteral("K&opie ..."));
-    btSmazat = ManagerButton(Panel3, "btSmazat", QStringLiteral("Sm&azat"));
-    btVlastnosti = ManagerButton(Panel3, "btVlastnosti", QStringLiteral("&Vlastnosti ..."));
-    btPouzit = ManagerButton(Panel3, "btPouzit", QStringLiteral("&Použít"));
+    btNovy = NamedButton(Panel3, "btNovy", QStringLiteral("&Nová ..."));
+    btZkopirovat = NamedButton(Panel3, "btZkopirovat", QStringLiteral("K&opie ..."));
+    btSmazat = NamedButton(Panel3, "btSmazat", QStringLiteral("Sm&azat"));
+    btVlastnosti = NamedButton(Panel3, "btVlastnosti", QStringLiteral("&Vlastnosti ..."));
+    btPouzit = NamedButton(Panel3, "btPouzit", QStringLiteral("&Použít"));
     for (QPushButton *button : {btNovy, btZkopirovat, btSmazat, btVlastnosti, btPouzit})
         top->addWidget(button);
     auto *bevel = new QFrame(Panel3);
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
     top->addWidget(bevel);
-    btKonec = ManagerButton(Panel3, "btKonec", QStringLiteral("&Konec"));
+    btKonec = NamedButton(Panel3, "btKonec", QStringLiteral("&Konec"));
     top->addWidget(btKonec);
     auto *own = new QVBoxLayout(Panel4);
     own->setContentsMargins(0, 0, 0, 0);

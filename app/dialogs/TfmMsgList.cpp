@@ -1,5 +1,7 @@
 #include "app/dialogs/TfmMsgList.h"
 
+#include "platform/ui/NamedControls.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,14 +87,6 @@ protected:
     }
 };
 
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption, const QString &hint)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    return button;
-}
-
 FormPtr<TfmMsgList> CreateList(const QString &caption)
 {
     FormPtr<TfmMsgList> form = TForm::Create<TfmMsgList>();
@@ -126,9 +120,9 @@ TfmMsgList::TfmMsgList(QWidget *parent) : TfmAbs(parent)
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
     Image2->hide();
-    btOpravit = Button(ClientArea(), "btOpravit", QStringLiteral("&Opravit"), QStringLiteral("Opravit vybranou chybu"));
+    btOpravit = NamedButton(ClientArea(), "btOpravit", QStringLiteral("&Opravit"), QStringLiteral("Opravit vybranou chybu"));
     btOpravit->setDefault(true);
-    btIgnorovat = Button(ClientArea(), "btIgnorovat", QStringLiteral("&Ignorovat"),
+    btIgnorovat = NamedButton(ClientArea(), "btIgnorovat", QStringLiteral("&Ignorovat"),
                          QStringLiteral("Ignorovat všechna chybová hlášení"));
     buttons->addStretch();
     buttons->addWidget(btOpravit);

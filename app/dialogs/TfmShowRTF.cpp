@@ -8,6 +8,7 @@
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/NamedControls.h"
 #include "platform/ui/RtfText.h"
 
 #include <QApplication>
@@ -23,14 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 // Texts of the program are UTF-8 or, from older files, code page 1250.
 QString PlainText(const QByteArray &bytes)
@@ -83,10 +76,10 @@ TfmShowRTF::TfmShowRTF(QWidget *parent) : TfmAbs(parent)
     column->addWidget(RichEdit1, 1);
 
     auto *buttons = new QHBoxLayout;
-    btMailTo = Button(ClientArea(), "btMailTo", QStringLiteral("&Odeslat"));
-    btTisk = Button(ClientArea(), "btTisk", QStringLiteral("&Tisk"));
-    btUlozit = Button(ClientArea(), "btUlozit", QStringLiteral("&Uložit"));
-    btZavrit = Button(ClientArea(), "btZavrit", QStringLiteral("&Zavřít"));
+    btMailTo = NamedButton(ClientArea(), "btMailTo", QStringLiteral("&Odeslat"));
+    btTisk = NamedButton(ClientArea(), "btTisk", QStringLiteral("&Tisk"));
+    btUlozit = NamedButton(ClientArea(), "btUlozit", QStringLiteral("&Uložit"));
+    btZavrit = NamedButton(ClientArea(), "btZavrit", QStringLiteral("&Zavřít"));
     btZavrit->setDefault(true);
     for (QPushButton *b : {btMailTo, btTisk, btUlozit})
         buttons->addWidget(b);
