@@ -4,6 +4,7 @@
 #include "lib/controls/FEdit.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QButtonGroup>
@@ -193,14 +194,10 @@ void TfmLOpakovani::CreateControls()
     range->setColumnStretch(5, 1);
     column->addWidget(rangeBox);
 
-    auto *buttons = new QHBoxLayout;
-    btOK = Named(new QPushButton(QStringLiteral("&OK")), "btOK");
-    btOK->setDefault(true);
-    btStorno = Named(new QPushButton(QStringLiteral("&Storno")), "btStorno");
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
-    column->addLayout(buttons);
+    const TDialogButtons buttons = AddDialogButtons(*this);
+    btOK = buttons.OK;
+    btStorno = buttons.Storno;
+    column->addLayout(buttons.Row);
 
     for (QRadioButton *kind : {rbDen, rbTyden, rbMesic, rbRok})
         connect(kind, &QRadioButton::toggled, this, [this, kind](bool on) {
@@ -214,11 +211,11 @@ void TfmLOpakovani::CreateControls()
     typingSelects(ebKonecDne, rbKonecDne);
     typingSelects(ebKonecXtyVyskyt, rbKonecXtyVyskyt);
     typingSelects(ebDenXtyVMesici, rbKteryDen);
+    // OK has set the result already; a rule that fails takes it back and the dialog stays.
     connect(btOK, &QPushButton::clicked, this, [this] {
-        if (Confirm())
-            SetModalResult(mrOk);
+        if (!Confirm())
+            SetModalResult(mrNone);
     });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 }
 
 void TfmLOpakovani::OnShow()
