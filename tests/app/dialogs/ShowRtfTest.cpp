@@ -2,6 +2,7 @@
 
 #include "app/dialogs/TfmShowRTF.h"
 #include "data/maintenance/ProtocolRtf.h"
+#include "platform/sys/Cp1250Codec.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -48,6 +49,15 @@ TEST_F(ShowRtfTest, PlainTextIsShownAsItIs)
     ShowRtfText(QStringLiteral("Zpráva"), QStringLiteral("Řádek 1\n{\\b není tučně}"), QString(),
                 QStringLiteral("jana@firma.cz"));
     EXPECT_EQ(shown, QStringLiteral("Řádek 1\n{\\b není tučně}"));
+}
+
+TEST_F(ShowRtfTest, PlainTextOfAnOlderFileInCodePage1250IsRead)
+{
+    FormPtr<TfmShowRTF> form = TForm::Create<TfmShowRTF>();
+    form->LoadText(ToCp1250(QStringLiteral("Účetní deník: řádek 5")));
+    EXPECT_EQ(form->RichEdit1->toPlainText(), QStringLiteral("Účetní deník: řádek 5"));
+    form->LoadText(QStringLiteral("Účetní deník").toUtf8());
+    EXPECT_EQ(form->RichEdit1->toPlainText(), QStringLiteral("Účetní deník"));
 }
 
 TEST_F(ShowRtfTest, SavingWritesTheTextAsRtf)
