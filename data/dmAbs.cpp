@@ -171,7 +171,7 @@ void TdmAbs::ApplySepThousand(bool value)
         for (int i = 0; i < table->FieldCount(); ++i) {
             TField *field = table->Fields(i);
             const QString &format = field->DisplayFormat();
-            if (!field->IsNumeric() || format.isEmpty())
+            if (!isNumericType(field->DataType()) || format.isEmpty())
                 continue;
             const bool hasSeparator = format.startsWith(QLatin1Char(','));
             if (value && !hasSeparator)

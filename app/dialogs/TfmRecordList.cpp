@@ -28,7 +28,7 @@ void CopyLabels(TDataSet &query, const QList<const TDataSet *> &tables)
             if (!source)
                 continue;
             field->SetDisplayLabel(source->DisplayLabel());
-            if (field->IsNumeric() && source->IsNumeric())
+            if (isNumericType(field->DataType()) && isNumericType(source->DataType()))
                 field->SetDisplayFormat(source->DisplayFormat());
         }
     }

@@ -28,8 +28,6 @@ public:
 
     TDataSet *DataSet() const { return m_dataSet; }
     TFieldType DataType() const { return m_type; }
-    // Whole numbers, floats and money.
-    bool IsNumeric() const { return m_type == ftSmallint || m_type == ftInteger || m_type == ftFloat || m_type == ftCurrency; }
     const QString &FieldName() const { return m_fieldName; }
     TFieldKind FieldKind() const { return m_kind; }
     void SetFieldKind(TFieldKind kind) { m_kind = kind; }

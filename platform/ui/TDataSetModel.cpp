@@ -203,7 +203,7 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     if (!field || !DataSet() || index.row() >= m_rows)
         return {};
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter | (field->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (isNumericType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft));
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     try {
