@@ -1,5 +1,6 @@
 #include "app/dialogs/TfmShowRTF.h"
 
+#include "app/help/DiagReport.h"
 #include "data/ProgramFolders.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"
@@ -57,11 +58,6 @@ void Show(const QString &caption, const QByteArray &content, const QString &help
 
 } // namespace
 
-QString SupportMailAddress()
-{
-    return QStringLiteral("podpora@dorvane.cz");
-}
-
 TfmShowRTF::TfmShowRTF(QWidget *parent) : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmShowRTF"));
@@ -111,7 +107,7 @@ void TfmShowRTF::LoadText(const QByteArray &text)
 
 void TfmShowRTF::SetRecipient(const QString &recipient)
 {
-    m_recipient = recipient.contains(u'@') ? recipient : SupportMailAddress();
+    m_recipient = recipient.contains(u'@') ? recipient : SupportEmailAddress();
 }
 
 void TfmShowRTF::SetHelp(const QString &helpFile, int helpContext)

@@ -49,9 +49,6 @@ private:
     int m_helpContext = 0;
 };
 
-// The address of the product's support, where texts go when the caller names no other.
-QString SupportMailAddress();
-
 void ShowRtfText(const QString &caption, const QString &text, const QString &helpFile = QString(),
                  const QString &recipient = QString(), int helpContext = 0);
 void ShowRtfFile(const QString &caption, const QString &fileName, const QString &helpFile = QString(),
