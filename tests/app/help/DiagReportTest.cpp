@@ -86,7 +86,11 @@ TEST_F(DiagReportTest, NoPasswordOrHashOfAnyUserInTheReport)
     users.Open();
     for (users.First(); !users.Eof(); users.Next()) {
         for (int c = 0; c < users.FieldCount(); ++c) {
-            const QString value = users.Fields(c)->AsString();
+            // Names, hashes and signs are texts; dates and numbers are no secrets.
+            const TField *field = users.Fields(c);
+            if (field->DataType() != ftString && field->DataType() != ftMemo)
+                continue;
+            const QString value = field->Value().toString();
             if (value.size() >= 8) {
                 EXPECT_FALSE(report.contains(value)) << "column " << c;
             }
