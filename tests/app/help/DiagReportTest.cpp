@@ -6,8 +6,7 @@
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TField.h"
-#include "platform/db/TQuery.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/UsersFixture.h"
 
@@ -81,16 +80,10 @@ TEST_F(DiagReportTest, NoPasswordOrHashOfAnyUserInTheReport)
     EXPECT_FALSE(report.contains(password));
     ASSERT_FALSE(user.PwdSign().isEmpty());
     EXPECT_FALSE(report.contains(user.PwdSign()));
-    TQuery users(&Shared());
-    users.SetSQL(QStringLiteral("SELECT * FROM GUSR"));
-    users.Open();
-    for (users.First(); !users.Eof(); users.Next()) {
-        for (int c = 0; c < users.FieldCount(); ++c) {
-            // Names, hashes and signs are texts; dates and numbers are no secrets.
-            const TField *field = users.Fields(c);
-            if (field->DataType() != ftString && field->DataType() != ftMemo)
-                continue;
-            const QString value = field->Value().toString();
+    TSqlStatement st(Shared(), QStringLiteral("SELECT * FROM GUSR"));
+    while (st.step()) {
+        for (int c = 0; c < st.columnCount(); ++c) {
+            const QString value = st.column(c).toString();
             if (value.size() >= 8) {
                 EXPECT_FALSE(report.contains(value)) << "column " << c;
             }
