@@ -8,6 +8,8 @@
 #include "app/help/TfmAbout.h"
 #include "app/map/TfmGrMapa.h"
 #include "app/settings/TfmNastPrg.h"
+#include "app/backup/QFZalArchivace.h"
+#include "app/backup/QFZalObnova.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
