@@ -5,7 +5,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/UsersFixture.h"
@@ -80,7 +80,7 @@ TEST_F(DiagReportTest, NoPasswordOrHashOfAnyUserInTheReport)
     EXPECT_FALSE(report.contains(password));
     ASSERT_FALSE(user.PwdSign().isEmpty());
     EXPECT_FALSE(report.contains(user.PwdSign()));
-    SqliteStatement st(Shared().Handle(), QStringLiteral("SELECT * FROM GUSR"));
+    TSqlStatement st(Shared(), QStringLiteral("SELECT * FROM GUSR"));
     while (st.step()) {
         for (int c = 0; c < st.columnCount(); ++c) {
             const QString value = st.column(c).toString();
