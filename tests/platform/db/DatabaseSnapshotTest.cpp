@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db = std::make_unique<TDatabase>(folder());
         db->ExecSQL(QStringLiteral("CREATE TABLE GBANKY (Kod TEXT COLLATE CS PRIMARY KEY, Nazev TEXT)"));
-        db->ExecSQL(QStringLiteral("CREATE INDEX GBANKY_NAZEV ON GBANKY (Nazev COLLATE CS)"));
+        db->ExecSQL(QStringLiteral("CREATE UNIQUE INDEX GBANKY_NAZEV ON GBANKY (Nazev COLLATE CS)"));
         db->ExecSQL(QStringLiteral("CREATE TABLE GOBCE (Psc TEXT, Nazev TEXT)"));
         db->ExecSQL(QStringLiteral("INSERT INTO GBANKY VALUES (?, ?)"), {QStringLiteral("0800"), QStringLiteral("Česká spořitelna")});
         db->ExecSQL(QStringLiteral("INSERT INTO GOBCE VALUES (?, ?)"), {QStringLiteral("11000"), QStringLiteral("Praha")});
@@ -65,7 +65,8 @@ TEST_F(DatabaseSnapshot, ReplacedTablesKeepTheirIndexesAndOthersStay)
     EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT Nazev FROM GBANKY WHERE Kod = ?"), {QStringLiteral("0800")}).toString(),
               QStringLiteral("Česká spořitelna"));
     EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM GOBCE")).toInt(), 2);
-    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'GBANKY_NAZEV'")).toInt(), 1);
+    // The unique index came along: a second bank of the same name is refused.
+    EXPECT_THROW(db->ExecSQL(QStringLiteral("INSERT INTO GBANKY VALUES ('0100', 'Česká spořitelna')")), EDatabaseError);
 }
 
 TEST_F(DatabaseSnapshot, ABrokenFileReplacesNothing)
