@@ -369,7 +369,8 @@ void TfmZalArchivace::OkClicked()
     SetBusy(true);
     m_cancel = false;
     const int openId = IsFirmaOpen() ? CurrentFirma()->Id() : -1;
-    CloseFirma();
+    if (openId >= 0)
+        CloseFirma();
     AddNameToHistory(cbZipName->currentText());
 
     TBackupOptions options;

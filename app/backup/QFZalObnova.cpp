@@ -291,7 +291,8 @@ void TfmZalObnova::OkClicked()
                                                              fckVsechnyFirmy, ckNoAskToOverwrite, ckObnovitJakoSdilene})
         control->setEnabled(false);
     const int openId = IsFirmaOpen() ? CurrentFirma()->Id() : -1;
-    CloseFirma();
+    if (openId >= 0)
+        CloseFirma();
 
     const bool ok = RunRestore();
     laProbiha->clear();
