@@ -1,6 +1,8 @@
 #include "app/ShellAgendas.h"
 
 #include "app/AgendaRegistry.h"
+#include "app/backup/QFZalArchivace.h"
+#include "app/backup/QFZalObnova.h"
 #include "app/QFMain.h"
 #include "app/CommandRegistry.h"
 #include "app/calculator/TfmKalkulacka.h"
@@ -8,8 +10,6 @@
 #include "app/help/TfmAbout.h"
 #include "app/map/TfmGrMapa.h"
 #include "app/settings/TfmNastPrg.h"
-#include "app/backup/QFZalArchivace.h"
-#include "app/backup/QFZalObnova.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
@@ -47,6 +47,14 @@ void openCalculator()
     ShowKalkulacka(result, 0);
 }
 
+// The backup and restore dialogs run modally; the main window decided beforehand which windows may stay.
+template <class F>
+void runModal()
+{
+    FormPtr<F> form = TForm::Create<F>();
+    form->ShowModal();
+}
+
 void openAbout()
 {
     TForm::Create<TfmAbout>()->ShowModal();
@@ -62,6 +70,8 @@ const struct
     {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
+    {"TfmZalArchivace", runModal<TfmZalArchivace>},
+    {"TfmZalObnova", runModal<TfmZalObnova>},
 };
 
 const struct
