@@ -10,6 +10,7 @@
 #include "app/help/TfmAbout.h"
 #include "app/map/TfmGrMapa.h"
 #include "app/settings/TfmNastPrg.h"
+#include "app/update/TfmAktual.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
@@ -39,6 +40,20 @@ void openProgramMap()
     TfmGrMapa *map = main->AddChild(TForm::Create<TfmGrMapa>());
     map->RefreshData();
     map->show();
+}
+
+// The update wizard exists once; the menu brings it forward when open.
+void openUpdateWizard()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return;
+    if (TfmAktual *open = TfmAktual::Instance()) {
+        if (open->IsMdiChild())
+            main->MdiArea()->setActiveSubWindow(open->MdiWindow());
+        return;
+    }
+    main->AddChild(TForm::Create<TfmAktual>())->show();
 }
 
 void openCalculator()
@@ -72,6 +87,7 @@ const struct
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
     {"TfmZalArchivace", runModal<TfmZalArchivace>},
     {"TfmZalObnova", runModal<TfmZalObnova>},
+    {"TfmAktual", openUpdateWizard},
 };
 
 const struct
