@@ -71,6 +71,7 @@ void TfmAskObnova::FormCreate()
     connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     TfmAbs::FormCreate();
+    resize(minimumSizeHint());
 }
 
 void TfmAskObnova::Prepare(const QString &oznaceni, bool existingShared)
@@ -130,8 +131,11 @@ protected:
     {
         SetCaption(QStringLiteral("Uložit jako"));
         auto *layout = new QVBoxLayout(ClientArea());
-        layout->addWidget(new QLabel(QStringLiteral("&Označení nového subjektu:"), ClientArea()));
+        auto *label = new QLabel(QStringLiteral("&Označení:"), ClientArea());
+        layout->addWidget(label);
         edOznaceni = new QLineEdit(ClientArea());
+        edOznaceni->setMinimumWidth(320);
+        label->setBuddy(edOznaceni);
         layout->addWidget(edOznaceni);
         auto *hint = new QLabel(ClientArea());
         layout->addWidget(hint);
@@ -153,6 +157,7 @@ protected:
         connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
         connect(storno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
         TfmAbs::FormCreate();
+        resize(minimumSizeHint());
     }
 
 private:

@@ -330,6 +330,7 @@ void TfmZalObnova::WorkOn(QListWidgetItem *line)
 
 void TfmZalObnova::Done(QListWidgetItem *line, bool ok)
 {
+    laUnzippedFile->clear();
     if (ok) {
         QFont font = line->font();
         font.setBold(false);
@@ -468,13 +469,14 @@ bool TfmZalObnova::RestoreFirmy(TBoFirmy &firmy)
     for (int i = 0; i < Count(); ++i)
         if (Item(i).IsFirma() && IsChecked(i))
             companies << &ObnovaItem(i);
-    const int asked = int(companies.size());
     TRestoreQuestions questions;
     questions.AskObnova = [](const QString &oznaceni, bool existingShared) { return AskObnova(oznaceni, existingShared); };
     questions.AskNewOznaceni = [](TBoFirmy &list, QString &oznaceni) { return AskNewOznaceni(list, oznaceni); };
-    run.DecideFirmaActions(companies, firmy, ckObnovitJakoSdilene->isChecked(), IsKindChecked(BackupKind::Uzivatele),
-                           ckNoAskToOverwrite->isChecked(), questions, Caption());
-    bool ok = int(companies.size()) == asked;
+    // A company another program works in is a part of the restore that was not done.
+    bool ok = run.DecideFirmaActions(companies, firmy, ckObnovitJakoSdilene->isChecked(),
+                                     IsKindChecked(BackupKind::Uzivatele), ckNoAskToOverwrite->isChecked(), questions,
+                                     Caption())
+           == 0;
     std::vector<QListWidgetItem *> lines;
     for (TObnovaItem *item : companies) {
         QString oldPart;

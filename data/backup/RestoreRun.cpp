@@ -232,12 +232,13 @@ void TRestoreRun::RestoreKind(int kind)
     }
 }
 
-void TRestoreRun::DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firmy, bool sharedRequested,
+int TRestoreRun::DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firmy, bool sharedRequested,
                                      bool listRestored, bool noAsk, const TRestoreQuestions &questions,
                                      const QString &caption)
 {
     const QString newWord =
         PrgParam().GetSubjectKind() == SubjectKind::Taxpayer ? QStringLiteral("nového") : QStringLiteral("nové");
+    int refused = 0;
     for (auto it = items.begin(); it != items.end();) {
         TObnovaItem &item = **it;
         item.Shared = sharedRequested;
@@ -304,11 +305,13 @@ void TRestoreRun::DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firm
                     ShowErrorMsg(caption, QStringLiteral("Data %1 jsou používána.\nObnova %2 nebude provedena.")
                                               .arg(Shown(folder), item.Caption));
                     keep = false;
+                    ++refused;
                     break;
                 }
         }
         it = keep ? it + 1 : items.erase(it);
     }
+    return refused;
 }
 
 void TRestoreRun::RestoreFirma(TObnovaItem &item, TBoFirmy &firmy)

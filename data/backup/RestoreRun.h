@@ -47,8 +47,9 @@ public:
     // Program data of one kind. Throws with the reason; the data are then as they were.
     void RestoreKind(int kind);
     // The company decisions of the checked company items: each is overwritten, made new or unchecked
-    // (removed from the list). Questions through the message service and questions.
-    void DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firmy, bool sharedRequested, bool listRestored,
+    // (removed from the list). Questions through the message service and questions. Answers how many
+    // were refused because another program uses their data (the user's own Storno is no refusal).
+    int DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firmy, bool sharedRequested, bool listRestored,
                             bool noAsk, const TRestoreQuestions &questions, const QString &caption);
     // One decided company: its data placed and its record stored. Throws with the reason.
     void RestoreFirma(TObnovaItem &item, TBoFirmy &firmy);
