@@ -167,12 +167,16 @@ void TfmAbsZalohy::HistoryPicked(int index)
     ZipNameChosen();
 }
 
-void TfmAbsZalohy::PrepareBrowse(QString &folder, QString &fileName) const
+FileDialogRequest TfmAbsZalohy::BrowseRequest() const
 {
     const QString text = QDir::fromNativeSeparators(cbZipName->currentText());
     const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
-    folder = slash < 0 ? QString() : text.left(slash + 1);
-    fileName = RemoveInvalidFileChars(text.mid(slash + 1));
+    FileDialogRequest request;
+    request.Caption = Caption();
+    request.Directory = slash < 0 ? QString() : text.left(slash + 1);
+    request.FileName = RemoveInvalidFileChars(text.mid(slash + 1));
+    request.Filter = QStringLiteral("Zip soubory (*.zip);;Dělené zip soubory (*.0\?\?);;Všechny soubory (*)");
+    return request;
 }
 
 void TfmAbsZalohy::ProcessMessages()

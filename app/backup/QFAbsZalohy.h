@@ -2,6 +2,7 @@
 
 #include "app/QFAbs.h"
 #include "data/QGParametry.h"
+#include "platform/ui/DialogService.h"
 
 #include <memory>
 #include <vector>
@@ -92,8 +93,9 @@ protected:
     virtual void OkClicked() {}
     virtual void StornoClicked() { Close(); }
     virtual void ZipNameChosen() {}
-    // The browse dialog's folder and file name from the name field.
-    void PrepareBrowse(QString &folder, QString &fileName) const;
+    // The browse dialog opened on the name field's folder, with its file name stripped of characters a
+    // file name cannot hold.
+    FileDialogRequest BrowseRequest() const;
     void LoadHistoryList();
     void AddNameToHistory(const QString &name);
     // Lets the window messages through during a long step.

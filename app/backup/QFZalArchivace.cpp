@@ -314,15 +314,7 @@ void TfmZalArchivace::ZipNameChosen()
 
 void TfmZalArchivace::Browse()
 {
-    QString folder;
-    QString fileName;
-    PrepareBrowse(folder, fileName);
-    FileDialogRequest request;
-    request.Caption = Caption();
-    request.Directory = folder;
-    request.FileName = fileName;
-    request.Filter = QStringLiteral("Zip soubory (*.zip);;Dělené zip soubory (*.0\?\?);;Všechny soubory (*)");
-    const QString chosen = Dialogs().SaveFileName(request);
+    const QString chosen = Dialogs().SaveFileName(BrowseRequest());
     if (chosen.isEmpty())
         return;
     cbZipName->setEditText(chosen);

@@ -163,15 +163,7 @@ void TfmZalObnova::ZipNameChosen()
 
 void TfmZalObnova::Browse()
 {
-    QString folder;
-    QString fileName;
-    PrepareBrowse(folder, fileName);
-    FileDialogRequest request;
-    request.Caption = Caption();
-    request.Directory = folder;
-    request.FileName = fileName;
-    request.Filter = QStringLiteral("Zip soubory (*.zip);;Dělené zip soubory (*.0\?\?);;Všechny soubory (*)");
-    const QString chosen = Dialogs().OpenFileName(request);
+    const QString chosen = Dialogs().OpenFileName(BrowseRequest());
     if (!chosen.isEmpty()) {
         const QSignalBlocker block(cbZipName);
         cbZipName->setEditText(chosen);

@@ -87,6 +87,19 @@ protected:
             run.RestoreFirma(*item, *list);
         }
     }
+
+    // The first company of the archive restored over the one of its designation, without questions.
+    void restoreFirstCompany(const QString &file)
+    {
+        TBackupArchive opened(file, extractDir());
+        auto restored = opened.TakeItems();
+        TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
+        auto list = loadFirmy();
+        QList<TObnovaItem *> companies{restored[0].get()};
+        run.DecideFirmaActions(companies, *list, false, false, true, {}, QStringLiteral("Obnova"));
+        ASSERT_EQ(companies.size(), 1);
+        run.RestoreFirma(*companies[0], *list);
+    }
 };
 
 TEST_F(BackupRestore, RoundTripGivesBackEveryTable)
@@ -182,18 +195,7 @@ TEST_F(BackupRestore, DamagedArchiveLeavesTheDataUntouched)
         row.Damage(bytes);
         const QString damaged = root.filePath(QStringLiteral("poskozena.zip"));
         WriteText(damaged, bytes);
-        try {
-            TBackupArchive opened(damaged, extractDir());
-            auto restored = opened.TakeItems();
-            TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
-            auto list = loadFirmy();
-            QList<TObnovaItem *> companies{restored[0].get()};
-            run.DecideFirmaActions(companies, *list, false, false, true, {}, QStringLiteral("Obnova"));
-            ASSERT_EQ(companies.size(), 1);
-            run.RestoreFirma(*companies[0], *list);
-            ADD_FAILURE() << "the damaged archive was restored";
-        } catch (const Exception &) {
-        }
+        EXPECT_THROW(restoreFirstCompany(damaged), Exception);
         EXPECT_EQ(dumpAll(), before);
         EXPECT_EQ(QDir(GetLocalDataDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{QStringLiteral("Alfa")});
@@ -289,13 +291,7 @@ TEST_F(BackupRestore, BlocksAreJoinedAgain)
 
     spoil();
     // Chosen by any of its blocks, the archive is read whole.
-    TBackupArchive opened(further.last(), extractDir());
-    auto restored = opened.TakeItems();
-    TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
-    auto list = loadFirmy();
-    QList<TObnovaItem *> companies{restored[0].get()};
-    run.DecideFirmaActions(companies, *list, false, false, true, {}, QStringLiteral("Obnova"));
-    run.RestoreFirma(*companies[0], *list);
+    restoreFirstCompany(further.last());
     EXPECT_EQ(dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S"))),
               before[QStringLiteral("DATA/Alfa/LDATA/S")]);
 }
@@ -305,14 +301,8 @@ TEST_F(BackupRestore, WithoutIndexesTheTablesAreRebuilt)
     TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
     const auto before = dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S")));
     ASSERT_TRUE(backup(archive(), {firmaItem(alfa)}, false));
-    TBackupArchive opened(archive(), extractDir());
-    EXPECT_FALSE(opened.IndexesIncluded());
-    auto restored = opened.TakeItems();
-    TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
-    auto list = loadFirmy();
-    QList<TObnovaItem *> companies{restored[0].get()};
-    run.DecideFirmaActions(companies, *list, false, false, true, {}, QStringLiteral("Obnova"));
-    run.RestoreFirma(*companies[0], *list);
+    EXPECT_FALSE(TBackupArchive(archive(), extractDir()).IndexesIncluded());
+    restoreFirstCompany(archive());
     EXPECT_EQ(dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S"))), before);
 }
 
