@@ -395,6 +395,9 @@ void TfmZalArchivace::OkClicked()
         ProcessMessages();
         return !m_cancel;
     });
+    // The user settings go into the archive as they are now, the main window's among them.
+    if (TfmMain *main = MainForm(); main && IsKindChecked(BackupKind::Nastaveni))
+        main->SaveSettingsNow();
     TBackupResult result;
     bool closedData = false;
     try {

@@ -414,7 +414,13 @@ bool TfmZalObnova::RestoreProgramData(bool &usersRestored)
         return true;
     };
     if (IsKindChecked(BackupKind::Nastaveni)) {
-        restore(BackupKind::Nastaveni);
+        // The restored settings apply at once: the main window reads its own again.
+        if (restore(BackupKind::Nastaveni))
+            if (TfmMain *main = MainForm()) {
+                main->LoadSettings();
+                main->SaveSettings();
+                activateWindow();
+            }
         CheckStop();
     }
     const bool shared = IsKindChecked(BackupKind::Pohledy) || IsKindChecked(BackupKind::Seznamy)
