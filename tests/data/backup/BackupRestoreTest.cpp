@@ -418,3 +418,24 @@ TEST_F(BackupRestore, StopDuringPreparationWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The station's and the shared configuration follow the version, the companies before the program kinds.
+TEST_F(BackupRestore, DescriptorAsWritten)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    param->SaveCfg();
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa), kindItem(BackupKind::Nastaveni), kindItem(BackupKind::Sestavy)}, false));
+    TZipReader(archive()).Extract(QStringLiteral("obsah.ini"), root.filePath(QStringLiteral("obsah.ini")));
+    QString golden = QString::fromUtf8(ReadText(QStringLiteral(TOVREL_SOURCE_DIR "/tests/data/backup/golden/obsah.ini")));
+    ASSERT_FALSE(golden.isEmpty());
+    golden.replace(QStringLiteral("{MAJOR}"), QString::number(param->GetVersionMajor()))
+        .replace(QStringLiteral("{MINOR}"), QString::number(param->GetVersionMinor()))
+        .replace(QStringLiteral("{RELEASE}"), QString::number(param->GetVersionRelease()))
+        .replace(QStringLiteral("{FIRMA}"), QString::number(alfa.Id()))
+        .replace(QStringLiteral("{NET}"), param->GetNetFileDir());
+    EXPECT_EQ(QString::fromUtf8(ReadText(root.filePath(QStringLiteral("obsah.ini")))), golden);
+}
+
+} // namespace
