@@ -28,6 +28,7 @@ function(tovrel_layer dir target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/main/main\\.cpp$") # the executable's own entry point
   if(NOT sources)
     return()
   endif()

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/InstanceManager.h"
+#include "main/Registrations.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtMessageService.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     TInstanceManager instanceGuard;
     if (!instanceGuard.Start(TInstanceManager::CommandLineText(QApplication::arguments())))
         return 0;
+    RegisterProgram();
     try {
         return RunProgram(QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
                           instanceGuard.IsSoleInstance());
