@@ -40,6 +40,12 @@ void TfmMsgList::OnCreate()
 
 void TfmMsgList::keyPressEvent(QKeyEvent *event)
 {
+    // Enter answers as the default button "&Opravit" does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && btOpravit->isEnabled()) {
+        SetModalResult(mrOk);
+        event->accept();
+        return;
+    }
     // Esc answers as "&Ignorovat" does, but only while that button may be used.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (btIgnorovat->isEnabled())

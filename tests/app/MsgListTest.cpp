@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, MsgListAnswer, testing::Values(
         f.lbSeznam->setCurrentRow(2);
         Q_EMIT f.lbSeznam->itemDoubleClicked(f.lbSeznam->item(2));
     }, true, 2},
+    AnswerCase{"EnterOnAChosenLine", true, [](TfmMsgList &f) {
+        f.lbSeznam->setCurrentRow(1);
+        QTest::keyClick(f.lbSeznam, Qt::Key_Return);
+    }, true, 1},
     AnswerCase{"IgnorovatWithWarningsOnly", false, [](TfmMsgList &f) { f.btIgnorovat->click(); }, false, -1},
     AnswerCase{"EscWithWarningsOnly", false, [](TfmMsgList &f) { QTest::keyClick(f.lbSeznam, Qt::Key_Escape); }, false, -1},
     AnswerCase{"EscIsRefusedWhileThereAreErrors", true, [](TfmMsgList &f) {
