@@ -114,6 +114,7 @@ TEST_F(GridTest, MovementKeysMoveTheRecord)
         {"F8", Qt::Key_F8, Qt::NoModifier, 4},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         table->SetRecNo(3);
         key(c.key, c.modifiers);
         EXPECT_EQ(kod(), c.expectedKod) << c.name;
@@ -151,6 +152,7 @@ TEST_F(GridTest, RecordKeysOfTheSharedMap)
         {"F2 starts the append mode", Qt::Key_F2, Qt::NoModifier, dsInsert, 5},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         grid.reset();
         table.reset();
         db->ExecSQL(QStringLiteral("DELETE FROM \"%1\"").arg(TDatabase::TableIdentifier(QStringLiteral("Polozky"))), {});
