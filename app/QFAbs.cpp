@@ -2,6 +2,8 @@
 
 #include "app/ColorValues.h"
 #include "app/QFMain.h"
+#include "app/WindowPlacement.h"
+#include "app/colors/TfmBarvy.h"
 #include "data/rights/TAccessEntity.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -353,7 +355,8 @@ void TfmAbs::LoadFromIni(TExIniFile &ini)
     int dy = 0;
     if (!IsMdiChild())
         GetTaskBarOffset(dx, dy);
-    SetFormRect(QRect(l + dx, t + dy, w, h));
+    const QRect area = IsMdiChild() ? PlacementArea() : AvailableScreenRect();
+    SetFormRect(ClampPlacement(qint64(l) + dx, qint64(t) + dy, w, h, area));
     m_normalRect = FormRect();
     SetWindowStateCode(ws);
     KeepOnScreen();
@@ -377,6 +380,11 @@ void TfmAbs::SaveToIni(TExIniFile &ini)
     // The window system keeps no positions of minimised or maximised windows here.
     for (const char *key : {"MinX", "MinY", "MaxX", "MaxY"})
         ini.WriteInteger(section, QString::fromLatin1(key), -1);
+}
+
+void TfmAbs::ChooseColorForm()
+{
+    ChooseFormColors(*this);
 }
 
 void TfmAbs::ActivateForm()

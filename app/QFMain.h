@@ -136,6 +136,8 @@ public:
     int GetDefaultHeight() const override;
 
 protected:
+    // Esc ends many windows, never the program.
+    bool CanCloseByEscape() const override { return false; }
     void OnClose(TCloseAction &action) override;
     void OnDestroy() override;
     void closeEvent(QCloseEvent *event) override;

@@ -2,11 +2,16 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/QFMain.h"
+#include "app/CommandRegistry.h"
+#include "app/calculator/TfmKalkulacka.h"
+#include "app/help/DiagReport.h"
+#include "app/help/TfmAbout.h"
+#include "app/map/TfmGrMapa.h"
+#include "app/settings/TfmNastPrg.h"
+#include "app/update/TfmAktual.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
-
-const QString Users = QStringLiteral("TfmUzivatele");
 
 void openUsersManager()
 {
@@ -21,14 +26,80 @@ void openUsersManager()
     main->AddChild(TForm::Create<TfmUzivatele>())->show();
 }
 
+void openProgramMap()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return;
+    if (TfmGrMapa *open = TfmGrMapa::Instance()) {
+        open->ActivateForm();
+        return;
+    }
+    TfmGrMapa *map = main->AddChild(TForm::Create<TfmGrMapa>());
+    map->RefreshData();
+    map->show();
+}
+
+// The update wizard exists once; the menu brings it forward when open.
+void openUpdateWizard()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return;
+    if (TfmAktual *open = TfmAktual::Instance()) {
+        if (open->IsMdiChild())
+            main->MdiArea()->setActiveSubWindow(open->MdiWindow());
+        return;
+    }
+    main->AddChild(TForm::Create<TfmAktual>())->show();
+}
+
+void openCalculator()
+{
+    double result = 0;
+    ShowKalkulacka(result, 0);
+}
+
+void openAbout()
+{
+    TForm::Create<TfmAbout>()->ShowModal();
+}
+
+const struct
+{
+    const char *ClassName;
+    TAgendaOpener Opener;
+} Agendas[] = {
+    {"TfmUzivatele", openUsersManager},
+    {"TfmKalkulacka", openCalculator},
+    {"TfmGrMapa", openProgramMap},
+    {"TfmAbout", openAbout},
+    {"TfmNastPrg", [] { ShowNastPrg(-1); }},
+    {"TfmAktual", openUpdateWizard},
+};
+
+const struct
+{
+    const char *Name;
+    TCommandHandler Handler;
+} Commands[] = {
+    {"SendDiagReport", [](const QString &) { SendDiagReport(); }},
+};
+
 } // namespace
 
 void RegisterShellAgendas()
 {
-    RegisterAgenda(Users, openUsersManager);
+    for (const auto &agenda : Agendas)
+        RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
+    for (const auto &command : Commands)
+        RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
 }
 
 void UnregisterShellAgendas()
 {
-    UnregisterAgenda(Users);
+    for (const auto &agenda : Agendas)
+        UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
+    for (const auto &command : Commands)
+        UnregisterCommand(QString::fromLatin1(command.Name));
 }

@@ -68,6 +68,8 @@ function(tovrel_tests)
     ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
   add_library(tovrel_testsupport STATIC ${support})
   target_include_directories(tovrel_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
+  # Tests of the scripts find them in the source tree.
+  target_compile_definitions(tovrel_testsupport PUBLIC TOVREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Every test source sees the readable printers of Qt values, so a failing comparison of texts or dates
   # shows them as text; the test executables share this one precompiled header.
   target_precompile_headers(tovrel_testsupport PRIVATE

@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -45,6 +47,34 @@ TEST_F(MainWindowTest, CaptionNamesTheOpenCompany)
     SetCurrentFirma(nullptr);
     main->UpdateCaption();
     EXPECT_EQ(main->Caption(), QStringLiteral("Tovrel 2006"));
+}
+
+TEST_F(MainWindowTest, StoredWindowBarWidthIsBoundedByTheScreen)
+{
+    LogOn(QStringLiteral("Jana"));
+    {
+        TExIniFile ini(UserIniName());
+        ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("dxWindowBarWidth"), 2147483647);
+        ini.UpdateFile();
+    }
+    main = TForm::Create<TfmMain>();
+    EXPECT_GT(main->WindowBarWidth(), 0);
+    EXPECT_LE(main->WindowBarWidth(), QGuiApplication::primaryScreen()->availableGeometry().width());
+}
+
+// Esc in the main window, also the second one after a menu was closed by the first, ends nothing.
+TEST_F(MainWindowTest, EscapeDoesNotCloseTheMainWindow)
+{
+    main->show();
+    QMenu *menu = main->menuBar()->actions().first()->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(main->mapToGlobal(QPoint(10, 10)));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    QTest::keyClick(main.get(), Qt::Key_Escape);
+    QTest::keyClick(main.get(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(MainWindowTest, AgendaWithoutItsModuleIsOfferedDisabled)

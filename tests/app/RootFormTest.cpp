@@ -76,6 +76,52 @@ TEST_F(RootFormTest, StoredPlacementOffTheScreenIsPulledBack)
     EXPECT_EQ(form->FormRect(), QRect(Screen().width() - 300, 0, 300, 200));
 }
 
+// Whatever a settings file holds, a window is never larger than the screen's free area nor outside it.
+TEST_F(RootFormTest, AbsurdStoredPlacementIsBoundedByTheAvailableScreen)
+{
+    const struct
+    {
+        const char *name;
+        int l, t, w, h;
+    } cases[] = {
+        {"Largest", 2147483647, 2147483647, 2147483647, 2147483647},
+        {"Smallest", -2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1},
+        {"ZeroSize", 10, 10, 0, 0},
+        {"WiderThanTheScreen", -500, 20, 100000, 150},
+    };
+    LogOn(QStringLiteral("Jana"));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TExIniFile ini(UserIniName());
+            for (const auto &[key, value] : {std::pair{"L", c.l}, {"T", c.t}, {"W", c.w}, {"H", c.h}})
+                ini.WriteInteger(QStringLiteral("Dlg"), QString::fromLatin1(key), value);
+            ini.UpdateFile();
+        }
+        FormPtr<NamedForm> form = TForm::Create<NamedForm>(QStringLiteral("fmDlg"));
+        EXPECT_TRUE(available.contains(form->FormRect())) << form->FormRect().width() << "x" << form->FormRect().height();
+        EXPECT_GE(form->FormRect().width(), 1);
+    }
+}
+
+TEST_F(RootFormTest, AbsurdStoredPlacementOfAnMdiChildIsBoundedByTheClientArea)
+{
+    LogOn(QStringLiteral("Jana"));
+    FormPtr<TfmMain> main = TForm::Create<TfmMain>();
+    main->show();
+    {
+        TExIniFile ini(UserIniName());
+        for (const auto &[key, value] :
+             {std::pair{"L", 2147483647}, {"T", -5}, {"W", 2147483647}, {"H", 2147483647}, {"WS", 0}})
+            ini.WriteInteger(QStringLiteral("Pokl"), QString::fromLatin1(key), value);
+        ini.UpdateFile();
+    }
+    auto *child = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna"), QStringLiteral("fmPokl")));
+    const QRect client(QPoint(0, 0), main->ClientBevelRect().size());
+    EXPECT_TRUE(client.contains(child->FormRect())) << child->FormRect().width() << "x" << child->FormRect().height();
+}
+
 TEST_F(RootFormTest, WithoutALogonTheFormReadsTheNamelessFileAndWritesNothing)
 {
     EXPECT_TRUE(UserIniName().endsWith(QStringLiteral("/Tovrel.ini")));

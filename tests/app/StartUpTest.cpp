@@ -5,6 +5,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
+#include "app/map/TfmGrMapa.h"
 #include "app/users/TfmLogon.h"
 #include "data/DataModG.h"
 #include "data/DataModuleContext.h"
@@ -15,6 +16,7 @@
 #include "data/company/TBoFirmy.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "data/users/TDbUser.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
@@ -43,8 +45,10 @@ protected:
         messages.emplace();
     }
 
-    int run(std::function<void()> inLoop = {})
+    // On the fixture's root unless another one is given.
+    int run(std::function<void()> inLoop = {}, const QString &onRoot = {})
     {
+        const QString at = onRoot.isEmpty() ? root.path() : onRoot;
         loopReached = false;
         TStartUpHooks hooks;
         hooks.BeforeMessageLoop = [&] {
@@ -55,7 +59,7 @@ protected:
         };
         splash.reset();
         hooks.SplashFinished = [this](int position, int maximum) { splash = std::pair{position, maximum}; };
-        return RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks);
+        return RunProgram(at, {QStringLiteral("tovrel"), at}, true, hooks);
     }
 
     QString dataPrg() const { return root.filePath(QStringLiteral("DATAPRG")); }
@@ -94,6 +98,9 @@ TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
         EXPECT_TRUE(QFileInfo(GetObrazyGDataDir()).isDir());
         EXPECT_TRUE(CurrentUser().LoggedOn());
         EXPECT_EQ(CurrentUser().Id(), 1);
+        TBoUser stored(&DbUser());
+        stored.SetId(1);
+        EXPECT_TRUE(stored.LoadUser()) << "the administrator is stored in the new shared data";
         ASSERT_NE(MainForm(), nullptr);
         EXPECT_TRUE(MainForm()->isVisible());
         EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Tovrel 2006"));
@@ -120,32 +127,90 @@ TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
     EXPECT_EQ(splash, (std::pair{11, 11}));
 }
 
+// "Ano" checks the data with our own maintenance and the start goes on; no external program is sought.
 TEST_F(StartUpTest, CrashMarkerQuestion)
 {
     struct Case
     {
+        const char *name;
         int answer;
         bool runs;
         bool markerStays;
+        const char *report; // the data check's last word, when it ran
+    } cases[] = {
+        {"Cancel", IDCANCEL, false, true, nullptr},
+        {"No", IDNO, true, false, nullptr},
+        {"YesChecksAndStarts", IDYES, true, false, "Kontrola dat skončila, data jsou v pořádku."},
     };
-    for (const Case &c : {Case{IDCANCEL, false, true}, Case{IDNO, true, false}, Case{IDYES, false, true}}) {
-        SCOPED_TRACE(c.answer);
+    ASSERT_EQ(run(), 0); // the data the check goes over
+    messages.emplace();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         setCrashMarker(QStringLiteral("1.2.2024 8:00:00"));
         messages->Answer(c.answer);
-        if (c.answer == IDYES)
-            messages->Answer(IDOK); // the repair program is missing
         run();
         EXPECT_EQ(loopReached, c.runs);
         ASSERT_FALSE(messages->Asked().empty());
         const MessageRequest &question = messages->Asked().front();
         EXPECT_EQ(question.Caption, QStringLiteral("Tovrel 2006"));
         EXPECT_NE(question.Text.indexOf(QStringLiteral("Datum posledního spuštení: 1.2.2024 8:00:00")), -1);
-        if (c.answer == IDYES) {
-            EXPECT_NE(messages->Last().Text.indexOf(QStringLiteral("nebyl nenalezen")), -1);
+        if (c.report) {
+            ASSERT_EQ(messages->Asked().size(), 2u);
+            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kontrola dat"));
+            EXPECT_EQ(messages->Last().Text, QString::fromUtf8(c.report));
+        } else {
+            EXPECT_EQ(messages->Asked().size(), 1u);
         }
         EXPECT_EQ(!crashMarker().isEmpty(), c.markerStays);
         EXPECT_TRUE(runFolders().isEmpty());
         messages.emplace();
+    }
+}
+
+// Program-wide data that lost their users or their folder while company data remain stop the start:
+// nobody is logged on, nothing is rebuilt over them, and the user may have the data checked.
+TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
+{
+    struct Case
+    {
+        const char *name;
+        int answer;
+        const char *text;
+    } cases[] = {
+        {"UsersTableMissing", IDNO, "chybí uživatelé (tabulka GUSR)"},
+        {"ProgramDataFolderMissing", IDYES, "s daty programu (uživatelé, hesla a seznam firem) chybí"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseRoot;
+        ASSERT_TRUE(caseRoot.isValid());
+        ASSERT_EQ(run([] {
+            CurrentUser().SetPassword(QStringLiteral("tajne"));
+            ASSERT_EQ(CurrentUser().Save(), 1);
+            ASSERT_GT(CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA")), 0);
+        }, caseRoot.path()), 0);
+        const QString gdata = QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/GDATA"));
+        if (QString::fromLatin1(c.name) == QLatin1String("UsersTableMissing")) {
+            TDatabase db(gdata + QStringLiteral("/S"));
+            db.ExecSQL(QStringLiteral("DROP TABLE GUSR"));
+        } else {
+            ASSERT_TRUE(QDir(gdata).removeRecursively());
+        }
+        messages.emplace();
+        messages->Answer(c.answer);
+        EXPECT_EQ(run({}, caseRoot.path()), 1);
+        EXPECT_FALSE(loopReached);
+        ASSERT_FALSE(messages->Asked().empty());
+        const MessageRequest &stop = messages->Asked().front();
+        EXPECT_NE(stop.Text.indexOf(QString::fromUtf8(c.text)), -1) << stop.Text.toStdString();
+        EXPECT_TRUE(stop.Text.endsWith(QStringLiteral("Chcete nyní spustit kontrolu dat?")));
+        EXPECT_EQ(messages->Asked().size(), c.answer == IDYES ? 2u : 1u);
+        if (c.answer == IDYES) {
+            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kontrola dat"));
+        }
+        EXPECT_EQ(QFileInfo::exists(gdata), QString::fromLatin1(c.name) == QLatin1String("UsersTableMissing"));
+        TExIniFile ini(QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/Tovrel.cfg")));
+        EXPECT_TRUE(ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
     }
 }
 
@@ -191,7 +256,7 @@ TEST_F(StartUpTest, CancelledLogonEndsWithTheWholeCleanUp)
 TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
 {
     QStringList opened;
-    for (const char *name : {"TfmCPokladna", "TfmGrMapa", "TfmCBanka"}) {
+    for (const char *name : {"TfmCPokladna", "TfmCBanka"}) {
         const QString className = QString::fromLatin1(name);
         RegisterAgenda(className, [&opened, className] { opened << className; });
     }
@@ -211,12 +276,14 @@ TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
         ASSERT_TRUE(IsFirmaOpen());
         EXPECT_EQ(CurrentFirma()->Oznaceni, QStringLiteral("Pekárna"));
         EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006, Pekárna"));
+        // The program map needs no company: the shell's own map is open again.
+        EXPECT_NE(TfmGrMapa::Instance(), nullptr);
     }), 0);
     EXPECT_TRUE(loopReached);
     EXPECT_TRUE(messages->Asked().empty());
-    // The program map needs no company and comes first; windows not recorded stay closed.
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfmGrMapa"), QStringLiteral("TfmCPokladna")}));
-    for (const char *name : {"TfmCPokladna", "TfmGrMapa", "TfmCBanka"})
+    // Windows not recorded stay closed.
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfmCPokladna")}));
+    for (const char *name : {"TfmCPokladna", "TfmCBanka"})
         UnregisterAgenda(QString::fromLatin1(name));
 }
 
@@ -276,6 +343,48 @@ TEST_F(StartUpTest, RegisteredAgendaDataModulesAreMadeInTheirPlace)
     EXPECT_EQ(splash, (std::pair{11, 11}));
     SetDataModuleFactory(TCompanyModule::L, {});
     SetDataModuleFactory(TCompanyModule::S, {});
+}
+
+// A second start brings the running program forward, also out of the task bar, as it was before.
+TEST_F(StartUpTest, SecondStartBringsTheMinimisedMainWindowBack)
+{
+    ASSERT_EQ(run([] {
+        MainForm()->showMaximized();
+        MainForm()->showMinimized();
+        ASSERT_TRUE(MainForm()->isMinimized());
+        BringRunningProgramToFront();
+        EXPECT_FALSE(MainForm()->isMinimized());
+        EXPECT_TRUE(MainForm()->isMaximized());
+        EXPECT_TRUE(MainForm()->isVisible());
+    }), 0);
+    EXPECT_TRUE(loopReached);
+}
+
+TEST_F(StartUpTest, SecondStartOnAnotherRootNamesTheRootOfTheRunningProgram)
+{
+    const struct
+    {
+        const char *name;
+        const char *running;
+        const char *requested;
+        bool told;
+    } cases[] = {
+        {"SameRoot", "/data/Tovrel", "/data/Tovrel", false},
+        {"SameRootOtherSpelling", "/data/Tovrel/", "/data/./Tovrel", false},
+        {"OtherRoot", "/data/Tovrel", "/data/Firma B", true},
+        {"OlderProgramWithoutAnswer", "", "/data/Firma B", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text =
+            SecondStartOnOtherRootText(QString::fromUtf8(c.running), QString::fromUtf8(c.requested));
+        EXPECT_EQ(!text.isEmpty(), c.told);
+        if (c.told) {
+            EXPECT_EQ(text, QStringLiteral("Program již běží a pracuje s daty ve složce /data/Tovrel.\n\nData ve "
+                                           "složce /data/Firma B nelze otevřít současně v druhém programu. Chcete-li "
+                                           "s nimi pracovat, ukončete nejprve běžící program."));
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "data/GlobalObjects.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "data/SharedDataDamaged.h"
 #include "data/TableCopy.h"
 #include "data/VersionTable.h"
 #include "data/company/CompanyObjects.h"
@@ -18,13 +19,25 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iostream>
+#include <string>
+
 namespace {
+
+QStringList UserAndCompanyTableNames()
+{
+    return {QStringLiteral("GUSR"), QStringLiteral("GUSRFI"), QStringLiteral("GUSRRI"), QStringLiteral("GFIRMY"),
+            QStringLiteral("GFIRMAST")};
+}
 
 // The data side started as the program starts it on an empty root: the data image, the station's
 // program-wide tables from it, new shared data in "NET" and the connection with its administrator.
@@ -229,6 +242,86 @@ TEST_F(ConnectFixture, ChangeOfSharedFolderMovesRunAndRollsBackWithLogonRules)
     EXPECT_TRUE(terminated);
 }
 
+// A start over shared data that lost tables or their creation stamp keeps every user, password and
+// company that is left; only users lost beside remaining rights or companies stop the connection.
+TEST_F(ConnectFixture, ReconnectKeepsUsersAndCompaniesOfIncompleteSharedData)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList dropped;
+        bool blankStamp;
+        bool companyRow;
+        bool damaged;      // the connection refuses with the data-check message
+        bool passwordKept; // user 1 keeps the password set before
+    } cases[] = {
+        {"BlankCreationStamp", {}, true, true, false, true},
+        {"StationsOfCompaniesMissing", {QStringLiteral("GFIRMAST")}, false, true, false, true},
+        {"RightsMissing", {QStringLiteral("GUSRRI")}, true, true, false, true},
+        {"CompaniesMissing", {QStringLiteral("GFIRMY"), QStringLiteral("GFIRMAST")}, false, false, false, true},
+        {"AllMissing",
+         {QStringLiteral("GUSR"), QStringLiteral("GUSRFI"), QStringLiteral("GUSRRI"), QStringLiteral("GFIRMY"),
+          QStringLiteral("GFIRMAST")},
+         true, false, false, false},
+        {"UsersMissingBesideCompanies", {QStringLiteral("GUSR")}, false, true, true, false},
+        {"UsersEmptiedBesideCompanies", {}, false, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDatabase &db = DbUser().Database();
+        const QString schema = db.SchemaFor(PrgParam().GetSharedGDataDir());
+        // Each case starts from new shared data with its administrator.
+        PrgParam().DisconnectBdeSession();
+        for (const QString &table : UserAndCompanyTableNames()) {
+            if (db.TableExists(schema, table))
+                db.ExecSQL(QStringLiteral("DROP TABLE \"%1\".\"%2\"").arg(schema, table));
+        }
+        PrgParam().ConnectBdeSession(true);
+        {
+            TBoUser admin(&DbUser());
+            admin.SetId(1);
+            ASSERT_TRUE(admin.LoadUser());
+            admin.SetPassword(QStringLiteral("tajne"));
+            ASSERT_EQ(admin.Save(), 1);
+        }
+        db.ExecSQL(QStringLiteral("DELETE FROM \"%1\".GFIRMY").arg(schema));
+        if (c.companyRow)
+            db.ExecSQL(QStringLiteral("INSERT INTO \"%1\".GFIRMY (Id, Oznaceni) VALUES (?, ?)").arg(schema),
+                       {7, QStringLiteral("Pekárna")});
+        for (const QString &table : c.dropped)
+            db.ExecSQL(QStringLiteral("DROP TABLE \"%1\".\"%2\"").arg(schema, table));
+        if (QString::fromLatin1(c.name) == QLatin1String("UsersEmptiedBesideCompanies"))
+            db.ExecSQL(QStringLiteral("DELETE FROM \"%1\".GUSR").arg(schema));
+        if (c.blankStamp)
+            db.ExecSQL(QStringLiteral("UPDATE \"%1\".GVERSION SET KdyZalozeno = NULL").arg(schema));
+
+        PrgParam().DisconnectBdeSession();
+        if (c.damaged) {
+            try {
+                PrgParam().ConnectBdeSession(false);
+                ADD_FAILURE() << "the connection went on";
+            } catch (const ESharedDataDamaged &e) {
+                EXPECT_NE(e.Message().indexOf(QStringLiteral("chybí uživatelé (tabulka GUSR)")), -1);
+                EXPECT_NE(e.Message().indexOf(QStringLiteral("spusťte kontrolu dat, nebo obnovte data ze zálohy")), -1);
+            }
+            EXPECT_TRUE(!db.TableExists(schema, QStringLiteral("GUSR"))
+                        || db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GUSR").arg(schema)).toInt() == 0);
+            EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GFIRMY").arg(schema)).toInt(), 1);
+            continue;
+        }
+        PrgParam().ConnectBdeSession(false);
+        for (const QString &table : UserAndCompanyTableNames())
+            EXPECT_TRUE(db.TableExists(schema, table)) << table.toStdString();
+        TBoUser admin(&DbUser());
+        admin.SetId(1);
+        ASSERT_TRUE(admin.LoadUser());
+        EXPECT_EQ(admin.IsLogonRequired(), c.passwordKept);
+        const bool companyKept = c.companyRow && !c.dropped.contains(QStringLiteral("GFIRMY"));
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GFIRMY").arg(schema)).toInt(),
+                  companyKept ? 1 : 0);
+    }
+}
+
 TEST_F(ConnectFixture, TwoRunsKeepEachOthersWorkFolders)
 {
     // Another run, of this or another program version, works beside this one.
@@ -249,6 +342,95 @@ TEST_F(ConnectFixture, TwoRunsKeepEachOthersWorkFolders)
     EXPECT_FALSE(QFileInfo::exists(firstWork));
     EXPECT_TRUE(QFileInfo::exists(JoinPath(otherWork, QStringLiteral("Sestavy.ini"))));
     EXPECT_TRUE(QFileInfo(otherPrivate).isDir());
+}
+
+const char kRootVariable[] = "TOVREL_CONNECT_TEST_ROOT";
+const char kNetVariable[] = "TOVREL_CONNECT_TEST_NET";
+
+// Another run of the program on the same station, started as this test executable again: it connects,
+// names its private folder and lives until its input is closed, or until it is killed.
+class OtherRun
+{
+public:
+    OtherRun(const QString &root, const QString &net)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kRootVariable), root);
+        env.insert(QString::fromLatin1(kNetVariable), net);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=ConnectChild.DISABLED_Run"),
+                         QStringLiteral("--gtest_also_run_disabled_tests")});
+        QByteArray output;
+        while (!output.contains("PRIVATE-DIR=") || !output.endsWith('\n')) {
+            if (!m_process.waitForReadyRead(30000))
+                break;
+            output += m_process.readAllStandardOutput();
+        }
+        const qsizetype at = output.indexOf("PRIVATE-DIR=");
+        if (at >= 0)
+            m_privateDir = QString::fromUtf8(output.mid(at + 12)).section(u'\n', 0, 0).trimmed();
+    }
+    ~OtherRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(30000))
+                m_process.kill();
+        }
+        m_process.waitForFinished();
+    }
+    const QString &PrivateDir() const { return m_privateDir; }
+    void Kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    QString m_privateDir;
+};
+
+QString WorkDirOf(const QString &privateDir)
+{
+    const QFileInfo info(privateDir);
+    return info.dir().filePath(QStringLiteral("Wrk") + info.fileName().mid(3));
+}
+
+// A clean end removes what runs that died left in the work folder, never what a live run keeps.
+TEST_F(ConnectFixture, CleanEndRemovesTheFoldersOfDeadRunsOnly)
+{
+    OtherRun live(root.path(), net());
+    OtherRun killed(root.path(), net());
+    ASSERT_TRUE(QFileInfo(live.PrivateDir()).isDir()) << live.PrivateDir().toStdString();
+    ASSERT_TRUE(QFileInfo(killed.PrivateDir()).isDir()) << killed.PrivateDir().toStdString();
+    ASSERT_TRUE(QFileInfo(WorkDirOf(killed.PrivateDir())).isDir());
+    killed.Kill();
+
+    PrgParam().ShutDown();
+    EXPECT_TRUE(QFileInfo(live.PrivateDir()).isDir());
+    EXPECT_TRUE(QFileInfo(WorkDirOf(live.PrivateDir())).isDir());
+    EXPECT_FALSE(QFileInfo::exists(killed.PrivateDir()));
+    EXPECT_FALSE(QFileInfo::exists(WorkDirOf(killed.PrivateDir())));
+}
+
+// The other run of the test above; it runs only when that test starts it.
+TEST(ConnectChild, DISABLED_Run)
+{
+    const QString root = qEnvironmentVariable(kRootVariable);
+    ASSERT_FALSE(root.isEmpty());
+    CreateAccessControl(SubjectKind::Firm);
+    std::unique_ptr<TGlobalObjects> objects = CreateGlobalObjects(root, {QStringLiteral("tovrel"), root});
+    PrgParam().SetIdStanice(QStringLiteral("S2"));
+    PrgParam().SetNetFileDir(qEnvironmentVariable(kNetVariable));
+    PrgParam().ConnectBdeSession(false);
+    std::printf("PRIVATE-DIR=%s\n", PrgParam().GetPrivateDir().toUtf8().constData());
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line); // until the input is closed
+    objects.reset();
+    FreeAccessControl();
 }
 
 } // namespace

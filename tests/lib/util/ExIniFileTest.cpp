@@ -51,6 +51,38 @@ TEST_F(ExIniFileTest, TwoSpellingsOfOnePathShareOneCacheAndWriteOnce)
     EXPECT_FALSE(QFile::exists(Path("NASTAV.INI"))) << "no second file on a case-sensitive file system";
 }
 
+// A line break could make a value write a key or a section of its own: such text is refused and the
+// file keeps what it had.
+TEST_F(ExIniFileTest, LineBreaksCannotCreateKeysOrSections)
+{
+    const struct
+    {
+        const char *name;
+        const char *section, *ident, *value;
+    } cases[] = {
+        {"ValueWithSection", "Logon", "LastUser", "Novák\r\n[DataConnect]\r\nIdStanice={X}"},
+        {"ValueWithKey", "Logon", "LastUser", "Novák\nLastIni=cizi.ini"},
+        {"ValueWithCarriageReturn", "Logon", "LastUser", "Novák\rLastIni=cizi.ini"},
+        {"Ident", "Logon", "LastUser\nLastIni", "x"},
+        {"Section", "Logon]\r\n[DataConnect", "IdStanice", "x"},
+    };
+    WriteRaw("Tovrel.cfg", "[Logon]\r\nLastUser=Spr\xe1vce\r\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TExIniFile ini(Path("Tovrel.cfg"));
+            try {
+                ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.ident), QString::fromUtf8(c.value));
+                ADD_FAILURE() << "the text was taken";
+            } catch (const Exception &e) {
+                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Text s koncem řádku nelze uložit do souboru nastavení")));
+            }
+            ini.UpdateFile();
+        }
+        EXPECT_EQ(ReadRaw("Tovrel.cfg"), "[Logon]\r\nLastUser=Spr\xe1vce\r\n");
+    }
+}
+
 TEST_F(ExIniFileTest, MissingFileReadsEmptyAndIsCreatedByTheFirstWriteBack)
 {
     {

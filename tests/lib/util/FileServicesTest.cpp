@@ -46,6 +46,50 @@ TEST(ZipFilesTest, StoresPathsRelativeToTheRootOrNames)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("r.zip")));
 }
 
+// A failed archive leaves the previous one whole; links out of the folder are never followed.
+TEST(ZipFilesTest, FailureKeepsTheOldArchiveAndLinksStayInTheFolder)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("data/sub");
+    QDir(dir.path()).mkpath("outside");
+    SaveStrToFile(dir.filePath("data/a.txt"), "aaaa");
+    SaveStrToFile(dir.filePath("data/..hidden"), "h");
+    SaveStrToFile(dir.filePath("outside/secret.txt"), "tajné");
+    ASSERT_TRUE(QFile::link(dir.filePath("outside/secret.txt"), dir.filePath("data/ven.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("data/a.txt"), dir.filePath("data/sub/uvnitr.txt")));
+    const struct
+    {
+        const char *name;
+        QStringList files;
+        bool done;
+        QStringList entries; // of the archive afterwards
+        const char *error;
+    } cases[] = {
+        {"HiddenNameAndLinkInside", {"a.txt", "..hidden", "sub/uvnitr.txt"}, true,
+         {"a.txt", "..hidden", "sub/uvnitr.txt"}, nullptr},
+        {"MissingFile", {"a.txt", "chybi.txt"}, false, {"a.txt", "..hidden", "sub/uvnitr.txt"},
+         "neexistuje nebo jej nelze číst"},
+        {"LinkOutOfTheFolder", {"a.txt", "ven.txt"}, false, {"a.txt", "..hidden", "sub/uvnitr.txt"},
+         "je odkaz na soubor mimo složku"},
+        {"ParentFolder", {"../outside/secret.txt"}, false, {"a.txt", "..hidden", "sub/uvnitr.txt"},
+         "neleží ve složce"},
+    };
+    const QString zipName = dir.filePath("p.zip");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_EQ(ZipFiles(zipName, c.files, dir.filePath("data"), error, true, 6), c.done) << error.toStdString();
+        EXPECT_EQ(ZipEntries(zipName), c.entries);
+        if (c.error) {
+            EXPECT_NE(error.indexOf(QString::fromUtf8(c.error)), -1) << error.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files), QStringList()) << "no temporary file is left";
+    }
+    QString error;
+    EXPECT_FALSE(ZipFiles(dir.filePath("chybi/p.zip"), {"a.txt"}, dir.filePath("data"), error, true, 6));
+    EXPECT_EQ(error, QStringLiteral("Archiv %1 nelze vytvořit.").arg(QDir::toNativeSeparators(dir.filePath("chybi/p.zip"))));
+}
+
 TEST(WebPageTest, SchemeIsAddedOnlyWhenMissing)
 {
     EXPECT_EQ(WebPageUrl("www.example.cz").toString(), "http://www.example.cz");

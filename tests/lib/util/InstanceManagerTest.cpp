@@ -57,6 +57,7 @@ TEST(InstanceManagerTest, SecondStartHandsItsCommandLineOverAndEnds)
 {
     const QString name = UniqueName("same");
     TInstanceManager first(name);
+    first.DataRoot = QStringLiteral("/data/Účetnictví firmy");
     ASSERT_TRUE(first.Start(QStringLiteral("tovrel")));
     EXPECT_TRUE(first.IsSoleInstance());
     int notified = 0;
@@ -64,7 +65,9 @@ TEST(InstanceManagerTest, SecondStartHandsItsCommandLineOverAndEnds)
 
     const ChildResult child = RunSecondStart(name, {QStringLiteral("/data/Účetnictví firmy")});
     EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
-    EXPECT_TRUE(child.output.contains(QLatin1String("GUARD go-on=0 sole=1"))) << child.output.toStdString();
+    // The second start learns which data root the running instance works on.
+    EXPECT_TRUE(child.output.contains(QStringLiteral("GUARD go-on=0 sole=1 root=/data/Účetnictví firmy")))
+        << child.output.toStdString();
 
     EXPECT_TRUE(first.ReceivedCommandLine().startsWith(u'"' + QCoreApplication::applicationFilePath())
                 || first.ReceivedCommandLine().startsWith(QCoreApplication::applicationFilePath()))
@@ -104,7 +107,8 @@ TEST(InstanceManagerChild, DISABLED_Start)
         arguments = QStringList{arguments.first()} + arguments.mid(dashes + 1);
     TInstanceManager guard(name);
     const bool goOn = guard.Start(TInstanceManager::CommandLineText(arguments));
-    std::printf("GUARD go-on=%d sole=%d\n", goOn ? 1 : 0, guard.IsSoleInstance() ? 1 : 0);
+    std::printf("GUARD go-on=%d sole=%d root=%s\n", goOn ? 1 : 0, guard.IsSoleInstance() ? 1 : 0,
+                guard.RunningDataRoot().toUtf8().constData());
     std::fflush(stdout);
 }
 
