@@ -2,6 +2,7 @@
 
 #include "platform/sys/Exception.h"
 #include "platform/ui/TFieldControl.h"
+#include "platform/ui/TGridColumns.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@ bool isEditing(const TDataSet *ds)
 TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new TDataSetModel(this))
 {
     setModel(m_model);
+    m_columns = new TGridColumns(this);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

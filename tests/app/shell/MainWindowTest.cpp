@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "TestForms.h"
 
 #include "app/AgendaRegistry.h"
