@@ -144,12 +144,15 @@ void TfmAbsMdiData::SetSelColor(const QColor &color)
 void TfmAbsMdiData::LoadFromIni(TExIniFile &ini)
 {
     TfmAbsMdi::LoadFromIni(ini);
-    const TfmAbs *main = MainForm();
-    if (UsesRootColors() && main && main != static_cast<const TfmAbs *>(this)) {
-        SetCalcColor(main->CalcColor());
-        SetGridColor(main->GridColor());
-        SetLkpColor(main->LkpColor());
-        SetSelColor(main->SelColor());
+    TfmMain *main = MainForm();
+    if (UsesRootColors() && main && main != static_cast<TfmAbs *>(this)) {
+        const TMainSettings &root = main->Settings();
+        SetCalcColor(root.clRCalc);
+        // No root grid colour chosen: the grid keeps the colour of the style.
+        if (root.clRGrid.isValid())
+            SetGridColor(root.clRGrid);
+        SetLkpColor(root.clRLkp);
+        SetSelColor(root.clRSel);
     } else {
         const QString section = GetIniSection();
         SetGridColor(IntToColor(ini.ReadInteger(section, QStringLiteral("clGrid"), ColorToInt(GridColor()))));
