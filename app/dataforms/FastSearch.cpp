@@ -6,7 +6,7 @@
 #include "platform/db/TTable.h"
 
 #include <QDate>
-#include <QLocale>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -117,21 +117,13 @@ bool scan(TDataSet &dataSet, const TField &field, const TFastSearchCondition &co
 {
     const TBookmark start = dataSet.GetBookmark();
     dataSet.DisableControls();
-    bool found = false;
-    try {
-        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
-            if (condition.Matches(field)) {
-                found = true;
-                break;
-            }
-        if (!found && !start.isEmpty())
-            dataSet.GotoBookmark(start);
-    } catch (...) {
-        dataSet.EnableControls();
-        throw;
-    }
-    dataSet.EnableControls();
-    return found;
+    const auto enable = qScopeGuard([&] { dataSet.EnableControls(); });
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+        if (condition.Matches(field))
+            return true;
+    if (!start.isEmpty())
+        dataSet.GotoBookmark(start);
+    return false;
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "platform/ui/TTabSet.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -542,18 +543,15 @@ void TfmAbsDb::OnCloseQuery(bool &canClose)
                 ds->Cancel();
                 continue;
             }
+            // The question was the confirmation; the table asks again afterwards as the user set it.
             auto *table = dynamic_cast<TFTable *>(ds);
             if (table)
                 table->ConfirmUsrPost = false;
-            try {
-                ds->Post();
-            } catch (...) {
+            const auto restore = qScopeGuard([&] {
                 if (table)
                     table->ConfirmUsrPost = confPost;
-                throw;
-            }
-            if (table)
-                table->ConfirmUsrPost = confPost;
+            });
+            ds->Post();
         }
     } catch (const EAbort &) {
         throw;

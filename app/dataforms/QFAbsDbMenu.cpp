@@ -26,6 +26,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace {
 
@@ -332,15 +333,10 @@ void TfmAbsDb::CmdMarkAll()
         return;
     const TBookmark here = table->GetBookmark();
     table->DisableControls();
-    try {
-        for (table->First(); !table->Eof(); table->Next())
-            table->MarkedRows().SetCurrentMarked(true);
-        table->GotoBookmark(here);
-    } catch (...) {
-        table->EnableControls();
-        throw;
-    }
-    table->EnableControls();
+    const auto enable = qScopeGuard([table] { table->EnableControls(); });
+    for (table->First(); !table->Eof(); table->Next())
+        table->MarkedRows().SetCurrentMarked(true);
+    table->GotoBookmark(here);
 }
 
 void TfmAbsDb::CmdSort(int order)

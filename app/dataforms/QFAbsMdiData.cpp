@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -379,20 +380,15 @@ bool TfmAbsMdiData::OpenLookupForField()
     TfmMain *main = MainForm();
     if (main)
         main->OpeningChoice = true;
-    TfmAbsMdiData *chosen = nullptr;
-    try {
-        chosen = OpenLookupSource();
-        if (chosen && !chosen->ServesChoice()) {
-            chosen->BeginChoice(this);
-            chosen->LocateLookupValue(m_keyFields, m_lookupValue);
-        }
-    } catch (...) {
+    const auto opened = qScopeGuard([main] {
         if (main)
             main->OpeningChoice = false;
-        throw;
+    });
+    TfmAbsMdiData *chosen = OpenLookupSource();
+    if (chosen && !chosen->ServesChoice()) {
+        chosen->BeginChoice(this);
+        chosen->LocateLookupValue(m_keyFields, m_lookupValue);
     }
-    if (main)
-        main->OpeningChoice = false;
     return chosen != nullptr;
 }
 
@@ -421,15 +417,11 @@ void TfmAbsMdiData::EndChoice(int result)
         requester->m_choiceResult = result;
         if (main)
             main->ReturningFromChoice = true;
-        try {
-            requester->ActivateForm();
-        } catch (...) {
+        const auto returned = qScopeGuard([main] {
             if (main)
                 main->ReturningFromChoice = false;
-            throw;
-        }
-        if (main)
-            main->ReturningFromChoice = false;
+        });
+        requester->ActivateForm();
     }
     // In a chain the requester serves a choice of its own, which stays on until it ends.
     if (main && !(requester && requester->ServesChoice()))
