@@ -106,6 +106,9 @@ void TfmAbsDb::buildLayout()
     gridLayout->addWidget(TabSet1);
     Splitter1->addWidget(paTop);
     Splitter1->addWidget(paGrid);
+    // As a top-aligned panel, the detail keeps its height when the window is resized.
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({DesignDetailHeight, 200});
     connect(Splitter1, &QSplitter::splitterMoved, this, [] {
         if (TfmMain *main = MainForm())
@@ -187,12 +190,18 @@ void TfmAbsDb::OnActivate()
 
 void TfmAbsDb::WireDataControls()
 {
+    const auto duplicateQuery = [this](TField &field, const QVariant &value, bool &allowed) {
+        DuplicateQuery(field, value, allowed);
+    };
     for (TFDBEdit *edit : findChildren<TFDBEdit *>()) {
         edit->SetPopupMenu(pmEditor);
         edit->SetFieldsInfo(FindFieldsInfo(edit->DataSource()));
+        edit->OnDuplicateQuery = duplicateQuery;
     }
-    for (TFDBCheckBox *check : findChildren<TFDBCheckBox *>())
+    for (TFDBCheckBox *check : findChildren<TFDBCheckBox *>()) {
         check->SetFieldsInfo(FindFieldsInfo(check->DataSource()));
+        check->OnDuplicateQuery = duplicateQuery;
+    }
     for (TFLabel *label : findChildren<TFLabel *>()) {
         auto *edit = qobject_cast<TFDBEdit *>(label->buddy());
         label->SetFieldsInfo(edit ? FindFieldsInfo(edit->DataSource()) : nullptr);
@@ -204,6 +213,7 @@ void TfmAbsDb::WireDataControls()
     }
     for (TFDBGrid *grid : findChildren<TFDBGrid *>()) {
         grid->SetFieldsInfo(FindFieldsInfo(grid->DataSource()));
+        grid->OnDuplicateQuery = duplicateQuery;
         bindGridEvents(grid);
     }
 }
@@ -220,6 +230,40 @@ void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
         pmEditor->popup(grid->viewport()->mapToGlobal(point));
     });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { ConfirmChoice(); });
+}
+
+void TfmAbsDb::DuplicateQuery(TField &field, const QVariant &value, bool &allowed)
+{
+    TfmMain *main = MainForm();
+    if (!main || !main->Settings().AskDupl || field.IsNull())
+        return;
+    const QString text = QStringLiteral("Chcete přepsat údaj %1?\nNový: %2\nPůvodní: %3")
+                             .arg(field.DisplayLabel(), field.DisplayTextOf(value), field.Text());
+    allowed = Messages().Show({MessageKind::Question, Caption(), text, MB_YESNO | MB_ICONQUESTION}) == IDYES;
+}
+
+bool TfmAbsDb::PopupSubmenu(QMenu *submenu, const QPoint &point, bool rightAligned)
+{
+    if (!submenu || !submenu->menuAction()->isEnabled())
+        return false;
+    const QList<QAction *> actions = submenu->actions();
+    const auto first = std::find_if(actions.begin(), actions.end(), [](const QAction *a) {
+        return !a->isSeparator() && a->isVisible() && a->isEnabled();
+    });
+    if (first == actions.end())
+        return false;
+    QPoint global = mapToGlobal(point);
+    if (rightAligned)
+        global.rx() -= submenu->sizeHint().width();
+    submenu->popup(global);
+    submenu->setActiveAction(*first); // the first item is highlighted at once
+    return true;
+}
+
+bool TfmAbsDb::PopupSubmenuAtCorner(const QString &submenuName)
+{
+    PreparePopupMenu();
+    return PopupSubmenu(SubMenu(submenuName), ClientArea()->geometry().topRight(), true);
 }
 
 // ---- view modes

@@ -89,6 +89,12 @@ public:
     virtual void PrintListing();
     virtual bool EditFieldByKalkulacka(TField *field);
     virtual void ShowFieldInfo();
+    // Asked before a duplicated value overwrites a filled field (the data controls' handler).
+    void DuplicateQuery(TField &field, const QVariant &value, bool &allowed);
+    // Shows the submenu as a pop-up at a point of the form, right-aligned when asked; false when it
+    // has no item to offer.
+    bool PopupSubmenu(QMenu *submenu, const QPoint &point, bool rightAligned);
+    bool PopupSubmenuAtCorner(const QString &submenuName);
     void RepaintStatusBar();
     QString GetIniSectionFirma() const;
 

@@ -7,6 +7,7 @@
 #include "app/dataforms/QFUlozJako.h"
 #include "data/users/CurrentUser.h"
 #include "data/rights/TAccessEntity.h"
+#include "data/rights/TAccessRight.h"
 #include "data/users/TBoUser.h"
 #include "lib/controls/ActiveControlData.h"
 #include "lib/controls/FDBCheckBox.h"
@@ -29,10 +30,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-// Rights on the form's agenda that allow the CSV exchange.
-constexpr int RightImport = 250;
-constexpr int RightExport = 251;
 
 QString withKey(const QString &caption, int tabs, const QString &key)
 {
@@ -244,9 +241,9 @@ void TfmAbsDb::UpdateMenuItems()
     const auto allowed = [this](int right) {
         return !AccessEntity() || CurrentUser().HasRight(AccessEntity()->Id, right);
     };
-    MenuItem(QStringLiteral("miDataExport"))->setVisible(canUse && allowed(RightExport));
+    MenuItem(QStringLiteral("miDataExport"))->setVisible(canUse && allowed(frExport));
     MenuItem(QStringLiteral("miDataExport"))->setEnabled(IsDbFormCommandRegistered(RunExportCSVPruv));
-    MenuItem(QStringLiteral("miDataImport"))->setVisible(canUse && allowed(RightImport));
+    MenuItem(QStringLiteral("miDataImport"))->setVisible(canUse && allowed(frImport));
     MenuItem(QStringLiteral("miDataImport"))->setEnabled(IsDbFormCommandRegistered(RunImportCSVPruv));
 }
 
@@ -354,7 +351,8 @@ void TfmAbsDb::CmdDuplicate()
     TDataSet *ds = GetActiveDataSet();
     if (!target.Field || !ds)
         return;
-    if (!DuplicateFieldValue(*ds, *target.Field))
+    const auto query = [this](TField &f, const QVariant &value, bool &allowed) { DuplicateQuery(f, value, allowed); };
+    if (!DuplicateFieldValue(*ds, *target.Field, query))
         return;
     if (auto *grid = qobject_cast<TFDBGrid *>(target.Control))
         grid->SelectColumn(grid->SelectedIndex() + 1);

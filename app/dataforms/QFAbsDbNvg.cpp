@@ -51,6 +51,8 @@ TfmAbsDbNvg::TfmAbsDbNvg(QWidget *parent)
     navLayout->addWidget(twNavig, 1);
     Splitter2->addWidget(paNavig);
     Splitter2->addWidget(ScrollBox1);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({DesignNavigatorWidth, 500});
     topLayout->addWidget(Splitter2);
     twNavig->installEventFilter(this);
