@@ -72,6 +72,11 @@ void TfmAbortEdit::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_Escape && shift == Qt::NoModifier) {
         key = 0;
         SetModalResult(mrIgnore);
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift == Qt::NoModifier) {
+        // Enter presses the button that has the focus, Pokračovat when none has it.
+        key = 0;
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        (focused ? focused : btDaleEditovat)->click();
     }
 }
 

@@ -656,9 +656,16 @@ bool TfmAbsDb::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == QApplication::focusWidget()
         && isAncestorOf(qobject_cast<QWidget *>(watched)) && IsDataSetInState({dsEdit}))
         StartEditTimer();
-    if (watched == edFastSearch && event->type() == QEvent::KeyPress && m_fastSearch.running
-        && fastSearchKey(static_cast<QKeyEvent *>(event)->key()))
-        return true;
+    if (watched == edFastSearch && m_fastSearch.running) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The edit's own keys win over the form's shortcuts (F3 would start the search again).
+        if (event->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_F3) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && fastSearchKey(key->key()))
+            return true;
+    }
     return TfmAbsMdiData::eventFilter(watched, event);
 }
 

@@ -14,6 +14,7 @@
 TfmUlozJako::TfmUlozJako(QWidget *parent) : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmUlozJako"));
+    resize(340, 300);
     auto *layout = new QVBoxLayout(ClientArea());
     auto *nameLabel = new QLabel(QStringLiteral("&Název"));
     edNazev = new QLineEdit;
@@ -41,6 +42,7 @@ TfmUlozJako::TfmUlozJako(QWidget *parent) : TfmAbs(parent)
     connect(edNazev, &QLineEdit::textChanged, this, &TfmUlozJako::UpdateButton);
     connect(ListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { edNazev->setText(item->text()); });
     connect(btUlozit, &QPushButton::clicked, this, &TfmUlozJako::save);
+    connect(edNazev, &QLineEdit::returnPressed, btUlozit, &QPushButton::click);
     connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     edNazev->setFocus();
 }

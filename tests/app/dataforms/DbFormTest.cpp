@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -206,6 +207,11 @@ TEST_F(DbFormTest, SaveAsDialogAsksBeforeOverwriting)
     messages->Answer(IDYES);
     dialog->btUlozit->click();
     EXPECT_EQ(dialog->ModalResult(), mrOk);
+
+    auto second = TForm::Create<TfmUlozJako>();
+    second->Init(QStringLiteral("Nový"), QStringLiteral("Vzor"), {}, QStringLiteral("Vzory"));
+    QTest::keyClick(second->edNazev, Qt::Key_Return);
+    EXPECT_EQ(second->ModalResult(), mrOk) << "Enter in the name saves";
 }
 
 TEST_F(DbFormTest, AcceleratorsOfTemplateItems)
