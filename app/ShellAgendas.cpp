@@ -2,6 +2,7 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/QFMain.h"
+#include "app/dataforms/DbFormFrameCommands.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
@@ -26,9 +27,11 @@ void openUsersManager()
 void RegisterShellAgendas()
 {
     RegisterAgenda(Users, openUsersManager);
+    RegisterDbFormFrameCommands();
 }
 
 void UnregisterShellAgendas()
 {
     UnregisterAgenda(Users);
+    UnregisterDbFormFrameCommands();
 }

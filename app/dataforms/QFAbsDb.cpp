@@ -52,6 +52,16 @@ bool sharedDataHasOtherUsers(TDataSet *dataSet)
     return locks && locks->inUseByOthers();
 }
 
+// The first item of a menu the user can choose, or none.
+QAction *firstOffered(const QMenu &menu)
+{
+    const QList<QAction *> actions = menu.actions();
+    for (QAction *action : actions)
+        if (!action->isSeparator() && action->isVisible() && action->isEnabled())
+            return action;
+    return nullptr;
+}
+
 } // namespace
 
 TfmAbsDb::TfmAbsDb(QWidget *parent) : TfmAbsMdiData(parent), m_clockFactory(MakeQtEditClock)
@@ -246,17 +256,14 @@ bool TfmAbsDb::PopupSubmenu(QMenu *submenu, const QPoint &point, bool rightAlign
 {
     if (!submenu || !submenu->menuAction()->isEnabled())
         return false;
-    const QList<QAction *> actions = submenu->actions();
-    const auto first = std::find_if(actions.begin(), actions.end(), [](const QAction *a) {
-        return !a->isSeparator() && a->isVisible() && a->isEnabled();
-    });
-    if (first == actions.end())
+    QAction *first = firstOffered(*submenu);
+    if (!first)
         return false;
     QPoint global = mapToGlobal(point);
     if (rightAligned)
         global.rx() -= submenu->sizeHint().width();
     submenu->popup(global);
-    submenu->setActiveAction(*first); // the first item is highlighted at once
+    submenu->setActiveAction(first); // the first item is highlighted at once
     return true;
 }
 
@@ -264,6 +271,15 @@ bool TfmAbsDb::PopupSubmenuAtCorner(const QString &submenuName)
 {
     PreparePopupMenu();
     return PopupSubmenu(SubMenu(submenuName), ClientArea()->geometry().topRight(), true);
+}
+
+void TfmAbsDb::PopupEditorMenuAtCorner()
+{
+    PreparePopupMenu();
+    const QPoint corner = mapToGlobal(ClientArea()->geometry().topRight());
+    pmEditor->popup(corner - QPoint(pmEditor->sizeHint().width(), 0));
+    if (QAction *first = firstOffered(*pmEditor))
+        pmEditor->setActiveAction(first);
 }
 
 // ---- view modes

@@ -95,6 +95,7 @@ public:
     // has no item to offer.
     bool PopupSubmenu(QMenu *submenu, const QPoint &point, bool rightAligned);
     bool PopupSubmenuAtCorner(const QString &submenuName);
+    void PopupEditorMenuAtCorner();
     void RepaintStatusBar();
     QString GetIniSectionFirma() const;
 

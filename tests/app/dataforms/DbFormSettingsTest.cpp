@@ -1,7 +1,10 @@
 #include "DataFormsFixture.h"
 #include "SampleAgenda.h"
 
+#include "app/CommandRegistry.h"
 #include "app/dataforms/DbFormCommands.h"
+#include "app/dataforms/DbFormFrameCommands.h"
+#include "data/AgendaForms.h"
 #include "app/dataforms/QFAbsDbNvg.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessRight.h"
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
@@ -242,6 +246,28 @@ TEST_F(DbFormSettingsTest, NavigatorKeepsItsWidthKeysAndLock)
     ProcessMessages();
     TExIniFile ini(UserIniName());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("NavBanky"), QStringLiteral("NvgW"), 0), 150);
+}
+
+TEST_F(DbFormSettingsTest, FrameCommandsReachTheActiveWindow)
+{
+    RegisterDbFormFrameCommands();
+    auto *form = open<TfmBanky>(*banky);
+    form->ActivateForm();
+    EXPECT_TRUE(RunCommand(QStringLiteral("SetViewMode"), QStringLiteral("4")));
+    EXPECT_EQ(form->GetViewMode(), TfmAbsDb::vmList);
+    form->edNazev->setFocus();
+    EXPECT_TRUE(RunCommand(QStringLiteral("PopupRecordSubmenu"), QStringLiteral("miVzory")));
+    EXPECT_TRUE(form->SubMenu(QStringLiteral("miVzory"))->isVisible());
+    form->SubMenu(QStringLiteral("miVzory"))->hide();
+
+    EXPECT_TRUE(CheckNoUnsavedForm());
+    banky->Edit();
+    EXPECT_FALSE(CheckNoUnsavedForm());
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Ve formuláři Banky je neuložený záznam.\nZáznam uložte nebo "
+                                                    "zrušte editaci. Potom můžete pokračovat."));
+    banky->Cancel();
+    UnregisterDbFormFrameCommands();
+    EXPECT_FALSE(IsCommandRegistered(QStringLiteral("SetViewMode")));
 }
 
 } // namespace
