@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSaveFile>
 #include <QTextStream>
@@ -223,6 +224,7 @@ void TfmAbsMdiData::InitDataControls()
         if (label->LkpMode) {
             label->setToolTip(QStringLiteral("Klepnutí otevře seznam"));
             label->setCursor(Qt::PointingHandCursor);
+            label->installEventFilter(this);
         }
     }
     for (TFDBEdit *edit : findChildren<TFDBEdit *>()) {
@@ -245,6 +247,16 @@ void TfmAbsMdiData::LkpLabelClick(QWidget *label)
         return;
     flabel->buddy()->setFocus();
     ExecFieldAssist();
+}
+
+bool TfmAbsMdiData::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (auto *label = qobject_cast<TFLabel *>(watched); label && label->LkpMode && isAncestorOf(label)) {
+            LkpLabelClick(label);
+            return true;
+        }
+    return TfmAbsMdi::eventFilter(watched, event);
 }
 
 QWidget *TfmAbsMdiData::ActiveControl() const

@@ -107,6 +107,7 @@ protected:
     void OnDestroy() override;
     virtual void InitDataControls();
     void LkpLabelClick(QWidget *label);
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // The control of the form that has (or last had) the focus.
     QWidget *ActiveControl() const;
     // Remembers a control that locking changed, with how to give its state back.

@@ -4,11 +4,13 @@
 #include "data/AgendaForms.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
+#include "lib/controls/FLabel.h"
 #include "platform/db/TField.h"
 #include "platform/ui/EventPump.h"
 
 #include <QFormLayout>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -29,8 +31,12 @@ public:
             auto *edit = new TFDBEdit(DetailPanel());
             edit->SetDataSource(m_source.get());
             edit->SetDataField(table.Fields(i)->FieldName());
-            layout->addRow(table.Fields(i)->FieldName(), edit);
+            auto *label = new TFLabel(DetailPanel());
+            label->SetCaption(table.Fields(i)->FieldName());
+            label->setBuddy(edit);
+            layout->addRow(label, edit);
             edits.insert(table.Fields(i)->FieldName(), edit);
+            labels.insert(table.Fields(i)->FieldName(), label);
         }
     }
     bool GetLookupTarget(const TField &field, QString &formName, QString &keyFields) const override
@@ -43,6 +49,7 @@ public:
         return true;
     }
     QHash<QString, TFDBEdit *> edits;
+    QHash<QString, TFLabel *> labels;
 
 private:
     std::unique_ptr<TDataSource> m_source;
@@ -64,6 +71,8 @@ protected:
         addRow(*partneri, {QStringLiteral("BETA"), QStringLiteral("Zlín")});
         doklady = makeTable(QStringLiteral("Doklady.DB"), {QStringLiteral("Cislo:I"), QStringLiteral("Partner:A5")});
         addRow(*doklady, {1, QStringLiteral("ALFA")});
+        // A field chosen from a code list is marked so, and its label opens the list.
+        doklady->FieldByName(QStringLiteral("Partner"))->SetTag(1);
         // The code lists come from the module that owns them, as in the program.
         SetAgendaFormOpener(TAgendaModule::LedgerCodeLists,
                             [this](const QString &className, bool &activated, bool open, bool &known) -> TForm * {
@@ -165,6 +174,19 @@ TEST_F(RecordChoiceTest, ChainOfChoicesReturnsEachValue)
     ProcessMessages();
     EXPECT_FALSE(main->ChoiceMode());
     EXPECT_EQ(doklady->FieldByName(QStringLiteral("Partner"))->AsString(), QStringLiteral("BETA"));
+}
+
+TEST_F(RecordChoiceTest, ClickOnTheLookupLabelOpensTheCodeList)
+{
+    TFLabel *label = dokladyForm->labels.value(QStringLiteral("Partner"));
+    ASSERT_TRUE(label->LkpMode);
+    EXPECT_EQ(label->toolTip(), QStringLiteral("Klepnutí otevře seznam"));
+    EXPECT_TRUE(dokladyForm->edits.value(QStringLiteral("Partner"))->toolTip().endsWith(QStringLiteral("F12 - otevře seznam")));
+    EXPECT_FALSE(dokladyForm->labels.value(QStringLiteral("Cislo"))->LkpMode);
+    QTest::mouseClick(label, Qt::LeftButton);
+    ASSERT_TRUE(partneriForm);
+    EXPECT_EQ(partneriForm->Requester(), dokladyForm);
+    partneriForm->EndChoice(TfmAbsMdiData::ChoiceCancelled);
 }
 
 TEST_F(RecordChoiceTest, LockedMainTableRefusesTheChoice)

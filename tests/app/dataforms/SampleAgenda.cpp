@@ -20,7 +20,7 @@ TfmBanky::TfmBanky(TFTable &table) : m_source(std::make_unique<TDataSource>(&tab
         edit->SetDataSource(m_source.get());
         edit->SetDataField(field);
         auto *caption = new TFLabel(DetailPanel());
-        caption->setText(label);
+        caption->SetCaption(label);
         caption->setBuddy(edit);
         layout->addRow(caption, edit);
         return edit;
