@@ -11,6 +11,7 @@
 #include "platform/ui/TGridColumns.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -174,6 +175,54 @@ TEST_F(DbFormTest, TemplatesAreSavedPerFormAndApplied)
     form->DeleteVzor(QStringLiteral("komerční"));
     EXPECT_TRUE(form->VzorNames().isEmpty());
     EXPECT_FALSE(QFile::exists(form->VzorFileName(QStringLiteral("komerční"))));
+}
+
+// A form on a table with a date and an amount: its template holds them in the one fixed form.
+class Platby : public TfmAbsDb
+{
+public:
+    explicit Platby(TFTable &table) : m_source(std::make_unique<TDataSource>(&table))
+    {
+        setObjectName(QStringLiteral("fmPlatby"));
+        AddDataSource(m_source.get());
+    }
+
+private:
+    std::unique_ptr<TDataSource> m_source;
+};
+
+TEST_F(DbFormTest, TemplateTextHasOneFormWhateverTheLocale)
+{
+    TFTable *platby = makeTable(QStringLiteral("Platby.DB"), {QStringLiteral("Cislo:I"), QStringLiteral("Datum:D"),
+                                                              QStringLiteral("Castka:$"), QStringLiteral("Nazev:A30")});
+    addRow(*platby, {7, QDate(2026, 3, 15), 1234.5, QStringLiteral("Nájem: březen/duben?")});
+    platby->First();
+    auto *form = main->AddChild(TForm::Create<Platby>(*platby));
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString text = form->GetVzorText();
+    QLocale::setDefault(saved);
+    EXPECT_EQ(text, QStringLiteral("Cislo=7\rDatum=15.03.2026\rCastka=1234,5\rNazev=Nájem: březen/duben?"));
+    EXPECT_EQ(form->GetDefaultVzorName(), QStringLiteral("Nájem březenduben"));
+    form->ApplyVzorText(text);
+    EXPECT_TRUE(platby->FieldByName(QStringLiteral("Cislo"))->IsNull());
+    EXPECT_EQ(platby->FieldByName(QStringLiteral("Datum"))->AsDateTime().date(), QDate(2026, 3, 15));
+    EXPECT_DOUBLE_EQ(platby->FieldByName(QStringLiteral("Castka"))->AsFloat(), 1234.5);
+    platby->Cancel();
+}
+
+TEST_F(DbFormTest, DeleteTakesTheMarkedRecords)
+{
+    addRow(*banky, {QStringLiteral("0600"), QStringLiteral("MONETA"), QStringLiteral("AGBACZPP")});
+    banky->First();
+    form->FDBGrid1->setFocus();
+    form->CmdMark(); // 0100, then on to 0300
+    form->CmdMark(); // 0300
+    EXPECT_EQ(form->StatusPanel0Text(), QStringLiteral("Vše (2)"));
+    form->CmdDelete();
+    ASSERT_EQ(banky->RecordCount(), 1);
+    banky->First();
+    EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), QStringLiteral("0600"));
 }
 
 TEST_F(DbFormTest, TemplateNameMustBeOneFileName)
