@@ -127,6 +127,8 @@ public:
     void CreateVzor();
     void ChooseVzorToDelete();
     void RebuildVzoryMenu();
+    // The main window's templates drop-down offers the templates of the active database window.
+    void RefreshMainVzoryPopup();
     static QString AcceleratorPrefix(int index);
 
     // Status bar.

@@ -569,4 +569,21 @@ void TfmAbsDb::RebuildVzoryMenu()
     connect(remove, &QAction::triggered, this, [this] { runGuarded([this] { ChooseVzorToDelete(); }); });
     m_menuItems.insert(QStringLiteral("miVzoryNovy"), create);
     m_menuItems.insert(QStringLiteral("miVzorySmazat"), remove);
+    if (TfmMain *main = MainForm(); main && main->GetActiveDbForm() == this)
+        RefreshMainVzoryPopup();
+}
+
+void TfmAbsDb::RefreshMainVzoryPopup()
+{
+    TfmMain *main = MainForm();
+    auto *popup = main ? main->findChild<QMenu *>(QStringLiteral("pmVzory")) : nullptr;
+    if (!popup)
+        return;
+    popup->clear();
+    const QStringList names = VzorNames();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = names[i];
+        QAction *item = popup->addAction(AcceleratorPrefix(i) + name);
+        connect(item, &QAction::triggered, this, [this, name] { runGuarded([&] { ApplyVzor(name); }); });
+    }
 }

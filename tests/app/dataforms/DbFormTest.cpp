@@ -165,7 +165,14 @@ TEST_F(DbFormTest, TemplatesAreSavedPerFormAndApplied)
     form->RebuildVzoryMenu();
     EXPECT_EQ(form->SubMenu(QStringLiteral("miVzory"))->actions().first()->text(), QStringLiteral("&1. komerční"));
 
-    form->ApplyVzor(QStringLiteral("komerční"));
+    // The main window's drop-down offers the same templates and applies them to this window.
+    form->ActivateForm();
+    auto *mainPopup = main->findChild<QMenu *>(QStringLiteral("pmVzory"));
+    ASSERT_NE(mainPopup, nullptr);
+    ASSERT_EQ(mainPopup->actions().size(), 1);
+    EXPECT_EQ(mainPopup->actions().first()->text(), QStringLiteral("&1. komerční"));
+
+    mainPopup->actions().first()->trigger();
     EXPECT_EQ(banky->State(), dsInsert);
     EXPECT_TRUE(banky->FieldByName(QStringLiteral("Kod"))->IsNull()) << "the key of the new record stays empty";
     EXPECT_EQ(banky->FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Komerční banka"));
