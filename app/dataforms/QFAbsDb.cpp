@@ -669,8 +669,9 @@ void TfmAbsDb::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 bool TfmAbsDb::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == QApplication::focusWidget()
-        && isAncestorOf(qobject_cast<QWidget *>(watched)) && IsDataSetInState({dsEdit}))
+    // A key released in this window (seen once, at the control that has the window's focus).
+    if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == focusWidget()
+        && IsDataSetInState({dsEdit}))
         StartEditTimer();
     if (watched == edFastSearch && m_fastSearch.running) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -21,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -31,6 +32,30 @@
 namespace {
 
 constexpr int CountWindowMs = 3000;
+
+// The counts of the table in a small window that goes away after a while or when clicked.
+class TCountWindow : public QLabel
+{
+public:
+    TCountWindow(const QString &text, QWidget *owner) : QLabel(text, owner, Qt::ToolTip)
+    {
+        setObjectName(QStringLiteral("CountWindow"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWordWrap(true);
+        setMaximumWidth(100);
+        setFrameShape(QFrame::Box);
+        setAutoFillBackground(true);
+        adjustSize();
+        QTimer::singleShot(CountWindowMs, this, &QWidget::close);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            close();
+    }
+};
 
 } // namespace
 
@@ -159,7 +184,8 @@ QString TfmAbsDb::statusPanelHint(int panel, Qt::CursorShape &cursor)
         return GetRightsHint();
     const QString text = StatusBar1->PanelText(2);
     const bool fits = fontMetrics().horizontalAdvance(text) + 16 < StatusBar1->width() - StatusBar1->FixedPanelsWidth();
-    return fits ? QString() : text;
+    const bool hints = MainForm() && MainForm()->Settings().Hints;
+    return hints || !fits ? text : QString();
 }
 
 // ---- clicks
@@ -181,18 +207,11 @@ void TfmAbsDb::StatusBarClick(int panel, const QPoint &point)
                      .arg(table->RecordCount())
                + QLatin1Char('\n') + QStringLiteral("označených: %1").arg(table->MarkedRows().Count());
     }
-    auto *window = new QLabel(text, this, Qt::ToolTip);
-    window->setObjectName(QStringLiteral("CountWindow"));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWordWrap(true);
-    window->setMaximumWidth(100);
-    window->setFrameShape(QFrame::Box);
-    window->adjustSize();
+    auto *window = new TCountWindow(text, this);
     const QPoint corner = StatusBar1->mapToGlobal(point) + QPoint(-2, 2);
     window->move(corner - QPoint(window->width(), window->height()));
     window->show();
     m_countWindow = window;
-    QTimer::singleShot(CountWindowMs, window, &QWidget::close);
 }
 
 void TfmAbsDb::StatusBarDoubleClick(int panel)

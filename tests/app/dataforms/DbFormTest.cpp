@@ -78,7 +78,7 @@ protected:
         banky->Edit();
         banky->FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Změněno"));
         form->edNazev->setFocus();
-        form->StartEditTimer(); // what a key release in the edited record does
+        QTest::keyRelease(form->edNazev, Qt::Key_A);
     }
 
     // Answers the question of the edit limit once it shows: a button, or the countdown run out.
