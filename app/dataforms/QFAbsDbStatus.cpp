@@ -7,6 +7,7 @@
 #include "data/DataModG.h"
 #include "data/dmAbs.h"
 #include "data/users/CurrentUser.h"
+#include "app/users/RightsPictures.h"
 #include "app/users/TfmUzivVlast.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
@@ -148,10 +149,8 @@ void TfmAbsDb::drawStatusPanel(QPainter &painter, int panel, const QRect &rect)
         return;
     }
     if (panel == 1 && AccessEntity()) {
-        const int image = CurrentUser().GetCurrentRightsImage(*AccessEntity());
-        // Levels as a bar: none, read, part, full.
-        const QColor colors[] = {Qt::red, QColor(0xE0, 0xA0, 0), Qt::darkYellow, Qt::darkGreen};
-        painter.fillRect(QRect(rect.left() + 3, rect.top() + 3, 14, rect.height() - 6), colors[std::clamp(image, 0, 3)]);
+        const QIcon picture = RightsPicture(CurrentUser().GetCurrentRightsImage(*AccessEntity()));
+        picture.paint(&painter, QRect(rect.left() + 1, rect.top() + 2, 14, 14));
     }
 }
 
