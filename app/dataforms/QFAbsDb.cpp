@@ -2,6 +2,7 @@
 
 #include "app/ColorValues.h"
 #include "app/QFMain.h"
+#include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFAbortEdit.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/TPanelStatusBar.h"
 #include "platform/ui/TTabSet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScopeGuard>
 #include <QKeyEvent>
@@ -240,6 +242,18 @@ void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
         pmEditor->popup(grid->viewport()->mapToGlobal(point));
     });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { ConfirmChoice(); });
+    if (grid != FDBGrid1)
+        return;
+    // The upper-left cell: with Shift it switches the multi-line titles, else it edits the view.
+    if (auto *corner = grid->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner->disconnect(grid);
+        connect(corner, &QAbstractButton::clicked, this, [this] {
+            if (QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier))
+                FDBGrid1->SetMultiLineHeader(!FDBGrid1->MultiLineHeader());
+            else
+                runGuarded([this] { RunDbFormCommand(DbFormCommand::OpenViewEditor, *this, QStringLiteral("0")); });
+        });
+    }
 }
 
 void TfmAbsDb::DuplicateQuery(TField &field, const QVariant &value, bool &allowed)

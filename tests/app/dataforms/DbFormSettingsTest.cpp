@@ -17,6 +17,7 @@
 #include "platform/ui/EventPump.h"
 #include "platform/ui/TObjectTree.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -246,6 +247,24 @@ TEST_F(DbFormSettingsTest, NavigatorKeepsItsWidthKeysAndLock)
     ProcessMessages();
     TExIniFile ini(UserIniName());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("NavBanky"), QStringLiteral("NvgW"), 0), 150);
+}
+
+TEST_F(DbFormSettingsTest, UpperLeftCellEditsTheViewOrSwitchesTitles)
+{
+    auto *form = open<TfmBanky>(*banky);
+    auto *corner = form->FDBGrid1->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    QString asked;
+    RegisterDbFormCommand(DbFormCommand::OpenViewEditor, [&](TfmAbsDb &, const QString &argument) { asked = argument; });
+    corner->click();
+    EXPECT_EQ(asked, QStringLiteral("0")) << "the view editor on the current view";
+    UnregisterDbFormCommand(DbFormCommand::OpenViewEditor);
+    corner->click();
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Příkaz OpenViewEditor databázového okna není zaregistrován."));
+
+    const bool multiLine = form->FDBGrid1->MultiLineHeader();
+    QTest::mouseClick(corner, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_NE(form->FDBGrid1->MultiLineHeader(), multiLine);
 }
 
 TEST_F(DbFormSettingsTest, FrameCommandsReachTheActiveWindow)
