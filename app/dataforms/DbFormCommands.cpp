@@ -16,8 +16,8 @@ TNamedRegistry<TDbFormCommand> &Handlers()
 QStringList DbFormCommandNames()
 {
     using namespace DbFormCommand;
-    return {OpenViewEditor, ViewManager,  SaveCurrentView, ToggleViewFilter, MessageList,    BasicReport,
-            PrintListing,   ReportManager, FindDialog,     RunExportCSVPruv, RunImportCSVPruv};
+    return {OpenViewEditor, ViewManager,        SaveCurrentView, ToggleViewFilter, MessageList,     BasicReport,
+            PrintListing,   ReportManager,      PointReportManager, FindDialog,    RunExportCSVPruv, RunImportCSVPruv};
 }
 
 void RegisterDbFormCommand(const QString &name, TDbFormCommand handler)

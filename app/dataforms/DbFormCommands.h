@@ -22,6 +22,7 @@ inline const QString MessageList = QStringLiteral("MessageList");
 inline const QString BasicReport = QStringLiteral("BasicReport");
 inline const QString PrintListing = QStringLiteral("PrintListing");
 inline const QString ReportManager = QStringLiteral("ReportManager");
+inline const QString PointReportManager = QStringLiteral("PointReportManager"); // argument: the report group
 inline const QString FindDialog = QStringLiteral("FindDialog");
 inline const QString RunExportCSVPruv = QStringLiteral("RunExportCSVPruv"); // the form's active table
 inline const QString RunImportCSVPruv = QStringLiteral("RunImportCSVPruv"); // argument: the file

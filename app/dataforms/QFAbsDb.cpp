@@ -198,6 +198,9 @@ void TfmAbsDb::OnActivate()
 {
     TfmAbsMdiData::OnActivate();
     RebuildVzoryMenu();
+    // The report manager, when its module has one open, shows this window's report group.
+    if (IsDbFormCommandRegistered(DbFormCommand::PointReportManager))
+        runGuarded([this] { RunDbFormCommand(DbFormCommand::PointReportManager, *this, GetReportGroupName()); });
 }
 
 void TfmAbsDb::WireDataControls()

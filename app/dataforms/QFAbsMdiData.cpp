@@ -13,6 +13,7 @@
 #include "lib/controls/FDBTable.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FLabel.h"
+#include "lib/controls/FormEnterNotice.h"
 #include "lib/util/DataSetRoutines.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FileNames.h"
@@ -257,6 +258,13 @@ bool TfmAbsMdiData::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     return TfmAbsMdi::eventFilter(watched, event);
+}
+
+bool TfmAbsMdiData::event(QEvent *event)
+{
+    if (event->type() == TFormEnterEvent::EventType())
+        ConfirmChoice();
+    return TfmAbsMdi::event(event);
 }
 
 QWidget *TfmAbsMdiData::ActiveControl() const

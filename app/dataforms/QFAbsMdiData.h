@@ -108,6 +108,8 @@ protected:
     virtual void InitDataControls();
     void LkpLabelClick(QWidget *label);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter in a field control confirms a record choice in progress.
+    bool event(QEvent *event) override;
     // The control of the form that has (or last had) the focus.
     QWidget *ActiveControl() const;
     // Remembers a control that locking changed, with how to give its state back.

@@ -5,6 +5,7 @@
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
+#include "lib/controls/FormEnterNotice.h"
 #include "platform/db/TField.h"
 #include "platform/ui/EventPump.h"
 
@@ -174,6 +175,16 @@ TEST_F(RecordChoiceTest, ChainOfChoicesReturnsEachValue)
     ProcessMessages();
     EXPECT_FALSE(main->ChoiceMode());
     EXPECT_EQ(doklady->FieldByName(QStringLiteral("Partner"))->AsString(), QStringLiteral("BETA"));
+}
+
+TEST_F(RecordChoiceTest, EnterInAFieldOfTheCodeListConfirms)
+{
+    ASSERT_TRUE(assist(dokladyForm, QStringLiteral("Partner")));
+    partneri->Next();
+    SendFormEnterNotice(partneriForm->edits.value(QStringLiteral("Kod")));
+    ProcessMessages();
+    EXPECT_EQ(doklady->FieldByName(QStringLiteral("Partner"))->AsString(), QStringLiteral("BETA"));
+    EXPECT_FALSE(main->ChoiceMode());
 }
 
 TEST_F(RecordChoiceTest, ClickOnTheLookupLabelOpensTheCodeList)
