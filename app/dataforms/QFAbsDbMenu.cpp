@@ -372,6 +372,10 @@ void TfmAbsDb::CmdDefaultValue()
         grid->DoDefaultDBValue(field);
     else if (auto *edit = qobject_cast<TFDBEdit *>(control))
         edit->DoDefaultDBValue(field);
+    else if (auto *check = qobject_cast<TFDBCheckBox *>(control))
+        check->DoDefaultDBValue(field);
+    else if (auto *radio = qobject_cast<TFDBRadioGroup *>(control))
+        radio->DoDefaultDBValue(field);
 }
 
 void TfmAbsDb::CmdToggleTabStop()
