@@ -35,4 +35,5 @@ private:
     TGridColumns *m_columns;
     bool m_following = false;
     bool m_rowsChanging = false;
+    int m_columnBeforeReset = 0;
 };

@@ -278,6 +278,28 @@ TEST_F(DbFormTest, AcceleratorsOfTemplateItems)
     EXPECT_EQ(TfmAbsDb::AcceleratorPrefix(10), QStringLiteral("&L. "));
 }
 
+TEST_F(DbFormTest, SortingFromTheFieldMenu)
+{
+    form->FDBGrid1->setFocus();
+    form->FDBGrid1->SelectColumn(1); // Název banky
+    form->UpdateMenuItems();
+    const auto item = [&](const char *name) { return form->MenuItem(QLatin1String(name)); };
+    EXPECT_TRUE(item("miTriditVzestupne")->isEnabled());
+    EXPECT_FALSE(item("miTriditVzestupne")->isChecked());
+    EXPECT_TRUE(item("miNetridit")->isChecked());
+
+    form->CmdSort(1);
+    banky->First();
+    EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), QStringLiteral("0300")) << "ČSOB before Komerční";
+    form->UpdateMenuItems();
+    EXPECT_TRUE(item("miTriditVzestupne")->isChecked());
+    EXPECT_TRUE(item("miTriditSestupne")->isEnabled());
+
+    form->CmdSort(2);
+    banky->First();
+    EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), QStringLiteral("0100"));
+}
+
 TEST_F(DbFormTest, CommandsOfLaterModulesAreDisabledUntilRegistered)
 {
     form->FDBGrid1->setFocus();

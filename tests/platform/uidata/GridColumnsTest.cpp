@@ -70,4 +70,12 @@ TEST_F(GridColumnsTest, PersistentColumnsTakeTheVisibleFields)
     EXPECT_EQ(grid->Columns().Items(0).FieldName, QStringLiteral("Kod"));
 }
 
+TEST_F(GridColumnsTest, ResetKeepsTheColumnTheUserStandsIn)
+{
+    grid->setCurrentIndex(grid->DataModel()->index(0, 2));
+    grid->DataModel()->SetColumns({}); // the rows are read anew, as after a new order
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+}
+
 } // namespace
