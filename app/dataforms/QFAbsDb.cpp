@@ -735,9 +735,12 @@ int TfmAbsDb::AskAbortEdit(bool &timedOut)
 {
     TfmMain *main = MainForm();
     const int wait = main ? main->Settings().TiToEd : 60;
-    const int countdown = main ? main->Settings().TiToAb : 60;
-    auto dialog = TForm::Create<TfmAbortEdit>(wait, m_clockFactory());
-    dialog->Setup(countdown, *this);
+    const int seconds = main ? main->Settings().TiToAb : 60;
+    std::unique_ptr<TEditClock> countdown = m_clockFactory();
+    if (!countdown)
+        throw Exception(QStringLiteral("Nedostatek zdroju pro vytvoreni Casovace"));
+    auto dialog = TForm::Create<TfmAbortEdit>(wait, std::move(countdown));
+    dialog->Setup(seconds, *this);
     const int result = dialog->ShowModal();
     timedOut = dialog->TimedOut();
     return result;
@@ -748,9 +751,9 @@ void TfmAbsDb::EditTimerFired()
     StopEditTimer();
     if (!IsDataSetInState({dsEdit}) || !OtherUsersShareData || !OtherUsersShareData())
         return;
-    bool timedOut = false;
-    const int result = AskAbortEdit(timedOut);
     try {
+        bool timedOut = false;
+        const int result = AskAbortEdit(timedOut);
         if (result == mrIgnore) {
             StartEditTimer();
         } else if (result == mrYes) {

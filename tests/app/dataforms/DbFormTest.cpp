@@ -402,6 +402,26 @@ TEST_F(DbFormTest, QuestionAfterTheLimit)
     }
 }
 
+TEST_F(DbFormTest, QuestionWithoutItsTimerLeavesTheRecordInEdit)
+{
+    FakeClock *wait = nullptr;
+    form->SetEditClockFactory([&]() -> std::unique_ptr<TEditClock> {
+        if (wait)
+            return nullptr; // no timer left for the question's countdown
+        auto clock = std::make_unique<FakeClock>();
+        wait = clock.get();
+        return clock;
+    });
+    form->OtherUsersShareData = [] { return true; };
+    banky->Edit();
+    form->StartEditTimer();
+    ASSERT_NE(wait, nullptr);
+    wait->Fire();
+    EXPECT_EQ(banky->State(), dsEdit);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Nedostatek zdroju pro vytvoreni Casovace"));
+    banky->Cancel();
+}
+
 TEST_F(DbFormTest, InsertedRecordIsNeverCancelledByTheLimit)
 {
     openWithClocks();
