@@ -2,6 +2,7 @@
 
 #include "app/ColorValues.h"
 #include "app/QFMain.h"
+#include "app/WindowPlacement.h"
 #include "data/rights/TAccessEntity.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -353,7 +354,8 @@ void TfmAbs::LoadFromIni(TExIniFile &ini)
     int dy = 0;
     if (!IsMdiChild())
         GetTaskBarOffset(dx, dy);
-    SetFormRect(QRect(l + dx, t + dy, w, h));
+    const QRect area = IsMdiChild() ? PlacementArea() : AvailableScreenRect();
+    SetFormRect(ClampPlacement(qint64(l) + dx, qint64(t) + dy, w, h, area));
     m_normalRect = FormRect();
     SetWindowStateCode(ws);
     KeepOnScreen();

@@ -2,6 +2,7 @@
 
 #include "app/AllFormList.h"
 #include "app/QFMain.h"
+#include "app/WindowPlacement.h"
 #include "lib/util/ExIniFile.h"
 
 #include <QApplication>
@@ -45,7 +46,9 @@ void TfmAbsMdi::ApplyPendingPlacement()
     // Any state but normal, minimised and maximised leaves the window where the client area put it.
     if (state < 0 || state > 2)
         return;
-    SetFormRect(m_pendingRect);
+    const QRect area = PlacementArea();
+    SetFormRect(ClampPlacement(m_pendingRect.left(), m_pendingRect.top(), m_pendingRect.width(),
+                               m_pendingRect.height(), area.isEmpty() ? m_pendingRect : area));
     KeepOnScreen();
     RememberNormalRect();
     SetWindowStateCode(state);
@@ -193,7 +196,8 @@ void TfmAbsMdi::LoadFromIni(TExIniFile &ini)
     const int t = ini.ReadInteger(section, QStringLiteral("T"), GetDefaultTop());
     const int ws = ini.ReadInteger(section, QStringLiteral("WS"), 0);
     TfmAbs::LoadFromIni(ini); // colours; the size it sets is the stored one
-    m_pendingRect = QRect(l, t, w, h);
+    // Stored values may be anything: bounded by the screen now, by the client area when applied.
+    m_pendingRect = ClampPlacement(l, t, w, h, QRect(QPoint(0, 0), AvailableScreenRect().size()));
     m_pendingState = ws;
 }
 

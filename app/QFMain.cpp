@@ -724,8 +724,11 @@ void TfmMain::SaveToolbarPositions(TExIniFile &ini)
 
 void TfmMain::BringAppToFront()
 {
+    // Restored to the state it had before it was minimised (maximised stays maximised).
     if (isMinimized())
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        show();
     raise();
     activateWindow();
 }

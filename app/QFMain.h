@@ -146,6 +146,8 @@ Q_SIGNALS:
     void choiceModeEnded();
 
 protected:
+    // Esc ends many windows, never the program.
+    bool CanCloseByEscape() const override { return false; }
     void OnClose(TCloseAction &action) override;
     void OnDestroy() override;
     void closeEvent(QCloseEvent *event) override;

@@ -5,6 +5,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/ShellAgendas.h"
+#include "app/StartUpDataCheck.h"
 #include "app/QFUvodni.h"
 #include "app/users/TfmLogon.h"
 #include "data/DataModG.h"
@@ -13,9 +14,11 @@
 #include "data/GlobalObjects.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "data/SharedDataDamaged.h"
 #include "data/AgendaForms.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "data/company/TDbFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/schema/DataImage.h"
 #include "data/users/CurrentUser.h"
@@ -34,7 +37,6 @@
 #include <QMdiSubWindow>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
@@ -92,7 +94,8 @@ bool checkColorDepth()
     return false;
 }
 
-// Answers whether the start goes on after a previous run that did not reach its clean-up.
+// Answers whether the start goes on after a previous run that did not reach its clean-up. The check
+// of the data is our own maintenance: it runs here, and the start goes on once it has run.
 bool handlePreviousCrash(bool isSoleInstance)
 {
     if (!isSoleInstance || !PrgParam().WasAppStarted())
@@ -106,16 +109,11 @@ bool handlePreviousCrash(bool isSoleInstance)
         MB_YESNOCANCEL);
     if (answer == IDNO)
         return true;
-    if (answer == IDYES) {
-        const QString repair = GetRepairProgramFile();
-        if (QFileInfo::exists(repair)) {
-            PrgParam().ClearAppStarted();
-            QProcess::startDetached(repair, {});
-        } else {
-            refuse(QStringLiteral("Program %1 nebyl nenalezen.").arg(QDir::toNativeSeparators(repair)));
-        }
-    }
-    return false;
+    if (answer != IDYES)
+        return false;
+    if (RunStartUpDataCheck(StartUpDataFolders()))
+        PrgParam().ClearAppStarted();
+    return true;
 }
 
 bool checkDataEngine()
@@ -131,12 +129,29 @@ bool checkDataEngine()
     return false;
 }
 
+// Company data without the program-wide data that list them and their users: the program data went
+// missing, they are not a fresh installation.
+bool companyDataExist()
+{
+    const QDir data(GetLocalDataDir());
+    for (const QString &name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (TDbFirma::HasLedgerData(data.filePath(name)))
+            return true;
+    return false;
+}
+
 // A fresh installation has no program-wide tables of its own: they come from the data image.
 void installProgramData()
 {
     const QString station = JoinPath(GetDataPrgDir(), QStringLiteral("GDATA"));
     if (QFileInfo::exists(station))
         return;
+    if (companyDataExist())
+        throw ESharedDataDamaged(
+            QStringLiteral("Složka %1 s daty programu (uživatelé, hesla a seznam firem) chybí, ale ve složce %2 "
+                           "jsou data firem.\n\nProgram nelze spustit, dokud data nebudou v pořádku: spusťte "
+                           "kontrolu dat, nebo obnovte data ze zálohy.")
+                .arg(QDir::toNativeSeparators(station), QDir::toNativeSeparators(GetLocalDataDir())));
     if (!QFileInfo::exists(GetObrazyGDataDir()))
         BuildDataImage(nullptr);
     if (CopyDirTree(GetObrazyGDataDir(), station) < 0)
@@ -185,6 +200,14 @@ bool connectLocalDataInstead(const EDatabaseError &e)
     }
 }
 
+// Damaged program data stop the start; the user may have them checked before it ends.
+void offerDataCheck(const ESharedDataDamaged &e)
+{
+    if (ShowQuestionMsg(title(), e.Message() + QStringLiteral("\n\nChcete nyní spustit kontrolu dat?"),
+                        MB_YESNO | MB_ICONERROR) == IDYES)
+        RunStartUpDataCheck(StartUpDataFolders());
+}
+
 // A refused connection leaves neither the crash marker nor this run's folders behind.
 bool connectData()
 {
@@ -195,6 +218,8 @@ bool connectData()
     } catch (const EDatabaseError &e) {
         // Our engine is linked into the program: there are no engine libraries that could fail to load.
         connected = connectLocalDataInstead(e);
+    } catch (const ESharedDataDamaged &e) {
+        offerDataCheck(e);
     } catch (const Exception &e) {
         refuse(startRefusal(e.Message()));
     }
@@ -448,4 +473,19 @@ int RunProgram(const QString &programDir, const QStringList &arguments, bool isS
     }
     shutDown();
     return result;
+}
+
+void BringRunningProgramToFront()
+{
+    if (TfmMain *main = MainForm())
+        main->BringAppToFront();
+}
+
+QString SecondStartOnOtherRootText(const QString &runningRoot, const QString &requestedRoot)
+{
+    if (runningRoot.isEmpty() || IsSamePath(runningRoot, requestedRoot))
+        return QString();
+    return QStringLiteral("Program již běží a pracuje s daty ve složce %1.\n\nData ve složce %2 nelze otevřít "
+                          "současně v druhém programu. Chcete-li s nimi pracovat, ukončete nejprve běžící program.")
+        .arg(QDir::toNativeSeparators(runningRoot), QDir::toNativeSeparators(requestedRoot));
 }

@@ -21,3 +21,11 @@ struct TStartUpHooks
 // process exit code.
 int RunProgram(const QString &programDir, const QStringList &arguments, bool isSoleInstance,
                const TStartUpHooks &hooks = {});
+
+// A second start of the program was handed over to this one: its main window comes to the front,
+// restored when minimised.
+void BringRunningProgramToFront();
+
+// What a second start tells the user when the running program works on another data root than the one
+// it was asked for; empty when both are the same root.
+QString SecondStartOnOtherRootText(const QString &runningRoot, const QString &requestedRoot);

@@ -44,7 +44,13 @@ function(tovrel_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
   add_library(tovrel_testsupport STATIC ${support})
-  target_include_directories(tovrel_testsupport PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(tovrel_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
+  # Tests of the scripts find them in the source tree.
+  target_compile_definitions(tovrel_testsupport PUBLIC TOVREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Every test source sees the readable printers of Qt values, so a failing comparison of texts or dates
+  # shows them as text; the test executables share this one precompiled header.
+  target_precompile_headers(tovrel_testsupport PRIVATE
+    <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   target_link_libraries(tovrel_testsupport PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS}
     Qt6::Test GTest::gtest GTest::gmock)
   tovrel_autogen_follows(tovrel_testsupport)
@@ -64,6 +70,7 @@ function(tovrel_tests)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${rel}/*.h)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE tovrel_testsupport)
+    target_precompile_headers(${name} REUSE_FROM tovrel_testsupport)
     tovrel_autogen_follows(${name})
     # One CTest test per executable: starting a process per test case costs more than the cases.
     add_test(NAME ${name} COMMAND ${name})

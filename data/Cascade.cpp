@@ -1,10 +1,10 @@
 #include "data/Cascade.h"
 
 #include "data/RecordErrors.h"
-#include "lib/controls/FDBTable.h"
-#include "lib/controls/StoreEvents.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
-#include "lib/util/TableFiles.h"
+#include "lib/datasets/TableFiles.h"
 #include "platform/db/DbErrors.h"
 #include "platform/ui/MessageService.h"
 

@@ -1,6 +1,6 @@
 #include "data/DataModLsys.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"

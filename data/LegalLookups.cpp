@@ -1,11 +1,11 @@
 #include "data/LegalLookups.h"
 
 #include "data/DataModG.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/DateRoutines.h"
 #include "lib/util/LocateEx.h"
 #include "lib/util/NumberText.h"
-#include "lib/util/TableFiles.h"
+#include "lib/datasets/TableFiles.h"
 
 #include <functional>
 #include <memory>

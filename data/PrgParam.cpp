@@ -6,6 +6,7 @@
 #include "data/session/TDbSession.h"
 #include "data/session/TdbSeznamSession.h"
 #include "lib/util/VersionInfo.h"
+#include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
 #include <QCoreApplication>
@@ -34,11 +35,16 @@ TBoPrgParam::TBoPrgParam(const QString &programDir, const QStringList &arguments
 {
     if (Instance)
         throw Exception(QStringLiteral("TBoPrgParam: parametry programu uz existuji (data/PrgParam)"));
-    const QString root = arguments.size() > 1 ? arguments.at(1) : QString();
-    m_programRootDir = root.isEmpty() ? m_programDir : FromStoredPath(root);
+    m_programRootDir = ProgramRootOf(programDir, arguments);
     // Until the station file is read, the shared root is the station's own program-data folder.
     m_netFileDir = GetDataPrgDir() + QLatin1Char('/');
     Instance = this;
+}
+
+QString TBoPrgParam::ProgramRootOf(const QString &programDir, const QStringList &arguments)
+{
+    const QString root = arguments.size() > 1 ? arguments.at(1) : QString();
+    return FromStoredPath(root.isEmpty() ? programDir : root);
 }
 
 TBoPrgParam::~TBoPrgParam()

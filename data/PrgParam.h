@@ -9,6 +9,7 @@
 #include <memory>
 
 class TBoSeznamSession;
+class TDatabase;
 class TBoSession;
 class TDbSession;
 class TdbSeznamSession;
@@ -26,10 +27,13 @@ public:
     // program itself first. A non-empty first argument names the program root.
     TBoPrgParam(const QString &programDir, const QStringList &arguments);
     ~TBoPrgParam();
+    // The program root a start with these arguments works on.
+    static QString ProgramRootOf(const QString &programDir, const QStringList &arguments);
     TBoPrgParam(const TBoPrgParam &) = delete;
     TBoPrgParam &operator=(const TBoPrgParam &) = delete;
 
-    // Configuration files.
+    // Configuration files. A station file without its station identity is kept as a copy, and the
+    // user is offered the newest numbered backup that still has one.
     void LoadCfg();
     void SaveCfg();
     void BackupCfg();
@@ -54,7 +58,8 @@ public:
     void TakeRunNumber();
 
     // The data connection of this run: its own private and work folders, the version and creation
-    // stamp of the shared data, and the user and company tables of new shared data.
+    // stamp of the shared data, and the user and company tables that are missing. Throws
+    // ESharedDataDamaged when users are missing while rights or companies remain.
     void ConnectBdeSession(bool isNew);
     // Removes this run's private and work folders; never those of another run.
     void DisconnectBdeSession();
@@ -75,7 +80,8 @@ public:
     bool IsNetFileDirRemote() const;
     bool IsNetFileDirLocal() const { return !IsNetFileDirRemote(); }
     // The end of a normal run, after the user has logged off: the crash marker, this run's folders, the
-    // station file, and the common work folder when no other run keeps anything in it.
+    // folders of runs whose process is gone, the station file, and the common work folder when no other
+    // run keeps anything in it.
     void ShutDown();
 
     // Folders.
@@ -174,7 +180,9 @@ private:
     static constexpr int DataGroupCount = 5;
 
     void claimRunFolders();
-    void createUserAndCompanyTables();
+    void removeFoldersOfDeadRuns();
+    void recoverDamagedCfg();
+    void completeUserAndCompanyTables();
     void connectProgramData();
     void logOnByRules();
 
@@ -198,6 +206,8 @@ private:
     LogonDialogEvent m_onLogonDialog;
     TerminateEvent m_onTerminate;
     bool m_sessionOpen = false;
+    // Holds this run's session in the lock table of its private folder: other runs see it live.
+    std::unique_ptr<TDatabase> m_runHold;
     std::unique_ptr<TDbSession> m_dbSession;
     std::unique_ptr<TdbSeznamSession> m_dbSessions;
     std::unique_ptr<TBoSeznamSession> m_sessions;

@@ -3,12 +3,17 @@
 
 #include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/ui/MessageService.h"
 #include "platform/sys/Exception.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -69,9 +74,96 @@ QString NewStationId() { return QUuid::createUuid().toString(QUuid::WithBraces).
 QString TBoPrgParam::GetCfgFileName() const { return JoinPath(GetDataPrgDir(), CfgFileName); }
 QString TBoPrgParam::GetSharedCfgFileName() const { return JoinPath(GetSharedDataPrgDir(), CfgFileName); }
 
+namespace {
+
+QString StationIdIn(const QString &file)
+{
+    const TExIniFile ini(file);
+    return ini.ReadString(SecDataConnect, QStringLiteral("IdStanice"), QString());
+}
+
+// The numbered copies "Tovrel n.bak" beside the station file, the newest (highest number) first.
+QStringList NumberedBackups(const QString &cfgFile)
+{
+    const QFileInfo cfg(cfgFile);
+    const QString prefix = cfg.completeBaseName() + u' ';
+    std::vector<std::pair<int, QString>> found;
+    for (const QFileInfo &entry : QDir(cfg.path()).entryInfoList({prefix + QStringLiteral("*.bak")}, QDir::Files)) {
+        bool ok = false;
+        const int n = entry.completeBaseName().mid(prefix.size()).toInt(&ok);
+        if (ok && n > 0)
+            found.emplace_back(n, entry.filePath());
+    }
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList files;
+    for (const auto &[n, file] : found)
+        files << file;
+    return files;
+}
+
+// A station file without its identity is damaged when the station had one before (it has numbered
+// backups) or nothing in it reads as settings; a file written by hand before the first start is not.
+bool IsDamagedCfg(const QString &cfgFile)
+{
+    return StationIdIn(cfgFile).isEmpty()
+        && (!NumberedBackups(cfgFile).isEmpty() || TExIniFile(cfgFile).ReadSections().isEmpty());
+}
+
+// A copy of a damaged station file under the first free name "Tovrel poškozený n.cfg"; its name.
+QString KeepDamagedCopy(const QString &cfgFile)
+{
+    const QFileInfo cfg(cfgFile);
+    QString copy;
+    for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
+        copy = JoinPath(cfg.path(), QStringLiteral("%1 poškozený %2.cfg").arg(cfg.completeBaseName()).arg(n));
+    if (!QFile::copy(cfgFile, copy))
+        throw Exception(QStringLiteral("Konfigurační soubor %1 je poškozený a nelze vytvořit jeho kopii %2.")
+                            .arg(QDir::toNativeSeparators(cfgFile), QDir::toNativeSeparators(copy)));
+    return copy;
+}
+
+} // namespace
+
+// The station's identity ties it to its companies: a station file that lost it is kept aside, and the
+// user may take the newest backup that still holds one instead of starting as a new station.
+void TBoPrgParam::recoverDamagedCfg()
+{
+    const QString cfgFile = GetCfgFileName();
+    const QString kept = KeepDamagedCopy(cfgFile);
+    QString backup;
+    for (const QString &file : NumberedBackups(cfgFile)) {
+        if (!StationIdIn(file).isEmpty()) {
+            backup = file;
+            break;
+        }
+    }
+    const QString damaged = QStringLiteral("Konfigurační soubor stanice %1 je poškozený: chybí v něm identifikace "
+                                           "stanice, podle které stanice vidí své firmy.\nPoškozený soubor je "
+                                           "uschován jako %2.")
+                                .arg(QDir::toNativeSeparators(cfgFile), QDir::toNativeSeparators(kept));
+    if (backup.isEmpty()) {
+        ShowWarningMsg(QString(), damaged + QStringLiteral("\n\nČitelná záloha konfiguračního souboru neexistuje. "
+                                                           "Stanice dostane novou identifikaci a firmy jí bude "
+                                                           "třeba znovu zpřístupnit."));
+        return;
+    }
+    if (ShowQuestionMsg(QString(), damaged + QStringLiteral("\n\nChcete obnovit nastavení stanice z nejnovější "
+                                                            "čitelné zálohy %1?\n\nAno - obnoví nastavení ze zálohy"
+                                                            "\nNe - stanice dostane novou identifikaci")
+                                                 .arg(QDir::toNativeSeparators(backup)),
+                        MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    if (!QFile::remove(cfgFile) || !QFile::copy(backup, cfgFile))
+        throw Exception(QStringLiteral("Nelze obnovit konfigurační soubor %1 ze zálohy %2.")
+                            .arg(QDir::toNativeSeparators(cfgFile), QDir::toNativeSeparators(backup)));
+}
+
 void TBoPrgParam::LoadCfg()
 {
     const bool isNewStation = !QFileInfo::exists(GetCfgFileName());
+    const bool damaged = !isNewStation && IsDamagedCfg(GetCfgFileName());
+    if (damaged)
+        recoverDamagedCfg();
     {
         const TExIniFile ini(GetCfgFileName());
         m_idStanice = ini.ReadString(SecDataConnect, QStringLiteral("IdStanice"), NewStationId());
@@ -90,7 +182,10 @@ void TBoPrgParam::LoadCfg()
             SetKdyZaloha(group, ReadCfgDateTime(shared, SecKdyZaloha, group));
         }
     }
-    // A first start keeps its new station identifier at once.
+    // A first start keeps its new station identifier at once, and so does a station whose file was
+    // damaged (its copy is kept).
+    if (damaged && StationIdIn(GetCfgFileName()) != m_idStanice)
+        SaveCfg();
     if (isNewStation) {
         SaveCfg();
         BackupCfg();

@@ -4,13 +4,16 @@
 #include "data/PrgParam.h"
 
 #include "data/ProgramFolders.h"
+#include "data/SharedDataDamaged.h"
 #include "data/TableCopy.h"
 #include "data/VersionTable.h"
 #include "data/company/CompanyObjects.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
+#include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/FileNames.h"
 #include "lib/util/FileContent.h"
 #include "lib/util/FileTree.h"
 #include "platform/db/DbErrors.h"
@@ -96,7 +99,27 @@ void TBoPrgParam::claimRunFolders()
             throw Exception(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(GetPrivateDir())));
         ++m_runNumber;
     }
+    m_runHold = std::make_unique<TDatabase>(GetPrivateDir());
+    m_runHold->LockManager(GetPrivateDir());
     makePath(GetWorkDir());
+}
+
+// A run's private folder holds its session in the folder's lock table for as long as the run lives.
+// A folder whose lock table has no live session is left by a run that died; a folder without a lock
+// table may belong to a run starting this moment (or to an older program) and is left alone.
+void TBoPrgParam::removeFoldersOfDeadRuns()
+{
+    const QDir workRoot(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")));
+    for (const QString &name : workRoot.entryList({QStringLiteral("Pri*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString privateDir = workRoot.filePath(name);
+        if (IsSamePath(privateDir, GetPrivateDir())
+            || !HasLockTable(privateDir)
+            || IsFolderLocked(privateDir))
+            continue;
+        const QString workDir = workRoot.filePath(QStringLiteral("Wrk") + name.mid(3));
+        DeleteDirTree(workDir);
+        DeleteDirTree(privateDir);
+    }
 }
 
 void TBoPrgParam::ConnectBdeSession(bool isNew)
@@ -105,21 +128,40 @@ void TBoPrgParam::ConnectBdeSession(bool isNew)
     claimRunFolders();
     m_sessionOpen = true;
     // Our engine releases the locks of programs that died by itself; there are no lock files to clear.
-    const bool stamped = StampDataCreation(isNew);
-    if (stamped || !DbUser().TablesExist() || !DbFirma().TablesExist())
-        createUserAndCompanyTables();
+    StampDataCreation(isNew);
+    completeUserAndCompanyTables();
 }
 
-void TBoPrgParam::createUserAndCompanyTables()
+// Users, passwords and companies are never replaced at a connect: a missing table is created empty on
+// its own, and the default administrator only comes to shared data that hold no users, rights or
+// companies at all (a new installation's tables come empty from the data image). Users gone while
+// rights or companies remain is damage: a new administrator without a password would let anyone in
+// past the logon.
+void TBoPrgParam::completeUserAndCompanyTables()
 {
     TDatabase &db = DbUser().Database();
     const QString schema = db.SchemaFor(GetSharedGDataDir());
-    for (const QString &table : UserAndCompanyTables) {
-        if (db.TableExists(schema, table))
-            db.ExecSQL(QStringLiteral("DROP TABLE \"%1\".\"%2\"").arg(schema, TDatabase::TableIdentifier(table)));
-    }
+    const auto rowsOf = [&](const QString &table) {
+        if (!db.TableExists(schema, table))
+            return qint64(-1);
+        return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".\"%2\"")
+                                  .arg(schema, TDatabase::TableIdentifier(table))).toLongLong();
+    };
+    const QString &usersTable = UserAndCompanyTables.first();
+    const bool noUsers = rowsOf(usersTable) <= 0;
+    bool othersHoldRows = false;
+    for (const QString &table : UserAndCompanyTables.mid(1))
+        othersHoldRows = othersHoldRows || rowsOf(table) > 0;
+    if (noUsers && othersHoldRows)
+        throw ESharedDataDamaged(
+            QStringLiteral("Ve sdílených datech programu ve složce %1 chybí uživatelé (tabulka %2), ale práva "
+                           "uživatelů nebo seznam firem v nich zůstaly.\n\nProgram nelze spustit, dokud data "
+                           "nebudou v pořádku: spusťte kontrolu dat, nebo obnovte data ze zálohy.")
+                .arg(QDir::toNativeSeparators(GetSharedGDataDir()), usersTable));
     DbUser().CreateTables();
     DbFirma().CreateTables();
+    if (!noUsers)
+        return;
     TBoUser admin(&DbUser());
     admin.MakeDefaultAdmin();
     admin.SetId(1);
@@ -130,6 +172,7 @@ void TBoPrgParam::createUserAndCompanyTables()
 void TBoPrgParam::DisconnectBdeSession()
 {
     m_sessionOpen = false;
+    m_runHold.reset();
     removeFolder(GetPrivateDir());
     removeFolder(GetWorkDir());
 }
@@ -296,6 +339,7 @@ void TBoPrgParam::ShutDown()
 {
     ClearAppStarted();
     DisconnectBdeSession();
+    removeFoldersOfDeadRuns();
     SaveCfg();
     // Another run (of this or another program version) may still work in the common work folder: it
     // goes only when nothing of anyone is left in it.

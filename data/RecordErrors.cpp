@@ -2,7 +2,7 @@
 
 #include "data/CheckLists.h"
 #include "data/Nesrovnalosti.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/DatabaseInUse.h"
 #include "platform/db/DbErrors.h"
 

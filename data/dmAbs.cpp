@@ -1,7 +1,7 @@
 #include "data/dmAbs.h"
 
 #include "data/ProgramFolders.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"

@@ -1,7 +1,7 @@
 #include "data/dmAbsS.h"
 
 #include "data/ProgramFolders.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 
 TdmAbsS::TdmAbsS(const QString &className, const QString &sharedDatabaseName, const TDataModuleContext &context)

@@ -1,6 +1,6 @@
 #include "data/dmAbsSL.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 
 TdmAbsSL::TdmAbsSL(const QString &className, const QString &sharedDatabaseName,

@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "data/PrgParam.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/InstanceManager.h"
 #include "platform/sys/Exception.h"
@@ -26,8 +27,15 @@ int main(int argc, char *argv[])
 
     // A second start of this version hands its command line to the running one and ends here.
     TInstanceManager instanceGuard;
-    if (!instanceGuard.Start(TInstanceManager::CommandLineText(QApplication::arguments())))
+    instanceGuard.DataRoot = TBoPrgParam::ProgramRootOf(QCoreApplication::applicationDirPath(),
+                                                        QCoreApplication::arguments());
+    instanceGuard.OnHandOver = [] { BringRunningProgramToFront(); };
+    if (!instanceGuard.Start(TInstanceManager::CommandLineText(QApplication::arguments()))) {
+        const QString otherRoot = SecondStartOnOtherRootText(instanceGuard.RunningDataRoot(), instanceGuard.DataRoot);
+        if (!otherRoot.isEmpty())
+            ShowErrorMsg(QStringLiteral("Tovrel"), otherRoot);
         return 0;
+    }
     try {
         return RunProgram(QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
                           instanceGuard.IsSoleInstance());

@@ -1,6 +1,6 @@
 #include "app/dataforms/FastSearch.h"
 
-#include "lib/util/DataSetRoutines.h"
+#include "lib/datasets/DataSetRoutines.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/db/TTable.h"

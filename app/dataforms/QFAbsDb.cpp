@@ -15,7 +15,7 @@
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FDBRadioGroup.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FLabel.h"
 #include "lib/util/BookmarkText.h"
 #include "lib/util/ExIniFile.h"

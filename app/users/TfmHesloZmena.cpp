@@ -1,13 +1,12 @@
 #include "app/users/TfmHesloZmena.h"
 
 #include "lib/util/FSysUtils.h"
+#include "platform/ui/DialogButtons.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 constexpr int MaxPasswordLength = 15;
@@ -46,21 +45,11 @@ void TfmHesloZmena::OnCreate()
     grid->addWidget(label4, 2, 0);
     grid->addWidget(edOvereni, 2, 1);
 
-    btOK = new QPushButton(QStringLiteral("&OK"), ClientArea());
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btStorno = new QPushButton(QStringLiteral("&Storno"), ClientArea());
-    btStorno->setObjectName(QStringLiteral("btStorno"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    const TDialogButtons buttons = AddDialogButtons(*this);
+    btOK = buttons.OK;
+    btStorno = buttons.Storno;
+    grid->addLayout(buttons.Row, 3, 0, 1, 2);
 
-    connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { SetModalResult(mrCancel); });
     for (QLineEdit *edit : {edNove, edOvereni})
         connect(edit, &QLineEdit::returnPressed, this, [this] { SetModalResult(mrOk); });
 }

@@ -6,13 +6,12 @@
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
 #include "data/users/TBoUser.h"
+#include "platform/ui/DialogButtons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 constexpr int CommonRights = 1;
@@ -44,21 +43,10 @@ void TfmKopieOpravneni::OnCreate()
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(cbPrevzitZ, 1, 1);
 
-    btOK = new QPushButton(QStringLiteral("&OK"), ClientArea());
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btStorno = new QPushButton(QStringLiteral("&Storno"), ClientArea());
-    btStorno->setObjectName(QStringLiteral("btStorno"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
-    grid->addLayout(buttons, 2, 0, 1, 2);
-
-    connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { SetModalResult(mrCancel); });
+    const TDialogButtons buttons = AddDialogButtons(*this);
+    btOK = buttons.OK;
+    btStorno = buttons.Storno;
+    grid->addLayout(buttons.Row, 2, 0, 1, 2);
 }
 
 void TfmKopieOpravneni::Setup(TBoUser &user)

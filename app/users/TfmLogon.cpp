@@ -4,22 +4,23 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TBoUsers.h"
+#include "data/users/TDbUser.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/TStatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
 
 namespace {
-constexpr int MaxTypedLength = 15;
+// The password box takes what the password dialog lets a password have.
+constexpr int MaxPasswordLength = 15;
 
 const QString logonFailedText = QStringLiteral(
     "Program vás nemohl přihlásit.\n\nUjistěte se, že uživatelské jméno a heslo jsou správné.\n"
@@ -44,7 +45,7 @@ void TfmLogon::OnCreate()
     cbUserName->setObjectName(QStringLiteral("cbUserName"));
     cbUserName->setEditable(true);
     cbUserName->setInsertPolicy(QComboBox::NoInsert);
-    cbUserName->lineEdit()->setMaxLength(MaxTypedLength);
+    cbUserName->lineEdit()->setMaxLength(TDbUser::UserNameLength());
     auto *label1 = new QLabel(QStringLiteral("&Uživatel"), ClientArea());
     label1->setBuddy(cbUserName);
     grid->addWidget(label1, 0, 1);
@@ -52,7 +53,7 @@ void TfmLogon::OnCreate()
 
     edHeslo = new QLineEdit(ClientArea());
     edHeslo->setObjectName(QStringLiteral("edHeslo"));
-    edHeslo->setMaxLength(MaxTypedLength);
+    edHeslo->setMaxLength(MaxPasswordLength);
     edHeslo->setEchoMode(QLineEdit::Password);
     auto *label2 = new QLabel(QStringLiteral("&Heslo"), ClientArea());
     label2->setBuddy(edHeslo);
@@ -63,25 +64,15 @@ void TfmLogon::OnCreate()
     ckBezHesla->setObjectName(QStringLiteral("ckBezHesla"));
     ckBezHesla->hide();
 
-    btOK = new QPushButton(QStringLiteral("&OK"), ClientArea());
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btStorno = new QPushButton(QStringLiteral("&Storno"), ClientArea());
-    btStorno->setObjectName(QStringLiteral("btStorno"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
-    grid->addLayout(buttons, 2, 0, 1, 3);
+    const TDialogButtons buttons = AddDialogButtons(*this);
+    btOK = buttons.OK;
+    btStorno = buttons.Storno;
+    grid->addLayout(buttons.Row, 2, 0, 1, 3);
 
     StatusBar1 = new TStatusBar(this);
     StatusBar1->AddPanel(0);
     setStatusBar(StatusBar1);
 
-    connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { SetModalResult(mrCancel); });
     connect(cbUserName->lineEdit(), &QLineEdit::returnPressed, this, [this] { edHeslo->setFocus(); });
     connect(edHeslo, &QLineEdit::returnPressed, this, [this] { SetModalResult(mrOk); });
 }

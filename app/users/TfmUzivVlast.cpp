@@ -14,6 +14,7 @@
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TStatusBar.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -70,7 +70,7 @@ void TfmUzivVlast::CreateControls()
 
     fedUzivatel = new QLineEdit(ClientArea());
     fedUzivatel->setObjectName(QStringLiteral("fedUzivatel"));
-    fedUzivatel->setMaxLength(24);
+    fedUzivatel->setMaxLength(TDbUser::UserNameLength());
     laUzivatel = new QLabel(QStringLiteral("&Uživatel"), ClientArea());
     laUzivatel->setBuddy(fedUzivatel);
     grid->addWidget(laUzivatel, 0, 0);
@@ -133,18 +133,19 @@ void TfmUzivVlast::CreateControls()
     connect(acPridatOpravneni, &QAction::enabledChanged, btPridat, &QWidget::setEnabled);
     connect(acSmazatOpravneni, &QAction::enabledChanged, btSmazat, &QWidget::setEnabled);
 
-    btOK = new QPushButton(QStringLiteral("&OK"), ClientArea());
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btStorno = new QPushButton(QStringLiteral("&Storno"), ClientArea());
-    btStorno->setObjectName(QStringLiteral("btStorno"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(laPravaProSubject);
-    buttons->addWidget(btPridat);
-    buttons->addWidget(btSmazat);
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    const TDialogButtons buttons = AddDialogButtons(*this, TOkDefault::No);
+    btOK = buttons.OK;
+    btStorno = buttons.Storno;
+    laChybiJmeno = new QLabel(ClientArea());
+    laChybiJmeno->setObjectName(QStringLiteral("laChybiJmeno"));
+    laChybiJmeno->setStyleSheet(QStringLiteral("color: #b00000"));
+    // The line keeps its place when empty, so that the buttons above it never move under the mouse.
+    laChybiJmeno->setMinimumHeight(laChybiJmeno->fontMetrics().height());
+    grid->addWidget(laChybiJmeno, 5, 0, 1, 3, Qt::AlignRight);
+    buttons.Row->insertWidget(0, laPravaProSubject);
+    buttons.Row->insertWidget(1, btPridat);
+    buttons.Row->insertWidget(2, btSmazat);
+    grid->addLayout(buttons.Row, 4, 0, 1, 3);
 
     StatusBar1 = new TStatusBar(this);
     StatusBar1->AddPanel(0);
@@ -153,7 +154,7 @@ void TfmUzivVlast::CreateControls()
     const auto namesChanged = [this] {
         WorkUser->SetUserName(fedUzivatel->text());
         WorkUser->SetDisplayName(fedPlneJmeno->text());
-        btOK->setEnabled(!fedUzivatel->text().isEmpty() && !fedPlneJmeno->text().isEmpty());
+        ShowMissingNames();
     };
     connect(fedUzivatel, &QLineEdit::textChanged, this, namesChanged);
     connect(fedPlneJmeno, &QLineEdit::textChanged, this, namesChanged);
@@ -162,10 +163,22 @@ void TfmUzivVlast::CreateControls()
         if (!Updating)
             ShowNodeRights(current);
     });
-    connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
-            [this] { SetModalResult(mrCancel); });
+}
+
+// OK waits for both names; the dialog says which one it waits for.
+void TfmUzivVlast::ShowMissingNames()
+{
+    QStringList missing;
+    if (fedUzivatel->text().isEmpty())
+        missing << QStringLiteral("Uživatel");
+    if (fedPlneJmeno->text().isEmpty())
+        missing << QStringLiteral("Plné jméno");
+    const QString text = missing.isEmpty() ? QString()
+        : missing.size() == 1 ? QStringLiteral("Pro uložení vyplňte pole „%1“.").arg(missing.first())
+                              : QStringLiteral("Pro uložení vyplňte pole „%1“ a „%2“.").arg(missing.at(0), missing.at(1));
+    btOK->setEnabled(missing.isEmpty());
+    btOK->setToolTip(text);
+    laChybiJmeno->setText(text);
 }
 
 bool TfmUzivVlast::MayChangeRights() const
@@ -177,8 +190,12 @@ void TfmUzivVlast::Setup(TBoUser &user, const TAccessEntity *entity)
 {
     EditedUser = &user;
     WorkUser->AssignUser(user);
-    fedUzivatel->setText(WorkUser->UserName());
-    fedPlneJmeno->setText(WorkUser->DisplayName());
+    // Each field hands both names to the work copy as it changes: both are read before either is shown.
+    const QString userName = WorkUser->UserName();
+    const QString displayName = WorkUser->DisplayName();
+    fedUzivatel->setText(userName);
+    fedPlneJmeno->setText(displayName);
+    ShowMissingNames();
 
     const bool admin = WorkUser->IsDefaultAdmin();
     // Only a user who may change users changes names; the form would otherwise store them unasked.
@@ -230,8 +247,10 @@ bool TfmUzivVlast::ChangePassword()
     dialog->Setup(WorkUser->UserName());
     dialog->move(paHeslo->mapToGlobal(QPoint(0, paHeslo->height())));
     const bool changed = dialog->ShowModal() == mrOk;
-    if (changed)
+    if (changed) {
         WorkUser->SetPassword(dialog->edNove->text());
+        PasswordChanged = true;
+    }
     ShowLogonStatus();
     return changed;
 }
@@ -435,8 +454,15 @@ void TfmUzivVlast::RemoveCompanyRights()
 
 void TfmUzivVlast::OnCloseQuery(bool &canClose)
 {
-    if (ModalResult() != mrOk)
+    if (ModalResult() != mrOk) {
+        // A new password is gone once the dialog closes without saving: the user decides.
+        canClose = !PasswordChanged
+            || ShowQuestionMsg(QString(), QStringLiteral("Heslo uživatele %1 bylo změněno, ale zatím není uloženo.\n"
+                                                         "Chcete dialog zavřít a změnu hesla zahodit?")
+                                              .arg(WorkUser->UserName()),
+                               MB_YESNO | MB_DEFBUTTON2) == IDYES;
         return;
+    }
     if (WorkUser->Id() == 0 && !PasswordEntered
         && ShowInfoMsg(QString(), QStringLiteral("Nový uživatel nemá zadáno heslo.\nChcete zadat heslo?"), MB_YESNO)
                == IDYES) {

@@ -36,6 +36,7 @@ public:
     std::unique_ptr<TBoUser> WorkUser;
     std::unique_ptr<TBoFirmy> Firmy;
     bool PasswordEntered = false;
+    bool PasswordChanged = false; // a password set in this dialog and not yet saved
     bool Updating = false;
 
     QLabel *laUzivatel = nullptr;
@@ -55,6 +56,7 @@ public:
     TAction *acSmazatOpravneni = nullptr;
     QPushButton *btPridat = nullptr;
     QPushButton *btSmazat = nullptr;
+    QLabel *laChybiJmeno = nullptr; // the name OK waits for
     QPushButton *btOK = nullptr;
     QPushButton *btStorno = nullptr;
     TStatusBar *StatusBar1 = nullptr;
@@ -74,6 +76,7 @@ protected:
 private:
     void CreateControls();
     void ShowLogonStatus();
+    void ShowMissingNames();
     void BuildTree();
     void AddBranch(int firmaId, class TBoFirma *company, const QString &text);
     void AddChildren(TTreeNodeInfo &parent);

@@ -58,8 +58,12 @@ std::unique_ptr<TTblInfo> TDbFirma::GetStaniceTableInfo() const
 
 void TDbFirma::CreateTables()
 {
-    CreateTable();
-    CreateTableFromInfo(GetDatabaseFolder(), GetStaniceTableName(), *GetStaniceTableInfo());
+    TDatabase &db = Database();
+    const QString schema = db.SchemaFor(GetDatabaseFolder());
+    if (!db.TableExists(schema, GetTableName()))
+        CreateTable();
+    if (!db.TableExists(schema, GetStaniceTableName()))
+        CreateTableFromInfo(GetDatabaseFolder(), GetStaniceTableName(), *GetStaniceTableInfo());
 }
 
 bool TDbFirma::TablesExist()

@@ -31,6 +31,7 @@ public:
 
     static QString GetStaniceTableName() { return QStringLiteral("GFIRMAST.DB"); }
     std::unique_ptr<TTblInfo> GetStaniceTableInfo() const;
+    // Creates those of the company table and its station table that are missing.
     void CreateTables();
     bool TablesExist();
     // Whether a company folder holds the ledger's data (its own bank-account table).

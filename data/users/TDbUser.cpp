@@ -191,11 +191,17 @@ bool TDbUser::TablesExist()
     return db.TableExists(schema, rightsTable) && db.TableExists(schema, companiesTable);
 }
 
+int TDbUser::UserNameLength()
+{
+    return FindTableDef(QStringLiteral("GUSR.DB"))->field(QStringLiteral("UserName"))->size;
+}
+
 void TDbUser::CreateTables()
 {
     TDatabase &db = Database();
-    for (const QString &name : {rightsTable, companiesTable, GetTableName()})
-        BuildTable(db, *FindTableDef(name));
-    if (!db.TableExists(db.SchemaFor(GetDatabaseFolder()), generatorTable))
-        BuildTable(db, *FindTableDef(generatorTable));
+    const QString schema = db.SchemaFor(GetDatabaseFolder());
+    for (const QString &name : {rightsTable, companiesTable, GetTableName(), generatorTable}) {
+        if (!db.TableExists(schema, name))
+            BuildTable(db, *FindTableDef(name));
+    }
 }

@@ -45,7 +45,9 @@ public:
     void SaveRights(int userId, const TOpravneni &rights);
 
     bool TablesExist();
-    // Creates the three user tables and, when missing, the key generators of the shared tables.
+    // The characters a user name may have: the width of its column.
+    static int UserNameLength();
+    // Creates those of the three user tables and the key generators of the shared tables that are missing.
     void CreateTables();
 
 private:

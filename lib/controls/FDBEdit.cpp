@@ -1,6 +1,6 @@
 #include "lib/controls/FDBEdit.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FEdPopMenu.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FocusMovement.h"

@@ -4,7 +4,7 @@
 #include "lib/controls/FDBGridDelegate.h"
 #include "lib/controls/FDBGridHeaders.h"
 #include "lib/controls/FDBGridMarkedRows.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FInplaceCkBox.h"
 #include "lib/controls/KeyboardMenu.h"

@@ -2,7 +2,7 @@
 
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/InterfaceMode.h"
-#include "lib/util/DataSetRoutines.h"
+#include "lib/datasets/DataSetRoutines.h"
 #include "platform/ui/TDBGrid.h"
 
 #include <QColor>

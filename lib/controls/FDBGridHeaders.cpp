@@ -1,7 +1,7 @@
 #include "lib/controls/FDBGridHeaders.h"
 
 #include "lib/controls/FDBGrid.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FFieldsInfo.h"
 
 #include <QPainter>

@@ -9,7 +9,7 @@
 #include "lib/controls/FieldControlKeys.h"
 #include "lib/controls/FocusMovement.h"
 #include "lib/controls/InterfaceToMarkedRows.h"
-#include "lib/util/DataSetRoutines.h"
+#include "lib/datasets/DataSetRoutines.h"
 #include "platform/sys/SysErrors.h"
 
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "lib/controls/FEdit.h"
 
-#include "lib/controls/EditValueText.h"
+#include "lib/util/EditValueText.h"
 #include "lib/controls/FocusMovement.h"
 #include "lib/controls/FormEnterNotice.h"
 #include "lib/controls/KeyboardMenu.h"

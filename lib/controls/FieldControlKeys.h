@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/util/DataSetRoutines.h"
+#include "lib/datasets/DataSetRoutines.h"
 
 #include <Qt>
 

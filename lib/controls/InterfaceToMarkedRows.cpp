@@ -1,6 +1,6 @@
 #include "lib/controls/InterfaceToMarkedRows.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 
 TDataControlMarkedRows::TDataControlMarkedRows(SourceOf source, Kind kind)

@@ -1,6 +1,6 @@
 #include "lib/search/DataSetSearch.h"
 
-#include "lib/util/DataSetRoutines.h"
+#include "lib/datasets/DataSetRoutines.h"
 
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"

@@ -22,6 +22,11 @@ bool IsFolderLocked(const QString &folder, const TLockManager *locks)
     }
 }
 
+bool HasLockTable(const QString &folder)
+{
+    return QFileInfo::exists(QDir(folder).filePath(TLockManager::fileName()));
+}
+
 bool IsDatabaseInUse(const QString &folder)
 {
     if (IsFolderLocked(folder))

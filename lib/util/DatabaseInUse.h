@@ -21,6 +21,8 @@ public:
 // With Locks (this program's own session on the folder) the folder is in use when another session
 // holds it; without, any live session counts. A folder without data is not in use.
 bool IsFolderLocked(const QString &folder, const TLockManager *locks = nullptr);
+// Whether anyone ever kept a session in the folder's lock table.
+bool HasLockTable(const QString &folder);
 // The folder or any of its subfolders at any depth.
 bool IsDatabaseInUse(const QString &folder);
 void CheckDatabaseNotInUse(const QString &folder, const TLockManager *locks = nullptr);

@@ -90,9 +90,12 @@ TInstanceManager::HandOver TInstanceManager::SendHandOver(const QString &command
     qint32 answer = 1;
     for (;;) {
         in.startTransaction();
-        in >> answer;
-        if (in.commitTransaction())
+        QString root;
+        in >> answer >> root;
+        if (in.commitTransaction()) {
+            m_runningDataRoot = root;
             break;
+        }
         if (!socket.waitForReadyRead(kWaitMs)) {
             answer = 1;
             break;
@@ -133,7 +136,7 @@ void TInstanceManager::AcceptConnection()
         if (OnHandOver)
             OnHandOver();
         AcceptHandOver = 1;
-        *stream << qint32(AcceptHandOver);
+        *stream << qint32(AcceptHandOver) << DataRoot;
         socket->flush();
         socket->disconnectFromServer();
     };

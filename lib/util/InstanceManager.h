@@ -33,8 +33,12 @@ public:
     bool IsSoleInstance() const { return m_isSoleInstance; }
     const QString &ReceivedCommandLine() const { return m_receivedCommandLine; }
     quint32 ReceivedData() const { return m_receivedData; }
+    // After a hand-over: the data root the running instance answered that it works on.
+    const QString &RunningDataRoot() const { return m_runningDataRoot; }
 
     int AcceptHandOver = 1;
+    // The data root this instance works on, told to a second start.
+    QString DataRoot;
     std::function<void()> OnHandOver;
 
 private:
@@ -49,5 +53,6 @@ private:
     QLocalServer *m_server = nullptr;
     bool m_isSoleInstance = true;
     QString m_receivedCommandLine;
+    QString m_runningDataRoot;
     quint32 m_receivedData = 0;
 };

@@ -217,6 +217,14 @@ void TUniqueIniFile::WriteString(const QString &section, const QString &ident, c
         UpdateFile();
         return;
     }
+    // A line break in a section, key or value would start a line of its own in the file: a key or a
+    // section that nobody wrote. Such text is refused.
+    for (const QString *part : {&section, &ident, &value}) {
+        if (part->contains(u'\r') || part->contains(u'\n'))
+            throw Exception(QStringLiteral("Text s koncem řádku nelze uložit do souboru nastavení %1 (sekce %2, klíč %3).")
+                                .arg(QDir::toNativeSeparators(m_fileName), QString(section).simplified(),
+                                     QString(ident).simplified()));
+    }
     if (ident.isEmpty()) {
         EraseSection(section);
         return;

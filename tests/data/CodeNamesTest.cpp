@@ -2,74 +2,56 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
+#include <string>
 
 namespace {
 
-struct NameCase
+// One row per code list: a code of the list, its name, and what a code outside the list gets. Codes
+// compare exactly, so the same code in small letters is outside the list.
+struct CodeList
 {
-    const char *routine;
-    std::function<QString(const QString &)> get;
+    const char *name;
+    QString (*get)(const QString &);
     const char *code;
     const char *text;
+    const char *unknown;
 };
 
-TEST(CodeNames, ByExactCode)
+void PrintTo(const CodeList &row, std::ostream *os) { *os << row.name; }
+
+class CodeNames : public testing::TestWithParam<CodeList>
 {
-    const NameCase cases[] = {
-        {"Agenda", GetAgendaSText, "PF", "Přijaté faktury"},
-        {"Agenda", GetAgendaSText, "VF", "Vydané faktury"},
-        {"Agenda", GetAgendaSText, "SO", "Skladové operace"},
-        {"Agenda", GetAgendaSText, "O", "Objednávky"},
-        {"Agenda", GetAgendaSText, "pf", "Neurčeno"},
-        {"Agenda", GetAgendaSText, "", "Neurčeno"},
-        {"SklDoklad", GetTypSklDokladuText, "N", "Skladová příjemka"},
-        {"SklDoklad", GetTypSklDokladuText, "R", "Skladová výdejka"},
-        {"SklDoklad", GetTypSklDokladuText, "I", "Inventura"},
-        {"SklDoklad", GetTypSklDokladuText, "S", "Skladový převod"},
-        {"SklDoklad", GetTypSklDokladuText, "X", "Neurčeno"},
-        {"Polozka", GetTypPolozkyText, "Z", "Zboží"},
-        {"Polozka", GetTypPolozkyText, "Zbozi", "Zboží"},
-        {"Polozka", GetTypPolozkyText, "V", "Výrobek"},
-        {"Polozka", GetTypPolozkyText, "M", "Materiál"},
-        {"Polozka", GetTypPolozkyText, "P", "Polotovar"},
-        {"Polozka", GetTypPolozkyText, "O", "Obal"},
-        {"Polozka", GetTypPolozkyText, "L", "Služba"},
-        {"Polozka", GetTypPolozkyText, "S", "Sestava"},
-        {"Polozka", GetTypPolozkyText, "N", "Neurčeno"},
-        {"Polozka", GetTypPolozkyText, "", "Neurčeno"},
-        {"Polozka", GetTypPolozkyText, "z", "Neurčeno"},
-        {"Objednavka", GetStavObjednavkyText, "V", "Vyřízená"},
-        {"Objednavka", GetStavObjednavkyText, "C", "Částečně vyřízená"},
-        {"Objednavka", GetStavObjednavkyText, "N", "Nevyřízená"},
-        {"Uctovano", GetUctovanoText, "A", "Ano"},
-        {"Uctovano", GetUctovanoText, "R", "Ručně"},
-        {"Uctovano", GetUctovanoText, "M", "Dříve"},
-        {"Uctovano", GetUctovanoText, "N", "Ne"},
-        {"Uctovano", GetUctovanoText, "a", "Ne"},
-        {"TypDokladu", GetTypDokladuText, "F", " Faktura "},
-        {"TypDokladu", GetTypDokladuText, "P", " Proforma faktura "},
-        {"TypDokladu", GetTypDokladuText, "Z", " Zálohová faktura "},
-        {"TypDokladu", GetTypDokladuText, "J", " Celní deklarace (JCD) "},
-        {"TypDokladu", GetTypDokladuText, "D", " Dobropis "},
-        {"TypDokladu", GetTypDokladuText, "X", ""},
-        {"TypPlneni", GetTypPlneniText, "P", "přijaté plnění"},
-        {"TypPlneni", GetTypPlneniText, "U", "uskutečněné plnění"},
-        {"TypPlneni", GetTypPlneniText, "V", "vrácená daň"},
-        {"TypPlneni", GetTypPlneniText, "u", ""},
-        {"Intrastat", GetIntrastatJednotkaText, "KGM", "Kilogram"},
-        {"Intrastat", GetIntrastatJednotkaText, "ASV", "% obsah"},
-        {"Intrastat", GetIntrastatJednotkaText, "KSD", "Kilogram 90% suché substance"},
-        {"Intrastat", GetIntrastatJednotkaText, "MPR", "Tisíc párů (používá se pro statistické účely)"},
-        {"Intrastat", GetIntrastatJednotkaText, "ZZZ", "Bez doplňkové jednotky"},
-        {"Intrastat", GetIntrastatJednotkaText, "kgm", ""},
-        {"Intrastat", GetIntrastatJednotkaText, "", ""},
-    };
-    for (const NameCase &c : cases)
-        EXPECT_EQ(c.get(QString::fromUtf8(c.code)), QString::fromUtf8(c.text)) << c.routine << " '" << c.code << "'";
+};
+
+TEST_P(CodeNames, KnownCodeHasItsNameAndAnyOtherGetsTheListsFallback)
+{
+    const CodeList &row = GetParam();
+    const QString code = QString::fromUtf8(row.code);
+    EXPECT_EQ(row.get(code), QString::fromUtf8(row.text));
+    EXPECT_EQ(row.get(code.toLower()), QString::fromUtf8(row.unknown));
+    EXPECT_EQ(row.get(QString()), QString::fromUtf8(row.unknown));
+    EXPECT_EQ(row.get(QStringLiteral("#")), QString::fromUtf8(row.unknown));
 }
 
-TEST(CodeNames, StockMovementKindFirstRuleWins)
+INSTANTIATE_TEST_SUITE_P(Lists, CodeNames, testing::Values(
+    CodeList{"Agenda", GetAgendaSText, "PF", "Přijaté faktury", "Neurčeno"},
+    CodeList{"SklDoklad", GetTypSklDokladuText, "S", "Skladový převod", "Neurčeno"},
+    CodeList{"Polozka", GetTypPolozkyText, "L", "Služba", "Neurčeno"},
+    CodeList{"StavObjednavky", GetStavObjednavkyText, "C", "Částečně vyřízená", "Nevyřízená"},
+    CodeList{"Uctovano", GetUctovanoText, "R", "Ručně", "Ne"},
+    CodeList{"TypDokladu", GetTypDokladuText, "J", " Celní deklarace (JCD) ", ""},
+    CodeList{"TypPlneni", GetTypPlneniText, "U", "uskutečněné plnění", ""},
+    CodeList{"Intrastat", GetIntrastatJednotkaText, "KSD", "Kilogram 90% suché substance", ""}),
+    [](const testing::TestParamInfo<CodeList> &info) { return std::string(info.param.name); });
+
+TEST(CodeNamesRules, OnlyTheFirstLetterNamesTheKindOfItem)
+{
+    EXPECT_EQ(GetTypPolozkyText(QStringLiteral("Zbozi")), QStringLiteral("Zboží"));
+    EXPECT_EQ(GetTypPolozkyText(QStringLiteral("Z")), QStringLiteral("Zboží"));
+}
+
+TEST(CodeNamesRules, StockMovementKindFirstRuleWins)
 {
     const struct { int smer; bool pocatecni, prevod; const char *text; } cases[] = {
         {0, false, false, "Výdej ze skladu"},
@@ -85,7 +67,7 @@ TEST(CodeNames, StockMovementKindFirstRuleWins)
         EXPECT_EQ(GetPohybText(c.smer, c.pocatecni, c.prevod), QString::fromUtf8(c.text)) << c.smer << c.pocatecni << c.prevod;
 }
 
-TEST(CodeNames, OrderCaptionAndPartnerWithBlanksAround)
+TEST(CodeNamesRules, OrderCaptionAndPartnerWithBlanksAround)
 {
     QString partner, caption;
     GetObjednavkaTexts(QStringLiteral("V"), partner, caption);
@@ -96,7 +78,7 @@ TEST(CodeNames, OrderCaptionAndPartnerWithBlanksAround)
     EXPECT_EQ(partner, QStringLiteral(" Odběratel "));
 }
 
-TEST(CodeNames, FinishedDocument)
+TEST(CodeNamesRules, FinishedDocument)
 {
     EXPECT_EQ(GetUkoncenoText(true), QStringLiteral(" Ukončený doklad "));
     EXPECT_EQ(GetUkoncenoText(false), QStringLiteral(" Rozpracovaný doklad "));

@@ -1,7 +1,10 @@
 #include "data/PrgParam.h"
 #include "lib/util/ExIniFile.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -145,6 +148,91 @@ TEST_F(PrgParamCfg, CrashMarkerSurvivesSaveAndIsCleared)
     EXPECT_FALSE(param->WasAppStarted());
     param = NewParam();
     EXPECT_FALSE(param->WasAppStarted());
+}
+
+} // namespace
+
+namespace {
+
+void WriteFile(const QString &file, const QByteArray &content)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray ReadFile(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A station file that lost its identity is kept aside; the newest readable backup is offered.
+TEST_F(PrgParamCfg, DamagedStationFileKeepsItsCopyAndOffersTheNewestReadableBackup)
+{
+    const QByteArray garbage("\x00\xff\x12[DataConn", 13);
+    const struct
+    {
+        const char *name;
+        bool secondBackup; // a readable "Tovrel 2.bak" with an identity of its own
+        bool backupsDamaged;
+        int answer;        // to the offer; 0 when no backup can be offered
+        const char *idFrom; // "first", "second" or "new"
+    } cases[] = {
+        {"BackupTaken", false, false, IDYES, "first"},
+        {"NewestReadableBackupTaken", true, false, IDYES, "second"},
+        {"NewIdentityChosen", false, false, IDNO, "new"},
+        {"NoReadableBackup", false, true, 0, "new"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root.path()).removeRecursively();
+        QDir().mkpath(root.path());
+        param = NewParam();
+        param->LoadCfg();
+        const QString firstId = param->GetIdStanice();
+        const QString secondId = QStringLiteral("{00000000-0000-0000-0000-000000000002}");
+        if (c.secondBackup) {
+            TExIniFile second(Backup(2));
+            second.WriteString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), secondId);
+            second.UpdateFile();
+            WriteFile(Backup(3), garbage); // newer, but unreadable
+        }
+        if (c.backupsDamaged)
+            WriteFile(Backup(1), garbage);
+        WriteFile(StationFile(), garbage);
+
+        ScriptedMessages messages;
+        if (c.answer)
+            messages.Answer(c.answer);
+        param = NewParam();
+        param->LoadCfg();
+        ASSERT_EQ(messages.Asked().size(), 1u);
+        const MessageRequest &told = messages.Last();
+        EXPECT_NE(told.Text.indexOf(QStringLiteral("je poškozený")), -1);
+        EXPECT_NE(told.Text.indexOf(QStringLiteral("Tovrel poškozený 1.cfg")), -1);
+        EXPECT_EQ(told.Kind, c.answer ? MessageKind::Question : MessageKind::Warning);
+        if (c.secondBackup) {
+            EXPECT_NE(told.Text.indexOf(QStringLiteral("Tovrel 2.bak")), -1);
+        }
+        EXPECT_EQ(ReadFile(root.path() + QStringLiteral("/DATAPRG/Tovrel poškozený 1.cfg")), garbage);
+
+        const QString expected = QString::fromLatin1(c.idFrom) == QLatin1String("first") ? firstId
+            : QString::fromLatin1(c.idFrom) == QLatin1String("second")                    ? secondId
+                                                                                          : QString();
+        if (expected.isEmpty()) {
+            EXPECT_NE(param->GetIdStanice(), firstId);
+            EXPECT_FALSE(param->GetIdStanice().isEmpty());
+        } else {
+            EXPECT_EQ(param->GetIdStanice(), expected);
+        }
+        // The station file holds the identity now; the next start asks nothing.
+        ScriptedMessages none;
+        param = NewParam();
+        param->LoadCfg();
+        EXPECT_TRUE(none.Asked().empty());
+        EXPECT_EQ(param->GetIdStanice(), expected.isEmpty() ? param->GetIdStanice() : expected);
+    }
 }
 
 } // namespace

@@ -67,10 +67,4 @@ TEST_F(PrgParamTexts, CallbacksFireWhenSetAndAreSkippedOtherwise)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("/a -> /b"), QStringLiteral("connected /b"), QStringLiteral("logoff")}));
 }
 
-TEST_F(PrgParamTexts, SharingSettingsOfTheEngineAreAlwaysRight)
-{
-    EXPECT_FALSE(param.CheckBdeSettings(true));
-    EXPECT_FALSE(param.CheckBdeSettings(false));
-}
-
 } // namespace

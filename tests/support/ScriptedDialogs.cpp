@@ -1,4 +1,4 @@
-#include "support/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
 

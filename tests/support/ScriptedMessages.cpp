@@ -1,4 +1,4 @@
-#include "support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
 

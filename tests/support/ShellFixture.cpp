@@ -1,4 +1,4 @@
-#include "support/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/rights/AccessControl.h"
@@ -8,6 +8,9 @@
 #include "data/users/OpenCompany.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 void ShellFixture::SetUp()
 {
@@ -54,5 +57,9 @@ void MainFormFixture::SetUp()
 void MainFormFixture::TearDown()
 {
     main.reset();
+    // Closing the main window ends the application's loop; asked outside a loop, that end waits for the
+    // next loop, which would be another test's dialog. A loop started and ended here spends it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     ShellFixture::TearDown();
 }

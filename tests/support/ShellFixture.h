@@ -3,7 +3,7 @@
 #include "app/QFMain.h"
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
-#include "support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 

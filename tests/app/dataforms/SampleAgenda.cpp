@@ -1,7 +1,7 @@
 #include "SampleAgenda.h"
 
 #include "lib/controls/FDBEdit.h"
-#include "lib/controls/FDBTable.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
 #include "platform/ui/TGridColumns.h"

@@ -1,10 +1,11 @@
 #include "UsersFormsFixture.h"
 
-#include "../../support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 #include "app/users/THistUsers.h"
 #include "app/users/TfmLogon.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "data/users/TDbUser.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,6 +75,42 @@ TEST_F(LogonTest, TheRightNameAndPasswordLogTheUserOn)
     THistUsers history;
     history.Load();
     EXPECT_EQ(history.History(), QStringList{QStringLiteral("Účetní")});
+}
+
+// A name as long as the users manager allows logs on, typed or chosen from the list of recent users.
+TEST_F(LogonTest, NameOfTheFullFieldLengthLogsOn)
+{
+    const QString longName = QStringLiteral("Účetní oddělení Brno 245");
+    ASSERT_EQ(longName.size(), TDbUser::UserNameLength());
+    ASSERT_EQ(StoreAdmin(QStringLiteral("tajné")), 1);
+    ASSERT_EQ(StoreUser(longName, QStringLiteral("heslo")), 2);
+    const struct
+    {
+        const char *name;
+        bool fromList;
+    } cases[] = {{"Typed", false}, {"ChosenFromTheList", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        CurrentUser().SetLoggedOn(false);
+        WhenModal([&] {
+            TfmLogon *form = OpenDialog();
+            ASSERT_NE(form, nullptr);
+            if (c.fromList) {
+                form->cbUserName->addItem(longName);
+                form->cbUserName->setCurrentIndex(form->cbUserName->count() - 1);
+            } else {
+                form->cbUserName->setEditText(QString());
+                form->cbUserName->lineEdit()->insert(longName); // as typing, within the box's limit
+            }
+            EXPECT_EQ(form->cbUserName->currentText(), longName);
+            form->edHeslo->setText(QStringLiteral("heslo"));
+            QTest::keyClick(form->edHeslo, Qt::Key_Return);
+        });
+        EXPECT_TRUE(LogonUser(false, QStringLiteral("Správce")));
+        EXPECT_EQ(CurrentUser().Id(), 2);
+        EXPECT_TRUE(messages.Asked().empty());
+    }
 }
 
 TEST_F(LogonTest, RefusedAttemptsShowTheTextAndTheThirdEndsTheLogon)

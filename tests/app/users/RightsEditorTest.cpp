@@ -1,14 +1,17 @@
 #include "UsersFormsFixture.h"
 
-#include "../../support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 #include "app/users/TTreeNodeInfo.h"
+#include "app/users/TfmHesloZmena.h"
 #include "app/users/TfmUzivVlast.h"
 #include "data/rights/AccessControl.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -170,6 +173,74 @@ TEST_F(RightsEditorTest, ARenameToATakenNameKeepsTheFormOpen)
               QStringLiteral("Chyba při ukládání uživatele.\nJméno uživatele je již použito, zadejte jiné."));
     form->fedPlneJmeno->clear();
     EXPECT_FALSE(form->btOK->isEnabled());
+}
+
+// OK waits for both names and says which one; a password set in the dialog is not lost unasked.
+// Both names of a stored user are shown as stored, and OK is free.
+TEST_F(RightsEditorTest, TheDialogShowsBothStoredNames)
+{
+    LogOn(1);
+    TBoUser clerk(&DbUser());
+    clerk.SetId(2);
+    ASSERT_TRUE(clerk.LoadUser());
+    FormPtr<TfmUzivVlast> form = OpenFor(clerk);
+    EXPECT_EQ(form->fedUzivatel->text(), QStringLiteral("Účetní"));
+    EXPECT_EQ(form->fedPlneJmeno->text(), QStringLiteral("Jana Nová"));
+    EXPECT_TRUE(form->btOK->isEnabled());
+    EXPECT_TRUE(form->laChybiJmeno->text().isEmpty());
+}
+
+TEST_F(RightsEditorTest, TheDialogNamesTheEmptyFieldAndAsksBeforeDroppingANewPassword)
+{
+    LogOn(1);
+    const struct
+    {
+        const char *name;
+        bool changePassword;
+        int answer; // to the question before the new password is dropped; 0 when none is expected
+        bool closes;
+    } cases[] = {
+        {"NothingChanged", false, 0, true},
+        {"NewPasswordKept", true, IDNO, false},
+        {"NewPasswordDropped", true, IDYES, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        TBoUser admin(&DbUser());
+        admin.SetId(1);
+        ASSERT_TRUE(admin.LoadUser());
+        admin.SetDisplayName(QString());
+        FormPtr<TfmUzivVlast> form = OpenFor(admin);
+        EXPECT_FALSE(form->btOK->isEnabled());
+        EXPECT_EQ(form->laChybiJmeno->text(), QStringLiteral("Pro uložení vyplňte pole „Plné jméno“."));
+        EXPECT_EQ(form->btOK->toolTip(), form->laChybiJmeno->text());
+        if (c.changePassword) {
+            WhenModal([] {
+                auto *dialog = qobject_cast<TfmHesloZmena *>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                dialog->edNove->setText(QStringLiteral("tajné"));
+                dialog->edOvereni->setText(QStringLiteral("tajné"));
+                dialog->btOK->click();
+            });
+            form->btHeslo->click();
+        }
+        if (c.answer)
+            messages.Answer(c.answer);
+        form->SetModalResult(mrCancel);
+        EXPECT_EQ(form->CloseQuery(), c.closes);
+        EXPECT_EQ(messages.Asked().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_TRUE(messages.Last().Text.startsWith(QStringLiteral("Heslo uživatele Správce bylo změněno")));
+        }
+
+        form->fedPlneJmeno->setText(QStringLiteral("Jan Správce"));
+        EXPECT_TRUE(form->btOK->isEnabled());
+        EXPECT_TRUE(form->laChybiJmeno->text().isEmpty());
+        form->fedUzivatel->clear();
+        form->fedPlneJmeno->clear();
+        EXPECT_EQ(form->laChybiJmeno->text(), QStringLiteral("Pro uložení vyplňte pole „Uživatel“ a „Plné jméno“."));
+    }
 }
 
 } // namespace

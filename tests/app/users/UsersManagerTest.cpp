@@ -1,6 +1,6 @@
 #include "UsersFormsFixture.h"
 
-#include "../../support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 #include "app/users/TfmUzivatele.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"

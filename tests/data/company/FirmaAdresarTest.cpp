@@ -28,11 +28,20 @@ const AdresarCase adresarCases[] = {
     {"\\\\server\\share", false},
     {"C:\\Firma", false},
     {"C:Firma", false},
+    {"Novak\tA", false},
+    {"Novak\x1b", false},
+    {"Novak\x7f", false},
 };
 
 class FirmaAdresar : public CompanyFixture
 {
 };
+
+TEST(FirmaAdresarName, NulEndsNoName)
+{
+    EXPECT_FALSE(IsValidFirmaAdresar(QStringLiteral("Novak") + QChar(0) + QStringLiteral("../etc")));
+    EXPECT_FALSE(IsValidFirmaAdresar(QString(QChar(0))));
+}
 
 TEST_F(FirmaAdresar, OnlyOneFolderNameIsTakenWhereverItIsTypedOrRead)
 {

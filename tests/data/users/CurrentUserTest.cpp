@@ -1,6 +1,6 @@
-#include "UsersFixture.h"
+#include "tests/support/UsersFixture.h"
 
-#include "../../support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/OpenCompany.h"
 #include "data/users/TBoUser.h"

@@ -1,4 +1,4 @@
-#include "UsersFixture.h"
+#include "tests/support/UsersFixture.h"
 
 #include "data/bo/TIdList.h"
 #include "data/users/CurrentUser.h"

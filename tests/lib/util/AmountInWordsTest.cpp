@@ -1,7 +1,5 @@
 #include "lib/util/AmountInWords.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 namespace {

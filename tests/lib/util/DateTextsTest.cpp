@@ -2,8 +2,6 @@
 #include "lib/util/DateTexts.h"
 #include "platform/sys/SysErrors.h"
 
-#include "support/QtPrinters.h"
-
 #include <QLocale>
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "lib/util/FSysUtils.h"
 
-#include "support/ScriptedMessages.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QCursor>
 #include <QGuiApplication>

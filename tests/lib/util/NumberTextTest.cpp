@@ -1,7 +1,5 @@
 #include "lib/util/NumberText.h"
 
-#include "support/QtPrinters.h"
-
 #include <QLocale>
 #include <gtest/gtest.h>
 

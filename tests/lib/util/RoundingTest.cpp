@@ -1,8 +1,6 @@
 #include "lib/util/Rounding.h"
 #include "platform/sys/SysErrors.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,8 +1,6 @@
 #include "lib/util/CzechLetters.h"
 #include "lib/util/StringRoutines.h"
 
-#include "support/QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 TEST(RemoveDiacritics, CzechSentenceBecomesPlain)

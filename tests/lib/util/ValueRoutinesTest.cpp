@@ -4,7 +4,6 @@
 
 #include <QLocale>
 #include <QObject>
-#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

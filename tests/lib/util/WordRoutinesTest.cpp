@@ -1,7 +1,5 @@
 #include "lib/util/WordRoutines.h"
 
-#include "support/QtPrinters.h"
-
 #include <QTimer>
 #include <gtest/gtest.h>
 

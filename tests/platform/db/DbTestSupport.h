@@ -9,12 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A data folder in a temporary directory with a table of people: Kod I (primary), Jmeno A20,
 // Mesto A20, Castka $, Datum D; indexes ixJmeno (case-insensitive) and ixKodD (descending).

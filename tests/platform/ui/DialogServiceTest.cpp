@@ -1,6 +1,6 @@
 #include "platform/ui/DialogService.h"
 
-#include "support/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QPrinter>
 

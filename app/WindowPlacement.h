@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QRect>
+
+// A window placement read from a settings file, brought inside the area the window may take: the size
+// no larger than the area (and at least one pixel), the position such that the whole window lies in
+// it. The values come as stored, so any integer is taken, however absurd.
+QRect ClampPlacement(qint64 left, qint64 top, qint64 width, qint64 height, const QRect &area);
+
+// The part of the primary screen windows may take (without panels and task bars).
+QRect AvailableScreenRect();

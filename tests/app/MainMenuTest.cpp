@@ -1,0 +1,391 @@
+#include "tests/support/ShellFixture.h"
+#include "TestForms.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/CommandRegistry.h"
+#include "app/MainFrameCommands.h"
+#include "app/MainMenuItems.h"
+#include "app/QFMain.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "platform/ui/TAction.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+struct MainMenuTest : MainFormFixture
+{
+    void TearDown() override
+    {
+        for (const QString &name : std::as_const(registeredAgendas))
+            UnregisterAgenda(name);
+        for (const QString &name : std::as_const(registeredCommands))
+            UnregisterCommand(name);
+        SetCurrentFirma(nullptr);
+        MainFormFixture::TearDown();
+    }
+
+    TAction *Item(const char *name) const { return qobject_cast<TAction *>(main->MenuItem(QString::fromUtf8(name))); }
+
+    void Agenda(const char *className, std::function<void()> opener)
+    {
+        registeredAgendas << QString::fromUtf8(className);
+        RegisterAgenda(registeredAgendas.last(), std::move(opener));
+    }
+    void Command(const char *name, TCommandHandler handler)
+    {
+        registeredCommands << QString::fromUtf8(name);
+        RegisterCommand(registeredCommands.last(), std::move(handler));
+    }
+    void OpenFirma(const char *typOrganizace)
+    {
+        auto firma = std::make_unique<TBoFirma>(&DbFirma());
+        firma->TypOrganizace = QString::fromLatin1(typOrganizace);
+        SetCurrentFirma(std::move(firma));
+    }
+    // The object names of a menu's items in order, separators included.
+    QStringList NamesIn(const char *menuName) const
+    {
+        QStringList names;
+        const auto actions = main->MenuItem(QString::fromUtf8(menuName))->menu()->actions();
+        for (const QAction *action : actions)
+            names << action->objectName();
+        return names;
+    }
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QTest::keyClick(main->MdiArea(), key, modifiers);
+    }
+
+    QStringList registeredAgendas;
+    QStringList registeredCommands;
+};
+
+bool IsSubmenu(const TMainMenuItem &item)
+{
+    const auto items = MainMenuItems();
+    return std::any_of(items.begin(), items.end(), [&](const TMainMenuItem &other) {
+        return QString::fromUtf8(item.Name) == QString::fromUtf8(other.Parent);
+    });
+}
+
+} // namespace
+
+TEST_F(MainMenuTest, TopMenusInTheirOrder)
+{
+    QStringList captions;
+    const auto menus = main->menuBar()->actions();
+    for (const QAction *menu : menus)
+        captions << menu->text();
+    EXPECT_EQ(captions, (QStringList{"&Soubor", "Úč&etnictví", "&Nákup a prodej", "Skla&dy", "&Mzdy", "M&ajetek",
+                                     "&Kancelář", "N&ástroje", "Os&tatní", "&Okno", "Ná&pověda"}));
+    EXPECT_EQ(NamesIn("miSoubor"),
+              (QStringList{"miSMapaProgramu", "miNLSMapaProgramu", "miSFirmy", "miSUzivatele", "miNLSUzivatele",
+                           "miSSestavy", "miSPreviewZakladniSestava", "miSTiskZakladniSestava",
+                           "miNLSTiskZakladniSestava", "miSImport", "miNLSImport", "miSKonec"}));
+    EXPECT_EQ(NamesIn("mnuEObchod"),
+              (QStringList{"miEOdeslaniDat", "miEPrijemDat1", "N5", "miShowEData", "N6", "Oddlen1"}));
+}
+
+TEST_F(MainMenuTest, ItemsCarryTheirCaptionShortcutHintAndPlace)
+{
+    struct Case
+    {
+        const char *Name;
+        const char *Parent;
+        const char *Caption;
+        const char *ShortCut;
+        const char *Hint;
+    };
+    const Case cases[] = {
+        {"miSImportVexo", "miSImport", "&Věxo 2000 - 2006", "",
+         "Otevřít dialog pro převod dat z jednoduchého účetnictví Věxo 2000, 2001, 2002, 2003, 2004, 2005, 2006"},
+        {"miUSouvztaznosti", "miUSeznamy", "&Souvztažnosti", "Ctrl+S", "Sbírka souvztažností"},
+        {"miLPrijateFaktury", "miLNakupProdej", "Přijaté &faktury", "Ctrl+Q", "Otevřít přijaté faktury od dodavatelů"},
+        {"miEVyrobci", "Oddlen1", "Výrobci", "", ""},
+        {"miMPersonalistika", "miMMzdy", "&Personalistika", "Ctrl+Z",
+         "Otevřít personální karty pracovníků. Zde zadáte pracovníka do stavu."},
+        {"miJPrenosPZ", "miJMajetek", "&Přenos splátek leasingu do pohledávek a závazků", "",
+         "Přenést splátky leasingu do pohledávek a závazků"},
+        {"miKTiskopisy", "miKKancelar", "&Tiskopisy", "Ctrl+T", "Otevřít správce tiskopisů, přiznání k daním, výkazů "},
+        {"miKKalkulacka", "miKKancelar", "Kalk&ulačka", "Ctrl+F5", "Otevřít kalkulačku"},
+        {"mixPredchoziZaznam1", "miYNastroje", "x PredchoziZaznam", "Ctrl+Shift+L", ""},
+        {"miYFinUrady", "miYSeznamy", "Fina&nční úřady", "", "Otevřít seznam finančních úřadů"},
+        {"miXZakladniVelikost", "miXOkno", "&Základní velikost", "Ctrl+F11", "Nastavit základní velikost okna"},
+        {"miHOprogramu", "miXNapoveda", "O &aplikaci", "", "Otevřít dialog O aplikaci"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAction *item = Item(c.Name);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->Caption(), QString::fromUtf8(c.Caption));
+        EXPECT_EQ(item->ShortCut(), QKeySequence(QString::fromLatin1(c.ShortCut)));
+        EXPECT_EQ(item->statusTip(), QString::fromUtf8(c.Hint));
+        EXPECT_TRUE(main->MenuItem(QString::fromUtf8(c.Parent))->menu()->actions().contains(item));
+    }
+
+    const struct
+    {
+        const char *Name;
+        const char *Toolbar;
+    } buttons[] = {{"tbbMMzdy", "tbAgendy"}, {"tbbLAdresy", "tbAgendy"}, {"tbbVzory", "tbFunkce"},
+                   {"tbbNSpravcePohledu", "tbNavigator"}};
+    for (const auto &button : buttons)
+        EXPECT_TRUE(main->Toolbar(QString::fromLatin1(button.Toolbar))->actions().contains(Item(button.Name)))
+            << button.Name;
+    EXPECT_EQ(Item("tbbVzory")->toolTip(), QStringLiteral("Vložit nový záznam podle vzoru (Ctrl+Alt+V)"));
+    EXPECT_EQ(Item("tbbVzory")->menu()->objectName(), QStringLiteral("pmVzory"));
+}
+
+TEST_F(MainMenuTest, EveryItemThatCanBeReachedHasATarget)
+{
+    for (const auto items : {MainMenuItems(), ToolbarItems()}) {
+        for (const TMainMenuItem &item : items) {
+            const QString name = QString::fromUtf8(item.Name);
+            if (!*item.Caption || IsSubmenu(item) || QLatin1String(item.Parent) == u"mmMain")
+                continue;
+            const bool hasTarget = item.Agenda || item.Command || FrameCommand(name);
+            // An item never offered may lack one only while no key reaches it either.
+            const auto *action = qobject_cast<TAction *>(main->MenuItem(name));
+            ASSERT_TRUE(action) << qPrintable(name);
+            EXPECT_TRUE(hasTarget || (!action->Visible() && action->ShortCut().isEmpty())) << qPrintable(name);
+        }
+    }
+}
+
+TEST_F(MainMenuTest, WhatNoModuleRegisteredIsOfferedDisabledUntilItIs)
+{
+    struct Case
+    {
+        const char *Item;
+        const char *Agenda;
+        const char *Command;
+        const char *Argument; // what the command receives
+    };
+    const Case cases[] = {
+        {"miYUdrzbaDat", "TfmUdrzba", nullptr, ""},
+        {"tbbZalohovaniDat", "TfmZalArchivace", nullptr, ""},
+        {"miLDPH", "TfmDPHPruv", nullptr, ""},
+        {"miSImportTovrelDos", nullptr, "RunImportPruv", "2"},
+        {"miJPrenosPZ", nullptr, "OpenJZauctPruv", "1"},
+        {"miEOdeslaniDat", nullptr, "RunEObchodPrenos", "1"},
+        {"miXSeznam", nullptr, "SetViewMode", "4"},
+        {"tbbNPohledDefault", nullptr, "SetViewMode", "5"},
+        {"miHotline", nullptr, "SendDiagReport", ""},
+        // Opens the tax-form manager, then fills the return in it: needs both.
+        {"miLDanZPrijmu", "TfmKTiskopisy", "GenerateIncomeTaxReturn", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Item);
+        TAction *item = Item(c.Item);
+        main->UpdateAllMenus();
+        EXPECT_TRUE(item->Visible());
+        EXPECT_FALSE(item->Enabled());
+        EXPECT_FALSE(item->Execute());
+
+        QStringList runs;
+        if (c.Agenda) {
+            Agenda(c.Agenda, [&] { runs << QStringLiteral("agenda"); });
+            if (c.Command) {
+                main->UpdateAllMenus();
+                EXPECT_FALSE(item->Enabled()) << "the command is still missing";
+            }
+        }
+        if (c.Command)
+            Command(c.Command, [&](const QString &argument) { runs << QStringLiteral("command ") + argument; });
+        main->UpdateAllMenus();
+        EXPECT_TRUE(item->Enabled());
+        EXPECT_TRUE(item->Execute());
+        QStringList expected;
+        if (c.Agenda)
+            expected << QStringLiteral("agenda");
+        if (c.Command)
+            expected << (QStringLiteral("command ") + QString::fromLatin1(c.Argument));
+        EXPECT_EQ(runs, expected);
+
+        for (const QString &name : std::as_const(registeredAgendas))
+            UnregisterAgenda(name);
+        for (const QString &name : std::as_const(registeredCommands))
+            UnregisterCommand(name);
+        registeredAgendas.clear();
+        registeredCommands.clear();
+    }
+}
+
+TEST_F(MainMenuTest, TriggeringEveryEnabledItemWithNothingRegisteredIsHarmless)
+{
+    main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna")));
+    main->UpdateAllMenus();
+    for (const auto items : {MainMenuItems(), ToolbarItems()}) {
+        for (const TMainMenuItem &def : items) {
+            auto *item = qobject_cast<TAction *>(main->MenuItem(QString::fromUtf8(def.Name)));
+            if (item && item->Enabled() && QLatin1String(def.Name) != u"miSKonec")
+                item->Execute();
+        }
+    }
+    EXPECT_TRUE(main->isVisible());
+
+    EXPECT_TRUE(Item("miSKonec")->Execute());
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(MainMenuTest, HiddenItemsKeepTheirKeysAndThePriceListKeyIsNeverAmbiguous)
+{
+    int found = 0;
+    Command("SearchPriorRecord", [&](const QString &) { ++found; });
+    int priceLists = 0;
+    main->UpdateAllMenus();
+    EXPECT_TRUE(Item("miSCenik")->ShortCut().isEmpty()) << "no key while the price list cannot be opened";
+
+    Agenda("TfmSCenik", [&] { ++priceLists; });
+    main->UpdateAllMenus();
+    EXPECT_FALSE(Item("mixPredchoziZaznam1")->Visible());
+    EXPECT_FALSE(Item("miLCenik")->Visible());
+    EXPECT_TRUE(Item("miLCenik")->ShortCut().isEmpty());
+    EXPECT_EQ(Item("miSCenik")->ShortCut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    PressKey(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    PressKey(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(priceLists, 1);
+}
+
+TEST_F(MainMenuTest, AccountingClosingHelpFollowsTheKindOfBooks)
+{
+    QStringList contexts;
+    Command("ShowHelpContext", [&](const QString &context) { contexts << context; });
+    main->UpdateAllMenus();
+    TAction *help = Item("miUUcetniUzaverka");
+    for (const char *typ : {"", "J", "P", "H"}) {
+        if (*typ)
+            OpenFirma(typ);
+        help->Execute();
+    }
+    EXPECT_EQ(contexts, (QStringList{"207010", "207020"}));
+}
+
+TEST_F(MainMenuTest, HideAllToolbarsOrShowThemAgain)
+{
+    main->Toolbar(QStringLiteral("tbFunkce"))->hide();
+    main->Toolbar(QStringLiteral("tbAgendy"))->hide();
+    main->UpdateAllMenus();
+    TAction *all = Item("miXPanelyVse");
+    EXPECT_EQ(all->Caption(), QStringLiteral("Skrýt &všechny"));
+
+    all->Execute(); // only the navigator was visible: it goes too
+    for (const char *name : {"tbFunkce", "tbAgendy", "tbNavigator"})
+        EXPECT_FALSE(main->Toolbar(QString::fromLatin1(name))->isVisibleTo(main.get())) << name;
+    EXPECT_EQ(all->Caption(), QStringLiteral("Zobrazit &všechny"));
+    EXPECT_FALSE(Item("miXPanelNavigator")->Checked());
+
+    all->Execute();
+    for (const char *name : {"tbFunkce", "tbAgendy", "tbNavigator"})
+        EXPECT_TRUE(main->Toolbar(QString::fromLatin1(name))->isVisibleTo(main.get())) << name;
+    EXPECT_TRUE(Item("miXPanelFunkce")->Checked());
+
+    Item("miXPanelAgendy")->Execute(); // each panel item inverts its own toolbar
+    EXPECT_FALSE(main->Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(main.get()));
+    EXPECT_FALSE(Item("miXPanelAgendy")->Checked());
+}
+
+TEST_F(MainMenuTest, MaintenanceAndBackupWaitUntilNoRecordIsBeingEdited)
+{
+    struct Case
+    {
+        const char *Item;
+        const char *Agenda;
+        const char *Refusal;
+    };
+    const Case cases[] = {
+        {"miYUdrzbaDat", "TfmUdrzba", "Údržbu dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+        {"miYZalohovaniDat", "TfmZalArchivace",
+         "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+        {"tbbZalohovaniDat", "TfmZalArchivace",
+         "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Item);
+        int opened = 0;
+        Agenda(c.Agenda, [&] { ++opened; });
+        main->UpdateAllMenus();
+        QPointer<EditingData> idle = main->AddChild(TForm::Create<EditingData>());
+        QPointer<EditingData> editing = main->AddChild(TForm::Create<EditingData>());
+        editing->editing = true;
+        const std::size_t asked = messages->Asked().size();
+
+        EXPECT_TRUE(Item(c.Item)->Execute());
+        EXPECT_TRUE(idle.isNull()) << "an idle data window closes first";
+        ASSERT_FALSE(editing.isNull());
+        EXPECT_EQ(opened, 0);
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Text, QString::fromUtf8(c.Refusal));
+
+        editing->editing = false;
+        editing->Close();
+        QApplication::processEvents();
+        EXPECT_TRUE(Item(c.Item)->Execute());
+        EXPECT_EQ(opened, 1);
+        UnregisterAgenda(QString::fromLatin1(c.Agenda));
+        registeredAgendas.clear();
+    }
+}
+
+TEST_F(MainMenuTest, RestoreClosesTheDatabaseWindowsAndRefusesWhileOtherDataWindowsStay)
+{
+    int opened = 0;
+    Agenda("TfmZalObnova", [&] { ++opened; });
+    main->UpdateAllMenus();
+    QPointer<EditingDb> database = main->AddChild(TForm::Create<EditingDb>());
+    QPointer<EditingData> data = main->AddChild(TForm::Create<EditingData>());
+
+    EXPECT_TRUE(Item("miYObnovaDat")->Execute());
+    EXPECT_TRUE(database.isNull());
+    ASSERT_FALSE(data.isNull());
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Obnova dat nelze spustit.\nZavřete nejprve všechny náhledy a formuláře a poté spusťte "
+                             "obnovu znovu."));
+
+    data->Close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Item("miYObnovaDat")->Execute());
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainMenuTest, CompaniesItemFollowsTheManagerTheUserWorksWith)
+{
+    QStringList opened;
+    Agenda("TfmFirmy", [&] { opened << QStringLiteral("TfmFirmy"); });
+    main->UpdateAllMenus();
+    EXPECT_TRUE(Item("miSFirmy")->Execute());
+
+    main->Settings().SpravaKlientu = true;
+    main->UpdateAllMenus();
+    EXPECT_FALSE(Item("tbbJinaFirma")->Enabled()) << "the clients list is not there";
+    Agenda("TfmGPoplatnici", [&] { opened << QStringLiteral("TfmGPoplatnici"); });
+    main->UpdateAllMenus();
+    EXPECT_TRUE(Item("tbbJinaFirma")->Execute());
+    EXPECT_EQ(opened, (QStringList{"TfmFirmy", "TfmGPoplatnici"}));
+}
+
+TEST_F(MainMenuTest, ToolsMenuOnlyWhileADatabaseWindowIsActive)
+{
+    QAction *tools = main->MenuItem(QStringLiteral("miYNastroje"));
+    main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna")));
+    main->UpdateAllMenus();
+    EXPECT_FALSE(tools->isVisible());
+
+    main->AddChild(TForm::Create<EditingDb>())->show();
+    main->UpdateAllMenus();
+    EXPECT_TRUE(tools->isVisible());
+}
+

@@ -1,0 +1,183 @@
+#include "tests/support/ShellFixture.h"
+#include "TestForms.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/QFAbsMdi.h"
+#include "app/QFMain.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/util/ExIniFile.h"
+#include "platform/ui/TAction.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+struct MainWindowTest : MainFormFixture
+{
+    QStringList BarCaptions() const
+    {
+        QStringList captions;
+        for (int i = 0; i < main->WindowBar()->count(); ++i)
+            captions << main->WindowBar()->item(i)->text();
+        return captions;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, CaptionNamesTheOpenCompany)
+{
+    main->UpdateCaption();
+    EXPECT_EQ(main->Caption(), QStringLiteral("Tovrel 2006"));
+
+    auto firma = std::make_unique<TBoFirma>(&DbFirma());
+    firma->Oznaceni = QStringLiteral("Pekařství Novák");
+    SetCurrentFirma(std::move(firma));
+    main->UpdateCaption();
+    EXPECT_EQ(main->Caption(), QStringLiteral("Tovrel 2006, Pekařství Novák"));
+
+    SetCurrentFirma(nullptr);
+    main->UpdateCaption();
+    EXPECT_EQ(main->Caption(), QStringLiteral("Tovrel 2006"));
+}
+
+// Esc in the main window, also the second one after a menu was closed by the first, ends nothing.
+TEST_F(MainWindowTest, EscapeDoesNotCloseTheMainWindow)
+{
+    main->show();
+    QMenu *menu = main->menuBar()->actions().first()->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(main->mapToGlobal(QPoint(10, 10)));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    QTest::keyClick(main.get(), Qt::Key_Escape);
+    QTest::keyClick(main.get(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(MainWindowTest, AgendaWithoutItsModuleIsOfferedDisabled)
+{
+    main->UpdateAllMenus();
+    auto *cashDesk = qobject_cast<TAction *>(main->MenuItem(QStringLiteral("miLPokladna")));
+    auto *cashButton = qobject_cast<TAction *>(main->MenuItem(QStringLiteral("tbbLPokladna")));
+    ASSERT_TRUE(cashDesk && cashButton);
+    EXPECT_EQ(cashDesk->Caption(), QStringLiteral("&Pokladna"));
+    EXPECT_TRUE(cashDesk->Visible());
+    EXPECT_FALSE(cashDesk->Enabled());
+    EXPECT_FALSE(cashButton->Enabled());
+    EXPECT_FALSE(cashDesk->Execute()); // a disabled item does nothing
+
+    int opened = 0;
+    RegisterAgenda(QStringLiteral("TfmCPokladna"), [&] { ++opened; });
+    main->UpdateAllMenus();
+    EXPECT_TRUE(cashDesk->Enabled());
+    EXPECT_TRUE(cashDesk->Execute());
+    EXPECT_TRUE(cashButton->Execute());
+    EXPECT_EQ(opened, 2);
+    UnregisterAgenda(QStringLiteral("TfmCPokladna"));
+
+    // While the start-up suspends the menus, nothing is refreshed.
+    main->SetSuspendMenuUpdate(true);
+    RegisterAgenda(QStringLiteral("TfmCBanka"), [] {});
+    main->UpdateAllMenus();
+    EXPECT_FALSE(qobject_cast<TAction *>(main->MenuItem(QStringLiteral("miLBanka")))->Enabled());
+    UnregisterAgenda(QStringLiteral("TfmCBanka"));
+}
+
+TEST_F(MainWindowTest, WindowBarFollowsOpenedAndClosedChildren)
+{
+    auto *first = main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna")));
+    auto *second = main->AddChild(TForm::Create<OtherChild>(QStringLiteral("Banka")));
+    EXPECT_EQ(BarCaptions(), (QStringList{"Pokladna", "Banka"}));
+    EXPECT_EQ(main->WindowBar()->item(0)->toolTip(), QStringLiteral("Pokladna"));
+
+    // A caption change and a second show refresh the entry instead of adding one.
+    second->SetCaption(QStringLiteral("Bankovní výpisy"));
+    second->RegisterInWindowList();
+    EXPECT_EQ(BarCaptions(), (QStringList{"Pokladna", "Bankovní výpisy"}));
+    EXPECT_EQ(main->WindowBar()->item(1)->toolTip(), QStringLiteral("Bankovní výpisy"));
+    EXPECT_EQ(main->WindowList().Entries().size(), 2u);
+
+    first->Close();
+    QApplication::processEvents(); // the close frees the child once its event is done
+    EXPECT_EQ(main->MdiChildren().size(), 1);
+    EXPECT_EQ(BarCaptions(), (QStringList{"Bankovní výpisy"}));
+    ASSERT_EQ(main->WindowList().Entries().size(), 2u);
+    EXPECT_FALSE(main->WindowList().Entries()[0].Visible);
+
+    // Clicking the item of a minimised window restores it.
+    second->MdiWindow()->showMinimized();
+    main->WindowBarItemClick(main->WindowBar()->item(0));
+    EXPECT_FALSE(second->MdiWindow()->isMinimized());
+}
+
+TEST_F(MainWindowTest, WindowBarHiddenAndShownAgainGetsItsDefaultWidth)
+{
+    main->SetWindowBarWidth(140);
+    main->ToggleWindowBar();
+    EXPECT_EQ(main->WindowBarWidth(), 0);
+    EXPECT_FALSE(main->MenuItem(QStringLiteral("miXPanelSideBar"))->isChecked());
+    main->ToggleWindowBar();
+    EXPECT_EQ(main->WindowBarWidth(), 72);
+    EXPECT_TRUE(main->MenuItem(QStringLiteral("miXPanelSideBar"))->isChecked());
+}
+
+TEST_F(MainWindowTest, StartUpSectionListsTheOpenWindowsAndTheCompany)
+{
+    LogOn(QStringLiteral("Jana"));
+    main->AddChild(TForm::Create<ChildForm>(QStringLiteral("Pokladna")));
+    {
+        TExIniFile ini(UserIniName());
+        ini.WriteInteger(QStringLiteral("StartUp"), QStringLiteral("FirmaId"), 7);
+        ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmZavrena"), true);
+    }
+    main->WriteStartUp();
+    TExIniFile ini(UserIniName());
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("StartUp")), (QStringList{"ChildForm", "Active"}));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("StartUp"), QStringLiteral("Active"), {}), QStringLiteral("ChildForm"));
+
+    auto firma = std::make_unique<TBoFirma>(&DbFirma());
+    firma->SetId(12);
+    SetCurrentFirma(std::move(firma));
+    main->WriteStartUp();
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("StartUp"), QStringLiteral("FirmaId"), 0), 12);
+    SetCurrentFirma(nullptr);
+}
+
+TEST_F(MainWindowTest, SettingsRoundTripThroughTheMainSection)
+{
+    LogOn(QStringLiteral("Jana"));
+    main->Settings().ZipEmail = false;
+    main->Settings().InsInForm = false;
+    main->Settings().DKJmeno = QStringLiteral("Věra");
+    main->Toolbar(QStringLiteral("tbAgendy"))->setVisible(false);
+    main->SetWindowBarWidth(90);
+    main->SetRootSelColor(QColor(1, 2, 3));
+    main->SaveSettingsNow();
+
+    main.reset(); // closing saves them again
+    TExIniFile ini(UserIniName());
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Main"), QStringLiteral("ZipEmail"), true));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Main"), QStringLiteral("TbAgendyVisible"), true));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("dxWindowBarWidth"), 0), 90);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("clRSel"), 0), 0x030201);
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("Main.{STANICE-1}"), QStringLiteral("DirIE")));
+    ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("TiToEd"), 65536 + 30);
+
+    main = TForm::Create<TfmMain>();
+    EXPECT_FALSE(main->Settings().ZipEmail);
+    EXPECT_FALSE(main->Settings().InsInForm);
+    EXPECT_EQ(main->Settings().DKJmeno, QStringLiteral("Věra"));
+    EXPECT_EQ(main->Settings().TiToEd, 30);
+    EXPECT_FALSE(main->Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(main.get()));
+    EXPECT_EQ(main->WindowBarWidth(), 90);
+    EXPECT_EQ(main->Settings().clRSel, QColor(1, 2, 3));
+}

@@ -1,0 +1,387 @@
+#include "TestCompany.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/DataModuleFactories.h"
+#include "app/FirmaSwitch.h"
+#include "app/QFMain.h"
+#include "app/StartUp.h"
+#include "app/users/TfmLogon.h"
+#include "data/DataModG.h"
+#include "data/DataModuleContext.h"
+#include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/company/TBoFirmy.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "data/users/TDbUser.h"
+#include "lib/util/ExIniFile.h"
+#include "platform/db/TDatabase.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The program started on a temporary root, stopped before its message loop.
+class StartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        messages.emplace();
+    }
+
+    // On the fixture's root unless another one is given.
+    int run(std::function<void()> inLoop = {}, const QString &onRoot = {})
+    {
+        const QString at = onRoot.isEmpty() ? root.path() : onRoot;
+        loopReached = false;
+        TStartUpHooks hooks;
+        hooks.BeforeMessageLoop = [&] {
+            loopReached = true;
+            if (inLoop)
+                inLoop();
+            return false;
+        };
+        splash.reset();
+        hooks.SplashFinished = [this](int position, int maximum) { splash = std::pair{position, maximum}; };
+        return RunProgram(at, {QStringLiteral("tovrel"), at}, true, hooks);
+    }
+
+    QString dataPrg() const { return root.filePath(QStringLiteral("DATAPRG")); }
+    QString cfgFile() const { return root.filePath(QStringLiteral("DATAPRG/Tovrel.cfg")); }
+    QString crashMarker() const
+    {
+        TExIniFile ini(cfgFile());
+        return ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString());
+    }
+    void setCrashMarker(const QString &when)
+    {
+        QDir().mkpath(dataPrg());
+        TExIniFile ini(cfgFile());
+        ini.WriteString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), when);
+        ini.UpdateFile();
+    }
+    // The run folders (Pri…, Wrk…) left in the common work folder.
+    QStringList runFolders() const
+    {
+        return QDir(root.filePath(QStringLiteral("DATAPRG/WORK"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir root;
+    std::optional<ScriptedMessages> messages;
+    bool loopReached = false;
+    std::optional<std::pair<int, int>> splash; // the bar's position and maximum before it is filled
+};
+
+TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
+{
+    QString privateDir;
+    QString workDir;
+    EXPECT_EQ(run([&] {
+        EXPECT_TRUE(QFileInfo::exists(PrgParam().GetCfgFileName()));
+        EXPECT_FALSE(PrgParam().GetAppStarted().isEmpty());
+        EXPECT_TRUE(QFileInfo(GetObrazyGDataDir()).isDir());
+        EXPECT_TRUE(CurrentUser().LoggedOn());
+        EXPECT_EQ(CurrentUser().Id(), 1);
+        TBoUser stored(&DbUser());
+        stored.SetId(1);
+        EXPECT_TRUE(stored.LoadUser()) << "the administrator is stored in the new shared data";
+        ASSERT_NE(MainForm(), nullptr);
+        EXPECT_TRUE(MainForm()->isVisible());
+        EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Tovrel 2006"));
+        privateDir = PrgParam().GetPrivateDir();
+        workDir = PrgParam().GetWorkDir();
+        EXPECT_TRUE(QFileInfo(privateDir).isDir());
+        EXPECT_TRUE(QFileInfo(workDir).isDir());
+    }), 0);
+    ASSERT_TRUE(loopReached);
+    EXPECT_TRUE(messages->Asked().empty()) << messages->Last().Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(privateDir));
+    EXPECT_FALSE(QFileInfo::exists(workDir));
+    EXPECT_TRUE(runFolders().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(cfgFile()));
+    EXPECT_TRUE(crashMarker().isEmpty());
+    // The data image is built with the program data before the splash appears; the bar takes the
+    // eleven steps of every start.
+    EXPECT_EQ(splash, (std::pair{11, 11}));
+
+    // The second start finds the data of the first and asks nothing.
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(loopReached);
+    EXPECT_TRUE(messages->Asked().empty());
+    EXPECT_EQ(splash, (std::pair{11, 11}));
+}
+
+// "Ano" checks the data with our own maintenance and the start goes on; no external program is sought.
+TEST_F(StartUpTest, CrashMarkerQuestion)
+{
+    struct Case
+    {
+        const char *name;
+        int answer;
+        bool runs;
+        bool markerStays;
+        const char *report; // the data check's last word, when it ran
+    } cases[] = {
+        {"Cancel", IDCANCEL, false, true, nullptr},
+        {"No", IDNO, true, false, nullptr},
+        {"YesChecksAndStarts", IDYES, true, false, "Kontrola dat skončila, data jsou v pořádku."},
+    };
+    ASSERT_EQ(run(), 0); // the data the check goes over
+    messages.emplace();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setCrashMarker(QStringLiteral("1.2.2024 8:00:00"));
+        messages->Answer(c.answer);
+        run();
+        EXPECT_EQ(loopReached, c.runs);
+        ASSERT_FALSE(messages->Asked().empty());
+        const MessageRequest &question = messages->Asked().front();
+        EXPECT_EQ(question.Caption, QStringLiteral("Tovrel 2006"));
+        EXPECT_NE(question.Text.indexOf(QStringLiteral("Datum posledního spuštení: 1.2.2024 8:00:00")), -1);
+        if (c.report) {
+            ASSERT_EQ(messages->Asked().size(), 2u);
+            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kontrola dat"));
+            EXPECT_EQ(messages->Last().Text, QString::fromUtf8(c.report));
+        } else {
+            EXPECT_EQ(messages->Asked().size(), 1u);
+        }
+        EXPECT_EQ(!crashMarker().isEmpty(), c.markerStays);
+        EXPECT_TRUE(runFolders().isEmpty());
+        messages.emplace();
+    }
+}
+
+// Program-wide data that lost their users or their folder while company data remain stop the start:
+// nobody is logged on, nothing is rebuilt over them, and the user may have the data checked.
+TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
+{
+    struct Case
+    {
+        const char *name;
+        int answer;
+        const char *text;
+    } cases[] = {
+        {"UsersTableMissing", IDNO, "chybí uživatelé (tabulka GUSR)"},
+        {"ProgramDataFolderMissing", IDYES, "s daty programu (uživatelé, hesla a seznam firem) chybí"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseRoot;
+        ASSERT_TRUE(caseRoot.isValid());
+        ASSERT_EQ(run([] {
+            CurrentUser().SetPassword(QStringLiteral("tajne"));
+            ASSERT_EQ(CurrentUser().Save(), 1);
+            ASSERT_GT(CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA")), 0);
+        }, caseRoot.path()), 0);
+        const QString gdata = QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/GDATA"));
+        if (QString::fromLatin1(c.name) == QLatin1String("UsersTableMissing")) {
+            TDatabase db(gdata + QStringLiteral("/S"));
+            db.ExecSQL(QStringLiteral("DROP TABLE GUSR"));
+        } else {
+            ASSERT_TRUE(QDir(gdata).removeRecursively());
+        }
+        messages.emplace();
+        messages->Answer(c.answer);
+        EXPECT_EQ(run({}, caseRoot.path()), 1);
+        EXPECT_FALSE(loopReached);
+        ASSERT_FALSE(messages->Asked().empty());
+        const MessageRequest &stop = messages->Asked().front();
+        EXPECT_NE(stop.Text.indexOf(QString::fromUtf8(c.text)), -1) << stop.Text.toStdString();
+        EXPECT_TRUE(stop.Text.endsWith(QStringLiteral("Chcete nyní spustit kontrolu dat?")));
+        EXPECT_EQ(messages->Asked().size(), c.answer == IDYES ? 2u : 1u);
+        if (c.answer == IDYES) {
+            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kontrola dat"));
+        }
+        EXPECT_EQ(QFileInfo::exists(gdata), QString::fromLatin1(c.name) == QLatin1String("UsersTableMissing"));
+        TExIniFile ini(QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/Tovrel.cfg")));
+        EXPECT_TRUE(ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
+    }
+}
+
+TEST_F(StartUpTest, DataOfAnotherVersionRefuseTheStartAndLeaveNoMarker)
+{
+    ASSERT_EQ(run(), 0);
+    {
+        TDatabase db(root.filePath(QStringLiteral("DATAPRG/GDATA/S")));
+        db.ExecSQL(QStringLiteral("UPDATE GVERSION SET VersionMajor = ?"), {99});
+    }
+    EXPECT_EQ(run(), 1);
+    EXPECT_FALSE(loopReached);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Tovrel 2006"));
+    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Program nelze spustit.\nNastavení programu je uloženo v ")));
+    EXPECT_NE(messages->Last().Text.indexOf(QStringLiteral("již obsahuje data\npro verzi programu 99.")), -1);
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+}
+
+TEST_F(StartUpTest, CancelledLogonEndsWithTheWholeCleanUp)
+{
+    ASSERT_EQ(run([] {
+        CurrentUser().SetPassword(QStringLiteral("tajne"));
+        ASSERT_EQ(CurrentUser().Save(), 1);
+    }), 0);
+
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *logon = qobject_cast<TfmLogon *>(QApplication::activeModalWidget());
+        ASSERT_NE(logon, nullptr);
+        dialogShown = true;
+        logon->btStorno->click();
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(loopReached);
+    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+}
+
+TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
+{
+    QStringList opened;
+    for (const char *name : {"TfmCPokladna", "TfmGrMapa", "TfmCBanka"}) {
+        const QString className = QString::fromLatin1(name);
+        RegisterAgenda(className, [&opened, className] { opened << className; });
+    }
+    ASSERT_EQ(run([] {
+        const int id = CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
+        ASSERT_GT(id, 0);
+        OpenFirmaById(id, true);
+        MainForm()->WriteStartUp();
+        TExIniFile ini(MainForm()->GetUserIniName());
+        ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmCPokladna"), true);
+        ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmGrMapa"), true);
+        ini.UpdateFile();
+    }), 0);
+    EXPECT_TRUE(opened.isEmpty());
+
+    ASSERT_EQ(run([] {
+        ASSERT_TRUE(IsFirmaOpen());
+        EXPECT_EQ(CurrentFirma()->Oznaceni, QStringLiteral("Pekárna"));
+        EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006, Pekárna"));
+    }), 0);
+    EXPECT_TRUE(loopReached);
+    EXPECT_TRUE(messages->Asked().empty());
+    // The program map needs no company and comes first; windows not recorded stay closed.
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfmGrMapa"), QStringLiteral("TfmCPokladna")}));
+    for (const char *name : {"TfmCPokladna", "TfmGrMapa", "TfmCBanka"})
+        UnregisterAgenda(QString::fromLatin1(name));
+}
+
+TEST_F(StartUpTest, StartUpCompanyThatCannotBeOpenedHereStartsWithoutOne)
+{
+    for (const int firmaId : {-1, 0, 999}) {
+        SCOPED_TRACE(firmaId);
+        ASSERT_EQ(run([firmaId] {
+            TExIniFile ini(MainForm()->GetUserIniName());
+            ini.WriteInteger(QStringLiteral("StartUp"), QStringLiteral("FirmaId"), firmaId);
+            ini.UpdateFile();
+        }), 0);
+        ASSERT_EQ(run([] { EXPECT_FALSE(IsFirmaOpen()); }), 0);
+        EXPECT_TRUE(messages->Asked().empty());
+    }
+}
+
+TEST_F(StartUpTest, ClosingTheMainWindowEndsTheMessageLoopAndRecordsTheOpenWindows)
+{
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [] {
+        QTimer::singleShot(0, [] {
+            OpenAgenda(QStringLiteral("TfmUzivatele"));
+            MainForm()->Close();
+        });
+        return true;
+    };
+    ASSERT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    EXPECT_TRUE(crashMarker().isEmpty());
+    EXPECT_TRUE(runFolders().isEmpty());
+
+    QStringList opened;
+    ASSERT_EQ(run([&opened] {
+        if (MainForm()->MdiArea()->ActiveMdiChild())
+            opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
+    }), 0);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
+}
+
+TEST_F(StartUpTest, RegisteredAgendaDataModulesAreMadeInTheirPlace)
+{
+    std::vector<TdmAbs *> made;
+    for (const TCompanyModule which : {TCompanyModule::S, TCompanyModule::L}) {
+        SetDataModuleFactory(which, [&made, which](const TDataModuleContext &context) {
+            auto module = std::make_unique<TdmAbs>(QStringLiteral("Tdm%1").arg(int(which)), context);
+            made.push_back(module.get());
+            return module;
+        });
+    }
+    ASSERT_EQ(run([&made] {
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::L), made[0]);
+        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::S), made[1]);
+        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::C), nullptr);
+    }), 0);
+    EXPECT_TRUE(loopReached);
+    EXPECT_EQ(splash, (std::pair{11, 11}));
+    SetDataModuleFactory(TCompanyModule::L, {});
+    SetDataModuleFactory(TCompanyModule::S, {});
+}
+
+// A second start brings the running program forward, also out of the task bar, as it was before.
+TEST_F(StartUpTest, SecondStartBringsTheMinimisedMainWindowBack)
+{
+    ASSERT_EQ(run([] {
+        MainForm()->showMaximized();
+        MainForm()->showMinimized();
+        ASSERT_TRUE(MainForm()->isMinimized());
+        BringRunningProgramToFront();
+        EXPECT_FALSE(MainForm()->isMinimized());
+        EXPECT_TRUE(MainForm()->isMaximized());
+        EXPECT_TRUE(MainForm()->isVisible());
+    }), 0);
+    EXPECT_TRUE(loopReached);
+}
+
+TEST_F(StartUpTest, SecondStartOnAnotherRootNamesTheRootOfTheRunningProgram)
+{
+    const struct
+    {
+        const char *name;
+        const char *running;
+        const char *requested;
+        bool told;
+    } cases[] = {
+        {"SameRoot", "/data/Tovrel", "/data/Tovrel", false},
+        {"SameRootOtherSpelling", "/data/Tovrel/", "/data/./Tovrel", false},
+        {"OtherRoot", "/data/Tovrel", "/data/Firma B", true},
+        {"OlderProgramWithoutAnswer", "", "/data/Firma B", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text =
+            SecondStartOnOtherRootText(QString::fromUtf8(c.running), QString::fromUtf8(c.requested));
+        EXPECT_EQ(!text.isEmpty(), c.told);
+        if (c.told) {
+            EXPECT_EQ(text, QStringLiteral("Program již běží a pracuje s daty ve složce /data/Tovrel.\n\nData ve "
+                                           "složce /data/Firma B nelze otevřít současně v druhém programu. Chcete-li "
+                                           "s nimi pracovat, ukončete nejprve běžící program."));
+        }
+    }
+}
+
+} // namespace

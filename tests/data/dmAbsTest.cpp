@@ -1,0 +1,279 @@
+#include "data/dmAbsSL.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/ExIniFile.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A module of the shape every agenda module has: tables in its shared and local folders.
+class TdmTest : public TdmAbsSL
+{
+public:
+    explicit TdmTest(const TDataModuleContext &context)
+        : TdmAbsSL(QStringLiteral("TdmTest"), QStringLiteral("TovrelTS"), QStringLiteral("TovrelTL"), context)
+    {
+        taDoklady = AddSharedTable(QStringLiteral("taDoklady"), table(QStringLiteral("TDOKLADY.DB")));
+        taAdresy = AddSharedTable(QStringLiteral("taAdresy"), table(QStringLiteral("LADRESY.DB")));
+        taUcty = AddSharedTable(QStringLiteral("taUcty"), table(QStringLiteral("LADRUCT.DB")));
+        taLocal1 = AddLocalTable(QStringLiteral("taLocal1"), table(QStringLiteral("TLOC1.DB")));
+        taLocal2 = AddLocalTable(QStringLiteral("taLocal2"), table(QStringLiteral("TLOC2.DB")));
+        dsAdresy = std::make_unique<TDataSource>(taAdresy);
+        FinishCreate();
+    }
+
+    void GetDataFolderName(QString &name) const override { name = QStringLiteral("TDATA"); }
+    void OpenTables() override
+    {
+        for (TFTable *t : Tables())
+            if (t != taUcty)
+                OpenTable(*t);
+    }
+
+    // The tables a builder would have created.
+    void CreateTables()
+    {
+        create(*taDoklady, {{"Id", "I"}, {"Text", "A20"}, {"Uzivatel", "A10"}, {"Zmeneno", "TS"}, {"UID", "I"}});
+        create(*taAdresy, {{"Firma", "A10"}, {"Nazev", "A30"}});
+        create(*taUcty, {{"Firma", "A10"}, {"BaUcet", "A20"}});
+        create(*taLocal1, {{"Id", "I"}});
+        create(*taLocal2, {{"Id", "I"}});
+    }
+
+    TFTable *taDoklady;
+    TFTable *taAdresy;
+    TFTable *taUcty;
+    TFTable *taLocal1;
+    TFTable *taLocal2;
+    std::unique_ptr<TDataSource> dsAdresy;
+
+private:
+    static std::unique_ptr<TFTable> table(const QString &name)
+    {
+        auto t = std::make_unique<TFTable>();
+        t->SetTableName(name);
+        t->ConfirmUsrPost = false;
+        t->ConfirmUsrDelete = false;
+        return t;
+    }
+    static void create(TFTable &t, std::initializer_list<std::pair<const char *, const char *>> fields)
+    {
+        for (const auto &[name, code] : fields)
+            t.FieldDefs().AddCode(QLatin1String(name), QLatin1String(code));
+        t.IndexDefs().Add(QString(), t.FieldDefs().Items(0).Name, ixPrimary | ixUnique);
+        t.CreateTable();
+    }
+};
+
+class DataModuleBase : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        context.UserId = [] { return 7; };
+        dm = std::make_unique<TdmTest>(context);
+        QString msg;
+        ASSERT_TRUE(dm->ConnectData(dir.path(), dir.path(), msg, true)) << msg.toStdString();
+        dm->CreateTables();
+        dm->OpenTables();
+        // One stored record to edit and delete.
+        dm->taDoklady->Append();
+        dm->taDoklady->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
+        dm->taDoklady->Post();
+        messages.emplace();
+    }
+
+    QTemporaryDir dir;
+    TDataModuleContext context;
+    std::unique_ptr<TdmTest> dm;
+    std::optional<ScriptedMessages> messages;
+};
+
+TEST_F(DataModuleBase, ConnectsItsDatabasesToTheModuleFolders)
+{
+    EXPECT_TRUE(dm->IsConnected());
+    EXPECT_EQ(dm->SharedPath(), dir.path() + QStringLiteral("/TDATA/S"));
+    EXPECT_EQ(dm->LocalPath(), dir.path() + QStringLiteral("/TDATA/L"));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/TDATA/S/") + TDatabase::fileName()));
+    EXPECT_TRUE(dm->OwnsDataSet(dm->taDoklady));
+    EXPECT_FALSE(dm->OwnsDataSet(dm->taLocal1)); // only dbS is asked
+    dm->Disconnect();
+    EXPECT_FALSE(dm->IsConnected());
+    EXPECT_FALSE(dm->taDoklady->Active());
+}
+
+TEST_F(DataModuleBase, RegistersItsAliasesWithTheFoldersOfTheLastConnection)
+{
+    QMap<QString, QString> aliases;
+    context.RegisterAlias = [&](const QString &alias, const QString &folder) { aliases[alias] = folder; };
+    context.RemoveAlias = [&](const QString &alias) { aliases.remove(alias); };
+    QString msg;
+    ASSERT_TRUE(dm->ConnectData(dir.path() + QStringLiteral("/loc"), dir.path(), msg, true));
+    EXPECT_EQ(aliases.value(QStringLiteral("TovrelTL")), dir.path() + QStringLiteral("/loc/TDATA/L"));
+    EXPECT_EQ(aliases.value(QStringLiteral("TovrelTS")), dir.path() + QStringLiteral("/TDATA/S"));
+    EXPECT_FALSE(dm->taDoklady->Active()); // NoOpen
+}
+
+// Each operation outside the processed period is refused with its own text, and nothing changes.
+TEST_F(DataModuleBase, PeriodGuardRefusesEditDeleteAndStoreOutsideThePeriod)
+{
+    struct Case
+    {
+        const char *operation;
+        std::function<void(TFTable &)> run;
+        QString text;
+    };
+    const Case cases[] = {
+        {"edit", [](TFTable &t) { t.Edit(); }, QStringLiteral("Záznam nelze editovat, protože není ve zpracovávaném období")},
+        {"delete", [](TFTable &t) { t.Delete(); }, QStringLiteral("Záznam nelze smazat, protože není ve zpracovávaném období")},
+        {"store", [](TFTable &t) {
+             t.Append();
+             t.FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
+             t.Post();
+         }, QStringLiteral("Záznam nelze uložit, protože není ve zpracovávaném období")},
+    };
+    TFTable &t = *dm->taDoklady;
+    t.OnIsInDTInterval = [](TFTable &, bool &isIn) { isIn = false; };
+    t.First();
+    const QDateTime stamp = t.FieldByName(QStringLiteral("Zmeneno"))->AsDateTime();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operation);
+        messages.emplace();
+        t.First();
+        EXPECT_THROW(c.run(t), EAbort);
+        ASSERT_EQ(messages->Asked().size(), 1u);
+        EXPECT_EQ(messages->Last().Kind, MessageKind::Info);
+        EXPECT_EQ(messages->Last().Text, c.text);
+        if (t.State() == dsInsert)
+            t.Cancel();
+        EXPECT_EQ(t.State(), dsBrowse);
+        EXPECT_EQ(t.RecordCount(), 1);
+        t.First();
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Zmeneno"))->AsDateTime(), stamp); // nothing stamped
+    }
+    // Without the check of the system module every record is inside the period.
+    dm->SetPeriodCheck(false);
+    messages.emplace();
+    t.Edit();
+    t.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("oprava"));
+    t.Post();
+    EXPECT_TRUE(messages->Asked().empty());
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Uzivatel"))->AsString(), QStringLiteral("7"));
+}
+
+TEST_F(DataModuleBase, StoringStampsUserAndTimeAndANewRecordItsOwner)
+{
+    TFTable &t = *dm->taDoklady;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    t.Append();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("UID"))->AsInteger(), 7);
+    t.FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
+    t.Post();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Uzivatel"))->AsString(), QStringLiteral("7"));
+    const QDateTime stamped = t.FieldByName(QStringLiteral("Zmeneno"))->AsDateTime();
+    EXPECT_GE(stamped, before);
+    EXPECT_LE(stamped, QDateTime::currentDateTime().addSecs(1));
+    // A table without the stamp fields is stored as it is.
+    dm->taAdresy->Append();
+    dm->taAdresy->FieldByName(QStringLiteral("Firma"))->SetAsString(QStringLiteral("F1"));
+    dm->taAdresy->Post();
+    EXPECT_EQ(dm->taAdresy->RecordCount(), 1);
+    EXPECT_TRUE(messages->Asked().empty());
+}
+
+TEST_F(DataModuleBase, AFailedStampStopsTheStoreAfterItsMessage)
+{
+    TFTable &t = *dm->taDoklady;
+    t.FieldByName(QStringLiteral("Zmeneno"))->OnValidate = [](TField &) {
+        throw Exception(QStringLiteral("Hodiny stanice nejdou."));
+    };
+    t.Append();
+    t.FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
+    EXPECT_THROW(t.Post(), EAbort);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Kind, MessageKind::Error);
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Chyba v DoWriteSysInfo taDoklady"));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Hodiny stanice nejdou."));
+    EXPECT_EQ(t.State(), dsInsert); // the record stays in the user's hands
+    t.Cancel();
+    EXPECT_EQ(t.RecordCount(), 1);
+}
+
+TEST_F(DataModuleBase, MasterDetailDescriptionReplacesOCheckIni)
+{
+    dm->taUcty->SetMasterSource(dm->dsAdresy.get());
+    dm->taUcty->SetMasterFields(QStringLiteral("Firma"));
+    dm->taUcty->SetIndexFieldNames(QStringLiteral("Firma"));
+    const QString folder = dir.path() + QStringLiteral("/TDATA/S");
+    const QString file = folder + QStringLiteral("/OCHECK.INI");
+    {
+        TExIniFile old(file);
+        old.WriteString(QStringLiteral("LZRUSENA"), QStringLiteral("MASTER1"), QStringLiteral("LADRESY.DB"));
+    }
+    dm->WriteOCheckIni(folder);
+    {
+        TExIniFile ini(file);
+        EXPECT_EQ(ini.ReadSections(), QStringList{QStringLiteral("LADRUCT")});
+        EXPECT_EQ(ini.ReadString(QStringLiteral("LADRUCT"), QStringLiteral("MASTER1"), {}), QStringLiteral("LADRESY.DB"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("LADRUCT"), QStringLiteral("MFIELDS1"), {}), QStringLiteral("Firma"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("LADRUCT"), QStringLiteral("DFIELDS1"), {}), QStringLiteral("Firma"));
+    }
+    // A module that describes no relation leaves no file behind.
+    dm->taUcty->SetMasterSource(nullptr);
+    dm->WriteOCheckIni(folder);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(DataModuleBase, MasterDetailRelationNeedsAMasterAndBothFieldLists)
+{
+    const QString file = dir.path() + QStringLiteral("/rel.ini");
+    TExIniFile ini(file);
+    TdmAbs::WriteMasterDetail(ini, *dm->taUcty, nullptr, 1, QString(), QString());
+    TdmAbs::WriteMasterDetail(ini, *dm->taUcty, dm->taAdresy, 1, QString(), QString());
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    TdmAbs::WriteMasterDetail(ini, *dm->taUcty, dm->taAdresy, 2, QStringLiteral("Firma"), QStringLiteral("Firma"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("LADRUCT"), QStringLiteral("MASTER2"), {}), QStringLiteral("LADRESY.DB"));
+}
+
+TEST_F(DataModuleBase, ReopenAllOpensLocalThenSharedTablesInTheirFormerOrder)
+{
+    QStringList opened;
+    for (TFTable *t : dm->Tables())
+        t->AfterOpen = [&opened](TDataSet &ds) { opened << static_cast<TTable &>(ds).TableName(); };
+    dm->CloseAll();
+    for (TFTable *t : dm->Tables())
+        EXPECT_FALSE(t->Active());
+    EXPECT_TRUE(dm->ReopenAll());
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TLOC1.DB"), QStringLiteral("TLOC2.DB"),
+                                   QStringLiteral("TDOKLADY.DB"), QStringLiteral("LADRESY.DB")}));
+    EXPECT_FALSE(dm->taUcty->Active()); // it was closed before
+}
+
+TEST_F(DataModuleBase, SepThousandFollowsTheUserSettingsFile)
+{
+    const QString iniName = dir.path() + QStringLiteral("/user.ini");
+    context.UserIniName = [&] { return iniName; };
+    TField *id = dm->taDoklady->FieldByName(QStringLiteral("Id"));
+    TField *uid = dm->taDoklady->FieldByName(QStringLiteral("UID"));
+    id->SetDisplayFormat(QStringLiteral("0.00"));
+    dm->LoadSettings(); // no key: True
+    EXPECT_TRUE(dm->SepThousand());
+    EXPECT_EQ(id->DisplayFormat(), QStringLiteral(",0.00"));
+    dm->ApplySepThousand(true);
+    EXPECT_EQ(id->DisplayFormat(), QStringLiteral(",0.00"));
+    EXPECT_EQ(uid->DisplayFormat(), QString());
+    dm->SetSepThousand(false);
+    EXPECT_EQ(id->DisplayFormat(), QStringLiteral("0.00"));
+    dm->SaveSettings();
+    TExIniFile ini(iniName);
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("TdmTest"), QStringLiteral("SepThousand"), true));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "tests/support/UsersFixture.h"
+
+#include "data/bo/TIdList.h"
+#include "data/session/TBoSession.h"
+#include "data/session/TBoSeznamSession.h"
+#include "data/session/TdbSeznamSession.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "data/users/TDbUser.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+#include <cstdio>
+
+namespace {
+
+class Sessions : public UsersFixture
+{
+protected:
+    int StoreSession(const QString &pcName, const QDateTime &login)
+    {
+        auto session = param->Sessions().AddSession(1, param->GetIdStanice(), login);
+        session->SetMyPCName(pcName);
+        return session->Save();
+    }
+};
+
+TEST_F(Sessions, ALogonLeavesARowThatTheLogoffCompletes)
+{
+    EXPECT_EQ(param->GetSessionId(), -1);
+    TBoUser user(&DbUser());
+    user.SetUserName(QStringLiteral("Novák"));
+    ASSERT_EQ(user.Save(), 1);
+    auto current = std::make_unique<TBoUser>(&DbUser());
+    current->SetId(1);
+    current->LoadUser();
+    ReplaceCurrentUser(std::move(current));
+    int logoffs = 0;
+    param->SetOnLogoff([&] { ++logoffs; });
+
+    CurrentUser().SetLoggedOn(true);
+    const int id = param->GetSessionId();
+    ASSERT_EQ(id, 1);
+    EXPECT_EQ(param->GetLastUser(), QStringLiteral("Novák"));
+    EXPECT_EQ(param->GetLastIni(), CurrentUser().GetIniFileName());
+    EXPECT_EQ(param->DbSessions().GetIds(true, false)->Ids(), (QList<int>{1}));
+    const auto open = param->Sessions().GetSession(id);
+    EXPECT_EQ(open->Row().IDUser, 1);
+    EXPECT_EQ(open->Row().IDStanice, QStringLiteral("{STANICE-1}"));
+    EXPECT_TRUE(open->Row().CasPrihlaseni.isValid());
+    EXPECT_FALSE(open->Row().CasOdhlaseni.isValid());
+    EXPECT_EQ(TBoSeznamSession::GetSessionUserName(*open), QStringLiteral("Novák"));
+
+    CurrentUser().SetLoggedOn(false);
+    EXPECT_EQ(param->GetSessionId(), -1);
+    EXPECT_EQ(logoffs, 1);
+    EXPECT_TRUE(param->DbSessions().GetIds(true, false)->Ids().isEmpty());
+    EXPECT_EQ(param->DbSessions().GetIds(false, true)->Ids(), (QList<int>{1}));
+    const auto closed = param->Sessions().GetSession(id);
+    EXPECT_TRUE(closed->Row().CasOdhlaseni.isValid());
+    EXPECT_GE(closed->Row().CasOdhlaseni, closed->Row().CasPrihlaseni);
+
+    CurrentUser().SetLoggedOn(true); // each log-on makes a new row
+    EXPECT_EQ(param->GetSessionId(), 2);
+}
+
+TEST_F(Sessions, ListsSortByComputerAndLatestLogonFirst)
+{
+    const QDate day(2024, 3, 1);
+    StoreSession(QStringLiteral("B"), QDateTime(day, QTime(10, 0)));
+    StoreSession(QStringLiteral("A"), QDateTime(day, QTime(8, 0)));
+    StoreSession(QStringLiteral("A"), QDateTime(day, QTime(9, 0)));
+    EXPECT_EQ(param->DbSessions().GetIds(true, true)->Count(), 3);
+    EXPECT_EQ(param->DbSessions().GetIds(false, false)->Count(), 3);
+
+    param->Sessions().Fill(true, true);
+    param->Sessions().LoadAndSort();
+    ASSERT_EQ(param->Sessions().Count(), 3);
+    EXPECT_EQ(param->Sessions().GetId(0), 3);
+    EXPECT_EQ(param->Sessions().GetId(1), 2);
+    EXPECT_EQ(param->Sessions().GetId(2), 1);
+    EXPECT_EQ(param->Sessions().Items(0).Row().CasPrihlaseni.time(), QTime(9, 0));
+
+    param->DbSessions().EmptySessions();
+    param->Sessions().FillOpen();
+    EXPECT_EQ(param->Sessions().Count(), 0);
+}
+
+TEST_F(Sessions, AStationIdIsCutTo38Characters)
+{
+    auto session = param->Sessions().AddSession(1, QString(40, QLatin1Char('X')), QDateTime::currentDateTime());
+    ASSERT_EQ(session->Save(), 1);
+    EXPECT_EQ(param->Sessions().GetSession(1)->Row().IDStanice, QString(38, QLatin1Char('X')));
+}
+
+constexpr int logonsPerProcess = 40;
+const char rootVariable[] = "TOVREL_SESSIONS_ROOT";
+
+// Run by TwoProcessesNeverShareASessionId as a child: waits for "go" on its input, then logs on and
+// off and prints the session ids.
+TEST(SessionsChild, DISABLED_LogOnAndOff)
+{
+    const QString root = qEnvironmentVariable(rootVariable);
+    ASSERT_FALSE(root.isEmpty());
+    TBoPrgParam param(root, {QStringLiteral("tovrel"), root});
+    param.SetNetFileDir(root);
+    param.DbSession().Database(); // connect before the start signal
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QFile input;
+    ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered));
+    ASSERT_EQ(input.readLine().trimmed(), QByteArray("go"));
+    for (int i = 0; i < logonsPerProcess; ++i) {
+        param.LogSessionOn(1, QStringLiteral("Novák"), QString());
+        std::printf("id %d\n", param.GetSessionId());
+        param.LogSessionOff();
+    }
+    std::fflush(stdout);
+}
+
+TEST_F(Sessions, TwoProcessesNeverShareASessionId)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(rootVariable), root.path());
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=SessionsChild.DISABLED_LogOnAndOff")});
+        children.push_back(std::move(p));
+    }
+    std::vector<QByteArray> output(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        while (!output[i].contains("ready\n")) {
+            ASSERT_TRUE(children[i]->waitForReadyRead(20000)) << "child did not start";
+            output[i] += children[i]->readAllStandardOutput();
+        }
+    }
+    for (auto &p : children) {
+        p->write("go\n");
+        ASSERT_TRUE(p->waitForBytesWritten(20000));
+    }
+    QSet<int> ids;
+    int count = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        ASSERT_TRUE(children[i]->waitForFinished(30000));
+        EXPECT_EQ(children[i]->exitCode(), 0) << children[i]->readAllStandardError().constData();
+        output[i] += children[i]->readAllStandardOutput();
+        for (const QByteArray &line : output[i].split('\n')) {
+            if (line.startsWith("id ")) {
+                ids.insert(line.mid(3).toInt());
+                ++count;
+            }
+        }
+    }
+    ASSERT_EQ(count, 2 * logonsPerProcess);
+    EXPECT_FALSE(ids.contains(-1));
+    EXPECT_EQ(ids.size(), 2 * logonsPerProcess);
+    EXPECT_EQ(param->DbSessions().GetIds(false, true)->Count(), 2 * logonsPerProcess); // every row closed
+}
+
+} // namespace

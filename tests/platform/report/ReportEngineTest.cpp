@@ -1,0 +1,516 @@
+#include "ReportTestSupport.h"
+
+#include "platform/db/TDataSource.h"
+#include "platform/report/ReportErrors.h"
+#include "platform/report/TCompositeReport.h"
+#include "platform/report/TReportEngine.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace ReportTest;
+
+namespace
+{
+// The master records whose detail band printed on a page.
+std::set<int> detailRecords(const TPreparedReport &report, int page)
+{
+    std::set<int> records;
+    for (const TPageText &t : report.Page(page).Texts)
+        if (t.Band == TBandKind::Detail && t.Record > 0)
+            records.insert(t.Record);
+    return records;
+}
+
+struct PageBreakRow
+{
+    const char *name;
+    double headerHeight, detailHeight, footerHeight;
+    int rows;
+    TOrientation orientation;
+    double topMargin, bottomMargin;
+    int columns;
+    int pages, rowsOnFirstPage, rowsOnLastPage;
+};
+
+class PageBreaks : public ::testing::TestWithParam<PageBreakRow>
+{
+};
+}
+
+TEST_P(PageBreaks, RowsFillPagesByBandSizes)
+{
+    const PageBreakRow &row = GetParam();
+    TReport report = Report();
+    report.Page.Orientation = row.orientation;
+    report.Page.Margins.setTop(row.topMargin);
+    report.Page.Margins.setBottom(row.bottomMargin);
+    report.Page.Columns = row.columns;
+    if (row.headerHeight > 0) {
+        report.Bands.push_back(Band(TBandKind::PageHeader, row.headerHeight));
+        report.Bands.back().Controls.push_back(Label(QStringLiteral("Záhlaví")));
+    }
+    report.Bands.push_back(Band(TBandKind::Detail, row.detailHeight));
+    report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+    if (row.footerHeight > 0) {
+        report.Bands.push_back(Band(TBandKind::PageFooter, row.footerHeight));
+        report.Bands.back().Controls.push_back(Expression(QStringLiteral("'Strana '+PAGENUMBER"), QStringLiteral("Strana")));
+    }
+    auto items = Items(row.rows);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    auto prepared = engine.Prepare(report);
+    ASSERT_EQ(prepared->PageCount(), row.pages);
+    EXPECT_EQ(int(detailRecords(*prepared, 0).size()), row.rowsOnFirstPage);
+    EXPECT_EQ(int(detailRecords(*prepared, row.pages - 1).size()), row.rowsOnLastPage);
+    if (row.footerHeight > 0)
+        EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Strana")).last(),
+                  QStringLiteral("%1:Strana %1").arg(row.pages));
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PageBreaks, ::testing::Values(
+    // A4 portrait with 10 mm margins leaves 277 mm.
+    PageBreakRow{"HeaderAndFooter", 17, 5, 10, 120, TOrientation::Portrait, 10, 10, 1, 3, 50, 20},
+    PageBreakRow{"DetailOnly", 0, 10, 0, 54, TOrientation::Portrait, 10, 10, 1, 2, 27, 27},
+    PageBreakRow{"OneRowOver", 0, 10, 0, 55, TOrientation::Portrait, 10, 10, 1, 3, 27, 1},
+    PageBreakRow{"Landscape", 0, 10, 0, 40, TOrientation::Landscape, 10, 10, 1, 3, 19, 2},
+    PageBreakRow{"WiderMargins", 0, 8, 0, 64, TOrientation::Portrait, 20, 20, 1, 2, 32, 32},
+    PageBreakRow{"TwoColumns", 0, 10, 0, 60, TOrientation::Portrait, 10, 10, 2, 2, 54, 6},
+    PageBreakRow{"EmptyTable", 17, 5, 10, 0, TOrientation::Portrait, 10, 10, 1, 1, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Report, GroupFooterSumsRestartPerGroupAndNest)
+{
+    // The outer group turns at record 6, which also closes and reopens the inner group there.
+    TReport report = Report();
+    TReportBand outer = Band(TBandKind::GroupHeader, 5, QStringLiteral("ZahlaviVnejsi"));
+    outer.GroupExpression = QStringLiteral("Cislo > 5");
+    outer.Footer = QStringLiteral("PataVnejsi");
+    TReportBand inner = Band(TBandKind::GroupHeader, 5, QStringLiteral("ZahlaviSkupinyS1"));
+    inner.GroupExpression = QStringLiteral("dsAux.Skupina");
+    inner.Footer = QStringLiteral("PataSkupinyS1");
+    inner.Controls.push_back(Expression(QStringLiteral("'Skupina '+Skupina"), QStringLiteral("Skupina")));
+    TReportBand innerFooter = Band(TBandKind::GroupFooter, 5, QStringLiteral("PataSkupinyS1"));
+    TReportControl sum = Expression(QStringLiteral("SUM(dsAux.Castka)"), QStringLiteral("CelkemS1"));
+    sum.ResetAfterPrint = true;
+    TReportControl count = Expression(QStringLiteral("'Záznamů: '+COUNT"), QStringLiteral("PocetS1"), 70);
+    count.ResetAfterPrint = true;
+    innerFooter.Controls = {sum, count};
+    TReportBand outerFooter = Band(TBandKind::GroupFooter, 5, QStringLiteral("PataVnejsi"));
+    TReportControl outerSum = Expression(QStringLiteral("SUM(Castka)"), QStringLiteral("CelkemVnejsi"));
+    outerSum.ResetAfterPrint = true;
+    outerFooter.Controls = {outerSum};
+    TReportBand summary = Band(TBandKind::Summary, 5);
+    summary.Controls.push_back(Expression(QStringLiteral("SUM(Castka)"), QStringLiteral("Celkem")));
+    summary.Controls.back().Mask = QStringLiteral("#,##0.00");
+    TReportBand detail = Band(TBandKind::Detail, 5);
+    detail.Controls.push_back(Field(QStringLiteral("Castka")));
+    report.Bands = {outer, inner, detail, innerFooter, outerFooter, summary};
+
+    auto items = Items(10, 4);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    auto prepared = engine.Prepare(report);
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Skupina")),
+              (QStringList{"1:Skupina G01", "1:Skupina G02", "1:Skupina G02", "1:Skupina G03"}));
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("CelkemS1")), (QStringList{"1:10", "1:5", "1:21", "1:19"}));
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("PocetS1")),
+              (QStringList{"1:Záznamů: 4", "1:Záznamů: 1", "1:Záznamů: 3", "1:Záznamů: 2"}));
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("CelkemVnejsi")), (QStringList{"1:15", "1:40"}));
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Celkem")), (QStringList{"1:55,00"}));
+}
+
+namespace
+{
+struct StretchRow
+{
+    const char *name;
+    bool keepTogether;
+    int firstLinePage;
+};
+
+class StretchAcrossPages : public ::testing::TestWithParam<StretchRow>
+{
+};
+}
+
+TEST_P(StretchAcrossPages, LongTextContinuesOnTheNextPageUnlessKeptTogether)
+{
+    // A title fills most of the first page; the text of 40 lines does not fit below it.
+    TReport report = Report();
+    report.DataSet.clear();
+    report.Bands.push_back(Band(TBandKind::Title, 240));
+    TReportBand detail = Band(TBandKind::Detail, 5);
+    detail.KeepTogether = GetParam().keepTogether;
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("Řádek %1").arg(i);
+    TReportControl memo = Label(lines.join(u'\n'), 0, 0, 100, 4);
+    memo.Kind = TControlKind::Memo;
+    memo.Name = QStringLiteral("Text");
+    memo.AutoStretch = true;
+    memo.WordWrap = true;
+    detail.Controls.push_back(memo);
+    TReportBand summary = Band(TBandKind::Summary, 5);
+    summary.Controls.push_back(Label(QStringLiteral("Konec"), 0, 0, 30));
+    summary.Controls.back().Name = QStringLiteral("Konec");
+    report.Bands.push_back(detail);
+    report.Bands.push_back(summary);
+
+    TReportEngine engine;
+    auto prepared = engine.Prepare(report);
+    const QStringList printed = ControlTexts(*prepared, QStringLiteral("Text"));
+    ASSERT_EQ(printed.size(), 40);
+    QStringList inOrder;
+    for (const QString &t : printed)
+        inOrder << t.section(u':', 1);
+    EXPECT_EQ(inOrder, lines);
+    EXPECT_TRUE(printed.first().startsWith(QStringLiteral("%1:").arg(GetParam().firstLinePage)));
+    EXPECT_TRUE(printed.last().startsWith(QStringLiteral("2:")));
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Konec")), QStringList{"2:Konec"});
+    EXPECT_EQ(prepared->PageCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, StretchAcrossPages,
+                         ::testing::Values(StretchRow{"Splits", false, 1}, StretchRow{"KeptTogether", true, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Report, WordWrapGrowsTheBandAndPushesTheNextOneDown)
+{
+    TReport report = Report();
+    report.DataSet.clear();
+    TReportBand detail = Band(TBandKind::Detail, 5);
+    TReportControl memo = Label(QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy. ").repeated(6), 0, 0, 40, 4);
+    memo.Name = QStringLiteral("Text");
+    memo.AutoStretch = memo.WordWrap = true;
+    detail.Controls.push_back(memo);
+    TReportBand summary = Band(TBandKind::Summary, 5);
+    summary.Controls.push_back(Label(QStringLiteral("Pod textem")));
+    summary.Controls.back().Name = QStringLiteral("Pod");
+    report.Bands = {detail, summary};
+    TReportEngine engine;
+    auto prepared = engine.Prepare(report);
+    double textBottom = 0, belowTop = 0;
+    int lines = 0;
+    for (const TPageText &t : prepared->Page(0).Texts) {
+        if (t.Control == QLatin1String("Text")) {
+            textBottom = std::max(textBottom, t.Rect.bottom());
+            ++lines;
+            EXPECT_LE(t.Rect.width(), 40.0 + 1e-9);
+        }
+        if (t.Control == QLatin1String("Pod"))
+            belowTop = t.Rect.top();
+    }
+    EXPECT_GT(lines, 3);
+    EXPECT_GE(belowTop + 1e-9, textBottom);
+}
+
+namespace
+{
+struct ConditionRow
+{
+    const char *name;
+    const char *bandCondition;
+    const char *controlCondition;
+    QStringList names;
+    QStringList marks;
+};
+
+class PrintConditions : public ::testing::TestWithParam<ConditionRow>
+{
+};
+}
+
+TEST_P(PrintConditions, HideBandsAndControls)
+{
+    const ConditionRow &row = GetParam();
+    TReport report = Report();
+    TReportBand detail = Band(TBandKind::Detail, 5);
+    detail.PrintIf = QString::fromUtf8(row.bandCondition);
+    detail.Controls.push_back(Field(QStringLiteral("Nazev")));
+    TReportControl mark = Label(QStringLiteral("*"), 50, 0, 5);
+    mark.Name = QStringLiteral("Znacka");
+    mark.PrintIf = QString::fromUtf8(row.controlCondition);
+    detail.Controls.push_back(mark);
+    report.Bands.push_back(detail);
+    auto items = Items(5);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    auto prepared = engine.Prepare(report);
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Nazev")), row.names);
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Znacka")), row.marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PrintConditions, ::testing::Values(
+    ConditionRow{"None", "", "", {"1:Položka 1", "1:Položka 2", "1:Položka 3", "1:Položka 4", "1:Položka 5"},
+                 {"1:*", "1:*", "1:*", "1:*", "1:*"}},
+    ConditionRow{"BandHidden", "Castka > 3", "", {"1:Položka 4", "1:Položka 5"}, {"1:*", "1:*"}},
+    ConditionRow{"ControlHidden", "", "Cislo = 2 OR Nazev = 'Položka 5'",
+                 {"1:Položka 1", "1:Položka 2", "1:Položka 3", "1:Položka 4", "1:Položka 5"}, {"1:*", "1:*"}},
+    ConditionRow{"Both", "NOT (Castka < 4)", "Cislo <> 4", {"1:Položka 4", "1:Položka 5"}, {"1:*"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Report, CompositeReportNumbersPagesOnAcrossItsReports)
+{
+    auto makeReport = [](const QString &title) {
+        TReport report = Report(title);
+        report.Bands.push_back(Band(TBandKind::Detail, 10));
+        report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+        report.Bands.push_back(Band(TBandKind::PageFooter, 10));
+        report.Bands.back().Controls.push_back(
+            Expression(QStringLiteral("'Strana '+PAGENUMBER+' z '+PAGECOUNT"), QStringLiteral("Strana")));
+        return report;
+    };
+    auto items = Items(60); // 27 rows a page: three pages
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    TCompositeReport composite;
+    composite.Title = QStringLiteral("Souhrn");
+    composite.Add(makeReport(QStringLiteral("První")));
+    composite.Add(makeReport(QStringLiteral("Druhá")));
+    auto prepared = composite.Prepare(engine);
+    ASSERT_EQ(prepared->PageCount(), 6);
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Strana")),
+              (QStringList{"1:Strana 1 z 6", "2:Strana 2 z 6", "3:Strana 3 z 6", "4:Strana 4 z 6", "5:Strana 5 z 6",
+                           "6:Strana 6 z 6"}));
+    EXPECT_EQ(prepared->Title, QStringLiteral("Souhrn"));
+}
+
+TEST(Report, SubDetailPrintsTheDetailRecordsOfEachMasterRecord)
+{
+    auto master = Items(3);
+    TMemTable lines;
+    lines.FieldDefs().AddCode("Cislo", "I");
+    lines.FieldDefs().AddCode("Radek", "I");
+    lines.FieldDefs().AddCode("Text", "A20");
+    lines.IndexDefs().Add("", "Cislo;Radek", ixPrimary);
+    lines.CreateAndOpen();
+    for (auto [cislo, radek] : {std::pair{1, 1}, {1, 2}, {3, 1}}) {
+        lines.Append();
+        lines.FieldByName("Cislo")->SetAsInteger(cislo);
+        lines.FieldByName("Radek")->SetAsInteger(radek);
+        lines.FieldByName("Text")->SetAsString(QStringLiteral("řádek %1-%2").arg(cislo).arg(radek));
+        lines.Post();
+    }
+    TDataSource source(master.get());
+    lines.SetMasterFields("Cislo");
+    lines.SetMasterSource(&source);
+
+    TReport report = Report();
+    report.Bands.push_back(Band(TBandKind::Detail, 5));
+    report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+    TReportBand sub = Band(TBandKind::SubDetail, 5, QStringLiteral("ZauctDet"));
+    sub.DataSet = QStringLiteral("dsAuxDetail");
+    TReportControl text = Field(QStringLiteral("dsAuxDetail.Text"), 10);
+    text.Name = QStringLiteral("Nazev");
+    sub.Controls.push_back(text);
+    report.Bands.push_back(sub);
+
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), master.get());
+    engine.SetDataSet(QStringLiteral("dsAuxDetail"), &lines);
+    auto prepared = engine.Prepare(report);
+    EXPECT_EQ(Texts(*prepared, 0),
+              (QStringList{"Položka 1", "řádek 1-1", "řádek 1-2", "Položka 2", "Položka 3", "řádek 3-1"}));
+}
+
+TEST(Report, CancelLeavesTheFinishedPagesUsable)
+{
+    TReport report = Report();
+    report.Bands.push_back(Band(TBandKind::Detail, 10));
+    report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+    auto items = Items(300);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    std::vector<int> announced;
+    const auto cancelAtThree = QObject::connect(&engine, &TReportEngine::PageAvailable, [&](int count) {
+        announced.push_back(count);
+        if (count == 3)
+            engine.Cancel();
+    });
+    int lastPercent = -1;
+    QObject::connect(&engine, &TReportEngine::ProgressChanged, [&](int percent) { lastPercent = percent; });
+    auto prepared = engine.Prepare(report);
+    EXPECT_TRUE(engine.Cancelled());
+    EXPECT_EQ(announced, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(prepared->PageCount(), 3);
+    EXPECT_GT(lastPercent, 0);
+    EXPECT_LT(lastPercent, 100);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(int(detailRecords(*prepared, p).size()), 27);
+        QImage image(210, 297, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        prepared->PaintPage(painter, p, QRectF(0, 0, 210, 297));
+        painter.end();
+        EXPECT_NE(image, [] { QImage w(210, 297, QImage::Format_RGB32); w.fill(Qt::white); return w; }());
+    }
+    // A new run starts afresh.
+    QObject::disconnect(cancelAtThree);
+    EXPECT_EQ(engine.Prepare(report)->PageCount(), 12);
+}
+
+namespace
+{
+struct BadExpressionRow
+{
+    const char *name;
+    const char *expression;
+    const char *reason;
+};
+
+class BadExpressions : public ::testing::TestWithParam<BadExpressionRow>
+{
+};
+}
+
+TEST_P(BadExpressions, AreRefusedNamingTheControlAndTheExpression)
+{
+    TReport report = Report();
+    report.Bands.push_back(Band(TBandKind::Summary, 5));
+    report.Bands.back().Controls.push_back(
+        Expression(QString::fromUtf8(GetParam().expression), QStringLiteral("CelkemCastka")));
+    auto items = Items(2);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    try {
+        engine.Prepare(report);
+        FAIL() << "no error";
+    } catch (const EReportError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("CelkemCastka"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8(GetParam().expression))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8(GetParam().reason))) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, BadExpressions, ::testing::Values(
+    BadExpressionRow{"UnknownField", "SUM(dsAux.Neni)", "neznámé pole dsAux.Neni"},
+    BadExpressionRow{"UnknownFunction", "Nazdar(1)", "Unknown function : Nazdar"},
+    BadExpressionRow{"OpenBracket", "(1 + 2", "chybí pravá závorka"},
+    BadExpressionRow{"OpenText", "'Strana ", "neukončený text"},
+    BadExpressionRow{"NestedTotal", "SUM(SUM(Castka))", "součet uvnitř součtu"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Report, MissingDataSetIsNamed)
+{
+    TReport report = Report();
+    report.Bands.push_back(Band(TBandKind::Detail, 5));
+    TReportEngine engine;
+    try {
+        engine.Prepare(report);
+        FAIL() << "no error";
+    } catch (const EReportError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("dsAux"))) << e.what();
+    }
+}
+
+TEST(Report, ChildBandFollowsItsBandAndColumnHeaderRepeatsOnEveryPage)
+{
+    TReport report = Report();
+    TReportBand header = Band(TBandKind::ColumnHeader, 6, QStringLiteral("ZahlaviSloupcu"));
+    header.Controls.push_back(Label(QStringLiteral("Název")));
+    header.Controls.back().Name = QStringLiteral("TxtNazev");
+    header.Child = std::make_unique<TReportBand>(Band(TBandKind::Child, 5, QStringLiteral("ZahlaviSloupcuPodtrzeni")));
+    TReportControl line;
+    line.Kind = TControlKind::Line;
+    line.Width = 190;
+    line.Height = 0.5;
+    header.Child->Controls.push_back(line);
+    header.Child->Controls.push_back(Label(QStringLiteral("—"), 0, 1, 10));
+    header.Child->Controls.back().Name = QStringLiteral("Pod");
+    report.Bands.push_back(std::move(header));
+    report.Bands.push_back(Band(TBandKind::Detail, 10));
+    report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+    auto items = Items(40);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    auto prepared = engine.Prepare(report);
+    ASSERT_EQ(prepared->PageCount(), 2);
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("TxtNazev")), (QStringList{"1:Název", "2:Název"}));
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Pod")), (QStringList{"1:—", "2:—"}));
+    EXPECT_EQ(Texts(*prepared, 0).mid(0, 3), (QStringList{"Název", "—", "Položka 1"}));
+    // 277 mm less 11 mm of header: 26 rows.
+    EXPECT_EQ(int(detailRecords(*prepared, 0).size()), 26);
+}
+
+namespace
+{
+const TPageRecording::Image *firstImage(const TPreparedReport &report, int page)
+{
+    for (const auto &command : report.Page(page).Recording.Commands())
+        if (const auto *image = std::get_if<TPageRecording::Image>(&command))
+            return image;
+    return nullptr;
+}
+}
+
+TEST(Report, ImagesFromALogoFileAndFromABlobField)
+{
+    QTemporaryDir dir;
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+    QImage photo(16, 16, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+
+    TMemTable cards;
+    cards.FieldDefs().AddCode("Cislo", "I");
+    cards.FieldDefs().AddCode("Foto", "B");
+    cards.IndexDefs().Add("", "Cislo", ixPrimary);
+    cards.CreateAndOpen();
+    cards.Append();
+    cards.FieldByName("Cislo")->SetAsInteger(1);
+    cards.FieldByName("Foto")->SetValue(png);
+    cards.Post();
+
+    TReport report = Report();
+    report.Folder = dir.path();
+    TReportBand header = Band(TBandKind::PageHeader, 25);
+    TReportControl file;
+    file.Kind = TControlKind::Image;
+    file.ImageFile = QStringLiteral("logo.png");
+    file.Width = 40;
+    file.Height = 20;
+    header.Controls.push_back(file);
+    TReportBand detail = Band(TBandKind::Detail, 20);
+    TReportControl blob;
+    blob.Kind = TControlKind::Image;
+    blob.DataField = QStringLiteral("Foto");
+    blob.Width = blob.Height = 16;
+    detail.Controls.push_back(blob);
+    report.Bands = {header, detail};
+
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), &cards);
+    auto prepared = engine.Prepare(report);
+    std::vector<QRgb> colours;
+    for (const auto &command : prepared->Page(0).Recording.Commands())
+        if (const auto *image = std::get_if<TPageRecording::Image>(&command))
+            colours.push_back(image->image.pixel(0, 0));
+    EXPECT_EQ(colours, (std::vector<QRgb>{QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()}));
+    ASSERT_TRUE(firstImage(*prepared, 0));
+    const double k = prepared->Dpi() / 25.4;
+    EXPECT_NEAR(firstImage(*prepared, 0)->target.width(), 40 * k, 1e-6);
+
+    // A logo from data may not leave the template's folder.
+    report.Bands[0].Controls[0].ImageFile = QStringLiteral("../logo.png");
+    EXPECT_THROW(engine.Prepare(report), EReportError);
+    report.Bands[0].Controls[0].ImageFile = QStringLiteral("chybi.png");
+    try {
+        engine.Prepare(report);
+        FAIL() << "no error";
+    } catch (const EReportError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("chybi.png"))) << e.what();
+    }
+}
