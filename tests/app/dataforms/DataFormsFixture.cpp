@@ -39,3 +39,18 @@ void DataFormsFixture::addRow(TFTable &table, const QVariantList &values)
         table.Fields(i)->SetValue(values[i]);
     table.Post();
 }
+
+TFTable *DataFormsFixture::makeBanky(int count)
+{
+    TFTable *banky = makeTable(QStringLiteral("Banky.DB"),
+                               {QStringLiteral("Kod:A4"), QStringLiteral("Nazev:A40"), QStringLiteral("Swift:A11")});
+    const QVariantList rows[] = {
+        {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("KOMBCZPP")},
+        {QStringLiteral("0300"), QStringLiteral("ČSOB"), QStringLiteral("CEKOCZPP")},
+        {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("GIBACZPX")},
+    };
+    for (int i = 0; i < count && i < 3; ++i)
+        addRow(*banky, rows[i]);
+    banky->First();
+    return banky;
+}

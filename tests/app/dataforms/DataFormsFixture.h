@@ -20,6 +20,9 @@ protected:
     // The fixture owns it and frees it after the windows and before the data folder.
     TFTable *makeTable(const QString &name, const QStringList &fields);
     void addRow(TFTable &table, const QVariantList &values);
+    // The banks code list (Kod A4, Nazev A40, Swift A11) with the first Count of 0100 Komerční banka,
+    // 0300 ČSOB and 0800 Česká spořitelna, on its first record.
+    TFTable *makeBanky(int count);
 
     std::unique_ptr<TDatabase> db;
     std::vector<std::unique_ptr<TFTable>> tables;

@@ -65,13 +65,8 @@ protected:
     void SetUp() override
     {
         DataFormsFixture::SetUp();
-        banky = makeTable(QStringLiteral("Banky.DB"), {QStringLiteral("Kod:A4"), QStringLiteral("Nazev:A40"),
-                                                       QStringLiteral("Swift:A11")});
-        addRow(*banky, {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("KOMBCZPP")});
-        addRow(*banky, {QStringLiteral("0300"), QStringLiteral("ČSOB"), QStringLiteral("CEKOCZPP")});
-        addRow(*banky, {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("GIBACZPX")});
+        banky = makeBanky(3);
         banky->DisplayLabel = QStringLiteral("Banky");
-        banky->First();
     }
 
     template <class F, class... Args>

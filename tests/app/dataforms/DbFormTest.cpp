@@ -54,11 +54,7 @@ protected:
     void SetUp() override
     {
         DataFormsFixture::SetUp();
-        banky = makeTable(QStringLiteral("Banky.DB"), {QStringLiteral("Kod:A4"), QStringLiteral("Nazev:A40"),
-                                                       QStringLiteral("Swift:A11")});
-        addRow(*banky, {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("KOMBCZPP")});
-        addRow(*banky, {QStringLiteral("0300"), QStringLiteral("ČSOB"), QStringLiteral("CEKOCZPP")});
-        banky->First();
+        banky = makeBanky(2);
         form = main->AddChild(TForm::Create<TfmBanky>(*banky));
         form->show();
     }

@@ -91,11 +91,7 @@ TEST_F(FastSearchTest, EmptyBooleanTextSearchesTrue)
 // keeps the found one.
 TEST_F(FastSearchTest, StatusBarSearchReturnsOrKeeps)
 {
-    auto banky = makeTable(QStringLiteral("Banky.DB"), {QStringLiteral("Kod:A4"), QStringLiteral("Nazev:A40"),
-                                                        QStringLiteral("Swift:A11")});
-    addRow(*banky, {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("KOMBCZPP")});
-    addRow(*banky, {QStringLiteral("0300"), QStringLiteral("ČSOB"), QStringLiteral("CEKOCZPP")});
-    addRow(*banky, {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("GIBACZPX")});
+    TFTable *banky = makeBanky(3);
     auto form = main->AddChild(TForm::Create<TfmBanky>(*banky));
     form->show();
     banky->First();
