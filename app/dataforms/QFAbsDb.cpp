@@ -553,6 +553,7 @@ void TfmAbsDb::ShowFieldInfo()
 
 void TfmAbsDb::NotifyDataChange(TDataSource &, TField *)
 {
+    m_periodRows.clear();
     RepaintStatusBar();
 }
 

@@ -199,6 +199,9 @@ private:
     void drawStatusPanel(QPainter &painter, int panel, const QRect &rect);
     QString statusPanelHint(int panel, Qt::CursorShape &cursor);
     void gridCellColor(TFDBGrid &grid, int dataRow, bool selected, struct TCellColors &colors);
+    // Whether the record at a position of the table lies in the processed period; remembered per
+    // row until the table's records or order change.
+    bool rowInPeriod(TFTable &table, int position);
     void saveTablePosition(TExIniFile &ini);
     void loadTablePosition(TExIniFile &ini);
     void cancelPendingEdits();
@@ -214,6 +217,12 @@ private:
     int m_rememberedHeight = -1;
     bool m_destroying = false;
     QPointer<QWidget> m_countWindow;
+    struct PeriodRows
+    {
+        quint64 orderVersion = 0;
+        QHash<int, bool> inPeriod; // by position
+    };
+    QHash<const TFTable *, PeriodRows> m_periodRows;
     QColor m_defaultGridColor;
 
     struct FastSearchState

@@ -335,11 +335,36 @@ void TfmAbsDb::gridCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellCo
     auto *table = dynamic_cast<TFTable *>(grid.DataSet());
     if (!table || !table->Active())
         return;
-    (void)selected;
     const int position = grid.DataModel()->PositionOfRow(dataRow);
     const bool isCurrent = position < 0 || table->BookmarkAt(position) == table->GetBookmark();
+    const bool inPeriod = isCurrent ? table->IsInDTInterval() : rowInPeriod(*table, position);
+    if (!selected && !inPeriod) {
+        // Outside the processed period: inactive, except the row the user is editing.
+        const bool editing = table->State() == dsEdit || table->State() == dsInsert || table->State() == dsSetKey;
+        if (!(editing && isCurrent)) {
+            colors.Background = InactiveColor();
+            colors.Text = InactiveTextColor();
+        }
+    }
     if (Marking() && isCurrent) {
         colors.Background = HighlightColor();
         colors.Text = HighlightTextColor();
     }
+}
+
+bool TfmAbsDb::rowInPeriod(TFTable &table, int position)
+{
+    if (!table.OnIsInDTInterval)
+        return true;
+    PeriodRows &rows = m_periodRows[&table];
+    if (rows.orderVersion != table.OrderVersion()) {
+        rows.inPeriod.clear();
+        rows.orderVersion = table.OrderVersion();
+    }
+    const auto known = rows.inPeriod.constFind(position);
+    if (known != rows.inPeriod.constEnd())
+        return *known;
+    const bool in = table.TestRecord(position, [&table] { return table.IsInDTInterval(); });
+    rows.inPeriod.insert(position, in);
+    return in;
 }

@@ -12,6 +12,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TField.h"
 #include "platform/ui/EventPump.h"
@@ -242,6 +243,36 @@ TEST_F(DbFormSettingsTest, NavigatorKeepsItsWidthKeysAndLock)
     ProcessMessages();
     TExIniFile ini(UserIniName());
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("NavBanky"), QStringLiteral("NvgW"), 0), 150);
+}
+
+TEST_F(DbFormSettingsTest, RowsOutsideThePeriodArePaintedInactive)
+{
+    // ČSOB's record lies outside the processed period.
+    banky->OnIsInDTInterval = [](TFTable &table, bool &isIn) {
+        isIn = table.FieldByName(QStringLiteral("Kod"))->AsString() != QLatin1String("0300");
+    };
+    auto *form = open<TfmBanky>(*banky);
+    const auto colorsOf = [&](int row) {
+        TCellColors colors{Qt::white, Qt::black, {}};
+        bool highlighted = false;
+        form->FDBGrid1->OnCalcCellColor(*form->FDBGrid1, 1, row, QStyle::State_None, highlighted, false, colors);
+        return colors.Background;
+    };
+    banky->First();
+    EXPECT_EQ(colorsOf(0), QColor(Qt::white));
+    EXPECT_EQ(colorsOf(1), form->InactiveColor());
+    EXPECT_EQ(colorsOf(2), QColor(Qt::white));
+
+    banky->Next();
+    EXPECT_EQ(colorsOf(1), form->InactiveColor()) << "the current row too, while browsing";
+    banky->OnIsInDTInterval = {};
+    banky->Edit(); // the module's own guard is off here: the row being edited keeps its colours
+    banky->OnIsInDTInterval = [](TFTable &table, bool &isIn) {
+        isIn = table.FieldByName(QStringLiteral("Kod"))->AsString() != QLatin1String("0300");
+    };
+    EXPECT_EQ(colorsOf(1), QColor(Qt::white));
+    EXPECT_EQ(colorsOf(0), QColor(Qt::white));
+    banky->Cancel();
 }
 
 TEST_F(DbFormSettingsTest, UpperLeftCellEditsTheViewOrSwitchesTitles)
