@@ -118,6 +118,8 @@ public:
     void StartFastSearch();
     void EndFastSearch(bool keep);
     bool FastSearchRunning() const { return m_fastSearch.running; }
+    // The name under which the searches of a data source of the form are remembered.
+    QString SearchSourceName(const TDataSource &source) const;
     TFastSearchCondition FastSearchConditionNow() const { return m_fastSearch.condition; }
 
     // Templates.
@@ -230,6 +232,7 @@ private:
         bool running = false;
         bool suppress = false;
         TDataSet *dataSet = nullptr;
+        TDataSource *source = nullptr;
         TBookmark start;
         QString fieldName;
         QString startText;

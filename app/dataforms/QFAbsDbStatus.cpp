@@ -15,6 +15,8 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/search/DataSetSearch.h"
+#include "lib/search/QGHledani.h"
 #include "platform/db/TField.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
@@ -256,6 +258,7 @@ void TfmAbsDb::StartFastSearch()
         return;
     }
     m_fastSearch.running = true;
+    m_fastSearch.source = source;
     m_fastSearch.dataSet = source->DataSet();
     m_fastSearch.start = source->DataSet()->GetBookmark();
     m_fastSearch.fieldName = field->FieldName();
@@ -269,6 +272,12 @@ void TfmAbsDb::StartFastSearch()
     layoutFastSearch();
     paFastSearch->show();
     paFastSearch->raise();
+    // A window too narrow for the edit searches in the find dialog instead.
+    if (!edFastSearch->isVisibleTo(this) || edFastSearch->mapTo(this, QPoint(30, 0)).x() >= width()) {
+        EndFastSearch(true);
+        RunDbFormCommand(DbFormCommand::FindDialog, *this);
+        return;
+    }
     edFastSearch->installEventFilter(this);
     edFastSearch->setFocus();
     edFastSearch->selectAll();
@@ -311,6 +320,12 @@ bool TfmAbsDb::fastSearchKey(int key)
     }
 }
 
+QString TfmAbsDb::SearchSourceName(const TDataSource &source) const
+{
+    const auto *table = dynamic_cast<const TTable *>(source.DataSet());
+    return GetIniSection() + QLatin1Char('.') + (table ? table->TableName() : QString::number(DataSources().indexOf(&source)));
+}
+
 void TfmAbsDb::EndFastSearch(bool keep)
 {
     if (!m_fastSearch.running)
@@ -318,9 +333,22 @@ void TfmAbsDb::EndFastSearch(bool keep)
     m_fastSearch.running = false;
     edFastSearch->removeEventFilter(this);
     TDataSet *ds = m_fastSearch.dataSet;
-    if (!keep && ds && ds->Active() && !m_fastSearch.start.isEmpty() && ds->BookmarkValid(m_fastSearch.start)
-        && ds->CompareBookmarks(ds->GetBookmark(), m_fastSearch.start) != 0)
-        ds->GotoBookmark(m_fastSearch.start);
+    try {
+        if (keep && m_fastSearch.source && !m_fastSearch.condition.IsEmpty()) {
+            // The kept search joins the data source's search history, as the find dialog offers it.
+            TDataSourceSearch source(*m_fastSearch.source, SearchSourceName(*m_fastSearch.source));
+            THledani search(&source);
+            search.SetSingle(m_fastSearch.fieldName, edFastSearch->text());
+            THledaniHist history(&source, GetUserIniName());
+            history.Load();
+            history.Add(search);
+        }
+        if (!keep && ds && ds->Active() && !m_fastSearch.start.isEmpty() && ds->BookmarkValid(m_fastSearch.start)
+            && ds->CompareBookmarks(ds->GetBookmark(), m_fastSearch.start) != 0)
+            ds->GotoBookmark(m_fastSearch.start);
+    } catch (const Exception &) {
+        // The search is over whatever the history or the way back did.
+    }
     m_fastSearch.dataSet = nullptr;
     paFastSearch->hide();
     if (QWidget *previous = m_fastSearch.previousControl)

@@ -3,6 +3,8 @@
 
 #include "app/dataforms/FastSearch.h"
 #include "lib/controls/FDBEdit.h"
+#include "lib/search/DataSetSearch.h"
+#include "lib/search/QGHledani.h"
 #include "platform/db/TField.h"
 
 #include <QDate>
@@ -110,6 +112,15 @@ TEST_F(FastSearchTest, StatusBarSearchReturnsOrKeeps)
         EXPECT_FALSE(form->FastSearchRunning());
         EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), expected);
     }
+    // Only the kept search is remembered for the find dialog.
+    TDataSourceSearch source(*form->MainDataSource(), form->SearchSourceName(*form->MainDataSource()));
+    THledaniHist history(&source, UserIniName());
+    history.Load();
+    ASSERT_EQ(history.Count(), 1);
+    const std::unique_ptr<THledani> kept = history.GetSearch(0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Node(0).FieldName, QStringLiteral("Nazev"));
+    EXPECT_EQ(kept->Node(0).Value, QStringLiteral("*spoř"));
 }
 
 } // namespace
