@@ -63,6 +63,7 @@ public:
     QAction *AddFunction(const QString &caption, std::function<void()> run, const QKeySequence &shortcut = {});
 
     // View modes.
+    QColor DefaultGridColor() const override { return m_defaultGridColor; }
     int GetViewMode() const { return m_viewMode; }
     virtual void SetViewMode(int mode);
     virtual int GetDefaultViewMode() const { return vmCombined; }

@@ -158,7 +158,7 @@ void TfmAbsMdiData::LoadFromIni(TExIniFile &ini)
         SetSelColor(root.clRSel);
     } else {
         const QString section = GetIniSection();
-        SetGridColor(IntToColor(ini.ReadInteger(section, QStringLiteral("clGrid"), ColorToInt(GridColor()))));
+        SetGridColor(IntToColor(ini.ReadInteger(section, QStringLiteral("clGrid"), ColorToInt(DefaultGridColor()))));
         SetCalcColor(IntToColor(ini.ReadInteger(section, QStringLiteral("clCalc"), 0x800000)));
         SetLkpColor(IntToColor(ini.ReadInteger(section, QStringLiteral("clLkp"), 0xFF0000)));
         SetSelColor(IntToColor(ini.ReadInteger(section, QStringLiteral("clSel"), 0xFFFF)));

@@ -43,6 +43,8 @@ public:
     void RefreshData() override;
     bool IsEditing() const override;
     virtual bool CanChangeMainTable() const { return m_lockedControls.isEmpty(); }
+    // The grid colour of the form's design, the default of its own grid colour.
+    virtual QColor DefaultGridColor() const { return QColor(Qt::black); }
     // True when a dataset of the form is in one of the states.
     bool IsDataSetInState(std::initializer_list<int> states) const;
 

@@ -1,6 +1,7 @@
 #include "DataFormsFixture.h"
 #include "SampleAgenda.h"
 
+#include "app/ColorValues.h"
 #include "app/CommandRegistry.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/DbFormFrameCommands.h"
@@ -121,6 +122,21 @@ TEST_F(DbFormSettingsTest, RememberedDetailHeightIsUsedOnce)
     form->SetViewMode(TfmAbsDb::vmList);
     form->SetViewMode(TfmAbsDb::vmCombined);
     EXPECT_EQ(form->DetailHeight(), form->DefaultDetailHeight());
+}
+
+TEST_F(DbFormSettingsTest, OwnColoursOrTheDesignGridColour)
+{
+    writeIni(QStringLiteral("RootColors"), QStringLiteral("0"));
+    QPointer<TfmBanky> form = open<TfmBanky>(*banky);
+    EXPECT_EQ(form->GridColor(), form->DefaultGridColor()) << "no colour of its own: the design colour";
+    EXPECT_EQ(form->CalcColor(), IntToColor(0x800000));
+    EXPECT_EQ(form->SelColor(), IntToColor(0xFFFF));
+    form->Close();
+    ProcessMessages();
+    writeIni(QStringLiteral("clGrid"), QString::number(0xFF));
+    form = open<TfmBanky>(*banky);
+    EXPECT_EQ(form->GridColor(), IntToColor(0xFF));
+    EXPECT_EQ(form->FDBGrid1->palette().color(QPalette::Base), IntToColor(0xFF));
 }
 
 TEST_F(DbFormSettingsTest, DetailOnlyIgnoresF11AndAMissingControlIsIgnored)
