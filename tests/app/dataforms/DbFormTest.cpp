@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -264,6 +265,26 @@ TEST_F(DbFormTest, SaveAsDialogAsksBeforeOverwriting)
     second->Init(QStringLiteral("Nový"), QStringLiteral("Vzor"), {}, QStringLiteral("Vzory"));
     QTest::keyClick(second->edNazev, Qt::Key_Return);
     EXPECT_EQ(second->ModalResult(), mrOk) << "Enter in the name saves";
+}
+
+TEST_F(DbFormTest, TemplateChosenForDeletionIsDeleted)
+{
+    form->SaveVzor(QStringLiteral("první"), form->GetVzorText());
+    form->SaveVzor(QStringLiteral("druhý"), form->GetVzorText());
+    QTimer::singleShot(0, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<TfmUlozJako *>(widget); dialog && dialog->IsModal()) {
+                EXPECT_EQ(dialog->Caption(), QStringLiteral("Smazat vzor"));
+                dialog->edNazev->setText(QStringLiteral("neexistuje"));
+                dialog->btUlozit->click(); // only a template of the list can be deleted
+                EXPECT_TRUE(dialog->IsModal());
+                dialog->ListBox->setCurrentRow(1);
+                Q_EMIT dialog->ListBox->itemClicked(dialog->ListBox->item(1));
+                dialog->btUlozit->click();
+            }
+    });
+    form->ChooseVzorToDelete();
+    EXPECT_EQ(form->VzorNames(), QStringList{QStringLiteral("první")});
 }
 
 TEST_F(DbFormTest, AcceleratorsOfTemplateItems)
