@@ -3,6 +3,7 @@
 #include "app/ColorValues.h"
 #include "app/QFMain.h"
 #include "app/WindowPlacement.h"
+#include "app/colors/TfmBarvy.h"
 #include "data/rights/TAccessEntity.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -379,6 +380,11 @@ void TfmAbs::SaveToIni(TExIniFile &ini)
     // The window system keeps no positions of minimised or maximised windows here.
     for (const char *key : {"MinX", "MinY", "MaxX", "MaxY"})
         ini.WriteInteger(section, QString::fromLatin1(key), -1);
+}
+
+void TfmAbs::ChooseColorForm()
+{
+    ChooseFormColors(*this);
 }
 
 void TfmAbs::ActivateForm()

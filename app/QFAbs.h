@@ -47,6 +47,9 @@ public:
     virtual void SetColorForm(const QColor &color);
     virtual QColor GetColorForm() const { return m_formColor; }
     virtual bool GetDefaultUseRootColors() const { return true; }
+    void SetUseRootColors(bool on) { m_rootColors = on; }
+    // The colour dialog of this form, from its window menu.
+    virtual void ChooseColorForm();
     virtual QColor GetDefaultColorForm() const { return m_designColor; }
     virtual void SetMarking(bool on) { m_marking = on; }
     virtual void SetGridColor(const QColor &color);

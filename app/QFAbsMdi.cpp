@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -32,6 +33,8 @@ void TfmAbsMdi::OnShow()
     if (QMdiSubWindow *frame = MdiWindow(); frame && !m_frameWatched) {
         m_frameWatched = true;
         frame->installEventFilter(this);
+        if (QMenu *menu = frame->systemMenu())
+            menu->addAction(QStringLiteral("Z&měnit barvu ..."), this, [this] { ChooseColorForm(); });
         ApplyPendingPlacement();
     }
     RegisterInWindowList();

@@ -1,5 +1,6 @@
 #include "app/QFAbsUvodni.h"
 
+#include "app/WindowPlacement.h"
 #include "data/PrgParam.h"
 #include "lib/util/ExIniFile.h"
 
@@ -98,11 +99,13 @@ void TfmAbsUvodni::LoadFromIni(TExIniFile &ini)
     }
     const int l = ini.ReadInteger(section, QStringLiteral("L"), 0);
     const int t = ini.ReadInteger(section, QStringLiteral("T"), 0);
-    const QRect screen = ScreenRect();
-    // The main window's rectangle pulled onto the screen, as the main window itself will do.
-    const int d = std::max(0, std::min(l, screen.width() - w));
-    const int e = std::max(0, std::min(t, screen.height() - h));
-    move(d + (w - m_bvOuter->width()) / 2, e + (h - m_bvOuter->height()) / 2);
+    // The main window's rectangle pulled onto the screen, as the main window itself will do, and the
+    // splash centred over it without leaving the screen.
+    const QRect area = AvailableScreenRect();
+    const QRect main = ClampPlacement(l, t, w, h, area);
+    const QRect splash(main.left() + (main.width() - m_bvOuter->width()) / 2,
+                       main.top() + (main.height() - m_bvOuter->height()) / 2, m_bvOuter->width(), m_bvOuter->height());
+    move(ClampPlacement(splash.left(), splash.top(), splash.width(), splash.height(), area).topLeft());
 }
 
 void TfmAbsUvodni::SetProgressRange(int minimum, int maximum)

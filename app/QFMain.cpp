@@ -3,10 +3,11 @@
 #include "app/AgendaRegistry.h"
 #include "app/ColorValues.h"
 #include "app/CommandRegistry.h"
+#include "app/FirmaSwitch.h"
 #include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
-#include "app/FirmaSwitch.h"
 #include "app/QFAbsMdi.h"
+#include "app/WindowPlacement.h"
 #include "app/users/TfmUzivatele.h"
 #include "data/DataModG.h"
 #include "data/PrgParam.h"
@@ -490,7 +491,8 @@ int TfmMain::WindowBarWidth() const
 
 void TfmMain::SetWindowBarWidth(int width)
 {
-    m_windowBarWidth = std::max(0, width);
+    // A stored width may be anything; the bar is never wider than the screen.
+    m_windowBarWidth = std::clamp(width, 0, AvailableScreenRect().width());
     m_windowBar->setVisible(m_windowBarWidth > 0);
     const QList<int> sizes = m_splitter->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), m_windowBarWidth + 1);

@@ -2,12 +2,16 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/QFMain.h"
+#include "app/CommandRegistry.h"
+#include "app/calculator/TfmKalkulacka.h"
 #include "app/dataforms/DbFormFrameCommands.h"
+#include "app/help/DiagReport.h"
+#include "app/help/TfmAbout.h"
+#include "app/map/TfmGrMapa.h"
+#include "app/settings/TfmNastPrg.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
-
-const QString Users = QStringLiteral("TfmUzivatele");
 
 void openUsersManager()
 {
@@ -22,16 +26,67 @@ void openUsersManager()
     main->AddChild(TForm::Create<TfmUzivatele>())->show();
 }
 
+void openProgramMap()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return;
+    if (TfmGrMapa *open = TfmGrMapa::Instance()) {
+        open->ActivateForm();
+        return;
+    }
+    TfmGrMapa *map = main->AddChild(TForm::Create<TfmGrMapa>());
+    map->RefreshData();
+    map->show();
+}
+
+void openCalculator()
+{
+    double result = 0;
+    ShowKalkulacka(result, 0);
+}
+
+void openAbout()
+{
+    TForm::Create<TfmAbout>()->ShowModal();
+}
+
+const struct
+{
+    const char *ClassName;
+    TAgendaOpener Opener;
+} Agendas[] = {
+    {"TfmUzivatele", openUsersManager},
+    {"TfmKalkulacka", openCalculator},
+    {"TfmGrMapa", openProgramMap},
+    {"TfmAbout", openAbout},
+    {"TfmNastPrg", [] { ShowNastPrg(-1); }},
+};
+
+const struct
+{
+    const char *Name;
+    TCommandHandler Handler;
+} Commands[] = {
+    {"SendDiagReport", [](const QString &) { SendDiagReport(); }},
+};
+
 } // namespace
 
 void RegisterShellAgendas()
 {
-    RegisterAgenda(Users, openUsersManager);
+    for (const auto &agenda : Agendas)
+        RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
+    for (const auto &command : Commands)
+        RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
     RegisterDbFormFrameCommands();
 }
 
 void UnregisterShellAgendas()
 {
-    UnregisterAgenda(Users);
+    for (const auto &agenda : Agendas)
+        UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
+    for (const auto &command : Commands)
+        UnregisterCommand(QString::fromLatin1(command.Name));
     UnregisterDbFormFrameCommands();
 }

@@ -1,8 +1,8 @@
 #include "data/TBoMetaData.h"
 
 #include "data/PrgParam.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 #include <QFileInfo>
 
@@ -40,7 +40,7 @@ void TBoMetaData::Clear()
 bool TBoMetaData::Fill()
 {
     Clear();
-    SqliteStatement st(m_database.Handle(), QStringLiteral("SELECT TableName FROM %1 WHERE KO=?").arg(sqlTable()));
+    TSqlStatement st(m_database, QStringLiteral("SELECT TableName FROM %1 WHERE KO=?").arg(sqlTable()));
     st.bind(1, 1);
     while (st.step())
         m_names << st.column(0).toString();
@@ -54,7 +54,7 @@ const TBoMetaDataTable *TBoMetaData::GetTable(int index)
     auto found = m_tables.find(name);
     if (found != m_tables.end())
         return found->second.get();
-    SqliteStatement st(m_database.Handle(),
+    TSqlStatement st(m_database,
                        QStringLiteral("SELECT TableName, DisplayLabelDU, DisplayLabelJU, DisplayLabelPU, Type FROM %1 "
                                       "WHERE TableName=?").arg(sqlTable()));
     st.bind(1, name);

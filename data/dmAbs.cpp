@@ -11,19 +11,6 @@
 
 namespace {
 const QString kSepThousand = QStringLiteral("SepThousand");
-
-bool isNumeric(const TField &field)
-{
-    switch (field.DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftFloat:
-    case ftCurrency:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 TdmAbs::TdmAbs(const QString &className, const TDataModuleContext &context)
@@ -184,7 +171,7 @@ void TdmAbs::ApplySepThousand(bool value)
         for (int i = 0; i < table->FieldCount(); ++i) {
             TField *field = table->Fields(i);
             const QString &format = field->DisplayFormat();
-            if (!isNumeric(*field) || format.isEmpty())
+            if (!isNumericType(field->DataType()) || format.isEmpty())
                 continue;
             const bool hasSeparator = format.startsWith(QLatin1Char(','));
             if (value && !hasSeparator)

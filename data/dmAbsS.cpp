@@ -30,10 +30,11 @@ QString TdmAbsS::DataPath(const QString &root, const QString &part) const
     return JoinPath(JoinPath(root, folder), part);
 }
 
-void TdmAbsS::SetDatabasePath(TModuleDatabase &database, const QString &path)
+void TdmAbsS::SetDatabasePath(TModuleDatabase &database, const QString &path, bool mustExist)
 {
     CloseDatabase(database);
-    database.database = std::make_unique<TDatabase>(path);
+    database.database = std::make_unique<TDatabase>(path, mustExist ? TDatabase::OpenMode::Existing
+                                                                    : TDatabase::OpenMode::CreateFolder);
     database.path = path;
     for (TFTable *table : database.tables)
         table->SetDatabase(database.database.get());
@@ -55,7 +56,7 @@ bool TdmAbsS::ConnectData(const QString &, const QString &sharedRoot, QString &m
     msg.clear();
     try {
         ClearMarks();
-        SetDatabasePath(m_shared, DataPath(sharedRoot, QStringLiteral("S")));
+        SetDatabasePath(m_shared, DataPath(sharedRoot, QStringLiteral("S")), !noOpen);
         if (!noOpen)
             OpenTables();
         RegisterAliases();

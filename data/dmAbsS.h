@@ -49,7 +49,8 @@ protected:
 
     TFTable *AddSharedTable(const QString &componentName, std::unique_ptr<TFTable> table);
     // Closes the database's tables, points it at Path (opening the folder's file) and binds them again.
-    virtual void SetDatabasePath(TModuleDatabase &database, const QString &path);
+    // Data only opened (not created) must be there: a missing folder is refused, not made.
+    virtual void SetDatabasePath(TModuleDatabase &database, const QString &path, bool mustExist = false);
     QString DataPath(const QString &root, const QString &part) const;
     static void CloseDatabase(TModuleDatabase &database);
     static void CloseDataSets(TModuleDatabase &database);

@@ -30,8 +30,8 @@ bool TdmAbsSL::ConnectData(const QString &localRoot, const QString &sharedRoot, 
         ClearMarks();
         const QString localPath = DataPath(localRoot, QStringLiteral("L"));
         const QString sharedPath = DataPath(sharedRoot, QStringLiteral("S"));
-        SetDatabasePath(m_local, localPath);
-        SetDatabasePath(m_shared, sharedPath);
+        SetDatabasePath(m_local, localPath, !noOpen);
+        SetDatabasePath(m_shared, sharedPath, !noOpen);
         RegisterAliases();
         if (!noOpen)
             OpenTables();

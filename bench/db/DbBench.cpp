@@ -1,4 +1,4 @@
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
@@ -35,7 +35,7 @@ struct Folder
     void fillRaw(int rows)
     {
         db->StartTransaction();
-        SqliteStatement st(db->Handle(), "INSERT INTO RADKY (UID, Nazev, Castka) VALUES (?,?,?)");
+        SqliteStatement st(EngineHandle(*db), "INSERT INTO RADKY (UID, Nazev, Castka) VALUES (?,?,?)");
         for (int i = 0; i < rows; ++i) {
             st.bind(1, i);
             st.bind(2, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows));
@@ -132,7 +132,7 @@ void WalkRaw(benchmark::State &state)
 {
     Folder &f = million();
     for (auto _ : state) {
-        SqliteStatement st(f.db->Handle(), "SELECT UID, Nazev, Castka FROM RADKY ORDER BY Nazev COLLATE CS_CI");
+        SqliteStatement st(EngineHandle(*f.db), "SELECT UID, Nazev, Castka FROM RADKY ORDER BY Nazev COLLATE CS_CI");
         double sum = 0;
         while (st.step())
             sum += st.column(2).toDouble();
@@ -190,8 +190,8 @@ Folder &headersAndLines()
         pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
         pol.CreateTable();
         f.db->StartTransaction();
-        SqliteStatement header(f.db->Handle(), "INSERT INTO HLAV (ID) VALUES (?)");
-        SqliteStatement line(f.db->Handle(), "INSERT INTO POL (ID, Radek, Castka) VALUES (?,?,?)");
+        SqliteStatement header(EngineHandle(*f.db), "INSERT INTO HLAV (ID) VALUES (?)");
+        SqliteStatement line(EngineHandle(*f.db), "INSERT INTO POL (ID, Radek, Castka) VALUES (?,?,?)");
         for (int h = 0; h < Headers; ++h) {
             header.bind(1, h);
             header.exec();
@@ -240,8 +240,8 @@ void WalkMasterDetailRaw(benchmark::State &state)
 {
     Folder &f = headersAndLines();
     for (auto _ : state) {
-        SqliteStatement headers(f.db->Handle(), "SELECT ID FROM HLAV ORDER BY ID");
-        SqliteStatement lines(f.db->Handle(), "SELECT ID, Radek, Castka FROM POL WHERE ID=? ORDER BY Radek");
+        SqliteStatement headers(EngineHandle(*f.db), "SELECT ID FROM HLAV ORDER BY ID");
+        SqliteStatement lines(EngineHandle(*f.db), "SELECT ID, Radek, Castka FROM POL WHERE ID=? ORDER BY Radek");
         double sum = 0;
         while (headers.step()) {
             lines.bind(1, headers.columnInt64(0));

@@ -4,8 +4,9 @@
 #include "data/ProgramFolders.h"
 #include "data/bo/TStoreTransaction.h"
 #include "data/bo/TTblInfo.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
 
@@ -70,8 +71,8 @@ void TDb::CreateTableFromInfo(const QString &folder, const QString &name, const 
 
 qint64 TDb::MaxOf(const QString &field)
 {
-    SqliteStatement st(Database().Handle(),
-                       QStringLiteral("SELECT MAX(%1) FROM %2").arg(SqlName(field), SqlTable()));
+    TSqlStatement st(Database(),
+                       QStringLiteral("SELECT MAX(%1) FROM %2").arg(QuoteIdentifier(field), SqlTable()));
     return st.step() ? st.columnInt64(0) : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "data/bo/TDbConnection.h"
 
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDir>
@@ -22,19 +23,14 @@ void TDbConnection::Close()
     m_own.reset();
 }
 
-QString SqlName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 QString SqlTableName(const QString &tableName)
 {
-    return SqlName(TDatabase::TableIdentifier(tableName));
+    return QuoteIdentifier(TDatabase::TableIdentifier(tableName));
 }
 
 QString SqlTableIn(TDatabase &db, const QString &folder, const QString &tableName)
 {
-    return SqlName(db.SchemaFor(folder)) + QLatin1Char('.') + SqlTableName(tableName);
+    return QuoteIdentifier(db.SchemaFor(folder)) + QLatin1Char('.') + SqlTableName(tableName);
 }
 
 namespace {

@@ -27,8 +27,7 @@ private:
     std::unique_ptr<TDatabase> m_own;
 };
 
-// SQL identifiers of table and field names (values go in as bound parameters, never as text).
-QString SqlName(const QString &name);
+// A table name as an SQL identifier (values go in as bound parameters, never as text).
 QString SqlTableName(const QString &tableName);
 // A table of a folder as the connection reaches it ("schema"."TABLE").
 QString SqlTableIn(TDatabase &db, const QString &folder, const QString &tableName);

@@ -2,8 +2,8 @@
 
 #include "data/PrgParam.h"
 #include "data/bo/TIdList.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 TDbList::TDbList() = default;
 TDbList::~TDbList() = default;
@@ -15,7 +15,7 @@ QString TDbList::GetDatabaseFolder() const
 
 std::unique_ptr<TIdList> TDbList::QueryIds(const QString &sql, const QVariantList &params)
 {
-    SqliteStatement st(Database().Handle(), sql);
+    TSqlStatement st(Database(), sql);
     for (int i = 0; i < params.size(); ++i)
         st.bind(i + 1, params[i]);
     auto ids = std::make_unique<TIdList>();

@@ -5,15 +5,16 @@
 #include "data/company/FirmaColumns.h"
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 #include <QFileInfo>
 
 namespace {
-QString idColumn() { return SqlName(QStringLiteral("Id")); }
-QString firmaIdColumn() { return SqlName(QStringLiteral("FirmaId")); }
-QString staniceIdColumn() { return SqlName(QStringLiteral("StaniceId")); }
+QString idColumn() { return QuoteIdentifier(QStringLiteral("Id")); }
+QString firmaIdColumn() { return QuoteIdentifier(QStringLiteral("FirmaId")); }
+QString staniceIdColumn() { return QuoteIdentifier(QStringLiteral("StaniceId")); }
 }
 
 int TDbFirma::NewId()
@@ -89,10 +90,10 @@ bool TDbFirma::ReadFirma(int id, TFirmaData &data)
     const std::vector<TFirmaColumn> &columns = FirmaColumns();
     QStringList names;
     for (const TFirmaColumn &c : columns)
-        names << SqlName(c.Name);
+        names << QuoteIdentifier(c.Name);
     bool found = false;
     {
-        SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+        TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
                                                     .arg(names.join(QLatin1Char(',')), SqlTable(), idColumn()));
         st.bind(1, id);
         if (st.step()) {
@@ -101,7 +102,7 @@ bool TDbFirma::ReadFirma(int id, TFirmaData &data)
                 LoadFirmaValue(data, columns[size_t(i)], st.column(i));
         }
     }
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=? ORDER BY %1")
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=? ORDER BY %1")
                                                 .arg(staniceIdColumn(), sqlStanice(), firmaIdColumn()));
     st.bind(1, id);
     while (st.step())
@@ -122,7 +123,7 @@ int TDbFirma::WriteFirma(int id, const TFirmaData &data)
         QStringList marks{QStringLiteral("?")};
         QVariantList values{storedId};
         for (const TFirmaColumn &c : FirmaColumns()) {
-            names << SqlName(c.Name);
+            names << QuoteIdentifier(c.Name);
             marks << QStringLiteral("?");
             values << StoredFirmaValue(data, c);
         }

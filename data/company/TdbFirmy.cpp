@@ -4,14 +4,14 @@
 #include "data/company/BackupDue.h"
 #include "data/company/FirmaColumns.h"
 #include "data/company/TDbFirma.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 QList<TFirmaListEntry> TdbFirmy::GetFirmaList(bool includeLocal, bool includeAttached, bool includeOther,
                                               const QString &stationId)
 {
     const QString stanice = SqlTableIn(Database(), GetDatabaseFolder(), TDbFirma::GetStaniceTableName());
-    SqliteStatement st(Database().Handle(),
+    TSqlStatement st(Database(),
                        QStringLiteral("SELECT f.\"Id\", f.\"Oznaceni\", f.\"SitovaData\", EXISTS(SELECT 1 FROM %2 s "
                                       "WHERE s.\"FirmaId\"=f.\"Id\" AND s.\"StaniceId\"=?) FROM %1 f ORDER BY f.\"Id\"")
                            .arg(SqlTable(), stanice));
@@ -47,7 +47,7 @@ std::unique_ptr<TIdList> TdbFirmy::GetFirmaIds(bool includeLocal, bool includeAt
 
 bool TdbFirmy::IsAnyBackupDue(const TIdList &ids, int intervalDays)
 {
-    SqliteStatement st(Database().Handle(),
+    TSqlStatement st(Database(),
                        QStringLiteral("SELECT \"KdyZaloha\", \"KdyPouziti\" FROM %1 WHERE \"Id\"=?").arg(SqlTable()));
     for (const int id : ids.Ids()) {
         st.bind(1, id);

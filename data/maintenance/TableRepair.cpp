@@ -1,25 +1,11 @@
 #include "data/maintenance/TableRepair.h"
 
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 
 #include <QStringList>
 
 namespace {
-
-QString quoted(const QString &identifier)
-{
-    QString s = identifier;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
-// The layer's own tables (locks, sessions) and the engine's are not the program's tables.
-bool isProgramTable(const QString &name)
-{
-    return !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
-        && !name.startsWith(QLatin1String("tovrel_"), Qt::CaseInsensitive);
-}
 
 class Repair
 {
@@ -44,16 +30,14 @@ public:
         m_extension = QStringLiteral(".sqlite");
         m_count = totalRecords;
         status(rpPack, rsStart);
-        m_db.ExecSQL(QStringLiteral("VACUUM"));
+        m_db.Compact();
         progress(pkMessage, ppData, 0, QStringLiteral("%1 records appended").arg(totalRecords));
         status(rpPack, rsEnd);
     }
 
     QStringList tables() const
     {
-        QStringList names = m_db.TableNames();
-        names.removeIf([](const QString &n) { return !isProgramTable(n); });
-        return names;
+        return m_db.TableNames(); // the program's tables only
     }
     qint64 count() const { return m_count; }
 
@@ -91,7 +75,7 @@ private:
         for (int i = 0; i < indexes.size(); ++i) {
             progress(pkPartBegin, ppIndex, i);
             progress(pkMessage, ppIndex, i, QStringLiteral("Sorting records"));
-            m_db.ExecSQL(QStringLiteral("REINDEX main.%1").arg(quoted(indexes.at(i))));
+            m_db.RebuildIndex(QStringLiteral("main"), indexes.at(i));
             progress(pkPartEnd, ppIndex, i);
         }
         if (!wasDamaged)
@@ -102,32 +86,14 @@ private:
             status(rpRebuild, rsEnd, VerifyUnrepairable, QStringLiteral("Chyby se nepodařilo opravit"));
     }
 
-    QStringList check()
-    {
-        SqliteStatement st(m_db.Handle(), QStringLiteral("PRAGMA main.integrity_check(%1)").arg(quoted(m_table)));
-        QStringList findings;
-        while (st.step()) {
-            const QString line = st.column(0).toString();
-            if (line != QLatin1String("ok"))
-                findings << line;
-        }
-        return findings;
-    }
+    QStringList check() { return m_db.CheckTable(QStringLiteral("main"), m_table); }
 
-    QStringList indexNames()
-    {
-        SqliteStatement st(m_db.Handle(), QStringLiteral("PRAGMA main.index_list(%1)").arg(quoted(m_table)));
-        QStringList names;
-        while (st.step())
-            names.prepend(st.column(1).toString()); // listed newest first
-        return names;
-    }
+    QStringList indexNames() { return m_db.IndexNames(QStringLiteral("main"), m_table); }
 
     qint64 recordCount()
     {
         try {
-            SqliteStatement st(m_db.Handle(), QStringLiteral("SELECT count(*) FROM main.%1").arg(quoted(m_table)));
-            return st.step() ? st.columnInt64(0) : -1;
+            return m_db.SelectValue(QStringLiteral("SELECT count(*) FROM main.%1").arg(QuoteIdentifier(m_table))).toLongLong();
         } catch (const Exception &) {
             return -1; // a table too damaged to count is still verified
         }

@@ -1,7 +1,8 @@
 #include "data/session/TDbSession.h"
 
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 namespace {
 const QStringList columns = {QStringLiteral("ID"),         QStringLiteral("IDUser"),       QStringLiteral("IDStanice"),
@@ -12,21 +13,21 @@ QString ColumnList()
 {
     QStringList names;
     for (const QString &c : columns)
-        names.append(SqlName(c));
+        names.append(QuoteIdentifier(c));
     return names.join(QLatin1Char(','));
 }
 } // namespace
 
 void TDbSession::Delete(int id)
 {
-    Database().ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), SqlName(QStringLiteral("ID"))), {id});
+    Database().ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), QuoteIdentifier(QStringLiteral("ID"))), {id});
 }
 
 bool TDbSession::LoadRow(int id, TSessionRow &row)
 {
     row = TSessionRow();
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                                                .arg(ColumnList(), SqlTable(), SqlName(QStringLiteral("ID"))));
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                                                .arg(ColumnList(), SqlTable(), QuoteIdentifier(QStringLiteral("ID"))));
     st.bind(1, id);
     if (!st.step())
         return false;

@@ -1,12 +1,13 @@
 #include "data/session/TdbSeznamSession.h"
 
 #include "data/bo/TIdList.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 
 std::unique_ptr<TIdList> TdbSeznamSession::GetIds(bool open, bool closed)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(SqlName(QStringLiteral("ID")), SqlTable());
-    const QString logoff = SqlName(QStringLiteral("CasOdhlaseni"));
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(QStringLiteral("ID")), SqlTable());
+    const QString logoff = QuoteIdentifier(QStringLiteral("CasOdhlaseni"));
     if (open != closed)
         sql += QStringLiteral(" WHERE %1 IS %2NULL").arg(logoff, open ? QString() : QStringLiteral("NOT "));
     return QueryIds(sql);

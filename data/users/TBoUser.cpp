@@ -307,6 +307,8 @@ void TBoUser::SetLoggedOn(bool value)
     if (value != m_loggedOn) {
         m_loggedOn = value;
         if (IsCurrentUser(*this)) {
+            // Other programs read this name on the locks of the records being edited here.
+            TDatabase::SetProgramUserName(value ? m_userName : QString());
             if (value)
                 PrgParam().LogSessionOn(Id(), m_userName, GetIniFileName());
             else

@@ -6,8 +6,9 @@
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
 #include "data/users/TOpravneni.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 #include <QDateTime>
 
@@ -20,7 +21,7 @@ const QString generatorTable = QStringLiteral("GKlice.DB");
 
 QString N(const char *name)
 {
-    return SqlName(QString::fromLatin1(name));
+    return QuoteIdentifier(QString::fromLatin1(name));
 }
 
 QStringList ViewLines(const QString &text)
@@ -39,7 +40,7 @@ int TDbUser::NewId()
 {
     TDatabase &db = Database();
     const QString generator = TableOf(generatorTable);
-    SqliteStatement read(db.Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+    TSqlStatement read(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
                                           .arg(N("DalsiHodnota"), generator, N("Nazev")));
     read.bind(1, IdGeneratorName());
     const bool known = read.step();
@@ -81,7 +82,7 @@ std::unique_ptr<TTblInfo> TDbUser::GetTableInfo() const
 bool TDbUser::LoadRow(const QString &where, const QVariant &key, int &id, QString &userName, TIdList &companies,
                       QString &pwdSign, QStringList &views, QString &displayName)
 {
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1,%2,%3,%4,%5 FROM %6 WHERE %7")
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1,%2,%3,%4,%5 FROM %6 WHERE %7")
                                                 .arg(N("ID"), N("UserName"), N("DisplayName"), N("PwdSign"),
                                                      N("Pohledy"), SqlTable(), where));
     st.bind(1, key);
@@ -129,7 +130,7 @@ int TDbUser::Save(int id, const QString &userName, const QString &displayName, c
 void TDbUser::LoadCompanies(int userId, TIdList &companies)
 {
     companies.Clear();
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=? ORDER BY rowid")
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=? ORDER BY %1")
                                                 .arg(N("FirmaID"), TableOf(companiesTable), N("UserID")));
     st.bind(1, userId);
     while (st.step())
@@ -157,7 +158,7 @@ void TDbUser::WriteCompanies(int userId, const TIdList &companies)
 
 void TDbUser::LoadRights(int userId, TOpravneni &rights)
 {
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=? AND %6=?")
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=? AND %6=?")
                                                 .arg(N("EntitaID"), N("RightID"), N("RightState"),
                                                      TableOf(rightsTable), N("UserID"), N("FirmaID")));
     st.bind(1, userId);

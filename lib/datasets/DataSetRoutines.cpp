@@ -14,11 +14,6 @@ namespace {
 
 const QString unitName = QStringLiteral("DataSetRoutines");
 
-bool isNumeric(TFieldType type)
-{
-    return type == ftSmallint || type == ftInteger || type == ftFloat || type == ftCurrency;
-}
-
 // Controls disabled and the duplicating mark set for the duration of a copy from the previous record.
 class DuplicatingScope
 {
@@ -143,7 +138,7 @@ double GetFieldFloat(const TField &field)
 {
     if (field.IsNull())
         return 0;
-    if (isNumeric(field.DataType()))
+    if (isNumericType(field.DataType()))
         return field.AsFloat();
     return StrToFloatZero(field.AsString());
 }
@@ -253,7 +248,7 @@ void FillNullNumbers(TTable &table, const QStringList *fieldNames)
             QVariant zero;
             if (field->DataType() == ftBoolean)
                 zero = false;
-            else if (isNumeric(field->DataType()))
+            else if (isNumericType(field->DataType()))
                 zero = 0;
             else
                 continue;

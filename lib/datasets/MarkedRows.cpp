@@ -2,6 +2,7 @@
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
@@ -39,11 +40,6 @@ bool isQuotedType(TFieldType type)
 QString filterLiteral(const QString &text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-QString sqlIdentifier(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace
@@ -337,7 +333,7 @@ TMarkedSqlCondition TMarkedRows::GetMarkedSqlCondition(const QString &tableAlias
         const TField *f = m_table.FindField(name);
         Assert(f != nullptr, QStringLiteral("Udaj nenalezen"), unitName);
         const QString column = tableAlias.isEmpty() ? f->FieldName()
-                                                    : tableAlias + QLatin1Char('.') + sqlIdentifier(f->FieldName());
+                                                    : tableAlias + QLatin1Char('.') + QuoteIdentifier(f->FieldName());
         condition.Values << f->storedValue();
         return QStringLiteral("(%1=:Mark%2)").arg(column).arg(condition.Values.size());
     });

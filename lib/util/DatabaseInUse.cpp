@@ -65,8 +65,10 @@ bool IsLockConflict(const EDBEngineError &e, QString &userName)
             continue;
         conflict = true;
         const qsizetype colon = entry.Message.indexOf(QLatin1Char(':'));
-        if (entry.ErrorCode == DbErrorCode::RecordLocked && entry.Message.toLower().contains(QLatin1String("user"))
-            && colon >= 0)
+        // The data layer words its lock refusal in Czech; an English engine text says "user".
+        const QString lower = entry.Message.toLower();
+        const bool namesUser = lower.contains(QLatin1String("user")) || lower.contains(QStringLiteral("uživatel"));
+        if (entry.ErrorCode == DbErrorCode::RecordLocked && namesUser && colon >= 0)
             userName = entry.Message.mid(colon + 1).trimmed();
     }
     return conflict;

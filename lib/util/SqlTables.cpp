@@ -1,7 +1,8 @@
 #include "lib/util/SqlTables.h"
 
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"
 #include "platform/sys/SysErrors.h"
 
@@ -11,14 +12,9 @@ namespace {
 
 const QString unitName = QStringLiteral("SqlTables");
 
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 QString tableRef(const QString &schema, const QString &tableName)
 {
-    return quotedName(schema) + QLatin1Char('.') + quotedName(TDatabase::TableIdentifier(tableName));
+    return QuoteIdentifier(schema) + QLatin1Char('.') + QuoteIdentifier(TDatabase::TableIdentifier(tableName));
 }
 
 bool hasFolder(const QString &tableName)
@@ -56,7 +52,7 @@ QString schemaOf(TTable &table)
 
 QVariant selectOne(TTable &table, const QString &format, const QString &fieldName)
 {
-    return databaseOf(table).SelectValue(format.arg(quotedName(fieldName), GetSqlTableName(table)));
+    return databaseOf(table).SelectValue(format.arg(QuoteIdentifier(fieldName), GetSqlTableName(table)));
 }
 
 bool noRecords(TTable &table)
@@ -131,17 +127,12 @@ int CreateTableFromQuery(TDatabase &database, const QString &databaseName, const
     if (target.Exists())
         target.DeleteTable();
 
-    SqliteStatement select(database.Handle(), query.Sql);
-    for (int i = 0; i < query.Params.size(); ++i)
-        select.bind(i + 1, query.Params[i]);
+    TSqlStatement select(database, query.Sql);
+    select.bindAll(query.Params);
     // A column taken straight from a table keeps its field code; a computed one reads as a number.
     QStringList placeholders;
     for (int i = 0; i < select.columnCount(); ++i) {
-        QString declared = select.columnDeclType(i);
-        if (declared.isEmpty())
-            declared = QStringLiteral("REAL");
-        TFieldDef def = TFieldDef::fromColumn(select.columnName(i), declared);
-        def.Required = false;
+        const TFieldDef def = select.columnDef(i);
         target.FieldDefs().Add(def.Name, def.DataType, def.Size, false);
         placeholders << QStringLiteral("?");
     }
@@ -151,7 +142,7 @@ int CreateTableFromQuery(TDatabase &database, const QString &databaseName, const
     int count = 0;
     try {
         target.CreateTable();
-        SqliteStatement insert(database.Handle(), QStringLiteral("INSERT INTO %1 VALUES (%2)")
+        TSqlStatement insert(database, QStringLiteral("INSERT INTO %1 VALUES (%2)")
                                                       .arg(GetSqlTableName(target), placeholders.join(QLatin1Char(','))));
         while (select.step()) {
             for (int i = 0; i < select.columnCount(); ++i)

@@ -31,6 +31,12 @@ bool EDBEngineError::HasCode(int errorCode) const
 EDBEngineError EDBEngineError::recordLocked(const QString &table, const QString &userName)
 {
     return EDBEngineError({{DbErrorCode::RecordLocked,
-                            QStringLiteral("Record locked by another user (table %1), user: %2")
+                            QStringLiteral("Záznam tabulky %1 je uzamčen jiným uživatelem: %2")
                                 .arg(table, userName)}});
+}
+
+EDBEngineError EDBEngineError::recordDeleted(const QString &table)
+{
+    return EDBEngineError(DbErrorCode::RecordDeleted,
+                          QStringLiteral("Záznam tabulky %1 mezitím změnil nebo smazal jiný uživatel.").arg(table));
 }

@@ -17,6 +17,7 @@ constexpr int KeyViolation = 0x2601;      // 9729
 constexpr int RecordLocked = 0x2801;      // a record lock held by another user
 constexpr int FileLocked = 0x2802;        // table opened exclusively elsewhere
 constexpr int TableInUse = 0x2807;        // table in use by another user
+constexpr int RecordDeleted = 0x2204;     // the record was deleted (or replaced) by another program meanwhile
 constexpr int EngineFailure = 0x2101;     // any other failure of the storage engine
 }
 
@@ -38,6 +39,7 @@ public:
 
     // The lock message names the holder after its first ':' so that callers can read the user out.
     static EDBEngineError recordLocked(const QString &table, const QString &userName);
+    static EDBEngineError recordDeleted(const QString &table);
 
 private:
     QList<TDBErrorEntry> m_entries;

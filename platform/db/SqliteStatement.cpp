@@ -3,8 +3,27 @@
 #include "platform/db/DbErrors.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 
 #include <sqlite3.h>
+
+namespace {
+// The folders of the files open on a connection (only those it may not write to, when asked).
+QString folderList(sqlite3 *db, bool onlyReadOnly)
+{
+    QStringList folders;
+    for (int i = 0; const char *name = sqlite3_db_name(db, i); ++i) {
+        const char *file = sqlite3_db_filename(db, name);
+        if (!file || !*file || (onlyReadOnly && sqlite3_db_readonly(db, name) != 1))
+            continue;
+        folders << QDir::toNativeSeparators(QFileInfo(QString::fromUtf8(file)).absolutePath());
+    }
+    if (folders.isEmpty() && onlyReadOnly)
+        return folderList(db, false);
+    return folders.join(QStringLiteral(", "));
+}
+}
 
 void throwSqliteError(sqlite3 *db, const QString &context)
 {
@@ -14,6 +33,19 @@ void throwSqliteError(sqlite3 *db, const QString &context)
         throw EDBEngineError(DbErrorCode::KeyViolation, QStringLiteral("Porušení klíče"));
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         throw EDBEngineError(DbErrorCode::TableInUse, QStringLiteral("Databáze je právě používána"));
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.")
+                                 .arg(folderList(db, true)));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Data ve složce %1 jsou poškozena. Obnovte je ze zálohy.")
+                                 .arg(folderList(db, false)));
+    default:
+        break;
+    }
     const QString message = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
     throw EDBEngineError(DbErrorCode::EngineFailure, message);
 }
@@ -143,4 +175,9 @@ QVariant SqliteStatement::column(int index) const
 qint64 SqliteStatement::columnInt64(int index) const
 {
     return sqlite3_column_int64(m_stmt, index);
+}
+
+int SqliteStatement::changes() const
+{
+    return sqlite3_changes(m_db);
 }

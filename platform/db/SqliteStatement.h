@@ -24,6 +24,7 @@ public:
     bool step(); // true while a row is there
     void reset();
     void exec() { step(); reset(); }
+    int changes() const; // rows changed by the last statement run on the connection
 
     int columnCount() const;
     QString columnName(int index) const;

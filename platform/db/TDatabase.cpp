@@ -2,13 +2,22 @@
 
 #include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TLockManager.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QUrl>
 
 #include <sqlite3.h>
+
+#include <set>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 constexpr int busyTimeoutMs = 5000;
@@ -28,37 +37,168 @@ QString filePath(const QString &folder)
     return isMemory(folder) ? folder : QDir(folder).filePath(TDatabase::fileName());
 }
 
+// The user logged on to the program, and every open database that shows it on its locks.
+struct ProgramUser
+{
+    QString name;
+    std::set<TDatabase *> databases;
+};
+
+ProgramUser &programUser()
+{
+    static ProgramUser user;
+    return user;
+}
+
+QString systemUserName()
+{
+    if (const passwd *entry = getpwuid(geteuid()); entry && entry->pw_name && *entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString lockUserName()
+{
+    const QString &name = programUser().name;
+    return name.isEmpty() ? systemUserName() : name;
+}
+
+// Whether this process may change a folder's data: the journal goes beside the file.
+bool writable(const QString &folder)
+{
+    if (isMemory(folder))
+        return true;
+    const QFileInfo file(filePath(folder));
+    return QFileInfo(folder).isWritable() && (!file.exists() || file.isWritable());
+}
+
+// How the engine opens a folder's file. A folder that cannot be written is read as it lies, with no
+// journal files made beside it.
+QByteArray fileUri(const QString &folder, bool readOnly)
+{
+    if (isMemory(folder))
+        return folder.toUtf8();
+    QUrl url = QUrl::fromLocalFile(filePath(folder));
+    if (readOnly)
+        url.setQuery(QFileInfo(folder).isWritable() ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
+    return url.toEncoded();
+}
+
+struct EngineResult
+{
+    int code = SQLITE_OK;
+    QString text;
+};
+
+// Runs one statement to its end, with at most one bound text, and reports the engine's answer.
+EngineResult run(sqlite3 *db, const QString &sql, const QString &boundText = QString())
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr);
+    if (rc == SQLITE_OK && !boundText.isNull()) {
+        const QByteArray text = boundText.toUtf8();
+        rc = sqlite3_bind_text(st, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    EngineResult result{rc, rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db))};
+    sqlite3_finalize(st);
+    return result;
+}
+
 void execPlain(sqlite3 *db, const char *sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throwSqliteError(db, QString::fromUtf8(sql));
 }
+
+[[noreturn]] void failOpen(const QString &folder, const EngineResult &result)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    switch (result.code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Soubor %1 ve složce dat %2 je poškozen. Obnovte data ze zálohy.")
+                                 .arg(TDatabase::fileName(), where));
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Do složky dat %1 nelze zapisovat.").arg(where));
+    case SQLITE_CANTOPEN:
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Soubor %1 ve složce dat %2 nelze otevřít.").arg(TDatabase::fileName(), where));
+    default:
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Data ve složce %1 nelze otevřít (%2).").arg(where, result.text));
+    }
 }
 
-TDatabase::TDatabase(const QString &folder)
+void checkFolder(const QString &folder, TDatabase::OpenMode mode)
+{
+    if (isMemory(folder) || QFileInfo(folder).isDir())
+        return;
+    if (mode == TDatabase::OpenMode::Existing)
+        throw EDatabaseError(QStringLiteral("Složka dat %1 neexistuje.").arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(folder))
+        throw EDatabaseError(QStringLiteral("Nelze vytvořit složku dat %1").arg(QDir::toNativeSeparators(folder)));
+}
+}
+
+TDatabase::TDatabase(const QString &folder, OpenMode mode)
     : m_folder(isMemory(folder) ? folder : cleanFolder(folder))
 {
-    if (!isMemory(m_folder) && !QDir().mkpath(m_folder))
-        throw EDatabaseError(QStringLiteral("Nelze vytvořit složku dat %1").arg(m_folder));
-    const QByteArray path = filePath(m_folder).toUtf8();
-    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_close(m_db);
-        throw EDBEngineError(DbErrorCode::EngineFailure,
-                             QStringLiteral("Nelze otevřít databázi %1: %2").arg(m_folder, message));
+    checkFolder(m_folder, mode);
+    m_readOnly = !writable(m_folder);
+    try {
+        openFile();
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        throw;
     }
+    m_userName = lockUserName();
+    programUser().databases.insert(this);
+    installLockManagers();
+}
+
+void TDatabase::openFile()
+{
+    const QByteArray uri = fileUri(m_folder, m_readOnly);
+    const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
+    if (sqlite3_open_v2(uri.constData(), &m_db, flags, nullptr) != SQLITE_OK)
+        failOpen(m_folder, {sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))});
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     CzechCollation::registerOn(m_db);
-    execPlain(m_db, "PRAGMA foreign_keys=OFF");
-    if (!isMemory(m_folder))
-        execPlain(m_db, "PRAGMA journal_mode=WAL");
-    m_userName = qEnvironmentVariable("USER");
-    installLockManagers();
+    // Reading the schema reads the file's header, so a damaged file shows here and not at some later table.
+    for (const QString &sql : {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("SELECT count(*) FROM sqlite_master")})
+        if (const EngineResult r = run(m_db, sql); r.code != SQLITE_OK)
+            failOpen(m_folder, r);
+    if (!isMemory(m_folder) && !m_readOnly)
+        if (const EngineResult r = run(m_db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
+            failOpen(m_folder, r);
+}
+
+void TDatabase::SetProgramUserName(const QString &name)
+{
+    programUser().name = name;
+    const QString shown = lockUserName();
+    for (TDatabase *db : programUser().databases)
+        db->SetUserName(shown);
+}
+
+QString TDatabase::ProgramUserName()
+{
+    return programUser().name;
 }
 
 TDatabase::~TDatabase()
 {
+    programUser().databases.erase(this);
     m_lockManagers.clear();
     sqlite3_close_v2(m_db);
 }
@@ -88,6 +228,8 @@ TLockManager *TDatabase::LockManager(const QString &folder)
     if (folder.isEmpty() || isMemory(folder))
         return nullptr;
     const QString clean = cleanFolder(folder);
+    if (!writable(clean))
+        return nullptr; // nobody writes there, so there is nothing to lock
     auto it = m_lockManagers.find(clean);
     if (it == m_lockManagers.end())
         it = m_lockManagers.emplace(clean, std::make_unique<TLockManager>(clean, m_userName)).first;
@@ -103,14 +245,18 @@ void TDatabase::SetUserName(const QString &name)
 
 void TDatabase::attach(const QString &alias, const QString &folder)
 {
-    if (!isMemory(folder) && !QDir().mkpath(folder))
-        throw EDatabaseError(QStringLiteral("Nelze vytvořit složku dat %1").arg(folder));
-    SqliteStatement st(m_db, QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(alias));
-    st.bind(1, filePath(folder));
-    st.exec();
-    if (!isMemory(folder)) {
-        SqliteStatement wal(m_db, QStringLiteral("PRAGMA \"%1\".journal_mode=WAL").arg(alias));
-        wal.step();
+    checkFolder(folder, OpenMode::CreateFolder);
+    const bool readOnly = !writable(folder);
+    const QString schema = QuoteIdentifier(alias);
+    EngineResult r = run(m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), QString::fromUtf8(fileUri(folder, readOnly)));
+    if (r.code != SQLITE_OK)
+        failOpen(folder, r);
+    r = run(m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
+    if (r.code == SQLITE_OK && !isMemory(folder) && !readOnly)
+        r = run(m_db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema));
+    if (r.code != SQLITE_OK) {
+        run(m_db, QStringLiteral("DETACH DATABASE %1").arg(schema));
+        failOpen(folder, r);
     }
 }
 
@@ -140,7 +286,7 @@ void TDatabase::RemoveAlias(const QString &alias)
     if (!m_aliases.contains(lower))
         return;
     if (m_aliases.value(lower) != m_folder || isMemory(m_folder)) {
-        SqliteStatement st(m_db, QStringLiteral("DETACH DATABASE \"%1\"").arg(lower));
+        SqliteStatement st(m_db, QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(lower)));
         st.exec();
     }
     m_aliases.remove(lower);
@@ -210,7 +356,7 @@ void TDatabase::Compact(const QString &schema)
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
-    SqliteStatement st(m_db, QStringLiteral("VACUUM \"%1\"").arg(QString(schema).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+    SqliteStatement st(m_db, QStringLiteral("VACUUM %1").arg(QuoteIdentifier(schema)));
     st.exec();
 }
 
@@ -245,8 +391,8 @@ QString TDatabase::TableIdentifier(const QString &tableName)
 
 bool TDatabase::TableExists(const QString &schema, const QString &table) const
 {
-    SqliteStatement st(m_db, QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master WHERE type='table' AND "
-                                            "upper(name)=?").arg(schema));
+    SqliteStatement st(m_db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND "
+                                            "upper(name)=?").arg(QuoteIdentifier(schema)));
     st.bind(1, TableIdentifier(table));
     return st.step();
 }
@@ -254,14 +400,101 @@ bool TDatabase::TableExists(const QString &schema, const QString &table) const
 QStringList TDatabase::TableNames(const QString &schema) const
 {
     // The engine's own tables (sqlite_…) and the layer's (tovrel_…) are none of the program's.
-    SqliteStatement st(m_db, QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type='table' "
+    SqliteStatement st(m_db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                                             "AND name NOT LIKE 'tovrel\\_%' ESCAPE '\\' "
-                                            "ORDER BY name").arg(schema));
+                                            "ORDER BY name").arg(QuoteIdentifier(schema)));
     QStringList names;
     while (st.step())
         names << st.column(0).toString();
     return names;
+}
+
+QStringList TDatabase::IndexNames(const QString &schema, const QString &table) const
+{
+    SqliteStatement st(m_db, QStringLiteral("PRAGMA %1.index_list(%2)")
+                                 .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
+    QStringList names;
+    while (st.step())
+        names.prepend(st.column(1).toString()); // listed newest first
+    return names;
+}
+
+QStringList TDatabase::CheckTable(const QString &schema, const QString &table) const
+{
+    SqliteStatement st(m_db, QStringLiteral("PRAGMA %1.integrity_check(%2)")
+                                 .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
+    QStringList findings;
+    while (st.step()) {
+        const QString line = st.column(0).toString();
+        if (line != QLatin1String("ok"))
+            findings << line;
+    }
+    return findings;
+}
+
+void TDatabase::RebuildIndex(const QString &schema, const QString &index)
+{
+    ExecSQL(QStringLiteral("REINDEX %1.%2").arg(QuoteIdentifier(schema), QuoteIdentifier(index)));
+}
+
+namespace {
+// The statements that create a table and its indexes, the table first; empty when there is none.
+QStringList createStatements(sqlite3 *db, const QString &schema, const QString &ident, QString &storedName)
+{
+    SqliteStatement st(db, QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE "
+                                          "upper(tbl_name)=? AND sql IS NOT NULL "
+                                          "ORDER BY type='index', rowid").arg(QuoteIdentifier(schema)));
+    st.bind(1, ident);
+    QStringList statements;
+    while (st.step()) {
+        if (st.column(0).toString() == QLatin1String("table"))
+            storedName = st.column(1).toString();
+        statements << st.column(2).toString();
+    }
+    return storedName.isEmpty() ? QStringList() : statements;
+}
+
+const QString CopyAlias = QStringLiteral("tovrel_copy_source");
+}
+
+bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite)
+{
+    const QString ident = TableIdentifier(tableName);
+    AddAlias(CopyAlias, sourceFolder);
+    const auto detach = qScopeGuard([this] { RemoveAlias(CopyAlias); });
+    QString storedName;
+    const QStringList statements = createStatements(m_db, CopyAlias, ident, storedName);
+    if (statements.isEmpty())
+        return false;
+    if (!overwrite && TableExists(QStringLiteral("main"), ident))
+        return true;
+    const bool ownTransaction = !InTransaction();
+    if (ownTransaction)
+        StartTransaction();
+    try {
+        QString oldName;
+        if (!createStatements(m_db, QStringLiteral("main"), ident, oldName).isEmpty())
+            ExecSQL(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(oldName)));
+        // The stored statements name no schema: they create in the main file.
+        for (const QString &sql : statements)
+            ExecSQL(sql);
+        ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1")
+                    .arg(QuoteIdentifier(storedName), QuoteIdentifier(CopyAlias)));
+        if (ownTransaction)
+            Commit();
+    } catch (...) {
+        if (ownTransaction)
+            Rollback();
+        throw;
+    }
+    TableChanged(QStringLiteral("main"), ident);
+    return true;
+}
+
+sqlite3 *EngineHandle(const TDatabase &db)
+{
+    return db.m_db;
 }
 
 QString TDatabase::key(const QString &schema, const QString &table)

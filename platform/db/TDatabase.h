@@ -30,7 +30,11 @@ struct TLockHooks
 class TDatabase
 {
 public:
-    explicit TDatabase(const QString &folder);
+    // Where the data are to be created a missing folder is made; where they are only opened it is
+    // refused, so that a folder out of reach never turns into a new empty database.
+    enum class OpenMode { CreateFolder, Existing };
+
+    explicit TDatabase(const QString &folder, OpenMode mode = OpenMode::CreateFolder);
     ~TDatabase();
     TDatabase(const TDatabase &) = delete;
     TDatabase &operator=(const TDatabase &) = delete;
@@ -39,7 +43,6 @@ public:
     static QString MemoryFolder() { return QStringLiteral(":memory:"); }
 
     const QString &Folder() const { return m_folder; }
-    sqlite3 *Handle() const { return m_db; }
 
     // Aliases: name → folder; each other folder's file is attached under its alias.
     void AddAlias(const QString &alias, const QString &folder);
@@ -68,6 +71,17 @@ public:
     static QString TableIdentifier(const QString &tableName);
     bool TableExists(const QString &schema, const QString &table) const;
     QStringList TableNames(const QString &schema = QStringLiteral("main")) const;
+    // The stored names of a table's indexes, oldest first.
+    QStringList IndexNames(const QString &schema, const QString &table) const;
+
+    // What the engine finds wrong with a table and its indexes; empty when it is sound.
+    QStringList CheckTable(const QString &schema, const QString &table) const;
+    // Builds a stored index again from its table's records.
+    void RebuildIndex(const QString &schema, const QString &index);
+    // Copies a table with its indexes, checks and records from the file of sourceFolder into this
+    // database's own file. A table of that name here is replaced when overwrite, else kept. False,
+    // changing nothing, when the source has no such table.
+    bool CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite);
 
     // Versions let the cursors of one table (clones, other datasets) see each other's writes.
     quint64 TableVersion(const QString &schema, const QString &table) const;
@@ -81,13 +95,22 @@ public:
     void SetLockHooks(TLockHooks hooks) { m_lockHooks = std::move(hooks); }
     const TLockHooks &LockHooks() const { return m_lockHooks; }
 
+    // A folder this process may not write to is opened for reading only.
+    bool IsReadOnly() const { return m_readOnly; }
+
     // The name other users see on the locks of this database.
     const QString &UserName() const { return m_userName; }
     void SetUserName(const QString &name);
+    // The user logged on to the program: the name on the locks of every database of this process,
+    // open or opened later. Empty (nobody logged on) puts the operating-system user back.
+    static void SetProgramUserName(const QString &name);
+    static QString ProgramUserName();
     // The lock manager of a folder, made on first use; none for a database in memory.
     TLockManager *LockManager(const QString &folder);
 
 private:
+    friend sqlite3 *EngineHandle(const TDatabase &db);
+
     struct OpenCount
     {
         int shared = 0;
@@ -95,10 +118,12 @@ private:
     };
     static QString key(const QString &schema, const QString &table);
     void attach(const QString &alias, const QString &folder);
+    void openFile();
     void installLockManagers();
 
     QString m_folder;
     sqlite3 *m_db = nullptr;
+    bool m_readOnly = false;
     QMap<QString, QString> m_aliases; // lower-case alias → folder
     QHash<QString, quint64> m_tableVersions;
     quint64 m_globalVersion = 0;

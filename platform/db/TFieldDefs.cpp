@@ -1,6 +1,7 @@
 #include "platform/db/TFieldDefs.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/SqlIdentifier.h"
 
 #include <QRegularExpression>
 
@@ -19,21 +20,11 @@ constexpr TypeName typeNames[] = {
     {ftMemo, "MEMO TEXT"},       {ftBlob, "BLOB"},              {ftGraphic, "GRAPHIC BLOB"},
 };
 
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-bool isNumericType(TFieldType type)
-{
-    return type == ftSmallint || type == ftInteger || type == ftBoolean || type == ftFloat || type == ftCurrency;
-}
-
 // Column defaults and limits are part of the table's declaration, where the engine takes no bound
 // values: a number is written as a number it has been read as, anything else as a quoted text.
 QString sqlLiteral(const TFieldDef &def, const QVariant &value)
 {
-    if (isNumericType(def.DataType)) {
+    if (isNumericType(def.DataType) || def.DataType == ftBoolean) {
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (!ok)
@@ -58,6 +49,11 @@ bool isTextType(TFieldType type)
     return type == ftString || type == ftMemo;
 }
 
+bool isNumericType(TFieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftFloat || type == ftCurrency;
+}
+
 QStringList splitFieldNames(const QString &names)
 {
     QStringList result;
@@ -75,7 +71,7 @@ QString TFieldDef::columnDeclaration() const
             type = QLatin1String(t.declared);
     if (DataType == ftString)
         type = QStringLiteral("TEXT(%1)").arg(Size);
-    QString decl = quotedName(Name) + QLatin1Char(' ') + type;
+    QString decl = QuoteIdentifier(Name) + QLatin1Char(' ') + type;
     if (isTextType(DataType))
         decl += QStringLiteral(" COLLATE ") + (Collation.isEmpty() ? QStringLiteral("CS") : Collation);
     if (Required)
@@ -84,11 +80,11 @@ QString TFieldDef::columnDeclaration() const
         decl += QStringLiteral(" DEFAULT ") + sqlLiteral(*this, DefaultValue);
     QStringList limits;
     if (MinValue.isValid())
-        limits << quotedName(Name) + QStringLiteral(">=") + sqlLiteral(*this, MinValue);
+        limits << QuoteIdentifier(Name) + QStringLiteral(">=") + sqlLiteral(*this, MinValue);
     if (MaxValue.isValid())
-        limits << quotedName(Name) + QStringLiteral("<=") + sqlLiteral(*this, MaxValue);
+        limits << QuoteIdentifier(Name) + QStringLiteral("<=") + sqlLiteral(*this, MaxValue);
     if (!limits.isEmpty())
-        decl += QStringLiteral(" CHECK (%1 IS NULL OR (%2))").arg(quotedName(Name), limits.join(QStringLiteral(" AND ")));
+        decl += QStringLiteral(" CHECK (%1 IS NULL OR (%2))").arg(QuoteIdentifier(Name), limits.join(QStringLiteral(" AND ")));
     return decl;
 }
 

@@ -80,6 +80,9 @@ private:
 };
 
 bool isTextType(TFieldType type); // string and memo: sorted with the Czech collation
+// A number the user reads, aligns right and sums: small integer, integer, float, currency. A Boolean
+// (stored as 0 or 1) is no number.
+bool isNumericType(TFieldType type);
 // The collation of an index key on a text column: the column's own, or its case-insensitive kin.
 QString keyCollation(const TFieldDef &field, bool caseInsensitive);
 QStringList splitFieldNames(const QString &names);

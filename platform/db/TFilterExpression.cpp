@@ -7,6 +7,7 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -63,7 +64,7 @@ struct TFilterExpression::Node
 {
     enum class Kind { And, Or, Not, Compare, IsNull, Like };
     Kind kind = Kind::Compare;
-    std::shared_ptr<const Node> left, right;
+    std::vector<std::shared_ptr<const Node>> operands; // of And and Or (any number), of Not (one)
     Operand a, b;
     CompareOp op = CompareOp::Eq;
     bool negated = false;   // IS NOT NULL, NOT LIKE
@@ -85,10 +86,15 @@ struct Token
     int pos = 0;   // 1-based, for messages
 };
 
+// Deeper nesting than any filter a person writes; the parser and the evaluation recurse this deep at most.
+constexpr int MaxNesting = 100;
+
 [[noreturn]] void syntaxError(const QString &filter, const QString &detail, int pos)
 {
+    constexpr int shown = 80;
+    const QString text = filter.size() > shown ? filter.left(shown - 1) + QChar(0x2026) : filter;
     throw EDatabaseError(QStringLiteral("Chybný text filtru \"%1\": %2 (pozice %3).")
-                             .arg(filter, detail).arg(pos));
+                             .arg(text, detail).arg(pos));
 }
 
 std::vector<Token> tokenize(const QString &s)
@@ -237,47 +243,50 @@ private:
     const Token &take() { return m_tokens[m_pos++]; }
     [[noreturn]] void fail(const QString &detail) const { syntaxError(m_text, detail, peek().pos); }
 
-    NodePtr binary(Node::Kind kind, NodePtr left, NodePtr right)
+    // A chain of "or" (or "and") is one node with all its operands, so that a long chain nests nothing.
+    NodePtr chain(Node::Kind kind, Tok joiner, NodePtr (Parser::*operand)())
     {
+        NodePtr first = (this->*operand)();
+        if (peek().kind != joiner)
+            return first;
         auto node = std::make_shared<Node>();
         node->kind = kind;
-        node->left = std::move(left);
-        node->right = std::move(right);
+        node->operands.push_back(std::move(first));
+        while (peek().kind == joiner) {
+            take();
+            node->operands.push_back((this->*operand)());
+        }
         return node;
     }
 
-    NodePtr parseOr()
-    {
-        NodePtr left = parseAnd();
-        while (peek().kind == Tok::Or) {
-            take();
-            left = binary(Node::Kind::Or, left, parseAnd());
-        }
-        return left;
-    }
+    NodePtr parseOr() { return chain(Node::Kind::Or, Tok::Or, &Parser::parseAnd); }
+    NodePtr parseAnd() { return chain(Node::Kind::And, Tok::And, &Parser::parseNot); }
 
-    NodePtr parseAnd()
+    void enter()
     {
-        NodePtr left = parseNot();
-        while (peek().kind == Tok::And) {
-            take();
-            left = binary(Node::Kind::And, left, parseNot());
-        }
-        return left;
+        if (++m_depth > MaxNesting)
+            fail(QStringLiteral("příliš mnoho vnořených závorek nebo operátorů NOT (nejvýše %1)").arg(MaxNesting));
     }
 
     NodePtr parseNot()
     {
         if (peek().kind == Tok::Not) {
+            enter();
             take();
-            return binary(Node::Kind::Not, parseNot(), nullptr);
+            auto node = std::make_shared<Node>();
+            node->kind = Node::Kind::Not;
+            node->operands.push_back(parseNot());
+            --m_depth;
+            return node;
         }
         if (peek().kind == Tok::LParen) {
+            enter();
             take();
             NodePtr inner = parseOr();
             if (peek().kind != Tok::RParen)
                 fail(QStringLiteral("chybí pravá závorka"));
             take();
+            --m_depth;
             return inner;
         }
         return parseCondition();
@@ -377,6 +386,7 @@ private:
     const QString &m_text;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_depth = 0;
     bool m_caseInsensitive;
     QStringList &m_fieldNames;
 };
@@ -541,9 +551,11 @@ public:
     {
         using Kind = TFilterExpression::Node::Kind;
         switch (node.kind) {
-        case Kind::And: return eval(*node.left) && eval(*node.right);
-        case Kind::Or: return eval(*node.left) || eval(*node.right);
-        case Kind::Not: return !eval(*node.left);
+        case Kind::And:
+            return std::all_of(node.operands.cbegin(), node.operands.cend(), [this](const auto &n) { return eval(*n); });
+        case Kind::Or:
+            return std::any_of(node.operands.cbegin(), node.operands.cend(), [this](const auto &n) { return eval(*n); });
+        case Kind::Not: return !eval(*node.operands.front());
         case Kind::IsNull: return field(node.a).isNull() != node.negated;
         case Kind::Like: return like(node) != node.negated;
         case Kind::Compare: return compare(node.a, node.op, node.b);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSysInfo>
 
 #include <sqlite3.h>
@@ -196,20 +197,62 @@ void TLockManager::fail(const QString &what) const
 
 void TLockManager::open()
 {
+    const QByteArray sessions = QFile::encodeName(m_folder + QStringLiteral("/tables.sessions"));
+    m_sessionFile = ::open(sessions.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_sessionFile < 0)
+        fail(QStringLiteral("Nelze otevřít soubor relací"));
+    if (!openLockFile())
+        rebuildLockFile();
+}
+
+// False when the file is not a readable database; any other failure throws.
+bool TLockManager::openLockFile()
+{
     const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + fileName());
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         fail(QStringLiteral("Nelze otevřít data pro zámky"));
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     // The locks matter only while their holders live: a lost last change after a power cut is harmless.
-    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK
-        || sqlite3_exec(m_db, schemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_exec(m_db, schemaSql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    const int code = sqlite3_errcode(m_db) & 0xff;
+    if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
         fail(QStringLiteral("Nelze připravit tabulku zámků"));
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    return false;
+}
 
-    const QByteArray sessions = QFile::encodeName(m_folder + QStringLiteral("/tables.sessions"));
-    m_sessionFile = ::open(sessions.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_sessionFile < 0)
-        fail(QStringLiteral("Nelze otevřít soubor relací"));
+// The lock file holds only the state of running programs: with none of them left it is made anew.
+// Byte 0 of the session file (no session has the id 0) keeps two programs from rebuilding at once.
+void TLockManager::rebuildLockFile()
+{
+    struct flock guard = sessionByte(F_WRLCK, 0);
+    if (::fcntl(m_sessionFile, F_OFD_SETLKW, &guard) != 0)
+        fail(QStringLiteral("Nelze zamknout soubor relací"));
+    const auto release = qScopeGuard([this] {
+        struct flock unlock = sessionByte(F_UNLCK, 0);
+        ::fcntl(m_sessionFile, F_OFD_SETLK, &unlock);
+    });
+    if (openLockFile())
+        return; // another program has rebuilt it meanwhile
+    struct flock holders = sessionByte(F_WRLCK, 1);
+    holders.l_len = 0; // every session byte
+    const QString file = QDir::toNativeSeparators(m_folder + QLatin1Char('/') + fileName());
+    if (::fcntl(m_sessionFile, F_OFD_GETLK, &holders) != 0 || holders.l_type != F_UNLCK)
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Soubor zámků %1 je poškozen a pracuje s daty jiný program. "
+                                            "Ukončete program na všech stanicích a spusťte jej znovu.")
+                                 .arg(file));
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(m_folder + QLatin1Char('/') + fileName() + suffix);
+    if (!openLockFile())
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Soubor zámků %1 je poškozen a nelze jej obnovit. Smažte jej, "
+                                            "když s daty nepracuje žádný program.")
+                                 .arg(file));
 }
 
 // The session's byte in the session file stays locked while this object lives; the lock belongs to
@@ -341,6 +384,15 @@ bool TLockManager::inUseByOthers() const
 {
     const QList<Session> others = otherSessions();
     return std::any_of(others.cbegin(), others.cend(), [this](const Session &s) { return isAlive(s); });
+}
+
+QStringList TLockManager::liveStations() const
+{
+    QStringList stations{m_self.station};
+    for (const Session &s : otherSessions())
+        if (isAlive(s) && !stations.contains(s.station))
+            stations << s.station;
+    return stations;
 }
 
 QStringList TLockManager::userNames() const

@@ -29,6 +29,8 @@ public:
 
     bool inUseByOthers() const;
     QStringList userNames() const;
+    // The computers with a program still working on the folder, this one among them.
+    QStringList liveStations() const;
 
     struct Session
     {
@@ -41,6 +43,8 @@ public:
 
 private:
     void open();
+    bool openLockFile();
+    void rebuildLockFile();
     void registerSession();
     void purgeDeadSessions();
     bool isAlive(const Session &s) const;

@@ -1,9 +1,8 @@
 #include "platform/db/TQuery.h"
 
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
 
-#include <sqlite3.h>
 
 namespace {
 // The ":Name" parameters of SQL text, outside quotes and comments.
@@ -78,7 +77,7 @@ void TQuery::Prepare()
 {
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Dotaz nemá databázi"));
-    SqliteStatement check(m_database->Handle(), m_sql); // reports a bad statement now
+    SqliteStatement check(EngineHandle(*m_database), m_sql); // reports a bad statement now
     m_prepared = true;
 }
 
@@ -86,7 +85,7 @@ void TQuery::run(bool keepRows)
 {
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Dotaz nemá databázi"));
-    SqliteStatement st(m_database->Handle(), m_sql);
+    SqliteStatement st(EngineHandle(*m_database), m_sql);
     for (int i = 1; i <= st.parameterCount(); ++i) {
         const QString name = st.parameterName(i).mid(1);
         st.bind(i, m_params.value(name.toLower()));
@@ -97,7 +96,7 @@ void TQuery::run(bool keepRows)
         const TFieldDef def = TFieldDef::fromColumn(st.columnName(c), st.columnDeclType(c));
         FieldDefs().Add(def.Name, def.DataType, def.Size);
     }
-    const int before = sqlite3_total_changes(m_database->Handle());
+    const int before = sqlite3_total_changes(EngineHandle(*m_database));
     while (st.step()) {
         if (!keepRows)
             continue;
@@ -106,7 +105,7 @@ void TQuery::run(bool keepRows)
             row << st.column(c);
         m_rows.push_back(std::move(row));
     }
-    m_rowsAffected = sqlite3_total_changes(m_database->Handle()) - before;
+    m_rowsAffected = sqlite3_total_changes(EngineHandle(*m_database)) - before;
     if (!keepRows || m_rowsAffected > 0)
         m_database->AnyTableChanged();
     // A column of an expression has no declared type: judge it by its first value.

@@ -1,20 +1,15 @@
 #include "platform/db/TTable.h"
 
 #include "platform/db/CzechCollation.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TDataSource.h"
 
-#include <sqlite3.h>
 
 #include <algorithm>
 
 namespace {
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 TBookmark bookmarkOf(qint64 rowid)
 {
     TBookmark b(8, Qt::Uninitialized);
@@ -143,7 +138,7 @@ bool TTable::CanModify() const
 
 QString TTable::qualifiedName() const
 {
-    return quoted(m_schema) + QLatin1Char('.') + quoted(m_ident);
+    return QuoteIdentifier(m_schema) + QLatin1Char('.') + QuoteIdentifier(m_ident);
 }
 
 // --- opening
@@ -194,8 +189,8 @@ void TTable::InternalClose()
 
 void TTable::readFieldDefs()
 {
-    SqliteStatement st(database()->Handle(),
-                       QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(m_schema), quoted(m_ident)));
+    SqliteStatement st(EngineHandle(*database()),
+                       QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
     FieldDefs().Clear();
     const QByteArray schema = m_schema.toUtf8();
     const QByteArray table = m_ident.toUtf8();
@@ -205,7 +200,7 @@ void TTable::readFieldDefs()
         def.DefaultValue = TFieldDef::defaultFromColumn(st.column(4).toString());
         if (isTextType(def.DataType)) {
             const char *collation = nullptr;
-            if (sqlite3_table_column_metadata(database()->Handle(), schema.constData(), table.constData(),
+            if (sqlite3_table_column_metadata(EngineHandle(*database()), schema.constData(), table.constData(),
                                               def.Name.toUtf8().constData(), nullptr, &collation, nullptr,
                                               nullptr, nullptr) == SQLITE_OK && collation)
                 def.Collation = QString::fromUtf8(collation);
@@ -229,8 +224,8 @@ void TTable::UpdateIndexDefs()
     const QString schema = Active() ? m_schema : db->SchemaFor(m_databaseName);
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     m_indexDefs.Clear();
-    SqliteStatement list(db->Handle(),
-                         QStringLiteral("PRAGMA %1.index_list(%2)").arg(quoted(schema), quoted(ident)));
+    SqliteStatement list(EngineHandle(*db),
+                         QStringLiteral("PRAGMA %1.index_list(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     const QString prefix = ident + QLatin1String(primarySuffix);
     QList<TIndexDef> found;
     while (list.step()) {
@@ -243,8 +238,8 @@ void TTable::UpdateIndexDefs()
             def.Options |= ixUnique;
         if (def.Name.isEmpty())
             def.Options |= ixPrimary;
-        SqliteStatement info(db->Handle(),
-                             QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(quoted(schema), quoted(sqlName)));
+        SqliteStatement info(EngineHandle(*db),
+                             QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(sqlName)));
         QStringList fields;
         while (info.step()) {
             if (info.column(5).toLongLong() == 0)
@@ -271,9 +266,9 @@ void TTable::prepareStatements()
 {
     QStringList columns;
     for (const TFieldDef &def : FieldDefs().list())
-        columns << quoted(def.Name);
+        columns << QuoteIdentifier(def.Name);
     m_readStmt = std::make_unique<SqliteStatement>(
-        database()->Handle(),
+        EngineHandle(*database()),
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), qualifiedName()));
 }
 
@@ -315,7 +310,7 @@ QString TTable::orderBy() const
 {
     QStringList terms;
     for (const KeyPart &p : m_keyParts) {
-        QString term = quoted(FieldDefs().Items(p.column).Name);
+        QString term = QuoteIdentifier(FieldDefs().Items(p.column).Name);
         if (p.text)
             term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
         if (p.descending)
@@ -332,7 +327,7 @@ void TTable::buildIndexList()
     m_version = db->TableVersion(m_schema, m_ident);
     m_cachedRow = -1;
     m_index.clear();
-    SqliteStatement st(db->Handle(),
+    SqliteStatement st(EngineHandle(*db),
                        QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(qualifiedName(), orderBy()));
     while (st.step())
         m_index.push_back(st.columnInt64(0));
@@ -577,14 +572,81 @@ QString TTable::recordKey()
     return parts.join(QLatin1Char(';'));
 }
 
+// A record is identified by its primary key, or by all its values in a table without one, besides its
+// row id: another program may have deleted it, and a new record may have been given its row id.
+TTable::Identity TTable::identityColumns() const
+{
+    Identity identity;
+    if (const TIndexDef *primary = m_indexDefs.Primary()) {
+        for (const QString &name : primary->FieldList())
+            identity.columns << FieldDefs().IndexOf(name);
+    } else {
+        for (int i = 0; i < FieldDefs().Count(); ++i)
+            identity.columns << i;
+    }
+    return identity;
+}
+
+// The identity of the record as the dataset shows it (the columns it has fields for).
+TTable::Identity TTable::shownIdentity() const
+{
+    Identity all = identityColumns();
+    Identity shown;
+    for (const int column : all.columns) {
+        const TField *field = FindField(FieldDefs().Items(column).Name);
+        if (field && field->FieldNo() == column + 1) {
+            shown.columns << column;
+            shown.values << field->storedValue();
+        }
+    }
+    return shown;
+}
+
+TTable::Identity TTable::identityOf(const QVariantList &columns) const
+{
+    Identity identity = identityColumns();
+    for (const int column : identity.columns)
+        identity.values << columns.value(column);
+    return identity;
+}
+
+QString TTable::identityCondition(const QList<int> &columns) const
+{
+    QString condition = QStringLiteral("rowid=?");
+    for (const int column : columns)
+        condition += QStringLiteral(" AND ") + QuoteIdentifier(FieldDefs().Items(column).Name) + QStringLiteral(" IS ?");
+    return condition;
+}
+
 void TTable::InternalEdit()
 {
+    const int position = CursorPosition();
+    if (position < 0 || position >= visibleCount())
+        throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
+    const qint64 rowid = visibleAt(position);
+    const Identity shown = shownIdentity();
     const TLockHooks &hooks = database()->LockHooks();
-    if (!hooks.LockRecord)
-        return;
-    const QString key = recordKey();
-    hooks.LockRecord(database()->FolderOfSchema(m_schema), m_ident, key);
-    m_lockedKey = key;
+    if (hooks.LockRecord) {
+        const QString key = recordKey();
+        hooks.LockRecord(database()->FolderOfSchema(m_schema), m_ident, key);
+        m_lockedKey = key;
+    }
+    // Under the lock the record is read again: the user edits its current values, not those shown
+    // before another program changed it.
+    m_cachedRow = -1;
+    QVariantList columns;
+    const bool found = readRow(rowid, columns);
+    const bool same = found && (!m_indexDefs.Primary() || [&] {
+        for (int i = 0; i < shown.columns.size(); ++i)
+            if (columns.value(shown.columns[i]) != shown.values[i])
+                return false;
+        return true;
+    }());
+    if (!same) {
+        InternalCancel();
+        throw EDBEngineError::recordDeleted(m_ident);
+    }
+    m_editIdentity = identityOf(columns);
 }
 
 void TTable::InternalCancel()
@@ -600,17 +662,19 @@ void TTable::prepareWrites()
     QStringList names;
     for (int i = 0; i < FieldCount(); ++i)
         if (Fields(i)->FieldNo() > 0)
-            names << quoted(Fields(i)->FieldName());
+            names << QuoteIdentifier(Fields(i)->FieldName());
     QStringList marks(names.size(), QStringLiteral("?"));
     QStringList sets;
     for (const QString &n : names)
         sets << n + QStringLiteral("=?");
     TDatabase *db = database();
     m_insertStmt = std::make_unique<SqliteStatement>(
-        db->Handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        EngineHandle(*db), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     m_updateStmt = std::make_unique<SqliteStatement>(
-        db->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
+        EngineHandle(*db), QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                          .arg(qualifiedName(), sets.join(QLatin1Char(',')),
+                               identityCondition(identityColumns().columns)));
 }
 
 void TTable::InternalPost()
@@ -631,10 +695,15 @@ void TTable::InternalPost()
     for (int i = 0; i < FieldCount(); ++i)
         if (Fields(i)->FieldNo() > 0)
             st.bind(++parameter, buffer[i]);
-    if (!inserting)
+    if (!inserting) {
         st.bind(++parameter, oldRow);
+        for (const QVariant &value : m_editIdentity.values)
+            st.bind(++parameter, value);
+    }
     st.exec();
-    const qint64 rowid = inserting ? sqlite3_last_insert_rowid(db->Handle()) : oldRow;
+    if (!inserting && st.changes() != 1)
+        throw EDBEngineError::recordDeleted(m_ident);
+    const qint64 rowid = inserting ? sqlite3_last_insert_rowid(EngineHandle(*db)) : oldRow;
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
@@ -695,9 +764,15 @@ void TTable::InternalDelete()
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
-    SqliteStatement st(db->Handle(), QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
+    const Identity shown = shownIdentity();
+    SqliteStatement st(EngineHandle(*db), QStringLiteral("DELETE FROM %1 WHERE %2")
+                                         .arg(qualifiedName(), identityCondition(shown.columns)));
     st.bind(1, rowid);
+    for (int i = 0; i < shown.values.size(); ++i)
+        st.bind(i + 2, shown.values[i]);
     st.exec();
+    if (st.changes() != 1)
+        throw EDBEngineError::recordDeleted(m_ident);
     InternalCancel();
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
@@ -758,7 +833,7 @@ void TTable::writeIndex(const TIndexDef &def)
         const TFieldDef *field = FieldDefs().Find(name);
         if (!field)
             throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name));
-        QString term = quoted(field->Name);
+        QString term = QuoteIdentifier(field->Name);
         if (isTextType(field->DataType))
             term += QStringLiteral(" COLLATE ") + keyCollation(*field, def.Options.testFlag(ixCaseInsensitive));
         if (def.Options.testFlag(ixDescending))
@@ -768,8 +843,8 @@ void TTable::writeIndex(const TIndexDef &def)
     const QString name = (def.Options & ixPrimary) ? QString() : def.Name;
     const bool unique = def.Options & (ixUnique | ixPrimary);
     database()->ExecSQL(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoted(m_schema),
-                                 quoted(m_ident + QLatin1String(primarySuffix) + name), quoted(m_ident),
+                            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(m_schema),
+                                 QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name), QuoteIdentifier(m_ident),
                                  terms.join(QLatin1Char(','))));
 }
 
@@ -796,7 +871,7 @@ void TTable::DeleteIndex(const QString &name)
     if (!m_indexDefs.Find(name))
         throw EDatabaseError(QStringLiteral("Index '%1' nenalezen").arg(name));
     db->ExecSQL(QStringLiteral("DROP INDEX %1.%2")
-                    .arg(quoted(m_schema), quoted(m_ident + QLatin1String(primarySuffix) + name)));
+                    .arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name)));
     UpdateIndexDefs();
 }
 
@@ -1019,7 +1094,7 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
     QVariantList params;
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant value = fields[i]->toStorage(wanted[i]);
-        const QString column = quoted(fields[i]->FieldName());
+        const QString column = QuoteIdentifier(fields[i]->FieldName());
         const bool text = value.typeId() == QMetaType::QString && isTextType(fields[i]->DataType());
         const QString collation = options.testFlag(loCaseInsensitive) && text ? QStringLiteral(" COLLATE CS_CI")
                                                                               : QString();
@@ -1034,7 +1109,7 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
         }
     }
     ensureFresh();
-    SqliteStatement st(database()->Handle(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+    SqliteStatement st(EngineHandle(*database()), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
                                                  .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")),
                                                       orderBy()));
     for (int i = 0; i < params.size(); ++i)
@@ -1104,8 +1179,8 @@ void TTable::RestructureTable()
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
     QStringList stored;
     {
-        SqliteStatement st(db->Handle(),
-                           QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(m_schema), quoted(m_ident)));
+        SqliteStatement st(EngineHandle(*db),
+                           QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
         while (st.step())
             stored << st.column(1).toString();
     }
@@ -1114,10 +1189,10 @@ void TTable::RestructureTable()
     for (const TFieldDef &def : FieldDefs().list()) {
         columns << def.columnDeclaration();
         if (stored.contains(def.Name, Qt::CaseInsensitive))
-            kept << quoted(def.Name);
+            kept << QuoteIdentifier(def.Name);
     }
     const QString rebuilt = m_ident + QLatin1String(primarySuffix) + QStringLiteral("restructure");
-    const QString target = quoted(m_schema) + QLatin1Char('.') + quoted(rebuilt);
+    const QString target = QuoteIdentifier(m_schema) + QLatin1Char('.') + QuoteIdentifier(rebuilt);
     const QString keptList = kept.isEmpty() ? QString() : QLatin1Char(',') + kept.join(QLatin1Char(','));
     const bool ownTransaction = !db->InTransaction();
     if (ownTransaction)
@@ -1128,7 +1203,7 @@ void TTable::RestructureTable()
         db->ExecSQL(QStringLiteral("INSERT INTO %1 (rowid%2) SELECT rowid%2 FROM %3")
                         .arg(target, keptList, qualifiedName()));
         db->ExecSQL(QStringLiteral("DROP TABLE %1").arg(qualifiedName()));
-        db->ExecSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(target, quoted(m_ident)));
+        db->ExecSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(target, QuoteIdentifier(m_ident)));
         for (const TIndexDef &def : m_indexDefs.list())
             writeIndex(def);
         if (ownTransaction)
@@ -1149,7 +1224,7 @@ void TTable::DeleteTable()
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (!db->TableExists(schema, ident))
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
-    db->ExecSQL(QStringLiteral("DROP TABLE %1.%2").arg(quoted(schema), quoted(ident)));
+    db->ExecSQL(QStringLiteral("DROP TABLE %1.%2").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     db->TableChanged(schema, ident);
 }
 
@@ -1160,7 +1235,7 @@ void TTable::EmptyTable()
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (Active())
         CheckBrowseMode();
-    db->ExecSQL(QStringLiteral("DELETE FROM %1.%2").arg(quoted(schema), quoted(ident)));
+    db->ExecSQL(QStringLiteral("DELETE FROM %1.%2").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     db->TableChanged(schema, ident);
     if (Active())
         Refresh();
@@ -1173,14 +1248,14 @@ void TTable::BatchAppend(TDataSet &source)
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (Active())
         CheckBrowseMode();
-    SqliteStatement info(db->Handle(), QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoted(schema), quoted(ident)));
+    SqliteStatement info(EngineHandle(*db), QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     QStringList names;
     QList<TField *> sourceFields;
     std::vector<std::unique_ptr<TField>> targets; // converts each value to the target column's storage
     while (info.step()) {
         const TFieldDef def = TFieldDef::fromColumn(info.column(1).toString(), info.column(2).toString());
         if (TField *f = source.FindField(def.Name)) {
-            names << quoted(def.Name);
+            names << QuoteIdentifier(def.Name);
             sourceFields << f;
             targets.push_back(createField(def));
         }
@@ -1188,8 +1263,8 @@ void TTable::BatchAppend(TDataSet &source)
     if (names.isEmpty())
         return;
     QStringList marks(names.size(), QStringLiteral("?"));
-    SqliteStatement st(db->Handle(), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                                         .arg(quoted(schema), quoted(ident), names.join(QLatin1Char(',')),
+    SqliteStatement st(EngineHandle(*db), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                                         .arg(QuoteIdentifier(schema), QuoteIdentifier(ident), names.join(QLatin1Char(',')),
                                               marks.join(QLatin1Char(','))));
     const bool ownTransaction = !db->InTransaction();
     if (ownTransaction)

@@ -146,6 +146,15 @@ private:
                    const std::vector<qint64> &rows);
     int positionOf(qint64 rowid);
     QString orderBy() const;
+    struct Identity
+    {
+        QList<int> columns; // of FieldDefs
+        QVariantList values;
+    };
+    Identity identityColumns() const;
+    Identity shownIdentity() const;
+    Identity identityOf(const QVariantList &columns) const;
+    QString identityCondition(const QList<int> &columns) const;
     void writeIndex(const TIndexDef &def);
 
     TDatabase *m_database = nullptr;
@@ -181,6 +190,7 @@ private:
     qint64 m_cachedRow = -1;
     QVariantList m_cachedColumns;
     QString m_lockedKey;
+    Identity m_editIdentity; // the record as read when the edit began
 
     // Prepared once per open: reading a row by id, appending and rewriting a record.
     std::unique_ptr<SqliteStatement> m_readStmt;

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace
 {
 const QString formatName = QStringLiteral("tovrel-report");
@@ -336,6 +338,71 @@ QJsonObject writeBand(const TReportBand &b)
     return o;
 }
 
+// JSON text with the keys in a reading order (what a thing is before its details) instead of the
+// alphabetical order of QJsonDocument, indented by two blanks.
+const QStringList keyOrder = {
+    QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("title"), QStringLiteral("dataSet"),
+    QStringLiteral("printIfEmpty"), QStringLiteral("page"), QStringLiteral("font"), QStringLiteral("kind"),
+    QStringLiteral("name"), QStringLiteral("family"), QStringLiteral("size"), QStringLiteral("left"), QStringLiteral("top"),
+    QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("orientation"), QStringLiteral("margins"),
+    QStringLiteral("controls"), QStringLiteral("child")};
+
+void writeJson(QByteArray &out, const QJsonValue &value, int indent)
+{
+    const QByteArray pad(indent * 2, ' '), inner((indent + 1) * 2, ' ');
+    switch (value.type()) {
+    case QJsonValue::Object: {
+        QStringList keys = value.toObject().keys();
+        std::stable_sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
+            const qsizetype ia = keyOrder.indexOf(a), ib = keyOrder.indexOf(b);
+            if ((ia < 0) != (ib < 0))
+                return ia >= 0;
+            return ia >= 0 ? ia < ib : a < b;
+        });
+        // Nested objects and lists go last, after the plain values.
+        std::stable_partition(keys.begin(), keys.end(), [&](const QString &k) {
+            const QJsonValue v = value.toObject().value(k);
+            return !v.isObject() && !v.isArray();
+        });
+        out += "{\n";
+        for (int i = 0; i < keys.size(); ++i) {
+            out += inner + QJsonDocument(QJsonArray{keys[i]}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + ": ";
+            writeJson(out, value.toObject().value(keys[i]), indent + 1);
+            out += i + 1 < keys.size() ? ",\n" : "\n";
+        }
+        out += pad + "}";
+        break;
+    }
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        bool plain = true;
+        for (const QJsonValue &v : array)
+            plain = plain && !v.isObject() && !v.isArray();
+        if (plain) {
+            // Short lists of numbers stay on one line: "margins": [10, 10, 10, 10]
+            out += "[";
+            for (int i = 0; i < array.size(); ++i) {
+                writeJson(out, array[i], indent + 1);
+                if (i + 1 < array.size())
+                    out += ", ";
+            }
+            out += "]";
+            break;
+        }
+        out += "[\n";
+        for (int i = 0; i < array.size(); ++i) {
+            out += inner;
+            writeJson(out, array[i], indent + 1);
+            out += i + 1 < array.size() ? ",\n" : "\n";
+        }
+        out += pad + "]";
+        break;
+    }
+    default:
+        out += QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    }
+}
+
 [[noreturn]] void damaged(const QString &name, const QString &reason)
 {
     throw EReportError(QStringLiteral("Předloha sestavy \"%1\" je poškozená: %2").arg(name, reason));
@@ -374,7 +441,9 @@ QByteArray Write(const TReport &report)
         root["dataSet"] = report.DataSet;
     if (!report.PrintIfEmpty)
         root["printIfEmpty"] = false;
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QByteArray text;
+    writeJson(text, root, 0);
+    return text + '\n';
 }
 
 TReport Read(const QByteArray &text, const QString &name)

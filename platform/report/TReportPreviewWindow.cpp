@@ -68,6 +68,10 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QWidget(parent)
     m_zoomIn = command(this, QStringLiteral("&Zvětšit"), QStringLiteral("Zvětšit zobrazení strany"), QKeySequence(Qt::CTRL | Qt::Key_I));
     m_zoomOut = command(this, QStringLiteral("Z&menšit"), QStringLiteral("Zmenšit zobrazení strany"), QKeySequence(Qt::CTRL | Qt::Key_U));
     m_cancel = command(this, QStringLiteral("Ukončit přípravu &náhledu"), QStringLiteral("Přerušit přípravu náhledu"));
+    // Shorter words on the tool bar, so that all of it fits a window of the usual size.
+    m_fit->setIconText(QStringLiteral("Celá strana"));
+    m_width->setIconText(QStringLiteral("Šířka okna"));
+    m_cancel->setIconText(QStringLiteral("Přerušit"));
     m_fit->setCheckable(true);
     m_width->setCheckable(true);
     m_cancel->setEnabled(false);

@@ -606,6 +606,23 @@ void TReportRun::reportProgress()
     }
 }
 
+void TReportRun::keepHeadersWithDetail(size_t fromLevel)
+{
+    // A group header kept together does not stay alone at the foot of a page: it moves on with the
+    // headers below it unless the first detail fits after them.
+    bool keep = false;
+    double needed = 0;
+    for (size_t i = fromLevel; i < m_groupHeaders.size(); ++i) {
+        const TReportBand &def = *m_groupHeaders[i]->def;
+        keep = keep || (def.KeepTogether && def.Enabled);
+        needed += def.Enabled ? def.Height : 0;
+    }
+    for (const Band *detail : m_details)
+        needed += detail->def->Enabled ? detail->def->Height : 0;
+    if (keep && !m_pageFresh && needed > available() + eps && !(m_report.Page.Columns > 1 && nextColumn()))
+        newPage();
+}
+
 void TReportRun::runMaster()
 {
     if (!m_master) {
@@ -635,6 +652,7 @@ void TReportRun::runMaster()
             groupFooters(changed);
             m_master->Next();
         }
+        keepHeadersWithDetail(changed);
         for (size_t i = changed; i < m_groupHeaders.size(); ++i) {
             m_groupHeaders[i]->lastGroupValue = values[i];
             printBand(*m_groupHeaders[i]);

@@ -86,6 +86,7 @@ private:
     void runMaster();
     void runSubDetails();
     void groupFooters(size_t fromLevel);
+    void keepHeadersWithDetail(size_t fromLevel);
     void reportProgress();
 
     TReportEngine &m_engine;

@@ -208,26 +208,13 @@ int TDataSetModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-static bool isNumeric(const TField &field)
-{
-    switch (field.DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftFloat:
-    case ftCurrency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QVariant TDataSetModel::data(const QModelIndex &index, int role) const
 {
     TField *field = ColumnField(index.column());
     if (!field || !DataSet() || index.row() >= m_rows)
         return {};
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter | (isNumeric(*field) ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (isNumericType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft));
     if (role == Qt::BackgroundRole) {
         const QColor color = m_columnColors.value(index.column());
         return color.isValid() ? QVariant(color) : QVariant();

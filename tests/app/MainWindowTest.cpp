@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -46,6 +47,19 @@ TEST_F(MainWindowTest, CaptionNamesTheOpenCompany)
     SetCurrentFirma(nullptr);
     main->UpdateCaption();
     EXPECT_EQ(main->Caption(), QStringLiteral("Tovrel 2006"));
+}
+
+TEST_F(MainWindowTest, StoredWindowBarWidthIsBoundedByTheScreen)
+{
+    LogOn(QStringLiteral("Jana"));
+    {
+        TExIniFile ini(UserIniName());
+        ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("dxWindowBarWidth"), 2147483647);
+        ini.UpdateFile();
+    }
+    main = TForm::Create<TfmMain>();
+    EXPECT_GT(main->WindowBarWidth(), 0);
+    EXPECT_LE(main->WindowBarWidth(), QGuiApplication::primaryScreen()->availableGeometry().width());
 }
 
 // Esc in the main window, also the second one after a menu was closed by the first, ends nothing.

@@ -5,6 +5,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
+#include "app/map/TfmGrMapa.h"
 #include "app/users/TfmLogon.h"
 #include "data/DataModG.h"
 #include "data/DataModuleContext.h"
@@ -255,7 +256,7 @@ TEST_F(StartUpTest, CancelledLogonEndsWithTheWholeCleanUp)
 TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
 {
     QStringList opened;
-    for (const char *name : {"TfmCPokladna", "TfmGrMapa", "TfmCBanka"}) {
+    for (const char *name : {"TfmCPokladna", "TfmCBanka"}) {
         const QString className = QString::fromLatin1(name);
         RegisterAgenda(className, [&opened, className] { opened << className; });
     }
@@ -275,12 +276,14 @@ TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
         ASSERT_TRUE(IsFirmaOpen());
         EXPECT_EQ(CurrentFirma()->Oznaceni, QStringLiteral("Pekárna"));
         EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006, Pekárna"));
+        // The program map needs no company: the shell's own map is open again.
+        EXPECT_NE(TfmGrMapa::Instance(), nullptr);
     }), 0);
     EXPECT_TRUE(loopReached);
     EXPECT_TRUE(messages->Asked().empty());
-    // The program map needs no company and comes first; windows not recorded stay closed.
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfmGrMapa"), QStringLiteral("TfmCPokladna")}));
-    for (const char *name : {"TfmCPokladna", "TfmGrMapa", "TfmCBanka"})
+    // Windows not recorded stay closed.
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfmCPokladna")}));
+    for (const char *name : {"TfmCPokladna", "TfmCBanka"})
         UnregisterAgenda(QString::fromLatin1(name));
 }
 

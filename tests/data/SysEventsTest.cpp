@@ -3,6 +3,8 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 
+#include <QDir>
+
 namespace {
 
 // A company module with one document table, built after the program-wide module as at start-up.
@@ -39,6 +41,7 @@ TEST_F(SystemEvents, AModuleTableRunsTheProgramWideModulesEvents)
 {
     TdmDoklady module(context);
     QString msg;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("DDATA/S")))); // the company's folder is there
     ASSERT_TRUE(module.ConnectData(dir.path(), dir.path(), msg, false)) << msg.toStdString();
     TFTable &t = *module.taDoklady;
     t.Append();
@@ -81,6 +84,7 @@ TEST_F(SystemEvents, CatalogueLabelsTablesAndFieldsByTheCompanyKind)
     }
     TdmDoklady module(context);
     QString msg;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("DDATA/S")))); // the company's folder is there
     ASSERT_TRUE(module.ConnectData(dir.path(), dir.path(), msg, false));
     module.taDoklady->Tag = 2;
     struct Case

@@ -6,7 +6,9 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,17 @@ TEST_F(DataModuleBase, ConnectsItsDatabasesToTheModuleFolders)
     dm->Disconnect();
     EXPECT_FALSE(dm->IsConnected());
     EXPECT_FALSE(dm->taDoklady->Active());
+}
+
+// A company folder out of reach (a disk not connected) must not turn into a new empty company.
+TEST_F(DataModuleBase, ConnectingToOpenAMissingFolderCreatesNothing)
+{
+    TdmTest other(context);
+    QString msg;
+    const QString root = dir.filePath(QStringLiteral("odpojeny"));
+    EXPECT_FALSE(other.ConnectData(root, root, msg, false));
+    EXPECT_EQ(msg, QStringLiteral("Složka dat %1 neexistuje.").arg(QDir::toNativeSeparators(root + QStringLiteral("/TDATA/L"))));
+    EXPECT_FALSE(QFileInfo::exists(root));
 }
 
 TEST_F(DataModuleBase, RegistersItsAliasesWithTheFoldersOfTheLastConnection)

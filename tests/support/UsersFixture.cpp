@@ -6,8 +6,8 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/OpenCompany.h"
 #include "data/users/TDbUser.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 void UsersFixture::SetUp()
 {
@@ -36,7 +36,7 @@ TDatabase &UsersFixture::Shared()
 
 int UsersFixture::CountRows(const QString &table, const QString &where)
 {
-    SqliteStatement st(Shared().Handle(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"%2")
+    TSqlStatement st(Shared(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"%2")
                                                .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     return st.step() ? int(st.columnInt64(0)) : -1;
 }

@@ -175,7 +175,6 @@ TEST_F(RightsEditorTest, ARenameToATakenNameKeepsTheFormOpen)
     EXPECT_FALSE(form->btOK->isEnabled());
 }
 
-// OK waits for both names and says which one; a password set in the dialog is not lost unasked.
 // Both names of a stored user are shown as stored, and OK is free.
 TEST_F(RightsEditorTest, TheDialogShowsBothStoredNames)
 {
@@ -190,6 +189,7 @@ TEST_F(RightsEditorTest, TheDialogShowsBothStoredNames)
     EXPECT_TRUE(form->laChybiJmeno->text().isEmpty());
 }
 
+// OK waits for both names and says which one; a password set in the dialog is not lost unasked.
 TEST_F(RightsEditorTest, TheDialogNamesTheEmptyFieldAndAsksBeforeDroppingANewPassword)
 {
     LogOn(1);

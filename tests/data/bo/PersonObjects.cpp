@@ -1,12 +1,13 @@
 #include "PersonObjects.h"
 
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 
 void TDbOsoba::Delete(int id)
 {
-    Database().ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), SqlName(QStringLiteral("Id"))),
+    Database().ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), QuoteIdentifier(QStringLiteral("Id"))),
                        {id});
 }
 
@@ -28,10 +29,10 @@ bool TDbOsoba::Read(int id, QString &jmeno, double &castka, QString &poznamka)
     ++loads;
     if (id == failLoadOfId)
         throw EDatabaseError(QStringLiteral("Záznam nelze načíst"));
-    SqliteStatement st(Database().Handle(), QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=?")
-                                                .arg(SqlName(QStringLiteral("Jmeno")), SqlName(QStringLiteral("Castka")),
-                                                     SqlName(QStringLiteral("Poznamka")), SqlTable(),
-                                                     SqlName(QStringLiteral("Id"))));
+    TSqlStatement st(Database(), QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=?")
+                                                .arg(QuoteIdentifier(QStringLiteral("Jmeno")), QuoteIdentifier(QStringLiteral("Castka")),
+                                                     QuoteIdentifier(QStringLiteral("Poznamka")), SqlTable(),
+                                                     QuoteIdentifier(QStringLiteral("Id"))));
     st.bind(1, id);
     if (!st.step())
         return false;
@@ -45,13 +46,13 @@ int TDbOsoba::Write(int id, const QString &jmeno, double castka, const QString &
 {
     return StoreRecord(id, [&](int storedId) {
         TDatabase &db = Database();
-        db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), SqlName(QStringLiteral("Id"))),
+        db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), QuoteIdentifier(QStringLiteral("Id"))),
                    {storedId});
         if (failAfterDelete)
             throw EDatabaseError(QStringLiteral("Zápis selhal"));
         db.ExecSQL(QStringLiteral("INSERT INTO %1 (%2,%3,%4,%5) VALUES (?,?,?,?)")
-                       .arg(SqlTable(), SqlName(QStringLiteral("Id")), SqlName(QStringLiteral("Jmeno")),
-                            SqlName(QStringLiteral("Castka")), SqlName(QStringLiteral("Poznamka"))),
+                       .arg(SqlTable(), QuoteIdentifier(QStringLiteral("Id")), QuoteIdentifier(QStringLiteral("Jmeno")),
+                            QuoteIdentifier(QStringLiteral("Castka")), QuoteIdentifier(QStringLiteral("Poznamka"))),
                    {storedId, jmeno, castka, poznamka});
     });
 }
@@ -90,5 +91,5 @@ void TBoOsoba::Load()
 
 std::unique_ptr<TIdList> TdbOsoby::GetAllIds()
 {
-    return QueryIds(QStringLiteral("SELECT %1 FROM %2").arg(SqlName(QStringLiteral("Id")), SqlTable()));
+    return QueryIds(QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(QStringLiteral("Id")), SqlTable()));
 }

@@ -4,8 +4,8 @@
 #include "data/bo/TIdList.h"
 #include "data/company/BackupDue.h"
 #include "data/company/TBoFirmy.h"
-#include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
 namespace {
@@ -15,7 +15,7 @@ protected:
     int count(const char *table, int firmaId)
     {
         const char *column = QByteArray(table) == "GFIRMY" ? "Id" : "FirmaId";
-        SqliteStatement st(DbFirma().Database().Handle(),
+        TSqlStatement st(DbFirma().Database(),
                            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(QLatin1String(table), QLatin1String(column)));
         st.bind(1, firmaId);
         st.step();

@@ -7,13 +7,12 @@
 #include "data/maintenance/TUdrzbaFirmaItem.h"
 #include "data/maintenance/TUdrzbaItems.h"
 #include "data/maintenance/UdrzbaModules.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/TLockManager.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <sqlite3.h>
 
 namespace {
 

@@ -1,16 +1,12 @@
 #include "BuilderTestSupport.h"
 
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDir>
 
 namespace {
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 // The storage class each field code must have, and whether its values are text.
 struct CodeAffinity
 {
@@ -59,7 +55,7 @@ struct StoredKey
 
 std::vector<StoredKey> storedKeys(TDatabase &database, const QString &index)
 {
-    SqliteStatement st(database.Handle(), QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoted(index)));
+    SqliteStatement st(EngineHandle(database), QStringLiteral("PRAGMA index_xinfo(%1)").arg(QuoteIdentifier(index)));
     std::vector<StoredKey> keys;
     while (st.step())
         if (st.column(5).toLongLong() != 0)
@@ -93,7 +89,7 @@ void expectTableMatches(TDatabase &database, const TTableDef &table)
     const QString ident = TDatabase::TableIdentifier(table.name);
     ASSERT_TRUE(database.TableExists(QStringLiteral("main"), ident));
 
-    SqliteStatement info(database.Handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(ident)));
+    SqliteStatement info(EngineHandle(database), QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(ident)));
     std::size_t column = 0;
     while (info.step()) {
         ASSERT_LT(column, table.fields.size());
@@ -109,7 +105,7 @@ void expectTableMatches(TDatabase &database, const TTableDef &table)
 
     // The stored indexes by name with their uniqueness.
     QMap<QString, bool> stored;
-    SqliteStatement list(database.Handle(), QStringLiteral("PRAGMA index_list(%1)").arg(quoted(ident)));
+    SqliteStatement list(EngineHandle(database), QStringLiteral("PRAGMA index_list(%1)").arg(QuoteIdentifier(ident)));
     while (list.step())
         stored.insert(list.column(1).toString(), list.column(2).toLongLong() != 0);
 
@@ -137,8 +133,8 @@ QStringList storedTables(TDatabase &database)
 
 QList<QVariantList> tableRows(TDatabase &database, const QString &table)
 {
-    SqliteStatement st(database.Handle(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
-                                               .arg(quoted(TDatabase::TableIdentifier(table))));
+    SqliteStatement st(EngineHandle(database), QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
+                                               .arg(QuoteIdentifier(TDatabase::TableIdentifier(table))));
     QList<QVariantList> rows;
     while (st.step()) {
         QVariantList row;
@@ -155,7 +151,7 @@ void insertSampleRow(TDatabase &database, const TTableDef &table, int n)
     QStringList marks;
     QVariantList values;
     for (const TTableFieldDef &field : table.fields) {
-        names << quoted(field.name);
+        names << QuoteIdentifier(field.name);
         marks << QStringLiteral("?");
         switch (field.type) {
         case TFieldCode::Alpha:
@@ -172,7 +168,7 @@ void insertSampleRow(TDatabase &database, const TTableDef &table, int n)
         }
     }
     database.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(quoted(TDatabase::TableIdentifier(table.name)), names.join(QLatin1Char(',')),
+                         .arg(QuoteIdentifier(TDatabase::TableIdentifier(table.name)), names.join(QLatin1Char(',')),
                               marks.join(QLatin1Char(','))),
                      values);
 }

@@ -7,6 +7,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
+#include "platform/db/TDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,18 +27,23 @@ protected:
         session->SetMyPCName(pcName);
         return session->Save();
     }
+    // The stored user Novák (id 1), not yet logged on.
+    void MakeNovakTheUserOfThisRun()
+    {
+        TBoUser user(&DbUser());
+        user.SetUserName(QStringLiteral("Novák"));
+        ASSERT_EQ(user.Save(), 1);
+        auto current = std::make_unique<TBoUser>(&DbUser());
+        current->SetId(1);
+        current->LoadUser();
+        ReplaceCurrentUser(std::move(current));
+    }
 };
 
 TEST_F(Sessions, ALogonLeavesARowThatTheLogoffCompletes)
 {
     EXPECT_EQ(param->GetSessionId(), -1);
-    TBoUser user(&DbUser());
-    user.SetUserName(QStringLiteral("Novák"));
-    ASSERT_EQ(user.Save(), 1);
-    auto current = std::make_unique<TBoUser>(&DbUser());
-    current->SetId(1);
-    current->LoadUser();
-    ReplaceCurrentUser(std::move(current));
+    ASSERT_NO_FATAL_FAILURE(MakeNovakTheUserOfThisRun());
     int logoffs = 0;
     param->SetOnLogoff([&] { ++logoffs; });
 
@@ -65,6 +71,18 @@ TEST_F(Sessions, ALogonLeavesARowThatTheLogoffCompletes)
 
     CurrentUser().SetLoggedOn(true); // each log-on makes a new row
     EXPECT_EQ(param->GetSessionId(), 2);
+}
+
+// Another program that finds a record locked names the user logged on here, not the system's user.
+TEST_F(Sessions, TheLocksOfThisProgramCarryTheUserWhoLoggedOn)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeNovakTheUserOfThisRun());
+    TDatabase open(root.path());
+    CurrentUser().SetLoggedOn(true);
+    EXPECT_EQ(open.UserName(), QStringLiteral("Novák"));
+    EXPECT_EQ(TDatabase(root.path()).UserName(), QStringLiteral("Novák"));
+    CurrentUser().SetLoggedOn(false);
+    EXPECT_NE(open.UserName(), QStringLiteral("Novák"));
 }
 
 TEST_F(Sessions, ListsSortByComputerAndLatestLogonFirst)

@@ -135,6 +135,19 @@ TEST_F(SqlTextDb, TableNamesFollowTheDatabase)
     EXPECT_FALSE(IsDatabasePath(QStringLiteral("TovrelCS")));
 }
 
+// A field name that holds a quote stays one name in the statements built around it.
+TEST_F(SqlTextDb, FieldNamesWithQuotesAreQuotedWhole)
+{
+    auto priced = table(QStringLiteral("Ceny"));
+    priced->FieldDefs().AddCode(QStringLiteral("Cena \"s DPH\""), QStringLiteral("$"));
+    priced->CreateTable();
+    priced->Open();
+    priced->Append();
+    priced->Fields(0)->SetAsFloat(121.5);
+    priced->Post();
+    EXPECT_DOUBLE_EQ(SelectSum(QStringLiteral("Cena \"s DPH\""), *priced), 121.5);
+}
+
 TEST_F(SqlTextDb, MaximaOfAnEmptyTableAreZeroAndTablesComeFromQueries)
 {
     auto empty = table(QStringLiteral("Prazdna"));

@@ -1,11 +1,10 @@
 #include "lib/util/BdeInfo.h"
 #include "lib/util/VersionInfo.h"
+#include "platform/db/EngineAccess.h"
 
 #include <QCoreApplication>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 TEST(VersionInfoTest, OwnExecutableCarriesTheBuildVersion)
 {

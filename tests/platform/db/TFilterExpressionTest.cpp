@@ -171,6 +171,58 @@ TEST(FilterExpression, ValuesThatDoNotFitTheFieldFailWhenEvaluated)
     }
 }
 
+QString repeated(const QString &part, int count, const QString &separator = QString())
+{
+    QStringList parts;
+    for (int i = 0; i < count; ++i)
+        parts << part;
+    return parts.join(separator);
+}
+
+// Texts no person writes, from a file or a careless script: refused or evaluated, never a crash.
+TEST(FilterExpression, DeepNestingIsRefusedInCzech)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } rows[] = {
+        {"50000 parentheses", repeated(QStringLiteral("("), 50000) + QStringLiteral("Id=1") + repeated(QStringLiteral(")"), 50000)},
+        {"50000 NOT", repeated(QStringLiteral("NOT "), 50000) + QStringLiteral("Id=1")},
+        {"101 parentheses", repeated(QStringLiteral("("), 101) + QStringLiteral("Id=1") + repeated(QStringLiteral(")"), 101)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            TFilterExpression::parse(row.text, false, false);
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Chybný text filtru"))) << e.what();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("příliš mnoho vnořených závorek"))) << e.what();
+            EXPECT_LT(e.Message().size(), 300) << "the message quotes only the text's beginning";
+        }
+    }
+}
+
+TEST(FilterExpression, LongChainsAndModestNestingAreEvaluated)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        QList<int> expected;
+    } rows[] = {
+        {"100000 conditions joined by or", repeated(QStringLiteral("Id=9"), 100000, QStringLiteral(" or ")) + QStringLiteral(" or Id=3"), {3}},
+        {"100000 conditions joined by and", repeated(QStringLiteral("Id>1"), 100000, QStringLiteral(" and ")), {2, 3, 4}},
+        {"100 parentheses", repeated(QStringLiteral("("), 100) + QStringLiteral("Id=2") + repeated(QStringLiteral(")"), 100), {2}},
+        {"NOT NOT", QStringLiteral("NOT NOT Id=4"), {4}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(matching(TFilterExpression::parse(row.text, false, false)), row.expected);
+    }
+}
+
 TEST(FilterExpression, ListsEachFieldOnce)
 {
     const TFilterExpression e = TFilterExpression::parse(

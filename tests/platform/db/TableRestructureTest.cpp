@@ -1,9 +1,8 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqliteStatement.h"
+#include "platform/db/EngineAccess.h"
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -13,7 +12,7 @@ protected:
     // The collation of each key column of a stored index, in key order.
     QStringList keyCollations(const QString &index)
     {
-        SqliteStatement st(db->Handle(), QStringLiteral("PRAGMA index_xinfo(\"%1\")").arg(index));
+        SqliteStatement st(EngineHandle(*db), QStringLiteral("PRAGMA index_xinfo(\"%1\")").arg(index));
         QStringList result;
         while (st.step())
             if (st.column(5).toLongLong() != 0)
@@ -23,7 +22,7 @@ protected:
 
     int count(const QString &table)
     {
-        SqliteStatement st(db->Handle(), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
+        SqliteStatement st(EngineHandle(*db), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
         st.step();
         return int(st.column(0).toLongLong());
     }

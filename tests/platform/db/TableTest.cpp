@@ -4,8 +4,6 @@
 #include "platform/db/TMemTable.h"
 #include "platform/db/TQuery.h"
 
-#include <sqlite3.h>
-
 namespace {
 class Table : public DbFixture
 {

@@ -182,6 +182,28 @@ INSTANTIATE_TEST_SUITE_P(Report, StretchAcrossPages,
                          ::testing::Values(StretchRow{"Splits", false, 1}, StretchRow{"KeptTogether", true, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(Report, GroupHeaderKeptTogetherMovesOnWithItsFirstDetail)
+{
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        // After the first header and 26 rows, 12 mm are left: room for a header, not for a row.
+        TReport report = Report();
+        TReportBand header = Band(TBandKind::GroupHeader, 5, QStringLiteral("ZahlaviSkupinyS1"));
+        header.GroupExpression = QStringLiteral("Skupina");
+        header.KeepTogether = keep;
+        header.Controls.push_back(Expression(QStringLiteral("Skupina"), QStringLiteral("Skupina")));
+        TReportBand detail = Band(TBandKind::Detail, 10);
+        detail.Controls.push_back(Field(QStringLiteral("Nazev")));
+        report.Bands = {header, detail};
+        auto items = Items(30, 26);
+        TReportEngine engine;
+        engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+        auto prepared = engine.Prepare(report);
+        EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Skupina")).last(), keep ? QStringLiteral("2:G02") : QStringLiteral("1:G02"));
+        EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Nazev")).at(26), QStringLiteral("2:Položka 27"));
+    }
+}
+
 TEST(Report, WordWrapGrowsTheBandAndPushesTheNextOneDown)
 {
     TReport report = Report();
@@ -281,6 +303,24 @@ TEST(Report, CompositeReportNumbersPagesOnAcrossItsReports)
               (QStringList{"1:Strana 1 z 6", "2:Strana 2 z 6", "3:Strana 3 z 6", "4:Strana 4 z 6", "5:Strana 5 z 6",
                            "6:Strana 6 z 6"}));
     EXPECT_EQ(prepared->Title, QStringLiteral("Souhrn"));
+}
+
+TEST(Report, PageCountOfASingleReportIsKnownOnItsFirstPage)
+{
+    TReport report = Report();
+    report.Bands.push_back(Band(TBandKind::PageHeader, 10));
+    report.Bands.back().Controls.push_back(SystemData(TSystemData::PageCount, QStringLiteral("Stran: "), QStringLiteral("Stran")));
+    report.Bands.push_back(Band(TBandKind::Detail, 10));
+    report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
+    auto items = Items(60); // 26 rows a page under the header
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    std::vector<int> announced;
+    QObject::connect(&engine, &TReportEngine::PageAvailable, [&](int count) { announced.push_back(count); });
+    auto prepared = engine.Prepare(report);
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Stran")), (QStringList{"1:Stran: 3", "2:Stran: 3", "3:Stran: 3"}));
+    // The counting pass announces nothing.
+    EXPECT_EQ(announced, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(Report, SubDetailPrintsTheDetailRecordsOfEachMasterRecord)
@@ -513,4 +553,39 @@ TEST(Report, ImagesFromALogoFileAndFromABlobField)
     } catch (const EReportError &e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("chybi.png"))) << e.what();
     }
+}
+
+TEST(Report, DataAwareBarCodeTakesItsCodeFromTheRecord)
+{
+    TMemTable cards;
+    cards.FieldDefs().AddCode("Cislo", "I");
+    cards.FieldDefs().AddCode("Ean", "A13");
+    cards.IndexDefs().Add("", "Cislo", ixPrimary);
+    cards.CreateAndOpen();
+    int n = 0;
+    for (const char *code : {"4006381333931", "400638133393", "5901234123457"}) {
+        cards.Append();
+        cards.FieldByName("Cislo")->SetAsInteger(++n);
+        cards.FieldByName("Ean")->SetAsString(QString::fromLatin1(code));
+        cards.Post();
+    }
+    TReport report = Report();
+    TReportBand detail = Band(TBandKind::Detail, 22);
+    TReportControl code;
+    code.Kind = TControlKind::DBBarcode;
+    code.Name = QStringLiteral("Kod");
+    code.DataField = QStringLiteral("Ean");
+    code.Width = 30;
+    code.Height = 21;
+    detail.Controls.push_back(code);
+    report.Bands = {detail};
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), &cards);
+    auto prepared = engine.Prepare(report);
+    // The code with a wrong check digit prints the error picture, not a code.
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Kod")), (QStringList{"1:4006381333931", "1:5901234123457"}));
+    int pictures = 0;
+    for (const auto &command : prepared->Page(0).Recording.Commands())
+        pictures += std::holds_alternative<TPageRecording::Image>(command);
+    EXPECT_EQ(pictures, 3);
 }

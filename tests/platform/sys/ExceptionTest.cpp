@@ -20,6 +20,6 @@ TEST(EDBEngineError, LockMessageNamesHolderAfterFirstColon)
     ASSERT_TRUE(e.HasCode(DbErrorCode::RecordLocked));
     EXPECT_FALSE(e.HasCode(DbErrorCode::KeyViolation));
     const QString msg = e.Errors(0).Message;
-    EXPECT_TRUE(msg.toLower().contains(QStringLiteral("user")));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Záznam tabulky GUSR je uzamčen jiným uživatelem"))) << msg.toStdString();
     EXPECT_EQ(msg.mid(msg.indexOf(QLatin1Char(':')) + 1).trimmed(), QStringLiteral("Novák"));
 }

@@ -1,0 +1,80 @@
+#include "app/calculator/DphTable.h"
+
+#include "data/DphRounding.h"
+#include "lib/util/Rounding.h"
+
+namespace {
+
+enum class TDphWay { FirmaFromBase, FirmaFromTotal, FromBase, FromTotal };
+
+TDphRow ComputeRow(double value, double rate, TDphWay way, const TFirmaDph &firma)
+{
+    TDphRow row;
+    switch (way) {
+    case TDphWay::FirmaFromBase:
+        row.Zaklad = value;
+        row.Dph = CalcDphZakladZaokr(firma.DPHZaokMist, value, rate, firma.DPHSlovensko);
+        row.Celkem = row.Zaklad + row.Dph;
+        break;
+    case TDphWay::FirmaFromTotal:
+        row.Celkem = value;
+        row.Dph = CalcDphCelkemZaokr(firma.DPHZaokMist, value, rate, firma.DPHSlovensko);
+        row.Zaklad = row.Celkem - row.Dph;
+        break;
+    case TDphWay::FromBase:
+        row.Zaklad = value;
+        row.Dph = double(RoundEx(-2, static_cast<long double>(value) * rate / 100.0L));
+        row.Celkem = row.Zaklad + row.Dph;
+        break;
+    case TDphWay::FromTotal:
+        row.Celkem = value;
+        row.Dph = double(RoundEx(-2, static_cast<long double>(value) * DphKoeficient(rate)));
+        row.Zaklad = row.Celkem - row.Dph;
+        break;
+    }
+    return row;
+}
+
+const struct
+{
+    TDphWay Way;
+    const char *Text;
+} Ways[] = {
+    {TDphWay::FirmaFromBase, "zaokr. ze základu"},
+    {TDphWay::FirmaFromTotal, "zaokr. z celkové částky"},
+    {TDphWay::FromBase, "ze základu"},
+    {TDphWay::FromTotal, "z celkové částky"},
+};
+
+} // namespace
+
+QString DphRatePrefix(double rate, const QString &mark)
+{
+    if (!mark.isEmpty())
+        return mark + QLatin1Char(' ');
+    return QString::number(rate, 'g', 15).replace(u'.', u',') + QStringLiteral("% ");
+}
+
+QVector<TDphRow> BuildDphRows(double value, const TDphRates &rates, const TFirmaDph &firma, bool slovakLayout)
+{
+    QVector<TDphRow> rows;
+    const int ways = slovakLayout ? 2 : 4;
+    for (const bool reduced : {true, false}) {
+        const double rate = reduced ? rates.Reduced : rates.Standard;
+        const QString prefix = DphRatePrefix(rate, reduced ? rates.ReducedMark : rates.StandardMark);
+        for (int i = 0; i < ways; ++i) {
+            TDphRow row = ComputeRow(value, rate, Ways[i].Way, firma);
+            row.Label = prefix + QString::fromUtf8(Ways[i].Text);
+            row.Reduced = reduced;
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+int DefaultDphRow(bool reduced, const TFirmaDph &firma, bool slovakLayout)
+{
+    if (slovakLayout)
+        return reduced ? 2 : 4;
+    return (reduced ? 1 : 5) + (firma.ZaokDPHNahoru ? 0 : 2) + 1;
+}

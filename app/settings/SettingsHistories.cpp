@@ -1,0 +1,8 @@
+#include "app/settings/SettingsHistories.h"
+
+#include "data/PrgParam.h"
+
+QString TStationHist::GetIniFileName() const
+{
+    return PrgParam().GetCfgFileName();
+}

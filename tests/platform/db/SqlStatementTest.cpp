@@ -1,0 +1,52 @@
+#include "DbTestSupport.h"
+
+#include "platform/db/TSqlStatement.h"
+
+namespace {
+
+using SqlStatement = DbFixture;
+
+TEST_F(SqlStatement, RunsAgainWithOtherValuesAndDescribesItsColumns)
+{
+    createPeople();
+    auto t = makeTable();
+    t->Open();
+    addPerson(*t, 1, QStringLiteral("Novák"), QStringLiteral("Brno"), 100.5);
+    addPerson(*t, 2, QStringLiteral("O'Brien"), QStringLiteral("Kolín"), 20);
+
+    TSqlStatement st(*db, QStringLiteral("SELECT Jmeno, Castka, Castka * 2 FROM main.OSOBY WHERE Kod=?"));
+    const struct
+    {
+        int kod;
+        QString jmeno;
+    } rows[] = {{2, QStringLiteral("O'Brien")}, {1, QStringLiteral("Novák")}, {3, QString()}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.kod);
+        st.bindAll({row.kod});
+        EXPECT_EQ(st.step(), !row.jmeno.isEmpty());
+        if (!row.jmeno.isEmpty())
+            EXPECT_EQ(st.column(0).toString(), row.jmeno);
+        st.reset();
+    }
+    ASSERT_EQ(st.columnCount(), 3);
+    EXPECT_EQ(st.columnDef(0).DataType, ftString);
+    EXPECT_EQ(st.columnDef(0).Size, 20);
+    EXPECT_EQ(st.columnDef(1).DataType, ftCurrency);
+    EXPECT_EQ(st.columnDef(2).DataType, ftFloat); // computed: a number
+
+    TSqlStatement update(*db, QStringLiteral("UPDATE main.OSOBY SET Mesto=? WHERE Kod>?"));
+    update.bindAll({QStringLiteral("Praha"), 0});
+    update.exec();
+    EXPECT_EQ(update.changes(), 2);
+}
+
+TEST_F(SqlStatement, TableChecksAndIndexesWithoutTheEngine)
+{
+    createPeople();
+    EXPECT_EQ(db->IndexNames(QStringLiteral("main"), QStringLiteral("Osoby.DB")),
+              (QStringList{QStringLiteral("OSOBY$"), QStringLiteral("OSOBY$ixJmeno"), QStringLiteral("OSOBY$ixKodD")}));
+    EXPECT_EQ(db->CheckTable(QStringLiteral("main"), QStringLiteral("Osoby")), QStringList());
+    EXPECT_NO_THROW(db->RebuildIndex(QStringLiteral("main"), QStringLiteral("OSOBY$ixJmeno")));
+}
+
+} // namespace

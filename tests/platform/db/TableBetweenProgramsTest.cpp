@@ -1,0 +1,365 @@
+#include "ChildProcess.h"
+#include "DbTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <grp.h>
+#include <unistd.h>
+
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+const char *const folderVariable = "TOVREL_OTHER_PROGRAM_FOLDER";
+
+// The other program: this executable run with the child test selected, working on the table OSOBY of
+// the parent's data folder through its own database. Commands: "drop" (gives up root rights),
+// "connect", "open", "logon <name>", "change <Kod> <Mesto>", "edit <Kod>", "delete <Kod>",
+// "insert <Kod> <Jmeno>", "read <Kod>". Answers: "OK [text]", "REFUSED <code> <message>", "ERROR <message>".
+TEST(OtherProgram, DISABLED_Serve)
+{
+    if (qEnvironmentVariableIsEmpty(folderVariable))
+        GTEST_SKIP() << "runs only as the child of the tests between programs";
+    std::unique_ptr<TDatabase> db;
+    std::unique_ptr<TTable> table;
+    const auto find = [&](const QString &kod) {
+        table->Refresh();
+        if (!table->FindKey({kod.toInt()}))
+            throw EDatabaseError(QStringLiteral("no record ") + kod);
+    };
+    ChildProcess::reply("READY");
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+        const QString command = words.value(0);
+        const QString rest = words.mid(2).join(u' ');
+        if (command == u"quit")
+            break;
+        try {
+            std::string answer = "OK";
+            if (command == u"drop") {
+                const gid_t nobody = 65534;
+                if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+                    throw EDatabaseError(QStringLiteral("cannot drop root rights"));
+            } else if (command == u"connect") {
+                db = std::make_unique<TDatabase>(qEnvironmentVariable(folderVariable), TDatabase::OpenMode::Existing);
+                table = std::make_unique<TTable>(db.get());
+                table->SetTableName(QStringLiteral("Osoby.DB"));
+            } else if (command == u"open") {
+                table->Open();
+            } else if (command == u"logon") {
+                TDatabase::SetProgramUserName(words.mid(1).join(u' '));
+            } else if (command == u"change") {
+                find(words.value(1));
+                table->Edit();
+                table->FieldByName(QStringLiteral("Mesto"))->SetAsString(rest);
+                table->Post();
+            } else if (command == u"edit") {
+                find(words.value(1));
+                table->Edit();
+            } else if (command == u"delete") {
+                find(words.value(1));
+                table->Delete();
+            } else if (command == u"insert") {
+                table->Append();
+                table->FieldByName(QStringLiteral("Kod"))->SetAsInteger(words.value(1).toInt());
+                table->FieldByName(QStringLiteral("Jmeno"))->SetAsString(rest);
+                table->Post();
+            } else if (command == u"read") {
+                find(words.value(1));
+                answer += ' ' + table->FieldByName(QStringLiteral("Jmeno"))->AsString().toStdString();
+            }
+            ChildProcess::reply(answer);
+        } catch (const EDBEngineError &e) {
+            ChildProcess::reply("REFUSED " + std::to_string(e.Errors(0).ErrorCode) + ' ' + e.what());
+        } catch (const EDatabaseError &e) {
+            ChildProcess::reply(std::string("ERROR ") + e.what());
+        }
+    }
+}
+
+// A data folder with OSOBY holding the records 1, 2 and 3 ("Osoba n", no town).
+class BetweenPrograms : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        createPeople();
+        auto t = makeTable();
+        t->Open();
+        for (int kod = 1; kod <= 3; ++kod)
+            addPerson(*t, kod, QStringLiteral("Osoba %1").arg(kod));
+        folder = db->Folder();
+    }
+
+    std::unique_ptr<ChildProcess> otherProgram()
+    {
+        auto child = std::make_unique<ChildProcess>(QStringLiteral("OtherProgram.DISABLED_Serve"),
+                                                    QMap<QString, QString>{{QString::fromLatin1(folderVariable), folder}});
+        EXPECT_TRUE(child->ready());
+        return child;
+    }
+
+    static void expectOk(ChildProcess &child, const QByteArray &command)
+    {
+        const QByteArray answer = child.send(command);
+        EXPECT_TRUE(answer.startsWith("OK")) << command.constData() << ": " << answer.constData();
+    }
+
+    // "Kod|Jmeno|Mesto" of every record, read afresh.
+    QStringList records()
+    {
+        auto t = makeTable();
+        t->Open();
+        QStringList rows;
+        for (t->First(); !t->Eof(); t->Next())
+            rows << QStringList{t->FieldByName("Kod")->AsString(), t->FieldByName("Jmeno")->AsString(),
+                                t->FieldByName("Mesto")->AsString()}
+                        .join(u'|');
+        return rows;
+    }
+
+    QString folder; // stays when the database of this program is closed
+
+    static std::optional<EDBEngineError> refusal(const std::function<void()> &action)
+    {
+        try {
+            action();
+        } catch (const EDBEngineError &e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+};
+
+// --- an edit while another program changes or deletes the same record
+
+enum class Outcome { Posted, RefusedAtEdit, RefusedAtPost };
+
+struct EditCase
+{
+    const char *name;
+    int kod;                       // the record this program edits
+    QList<QByteArray> before;      // the other program, after this one has shown the record
+    QList<QByteArray> during;      // the other program, while this one edits
+    Outcome outcome;
+    QStringList expected;          // the records afterwards
+};
+
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EditBetweenPrograms : public BetweenPrograms, public testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(EditBetweenPrograms, NothingOfTheOtherProgramIsLost)
+{
+    const EditCase &c = GetParam();
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    auto t = makeTable();
+    t->Open();
+    ASSERT_TRUE(t->FindKey({c.kod}));
+    for (const QByteArray &command : c.before)
+        expectOk(*other, command);
+
+    const auto atEdit = refusal([&] { t->Edit(); });
+    if (c.outcome == Outcome::RefusedAtEdit) {
+        ASSERT_TRUE(atEdit);
+        EXPECT_TRUE(atEdit->HasCode(DbErrorCode::RecordDeleted));
+        EXPECT_EQ(atEdit->Message(), QStringLiteral("Záznam tabulky OSOBY mezitím změnil nebo smazal jiný uživatel."));
+        EXPECT_EQ(t->State(), dsBrowse);
+    } else {
+        ASSERT_FALSE(atEdit) << atEdit->what();
+        t->FieldByName("Jmeno")->SetAsString(QStringLiteral("Upraveno"));
+        for (const QByteArray &command : c.during)
+            expectOk(*other, command);
+        const auto atPost = refusal([&] { t->Post(); });
+        EXPECT_EQ(bool(atPost), c.outcome == Outcome::RefusedAtPost);
+        if (atPost) {
+            EXPECT_TRUE(atPost->HasCode(DbErrorCode::RecordDeleted));
+            t->Cancel();
+        }
+    }
+    EXPECT_EQ(records(), c.expected);
+}
+
+const EditCase editCases[] = {
+    {"ChangeOfAnotherFieldIsKept", 2, {"change 2 Kolín"}, {}, Outcome::Posted,
+     {"1|Osoba 1|", "2|Upraveno|Kolín", "3|Osoba 3|"}},
+    {"DeletedBeforeTheEdit", 2, {"delete 2"}, {}, Outcome::RefusedAtEdit, {"1|Osoba 1|", "3|Osoba 3|"}},
+    {"DeletedDuringTheEdit", 2, {}, {"delete 2"}, Outcome::RefusedAtPost, {"1|Osoba 1|", "3|Osoba 3|"}},
+    // The last record's row id goes to the next new record.
+    {"RowIdTakenByANewRecordBeforeTheEdit", 3, {"delete 3", "insert 4 Nová"}, {}, Outcome::RefusedAtEdit,
+     {"1|Osoba 1|", "2|Osoba 2|", "4|Nová|"}},
+    {"RowIdTakenByANewRecordDuringTheEdit", 3, {}, {"delete 3", "insert 4 Nová"}, Outcome::RefusedAtPost,
+     {"1|Osoba 1|", "2|Osoba 2|", "4|Nová|"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditBetweenPrograms, testing::ValuesIn(editCases),
+                         [](const testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
+
+TEST_F(BetweenPrograms, EditShowsTheValuesAnotherProgramPosted)
+{
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    auto t = makeTable();
+    t->Open();
+    ASSERT_TRUE(t->FindKey({2}));
+    expectOk(*other, "change 2 Kolín");
+    t->Edit();
+    EXPECT_EQ(t->FieldByName("Mesto")->AsString(), QStringLiteral("Kolín"));
+    t->Cancel();
+}
+
+// --- names and texts
+
+TEST_F(BetweenPrograms, RecordLockNamesTheUserLoggedOnToTheOtherProgram)
+{
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    expectOk(*other, "logon Jana Nováková"); // after its database was opened
+    expectOk(*other, "edit 2");
+    auto t = makeTable();
+    t->Open();
+    ASSERT_TRUE(t->FindKey({2}));
+    const auto locked = refusal([&] { t->Edit(); });
+    ASSERT_TRUE(locked);
+    EXPECT_TRUE(locked->HasCode(DbErrorCode::RecordLocked));
+    EXPECT_EQ(locked->Message(), QStringLiteral("Záznam tabulky OSOBY je uzamčen jiným uživatelem: Jana Nováková"));
+}
+
+// A damaged lock file is made anew when no program works with the folder, and named otherwise.
+TEST_F(BetweenPrograms, DamagedLockFile)
+{
+    const struct
+    {
+        const char *name;
+        bool otherProgramWorks;
+    } rows[] = {{"no program works with the folder", false}, {"another program works with it", true}};
+    const QString lockFile = QDir(folder).filePath(QStringLiteral("tables.locks"));
+    db.reset();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<ChildProcess> other;
+        if (row.otherProgramWorks) {
+            other = otherProgram();
+            expectOk(*other, "connect");
+            expectOk(*other, "open");
+        }
+        QFile::remove(lockFile + QStringLiteral("-wal"));
+        QFile::remove(lockFile + QStringLiteral("-shm"));
+        QFile damaged(lockFile);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+
+        TDatabase mine(folder);
+        TTable t(&mine);
+        t.SetTableName(QStringLiteral("Osoby.DB"));
+        const auto refused = refusal([&] { t.Open(); });
+        if (row.otherProgramWorks) {
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->Message(),
+                      QStringLiteral("Soubor zámků %1 je poškozen a pracuje s daty jiný program. Ukončete program "
+                                     "na všech stanicích a spusťte jej znovu.")
+                          .arg(QDir::toNativeSeparators(lockFile)));
+        } else {
+            ASSERT_FALSE(refused) << refused->what();
+            EXPECT_EQ(t.RecordCount(), 3);
+        }
+    }
+}
+
+TEST_F(BetweenPrograms, DamagedDatabaseIsNamedInCzech)
+{
+    db.reset();
+    const QString file = QDir(folder).filePath(TDatabase::fileName());
+    const QString where = QDir::toNativeSeparators(folder);
+    const struct
+    {
+        const char *name;
+        std::function<void()> damage;
+        QString message;
+    } rows[] = {
+        {"not a database",
+         [&] {
+             QFile damaged(file);
+             ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             damaged.write(QByteArray(8192, 'x'));
+         },
+         QStringLiteral("Soubor tables.sqlite ve složce dat %1 je poškozen. Obnovte data ze zálohy.").arg(where)},
+        {"a folder in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QDir().mkpath(file));
+         },
+         QStringLiteral("Soubor tables.sqlite ve složce dat %1 nelze otevřít.").arg(where)},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(row.damage());
+        try {
+            TDatabase opened(folder);
+            ADD_FAILURE() << "a damaged file was opened";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.Message(), row.message);
+        }
+    }
+}
+
+TEST_F(BetweenPrograms, MissingFolderIsNotCreatedWhenOnlyOpened)
+{
+    const QString missing = dir.filePath(QStringLiteral("nepripojeny-disk/firma"));
+    try {
+        TDatabase opened(missing, TDatabase::OpenMode::Existing);
+        ADD_FAILURE() << "a missing folder was opened";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Složka dat %1 neexistuje.").arg(QDir::toNativeSeparators(missing)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nepripojeny-disk"))));
+}
+
+// The other program may not write to the folder (it runs without root rights, as a user would).
+TEST_F(BetweenPrograms, ReadOnlyFolderIsOpenedForReading)
+{
+    const QString file = QDir(folder).filePath(TDatabase::fileName());
+    db.reset();
+    const auto setPermissions = [&](QFile::Permissions folderRights, QFile::Permissions fileRights) {
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        return QFile::setPermissions(dir.path(), open) && QFile::setPermissions(folder, folderRights)
+               && QFile::setPermissions(file, fileRights);
+    };
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    ASSERT_TRUE(setPermissions(readable | enterable, readable));
+
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "drop");
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    EXPECT_EQ(other->send("read 2"), "OK Osoba 2");
+    EXPECT_EQ(other->send("change 2 Brno"),
+              "REFUSED " + QByteArray::number(DbErrorCode::EngineFailure) + ' '
+                  + QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.")
+                        .arg(QDir::toNativeSeparators(folder))
+                        .toUtf8());
+    other.reset();
+    EXPECT_TRUE(setPermissions(readable | enterable | QFile::WriteOwner, readable | QFile::WriteOwner));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), files) << "nothing written beside it";
+}
+
+} // namespace
