@@ -185,6 +185,8 @@ protected:
     // The question asked when the edit limit ran out; returns mrIgnore, mrYes or mrCancel and whether
     // the countdown ran out.
     virtual int AskAbortEdit(bool &timedOut);
+    // The calculator started on a value; 1 and the result on OK.
+    virtual int RunCalculator(double &result, double initialValue);
 
 private:
     void buildLayout();

@@ -3,8 +3,10 @@
 #include "app/dataforms/QFAbsDb.h"
 
 #include "app/QFMain.h"
+#include "app/calculator/TfmKalkulacka.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFUlozJako.h"
+#include "data/DataModG.h"
 #include "data/users/CurrentUser.h"
 #include "data/rights/TAccessEntity.h"
 #include "data/rights/TAccessRight.h"
@@ -19,6 +21,7 @@
 #include "lib/controls/MenuSeparators.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/util/FileNames.h"
+#include "lib/util/Rounding.h"
 #include "platform/db/TField.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/DialogService.h"
@@ -448,11 +451,31 @@ void TfmAbsDb::ImportData()
 
 // ---- field assist
 
+int TfmAbsDb::RunCalculator(double &result, double initialValue)
+{
+    return ShowKalkulacka(result, initialValue);
+}
+
 bool TfmAbsDb::EditFieldByKalkulacka(TField *field)
 {
-    (void)field;
-    // The calculator comes with the shared dialogs; until then numbers have no assist.
-    return false;
+    if (!field)
+        return false;
+    double result = 0;
+    if (RunCalculator(result, GetFieldFloat(*field)) != 1)
+        return true;
+    const bool catalogueReadOnly = DmGExists() && dmG().IsFieldReadOnly(*field);
+    if (!field->CanModify() || catalogueReadOnly || !usable(field)) {
+        Messages().Show({MessageKind::Info, Caption(),
+                         QStringLiteral("Údaj %1 nelze změnit").arg(field->DisplayLabel()), MB_OK});
+        return false;
+    }
+    TDataSet *ds = field->DataSet();
+    if (ds->State() != dsEdit && ds->State() != dsInsert)
+        ds->Edit();
+    const bool money = (field->DataType() == ftFloat || field->DataType() == ftCurrency)
+                       && field->DisplayFormat().endsWith(QLatin1String(".00"));
+    field->SetAsFloat(money ? double(RoundEx(-2, result)) : result);
+    return true;
 }
 
 bool TfmAbsDb::ExecCalculator()

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -194,6 +195,53 @@ public:
 private:
     std::unique_ptr<TDataSource> m_source;
 };
+
+// The calculator answers with a value the test chose.
+class CalcPlatby : public Platby
+{
+public:
+    using Platby::Platby;
+    double answer = 0;
+
+protected:
+    int RunCalculator(double &result, double initialValue) override
+    {
+        started = initialValue;
+        result = answer;
+        return 1;
+    }
+
+public:
+    double started = 0;
+};
+
+TEST_F(DbFormTest, CalculatorFillsANumberRoundedAsItShows)
+{
+    TFTable *platby = makeTable(QStringLiteral("Platby.DB"), {QStringLiteral("Cislo:I"), QStringLiteral("Castka:$"),
+                                                              QStringLiteral("Kurz:N")});
+    addRow(*platby, {1, 100.0, 25.0});
+    platby->First();
+    platby->FieldByName(QStringLiteral("Castka"))->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    auto *form = main->AddChild(TForm::Create<CalcPlatby>(*platby));
+    form->answer = 1234.567;
+    EXPECT_TRUE(form->EditFieldByKalkulacka(platby->FieldByName(QStringLiteral("Castka"))));
+    EXPECT_DOUBLE_EQ(form->started, 100.0);
+    EXPECT_EQ(platby->State(), dsEdit);
+    EXPECT_DOUBLE_EQ(platby->FieldByName(QStringLiteral("Castka"))->AsFloat(), 1234.57);
+    EXPECT_TRUE(form->EditFieldByKalkulacka(platby->FieldByName(QStringLiteral("Kurz"))));
+    EXPECT_DOUBLE_EQ(platby->FieldByName(QStringLiteral("Kurz"))->AsFloat(), 1234.567) << "no money format, no rounding";
+    platby->Cancel();
+
+    // A locked window keeps its main table as it is.
+    new QLabel(QStringLiteral("Částka"), form->DetailPanel());
+    form->LockEditControls();
+    ASSERT_FALSE(form->CanChangeMainTable());
+    EXPECT_FALSE(form->EditFieldByKalkulacka(platby->FieldByName(QStringLiteral("Castka"))));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Údaj Castka nelze změnit"));
+    EXPECT_EQ(platby->State(), dsBrowse);
+    form->UnlockEditControls();
+    EXPECT_TRUE(form->CanChangeMainTable());
+}
 
 TEST_F(DbFormTest, TemplateTextHasOneFormWhateverTheLocale)
 {
