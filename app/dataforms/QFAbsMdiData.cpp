@@ -239,6 +239,26 @@ void TfmAbsMdiData::InitDataControls()
         if (catalogue && dmG().IsFieldReadOnly(*field))
             edit->SetReadOnly(true);
     }
+    if (!catalogue)
+        return;
+    // Check boxes and radio groups: hint and read-only state from the catalogue, read-only ones grey.
+    const auto fromCatalogue = [](auto *control) {
+        TField *field = control->Field();
+        if (!field)
+            return;
+        control->setToolTip(dmG().GetFieldShortHint(*field));
+        if (!dmG().IsFieldReadOnly(*field))
+            return;
+        control->SetReadOnly(true);
+        QPalette grey = control->palette();
+        grey.setColor(QPalette::WindowText, Qt::gray);
+        grey.setColor(QPalette::ButtonText, Qt::gray);
+        control->setPalette(grey);
+    };
+    for (TFDBCheckBox *check : findChildren<TFDBCheckBox *>())
+        fromCatalogue(check);
+    for (TFDBRadioGroup *radio : findChildren<TFDBRadioGroup *>())
+        fromCatalogue(radio);
 }
 
 void TfmAbsMdiData::LkpLabelClick(QWidget *label)
