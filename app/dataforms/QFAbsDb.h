@@ -197,6 +197,8 @@ private:
                      std::function<void()> run);
     QMenu *addSubMenu(QMenu *menu, const QString &name, const QString &caption);
     void runGuarded(const std::function<void()> &command);
+    // One item per template, each applying it to this window.
+    void addVzorItems(QMenu &menu);
     void runRegistered(const QString &command, const QString &argument = {});
     void fastSearchTextChanged();
     bool fastSearchKey(int key);

@@ -580,11 +580,7 @@ void TfmAbsDb::RebuildVzoryMenu()
     QMenu *menu = SubMenu(QStringLiteral("miVzory"));
     menu->clear();
     const QStringList names = VzorNames();
-    for (int i = 0; i < names.size(); ++i) {
-        const QString name = names[i];
-        QAction *item = menu->addAction(AcceleratorPrefix(i) + name);
-        connect(item, &QAction::triggered, this, [this, name] { runGuarded([&] { ApplyVzor(name); }); });
-    }
+    addVzorItems(*menu);
     menu->addSeparator()->setObjectName(QStringLiteral("N7"));
     QAction *create = menu->addAction(QStringLiteral("&Vytvořit nový vzor"));
     create->setObjectName(QStringLiteral("miVzoryNovy"));
@@ -607,10 +603,15 @@ void TfmAbsDb::RefreshMainVzoryPopup()
     if (!popup)
         return;
     popup->clear();
+    addVzorItems(*popup);
+}
+
+void TfmAbsDb::addVzorItems(QMenu &menu)
+{
     const QStringList names = VzorNames();
     for (int i = 0; i < names.size(); ++i) {
         const QString name = names[i];
-        QAction *item = popup->addAction(AcceleratorPrefix(i) + name);
+        QAction *item = menu.addAction(AcceleratorPrefix(i) + name);
         connect(item, &QAction::triggered, this, [this, name] { runGuarded([&] { ApplyVzor(name); }); });
     }
 }
