@@ -335,6 +335,20 @@ TEST_F(DbFormTest, TemplateChosenForDeletionIsDeleted)
     EXPECT_EQ(form->VzorNames(), QStringList{QStringLiteral("první")});
 }
 
+TEST_F(DbFormTest, FunctionsMenuShowsTheAgendasOwnItems)
+{
+    form->edNazev->setFocus();
+    form->UpdateMenuItems();
+    EXPECT_FALSE(form->MenuItem(QStringLiteral("miFunkce"))->isVisible()) << "no functions, no menu";
+    int run = 0;
+    QAction *function = form->AddFunction(QStringLiteral("&Přepočítat"), [&] { ++run; });
+    form->UpdateMenuItems();
+    EXPECT_TRUE(form->MenuItem(QStringLiteral("miFunkce"))->isVisible());
+    EXPECT_TRUE(form->MenuItem(QStringLiteral("miFunkce"))->isEnabled());
+    function->trigger();
+    EXPECT_EQ(run, 1);
+}
+
 TEST_F(DbFormTest, AcceleratorsOfTemplateItems)
 {
     EXPECT_EQ(TfmAbsDb::AcceleratorPrefix(0), QStringLiteral("&1. "));
