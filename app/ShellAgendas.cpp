@@ -9,6 +9,7 @@
 #include "app/help/TfmAbout.h"
 #include "app/map/TfmGrMapa.h"
 #include "app/settings/TfmNastPrg.h"
+#include "app/update/TfmAktual.h"
 #include "app/users/TfmUzivatele.h"
 
 namespace {
@@ -40,6 +41,20 @@ void openProgramMap()
     map->show();
 }
 
+// The update wizard exists once; the menu brings it forward when open.
+void openUpdateWizard()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return;
+    if (TfmAktual *open = TfmAktual::Instance()) {
+        if (open->IsMdiChild())
+            main->MdiArea()->setActiveSubWindow(open->MdiWindow());
+        return;
+    }
+    main->AddChild(TForm::Create<TfmAktual>())->show();
+}
+
 void openCalculator()
 {
     double result = 0;
@@ -61,6 +76,7 @@ const struct
     {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
+    {"TfmAktual", openUpdateWizard},
 };
 
 const struct
