@@ -6,6 +6,7 @@
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFUlozJako.h"
+#include "app/dialogs/TfmMsgList.h"
 #include "data/DataModG.h"
 #include "data/users/CurrentUser.h"
 #include "data/rights/TAccessEntity.h"
@@ -568,10 +569,11 @@ void TfmAbsDb::CreateVzor()
 
 void TfmAbsDb::ChooseVzorToDelete()
 {
-    const QString name = AskVzorToDelete(VzorNames());
-    if (name.isEmpty())
+    const QStringList names = VzorNames();
+    int index = 0;
+    if (ChooseItemToDelete(QStringLiteral("Smazat vzor"), names, index) != mrOk || index < 0 || index >= names.size())
         return;
-    DeleteVzor(name);
+    DeleteVzor(names[index]);
     RebuildVzoryMenu();
 }
 

@@ -127,19 +127,3 @@ bool AskSaveFiltrAs(QString &name, const QStringList &names)
 {
     return askSaveAs(name, names, QStringLiteral("Filtr"), QStringLiteral("Filtry"));
 }
-
-QString AskVzorToDelete(const QStringList &names)
-{
-    FormPtr<TfmUlozJako> dialog = TForm::Create<TfmUlozJako>();
-    dialog->setObjectName(QStringLiteral("fmSmazatVzor"));
-    dialog->Init(QString(), QStringLiteral("Vzor"), names, QStringLiteral("Vzory"));
-    dialog->SetCaption(QStringLiteral("Smazat vzor"));
-    dialog->btUlozit->setText(QStringLiteral("S&mazat"));
-    // Only an existing template can be chosen.
-    QObject::disconnect(dialog->btUlozit, nullptr, nullptr, nullptr);
-    QObject::connect(dialog->btUlozit, &QPushButton::clicked, dialog.get(), [d = dialog.get(), names] {
-        if (names.contains(d->Name().trimmed(), Qt::CaseInsensitive))
-            d->SetModalResult(mrOk);
-    });
-    return dialog->ShowModal() == mrOk ? dialog->Name().trimmed() : QString();
-}

@@ -43,6 +43,3 @@ private:
 // Each shows the dialog modally; true on OK. The name argument takes the edit's text in any case.
 bool AskSaveVzorAs(QString &name, const QStringList &names);
 bool AskSaveFiltrAs(QString &name, const QStringList &names);
-
-// The template the user chooses to delete from the names; empty when he cancels.
-QString AskVzorToDelete(const QStringList &names);

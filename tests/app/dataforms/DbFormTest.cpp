@@ -4,6 +4,7 @@
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFAbortEdit.h"
 #include "app/dataforms/QFUlozJako.h"
+#include "app/dialogs/TfmMsgList.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "platform/db/TField.h"
@@ -321,14 +322,11 @@ TEST_F(DbFormTest, TemplateChosenForDeletionIsDeleted)
     form->SaveVzor(QStringLiteral("druhý"), form->GetVzorText());
     QTimer::singleShot(0, [] {
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<TfmUlozJako *>(widget); dialog && dialog->IsModal()) {
+            if (auto *dialog = qobject_cast<TfmMsgList *>(widget); dialog && dialog->IsModal()) {
                 EXPECT_EQ(dialog->Caption(), QStringLiteral("Smazat vzor"));
-                dialog->edNazev->setText(QStringLiteral("neexistuje"));
-                dialog->btUlozit->click(); // only a template of the list can be deleted
-                EXPECT_TRUE(dialog->IsModal());
-                dialog->ListBox->setCurrentRow(1);
-                Q_EMIT dialog->ListBox->itemClicked(dialog->ListBox->item(1));
-                dialog->btUlozit->click();
+                EXPECT_EQ(dialog->btOpravit->text(), QStringLiteral("S&mazat"));
+                dialog->lbMsgs->setCurrentRow(1);
+                dialog->btOpravit->click();
             }
     });
     form->ChooseVzorToDelete();
