@@ -9,4 +9,15 @@
 
 class TDatabase;
 
-sqlite3 *EngineHandle(const TDatabase &db);
+// What a database holds of the engine: its connection.
+struct TDatabaseEngine
+{
+    sqlite3 *db = nullptr;
+
+    static sqlite3 *of(const TDatabase &database);
+};
+
+inline sqlite3 *EngineHandle(const TDatabase &db)
+{
+    return TDatabaseEngine::of(db);
+}

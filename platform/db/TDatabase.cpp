@@ -151,14 +151,14 @@ void checkFolder(const QString &folder, TDatabase::OpenMode mode)
 }
 
 TDatabase::TDatabase(const QString &folder, OpenMode mode)
-    : m_folder(isMemory(folder) ? folder : cleanFolder(folder))
+    : m_folder(isMemory(folder) ? folder : cleanFolder(folder)), m_engine(std::make_unique<TDatabaseEngine>())
 {
     checkFolder(m_folder, mode);
     m_readOnly = !writable(m_folder);
     try {
         openFile();
     } catch (...) {
-        sqlite3_close_v2(m_db);
+        sqlite3_close_v2(m_engine->db);
         throw;
     }
     m_userName = lockUserName();
@@ -170,16 +170,16 @@ void TDatabase::openFile()
 {
     const QByteArray uri = fileUri(m_folder, m_readOnly);
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
-    if (sqlite3_open_v2(uri.constData(), &m_db, flags, nullptr) != SQLITE_OK)
-        failOpen(m_folder, {sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))});
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
-    CzechCollation::registerOn(m_db);
+    if (sqlite3_open_v2(uri.constData(), &m_engine->db, flags, nullptr) != SQLITE_OK)
+        failOpen(m_folder, {sqlite3_errcode(m_engine->db), QString::fromUtf8(sqlite3_errmsg(m_engine->db))});
+    sqlite3_busy_timeout(m_engine->db, busyTimeoutMs);
+    CzechCollation::registerOn(m_engine->db);
     // Reading the schema reads the file's header, so a damaged file shows here and not at some later table.
     for (const QString &sql : {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("SELECT count(*) FROM sqlite_master")})
-        if (const EngineResult r = run(m_db, sql); r.code != SQLITE_OK)
+        if (const EngineResult r = run(m_engine->db, sql); r.code != SQLITE_OK)
             failOpen(m_folder, r);
     if (!isMemory(m_folder) && !m_readOnly)
-        if (const EngineResult r = run(m_db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
+        if (const EngineResult r = run(m_engine->db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
             failOpen(m_folder, r);
 }
 
@@ -200,7 +200,7 @@ TDatabase::~TDatabase()
 {
     programUser().databases.erase(this);
     m_lockManagers.clear();
-    sqlite3_close_v2(m_db);
+    sqlite3_close_v2(m_engine->db);
 }
 
 void TDatabase::installLockManagers()
@@ -248,14 +248,14 @@ void TDatabase::attach(const QString &alias, const QString &folder)
     checkFolder(folder, OpenMode::CreateFolder);
     const bool readOnly = !writable(folder);
     const QString schema = QuoteIdentifier(alias);
-    EngineResult r = run(m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), QString::fromUtf8(fileUri(folder, readOnly)));
+    EngineResult r = run(m_engine->db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), QString::fromUtf8(fileUri(folder, readOnly)));
     if (r.code != SQLITE_OK)
         failOpen(folder, r);
-    r = run(m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
+    r = run(m_engine->db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
     if (r.code == SQLITE_OK && !isMemory(folder) && !readOnly)
-        r = run(m_db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema));
+        r = run(m_engine->db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema));
     if (r.code != SQLITE_OK) {
-        run(m_db, QStringLiteral("DETACH DATABASE %1").arg(schema));
+        run(m_engine->db, QStringLiteral("DETACH DATABASE %1").arg(schema));
         failOpen(folder, r);
     }
 }
@@ -286,7 +286,7 @@ void TDatabase::RemoveAlias(const QString &alias)
     if (!m_aliases.contains(lower))
         return;
     if (m_aliases.value(lower) != m_folder || isMemory(m_folder)) {
-        SqliteStatement st(m_db, QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(lower)));
+        SqliteStatement st(m_engine->db, QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(lower)));
         st.exec();
     }
     m_aliases.remove(lower);
@@ -329,50 +329,50 @@ void TDatabase::StartTransaction()
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("Transakce již probíhá"));
-    execPlain(m_db, "BEGIN IMMEDIATE");
+    execPlain(m_engine->db, "BEGIN IMMEDIATE");
 }
 
 void TDatabase::Commit()
 {
     if (!InTransaction())
         throw EDatabaseError(QStringLiteral("Neprobíhá žádná transakce"));
-    execPlain(m_db, "COMMIT");
+    execPlain(m_engine->db, "COMMIT");
 }
 
 void TDatabase::Rollback()
 {
     if (!InTransaction())
         throw EDatabaseError(QStringLiteral("Neprobíhá žádná transakce"));
-    execPlain(m_db, "ROLLBACK");
+    execPlain(m_engine->db, "ROLLBACK");
     AnyTableChanged();
 }
 
 bool TDatabase::InTransaction() const
 {
-    return sqlite3_get_autocommit(m_db) == 0;
+    return sqlite3_get_autocommit(m_engine->db) == 0;
 }
 
 void TDatabase::Compact(const QString &schema)
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
-    SqliteStatement st(m_db, QStringLiteral("VACUUM %1").arg(QuoteIdentifier(schema)));
+    SqliteStatement st(m_engine->db, QStringLiteral("VACUUM %1").arg(QuoteIdentifier(schema)));
     st.exec();
 }
 
 int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
 {
-    SqliteStatement st(m_db, sql);
+    SqliteStatement st(m_engine->db, sql);
     for (int i = 0; i < params.size(); ++i)
         st.bind(i + 1, params[i]);
     st.exec();
     AnyTableChanged();
-    return sqlite3_changes(m_db);
+    return sqlite3_changes(m_engine->db);
 }
 
 QVariant TDatabase::SelectValue(const QString &sql, const QVariantList &params)
 {
-    SqliteStatement st(m_db, sql);
+    SqliteStatement st(m_engine->db, sql);
     for (int i = 0; i < params.size(); ++i)
         st.bind(i + 1, params[i]);
     return st.step() ? st.column(0) : QVariant();
@@ -391,7 +391,7 @@ QString TDatabase::TableIdentifier(const QString &tableName)
 
 bool TDatabase::TableExists(const QString &schema, const QString &table) const
 {
-    SqliteStatement st(m_db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND "
+    SqliteStatement st(m_engine->db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND "
                                             "upper(name)=?").arg(QuoteIdentifier(schema)));
     st.bind(1, TableIdentifier(table));
     return st.step();
@@ -400,7 +400,7 @@ bool TDatabase::TableExists(const QString &schema, const QString &table) const
 QStringList TDatabase::TableNames(const QString &schema) const
 {
     // The engine's own tables (sqlite_…) and the layer's (tovrel_…) are none of the program's.
-    SqliteStatement st(m_db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
+    SqliteStatement st(m_engine->db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                                             "AND name NOT LIKE 'tovrel\\_%' ESCAPE '\\' "
                                             "ORDER BY name").arg(QuoteIdentifier(schema)));
@@ -412,7 +412,7 @@ QStringList TDatabase::TableNames(const QString &schema) const
 
 QStringList TDatabase::IndexNames(const QString &schema, const QString &table) const
 {
-    SqliteStatement st(m_db, QStringLiteral("PRAGMA %1.index_list(%2)")
+    SqliteStatement st(m_engine->db, QStringLiteral("PRAGMA %1.index_list(%2)")
                                  .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
     QStringList names;
     while (st.step())
@@ -422,7 +422,7 @@ QStringList TDatabase::IndexNames(const QString &schema, const QString &table) c
 
 QStringList TDatabase::CheckTable(const QString &schema, const QString &table) const
 {
-    SqliteStatement st(m_db, QStringLiteral("PRAGMA %1.integrity_check(%2)")
+    SqliteStatement st(m_engine->db, QStringLiteral("PRAGMA %1.integrity_check(%2)")
                                  .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
     QStringList findings;
     while (st.step()) {
@@ -464,7 +464,7 @@ bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableN
     AddAlias(CopyAlias, sourceFolder);
     const auto detach = qScopeGuard([this] { RemoveAlias(CopyAlias); });
     QString storedName;
-    const QStringList statements = createStatements(m_db, CopyAlias, ident, storedName);
+    const QStringList statements = createStatements(m_engine->db, CopyAlias, ident, storedName);
     if (statements.isEmpty())
         return false;
     if (!overwrite && TableExists(QStringLiteral("main"), ident))
@@ -474,7 +474,7 @@ bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableN
         StartTransaction();
     try {
         QString oldName;
-        if (!createStatements(m_db, QStringLiteral("main"), ident, oldName).isEmpty())
+        if (!createStatements(m_engine->db, QStringLiteral("main"), ident, oldName).isEmpty())
             ExecSQL(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(oldName)));
         // The stored statements name no schema: they create in the main file.
         for (const QString &sql : statements)
@@ -492,9 +492,9 @@ bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableN
     return true;
 }
 
-sqlite3 *EngineHandle(const TDatabase &db)
+sqlite3 *TDatabaseEngine::of(const TDatabase &database)
 {
-    return db.m_db;
+    return database.m_engine->db;
 }
 
 QString TDatabase::key(const QString &schema, const QString &table)

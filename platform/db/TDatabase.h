@@ -10,8 +10,8 @@
 #include <map>
 #include <memory>
 
-struct sqlite3;
 class TLockManager;
+struct TDatabaseEngine;
 
 // Where the lock table of each data folder plugs in. Every call names the folder that holds the table;
 // a refused lock throws.
@@ -109,7 +109,7 @@ public:
     TLockManager *LockManager(const QString &folder);
 
 private:
-    friend sqlite3 *EngineHandle(const TDatabase &db);
+    friend struct TDatabaseEngine; // the engine's side of the layer (EngineAccess.h)
 
     struct OpenCount
     {
@@ -122,7 +122,7 @@ private:
     void installLockManagers();
 
     QString m_folder;
-    sqlite3 *m_db = nullptr;
+    std::unique_ptr<TDatabaseEngine> m_engine;
     bool m_readOnly = false;
     QMap<QString, QString> m_aliases; // lower-case alias → folder
     QHash<QString, quint64> m_tableVersions;

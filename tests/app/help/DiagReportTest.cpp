@@ -5,8 +5,8 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
-#include "platform/db/TSqlStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/UsersFixture.h"
 
