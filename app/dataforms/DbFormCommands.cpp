@@ -1,6 +1,6 @@
 #include "app/dataforms/DbFormCommands.h"
 
-#include "app/NamedRegistry.h"
+#include "platform/sys/Registry.h"
 #include "platform/sys/Exception.h"
 
 namespace {

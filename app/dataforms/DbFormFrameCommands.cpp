@@ -3,7 +3,6 @@
 #include "app/CommandRegistry.h"
 #include "app/QFMain.h"
 #include "app/dataforms/QFAbsDb.h"
-#include "data/AgendaForms.h"
 
 namespace {
 
@@ -27,18 +26,6 @@ void registerForActive(const QString &name, std::function<void(TfmAbsDb &, const
     });
 }
 
-TForm *findEditingDataForm()
-{
-    TfmMain *main = MainForm();
-    if (!main)
-        return nullptr;
-    const QList<TForm *> children = main->MdiChildren();
-    for (TForm *child : children)
-        if (auto *form = qobject_cast<TfmAbsMdiData *>(child); form && !form->IsDestroying() && form->IsEditing())
-            return form;
-    return nullptr;
-}
-
 } // namespace
 
 void RegisterDbFormFrameCommands()
@@ -47,12 +34,10 @@ void RegisterDbFormFrameCommands()
     registerForActive(PopupEditorMenu, [](TfmAbsDb &form, const QString &) { form.PopupEditorMenuAtCorner(); });
     registerForActive(SwitchFocusPanel, [](TfmAbsDb &form, const QString &) { form.SwitchFocusPanel(); });
     registerForActive(SetViewMode, [](TfmAbsDb &form, const QString &mode) { form.SetViewMode(mode.toInt()); });
-    TDataFormServices::FindEditingDataForm = findEditingDataForm;
 }
 
 void UnregisterDbFormFrameCommands()
 {
     for (const QString &name : {PopupRecordSubmenu, PopupEditorMenu, SwitchFocusPanel, SetViewMode})
         UnregisterCommand(name);
-    TDataFormServices::FindEditingDataForm = {};
 }

@@ -3,6 +3,7 @@
 
 #include "app/ColorValues.h"
 #include "app/CommandRegistry.h"
+#include "app/DataFormFocus.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/DbFormFrameCommands.h"
 #include "data/AgendaForms.h"
@@ -321,9 +322,12 @@ TEST_F(DbFormSettingsTest, FrameCommandsReachTheActiveWindow)
     EXPECT_TRUE(form->SubMenu(QStringLiteral("miVzory"))->isVisible());
     form->SubMenu(QStringLiteral("miVzory"))->hide();
 
+    // The program fills the search for an unsaved window; a database window with a record in edit is one.
+    TDataFormServices::FindEditingDataForm = FindEditingDataForm;
     EXPECT_TRUE(CheckNoUnsavedForm());
     banky->Edit();
     EXPECT_FALSE(CheckNoUnsavedForm());
+    TDataFormServices::FindEditingDataForm.Reset();
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Ve formuláři Banky je neuložený záznam.\nZáznam uložte nebo "
                                                     "zrušte editaci. Potom můžete pokračovat."));
     banky->Cancel();
