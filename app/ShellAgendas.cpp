@@ -6,6 +6,7 @@
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
+#include "app/maintenance/TfmUdrzba.h"
 #include "app/map/TfmGrMapa.h"
 #include "app/settings/TfmNastPrg.h"
 #include "app/update/TfmAktual.h"
@@ -76,6 +77,7 @@ const struct
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
     {"TfmAktual", openUpdateWizard},
+    {"TfmUdrzba", ShowUdrzba},
 };
 
 const struct

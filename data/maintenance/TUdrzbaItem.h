@@ -2,6 +2,7 @@
 
 #include "data/maintenance/TableRepair.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,8 @@ public:
     std::uint8_t GetStatus() const { return m_checkState != usNotStarted ? m_checkState : m_rebuildState; }
     QString GetDurationText() const;
     bool SaveProtocol(const QStringList &lines);
+    // The protocol as the window formatted it, in RTF.
+    bool SaveProtocol(const QByteArray &rtf);
 
     std::uint8_t RebuildState() const { return m_rebuildState; }
     std::uint8_t CheckState() const { return m_checkState; }
@@ -141,6 +144,7 @@ private:
     QString m_protocolFile;
     QString m_name;
     QStringList m_tableFolders;
+    QHash<QString, QList<TMasterDetailRelation>> m_relations; // by folder
     qint64 m_runStart = 0;
     qint64 m_checkStart = 0;
     qint64 m_duration = 0;

@@ -182,7 +182,11 @@ TEST_F(Udrzba, RebuildAllWithoutVerifyingReportsNothingButRepairs)
         return false;
     };
     item->Execute(options);
-    EXPECT_TRUE(messages.isEmpty());
+    // Only where the data were copied before the rebuild, once per folder.
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+    for (const QString &message : std::as_const(messages))
+        EXPECT_TRUE(message.contains(QStringLiteral("Data před opravou uložena do souboru"))) << message.toStdString();
+    messages.clear();
     EXPECT_EQ(texts, (QStringList{"Rekonstruuji ...", "Rekonstruuji ...", "Rekonstruuji ..."}));
 
     TUdrzbaOptions verifyOnly;
@@ -198,7 +202,7 @@ TEST_F(Udrzba, DataHeldByAnotherProgramInTheSecondFolderStopsTheWholeItem)
     item->Execute(options);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(item->RebuildResult(), rrDataInUse);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("K datům %1 přistupuje jiný program.")
+    EXPECT_EQ(messages, QStringList{QStringLiteral("K datům %1 přistupuje jiný program (Jana).")
                                         .arg(QFileInfo(cdata()).canonicalFilePath())});
     EXPECT_EQ(item->CheckState(), usNotStarted);
 }
