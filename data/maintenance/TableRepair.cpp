@@ -61,6 +61,8 @@ public:
         bool unrepairable = false;
         if (mode != rmRebuildAllNoVerify)
             verify(damaged, unrepairable);
+        if (unrepairable)
+            return; // a rebuild would only spread the damage; the data come back from a backup
         bool sound = !damaged;
         if (mode == rmRebuildAll || mode == rmRebuildAllNoVerify || (mode == rmRebuildDamaged && damaged))
             sound = rebuild(damaged && mode != rmRebuildAllNoVerify);
@@ -104,7 +106,7 @@ private:
         if (!damaged)
             status(rpVerify, rsEnd);
         else if (unrepairable)
-            status(rpVerify, rsEnd, VerifyUnrepairable, QStringLiteral("Tabulku nelze opravit"));
+            status(rpVerify, rsEnd, VerifyUnrepairable, QStringLiteral("Vyskytly se neopravitelné chyby. Obnovte data ze zálohy"));
         else
             status(rpVerify, rsEnd, VerifyRepairable, QStringLiteral("Tabulka obsahuje chyby v indexech"));
     }
@@ -194,7 +196,15 @@ private:
         return false;
     }
 
-    QStringList check() { return m_db.CheckTable(QStringLiteral("main"), m_table); }
+    // A table the engine cannot even walk is a finding of its own, not the end of the run.
+    QStringList check()
+    {
+        try {
+            return m_db.CheckTable(QStringLiteral("main"), m_table);
+        } catch (const Exception &e) {
+            return {e.Message()};
+        }
+    }
 
     QStringList indexNames() { return m_db.IndexNames(QStringLiteral("main"), m_table); }
 

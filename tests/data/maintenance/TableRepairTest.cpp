@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -193,5 +194,54 @@ INSTANTIATE_TEST_SUITE_P(
                         {QStringLiteral("Faktura"), QStringLiteral("Kod")}}},
         BadRelationRow{"noMasterFields", {QStringLiteral("POLOZKY"), QStringLiteral("FAKTURY"), {}, {}}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A file whose pages are partly overwritten: the table on them is reported unrepairable, nothing is
+// changed, and the tables on sound pages are still checked and answer with their rows.
+TEST(DamagedFile, OverwrittenPagesAreReportedAndTheRunGoesOn)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("LDATA/S"));
+    QDir().mkpath(folder);
+    {
+        TDatabase db(folder);
+        db.ExecSQL(QStringLiteral("CREATE TABLE ADRESY (Kod INTEGER, Nazev VARCHAR(30))"));
+        db.ExecSQL(QStringLiteral("CREATE INDEX ADRESY$ixNazev ON ADRESY (Nazev)"));
+        db.ExecSQL(QStringLiteral("CREATE TABLE TEXTY (Kod INTEGER)"));
+        db.StartTransaction();
+        for (int i = 1; i <= 3; ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO TEXTY (Kod) VALUES (?)"), {i});
+        for (int i = 1; i <= 2000; ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO ADRESY (Kod, Nazev) VALUES (?, ?)"),
+                       {i, QStringLiteral("Položka %1").arg(i)});
+        db.Commit();
+    }
+    {
+        QFile file(QDir(folder).filePath(TDatabase::fileName()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 20 * 4096);
+        for (int page : {9, 10, 11}) {
+            file.seek(qint64(page) * 4096);
+            file.write(QByteArray(4096, '\xFF'));
+        }
+    }
+    QStringList reports;
+    TRepairCallbacks callbacks;
+    callbacks.Status = [&](const TCallbackRecord &r) {
+        if (r.State == rsEnd && r.Phase == rpVerify)
+            reports << QStringLiteral("%1 %2 %3").arg(r.TableName).arg(r.Code).arg(r.Text);
+        return RepairContinue;
+    };
+    TRepairRequest request;
+    request.Mode = rmRebuildDamaged;
+    request.CopyFolder = root.filePath(QStringLiteral("copies"));
+    ASSERT_NO_THROW(RepairTables(folder, request, callbacks));
+    EXPECT_EQ(reports, (QStringList{"ADRESY 200 Vyskytly se neopravitelné chyby. Obnovte data ze zálohy", "TEXTY 0 "}));
+    TDatabase db(folder);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM TEXTY")).toInt(), 3);
+}
 
 } // namespace
