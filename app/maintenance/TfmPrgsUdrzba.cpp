@@ -3,6 +3,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/dialogs/TfmShowRTF.h"
 #include "app/help/DiagReport.h"
+#include "data/company/CompanyObjects.h"
 #include "data/maintenance/TUdrzbaItems.h"
 #include "data/maintenance/UdrzbaVerdict.h"
 #include "lib/util/FSysUtils.h"
@@ -163,7 +164,8 @@ void TfmPrgsUdrzba::RunItems()
         m_running = true;
         m_abortRequested = false;
         showJob(true);
-        CloseFirma();
+        if (IsFirmaOpen())
+            CloseFirma(); // its data sets would hold the tables the run repairs
         for (int i = 0; i < m_items.size(); ++i) {
             TUdrzbaItem *item = m_items.at(i);
             SetCurrentUdrzbaItem(item);
