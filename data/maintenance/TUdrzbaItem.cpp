@@ -79,14 +79,16 @@ void TUdrzbaItem::AddTableFolder(const QString &dataModule, const QString &root,
         m_relations[folder] += module->Relations();
 }
 
-bool TUdrzbaItem::FindLockedFolder(QString &folder) const
+bool TUdrzbaItem::FindLockedFolder(QString &folder, QStringList &holders) const
 {
     folder.clear();
+    holders.clear();
     for (const QString &candidate : m_tableFolders) {
         bool inUse = true; // a folder whose locks cannot be read is treated as held
         try {
-            const TLockManager locks(candidate, GetWinUserName());
-            inUse = locks.inUseByOthers();
+            // The program running the maintenance holds its own data: only other programs count.
+            holders = TLockManager(candidate, GetWinUserName()).otherProgramUsers();
+            inUse = !holders.isEmpty();
         } catch (const Exception &) {
         }
         if (inUse) {
@@ -173,14 +175,9 @@ bool TUdrzbaItem::RunModuleCheck(const QString &dataModule)
 void TUdrzbaItem::Rebuild()
 {
     QString locked;
-    if (FindLockedFolder(locked)) {
+    QStringList holders;
+    if (FindLockedFolder(locked, holders)) {
         m_rebuildResult = rrDataInUse;
-        QStringList holders;
-        try {
-            holders = TLockManager(locked, GetWinUserName()).userNames();
-            holders.removeFirst(); // this program's own name
-        } catch (const Exception &) {
-        }
         Message(holders.isEmpty()
                     ? QStringLiteral("K datům %1 přistupuje jiný program.").arg(QDir::toNativeSeparators(locked))
                     : QStringLiteral("K datům %1 přistupuje jiný program (%2).")

@@ -66,8 +66,8 @@ public:
 
     // A folder of the set, owned by a data module (its registered name); kept only when it exists.
     void AddTableFolder(const QString &dataModule, const QString &root, const QString &subFolder);
-    // The first folder whose data another program holds.
-    bool FindLockedFolder(QString &folder) const;
+    // The first folder whose data another program holds, with the users of the programs that hold it.
+    bool FindLockedFolder(QString &folder, QStringList &holders) const;
 
     // --- the check-pass interface of the modules' data checks
     // The lists of a new pass, or null when a pass is still open.

@@ -9,9 +9,12 @@
 #include "data/maintenance/UdrzbaModules.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TLockManager.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <iostream>
 
 
 namespace {
@@ -194,9 +197,34 @@ TEST_F(Udrzba, RebuildAllWithoutVerifyingReportsNothingButRepairs)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+// The other program of the test below: holds the folder named by the environment under Jana's name
+// until the parent ends it.
+TEST(OtherProgram, DISABLED_HoldFolder)
+{
+    const QString folder = qEnvironmentVariable("TOVREL_HELD_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the maintenance tests";
+    const TLockManager held(folder, QStringLiteral("Jana"));
+    ChildProcess::reply("READY");
+    std::string line;
+    while (std::getline(std::cin, line) && line != "quit") {
+    }
+}
+
+TEST_F(Udrzba, TheProgramsOwnConnectionsDoNotHoldTheData)
+{
+    const TLockManager own(cdata(), QStringLiteral("Správce"));
+    TUdrzbaOptions options;
+    options.Repair = true;
+    item->Execute(options);
+    EXPECT_EQ(item->RebuildResult(), rrNone);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 TEST_F(Udrzba, DataHeldByAnotherProgramInTheSecondFolderStopsTheWholeItem)
 {
-    const TLockManager other(cdata(), QStringLiteral("Jana"));
+    ChildProcess other(QStringLiteral("OtherProgram.DISABLED_HoldFolder"), {{QStringLiteral("TOVREL_HELD_FOLDER"), cdata()}});
+    ASSERT_TRUE(other.ready());
     TUdrzbaOptions options;
     options.Repair = true;
     item->Execute(options);
