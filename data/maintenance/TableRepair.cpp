@@ -3,7 +3,7 @@
 #include "data/ProgramFolders.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"
-#include "platform/db/DatabaseCopy.h"
+#include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 
@@ -120,7 +120,7 @@ private:
         if (!QDir().mkpath(folder))
             throw Exception(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
         const QString file = JoinPath(folder, copyName(m_folder));
-        CopyDatabaseFile(m_db, file);
+        WriteDatabaseSnapshot(m_folder, file);
         m_copied = true;
         status(rpRebuild, rsMessage, 0,
                QStringLiteral("Data před opravou uložena do souboru %1").arg(QDir::toNativeSeparators(file)));

@@ -2,6 +2,7 @@
 #include "app/maintenance/TfmUdrzba.h"
 #include "data/PrgParam.h"
 #include "data/maintenance/TUdrzbaFirmaItem.h"
+#include "data/maintenance/UdrzbaModules.h"
 #include "data/rights/AccessControl.h"
 #include "data/users/CurrentUser.h"
 #include "tests/support/PeopleFixture.h"
@@ -32,9 +33,11 @@ protected:
         CreateAccessControl(SubjectKind::Firm);
         CreateCurrentUser();
         messages = std::make_unique<ScriptedMessages>();
+        TUdrzbaModules::OpenFirma = [](qint32, QString &) { return true; };
     }
     void TearDown() override
     {
+        TUdrzbaModules::OpenFirma.Reset();
         messages.reset();
         FreeCurrentUser();
         FreeAccessControl();
