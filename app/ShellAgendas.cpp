@@ -6,6 +6,7 @@
 #include "app/QFMain.h"
 #include "app/CommandRegistry.h"
 #include "app/calculator/TfmKalkulacka.h"
+#include "app/dataforms/DbFormFrameCommands.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
 #include "app/maintenance/TfmUdrzba.h"
@@ -108,6 +109,7 @@ void RegisterShellAgendas()
         RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
     for (const auto &command : Commands)
         RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
+    RegisterDbFormFrameCommands();
 }
 
 void UnregisterShellAgendas()
@@ -116,4 +118,5 @@ void UnregisterShellAgendas()
         UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
     for (const auto &command : Commands)
         UnregisterCommand(QString::fromLatin1(command.Name));
+    UnregisterDbFormFrameCommands();
 }
