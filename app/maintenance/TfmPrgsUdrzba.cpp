@@ -4,6 +4,8 @@
 #include "app/dialogs/TfmShowRTF.h"
 #include "app/help/DiagReport.h"
 #include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/maintenance/TUdrzbaFirmaItem.h"
 #include "data/maintenance/TUdrzbaItems.h"
 #include "data/maintenance/UdrzbaVerdict.h"
 #include "lib/util/FSysUtils.h"
@@ -457,9 +459,21 @@ void TfmPrgsUdrzba::SendProtocol()
         viewerOf(item->Name(), protocolOf(*item))->Send();
 }
 
-void RunMaintenance(const QList<TUdrzbaItem *> &items, const TUdrzbaOptions &options, bool closeWhenDone)
+void RunMaintenance(const QList<TUdrzbaItem *> &items, const TUdrzbaOptions &options, bool closeWhenDone, int left,
+                    int top)
 {
     FormPtr<TfmPrgsUdrzba> form = TForm::Create<TfmPrgsUdrzba>();
     form->Prepare(items, options, closeWhenDone);
+    if (left >= 0 || top >= 0)
+        form->move(left >= 0 ? left : form->x(), top >= 0 ? top : form->y());
     form->ShowModal();
+}
+
+void RunFirmaMaintenance(TBoFirma &firma, bool closeWhenDone, int left, int top)
+{
+    TUdrzbaFirmaItem item(firma.Id(), firma.Oznaceni, firma.GetLocalDataDir(), firma.GetDataDir());
+    TUdrzbaOptions options;
+    options.Repair = options.RemoveOrphans = options.Sixth = true;
+    options.CheckRecords = options.Repost = options.ShortProtocol = true;
+    RunMaintenance({&item}, options, closeWhenDone, left, top);
 }

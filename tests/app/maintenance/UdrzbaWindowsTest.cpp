@@ -205,3 +205,18 @@ TEST_F(UdrzbaWindows, TheProtocolOfACleanRunIsKeptAsRtf)
 }
 
 } // namespace
+
+namespace {
+
+// Started to close when done, a clean run closes the window by itself and the call returns.
+TEST_F(UdrzbaWindows, ACleanRunThatClosesWhenDoneReturnsByItself)
+{
+    std::unique_ptr<TUdrzbaItem> item = firma(1, QStringLiteral("Alfa"));
+    TUdrzbaOptions options;
+    options.Repair = true;
+    RunMaintenance({item.get()}, options, true);
+    EXPECT_EQ(item->GetStatus(), usFinished);
+    EXPECT_FALSE(item->ProtocolFile().isEmpty());
+}
+
+} // namespace
