@@ -169,6 +169,8 @@ void TTable::InternalClose()
     if (!m_lockedKey.isEmpty())
         InternalCancel(); // a record closed while edited gives its lock back
     m_readStmt.reset();
+    m_rangeStmt.reset();
+    m_rows.clear();
     m_insertStmt.reset();
     m_updateStmt.reset();
     m_index.clear();
@@ -296,6 +298,7 @@ void TTable::makeKeyParts()
             options = def->Options;
     }
     m_keyParts.clear();
+    m_rangeStmt.reset();
     for (const QString &name : IndexFieldList()) {
         const int column = FieldDefs().IndexOf(name);
         if (column < 0)
@@ -327,10 +330,79 @@ void TTable::buildIndexList()
     m_version = db->TableVersion(m_schema, m_ident);
     m_cachedRow = -1;
     m_index.clear();
+    m_rows.clear();
+    if (masterActive()) {
+        buildDetailRange();
+        return;
+    }
     SqliteStatement st(EngineHandle(*db),
                        QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(qualifiedName(), orderBy()));
     while (st.step())
         m_index.push_back(st.columnInt64(0));
+}
+
+// The detail's key values of the current master record.
+QVariantList TTable::masterKey() const
+{
+    QVariantList key;
+    const QList<TField *> masterFields = m_masterLink->fields();
+    for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i) {
+        const TField *detail = FindField(FieldDefs().Items(m_keyParts[i].column).Name);
+        key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
+    }
+    return key;
+}
+
+// Only the rows of the master's range are read, ids and columns by one prepared query: a scroll of the
+// master costs one range lookup, not a search of the whole detail table.
+void TTable::buildDetailRange()
+{
+    const QVariantList key = masterKey();
+    if (!m_rangeStmt || m_rangeParts != key.size()) {
+        QStringList columns;
+        for (const TFieldDef &def : FieldDefs().list())
+            columns << QuoteIdentifier(def.Name);
+        QStringList terms;
+        for (int i = 0; i < key.size(); ++i) {
+            const KeyPart &p = m_keyParts[i];
+            QString term = QuoteIdentifier(FieldDefs().Items(p.column).Name) + QStringLiteral(" IS ?");
+            if (p.text)
+                term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+            terms << term;
+        }
+        const QString where = terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+        m_rangeStmt = std::make_unique<SqliteStatement>(
+            EngineHandle(*database()), QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY %4")
+                                         .arg(columns.join(QLatin1Char(',')), qualifiedName(), where, orderBy()));
+        m_rangeParts = int(key.size());
+    }
+    for (int i = 0; i < key.size(); ++i)
+        m_rangeStmt->bind(i + 1, key[i]);
+    const int count = m_rangeStmt->columnCount();
+    try {
+        while (m_rangeStmt->step()) {
+            m_index.push_back(m_rangeStmt->columnInt64(0));
+            QVariantList columns;
+            columns.reserve(count - 1);
+            for (int c = 1; c < count; ++c)
+                columns << m_rangeStmt->column(c);
+            m_rows.push_back(std::move(columns));
+        }
+    } catch (...) {
+        m_rangeStmt->reset();
+        throw;
+    }
+    m_rangeStmt->reset();
+}
+
+// The columns of the row at a place of the index list; those of a detail range are at hand.
+bool TTable::columnsAt(int indexPosition, QVariantList &columns)
+{
+    if (size_t(indexPosition) < m_rows.size()) {
+        columns = m_rows[size_t(indexPosition)];
+        return true;
+    }
+    return readRow(m_index[size_t(indexPosition)], columns);
 }
 
 // --- the window of the range and the filter
@@ -348,7 +420,7 @@ void TTable::buildWindow()
     if (m_useVisible) {
         QVariantList columns;
         for (int i = m_lo; i < m_hi; ++i)
-            if (readRow(m_index[size_t(i)], columns) && RecordAccepted(columns))
+            if (columnsAt(i, columns) && RecordAccepted(columns))
                 m_visible.push_back(m_index[size_t(i)]);
     }
 }
@@ -358,14 +430,7 @@ void TTable::computeBounds()
     m_lo = 0;
     m_hi = int(m_index.size());
     if (masterActive()) {
-        QVariantList key;
-        const QList<TField *> masterFields = m_masterLink->fields();
-        for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i) {
-            const TField *detail = FindField(FieldDefs().Items(m_keyParts[i].column).Name);
-            key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
-        }
-        m_lo = lowerBound(key, int(key.size()), false, 0, m_hi, m_index);
-        m_hi = lowerBound(key, int(key.size()), true, m_lo, m_hi, m_index);
+        return; // the list holds the master's range only
     } else if (m_rangeActive) {
         int startCount = 0;
         int endCount = 0;
@@ -516,6 +581,8 @@ bool TTable::InternalReadRecord(int position, QVariantList &columns)
 {
     if (position < 0 || position >= visibleCount())
         return false;
+    if (!m_useVisible)
+        return columnsAt(m_lo + position, columns);
     return readRow(visibleAt(position), columns);
 }
 
@@ -707,7 +774,7 @@ void TTable::InternalPost()
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
-    if (!wasFresh) {
+    if (!wasFresh || masterActive()) {
         buildIndexList();
         buildWindow();
         reposition(rowid);
@@ -776,7 +843,7 @@ void TTable::InternalDelete()
     InternalCancel();
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
-    if (!wasFresh) {
+    if (!wasFresh || masterActive()) {
         buildIndexList();
         buildWindow();
         SetCursorPosition(std::min(position, visibleCount() - 1));
@@ -1046,6 +1113,7 @@ void TTable::SetMasterFields(const QString &fields)
     if (Active())
         CheckBrowseMode();
     m_masterFields = fields;
+    m_rangeStmt.reset();
     masterChanged();
 }
 
@@ -1054,6 +1122,7 @@ void TTable::masterChanged()
     if (!Active() || !m_readStmt)
         return;
     CheckBrowseMode();
+    buildIndexList();
     buildWindow();
     First();
 }

@@ -125,6 +125,9 @@ private:
     void makeKeyParts();
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
+    void buildDetailRange();
+    QVariantList masterKey() const;
+    bool columnsAt(int indexPosition, QVariantList &columns);
     void buildWindow();
     void computeBounds();
     void ensureFresh();
@@ -181,7 +184,10 @@ private:
     QString m_masterFields;
     std::unique_ptr<MasterLink> m_masterLink;
 
-    std::vector<qint64> m_index; // row ids in index order
+    // Row ids in index order: of the whole table, or only of the master's range while a link is active
+    // (then m_rows holds their columns, read by the same query).
+    std::vector<qint64> m_index;
+    std::vector<QVariantList> m_rows;
     int m_lo = 0;
     int m_hi = 0;
     bool m_useVisible = false;
@@ -194,6 +200,8 @@ private:
 
     // Prepared once per open: reading a row by id, appending and rewriting a record.
     std::unique_ptr<SqliteStatement> m_readStmt;
+    std::unique_ptr<SqliteStatement> m_rangeStmt; // the detail's range of m_rangeParts key fields
+    int m_rangeParts = -1;
     std::unique_ptr<SqliteStatement> m_insertStmt;
     std::unique_ptr<SqliteStatement> m_updateStmt;
 };
