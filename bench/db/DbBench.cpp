@@ -128,6 +128,26 @@ void OpenSecondaryIndexOnly(benchmark::State &state)
 }
 BENCHMARK(OpenSecondaryIndexOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Opening the million rows on ixNazev and reading the first screen of 40 rows, as a grid does.
+void OpenAndFirstScreen(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        TTable t(f.db.get());
+        t.SetTableName("RADKY");
+        t.SetIndexName("ixNazev");
+        t.Open();
+        QVariantList values;
+        double sum = 0;
+        for (int i = 0; i < 40; ++i)
+            if (t.ReadRecord(i, values))
+                sum += values.value(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(t.RecordCount());
+    }
+}
+BENCHMARK(OpenAndFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void WalkRaw(benchmark::State &state)
 {
     Folder &f = million();
