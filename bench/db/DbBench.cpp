@@ -148,6 +148,72 @@ void OpenAndFirstScreen(benchmark::State &state)
 }
 BENCHMARK(OpenAndFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Setting the filter "Castka > 500" on the million rows and reading the first row that passes it.
+void FilterFirstRow(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        TTable t(f.db.get());
+        t.SetTableName("RADKY");
+        t.SetIndexName("ixNazev");
+        t.Open();
+        t.SetFilter("Castka > 500");
+        t.SetFiltered(true);
+        benchmark::DoNotOptimize(t.Fields(2)->AsFloat());
+    }
+}
+BENCHMARK(FilterFirstRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A filter the engine cannot take (a comparison of two fields) stays record by record.
+void FilterTwoFieldsFirstRow(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        TTable t(f.db.get());
+        t.SetTableName("RADKY");
+        t.SetIndexName("ixNazev");
+        t.Open();
+        t.SetFilter("Castka > UID");
+        t.SetFiltered(true);
+        benchmark::DoNotOptimize(t.Fields(2)->AsFloat());
+    }
+}
+BENCHMARK(FilterTwoFieldsFirstRow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The filtered walk: every row with Castka > 500 in the order of ixNazev.
+void FilterWalk(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        TTable t(f.db.get());
+        t.SetTableName("RADKY");
+        t.SetIndexName("ixNazev");
+        t.SetFilter("Castka > 500");
+        t.SetFiltered(true);
+        t.Open();
+        double sum = 0;
+        for (t.First(); !t.Eof(); t.Next())
+            sum += t.Fields(2)->AsFloat();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(FilterWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void FilterWalkRaw(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        SqliteStatement st(EngineHandle(*f.db),
+                           "SELECT UID, Nazev, Castka FROM RADKY WHERE Castka > ? ORDER BY Nazev COLLATE CS_CI");
+        st.bind(1, 500);
+        double sum = 0;
+        while (st.step())
+            sum += st.column(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(FilterWalkRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void WalkRaw(benchmark::State &state)
 {
     Folder &f = million();

@@ -177,6 +177,8 @@ protected:
     virtual void InternalOpen() = 0; // fills FieldDefs and makes the cursor
     virtual void InternalClose() = 0;
     virtual int InternalRecordCount() = 0;
+    // Whether a record is at the position: a cursor that counts its records lazily answers without it.
+    virtual bool InternalHasRecord(int position) { return position >= 0 && position < InternalRecordCount(); }
     virtual bool InternalReadRecord(int position, QVariantList &columns) = 0;
     virtual TBookmark InternalBookmark(int position) = 0;
     virtual int InternalBookmarkPosition(const TBookmark &bookmark) = 0; // -1 when gone
@@ -195,6 +197,12 @@ protected:
     // cursor. The condition applies once the fields are bound (after InternalOpen).
     bool RecordAccepted(const QVariantList &columns);
     bool HasFilterCondition() const;
+    // The parsed filter text while it applies and no OnFilterRecord handler judges records too: a
+    // cursor may then select its records by the filter's SQL form.
+    const TFilterExpression *FilterTextOnly() const
+    {
+        return HasFilterCondition() && m_hasFilterText && !m_onFilterRecord ? &m_filterExpression : nullptr;
+    }
     void fire(const TDataSetNotifyEvent &handler) { if (handler) handler(*this); }
     void SetState(TDataSetState state);
     void SetCursorPosition(int position) { m_position = position; }

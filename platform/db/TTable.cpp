@@ -174,6 +174,8 @@ void TTable::InternalClose()
     m_nextPageStmt.reset();
     m_nextPageNullStmt.reset();
     m_countStmt.reset();
+    m_filterWhere.clear();
+    m_filterParams.clear();
     m_page.clear();
     m_page.shrink_to_fit();
     m_insertStmt.reset();
@@ -448,14 +450,21 @@ void TTable::prepareKeyset()
         if (i == 0)
             seek = column + QStringLiteral(">=") + value + QStringLiteral(" AND ");
     }
-    const QString select = QStringLiteral("SELECT rowid,%1 FROM %2 ").arg(selectColumns(), qualifiedName());
+    const QString select = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE ").arg(selectColumns(), qualifiedName());
+    const QString filter = m_filterWhere.isEmpty() ? QString() : m_filterWhere + QStringLiteral(" AND ");
     const QString order = QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(orderBy()).arg(n + 2);
     sqlite3 *handle = EngineHandle(*database());
-    m_firstPageStmt = std::make_unique<SqliteStatement>(
-        handle, select + QStringLiteral("ORDER BY %1 LIMIT ?1").arg(orderBy()));
-    m_nextPageStmt = std::make_unique<SqliteStatement>(handle, select + QStringLiteral("WHERE ") + seek + after + order);
-    m_nextPageNullStmt = std::make_unique<SqliteStatement>(handle, select + QStringLiteral("WHERE ") + after + order);
-    m_countStmt = std::make_unique<SqliteStatement>(handle, QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName()));
+    m_firstPageStmt = std::make_unique<SqliteStatement>(handle, select + filter + QStringLiteral("1=1") + order);
+    m_nextPageStmt = std::make_unique<SqliteStatement>(handle, select + filter + seek + after + order);
+    m_nextPageNullStmt = std::make_unique<SqliteStatement>(handle, select + filter + after + order);
+    m_countStmt = std::make_unique<SqliteStatement>(
+        handle, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter + QStringLiteral("1=1")));
+}
+
+void TTable::bindFilter(SqliteStatement &st)
+{
+    for (int i = 0; i < m_filterParams.size(); ++i)
+        st.bind(int(m_keyParts.size()) + 3 + i, m_filterParams[i]);
 }
 
 // Reads the next rows of the order after those known; keepColumns keeps their columns as the page.
@@ -464,8 +473,11 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
     if (!m_firstPageStmt)
         prepareKeyset();
     SqliteStatement *st = m_firstPageStmt.get();
+    bindFilter(*m_firstPageStmt);
+    bindFilter(*m_nextPageStmt);
+    bindFilter(*m_nextPageNullStmt);
     if (m_index.empty()) {
-        st->bind(1, limit);
+        st->bind(int(m_keyParts.size()) + 2, limit);
     } else {
         QVariantList last;
         columnsAt(int(m_index.size()) - 1, last);
@@ -532,9 +544,38 @@ bool TTable::masterActive() const
     return m_masterSource && !m_masterFields.isEmpty() && m_masterLink->Active();
 }
 
+// Puts the filter into the SQL of the pages where its SQL form is exact; true when it is there.
+bool TTable::pushFilter()
+{
+    QString where;
+    QVariantList params;
+    const TFilterExpression *filter = FilterTextOnly();
+    if (filter && keysetUsable() && !masterActive()) {
+        const auto columnOf = [this](const QString &name) -> std::optional<TFilterExpression::SqlColumn> {
+            const TField *field = FindField(name);
+            if (!field || field->FieldKind() != fkData || field->FieldNo() <= 0)
+                return std::nullopt;
+            const TFieldDef &def = FieldDefs().Items(field->FieldNo() - 1);
+            using Kind = TFilterExpression::SqlColumn::Kind;
+            const Kind kind = isTextType(def.DataType) ? Kind::Text : isNumericType(def.DataType) ? Kind::Number : Kind::Other;
+            return TFilterExpression::SqlColumn{QuoteIdentifier(def.Name), kind};
+        };
+        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params))
+            where.clear(), params.clear();
+    }
+    if (where != m_filterWhere || params != m_filterParams) {
+        m_filterWhere = where;
+        m_filterParams = params;
+        m_firstPageStmt.reset();
+        buildIndexList();
+    }
+    return !m_filterWhere.isEmpty();
+}
+
 void TTable::buildWindow()
 {
-    m_useVisible = HasFilterCondition();
+    const bool pushed = pushFilter();
+    m_useVisible = HasFilterCondition() && !pushed;
     if (m_useVisible || m_rangeActive)
         completeIndex();
     computeBounds();
@@ -570,8 +611,9 @@ int TTable::visibleCount()
     if (m_complete)
         return m_hi - m_lo;
     if (m_count < 0) {
-        if (!m_countStmt)
+        if (!m_firstPageStmt)
             prepareKeyset();
+        bindFilter(*m_countStmt);
         m_countStmt->step();
         m_count = m_countStmt->columnInt64(0);
         m_countStmt->reset();
@@ -713,6 +755,16 @@ int TTable::InternalRecordCount()
     return visibleCount();
 }
 
+bool TTable::InternalHasRecord(int position)
+{
+    ensureFresh();
+    if (position < 0)
+        return false;
+    if (!m_useVisible && !m_complete)
+        return ensureKnown(m_lo + position);
+    return position < visibleCount();
+}
+
 bool TTable::InternalReadRecord(int position, QVariantList &columns)
 {
     if (position < 0 || position >= visibleCount())
@@ -757,7 +809,7 @@ void TTable::InternalRefresh()
 void TTable::InternalFilterChanged()
 {
     buildWindow();
-    SetCursorPosition(visibleCount() > 0 ? 0 : -1);
+    SetCursorPosition(InternalHasRecord(0) ? 0 : -1);
 }
 
 // --- writing
@@ -913,7 +965,7 @@ void TTable::InternalPost()
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
-    if (!wasFresh || masterActive() || !m_complete) {
+    if (!wasFresh || masterActive() || !m_complete || !m_filterWhere.isEmpty()) {
         buildIndexList();
         buildWindow();
         reposition(rowid);

@@ -87,6 +87,7 @@ protected:
     void InternalOpen() override;
     void InternalClose() override;
     int InternalRecordCount() override;
+    bool InternalHasRecord(int position) override;
     bool InternalReadRecord(int position, QVariantList &columns) override;
     TBookmark InternalBookmark(int position) override;
     int InternalBookmarkPosition(const TBookmark &bookmark) override;
@@ -134,6 +135,8 @@ private:
     void fetchPage(qint64 limit, bool keepColumns);
     bool ensureKnown(int indexPosition);
     void completeIndex();
+    bool pushFilter();
+    void bindFilter(SqliteStatement &st);
     void buildWindow();
     void computeBounds();
     void ensureFresh();
@@ -217,6 +220,9 @@ private:
     std::unique_ptr<SqliteStatement> m_nextPageStmt;
     std::unique_ptr<SqliteStatement> m_nextPageNullStmt;
     std::unique_ptr<SqliteStatement> m_countStmt;
+    // The filter as SQL terms of the pages and the count, when it has an exact SQL form.
+    QString m_filterWhere;
+    QVariantList m_filterParams;
     std::unique_ptr<SqliteStatement> m_insertStmt;
     std::unique_ptr<SqliteStatement> m_updateStmt;
 };
