@@ -394,21 +394,30 @@ void TTable::buildDetailRange()
     }
     for (int i = 0; i < key.size(); ++i)
         m_rangeStmt->bind(i + 1, key[i]);
-    const int count = m_rangeStmt->columnCount();
+    readRows(*m_rangeStmt, &m_page);
+}
+
+// Steps a query of row ids followed by the columns, appending the ids to the index list and the
+// columns (when wanted) to rows.
+void TTable::readRows(SqliteStatement &st, std::vector<QVariantList> *rows)
+{
+    const int count = st.columnCount();
     try {
-        while (m_rangeStmt->step()) {
-            m_index.push_back(m_rangeStmt->columnInt64(0));
+        while (st.step()) {
+            m_index.push_back(st.columnInt64(0));
+            if (!rows)
+                continue;
             QVariantList columns;
             columns.reserve(count - 1);
             for (int c = 1; c < count; ++c)
-                columns << m_rangeStmt->column(c);
-            m_page.push_back(std::move(columns));
+                columns << st.column(c);
+            rows->push_back(std::move(columns));
         }
     } catch (...) {
-        m_rangeStmt->reset();
+        st.reset();
         throw;
     }
-    m_rangeStmt->reset();
+    st.reset();
 }
 
 // The columns of the row at a place of the index list; those of the last page read are at hand.
@@ -490,23 +499,7 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
     }
     const int start = int(m_index.size());
     std::vector<QVariantList> page;
-    const int count = st->columnCount();
-    try {
-        while (st->step()) {
-            m_index.push_back(st->columnInt64(0));
-            if (!keepColumns)
-                continue;
-            QVariantList columns;
-            columns.reserve(count - 1);
-            for (int c = 1; c < count; ++c)
-                columns << st->column(c);
-            page.push_back(std::move(columns));
-        }
-    } catch (...) {
-        st->reset();
-        throw;
-    }
-    st->reset();
+    readRows(*st, keepColumns ? &page : nullptr);
     if (qint64(m_index.size()) - start < limit) {
         m_complete = true;
         m_count = qint64(m_index.size());

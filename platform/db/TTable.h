@@ -127,6 +127,7 @@ private:
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
     void buildDetailRange();
+    void readRows(SqliteStatement &st, std::vector<QVariantList> *rows);
     QVariantList masterKey() const;
     bool columnsAt(int indexPosition, QVariantList &columns);
     bool keysetUsable() const;
