@@ -9,16 +9,11 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
-        createPeople();
-        auto t = makeTable();
-        t->Open();
-        const struct { int kod; const char *jmeno; const char *mesto; double castka; } rows[] = {
+        createPeopleWith({
             {1, "Čáp", "Brno", 0.1 + 0.2}, {2, "cap", "", 0.3},        {3, "CAP", "Praha", 500},
             {4, "Chrudoš", "Brno", 500.0000000000001}, {5, "", "Ostrava", -1}, {6, "Hana", "Praha", 499.99},
             {7, "50% sleva", "Brno", 1e15}, {8, "Čeněk", "", 0},      {9, "h*", "Praha", 20},
-        };
-        for (const auto &r : rows)
-            addPerson(*t, r.kod, QString::fromUtf8(r.jmeno), QString::fromUtf8(r.mesto), r.castka);
+        });
     }
     QStringList selected(const QString &filter, TFilterOptions options, bool recordByRecord)
     {
