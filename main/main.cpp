@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 #include "data/PrgParam.h"
 #include "lib/util/FSysUtils.h"
+#include "ledger/RegisterLedger.h"
 #include "lib/util/InstanceManager.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/QtDialogService.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
             ShowErrorMsg(QStringLiteral("Tovrel"), otherRoot);
         return 0;
     }
+    RegisterLedger();
     try {
         return RunProgram(QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
                           instanceGuard.IsSoleInstance());
