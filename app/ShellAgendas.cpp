@@ -1,6 +1,8 @@
 #include "app/ShellAgendas.h"
 
 #include "app/AgendaRegistry.h"
+#include "app/backup/QFZalArchivace.h"
+#include "app/backup/QFZalObnova.h"
 #include "app/QFMain.h"
 #include "app/CommandRegistry.h"
 #include "app/calculator/TfmKalkulacka.h"
@@ -60,6 +62,14 @@ void openCalculator()
     ShowKalkulacka(result, 0);
 }
 
+// The backup and restore dialogs run modally; the main window decided beforehand which windows may stay.
+template <class F>
+void runModal()
+{
+    FormPtr<F> form = TForm::Create<F>();
+    form->ShowModal();
+}
+
 void openAbout()
 {
     TForm::Create<TfmAbout>()->ShowModal();
@@ -75,6 +85,8 @@ const struct
     {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
+    {"TfmZalArchivace", runModal<TfmZalArchivace>},
+    {"TfmZalObnova", runModal<TfmZalObnova>},
     {"TfmAktual", openUpdateWizard},
 };
 

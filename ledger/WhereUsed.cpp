@@ -2,9 +2,9 @@
 
 #include "ledger/DataModL.h"
 
-#include "app/NamedRegistry.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/Registry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/StartUp.h"
 #include "data/PrgParam.h"
 #include "lib/util/FSysUtils.h"
-#include "ledger/RegisterLedger.h"
 #include "lib/util/InstanceManager.h"
+#include "main/Registrations.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtMessageService.h"
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
             ShowErrorMsg(QStringLiteral("Tovrel"), otherRoot);
         return 0;
     }
-    RegisterLedger();
+    RegisterProgram();
     try {
         return RunProgram(QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
                           instanceGuard.IsSoleInstance());

@@ -56,6 +56,7 @@ TEST_F(TableFilter, FilterTextSelectsRecordsByTypedValues)
     t->Open();
     t->SetFiltered(true);
     for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.filter);
         t->SetFilterOptions(c.options);
         t->SetFilter(QString::fromUtf8(c.filter));
         EXPECT_EQ(column(*t, "Kod"), c.kody) << c.filter;
