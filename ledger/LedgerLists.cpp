@@ -25,15 +25,20 @@ bool collect(const QList<const TTable *> &tables, QString &names)
     return any;
 }
 
+void showRefusal(const QString &names)
+{
+    ShowErrorMsg(QString(), QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] "
+                                           "obsahují rozpracované a neuložené záznamy. Uložte rozpracované záznamy a "
+                                           "pak zopakujte požadovanou operaci znovu.")
+                                .arg(names));
+}
+
 bool refuse(const QList<const TTable *> &tables)
 {
     QString names;
     if (!collect(tables, names))
         return false;
-    ShowErrorMsg(QString(), QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] "
-                                           "obsahují rozpracované a neuložené záznamy. Uložte rozpracované záznamy a "
-                                           "pak zopakujte požadovanou operaci znovu.")
-                                .arg(names));
+    showRefusal(names);
     return true;
 }
 
@@ -65,10 +70,7 @@ bool CheckUnsavedLists(TdmL &dm)
     QString names;
     if (!CollectUnsavedLists(dm, names))
         return false;
-    ShowErrorMsg(QString(), QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] "
-                                           "obsahují rozpracované a neuložené záznamy. Uložte rozpracované záznamy a "
-                                           "pak zopakujte požadovanou operaci znovu.")
-                                .arg(names));
+    showRefusal(names);
     return true;
 }
 

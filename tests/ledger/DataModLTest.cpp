@@ -1,11 +1,17 @@
 #include "LedgerFixture.h"
 
 #include "data/company/TBoFirma.h"
+#include "app/dialogs/TfmMsgList.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/WhereUsed.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -145,6 +151,44 @@ TEST(FieldRoutines, SmallTexts)
     EXPECT_EQ(ZdravotniPojistovny().size(), 12);
     EXPECT_EQ(ZdravotniPojistovnaIndex(QStringLiteral("211")), 5);
     EXPECT_EQ(ZdravotniPojistovnaIndex(QStringLiteral("21")), 0);
+}
+
+} // namespace
+
+namespace {
+
+using InsurerChoice = LedgerFixture;
+
+TEST_F(InsurerChoice, ChosenLineGivesCodeAndName)
+{
+    const struct
+    {
+        const char *name;
+        bool ok;
+        int preselected;
+        QString code, insurer;
+    } rows[] = {
+        {"chosen", true, 5, QStringLiteral("211"), QStringLiteral("Zdravotní pojišťovna Ministerstva vnitra ČR, Praha")},
+        {"cancelled", false, 5, QStringLiteral("211"), QStringLiteral("beze změny")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QString code = QStringLiteral("211");
+        QString insurer = QStringLiteral("beze změny");
+        int shownRow = -2;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<TfmMsgList *>(w); form && form->isVisible()) {
+                    shownRow = form->lbMsgs->currentRow();
+                    EXPECT_EQ(form->Caption(), QStringLiteral("Vyberte zdravotní pojišťovnu"));
+                    (row.ok ? form->btOpravit : form->btIgnorovat)->click();
+                }
+        });
+        EXPECT_EQ(ChooseZdravotniPojistovna(code, insurer), row.ok);
+        EXPECT_EQ(shownRow, row.preselected);
+        EXPECT_EQ(code, row.code);
+        EXPECT_EQ(insurer, row.insurer);
+    }
 }
 
 } // namespace
