@@ -6,6 +6,7 @@
 #include "app/QFMain.h"
 #include "app/CommandRegistry.h"
 #include "app/calculator/TfmKalkulacka.h"
+#include "app/dataforms/DbFormFrameCommands.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
 #include "app/map/TfmGrMapa.h"
@@ -106,6 +107,7 @@ void RegisterShellAgendas()
         RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
     for (const auto &command : Commands)
         RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
+    RegisterDbFormFrameCommands();
 }
 
 void UnregisterShellAgendas()
@@ -114,4 +116,5 @@ void UnregisterShellAgendas()
         UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
     for (const auto &command : Commands)
         UnregisterCommand(QString::fromLatin1(command.Name));
+    UnregisterDbFormFrameCommands();
 }

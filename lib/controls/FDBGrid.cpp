@@ -251,7 +251,7 @@ void TFDBGrid::RecalcTitleHeight()
         }
         const int width = TFGridTitle::TextWidth(columnWidth(col) - 4, sortMarker, tabMarker);
         const int flags = Qt::AlignLeft | (m_multiLineHeader ? Qt::TextWordWrap : 0);
-        const QString caption = field ? field->DisplayLabel() : QString();
+        const QString caption = field ? model()->headerData(col, Qt::Horizontal).toString() : QString();
         height = std::max(height, metrics.boundingRect(QRect(0, 0, std::max(1, width), 10000), flags, caption).height());
     }
     horizontalHeader()->setMinimumHeight(m_multiLineHeader && height > 20 ? height + 4 : height + 3);

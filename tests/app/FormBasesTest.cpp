@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "app/QFAbsMdiPruv.h"
 #include "app/QFAbsPage.h"
