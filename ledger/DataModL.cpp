@@ -7,6 +7,8 @@
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
+#include "ledger/FieldRoutines.h"
+#include "lib/util/DateEntry.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
 
@@ -131,10 +133,56 @@ void TdmL::OpenTables()
             table->SetMasterFields(kFirma);
         }
     }
+    hookFields();
     const QDate start = FirmaDate(QStringLiteral("ZpracovavaneObdobiOd"));
     const QDate end = FirmaDate(QStringLiteral("ZpracovavaneObdobiDo"));
     SetPeriod(start.isValid() ? start.startOfDay() : QDateTime(), end.isValid() ? end.startOfDay() : QDateTime());
     SetPeriodCheck(start.isValid() || end.isValid());
+}
+
+void TdmL::hookFields()
+{
+    const auto hook = [](TFTable *table, std::initializer_list<const char *> names, TField::TFieldSetTextEvent handler) {
+        for (const char *name : names)
+            table->FieldByName(QString::fromLatin1(name))->OnSetText = handler;
+    };
+    hook(taFirma,
+         {"DatumZahajeni", "ZdanovaciObdobiOd", "ZdanovaciObdobiDo", "ObdobiDPHOd", "ObdobiDPHDo", "ZpracovavaneObdobiOd",
+          "ZpracovavaneObdobiDo", "SledovaneObdobiOd", "SledovaneObdobiDo", "RejstrikDatum"},
+         DatumSetText);
+    hook(taDoklRady, {"Agenda", "TypDokladu"}, UpCaseText);
+    hook(taDruhy, {"Druh", "TypDPH", "Sloupec", "SmerPlatby", "ProtiDruh", "TypPrijmu"}, UpCaseText);
+    hook(taSDph, {"TypDPH", "Plneni", "TypDokladuDPH"}, UpCaseText);
+    hook(taFirma, {"DruhPS"}, UpCaseText);
+    hook(taRozvrh, {"TypUctu"}, UpCaseText);
+    hook(taFirmaUct, {"ZkrNazev"}, UpCaseText);
+    hook(taSloupce, {"Sloupec", "Typ"}, UpCaseText);
+    hook(taDruhy, {"Rozpocet"}, FloatSetText);
+    taDoklRady->OnNewRecord = [this](TDataSet &dataSet) { doklRadyNewRecord(dataSet); };
+}
+
+void TdmL::doklRadyNewRecord(TDataSet &dataSet)
+{
+    for (const char *name : {"PS", "Prijem", "Vydej"})
+        dataSet.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
+    dataSet.FieldByName(QStringLiteral("PristiCislo"))->SetAsString(QStringLiteral("0001"));
+    if (taFirma->Active() && !taFirma->IsEmpty())
+        dataSet.FieldByName(QStringLiteral("Mena"))->SetAsString(taFirma->FieldByName(QStringLiteral("Mena"))->AsString());
+}
+
+void TdmL::DatumSetText(TField &field, const QString &text)
+{
+    field.SetValue(DateTextToVariant(text, QDate::currentDate()));
+}
+
+void TdmL::UpCaseText(TField &field, const QString &text)
+{
+    field.SetAsString(QLocale().toUpper(text));
+}
+
+void TdmL::FloatSetText(TField &field, const QString &text)
+{
+    field.SetValue(SetFloatTextRounded(text));
 }
 
 void TdmL::CloseTables()

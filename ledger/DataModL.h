@@ -77,6 +77,11 @@ public:
     void UnlockObdobiDPH();
     bool SetObdobiDPH(const QDate &from, const QDate &to);
 
+    // The set-text handlers the module's fields use.
+    static void DatumSetText(TField &field, const QString &text);
+    static void UpCaseText(TField &field, const QString &text);
+    static void FloatSetText(TField &field, const QString &text);
+
     // A date field of the company record; null for an empty date.
     QDate FirmaDate(const QString &fieldName);
 
@@ -84,6 +89,8 @@ private:
     TFTable *addTable(const QString &component, const QString &tableName, bool local);
     void setTexts(bool household, bool singleEntry);
     std::vector<TFTable *> openOrder() const;
+    void hookFields();
+    void doklRadyNewRecord(TDataSet &dataSet);
     // Edits the company record with its events detached and posts it.
     template <class Change> void editFirma(Change change);
 

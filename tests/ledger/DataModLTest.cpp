@@ -192,3 +192,35 @@ TEST_F(InsurerChoice, ChosenLineGivesCodeAndName)
 }
 
 } // namespace
+
+namespace {
+
+using LedgerFields = LedgerFixture;
+
+TEST_F(LedgerFields, NewSeriesDefaultsAndTypedTexts)
+{
+    TFTable &rady = *dm->taDoklRady;
+    rady.Append();
+    EXPECT_EQ(rady.FieldByName(QStringLiteral("PristiCislo"))->AsString(), QStringLiteral("0001"));
+    EXPECT_EQ(rady.FieldByName(QStringLiteral("Mena"))->AsString(), QStringLiteral("CZK"));
+    EXPECT_EQ(rady.FieldByName(QStringLiteral("PS"))->AsFloat(), 0);
+    rady.FieldByName(QStringLiteral("Agenda"))->SetText(QStringLiteral("pf"));
+    EXPECT_EQ(rady.FieldByName(QStringLiteral("Agenda"))->AsString(), QStringLiteral("PF"));
+    rady.Cancel();
+
+    TFTable &druhy = *dm->taDruhy;
+    druhy.Append();
+    druhy.FieldByName(QStringLiteral("Rozpocet"))->SetText(QLocale().toString(12.3456));
+    EXPECT_DOUBLE_EQ(druhy.FieldByName(QStringLiteral("Rozpocet"))->AsFloat(), 12.35);
+    druhy.FieldByName(QStringLiteral("Rozpocet"))->SetText(QStringLiteral("  "));
+    EXPECT_TRUE(druhy.FieldByName(QStringLiteral("Rozpocet"))->IsNull());
+    druhy.Cancel();
+
+    TFTable &firma = *dm->taFirma;
+    firma.Edit();
+    firma.FieldByName(QStringLiteral("SledovaneObdobiOd"))->SetText(QString());
+    EXPECT_TRUE(firma.FieldByName(QStringLiteral("SledovaneObdobiOd"))->IsNull());
+    firma.Cancel();
+}
+
+} // namespace
