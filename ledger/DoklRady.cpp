@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DoklCislo.h"
 
+#include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
 #include "lib/util/DatabaseInUse.h"
@@ -93,6 +94,17 @@ bool SplitDoklad(TdmL &dm, const QString &doklad, QString &rada, QString &cislo)
         return true;
     }
     return SplitDokladBySeries(doklad, ReadRady(dm), rada, cislo);
+}
+
+void SetRadaCisloFromDoklad(TdmL &dm, TField &doklad, const QString &caption, TField &rada, TField &cislo)
+{
+    QString r, c;
+    if (!SplitDoklad(dm, doklad.AsString(), r, c)) {
+        ShowNesrovnalostiList(caption, {TCheckEntry{kNeniVSeznamu, &doklad}});
+        Abort();
+    }
+    rada.SetAsString(r);
+    cislo.SetAsString(c);
 }
 
 QString GetNextDoklad(TdmL &dm, const QString &rada)

@@ -15,6 +15,9 @@ class TTable;
 // Every series code of the series table, read past the module's own cursor.
 QStringList ReadRady(TdmL &dm);
 bool SplitDoklad(TdmL &dm, const QString &doklad, QString &rada, QString &cislo);
+// Splits the designation field into the series and number fields; an unknown series is shown as a
+// discrepancy under Caption and the change aborts silently.
+void SetRadaCisloFromDoklad(TdmL &dm, TField &doklad, const QString &caption, TField &rada, TField &cislo);
 // The series as stored followed by its next number; empty for an unknown series.
 QString GetNextDoklad(TdmL &dm, const QString &rada);
 // Raises the series' next number past Cislo under a lock of the series row; only ever forward.

@@ -3,6 +3,7 @@
 #include "ledger/DoklRady.h"
 #include "ledger/DoklRadyChecks.h"
 
+#include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
@@ -347,6 +348,39 @@ TEST_F(DoklRady, RecordChecksOfASeries)
     }
     EXPECT_EQ(DefaultTypDokladu(QStringLiteral("VF")), QStringLiteral("F"));
     EXPECT_EQ(DefaultTypDokladu(QStringLiteral("SO")), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DoklRady, TypedDesignationFillsSeriesAndNumber)
+{
+    addRada(QStringLiteral("PF"), QStringLiteral("PF"), QStringLiteral("0001"));
+    QStringList shown;
+    TNesrovnalostiServices::Window = [&shown](TNesrovnalostiModel &model) {
+        shown << model.Caption() << model.Entry(0).Text;
+        return TNesrovnalostiAnswer{};
+    };
+    auto docs = documentTable(dm->dbS());
+    docs->Append();
+    TField &doklad = *docs->FieldByName(QStringLiteral("Doklad"));
+    TField &rada = *docs->FieldByName(QStringLiteral("DoklRada"));
+    TField &cislo = *docs->FieldByName(QStringLiteral("DoklCislo"));
+    doklad.SetAsString(QStringLiteral("PF0042"));
+    SetRadaCisloFromDoklad(*dm, doklad, QStringLiteral("Přijaté faktury"), rada, cislo);
+    EXPECT_EQ(rada.AsString(), QStringLiteral("PF"));
+    EXPECT_EQ(cislo.AsString(), QStringLiteral("0042"));
+    EXPECT_TRUE(shown.isEmpty());
+
+    doklad.SetAsString(QStringLiteral("X0001"));
+    EXPECT_THROW(SetRadaCisloFromDoklad(*dm, doklad, QStringLiteral("Přijaté faktury"), rada, cislo), EAbort);
+    EXPECT_EQ(rada.AsString(), QStringLiteral("PF"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Nesrovnalosti - Přijaté faktury"),
+                                  QStringLiteral("Řada dokladu není v seznamu dokladových řad, opravte označení "
+                                                 "dokladu, případně zkontrolujte seznam dokladových řad.")}));
+    docs->Cancel();
+    TNesrovnalostiServices::Window.Reset();
 }
 
 } // namespace
