@@ -11,6 +11,16 @@ struct TextCase
     const char *expected;
 };
 
+// Each row's input given to Convert gives the row's expected text.
+template <size_t N, typename Convert>
+void ExpectRows(const TextCase (&cases)[N], Convert convert)
+{
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(convert(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected));
+    }
+}
+
 } // namespace
 
 TEST(NormBaUcet, PadsPrefixAndNumber)
@@ -27,10 +37,7 @@ TEST(NormBaUcet, PadsPrefixAndNumber)
         {"short text with a dash is split", "1-", "000001-0000000000"},
         {"first dash splits", "1-23-456", "000001-000023-456"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(NormBaUcet(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected));
-    }
+    ExpectRows(cases, NormBaUcet);
 }
 
 TEST(BaUcetFromDigits16, DropsLeadingZeros)
@@ -41,10 +48,7 @@ TEST(BaUcetFromDigits16, DropsLeadingZeros)
         {"full prefix", "1234560000000019", "123456-0000000019"},
         {"all zeros", "0000000000000000", ""},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(BaUcetFromDigits16(QString::fromLatin1(c.input)), QString::fromLatin1(c.expected));
-    }
+    ExpectRows(cases, BaUcetFromDigits16);
 }
 
 TEST(ConvertBaUcetAboOrder, FromInternalOrder)
@@ -56,10 +60,7 @@ TEST(ConvertBaUcetAboOrder, FromInternalOrder)
         {"seventeen characters", "93942000150000190", ""},
         {"empty", "", ""},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ConvertBaUcetAboOrder(QString::fromLatin1(c.input), true), QString::fromLatin1(c.expected));
-    }
+    ExpectRows(cases, [](const QString &a) { return ConvertBaUcetAboOrder(a, true); });
 }
 
 TEST(ConvertBaUcetAboOrder, ToInternalOrder)
@@ -74,10 +75,7 @@ TEST(ConvertBaUcetAboOrder, ToInternalOrder)
         {"prefix too long", "1234567-123", ""},
         {"number too long", "19-12345678901", ""},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ConvertBaUcetAboOrder(QString::fromLatin1(c.input), false), QString::fromLatin1(c.expected));
-    }
+    ExpectRows(cases, [](const QString &a) { return ConvertBaUcetAboOrder(a, false); });
 }
 
 TEST(ConvertBaUcetAboOrder, RoundTripsGiveTheStandardDigits)
