@@ -5,6 +5,9 @@
 bool IsValidICO(const QString &ico)
 {
     constexpr int length = 8;
+    // The address book keeps ten characters: digits after the eighth make it no valid number.
+    if (ico.size() > length)
+        return false;
     const QString text = PadLeftZeros(ico, length);
     int sum = 0;
     for (int i = 0; i < length; ++i) {

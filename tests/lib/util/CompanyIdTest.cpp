@@ -20,6 +20,7 @@ TEST(IsValidICO, CheckDigitOfTheFirstSeven)
         {"leading zeros left out", "6947", true},
         {"short text read with zeros, wrong check digit", "123", false},
         {"short text read with zeros, right check digit", "124", true},
+        {"digits after a valid eighth", "452746491", false},
         {"letter", "4527464A", false},
         {"blank", "4527 649", false},
         {"empty reads as all zeros with check digit 1 expected", "", false},
