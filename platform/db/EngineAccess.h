@@ -5,6 +5,9 @@
 
 #include "platform/db/SqliteStatement.h"
 
+#include <QElapsedTimer>
+#include <QString>
+
 #include <sqlite3.h>
 
 class TDatabase;
@@ -13,6 +16,10 @@ class TDatabase;
 struct TDatabaseEngine
 {
     sqlite3 *db = nullptr;
+    // The wait for another program's lock: since when, and how long at most.
+    QElapsedTimer busySince;
+    int busyLimitMs = 0;
+    QString folder; // named in the "in use" message
 
     static sqlite3 *of(const TDatabase &database);
 };
