@@ -273,10 +273,11 @@ QString TDatabase::DataFileOf(const QString &folder)
     if (isMemory(folder))
         return folder;
     const QString clean = cleanFolder(folder);
+    // "<company>/<data folder>/S", whether the folder is made yet or not
     if (QDir(clean).dirName().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
-        QDir company(clean);
-        if (company.cdUp() && company.cdUp() && QFileInfo::exists(company.filePath(CompanyFileName())))
-            return company.filePath(CompanyFileName());
+        const QString company = QDir::cleanPath(clean + QStringLiteral("/../../") + CompanyFileName());
+        if (QFileInfo::exists(company))
+            return company;
     }
     return QDir(clean).filePath(fileName());
 }

@@ -40,6 +40,16 @@ QByteArray ChildProcess::send(const QByteArray &command)
     return nextLine();
 }
 
+void ChildProcess::write(const QByteArray &command)
+{
+    m_process.write(command + '\n');
+}
+
+QByteArray ChildProcess::receive()
+{
+    return nextLine();
+}
+
 void ChildProcess::kill()
 {
     m_process.kill();

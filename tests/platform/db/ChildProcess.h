@@ -20,6 +20,8 @@ public:
 
     bool ready() const { return m_ready; }
     QByteArray send(const QByteArray &command); // the child's answer
+    void write(const QByteArray &command);      // the answer is left for receive()
+    QByteArray receive();                       // the child's next line
     void kill();
 
     // For the child: one answer line to the parent.
