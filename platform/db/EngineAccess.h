@@ -5,8 +5,7 @@
 
 #include "platform/db/SqliteStatement.h"
 
-#include <QElapsedTimer>
-#include <QString>
+#include "platform/db/BusyWait.h"
 
 #include <sqlite3.h>
 
@@ -16,10 +15,7 @@ class TDatabase;
 struct TDatabaseEngine
 {
     sqlite3 *db = nullptr;
-    // The wait for another program's lock: since when, and how long at most.
-    QElapsedTimer busySince;
-    int busyLimitMs = 0;
-    QString folder; // named in the "in use" message
+    TBusyWait busy;
 
     static sqlite3 *of(const TDatabase &database);
 };

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUrl>
@@ -22,9 +21,6 @@
 #include <unistd.h>
 
 namespace {
-// Long enough that programs saving at the same time take turns without an error; a lock held longer
-// than this is a program that hangs, and the user is told the database is in use.
-constexpr int busyLimitMs = 30000;
 
 QString cleanFolder(const QString &folder)
 {
@@ -39,22 +35,6 @@ bool isMemory(const QString &folder)
 QString filePath(const QString &folder)
 {
     return TDatabase::DataFileOf(folder);
-}
-
-// Waits for another program's lock with a growing, partly random pause, so that two programs that keep
-// meeting at the lock take turns instead of one of them always coming second; gives up after the limit.
-int waitForLock(void *data, int attempt)
-{
-    auto *engine = static_cast<TDatabaseEngine *>(data);
-    if (attempt == 0)
-        engine->busySince.start();
-    const qint64 waited = engine->busySince.elapsed();
-    if (waited >= engine->busyLimitMs)
-        return 0;
-    const int ceiling = std::min(1 << std::min(attempt, 6), 50);
-    const qint64 pause = 1 + QRandomGenerator::global()->bounded(ceiling);
-    sqlite3_sleep(int(std::min(pause, engine->busyLimitMs - waited)));
-    return 1;
 }
 
 // The user logged on to the program, and every open database that shows it on its locks.
@@ -195,9 +175,7 @@ void TDatabase::openFile()
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(uri.constData(), &m_engine->db, flags, nullptr) != SQLITE_OK)
         failOpen(m_folder, {sqlite3_errcode(m_engine->db), QString::fromUtf8(sqlite3_errmsg(m_engine->db))});
-    m_engine->busyLimitMs = busyLimitMs;
-    m_engine->folder = QDir::toNativeSeparators(m_folder);
-    sqlite3_busy_handler(m_engine->db, waitForLock, m_engine.get());
+    m_engine->busy.installOn(m_engine->db);
     CzechCollation::registerOn(m_engine->db);
     // Reading the schema reads the file's header, so a damaged file shows here and not at some later table.
     for (const QString &sql : {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("SELECT count(*) FROM sqlite_master")})
@@ -466,12 +444,12 @@ bool TDatabase::InTransaction() const
 
 void TDatabase::SetBusyLimit(int milliseconds)
 {
-    m_engine->busyLimitMs = milliseconds;
+    m_engine->busy.limitMs = milliseconds;
 }
 
 int TDatabase::BusyLimit() const
 {
-    return m_engine->busyLimitMs;
+    return m_engine->busy.limitMs;
 }
 
 void TDatabase::Compact(const QString &schema)
