@@ -41,11 +41,8 @@ void TdmAbsS::SetDatabasePath(TModuleDatabase &database, const QString &path, bo
     CloseDatabase(database);
     const auto mode = mustExist ? TDatabase::OpenMode::Existing : TDatabase::OpenMode::CreateFolder;
     if (&database == &m_shared) {
-        // "<root>/<data folder>/S": the connection of the root
-        QDir root(path);
-        root.cdUp();
-        root.cdUp();
-        database.database = SharedConnection(root.path(), path, mode);
+        // "<root>/<data folder>/S", made yet or not: the connection of the root
+        database.database = SharedConnection(QDir::cleanPath(path + QStringLiteral("/../..")), path, mode);
     } else {
         database.database = std::make_shared<TDatabase>(path, mode);
     }
