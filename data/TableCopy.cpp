@@ -7,7 +7,7 @@
 
 bool HasDataFile(const QString &folder)
 {
-    return QFileInfo::exists(JoinPath(folder, TDatabase::fileName()));
+    return QFileInfo::exists(TDatabase::DataFileOf(folder));
 }
 
 QStringList TablesOfFolder(const QString &folder)
