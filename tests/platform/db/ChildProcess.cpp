@@ -61,6 +61,18 @@ void ChildProcess::reply(const std::string &line)
     std::cout << childPrefix.constData() << line << std::endl;
 }
 
+void ChildProcess::serve(const std::function<void(const QStringList &words)> &handle)
+{
+    reply("READY");
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+        if (words.value(0) == u"quit")
+            break;
+        handle(words);
+    }
+}
+
 QByteArray ChildProcess::nextLine()
 {
     for (;;) {

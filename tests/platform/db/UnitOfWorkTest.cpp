@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -288,13 +287,8 @@ TEST(UnitOfWorkProgram, DISABLED_Serve)
     const QString company = qEnvironmentVariable(companyVariable);
     std::atomic<bool> stop = false;
     std::thread burner;
-    ChildProcess::reply("READY");
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+    ChildProcess::serve([&](const QStringList &words) {
         const QString command = words.value(0);
-        if (command == u"quit")
-            break;
         if (command == u"burn") {
             burner = std::thread([&stop] {
                 volatile quint64 sum = 0;
@@ -322,7 +316,7 @@ TEST(UnitOfWorkProgram, DISABLED_Serve)
             }
             ChildProcess::reply("DONE " + std::to_string(failures) + ' ' + first);
         }
-    }
+    });
     stop = true;
     if (burner.joinable())
         burner.join();
