@@ -123,6 +123,9 @@ TEST_F(ConnectFixture, StartsOnEmptyRootCreatesUsesAndDeletesCompany)
               JoinPath(firma->GetDataDir(), TDatabase::CompanyFileName()));
     EXPECT_FALSE(QFileInfo::exists(JoinPath(firma->GetDataDir(), QStringLiteral("CDATA/S/")) + TDatabase::fileName()));
     EXPECT_EQ(ledger.SchemaFor(JoinPath(firma->GetDataDir(), QStringLiteral("CDATA/S"))), QStringLiteral("main"));
+    const QStringList documents = TablesOfFolder(JoinPath(firma->GetDataDir(), QStringLiteral("CDATA/S")));
+    EXPECT_TRUE(documents.contains(QStringLiteral("CDENIK"), Qt::CaseInsensitive));
+    EXPECT_FALSE(documents.contains(QStringLiteral("LDOKLADY"), Qt::CaseInsensitive));
 
     // A second company in the same folder name gets its own folder.
     const int second = firmy.CreateFirma(QStringLiteral("Novák 2"), QString(), true, QStringLiteral("Novak"),
