@@ -1,6 +1,6 @@
 #include "app/AgendaRegistry.h"
 
-#include "app/NamedRegistry.h"
+#include "platform/sys/Registry.h"
 
 namespace {
 

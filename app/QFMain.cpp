@@ -420,7 +420,7 @@ void TfmMain::OnDataConnectionChanged()
     if (auto *firmy = qobject_cast<TfmAbs *>(FindForm("TfmFirmy")))
         firmy->RefreshData();
     if (TfmUzivatele *users = TfmUzivatele::Instance())
-        users->Refresh();
+        users->RefreshData();
     OnFirmaChanged();
 }
 

@@ -105,6 +105,13 @@ public:
     int WindowBarWidth() const;
     void SetWindowBarWidth(int width);
 
+    // Record choice: on while a data window waits for a record from a code-list window. Turning it off
+    // tells every data window to forget its part in the choice (choiceModeEnded).
+    bool ChoiceMode() const { return m_choiceMode; }
+    void SetChoiceMode(bool on);
+    bool OpeningChoice = false;       // a choice is being opened
+    bool ReturningFromChoice = false; // the focus goes back to the window that asked
+
     // Settings.
     TMainSettings &Settings() { return m_settings; }
     void SetColorForm(const QColor &color) override;
@@ -134,6 +141,9 @@ public:
     int GetDefaultLeft() const override;
     int GetDefaultWidth() const override;
     int GetDefaultHeight() const override;
+
+Q_SIGNALS:
+    void choiceModeEnded();
 
 protected:
     // Esc ends many windows, never the program.
@@ -169,6 +179,7 @@ private:
     int m_windowBarWidth = 0;
     bool m_suspendMenuUpdate = false;
     bool m_closing = false;
+    bool m_choiceMode = false;
 };
 
 // The one main window, or nullptr while none exists.

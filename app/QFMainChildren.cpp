@@ -192,3 +192,10 @@ void TfmMain::OpenSestavy()
 {
     OpenAgenda(QStringLiteral("TfmSestavy"));
 }
+
+void TfmMain::SetChoiceMode(bool on)
+{
+    m_choiceMode = on;
+    if (!on)
+        Q_EMIT choiceModeEnded();
+}

@@ -1,9 +1,12 @@
 #include "app/ShellAgendas.h"
 
 #include "app/AgendaRegistry.h"
+#include "app/backup/QFZalArchivace.h"
+#include "app/backup/QFZalObnova.h"
 #include "app/QFMain.h"
 #include "app/CommandRegistry.h"
 #include "app/calculator/TfmKalkulacka.h"
+#include "app/dataforms/DbFormFrameCommands.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
 #include "app/map/TfmGrMapa.h"
@@ -60,6 +63,14 @@ void openCalculator()
     ShowKalkulacka(result, 0);
 }
 
+// The backup and restore dialogs run modally; the main window decided beforehand which windows may stay.
+template <class F>
+void runModal()
+{
+    FormPtr<F> form = TForm::Create<F>();
+    form->ShowModal();
+}
+
 void openAbout()
 {
     TForm::Create<TfmAbout>()->ShowModal();
@@ -75,6 +86,8 @@ const struct
     {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
+    {"TfmZalArchivace", runModal<TfmZalArchivace>},
+    {"TfmZalObnova", runModal<TfmZalObnova>},
     {"TfmAktual", openUpdateWizard},
 };
 
@@ -94,6 +107,7 @@ void RegisterShellAgendas()
         RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
     for (const auto &command : Commands)
         RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
+    RegisterDbFormFrameCommands();
 }
 
 void UnregisterShellAgendas()
@@ -102,4 +116,5 @@ void UnregisterShellAgendas()
         UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
     for (const auto &command : Commands)
         UnregisterCommand(QString::fromLatin1(command.Name));
+    UnregisterDbFormFrameCommands();
 }

@@ -19,6 +19,26 @@ endfunction()
 # Each top folder is one static library; sources are found by glob so that a new file needs no edit here.
 set(TOVREL_LAYER_TARGETS "")
 
+# The Qt and standard headers nearly every source reads, compiled once: the lowest layer builds the
+# precompiled header and every later layer, the executable and the benchmarks reuse it (they share all
+# compile flags). The tests have their own, with GoogleTest added.
+set(TOVREL_PRECOMPILED
+  <QApplication> <QByteArray> <QColor> <QCoreApplication> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo>
+  <QHash> <QKeyEvent> <QLabel> <QLineEdit> <QList> <QLocale> <QMenu> <QObject> <QPainter> <QPointer>
+  <QPushButton> <QRegularExpression> <QString> <QStringList> <QTableView> <QVariant> <QWidget>
+  <algorithm> <functional> <map> <memory> <optional> <utility> <vector>)
+set(TOVREL_PCH_TARGET "")
+
+# Gives the target the shared precompiled header: the first target to ask builds it.
+function(tovrel_use_precompiled target)
+  if(TOVREL_PCH_TARGET)
+    target_precompile_headers(${target} REUSE_FROM ${TOVREL_PCH_TARGET})
+  else()
+    target_precompile_headers(${target} PRIVATE ${TOVREL_PRECOMPILED})
+    set(TOVREL_PCH_TARGET ${target} PARENT_SCOPE)
+  endif()
+endfunction()
+
 set(TOVREL_EXTERNAL_LIBS
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network
   PkgConfig::SQLITE3 PkgConfig::ICU PkgConfig::LIBZIP PkgConfig::LIBXML2 PkgConfig::LIBCURL
@@ -28,6 +48,7 @@ function(tovrel_layer dir target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "/main/main\\.cpp$") # the executable's own entry point
   if(NOT sources)
     return()
   endif()
@@ -36,6 +57,8 @@ function(tovrel_layer dir target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS})
   tovrel_autogen_follows(${target})
+  tovrel_use_precompiled(${target})
+  set(TOVREL_PCH_TARGET ${TOVREL_PCH_TARGET} PARENT_SCOPE)
   set(TOVREL_LAYER_TARGETS ${TOVREL_LAYER_TARGETS} ${target} PARENT_SCOPE)
 endfunction()
 
@@ -50,7 +73,7 @@ function(tovrel_tests)
   # Every test source sees the readable printers of Qt values, so a failing comparison of texts or dates
   # shows them as text; the test executables share this one precompiled header.
   target_precompile_headers(tovrel_testsupport PRIVATE
-    <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
+    ${TOVREL_PRECOMPILED} <QTemporaryDir> <QTest> <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
   target_link_libraries(tovrel_testsupport PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS}
     Qt6::Test GTest::gtest GTest::gmock)
   tovrel_autogen_follows(tovrel_testsupport)
@@ -99,5 +122,6 @@ function(tovrel_benchmarks)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${rel}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS} benchmark::benchmark)
+    target_precompile_headers(${name} REUSE_FROM ${TOVREL_PCH_TARGET})
   endforeach()
 endfunction()

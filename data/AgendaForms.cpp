@@ -5,32 +5,29 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/ui/TForm.h"
 
-#include <array>
-
 namespace {
-constexpr std::size_t kModuleCount = 7;
 
-std::array<TAgendaFormOpener, kModuleCount> &openers()
+// In the order of the modules, which is the order they are asked in.
+TRegistry<TAgendaModule, TAgendaFormOpener> &openers()
 {
-    static std::array<TAgendaFormOpener, kModuleCount> registry;
+    static TRegistry<TAgendaModule, TAgendaFormOpener> registry;
     return registry;
 }
+
 } // namespace
 
-std::function<TForm *()> TDataFormServices::FindEditingDataForm;
+TSlot<TForm *()> TDataFormServices::FindEditingDataForm("TDataFormServices::FindEditingDataForm");
 
 void SetAgendaFormOpener(TAgendaModule module, TAgendaFormOpener opener)
 {
-    openers()[std::size_t(module)] = std::move(opener);
+    openers().Register(module, std::move(opener));
 }
 
 TForm *GetAgendaForm(const QString &className, bool &activated, bool open, bool &known)
 {
     activated = false;
     known = false;
-    for (const TAgendaFormOpener &opener : openers()) {
-        if (!opener)
-            continue;
+    for (const auto &[module, opener] : openers().Entries()) {
         activated = false;
         known = false;
         if (TForm *form = opener(className, activated, open, known))
@@ -50,7 +47,7 @@ void RestoreStartUpForm(TExIniFile &ini, const QString &className, const std::fu
 
 bool CheckNoUnsavedForm()
 {
-    TForm *form = TDataFormServices::FindEditingDataForm ? TDataFormServices::FindEditingDataForm() : nullptr;
+    TForm *form = TDataFormServices::FindEditingDataForm();
     if (!form)
         return true;
     ShowInfoMsg(QString(), QStringLiteral("Ve formuláři %1 je neuložený záznam.\nZáznam uložte nebo zrušte editaci. "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/Registry.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,10 +33,11 @@ TForm *GetAgendaForm(const QString &className, bool &activated, bool open, bool 
 void RestoreStartUpForm(TExIniFile &ini, const QString &className, const std::function<TForm *()> &create,
                         TForm *&formRef, bool needsCompany);
 
-// The first data form with a record being edited, inserted or keyed; filled by the form framework.
+// The first data form with a record being edited, inserted or keyed (nullptr when none); filled by the
+// form framework.
 struct TDataFormServices
 {
-    static std::function<TForm *()> FindEditingDataForm;
+    static TSlot<TForm *()> FindEditingDataForm;
 };
 
 // False, after telling the user which form holds it, when a data form has an unsaved record.

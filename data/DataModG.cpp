@@ -105,6 +105,11 @@ TdmG::~TdmG()
         instance = nullptr;
 }
 
+bool DmGExists()
+{
+    return instance != nullptr;
+}
+
 TdmG &dmG()
 {
     if (!instance)

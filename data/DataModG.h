@@ -129,6 +129,7 @@ private:
 
 // The program-wide module of this run; throws when none exists.
 TdmG &dmG();
+bool DmGExists();
 
 // Points the data modules' shared slots at the program-wide module: its system events, its catalogue
 // and its table labels, and the key-violation report of the cross-module services.

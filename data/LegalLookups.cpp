@@ -297,7 +297,12 @@ QString FormatPercent(double value)
 
 bool IsNonWorkingDay(const QDate &date)
 {
-    if (date.dayOfWeek() >= 6 || date == GetEasterMonday(date.year()))
+    const QDate easterMonday = GetEasterMonday(date.year());
+    if (date.dayOfWeek() >= 6 || date == easterMonday)
+        return true;
+    // Good Friday is a day of rest from 2016 (zákon č. 359/2015 Sb.); without a fixed date the yearly
+    // pattern cannot hold it.
+    if (date.year() >= 2016 && date == easterMonday.addDays(-3))
         return true;
     const QVariant svatek = LookupEx(*dmG().taSvatky, QStringLiteral("Mesic;Den"),
                                      QVariantList{date.month(), date.day()}, QStringLiteral("Svatek"), false, true,

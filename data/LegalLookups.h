@@ -88,7 +88,7 @@ QString GetCisloFUByPsc(const QString &psc);
 bool BankaExists(const QString &kod);
 QString FormatPercent(double value);
 
-// Saturdays, Sundays, Easter Monday and the holidays of GSVATKY; a day the table does not list is a
+// Saturdays, Sundays, Easter Monday, Good Friday from 2016 and the holidays of GSVATKY; a day the table does not list is a
 // working day.
 bool IsNonWorkingDay(const QDate &date);
 QDate GetNextWorkDay(const QDate &date);

@@ -1,8 +1,8 @@
 #include "data/Nesrovnalosti.h"
 
-std::function<TNesrovnalostiAnswer(TNesrovnalostiModel &)> TNesrovnalostiServices::Window;
-std::function<void(TField &)> TNesrovnalostiServices::FocusField;
-std::function<bool(TForm &, TField *)> TNesrovnalostiServices::FocusOnDataForm;
+TSlot<TNesrovnalostiAnswer(TNesrovnalostiModel &)> TNesrovnalostiServices::Window("TNesrovnalostiServices::Window");
+TSlot<void(TField &)> TNesrovnalostiServices::FocusField("TNesrovnalostiServices::FocusField");
+TSlot<bool(TForm &, TField *)> TNesrovnalostiServices::FocusOnDataForm("TNesrovnalostiServices::FocusOnDataForm");
 
 TNesrovnalostiModel::TNesrovnalostiModel(const QString &caption, const TCheckList &errors, const TCheckList &warnings)
     : m_caption(QStringLiteral("Nesrovnalosti - ") + caption), m_entries(errors + warnings),
@@ -31,15 +31,13 @@ namespace {
 // Shows the window; the chosen line's row, or -1 when it was not closed with OK on a line.
 int showWindow(TNesrovnalostiModel &model)
 {
-    if (!TNesrovnalostiServices::Window)
-        return -1;
     const TNesrovnalostiAnswer answer = TNesrovnalostiServices::Window(model);
     return answer.Ok && answer.Index >= 0 && answer.Index < model.rowCount() ? answer.Index : -1;
 }
 
 void focusField(TField *field)
 {
-    if (field && TNesrovnalostiServices::FocusField)
+    if (field)
         TNesrovnalostiServices::FocusField(*field);
 }
 
@@ -66,7 +64,7 @@ bool ShowNesrovnalosti(const QString &caption, const TCheckList &errors, const T
 bool ShowNesrovnalostiForm(TForm &form, const QString &caption, const TCheckList &errors, const TCheckList &warnings)
 {
     return show(caption, errors, warnings, [&form](const TCheckEntry &entry) {
-        if (!TNesrovnalostiServices::FocusOnDataForm || !TNesrovnalostiServices::FocusOnDataForm(form, entry.Field))
+        if (!TNesrovnalostiServices::FocusOnDataForm(form, entry.Field))
             focusField(entry.Field);
     });
 }

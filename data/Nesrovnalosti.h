@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CheckLists.h"
+#include "platform/sys/Registry.h"
 
 #include <QAbstractListModel>
 
@@ -37,16 +38,16 @@ struct TNesrovnalostiAnswer
     int Index = -1;
 };
 
-// The form framework fills these when the program starts.
+// Filled by the form framework when the program registers its parts.
 struct TNesrovnalostiServices
 {
     // Shows the discrepancy window over the model.
-    static std::function<TNesrovnalostiAnswer(TNesrovnalostiModel &)> Window;
+    static TSlot<TNesrovnalostiAnswer(TNesrovnalostiModel &)> Window;
     // Focuses the control bound to a field.
-    static std::function<void(TField &)> FocusField;
+    static TSlot<void(TField &)> FocusField;
     // On a data form: focuses the field's edit control, else its grid column, else the form's default
     // control (Field may be null), and brings the form to the front; false when Form is no data form.
-    static std::function<bool(TForm &, TField *)> FocusOnDataForm;
+    static TSlot<bool(TForm &, TField *)> FocusOnDataForm;
 };
 
 // True when the save must stop: there are errors, or the user picked a warning to correct it.

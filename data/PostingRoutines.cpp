@@ -6,7 +6,7 @@
 
 #include <vector>
 
-std::function<QString(const TTable &)> TableDisplayLabel;
+TSlot<QString(const TTable &)> TableDisplayLabel("TableDisplayLabel");
 
 namespace {
 
@@ -46,7 +46,7 @@ bool CollectUnsavedTable(const TTable &table, QString &text)
 {
     if (!isUnsaved(table))
         return false;
-    QString name = TableDisplayLabel ? TableDisplayLabel(table) : QString();
+    QString name = TableDisplayLabel(table);
     if (name.isEmpty())
         name = table.TableName();
     if (!text.isEmpty())

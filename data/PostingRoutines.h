@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/Registry.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,9 +12,9 @@ class TDataSet;
 class TField;
 class TTable;
 
-// A table's readable name for messages; the program-wide data module fills it from the table catalogue.
-// Unset or empty, the table's file name stands in.
-extern std::function<QString(const TTable &)> TableDisplayLabel;
+// A table's readable name for messages, from the table catalogue of the program-wide data module; when
+// it is empty, the table's file name stands in.
+extern TSlot<QString(const TTable &)> TableDisplayLabel;
 
 // True when the table holds an unsaved record; its name is then appended to Text (", " between names).
 bool CollectUnsavedTable(const TTable &table, QString &text);

@@ -28,7 +28,7 @@ void HandleKeyViolation(TDataSet &table, EDatabaseError &e, TDataAction &action)
         if (stored->IndexDefs().Count() == 0)
             continue;
         const QString first = stored->IndexDefs().Items(0).Fields.section(QLatin1Char(';'), 0, 0);
-        if (TField *field = table.FindField(first); field && TNesrovnalostiServices::FocusField)
+        if (TField *field = table.FindField(first); field)
             TNesrovnalostiServices::FocusField(*field);
     }
 }

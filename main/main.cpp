@@ -2,6 +2,7 @@
 #include "data/PrgParam.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/InstanceManager.h"
+#include "main/Registrations.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/QtMessageService.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
             ShowErrorMsg(QStringLiteral("Tovrel"), otherRoot);
         return 0;
     }
+    RegisterProgram();
     try {
         return RunProgram(QCoreApplication::applicationDirPath(), QCoreApplication::arguments(),
                           instanceGuard.IsSoleInstance());

@@ -166,7 +166,9 @@ void TfmKalkulacka::Prepare(double initialValue, bool dphMode, const QDate &dphD
     ckVypocetDPH->setEnabled(m_firmaOpen);
     edDatumDPH->setEnabled(m_firmaOpen);
     bool shown = false;
+    m_dphError.clear();
     if (m_firmaOpen) {
+        shown = dphMode || m_moreSetting;
         try {
             m_firma = ReadFirmaDph();
             m_slovakLayout = dphMode && CurrentFirma() && CurrentFirma()->IsSlovensko();
@@ -175,13 +177,9 @@ void TfmKalkulacka::Prepare(double initialValue, bool dphMode, const QDate &dphD
             RefreshRates();
             const int row = DefaultDphRow(dphMode ? reduced : false, m_firma, m_slovakLayout);
             SetCurrentRow(m_storedRow > 0 && !dphMode ? std::min(m_storedRow, int(m_rows.size())) : row);
-            shown = dphMode || m_moreSetting;
         } catch (const Exception &e) {
-            // Without the company's VAT settings the calculator still computes; it says why VAT is off.
-            ckVypocetDPH->setEnabled(false);
-            edDatumDPH->setEnabled(false);
-            ckVypocetDPH->setToolTip(e.Message());
-            m_firmaOpen = false;
+            // The calculator still computes; the VAT table says why it cannot be shown when asked for.
+            m_dphError = e.Message();
         }
     }
     --m_loading;
@@ -261,6 +259,10 @@ void TfmKalkulacka::ShowExprError(const QString &error)
 
 void TfmKalkulacka::SetDphShown(bool shown)
 {
+    if (shown && !m_dphError.isEmpty()) {
+        ShowErrorMsg(Caption(), m_dphError);
+        shown = false;
+    }
     shown = shown && m_firmaOpen;
     m_dphShown = shown;
     ++m_loading;

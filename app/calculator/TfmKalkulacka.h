@@ -68,6 +68,7 @@ private:
     TDphRates m_rates;
     TFirmaDph m_firma;
     QVector<TDphRow> m_rows;
+    QString m_dphError; // why the VAT table cannot be shown
     bool m_firmaOpen = false;
     bool m_dphMode = false;
     bool m_slovakLayout = false;

@@ -137,6 +137,10 @@ TfmAbout::TfmAbout(QWidget *parent) : TfmAbs(parent)
     laInfoWWW->setObjectName(QStringLiteral("laInfoWWW"));
     OnClick(laInfoWWW, [this] { OpenWebPage(laInfoWWW->text()); });
     layout->addWidget(laInfoWWW);
+    // The postcode list's licence asks for this credit wherever the data are shown.
+    auto *credits = new QLabel(QStringLiteral("Postal code data © GeoNames (www.geonames.org), CC BY 4.0"), ClientArea());
+    credits->setObjectName(QStringLiteral("laZdrojeDat"));
+    layout->addWidget(credits);
     layout->addStretch();
     resize(420, 330);
 }

@@ -10,6 +10,7 @@
 #include "data/ProgramFolders.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/controls/FEdit.h"
 #include "lib/controls/FocusMovement.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
@@ -39,6 +40,8 @@ namespace {
 
 constexpr int SettingsEntity = 7030;
 constexpr int ChangeRight = 102;
+constexpr size_t ObecField = 6;
+constexpr size_t PscField = 9;
 
 const char *const ColorCaptions[] = {"&Pozadí", "&Tabulka", "Vý&běr záznamu", "Spojení do &číselníku", "V&ypočtené údaje"};
 
@@ -303,12 +306,22 @@ QWidget *TfmNastPrg::BuildFormsPage()
     auto *grid = new QGridLayout(adviser);
     for (int i = 0; i < 12; ++i) {
         auto *label = new QLabel(QString::fromUtf8(TaxAdviserFields[i].Caption), adviser);
-        edDK[size_t(i)] = new QLineEdit(adviser);
+        edDK[size_t(i)] = new TFEdit(adviser);
         label->setBuddy(edDK[size_t(i)]);
         grid->addWidget(label, i / 2, (i % 2) * 2);
         grid->addWidget(edDK[size_t(i)], i / 2, (i % 2) * 2 + 1);
     }
     layout->addWidget(adviser);
+    // The town is offered from the postcode's main post office.
+    edDK[ObecField]->OnDefaultValue = [this](QObject *) {
+        try {
+            const QString obec = GetObecByPsc(edDK[PscField]->text());
+            if (!obec.isEmpty())
+                edDK[ObecField]->setText(obec);
+        } catch (const Exception &e) {
+            ShowErrorMsg(QString(), e.Message());
+        }
+    };
     auto *fontLine = new QHBoxLayout;
     ckDKUsrFo = new QCheckBox(QStringLiteral("P&ři tisku použít uživatelem určený font"), page);
     fontLine->addWidget(ckDKUsrFo, 1);

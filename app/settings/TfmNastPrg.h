@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class TFEdit;
 class TfmMain;
 class TfmNastPrgSdileni;
 class THistBkgFaceFile;
@@ -75,7 +76,7 @@ public:
     std::array<QRadioButton *, 3> rbBkgMode{};
     QPushButton *btPouzit = nullptr;
     // Tiskopisy
-    std::array<QLineEdit *, 12> edDK{};
+    std::array<TFEdit *, 12> edDK{};
     QCheckBox *ckDKUsrFo = nullptr;
     QPushButton *btFont = nullptr;
     std::array<QCheckBox *, 8> ckTisk{};

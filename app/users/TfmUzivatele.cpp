@@ -7,19 +7,18 @@
 #include "data/users/TBoUser.h"
 #include "data/users/TBoUsers.h"
 #include "data/users/TDbUser.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
-#include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TStatusBar.h"
 
 #include <QCollator>
-#include <QHBoxLayout>
+#include <QLayout>
+#include <QPixmap>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -29,27 +28,29 @@ const QString adminName = QStringLiteral("Správce");
 
 TfmUzivatele *g_instance = nullptr;
 
-QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QString &hint)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    return button;
-}
-
-// A refused command ends silently here, after its message.
-template <class F> void RunCommand(F &&command)
-{
-    try {
-        command();
-    } catch (const EAbort &) {
-    }
-}
 } // namespace
 
-TfmUzivatele::TfmUzivatele(QWidget *parent) : TForm(parent)
+TfmUzivatele::TfmUzivatele(QWidget *parent) : TfmAbsSpravce(parent)
 {
     g_instance = this;
+    setObjectName(QStringLiteral("fmUzivatele"));
+    SetCaption(QStringLiteral("Uživatelé"));
+    setToolTip(QStringLiteral("Správce uživatelů"));
+    const auto setButton = [](QPushButton *button, const QString &caption, const QString &hint) {
+        button->setText(caption);
+        button->setToolTip(hint);
+    };
+    setButton(btNovy, QStringLiteral("&Nový ..."), QStringLiteral("Založit nového uživatele"));
+    setButton(btZkopirovat, btZkopirovat->text(), QStringLiteral("Založit nového uživatele jako kopii"));
+    setButton(btSmazat, btSmazat->text(), QStringLiteral("Smazat označeného uživatele"));
+    setButton(btVlastnosti, btVlastnosti->text(), QStringLiteral("Změnit vlastnosti označeného uživatele"));
+    setButton(btPouzit, QStringLiteral("&Přihlásit  ..."), QStringLiteral("Přihlásit se do programu jako označený uživatel"));
+    setButton(btKonec, QStringLiteral("&Zavřít"), QStringLiteral("Zavřít správce uživatelů"));
+    btNovyAdmin = new QPushButton(QStringLiteral("btNovyAdmin"), ButtonPanel());
+    btNovyAdmin->setObjectName(QStringLiteral("btNovyAdmin"));
+    ButtonPanel()->layout()->addWidget(btNovyAdmin);
+    StatusBar1->AddPanel(0);
+    lbSeznam->setIconSize(QSize(16, 16));
 }
 
 TfmUzivatele::~TfmUzivatele()
@@ -63,99 +64,42 @@ TfmUzivatele *TfmUzivatele::Instance()
     return g_instance;
 }
 
-void TfmUzivatele::OnCreate()
+void TfmUzivatele::InitList()
 {
-    CreateControls();
     btNovyAdmin->hide();
-    Reload();
+    RefreshList();
     UpdateButtons();
-    const int current = CurrentUser().Id();
-    for (int i = 0; i < lbSeznam->count(); ++i) {
-        if (lbSeznam->item(i)->data(Qt::UserRole).toInt() == current)
-            lbSeznam->setCurrentRow(i);
-    }
+    int row = m_storedIndex;
+    if (row < 0 || row >= lbSeznam->count())
+        row = IndexOfId(CurrentUser().Id());
+    lbSeznam->setCurrentRow(row);
     if (lbSeznam->currentRow() >= 0)
         lbSeznam->setFocus();
 }
 
-void TfmUzivatele::CreateControls()
+void TfmUzivatele::LoadFromIni(TExIniFile &ini)
 {
-    SetCaption(QStringLiteral("Uživatelé"));
-    setToolTip(QStringLiteral("Správce uživatelů"));
-    auto *row = new QHBoxLayout(ClientArea());
-    lbSeznam = new QListWidget(ClientArea());
-    lbSeznam->setObjectName(QStringLiteral("lbSeznam"));
-    row->addWidget(lbSeznam, 1);
-
-    auto *column = new QVBoxLayout;
-    btNovy = Button(ClientArea(), QStringLiteral("btNovy"), QStringLiteral("&Nový ..."),
-                    QStringLiteral("Založit nového uživatele"));
-    btZkopirovat = Button(ClientArea(), QStringLiteral("btZkopirovat"), QStringLiteral("K&opie ..."),
-                          QStringLiteral("Založit nového uživatele jako kopii"));
-    btSmazat = Button(ClientArea(), QStringLiteral("btSmazat"), QStringLiteral("Sm&azat"),
-                      QStringLiteral("Smazat označeného uživatele"));
-    btVlastnosti = Button(ClientArea(), QStringLiteral("btVlastnosti"), QStringLiteral("&Vlastnosti ..."),
-                          QStringLiteral("Změnit vlastnosti označeného uživatele"));
-    btPouzit = Button(ClientArea(), QStringLiteral("btPouzit"), QStringLiteral("&Přihlásit  ..."),
-                      QStringLiteral("Přihlásit se do programu jako označený uživatel"));
-    btKonec = Button(ClientArea(), QStringLiteral("btKonec"), QStringLiteral("&Zavřít"),
-                     QStringLiteral("Zavřít správce uživatelů"));
-    btNovyAdmin = Button(ClientArea(), QStringLiteral("btNovyAdmin"), QStringLiteral("btNovyAdmin"), QString());
-    for (QPushButton *button : {btNovy, btZkopirovat, btSmazat, btVlastnosti, btPouzit, btKonec, btNovyAdmin})
-        column->addWidget(button);
-    column->addStretch();
-    row->addLayout(column);
-
-    StatusBar1 = new TStatusBar(this);
-    StatusBar1->AddPanel(0);
-    setStatusBar(StatusBar1);
-
-    connect(btNovy, &QPushButton::clicked, this, [this] { RunCommand([this] { New(); }); });
-    connect(btZkopirovat, &QPushButton::clicked, this, [this] { RunCommand([this] { Copy(); }); });
-    connect(btSmazat, &QPushButton::clicked, this, [this] { RunCommand([this] { Delete(); }); });
-    connect(btVlastnosti, &QPushButton::clicked, this, [this] { RunCommand([this] { Properties(); }); });
-    connect(btPouzit, &QPushButton::clicked, this, [this] { RunCommand([this] { Use(); }); });
-    connect(btKonec, &QPushButton::clicked, this, [this] { Close(); });
-    connect(lbSeznam, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
-
-    // The manager's keys, each only while its button is enabled.
-    const auto key = [this](QKeySequence sequence, QPushButton *button) {
-        auto *shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
-        });
-    };
-    key(QKeySequence(Qt::Key_Return), btVlastnosti);
-    key(QKeySequence(Qt::Key_Insert), btNovy);
-    key(QKeySequence(Qt::Key_Delete), btSmazat);
-    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] { Refresh(); });
+    TfmAbsSpravce::LoadFromIni(ini);
+    m_storedIndex = ini.ReadInteger(GetIniSection(), QStringLiteral("lbSeznam"), -1);
 }
 
-void TfmUzivatele::OnClose(TCloseAction &action)
+void TfmUzivatele::SaveToIni(TExIniFile &ini)
 {
-    action = caFree;
+    TfmAbsSpravce::SaveToIni(ini);
+    ini.WriteInteger(GetIniSection(), QStringLiteral("lbSeznam"), lbSeznam->currentRow());
 }
 
 void TfmUzivatele::OnDestroy()
 {
+    TfmAbsSpravce::OnDestroy();
     if (g_instance == this)
         g_instance = nullptr;
-}
-
-QString TfmUzivatele::SelectedText() const
-{
-    const QListWidgetItem *item = lbSeznam->currentItem();
-    return item ? item->text() : QString();
 }
 
 void TfmUzivatele::FillList()
 {
     HourglassScope hourglass;
-    const QListWidgetItem *selected = lbSeznam->currentItem();
-    const int selectedId = selected ? selected->data(Qt::UserRole).toInt() : 0;
-
+    RememberSelection();
     TBoUsers users(&DbUsers(), &DbUser());
     users.Reload();
     QList<std::pair<QString, int>> names = users.GetNames();
@@ -169,28 +113,24 @@ void TfmUzivatele::FillList()
     lbSeznam->setUpdatesEnabled(false);
     lbSeznam->blockSignals(true);
     lbSeznam->clear();
+    // Every line keeps the picture's place, so that the names stand one under another.
     const QIcon currentMark = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    int row = 0;
-    for (int i = 0; i < names.size(); ++i) {
-        auto *item = new QListWidgetItem(names[i].first, lbSeznam);
-        item->setData(Qt::UserRole, names[i].second);
-        if (names[i].second == CurrentUser().Id())
-            item->setIcon(currentMark);
-        if (names[i].second == selectedId)
-            row = i;
-    }
-    lbSeznam->setCurrentRow(names.isEmpty() ? -1 : row);
+    QPixmap blank(lbSeznam->iconSize());
+    blank.fill(Qt::transparent);
+    for (const auto &[name, id] : names)
+        AddItem(name, id)->setIcon(id == CurrentUser().Id() ? currentMark : QIcon(blank));
+    RestoreSelection();
     lbSeznam->blockSignals(false);
     lbSeznam->setUpdatesEnabled(true);
 }
 
-void TfmUzivatele::Reload()
+void TfmUzivatele::RefreshList()
 {
     FillList();
     CurrentUser().LoadUser();
 }
 
-void TfmUzivatele::Refresh()
+void TfmUzivatele::RefreshData()
 {
     FillList();
     UpdateButtons();
@@ -206,8 +146,8 @@ void TfmUzivatele::UpdateButtons()
     const bool mayDelete = CurrentUser().HasRight(UsersManager, frDelete);
     const bool selected = lbSeznam->currentRow() >= 0;
     btSmazat->setVisible(mayDelete);
-    btSmazat->setEnabled(mayDelete && selected && SelectedText() != CurrentUser().UserName()
-                         && SelectedText() != adminName);
+    btSmazat->setEnabled(mayDelete && selected && GetSelectedText() != CurrentUser().UserName()
+                         && GetSelectedText() != adminName);
     btVlastnosti->setEnabled(selected);
     btPouzit->setEnabled(selected);
     if (CurrentUser().IsLogonRequired()) {
@@ -238,12 +178,12 @@ bool TfmUzivatele::EditUser(TBoUser &user)
 
 void TfmUzivatele::FinishEdit(const QString &name)
 {
-    Reload();
+    RefreshList();
     SelectByName(name);
     UpdateButtons();
 }
 
-void TfmUzivatele::New()
+void TfmUzivatele::NewItem()
 {
     CurrentUser().RequireRight(UsersManager, frCreate);
     TBoUser user(&DbUser());
@@ -255,13 +195,13 @@ void TfmUzivatele::New()
     lbSeznam->setFocus();
 }
 
-void TfmUzivatele::Copy()
+void TfmUzivatele::CopyItem()
 {
     CurrentUser().RequireRight(UsersManager, frCreate);
     if (lbSeznam->currentRow() < 0)
         return;
     TBoUsers users(&DbUsers(), &DbUser());
-    const std::unique_ptr<TBoUser> source = users.CreateByName(SelectedText());
+    const std::unique_ptr<TBoUser> source = users.CreateByName(GetSelectedText());
     if (source->Id() == 0)
         return;
     TBoUser user(&DbUser());
@@ -273,14 +213,14 @@ void TfmUzivatele::Copy()
     lbSeznam->setFocus();
 }
 
-void TfmUzivatele::Properties()
+void TfmUzivatele::ItemProperties()
 {
     if (lbSeznam->currentRow() < 0)
         return;
     TBoUsers users(&DbUsers(), &DbUser());
-    const std::unique_ptr<TBoUser> user = users.CreateByName(SelectedText());
+    const std::unique_ptr<TBoUser> user = users.CreateByName(GetSelectedText());
     if (user->Id() == 0) {
-        Refresh();
+        RefreshData();
         return;
     }
     const bool himself = user->Id() == CurrentUser().Id();
@@ -295,22 +235,22 @@ void TfmUzivatele::Properties()
     FinishEdit(user->UserName());
 }
 
-void TfmUzivatele::Delete()
+void TfmUzivatele::DeleteItem()
 {
     CurrentUser().RequireRight(UsersManager, frDelete);
     if (!btSmazat->isEnabled())
         return;
     TBoUsers users(&DbUsers(), &DbUser());
-    const std::unique_ptr<TBoUser> user = users.CreateByName(SelectedText());
+    const std::unique_ptr<TBoUser> user = users.CreateByName(GetSelectedText());
     if (user->Id() == 0) {
-        Refresh();
+        RefreshData();
         return;
     }
     const QString question = QStringLiteral(
         "Doporučujeme uživatele nemazat.\nZáznamy pořízené uživatelem zůstanou zachovány\n"
         "ale s již neplatnou značkou uživatele.\n\nChcete smazat uživatele %1?").arg(user->UserName());
     if (ShowQuestionMsg(QString(), question, MB_YESNO) != IDYES) {
-        Refresh();
+        RefreshData();
         return;
     }
     THistUsers history;
@@ -319,13 +259,13 @@ void TfmUzivatele::Delete()
     history.Save();
     const int row = lbSeznam->currentRow();
     DbUser().Delete(user->Id());
-    Reload();
+    RefreshList();
     lbSeznam->setCurrentRow(std::min(row, lbSeznam->count() - 1));
     UpdateButtons();
     lbSeznam->setFocus();
 }
 
-void TfmUzivatele::Use()
+void TfmUzivatele::UseItem()
 {
     if (lbSeznam->currentRow() < 0)
         return;
@@ -335,11 +275,11 @@ void TfmUzivatele::Use()
                                          .arg(adminName));
         return;
     }
-    if (LogonUser(false, SelectedText())) {
-        Reload();
+    if (LogonUser(false, GetSelectedText())) {
+        RefreshList();
         SelectByName(CurrentUser().UserName());
         lbSeznam->setFocus();
         UpdateButtons();
     } else
-        Refresh();
+        RefreshData();
 }

@@ -24,7 +24,7 @@ void TUdrzbaDataPrgItem::FillTableFolders(const QString &localRoot, const QStrin
 
 void TUdrzbaDataPrgItem::Rebuild()
 {
-    const TUdrzbaModule *module = TUdrzbaModules::Find(kModule);
+    const std::optional<TUdrzbaModule> module = TUdrzbaModules::Find(kModule);
     if (module && module->CloseAll)
         module->CloseAll();
     TUdrzbaItem::Rebuild();

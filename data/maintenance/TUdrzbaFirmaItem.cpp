@@ -28,7 +28,7 @@ void TUdrzbaFirmaItem::Run()
     if (!RebuildAllowsChecks())
         return;
     QString message;
-    if (TUdrzbaModules::OpenFirma && !TUdrzbaModules::OpenFirma(FirmaId(), message)) {
+    if (!TUdrzbaModules::OpenFirma(FirmaId(), message)) {
         Message(message);
         SetCheckResult(crNoFirma);
         return;

@@ -75,7 +75,7 @@ void TUdrzbaItem::AddTableFolder(const QString &dataModule, const QString &root,
         return;
     const QString folder = info.canonicalFilePath();
     m_tableFolders << folder;
-    if (const TUdrzbaModule *module = TUdrzbaModules::Find(dataModule); module && module->WriteOCheckIni)
+    if (const std::optional<TUdrzbaModule> module = TUdrzbaModules::Find(dataModule); module && module->WriteOCheckIni)
         module->WriteOCheckIni(folder);
 }
 
@@ -163,7 +163,7 @@ void TUdrzbaItem::CheckPhase()
 
 bool TUdrzbaItem::RunModuleCheck(const QString &dataModule)
 {
-    const TUdrzbaModule *module = TUdrzbaModules::Find(dataModule);
+    const std::optional<TUdrzbaModule> module = TUdrzbaModules::Find(dataModule);
     if (!module || !module->CheckData)
         return false;
     module->CheckData(*this);

@@ -1,31 +1,28 @@
 #include "data/maintenance/UdrzbaModules.h"
 
-#include <QHash>
-
 namespace {
 
-QHash<QString, TUdrzbaModule> &registry()
+TNamedRegistry<TUdrzbaModule> &registry()
 {
-    static QHash<QString, TUdrzbaModule> modules;
+    static TNamedRegistry<TUdrzbaModule> modules;
     return modules;
 }
 
 } // namespace
 
-std::function<bool(qint32, QString &)> TUdrzbaModules::OpenFirma;
+TSlot<bool(qint32, QString &)> TUdrzbaModules::OpenFirma("TUdrzbaModules::OpenFirma");
 
 void TUdrzbaModules::Register(const QString &dataModule, TUdrzbaModule module)
 {
-    registry().insert(dataModule, std::move(module));
+    registry().Register(dataModule, std::move(module));
 }
 
 void TUdrzbaModules::Unregister(const QString &dataModule)
 {
-    registry().remove(dataModule);
+    registry().Unregister(dataModule);
 }
 
-const TUdrzbaModule *TUdrzbaModules::Find(const QString &dataModule)
+std::optional<TUdrzbaModule> TUdrzbaModules::Find(const QString &dataModule)
 {
-    const auto it = registry().constFind(dataModule);
-    return it == registry().cend() ? nullptr : &it.value();
+    return registry().Find(dataModule);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/Registry.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,9 +24,8 @@ class TUdrzbaModules
 public:
     static void Register(const QString &dataModule, TUdrzbaModule module);
     static void Unregister(const QString &dataModule);
-    static const TUdrzbaModule *Find(const QString &dataModule);
+    static std::optional<TUdrzbaModule> Find(const QString &dataModule);
 
     // Opens a company for its checks and makes it the current one; false with the reason in Message.
-    // Unset, the company is taken as open already.
-    static std::function<bool(qint32 firmaId, QString &message)> OpenFirma;
+    static TSlot<bool(qint32 firmaId, QString &message)> OpenFirma;
 };

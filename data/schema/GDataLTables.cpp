@@ -14,13 +14,17 @@ Language driver "anczechw".
 
 `GFinUrad.DB` (step 2 of 10) — tax office.
   Index block size 4096.
-  Fields (9): 1 `CisloFU` I · 2 `Nazev` A30 · 3 `Ulice` A25 · 4 `PSC` A5 · 5 `Misto` A25 · 6 `Telefon` A15 ·
+  # Nazev keeps the statutory names of the regional offices ("Finanční úřad pro Královéhradecký kraj").
+  # Widened from Nazev A30.
+  Fields (9): 1 `CisloFU` I · 2 `Nazev` A60 · 3 `Ulice` A25 · 4 `PSC` A5 · 5 `Misto` A25 · 6 `Telefon` A15 ·
       7 `Fax` A12 · 8 `Matrika` A8 · 9 `UID` I.
   Primary key: `CisloFU`.
 
 `Gobce.DB` (step 3 of 10) — municipality with its postcode.
   Index block size 4096.
-  Fields (7): 1 `PSC` A5 · 2 `Obec` A30 · 3 `UTO` A4 · 4 `Okres` A25 · 5 `HlavniPosta` L · 6 `CisloFU` I ·
+  # Obec keeps the names of the postcode list, parts of municipalities up to 46 characters.
+  # Widened from Obec A30.
+  Fields (7): 1 `PSC` A5 · 2 `Obec` A50 · 3 `UTO` A4 · 4 `Okres` A25 · 5 `HlavniPosta` L · 6 `CisloFU` I ·
       7 `UID` I.
   Primary key: `PSC` + `Obec`.
   Secondary indexes: `ixUTO` on `UTO` (MC; id 258); `ixOkres` on `Okres` (MC; id 257);

@@ -12,29 +12,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace {
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Keys below the printable range other than Backspace: they never touch the frame.
-bool isLowKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Clear: case Qt::Key_Return: case Qt::Key_Enter:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Pause:
-    case Qt::Key_CapsLock: case Qt::Key_Escape: case Qt::Key_unknown:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Keys that go to the edit without ending the frame.
 bool keepsFrame(int key)
@@ -122,7 +101,7 @@ void TFDBEdit::focusInEvent(QFocusEvent *event)
     if (entering) {
         m_inside = true;
         SetFrame(true);
-        m_enteringClick = event->reason() == Qt::MouseFocusReason;
+        m_clicks.Entered(*event);
     }
     TDBEdit::focusInEvent(event);
     TDataSet *ds = m_keys.DataSet();
@@ -137,7 +116,7 @@ void TFDBEdit::focusOutEvent(QFocusEvent *event)
         return;
     }
     SetFrame(false);
-    m_enteringClick = false;
+    m_clicks.Left();
     m_exiting = true;
     TDBEdit::focusOutEvent(event);
     m_exiting = false;
@@ -159,21 +138,15 @@ void TFDBEdit::mousePressEvent(QMouseEvent *event)
 void TFDBEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     TDBEdit::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !m_frame)
-        return;
-    if (m_enteringClick)
-        m_enteringClick = false; // the click that entered the edit keeps the frame
-    else
+    if (m_clicks.EndsFrameOnRelease(*event, m_frame))
         endFrameSelectingAll();
 }
 
 void TFDBEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     TDBEdit::mouseDoubleClickEvent(event);
-    if (m_frame && event->button() == Qt::LeftButton) {
-        m_enteringClick = false;
+    if (m_clicks.EndsFrameOnDoubleClick(*event, m_frame))
         endFrameSelectingAll();
-    }
 }
 
 void TFDBEdit::contextMenuEvent(QContextMenuEvent *event)
@@ -211,7 +184,7 @@ void TFDBEdit::keyPressEvent(QKeyEvent *event)
         if (m_frame ? frameKeyDown(event) : plainKeyDown(event))
             return;
         const int key = event->key();
-        if (m_frame && !isLowKey(key) && !keepsFrame(key))
+        if (m_frame && !IsControlKey(key) && !keepsFrame(key))
             endFrameSelectingAll(); // typing replaces the whole value
         typeCharacter(event);
     });
@@ -243,7 +216,7 @@ bool TFDBEdit::frameKeyDown(QKeyEvent *event)
     const bool ctrl = mods.testFlag(Qt::ControlModifier);
     const bool shift = mods.testFlag(Qt::ShiftModifier);
     TDataSet *ds = m_keys.DataSet();
-    if (isEnter(key)) {
+    if (IsEnterKey(key)) {
         if (ctrl)
             m_keys.Flush();
         else
@@ -327,7 +300,7 @@ bool TFDBEdit::plainKeyDown(QKeyEvent *event)
 {
     const int key = event->key();
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    if (isEnter(key)) {
+    if (IsEnterKey(key)) {
         SetFrame(true);
         if (ctrl)
             m_keys.Flush();
@@ -422,7 +395,7 @@ void TFDBEdit::toggleAppendMode()
 
 void TFDBEdit::typeCharacter(QKeyEvent *event)
 {
-    if (isEnter(event->key()))
+    if (IsEnterKey(event->key()))
         return; // Enter never reaches the edit
     QString typed = event->text();
     const bool character = typed.size() == 1 && typed.front().isPrint()
@@ -449,22 +422,6 @@ void TFDBEdit::paintEvent(QPaintEvent *event)
         return;
     }
     // The frame look: the whole value highlighted, no caret.
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    if (hasFrame()) {
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-    QString shown = Field() ? Field()->DisplayText() : text();
-    if (echoMode() != QLineEdit::Normal)
-        shown = QString(shown.size(), QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, this)));
     const Qt::Alignment horizontal = Field() ? alignment() & Qt::AlignHorizontal_Mask : Qt::AlignHCenter;
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(rect().adjusted(2, 0, -2, 0), int(horizontal | Qt::AlignVCenter), shown);
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    PaintEditFrame(*this, Field() ? Field()->DisplayText() : text(), horizontal, hasFrame(), true);
 }

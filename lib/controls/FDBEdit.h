@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/controls/EditFrame.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FieldControlKeys.h"
 #include "lib/controls/FieldControlMarkedRows.h"
@@ -69,7 +70,7 @@ private:
     bool m_frame = false;
     bool m_inside = false;
     bool m_exiting = false;
-    bool m_enteringClick = false;
+    TEditFrameClicks m_clicks;
     QColor m_normalColor;
     QColor m_normalTextColor;
     QPointer<TFFieldsInfo> m_fieldsInfo;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <unordered_map>
 
 namespace {
 
@@ -250,7 +251,7 @@ void TFDBGrid::RecalcTitleHeight()
         }
         const int width = TFGridTitle::TextWidth(columnWidth(col) - 4, sortMarker, tabMarker);
         const int flags = Qt::AlignLeft | (m_multiLineHeader ? Qt::TextWordWrap : 0);
-        const QString caption = field ? field->DisplayLabel() : QString();
+        const QString caption = field ? model()->headerData(col, Qt::Horizontal).toString() : QString();
         height = std::max(height, metrics.boundingRect(QRect(0, 0, std::max(1, width), 10000), flags, caption).height());
     }
     horizontalHeader()->setMinimumHeight(m_multiLineHeader && height > 20 ? height + 4 : height + 3);
@@ -589,163 +590,181 @@ void TFDBGrid::KeyDown(int &key, Qt::KeyboardModifiers shift)
 }
 
 // Handles one key of the grid's map; true when the key is consumed.
-bool TFDBGrid::handleKey(int &key, Qt::KeyboardModifiers shift)
+bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
 {
-    TDataSet &ds = *DataSet();
-    auto *table = dynamic_cast<TFTable *>(&ds);
-    const bool ctrl = shift.testFlag(Qt::ControlModifier);
-    const bool alt = shift.testFlag(Qt::AltModifier);
-    const bool withShift = shift.testFlag(Qt::ShiftModifier);
-    const bool none = !ctrl && !alt && !withShift;
+    // What a key's handler sees; the handlers are defined here so that they may use the grid's own parts.
+    struct Press
+    {
+        TFDBGrid &grid;
+        TDataSet &ds;
+        bool ctrl, alt, withShift, none;
+        TField *field;
+        bool mayDuplicate;
+    };
+    using Handler = bool (*)(Press &);
+    static const std::unordered_map<int, Handler> handlers = {
+        {Qt::Key_Tab, [](Press &p) {
+             TFDBGrid &g = p.grid;
+             if (g.nextTabStop(g.SelectedIndex()) != g.SelectedIndex()) {
+                 g.SelectColumn(g.nextTabStop(g.SelectedIndex()));
+                 return true;
+             }
+             if (p.ds.State() == dsEdit || p.ds.State() == dsInsert || p.ds.State() == dsSetKey)
+                 p.ds.Post();
+             else
+                 p.ds.Next();
+             g.GoToTabStop(0);
+             return true;
+         }},
+        {Qt::Key_Space, [](Press &p) {
+             p.grid.beginCellEdit(true);
+             p.grid.DoDefaultDBValue(p.field);
+             return true;
+         }},
+        {Qt::Key_PageUp, [](Press &p) {
+             if (p.ctrl)
+                 p.ds.First();
+             else if (p.alt)
+                 p.grid.MarkedRows().First();
+             return p.ctrl || p.alt;
+         }},
+        {Qt::Key_PageDown, [](Press &p) {
+             if (p.ctrl)
+                 p.ds.Last();
+             else if (p.alt)
+                 p.grid.MarkedRows().Last();
+             return p.ctrl || p.alt;
+         }},
+        {Qt::Key_End, [](Press &p) {
+             if (p.ctrl)
+                 p.ds.Next();
+             return p.ctrl;
+         }},
+        {Qt::Key_Home, [](Press &p) {
+             if (p.ctrl)
+                 p.ds.Prior();
+             return p.ctrl;
+         }},
+        {Qt::Key_Up, [](Press &p) {
+             if (p.alt) {
+                 p.grid.MarkedRows().Prior();
+             } else if (p.withShift) {
+                 p.ds.Prior();
+                 p.grid.MarkedRows().ToggleCurrent();
+             } else if (p.ctrl) {
+                 return false;
+             } else {
+                 p.ds.Prior();
+             }
+             p.grid.viewport()->update();
+             return true;
+         }},
+        {Qt::Key_Down, [](Press &p) {
+             if (p.alt) {
+                 p.grid.MarkedRows().Next();
+             } else if (p.withShift) {
+                 p.grid.MarkedRows().ToggleCurrent();
+                 p.ds.Next();
+             } else if (p.ctrl) {
+                 return false;
+             } else {
+                 p.ds.Next(); // moving down never appends a record
+             }
+             p.grid.viewport()->update();
+             return true;
+         }},
+        {Qt::Key_Insert, [](Press &p) {
+             if (!p.ctrl) {
+                 p.grid.beginCellEdit(false);
+                 return true;
+             }
+             p.grid.DataModel()->ExpectAppend();
+             p.ds.Append();
+             p.grid.GoToTabStop(0);
+             p.grid.DoDefaultDBValue(p.grid.SelectedField());
+             return true;
+         }},
+        {Qt::Key_Delete, [](Press &p) {
+             if (p.ctrl)
+                 p.grid.deleteRecords();
+             else
+                 p.grid.beginCellEdit(false, true);
+             return true;
+         }},
+        {Qt::Key_Y, [](Press &p) {
+             if (p.ctrl)
+                 p.grid.deleteRecords();
+             return p.ctrl;
+         }},
+        {Qt::Key_N, [](Press &p) {
+             if (!p.ctrl)
+                 return false;
+             p.grid.GoToTabStop(0);
+             p.ds.Insert();
+             p.grid.DoDefaultDBValue(p.grid.SelectedField());
+             return true;
+         }},
+        {Qt::Key_U, [](Press &p) {
+             if (p.ctrl) {
+                 p.ds.Cancel();
+                 p.ds.Refresh();
+             }
+             return p.ctrl;
+         }},
+        {Qt::Key_F2, [](Press &p) {
+             if (p.grid.m_interfaceMode == imNew && !p.withShift)
+                 return false;
+             p.grid.toggleAppendMode();
+             return true;
+         }},
+        {Qt::Key_F4, [](Press &p) {
+             if (!p.mayDuplicate || p.ctrl || p.alt)
+                 return false;
+             if (p.withShift)
+                 p.grid.DoDefaultDBValue(p.field);
+             else if (DuplicateFieldValue(p.ds, *p.field, p.grid.OnDuplicateQuery))
+                 p.grid.GoToTabStop(p.grid.SelectedIndex() + 1);
+             return true;
+         }},
+        {Qt::Key_F5, [](Press &p) {
+             if (p.grid.m_interfaceMode != imNew)
+                 return false;
+             p.ds.Cancel();
+             p.ds.Refresh();
+             return true;
+         }},
+        {Qt::Key_F8, [](Press &p) {
+             if (p.alt) {
+                 ShowKeyboardMenu(p.grid.viewport()->mapToGlobal(p.grid.m_lastMousePoint));
+             } else if (p.none) {
+                 p.grid.MarkedRows().ToggleCurrent();
+                 p.ds.Next();
+             } else if (p.withShift && !p.ctrl) {
+                 p.grid.MarkedRows().UnmarkAll();
+             } else {
+                 return false;
+             }
+             p.grid.viewport()->update();
+             return true;
+         }},
+        {Qt::Key_F9, [](Press &p) { return p.grid.PostAndFlush(); }},
+        {BackslashKey, [](Press &p) {
+             if (!p.ctrl)
+                 return false;
+             p.ds.Next();
+             p.grid.SelectColumn(0);
+             return true;
+         }},
+    };
+    const auto handler = handlers.find(key);
+    if (handler == handlers.end())
+        return false;
     TField *field = SelectedField();
-    const bool mayDuplicate = CanDuplicateField(field) && !ColumnReadOnly(SelectedIndex()) && !m_readOnly;
-    switch (key) {
-    case Qt::Key_Tab:
-        if (nextTabStop(SelectedIndex()) == SelectedIndex()) {
-            if (ds.State() == dsEdit || ds.State() == dsInsert || ds.State() == dsSetKey)
-                ds.Post();
-            else
-                ds.Next();
-            GoToTabStop(0);
-        } else {
-            SelectColumn(nextTabStop(SelectedIndex()));
-        }
-        return true;
-    case Qt::Key_Space:
-        beginCellEdit(true);
-        DoDefaultDBValue(field);
-        return true;
-    case Qt::Key_PageUp:
-        if (ctrl)
-            ds.First();
-        else if (alt)
-            MarkedRows().First();
-        else
-            return false;
-        return true;
-    case Qt::Key_PageDown:
-        if (ctrl)
-            ds.Last();
-        else if (alt)
-            MarkedRows().Last();
-        else
-            return false;
-        return true;
-    case Qt::Key_End:
-        if (!ctrl)
-            return false;
-        ds.Next();
-        return true;
-    case Qt::Key_Home:
-        if (!ctrl)
-            return false;
-        ds.Prior();
-        return true;
-    case Qt::Key_Up:
-        if (alt) {
-            MarkedRows().Prior();
-        } else if (withShift) {
-            ds.Prior();
-            MarkedRows().ToggleCurrent();
-        } else if (ctrl) {
-            return false;
-        } else {
-            ds.Prior();
-        }
-        viewport()->update();
-        return true;
-    case Qt::Key_Down:
-        if (alt) {
-            MarkedRows().Next();
-        } else if (withShift) {
-            MarkedRows().ToggleCurrent();
-            ds.Next();
-        } else if (ctrl) {
-            return false;
-        } else {
-            ds.Next(); // moving down never appends a record
-        }
-        viewport()->update();
-        return true;
-    case Qt::Key_Insert:
-        if (ctrl) {
-            DataModel()->ExpectAppend();
-            ds.Append();
-            GoToTabStop(0);
-            DoDefaultDBValue(SelectedField());
-        } else {
-            beginCellEdit(false);
-        }
-        return true;
-    case Qt::Key_Delete:
-    case Qt::Key_Y:
-        if (ctrl) {
-            deleteRecords();
-            return true;
-        }
-        if (key == Qt::Key_Delete) {
-            beginCellEdit(false, true);
-            return true;
-        }
-        return false;
-    case Qt::Key_N:
-        if (!ctrl)
-            return false;
-        GoToTabStop(0);
-        ds.Insert();
-        DoDefaultDBValue(SelectedField());
-        return true;
-    case Qt::Key_U:
-        if (!ctrl)
-            return false;
-        ds.Cancel();
-        ds.Refresh();
-        return true;
-    case Qt::Key_F2:
-        if (m_interfaceMode == imNew && !withShift)
-            return false;
-        toggleAppendMode();
-        return true;
-    case Qt::Key_F4:
-        if (!mayDuplicate || ctrl || alt)
-            return false;
-        if (withShift) {
-            DoDefaultDBValue(field);
-        } else if (DuplicateFieldValue(ds, *field, OnDuplicateQuery)) {
-            GoToTabStop(SelectedIndex() + 1);
-        }
-        return true;
-    case Qt::Key_F5:
-        if (m_interfaceMode != imNew)
-            return false;
-        ds.Cancel();
-        ds.Refresh();
-        return true;
-    case Qt::Key_F8:
-        if (alt) {
-            ShowKeyboardMenu(viewport()->mapToGlobal(m_lastMousePoint));
-        } else if (none) {
-            MarkedRows().ToggleCurrent();
-            ds.Next();
-        } else if (withShift && !ctrl) {
-            MarkedRows().UnmarkAll();
-        } else {
-            return false;
-        }
-        viewport()->update();
-        return true;
-    case Qt::Key_F9:
-        return PostAndFlush();
-    case BackslashKey:
-        if (!ctrl)
-            return false;
-        ds.Next();
-        SelectColumn(0);
-        return true;
-    default:
-        return false;
-    }
-    (void)table;
+    Press press{*this, *DataSet(), shift.testFlag(Qt::ControlModifier), shift.testFlag(Qt::AltModifier),
+                shift.testFlag(Qt::ShiftModifier), false, field,
+                CanDuplicateField(field) && !ColumnReadOnly(SelectedIndex()) && !m_readOnly};
+    press.none = !press.ctrl && !press.alt && !press.withShift;
+    return handler->second(press);
 }
 
 void TFDBGrid::toggleAppendMode()

@@ -103,7 +103,7 @@ private:
     class DataLink;
     friend class DataLink;
 
-    bool handleKey(int &key, Qt::KeyboardModifiers shift);
+    bool handleKey(int key, Qt::KeyboardModifiers shift);
     void handleEnter(Qt::KeyboardModifiers shift);
     bool editorKey(QKeyEvent *event);
     void closeCellEditor(bool commit);

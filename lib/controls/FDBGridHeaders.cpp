@@ -75,7 +75,8 @@ void TFGridTitle::paintSection(QPainter *painter, const QRect &rect, int logical
     const QRect textRect(inner.left(), inner.top(), width, inner.height());
     const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     const int flags = int(alignment) | (m_grid.MultiLineHeader() ? Qt::TextWordWrap : 0) | Qt::TextExpandTabs;
-    const QString caption = field->DisplayLabel();
+    // The column's own title when it has one, else the field's label.
+    const QString caption = m_grid.model()->headerData(logicalIndex, Qt::Horizontal).toString();
     painter->save();
     painter->setPen(palette().color(QPalette::ButtonText));
     painter->drawText(textRect, flags, caption);

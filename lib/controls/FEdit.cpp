@@ -11,9 +11,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 
 namespace {
@@ -33,24 +30,6 @@ bool keepsFrame(int key)
     default:
         return false;
     }
-}
-
-// Control and modifier keys that never touch the frame (Tab, Enter, Esc, Shift, …).
-bool isControlKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Clear: case Qt::Key_Return: case Qt::Key_Enter:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Pause:
-    case Qt::Key_CapsLock: case Qt::Key_Escape: case Qt::Key_unknown:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool isCtrlU(const QKeyEvent &event)
@@ -306,7 +285,7 @@ void TFEdit::focusInEvent(QFocusEvent *event)
     }
     SetFrame(true);
     m_textBeforeTyping = text();
-    m_enteringClick = event->reason() == Qt::MouseFocusReason;
+    m_clicks.Entered(*event);
     QLineEdit::focusInEvent(event);
 }
 
@@ -315,7 +294,7 @@ void TFEdit::focusOutEvent(QFocusEvent *event)
     // A pop-up menu or another window taking the focus does not leave the field.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
         SetFrame(false);
-        m_enteringClick = false;
+        m_clicks.Left();
     }
     QLineEdit::focusOutEvent(event);
 }
@@ -323,21 +302,15 @@ void TFEdit::focusOutEvent(QFocusEvent *event)
 void TFEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !m_frame)
-        return;
-    if (m_enteringClick)
-        m_enteringClick = false; // the click that entered the edit keeps the frame
-    else
+    if (m_clicks.EndsFrameOnRelease(*event, m_frame))
         endFrameSelectingAll();
 }
 
 void TFEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLineEdit::mouseDoubleClickEvent(event);
-    if (m_frame && event->button() == Qt::LeftButton) {
-        m_enteringClick = false;
+    if (m_clicks.EndsFrameOnDoubleClick(*event, m_frame))
         endFrameSelectingAll();
-    }
 }
 
 void TFEdit::endFrameSelectingAll()
@@ -379,7 +352,7 @@ bool TFEdit::frameKeyDown(QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
-    if (isEnter(key)) {
+    if (IsEnterKey(key)) {
         enterToNext();
         PostFormEnterNotice(this);
         return true;
@@ -424,7 +397,7 @@ bool TFEdit::frameKeyDown(QKeyEvent *event)
     default:
         break;
     }
-    if (!isControlKey(key) && !keepsFrame(key))
+    if (!IsControlKey(key) && !keepsFrame(key))
         endFrameSelectingAll(); // typing replaces the whole value
     return false;
 }
@@ -432,7 +405,7 @@ bool TFEdit::frameKeyDown(QKeyEvent *event)
 bool TFEdit::plainKeyDown(QKeyEvent *event)
 {
     const int key = event->key();
-    if (isEnter(key)) {
+    if (IsEnterKey(key)) {
         SetFrame(true);
         enterToNext();
         return true;
@@ -462,7 +435,7 @@ bool TFEdit::plainKeyDown(QKeyEvent *event)
 void TFEdit::typeCharacter(QKeyEvent *event)
 {
     QString typed = event->text();
-    if (isEnter(event->key()) || event->key() == Qt::Key_Escape || isCtrlU(*event))
+    if (IsEnterKey(event->key()) || event->key() == Qt::Key_Escape || isCtrlU(*event))
         return;
     if (typed.size() != 1 || !typed.front().isPrint()) {
         QLineEdit::keyPressEvent(event);
@@ -488,18 +461,5 @@ void TFEdit::paintEvent(QPaintEvent *event)
         QLineEdit::paintEvent(event);
         return;
     }
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    QString shown = hasFocus() ? text() : DisplayText();
-    if (echoMode() != QLineEdit::Normal)
-        shown = QString(shown.size(), QChar(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, this)));
-    const QRect area = rect().adjusted(2, 0, -2, 0);
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(area, int(Alignment() | Qt::AlignVCenter), shown);
-    if (m_frame && hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    PaintEditFrame(*this, hasFocus() ? text() : DisplayText(), Alignment(), false, m_frame);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/controls/EditFrame.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QLineEdit>
@@ -84,7 +86,7 @@ private:
     bool m_frame = false;
     bool m_frameChanging = false;
     bool m_defaultAsked = false;
-    bool m_enteringClick = false;
+    TEditFrameClicks m_clicks;
     TEditValueType m_valueType = evtText;
     QString m_displayFormat;
     unsigned m_decimalPlaces = 2;

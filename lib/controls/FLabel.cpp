@@ -83,6 +83,16 @@ void TFCustomLabel::SetLabelAlignment(Qt::Alignment alignment)
     update();
 }
 
+QSize TFCustomLabel::sizeHint() const
+{
+    return QLabel::sizeHint() + QSize(ExtraWidth(), 0);
+}
+
+QSize TFCustomLabel::minimumSizeHint() const
+{
+    return QLabel::minimumSizeHint() + QSize(ExtraWidth(), 0);
+}
+
 int TFCustomLabel::TextFlags() const
 {
     int flags = int(alignment()) | Qt::TextExpandTabs;

@@ -27,6 +27,9 @@ public:
 
     // Sizes the label to its text; a right-aligned label keeps its right edge.
     void AdjustBounds();
+    // In a layout the label asks for its text and the marker column, so no letter is cut off.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     // What the label adds to its text width (the marker column of TFLabel).

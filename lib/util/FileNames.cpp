@@ -114,6 +114,13 @@ bool IsValidFileName(const QString &s)
     return !s.isEmpty() && !HasAnyCharOf(kInvalidNameChars, s);
 }
 
+bool IsSingleFileName(const QString &s)
+{
+    const QString name = s.trimmed();
+    return IsValidFileName(name) && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
+           && !name.contains(QLatin1String(".."));
+}
+
 QString RemoveInvalidFileChars(const QString &s)
 {
     QString out;

@@ -22,6 +22,9 @@ QString ExtractFileBaseName(const QString &path);
 QString StripExtension(const QString &name);
 bool HasAnyCharOf(const QString &chars, const QString &s);
 bool IsValidFileName(const QString &s);
+// A name the user typed that may become one file of a folder: not blank, none of the characters a
+// name may not hold, no path separator or drive colon, no "..".
+bool IsSingleFileName(const QString &s);
 QString RemoveInvalidFileChars(const QString &s);
 QString EscapeFileNameChars(const QString &s);
 

@@ -3,6 +3,8 @@
 #include "platform/db/CzechCollation.h"
 #include "platform/db/TDataSource.h"
 
+#include <QScopeGuard>
+
 namespace {
 [[noreturn]] void notEditing()
 {
@@ -843,29 +845,47 @@ bool TDataSet::RecordAccepted(const QVariantList &columns)
 {
     if (!m_cursorOpen || (!m_onFilterRecord && !m_hasFilterText))
         return true;
+    QVariantList buffer = recordBuffer(columns);
+    return testBuffer(buffer, [this] {
+        bool accept = true;
+        if (m_hasFilterText)
+            accept = m_filterExpression.matches([this](const QString &name) { return FieldByName(name)->Value(); });
+        if (accept && m_onFilterRecord)
+            m_onFilterRecord(*this, accept);
+        return accept;
+    });
+}
+
+bool TDataSet::TestRecord(int position, const std::function<bool()> &test)
+{
+    QVariantList columns;
+    if (!m_cursorOpen || !InternalReadRecord(position, columns))
+        return false;
+    QVariantList buffer = recordBuffer(columns);
+    return testBuffer(buffer, test);
+}
+
+QVariantList TDataSet::recordBuffer(const QVariantList &columns)
+{
     QVariantList buffer = BlankBuffer();
     for (const auto &f : m_fields)
         if (f->FieldNo() > 0)
             buffer[f->Index()] = columns.value(f->FieldNo() - 1);
     GetCalcFields(buffer);
+    return buffer;
+}
+
+bool TDataSet::testBuffer(QVariantList &buffer, const std::function<bool()> &test)
+{
     const TDataSetState saved = m_state;
     QVariantList *savedTemp = m_tempBuffer;
     m_tempBuffer = &buffer;
     m_state = dsFilter;
-    bool accept = true;
-    try {
-        if (m_hasFilterText)
-            accept = m_filterExpression.matches([this](const QString &name) { return FieldByName(name)->Value(); });
-        if (accept && m_onFilterRecord)
-            m_onFilterRecord(*this, accept);
-    } catch (...) {
+    const auto restore = qScopeGuard([&] {
         m_state = saved;
         m_tempBuffer = savedTemp;
-        throw;
-    }
-    m_state = saved;
-    m_tempBuffer = savedTemp;
-    return accept;
+    });
+    return test();
 }
 
 int TDataSet::findRecord(bool restart, bool forward)

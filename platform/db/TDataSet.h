@@ -148,6 +148,9 @@ public:
     bool ReadRecord(int position, QVariantList &values);
     // The bookmark of the record at a position of the cursor (from 0) without moving; for grids.
     TBookmark BookmarkAt(int position);
+    // Runs Test with the fields reading the record at a position of the cursor, without moving (as
+    // OnFilterRecord sees a record); false when there is no such record. For grids that colour rows.
+    bool TestRecord(int position, const std::function<bool()> &test);
 
 protected:
     // The steps a subclass may extend, each running its event where the class library does.
@@ -194,6 +197,10 @@ protected:
     // Whether a record passes OnFilterRecord and the filter text; for subclasses that build their
     // cursor. The condition applies once the fields are bound (after InternalOpen).
     bool RecordAccepted(const QVariantList &columns);
+    // The record buffer of a row as the cursor gives it, with its calculated fields.
+    QVariantList recordBuffer(const QVariantList &columns);
+    // Runs Test in the filter state with the fields reading Buffer.
+    bool testBuffer(QVariantList &buffer, const std::function<bool()> &test);
     bool HasFilterCondition() const;
     void fire(const TDataSetNotifyEvent &handler) { if (handler) handler(*this); }
     void SetState(TDataSetState state);

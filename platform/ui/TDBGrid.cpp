@@ -2,6 +2,7 @@
 
 #include "platform/sys/Exception.h"
 #include "platform/ui/TFieldControl.h"
+#include "platform/ui/TGridColumns.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,6 +33,7 @@ bool isEditing(const TDataSet *ds)
 TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new TDataSetModel(this))
 {
     setModel(m_model);
+    m_columns = new TGridColumns(this);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -40,6 +42,9 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), m_model(new TDataSetMode
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->hide();
     connect(m_model, &TDataSetModel::currentRowChanged, this, &TDBGrid::followDataSet);
+    // A reset (a new order, a refresh) keeps the column the user stands in.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_columnBeforeReset = currentIndex().isValid() ? currentIndex().column() : m_columnBeforeReset; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followDataSet(m_model->CurrentRow()); });
     // The view moves its current row along with inserted and removed rows; the dataset must not follow.
     for (auto changing : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
@@ -58,7 +63,9 @@ void TDBGrid::followDataSet(int row)
     if (m_following || row < 0 || row >= m_model->rowCount())
         return;
     m_following = true;
-    const int column = std::max(0, currentIndex().column());
+    const int column = currentIndex().isValid()
+                           ? currentIndex().column()
+                           : std::clamp(m_columnBeforeReset, 0, std::max(0, m_model->columnCount() - 1));
     setCurrentIndex(m_model->index(row, column));
     scrollTo(currentIndex());
     m_following = false;

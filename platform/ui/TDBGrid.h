@@ -2,6 +2,8 @@
 
 #include "platform/ui/TDataSetModel.h"
 
+class TGridColumns;
+
 #include <QTableView>
 
 // The grid base of the data forms: a table view over a dataset. Its current row is the dataset's current
@@ -19,6 +21,7 @@ public:
     TDataSet *DataSet() const { return m_model->DataSet(); }
     void SetColumns(const QStringList &fieldNames) { m_model->SetColumns(fieldNames); }
     TField *SelectedField() const;
+    TGridColumns &Columns() const { return *m_columns; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -29,6 +32,8 @@ private:
     void moveDataSet(int row, int previousRow);
 
     TDataSetModel *m_model;
+    TGridColumns *m_columns;
     bool m_following = false;
     bool m_rowsChanging = false;
+    int m_columnBeforeReset = 0;
 };

@@ -51,6 +51,17 @@ void TDataSetModel::SetColumns(const QStringList &fieldNames)
     resetAll();
 }
 
+void TDataSetModel::SetColumnLook(const QStringList &titles, const QList<QColor> &colors)
+{
+    m_columnTitles = titles;
+    m_columnColors = colors;
+    if (columnCount() > 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+        if (m_rows > 0)
+            Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, columnCount() - 1), {Qt::BackgroundRole});
+    }
+}
+
 TField *TDataSetModel::ColumnField(int column) const
 {
     if (column < 0 || column >= m_columns.size())
@@ -204,6 +215,10 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignVCenter | (isNumericType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft));
+    if (role == Qt::BackgroundRole) {
+        const QColor color = m_columnColors.value(index.column());
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     try {
@@ -221,6 +236,8 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
+    if (const QString title = m_columnTitles.value(section); !title.isEmpty())
+        return title;
     TField *field = ColumnField(section);
     return field ? field->DisplayLabel() : QVariant();
 }

@@ -3,6 +3,7 @@
 #include "platform/db/TDataSource.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ public:
     // The fields shown, by name; empty: every visible field of the dataset in field order.
     void SetColumns(const QStringList &fieldNames);
     TField *ColumnField(int column) const;
+    // Titles and background colours that replace the field's label and the grid's colour, by column.
+    void SetColumnLook(const QStringList &titles, const QList<QColor> &colors);
     int ColumnOf(const TField *field) const;
     // The row of the dataset's current record (or of the record being inserted); -1 for none.
     int CurrentRow() const;
@@ -59,6 +62,8 @@ private:
 
     std::unique_ptr<Link> m_link;
     QStringList m_columnNames;
+    QStringList m_columnTitles;
+    QList<QColor> m_columnColors;
     QList<TField *> m_columns;
     int m_rows = 0;
     int m_insertRow = -1;

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 #include "TestForms.h"
 
 #include "app/AgendaRegistry.h"
@@ -27,9 +27,9 @@ struct ChildWindowsTest : MainFormFixture
 
 TEST_F(ChildWindowsTest, WindowsAreCountedAndFoundByKind)
 {
-    open<TfmAbsMdiData>(QStringLiteral("fmData"));
-    open<TfmAbsDb>(QStringLiteral("fmLDruhy"));
-    TfmAbsDb *last = open<TfmAbsDb>(QStringLiteral("fmLMeny"));
+    open<EditingData>(QStringLiteral("fmData"));
+    open<EditingDb>(QStringLiteral("fmLDruhy"));
+    EditingDb *last = open<EditingDb>(QStringLiteral("fmLMeny"));
     open<TfmGPoplatnici>(QStringLiteral("fmGPoplatnici"));
     EXPECT_EQ(main->CountChildren("TfmAbsMdiData"), 4);
     EXPECT_EQ(main->CountChildren("TfmAbsDb"), 3);
@@ -45,8 +45,8 @@ TEST_F(ChildWindowsTest, WindowsAreCountedAndFoundByKind)
 
 TEST_F(ChildWindowsTest, UnsavedRecordKeepsItsWindowAndStopsTheRun)
 {
-    QPointer<TfmAbsMdiData> idle = open<TfmAbsMdiData>(QStringLiteral("fmIdle"));
-    QPointer<TfmAbsDb> editing = open<TfmAbsDb>(QStringLiteral("fmEditing"));
+    QPointer<EditingData> idle = open<EditingData>(QStringLiteral("fmIdle"));
+    QPointer<EditingDb> editing = open<EditingDb>(QStringLiteral("fmEditing"));
     QPointer<TfmGPoplatnici> clients = open<TfmGPoplatnici>(QStringLiteral("fmGPoplatnici"));
     editing->editing = true;
 

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 #include "TestForms.h"
 
 #include "app/AgendaRegistry.h"
@@ -316,8 +316,8 @@ TEST_F(MainMenuTest, MaintenanceAndBackupWaitUntilNoRecordIsBeingEdited)
         int opened = 0;
         Agenda(c.Agenda, [&] { ++opened; });
         main->UpdateAllMenus();
-        QPointer<TfmAbsMdiData> idle = main->AddChild(TForm::Create<TfmAbsMdiData>());
-        QPointer<TfmAbsMdiData> editing = main->AddChild(TForm::Create<TfmAbsMdiData>());
+        QPointer<EditingData> idle = main->AddChild(TForm::Create<EditingData>());
+        QPointer<EditingData> editing = main->AddChild(TForm::Create<EditingData>());
         editing->editing = true;
         const std::size_t asked = messages->Asked().size();
 
@@ -343,8 +343,8 @@ TEST_F(MainMenuTest, RestoreClosesTheDatabaseWindowsAndRefusesWhileOtherDataWind
     int opened = 0;
     Agenda("TfmZalObnova", [&] { ++opened; });
     main->UpdateAllMenus();
-    QPointer<TfmAbsDb> database = main->AddChild(TForm::Create<TfmAbsDb>());
-    QPointer<TfmAbsMdiData> data = main->AddChild(TForm::Create<TfmAbsMdiData>());
+    QPointer<EditingDb> database = main->AddChild(TForm::Create<EditingDb>());
+    QPointer<EditingData> data = main->AddChild(TForm::Create<EditingData>());
 
     EXPECT_TRUE(Item("miYObnovaDat")->Execute());
     EXPECT_TRUE(database.isNull());
@@ -384,7 +384,7 @@ TEST_F(MainMenuTest, ToolsMenuOnlyWhileADatabaseWindowIsActive)
     main->UpdateAllMenus();
     EXPECT_FALSE(tools->isVisible());
 
-    main->AddChild(TForm::Create<TfmAbsDb>())->show();
+    main->AddChild(TForm::Create<EditingDb>())->show();
     main->UpdateAllMenus();
     EXPECT_TRUE(tools->isVisible());
 }

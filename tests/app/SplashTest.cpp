@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "app/QFUvodni.h"
 #include "lib/util/ExIniFile.h"

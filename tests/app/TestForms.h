@@ -2,6 +2,7 @@
 
 #include "app/QFAbs.h"
 #include "app/QFAbsMdi.h"
+#include "app/dataforms/QFAbsDb.h"
 
 // Forms of the tests: a dialog and agenda windows under a given name or caption.
 class NamedForm : public TfmAbs
@@ -39,21 +40,24 @@ private:
     int m_entityId;
 };
 
-// Data windows under the class names the main window tells them apart by.
-class TfmAbsMdiData : public TfmAbsMdi
+// Data windows of the kinds the main window tells apart, whose record the test marks as being edited.
+class EditingData : public TfmAbsMdiData
 {
     Q_OBJECT
 public:
-    bool IsEditing() const override { return editing; }
+    bool IsEditing() const override { return editing || TfmAbsMdiData::IsEditing(); }
     bool editing = false;
 };
 
-class TfmAbsDb : public TfmAbsMdiData
+class EditingDb : public TfmAbsDb
 {
     Q_OBJECT
+public:
+    bool IsEditing() const override { return editing || TfmAbsDb::IsEditing(); }
+    bool editing = false;
 };
 
-class TfmGPoplatnici : public TfmAbsDb
+class TfmGPoplatnici : public EditingDb
 {
     Q_OBJECT
 };

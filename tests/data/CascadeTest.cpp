@@ -193,8 +193,8 @@ TEST_F(CascadeFixture, AKeyViolationBecomesOneDiscrepancy)
             t->Post();
     }
     EXPECT_THROW(t->Post(), EAbort);
-    TNesrovnalostiServices::Window = nullptr;
-    TNesrovnalostiServices::FocusField = nullptr;
+    TNesrovnalostiServices::Window.Reset();
+    TNesrovnalostiServices::FocusField.Reset();
     EXPECT_EQ(shown, QStringList{QStringLiteral("Nesrovnalosti - Položky|Hodnota klíčového údaje je již použitá v jiném "
                                                 "záznamu. Zadejte jinou hodnotu klíčového údaje.")});
     EXPECT_EQ(focused, QStringList{QStringLiteral("Doklad")});

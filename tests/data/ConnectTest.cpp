@@ -180,6 +180,7 @@ TEST_F(ConnectFixture, ProposedSharedFolderByItsDataVersion)
         {"NoFolderCreated", -2, 0, IDYES, true, true, "neexistuje.\nChcete složku vytvořit?"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const QString folder = root.filePath(QString::fromLatin1(c.name));
         if (c.major >= 0)
             writeVersion(folder, c.major, c.minor);

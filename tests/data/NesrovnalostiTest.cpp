@@ -28,9 +28,9 @@ protected:
     }
     void TearDown() override
     {
-        TNesrovnalostiServices::Window = nullptr;
-        TNesrovnalostiServices::FocusField = nullptr;
-        TNesrovnalostiServices::FocusOnDataForm = nullptr;
+        TNesrovnalostiServices::Window.Reset();
+        TNesrovnalostiServices::FocusField.Reset();
+        TNesrovnalostiServices::FocusOnDataForm.Reset();
     }
 
     TField *nazev = nullptr;
@@ -145,11 +145,12 @@ TEST_F(Posting, UnsavedTablesAreNamed)
     EXPECT_FALSE(CollectUnsavedTable(*table, text));
     EXPECT_FALSE(CheckUnsavedTable(*table));
     table->Edit();
+    TableDisplayLabel = [](const TTable &) { return QString(); }; // no label in the catalogue
     EXPECT_TRUE(CollectUnsavedTable(*table, text));
     EXPECT_EQ(text, QStringLiteral("Účtový rozvrh, Osoby.DB"));
     TableDisplayLabel = [](const TTable &) { return QStringLiteral("Osoby"); };
     EXPECT_TRUE(CheckUnsavedTable(*table));
-    TableDisplayLabel = nullptr;
+    TableDisplayLabel.Reset();
     ASSERT_EQ(messages.Asked().size(), 1u);
     EXPECT_TRUE(messages.Last().Text.contains(QStringLiteral("agendy [Osoby] obsahují")));
     table->Cancel();

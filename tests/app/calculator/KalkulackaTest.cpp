@@ -1,4 +1,6 @@
 #include "app/calculator/TfmKalkulacka.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/UsersFixture.h"
 
@@ -64,6 +66,43 @@ TEST_F(KalkulackaTest, WithoutAnOpenCompanyNoVatTable)
     EXPECT_FALSE(form->ckVypocetDPH->isEnabled());
     form->SetDphShown(true);
     EXPECT_FALSE(form->DphShown());
+}
+
+} // namespace
+
+namespace {
+
+class KalkulackaFirmaTest : public KalkulackaTest
+{
+protected:
+    void SetUp() override
+    {
+        KalkulackaTest::SetUp();
+        companies = CreateCompanyObjects();
+        SetCurrentFirma(std::make_unique<TBoFirma>(&DbFirma()));
+    }
+    void TearDown() override
+    {
+        SetCurrentFirma(nullptr);
+        companies.reset();
+        KalkulackaTest::TearDown();
+    }
+    std::unique_ptr<TCompanyObjects> companies;
+};
+
+TEST_F(KalkulackaFirmaTest, VatTableWithoutTheLedgersSettingsIsAnErrorNamingTheSlot)
+{
+    ASSERT_FALSE(HasFirmaDphReader());
+    auto form = Open(1000);
+    EXPECT_TRUE(form->ckVypocetDPH->isEnabled());
+    form->ckVypocetDPH->setChecked(true);
+    EXPECT_FALSE(form->DphShown());
+    EXPECT_FALSE(form->ckVypocetDPH->isChecked());
+    ASSERT_EQ(messages.Asked().size(), 1u);
+    EXPECT_TRUE(messages.Last().Text.contains(FirmaDphReaderName()));
+    // The calculator itself goes on computing.
+    form->cbExpr->setEditText(QStringLiteral("2*3"));
+    EXPECT_TRUE(form->CalcExpr());
 }
 
 } // namespace

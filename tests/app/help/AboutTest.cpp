@@ -57,6 +57,14 @@ TEST_F(AboutTest, SupplierTabOnlyWithItsContactFilledIn)
     }
 }
 
+TEST_F(AboutTest, NamesTheSourceOfThePostcodes)
+{
+    auto about = TForm::Create<TfmAbout>();
+    auto *credits = about->findChild<QLabel *>(QStringLiteral("laZdrojeDat"));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->text(), QStringLiteral("Postal code data © GeoNames (www.geonames.org), CC BY 4.0"));
+}
+
 struct MailRow
 {
     const char *name;

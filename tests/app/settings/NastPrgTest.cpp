@@ -3,6 +3,7 @@
 #include "app/settings/TfmNastPrg.h"
 #include "app/settings/TfmNastPrgSdileni.h"
 #include "data/PrgParam.h"
+#include "lib/controls/FEdit.h"
 #include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
 

@@ -9,6 +9,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(UsersManagerTest, TheAdministratorLeadsTheListAndCannotBeDeleted)
     EXPECT_EQ(form->lbSeznam->item(0)->text(), QStringLiteral("Správce"));
     EXPECT_EQ(form->lbSeznam->item(1)->text(), QStringLiteral("Adam"));
     EXPECT_EQ(form->lbSeznam->item(2)->text(), QStringLiteral("Účetní"));
-    EXPECT_EQ(form->SelectedText(), QStringLiteral("Správce")); // the current user's line
+    EXPECT_EQ(form->GetSelectedText(), QStringLiteral("Správce")); // the current user's line
     EXPECT_FALSE(form->btSmazat->isEnabled());
     form->lbSeznam->setCurrentRow(1);
     EXPECT_TRUE(form->btSmazat->isEnabled());
@@ -55,9 +56,9 @@ TEST_F(UsersManagerTest, AUserWithoutTheRightsIsRefusedTheCommands)
         std::function<void()> command;
         QString text;
     } cases[] = {
-        {[&] { form->New(); }, QStringLiteral("Nemáte přístupové oprávnění\n'založit' pro Správce uživatelů.")},
-        {[&] { form->Copy(); }, QStringLiteral("Nemáte přístupové oprávnění\n'založit' pro Správce uživatelů.")},
-        {[&] { form->Delete(); }, QStringLiteral("Nemáte přístupové oprávnění\n'smazat' pro Správce uživatelů.")},
+        {[&] { form->NewItem(); }, QStringLiteral("Nemáte přístupové oprávnění\n'založit' pro Správce uživatelů.")},
+        {[&] { form->CopyItem(); }, QStringLiteral("Nemáte přístupové oprávnění\n'založit' pro Správce uživatelů.")},
+        {[&] { form->DeleteItem(); }, QStringLiteral("Nemáte přístupové oprávnění\n'smazat' pro Správce uživatelů.")},
     };
     for (const Case &c : cases) {
         EXPECT_THROW(c.command(), EAbort);
@@ -76,10 +77,10 @@ TEST_F(UsersManagerTest, DeletingAUserAsksAndRemovesTheRow)
     FormPtr<TfmUzivatele> form = TForm::Create<TfmUzivatele>();
     form->lbSeznam->setCurrentRow(1);
     messages.Answer(IDYES);
-    form->Delete();
+    form->DeleteItem();
     EXPECT_TRUE(messages.Last().Text.endsWith(QStringLiteral("Chcete smazat uživatele Adam?")));
     ASSERT_EQ(form->lbSeznam->count(), 2);
-    EXPECT_EQ(form->SelectedText(), QStringLiteral("Účetní"));
+    EXPECT_EQ(form->GetSelectedText(), QStringLiteral("Účetní"));
     TBoUser adam(&DbUser());
     adam.SetId(3);
     EXPECT_FALSE(adam.LoadUser());
@@ -91,10 +92,41 @@ TEST_F(UsersManagerTest, LogonOffRefusesTheReLogonWithAnInformation)
     ScriptedMessages messages;
     FormPtr<TfmUzivatele> form = TForm::Create<TfmUzivatele>();
     form->lbSeznam->setCurrentRow(2);
-    form->Use();
+    form->UseItem();
     EXPECT_EQ(messages.Last().Text, QStringLiteral("Přihlašování je vypnuto.\nPřihlašování zapnete nastavením "
                                                    "hesla systémovému uživateli Správce."));
     EXPECT_EQ(CurrentUser().Id(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UsersManagerTest, TheManagerKeysRunOnlyWhileTheirButtonIsOn)
+{
+    LogOn(2); // no rights on the users manager: New and Delete are off
+    ScriptedMessages messages;
+    FormPtr<TfmUzivatele> form = TForm::Create<TfmUzivatele>();
+    EXPECT_EQ(form->GetDefaultLeft(), 21);
+    EXPECT_EQ(form->GetDefaultTop(), 21);
+    form->show();
+    form->lbSeznam->setCurrentRow(1);
+    for (int key : {Qt::Key_Insert, Qt::Key_Delete})
+        QTest::keyClick(form->lbSeznam, Qt::Key(key));
+    EXPECT_TRUE(messages.Asked().empty()); // no refusal: the commands never ran
+    EXPECT_EQ(form->lbSeznam->count(), 3);
+    EXPECT_EQ(form->GetSelectedText(), QStringLiteral("Adam"));
+}
+
+TEST_F(UsersManagerTest, TheSelectedLineIsKeptForTheNextOpening)
+{
+    LogOn(1);
+    {
+        FormPtr<TfmUzivatele> form = TForm::Create<TfmUzivatele>();
+        form->lbSeznam->setCurrentRow(2);
+    }
+    FormPtr<TfmUzivatele> again = TForm::Create<TfmUzivatele>();
+    EXPECT_EQ(again->GetSelectedText(), QStringLiteral("Účetní"));
 }
 
 } // namespace

@@ -52,6 +52,8 @@ protected:
         item->OnFolderBegin = [this](TUdrzbaItem &, const QString &folder) {
             log << QStringLiteral("folder ") + QDir(shared).relativeFilePath(folder);
         };
+        // The company of a check is taken as open already unless a test says otherwise.
+        TUdrzbaModules::OpenFirma = [](qint32, QString &) { return true; };
         item->OnMessage = [this](TUdrzbaItem &, const QString &file, const QString &text) {
             messages << (file.isEmpty() ? text : file + QStringLiteral(": ") + text);
         };
@@ -61,7 +63,7 @@ protected:
         SetCurrentUdrzbaItem(nullptr);
         TUdrzbaModules::Unregister(QStringLiteral("dmL"));
         TUdrzbaModules::Unregister(QStringLiteral("dmC"));
-        TUdrzbaModules::OpenFirma = nullptr;
+        TUdrzbaModules::OpenFirma.Reset();
     }
     QString ldata() const { return shared + QStringLiteral("/LDATA/S"); }
     QString cdata() const { return shared + QStringLiteral("/CDATA/S"); }

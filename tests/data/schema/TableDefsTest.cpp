@@ -299,6 +299,7 @@ TEST(TableDefs, FieldsTooNarrowForTheirValueAreWidened)
         {"SPohyby", "FirmaICO", "A10"},
         {"SklOperP", "ZakazkaP", "A12"},
         {"Kauta", "Ridic", "A10"},
+        {"GFinUrad", "Nazev", "A60"},     {"Gobce", "Obec", "A50"},
     };
     for (const auto &[tableName, fieldName, code] : widened) {
         const TTableFieldDef *field = table(tableName).field(QString::fromLatin1(fieldName));

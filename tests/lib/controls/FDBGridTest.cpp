@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -104,23 +106,31 @@ struct MoveCase
     int expectedKod; // from record 3
 };
 
-TEST_F(GridTest, MovementKeysMoveTheRecord)
+void PrintTo(const MoveCase &row, std::ostream *os) { *os << row.name; }
+
+class GridMoveKey : public GridTest, public testing::WithParamInterface<MoveCase>
 {
+};
+
+TEST_P(GridMoveKey, MovesTheRecord)
+{
+    const MoveCase &c = GetParam();
     open();
-    const MoveCase cases[] = {
-        {"Down", Qt::Key_Down, Qt::NoModifier, 4},         {"Up", Qt::Key_Up, Qt::NoModifier, 2},
-        {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, 1}, {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 5},
-        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 4},  {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 2},
-        {"F8", Qt::Key_F8, Qt::NoModifier, 4},
-    };
-    for (const auto &c : cases) {
-        table->SetRecNo(3);
-        key(c.key, c.modifiers);
-        EXPECT_EQ(kod(), c.expectedKod) << c.name;
-        EXPECT_EQ(grid->currentIndex().row(), c.expectedKod - 1) << c.name;
-        table->MarkedRows().Clear();
-    }
+    table->SetRecNo(3);
+    key(c.key, c.modifiers);
+    EXPECT_EQ(kod(), c.expectedKod);
+    EXPECT_EQ(grid->currentIndex().row(), c.expectedKod - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridMoveKey, testing::Values(
+    MoveCase{"Down", Qt::Key_Down, Qt::NoModifier, 4},
+    MoveCase{"Up", Qt::Key_Up, Qt::NoModifier, 2},
+    MoveCase{"CtrlPgUp", Qt::Key_PageUp, Qt::ControlModifier, 1},
+    MoveCase{"CtrlPgDn", Qt::Key_PageDown, Qt::ControlModifier, 5},
+    MoveCase{"CtrlEnd", Qt::Key_End, Qt::ControlModifier, 4},
+    MoveCase{"CtrlHome", Qt::Key_Home, Qt::ControlModifier, 2},
+    MoveCase{"F8", Qt::Key_F8, Qt::NoModifier, 4}),
+    [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, DownOnTheLastRecordAppendsNothing)
 {
@@ -141,26 +151,29 @@ struct RecordKeyCase
     int records;
 };
 
-TEST_F(GridTest, RecordKeysOfTheSharedMap)
+void PrintTo(const RecordKeyCase &row, std::ostream *os) { *os << row.name; }
+
+class GridRecordKey : public GridTest, public testing::WithParamInterface<RecordKeyCase>
 {
-    const RecordKeyCase cases[] = {
-        {"Ctrl+N inserts", Qt::Key_N, Qt::ControlModifier, dsInsert, 5},
-        {"Ctrl+Insert appends", Qt::Key_Insert, Qt::ControlModifier, dsInsert, 5},
-        {"Ctrl+Delete deletes", Qt::Key_Delete, Qt::ControlModifier, dsBrowse, 4},
-        {"Ctrl+Y deletes", Qt::Key_Y, Qt::ControlModifier, dsBrowse, 4},
-        {"F2 starts the append mode", Qt::Key_F2, Qt::NoModifier, dsInsert, 5},
-    };
-    for (const auto &c : cases) {
-        grid.reset();
-        table.reset();
-        db->ExecSQL(QStringLiteral("DELETE FROM \"%1\"").arg(TDatabase::TableIdentifier(QStringLiteral("Polozky"))), {});
-        open();
-        table->SetRecNo(2);
-        key(c.key, c.modifiers);
-        EXPECT_EQ(table->State(), c.state) << c.name;
-        EXPECT_EQ(table->RecordCount(), c.records) << c.name;
-    }
+};
+
+TEST_P(GridRecordKey, OfTheSharedMap)
+{
+    const RecordKeyCase &c = GetParam();
+    open();
+    table->SetRecNo(2);
+    key(c.key, c.modifiers);
+    EXPECT_EQ(table->State(), c.state);
+    EXPECT_EQ(table->RecordCount(), c.records);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridRecordKey, testing::Values(
+    RecordKeyCase{"CtrlN_Inserts", Qt::Key_N, Qt::ControlModifier, dsInsert, 5},
+    RecordKeyCase{"CtrlInsert_Appends", Qt::Key_Insert, Qt::ControlModifier, dsInsert, 5},
+    RecordKeyCase{"CtrlDelete_Deletes", Qt::Key_Delete, Qt::ControlModifier, dsBrowse, 4},
+    RecordKeyCase{"CtrlY_Deletes", Qt::Key_Y, Qt::ControlModifier, dsBrowse, 4},
+    RecordKeyCase{"F2_StartsTheAppendMode", Qt::Key_F2, Qt::NoModifier, dsInsert, 5}),
+    [](const testing::TestParamInfo<RecordKeyCase> &info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, CtrlInsertAppendsAtTheEndAndF2SwitchesTheAppendModeBack)
 {

@@ -467,6 +467,7 @@ TEST_F(FieldControlsTest, LetterKeysOfTheCheckBox)
         {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, false},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         table->SetRecNo(3); // Hotovo false
         focus(box);
         if (!c.checkedAfter) {

@@ -1,4 +1,4 @@
-#include "DataSetsTestSupport.h"
+#include "tests/support/DocumentsFixture.h"
 
 #include "platform/sys/SysErrors.h"
 

@@ -1,6 +1,5 @@
-#include "DataSetsTestSupport.h"
+#include "tests/support/DocumentsFixture.h"
 
-#include "lib/controls/InterfaceToMarkedRows.h"
 #include "platform/db/TDataSource.h"
 
 namespace {
@@ -323,39 +322,4 @@ TEST_F(MarkedRowsTest, TheTableWalksMarksOrAllRecords)
         seen << current();
     EXPECT_EQ(seen, (QStringList{"FV12", "FV15"}));
     EXPECT_EQ(t->MarkedOrAllCount(), 2);
-}
-
-TEST_F(MarkedRowsTest, ControlAdaptersReachTheMarksOfTheirTable)
-{
-    TDataSource source(t.get());
-    TDataControlMarkedRows grid([&] { return &source; }, TDataControlMarkedRows::Grid);
-    TDataControlMarkedRows edit([&] { return &source; }, TDataControlMarkedRows::FieldControl);
-    TDataControlMarkedRows loose([] { return nullptr; }, TDataControlMarkedRows::Grid);
-    EXPECT_TRUE(grid.IsAttached());
-    EXPECT_FALSE(loose.IsAttached());
-
-    go(QStringLiteral("FV"), 13);
-    edit.ToggleCurrent();
-    EXPECT_EQ(grid.Count(), 1);
-    EXPECT_EQ(grid.GetRowColor(Qt::white), QColor(Qt::yellow));
-    t->SetMarkColor(Qt::green);
-    EXPECT_EQ(edit.GetRowColor(Qt::white), QColor(Qt::green));
-    go(QStringLiteral("FV"), 12);
-    EXPECT_EQ(grid.GetRowColor(Qt::white), QColor(Qt::white));
-
-    // Only the grid takes the mouse rules and the walk's flags.
-    edit.ClickMark({});
-    EXPECT_EQ(grid.Count(), 1);
-    EXPECT_TRUE(edit.First());
-    EXPECT_FALSE(edit.Bof());
-    EXPECT_TRUE(grid.Bof());
-    go(QStringLiteral("FV"), 12);
-    grid.ClickMark({});
-    EXPECT_EQ(markedInTable(), QStringList{"FV12"});
-
-    EXPECT_FALSE(loose.First());
-    EXPECT_TRUE(loose.Eof());
-    EXPECT_EQ(loose.Count(), 0);
-    edit.UnmarkAll();
-    EXPECT_EQ(grid.Count(), 0);
 }

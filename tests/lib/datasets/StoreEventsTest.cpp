@@ -1,4 +1,4 @@
-#include "DataSetsTestSupport.h"
+#include "tests/support/DocumentsFixture.h"
 
 #include "lib/datasets/StoreEvents.h"
 #include "platform/sys/SysErrors.h"

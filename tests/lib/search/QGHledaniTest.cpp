@@ -47,6 +47,7 @@ TEST_F(HledaniTest, ConditionAndDisplayTexts)
         {"empty", {}, true, true, true, "<prázdný příkaz hledání>"},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         THledani search = Search(c.conditions, c.withDataSet ? &source : &bare);
         search.SetOptions(c.caseSensitive, c.wholeValues);
         EXPECT_EQ(search.DisplayText(), QString::fromUtf8(c.expected)) << c.name;

@@ -56,6 +56,7 @@ TEST_F(TableFilter, FilterTextSelectsRecordsByTypedValues)
     t->Open();
     t->SetFiltered(true);
     for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.filter);
         t->SetFilterOptions(c.options);
         t->SetFilter(QString::fromUtf8(c.filter));
         EXPECT_EQ(column(*t, "Kod"), c.kody) << c.filter;
@@ -165,3 +166,26 @@ TEST_F(TableFilter, RequiredFieldIsReadBackAfterCreateAndOpen)
     EXPECT_TRUE(errorOf([&] { t->Post(); }).contains("Nazev"));
 }
 }
+
+namespace {
+
+// A grid asks about a row without moving to it: the fields read that row, and nothing else changes.
+TEST_F(TableFilter, TestRecordReadsTheRowWithoutMoving)
+{
+    auto t = makeTable();
+    t->Open();
+    t->First();
+    const QString current = t->FieldByName("Jmeno")->AsString();
+    QStringList seen;
+    for (int position = 0; position < t->RecordCount(); ++position)
+        EXPECT_TRUE(t->TestRecord(position, [&] {
+            seen << t->FieldByName("Kod")->AsString();
+            return true;
+        }));
+    EXPECT_EQ(seen, (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_EQ(t->FieldByName("Jmeno")->AsString(), current);
+    EXPECT_FALSE(t->TestRecord(t->RecordCount(), [] { return true; })) << "no such row";
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "DataSetsTestSupport.h"
+#include "tests/support/DocumentsFixture.h"
 
 void EventLog::attach(TFTable &table)
 {

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/rights/AccessControl.h"

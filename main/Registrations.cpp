@@ -1,0 +1,41 @@
+#include "main/Registrations.h"
+
+#include "app/DataFormFocus.h"
+#include "app/FirmaSwitch.h"
+#include "app/dialogs/TfmMsgList.h"
+#include "data/AgendaForms.h"
+#include "data/DataModG.h"
+#include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
+#include "data/maintenance/UdrzbaModules.h"
+
+namespace {
+
+// The discrepancy window over the lists of a record check; the answer names the chosen line by its row.
+TNesrovnalostiAnswer showDiscrepancies(TNesrovnalostiModel &model)
+{
+    QStringList errors;
+    QStringList warnings;
+    for (int row = 0; row < model.rowCount(); ++row)
+        (model.IsWarning(row) ? warnings : errors) << model.Entry(row).Text;
+    int index = -1;
+    bool isWarning = false;
+    TNesrovnalostiAnswer answer;
+    answer.Ok = ShowErrorWarningList(model.Caption(), &errors, &warnings, index, isWarning) == mrOk && index >= 0;
+    answer.Index = answer.Ok ? (isWarning ? int(errors.size()) + index : index) : -1;
+    return answer;
+}
+
+} // namespace
+
+void RegisterProgram()
+{
+    TNesrovnalostiServices::Window = showDiscrepancies;
+    TNesrovnalostiServices::FocusField = FocusFieldControl;
+    TNesrovnalostiServices::FocusOnDataForm = FocusOnDataForm;
+    TDataFormServices::FindEditingDataForm = FindEditingDataForm;
+    TableDisplayLabel = [](const TTable &table) { return dmG().GetTableDisplayLabel(table); };
+    TUdrzbaModules::OpenFirma = [](qint32 firmaId, QString &message) {
+        return TryOpenFirmaById(firmaId, message, false);
+    };
+}

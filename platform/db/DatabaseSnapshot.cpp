@@ -1,0 +1,237 @@
+#include "platform/db/DatabaseSnapshot.h"
+
+#include "platform/db/CzechCollation.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+// One connection that closes itself; the Czech collations are there for index checks and rebuilds.
+class Connection
+{
+public:
+    Connection(const QString &file, int flags)
+    {
+        const QByteArray path = QFile::encodeName(file);
+        if (sqlite3_open_v2(path.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+            const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            throw EDatabaseError(QStringLiteral("Databázi %1 nelze otevřít. %2").arg(QDir::toNativeSeparators(file), reason));
+        }
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        CzechCollation::registerOn(m_db);
+    }
+    ~Connection() { sqlite3_close_v2(m_db); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    sqlite3 *db() const { return m_db; }
+    void exec(const QString &sql)
+    {
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwSqliteError(m_db);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+QString databaseFile(const QString &folder)
+{
+    return QDir(folder).filePath(TDatabase::fileName());
+}
+
+QString quoted(const QString &identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QStringList tablesOf(sqlite3 *db, const QString &schema)
+{
+    SqliteStatement st(db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
+                                          "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+                               .arg(quoted(schema)));
+    QStringList names;
+    while (st.step())
+        names << st.column(0).toString();
+    return names;
+}
+
+// The copy is a plain file: its journal settings are those of a file nobody else has open.
+void backupInto(const QString &folder, const QString &file)
+{
+    const QString source = databaseFile(folder);
+    if (!QFileInfo::exists(source))
+        throw EDatabaseError(QStringLiteral("Složka %1 neobsahuje data.").arg(QDir::toNativeSeparators(folder)));
+    QFile::remove(file);
+    Connection from(source, SQLITE_OPEN_READONLY);
+    Connection to(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_backup *backup = sqlite3_backup_init(to.db(), "main", from.db(), "main");
+    if (!backup)
+        throwSqliteError(to.db());
+    // All pages in one step: one read transaction on the source, so the copy is one consistent state.
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(QStringLiteral("Data složky %1 nelze zkopírovat. %2")
+                                 .arg(QDir::toNativeSeparators(folder), QString::fromUtf8(sqlite3_errstr(rc))));
+    to.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+} // namespace
+
+bool FolderHasDatabase(const QString &folder)
+{
+    return QFileInfo::exists(databaseFile(folder));
+}
+
+QString FolderDatabaseFileName()
+{
+    return TDatabase::fileName();
+}
+
+void WriteDatabaseSnapshot(const QString &folder, const QString &file)
+{
+    try {
+        backupInto(folder, file);
+    } catch (...) {
+        QFile::remove(file);
+        throw;
+    }
+}
+
+QStringList WriteTablesSnapshot(const QString &folder, const QStringList &tables, const QString &file)
+{
+    QStringList wanted;
+    for (const QString &table : tables)
+        wanted << TDatabase::TableIdentifier(table);
+    QStringList written;
+    try {
+        backupInto(folder, file);
+        Connection copy(file, SQLITE_OPEN_READWRITE);
+        copy.exec(QStringLiteral("BEGIN"));
+        for (const QString &name : tablesOf(copy.db(), QStringLiteral("main"))) {
+            if (wanted.contains(name.toUpper()))
+                written << name.toUpper();
+            else
+                copy.exec(QStringLiteral("DROP TABLE %1").arg(quoted(name)));
+        }
+        copy.exec(QStringLiteral("COMMIT"));
+        copy.exec(QStringLiteral("VACUUM"));
+    } catch (...) {
+        QFile::remove(file);
+        throw;
+    }
+    return written;
+}
+
+QString CheckDatabaseFile(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("Soubor %1 chybí.").arg(QDir::toNativeSeparators(file));
+    try {
+        Connection db(file, SQLITE_OPEN_READONLY);
+        SqliteStatement st(db.db(), QStringLiteral("PRAGMA integrity_check"));
+        QStringList problems;
+        while (st.step()) {
+            const QString line = st.column(0).toString();
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+        if (!problems.isEmpty())
+            return QStringLiteral("Soubor %1 je poškozený: %2")
+                .arg(QDir::toNativeSeparators(file), problems.mid(0, 3).join(QStringLiteral("; ")));
+        return {};
+    } catch (const std::exception &) {
+        return QStringLiteral("Soubor %1 není čitelná databáze.").arg(QDir::toNativeSeparators(file));
+    }
+}
+
+QStringList DatabaseFileTables(const QString &file)
+{
+    Connection db(file, SQLITE_OPEN_READONLY);
+    QStringList names;
+    for (const QString &name : tablesOf(db.db(), QStringLiteral("main")))
+        if (!name.startsWith(QLatin1String("tovrel_"), Qt::CaseInsensitive))
+            names << name.toUpper();
+    return names;
+}
+
+void ReplaceTablesFrom(const QString &folder, const QStringList &files)
+{
+    constexpr int MaxFiles = 8;
+    if (files.size() > MaxFiles)
+        throw EDatabaseError(QStringLiteral("Najednou lze nahradit tabulky nejvýše z %1 souborů.").arg(MaxFiles));
+    QDir().mkpath(folder);
+    Connection db(databaseFile(folder), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    QStringList schemas;
+    const auto detachAll = [&] {
+        for (const QString &schema : schemas)
+            sqlite3_exec(db.db(), QStringLiteral("DETACH DATABASE %1").arg(schema).toUtf8().constData(), nullptr, nullptr,
+                         nullptr);
+    };
+    try {
+        for (const QString &file : files) {
+            const QString schema = QStringLiteral("backup_source%1").arg(schemas.size() + 1);
+            SqliteStatement attach(db.db(), QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema));
+            attach.bind(1, file);
+            attach.exec();
+            schemas << schema;
+        }
+        db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            for (const QString &schema : schemas) {
+                QList<QPair<QString, QString>> tables;
+                QStringList indexes;
+                {
+                    SqliteStatement st(db.db(), QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master "
+                                                               "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                               "AND tbl_name NOT LIKE 'tovrel\\_%' ESCAPE '\\'")
+                                                    .arg(schema));
+                    while (st.step()) {
+                        if (st.column(0).toString() == QLatin1String("table"))
+                            tables << qMakePair(st.column(1).toString(), st.column(2).toString());
+                        else if (st.column(0).toString() == QLatin1String("index"))
+                            indexes << st.column(2).toString();
+                    }
+                }
+                for (const auto &[name, sql] : tables) {
+                    // Table names compare without case: whatever spelling the folder has goes.
+                    for (const QString &existing : tablesOf(db.db(), QStringLiteral("main")))
+                        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+                            db.exec(QStringLiteral("DROP TABLE main.%1").arg(quoted(existing)));
+                    db.exec(sql);
+                    db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1").arg(quoted(name), schema));
+                }
+                for (const QString &index : indexes)
+                    db.exec(index);
+            }
+            db.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            sqlite3_exec(db.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (...) {
+        detachAll();
+        throw;
+    }
+    detachAll();
+}

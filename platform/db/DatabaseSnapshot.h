@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Consistent copies of a data folder's tables in a file of their own, and their way back. A copy is
+// read under one read snapshot, so writers elsewhere neither block it nor leave a half-written state in
+// it; the folder's lock and session files never enter it. The copy is a database file like the folder's
+// own, readable by nothing but this layer.
+
+// The file that holds a folder's tables; false when the folder has none.
+bool FolderHasDatabase(const QString &folder);
+// The name of that file inside its folder.
+QString FolderDatabaseFileName();
+
+// Writes every table of the folder into file (replaced when it exists). Throws EDatabaseError.
+void WriteDatabaseSnapshot(const QString &folder, const QString &file);
+// Only the named tables (compared without case, ".DB" allowed); tables the folder lacks are left out.
+// Answers the names of the tables written.
+QStringList WriteTablesSnapshot(const QString &folder, const QStringList &tables, const QString &file);
+
+// Empty when the file is a sound database file; else the Czech reason.
+QString CheckDatabaseFile(const QString &file);
+// The tables a database file holds, in upper case.
+QStringList DatabaseFileTables(const QString &file);
+
+// Replaces the folder's tables of the same names by those of the files (structure, indexes and rows), all
+// in one transaction: a failure leaves the folder's tables as they were. At most eight files at once.
+// Throws EDatabaseError.
+void ReplaceTablesFrom(const QString &folder, const QStringList &files);

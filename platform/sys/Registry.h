@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/sys/Exception.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// Calls from a lower layer up to a higher one. The lower layer declares what it needs and the higher layer
+// fills it when main registers the program's parts (main/Registrations.cpp), in one place:
+// - TSlot: one handler, declared as a global object with its name ("TNesrovnalostiServices::Window").
+//   Calling a slot nobody filled throws EUnfilledSlot naming it; it never quietly does nothing. Every
+//   global slot is listed, so a test can run the program's registrations and check that all are filled.
+// - TRegistry / TNamedRegistry: handlers by key (a class name, a module), filled by the modules that are
+//   there; a key nobody registered is simply absent, and the caller decides what absence means (an agenda
+//   without its module is offered disabled).
+// A slot may be swapped for a test double and reset afterwards.
+
+// A slot asked before anything filled it.
+class EUnfilledSlot : public Exception
+{
+public:
+    explicit EUnfilledSlot(const QString &slotName);
+};
+
+class TSlotBase
+{
+public:
+    explicit TSlotBase(const char *name);
+    virtual ~TSlotBase();
+    TSlotBase(const TSlotBase &) = delete;
+    TSlotBase &operator=(const TSlotBase &) = delete;
+
+    QString Name() const { return QString::fromLatin1(m_name); }
+    virtual bool IsFilled() const = 0;
+
+    // The names of the global slots nobody has filled.
+    static QStringList UnfilledSlots();
+
+protected:
+    [[noreturn]] void ThrowUnfilled() const;
+
+private:
+    const char *m_name;
+};
+
+template <class Signature>
+class TSlot;
+
+template <class R, class... Args>
+class TSlot<R(Args...)> : public TSlotBase
+{
+public:
+    using Handler = std::function<R(Args...)>;
+
+    explicit TSlot(const char *name) : TSlotBase(name) {}
+
+    TSlot &operator=(Handler handler)
+    {
+        m_handler = std::move(handler);
+        return *this;
+    }
+    void Reset() { m_handler = nullptr; }
+    bool IsFilled() const override { return bool(m_handler); }
+
+    R operator()(Args... args) const
+    {
+        if (!m_handler)
+            ThrowUnfilled();
+        return m_handler(std::forward<Args>(args)...);
+    }
+
+private:
+    Handler m_handler;
+};
+
+// Handlers by key. An empty handler counts as not registered.
+template <class Key, class Handler>
+class TRegistry
+{
+public:
+    void Register(const Key &key, Handler handler) { m_handlers[key] = std::move(handler); }
+    void Unregister(const Key &key) { m_handlers.erase(key); }
+    bool Contains(const Key &key) const
+    {
+        auto it = m_handlers.find(key);
+        return it != m_handlers.end() && isSet(it->second);
+    }
+    // A copy: a handler may change the registry while it runs.
+    std::optional<Handler> Find(const Key &key) const
+    {
+        if (!Contains(key))
+            return std::nullopt;
+        return m_handlers.at(key);
+    }
+    // The registered handlers in key order (copies, for the same reason).
+    std::vector<std::pair<Key, Handler>> Entries() const
+    {
+        std::vector<std::pair<Key, Handler>> entries;
+        for (const auto &[key, handler] : m_handlers)
+            if (isSet(handler))
+                entries.emplace_back(key, handler);
+        return entries;
+    }
+
+private:
+    static bool isSet(const Handler &handler)
+    {
+        if constexpr (std::is_constructible_v<bool, const Handler &>)
+            return bool(handler);
+        else
+            return true;
+    }
+
+    std::map<Key, Handler> m_handlers;
+};
+
+template <class Handler>
+using TNamedRegistry = TRegistry<QString, Handler>;

@@ -1,0 +1,110 @@
+#include "DmgFixture.h"
+
+#include "data/LegalLookups.h"
+#include "data/schema/InstallData.h"
+#include "lib/datasets/FDBTable.h"
+
+namespace {
+
+// The program-wide module on program data built with the installation data, as a fresh installation has it.
+class InstallLists : public DmgFixture
+{
+protected:
+    void SetUp() override
+    {
+        DmgFixture::SetUp();
+        dm->CloseAllDataSets();
+        LoadInstallData(*dm->dbL(), QStringLiteral("GDATA/L"));
+        LoadInstallData(*dm->dbS(), QStringLiteral("GDATA/S"));
+        dm->OpenTables();
+    }
+};
+
+TEST_F(InstallLists, VatRatesChangeOnTheFirstOfMay2004)
+{
+    const struct
+    {
+        const char *name;
+        QDate date;
+        bool found;
+        double standard, reduced;
+    } rows[] = {
+        {"before the first VAT law", QDate(1992, 12, 31), false, 0, 0},
+        {"first day of VAT", QDate(1993, 1, 1), true, 23, 5},
+        {"last day of the old law", QDate(2004, 4, 30), true, 22, 5},
+        {"first day of the new law", QDate(2004, 5, 1), true, 19, 5},
+        {"2008", QDate(2008, 6, 30), true, 19, 9},
+        {"2013", QDate(2013, 1, 1), true, 21, 15},
+        {"last day of 2023", QDate(2023, 12, 31), true, 21, 15},
+        {"2024", QDate(2024, 1, 1), true, 21, 12},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        double standard = -1, reduced = -1;
+        EXPECT_EQ(GetSazbyDph(row.date, standard, reduced), row.found);
+        EXPECT_EQ(standard, row.standard);
+        EXPECT_EQ(reduced, row.reduced);
+    }
+    TDphKDatu values;
+    ASSERT_TRUE(FindDphKDatu(QDate(2004, 5, 1), values));
+    EXPECT_EQ(values.OznDPHz, QStringLiteral("19%"));
+    EXPECT_EQ(values.ZkrDPHs, QStringLiteral("S"));
+}
+
+TEST_F(InstallLists, PostcodeBankAndTaxOfficeAreFound)
+{
+    EXPECT_EQ(GetObecByPsc(QStringLiteral("11000")), QStringLiteral("Praha 1-Josefov"));
+    EXPECT_EQ(GetObecByPsc(QStringLiteral(" 50002 ")), QStringLiteral("Hradec Králové"));
+    EXPECT_EQ(GetOkresByPsc(QStringLiteral("56802")), QStringLiteral("Svitavy"));
+    EXPECT_EQ(GetCisloFUByPsc(QStringLiteral("60200")), QStringLiteral("461"));
+    EXPECT_EQ(GetObecByPsc(QStringLiteral("00000")), QString());
+    EXPECT_EQ(GetFinUradNazev(461), QStringLiteral("Finanční úřad pro Jihomoravský kraj"));
+    EXPECT_TRUE(BankaExists(QStringLiteral("0800")));
+    EXPECT_TRUE(BankaExists(QStringLiteral("2010")));
+    EXPECT_FALSE(BankaExists(QStringLiteral("0999")));
+}
+
+TEST_F(InstallLists, HolidaysOfAYearIncludeEasterMonday)
+{
+    const auto workdayHolidays = [](int year) {
+        QList<QDate> days;
+        for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1)) {
+            if (d.dayOfWeek() < 6 && IsNonWorkingDay(d))
+                days << d;
+        }
+        return days;
+    };
+    EXPECT_EQ(workdayHolidays(2024),
+              (QList<QDate>{QDate(2024, 1, 1), QDate(2024, 3, 29), QDate(2024, 4, 1), QDate(2024, 5, 1),
+                            QDate(2024, 5, 8), QDate(2024, 7, 5), QDate(2024, 10, 28), QDate(2024, 12, 24),
+                            QDate(2024, 12, 25), QDate(2024, 12, 26)}));
+    // Before 2016 Good Friday (3 April 2015) was a working day.
+    EXPECT_EQ(workdayHolidays(2015),
+              (QList<QDate>{QDate(2015, 1, 1), QDate(2015, 4, 6), QDate(2015, 5, 1), QDate(2015, 5, 8),
+                            QDate(2015, 7, 6), QDate(2015, 9, 28), QDate(2015, 10, 28), QDate(2015, 11, 17),
+                            QDate(2015, 12, 24), QDate(2015, 12, 25)}));
+}
+
+TEST_F(InstallLists, YearlyParametersAndAdvanceBands)
+{
+    double rate1 = 0, rate2 = 0;
+    ASSERT_TRUE(GetSazbyDPPO(QDate(2009, 12, 31), rate1, rate2));
+    EXPECT_EQ(rate1, 20);
+    ASSERT_TRUE(GetSazbyDPPO(QDate(2024, 1, 1), rate1, rate2));
+    EXPECT_EQ(rate1, 21);
+    EXPECT_EQ(GetSazbaSPPrac(2008, 12), 8);
+    EXPECT_EQ(GetSazbaSPPrac(2009, 1), 6.5);
+    EXPECT_EQ(GetSrazkovaDanRok(2006), 15);
+
+    TZalDan band;
+    ASSERT_TRUE(GetZalDan(2006, 150000, band));
+    EXPECT_EQ(band.CastkaOd, 121200);
+    EXPECT_EQ(band.CastkaDo, 218400);
+    EXPECT_EQ(band.Rozdil, 14544);
+    EXPECT_EQ(band.Dan, 19);
+    ASSERT_TRUE(GetZalDan(2005, 150000, band));
+    EXPECT_EQ(band.Dan, 20);
+    EXPECT_FALSE(GetZalDan(2008, 150000, band));
+}
+
+} // namespace

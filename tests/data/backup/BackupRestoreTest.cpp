@@ -1,0 +1,441 @@
+#include "BackupFixture.h"
+
+#include "data/ProgramFolders.h"
+#include "data/backup/ArchiveBlocks.h"
+#include "data/backup/BackupArchive.h"
+#include "data/backup/BackupKinds.h"
+#include "data/backup/BackupNames.h"
+#include "data/backup/BackupRun.h"
+#include "data/backup/RestoreRun.h"
+#include "data/company/TDbFirma.h"
+#include "platform/db/TDatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void WriteText(const QString &file, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+}
+
+QByteArray ReadText(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+class BackupRestore : public BackupFixture
+{
+protected:
+    QString archive() const { return root.filePath(QStringLiteral("zalohy/1224vše.zip")); }
+
+    // Two companies, one with shared data, and every kind of program data.
+    QList<TArchivaceItem *> everything()
+    {
+        TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+        TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true);
+        WriteText(JoinPath(param->GetNetFileDir(), QStringLiteral("TovrelSpravce.ini")), "[Main]\nBarva=1\n");
+        WriteText(JoinPath(GetSestavyDir(), QStringLiteral("Ucetni/Denik.qr2")), "sestava");
+        WriteText(JoinPath(param->GetSharedFiltryDir(), QStringLiteral("Faktury.txt")), "filtr");
+        DbFirma().Database().ExecSQL(QStringLiteral("INSERT INTO GZWP (PohledID, Form, Pohled) VALUES (?, ?, ?)"),
+                                     {1, QStringLiteral("Faktury"), QStringLiteral("Vše")});
+        QList<TArchivaceItem *> list{firmaItem(alfa), firmaItem(beta)};
+        for (int kind : BackupKindsInDialogOrder)
+            list << kindItem(kind);
+        return list;
+    }
+
+    // Changes every part of the data the archive holds.
+    void spoil()
+    {
+        for (const auto &firma : firmy) {
+            TDatabase ledger(JoinPath(firma->GetDataDir(), QStringLiteral("LDATA/S")));
+            ledger.ExecSQL(QStringLiteral("DELETE FROM LFIRMAUC"));
+            ledger.ExecSQL(QStringLiteral("INSERT INTO LFIRMAUC (NazevUctu, BaUcet) VALUES ('X', 'nový')"));
+            QFile::remove(JoinPath(firma->GetFirmaVzoryDir(), QStringLiteral("Faktura.txt")));
+        }
+        TDatabase local(param->GetStationGDataLDir());
+        local.ExecSQL(QStringLiteral("DELETE FROM GBANKY"));
+        DbFirma().Database().ExecSQL(QStringLiteral("DELETE FROM GKALEND"));
+        DbFirma().Database().ExecSQL(QStringLiteral("DELETE FROM GZWP"));
+        WriteText(JoinPath(param->GetNetFileDir(), QStringLiteral("TovrelSpravce.ini")), "[Main]\nBarva=2\n");
+        WriteText(JoinPath(param->GetSharedFiltryDir(), QStringLiteral("Faktury.txt")), "jiný filtr");
+    }
+
+    void restoreAll(const QString &file)
+    {
+        TBackupArchive opened(file, extractDir());
+        ASSERT_TRUE(opened.VersionOk(param->GetMajorMinorVersion()));
+        auto restored = opened.TakeItems();
+        TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
+        for (const auto &item : restored)
+            if (item->IsProgramData())
+                run.RestoreKind(item->Kind);
+        auto list = loadFirmy();
+        QList<TObnovaItem *> companies;
+        for (const auto &item : restored)
+            if (item->IsFirma())
+                companies << item.get();
+        run.DecideFirmaActions(companies, *list, false, false, true, {}, QStringLiteral("Obnova"));
+        for (TObnovaItem *item : companies) {
+            item->Shared = firmy[size_t(item == companies.first() ? 0 : 1)]->SitovaData;
+            run.RestoreFirma(*item, *list);
+        }
+    }
+
+    // The first company of the archive restored over the one of its designation, without questions.
+    void restoreFirstCompany(const QString &file)
+    {
+        TBackupArchive opened(file, extractDir());
+        auto restored = opened.TakeItems();
+        TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
+        auto list = loadFirmy();
+        QList<TObnovaItem *> companies{restored[0].get()};
+        run.DecideFirmaActions(companies, *list, false, false, true, {}, QStringLiteral("Obnova"));
+        ASSERT_EQ(companies.size(), 1);
+        run.RestoreFirma(*companies[0], *list);
+    }
+};
+
+TEST_F(BackupRestore, RoundTripGivesBackEveryTable)
+{
+    const QList<TArchivaceItem *> list = everything();
+    const auto before = dumpAll();
+    ASSERT_TRUE(backup(archive(), list));
+    ASSERT_TRUE(QFileInfo::exists(archive()));
+    EXPECT_FALSE(QFileInfo::exists(archive() + QStringLiteral(".tmp")));
+
+    spoil();
+    ASSERT_NE(dumpAll(), before);
+    restoreAll(archive());
+
+    const auto after = dumpAll();
+    EXPECT_EQ(after.keys(), before.keys());
+    for (const QString &folder : before.keys()) {
+        SCOPED_TRACE(folder.toStdString());
+        for (const QString &table : before[folder].keys()) {
+            SCOPED_TRACE(table.toStdString());
+            // The restored list of users starts with no sessions and a new founding time.
+            if (table == QLatin1String("GSESSION") || table == QLatin1String("GVERSION"))
+                continue;
+            EXPECT_EQ(after[folder][table], before[folder][table]);
+        }
+    }
+    for (const auto &firma : firmy)
+        EXPECT_EQ(ReadText(JoinPath(firma->GetFirmaVzoryDir(), QStringLiteral("Faktura.txt"))), "vzor " + firma->Oznaceni.toUtf8());
+    EXPECT_EQ(ReadText(JoinPath(param->GetNetFileDir(), QStringLiteral("TovrelSpravce.ini"))), "[Main]\nBarva=1\n");
+    EXPECT_EQ(ReadText(JoinPath(param->GetSharedFiltryDir(), QStringLiteral("Faktury.txt"))), "filtr");
+    EXPECT_EQ(ReadText(JoinPath(GetSestavyDir(), QStringLiteral("Ucetni/Denik.qr2"))), "sestava");
+    // No staging or old copy stays beside the company folders.
+    EXPECT_EQ(QDir(GetLocalDataDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({QStringLiteral("Alfa"), QStringLiteral("Beta")}));
+}
+
+TEST_F(BackupRestore, ArchiveHoldsDescriptorsAndNoLockFiles)
+{
+    ASSERT_TRUE(backup(archive(), everything()));
+    TBackupArchive opened(archive(), extractDir());
+    const QStringList names = TZipReader(archive()).Names();
+    EXPECT_TRUE(names.contains(QStringLiteral("obsah.ini")));
+    EXPECT_TRUE(names.contains(QStringLiteral("firma%1.ini").arg(firmy[0]->Id())));
+    EXPECT_TRUE(names.contains(QStringLiteral("data/alfa/ldata/s/tables.sqlite")));
+    EXPECT_TRUE(names.contains(QStringLiteral("dataprg/gdata/l/GOBCE.DB")));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(name.endsWith(QLatin1String("tables.locks")));
+        EXPECT_FALSE(name.endsWith(QLatin1String("tables.sessions")));
+        EXPECT_FALSE(name.endsWith(QLatin1String("-wal")));
+    }
+    EXPECT_TRUE(opened.Comment().contains(QStringLiteral("\r\n- Alfa\r\n- Beta")));
+    const auto restored = opened.TakeItems();
+    ASSERT_EQ(restored.size(), 7u);
+    EXPECT_EQ(restored[0]->Caption, QStringLiteral("Alfa"));
+    EXPECT_EQ(restored[0]->ZipSharedDir, QStringLiteral("data/alfa/"));
+    EXPECT_EQ(restored[1]->ZipSharedDir, QStringLiteral("net/data/beta/"));
+    EXPECT_EQ(restored[2]->Kind, BackupKind::Nastaveni);
+    EXPECT_EQ(restored[6]->Kind, BackupKind::Uzivatele);
+}
+
+TEST_F(BackupRestore, FailedArchiveKeepsThePreviousOne)
+{
+    WriteText(archive(), "předchozí záloha");
+    messages->Answer(IDYES);
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    // A company whose ledger folder cannot be copied: the archive fails half way.
+    TArchivaceItem *item = firmaItem(alfa);
+    QFile::remove(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S/tables.sqlite")));
+    WriteText(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S/tables.sqlite")), "není databáze");
+    EXPECT_THROW(backup(archive(), {item}), Exception);
+    EXPECT_EQ(ReadText(archive()), "předchozí záloha");
+    EXPECT_FALSE(QFileInfo::exists(archive() + QStringLiteral(".tmp")));
+}
+
+TEST_F(BackupRestore, DamagedArchiveLeavesTheDataUntouched)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa)}));
+    const auto before = dumpAll();
+
+    const struct
+    {
+        const char *Name;
+        std::function<void(QByteArray &)> Damage;
+    } rows[] = {
+        {"Truncated", [](QByteArray &bytes) { bytes.truncate(bytes.size() / 2); }},
+        {"FlippedInTheMiddle", [](QByteArray &bytes) { bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x5a); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        QByteArray bytes = ReadText(archive());
+        row.Damage(bytes);
+        const QString damaged = root.filePath(QStringLiteral("poskozena.zip"));
+        WriteText(damaged, bytes);
+        EXPECT_THROW(restoreFirstCompany(damaged), Exception);
+        EXPECT_EQ(dumpAll(), before);
+        EXPECT_EQ(QDir(GetLocalDataDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("Alfa")});
+    }
+}
+
+TEST_F(BackupRestore, UnsafeArchivesAreRefused)
+{
+    const auto before = dumpAll();
+    const struct
+    {
+        const char *Name;
+        const char *Entry;
+        const char *Obsah;
+        const char *Firma;
+    } rows[] = {
+        {"ClimbingEntry", "../uteceny.txt", "[Verze]\nMajor=0\n", ""},
+        {"AbsoluteEntry", "/tmp/uteceny.txt", "[Verze]\nMajor=0\n", ""},
+        {"ClimbingFolderName", "data/x/ldata/l/tables.sqlite", "[Firmy]\n0=7\n", "[7]\nOznaceni=X\nAdresar=../../venku\n"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        const QString staging = root.filePath(QStringLiteral("ruzne"));
+        WriteText(JoinPath(staging, QStringLiteral("obsah.ini")), row.Obsah);
+        WriteText(JoinPath(staging, QStringLiteral("firma7.ini")), row.Firma);
+        WriteText(JoinPath(staging, QStringLiteral("x")), "x");
+        const QString file = root.filePath(QStringLiteral("zla.zip"));
+        {
+            TZipWriter zip(file);
+            zip.Add(JoinPath(staging, QStringLiteral("obsah.ini")), QStringLiteral("obsah.ini"), 6);
+            zip.Add(JoinPath(staging, QStringLiteral("firma7.ini")), QStringLiteral("firma7.ini"), 6);
+            zip.Add(JoinPath(staging, QStringLiteral("x")), QString::fromUtf8(row.Entry), 6);
+            ASSERT_TRUE(zip.Close({}));
+        }
+        EXPECT_THROW(TBackupArchive(file, extractDir()), EBackupArchive);
+        EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("uteceny.txt"))));
+        EXPECT_FALSE(QFileInfo::exists(QDir(root.path()).filePath(QStringLiteral("../uteceny.txt"))));
+    }
+    EXPECT_EQ(dumpAll(), before);
+}
+
+TEST_F(BackupRestore, OtherVersionIsRefused)
+{
+    const QString staging = root.filePath(QStringLiteral("ruzne"));
+    const struct
+    {
+        const char *Name;
+        int MajorDelta;
+        int MinorDelta;
+        int ReleaseDelta;
+        bool Accepted;
+    } rows[] = {
+        {"SameVersion", 0, 0, 0, true},
+        {"OtherRelease", 0, 0, 2, true},
+        {"OtherMinor", 0, 1, 0, false},
+        {"OtherMajor", -1, 0, 0, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        WriteText(JoinPath(staging, QStringLiteral("obsah.ini")),
+                  QStringLiteral("[Verze]\nMajor=%1\nMinor=%2\nRelease=%3\nVcetneIndexu=1\n")
+                      .arg(param->GetVersionMajor() + row.MajorDelta)
+                      .arg(param->GetVersionMinor() + row.MinorDelta)
+                      .arg(param->GetVersionRelease() + row.ReleaseDelta)
+                      .toUtf8());
+        const QString file = root.filePath(QStringLiteral("verze.zip"));
+        {
+            TZipWriter zip(file);
+            zip.Add(JoinPath(staging, QStringLiteral("obsah.ini")), QStringLiteral("obsah.ini"), 6);
+            ASSERT_TRUE(zip.Close({}));
+        }
+        TBackupArchive opened(file, extractDir());
+        EXPECT_EQ(opened.VersionOk(param->GetMajorMinorVersion()), row.Accepted);
+    }
+}
+
+TEST_F(BackupRestore, BlocksAreJoinedAgain)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    const auto before = dumpAll();
+    TBackupOptions options;
+    options.PackLevel = 0;
+    options.VcetneIndexu = true;
+    options.Blocks = true;
+    options.FirstBlock = 4 * 1024;
+    options.NextBlock = 8 * 1024;
+    ASSERT_TRUE(TBackupRun(options, {}).MakeArchive(archive(), {firmaItem(alfa)}));
+    const QStringList further = FurtherBlocks(archive());
+    ASSERT_GE(further.size(), 2);
+    EXPECT_EQ(QFileInfo(archive()).size(), 4 * 1024);
+    EXPECT_EQ(QFileInfo(further.first()).fileName(), QStringLiteral("1224vše.002"));
+    EXPECT_EQ(ArchiveOfBlock(further.last()), archive());
+
+    spoil();
+    // Chosen by any of its blocks, the archive is read whole.
+    restoreFirstCompany(further.last());
+    EXPECT_EQ(dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S"))),
+              before[QStringLiteral("DATA/Alfa/LDATA/S")]);
+}
+
+TEST_F(BackupRestore, WithoutIndexesTheTablesAreRebuilt)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    const auto before = dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S")));
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa)}, false));
+    EXPECT_FALSE(TBackupArchive(archive(), extractDir()).IndexesIncluded());
+    restoreFirstCompany(archive());
+    EXPECT_EQ(dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S"))), before);
+}
+
+TEST_F(BackupRestore, CompanyDecisions)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa)}));
+    const struct
+    {
+        const char *Name;
+        bool ListRestored;
+        bool NoAsk;
+        int Answer; // 0: none asked
+        QString NewOznaceni;
+        bool Kept;
+        bool Overwrite;
+        bool AsNew;
+    } rows[] = {
+        {"ListRestoredOverwrites", true, false, 0, {}, true, true, false},
+        {"NoAskOverwrites", false, true, 0, {}, true, true, false},
+        {"YesOverwrites", false, false, IDYES, {}, true, true, false},
+        {"NoMakesNew", false, false, IDNO, QStringLiteral("Alfa v2"), true, false, true},
+        {"CancelSkips", false, false, IDCANCEL, {}, false, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        TBackupArchive opened(archive(), extractDir());
+        auto restored = opened.TakeItems();
+        TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
+        auto list = loadFirmy();
+        QList<TObnovaItem *> companies{restored[0].get()};
+        if (row.Answer)
+            messages->Answer(row.Answer);
+        TRestoreQuestions questions;
+        questions.AskNewOznaceni = [](TBoFirmy &firmy, QString &oznaceni) {
+            oznaceni = firmy.MakeUniqueOznaceni(oznaceni);
+            return true;
+        };
+        run.DecideFirmaActions(companies, *list, false, row.ListRestored, row.NoAsk, questions, QStringLiteral("Obnova"));
+        ASSERT_EQ(companies.size(), row.Kept ? 1 : 0);
+        if (!row.Kept)
+            continue;
+        EXPECT_EQ(companies[0]->Overwrite, row.Overwrite);
+        EXPECT_EQ(companies[0]->AsNewFirma, row.AsNew);
+        if (row.AsNew) {
+            EXPECT_EQ(companies[0]->NewOznaceni, row.NewOznaceni);
+        }
+    }
+}
+
+TEST_F(BackupRestore, UnknownCompanyBecomesNewWithAFreeFolder)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa)}));
+    TBackupArchive opened(archive(), extractDir());
+    auto restored = opened.TakeItems();
+    // Here the designation is unknown, but its folder is taken.
+    restored[0]->Caption = QStringLiteral("Alfa z jiného počítače");
+    TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
+    auto list = loadFirmy();
+    QList<TObnovaItem *> companies{restored[0].get()};
+    run.DecideFirmaActions(companies, *list, false, false, false, {}, QStringLiteral("Obnova"));
+    ASSERT_TRUE(companies[0]->AsNewFirma);
+    run.RestoreFirma(*companies[0], *list);
+    EXPECT_EQ(companies[0]->TargetAdresar, QStringLiteral("Alfa2"));
+    EXPECT_EQ(dump(JoinPath(GetLocalDataDir(), QStringLiteral("Alfa2/LDATA/S"))),
+              dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S"))));
+    auto reloaded = loadFirmy();
+    ASSERT_NE(reloaded->FindByOznaceni(QStringLiteral("Alfa z jiného počítače")), nullptr);
+}
+
+TEST_F(BackupRestore, SeparateFilesGiveOneArchivePerCompanyAndOneForProgramData)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    TBoFirma &beta = makeCompany(QStringLiteral("Beta"), false);
+    TBackupOptions options;
+    options.SeparateFiles = true;
+    options.VcetneIndexu = true;
+    TBackupRun run(options, {});
+    const QString folder = root.filePath(QStringLiteral("zalohy"));
+    const TBackupResult result = run.Run({firmaItem(alfa), firmaItem(beta), kindItem(BackupKind::Nastaveni)}, 3, true,
+                                         JoinPath(folder, SeparateFilesPattern(QDate::currentDate())));
+    EXPECT_TRUE(result.Success);
+    EXPECT_EQ(result.Planned, 3);
+    EXPECT_EQ(result.Written, 3);
+    const QDate today = QDate::currentDate();
+    for (const QString &label : {QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("dp uživatelská nastavení")})
+        EXPECT_TRUE(QFileInfo::exists(JoinPath(folder, BackupFileName(today, label)))) << label.toStdString();
+    EXPECT_TRUE(firmaItem(alfa)->KdyZaloha.isValid());
+}
+
+TEST_F(BackupRestore, MissingCompanyDataStopsTheWholeRun)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    QDir(alfa.GetDataDir()).removeRecursively();
+    TBackupRun run(TBackupOptions{}, {});
+    const TBackupResult result = run.Run({firmaItem(alfa)}, 1, false, archive());
+    EXPECT_FALSE(result.Success);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Data Alfa nebyla nalezena.\nZáloha nebyla vytvořena."));
+    EXPECT_FALSE(QFileInfo::exists(archive()));
+}
+
+TEST_F(BackupRestore, StopDuringPreparationWritesNothing)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    int steps = 0;
+    TBackupRun run(TBackupOptions{}, [&](const QString &, int, int) { return ++steps < 4; });
+    const TBackupResult result = run.Run({firmaItem(alfa)}, 1, false, archive());
+    EXPECT_FALSE(result.Success);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Uživatel přerušil zálohování.\nZáloha nebyla vytvořena."));
+    EXPECT_FALSE(QFileInfo::exists(archive()));
+    EXPECT_FALSE(QFileInfo::exists(archive() + QStringLiteral(".tmp")));
+}
+
+} // namespace
+
+namespace {
+
+// The station's and the shared configuration follow the version, the companies before the program kinds.
+TEST_F(BackupRestore, DescriptorAsWritten)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    param->SaveCfg();
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa), kindItem(BackupKind::Nastaveni), kindItem(BackupKind::Sestavy)}, false));
+    TZipReader(archive()).Extract(QStringLiteral("obsah.ini"), root.filePath(QStringLiteral("obsah.ini")));
+    QString golden = QString::fromUtf8(ReadText(QStringLiteral(TOVREL_SOURCE_DIR "/tests/data/backup/golden/obsah.ini")));
+    ASSERT_FALSE(golden.isEmpty());
+    golden.replace(QStringLiteral("{MAJOR}"), QString::number(param->GetVersionMajor()))
+        .replace(QStringLiteral("{MINOR}"), QString::number(param->GetVersionMinor()))
+        .replace(QStringLiteral("{RELEASE}"), QString::number(param->GetVersionRelease()))
+        .replace(QStringLiteral("{FIRMA}"), QString::number(alfa.Id()))
+        .replace(QStringLiteral("{NET}"), param->GetNetFileDir());
+    EXPECT_EQ(QString::fromUtf8(ReadText(root.filePath(QStringLiteral("obsah.ini")))), golden);
+}
+
+} // namespace

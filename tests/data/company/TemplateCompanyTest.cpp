@@ -1,0 +1,197 @@
+#include "CompanyFixture.h"
+
+#include "data/company/TBoFirma.h"
+#include "data/company/TDbFirma.h"
+#include "data/schema/DataImage.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TTable.h"
+
+#include <QDir>
+
+namespace {
+
+// A company made from the template of each kind of books, with the program's installation data.
+class NewCompanyData : public CompanyFixture
+{
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        BuildDataImage(nullptr);
+    }
+
+    // The values of one column of a table of the new company's ledger folder, opened as a form opens it.
+    static QStringList column(TDatabase &db, const char *table, const char *field)
+    {
+        TTable t(&db);
+        t.SetTableName(QLatin1String(table));
+        t.Open();
+        QStringList values;
+        for (t.First(); !t.Eof(); t.Next())
+            values << t.FieldByName(QLatin1String(field))->AsString();
+        return values;
+    }
+};
+
+class TemplateCompany : public NewCompanyData, public ::testing::WithParamInterface<const char *>
+{
+};
+
+struct Kind
+{
+    const char *type;
+    bool chart;   // double-entry books
+    bool columns; // cash-book columns or groups of incomes and expenses
+    bool vat;
+};
+
+Kind kindOf(const char *type)
+{
+    const Kind kinds[] = {{"P", true, false, true}, {"N", true, false, true}, {"J", false, true, true},
+                          {"H", false, true, false}};
+    return *std::find_if(std::begin(kinds), std::end(kinds), [&](const Kind &k) { return qstrcmp(k.type, type) == 0; });
+}
+
+TEST_P(TemplateCompany, OpensWithItsListsAndAConsistentChart)
+{
+    const Kind kind = kindOf(GetParam());
+    const QString local = root.filePath(QStringLiteral("DATA/Nova"));
+    const QString shared = root.filePath(QStringLiteral("NET/Nova"));
+    ASSERT_TRUE(DbFirma().CreateNewData(QLatin1String(kind.type), 2024, local, shared, false));
+    TDatabase db(QDir(shared).filePath(QStringLiteral("LDATA/S")));
+    TDatabase localDb(QDir(local).filePath(QStringLiteral("LDATA/L")));
+
+    EXPECT_TRUE(column(localDb, "Lagendy", "Agenda").contains(QStringLiteral("PZ")));
+    const QStringList currencies = column(db, "Lmeny", "Mena");
+    EXPECT_TRUE(currencies.contains(QStringLiteral("Kč")));
+    EXPECT_TRUE(currencies.contains(QStringLiteral("EUR")));
+    const QStringList series = column(db, "Ldoklady", "Rada");
+    EXPECT_TRUE(series.contains(QStringLiteral("P")));
+    EXPECT_TRUE(series.contains(QStringLiteral("B")));
+    for (const QString &mena : column(db, "Ldoklady", "Mena"))
+        EXPECT_TRUE(currencies.contains(mena)) << mena.toStdString();
+    const QStringList kinds = column(db, "Ldruhy", "Druh");
+    EXPECT_GE(kinds.size(), 10);
+    EXPECT_FALSE(column(db, "Ltexty", "Text").isEmpty());
+
+    const QStringList vatTypes = column(db, "Lsdph", "TypDPH");
+    EXPECT_EQ(!vatTypes.isEmpty(), kind.vat);
+    for (const QString &typ : column(db, "Ldruhy", "TypDPH")) {
+        if (!typ.isEmpty())
+            EXPECT_TRUE(vatTypes.contains(typ)) << typ.toStdString();
+    }
+    for (const QString &plneni : column(db, "Lsdph", "Plneni"))
+        EXPECT_TRUE(QStringList({"U", "P", "V"}).contains(plneni)) << plneni.toStdString();
+
+    const QStringList sloupce = column(db, "LSloupce", "Sloupec");
+    EXPECT_EQ(!sloupce.isEmpty(), kind.columns);
+    for (const QString &sloupec : column(db, "Ldruhy", "Sloupec")) {
+        if (!sloupec.isEmpty() || kind.columns)
+            EXPECT_TRUE(sloupce.contains(sloupec)) << sloupec.toStdString();
+    }
+
+    const QStringList accounts = column(db, "Lrozvrh", "Ucet");
+    EXPECT_EQ(!accounts.isEmpty(), kind.chart);
+    if (!kind.chart)
+        return;
+    EXPECT_EQ(column(db, "Ltridy", "Trida").size() >= 8, true);
+    // Every account a list names is in the chart, and none of them is a synthetic account with analytics.
+    QStringList named;
+    for (const char *field : {"UcetMD", "UcetD"})
+        named << column(db, "Ldruhy", field);
+    for (const char *field : {"UcetDPHz", "UcetDPHs"})
+        named << column(db, "Lsdph", field);
+    named << column(db, "Ldoklady", "Ucet");
+    for (const QString &ucet : named) {
+        if (ucet.isEmpty())
+            continue;
+        EXPECT_TRUE(accounts.contains(ucet)) << ucet.toStdString();
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT PocetAU FROM LROZVRH WHERE Ucet = ?"), {ucet}).toInt(), 0)
+            << ucet.toStdString();
+    }
+    // A synthetic account holds the count and the sums of its analytic accounts.
+    TTable chart(&db);
+    chart.SetTableName(QStringLiteral("Lrozvrh"));
+    chart.Open();
+    int analytics = 0;
+    for (chart.First(); !chart.Eof(); chart.Next()) {
+        const QString ucet = chart.FieldByName(QStringLiteral("Ucet"))->AsString();
+        EXPECT_EQ(chart.FieldByName(QStringLiteral("SU"))->AsString(), ucet.left(3));
+        EXPECT_EQ(chart.FieldByName(QStringLiteral("AU"))->AsString(), ucet.mid(3));
+        const QString typ = chart.FieldByName(QStringLiteral("TypUctu"))->AsString();
+        const QString classType = db.SelectValue(QStringLiteral("SELECT TypUctu FROM LTRIDY WHERE Trida = ?"),
+                                                 {ucet.left(1)})
+                                      .toString();
+        if (ucet.left(3) < QLatin1String("751") && !classType.isEmpty() && typ != classType)
+            EXPECT_TRUE(classType == QLatin1String("R") && (typ == QLatin1String("A") || typ == QLatin1String("P")))
+                << ucet.toStdString() << " " << typ.toStdString();
+        if (ucet.size() > 3) {
+            ++analytics;
+            continue;
+        }
+        const QVariantList key{ucet};
+        const int count = db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LROZVRH WHERE SU = ? AND Ucet <> SU"), key)
+                              .toInt();
+        EXPECT_EQ(chart.FieldByName(QStringLiteral("PocetAU"))->AsInteger(), count) << ucet.toStdString();
+        for (const char *amount : {"PSMD", "PSD", "ObratMD", "ObratD"}) {
+            const double sum = db.SelectValue(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM LROZVRH WHERE SU = ? "
+                                                             "AND Ucet <> SU")
+                                                  .arg(QLatin1String(amount)),
+                                              key)
+                                   .toDouble();
+            if (count > 0)
+                EXPECT_EQ(chart.FieldByName(QLatin1String(amount))->AsFloat(), sum) << ucet.toStdString() << amount;
+        }
+    }
+    EXPECT_GT(analytics, 0);
+}
+
+// An example company has the lists of its kind's template, its partners and its identity.
+TEST_F(NewCompanyData, ExamplesHavePartnersListsAndIdentity)
+{
+    const struct
+    {
+        const char *name;
+        const char *type;
+        QStringList partners;
+        const char *nazev;
+        const char *ico;
+        bool legalPerson;
+        bool chart;
+    } rows[] = {
+        {"double entry", "P", {"ALFA", "BETA", "NOVAK"}, "Vzorová obchodní s.r.o.", "12345601", true, true},
+        {"tax records", "J", {"BYTY", "DREVO"}, "Petr Vzorný - truhlářství", "56789017", false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString local = root.filePath(QStringLiteral("DATA/Vzor") + QLatin1String(row.type));
+        const QString shared = root.filePath(QStringLiteral("NET/Vzor") + QLatin1String(row.type));
+        ASSERT_TRUE(DbFirma().CreateFromExample(QLatin1String(row.type), local, shared, false));
+        TDatabase db(QDir(shared).filePath(QStringLiteral("LDATA/S")));
+        EXPECT_EQ(column(db, "LAdresy", "Firma"), row.partners);
+        EXPECT_TRUE(column(db, "Ldoklady", "Rada").contains(QStringLiteral("P")));
+        EXPECT_TRUE(column(db, "Lsdph", "TypDPH").contains(QStringLiteral("U")));
+        EXPECT_EQ(column(db, "Lrozvrh", "Ucet").contains(QStringLiteral("343110")), row.chart);
+        TDatabase localDb(QDir(local).filePath(QStringLiteral("LDATA/L")));
+        EXPECT_TRUE(column(localDb, "Lagendy", "Agenda").contains(QStringLiteral("VF")));
+
+        TBoFirma firma(&DbFirma());
+        firma.TypOrganizace = QLatin1String(row.type);
+        firma.LoadFromExampleCfg();
+        EXPECT_EQ(firma.Nazev, QString::fromUtf8(row.nazev));
+        EXPECT_EQ(firma.ICO, QLatin1String(row.ico));
+        EXPECT_TRUE(firma.PlatDPH);
+        EXPECT_EQ(firma.PravnickaOsoba, row.legalPerson);
+    }
+}
+
+std::string kindName(const ::testing::TestParamInfo<const char *> &info)
+{
+    static const char *const names[] = {"DoubleEntry", "NonProfit", "TaxRecords", "Household"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsOfBooks, TemplateCompany, ::testing::Values("P", "N", "J", "H"), kindName);
+
+} // namespace
