@@ -22,14 +22,6 @@ TDataFiles templateLayers(const QString &type, int year, bool shared)
     return files;
 }
 
-// The shared folders of a new company keep their tables in the company's one file.
-bool copySharedFiles(const TDataFiles &files, const QString &dest, bool overwrite)
-{
-    TDatabase::CreateCompanyFile(dest);
-    files.CreateFolders(dest);
-    return files.CopyTo(dest, overwrite);
-}
-
 bool copyFiles(const TDataFiles &files, const QString &dest, bool overwrite)
 {
     files.CreateFolders(dest);
@@ -65,7 +57,7 @@ bool TDbFirma::CreateNewData(const QString &type, int year, const QString &local
                              bool overwrite)
 {
     return copyFiles(templateLayers(type, year, false), localDir, overwrite)
-        && copySharedFiles(templateLayers(type, year, true), sharedDir, overwrite)
+        && copyFiles(templateLayers(type, year, true), sharedDir, overwrite)
         && RebuildCompanyIndexes(localDir, sharedDir);
 }
 
@@ -73,7 +65,7 @@ bool TDbFirma::CreateFromExample(const QString &type, const QString &localDir, c
 {
     const QString example = GetPrikladyTypeDir(type);
     return copyFiles(TDataFiles(example, {}, false), localDir, overwrite)
-        && copySharedFiles(TDataFiles(example, {}, true), sharedDir, overwrite)
+        && copyFiles(TDataFiles(example, {}, true), sharedDir, overwrite)
         && RebuildCompanyIndexes(localDir, sharedDir);
 }
 
@@ -84,10 +76,10 @@ bool TDbFirma::CreateFromOther(const QString &type, int year, const QString &sou
         return false;
     const TDataFiles other(sourceSharedDir, tableList, true);
     if (tableList.isEmpty())
-        return copySharedFiles(other, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
+        return copyFiles(other, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
     TDataFiles files = templateLayers(type, year, true);
     files.Merge(other);
-    return copySharedFiles(files, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
+    return copyFiles(files, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
 }
 
 bool TDbFirma::RebuildCompanyIndexes(const QString &localDir, const QString &sharedDir)

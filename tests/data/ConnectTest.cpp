@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -118,14 +117,6 @@ TEST_F(ConnectFixture, StartsOnEmptyRootCreatesUsesAndDeletesCompany)
     }
     TDatabase ledger(JoinPath(firma->GetDataDir(), QStringLiteral("LDATA/S")));
     EXPECT_TRUE(ledger.TableExists(QStringLiteral("main"), QStringLiteral("LDOKLADY.DB")));
-    // Its shared folders keep their tables in the company's one file, so that a save across them is atomic.
-    EXPECT_EQ(TDatabase::DataFileOf(JoinPath(firma->GetDataDir(), QStringLiteral("CDATA/S"))),
-              JoinPath(firma->GetDataDir(), TDatabase::CompanyFileName()));
-    EXPECT_FALSE(QFileInfo::exists(JoinPath(firma->GetDataDir(), QStringLiteral("CDATA/S/")) + TDatabase::fileName()));
-    EXPECT_EQ(ledger.SchemaFor(JoinPath(firma->GetDataDir(), QStringLiteral("CDATA/S"))), QStringLiteral("main"));
-    const QStringList documents = TablesOfFolder(JoinPath(firma->GetDataDir(), QStringLiteral("CDATA/S")));
-    EXPECT_TRUE(documents.contains(QStringLiteral("CDENIK"), Qt::CaseInsensitive));
-    EXPECT_FALSE(documents.contains(QStringLiteral("LDOKLADY"), Qt::CaseInsensitive));
 
     // A second company in the same folder name gets its own folder.
     const int second = firmy.CreateFirma(QStringLiteral("Novák 2"), QString(), true, QStringLiteral("Novak"),

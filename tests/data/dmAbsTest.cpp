@@ -1,3 +1,4 @@
+#include "data/TableCopy.h"
 #include "data/dmAbsSL.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
@@ -358,6 +359,21 @@ TEST(CompanyModules, ShareOneConnectionAndOneUnitOfWork)
     TDatabase other(QDir(company).filePath(QStringLiteral("UDATA/S")));
     EXPECT_EQ(other.SelectValue(QStringLiteral("SELECT count(*) FROM TDOKLADY")).toInt(), 1);
     EXPECT_EQ(other.SelectValue(QStringLiteral("SELECT count(*) FROM UOBRAT")).toInt(), 1);
+}
+
+// The company's one file holds the tables of all its shared folders; each folder lists its own.
+TEST(CompanyModules, EachSharedFolderListsItsOwnTablesOfTheCompanyFile)
+{
+    QTemporaryDir dir;
+    const QString company = dir.filePath(QStringLiteral("FIRMA"));
+    TDatabase::CreateCompanyFile(company);
+    {
+        TDatabase db(QDir(company).filePath(QStringLiteral("CDATA/S")));
+        db.ExecSQL(QStringLiteral("CREATE TABLE CDENIK (Poradi INTEGER)"));
+        db.ExecSQL(QStringLiteral("CREATE TABLE LDOKLADY (Rada TEXT)"));
+    }
+    EXPECT_EQ(TablesOfFolder(QDir(company).filePath(QStringLiteral("CDATA/S"))), QStringList{QStringLiteral("CDENIK")});
+    EXPECT_EQ(TablesOfFolder(QDir(company).filePath(QStringLiteral("LDATA/S"))), QStringList{QStringLiteral("LDOKLADY")});
 }
 
 } // namespace
