@@ -82,18 +82,28 @@ QString TableOfFile(const QString &fileName)
     return QFileInfo(fileName).completeBaseName().toUpper();
 }
 
-void CheckCompanyFolder(const QString &folder)
+void CheckDataFile(const QString &database)
+{
+    if (QFileInfo::exists(database)) {
+        const QString problem = CheckDatabaseFile(database);
+        if (!problem.isEmpty())
+            throw EObnovaError(problem);
+    }
+}
+
+void CheckFolderFiles(const QString &folder)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &sub : entries) {
-        CheckCompanyFolder(sub.absoluteFilePath());
-        const QString database = QDir(sub.absoluteFilePath()).filePath(FolderDatabaseFileName());
-        if (QFileInfo::exists(database)) {
-            const QString problem = CheckDatabaseFile(database);
-            if (!problem.isEmpty())
-                throw EObnovaError(problem);
-        }
+        CheckFolderFiles(sub.absoluteFilePath());
+        CheckDataFile(QDir(sub.absoluteFilePath()).filePath(FolderDatabaseFileName()));
     }
+}
+
+void CheckCompanyFolder(const QString &folder)
+{
+    CheckDataFile(QDir(folder).filePath(TDatabase::CompanyFileName()));
+    CheckFolderFiles(folder);
 }
 
 // Old folders moved aside, put back when a later step fails.
@@ -377,6 +387,8 @@ void TRestoreRun::placeCompanyData(const TObnovaItem &item, const QString &local
         CheckCompanyFolder(localStage);
         if (!oneFolder)
             CheckCompanyFolder(dataStage);
+        // The archive keeps each shared folder's tables apart; the company keeps them in one file.
+        GatherCompanyFile(dataStage);
         if (!m_archive.IndexesIncluded()) {
             if (m_progress)
                 m_progress(QStringLiteral("Probíhá generování indexových souborů"), 0, 0);

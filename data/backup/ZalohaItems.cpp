@@ -6,7 +6,9 @@
 #include "data/backup/BackupNames.h"
 #include "data/company/BackupDue.h"
 #include "data/company/TBoFirma.h"
+#include "data/TableCopy.h"
 #include "platform/db/DatabaseSnapshot.h"
+#include "platform/db/TDatabase.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,7 +25,7 @@ bool IsExcluded(const QString &fileName)
 {
     const QString name = fileName.toLower();
     return name.endsWith(QLatin1String(".lck")) || name.endsWith(QLatin1String(".tmp")) || name.contains(QLatin1String(".~"))
-        || name.startsWith(QLatin1String("tables."));
+        || name.startsWith(QLatin1String("tables.")) || name.startsWith(QLatin1String("company.sqlite"));
 }
 
 QString EntryName(const QString &file, const QString &root)
@@ -42,8 +44,16 @@ void AddFiles(QList<TBackupEntry> &entries, const QString &folder, const QString
 
 void AddFolderTables(QList<TBackupEntry> &entries, const QString &folder, const QString &root)
 {
-    if (FolderHasDatabase(folder))
-        entries << TBackupEntry{{}, folder, {}, StoredFolder(folder, root) + FolderDatabaseFileName()};
+    if (!FolderHasDatabase(folder))
+        return;
+    // The company file holds the tables of every shared folder: each folder's entry takes its own.
+    QStringList tables;
+    if (QFileInfo(TDatabase::DataFileOf(folder)).fileName() == TDatabase::CompanyFileName()) {
+        tables = TablesOfFolder(folder);
+        if (tables.isEmpty())
+            return;
+    }
+    entries << TBackupEntry{{}, folder, tables, StoredFolder(folder, root) + FolderDatabaseFileName()};
 }
 
 void AddKindTables(QList<TBackupEntry> &entries, int kind, const QString &root)

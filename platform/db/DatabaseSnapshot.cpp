@@ -46,9 +46,10 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// A shared folder of a company kept in the company file reaches that file.
 QString databaseFile(const QString &folder)
 {
-    return QDir(folder).filePath(TDatabase::fileName());
+    return TDatabase::DataFileOf(folder);
 }
 
 QString quoted(const QString &identifier)
@@ -67,6 +68,39 @@ QStringList tablesOf(sqlite3 *db, const QString &schema)
     while (st.step())
         names << st.column(0).toString();
     return names;
+}
+
+// Creates the tables of an attached file in main with their indexes and rows. A table of the same name
+// (compared without case) is replaced when replace, else refused.
+void copyTables(Connection &db, const QString &schema, bool replace)
+{
+    QList<QPair<QString, QString>> tables;
+    QStringList indexes;
+    {
+        SqliteStatement st(db.db(), QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master "
+                                                   "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                   "AND tbl_name NOT LIKE 'tovrel\\_%' ESCAPE '\\'")
+                                        .arg(schema));
+        while (st.step()) {
+            if (st.column(0).toString() == QLatin1String("table"))
+                tables << qMakePair(st.column(1).toString(), st.column(2).toString());
+            else if (st.column(0).toString() == QLatin1String("index"))
+                indexes << st.column(2).toString();
+        }
+    }
+    for (const auto &[name, sql] : tables) {
+        for (const QString &existing : tablesOf(db.db(), QStringLiteral("main"))) {
+            if (existing.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!replace)
+                throw EDatabaseError(QStringLiteral("Tabulka %1 je ve více složkách firmy.").arg(name));
+            db.exec(QStringLiteral("DROP TABLE main.%1").arg(quoted(existing)));
+        }
+        db.exec(sql);
+        db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1").arg(quoted(name), schema));
+    }
+    for (const QString &index : indexes)
+        db.exec(index);
 }
 
 // The copy is a plain file: its journal settings are those of a file nobody else has open.
@@ -198,32 +232,8 @@ void ReplaceTablesFrom(const QString &folder, const QStringList &files)
         }
         db.exec(QStringLiteral("BEGIN IMMEDIATE"));
         try {
-            for (const QString &schema : schemas) {
-                QList<QPair<QString, QString>> tables;
-                QStringList indexes;
-                {
-                    SqliteStatement st(db.db(), QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master "
-                                                               "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                                               "AND tbl_name NOT LIKE 'tovrel\\_%' ESCAPE '\\'")
-                                                    .arg(schema));
-                    while (st.step()) {
-                        if (st.column(0).toString() == QLatin1String("table"))
-                            tables << qMakePair(st.column(1).toString(), st.column(2).toString());
-                        else if (st.column(0).toString() == QLatin1String("index"))
-                            indexes << st.column(2).toString();
-                    }
-                }
-                for (const auto &[name, sql] : tables) {
-                    // Table names compare without case: whatever spelling the folder has goes.
-                    for (const QString &existing : tablesOf(db.db(), QStringLiteral("main")))
-                        if (existing.compare(name, Qt::CaseInsensitive) == 0)
-                            db.exec(QStringLiteral("DROP TABLE main.%1").arg(quoted(existing)));
-                    db.exec(sql);
-                    db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1").arg(quoted(name), schema));
-                }
-                for (const QString &index : indexes)
-                    db.exec(index);
-            }
+            for (const QString &schema : schemas)
+                copyTables(db, schema, true);
             db.exec(QStringLiteral("COMMIT"));
         } catch (...) {
             sqlite3_exec(db.db(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -234,4 +244,86 @@ void ReplaceTablesFrom(const QString &folder, const QStringList &files)
         throw;
     }
     detachAll();
+}
+
+namespace {
+
+// The files of the company's shared folders that still keep their tables apart.
+QStringList sharedFolderFiles(const QString &companyFolder)
+{
+    QStringList files;
+    const QDir company(companyFolder);
+    for (const QString &module : company.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir moduleDir(company.filePath(module));
+        for (const QString &part : moduleDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (part.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0
+                && QFileInfo::exists(QDir(moduleDir.filePath(part)).filePath(TDatabase::fileName())))
+                files << QDir(moduleDir.filePath(part)).filePath(TDatabase::fileName());
+    }
+    return files;
+}
+
+qint64 rowCount(Connection &db, const QString &schema, const QString &table)
+{
+    SqliteStatement st(db.db(), QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(schema, quoted(table)));
+    st.step();
+    return st.column(0).toLongLong();
+}
+
+// Builds the company file under the name given from the folders' files and checks it against them.
+void buildCompanyFile(const QString &building, const QStringList &files)
+{
+    Connection db(building, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    for (const QString &file : files) {
+        SqliteStatement attach(db.db(), QStringLiteral("ATTACH DATABASE ? AS folder_file"));
+        attach.bind(1, file);
+        attach.exec();
+        const auto detach = [&] { sqlite3_exec(db.db(), "DETACH DATABASE folder_file", nullptr, nullptr, nullptr); };
+        try {
+            db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            copyTables(db, QStringLiteral("folder_file"), false);
+            for (const QString &table : tablesOf(db.db(), QStringLiteral("folder_file")))
+                if (!table.startsWith(QLatin1String("tovrel_"), Qt::CaseInsensitive)
+                    && rowCount(db, QStringLiteral("main"), table) != rowCount(db, QStringLiteral("folder_file"), table))
+                    throw EDatabaseError(QStringLiteral("Tabulku %1 se nepodařilo přenést celou.").arg(table));
+            db.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            sqlite3_exec(db.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+            detach();
+            throw;
+        }
+        detach();
+    }
+}
+
+} // namespace
+
+bool GatherCompanyFile(const QString &companyFolder)
+{
+    const QString target = QDir(companyFolder).filePath(TDatabase::CompanyFileName());
+    const QStringList files = sharedFolderFiles(companyFolder);
+    if (QFileInfo::exists(target) || files.isEmpty())
+        return false;
+    const QString building = target + QStringLiteral(".new");
+    const auto dropBuilding = [&] {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(building + suffix);
+    };
+    dropBuilding();
+    try {
+        buildCompanyFile(building, files);
+        if (const QString problem = CheckDatabaseFile(building); !problem.isEmpty())
+            throw EDatabaseError(problem);
+        if (!QFile::rename(building, target))
+            throw EDatabaseError(QStringLiteral("Soubor %1 nelze vytvořit.").arg(QDir::toNativeSeparators(target)));
+    } catch (...) {
+        dropBuilding();
+        throw;
+    }
+    // The company file holds them now; the folders' own files would only mislead.
+    for (const QString &file : files)
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(file + suffix);
+    return true;
 }

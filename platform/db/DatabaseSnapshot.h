@@ -28,3 +28,10 @@ QStringList DatabaseFileTables(const QString &file);
 // in one transaction: a failure leaves the folder's tables as they were. At most eight files at once.
 // Throws EDatabaseError.
 void ReplaceTablesFrom(const QString &folder, const QStringList &files);
+
+// Moves the tables of the company's shared folders ("<X>DATA/S"), each kept in a file of its own, into
+// the company file, all or nothing: the company file appears only once it holds every table with all
+// its rows and passes the integrity check, and only then the folders' files go. No program may have the
+// company open. False when there is nothing to move or the company file exists already. Throws
+// EDatabaseError.
+bool GatherCompanyFile(const QString &companyFolder);

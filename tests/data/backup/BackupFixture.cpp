@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 
 #include "data/ProgramFolders.h"
+#include "data/TableCopy.h"
 #include "data/backup/BackupKinds.h"
 #include "data/backup/BackupRun.h"
 #include "data/company/TDbFirma.h"
@@ -39,7 +40,7 @@ void BackupFixture::TearDown()
     messages.reset();
 }
 
-TBoFirma &BackupFixture::makeCompany(const QString &oznaceni, bool sitova)
+TBoFirma &BackupFixture::makeCompany(const QString &oznaceni, bool sitova, bool companyFile)
 {
     auto firma = std::make_unique<TBoFirma>(&DbFirma());
     firma->Oznaceni = oznaceni;
@@ -49,6 +50,8 @@ TBoFirma &BackupFixture::makeCompany(const QString &oznaceni, bool sitova)
     firma->NaStanicich = {QStringLiteral("S1")};
     firma->TypOrganizace = QStringLiteral("P");
     EXPECT_GT(firma->Save(), 0);
+    if (companyFile)
+        TDatabase::CreateCompanyFile(firma->GetDataDir());
     EXPECT_TRUE(DbFirma().RebuildCompanyIndexes(firma->GetLocalDataDir(), firma->GetDataDir()));
     {
         TDatabase ledger(JoinPath(firma->GetDataDir(), QStringLiteral("LDATA/S")));
@@ -73,10 +76,10 @@ std::unique_ptr<TBoFirmy> BackupFixture::loadFirmy()
 QMap<QString, QStringList> BackupFixture::dump(const QString &folder)
 {
     QMap<QString, QStringList> tables;
-    if (!QFileInfo::exists(JoinPath(folder, TDatabase::fileName())))
+    if (!HasDataFile(folder))
         return tables;
     TDatabase db(folder);
-    for (const QString &table : db.TableNames()) {
+    for (const QString &table : TablesOfFolder(folder)) {
         TQuery query(&db);
         query.SetSQL(QStringLiteral("SELECT * FROM ") + table);
         query.Open();

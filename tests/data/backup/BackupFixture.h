@@ -24,7 +24,8 @@ protected:
     void TearDown() override;
 
     // A company with its folders built and a bank account "<oznaceni>-účet" in its ledger.
-    TBoFirma &makeCompany(const QString &oznaceni, bool sitova);
+    // companyFile: the company keeps the tables of its shared folders in one file.
+    TBoFirma &makeCompany(const QString &oznaceni, bool sitova, bool companyFile = false);
     std::unique_ptr<TBoFirmy> loadFirmy();
     // Every row of every table of a folder, as text, table by table.
     static QMap<QString, QStringList> dump(const QString &folder);

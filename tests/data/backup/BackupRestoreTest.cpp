@@ -34,11 +34,11 @@ class BackupRestore : public BackupFixture
 protected:
     QString archive() const { return root.filePath(QStringLiteral("zalohy/1224vše.zip")); }
 
-    // Two companies, one with shared data, and every kind of program data.
+    // Two companies, one with shared data kept in the company file, and every kind of program data.
     QList<TArchivaceItem *> everything()
     {
         TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
-        TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true);
+        TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true, true);
         WriteText(JoinPath(param->GetNetFileDir(), QStringLiteral("TovrelSpravce.ini")), "[Main]\nBarva=1\n");
         WriteText(JoinPath(GetSestavyDir(), QStringLiteral("Ucetni/Denik.qr2")), "sestava");
         WriteText(JoinPath(param->GetSharedFiltryDir(), QStringLiteral("Faktury.txt")), "filtr");
@@ -131,6 +131,12 @@ TEST_F(BackupRestore, RoundTripGivesBackEveryTable)
     EXPECT_EQ(ReadText(JoinPath(param->GetNetFileDir(), QStringLiteral("TovrelSpravce.ini"))), "[Main]\nBarva=1\n");
     EXPECT_EQ(ReadText(JoinPath(param->GetSharedFiltryDir(), QStringLiteral("Faktury.txt"))), "filtr");
     EXPECT_EQ(ReadText(JoinPath(GetSestavyDir(), QStringLiteral("Ucetni/Denik.qr2"))), "sestava");
+    // Each company comes back with its shared folders in one file, whichever way it kept them.
+    for (const auto &firma : firmy) {
+        SCOPED_TRACE(firma->Oznaceni.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(JoinPath(firma->GetDataDir(), TDatabase::CompanyFileName())));
+        EXPECT_FALSE(QFileInfo::exists(JoinPath(firma->GetDataDir(), QStringLiteral("LDATA/S/") + TDatabase::fileName())));
+    }
     // No staging or old copy stays beside the company folders.
     EXPECT_EQ(QDir(GetLocalDataDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({QStringLiteral("Alfa"), QStringLiteral("Beta")}));
@@ -144,6 +150,9 @@ TEST_F(BackupRestore, ArchiveHoldsDescriptorsAndNoLockFiles)
     EXPECT_TRUE(names.contains(QStringLiteral("obsah.ini")));
     EXPECT_TRUE(names.contains(QStringLiteral("firma%1.ini").arg(firmy[0]->Id())));
     EXPECT_TRUE(names.contains(QStringLiteral("data/alfa/ldata/s/tables.sqlite")));
+    // A company kept in the company file is stored folder by folder all the same.
+    EXPECT_TRUE(names.contains(QStringLiteral("net/data/beta/ldata/s/tables.sqlite")));
+    EXPECT_TRUE(names.contains(QStringLiteral("net/data/beta/cdata/s/tables.sqlite")));
     EXPECT_TRUE(names.contains(QStringLiteral("dataprg/gdata/l/GOBCE.DB")));
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());

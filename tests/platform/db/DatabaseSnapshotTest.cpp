@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class DatabaseSnapshot : public testing::Test
@@ -88,6 +90,81 @@ TEST_F(DatabaseSnapshot, FolderWithoutTablesGivesNoCopy)
     EXPECT_FALSE(FolderHasDatabase(dir.filePath(QStringLiteral("prazdna"))));
     EXPECT_THROW(WriteDatabaseSnapshot(dir.filePath(QStringLiteral("prazdna")), file("nic.sqlite")), EDatabaseError);
     EXPECT_FALSE(QFile::exists(file("nic.sqlite")));
+}
+
+// A company whose shared folders each keep a file of their own, moved into the company file.
+class GatherCompany : public testing::Test
+{
+public:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void build(const QString &name)
+    {
+        m_name = name;
+        TDatabase ledger(ledgerFolder());
+        ledger.ExecSQL(QStringLiteral("CREATE TABLE LFIRMAUC (NazevUctu TEXT, BaUcet TEXT)"));
+        ledger.ExecSQL(QStringLiteral("CREATE UNIQUE INDEX LFIRMAUC_UCET ON LFIRMAUC (BaUcet)"));
+        ledger.ExecSQL(QStringLiteral("INSERT INTO LFIRMAUC VALUES (?, ?)"), {QStringLiteral("Banka"), QStringLiteral("123/0800")});
+        TDatabase documents(documentsFolder());
+        documents.ExecSQL(QStringLiteral("CREATE TABLE CBANKA (DoklRada TEXT, DoklCislo TEXT)"));
+        documents.ExecSQL(QStringLiteral("INSERT INTO CBANKA VALUES (?, ?)"), {QStringLiteral("B"), QStringLiteral("1")});
+    }
+    QString company() const { return dir.filePath(m_name); }
+    QString ledgerFolder() const { return QDir(company()).filePath(QStringLiteral("LDATA/S")); }
+    QString documentsFolder() const { return QDir(company()).filePath(QStringLiteral("CDATA/S")); }
+    QString folderFile(const QString &folder) const { return QDir(folder).filePath(TDatabase::fileName()); }
+    QString companyFile() const { return QDir(company()).filePath(TDatabase::CompanyFileName()); }
+
+    QTemporaryDir dir;
+    QString m_name;
+};
+
+TEST_F(GatherCompany, TablesMoveWholeIntoOneFile)
+{
+    build(QStringLiteral("Firma"));
+    EXPECT_TRUE(GatherCompanyFile(company()));
+    EXPECT_EQ(TDatabase::DataFileOf(ledgerFolder()), companyFile());
+    EXPECT_FALSE(QFile::exists(folderFile(ledgerFolder())));
+    EXPECT_FALSE(QFile::exists(folderFile(documentsFolder())));
+    EXPECT_FALSE(QFile::exists(companyFile() + QStringLiteral(".new")));
+    TDatabase db(documentsFolder());
+    EXPECT_EQ(db.SchemaFor(ledgerFolder()), QStringLiteral("main"));
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CBANKA")).toInt(), 1);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT BaUcet FROM LFIRMAUC")).toString(), QStringLiteral("123/0800"));
+    // The index came along.
+    EXPECT_THROW(db.ExecSQL(QStringLiteral("INSERT INTO LFIRMAUC VALUES ('Jiná', '123/0800')")), EDatabaseError);
+    // Once in the company file there is nothing more to move.
+    EXPECT_FALSE(GatherCompanyFile(company()));
+}
+
+TEST_F(GatherCompany, AFailureLeavesTheFoldersAsTheyWere)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const GatherCompany &)> spoil;
+    } rows[] = {
+        {"a table in two folders",
+         [](const GatherCompany &t) {
+             TDatabase(t.documentsFolder()).ExecSQL(QStringLiteral("CREATE TABLE lfirmauc (X TEXT)"));
+         }},
+        {"a damaged folder file",
+         [](const GatherCompany &t) {
+             QFile broken(t.folderFile(t.documentsFolder()));
+             ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+             broken.write(QByteArray(4096, 'x'));
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        build(QString::fromUtf8(row.name));
+        row.spoil(*this);
+        EXPECT_THROW(GatherCompanyFile(company()), EDatabaseError);
+        EXPECT_FALSE(QFile::exists(companyFile()));
+        EXPECT_FALSE(QFile::exists(companyFile() + QStringLiteral(".new")));
+        EXPECT_EQ(TDatabase::DataFileOf(ledgerFolder()), folderFile(ledgerFolder()));
+        TDatabase ledger(ledgerFolder());
+        EXPECT_EQ(ledger.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LFIRMAUC")).toInt(), 1);
+    }
 }
 
 TEST(FolderUsers, OnlyAnotherProgramCounts)
