@@ -53,7 +53,8 @@ bool isCopiedToNewSharedData(const QString &table)
 
 bool isDataFile(const QString &name)
 {
-    return name.startsWith(TDatabase::fileName(), Qt::CaseInsensitive);
+    return name.startsWith(TDatabase::fileName(), Qt::CaseInsensitive)
+        || name.startsWith(TDatabase::CompanyFileName(), Qt::CaseInsensitive);
 }
 
 // The files and subfolders of a folder beside its data file, which is copied table by table.

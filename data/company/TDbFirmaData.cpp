@@ -7,6 +7,10 @@
 #include "data/schema/FolderBuilders.h"
 #include "platform/db/TDatabase.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace {
 std::function<void()> &disconnectModules()
 {
@@ -40,6 +44,19 @@ const TSharedBuilder SharedBuilders[] = {
     {"LDATA/S", CreateLDataSTables}, {"CDATA/S", CreateCDataSTables}, {"KDATA/S", CreateKDataSTables},
     {"JDATA/S", CreateJDataSTables}, {"SDATA/S", CreateSDataSTables}, {"MDATA/S", CreateMDataSTables},
 };
+
+// A new company keeps the tables of all its shared folders in one file, so that a save across them is
+// one commit. Folders that have data of their own keep them.
+bool copySharedFiles(const TDataFiles &files, const QString &sharedDir, bool overwrite)
+{
+    const bool fresh = std::none_of(std::begin(SharedBuilders), std::end(SharedBuilders), [&](const TSharedBuilder &shared) {
+        return QFileInfo::exists(JoinPath(JoinPath(sharedDir, QString::fromLatin1(shared.folder)), TDatabase::fileName()));
+    });
+    if (fresh)
+        TDatabase::CreateCompanyFile(sharedDir);
+    return copyFiles(files, sharedDir, overwrite);
+}
+
 } // namespace
 
 void TDbFirma::SetDisconnectModules(std::function<void()> handler)
@@ -57,7 +74,7 @@ bool TDbFirma::CreateNewData(const QString &type, int year, const QString &local
                              bool overwrite)
 {
     return copyFiles(templateLayers(type, year, false), localDir, overwrite)
-        && copyFiles(templateLayers(type, year, true), sharedDir, overwrite)
+        && copySharedFiles(templateLayers(type, year, true), sharedDir, overwrite)
         && RebuildCompanyIndexes(localDir, sharedDir);
 }
 
@@ -65,7 +82,7 @@ bool TDbFirma::CreateFromExample(const QString &type, const QString &localDir, c
 {
     const QString example = GetPrikladyTypeDir(type);
     return copyFiles(TDataFiles(example, {}, false), localDir, overwrite)
-        && copyFiles(TDataFiles(example, {}, true), sharedDir, overwrite)
+        && copySharedFiles(TDataFiles(example, {}, true), sharedDir, overwrite)
         && RebuildCompanyIndexes(localDir, sharedDir);
 }
 
@@ -76,10 +93,10 @@ bool TDbFirma::CreateFromOther(const QString &type, int year, const QString &sou
         return false;
     const TDataFiles other(sourceSharedDir, tableList, true);
     if (tableList.isEmpty())
-        return copyFiles(other, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
+        return copySharedFiles(other, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
     TDataFiles files = templateLayers(type, year, true);
     files.Merge(other);
-    return copyFiles(files, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
+    return copySharedFiles(files, sharedDir, overwrite) && RebuildCompanyIndexes(localDir, sharedDir);
 }
 
 bool TDbFirma::RebuildCompanyIndexes(const QString &localDir, const QString &sharedDir)

@@ -12,10 +12,13 @@ bool IsFolderLocked(const QString &folder, const TLockManager *locks)
 {
     if (locks)
         return locks->inUseByOthers();
-    if (!QFileInfo::exists(QDir(folder).filePath(TDatabase::fileName())))
+    // The sessions are kept beside the file that holds the folder's tables: the company file's for a
+    // shared folder of a company kept in one.
+    const QString file = TDatabase::DataFileOf(folder);
+    if (!QFileInfo::exists(file))
         return false;
     try {
-        const TLockManager probe(folder, QString());
+        const TLockManager probe(QFileInfo(file).absolutePath(), QString());
         return probe.inUseByOthers();
     } catch (...) {
         return false; // an inaccessible folder reads as not locked
@@ -24,7 +27,7 @@ bool IsFolderLocked(const QString &folder, const TLockManager *locks)
 
 bool HasLockTable(const QString &folder)
 {
-    return QFileInfo::exists(QDir(folder).filePath(TLockManager::fileName()));
+    return QFileInfo::exists(QDir(QFileInfo(TDatabase::DataFileOf(folder)).absolutePath()).filePath(TLockManager::fileName()));
 }
 
 bool IsDatabaseInUse(const QString &folder)

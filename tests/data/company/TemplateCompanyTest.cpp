@@ -6,8 +6,13 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TTable.h"
+#include "platform/db/TUnitOfWork.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -184,6 +189,45 @@ TEST_F(NewCompanyData, ExamplesHavePartnersListsAndIdentity)
         EXPECT_TRUE(firma.PlatDPH);
         EXPECT_EQ(firma.PravnickaOsoba, row.legalPerson);
     }
+}
+
+// A new company keeps all its shared folders in one file: a save over two of them is one commit, so a
+// failure between the writes leaves nothing of the save, in this program or another.
+TEST_F(NewCompanyData, SaveAcrossFoldersIsOneCommit)
+{
+    const QString local = root.filePath(QStringLiteral("DATA/Jedna"));
+    const QString shared = root.filePath(QStringLiteral("NET/Jedna"));
+    ASSERT_TRUE(DbFirma().CreateNewData(QStringLiteral("P"), 2024, local, shared, false));
+    const QString documents = QDir(shared).filePath(QStringLiteral("CDATA/S"));
+    const QString ledger = QDir(shared).filePath(QStringLiteral("LDATA/S"));
+    const QString companyFile = QDir(shared).filePath(TDatabase::CompanyFileName());
+    EXPECT_EQ(TDatabase::DataFileOf(documents), companyFile);
+    EXPECT_EQ(TDatabase::DataFileOf(ledger), companyFile);
+    EXPECT_FALSE(QFileInfo::exists(QDir(ledger).filePath(TDatabase::fileName())));
+
+    TDatabase db(documents);
+    const QString ledgerTable = db.SchemaFor(ledger) + QStringLiteral(".LFIRMAUC");
+    const auto save = [&](bool failBetween) {
+        TUnitOfWork unit(db);
+        db.ExecSQL(QStringLiteral("INSERT INTO CBANKA (DoklRada, DoklCislo) VALUES (?, ?)"),
+                   {QStringLiteral("B"), QStringLiteral("1")});
+        if (failBetween)
+            throw std::runtime_error("přerušeno");
+        db.ExecSQL(QStringLiteral("INSERT INTO %1 (NazevUctu, BaUcet) VALUES (?, ?)").arg(ledgerTable),
+                   {QStringLiteral("Banka"), QStringLiteral("123/0800")});
+        unit.Commit();
+    };
+    TDatabase other(ledger);
+    const auto counts = [&] {
+        return std::pair(other.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CBANKA")).toInt(),
+                         other.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LFIRMAUC")).toInt());
+    };
+    const auto before = counts();
+    EXPECT_THROW(save(true), std::runtime_error);
+    EXPECT_EQ(counts(), before);
+    EXPECT_FALSE(db.InTransaction());
+    save(false);
+    EXPECT_EQ(counts(), std::pair(before.first + 1, before.second + 1));
 }
 
 std::string kindName(const ::testing::TestParamInfo<const char *> &info)
