@@ -1,5 +1,6 @@
 #include "lib/search/FilterBox.h"
 
+#include "platform/db/TField.h"
 #include "platform/sys/SysErrors.h"
 
 #include <QJsonArray>
@@ -466,4 +467,57 @@ QString GetFilterDescription(const QString &text, const QList<TFilterField> &fie
 QString GetEmptyFilterText()
 {
     return TFilterBox().SaveToText();
+}
+
+QList<TFilterField> FilterFieldsOf(const TDataSet &dataSet)
+{
+    QList<TFilterField> fields;
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        const TField &f = *dataSet.Fields(i);
+        TFilterFieldKind kind = TFilterFieldKind::Unknown;
+        switch (f.DataType()) {
+        case ftString:
+            kind = TFilterFieldKind::Text;
+            break;
+        case ftMemo:
+            kind = TFilterFieldKind::Memo;
+            break;
+        case ftDate:
+        case ftDateTime:
+            kind = TFilterFieldKind::Date;
+            break;
+        case ftTime:
+            kind = TFilterFieldKind::Time;
+            break;
+        case ftBoolean:
+            kind = TFilterFieldKind::Boolean;
+            break;
+        case ftSmallint:
+        case ftInteger:
+        case ftFloat:
+        case ftCurrency:
+            kind = TFilterFieldKind::Number;
+            break;
+        default:
+            break;
+        }
+        fields.append({f.FieldName(), f.DisplayLabel(), kind});
+    }
+    return fields;
+}
+
+TFilterOptions EncodeFilterOptions(bool caseSensitive, bool noPartialCompare)
+{
+    TFilterOptions options;
+    if (!caseSensitive)
+        options |= foCaseInsensitive;
+    if (noPartialCompare)
+        options |= foNoPartialCompare;
+    return options;
+}
+
+void DecodeFilterOptions(TFilterOptions options, bool &caseSensitive, bool &noPartialCompare)
+{
+    caseSensitive = !options.testFlag(foCaseInsensitive);
+    noPartialCompare = options.testFlag(foNoPartialCompare);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/util/SqlText.h"
+#include "platform/db/TDataSet.h"
 
 #include <QDate>
 #include <QList>
@@ -90,3 +91,9 @@ QString GetFilterStr(const QString &text, const QList<TFilterField> &fields, con
 TSqlText GetFilterSqlWhere(const QString &text, const QList<TFilterField> &fields, const QDate &today);
 QString GetFilterDescription(const QString &text, const QList<TFilterField> &fields);
 QString GetEmptyFilterText();
+
+// The fields of a data set as the box offers them, with their display labels and kinds.
+QList<TFilterField> FilterFieldsOf(const TDataSet &dataSet);
+
+TFilterOptions EncodeFilterOptions(bool caseSensitive, bool noPartialCompare);
+void DecodeFilterOptions(TFilterOptions options, bool &caseSensitive, bool &noPartialCompare);

@@ -195,3 +195,30 @@ TEST(FilterBox, TemplatesOfFieldKinds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FilterBox, FilterTextSelectsTheRecordsItDescribes)
+{
+    TFilterBox box(Fields);
+    box.Conditions = {Cond("Nazev", "začíná textem", "O'B", 0, true), Cond("Datum", "~je dne a později~", "1.3.2024")};
+    const TFilterExpression filter = TFilterExpression::parse(box.FilterString(Today), true, false);
+    struct Row
+    {
+        const char *name;
+        QString nazev;
+        QDate datum;
+        bool matches;
+    } rows[] = {
+        {"ApostropheInName", QStringLiteral("o'brien"), QDate(2020, 1, 1), true},
+        {"DateOnTheDay", QStringLiteral("X"), QDate(2024, 3, 1), true},
+        {"NeitherCondition", QStringLiteral("X"), QDate(2024, 2, 29), false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QVariantMap record = {{QStringLiteral("Nazev"), row.nazev}, {QStringLiteral("Datum"), row.datum}};
+        EXPECT_EQ(filter.matches([&](const QString &f) { return record.value(f); }), row.matches);
+    }
+}
+
+} // namespace
