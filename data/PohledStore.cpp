@@ -108,28 +108,37 @@ QList<TFormPohledInfo> TPohledStore::LoadList(const QString &section) const
     } catch (const std::exception &) {
         // An unreadable list leaves the form with the views read so far.
     }
+    SortPohledInfos(list);
+    return list;
+}
+
+const TFormPohledInfo *FindPohledInfo(const QList<TFormPohledInfo> &list, const QString &name)
+{
+    for (const TFormPohledInfo &i : list)
+        if (QString::localeAwareCompare(i.Name.toLower(), name.toLower()) == 0)
+            return &i;
+    return nullptr;
+}
+
+void SortPohledInfos(QList<TFormPohledInfo> &list)
+{
     std::stable_sort(list.begin(), list.end(), [](const TFormPohledInfo &a, const TFormPohledInfo &b) {
         if (a.System != b.System)
             return a.System;
         return ToCp1250(a.Name) < ToCp1250(b.Name);
     });
-    return list;
 }
 
 bool TPohledStore::IsOwn(const QList<TFormPohledInfo> &list, const QString &name, int userId)
 {
-    for (const TFormPohledInfo &i : list)
-        if (QString::localeAwareCompare(i.Name.toLower(), name.toLower()) == 0)
-            return i.UID == userId && !i.System;
-    return false;
+    const TFormPohledInfo *info = FindPohledInfo(list, name);
+    return info && info->UID == userId && !info->System;
 }
 
 bool TPohledStore::IsShared(const QList<TFormPohledInfo> &list, const QString &name)
 {
-    for (const TFormPohledInfo &i : list)
-        if (QString::localeAwareCompare(i.Name.toLower(), name.toLower()) == 0)
-            return i.UID == AdminUid;
-    return false;
+    const TFormPohledInfo *info = FindPohledInfo(list, name);
+    return info && info->UID == AdminUid;
 }
 
 bool TPohledStore::Locate(const TFormPohled &view) const

@@ -8,6 +8,11 @@
 
 class TdmG;
 
+// The entry of the name by the locale's case-insensitive comparison; the first one counts.
+const TFormPohledInfo *FindPohledInfo(const QList<TFormPohledInfo> &list, const QString &name);
+// System views first, then by name in the byte order of code page 1250.
+void SortPohledInfos(QList<TFormPohledInfo> &list);
+
 // Reads and writes the saved views of one user in the program-wide view tables and the filter folder.
 // The administrator's views (user 1) are offered to everybody; only own views are written.
 class TPohledStore
