@@ -9,6 +9,9 @@
 #include "app/dataforms/DbFormFrameCommands.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
+#include "app/maintenance/TfmPrgsUdrzba.h"
+#include "app/maintenance/TfmUdrzba.h"
+#include "data/company/TBoFirma.h"
 #include "app/map/TfmGrMapa.h"
 #include "app/settings/TfmNastPrg.h"
 #include "app/update/TfmAktual.h"
@@ -89,6 +92,7 @@ const struct
     {"TfmZalArchivace", runModal<TfmZalArchivace>},
     {"TfmZalObnova", runModal<TfmZalObnova>},
     {"TfmAktual", openUpdateWizard},
+    {"TfmUdrzba", ShowUdrzba},
 };
 
 const struct
@@ -108,6 +112,7 @@ void RegisterShellAgendas()
     for (const auto &command : Commands)
         RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
     RegisterDbFormFrameCommands();
+    TBoFirma::SetRunUdrzbaHandler(RunFirmaMaintenance);
 }
 
 void UnregisterShellAgendas()
@@ -116,5 +121,6 @@ void UnregisterShellAgendas()
         UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
     for (const auto &command : Commands)
         UnregisterCommand(QString::fromLatin1(command.Name));
+    TBoFirma::SetRunUdrzbaHandler(nullptr);
     UnregisterDbFormFrameCommands();
 }

@@ -8,6 +8,7 @@
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
+#include "ledger/RegisterLedger.h"
 
 namespace {
 
@@ -38,4 +39,5 @@ void RegisterProgram()
     TUdrzbaModules::OpenFirma = [](qint32 firmaId, QString &message) {
         return TryOpenFirmaById(firmaId, message, false);
     };
+    RegisterLedger();
 }

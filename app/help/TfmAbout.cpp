@@ -138,7 +138,7 @@ TfmAbout::TfmAbout(QWidget *parent) : TfmAbs(parent)
     OnClick(laInfoWWW, [this] { OpenWebPage(laInfoWWW->text()); });
     layout->addWidget(laInfoWWW);
     // The postcode list's licence asks for this credit wherever the data are shown.
-    auto *credits = new QLabel(QStringLiteral("Postal code data © GeoNames (www.geonames.org), CC BY 4.0"), ClientArea());
+    auto *credits = new QLabel(QStringLiteral("Data PSČ © GeoNames (www.geonames.org), licence CC BY 4.0"), ClientArea());
     credits->setObjectName(QStringLiteral("laZdrojeDat"));
     layout->addWidget(credits);
     layout->addStretch();

@@ -224,7 +224,13 @@ void TfmUzivVlast::Setup(TBoUser &user, const TAccessEntity *entity)
         SelectNode(node);
     else
         SelectFirstLeaf(twPrava->topLevelItem(0));
-    (admin || node ? static_cast<QWidget *>(twPrava) : fedUzivatel)->setFocus();
+    if (admin || node) {
+        twPrava->setFocus();
+    } else {
+        // Typing replaces the offered name, as when the field is entered with Tab.
+        fedUzivatel->setFocus();
+        fedUzivatel->selectAll();
+    }
 }
 
 void TfmUzivVlast::ShowLogonStatus()

@@ -4,6 +4,7 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -84,6 +85,20 @@ void AppendRaw(benchmark::State &state)
 }
 BENCHMARK(AppendRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The million rows of RADKY on ixNazev, optionally filtered before they are opened.
+std::unique_ptr<TTable> openRadky(Folder &f, const QString &filter = QString())
+{
+    auto t = std::make_unique<TTable>(f.db.get());
+    t->SetTableName("RADKY");
+    t->SetIndexName("ixNazev");
+    if (!filter.isEmpty()) {
+        t->SetFilter(filter);
+        t->SetFiltered(true);
+    }
+    t->Open();
+    return t;
+}
+
 Folder &million()
 {
     static Folder f;
@@ -103,13 +118,10 @@ void OpenSecondaryIndexAndWalk(benchmark::State &state)
 {
     Folder &f = million();
     for (auto _ : state) {
-        TTable t(f.db.get());
-        t.SetTableName("RADKY");
-        t.SetIndexName("ixNazev");
-        t.Open();
+        auto t = openRadky(f);
         double sum = 0;
-        for (t.First(); !t.Eof(); t.Next())
-            sum += t.Fields(2)->AsFloat();
+        for (t->First(); !t->Eof(); t->Next())
+            sum += t->Fields(2)->AsFloat();
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -119,14 +131,112 @@ void OpenSecondaryIndexOnly(benchmark::State &state)
 {
     Folder &f = million();
     for (auto _ : state) {
-        TTable t(f.db.get());
-        t.SetTableName("RADKY");
-        t.SetIndexName("ixNazev");
-        t.Open();
-        benchmark::DoNotOptimize(t.RecordCount());
+        auto t = openRadky(f);
+        benchmark::DoNotOptimize(t->RecordCount());
     }
 }
 BENCHMARK(OpenSecondaryIndexOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening the million rows on ixNazev and reading the first screen of 40 rows, as a grid does.
+void OpenAndFirstScreen(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        auto t = openRadky(f);
+        QVariantList values;
+        double sum = 0;
+        for (int i = 0; i < 40; ++i)
+            if (t->ReadRecord(i, values))
+                sum += values.value(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(t->RecordCount());
+    }
+}
+BENCHMARK(OpenAndFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Setting the filter "Castka > 500" on the million rows and reading the first row that passes it.
+void FilterFirstRow(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        auto t = openRadky(f);
+        t->SetFilter("Castka > 500");
+        t->SetFiltered(true);
+        benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
+    }
+}
+BENCHMARK(FilterFirstRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A filter the engine cannot take (a comparison of two fields) stays record by record.
+void FilterTwoFieldsFirstRow(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        auto t = openRadky(f);
+        t->SetFilter("Castka > UID");
+        t->SetFiltered(true);
+        benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
+    }
+}
+BENCHMARK(FilterTwoFieldsFirstRow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The filtered walk: every row with Castka > 500 in the order of ixNazev.
+void FilterWalk(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        auto t = openRadky(f, "Castka > 500");
+        double sum = 0;
+        for (t->First(); !t->Eof(); t->Next())
+            sum += t->Fields(2)->AsFloat();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(FilterWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void FilterWalkRaw(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        SqliteStatement st(EngineHandle(*f.db),
+                           "SELECT UID, Nazev, Castka FROM RADKY WHERE Castka > ? ORDER BY Nazev COLLATE CS_CI");
+        st.bind(1, 500);
+        double sum = 0;
+        while (st.step())
+            sum += st.column(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(FilterWalkRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The resident size of the process (MB) with the million rows open on two indexes, each walked to the end
+// and then sent to a place by number, so that both hold their whole id lists.
+double residentMB()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = statm.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * 4096 / 1048576.0 : 0;
+}
+
+void ResidentTwoIndexesOpen(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        auto byName = openRadky(f);
+        TTable byKey(f.db.get());
+        byKey.SetTableName("RADKY");
+        byKey.Open();
+        for (TTable *t : {byName.get(), &byKey}) {
+            for (t->First(); !t->Eof(); t->Next())
+                benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
+            t->SetRecNo(500000);
+        }
+        state.counters["resident_MB"] = residentMB();
+    }
+}
+BENCHMARK(ResidentTwoIndexesOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void WalkRaw(benchmark::State &state)
 {
@@ -167,6 +277,49 @@ void SumThroughQuery(benchmark::State &state)
     }
 }
 BENCHMARK(SumThroughQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 keyed updates and deletes of the million rows through a prepared TQuery.
+void UpdateAndDeleteByKeyThroughQuery(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        TQuery update(f.db.get());
+        update.SetSQL("UPDATE RADKY SET Castka = Castka + :d WHERE UID = :id");
+        update.Prepare();
+        TQuery remove(f.db.get());
+        remove.SetSQL("DELETE FROM RADKY WHERE UID = :id");
+        remove.Prepare();
+        f.db->StartTransaction();
+        for (int i = 0; i < 10000; ++i) {
+            update.ParamByName("d") = 1;
+            update.ParamByName("id") = (i * 7919) % 1000000;
+            update.ExecSQL();
+            remove.ParamByName("id") = 1000000 + i; // no such row: the lookup is what is measured
+            remove.ExecSQL();
+        }
+        f.db->Rollback();
+    }
+}
+BENCHMARK(UpdateAndDeleteByKeyThroughQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void UpdateAndDeleteByKeyRaw(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        SqliteStatement update(EngineHandle(*f.db), "UPDATE RADKY SET Castka = Castka + ? WHERE UID = ?");
+        SqliteStatement remove(EngineHandle(*f.db), "DELETE FROM RADKY WHERE UID = ?");
+        f.db->StartTransaction();
+        for (int i = 0; i < 10000; ++i) {
+            update.bind(1, 1);
+            update.bind(2, (i * 7919) % 1000000);
+            update.exec();
+            remove.bind(1, 1000000 + i);
+            remove.exec();
+        }
+        f.db->Rollback();
+    }
+}
+BENCHMARK(UpdateAndDeleteByKeyRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 10,000 headers (HLAV: ID) with 10 detail rows each (POL: ID, Radek, Castka; primary ID;Radek).
 constexpr int Headers = 10000;

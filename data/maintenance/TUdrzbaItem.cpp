@@ -75,18 +75,20 @@ void TUdrzbaItem::AddTableFolder(const QString &dataModule, const QString &root,
         return;
     const QString folder = info.canonicalFilePath();
     m_tableFolders << folder;
-    if (const std::optional<TUdrzbaModule> module = TUdrzbaModules::Find(dataModule); module && module->WriteOCheckIni)
-        module->WriteOCheckIni(folder);
+    if (const std::optional<TUdrzbaModule> module = TUdrzbaModules::Find(dataModule); module && module->Relations)
+        m_relations[folder] += module->Relations();
 }
 
-bool TUdrzbaItem::FindLockedFolder(QString &folder) const
+bool TUdrzbaItem::FindLockedFolder(QString &folder, QStringList &holders) const
 {
     folder.clear();
+    holders.clear();
     for (const QString &candidate : m_tableFolders) {
         bool inUse = true; // a folder whose locks cannot be read is treated as held
         try {
-            const TLockManager locks(candidate, GetWinUserName());
-            inUse = locks.inUseByOthers();
+            // The program running the maintenance holds its own data: only other programs count.
+            holders = TLockManager(candidate, GetWinUserName()).otherProgramUsers();
+            inUse = !holders.isEmpty();
         } catch (const Exception &) {
         }
         if (inUse) {
@@ -173,9 +175,13 @@ bool TUdrzbaItem::RunModuleCheck(const QString &dataModule)
 void TUdrzbaItem::Rebuild()
 {
     QString locked;
-    if (FindLockedFolder(locked)) {
+    QStringList holders;
+    if (FindLockedFolder(locked, holders)) {
         m_rebuildResult = rrDataInUse;
-        Message(QStringLiteral("K datům %1 přistupuje jiný program.").arg(QDir::toNativeSeparators(locked)));
+        Message(holders.isEmpty()
+                    ? QStringLiteral("K datům %1 přistupuje jiný program.").arg(QDir::toNativeSeparators(locked))
+                    : QStringLiteral("K datům %1 přistupuje jiný program (%2).")
+                          .arg(QDir::toNativeSeparators(locked), holders.join(QStringLiteral(", "))));
         return;
     }
     for (const QString &folder : std::as_const(m_tableFolders)) {
@@ -194,8 +200,12 @@ void TUdrzbaItem::rebuildFolder(const QString &folder)
         OnFolderBegin(*this, folder);
     PumpMessages();
     try {
-        RepairTables(folder, UdrzbaRepairMode(m_options), m_options.Pack,
-                     {UdrzbaStatusCallback, UdrzbaProgressCallback});
+        TRepairRequest request;
+        request.Mode = UdrzbaRepairMode(m_options);
+        request.Pack = m_options.Pack;
+        request.RemoveOrphans = m_options.RemoveOrphans;
+        request.Relations = m_relations.value(folder);
+        RepairTables(folder, request, {UdrzbaStatusCallback, UdrzbaProgressCallback});
     } catch (const ERepairStopped &) {
         m_rebuildState = usStopped;
         Message(QStringLiteral("Proces byl přerušen uživatelem"));
@@ -255,6 +265,8 @@ int TUdrzbaItem::HandleStatus(const TCallbackRecord &record)
     case rpRebuild:
         if (record.State == rsStart)
             stop = statusText(QStringLiteral("Rekonstruuji ..."));
+        else if (record.State == rsMessage && !record.Text.isEmpty() && OnMessage)
+            OnMessage(*this, m_currentFile, record.Text); // where the copy went: no finding
         else if (record.State == rsEnd && !record.Text.isEmpty()) {
             if (record.Text == QLatin1String("Chyby opraveny") && record.RecordCount >= 0)
                 reportText(record, QStringLiteral("%1 (%2: %3)").arg(record.Text, records).arg(record.RecordCount));
@@ -396,10 +408,15 @@ QString TUdrzbaItem::GetDurationText() const
 
 bool TUdrzbaItem::SaveProtocol(const QStringList &lines)
 {
+    return SaveProtocol(RtfDocument(lines));
+}
+
+bool TUdrzbaItem::SaveProtocol(const QByteArray &rtf)
+{
     const QString fileName = MakeUniqueFileName(AddBackslash(GetRunWorkDir()) + QStringLiteral("Protokol o udrzbe dat ")
                                                 + RemoveInvalidFileChars(m_name) + QStringLiteral(".RTF"));
     QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(RtfDocument(lines)) >= 0 && file.commit()) {
+    if (file.open(QIODevice::WriteOnly) && file.write(rtf) == rtf.size() && file.commit()) {
         m_protocolFile = fileName;
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "data/maintenance/TableRepair.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -65,8 +66,8 @@ public:
 
     // A folder of the set, owned by a data module (its registered name); kept only when it exists.
     void AddTableFolder(const QString &dataModule, const QString &root, const QString &subFolder);
-    // The first folder whose data another program holds.
-    bool FindLockedFolder(QString &folder) const;
+    // The first folder whose data another program holds, with the users of the programs that hold it.
+    bool FindLockedFolder(QString &folder, QStringList &holders) const;
 
     // --- the check-pass interface of the modules' data checks
     // The lists of a new pass, or null when a pass is still open.
@@ -85,6 +86,8 @@ public:
     std::uint8_t GetStatus() const { return m_checkState != usNotStarted ? m_checkState : m_rebuildState; }
     QString GetDurationText() const;
     bool SaveProtocol(const QStringList &lines);
+    // The protocol as the window formatted it, in RTF.
+    bool SaveProtocol(const QByteArray &rtf);
 
     std::uint8_t RebuildState() const { return m_rebuildState; }
     std::uint8_t CheckState() const { return m_checkState; }
@@ -141,6 +144,7 @@ private:
     QString m_protocolFile;
     QString m_name;
     QStringList m_tableFolders;
+    QHash<QString, QList<TMasterDetailRelation>> m_relations; // by folder
     qint64 m_runStart = 0;
     qint64 m_checkStart = 0;
     qint64 m_duration = 0;

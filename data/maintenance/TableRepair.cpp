@@ -1,27 +1,73 @@
 #include "data/maintenance/TableRepair.h"
 
+#include "data/ProgramFolders.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/FileNames.h"
+#include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QStringList>
 
 namespace {
 
+// The orphans left in place, kept from run to run while the runs stay on one folder.
+struct OrphanMemory
+{
+    QString folder;
+    int pass = 0;
+    TPendingOrphans pending;
+};
+
+OrphanMemory &orphanMemory()
+{
+    static OrphanMemory memory;
+    return memory;
+}
+
+// The last folders of a path, enough to tell the copies of one company's folders apart.
+QString copyName(const QString &folder)
+{
+    const QStringList parts = QDir::cleanPath(folder).split(u'/', Qt::SkipEmptyParts);
+    return QStringLiteral("%1 %2.sqlite")
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")),
+             RemoveInvalidFileChars(parts.mid(qMax(0, int(parts.size()) - 3)).join(u'_')));
+}
+
 class Repair
 {
 public:
-    Repair(const QString &folder, const TRepairCallbacks &callbacks) : m_db(folder), m_callbacks(callbacks) {}
-
-    void table(const QString &name, int mode)
+    Repair(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks)
+        : m_db(folder), m_folder(folder), m_request(request), m_callbacks(callbacks)
     {
+        OrphanMemory &memory = orphanMemory();
+        if (QDir::cleanPath(folder).compare(memory.folder, Qt::CaseInsensitive) != 0) {
+            memory.folder = QDir::cleanPath(folder);
+            memory.pass = 1;
+            memory.pending.Clear();
+        } else
+            ++memory.pass;
+    }
+
+    void table(const QString &name)
+    {
+        const int mode = m_request.Mode;
         m_table = name;
+        m_extension.clear();
         m_count = recordCount();
         bool damaged = false;
         bool unrepairable = false;
         if (mode != rmRebuildAllNoVerify)
             verify(damaged, unrepairable);
+        if (unrepairable)
+            return; // a rebuild would only spread the damage; the data come back from a backup
+        bool sound = !damaged;
         if (mode == rmRebuildAll || mode == rmRebuildAllNoVerify || (mode == rmRebuildDamaged && damaged))
-            rebuild(damaged && mode != rmRebuildAllNoVerify);
+            sound = rebuild(damaged && mode != rmRebuildAllNoVerify);
+        if (sound)
+            orphans();
     }
 
     void pack(qint64 totalRecords)
@@ -60,13 +106,73 @@ private:
         if (!damaged)
             status(rpVerify, rsEnd);
         else if (unrepairable)
-            status(rpVerify, rsEnd, VerifyUnrepairable, QStringLiteral("Tabulku nelze opravit"));
+            status(rpVerify, rsEnd, VerifyUnrepairable, QStringLiteral("Vyskytly se neopravitelné chyby. Obnovte data ze zálohy"));
         else
             status(rpVerify, rsEnd, VerifyRepairable, QStringLiteral("Tabulka obsahuje chyby v indexech"));
     }
 
-    void rebuild(bool wasDamaged)
+    // Nothing is changed before the folder's data lie whole in a copy.
+    void copyAside()
     {
+        if (m_copied)
+            return;
+        const QString folder = m_request.CopyFolder.isEmpty() ? RepairCopyFolder(m_folder) : m_request.CopyFolder;
+        if (!QDir().mkpath(folder))
+            throw Exception(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
+        const QString file = JoinPath(folder, copyName(m_folder));
+        WriteDatabaseSnapshot(m_folder, file);
+        m_copied = true;
+        status(rpRebuild, rsMessage, 0,
+               QStringLiteral("Data před opravou uložena do souboru %1").arg(QDir::toNativeSeparators(file)));
+    }
+
+    // Rows of this table whose master row is missing; deleted only in a repair run that asks for it.
+    void orphans()
+    {
+        QList<TMasterDetailRelation> relations;
+        for (const TMasterDetailRelation &r : m_request.Relations)
+            if (TDatabase::TableIdentifier(r.Detail) == TDatabase::TableIdentifier(m_table))
+                relations << r;
+        if (relations.isEmpty())
+            return;
+        status(rpOrphans, rsStart);
+        const bool remove = m_request.Mode != rmVerify && m_request.RemoveOrphans;
+        OrphanMemory &memory = orphanMemory();
+        TOrphanSearch found;
+        try {
+            found = FindOrphans(m_db, relations, remove, memory.pending, memory.pass, [this] { copyAside(); },
+                                [this](int percent) {
+                TProgressRecord record;
+                record.Percent = percent;
+                record.RecordCount = m_count;
+                return !(m_callbacks.Progress && m_callbacks.Progress(pkIdle, record) == RepairStop);
+            });
+        } catch (const ERepairStopped &) {
+            throw;
+        } catch (const Exception &e) {
+            status(rpOrphans, rsEnd, RepairException, QStringLiteral("Nemohu zjistit nepřiřazené záznamy:") + e.Message());
+            return;
+        }
+        if (found.Found > 0) {
+            status(rpOrphans, rsMessage, OrphansFound,
+                   QStringLiteral("Tabulka obsahuje nepřiřazené záznamy (celkem %1)").arg(found.Found));
+            for (const QString &key : std::as_const(found.DeletedKeys))
+                status(rpOrphans, rsMessage, OrphansFound, QStringLiteral("Odstraněn záznam %1").arg(key));
+            if (found.Deleted == 0 && remove)
+                status(rpOrphans, rsMessage, OrphansFound, QStringLiteral("Nepřiřazené záznamy nelze vymazat"));
+            else if (found.Deleted == found.Found)
+                status(rpOrphans, rsMessage, OrphansFound, QStringLiteral("Všechny nepřiřazené záznamy odstraněny"));
+            else if (found.Deleted > 0)
+                status(rpOrphans, rsMessage, OrphansFound,
+                       QStringLiteral("Odstraněno %1 nepřiřazených záznamů. Některé nepřiřazené záznamy nebyly vymazány.")
+                           .arg(found.Deleted));
+        }
+        status(rpOrphans, rsEnd);
+    }
+
+    bool rebuild(bool wasDamaged)
+    {
+        copyAside();
         status(rpRebuild, rsStart);
         progress(pkPartBegin, ppData, 0);
         progress(pkMessage, ppData, 0, QStringLiteral("Writing records"));
@@ -78,15 +184,27 @@ private:
             m_db.RebuildIndex(QStringLiteral("main"), indexes.at(i));
             progress(pkPartEnd, ppIndex, i);
         }
-        if (!wasDamaged)
+        if (!wasDamaged) {
             status(rpRebuild, rsEnd);
-        else if (check().isEmpty())
+            return true;
+        }
+        if (check().isEmpty()) {
             status(rpRebuild, rsEnd, 0, QStringLiteral("Chyby opraveny"));
-        else
-            status(rpRebuild, rsEnd, VerifyUnrepairable, QStringLiteral("Chyby se nepodařilo opravit"));
+            return true;
+        }
+        status(rpRebuild, rsEnd, VerifyUnrepairable, QStringLiteral("Chyby se nepodařilo opravit"));
+        return false;
     }
 
-    QStringList check() { return m_db.CheckTable(QStringLiteral("main"), m_table); }
+    // A table the engine cannot even walk is a finding of its own, not the end of the run.
+    QStringList check()
+    {
+        try {
+            return m_db.CheckTable(QStringLiteral("main"), m_table);
+        } catch (const Exception &e) {
+            return {e.Message()};
+        }
+    }
 
     QStringList indexNames() { return m_db.IndexNames(QStringLiteral("main"), m_table); }
 
@@ -125,7 +243,10 @@ private:
     }
 
     TDatabase m_db;
+    QString m_folder;
+    const TRepairRequest &m_request;
     const TRepairCallbacks &m_callbacks;
+    bool m_copied = false;
     QString m_table;
     QString m_extension;
     qint64 m_count = -1;
@@ -135,14 +256,27 @@ private:
 
 ERepairStopped::ERepairStopped() : Exception(QStringLiteral("Proces byl přerušen uživatelem")) {}
 
-void RepairTables(const QString &folder, int mode, bool pack, const TRepairCallbacks &callbacks)
+void RepairTables(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks)
 {
-    Repair repair(folder, callbacks);
+    Repair repair(folder, request, callbacks);
     qint64 total = 0;
     for (const QString &table : repair.tables()) {
-        repair.table(table, mode);
+        repair.table(table);
         total += qMax<qint64>(0, repair.count());
     }
-    if (pack)
+    if (request.Pack)
         repair.pack(total);
+}
+
+void RepairTables(const QString &folder, int mode, bool pack, const TRepairCallbacks &callbacks)
+{
+    TRepairRequest request;
+    request.Mode = mode;
+    request.Pack = pack;
+    RepairTables(folder, request, callbacks);
+}
+
+QString RepairCopyFolder(const QString &folder)
+{
+    return QDir::cleanPath(folder + QStringLiteral("/../PREDOPRAVOU"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/maintenance/Orphans.h"
 #include "platform/sys/Exception.h"
 
 #include <QString>
@@ -20,6 +21,10 @@ constexpr int RepairStop = 2;
 // The code of a verify finding that a rebuild cannot repair.
 constexpr int VerifyUnrepairable = 200;
 constexpr int VerifyRepairable = 100;
+// A step of the engine failed with an exception; its text is the message.
+constexpr int RepairException = 39;
+// Rows without a master row found or removed.
+constexpr int OrphansFound = 203;
 
 // Repair modes: verify only, rebuild damaged tables, rebuild all, rebuild all without verifying.
 enum TRepairMode { rmVerify = 0, rmRebuildDamaged = 1, rmRebuildAll = 2, rmRebuildAllNoVerify = 3 };
@@ -56,5 +61,21 @@ public:
     ERepairStopped();
 };
 
-// Runs the engine over the tables of Folder (its tables.sqlite); Pack compacts the file at the end.
+// One run of the engine over a data folder.
+struct TRepairRequest
+{
+    int Mode = rmVerify;
+    bool Pack = false;                        // compact the folder's file at the end
+    bool RemoveOrphans = true;                // in a repair mode: delete rows without a master row
+    QList<TMasterDetailRelation> Relations;   // declared by the folder's data module
+    QString CopyFolder;                       // where the data are copied before a change; empty: RepairCopyFolder
+};
+
+// Runs the engine over the tables of Folder. Before the first change the folder's data are copied
+// aside whole; the copy's file is named in a report.
+void RepairTables(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks);
 void RepairTables(const QString &folder, int mode, bool pack, const TRepairCallbacks &callbacks);
+
+// The folder that keeps the copies made before the repairs of a data folder: beside it, so that the
+// copies stay with the company they belong to.
+QString RepairCopyFolder(const QString &folder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/maintenance/Orphans.h"
 #include "platform/sys/Registry.h"
 
 #include <QString>
@@ -13,7 +14,8 @@ class TUdrzbaItem;
 struct TUdrzbaModule
 {
     std::function<void(TUdrzbaItem &)> CheckData;           // the module's check passes
-    std::function<void(const QString &folder)> WriteOCheckIni; // its master-detail description
+    // Its master-detail links, by which rows without a master row are found in its folders.
+    std::function<QList<TMasterDetailRelation>()> Relations;
     std::function<void()> CloseAll;                          // around the repair of its own tables
     std::function<bool()> ReopenAll;
 };

@@ -140,7 +140,7 @@ void TDataSet::openDataSet()
     m_current = BlankBuffer();
     m_old = m_current;
     m_modified = false;
-    m_position = InternalRecordCount() > 0 ? 0 : -1;
+    m_position = InternalHasRecord(0) ? 0 : -1;
     m_bof = true;
     m_eof = m_position < 0;
     LoadCurrentRecord();
@@ -346,10 +346,10 @@ void TDataSet::First()
 {
     CheckBrowseMode();
     DoBeforeScroll();
-    const int count = InternalRecordCount();
-    m_position = count > 0 ? 0 : -1;
+    const bool any = InternalHasRecord(0);
+    m_position = any ? 0 : -1;
     m_bof = true;
-    m_eof = count == 0;
+    m_eof = !any;
     LoadCurrentRecord();
     DataEvent(deDataSetChange);
     DoAfterScroll();
@@ -375,17 +375,17 @@ int TDataSet::MoveBy(int distance)
     if (!((distance > 0 && !m_eof) || (distance < 0 && !m_bof)))
         return 0;
     m_bof = m_eof = false;
-    const int count = InternalRecordCount();
     const int old = m_position;
     int target = m_position + distance;
-    if (target >= count) {
-        target = count - 1;
+    if (distance > 0 && !InternalHasRecord(target)) {
+        target = InternalRecordCount() - 1;
         m_eof = true;
     }
     if (target < 0) {
-        target = count > 0 ? 0 : -1;
+        const bool any = InternalHasRecord(0);
+        target = any ? 0 : -1;
         m_bof = true;
-        m_eof = m_eof || count == 0;
+        m_eof = m_eof || !any;
     }
     m_position = target;
     LoadCurrentRecord();

@@ -180,6 +180,8 @@ protected:
     virtual void InternalOpen() = 0; // fills FieldDefs and makes the cursor
     virtual void InternalClose() = 0;
     virtual int InternalRecordCount() = 0;
+    // Whether a record is at the position: a cursor that counts its records lazily answers without it.
+    virtual bool InternalHasRecord(int position) { return position >= 0 && position < InternalRecordCount(); }
     virtual bool InternalReadRecord(int position, QVariantList &columns) = 0;
     virtual TBookmark InternalBookmark(int position) = 0;
     virtual int InternalBookmarkPosition(const TBookmark &bookmark) = 0; // -1 when gone
@@ -202,6 +204,12 @@ protected:
     // Runs Test in the filter state with the fields reading Buffer.
     bool testBuffer(QVariantList &buffer, const std::function<bool()> &test);
     bool HasFilterCondition() const;
+    // The parsed filter text while it applies and no OnFilterRecord handler judges records too: a
+    // cursor may then select its records by the filter's SQL form.
+    const TFilterExpression *FilterTextOnly() const
+    {
+        return HasFilterCondition() && m_hasFilterText && !m_onFilterRecord ? &m_filterExpression : nullptr;
+    }
     void fire(const TDataSetNotifyEvent &handler) { if (handler) handler(*this); }
     void SetState(TDataSetState state);
     void SetCursorPosition(int position) { m_position = position; }

@@ -8,6 +8,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -672,4 +673,212 @@ bool TFilterExpression::matches(const FieldValue &fieldValue) const
     if (!m_root)
         return true;
     return Evaluator(*m_options, fieldValue).eval(*m_root);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The SQL form
+
+namespace {
+
+// Every term is true or false, never null, so NOT of a term keeps its meaning.
+class SqlWriter
+{
+public:
+    SqlWriter(const Options &options, const TFilterExpression::ColumnOf &columnOf, int firstParameter)
+        : m_options(options), m_columnOf(columnOf), m_next(firstParameter)
+    {
+    }
+
+    bool write(const TFilterExpression::Node &node, QString &sql)
+    {
+        using Kind = TFilterExpression::Node::Kind;
+        switch (node.kind) {
+        case Kind::And:
+        case Kind::Or: {
+            QStringList parts;
+            for (const auto &operand : node.operands) {
+                QString part;
+                if (!write(*operand, part))
+                    return false;
+                parts << part;
+            }
+            sql = QLatin1Char('(') + parts.join(node.kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "))
+                + QLatin1Char(')');
+            return true;
+        }
+        case Kind::Not: {
+            QString part;
+            if (!write(*node.operands.front(), part))
+                return false;
+            sql = QStringLiteral("(NOT %1)").arg(part);
+            return true;
+        }
+        case Kind::IsNull: {
+            const auto column = m_columnOf(node.a.text);
+            if (!column)
+                return false;
+            sql = blank(*column);
+            if (node.negated)
+                sql = QStringLiteral("(NOT %1)").arg(sql);
+            return true;
+        }
+        case Kind::Like: return like(node, sql);
+        case Kind::Compare: return compare(node, sql);
+        }
+        return false;
+    }
+
+    QVariantList params;
+
+private:
+    QString parameter(const QVariant &value)
+    {
+        params << value;
+        return QStringLiteral("?%1").arg(m_next++);
+    }
+
+    // Blank text is stored as null, yet an empty text written by another program counts as blank too.
+    static QString blank(const TFilterExpression::SqlColumn &column)
+    {
+        if (column.kind == TFilterExpression::SqlColumn::Kind::Text)
+            return QStringLiteral("(%1 IS NULL OR %1='')").arg(column.name);
+        return QStringLiteral("(%1 IS NULL)").arg(column.name);
+    }
+
+    // Case-sensitive patterns only: GLOB is case-sensitive, SQL's LIKE folds ASCII letters only.
+    bool like(const TFilterExpression::Node &node, QString &sql)
+    {
+        const auto column = m_columnOf(node.a.text);
+        if (!column || column->kind != TFilterExpression::SqlColumn::Kind::Text || m_options.caseInsensitive
+            || node.b.kind != Operand::Kind::Text)
+            return false;
+        QString glob;
+        for (const QChar c : node.b.text) {
+            if (c == u'%')
+                glob += u'*';
+            else if (c == u'_')
+                glob += u'?';
+            else if (c == u'*' || c == u'?' || c == u'[')
+                glob += QLatin1Char('[') + c + QLatin1Char(']');
+            else
+                glob += c;
+        }
+        sql = QStringLiteral("(%1 IS NOT NULL AND %1<>'' AND %1 GLOB %2)").arg(column->name, parameter(glob));
+        if (node.negated)
+            sql = QStringLiteral("(NOT %1)").arg(sql);
+        return true;
+    }
+
+    bool compare(const TFilterExpression::Node &node, QString &sql)
+    {
+        Operand a = node.a;
+        Operand b = node.b;
+        CompareOp op = node.op;
+        if (a.kind != Operand::Kind::Field) {
+            std::swap(a, b);
+            op = mirrored(op);
+        }
+        if (b.kind == Operand::Kind::Field)
+            return false;
+        const auto column = m_columnOf(a.text);
+        if (!column)
+            return false;
+        const bool literalBlank = b.kind == Operand::Kind::Null || (b.kind == Operand::Kind::Text && b.text.isEmpty());
+        if (literalBlank) {
+            if (op == CompareOp::Eq)
+                sql = blank(*column);
+            else if (op == CompareOp::Ne)
+                sql = QStringLiteral("(NOT %1)").arg(blank(*column));
+            else
+                sql = QStringLiteral("(1=0)");
+            return true;
+        }
+        QString test;
+        if (column->kind == TFilterExpression::SqlColumn::Kind::Number) {
+            if (!numberTest(column->name, op, b, test))
+                return false;
+        } else if (column->kind == TFilterExpression::SqlColumn::Kind::Text && b.kind == Operand::Kind::Text) {
+            if (!textTest(column->name, op, b.text, test))
+                return false;
+        } else {
+            return false;
+        }
+        // A blank field passes only "<>"; the test itself is never reached with a blank.
+        if (op == CompareOp::Ne)
+            sql = QStringLiteral("(%1 OR NOT (%2))").arg(blank(*column), test);
+        else
+            sql = QStringLiteral("(NOT %1 AND %2)").arg(blank(*column), test);
+        return true;
+    }
+
+    // Amounts compare to 15 significant digits: the literal stands for the interval of the values that
+    // round to it.
+    bool numberTest(const QString &column, CompareOp op, const Operand &literal, QString &test)
+    {
+        bool ok = literal.kind == Operand::Kind::Number;
+        double x = literal.number;
+        if (literal.kind == Operand::Kind::Text)
+            x = literal.text.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(x))
+            return false; // the record-by-record test reports the bad literal
+        const double s = significant(x);
+        double lo = s;
+        double hi = s;
+        for (int i = 0; i < 64 && significant(std::nextafter(lo, -HUGE_VAL)) == s; ++i)
+            lo = std::nextafter(lo, -HUGE_VAL);
+        for (int i = 0; i < 64 && significant(std::nextafter(hi, HUGE_VAL)) == s; ++i)
+            hi = std::nextafter(hi, HUGE_VAL);
+        if (significant(std::nextafter(lo, -HUGE_VAL)) == s || significant(std::nextafter(hi, HUGE_VAL)) == s)
+            return false;
+        switch (op) {
+        case CompareOp::Eq:
+        case CompareOp::Ne: test = QStringLiteral("%1>=%2 AND %1<=%3").arg(column, parameter(lo), parameter(hi)); break;
+        case CompareOp::Lt: test = QStringLiteral("%1<%2").arg(column, parameter(lo)); break;
+        case CompareOp::Ge: test = QStringLiteral("%1>=%2").arg(column, parameter(lo)); break;
+        case CompareOp::Gt: test = QStringLiteral("%1>%2").arg(column, parameter(hi)); break;
+        case CompareOp::Le: test = QStringLiteral("%1<=%2").arg(column, parameter(hi)); break;
+        }
+        return true;
+    }
+
+    bool textTest(const QString &column, CompareOp op, const QString &text, QString &test)
+    {
+        if (op == CompareOp::Eq || op == CompareOp::Ne) {
+            if (m_options.caseInsensitive)
+                return false; // the record-by-record test folds case beyond what SQL does
+            if (!m_options.noPartialCompare && text.endsWith(u'*')) {
+                const QString prefix = text.chopped(1);
+                const QString p = parameter(prefix);
+                test = QStringLiteral("substr(%1,1,length(%2))=%2 COLLATE BINARY").arg(column, p);
+            } else {
+                test = QStringLiteral("%1=%2 COLLATE BINARY").arg(column, parameter(text));
+            }
+            return true;
+        }
+        // Ordering follows the Czech collation; the engine's case-insensitive one is the same.
+        if (!m_options.caseInsensitive)
+            return false;
+        const char *ops[] = {"=", "<>", "<", ">", "<=", ">="};
+        test = QStringLiteral("%1%2%3 COLLATE CS_CI").arg(column, QLatin1String(ops[int(op)]), parameter(text));
+        return true;
+    }
+
+    const Options &m_options;
+    const TFilterExpression::ColumnOf &m_columnOf;
+    int m_next;
+};
+
+} // namespace
+
+bool TFilterExpression::toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params) const
+{
+    if (!m_root)
+        return false;
+    SqlWriter writer(*m_options, columnOf, firstParameter);
+    QString condition;
+    if (!writer.write(*m_root, condition))
+        return false;
+    sql = condition;
+    params << writer.params;
+    return true;
 }

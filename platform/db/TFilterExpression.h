@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct UCollator;
 
@@ -23,6 +24,20 @@ public:
     // fieldValue gives a field's typed value (null for a blank field) and throws for an unknown field.
     bool matches(const FieldValue &fieldValue) const;
     QStringList fieldNames() const;
+
+    // A column as the SQL form of a filter sees it: its quoted name and whether it holds text or numbers.
+    struct SqlColumn
+    {
+        enum class Kind { Text, Number, Other };
+        QString name;
+        Kind kind = Kind::Other;
+    };
+    using ColumnOf = std::function<std::optional<SqlColumn>(const QString &fieldName)>;
+    // The condition as SQL that accepts exactly the records matches() accepts, its values bound as the
+    // parameters ?firstParameter… appended to params. False (and nothing added) when some part of it has
+    // no exact SQL form: a comparison of two fields, of dates or Booleans, an ordering of case-sensitive
+    // texts, a case-insensitive equality or LIKE, or a field columnOf does not know.
+    bool toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params) const;
 
     struct Node;
     struct Options;

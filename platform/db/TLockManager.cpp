@@ -386,6 +386,15 @@ bool TLockManager::inUseByOthers() const
     return std::any_of(others.cbegin(), others.cend(), [this](const Session &s) { return isAlive(s); });
 }
 
+QStringList TLockManager::otherProgramUsers() const
+{
+    QStringList names;
+    for (const Session &s : otherSessions())
+        if ((s.station != m_self.station || s.pid != m_self.pid) && isAlive(s) && !names.contains(s.userName))
+            names << s.userName;
+    return names;
+}
+
 QStringList TLockManager::liveStations() const
 {
     QStringList stations{m_self.station};

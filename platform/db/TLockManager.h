@@ -28,6 +28,9 @@ public:
     static QString fileName() { return QStringLiteral("tables.locks"); }
 
     bool inUseByOthers() const;
+    // The users of the live sessions of other programs; the other connections of this process are
+    // none of them.
+    QStringList otherProgramUsers() const;
     QStringList userNames() const;
     // The computers with a program still working on the folder, this one among them.
     QStringList liveStations() const;

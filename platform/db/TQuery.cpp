@@ -51,6 +51,8 @@ void TQuery::SetDatabase(TDatabase *database)
 {
     Close();
     m_database = database;
+    m_prepared = false;
+    m_statement.reset();
 }
 
 void TQuery::SetSQL(const QString &sql)
@@ -58,6 +60,7 @@ void TQuery::SetSQL(const QString &sql)
     Close();
     m_sql = sql;
     m_prepared = false;
+    m_statement.reset();
     m_paramNames = parameterNames(sql);
     QMap<QString, QVariant> kept;
     for (const QString &name : m_paramNames)
@@ -77,7 +80,7 @@ void TQuery::Prepare()
 {
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Dotaz nemá databázi"));
-    SqliteStatement check(EngineHandle(*m_database), m_sql); // reports a bad statement now
+    m_statement = std::make_unique<SqliteStatement>(EngineHandle(*m_database), m_sql); // reports a bad statement now
     m_prepared = true;
 }
 
@@ -85,7 +88,15 @@ void TQuery::run(bool keepRows)
 {
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Dotaz nemá databázi"));
-    SqliteStatement st(EngineHandle(*m_database), m_sql);
+    std::unique_ptr<SqliteStatement> own;
+    if (!m_statement)
+        own = std::make_unique<SqliteStatement>(EngineHandle(*m_database), m_sql);
+    SqliteStatement &st = m_statement ? *m_statement : *own;
+    struct ResetAfter
+    {
+        SqliteStatement &st;
+        ~ResetAfter() { st.reset(); }
+    } resetAfter{st};
     for (int i = 1; i <= st.parameterCount(); ++i) {
         const QString name = st.parameterName(i).mid(1);
         st.bind(i, m_params.value(name.toLower()));

@@ -5,9 +5,11 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class TDatabase;
+class SqliteStatement;
 
 // SQL with named parameters (":Name"). Values are only ever bound; the result is read once on open.
 class TQuery : public TDataSet
@@ -49,6 +51,7 @@ private:
     QStringList m_paramNames;
     QMap<QString, QVariant> m_params; // by lower-case name
     bool m_prepared = false;
+    std::unique_ptr<SqliteStatement> m_statement; // kept once prepared: a statement run many times is parsed once
     int m_rowsAffected = 0;
     std::vector<QVariantList> m_rows;
     std::vector<int> m_visible; // rows that pass the filter

@@ -169,6 +169,15 @@ void TTable::InternalClose()
     if (!m_lockedKey.isEmpty())
         InternalCancel(); // a record closed while edited gives its lock back
     m_readStmt.reset();
+    m_rangeStmt.reset();
+    m_firstPageStmt.reset();
+    m_nextPageStmt.reset();
+    m_nextPageNullStmt.reset();
+    m_countStmt.reset();
+    m_filterWhere.clear();
+    m_filterParams.clear();
+    m_page.clear();
+    m_page.shrink_to_fit();
     m_insertStmt.reset();
     m_updateStmt.reset();
     m_index.clear();
@@ -262,14 +271,18 @@ void TTable::UpdateIndexDefs()
         m_indexDefs.Add(d.Name, d.Fields, d.Options);
 }
 
-void TTable::prepareStatements()
+QString TTable::selectColumns() const
 {
     QStringList columns;
     for (const TFieldDef &def : FieldDefs().list())
         columns << QuoteIdentifier(def.Name);
+    return columns.join(QLatin1Char(','));
+}
+
+void TTable::prepareStatements()
+{
     m_readStmt = std::make_unique<SqliteStatement>(
-        EngineHandle(*database()),
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns.join(QLatin1Char(',')), qualifiedName()));
+        EngineHandle(*database()), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
 }
 
 QStringList TTable::IndexFieldList() const
@@ -296,6 +309,8 @@ void TTable::makeKeyParts()
             options = def->Options;
     }
     m_keyParts.clear();
+    m_rangeStmt.reset();
+    m_firstPageStmt.reset();
     for (const QString &name : IndexFieldList()) {
         const int column = FieldDefs().IndexOf(name);
         if (column < 0)
@@ -327,10 +342,192 @@ void TTable::buildIndexList()
     m_version = db->TableVersion(m_schema, m_ident);
     m_cachedRow = -1;
     m_index.clear();
+    m_page.clear();
+    m_pageStart = 0;
+    m_complete = true;
+    m_count = -1;
+    if (masterActive()) {
+        buildDetailRange();
+        return;
+    }
+    if (keysetUsable()) {
+        m_complete = false; // read page by page as the cursor goes
+        return;
+    }
     SqliteStatement st(EngineHandle(*db),
                        QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(qualifiedName(), orderBy()));
     while (st.step())
         m_index.push_back(st.columnInt64(0));
+}
+
+// The detail's key values of the current master record.
+QVariantList TTable::masterKey() const
+{
+    QVariantList key;
+    const QList<TField *> masterFields = m_masterLink->fields();
+    for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i) {
+        const TField *detail = FindField(FieldDefs().Items(m_keyParts[i].column).Name);
+        key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
+    }
+    return key;
+}
+
+// Only the rows of the master's range are read, ids and columns by one prepared query: a scroll of the
+// master costs one range lookup, not a search of the whole detail table.
+void TTable::buildDetailRange()
+{
+    const QVariantList key = masterKey();
+    if (!m_rangeStmt || m_rangeParts != key.size()) {
+        QStringList terms;
+        for (int i = 0; i < key.size(); ++i) {
+            const KeyPart &p = m_keyParts[i];
+            QString term = QuoteIdentifier(FieldDefs().Items(p.column).Name) + QStringLiteral(" IS ?");
+            if (p.text)
+                term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+            terms << term;
+        }
+        const QString where = terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+        m_rangeStmt = std::make_unique<SqliteStatement>(
+            EngineHandle(*database()), QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY %4")
+                                         .arg(selectColumns(), qualifiedName(), where, orderBy()));
+        m_rangeParts = int(key.size());
+    }
+    for (int i = 0; i < key.size(); ++i)
+        m_rangeStmt->bind(i + 1, key[i]);
+    readRows(*m_rangeStmt, &m_page);
+}
+
+// Steps a query of row ids followed by the columns, appending the ids to the index list and the
+// columns (when wanted) to rows.
+void TTable::readRows(SqliteStatement &st, std::vector<QVariantList> *rows)
+{
+    const int count = st.columnCount();
+    try {
+        while (st.step()) {
+            m_index.push_back(st.columnInt64(0));
+            if (!rows)
+                continue;
+            QVariantList columns;
+            columns.reserve(count - 1);
+            for (int c = 1; c < count; ++c)
+                columns << st.column(c);
+            rows->push_back(std::move(columns));
+        }
+    } catch (...) {
+        st.reset();
+        throw;
+    }
+    st.reset();
+}
+
+// The columns of the row at a place of the index list; those of the last page read are at hand.
+bool TTable::columnsAt(int indexPosition, QVariantList &columns)
+{
+    const int inPage = indexPosition - m_pageStart;
+    if (inPage >= 0 && size_t(inPage) < m_page.size()) {
+        columns = m_page[size_t(inPage)];
+        return true;
+    }
+    return readRow(m_index[size_t(indexPosition)], columns);
+}
+
+// --- keyset paging
+
+// Pages follow the last key read; a descending part would need the reversed comparison with its nulls
+// last, so such an order is read whole.
+bool TTable::keysetUsable() const
+{
+    return std::none_of(m_keyParts.begin(), m_keyParts.end(), [](const KeyPart &p) { return p.descending; });
+}
+
+// The rows after the key ?1…?n and the row id ?n+1 in the index order, ?n+2 of them at most. The first
+// key part bounds the index range (unless its value is null, the first in the order); the rest of the
+// comparison runs over the rows of an equal first value only.
+void TTable::prepareKeyset()
+{
+    const int n = int(m_keyParts.size());
+    QString after = QStringLiteral("rowid>?%1").arg(n + 1);
+    QString seek;
+    for (int i = n - 1; i >= 0; --i) {
+        const KeyPart &p = m_keyParts[i];
+        const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+        const QString collation = !p.text ? QString()
+            : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+        const QString value = QStringLiteral("?%1").arg(i + 1) + collation;
+        after = QStringLiteral("(%1>%2 OR (?%3 IS NULL AND %1 IS NOT NULL) OR (%1 IS %2 AND %4))")
+                    .arg(column, value).arg(i + 1).arg(after);
+        if (i == 0)
+            seek = column + QStringLiteral(">=") + value + QStringLiteral(" AND ");
+    }
+    const QString select = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE ").arg(selectColumns(), qualifiedName());
+    const QString filter = m_filterWhere.isEmpty() ? QString() : m_filterWhere + QStringLiteral(" AND ");
+    const QString order = QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(orderBy()).arg(n + 2);
+    sqlite3 *handle = EngineHandle(*database());
+    m_firstPageStmt = std::make_unique<SqliteStatement>(handle, select + filter + QStringLiteral("1=1") + order);
+    m_nextPageStmt = std::make_unique<SqliteStatement>(handle, select + filter + seek + after + order);
+    m_nextPageNullStmt = std::make_unique<SqliteStatement>(handle, select + filter + after + order);
+    m_countStmt = std::make_unique<SqliteStatement>(
+        handle, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter + QStringLiteral("1=1")));
+}
+
+void TTable::bindFilter(SqliteStatement &st)
+{
+    for (int i = 0; i < m_filterParams.size(); ++i)
+        st.bind(int(m_keyParts.size()) + 3 + i, m_filterParams[i]);
+}
+
+// Reads the next rows of the order after those known; keepColumns keeps their columns as the page.
+void TTable::fetchPage(qint64 limit, bool keepColumns)
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    SqliteStatement *st = m_firstPageStmt.get();
+    bindFilter(*m_firstPageStmt);
+    bindFilter(*m_nextPageStmt);
+    bindFilter(*m_nextPageNullStmt);
+    if (m_index.empty()) {
+        st->bind(int(m_keyParts.size()) + 2, limit);
+    } else {
+        QVariantList last;
+        columnsAt(int(m_index.size()) - 1, last);
+        const QVariantList key = rowKeyFromColumns(last);
+        st = key.isEmpty() || !key[0].isNull() ? m_nextPageStmt.get() : m_nextPageNullStmt.get();
+        for (int i = 0; i < key.size(); ++i)
+            st->bind(i + 1, key[i]);
+        st->bind(int(key.size()) + 1, m_index.back());
+        st->bind(int(key.size()) + 2, limit);
+    }
+    const int start = int(m_index.size());
+    std::vector<QVariantList> page;
+    readRows(*st, keepColumns ? &page : nullptr);
+    if (qint64(m_index.size()) - start < limit) {
+        m_complete = true;
+        m_count = qint64(m_index.size());
+        m_hi = int(m_index.size());
+    }
+    if (keepColumns) {
+        m_page = std::move(page);
+        m_pageStart = start;
+    }
+}
+
+// Reads pages until the place is known; false when the order ends before it.
+bool TTable::ensureKnown(int indexPosition)
+{
+    constexpr qint64 pageRows = 512;
+    while (size_t(indexPosition) >= m_index.size() && !m_complete)
+        fetchPage(pageRows, true);
+    return size_t(indexPosition) < m_index.size();
+}
+
+// Reads the rest of the order, ids only: for a search, a range, a filter or a jump to any place.
+void TTable::completeIndex()
+{
+    if (m_complete)
+        return;
+    fetchPage(-1, false);
+    m_complete = true;
+    m_hi = int(m_index.size());
 }
 
 // --- the window of the range and the filter
@@ -340,15 +537,46 @@ bool TTable::masterActive() const
     return m_masterSource && !m_masterFields.isEmpty() && m_masterLink->Active();
 }
 
+// Puts the filter into the SQL of the pages where its SQL form is exact; true when it is there.
+bool TTable::pushFilter()
+{
+    QString where;
+    QVariantList params;
+    const TFilterExpression *filter = FilterTextOnly();
+    if (filter && keysetUsable() && !masterActive()) {
+        const auto columnOf = [this](const QString &name) -> std::optional<TFilterExpression::SqlColumn> {
+            const TField *field = FindField(name);
+            if (!field || field->FieldKind() != fkData || field->FieldNo() <= 0)
+                return std::nullopt;
+            const TFieldDef &def = FieldDefs().Items(field->FieldNo() - 1);
+            using Kind = TFilterExpression::SqlColumn::Kind;
+            const Kind kind = isTextType(def.DataType) ? Kind::Text : isNumericType(def.DataType) ? Kind::Number : Kind::Other;
+            return TFilterExpression::SqlColumn{QuoteIdentifier(def.Name), kind};
+        };
+        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params))
+            where.clear(), params.clear();
+    }
+    if (where != m_filterWhere || params != m_filterParams) {
+        m_filterWhere = where;
+        m_filterParams = params;
+        m_firstPageStmt.reset();
+        buildIndexList();
+    }
+    return !m_filterWhere.isEmpty();
+}
+
 void TTable::buildWindow()
 {
+    const bool pushed = pushFilter();
+    m_useVisible = HasFilterCondition() && !pushed;
+    if (m_useVisible || m_rangeActive)
+        completeIndex();
     computeBounds();
-    m_useVisible = HasFilterCondition();
     m_visible.clear();
     if (m_useVisible) {
         QVariantList columns;
         for (int i = m_lo; i < m_hi; ++i)
-            if (readRow(m_index[size_t(i)], columns) && RecordAccepted(columns))
+            if (columnsAt(i, columns) && RecordAccepted(columns))
                 m_visible.push_back(m_index[size_t(i)]);
     }
 }
@@ -358,14 +586,7 @@ void TTable::computeBounds()
     m_lo = 0;
     m_hi = int(m_index.size());
     if (masterActive()) {
-        QVariantList key;
-        const QList<TField *> masterFields = m_masterLink->fields();
-        for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i) {
-            const TField *detail = FindField(FieldDefs().Items(m_keyParts[i].column).Name);
-            key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
-        }
-        m_lo = lowerBound(key, int(key.size()), false, 0, m_hi, m_index);
-        m_hi = lowerBound(key, int(key.size()), true, m_lo, m_hi, m_index);
+        return; // the list holds the master's range only
     } else if (m_rangeActive) {
         int startCount = 0;
         int endCount = 0;
@@ -376,14 +597,28 @@ void TTable::computeBounds()
     }
 }
 
-int TTable::visibleCount() const
+int TTable::visibleCount()
 {
-    return m_useVisible ? int(m_visible.size()) : m_hi - m_lo;
+    if (m_useVisible)
+        return int(m_visible.size());
+    if (m_complete)
+        return m_hi - m_lo;
+    if (m_count < 0) {
+        if (!m_firstPageStmt)
+            prepareKeyset();
+        bindFilter(*m_countStmt);
+        m_countStmt->step();
+        m_count = m_countStmt->columnInt64(0);
+        m_countStmt->reset();
+    }
+    return int(m_count);
 }
 
-qint64 TTable::visibleAt(int position) const
+qint64 TTable::visibleAt(int position)
 {
-    return m_useVisible ? m_visible[size_t(position)] : m_index[size_t(m_lo + position)];
+    if (m_useVisible)
+        return m_visible[size_t(position)];
+    return ensureKnown(m_lo + position) ? m_index[size_t(m_lo + position)] : -1;
 }
 
 void TTable::ensureFresh()
@@ -487,6 +722,7 @@ int TTable::lowerBound(const QVariantList &key, int count, bool upper, int begin
 
 int TTable::positionOf(qint64 rowid)
 {
+    completeIndex();
     QVariantList columns;
     if (!readRow(rowid, columns))
         return -1;
@@ -512,10 +748,22 @@ int TTable::InternalRecordCount()
     return visibleCount();
 }
 
+bool TTable::InternalHasRecord(int position)
+{
+    ensureFresh();
+    if (position < 0)
+        return false;
+    if (!m_useVisible && !m_complete)
+        return ensureKnown(m_lo + position);
+    return position < visibleCount();
+}
+
 bool TTable::InternalReadRecord(int position, QVariantList &columns)
 {
     if (position < 0 || position >= visibleCount())
         return false;
+    if (!m_useVisible)
+        return ensureKnown(m_lo + position) && columnsAt(m_lo + position, columns);
     return readRow(visibleAt(position), columns);
 }
 
@@ -554,7 +802,7 @@ void TTable::InternalRefresh()
 void TTable::InternalFilterChanged()
 {
     buildWindow();
-    SetCursorPosition(visibleCount() > 0 ? 0 : -1);
+    SetCursorPosition(InternalHasRecord(0) ? 0 : -1);
 }
 
 // --- writing
@@ -646,6 +894,9 @@ void TTable::InternalEdit()
         InternalCancel();
         throw EDBEngineError::recordDeleted(m_ident);
     }
+    const int inPage = m_lo + position - m_pageStart;
+    if (!m_useVisible && inPage >= 0 && size_t(inPage) < m_page.size())
+        m_page[size_t(inPage)] = columns; // the record shown from now on
     m_editIdentity = identityOf(columns);
 }
 
@@ -707,7 +958,7 @@ void TTable::InternalPost()
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
-    if (!wasFresh) {
+    if (!wasFresh || masterActive() || !m_complete || !m_filterWhere.isEmpty()) {
         buildIndexList();
         buildWindow();
         reposition(rowid);
@@ -719,6 +970,7 @@ void TTable::InternalPost()
 // Puts a written row at its place in the index order, the window and the filtered list.
 void TTable::afterWrite(qint64 rowid, bool removeFirst)
 {
+    m_page.clear(); // its places move
     if (removeFirst) {
         m_index.erase(std::remove(m_index.begin(), m_index.end(), rowid), m_index.end());
         m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), rowid), m_visible.end());
@@ -776,13 +1028,14 @@ void TTable::InternalDelete()
     InternalCancel();
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
-    if (!wasFresh) {
+    if (!wasFresh || masterActive() || !m_complete) {
         buildIndexList();
         buildWindow();
         SetCursorPosition(std::min(position, visibleCount() - 1));
         return;
     }
     m_index.erase(std::remove(m_index.begin(), m_index.end(), rowid), m_index.end());
+    m_page.clear();
     if (m_useVisible)
         m_visible.erase(m_visible.begin() + position);
     computeBounds();
@@ -927,6 +1180,7 @@ bool TTable::GotoKey()
     int count = 0;
     const QVariantList key = keyOf(m_searchKey, count);
     ensureFresh();
+    completeIndex();
     const std::vector<qint64> &rows = m_useVisible ? m_visible : m_index;
     const int begin = m_useVisible ? 0 : m_lo;
     const int end = m_useVisible ? int(m_visible.size()) : m_hi;
@@ -944,6 +1198,7 @@ void TTable::GotoNearest()
     int count = 0;
     const QVariantList key = keyOf(m_searchKey, count);
     ensureFresh();
+    completeIndex();
     const std::vector<qint64> &rows = m_useVisible ? m_visible : m_index;
     const int begin = m_useVisible ? 0 : m_lo;
     const int end = m_useVisible ? int(m_visible.size()) : m_hi;
@@ -1046,6 +1301,7 @@ void TTable::SetMasterFields(const QString &fields)
     if (Active())
         CheckBrowseMode();
     m_masterFields = fields;
+    m_rangeStmt.reset();
     masterChanged();
 }
 
@@ -1054,6 +1310,7 @@ void TTable::masterChanged()
     if (!Active() || !m_readStmt)
         return;
     CheckBrowseMode();
+    buildIndexList();
     buildWindow();
     First();
 }

@@ -87,6 +87,7 @@ protected:
     void InternalOpen() override;
     void InternalClose() override;
     int InternalRecordCount() override;
+    bool InternalHasRecord(int position) override;
     bool InternalReadRecord(int position, QVariantList &columns) override;
     TBookmark InternalBookmark(int position) override;
     int InternalBookmarkPosition(const TBookmark &bookmark) override;
@@ -125,6 +126,18 @@ private:
     void makeKeyParts();
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
+    void buildDetailRange();
+    void readRows(SqliteStatement &st, std::vector<QVariantList> *rows);
+    QVariantList masterKey() const;
+    bool columnsAt(int indexPosition, QVariantList &columns);
+    bool keysetUsable() const;
+    QString selectColumns() const;
+    void prepareKeyset();
+    void fetchPage(qint64 limit, bool keepColumns);
+    bool ensureKnown(int indexPosition);
+    void completeIndex();
+    bool pushFilter();
+    void bindFilter(SqliteStatement &st);
     void buildWindow();
     void computeBounds();
     void ensureFresh();
@@ -140,8 +153,8 @@ private:
     bool readRow(qint64 rowid, QVariantList &columns);
     QVariantList rowKey(qint64 rowid);
     QVariantList rowKeyFromColumns(const QVariantList &columns) const;
-    int visibleCount() const;
-    qint64 visibleAt(int position) const;
+    int visibleCount();
+    qint64 visibleAt(int position);
     int lowerBound(const QVariantList &key, int count, bool upper, int begin, int end,
                    const std::vector<qint64> &rows);
     int positionOf(qint64 rowid);
@@ -181,7 +194,14 @@ private:
     QString m_masterFields;
     std::unique_ptr<MasterLink> m_masterLink;
 
-    std::vector<qint64> m_index; // row ids in index order
+    // Row ids in index order: of the whole table, or only of the master's range while a link is active.
+    // A walk reads the order page by page after the last row known (keyset paging): then m_index holds
+    // the pages read so far and the count of the rows is asked for only when needed.
+    std::vector<qint64> m_index;
+    bool m_complete = true; // m_index holds the whole order
+    qint64 m_count = -1; // of the rows while m_index is not complete; -1 until counted
+    int m_pageStart = 0; // the place in m_index of the rows whose columns m_page holds
+    std::vector<QVariantList> m_page;
     int m_lo = 0;
     int m_hi = 0;
     bool m_useVisible = false;
@@ -194,6 +214,16 @@ private:
 
     // Prepared once per open: reading a row by id, appending and rewriting a record.
     std::unique_ptr<SqliteStatement> m_readStmt;
+    std::unique_ptr<SqliteStatement> m_rangeStmt; // the detail's range of m_rangeParts key fields
+    int m_rangeParts = -1;
+    // The pages of a walk: the first, the next after a key whose first value is set or null; the count.
+    std::unique_ptr<SqliteStatement> m_firstPageStmt;
+    std::unique_ptr<SqliteStatement> m_nextPageStmt;
+    std::unique_ptr<SqliteStatement> m_nextPageNullStmt;
+    std::unique_ptr<SqliteStatement> m_countStmt;
+    // The filter as SQL terms of the pages and the count, when it has an exact SQL form.
+    QString m_filterWhere;
+    QVariantList m_filterParams;
     std::unique_ptr<SqliteStatement> m_insertStmt;
     std::unique_ptr<SqliteStatement> m_updateStmt;
 };

@@ -57,12 +57,13 @@ TEST_F(AboutTest, SupplierTabOnlyWithItsContactFilledIn)
     }
 }
 
+// The credit is in Czech like every other text of the box.
 TEST_F(AboutTest, NamesTheSourceOfThePostcodes)
 {
     auto about = TForm::Create<TfmAbout>();
     auto *credits = about->findChild<QLabel *>(QStringLiteral("laZdrojeDat"));
     ASSERT_NE(credits, nullptr);
-    EXPECT_EQ(credits->text(), QStringLiteral("Postal code data © GeoNames (www.geonames.org), CC BY 4.0"));
+    EXPECT_EQ(credits->text(), QStringLiteral("Data PSČ © GeoNames (www.geonames.org), licence CC BY 4.0"));
 }
 
 struct MailRow

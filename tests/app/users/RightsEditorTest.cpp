@@ -189,6 +189,18 @@ TEST_F(RightsEditorTest, TheDialogShowsBothStoredNames)
     EXPECT_TRUE(form->laChybiJmeno->text().isEmpty());
 }
 
+// A new user's offered name is selected, so that the first key typed replaces it.
+TEST_F(RightsEditorTest, ANewUsersOfferedNameIsSelectedForTyping)
+{
+    LogOn(1);
+    TBoUser user(&DbUser());
+    user.SetUserName(QStringLiteral("Nový uživatel"));
+    user.SetDisplayName(QStringLiteral("Jméno Příjmení"));
+    user.AddFirmaWithUserDefaults(1);
+    FormPtr<TfmUzivVlast> form = OpenFor(user);
+    EXPECT_EQ(form->fedUzivatel->selectedText(), QStringLiteral("Nový uživatel"));
+}
+
 // OK waits for both names and says which one; a password set in the dialog is not lost unasked.
 TEST_F(RightsEditorTest, TheDialogNamesTheEmptyFieldAndAsksBeforeDroppingANewPassword)
 {

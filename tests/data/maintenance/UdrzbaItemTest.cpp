@@ -9,9 +9,12 @@
 #include "data/maintenance/UdrzbaModules.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TLockManager.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <iostream>
 
 
 namespace {
@@ -184,7 +187,11 @@ TEST_F(Udrzba, RebuildAllWithoutVerifyingReportsNothingButRepairs)
         return false;
     };
     item->Execute(options);
-    EXPECT_TRUE(messages.isEmpty());
+    // Only where the data were copied before the rebuild, once per folder.
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+    for (const QString &message : std::as_const(messages))
+        EXPECT_TRUE(message.contains(QStringLiteral("Data před opravou uložena do souboru"))) << message.toStdString();
+    messages.clear();
     EXPECT_EQ(texts, (QStringList{"Rekonstruuji ...", "Rekonstruuji ...", "Rekonstruuji ..."}));
 
     TUdrzbaOptions verifyOnly;
@@ -192,15 +199,40 @@ TEST_F(Udrzba, RebuildAllWithoutVerifyingReportsNothingButRepairs)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+// The other program of the test below: holds the folder named by the environment under Jana's name
+// until the parent ends it.
+TEST(OtherProgram, DISABLED_HoldFolder)
+{
+    const QString folder = qEnvironmentVariable("TOVREL_HELD_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the maintenance tests";
+    const TLockManager held(folder, QStringLiteral("Jana"));
+    ChildProcess::reply("READY");
+    std::string line;
+    while (std::getline(std::cin, line) && line != "quit") {
+    }
+}
+
+TEST_F(Udrzba, TheProgramsOwnConnectionsDoNotHoldTheData)
+{
+    const TLockManager own(cdata(), QStringLiteral("Správce"));
+    TUdrzbaOptions options;
+    options.Repair = true;
+    item->Execute(options);
+    EXPECT_EQ(item->RebuildResult(), rrNone);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 TEST_F(Udrzba, DataHeldByAnotherProgramInTheSecondFolderStopsTheWholeItem)
 {
-    const TLockManager other(cdata(), QStringLiteral("Jana"));
+    ChildProcess other(QStringLiteral("OtherProgram.DISABLED_HoldFolder"), {{QStringLiteral("TOVREL_HELD_FOLDER"), cdata()}});
+    ASSERT_TRUE(other.ready());
     TUdrzbaOptions options;
     options.Repair = true;
     item->Execute(options);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(item->RebuildResult(), rrDataInUse);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("K datům %1 přistupuje jiný program.")
+    EXPECT_EQ(messages, QStringList{QStringLiteral("K datům %1 přistupuje jiný program (Jana).")
                                         .arg(QFileInfo(cdata()).canonicalFilePath())});
     EXPECT_EQ(item->CheckState(), usNotStarted);
 }

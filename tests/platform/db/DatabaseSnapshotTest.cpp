@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/DbErrors.h"

@@ -48,3 +48,12 @@ QStringList DbFixture::column(TTable &t, const QString &field)
     }
     return values;
 }
+
+void DbFixture::createPeopleWith(std::initializer_list<Person> people)
+{
+    createPeople();
+    auto t = makeTable();
+    t->Open();
+    for (const Person &p : people)
+        addPerson(*t, p.kod, QString::fromUtf8(p.jmeno), QString::fromUtf8(p.mesto), p.castka);
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 // A data folder in a temporary directory with a table of people: Kod I (primary), Jmeno A20,
@@ -21,6 +22,15 @@ protected:
     void addPerson(TTable &t, int kod, const QString &jmeno, const QString &mesto = QString(),
                    double castka = 0);
     static QStringList column(TTable &t, const QString &field);
+    struct Person
+    {
+        int kod;
+        const char *jmeno; // UTF-8
+        const char *mesto;
+        double castka;
+    };
+    // Creates the table of people and appends these.
+    void createPeopleWith(std::initializer_list<Person> people);
 
     QTemporaryDir dir;
     std::unique_ptr<TDatabase> db;

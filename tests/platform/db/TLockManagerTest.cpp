@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include "platform/db/DbErrors.h"
 #include "platform/db/TLockManager.h"

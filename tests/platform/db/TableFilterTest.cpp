@@ -10,15 +10,10 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
-        createPeople();
-        auto t = makeTable();
-        t->Open();
-        const struct { int kod; const char *jmeno; const char *mesto; double castka; } rows[] = {
+        createPeopleWith({
             {3, "Chrudoš", "Brno", 30}, {1, "Cyril", "Praha", 10}, {5, "čeněk", "Brno", 50},
             {2, "Hana", "Praha", 20},   {4, "adam", "Ostrava", 40},
-        };
-        for (const auto &r : rows)
-            addPerson(*t, r.kod, QString::fromUtf8(r.jmeno), QString::fromUtf8(r.mesto), r.castka);
+        });
     }
 
     template <typename F>

@@ -355,6 +355,39 @@ TEST_F(Table, QueryWithNamedParametersAndRowsAffected)
     EXPECT_DOUBLE_EQ(sum.FieldByName("Celkem")->AsFloat(), 153);
 }
 
+TEST_F(Table, PreparedQueryRunsAgainWithNewValues)
+{
+    auto t = people();
+    TQuery update(db.get());
+    update.SetSQL("UPDATE OSOBY SET Castka = Castka + :Plus WHERE Kod = :Kod");
+    update.Prepare();
+    TQuery select(db.get());
+    select.SetSQL("SELECT Jmeno, Castka FROM OSOBY WHERE Kod = :Kod");
+    select.Prepare();
+    const struct { int kod; double plus; const char *jmeno; double castka; } rows[] = {
+        {1, 1, "Cyril", 11}, {1, 2, "Cyril", 13}, {4, 0.5, "adam", 40.5}, {9, 1, "", 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.kod);
+        update.ParamByName("Plus") = r.plus;
+        update.ParamByName("Kod") = r.kod;
+        update.ExecSQL();
+        EXPECT_EQ(update.RowsAffected(), r.jmeno[0] ? 1 : 0);
+        select.ParamByName("Kod") = r.kod;
+        select.Close();
+        select.Open();
+        EXPECT_EQ(select.IsEmpty(), !r.jmeno[0]);
+        if (!select.IsEmpty()) {
+            EXPECT_EQ(select.FieldByName("Jmeno")->AsString(), QString::fromUtf8(r.jmeno));
+            EXPECT_DOUBLE_EQ(select.FieldByName("Castka")->AsFloat(), r.castka);
+        }
+    }
+    // A bad statement is reported when it is prepared.
+    TQuery bad(db.get());
+    bad.SetSQL("SELECT Nic FROM OSOBY");
+    EXPECT_THROW(bad.Prepare(), EDatabaseError);
+}
+
 TEST_F(Table, MemTableKeepsIndexesAndRoundTripsCsv)
 {
     TMemTable m;

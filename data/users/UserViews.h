@@ -1,0 +1,4 @@
+#pragma once
+
+// Removes the views every user chose, so that each form shows as after installation.
+void ResetAllUsersViews();

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "data/dmAbsSL.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TDataSource;
+class TNotifyEvents;
+
+// The ledger data module of the open company: its settings record, the document series and every
+// ledger code list of the company's LDATA folder, with the routines other modules call on them.
+class TdmL : public TdmAbsSL
+{
+public:
+    explicit TdmL(const TDataModuleContext &context);
+    ~TdmL() override;
+
+    TFTable *taFirma = nullptr;
+    TFTable *taFirmaUct = nullptr;
+    TFTable *taDoklRady = nullptr;
+    TFTable *taDruhy = nullptr;
+    TFTable *taMeny = nullptr;
+    TFTable *taSDph = nullptr;
+    TFTable *taSkZazPv = nullptr;
+    TFTable *taSkZPv11 = nullptr;
+    TFTable *taRozvrh = nullptr;
+    TFTable *taTridy = nullptr;
+    TFTable *taSloupce = nullptr;
+    TFTable *taAlgoritmy = nullptr;
+    TFTable *taTexty = nullptr;
+    TFTable *taStred = nullptr;
+    TFTable *taVykony = nullptr;
+    TFTable *taZakazky = nullptr;
+    TFTable *taAgendy = nullptr;
+    TFTable *taAdresy = nullptr;
+    TFTable *taAdrUct = nullptr;
+    TFTable *taAdrOs = nullptr;
+    TFTable *taAdrAdr = nullptr;
+
+    TDataSource *dsAdresy() const { return m_dsAdresy; }
+    // The data source of a table (none for LAGENDY and LSKZPV11).
+    TDataSource *DataSourceOf(const TFTable *table) const;
+    // The change notifier of a data source; null for a source that has none.
+    TNotifyEvents *NotifierOf(const TDataSource *source) const;
+
+    // Texts that follow the kind of subject, set when a company becomes current.
+    QString TextPokladna, TextPZ, TextDruhy, TextSloupce, TextStrediska, TextVykony, TextZakazky, TextPrevzitPZ,
+        TextDenik, TextSubjektu;
+
+    void OpenTables() override;
+    void CloseTables();
+    void Disconnect() override;
+    void GetDataFolderName(QString &name) const override { name = QStringLiteral("LDATA"); }
+    void FirmaChanged() override;
+    void OnFirmaChanged();
+    void SetConfirmUsr(bool post, bool deleteRecord) override;
+    void WriteMasterDetails(TExIniFile &ini) override;
+
+    // The allowed values of a one-letter code field: "code padded to the field's width ... meaning".
+    bool GetValueList(const TField &field, QStringList &list, int &index);
+    bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override
+    {
+        return GetValueList(field, list, itemIndex);
+    }
+
+    // --- periods of the company record
+    bool IsInSledovaneObdobi(const QDate &date);
+    bool IsInClosedObdobiDPH(const QDate &newDate, const QDate &oldDate);
+    bool IsFieldInZpracObdobi(const TField &field) const;
+    bool IsDateInZpracObdobi(const QDate &date) const;
+    bool GetObdobiDPHLockInfo(QString &text);
+    bool LockObdobiDPH(const QDate &from, const QDate &to);
+    void UnlockObdobiDPH();
+    bool SetObdobiDPH(const QDate &from, const QDate &to);
+
+    // The set-text handlers the module's fields use.
+    static void DatumSetText(TField &field, const QString &text);
+    static void UpCaseText(TField &field, const QString &text);
+    static void FloatSetText(TField &field, const QString &text);
+
+    // A date field of the company record; null for an empty date.
+    QDate FirmaDate(const QString &fieldName);
+
+private:
+    TFTable *addTable(const QString &component, const QString &tableName, bool local);
+    void setTexts(bool household, bool singleEntry);
+    std::vector<TFTable *> openOrder() const;
+    void hookFields();
+    void doklRadyNewRecord(TDataSet &dataSet);
+    // Edits the company record with its events detached and posts it.
+    template <class Change> void editFirma(Change change);
+
+    std::vector<std::unique_ptr<TDataSource>> m_sources;
+    std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
+    TDataSource *m_dsAdresy = nullptr;
+};

@@ -1,0 +1,305 @@
+#include "ledger/DoklRady.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/DoklCislo.h"
+
+#include "data/Nesrovnalosti.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
+#include "lib/util/DatabaseInUse.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/NumberText.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/SqlIdentifier.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+
+const QString kRada = QStringLiteral("Rada");
+const QString kPristiCislo = QStringLiteral("PristiCislo");
+const QString kAgenda = QStringLiteral("Agenda");
+const QString kNeniVSeznamu = QStringLiteral(
+    "Řada dokladu není v seznamu dokladových řad, opravte označení dokladu, případně zkontrolujte seznam "
+    "dokladových řad.");
+
+// The rows of a query with bound values.
+QList<QVariantList> selectRows(TDatabase &database, const QString &sql, const QVariantList &params)
+{
+    TSqlStatement select(database, sql);
+    select.bindAll(params);
+    QList<QVariantList> rows;
+    while (select.step()) {
+        QVariantList row;
+        for (int i = 0; i < select.columnCount(); ++i)
+            row << select.column(i);
+        rows << row;
+    }
+    return rows;
+}
+
+TDatabase &databaseOf(TTable &table)
+{
+    if (!table.Database())
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá databázi").arg(table.TableName()));
+    return *table.Database();
+}
+
+// One column of the series row; null when the series is not there.
+QVariant radaValue(TdmL &dm, const QString &rada, const QString &field)
+{
+    const QList<QVariantList> rows = selectRows(
+        databaseOf(*dm.taDoklRady),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(QuoteIdentifier(field), GetSqlTableName(*dm.taDoklRady), QuoteIdentifier(kRada)),
+        {rada});
+    return rows.isEmpty() ? QVariant() : rows.first().value(0);
+}
+
+bool radaExists(TdmL &dm, const QString &rada)
+{
+    return !rada.isEmpty() && !selectRows(databaseOf(*dm.taDoklRady),
+                                          QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                              .arg(GetSqlTableName(*dm.taDoklRady), QuoteIdentifier(kRada)),
+                                          {rada})
+                                   .isEmpty();
+}
+
+void addCheck(TCheckList &list, const QString &text, TField &field, int &count)
+{
+    list << TCheckEntry{text, &field};
+    ++count;
+}
+
+} // namespace
+
+QStringList ReadRady(TdmL &dm)
+{
+    QStringList result;
+    for (const QVariantList &row : selectRows(databaseOf(*dm.taDoklRady),
+                                              QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(kRada),
+                                                                                      GetSqlTableName(*dm.taDoklRady)),
+                                              {}))
+        result << row.value(0).toString();
+    return result;
+}
+
+bool SplitDoklad(TdmL &dm, const QString &doklad, QString &rada, QString &cislo)
+{
+    if (doklad.isEmpty()) {
+        rada.clear();
+        cislo.clear();
+        return true;
+    }
+    return SplitDokladBySeries(doklad, ReadRady(dm), rada, cislo);
+}
+
+void SetRadaCisloFromDoklad(TdmL &dm, TField &doklad, const QString &caption, TField &rada, TField &cislo)
+{
+    QString r, c;
+    if (!SplitDoklad(dm, doklad.AsString(), r, c)) {
+        ShowNesrovnalostiList(caption, {TCheckEntry{kNeniVSeznamu, &doklad}});
+        Abort();
+    }
+    rada.SetAsString(r);
+    cislo.SetAsString(c);
+}
+
+QString GetNextDoklad(TdmL &dm, const QString &rada)
+{
+    const QList<QVariantList> rows =
+        selectRows(databaseOf(*dm.taDoklRady),
+                   QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                       .arg(QuoteIdentifier(kRada), QuoteIdentifier(kPristiCislo), GetSqlTableName(*dm.taDoklRady)),
+                   {rada});
+    if (rows.isEmpty())
+        return QString();
+    return rows.first().value(0).toString() + rows.first().value(1).toString();
+}
+
+bool IncPristiCislo(TdmL &dm, const QString &rada, const QString &cislo)
+{
+    if (rada.isEmpty())
+        return true;
+    std::unique_ptr<TTable> clone = CreateTableClone(*dm.taDoklRady);
+    bool result = true;
+    try {
+        clone->Open();
+        if (!clone->FindKey({rada})) {
+            ShowErrorMsg(QString(), QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1 (nenalezena dokladová "
+                                                   "řada). Opravte označení dokladu, případně zkontrolujte seznam "
+                                                   "dokladových řad.")
+                                        .arg(rada));
+            result = false;
+        } else if (CompareDoklCislo(clone->FieldByName(kPristiCislo)->AsString(), cislo) <= 0) {
+            try {
+                clone->Edit();
+                // The row as it is now: another station may have raised it since the cursor read it.
+                if (CompareDoklCislo(clone->FieldByName(kPristiCislo)->AsString(), cislo) <= 0)
+                    clone->FieldByName(kPristiCislo)->SetAsString(IncNumberText(cislo));
+                clone->Post();
+            } catch (const EDBEngineError &e) {
+                if (clone->State() == dsEdit)
+                    clone->Cancel();
+                QString user;
+                if (IsLockConflict(e, user))
+                    ShowErrorMsg(QString(), QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1, záznam "
+                                                           "blokován uživatelem %2. Nastavte příští číslo v seznamu "
+                                                           "dokladových řad ručně.")
+                                                .arg(rada, user));
+                else
+                    ShowErrorMsg(QString(), QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1 (chyba: %2). "
+                                                           "Nastavte příští číslo v seznamu dokladových řad ručně.")
+                                                .arg(rada, e.Message()));
+                result = false;
+            }
+        }
+    } catch (...) {
+        clone->Close();
+        throw;
+    }
+    clone->Close();
+    if (dm.taDoklRady->Active() && dm.taDoklRady->State() == dsBrowse)
+        dm.taDoklRady->Refresh();
+    return result;
+}
+
+bool IsRadaIntDokl(TdmL &dm, const QString &rada)
+{
+    return radaValue(dm, rada, kAgenda).toString() == u"ID";
+}
+
+int CheckDokladRada(TdmL &dm, TCheckList &list, TField &doklad, TTable *navigator, bool byAgenda,
+                    const QString &agenda)
+{
+    int count = 0;
+    QString rada, cislo;
+    if (!SplitDoklad(dm, doklad.AsString(), rada, cislo)) {
+        addCheck(list, kNeniVSeznamu, doklad, count);
+        return count;
+    }
+    if (!radaExists(dm, rada))
+        addCheck(list, kNeniVSeznamu, doklad, count);
+    if (cislo.isEmpty())
+        addCheck(list,
+                 QStringLiteral("Nezadané číslo dokladu, opravte označení dokladu (musí obsahovat řadu dokladu a "
+                                "číslo, např. p0001)."),
+                 doklad, count);
+    if (byAgenda) {
+        const QString radaAgenda = radaValue(dm, rada, kAgenda).toString();
+        const bool pzOfInvoices = agenda == u"PZ" && (radaAgenda == u"PF" || radaAgenda == u"VF");
+        if (!rada.isEmpty() && radaExists(dm, rada) && radaAgenda != agenda && !pzOfInvoices)
+            addCheck(list,
+                     QStringLiteral("Chybná řada dokladů, můžete použít pouze řadu odpovídající zpracovávané agendě. "
+                                    "Agenda je určena v seznamu dokladových řad."),
+                     doklad, count);
+    } else if (navigator) {
+        const QString navigatorRada = navigator->FieldByName(kRada)->AsString();
+        if (rada != navigatorRada)
+            addCheck(list,
+                     QStringLiteral("Chybná řada dokladů, můžete použít pouze řadu %1 nastavenou v obsahu.")
+                         .arg(navigatorRada),
+                     doklad, count);
+    }
+    return count;
+}
+
+bool GetUctyForDruhARada(TdmL &dm, const QString &rada, const QString &druh, QString &ucetMD, QString &ucetD)
+{
+    ucetMD.clear();
+    ucetD.clear();
+    QList<QVariantList> rows;
+    try {
+        rows = selectRows(databaseOf(*dm.taDruhy),
+                          QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                              .arg(QuoteIdentifier(QStringLiteral("UcetMD")), QuoteIdentifier(QStringLiteral("UcetD")),
+                                   QuoteIdentifier(QStringLiteral("SmerPlatby")), GetSqlTableName(*dm.taDruhy),
+                                   QuoteIdentifier(QStringLiteral("Druh"))),
+                          {druh});
+    } catch (const EDatabaseError &) {
+        return false;
+    }
+    if (rows.size() != 1)
+        return false;
+    ucetMD = rows.first().value(0).toString();
+    ucetD = rows.first().value(1).toString();
+    const QString smer = rows.first().value(2).toString();
+    const QString ucetRady = radaValue(dm, rada, QStringLiteral("Ucet")).toString();
+    if (!ucetRady.isEmpty()) {
+        if (smer == u"P")
+            ucetMD = ucetRady;
+        else if (smer == u"V")
+            ucetD = ucetRady;
+    }
+    return true;
+}
+
+bool LocateByTwoFields(TTable &table, const QString &field1, const QString &field2, const QString &value1,
+                       const QString &value2)
+{
+    return !selectRows(databaseOf(table),
+                       QStringLiteral("SELECT 1 FROM %1 WHERE COALESCE(%2, '') = ? AND COALESCE(%3, '') = ?")
+                           .arg(GetSqlTableName(table), QuoteIdentifier(field1), QuoteIdentifier(field2)),
+                       {value1, value2})
+                .isEmpty();
+}
+
+QString GetMaxFieldValue(TTable &table, const QString &keyField, const QString &maxField, const QString &keyValue)
+{
+    try {
+        QStringList numbers;
+        for (const QVariantList &row :
+             selectRows(databaseOf(table),
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(QuoteIdentifier(maxField), GetSqlTableName(table), QuoteIdentifier(keyField)),
+                        {keyValue}))
+            if (!row.value(0).isNull())
+                numbers << row.value(0).toString();
+        return MaxDoklCislo(numbers);
+    } catch (const EDatabaseError &) {
+        return QString();
+    }
+}
+
+namespace {
+
+// With Stored, a record that keeps its own stored designation is not asked about.
+bool offerNextFree(TField &radaField, TField &cisloField, const QStringList *stored, const QString &caption,
+                   QString &newCislo)
+{
+    newCislo.clear();
+    auto *table = dynamic_cast<TTable *>(radaField.DataSet());
+    if (!table)
+        return false;
+    const QString rada = radaField.AsString();
+    const QString cislo = cisloField.AsString();
+    if (!LocateByTwoFields(*table, radaField.FieldName(), cisloField.FieldName(), rada, cislo))
+        return false;
+    if (stored && rada == stored->value(0) && cislo == stored->value(1))
+        return false;
+    newCislo = IncNumberText(GetMaxFieldValue(*table, radaField.FieldName(), cisloField.FieldName(), rada));
+    if (ShowWarningMsg(caption,
+                       QStringLiteral("Označení dokladu %1 je již použité. Chcete nastavit označení dokladu podle "
+                                      "posledního použitého čísla na %2?")
+                           .arg(rada + cislo, rada + newCislo),
+                       MB_YESNO)
+        != IDYES)
+        newCislo.clear();
+    return true;
+}
+
+} // namespace
+
+bool OfferNextFreeDoklIfChanged(TField &radaField, TField &cisloField, const QString &storedRada,
+                                const QString &storedCislo, const QString &caption, QString &newCislo)
+{
+    const QStringList stored{storedRada, storedCislo};
+    return offerNextFree(radaField, cisloField, &stored, caption, newCislo);
+}
+
+bool OfferNextFreeDokl(TField &radaField, TField &cisloField, const QString &caption, QString &newCislo)
+{
+    return offerNextFree(radaField, cisloField, nullptr, caption, newCislo);
+}

@@ -1,0 +1,247 @@
+#include "data/maintenance/TableRepair.h"
+
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// A three-level chain: FAKTURY ← POLOZKY (by Faktura) ← ROZPIS (by Polozka). Invoice 9 is gone, so
+// items 3 and 4 are orphans, and the breakdown rows 5 and 6 below item 4 hang on an orphan.
+class Orphans : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        folder = root.filePath(QStringLiteral("firma/LDATA/S"));
+        QDir().mkpath(folder);
+        TDatabase db(folder);
+        create(db, QStringLiteral("FAKTURY"), QString(), {{1, 0}, {2, 0}});
+        create(db, QStringLiteral("POLOZKY"), QStringLiteral("Faktura"), {{1, 1}, {2, 2}, {3, 9}, {4, 9}});
+        create(db, QStringLiteral("ROZPIS"), QStringLiteral("Polozka"), {{1, 1}, {5, 4}, {6, 4}, {7, 2}});
+    }
+
+    static void create(TDatabase &db, const QString &name, const QString &link, const QList<QPair<int, int>> &rows)
+    {
+        TTable t(&db);
+        t.SetTableName(name);
+        t.FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
+        if (!link.isEmpty())
+            t.FieldDefs().AddCode(link, QStringLiteral("I"));
+        t.IndexDefs().Add(QString(), QStringLiteral("Kod"), ixPrimary);
+        t.CreateTable();
+        t.Open();
+        for (const auto &[kod, master] : rows) {
+            t.Append();
+            t.FieldByName(QStringLiteral("Kod"))->SetAsInteger(kod);
+            if (!link.isEmpty())
+                t.FieldByName(link)->SetAsInteger(master);
+            t.Post();
+        }
+        t.Close();
+    }
+
+    QList<int> codes(const QString &table) const
+    {
+        TDatabase db(folder);
+        TTable t(&db);
+        t.SetTableName(table);
+        t.Open();
+        QList<int> found;
+        for (t.First(); !t.Eof(); t.Next())
+            found << t.FieldByName(QStringLiteral("Kod"))->AsInteger();
+        return found;
+    }
+
+    TRepairRequest request(int mode, bool remove) const
+    {
+        TRepairRequest r;
+        r.Mode = mode;
+        r.RemoveOrphans = remove;
+        r.CopyFolder = root.filePath(QStringLiteral("copies"));
+        r.Relations = {{QStringLiteral("POLOZKY.DB"), QStringLiteral("FAKTURY.DB"), {QStringLiteral("Kod")},
+                        {QStringLiteral("Faktura")}},
+                       {QStringLiteral("ROZPIS"), QStringLiteral("POLOZKY"), {QStringLiteral("Kod")},
+                        {QStringLiteral("Polozka")}}};
+        return r;
+    }
+
+    // The reports with a text, as "TABLE code text".
+    QStringList run(const TRepairRequest &r, const std::function<int(int, const TProgressRecord &)> &progress = {})
+    {
+        QStringList lines;
+        TRepairCallbacks callbacks;
+        callbacks.Status = [&](const TCallbackRecord &record) {
+            if (!record.Text.isEmpty())
+                lines << QStringLiteral("%1 %2 %3").arg(record.TableName).arg(record.Code).arg(record.Text);
+            return RepairContinue;
+        };
+        callbacks.Progress = progress;
+        RepairTables(folder, r, callbacks);
+        return lines;
+    }
+
+    QStringList copies() const
+    {
+        return QDir(root.filePath(QStringLiteral("copies"))).entryList(QDir::Files);
+    }
+
+    QTemporaryDir root;
+    QString folder;
+};
+
+struct OrphanRow
+{
+    const char *name;
+    int mode;
+    bool remove;
+    QList<int> polozky, rozpis;
+    QStringList reports;
+    bool copied;
+};
+
+class OrphanRun : public Orphans, public ::testing::WithParamInterface<OrphanRow> {};
+
+TEST_P(OrphanRun, FindsAndRemovesAsTheOptionsSay)
+{
+    const OrphanRow &row = GetParam();
+    QStringList reports = run(request(row.mode, row.remove));
+    if (row.copied) {
+        ASSERT_FALSE(reports.isEmpty());
+        EXPECT_TRUE(reports.takeFirst().startsWith(QStringLiteral("POLOZKY 0 Data před opravou uložena do souboru ")));
+    }
+    EXPECT_EQ(reports, row.reports);
+    EXPECT_EQ(codes(QStringLiteral("POLOZKY")), row.polozky);
+    EXPECT_EQ(codes(QStringLiteral("ROZPIS")), row.rozpis);
+    EXPECT_EQ(copies().size(), row.copied ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OrphanRun,
+    ::testing::Values(
+        // Checking only, the breakdown rows under the orphan item count as orphans too.
+        OrphanRow{"checkOnlyKeepsAndFollowsTheChain", rmVerify, true, {1, 2, 3, 4}, {1, 5, 6, 7},
+                  {"POLOZKY 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)",
+                   "ROZPIS 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)"},
+                  false},
+        OrphanRow{"repairRemovesEachKeyNamed", rmRebuildDamaged, true, {1, 2}, {1, 7},
+                  {"POLOZKY 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)", "POLOZKY 203 Odstraněn záznam Kod=3",
+                   "POLOZKY 203 Odstraněn záznam Kod=4", "POLOZKY 203 Všechny nepřiřazené záznamy odstraněny",
+                   "ROZPIS 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)", "ROZPIS 203 Odstraněn záznam Kod=5",
+                   "ROZPIS 203 Odstraněn záznam Kod=6", "ROZPIS 203 Všechny nepřiřazené záznamy odstraněny"},
+                  true},
+        OrphanRow{"repairWithRemovalOffKeeps", rmRebuildDamaged, false, {1, 2, 3, 4}, {1, 5, 6, 7},
+                  {"POLOZKY 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)",
+                   "ROZPIS 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)"},
+                  false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Orphans, TheCopyHoldsTheRowsTheRepairDeleted)
+{
+    run(request(rmRebuildDamaged, true));
+    ASSERT_EQ(copies().size(), 1);
+    QDir().mkpath(root.filePath(QStringLiteral("copies/kopie")));
+    ASSERT_TRUE(QFile::copy(root.filePath(QStringLiteral("copies/")) + copies().first(),
+                            root.filePath(QStringLiteral("copies/kopie/")) + TDatabase::fileName()));
+    TDatabase copy(root.filePath(QStringLiteral("copies/kopie")));
+    EXPECT_EQ(copy.SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY")).toInt(), 4);
+    EXPECT_EQ(copy.SelectValue(QStringLiteral("SELECT count(*) FROM ROZPIS")).toInt(), 4);
+}
+
+TEST_F(Orphans, AStoppedRunLeavesTheRowsAsTheyWere)
+{
+    const auto stop = [](int, const TProgressRecord &) { return RepairStop; };
+    EXPECT_THROW(run(request(rmRebuildDamaged, true), stop), ERepairStopped);
+    EXPECT_EQ(codes(QStringLiteral("POLOZKY")), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(codes(QStringLiteral("ROZPIS")), (QList<int>{1, 5, 6, 7}));
+}
+
+struct BadRelationRow
+{
+    const char *name;
+    TMasterDetailRelation relation;
+};
+
+class BadRelation : public Orphans, public ::testing::WithParamInterface<BadRelationRow> {};
+
+// A relation that cannot be followed is reported for its table, and the run goes on.
+TEST_P(BadRelation, IsReportedAndTheRunGoesOn)
+{
+    TRepairRequest r = request(rmRebuildDamaged, true);
+    r.Relations = {GetParam().relation};
+    const QStringList reports = run(r);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().startsWith(QStringLiteral("POLOZKY 39 Nemohu zjistit nepřiřazené záznamy:Invalid file")))
+        << reports.first().toStdString();
+    EXPECT_EQ(codes(QStringLiteral("POLOZKY")), (QList<int>{1, 2, 3, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Relations, BadRelation,
+    ::testing::Values(
+        BadRelationRow{"missingMasterTable",
+                       {QStringLiteral("POLOZKY"), QStringLiteral("ZRUSENO"), {QStringLiteral("Kod")}, {QStringLiteral("Faktura")}}},
+        BadRelationRow{"missingDetailField",
+                       {QStringLiteral("POLOZKY"), QStringLiteral("FAKTURY"), {QStringLiteral("Kod")}, {QStringLiteral("Nic")}}},
+        BadRelationRow{"listsOfDifferentLength",
+                       {QStringLiteral("POLOZKY"), QStringLiteral("FAKTURY"), {QStringLiteral("Kod")},
+                        {QStringLiteral("Faktura"), QStringLiteral("Kod")}}},
+        BadRelationRow{"noMasterFields", {QStringLiteral("POLOZKY"), QStringLiteral("FAKTURY"), {}, {}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A file whose pages are partly overwritten: the table on them is reported unrepairable, nothing is
+// changed, and the tables on sound pages are still checked and answer with their rows.
+TEST(DamagedFile, OverwrittenPagesAreReportedAndTheRunGoesOn)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("LDATA/S"));
+    QDir().mkpath(folder);
+    {
+        TDatabase db(folder);
+        db.ExecSQL(QStringLiteral("CREATE TABLE ADRESY (Kod INTEGER, Nazev VARCHAR(30))"));
+        db.ExecSQL(QStringLiteral("CREATE INDEX ADRESY$ixNazev ON ADRESY (Nazev)"));
+        db.ExecSQL(QStringLiteral("CREATE TABLE TEXTY (Kod INTEGER)"));
+        db.StartTransaction();
+        for (int i = 1; i <= 3; ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO TEXTY (Kod) VALUES (?)"), {i});
+        for (int i = 1; i <= 2000; ++i)
+            db.ExecSQL(QStringLiteral("INSERT INTO ADRESY (Kod, Nazev) VALUES (?, ?)"),
+                       {i, QStringLiteral("Položka %1").arg(i)});
+        db.Commit();
+    }
+    {
+        QFile file(QDir(folder).filePath(TDatabase::fileName()));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 20 * 4096);
+        for (int page : {9, 10, 11}) {
+            file.seek(qint64(page) * 4096);
+            file.write(QByteArray(4096, '\xFF'));
+        }
+    }
+    QStringList reports;
+    TRepairCallbacks callbacks;
+    callbacks.Status = [&](const TCallbackRecord &r) {
+        if (r.State == rsEnd && r.Phase == rpVerify)
+            reports << QStringLiteral("%1 %2 %3").arg(r.TableName).arg(r.Code).arg(r.Text);
+        return RepairContinue;
+    };
+    TRepairRequest request;
+    request.Mode = rmRebuildDamaged;
+    request.CopyFolder = root.filePath(QStringLiteral("copies"));
+    ASSERT_NO_THROW(RepairTables(folder, request, callbacks));
+    EXPECT_EQ(reports, (QStringList{"ADRESY 200 Vyskytly se neopravitelné chyby. Obnovte data ze zálohy", "TEXTY 0 "}));
+    TDatabase db(folder);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM TEXTY")).toInt(), 3);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "LedgerFixture.h"
+
+#include "data/company/TBoFirma.h"
+#include "data/rights/AccessControl.h"
+#include "data/schema/FolderBuilders.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/OpenCompany.h"
+#include "data/users/TBoUser.h"
+#include "data/users/TDbUser.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+
+std::unique_ptr<TdmL> ConnectLedger(const TDataModuleContext &context, const QString &root, bool create)
+{
+    auto module = std::make_unique<TdmL>(context);
+    QString msg;
+    if (!module->ConnectData(root, root, msg, true))
+        throw Exception(msg);
+    if (create) {
+        CreateLDataSTables(*module->dbS());
+        CreateLDataLTables(*module->dbL());
+        TFTable firma(module->dbS());
+        firma.SetTableName(QStringLiteral("LFIRMA.DB"));
+        firma.ConfirmUsrPost = false;
+        firma.Open();
+        firma.Append();
+        firma.FieldByName(QStringLiteral("Mena"))->SetAsString(QStringLiteral("CZK"));
+        firma.Post();
+        firma.Close();
+    }
+    module->OpenTables();
+    return module;
+}
+
+void LedgerFixture::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    messages.emplace();
+    param = std::make_unique<TBoPrgParam>(dir.path(), QStringList{QStringLiteral("tovrel"), dir.path()});
+    param->SetNetFileDir(dir.path());
+    CreateAccessControl(SubjectKind::Firm);
+    companies = CreateCompanyObjects();
+    CreateCurrentUser();
+    DbUser().CreateTables();
+    CurrentUser().SetUserName(QStringLiteral("novak"));
+    context.UserId = [] { return 1; };
+    dm = ConnectLedger(context, dir.path(), true);
+    dm->SetConfirmUsr(false, false);
+    openFirma(QStringLiteral("P"), true);
+}
+
+void LedgerFixture::TearDown()
+{
+    dm.reset();
+    SetOpenCompanySource({});
+    SetCurrentFirma(nullptr);
+    FreeCurrentUser();
+    FreeAccessControl();
+    companies.reset();
+    param.reset();
+    messages.reset();
+}
+
+void LedgerFixture::openFirma(const QString &typOrganizace, bool platDph)
+{
+    auto firma = std::make_unique<TBoFirma>(&DbFirma());
+    firma->SetId(5);
+    firma->Oznaceni = QStringLiteral("Pekárna");
+    firma->TypOrganizace = typOrganizace;
+    firma->PlatDPH = platDph;
+    SetCurrentFirma(std::move(firma));
+    SetOpenCompanySource([] { return std::optional<TRightsCompany>(TRightsCompany{5}); });
+    dm->FirmaChanged();
+}
+
+void LedgerFixture::addRada(const QString &rada, const QString &agenda, const QString &cislo, const QString &ucet)
+{
+    TFTable &t = *dm->taDoklRady;
+    t.ConfirmUsrPost = false;
+    t.Append();
+    t.FieldByName(QStringLiteral("Rada"))->SetAsString(rada);
+    t.FieldByName(QStringLiteral("Agenda"))->SetAsString(agenda);
+    t.FieldByName(QStringLiteral("PristiCislo"))->SetAsString(cislo);
+    t.FieldByName(QStringLiteral("Ucet"))->SetAsString(ucet);
+    t.Post();
+    t.ConfirmUsrPost = true;
+}
+
+QString LedgerFixture::pristiCislo(const QString &rada)
+{
+    dm->taDoklRady->Refresh();
+    return dm->taDoklRady->FindKey({rada}) ? dm->taDoklRady->FieldByName(QStringLiteral("PristiCislo"))->AsString()
+                                           : QStringLiteral("(chybí)");
+}
+
+void LedgerFixture::setFirmaDate(const QString &field, const QDate &date)
+{
+    TFTable &f = *dm->taFirma;
+    f.Edit();
+    if (date.isValid())
+        f.FieldByName(field)->SetValue(date);
+    else
+        f.FieldByName(field)->Clear();
+    f.Post();
+}
+
+std::unique_ptr<TFTable> DocumentTable(TDatabase *database)
+{
+    auto t = std::make_unique<TFTable>(database);
+    t->SetTableName(QStringLiteral("TDOKLADY.DB"));
+    if (!t->Exists()) {
+        t->FieldDefs().AddCode(QStringLiteral("Doklad"), QStringLiteral("A12"));
+        t->FieldDefs().AddCode(QStringLiteral("DoklRada"), QStringLiteral("A5"));
+        t->FieldDefs().AddCode(QStringLiteral("DoklCislo"), QStringLiteral("A11"));
+        t->FieldDefs().AddCode(QStringLiteral("Text"), QStringLiteral("A30"));
+        t->IndexDefs().Add(QString(), QStringLiteral("DoklRada;DoklCislo"), ixPrimary | ixUnique);
+        t->CreateTable();
+    }
+    t->ConfirmUsrPost = false;
+    t->ConfirmUsrDelete = false;
+    t->Open();
+    return t;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/DataModuleContext.h"
+#include "data/PrgParam.h"
+#include "data/company/CompanyObjects.h"
+#include "ledger/DataModL.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+class TFTable;
+
+// A ledger module of this process connected to the company folders under Root; Create makes the empty
+// ledger tables and the company record first.
+std::unique_ptr<TdmL> ConnectLedger(const TDataModuleContext &context, const QString &root, bool create);
+// A document table with the designation split into series and number, keyed by both.
+std::unique_ptr<TFTable> DocumentTable(TDatabase *database);
+
+// The ledger module on the empty ledger tables of a company folder, with one company record, an open
+// company of the given kind and a logged-on user "novak".
+class LedgerFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void openFirma(const QString &typOrganizace, bool platDph);
+    void addRada(const QString &rada, const QString &agenda, const QString &pristiCislo, const QString &ucet = {});
+    QString pristiCislo(const QString &rada);
+    void setFirmaDate(const QString &field, const QDate &date);
+    std::unique_ptr<TFTable> documentTable(TDatabase *database) { return DocumentTable(database); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TBoPrgParam> param;
+    TDataModuleContext context;
+    std::unique_ptr<TCompanyObjects> companies;
+    std::unique_ptr<TdmL> dm;
+    std::optional<ScriptedMessages> messages;
+};

@@ -1,0 +1,249 @@
+#include "DbTestSupport.h"
+
+#include "platform/db/TDataSource.h"
+
+#include <functional>
+
+namespace {
+// People as the master; their items (Kod;Por primary) as the detail linked on Kod.
+class MasterDetail : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        build(QStringLiteral("data"));
+    }
+    void TearDown() override { release(); }
+    // A fresh data folder with three people and five items, the detail following the master.
+    void build(const QString &folder)
+    {
+        release();
+        db = std::make_unique<TDatabase>(dir.filePath(folder));
+        createPeople();
+        master = makeTable();
+        master->Open();
+        for (int kod = 1; kod <= 3; ++kod)
+            addPerson(*master, kod, QStringLiteral("Osoba %1").arg(kod));
+        detail = makeTable(QStringLiteral("Polozky"));
+        detail->FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
+        detail->FieldDefs().AddCode(QStringLiteral("Por"), QStringLiteral("S"));
+        detail->FieldDefs().AddCode(QStringLiteral("Text"), QStringLiteral("A20"));
+        detail->IndexDefs().Add(QString(), QStringLiteral("Kod;Por"), ixPrimary);
+        detail->IndexDefs().Add(QStringLiteral("ixText"), QStringLiteral("Text"), ixCaseInsensitive);
+        detail->CreateTable();
+        detail->Open();
+        const struct { int kod, por; const char *text; } rows[] = {
+            {1, 1, "jedna"}, {1, 2, "dvě"}, {2, 1, "tři"}, {2, 2, "čtyři"}, {2, 3, "pět"},
+        };
+        for (const auto &r : rows)
+            addItem(r.kod, r.por, QString::fromUtf8(r.text));
+        source = std::make_unique<TDataSource>(master.get());
+        detail->SetMasterFields(QStringLiteral("Kod"));
+        detail->SetMasterSource(source.get());
+    }
+    void release()
+    {
+        if (detail)
+            detail->SetMasterSource(nullptr);
+        source.reset();
+        detail.reset();
+        master.reset();
+    }
+    void addItem(int kod, int por, const QString &text)
+    {
+        detail->Append();
+        detail->FieldByName(QStringLiteral("Kod"))->SetAsInteger(kod);
+        detail->FieldByName(QStringLiteral("Por"))->SetAsInteger(por);
+        detail->FieldByName(QStringLiteral("Text"))->SetAsString(text);
+        detail->Post();
+    }
+public:
+    void gotoItem(int por)
+    {
+        ASSERT_TRUE(detail->Locate(QStringLiteral("Por"), por));
+    }
+protected:
+    // The items of every master, read through the link: "1:1,2 2:1,2,3 3:".
+    QString itemsOfEveryMaster()
+    {
+        QStringList parts;
+        for (int kod = 1; kod <= 3; ++kod) {
+            EXPECT_TRUE(master->FindKey({kod}));
+            parts << QStringLiteral("%1:%2").arg(kod).arg(column(*detail, QStringLiteral("Por")).join(','));
+        }
+        return parts.join(' ');
+    }
+    int currentPor() const { return detail->Eof() && detail->Bof() ? 0 : detail->FieldByName("Por")->AsInteger(); }
+
+    QStringList events; // outlives the tables, whose handlers write to it up to their destruction
+    std::unique_ptr<TTable> master;
+    std::unique_ptr<TTable> detail;
+    std::unique_ptr<TDataSource> source;
+};
+
+struct WriteCase
+{
+    const char *name;
+    int masterKod; // the master record the detail follows
+    std::function<void(MasterDetail &, TTable &)> action;
+    const char *shown; // the detail's items right after the action
+    int current; // the detail's current item after the action (0: none)
+    const char *everyMaster;
+};
+}
+
+TEST_F(MasterDetail, WritesThroughTheLinkStayInTheirMasterRange)
+{
+    const auto setText = [](TTable &d, const char *text) { d.FieldByName("Text")->SetAsString(QString::fromUtf8(text)); };
+    const std::vector<WriteCase> cases = {
+        {"append to an empty range takes the master key", 3,
+         [&](MasterDetail &, TTable &d) { d.Append(); d.FieldByName("Por")->SetAsInteger(1); setText(d, "nová"); d.Post(); },
+         "1", 1, "1:1,2 2:1,2,3 3:1"},
+        {"append ordered by the key lands inside the range", 1,
+         [&](MasterDetail &, TTable &d) { d.Append(); d.FieldByName("Por")->SetAsInteger(0); d.Post(); },
+         "0,1,2", 0, "1:0,1,2 2:1,2,3 3:"},
+        {"append after the last item of the range", 1,
+         [&](MasterDetail &, TTable &d) { d.Append(); d.FieldByName("Por")->SetAsInteger(7); d.Post(); },
+         "1,2,7", 7, "1:1,2,7 2:1,2,3 3:"},
+        {"insert before the current item", 2,
+         [&](MasterDetail &m, TTable &d) { m.gotoItem(2); d.Insert(); d.FieldByName("Por")->SetAsInteger(9); d.Post(); },
+         "1,2,3,9", 9, "1:1,2 2:1,2,3,9 3:"},
+        {"edit of a non-key field keeps the item in place", 2,
+         [&](MasterDetail &m, TTable &d) { m.gotoItem(2); d.Edit(); setText(d, "změna"); d.Post(); },
+         "1,2,3", 2, "1:1,2 2:1,2,3 3:"},
+        {"edit of the order field moves the item within the range", 2,
+         [&](MasterDetail &m, TTable &d) { m.gotoItem(1); d.Edit(); d.FieldByName("Por")->SetAsInteger(8); d.Post(); },
+         "2,3,8", 8, "1:1,2 2:2,3,8 3:"},
+        {"edit of the link field moves the item to another master", 2,
+         [&](MasterDetail &m, TTable &d) {
+             m.gotoItem(2);
+             d.Edit();
+             d.FieldByName("Kod")->SetAsInteger(3);
+             d.Post();
+         },
+         "1,3", 3, "1:1,2 2:1,3 3:2"},
+        {"delete in the middle", 2, [&](MasterDetail &m, TTable &d) { m.gotoItem(2); d.Delete(); }, "1,3", 3,
+         "1:1,2 2:1,3 3:"},
+        {"delete of the last item of the range", 2, [&](MasterDetail &, TTable &d) { d.Last(); d.Delete(); },
+         "1,2", 2, "1:1,2 2:1,2 3:"},
+        {"delete of every item of the range", 1,
+         [&](MasterDetail &, TTable &d) { d.First(); d.Delete(); d.Delete(); }, "", 0, "1: 2:1,2,3 3:"},
+        {"cancelled append leaves the range as it was", 3,
+         [&](MasterDetail &, TTable &d) { d.Append(); d.FieldByName("Por")->SetAsInteger(1); d.Cancel(); }, "", 0,
+         "1:1,2 2:1,2,3 3:"},
+    };
+    for (const WriteCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        build(QString::fromLatin1(c.name).replace(' ', '_'));
+        ASSERT_TRUE(master->FindKey({c.masterKod}));
+        c.action(*this, *detail);
+        EXPECT_EQ(currentPor(), c.current);
+        if (c.current) {
+            EXPECT_EQ(detail->FieldByName("Kod")->AsInteger(), c.masterKod);
+        }
+        EXPECT_EQ(column(*detail, "Por").join(','), QString::fromLatin1(c.shown));
+        EXPECT_EQ(detail->RecordCount(), int(column(*detail, "Por").size()));
+        EXPECT_EQ(itemsOfEveryMaster(), QString::fromLatin1(c.everyMaster));
+    }
+}
+
+TEST_F(MasterDetail, WriteThroughAnotherCursorShowsAtTheNextMasterScroll)
+{
+    ASSERT_TRUE(master->FindKey({2}));
+    auto other = makeTable(QStringLiteral("Polozky"));
+    other->Open();
+    other->Append();
+    other->FieldByName("Kod")->SetAsInteger(2);
+    other->FieldByName("Por")->SetAsInteger(4);
+    other->Post();
+    ASSERT_TRUE(other->FindKey({1, 1}));
+    other->Delete();
+    EXPECT_EQ(column(*detail, "Por").join(','), "1,2,3,4");
+    EXPECT_EQ(itemsOfEveryMaster(), "1:2 2:1,2,3,4 3:");
+}
+
+TEST_F(MasterDetail, FilteredDetailKeepsItsFilterAcrossScrollsAndWrites)
+{
+    detail->SetFilter(QStringLiteral("Text <> 'pět'"));
+    detail->SetFiltered(true);
+    EXPECT_EQ(itemsOfEveryMaster(), "1:1,2 2:1,2 3:");
+    ASSERT_TRUE(master->FindKey({3}));
+    detail->Append();
+    detail->FieldByName("Por")->SetAsInteger(1);
+    detail->FieldByName("Text")->SetAsString(QString::fromUtf8("pět"));
+    detail->Post(); // written, but not shown: it fails the filter
+    EXPECT_TRUE(detail->IsEmpty());
+    detail->Append();
+    detail->FieldByName("Por")->SetAsInteger(2);
+    detail->FieldByName("Text")->SetAsString(QString::fromUtf8("šest"));
+    detail->Post();
+    EXPECT_EQ(itemsOfEveryMaster(), "1:1,2 2:1,2 3:2");
+    detail->SetFiltered(false);
+    EXPECT_EQ(itemsOfEveryMaster(), "1:1,2 2:1,2,3 3:1,2");
+}
+
+TEST_F(MasterDetail, DetailOnASecondaryIndexFollowsTheMasterText)
+{
+    // Linked by a text field on a case-insensitive index: the range takes every case of the text.
+    addItem(3, 1, QStringLiteral("Osoba 1"));
+    addItem(3, 2, QStringLiteral("OSOBA 1"));
+    addItem(3, 3, QStringLiteral("Osoba 2"));
+    detail->SetIndexName(QStringLiteral("ixText"));
+    detail->SetMasterFields(QStringLiteral("Jmeno"));
+    ASSERT_TRUE(master->FindKey({1}));
+    EXPECT_EQ(column(*detail, "Por").join(','), "1,2");
+    ASSERT_TRUE(master->FindKey({2}));
+    EXPECT_EQ(column(*detail, "Por").join(','), "3");
+    // A new record takes the master's text into the index field.
+    detail->Append();
+    EXPECT_EQ(detail->FieldByName("Text")->AsString(), "Osoba 2");
+    detail->FieldByName("Kod")->SetAsInteger(1);
+    detail->FieldByName("Por")->SetAsInteger(9);
+    detail->Post();
+    EXPECT_EQ(column(*detail, "Por").join(','), "3,9");
+}
+
+TEST_F(MasterDetail, MasterScrollSettlesTheDetailEditFirstAndScrollsItBeforeTheMasterAfterScroll)
+{
+    const auto rec = [this](const char *name) { return [this, name](TDataSet &) { events << QLatin1String(name); }; };
+    master->BeforeScroll = rec("M.BeforeScroll");
+    master->AfterScroll = rec("M.AfterScroll");
+    detail->BeforeScroll = rec("D.BeforeScroll");
+    detail->AfterScroll = rec("D.AfterScroll");
+    detail->BeforePost = rec("D.BeforePost");
+    detail->AfterPost = rec("D.AfterPost");
+    detail->BeforeCancel = rec("D.BeforeCancel");
+    detail->AfterCancel = rec("D.AfterCancel");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> action;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"scroll", [&] { master->Next(); },
+         {"M.BeforeScroll", "D.BeforeScroll", "D.AfterScroll", "M.AfterScroll"}},
+        {"scroll with the detail modified posts it before the master scrolls",
+         [&] {
+             detail->Edit();
+             detail->FieldByName("Text")->SetAsString("x");
+             master->Next();
+         },
+         {"D.BeforePost", "D.AfterPost", "M.BeforeScroll", "D.BeforeScroll", "D.AfterScroll", "M.AfterScroll"}},
+        {"scroll with an unmodified detail edit cancels it",
+         [&] {
+             detail->Edit();
+             master->Next();
+         },
+         {"D.BeforeCancel", "D.AfterCancel", "M.BeforeScroll", "D.BeforeScroll", "D.AfterScroll", "M.AfterScroll"}},
+        {"scroll past the end", [&] { master->Last(); events.clear(); master->Next(); }, {"M.BeforeScroll"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        master->First();
+        events.clear();
+        c.action();
+        EXPECT_EQ(events, c.expected);
+    }
+}
