@@ -133,7 +133,9 @@ TEST_F(PohledStoreTest, UnnamedViewPerUserAndResavedViewKeepsItsId)
         ASSERT_TRUE(store->Load(v));
         EXPECT_EQ(v.Parts.at(0).Sloupce.at(0).Width, width);
     }
-    EXPECT_TRUE(QFile::exists(filters + QStringLiteral("/pfmFaktur@@dsFaktury.txt")));
+    QFile written(filters + QStringLiteral("/pfmFaktur@@dsFaktury.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("CS=0\r\nFC=1\r\nToggleOn=1\r\n{\"filter\":1,\"conditions\":[]}\r\n"));
     TFormPohled other = empty(evaNow);
     other.Section = QStringLiteral("fmJiny");
     EXPECT_FALSE(eva.Load(other));
