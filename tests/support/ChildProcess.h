@@ -21,6 +21,8 @@ public:
     bool ready() const { return m_ready; }
     QByteArray send(const QByteArray &command); // the child's answer
     void kill();
+    // Sends the signal and waits for the child's end; answers whether it ended normally with exit code 0.
+    bool endBySignal(int signal);
 
     // For the child: one answer line to the parent.
     static void reply(const std::string &line);
