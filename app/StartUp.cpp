@@ -30,6 +30,7 @@
 #include "lib/util/QGGenUtils.h"
 #include "platform/db/DbErrors.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/TerminationSignals.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 
@@ -421,8 +422,12 @@ int runLoggedOn(DataModules &modules, TfmMain &mainForm, const TStartUpHooks &ho
     mainForm.ApplyAndSaveSettings();
     QApplication::setApplicationName(title());
     int result = 0;
-    if (!hooks.BeforeMessageLoop || hooks.BeforeMessageLoop())
-        result = QApplication::exec();
+    {
+        // A logout or `kill` ends the program as Konec does, so that the next start finds no crash.
+        TTerminationSignals endOnSignal([&mainForm] { mainForm.Close(); });
+        if (!hooks.BeforeMessageLoop || hooks.BeforeMessageLoop())
+            result = QApplication::exec();
+    }
     CloseFirma();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "lib/util/FileContent.h"
 #include "platform/sys/Cp1250Codec.h"
 
+#include <QFileInfo>
 #include <QStorageInfo>
 
 QString JoinPath(const QString &folder, const QString &name)
@@ -66,15 +67,35 @@ QString GetEmailTemplateFile() { return JoinPath(GetResourceDir(), QStringLitera
 QString GetXmlSchemaFile() { return JoinPath(GetResourceDir(), QStringLiteral("XMLDocumentSchema.xsd")); }
 QString GetReportIniFile() { return JoinPath(GetRunWorkDir(), QStringLiteral("Sestavy.ini")); }
 
-// The backups go to the root of the volume that holds the program root, into a folder per data
-// version, so that data of two versions never mix.
-QString GetBackupDir()
+QString BackupDirUnder(const QString &volumeRoot, const QString &programRoot,
+                       const std::function<bool(const QString &)> &canMakeOrWrite)
 {
-    const QString volume = QStorageInfo(GetProgramRootDir()).rootPath();
     QString version = PrgParam().GetMajorMinorVersion();
     version.remove(QLatin1Char('.'));
-    return JoinPath(JoinPath(volume.isEmpty() ? QStringLiteral("/") : volume, QStringLiteral("ZALOHY")),
-                    QStringLiteral("TOVRELv") + version);
+    const QString name = QStringLiteral("TOVRELv") + version;
+    const QString onVolume =
+        JoinPath(JoinPath(volumeRoot.isEmpty() ? QStringLiteral("/") : volumeRoot, QStringLiteral("ZALOHY")), name);
+    if (canMakeOrWrite(onVolume))
+        return onVolume;
+    return JoinPath(JoinPath(programRoot, QStringLiteral("ZALOHY")), name);
+}
+
+bool CanMakeOrWriteFolder(const QString &folder)
+{
+    // The nearest folder that exists decides: the rest of the path is made under it.
+    QFileInfo existing(folder);
+    while (!existing.exists()) {
+        const QString parent = existing.absolutePath();
+        if (parent == existing.absoluteFilePath())
+            return false;
+        existing = QFileInfo(parent);
+    }
+    return existing.isDir() && existing.isWritable();
+}
+
+QString GetBackupDir()
+{
+    return BackupDirUnder(QStorageInfo(GetProgramRootDir()).rootPath(), GetProgramRootDir(), CanMakeOrWriteFolder);
 }
 
 QString GetNetFileDir() { return PrgParam().GetNetFileDir(); }

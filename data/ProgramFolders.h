@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The program's folder layout, spelled out in this one place. Every module asks these routines for a
 // folder or file instead of joining names itself. The roots and the run number live in the program
 // parameters (PrgParam()). Names are returned without a trailing "/".
@@ -43,7 +45,16 @@ QString GetDodavatelFile();
 QString GetEmailTemplateFile();
 QString GetXmlSchemaFile();
 QString GetReportIniFile();
+// The backups go to the root of the volume that holds the program root, into a folder per data
+// version, so that data of two versions never mix. Where that folder can be neither made nor written
+// (the root of a Linux system for a normal user) they go under the program root instead.
 QString GetBackupDir();
+// The backup folder for the given volume root and program root; canMakeOrWrite tells whether a
+// folder can be made or written.
+QString BackupDirUnder(const QString &volumeRoot, const QString &programRoot,
+                       const std::function<bool(const QString &)> &canMakeOrWrite);
+// Whether the folder, or the nearest of its parents that exists, is a folder this user may write to.
+bool CanMakeOrWriteFolder(const QString &folder);
 
 // Under the shared data root.
 QString GetNetFileDir();

@@ -20,6 +20,7 @@
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <csignal>
 
 namespace {
 
@@ -321,6 +324,64 @@ TEST_F(StartUpTest, ClosingTheMainWindowEndsTheMessageLoopAndRecordsTheOpenWindo
             opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
     }), 0);
     EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
+}
+
+// The program of the test below, in a process of its own: started on the root the environment names,
+// with a window open, it says READY from its message loop and runs until it is ended.
+TEST(StartUpChild, DISABLED_RunUntilEnded)
+{
+    const QString root = qEnvironmentVariable("TOVREL_CHILD_ROOT");
+    ScriptedMessages messages;
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [] {
+        QTimer::singleShot(0, [] {
+            OpenAgenda(QStringLiteral("TfmUzivatele"));
+            ChildProcess::reply("READY");
+        });
+        return true;
+    };
+    EXPECT_EQ(RunProgram(root, {QStringLiteral("tovrel"), root}, true, hooks), 0);
+    EXPECT_TRUE(messages.Asked().empty());
+}
+
+// A logout, `kill` or Ctrl+C ends the program as Konec does: the next start finds no crash, and the
+// windows come back.
+TEST_F(StartUpTest, TerminationSignalEndsTheProgramAsKonecDoes)
+{
+    const struct
+    {
+        const char *name;
+        int signal;
+    } cases[] = {
+        {"SIGTERM", SIGTERM},
+        {"SIGINT", SIGINT},
+        {"SIGHUP", SIGHUP},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseRoot;
+        ASSERT_TRUE(caseRoot.isValid());
+        {
+            ChildProcess program(QStringLiteral("StartUpChild.DISABLED_RunUntilEnded"),
+                                 {{QStringLiteral("TOVREL_CHILD_ROOT"), caseRoot.path()}});
+            ASSERT_TRUE(program.ready());
+            EXPECT_TRUE(program.endBySignal(c.signal));
+        }
+        const QString cfg = QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/Tovrel.cfg"));
+        EXPECT_TRUE(TExIniFile(cfg).ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
+        EXPECT_TRUE(QDir(QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/WORK")))
+                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                        .isEmpty());
+
+        messages.emplace();
+        QStringList opened;
+        ASSERT_EQ(run([&opened] {
+            if (MainForm()->MdiArea()->ActiveMdiChild())
+                opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
+        }, caseRoot.path()), 0);
+        EXPECT_TRUE(messages->Asked().empty()) << "no question about a crash";
+        EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
+    }
 }
 
 TEST_F(StartUpTest, RegisteredAgendaDataModulesAreMadeInTheirPlace)

@@ -116,6 +116,62 @@ TEST_F(ProgramFolders, BackupFolderOnTheVolumeOfTheRootPerDataVersion)
     EXPECT_EQ(GetBackupDir(), JoinPath(JoinPath(volume, QStringLiteral("ZALOHY")), QStringLiteral("TOVRELv") + version));
 }
 
+// A volume root a normal user cannot write to (the root of a Linux system) would make the first backup
+// fail: the backups then go under the program root.
+TEST_F(ProgramFolders, BackupFolderUnderTheProgramRootWhereTheVolumeCannotBeWritten)
+{
+    QString version = param.GetMajorMinorVersion();
+    version.remove(QLatin1Char('.'));
+    const QString name = QStringLiteral("/ZALOHY/TOVRELv") + version;
+    const struct
+    {
+        const char *name;
+        bool volumeWritable;
+        const char *volume;
+        const char *expected;
+    } cases[] = {
+        {"WritableVolume", true, "/media/data", "/media/data"},
+        {"WritableSystemRoot", true, "/", ""},
+        {"SystemRootOfNormalUser", false, "/", "/home/jana/Tovrel"},
+        {"ReadOnlyVolume", false, "/media/data", "/home/jana/Tovrel"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList asked;
+        const QString dir = BackupDirUnder(QString::fromUtf8(c.volume), QStringLiteral("/home/jana/Tovrel"),
+                                           [&](const QString &folder) {
+                                               asked << folder;
+                                               return c.volumeWritable;
+                                           });
+        EXPECT_EQ(dir, QString::fromUtf8(c.expected) + name);
+        const QString volume = QString::fromUtf8(c.volume);
+        EXPECT_EQ(asked, QStringList{(volume == QLatin1String("/") ? QString() : volume) + name});
+    }
+}
+
+TEST_F(ProgramFolders, FolderCanBeMadeOrWrittenWhereItsNearestExistingFolderIsWritable)
+{
+    ASSERT_TRUE(QDir(R()).mkpath(QStringLiteral("ZALOHY")));
+    QFile file(R() + QStringLiteral("/soubor.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct
+    {
+        const char *name;
+        const char *under;
+        bool can;
+    } cases[] = {
+        {"ExistingFolder", "/ZALOHY", true},
+        {"MissingUnderExisting", "/ZALOHY/TOVRELv01", true},
+        {"SeveralMissingLevels", "/A/B/C", true},
+        {"UnderAFile", "/soubor.txt/ZALOHY", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CanMakeOrWriteFolder(R() + QString::fromUtf8(c.under)), c.can);
+    }
+}
+
 TEST_F(ProgramFolders, ImportProtocolInTheRunWorkFolder)
 {
     EXPECT_TRUE(GetImportLogFile().isEmpty());

@@ -5,6 +5,8 @@
 
 #include <iostream>
 
+#include <csignal>
+
 namespace {
 const QByteArray childPrefix = "child: ";
 }
@@ -54,6 +56,17 @@ void ChildProcess::kill()
 {
     m_process.kill();
     m_process.waitForFinished();
+}
+
+bool ChildProcess::endBySignal(int signal)
+{
+    ::kill(static_cast<pid_t>(m_process.processId()), signal);
+    if (!m_process.waitForFinished()) {
+        m_process.kill();
+        m_process.waitForFinished();
+        return false;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
 void ChildProcess::reply(const std::string &line)

@@ -25,6 +25,8 @@ public:
     void write(const QByteArray &command);      // the answer is left for receive()
     QByteArray receive();                       // the child's next line
     void kill();
+    // Sends the signal and waits for the child's end; answers whether it ended normally with exit code 0.
+    bool endBySignal(int signal);
 
     // For the child: one answer line to the parent.
     static void reply(const std::string &line);
