@@ -8,17 +8,28 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+// The sessions are kept beside the file that holds the folder's tables: the company file's for a shared
+// folder of a company kept in one, and for the company's folder itself. Empty: the folder has no data.
+QString sessionFolder(const QString &folder)
+{
+    if (const QString file = TDatabase::DataFileOf(folder); QFileInfo::exists(file))
+        return QFileInfo(file).absolutePath();
+    if (QFileInfo::exists(QDir(folder).filePath(TDatabase::CompanyFileName())))
+        return folder;
+    return {};
+}
+} // namespace
+
 bool IsFolderLocked(const QString &folder, const TLockManager *locks)
 {
     if (locks)
         return locks->inUseByOthers();
-    // The sessions are kept beside the file that holds the folder's tables: the company file's for a
-    // shared folder of a company kept in one.
-    const QString file = TDatabase::DataFileOf(folder);
-    if (!QFileInfo::exists(file))
+    const QString sessions = sessionFolder(folder);
+    if (sessions.isEmpty())
         return false;
     try {
-        const TLockManager probe(QFileInfo(file).absolutePath(), QString());
+        const TLockManager probe(sessions, QString());
         return probe.inUseByOthers();
     } catch (...) {
         return false; // an inaccessible folder reads as not locked

@@ -32,6 +32,23 @@ TEST_F(DbToolsFixture, FolderInUseWhileAnotherSessionHoldsIt)
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(TDatabase::fileName())));
 }
 
+// The sessions on a company kept in the company file are kept beside that file, for each of its folders.
+TEST_F(DbToolsFixture, CompanyFileFolderInUseWhileAnotherSessionHoldsTheCompany)
+{
+    const QString company = dir.filePath(QStringLiteral("Firma"));
+    const QString ledger = QDir(company).filePath(QStringLiteral("LDATA/S"));
+    TDatabase::CreateCompanyFile(company);
+    EXPECT_FALSE(IsFolderLocked(ledger));
+    {
+        TLockManager other(company, QStringLiteral("Jana"));
+        EXPECT_TRUE(HasLockTable(ledger));
+        EXPECT_TRUE(IsFolderLocked(ledger));
+        EXPECT_TRUE(IsDatabaseInUse(company));
+        EXPECT_THROW(CheckDatabaseNotInUse(ledger), EDatabaseInUse);
+    }
+    EXPECT_FALSE(IsFolderLocked(ledger));
+}
+
 TEST(DbErrorsTest, LockConflictsAndKeyViolations)
 {
     QString user;
