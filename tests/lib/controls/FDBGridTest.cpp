@@ -8,6 +8,8 @@
 
 #include "tests/support/ScriptedMessages.h"
 
+#include "PolozkyTable.h"
+
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,29 +34,11 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
-        TTable t(db.get());
-        t.SetTableName(QStringLiteral("Polozky"));
-        t.FieldDefs().AddCode(Kod, QStringLiteral("I"));
-        t.FieldDefs().AddCode(Nazev, QStringLiteral("A20"));
-        t.FieldDefs().AddCode(Hotovo, QStringLiteral("L"));
-        t.IndexDefs().Add(QString(), Kod, ixPrimary);
-        t.CreateTable();
+        CreatePolozky(db.get(), {{Hotovo, QStringLiteral("L")}});
     }
     void open(int rows = 5)
     {
-        table = std::make_unique<TFTable>(db.get());
-        table->SetTableName(QStringLiteral("Polozky"));
-        table->ConfirmUsrPost = false;
-        table->ConfirmUsrDelete = false;
-        table->Open();
-        for (int i = 1; i <= rows; ++i) {
-            table->Append();
-            table->FieldByName(Kod)->SetAsInteger(i);
-            table->FieldByName(Nazev)->SetAsString(QStringLiteral("P%1").arg(i));
-            table->FieldByName(Hotovo)->SetAsBoolean(i % 2 == 0);
-            table->Post();
-        }
-        table->First();
+        table = OpenPolozky(db.get(), rows, [](TFTable &t, int i) { t.FieldByName(Hotovo)->SetAsBoolean(i % 2 == 0); });
         source = std::make_unique<TDataSource>(table.get());
         info = std::make_unique<TFFieldsInfo>();
         info->SetDataSource(source.get());

@@ -8,6 +8,8 @@
 
 #include "tests/support/ScriptedMessages.h"
 
+#include "PolozkyTable.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -32,24 +34,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
-        TTable t(db.get());
-        t.SetTableName(QStringLiteral("Polozky"));
-        t.FieldDefs().AddCode(Kod, QStringLiteral("I"));
-        t.FieldDefs().AddCode(Nazev, QStringLiteral("A20"));
-        t.IndexDefs().Add(QString(), Kod, ixPrimary);
-        t.CreateTable();
-        table = std::make_unique<TFTable>(db.get());
-        table->SetTableName(QStringLiteral("Polozky"));
-        table->ConfirmUsrPost = false;
-        table->ConfirmUsrDelete = false;
-        table->Open();
-        for (int i = 1; i <= 4; ++i) {
-            table->Append();
-            table->FieldByName(Kod)->SetAsInteger(i);
-            table->FieldByName(Nazev)->SetAsString(QStringLiteral("P%1").arg(i));
-            table->Post();
-        }
-        table->First();
+        CreatePolozky(db.get());
+        table = OpenPolozky(db.get(), 4);
         source = std::make_unique<TDataSource>(table.get());
         info = std::make_unique<TFFieldsInfo>();
         info->SetDataSource(source.get());
