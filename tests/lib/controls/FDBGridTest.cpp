@@ -27,13 +27,14 @@ const QString Nazev = QStringLiteral("Nazev");
 const QString Hotovo = QStringLiteral("Hotovo");
 
 // Polozky: Kod I (primary), Nazev A20, Hotovo L; records Kod 1..Rows named "P<n>".
-class GridTest : public ::testing::Test
+class GridTest : public PolozkyFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
+        PolozkyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         CreatePolozky(db.get(), {{Hotovo, QStringLiteral("L")}});
     }
     void open(int rows = 5)
@@ -73,11 +74,6 @@ protected:
         return values;
     }
 
-    QTemporaryDir dir;
-    ScriptedMessages messages;
-    std::unique_ptr<TDatabase> db;
-    std::unique_ptr<TFTable> table;
-    std::unique_ptr<TDataSource> source;
     std::unique_ptr<TFFieldsInfo> info;
     std::unique_ptr<TFDBGrid> grid;
 };

@@ -30,13 +30,14 @@ const QString Druh = QStringLiteral("Druh");
 
 // Polozky (Kod I primary, Nazev A20, Hotovo L, Druh A1) with records Kod 1..5 named "P<n>", on a form with,
 // top to bottom, the edit of Nazev, the check box of Hotovo, the edit of Kod and the radio group of Druh.
-class FieldControlsTest : public ::testing::Test
+class FieldControlsTest : public PolozkyFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
+        PolozkyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         CreatePolozky(db.get(), {{Hotovo, QStringLiteral("L")}, {Druh, QStringLiteral("A1")}});
         table = OpenPolozky(db.get(), 5, [](TFTable &t, int i) {
             t.FieldByName(Hotovo)->SetAsBoolean(i % 2 == 0);
@@ -105,11 +106,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    ScriptedMessages messages;
-    std::unique_ptr<TDatabase> db;
-    std::unique_ptr<TFTable> table;
-    std::unique_ptr<TDataSource> source;
     FormPtr<EnterCountingForm> form;
     TFDBEdit *nazev = nullptr;
     TFDBCheckBox *box = nullptr;

@@ -27,13 +27,14 @@ const QString Kod = QStringLiteral("Kod");
 const QString Nazev = QStringLiteral("Nazev");
 
 // Polozky (Kod I primary, Nazev A20) with Kod 1..4 named "P<n>", an edit of Nazev and a plain line edit.
-class RecordMenuTest : public ::testing::Test
+class RecordMenuTest : public PolozkyFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
+        PolozkyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         CreatePolozky(db.get());
         table = OpenPolozky(db.get(), 4);
         source = std::make_unique<TDataSource>(table.get());
@@ -68,11 +69,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    ScriptedMessages messages;
-    std::unique_ptr<TDatabase> db;
-    std::unique_ptr<TFTable> table;
-    std::unique_ptr<TDataSource> source;
     std::unique_ptr<TFFieldsInfo> info;
     FormPtr<TForm> form;
     TFDBEdit *edit = nullptr;
