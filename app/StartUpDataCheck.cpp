@@ -26,9 +26,14 @@ void addFoldersUnder(const QString &root, QStringList &folders)
 {
     if (!QFileInfo(root).isDir())
         return;
-    QDirIterator it(root, {TDatabase::fileName()}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root, {TDatabase::fileName(), TDatabase::CompanyFileName()}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString folder = QDir::cleanPath(QFileInfo(it.next()).path());
+        const QFileInfo file(it.next());
+        // A company's file holds the tables of all its shared folders; its ledger folder reaches them.
+        const QString folder = QDir::cleanPath(file.fileName() == TDatabase::CompanyFileName()
+                                                   ? JoinPath(file.path(), QStringLiteral("LDATA/S"))
+                                                   : file.path());
         if (isCheckedFolder(folder) && !folders.contains(folder))
             folders << folder;
     }

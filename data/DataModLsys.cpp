@@ -4,6 +4,7 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -33,22 +34,13 @@ TBookmark textBookmark(const QString &text)
     return TBookmark::fromHex(text.toLatin1());
 }
 
-// Runs Work inside the database's transaction: its own when none is open, else the caller's.
+// Runs Work as a unit of work: its own when none is open, else a part of the caller's.
 template <class Work> auto inTransaction(TDatabase &database, Work work)
 {
-    const bool own = !database.InTransaction();
-    if (own)
-        database.StartTransaction();
-    try {
-        auto result = work();
-        if (own)
-            database.Commit();
-        return result;
-    } catch (...) {
-        if (own)
-            database.Rollback();
-        throw;
-    }
+    TUnitOfWork unit(database);
+    auto result = work();
+    unit.Commit();
+    return result;
 }
 
 void cancelEdits(TDataSet &table)

@@ -1,8 +1,13 @@
 #include "data/dmAbsS.h"
 
 #include "data/ProgramFolders.h"
+#include "data/bo/TDbConnection.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+
+#include <QDir>
+
+#include <algorithm>
 
 TdmAbsS::TdmAbsS(const QString &className, const QString &sharedDatabaseName, const TDataModuleContext &context)
     : TdmAbs(className, context)
@@ -19,6 +24,7 @@ TFTable *TdmAbsS::AddSharedTable(const QString &componentName, std::unique_ptr<T
 {
     TFTable *added = AddTable(componentName, std::move(table));
     added->SetDatabase(m_shared.database.get());
+    added->SetDatabaseName(m_shared.path);
     m_shared.tables.push_back(added);
     return added;
 }
@@ -33,11 +39,18 @@ QString TdmAbsS::DataPath(const QString &root, const QString &part) const
 void TdmAbsS::SetDatabasePath(TModuleDatabase &database, const QString &path, bool mustExist)
 {
     CloseDatabase(database);
-    database.database = std::make_unique<TDatabase>(path, mustExist ? TDatabase::OpenMode::Existing
-                                                                    : TDatabase::OpenMode::CreateFolder);
+    const auto mode = mustExist ? TDatabase::OpenMode::Existing : TDatabase::OpenMode::CreateFolder;
+    if (&database == &m_shared) {
+        // "<root>/<data folder>/S", made yet or not: the connection of the root
+        database.database = SharedConnection(QDir::cleanPath(path + QStringLiteral("/../..")), path, mode);
+    } else {
+        database.database = std::make_shared<TDatabase>(path, mode);
+    }
     database.path = path;
-    for (TFTable *table : database.tables)
+    for (TFTable *table : database.tables) {
         table->SetDatabase(database.database.get());
+        table->SetDatabaseName(path);
+    }
 }
 
 void TdmAbsS::CloseDatabase(TModuleDatabase &database)
@@ -45,6 +58,7 @@ void TdmAbsS::CloseDatabase(TModuleDatabase &database)
     for (TFTable *table : database.tables) {
         table->Close();
         table->SetDatabase(nullptr);
+        table->SetDatabaseName(QString());
     }
     database.closed.clear();
     database.database.reset();
@@ -87,8 +101,8 @@ void TdmAbsS::RegisterAliases()
 
 bool TdmAbsS::OwnsDataSet(const TDataSet *dataSet) const
 {
-    const auto *table = dynamic_cast<const TTable *>(dataSet);
-    return table && m_shared.database && table->Database() == m_shared.database.get();
+    return m_shared.database && std::any_of(m_shared.tables.cbegin(), m_shared.tables.cend(),
+                                            [dataSet](const TFTable *table) { return table == dataSet; });
 }
 
 void TdmAbsS::CloseDataSets(TModuleDatabase &database)

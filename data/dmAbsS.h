@@ -10,7 +10,9 @@
 class TDatabase;
 
 // A data module over the shared folder of its data ("<root>/<data folder>/S"): the database dbS, named
-// like the alias the module registers, and the tables that live in it.
+// like the alias the module registers, and the tables that live in it. dbS is the connection of the
+// root, shared by every module whose shared folder lies under the same root (the open company's
+// modules), so that a unit of work spans all their folders.
 class TdmAbsS : public TdmAbs
 {
 public:
@@ -42,7 +44,7 @@ protected:
     {
         QString name;
         QString path;
-        std::unique_ptr<TDatabase> database;
+        std::shared_ptr<TDatabase> database;
         std::vector<TFTable *> tables;
         QList<TFTable *> closed; // between a close and the matching reopen
     };

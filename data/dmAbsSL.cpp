@@ -19,6 +19,7 @@ TFTable *TdmAbsSL::AddLocalTable(const QString &componentName, std::unique_ptr<T
 {
     TFTable *added = AddTable(componentName, std::move(table));
     added->SetDatabase(m_local.database.get());
+    added->SetDatabaseName(m_local.path);
     m_local.tables.push_back(added);
     return added;
 }

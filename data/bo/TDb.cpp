@@ -28,7 +28,7 @@ QString TDb::GetTablePath() const
 bool TDb::TableExists()
 {
     // A folder without a data file has no tables; asking must not create one.
-    if (!QFileInfo::exists(JoinPath(GetDatabaseFolder(), TDatabase::fileName())))
+    if (!QFileInfo::exists(TDatabase::DataFileOf(GetDatabaseFolder())))
         return false;
     TDatabase &db = Database();
     return db.TableExists(db.SchemaFor(GetDatabaseFolder()), GetTableName());

@@ -3,7 +3,12 @@
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 
+#include "platform/db/DbErrors.h"
+
 #include <QDir>
+#include <QFileInfo>
+
+#include <map>
 
 TDbConnection::TDbConnection() = default;
 TDbConnection::~TDbConnection() = default;
@@ -21,6 +26,21 @@ TDatabase &TDbConnection::For(const QString &folder)
 void TDbConnection::Close()
 {
     m_own.reset();
+}
+
+std::shared_ptr<TDatabase> SharedConnection(const QString &root, const QString &folder, TDatabase::OpenMode mode)
+{
+    static std::map<QString, std::weak_ptr<TDatabase>> connections;
+    const QString key = QDir::cleanPath(QDir(root).absolutePath());
+    if (std::shared_ptr<TDatabase> open = connections[key].lock()) {
+        if (mode == TDatabase::OpenMode::Existing && !QFileInfo(folder).isDir())
+            throw EDatabaseError(QStringLiteral("Složka dat %1 neexistuje.").arg(QDir::toNativeSeparators(folder)));
+        open->SchemaFor(folder); // reaches the folder's file now, so that a damaged one shows at connecting
+        return open;
+    }
+    auto made = std::make_shared<TDatabase>(folder, mode);
+    connections[key] = made;
+    return made;
 }
 
 QString SqlTableName(const QString &tableName)

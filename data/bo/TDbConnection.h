@@ -4,9 +4,9 @@
 #include <QString>
 #include <QVariant>
 
-#include <memory>
+#include "platform/db/TDatabase.h"
 
-class TDatabase;
+#include <memory>
 
 // The connection a data-access object works through: one handed over by the data connection, or else
 // its own on the object's current folder, opened when first needed and again when the folder changes.
@@ -26,6 +26,13 @@ private:
     TDatabase *m_shared = nullptr;
     std::unique_ptr<TDatabase> m_own;
 };
+
+// The one connection of the data under a root (a company's folder, the program's data folder): every
+// data module whose shared folder lies under Root works through it, so that one unit of work spans the
+// folders of all of them and every cursor sees the unit's writes. Made on the first request with Folder
+// as its main folder; a later request for another folder reaches that folder through the same
+// connection. It lives while a module holds it.
+std::shared_ptr<TDatabase> SharedConnection(const QString &root, const QString &folder, TDatabase::OpenMode mode);
 
 // A table name as an SQL identifier (values go in as bound parameters, never as text).
 QString SqlTableName(const QString &tableName);

@@ -78,7 +78,7 @@ bool TDbFirma::TablesExist()
 bool TDbFirma::HasLedgerData(const QString &folder)
 {
     const QString ledger = JoinPath(folder, QStringLiteral("LDATA/S"));
-    if (!QFileInfo::exists(JoinPath(ledger, TDatabase::fileName())))
+    if (!QFileInfo::exists(TDatabase::DataFileOf(ledger)))
         return false;
     TDatabase db(ledger);
     return db.TableExists(QStringLiteral("main"), QStringLiteral("LFirmaUc.db"));

@@ -5,6 +5,8 @@
 
 #include "platform/db/SqliteStatement.h"
 
+#include "platform/db/BusyWait.h"
+
 #include <sqlite3.h>
 
 class TDatabase;
@@ -13,6 +15,7 @@ class TDatabase;
 struct TDatabaseEngine
 {
     sqlite3 *db = nullptr;
+    TBusyWait busy;
 
     static sqlite3 *of(const TDatabase &database);
 };

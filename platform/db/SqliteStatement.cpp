@@ -17,7 +17,9 @@ QString folderList(sqlite3 *db, bool onlyReadOnly)
         const char *file = sqlite3_db_filename(db, name);
         if (!file || !*file || (onlyReadOnly && sqlite3_db_readonly(db, name) != 1))
             continue;
-        folders << QDir::toNativeSeparators(QFileInfo(QString::fromUtf8(file)).absolutePath());
+        const QString folder = QDir::toNativeSeparators(QFileInfo(QString::fromUtf8(file)).absolutePath());
+        if (!folders.contains(folder))
+            folders << folder;
     }
     if (folders.isEmpty() && onlyReadOnly)
         return folderList(db, false);
@@ -32,7 +34,8 @@ void throwSqliteError(sqlite3 *db, const QString &context)
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw EDBEngineError(DbErrorCode::KeyViolation, QStringLiteral("Porušení klíče"));
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        throw EDBEngineError(DbErrorCode::TableInUse, QStringLiteral("Databáze je právě používána"));
+        throw EDBEngineError(DbErrorCode::TableInUse,
+                             QStringLiteral("Databáze %1 je právě používána").arg(folderList(db, false)));
     switch (code & 0xff) {
     case SQLITE_READONLY:
         throw EDBEngineError(DbErrorCode::EngineFailure,

@@ -14,13 +14,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <set>
 
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
-constexpr int busyTimeoutMs = 5000;
 
 QString cleanFolder(const QString &folder)
 {
@@ -34,7 +34,7 @@ bool isMemory(const QString &folder)
 
 QString filePath(const QString &folder)
 {
-    return isMemory(folder) ? folder : QDir(folder).filePath(TDatabase::fileName());
+    return TDatabase::DataFileOf(folder);
 }
 
 // The user logged on to the program, and every open database that shows it on its locks.
@@ -69,7 +69,7 @@ bool writable(const QString &folder)
     if (isMemory(folder))
         return true;
     const QFileInfo file(filePath(folder));
-    return QFileInfo(folder).isWritable() && (!file.exists() || file.isWritable());
+    return QFileInfo(file.absolutePath()).isWritable() && (!file.exists() || file.isWritable());
 }
 
 // How the engine opens a folder's file. A folder that cannot be written is read as it lies, with no
@@ -78,9 +78,11 @@ QByteArray fileUri(const QString &folder, bool readOnly)
 {
     if (isMemory(folder))
         return folder.toUtf8();
-    QUrl url = QUrl::fromLocalFile(filePath(folder));
+    const QString file = filePath(folder);
+    QUrl url = QUrl::fromLocalFile(file);
     if (readOnly)
-        url.setQuery(QFileInfo(folder).isWritable() ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
+        url.setQuery(QFileInfo(QFileInfo(file).absolutePath()).isWritable() ? QStringLiteral("mode=ro")
+                                                                             : QStringLiteral("mode=ro&immutable=1"));
     return url.toEncoded();
 }
 
@@ -154,6 +156,7 @@ TDatabase::TDatabase(const QString &folder, OpenMode mode)
     : m_folder(isMemory(folder) ? folder : cleanFolder(folder)), m_engine(std::make_unique<TDatabaseEngine>())
 {
     checkFolder(m_folder, mode);
+    m_file = filePath(m_folder);
     m_readOnly = !writable(m_folder);
     try {
         openFile();
@@ -172,7 +175,7 @@ void TDatabase::openFile()
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(uri.constData(), &m_engine->db, flags, nullptr) != SQLITE_OK)
         failOpen(m_folder, {sqlite3_errcode(m_engine->db), QString::fromUtf8(sqlite3_errmsg(m_engine->db))});
-    sqlite3_busy_timeout(m_engine->db, busyTimeoutMs);
+    m_engine->busy.installOn(m_engine->db);
     CzechCollation::registerOn(m_engine->db);
     // Reading the schema reads the file's header, so a damaged file shows here and not at some later table.
     for (const QString &sql : {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("SELECT count(*) FROM sqlite_master")})
@@ -243,11 +246,51 @@ void TDatabase::SetUserName(const QString &name)
         locks->setUserName(name);
 }
 
-void TDatabase::attach(const QString &alias, const QString &folder)
+QString TDatabase::DataFileOf(const QString &folder)
+{
+    if (isMemory(folder))
+        return folder;
+    const QString clean = cleanFolder(folder);
+    // "<company>/<data folder>/S", whether the folder is made yet or not
+    if (QDir(clean).dirName().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
+        const QString company = QDir::cleanPath(clean + QStringLiteral("/../../") + CompanyFileName());
+        if (QFileInfo::exists(company))
+            return company;
+    }
+    return QDir(clean).filePath(fileName());
+}
+
+void TDatabase::CreateCompanyFile(const QString &companyFolder)
+{
+    checkFolder(cleanFolder(companyFolder), OpenMode::CreateFolder);
+    const QString file = QDir(cleanFolder(companyFolder)).filePath(CompanyFileName());
+    sqlite3 *db = nullptr;
+    const QByteArray uri = QUrl::fromLocalFile(file).toEncoded();
+    const int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    const auto close = qScopeGuard([db] { sqlite3_close_v2(db); });
+    if (rc != SQLITE_OK)
+        failOpen(companyFolder, {rc, QString::fromUtf8(sqlite3_errmsg(db))});
+    if (const EngineResult r = run(db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
+        failOpen(companyFolder, r);
+}
+
+QString TDatabase::schemaOfFile(const QString &file) const
+{
+    if (file == m_file && !isMemory(file))
+        return QStringLiteral("main");
+    if (isMemory(file))
+        return QString();
+    for (auto it = m_schemaFiles.cbegin(); it != m_schemaFiles.cend(); ++it)
+        if (it.value() == file)
+            return it.key();
+    return QString();
+}
+
+void TDatabase::attachFile(const QString &schemaName, const QString &folder)
 {
     checkFolder(folder, OpenMode::CreateFolder);
     const bool readOnly = !writable(folder);
-    const QString schema = QuoteIdentifier(alias);
+    const QString schema = QuoteIdentifier(schemaName);
     EngineResult r = run(m_engine->db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), QString::fromUtf8(fileUri(folder, readOnly)));
     if (r.code != SQLITE_OK)
         failOpen(folder, r);
@@ -258,6 +301,17 @@ void TDatabase::attach(const QString &alias, const QString &folder)
         run(m_engine->db, QStringLiteral("DETACH DATABASE %1").arg(schema));
         failOpen(folder, r);
     }
+    m_schemaFiles.insert(schemaName, filePath(folder));
+}
+
+// A folder whose file is open already (the company file of several folders) shares its schema.
+QString TDatabase::attach(const QString &alias, const QString &folder)
+{
+    const QString shared = schemaOfFile(filePath(folder));
+    if (!shared.isEmpty())
+        return shared;
+    attachFile(alias, folder);
+    return alias;
 }
 
 void TDatabase::AddAlias(const QString &alias, const QString &folder)
@@ -272,11 +326,7 @@ void TDatabase::AddAlias(const QString &alias, const QString &folder)
             return;
         RemoveAlias(alias);
     }
-    if (clean == m_folder && !isMemory(clean)) {
-        m_aliases.insert(lower, clean); // the main file itself: no second attachment
-        return;
-    }
-    attach(lower, clean);
+    m_aliasSchemas.insert(lower, attach(lower, clean));
     m_aliases.insert(lower, clean);
 }
 
@@ -285,11 +335,13 @@ void TDatabase::RemoveAlias(const QString &alias)
     const QString lower = alias.toLower();
     if (!m_aliases.contains(lower))
         return;
-    if (m_aliases.value(lower) != m_folder || isMemory(m_folder)) {
-        SqliteStatement st(m_engine->db, QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(lower)));
-        st.exec();
-    }
+    const QString schema = m_aliasSchemas.take(lower);
     m_aliases.remove(lower);
+    if (schema == QLatin1String("main") || std::find(m_aliasSchemas.cbegin(), m_aliasSchemas.cend(), schema) != m_aliasSchemas.cend())
+        return; // the file stays: the main one, or another alias still reaches it
+    SqliteStatement st(m_engine->db, QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(schema)));
+    st.exec();
+    m_schemaFiles.remove(schema);
 }
 
 QStringList TDatabase::Aliases() const
@@ -307,49 +359,97 @@ QString TDatabase::SchemaFor(const QString &databaseName)
     if (databaseName.isEmpty())
         return QStringLiteral("main");
     const QString lower = databaseName.toLower();
-    if (m_aliases.contains(lower))
-        return m_aliases.value(lower) == m_folder && !isMemory(m_folder) ? QStringLiteral("main") : lower;
+    if (m_aliasSchemas.contains(lower))
+        return m_aliasSchemas.value(lower);
     const QString clean = cleanFolder(databaseName);
-    if (clean == m_folder)
-        return QStringLiteral("main");
-    for (auto it = m_aliases.cbegin(); it != m_aliases.cend(); ++it)
-        if (it.value() == clean)
-            return it.key();
+    if (const QString schema = schemaOfFile(filePath(clean)); !schema.isEmpty())
+        return schema;
     const QString alias = QStringLiteral("db%1").arg(++m_generatedAliases);
     AddAlias(alias, clean);
-    return alias;
+    return m_aliasSchemas.value(alias);
 }
 
 QString TDatabase::FolderOfSchema(const QString &schema) const
 {
-    return schema == QLatin1String("main") ? m_folder : m_aliases.value(schema);
+    const QString file = schema == QLatin1String("main") ? m_file : m_schemaFiles.value(schema);
+    if (isMemory(file))
+        return schema == QLatin1String("main") ? m_folder : file;
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 }
 
 void TDatabase::StartTransaction()
 {
-    if (InTransaction())
-        throw EDatabaseError(QStringLiteral("Transakce již probíhá"));
-    execPlain(m_engine->db, "BEGIN IMMEDIATE");
+    if (m_depth == 0) {
+        execPlain(m_engine->db, "BEGIN IMMEDIATE");
+        m_unitRolledBack = false;
+    }
+    ++m_depth;
+}
+
+namespace {
+void rollbackOpen(sqlite3 *db)
+{
+    if (sqlite3_get_autocommit(db) == 0)
+        run(db, QStringLiteral("ROLLBACK"));
+}
 }
 
 void TDatabase::Commit()
 {
-    if (!InTransaction())
+    if (m_depth == 0)
         throw EDatabaseError(QStringLiteral("Neprobíhá žádná transakce"));
-    execPlain(m_engine->db, "COMMIT");
+    if (m_depth > 1) {
+        --m_depth;
+        return;
+    }
+    m_depth = 0;
+    // The engine ends a transaction by itself after some failures; what was written since is not kept.
+    if (m_unitRolledBack || sqlite3_get_autocommit(m_engine->db) != 0) {
+        m_unitRolledBack = false;
+        rollbackOpen(m_engine->db);
+        AnyTableChanged();
+        throw EDatabaseError(QStringLiteral("Změny nebyly uloženy, protože se nepodařilo uložit jejich část."));
+    }
+    try {
+        execPlain(m_engine->db, "COMMIT");
+    } catch (...) {
+        rollbackOpen(m_engine->db);
+        AnyTableChanged();
+        throw;
+    }
 }
 
 void TDatabase::Rollback()
 {
-    if (!InTransaction())
+    if (m_depth == 0)
         throw EDatabaseError(QStringLiteral("Neprobíhá žádná transakce"));
-    execPlain(m_engine->db, "ROLLBACK");
-    AnyTableChanged();
+    if (!m_unitRolledBack) {
+        rollbackOpen(m_engine->db);
+        AnyTableChanged();
+        m_unitRolledBack = true;
+        // The outer parts go on until their end; what they write meanwhile goes nowhere.
+        if (m_depth > 1)
+            run(m_engine->db, QStringLiteral("BEGIN"));
+    }
+    if (--m_depth == 0) {
+        rollbackOpen(m_engine->db);
+        m_unitRolledBack = false;
+    }
 }
 
 bool TDatabase::InTransaction() const
 {
-    return sqlite3_get_autocommit(m_engine->db) == 0;
+    return m_depth > 0 || sqlite3_get_autocommit(m_engine->db) == 0;
+}
+
+void TDatabase::SetBusyLimit(int milliseconds)
+{
+    m_engine->busy.limitMs = milliseconds;
+}
+
+int TDatabase::BusyLimit() const
+{
+    return m_engine->busy.limitMs;
 }
 
 void TDatabase::Compact(const QString &schema)
@@ -463,8 +563,10 @@ bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableN
     const QString ident = TableIdentifier(tableName);
     AddAlias(CopyAlias, sourceFolder);
     const auto detach = qScopeGuard([this] { RemoveAlias(CopyAlias); });
+    if (SchemaFor(CopyAlias) == QLatin1String("main"))
+        return TableExists(QStringLiteral("main"), ident); // the same file: nothing to copy
     QString storedName;
-    const QStringList statements = createStatements(m_engine->db, CopyAlias, ident, storedName);
+    const QStringList statements = createStatements(m_engine->db, SchemaFor(CopyAlias), ident, storedName);
     if (statements.isEmpty())
         return false;
     if (!overwrite && TableExists(QStringLiteral("main"), ident))
@@ -480,7 +582,7 @@ bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableN
         for (const QString &sql : statements)
             ExecSQL(sql);
         ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1")
-                    .arg(QuoteIdentifier(storedName), QuoteIdentifier(CopyAlias)));
+                    .arg(QuoteIdentifier(storedName), QuoteIdentifier(SchemaFor(CopyAlias))));
         if (ownTransaction)
             Commit();
     } catch (...) {

@@ -23,10 +23,21 @@ struct TLockHooks
     std::function<void(const QString &folder, const QString &table, const QString &recordKey)> UnlockRecord;
 };
 
-// One connection to the tables of a data folder ("tables.sqlite"), with the files of other folders
-// attached under their aliases so that SQL can join them ("alias.TABLE") and one transaction spans them.
-// By default the table and record locks go to the lock table of each folder it works on, kept by one
-// lock manager per folder under this database's user name.
+// One connection to the tables of a data folder, with the files of other folders attached under their
+// aliases so that SQL can join them ("alias.TABLE") and one unit of work spans them.
+//
+// Where the tables live. Every file is kept in WAL mode, so readers of other programs never hold up a
+// commit. WAL makes a commit atomic per file only, so a company keeps the tables of all its shared
+// folders ("<company>/CDATA/S", "<company>/LDATA/S", …; their table names do not collide) in one file,
+// "company.sqlite" in the company's folder: a document, its totals and its journal lines in different
+// folders are then one commit of one file, whole or not at all after a kill or a power loss. The folders
+// keep their names: each of them resolves to the company file. The other choice, attaching one file
+// per folder with a rollback journal, is atomic across files too, but every reader of another program
+// holds up the commit for as long as it reads, and each commit syncs every file twice plus a journal
+// of the journals (bench/db UnitOfWorkBench measures both).
+//
+// By default the table and record locks go to the lock table of the folder that holds each file, kept
+// by one lock manager per folder under this database's user name.
 class TDatabase
 {
 public:
@@ -40,6 +51,12 @@ public:
     TDatabase &operator=(const TDatabase &) = delete;
 
     static QString fileName() { return QStringLiteral("tables.sqlite"); }
+    static QString CompanyFileName() { return QStringLiteral("company.sqlite"); }
+    // The file that holds a folder's tables: the company file when the folder is a shared folder
+    // ("S") of a company that has one, else the folder's own file.
+    static QString DataFileOf(const QString &folder);
+    // Makes the shared folders of the company in companyFolder keep their tables in one file.
+    static void CreateCompanyFile(const QString &companyFolder);
     static QString MemoryFolder() { return QStringLiteral(":memory:"); }
 
     const QString &Folder() const { return m_folder; }
@@ -54,10 +71,19 @@ public:
     QString SchemaFor(const QString &databaseName);
     QString FolderOfSchema(const QString &schema) const;
 
+    // The unit of work: a write transaction over every file of this connection. A start inside an open
+    // unit joins it; only the outermost commit stores. A rollback at any depth undoes the whole unit
+    // at once: what is written afterwards until the outermost end is undone too, and that end's
+    // commit reports that nothing was saved.
     void StartTransaction();
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    int TransactionDepth() const { return m_depth; }
+
+    // How long a write waits for another program's write before it reports the database in use.
+    void SetBusyLimit(int milliseconds);
+    int BusyLimit() const;
 
     // Packs the file of a schema, giving back the space of deleted records; not inside a transaction.
     void Compact(const QString &schema = QStringLiteral("main"));
@@ -117,14 +143,22 @@ private:
         int exclusive = 0;
     };
     static QString key(const QString &schema, const QString &table);
-    void attach(const QString &alias, const QString &folder);
+    QString attach(const QString &alias, const QString &folder);
     void openFile();
     void installLockManagers();
 
+    void attachFile(const QString &schema, const QString &folder);
+    QString schemaOfFile(const QString &file) const;
+
     QString m_folder;
+    QString m_file;
     std::unique_ptr<TDatabaseEngine> m_engine;
+    int m_depth = 0;
+    bool m_unitRolledBack = false;
     bool m_readOnly = false;
     QMap<QString, QString> m_aliases; // lower-case alias → folder
+    QMap<QString, QString> m_aliasSchemas; // lower-case alias → the schema of its folder's file
+    QMap<QString, QString> m_schemaFiles; // attached schema → its file
     QHash<QString, quint64> m_tableVersions;
     quint64 m_globalVersion = 0;
     QHash<QString, OpenCount> m_open;

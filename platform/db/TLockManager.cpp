@@ -1,10 +1,12 @@
 #include "platform/db/TLockManager.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/DbErrors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSysInfo>
 
@@ -19,7 +21,6 @@ namespace {
 
 enum LockKind { SharedTable = 1, ExclusiveTable = 2, Record = 3 };
 
-constexpr int BusyTimeoutMs = 10000;
 
 const char *const schemaSql =
     "CREATE TABLE IF NOT EXISTS tovrel_sessions ("
@@ -116,10 +117,16 @@ class WriteTransaction
 public:
     explicit WriteTransaction(sqlite3 *db) : m_db(db)
     {
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if ((sqlite3_errcode(db) & 0xff) == SQLITE_BUSY)
+                throw EDBEngineError(DbErrorCode::TableInUse,
+                                     QStringLiteral("Databáze %1 je právě používána")
+                                         .arg(QDir::toNativeSeparators(QFileInfo(QString::fromUtf8(
+                                             sqlite3_db_filename(db, "main"))).absolutePath())));
             throw EDBEngineError(DbErrorCode::EngineFailure,
                                  QStringLiteral("Zámky dat nelze změnit, jiný program je právě mění: %1")
                                      .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        }
     }
     ~WriteTransaction()
     {
@@ -211,7 +218,7 @@ bool TLockManager::openLockFile()
     const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + fileName());
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         fail(QStringLiteral("Nelze otevřít data pro zámky"));
-    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    m_busy.installOn(m_db);
     // The locks matter only while their holders live: a lost last change after a power cut is harmless.
     if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK
         && sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/BusyWait.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -57,5 +59,6 @@ private:
     QString m_folder;
     Session m_self;
     sqlite3 *m_db = nullptr;
+    TBusyWait m_busy;
     int m_sessionFile = -1;
 };

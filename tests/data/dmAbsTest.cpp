@@ -1,8 +1,10 @@
+#include "data/TableCopy.h"
 #include "data/dmAbsSL.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -287,6 +289,91 @@ TEST_F(DataModuleBase, SepThousandFollowsTheUserSettingsFile)
     dm->SaveSettings();
     TExIniFile ini(iniName);
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("TdmTest"), QStringLiteral("SepThousand"), true));
+}
+
+// A second module of the same company, in a data folder of its own.
+class TdmTotals : public TdmAbsS
+{
+public:
+    explicit TdmTotals(const TDataModuleContext &context)
+        : TdmAbsS(QStringLiteral("TdmTotals"), QStringLiteral("TovrelUS"), context)
+    {
+        auto t = std::make_unique<TFTable>();
+        t->SetTableName(QStringLiteral("UOBRAT.DB"));
+        t->ConfirmUsrPost = false;
+        taObrat = AddSharedTable(QStringLiteral("taObrat"), std::move(t));
+        FinishCreate();
+    }
+
+    void GetDataFolderName(QString &name) const override { name = QStringLiteral("UDATA"); }
+    void OpenTables() override { OpenTable(*taObrat); }
+    void CreateTables()
+    {
+        taObrat->FieldDefs().AddCode(QStringLiteral("Id"), QStringLiteral("I"));
+        taObrat->IndexDefs().Add(QString(), QStringLiteral("Id"), ixPrimary | ixUnique);
+        taObrat->CreateTable();
+    }
+
+    TFTable *taObrat;
+};
+
+// The modules of the open company work through one connection: one unit of work holds the writes of
+// all of them, and the company's shared folders keep their tables in the company's one file.
+TEST(CompanyModules, ShareOneConnectionAndOneUnitOfWork)
+{
+    QTemporaryDir dir;
+    const QString company = dir.filePath(QStringLiteral("FIRMA"));
+    TDatabase::CreateCompanyFile(company);
+    TDataModuleContext context;
+    TdmTest documents(context);
+    TdmTotals totals(context);
+    QString msg;
+    ASSERT_TRUE(documents.ConnectData(company, company, msg, true)) << msg.toStdString();
+    ASSERT_TRUE(totals.ConnectData(company, company, msg, true)) << msg.toStdString();
+    documents.CreateTables();
+    totals.CreateTables();
+    documents.OpenTables();
+    totals.OpenTables();
+    ASSERT_EQ(documents.dbS(), totals.dbS());
+    EXPECT_TRUE(totals.OwnsDataSet(totals.taObrat));
+    EXPECT_FALSE(totals.OwnsDataSet(documents.taDoklady));
+    EXPECT_TRUE(QFileInfo::exists(QDir(company).filePath(TDatabase::CompanyFileName())));
+    EXPECT_FALSE(QFileInfo::exists(QDir(company).filePath(QStringLiteral("UDATA/S/")) + TDatabase::fileName()));
+
+    const auto save = [&](bool fail) {
+        TUnitOfWork unit(*documents.dbS());
+        documents.taDoklady->Append();
+        documents.taDoklady->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
+        documents.taDoklady->Post();
+        totals.taObrat->Append();
+        totals.taObrat->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
+        totals.taObrat->Post();
+        if (fail)
+            throw Exception(QStringLiteral("selhání"));
+        unit.Commit();
+    };
+    EXPECT_THROW(save(true), Exception);
+    EXPECT_EQ(documents.taDoklady->RecordCount(), 0);
+    EXPECT_EQ(totals.taObrat->RecordCount(), 0);
+    save(false);
+    TDatabase other(QDir(company).filePath(QStringLiteral("UDATA/S")));
+    EXPECT_EQ(other.SelectValue(QStringLiteral("SELECT count(*) FROM TDOKLADY")).toInt(), 1);
+    EXPECT_EQ(other.SelectValue(QStringLiteral("SELECT count(*) FROM UOBRAT")).toInt(), 1);
+}
+
+// The company's one file holds the tables of all its shared folders; each folder lists its own.
+TEST(CompanyModules, EachSharedFolderListsItsOwnTablesOfTheCompanyFile)
+{
+    QTemporaryDir dir;
+    const QString company = dir.filePath(QStringLiteral("FIRMA"));
+    TDatabase::CreateCompanyFile(company);
+    {
+        TDatabase db(QDir(company).filePath(QStringLiteral("CDATA/S")));
+        db.ExecSQL(QStringLiteral("CREATE TABLE CDENIK (Poradi INTEGER)"));
+        db.ExecSQL(QStringLiteral("CREATE TABLE LDOKLADY (Rada TEXT)"));
+    }
+    EXPECT_EQ(TablesOfFolder(QDir(company).filePath(QStringLiteral("CDATA/S"))), QStringList{QStringLiteral("CDENIK")});
+    EXPECT_EQ(TablesOfFolder(QDir(company).filePath(QStringLiteral("LDATA/S"))), QStringList{QStringLiteral("LDOKLADY")});
 }
 
 } // namespace

@@ -40,6 +40,16 @@ QByteArray ChildProcess::send(const QByteArray &command)
     return nextLine();
 }
 
+void ChildProcess::write(const QByteArray &command)
+{
+    m_process.write(command + '\n');
+}
+
+QByteArray ChildProcess::receive()
+{
+    return nextLine();
+}
+
 void ChildProcess::kill()
 {
     m_process.kill();
@@ -49,6 +59,18 @@ void ChildProcess::kill()
 void ChildProcess::reply(const std::string &line)
 {
     std::cout << childPrefix.constData() << line << std::endl;
+}
+
+void ChildProcess::serve(const std::function<void(const QStringList &words)> &handle)
+{
+    reply("READY");
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+        if (words.value(0) == u"quit")
+            break;
+        handle(words);
+    }
 }
 
 QByteArray ChildProcess::nextLine()

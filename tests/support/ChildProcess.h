@@ -4,7 +4,9 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <string>
 
 // A second process for the tests of locks between processes: this test executable run with one hidden
@@ -20,10 +22,15 @@ public:
 
     bool ready() const { return m_ready; }
     QByteArray send(const QByteArray &command); // the child's answer
+    void write(const QByteArray &command);      // the answer is left for receive()
+    QByteArray receive();                       // the child's next line
     void kill();
 
     // For the child: one answer line to the parent.
     static void reply(const std::string &line);
+    // For the child: announces itself, then hands each command line (split into words) to Handle
+    // until "quit" or the end of the input.
+    static void serve(const std::function<void(const QStringList &words)> &handle);
 
 private:
     QByteArray nextLine();

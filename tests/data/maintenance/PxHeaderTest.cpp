@@ -9,7 +9,7 @@
 
 namespace {
 
-struct HeaderSpec
+struct HeaderLayout
 {
     int fileVersion = 12;
     int fields = 2;
@@ -30,37 +30,37 @@ void putDword(QByteArray &bytes, int offset, qint32 value)
 
 // A header laid out as the format places its parts, each part filled with its own byte so that a
 // test can tell them apart.
-QByteArray makeHeader(const HeaderSpec &spec)
+QByteArray makeHeader(const HeaderLayout &layout)
 {
     QByteArray bytes(88, '\0');
     putWord(bytes, 2, 2048);
     bytes[4] = 0;
     putDword(bytes, 6, 1234);
-    putWord(bytes, 33, spec.fields);
+    putWord(bytes, 33, layout.fields);
     bytes[46] = 0x21;
-    bytes[57] = char(spec.fileVersion);
-    bytes[61] = char(spec.auxCount);
+    bytes[57] = char(layout.fileVersion);
+    bytes[61] = char(layout.auxCount);
     putDword(bytes, 73, 77);
-    const bool extension = spec.fileVersion >= 5 && spec.fileVersion <= 12;
-    if (spec.fileVersion > 12) {
+    const bool extension = layout.fileVersion >= 5 && layout.fileVersion <= 12;
+    if (layout.fileVersion > 12) {
         putWord(bytes, 81, 88);
         return bytes;
     }
     if (!extension)
-        putDword(bytes, 37, qint32(spec.checksum));
+        putDword(bytes, 37, qint32(layout.checksum));
     else {
         bytes.append(QByteArray(32, '\0'));
-        putDword(bytes, 92, qint32(spec.checksum));
-        putWord(bytes, 100, spec.nextFieldNumber);
+        putDword(bytes, 92, qint32(layout.checksum));
+        putWord(bytes, 100, layout.nextFieldNumber);
     }
-    const int n = spec.fields;
+    const int n = layout.fields;
     bytes.append(QByteArray(2 * n, 'D'));
     bytes.append(QByteArray(4 + 4 * n, 'P'));
-    bytes.append(QByteArray(spec.fileVersion == 12 ? 261 : 79, 'T'));
+    bytes.append(QByteArray(layout.fileVersion == 12 ? 261 : 79, 'T'));
     for (int i = 0; i < n; ++i)
         bytes.append(QByteArray("F") + QByteArray::number(i + 1) + '\0');
-    if (spec.auxCount) {
-        const int entries = spec.auxCount * (n + 24);
+    if (layout.auxCount) {
+        const int entries = layout.auxCount * (n + 24);
         bytes.append(QByteArray((entries + 255) / 256 * 256 + n, 'A'));
     }
     if (extension) {
@@ -97,10 +97,10 @@ class PxHeaderVersion : public ::testing::TestWithParam<VersionRow> {};
 TEST_P(PxHeaderVersion, ReadsEveryPartOfItsLevel)
 {
     const VersionRow &row = GetParam();
-    HeaderSpec spec;
-    spec.fileVersion = row.fileVersion;
-    spec.checksum = 0xCAFE;
-    const TPxHeader header = readHeader(makeHeader(spec));
+    HeaderLayout layout;
+    layout.fileVersion = row.fileVersion;
+    layout.checksum = 0xCAFE;
+    const TPxHeader header = readHeader(makeHeader(layout));
     EXPECT_EQ(header.Version(), row.version);
     EXPECT_EQ(header.RecordCount(), 1234);
     EXPECT_EQ(header.AutoIncValue(), 77);
@@ -143,10 +143,10 @@ TEST_P(PxHeaderInvalid, IsRefused)
 
 QByteArray withFields(int fields, int next)
 {
-    HeaderSpec spec;
-    spec.fields = fields;
-    spec.nextFieldNumber = next;
-    return makeHeader(spec);
+    HeaderLayout layout;
+    layout.fields = fields;
+    layout.nextFieldNumber = next;
+    return makeHeader(layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidRow{"fieldCountNotBelowNextFieldNumber", [] { return withFields(3, 3); }},
         InvalidRow{"unknownLevelEndingAfter88",
                    [] {
-                       HeaderSpec spec;
-                       spec.fileVersion = 13;
-                       QByteArray bytes = makeHeader(spec);
+                       HeaderLayout layout;
+                       layout.fileVersion = 13;
+                       QByteArray bytes = makeHeader(layout);
                        putWord(bytes, 81, 120);
                        return bytes;
                    }},
@@ -187,12 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PxHeader, AuxiliaryPartIsRoundedToWholeBlocks)
 {
-    HeaderSpec spec;
-    spec.fileVersion = 10;
-    spec.fields = 3;
-    spec.nextFieldNumber = 4;
-    spec.auxCount = 11; // 11 × 27 = 297 → 512, + 3
-    const TPxHeader header = readHeader(makeHeader(spec));
+    HeaderLayout layout;
+    layout.fileVersion = 10;
+    layout.fields = 3;
+    layout.nextFieldNumber = 4;
+    layout.auxCount = 11; // 11 × 27 = 297 → 512, + 3
+    const TPxHeader header = readHeader(makeHeader(layout));
     EXPECT_TRUE(header.HasAux());
     EXPECT_EQ(header.AuxSize(), 515);
     EXPECT_EQ(header.Aux(), QByteArray(515, 'A'));
@@ -200,10 +200,10 @@ TEST(PxHeader, AuxiliaryPartIsRoundedToWholeBlocks)
 
 TEST(PxHeader, FieldNameWithoutTerminatorStaysUnset)
 {
-    HeaderSpec spec;
-    spec.fileVersion = 4;
-    spec.fields = 1;
-    QByteArray bytes = makeHeader(spec);
+    HeaderLayout layout;
+    layout.fileVersion = 4;
+    layout.fields = 1;
+    QByteArray bytes = makeHeader(layout);
     const qsizetype nameAt = 88 + 2 + 8 + 79;
     bytes.replace(nameAt, 3, QByteArray(256, 'N'));
     putWord(bytes, 81, int(bytes.size()));
@@ -233,10 +233,10 @@ class PxHeaderWrite : public ::testing::TestWithParam<WriteRow> {};
 TEST_P(PxHeaderWrite, RestoresOnlyTheChosenParts)
 {
     const WriteRow &row = GetParam();
-    HeaderSpec spec;
-    spec.fields = 2;
-    spec.auxCount = 1;
-    const QByteArray original = makeHeader(spec);
+    HeaderLayout layout;
+    layout.fields = 2;
+    layout.auxCount = 1;
+    const QByteArray original = makeHeader(layout);
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("TABLE.DB"));
     QFile file(fileName);
