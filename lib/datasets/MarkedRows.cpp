@@ -196,15 +196,7 @@ bool TMarkedRows::Last()
 
 bool TMarkedRows::Next()
 {
-    bool found = false;
-    if (m_table.Active() && !m_list.isEmpty()) {
-        const TBookmark current = m_table.GetBookmark();
-        int index = 0;
-        Find(current, index);
-        const QList<TBookmark> list = m_list;
-        for (int i = std::clamp(index, 0, int(list.size()) - 1); i < list.size() && !found; ++i)
-            found = CompareBookmarks(list[i], current) > 0 && moveTo(list[i]);
-    }
+    const bool found = moveFromCurrent(+1);
     m_bof = false;
     m_eof = !found;
     return found;
@@ -212,18 +204,26 @@ bool TMarkedRows::Next()
 
 bool TMarkedRows::Prior()
 {
-    bool found = false;
-    if (m_table.Active() && !m_list.isEmpty()) {
-        const TBookmark current = m_table.GetBookmark();
-        int index = 0;
-        Find(current, index);
-        const QList<TBookmark> list = m_list;
-        for (int i = std::clamp(index, 0, int(list.size()) - 1); i >= 0 && !found; --i)
-            found = CompareBookmarks(list[i], current) < 0 && moveTo(list[i]);
-    }
+    const bool found = moveFromCurrent(-1);
     m_bof = !found;
     m_eof = false;
     return found;
+}
+
+bool TMarkedRows::moveFromCurrent(int direction)
+{
+    if (!m_table.Active() || m_list.isEmpty())
+        return false;
+    const TBookmark current = m_table.GetBookmark();
+    int index = 0;
+    Find(current, index);
+    const QList<TBookmark> list = m_list;
+    for (int i = std::clamp(index, 0, int(list.size()) - 1); i >= 0 && i < list.size(); i += direction) {
+        const int order = CompareBookmarks(list[i], current);
+        if ((direction > 0 ? order > 0 : order < 0) && moveTo(list[i]))
+            return true;
+    }
+    return false;
 }
 
 // --- the grid's mouse rules

@@ -62,6 +62,8 @@ private:
     void listChanged();
     void followTableOrder();
     bool moveTo(const TBookmark &bookmark);
+    // the first mark past the current row in the direction (+1 or -1)
+    bool moveFromCurrent(int direction);
     void repaint();
     // Joins one condition per marked record over the primary index's fields; empty without that index.
     QString markedCondition(const QString &separator, const std::function<QString(const QString &)> &term);

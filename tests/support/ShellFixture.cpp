@@ -1,27 +1,17 @@
 #include "tests/support/ShellFixture.h"
 
 #include "data/company/CompanyObjects.h"
-#include "data/rights/AccessControl.h"
-#include "data/schema/TableDefs.h"
-#include "data/schema/TableStructure.h"
 #include "data/users/CurrentUser.h"
-#include "data/users/OpenCompany.h"
 #include "data/users/TBoUser.h"
-#include "data/users/TDbUser.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 void ShellFixture::SetUp()
 {
-    ASSERT_TRUE(root.isValid());
-    param = std::make_unique<TBoPrgParam>(root.path(), QStringList{QStringLiteral("tovrel"), root.path()});
-    param->SetNetFileDir(root.path());
-    param->SetIdStanice(QStringLiteral("{STANICE-1}"));
-    CreateAccessControl(SubjectKind::Firm);
-    CreateCurrentUser();
-    DbUser().CreateTables();
-    BuildTable(DbUser().Database(), *FindTableDef(QStringLiteral("GSESSION")));
+    UsersFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     companies = CreateCompanyObjects();
     messages = std::make_unique<ScriptedMessages>();
 }
@@ -30,10 +20,7 @@ void ShellFixture::TearDown()
 {
     messages.reset();
     companies.reset();
-    SetOpenCompanySource({});
-    FreeCurrentUser();
-    FreeAccessControl();
-    param.reset();
+    UsersFixture::TearDown();
 }
 
 void ShellFixture::LogOn(const QString &userName)

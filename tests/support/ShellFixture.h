@@ -4,16 +4,13 @@
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "tests/support/ScriptedMessages.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "tests/support/UsersFixture.h"
 
 #include <memory>
 
-// A program root in a temporary folder with the user tables, the user of this run and the company
-// objects, as the start-up leaves them before the main window is made.
-class ShellFixture : public testing::Test
+// The shared data of UsersFixture with the company objects too, as the start-up leaves them before the main
+// window is made.
+class ShellFixture : public UsersFixture
 {
 protected:
     void SetUp() override;
@@ -23,8 +20,6 @@ protected:
     void LogOn(const QString &userName);
     QString UserIniName() const;
 
-    QTemporaryDir root;
-    std::unique_ptr<TBoPrgParam> param;
     std::unique_ptr<TCompanyObjects> companies;
     std::unique_ptr<ScriptedMessages> messages;
 };

@@ -1,20 +1,13 @@
 #include "app/QFMain.h"
 #include "app/update/TfmAktual.h"
 #include "data/PrgParam.h"
-#include "data/company/CompanyObjects.h"
-#include "data/rights/AccessControl.h"
-#include "data/schema/TableDefs.h"
-#include "data/schema/TableStructure.h"
 #include "data/update/UpdateLists.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/OpenCompany.h"
-#include "data/users/TBoUser.h"
-#include "data/users/TDbUser.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/ui/EventPump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/ShellFixture.h"
 #include "tests/support/SignedUpdateFolder.h"
 #include "tests/support/TestFileServer.h"
 
@@ -55,21 +48,15 @@ ListRow Def(const QString &defId, bool bezTisku)
 
 // The program root in a temporary folder, the main window, a logged-on user, and a signed source folder
 // whose key the station configuration names.
-class AktualTest : public testing::Test
+class AktualTest : public ShellFixture
 {
 protected:
     void SetUp() override
     {
-        param = std::make_unique<TBoPrgParam>(root.path(), QStringList{QStringLiteral("tovrel"), root.path()});
-        param->SetNetFileDir(root.path());
-        param->SetIdStanice(QStringLiteral("{STANICE-1}"));
-        CreateAccessControl(SubjectKind::Firm);
-        CreateCurrentUser();
-        DbUser().CreateTables();
-        BuildTable(DbUser().Database(), *FindTableDef(QStringLiteral("GSESSION")));
-        companies = CreateCompanyObjects();
-        CurrentUser().SetUserName(QStringLiteral("Účetní"));
-        CurrentUser().SetLoggedOn(true);
+        ShellFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        LogOn(QStringLiteral("Účetní"));
         QDir().mkpath(QFileInfo(PrgParam().GetCfgFileName()).path());
         {
             TExIniFile cfg(PrgParam().GetCfgFileName());
@@ -86,11 +73,7 @@ protected:
         main.reset();
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
-        companies.reset();
-        SetOpenCompanySource({});
-        FreeCurrentUser();
-        FreeAccessControl();
-        param.reset();
+        ShellFixture::TearDown();
     }
 
     void WriteSource()
@@ -133,12 +116,8 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
-    QTemporaryDir root;
     QTemporaryDir sourceDir;
     SignedUpdateFolder source{sourceDir.path()};
-    std::unique_ptr<TBoPrgParam> param;
-    std::unique_ptr<TCompanyObjects> companies;
-    ScriptedMessages messages;
     ScriptedDialogs dialogs;
     FormPtr<TfmMain> main;
     QPointer<TfmAktual> wizard;
@@ -183,7 +162,7 @@ TEST_F(AktualTest, UpdatesDefinitionsAndListsFromAFolder)
     EXPECT_EQ(wizard->bibDalsi->text(), QStringLiteral("&Aktualizovat"));
     wizard->bibDalsi->click();
     EXPECT_EQ(wizard->Step(), 6);
-    EXPECT_EQ(messages.Last().Text, QStringLiteral("Aktualizace proběhla v pořádku."));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Aktualizace proběhla v pořádku."));
     EXPECT_EQ(Installed(QStringLiteral("Defs/A.fde")), QStringLiteral("definice A"));
     EXPECT_EQ(Installed(QStringLiteral("Lists/KURZY_2.fab")), QStringLiteral("kurzy"));
     EXPECT_TRUE(Installed(QStringLiteral("Defs/defs.fdl")).contains(QStringLiteral("\"C\"")));
@@ -209,7 +188,7 @@ TEST_F(AktualTest, UpdatesFromTheUpdateServer)
     for (int i = 0; i < 4; ++i)
         wizard->bibDalsi->click();
     EXPECT_EQ(wizard->Step(), 6);
-    EXPECT_EQ(messages.Last().Text, QStringLiteral("Aktualizace proběhla v pořádku."));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Aktualizace proběhla v pořádku."));
     EXPECT_EQ(Installed(QStringLiteral("Defs/A.fdr")), QStringLiteral("sestava A"));
     EXPECT_EQ(Installed(QStringLiteral("Lists/KURZY_2.fav")), QStringLiteral("pohled"));
     EXPECT_TRUE(wizard->meInfo->toPlainText().contains(QStringLiteral("Probíhá kopírování souboru A.fde ...  OK")));
@@ -238,7 +217,7 @@ TEST_F(AktualTest, TamperedFileIsRefused)
     ChooseFolder();
     for (int i = 0; i < 5; ++i)
         wizard->bibDalsi->click();
-    EXPECT_EQ(messages.Last().Text,
+    EXPECT_EQ(messages->Last().Text,
               QStringLiteral("Během aktualizace došlo při stahování některé součásti k chybě. Zopakujte aktualizaci."));
     EXPECT_TRUE(Installed(QStringLiteral("Defs/A.fde")).isEmpty());
     EXPECT_TRUE(wizard->meInfo->toPlainText().contains(QStringLiteral("A.fde neodpovídá podepsanému seznamu")));
@@ -269,7 +248,7 @@ TEST_F(AktualTest, UnsignedFolderIsRefused)
     ChooseFolder();
     wizard->bibDalsi->click();
     EXPECT_EQ(wizard->Step(), 5);
-    EXPECT_TRUE(messages.Last().Text.contains(QStringLiteral("nemá podepsaný seznam souborů")));
+    EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("nemá podepsaný seznam souborů")));
 }
 
 TEST_F(AktualTest, StornoBeforeTheRunAsksAndNoKeepsTheWizard)
@@ -280,17 +259,17 @@ TEST_F(AktualTest, StornoBeforeTheRunAsksAndNoKeepsTheWizard)
     for (int i = 0; i < 4; ++i)
         wizard->bibDalsi->click();
     ASSERT_EQ(wizard->Step(), 4);
-    messages.Answer(IDNO);
+    messages->Answer(IDNO);
     wizard->bibStorno->click();
-    EXPECT_EQ(messages.Last().Text, QStringLiteral("Chcete přerušit aktualizaci?"));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Chcete přerušit aktualizaci?"));
     EXPECT_EQ(wizard->Step(), 4);
     EXPECT_EQ(wizard->grForms->rowCount(), 2);
 
-    messages.Answer(IDYES);
+    messages->Answer(IDYES);
     wizard->bibStorno->click();
     EXPECT_EQ(wizard->Step(), 6);
     EXPECT_EQ(wizard->grForms->rowCount(), 0);
-    EXPECT_EQ(messages.Last().Text,
+    EXPECT_EQ(messages->Last().Text,
               QStringLiteral("Aktualizace byla přerušena. Průvodce aktualizací ukončíte tlačítkem Storno."));
 }
 

@@ -1,8 +1,8 @@
 #include "PersonObjects.h"
 
+#include "tests/support/RacingChildren.h"
+
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
 constexpr int idsPerProcess = 50;
@@ -25,11 +23,7 @@ TEST(BoIdsChild, DISABLED_TakeNewIds)
     ASSERT_FALSE(folder.isEmpty());
     TDbOsoba db(folder);
     db.Database(); // connect before the start signal
-    std::printf("ready\n");
-    std::fflush(stdout);
-    QFile input;
-    ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered));
-    ASSERT_EQ(input.readLine().trimmed(), QByteArray("go"));
+    ASSERT_NO_FATAL_FAILURE(AnnounceReadyAndWaitForGo());
     for (int i = 0; i < idsPerProcess; ++i) {
         TBoOsoba o(&db);
         o.Jmeno = QStringLiteral("Proces %1").arg(QCoreApplication::applicationPid());
@@ -45,40 +39,11 @@ TEST(BoIds, TwoProcessesNeverTakeTheSameId)
     TDbOsoba db(folder);
     db.CreateTable();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(folderVariable), folder);
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_also_run_disabled_tests"),
-                  QStringLiteral("--gtest_filter=BoIdsChild.DISABLED_TakeNewIds")});
-        children.push_back(std::move(p));
-    }
-    std::vector<QByteArray> output(children.size());
-    for (size_t i = 0; i < children.size(); ++i) {
-        while (!output[i].contains("ready\n")) {
-            ASSERT_TRUE(children[i]->waitForReadyRead(20000)) << "child did not start";
-            output[i] += children[i]->readAllStandardOutput();
-        }
-    }
-    for (auto &p : children) {
-        p->write("go\n");
-        ASSERT_TRUE(p->waitForBytesWritten(20000)); // QProcess writes only when waited on
-    }
-    QSet<int> ids;
-    int count = 0;
-    for (size_t i = 0; i < children.size(); ++i) {
-        ASSERT_TRUE(children[i]->waitForFinished(30000));
-        EXPECT_EQ(children[i]->exitCode(), 0) << children[i]->readAllStandardError().constData();
-        output[i] += children[i]->readAllStandardOutput();
-        for (const QByteArray &line : output[i].split('\n'))
-            if (line.startsWith("id ")) {
-                ids.insert(line.mid(3).toInt());
-                ++count;
-            }
-    }
+    QList<int> taken;
+    ASSERT_NO_FATAL_FAILURE(RunRacingChildren(QStringLiteral("BoIdsChild.DISABLED_TakeNewIds"),
+                                              QString::fromLatin1(folderVariable), folder, 2, taken));
+    const int count = int(taken.size());
+    const QSet<int> ids(taken.cbegin(), taken.cend());
     ASSERT_EQ(count, 2 * idsPerProcess);
     EXPECT_EQ(ids.size(), 2 * idsPerProcess); // no id taken twice, none failed
     EXPECT_FALSE(ids.contains(-1));

@@ -1,3 +1,4 @@
+#include "tests/support/RacingChildren.h"
 #include "tests/support/UsersFixture.h"
 
 #include "data/bo/TIdList.h"
@@ -10,8 +11,6 @@
 #include "platform/db/TDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QSet>
 
 #include <cstdio>
@@ -126,11 +125,7 @@ TEST(SessionsChild, DISABLED_LogOnAndOff)
     TBoPrgParam param(root, {QStringLiteral("tovrel"), root});
     param.SetNetFileDir(root);
     param.DbSession().Database(); // connect before the start signal
-    std::printf("ready\n");
-    std::fflush(stdout);
-    QFile input;
-    ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered));
-    ASSERT_EQ(input.readLine().trimmed(), QByteArray("go"));
+    ASSERT_NO_FATAL_FAILURE(AnnounceReadyAndWaitForGo());
     for (int i = 0; i < logonsPerProcess; ++i) {
         param.LogSessionOn(1, QStringLiteral("Novák"), QString());
         std::printf("id %d\n", param.GetSessionId());
@@ -141,41 +136,11 @@ TEST(SessionsChild, DISABLED_LogOnAndOff)
 
 TEST_F(Sessions, TwoProcessesNeverShareASessionId)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(rootVariable), root.path());
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_also_run_disabled_tests"),
-                  QStringLiteral("--gtest_filter=SessionsChild.DISABLED_LogOnAndOff")});
-        children.push_back(std::move(p));
-    }
-    std::vector<QByteArray> output(children.size());
-    for (size_t i = 0; i < children.size(); ++i) {
-        while (!output[i].contains("ready\n")) {
-            ASSERT_TRUE(children[i]->waitForReadyRead(20000)) << "child did not start";
-            output[i] += children[i]->readAllStandardOutput();
-        }
-    }
-    for (auto &p : children) {
-        p->write("go\n");
-        ASSERT_TRUE(p->waitForBytesWritten(20000));
-    }
-    QSet<int> ids;
-    int count = 0;
-    for (size_t i = 0; i < children.size(); ++i) {
-        ASSERT_TRUE(children[i]->waitForFinished(30000));
-        EXPECT_EQ(children[i]->exitCode(), 0) << children[i]->readAllStandardError().constData();
-        output[i] += children[i]->readAllStandardOutput();
-        for (const QByteArray &line : output[i].split('\n')) {
-            if (line.startsWith("id ")) {
-                ids.insert(line.mid(3).toInt());
-                ++count;
-            }
-        }
-    }
+    QList<int> taken;
+    ASSERT_NO_FATAL_FAILURE(RunRacingChildren(QStringLiteral("SessionsChild.DISABLED_LogOnAndOff"),
+                                              QString::fromLatin1(rootVariable), root.path(), 2, taken));
+    const int count = int(taken.size());
+    const QSet<int> ids(taken.cbegin(), taken.cend());
     ASSERT_EQ(count, 2 * logonsPerProcess);
     EXPECT_FALSE(ids.contains(-1));
     EXPECT_EQ(ids.size(), 2 * logonsPerProcess);

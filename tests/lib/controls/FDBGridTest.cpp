@@ -8,6 +8,8 @@
 
 #include "tests/support/ScriptedMessages.h"
 
+#include "PolozkyTable.h"
+
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,36 +27,19 @@ const QString Nazev = QStringLiteral("Nazev");
 const QString Hotovo = QStringLiteral("Hotovo");
 
 // Polozky: Kod I (primary), Nazev A20, Hotovo L; records Kod 1..Rows named "P<n>".
-class GridTest : public ::testing::Test
+class GridTest : public PolozkyFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
-        TTable t(db.get());
-        t.SetTableName(QStringLiteral("Polozky"));
-        t.FieldDefs().AddCode(Kod, QStringLiteral("I"));
-        t.FieldDefs().AddCode(Nazev, QStringLiteral("A20"));
-        t.FieldDefs().AddCode(Hotovo, QStringLiteral("L"));
-        t.IndexDefs().Add(QString(), Kod, ixPrimary);
-        t.CreateTable();
+        PolozkyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        CreatePolozky(db.get(), {{Hotovo, QStringLiteral("L")}});
     }
     void open(int rows = 5)
     {
-        table = std::make_unique<TFTable>(db.get());
-        table->SetTableName(QStringLiteral("Polozky"));
-        table->ConfirmUsrPost = false;
-        table->ConfirmUsrDelete = false;
-        table->Open();
-        for (int i = 1; i <= rows; ++i) {
-            table->Append();
-            table->FieldByName(Kod)->SetAsInteger(i);
-            table->FieldByName(Nazev)->SetAsString(QStringLiteral("P%1").arg(i));
-            table->FieldByName(Hotovo)->SetAsBoolean(i % 2 == 0);
-            table->Post();
-        }
-        table->First();
+        table = OpenPolozky(db.get(), rows, [](TFTable &t, int i) { t.FieldByName(Hotovo)->SetAsBoolean(i % 2 == 0); });
         source = std::make_unique<TDataSource>(table.get());
         info = std::make_unique<TFFieldsInfo>();
         info->SetDataSource(source.get());
@@ -89,11 +74,6 @@ protected:
         return values;
     }
 
-    QTemporaryDir dir;
-    ScriptedMessages messages;
-    std::unique_ptr<TDatabase> db;
-    std::unique_ptr<TFTable> table;
-    std::unique_ptr<TDataSource> source;
     std::unique_ptr<TFFieldsInfo> info;
     std::unique_ptr<TFDBGrid> grid;
 };

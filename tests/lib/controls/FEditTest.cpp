@@ -3,6 +3,8 @@
 #include "lib/controls/FormEnterNotice.h"
 #include "platform/ui/TForm.h"
 
+#include "EnterCountingForm.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTest>
@@ -19,20 +21,6 @@ public:
 
 protected:
     void Beep() override { ++Beeps; }
-};
-
-class EnterCountingForm : public TForm
-{
-public:
-    int Notices = 0;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == TFormEnterEvent::EventType())
-            ++Notices;
-        return TForm::event(e);
-    }
 };
 
 // Three edits in a column (first, middle, last) on a shown form, with the Czech number and date format.

@@ -9,6 +9,9 @@
 
 #include "tests/support/ScriptedMessages.h"
 
+#include "EnterCountingForm.h"
+#include "PolozkyTable.h"
+
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -25,51 +28,21 @@ const QString Nazev = QStringLiteral("Nazev");
 const QString Hotovo = QStringLiteral("Hotovo");
 const QString Druh = QStringLiteral("Druh");
 
-class EnterCountingForm : public TForm
-{
-public:
-    int Notices = 0;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == TFormEnterEvent::EventType())
-            ++Notices;
-        return TForm::event(e);
-    }
-};
-
 // Polozky (Kod I primary, Nazev A20, Hotovo L, Druh A1) with records Kod 1..5 named "P<n>", on a form with,
 // top to bottom, the edit of Nazev, the check box of Hotovo, the edit of Kod and the radio group of Druh.
-class FieldControlsTest : public ::testing::Test
+class FieldControlsTest : public PolozkyFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
-        TTable t(db.get());
-        t.SetTableName(QStringLiteral("Polozky"));
-        t.FieldDefs().AddCode(Kod, QStringLiteral("I"));
-        t.FieldDefs().AddCode(Nazev, QStringLiteral("A20"));
-        t.FieldDefs().AddCode(Hotovo, QStringLiteral("L"));
-        t.FieldDefs().AddCode(Druh, QStringLiteral("A1"));
-        t.IndexDefs().Add(QString(), Kod, ixPrimary);
-        t.CreateTable();
-        table = std::make_unique<TFTable>(db.get());
-        table->SetTableName(QStringLiteral("Polozky"));
-        table->ConfirmUsrPost = false;
-        table->ConfirmUsrDelete = false;
-        table->Open();
-        for (int i = 1; i <= 5; ++i) {
-            table->Append();
-            table->FieldByName(Kod)->SetAsInteger(i);
-            table->FieldByName(Nazev)->SetAsString(QStringLiteral("P%1").arg(i));
-            table->FieldByName(Hotovo)->SetAsBoolean(i % 2 == 0);
-            table->FieldByName(Druh)->SetAsString(i % 2 == 0 ? QStringLiteral("B") : QStringLiteral("A"));
-            table->Post();
-        }
-        table->First();
+        PolozkyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        CreatePolozky(db.get(), {{Hotovo, QStringLiteral("L")}, {Druh, QStringLiteral("A1")}});
+        table = OpenPolozky(db.get(), 5, [](TFTable &t, int i) {
+            t.FieldByName(Hotovo)->SetAsBoolean(i % 2 == 0);
+            t.FieldByName(Druh)->SetAsString(i % 2 == 0 ? QStringLiteral("B") : QStringLiteral("A"));
+        });
         source = std::make_unique<TDataSource>(table.get());
 
         form = TForm::Create<EnterCountingForm>();
@@ -133,11 +106,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    ScriptedMessages messages;
-    std::unique_ptr<TDatabase> db;
-    std::unique_ptr<TFTable> table;
-    std::unique_ptr<TDataSource> source;
     FormPtr<EnterCountingForm> form;
     TFDBEdit *nazev = nullptr;
     TFDBCheckBox *box = nullptr;

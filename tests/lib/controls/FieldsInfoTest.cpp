@@ -2,6 +2,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
 
+#include "tests/support/KeyedTable.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QSignalSpy>
@@ -22,12 +23,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
         table = std::make_unique<TTable>(db.get());
-        table->SetTableName(QStringLiteral("Osoby.DB"));
-        table->FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
-        table->FieldDefs().AddCode(QStringLiteral("Jmeno"), QStringLiteral("A20"));
-        table->FieldDefs().AddCode(QStringLiteral("Mesto"), QStringLiteral("A20"));
-        table->FieldDefs().AddCode(QStringLiteral("Castka"), QStringLiteral("$"));
-        table->IndexDefs().Add(QString(), QStringLiteral("Kod"), ixPrimary);
+        DefineKeyedTable(*table, QStringLiteral("Osoby.DB"),
+                         {{QStringLiteral("Kod"), QStringLiteral("I")},
+                          {QStringLiteral("Jmeno"), QStringLiteral("A20")},
+                          {QStringLiteral("Mesto"), QStringLiteral("A20")},
+                          {QStringLiteral("Castka"), QStringLiteral("$")}});
         table->IndexDefs().Add(QStringLiteral("ixJmeno"), QStringLiteral("Jmeno"), ixCaseInsensitive);
         table->CreateTable();
         table->Open();

@@ -8,6 +8,8 @@
 
 #include "tests/support/ScriptedMessages.h"
 
+#include "PolozkyTable.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -25,31 +27,16 @@ const QString Kod = QStringLiteral("Kod");
 const QString Nazev = QStringLiteral("Nazev");
 
 // Polozky (Kod I primary, Nazev A20) with Kod 1..4 named "P<n>", an edit of Nazev and a plain line edit.
-class RecordMenuTest : public ::testing::Test
+class RecordMenuTest : public PolozkyFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
-        TTable t(db.get());
-        t.SetTableName(QStringLiteral("Polozky"));
-        t.FieldDefs().AddCode(Kod, QStringLiteral("I"));
-        t.FieldDefs().AddCode(Nazev, QStringLiteral("A20"));
-        t.IndexDefs().Add(QString(), Kod, ixPrimary);
-        t.CreateTable();
-        table = std::make_unique<TFTable>(db.get());
-        table->SetTableName(QStringLiteral("Polozky"));
-        table->ConfirmUsrPost = false;
-        table->ConfirmUsrDelete = false;
-        table->Open();
-        for (int i = 1; i <= 4; ++i) {
-            table->Append();
-            table->FieldByName(Kod)->SetAsInteger(i);
-            table->FieldByName(Nazev)->SetAsString(QStringLiteral("P%1").arg(i));
-            table->Post();
-        }
-        table->First();
+        PolozkyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        CreatePolozky(db.get());
+        table = OpenPolozky(db.get(), 4);
         source = std::make_unique<TDataSource>(table.get());
         info = std::make_unique<TFFieldsInfo>();
         info->SetDataSource(source.get());
@@ -82,11 +69,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    ScriptedMessages messages;
-    std::unique_ptr<TDatabase> db;
-    std::unique_ptr<TFTable> table;
-    std::unique_ptr<TDataSource> source;
     std::unique_ptr<TFFieldsInfo> info;
     FormPtr<TForm> form;
     TFDBEdit *edit = nullptr;

@@ -8,6 +8,8 @@
 #include "platform/db/TFilterExpression.h"
 #include "platform/db/TTable.h"
 
+#include "tests/support/KeyedTable.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,11 +24,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
         table = std::make_unique<TTable>(db.get());
-        table->SetTableName(QStringLiteral("Osoby.DB"));
-        table->FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
-        table->FieldDefs().AddCode(QStringLiteral("Jmeno"), QStringLiteral("A20"));
-        table->FieldDefs().AddCode(QStringLiteral("Datum"), QStringLiteral("D"));
-        table->IndexDefs().Add(QString(), QStringLiteral("Kod"), ixPrimary);
+        DefineKeyedTable(*table, QStringLiteral("Osoby.DB"),
+                         {{QStringLiteral("Kod"), QStringLiteral("I")},
+                          {QStringLiteral("Jmeno"), QStringLiteral("A20")},
+                          {QStringLiteral("Datum"), QStringLiteral("D")}});
         table->CreateTable();
         table->Open();
         int kod = 0;

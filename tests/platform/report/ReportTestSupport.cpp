@@ -30,27 +30,32 @@ TReportControl Label(const QString &text, double left, double top, double width,
     return c;
 }
 
-TReportControl Field(const QString &dataField, double left, double width)
+namespace
+{
+// A control one line high (4 mm) named after what it shows.
+TReportControl LineControl(TControlKind kind, const QString &name, double left, double width)
 {
     TReportControl c;
-    c.Kind = TControlKind::DataField;
-    c.Name = dataField;
-    c.DataField = dataField;
+    c.Kind = kind;
+    c.Name = name;
     c.Left = left;
     c.Width = width;
     c.Height = 4;
     return c;
 }
+} // namespace
+
+TReportControl Field(const QString &dataField, double left, double width)
+{
+    TReportControl c = LineControl(TControlKind::DataField, dataField, left, width);
+    c.DataField = dataField;
+    return c;
+}
 
 TReportControl Expression(const QString &expression, const QString &name, double left, double width)
 {
-    TReportControl c;
-    c.Kind = TControlKind::Expression;
-    c.Name = name;
+    TReportControl c = LineControl(TControlKind::Expression, name, left, width);
     c.Expression = expression;
-    c.Left = left;
-    c.Width = width;
-    c.Height = 4;
     return c;
 }
 

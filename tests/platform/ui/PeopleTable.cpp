@@ -1,5 +1,7 @@
 #include "PeopleTable.h"
 
+#include "tests/support/KeyedTable.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -19,14 +21,13 @@ void PeopleTable::SetUp()
     ASSERT_TRUE(dir.isValid());
     db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
     table = std::make_unique<TTable>(db.get());
-    table->SetTableName(QStringLiteral("Osoby.DB"));
-    table->FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
-    table->FieldDefs().AddCode(QStringLiteral("Jmeno"), QStringLiteral("A20"));
-    table->FieldDefs().AddCode(QStringLiteral("Castka"), QStringLiteral("$"));
-    table->FieldDefs().AddCode(QStringLiteral("Aktivni"), QStringLiteral("L"));
-    table->FieldDefs().AddCode(QStringLiteral("Druh"), QStringLiteral("A1"));
-    table->FieldDefs().AddCode(QStringLiteral("Pozn"), QStringLiteral("M"));
-    table->IndexDefs().Add(QString(), QStringLiteral("Kod"), ixPrimary);
+    DefineKeyedTable(*table, QStringLiteral("Osoby.DB"),
+                     {{QStringLiteral("Kod"), QStringLiteral("I")},
+                      {QStringLiteral("Jmeno"), QStringLiteral("A20")},
+                      {QStringLiteral("Castka"), QStringLiteral("$")},
+                      {QStringLiteral("Aktivni"), QStringLiteral("L")},
+                      {QStringLiteral("Druh"), QStringLiteral("A1")},
+                      {QStringLiteral("Pozn"), QStringLiteral("M")}});
     table->CreateTable();
     table->Open();
     source = std::make_unique<TDataSource>(table.get());
