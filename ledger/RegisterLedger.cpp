@@ -1,11 +1,14 @@
 #include "ledger/RegisterLedger.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/NovaFirmaDefaults.h"
 #include "ledger/RecordChecks.h"
 
 #include "app/DataModuleFactories.h"
+#include "app/company/FirmaPruvServices.h"
 #include "app/calculator/FirmaDphSettings.h"
 #include "data/DataModG.h"
+#include "platform/sys/Exception.h"
 
 namespace {
 
@@ -15,6 +18,14 @@ TFirmaDph readFirmaDph()
     return dm ? FirmaDphOf(*dm) : TFirmaDph();
 }
 
+void setNovaFirmaDefaults()
+{
+    auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (!dm)
+        throw Exception(QStringLiteral("Údaje firmy nelze nastavit: účetní data nejsou připojena."));
+    SetNovaFirmaDefaults(*dm);
+}
+
 } // namespace
 
 void RegisterLedger()
@@ -22,10 +33,12 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::L,
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
     SetFirmaDphReader(readFirmaDph);
+    TFirmaPruvServices::SetNovaFirmaDefaults = setNovaFirmaDefaults;
 }
 
 void UnregisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L, {});
     SetFirmaDphReader({});
+    TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
 }
