@@ -411,6 +411,31 @@ TEST_F(FirmaPruvTest, AFilledFolderAsksAndStornoKeepsTheWizardOnItsPage)
     });
 }
 
+// Storno pressed while the data are prepared stops at the next step of the progress.
+TEST_F(FirmaPruvTest, StornoDuringThePreparationStopsIt)
+{
+    inProgram([&] {
+        FormPtr<TestWizard> w = startWizard(false);
+        w->NextClick();
+        fillNazev(*w, QStringLiteral("Přerušená"), QStringLiteral("J"));
+        w->NextClick();
+        whenModal([&] {
+            EXPECT_TRUE(w->paProgress->isVisible() || !w->isVisible());
+            EXPECT_FALSE(w->Layout.bibDalsi->isEnabled());
+            w->Layout.bibStorno->click();
+        });
+        w->NextClick();
+        EXPECT_EQ(w->Page(), 2);
+        EXPECT_EQ(w->FirmaId(), -1);
+        ASSERT_EQ(messages->Asked().size(), 1u);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Příprava dat byla přerušena."));
+        EXPECT_TRUE(stationOznaceni().isEmpty());
+        EXPECT_FALSE(IsFirmaOpen());
+        EXPECT_EQ(w->ModalResult(), mrNone) << "the wizard stays open";
+        EXPECT_TRUE(nextOn(*w));
+    });
+}
+
 TEST_F(FirmaPruvTest, ConnectingASharedCompanyOpensIt)
 {
     inProgram([&] {
