@@ -16,6 +16,7 @@
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
+#include "platform/db/TDataSource.h"
 #include "platform/ui/MessageService.h"
 
 namespace {
@@ -55,6 +56,11 @@ void TDocumentRules::bind()
     m_table.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
     m_table.BeforeCancel = [this](TDataSet &) { BeforeCancel(); };
     m_table.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = IsInPeriod(); };
+    m_table.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { PostError(e, action); };
+    for (const QString &name : m_agenda.CheckedFields)
+        m_table.FieldByName(name)->OnValidate = [this](TField &field) { ValidateField(field); };
+    for (const QString &name : m_agenda.DphFields)
+        m_table.FieldByName(name)->OnValidate = [this](TField &field) { ValidateDphField(field); };
 }
 
 QString TDocumentRules::Caption() const
@@ -115,10 +121,23 @@ void TDocumentRules::BeforeInsert()
     }
     if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
         Abort();
+    clearTakeOver();
 }
 
+void TDocumentRules::clearTakeOver()
+{
+    TakeOverAsked = false;
+    TakeOverAccepted = false;
+}
+
+// A new document takes the next number of the series the agenda form's navigator stands on.
 void TDocumentRules::NewRecord()
 {
+    TDataSource *navigator = m_table.MasterSource();
+    if (m_agenda.Form && m_agenda.Form() && navigator && navigator->DataSet() && !m_table.MasterFields().isEmpty()) {
+        const QString rada = navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
+        m_table.FieldByName(kDoklad)->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
+    }
     TField *mode = m_table.FindField(kZpusobUctovani);
     if (mode && IsFirmaOpen()) {
         if (CurrentFirma()->IsDomacnost())
@@ -142,11 +161,78 @@ void TDocumentRules::BeforeEdit()
     if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
         Abort();
     m_old = GetRecordAsVariant(m_table);
+    m_editRada = DependentsRada = str(kDoklRada);
+    m_editCislo = DependentsCislo = str(kDoklCislo);
+    clearTakeOver();
 }
 
 void TDocumentRules::BeforeCancel()
 {
     m_table.RollbackUnit();
+    if (m_table.State() == dsEdit && (str(kDoklRada) != m_editRada || str(kDoklCislo) != m_editCislo)
+        && m_agenda.MoveDependents) {
+        m_agenda.MoveDependents(DependentsRada, DependentsCislo, m_editRada, m_editCislo);
+        DependentsRada = m_editRada;
+        DependentsCislo = m_editCislo;
+    }
+    clearTakeOver();
+}
+
+// A key already used by another station's record: the same question as before the save.
+void TDocumentRules::PostError(EDatabaseError &e, TDataAction &action)
+{
+    const auto *engine = dynamic_cast<EDBEngineError *>(&e);
+    if (!engine || !engine->HasCode(DbErrorCode::KeyViolation))
+        return;
+    askRaiseNumber();
+    action = daAbort;
+}
+
+void TDocumentRules::askRaiseNumber()
+{
+    if (ShowErrorMsg(Caption(), QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
+                     MB_YESNO)
+        == IDYES)
+        m_table.FieldByName(kDoklad)->SetAsString(str(kDoklRada) + IncNumberText(str(kDoklCislo)));
+}
+
+// A typed value the error check refuses is not taken; warnings wait for the save.
+void TDocumentRules::ValidateField(TField &field)
+{
+    const TDataSetState state = m_table.State();
+    if ((state != dsEdit && state != dsInsert && state != dsSetKey) || field.AsString().isEmpty())
+        return;
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (m_agenda.ErrorCheck)
+        m_agenda.ErrorCheck(lists.Errors, &field, true);
+    if (m_agenda.WarningCheck)
+        m_agenda.WarningCheck(lists.Warnings, &field, true);
+    if (lists.Errors.isEmpty())
+        return;
+    ShowNesrovnalostiList(QStringLiteral("Nesrovnalosti - ") + Caption(), lists.Errors);
+    Abort();
+}
+
+// VAT data of a closed VAT period stay as they are.
+void TDocumentRules::ValidateDphField(TField &)
+{
+    const TDataSetState state = m_table.State();
+    if ((state != dsEdit && state != dsInsert && state != dsSetKey)
+        || !m_table.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
+        return;
+    TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
+    const QVariant old = OldValue(QStringLiteral("DatumDPH"));
+    const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
+    if (!m_dm.dmL().IsInClosedObdobiDPH(current, old.isNull() ? QDate() : old.toDate()))
+        return;
+    TFTable &firma = *m_dm.dmL().taFirma;
+    const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
+                                        "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
+                             .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
+                                  firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
+    ShowNesrovnalostiList(QStringLiteral("Nesrovnalosti - ") + Caption(), {TCheckEntry{text, datumDph}});
+    Abort();
 }
 
 // --- save
@@ -171,11 +257,7 @@ void TDocumentRules::BeforePost()
         Abort();
     if (m_table.State() == dsInsert
         && LocateByTwoFields(m_table, kDoklRada, kDoklCislo, str(kDoklRada), str(kDoklCislo))) {
-        if (ShowErrorMsg(Caption(),
-                         QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
-                         MB_YESNO)
-            == IDYES)
-            m_table.FieldByName(kDoklad)->SetAsString(str(kDoklRada) + IncNumberText(str(kDoklCislo)));
+        askRaiseNumber();
         Abort();
     }
     if (m_dm.CheckUnsavedLists())

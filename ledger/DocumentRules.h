@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CheckLists.h"
+#include "platform/db/TDataSet.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <optional>
 
 class TdmC;
-class TDataSet;
 class TDocumentTable;
 class TField;
 class TForm;
@@ -33,6 +33,13 @@ struct TDocumentAgenda
     // Writes the document's journal lines through the posting engine, which joins the open unit; false
     // when the engine refused.
     std::function<bool()> PostLines;
+    // Moves the document's items and journal lines from one designation to another (rada, cislo →
+    // rada, cislo); a cancelled change of the designation moves them back.
+    std::function<void(const QString &, const QString &, const QString &, const QString &)> MoveDependents;
+    // The fields whose typed value the record checks judge at once, and the VAT fields that a closed
+    // VAT period guards.
+    QStringList CheckedFields;
+    QStringList DphFields;
 };
 
 // The rules every document header of the accounting module follows: guards on insert, edit and delete,
@@ -70,9 +77,23 @@ public:
     void AfterPost();
     void BeforeDelete();
     void BeforeCancel();
+    void PostError(EDatabaseError &e, TDataAction &action);
+    void ValidateField(TField &field);
+    void ValidateDphField(TField &field);
+
+    // The designation the record had when its edit began, and the one its items and journal lines
+    // stand under now (they differ while the designation is being changed).
+    const QString &EditRada() const { return m_editRada; }
+    const QString &EditCislo() const { return m_editCislo; }
+    QString DependentsRada, DependentsCislo;
+    // Whether the user answered the picker of the paid document in this edit, and took its data over.
+    bool TakeOverAsked = false;
+    bool TakeOverAccepted = false;
 
 private:
     void bind();
+    void clearTakeOver();
+    void askRaiseNumber();
     bool journalBusy() const;
     bool refuseOnBusyJournal() const;
     bool runChecks();
@@ -86,4 +107,5 @@ private:
     TDocumentTable &m_table;
     TDocumentAgenda m_agenda;
     std::optional<QVariantList> m_old;
+    QString m_editRada, m_editCislo;
 };

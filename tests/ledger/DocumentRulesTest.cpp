@@ -121,6 +121,12 @@ protected:
                                     {field("DoklRada"), field("DoklCislo")});
             return posted;
         };
+        agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
+                                       const QString &toCislo) {
+            moved << fromRada + fromCislo + QStringLiteral("→") + toRada + toCislo;
+        };
+        agenda.CheckedFields = {QStringLiteral("Druh")};
+        agenda.DphFields = {QStringLiteral("DPHz")};
         rules = std::make_unique<TDocumentRules>(*dmC, *dmC->taPokladna, std::move(agenda));
         // the agenda form's series navigator stands on the series
         series = CreateTableClone(*dm->taDoklRady);
@@ -188,6 +194,7 @@ protected:
     Failure failure = Failure::None;
     FakePosting *fake = nullptr;
     int windowShown = 0;
+    QStringList moved;
     std::unique_ptr<TForm> form;
     std::unique_ptr<TTable> series;
     std::unique_ptr<TDataSource> navigator;
@@ -207,7 +214,7 @@ const FailureRow kFailures[] = {
     {"the posting engine refuses", Failure::PostingRefused, 0},
     {"the posting fails, and No", Failure::Posting, IDNO},
     {"the base refuses after the unit opened", Failure::SysBeforePost, 0},
-    {"the record's own write", Failure::Write, 0},
+    {"the record's own write meets a used number, and No", Failure::Write, IDNO},
 };
 
 TEST_F(DocumentRules, ANewDocumentWhoseSaveFailsAnywhereChangesNothing)
@@ -218,10 +225,7 @@ TEST_F(DocumentRules, ANewDocumentWhoseSaveFailsAnywhereChangesNothing)
         newVoucher(100);
         if (row.answer)
             messages->Answer(row.answer);
-        if (row.failure == Failure::Write)
-            EXPECT_THROW(dmC->taPokladna->Post(), EDatabaseError);
-        else
-            postFails();
+        postFails();
         EXPECT_EQ(dmC->taPokladna->State(), dsInsert);
         EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
         EXPECT_EQ(prijem(), 0.0);
@@ -324,6 +328,69 @@ TEST_F(DocumentRules, AUsedNumberIsRaisedAndTheSaveStops)
     postFails();
     EXPECT_EQ(field("Doklad"), QStringLiteral("PO0002"));
     EXPECT_EQ(fake->Calls, 1);
+}
+
+TEST_F(DocumentRules, ANumberUsedMeanwhileByAnotherStationIsRaisedOnYes)
+{
+    failure = Failure::Write;
+    newVoucher(100);
+    messages->Answer(IDYES);
+    postFails();
+    EXPECT_EQ(field("Doklad"), QStringLiteral("PO0002"));
+    EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
+}
+
+TEST_F(DocumentRules, ANewDocumentTakesTheNavigatorsNextNumberAndTheCompanysPostingMode)
+{
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET ImplZpusobUctovani = 'P'"));
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDOKLADY SET PristiCislo = '0042'"));
+    dm->taFirma->Refresh();
+    dm->taDoklRady->Refresh();
+    dmC->taPokladna->Append();
+    EXPECT_EQ(field("Doklad"), QStringLiteral("PO0042"));
+    EXPECT_EQ(field("ZpusobUctovani"), QStringLiteral("P"));
+    EXPECT_EQ(field("Uctovano"), QStringLiteral("N"));
+    EXPECT_FALSE(dmC->taPokladna->FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean());
+    EXPECT_FALSE(rules->OldValues().has_value());
+}
+
+TEST_F(DocumentRules, ATypedValueTheErrorCheckRefusesIsNotTaken)
+{
+    newVoucher(100);
+    failure = Failure::Check;
+    EXPECT_THROW(dmC->taPokladna->FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("XX")), EAbort);
+    EXPECT_EQ(windowShown, 1);
+    EXPECT_EQ(field("Druh"), QString());
+    failure = Failure::None;
+    dmC->taPokladna->FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("XX"));
+    EXPECT_EQ(field("Druh"), QStringLiteral("XX"));
+}
+
+TEST_F(DocumentRules, VatDataOfAClosedVatPeriodAreNotChanged)
+{
+    setFirmaDate(QStringLiteral("ObdobiDPHOd"), QDate(2026, 1, 1));
+    setFirmaDate(QStringLiteral("ObdobiDPHDo"), QDate(2026, 3, 31));
+    newVoucher(121);
+    dmC->taPokladna->FieldByName(QStringLiteral("ZpracovatDPH"))->SetAsBoolean(true);
+    dmC->taPokladna->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2026, 2, 1));
+    dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->SetAsFloat(21);
+    dmC->taPokladna->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2025, 12, 31));
+    EXPECT_THROW(dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->SetAsFloat(20), EAbort);
+    EXPECT_EQ(windowShown, 1);
+    EXPECT_EQ(dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->AsFloat(), 21.0);
+}
+
+TEST_F(DocumentRules, ACancelledChangeOfTheDesignationMovesTheDependentsBack)
+{
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    dmC->taPokladna->Edit();
+    EXPECT_EQ(rules->EditCislo(), QStringLiteral("0001"));
+    dmC->taPokladna->FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QStringLiteral("0009"));
+    rules->DependentsCislo = QStringLiteral("0009"); // as the agenda's designation rule moved them
+    dmC->taPokladna->Cancel();
+    EXPECT_EQ(moved, QStringList{QStringLiteral("PO0009→PO0001")});
+    EXPECT_EQ(rules->DependentsCislo, QStringLiteral("0001"));
 }
 
 TEST_F(DocumentRules, ADeleteTakesTheTotalsAndTheJournalLinesAlong)
