@@ -44,6 +44,7 @@ void LedgerFixture::SetUp()
     CreateCurrentUser();
     DbUser().CreateTables();
     CurrentUser().SetUserName(QStringLiteral("novak"));
+    CurrentUser().AddFirmaWithAdminDefaults(5);
     context.UserId = [] { return 1; };
     dm = ConnectLedger(context, dir.path(), true);
     dm->SetConfirmUsr(false, false);
