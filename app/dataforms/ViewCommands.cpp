@@ -1,0 +1,40 @@
+#include "app/dataforms/ViewCommands.h"
+
+#include "app/dataforms/DbFormCommands.h"
+#include "app/dataforms/FormPohledy.h"
+#include "app/dataforms/QFAbsDb.h"
+#include "app/dataforms/QFPohEditor.h"
+#include "app/dataforms/QFPohledy.h"
+#include "platform/sys/Exception.h"
+
+namespace {
+
+TFormPohledy &pohledy(TfmAbsDb &form)
+{
+    if (!form.Pohledy())
+        throw Exception(QStringLiteral("Okno %1 nemá pohledy: chybí sdílená data programu nebo přihlášený uživatel.")
+                            .arg(form.objectName()));
+    return *form.Pohledy();
+}
+
+} // namespace
+
+void RegisterViewCommands()
+{
+    RegisterDbFormCommand(DbFormCommand::OpenViewEditor, [](TfmAbsDb &form, const QString &argument) {
+        TFormPohledy &views = pohledy(form);
+        TFormPohled view = views.NewPohled();
+        views.ReadFromForm(view);
+        EditPohledModal(form, view, nullptr, form.GetActiveDataSource(), form.GetActiveField(), argument == u"1");
+    });
+    RegisterDbFormCommand(DbFormCommand::ViewManager, [](TfmAbsDb &form, const QString &) {
+        pohledy(form);
+        TfmPohledy::Open();
+    });
+    RegisterDbFormCommand(DbFormCommand::SaveCurrentView,
+                          [](TfmAbsDb &form, const QString &) { pohledy(form).SaveAktualniPohled(); });
+    RegisterDbFormCommand(DbFormCommand::ToggleViewFilter, [](TfmAbsDb &form, const QString &) {
+        pohledy(form).ToggleFilter();
+        form.RefreshStatus();
+    });
+}

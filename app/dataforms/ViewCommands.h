@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the database window's commands of the views, the find dialog, the message list and the
+// basic report.
+void RegisterViewCommands();
