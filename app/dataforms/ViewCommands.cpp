@@ -1,5 +1,6 @@
 #include "app/dataforms/ViewCommands.h"
 
+#include "app/basicreport/GridReport.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbsDb.h"
@@ -31,10 +32,21 @@ void RegisterViewCommands()
         pohledy(form);
         TfmPohledy::Open();
     });
+    // Until a report group offers a basic report of its own, the grid's automatic report serves.
+    RegisterDbFormCommand(DbFormCommand::BasicReport,
+                          [](TfmAbsDb &form, const QString &argument) { ShowGridReport(form, argument == u"print"); });
+    RegisterDbFormCommand(DbFormCommand::PrintListing, [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
     RegisterDbFormCommand(DbFormCommand::SaveCurrentView,
                           [](TfmAbsDb &form, const QString &) { pohledy(form).SaveAktualniPohled(); });
     RegisterDbFormCommand(DbFormCommand::ToggleViewFilter, [](TfmAbsDb &form, const QString &) {
         pohledy(form).ToggleFilter();
         form.RefreshStatus();
     });
+}
+
+void UnregisterViewCommands()
+{
+    using namespace DbFormCommand;
+    for (const QString &name : {BasicReport, PrintListing, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
+        UnregisterDbFormCommand(name);
 }

@@ -7,11 +7,15 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/search/FilterBox.h"
+#include "platform/report/TPreparedReport.h"
+#include "platform/report/TReportPreviewWindow.h"
+#include "platform/ui/EventPump.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/TGridColumns.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -177,8 +181,32 @@ TEST_F(FormPohledyTest, FilterOffAtClosingComesBackOffYetTheToggleSwitchesItOn)
     EXPECT_EQ(tableOrder(QStringLiteral("Kod")), QStringList{QStringLiteral("0800")});
     RunDbFormCommand(DbFormCommand::ToggleViewFilter, *form);
     EXPECT_FALSE(banky->Filtered());
-    UnregisterDbFormCommand(DbFormCommand::ToggleViewFilter);
-    UnregisterDbFormCommand(DbFormCommand::SaveCurrentView);
+    UnregisterViewCommands();
+}
+
+TEST_F(FormPohledyTest, F6PreviewsTheGridAsAReportAndKeepsTheRecord)
+{
+    RegisterViewCommands();
+    banky->First();
+    banky->Next();
+    form->PreviewBasicReport();
+    TReportPreviewWindow *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<TReportPreviewWindow *>(w))
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->Report(), nullptr);
+    EXPECT_EQ(preview->Report()->PageCount(), 1);
+    QStringList names;
+    for (const TPageText &t : preview->Report()->Page(0).Texts)
+        if (t.Control == u"Nazev" || t.Control == u"NazevSestavy")
+            names << t.Text;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Banky"), QStringLiteral("Komerční banka"), QStringLiteral("ČSOB"),
+                                  QStringLiteral("Česká spořitelna")}));
+    EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), QStringLiteral("0300"));
+    preview->close();
+    ProcessMessages();
+    UnregisterViewCommands();
 }
 
 TEST_F(FormPohledyTest, NamedViewFromTheMenuBecomesCurrentAndNamesTheWindow)
