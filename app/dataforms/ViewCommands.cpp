@@ -4,6 +4,7 @@
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbsDb.h"
+#include "app/dataforms/QFHledani.h"
 #include "app/dataforms/QFPohEditor.h"
 #include "app/dataforms/QFPohledy.h"
 #include "platform/sys/Exception.h"
@@ -36,6 +37,7 @@ void RegisterViewCommands()
     RegisterDbFormCommand(DbFormCommand::BasicReport,
                           [](TfmAbsDb &form, const QString &argument) { ShowGridReport(form, argument == u"print"); });
     RegisterDbFormCommand(DbFormCommand::PrintListing, [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
+    RegisterDbFormCommand(DbFormCommand::FindDialog, [](TfmAbsDb &form, const QString &) { ShowFindDialog(form); });
     RegisterDbFormCommand(DbFormCommand::SaveCurrentView,
                           [](TfmAbsDb &form, const QString &) { pohledy(form).SaveAktualniPohled(); });
     RegisterDbFormCommand(DbFormCommand::ToggleViewFilter, [](TfmAbsDb &form, const QString &) {
@@ -47,6 +49,6 @@ void RegisterViewCommands()
 void UnregisterViewCommands()
 {
     using namespace DbFormCommand;
-    for (const QString &name : {BasicReport, PrintListing, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
+    for (const QString &name : {BasicReport, PrintListing, FindDialog, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
         UnregisterDbFormCommand(name);
 }
