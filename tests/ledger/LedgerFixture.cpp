@@ -45,6 +45,7 @@ void LedgerFixture::SetUp()
     DbUser().CreateTables();
     CurrentUser().SetUserName(QStringLiteral("novak"));
     context.UserId = [] { return 1; };
+    context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     dm = ConnectLedger(context, dir.path(), true);
     dm->SetConfirmUsr(false, false);
     openFirma(QStringLiteral("P"), true);
