@@ -74,7 +74,6 @@ public:
     bool IsDateInZpracObdobi(const QDate &date) const;
     bool GetObdobiDPHLockInfo(QString &text);
     bool LockObdobiDPH(const QDate &from, const QDate &to);
-    void UnlockObdobiDPH();
     bool SetObdobiDPH(const QDate &from, const QDate &to);
 
     // The set-text handlers the module's fields use.
@@ -86,6 +85,10 @@ public:
     QDate FirmaDate(const QString &fieldName);
 
 private:
+    // Only through ReleaseObdobiDPHLock, which asks for the right to release another user's lock.
+    void UnlockObdobiDPH();
+    friend bool ReleaseObdobiDPHLock(TdmL &dm);
+
     TFTable *addTable(const QString &component, const QString &tableName, bool local);
     void setTexts(bool household, bool singleEntry);
     std::vector<TFTable *> openOrder() const;
