@@ -9,6 +9,7 @@
 #include <vector>
 
 class TDataSource;
+class TdmLsys;
 class TNotifyEvents;
 
 // The ledger data module of the open company: its settings record, the document series and every
@@ -59,6 +60,16 @@ public:
     void OnFirmaChanged();
     void SetConfirmUsr(bool post, bool deleteRecord) override;
     void WriteMasterDetails(TExIniFile &ini) override;
+
+    // After an import: memo references of the company record that name no stored memo are cleared.
+    // Needs the company's system module (throws without one); the overload takes it.
+    void CheckFirmaMemoKeys();
+    void CheckFirmaMemoKeys(TdmLsys &lsys);
+    // Brings the standard texts' key generator up to the table's highest key.
+    void CheckTextyKeyGen(TdmLsys &lsys);
+    // Points the VAT record groups back at the module's own table after the new-company wizard pointed
+    // them elsewhere; an open table is reopened, a closed one stays closed.
+    void ResetSkZazPvTable();
 
     // The allowed values of a one-letter code field: "code padded to the field's width ... meaning".
     bool GetValueList(const TField &field, QStringList &list, int &index);
