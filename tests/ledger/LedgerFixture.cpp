@@ -58,6 +58,7 @@ void LedgerFixture::SetUp()
         return TNesrovnalostiAnswer{};
     };
     TNesrovnalostiServices::FocusField = [](TField &) {};
+    context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     dm = ConnectLedger(context, dir.path(), true);
     dm->SetConfirmUsr(false, false);
     openFirma(QStringLiteral("P"), true);
