@@ -24,23 +24,7 @@ using TableList = std::initializer_list<TFTable *>;
 
 const QString kDoklRadaCislo = QStringLiteral("DoklRada;DoklCislo");
 
-TPostingServiceFactory &Factory()
-{
-    static TPostingServiceFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void SetPostingServiceFactory(TPostingServiceFactory factory)
-{
-    Factory() = std::move(factory);
-}
-
-const TPostingServiceFactory &PostingServiceFactory()
-{
-    return Factory();
-}
 
 TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
     : TdmAbsS(QStringLiteral("TdmC"), QStringLiteral("TovrelCS"), context), m_dmL(dmL)

@@ -80,7 +80,7 @@ QVariant TDocumentRules::OldValue(const QString &fieldName) const
     return m_old->value(m_table.FieldByName(fieldName)->Index());
 }
 
-TDenikKey TDocumentRules::OldKey() const
+TPostingKey TDocumentRules::OldKey() const
 {
     if (!m_old)
         return {str(kDoklRada), str(kDoklCislo), 0};
@@ -289,9 +289,9 @@ void TDocumentRules::saveRelated()
     } catch (const EAbort &) {
         rollback();
         throw;
-    } catch (const EPostingError &e) {
+    } catch (const EPostingFailed &e) {
         rollback();
-        saveWithoutUpdate(e.TableName().isEmpty() ? context : e.TableName(), e.Message());
+        saveWithoutUpdate(e.Context().isEmpty() ? context : e.Context(), e.Message());
     } catch (const Exception &e) {
         rollback();
         saveWithoutUpdate(context, e.Message());
@@ -338,7 +338,7 @@ bool TDocumentRules::HandOver()
                               MB_YESNO)
                    != IDYES)
             return true;
-        if (!m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true))
+        if (m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             return false;
         if (posted && isEditing(m_table))
             posted->SetAsString(QStringLiteral("N"));
@@ -394,7 +394,7 @@ void TDocumentRules::BeforeDelete()
         if (m_agenda.UpdateRelated)
             m_agenda.UpdateRelated(true, context);
         context = m_dm.dmL().TextDenik;
-        if (!m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true))
+        if (m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             postingRefused();
     } catch (const EAbort &) {
         rollback();

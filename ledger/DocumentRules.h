@@ -14,7 +14,7 @@ class TdmC;
 class TDocumentTable;
 class TField;
 class TForm;
-struct TDenikKey;
+struct TPostingKey;
 
 // What a document agenda tells the rules that all agendas share; the rest of its rules it binds itself.
 struct TDocumentAgenda
@@ -61,7 +61,7 @@ public:
     const std::optional<QVariantList> &OldValues() const { return m_old; }
     QVariant OldValue(const QString &fieldName) const;
     // The key of the journal lines the record stands under before this save.
-    TDenikKey OldKey() const;
+    TPostingKey OldKey() const;
 
     // Whether every date of the record lies in the processed period.
     bool IsInPeriod() const;

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsedCollectors.h"
 
@@ -35,6 +36,7 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::L,
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
     SetDataModuleFactory(TCompanyModule::C, makeDmC);
+    SetPostingServiceFactory(MakeEnginePosting);
     SetFirmaDphReader(readFirmaDph);
     RegisterWhereUsedCollectors([]() -> TdmC & {
         auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
@@ -48,6 +50,7 @@ void UnregisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L, {});
     SetDataModuleFactory(TCompanyModule::C, {});
+    SetPostingServiceFactory({});
     SetFirmaDphReader({});
     UnregisterWhereUsedCollectors();
 }
