@@ -6,6 +6,7 @@
 
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
@@ -467,6 +468,35 @@ TEST_F(DocumentRules, AnUnsavedJournalLineRefusesChanges)
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
                                                     "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku."));
     dmC->taDenik->Cancel();
+}
+
+TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
+{
+    TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    struct Row
+    {
+        const char *name;
+        TFTable *list;
+        QString names;
+    };
+    const Row rows[] = {
+        {"a currency being edited", dm->taMeny, QStringLiteral("LMENY.DB")},
+        {"a receivable being edited", dmC->taPZ, QStringLiteral("CPZ.DB")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.list->Append();
+        EXPECT_THROW(dmC->taPokladna->Edit(), EAbort);
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] obsahují "
+                                 "rozpracované a neuložené záznamy. Uložte rozpracované záznamy a pak zopakujte "
+                                 "požadovanou operaci znovu.")
+                      .arg(row.names));
+        row.list->Cancel();
+    }
+    TableDisplayLabel.Reset();
 }
 
 TEST_F(DocumentRules, PostingModeOtherThanAutomaticRemovesTheJournalLines)
