@@ -20,12 +20,12 @@ protected:
             setText(t, "Telefon", QStringLiteral("777 123 456"));
         });
         insert(*dm->taAdresy, [&](TFTable &t) { setText(t, "Firma", QStringLiteral("ALFA")); });
-        // past the rules of the posting kinds: the chart and the columns are empty here
+        // Stored as data, past the posting kinds' own checks: only the look-up is under test.
         for (const char *druh : {"D1", "D2"})
-            insertRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), QString::fromLatin1(druh)},
-                                                 {QStringLiteral("UcetMD"), QStringLiteral("211000")},
-                                                 {QStringLiteral("UcetD"), QStringLiteral("602000")},
-                                                 {QStringLiteral("Sloupec"), QStringLiteral("S1")}});
+            insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QString::fromLatin1(druh)},
+                                                    {QStringLiteral("UcetMD"), QStringLiteral("211000")},
+                                                    {QStringLiteral("UcetD"), QStringLiteral("602000")},
+                                                    {QStringLiteral("Sloupec"), QStringLiteral("S1")}});
     }
 };
 
