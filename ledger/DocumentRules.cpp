@@ -327,6 +327,9 @@ void TDocumentRules::saveWithoutUpdate(const QString &context, const QString &er
 
 bool TDocumentRules::HandOver()
 {
+    // Agendas without journal lines of their own (statement headers, payment orders) post nothing.
+    if (!m_agenda.PostLines)
+        return true;
     TField *posted = m_table.FindField(kUctovano);
     const bool manual = posted && posted->AsString() == QLatin1String("R");
     const QString caption = Caption();
@@ -349,7 +352,7 @@ bool TDocumentRules::HandOver()
                           MB_YESNO)
                != IDYES)
         return true;
-    if (!m_agenda.PostLines || !m_agenda.PostLines())
+    if (!m_agenda.PostLines())
         return false;
     if (posted && isEditing(m_table))
         posted->SetAsString(QStringLiteral("A"));
@@ -383,7 +386,8 @@ void TDocumentRules::BeforeDelete()
         return;
     if (m_table.State() == dsBrowse)
         m_old = GetRecordAsVariant(m_table);
-    if (str(kUctovano) == QLatin1String("R")) {
+    const TField *posted = m_table.FindField(kUctovano);
+    if (posted && posted->AsString() == QLatin1String("R")) {
         ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
                                                  "smazat, smažte nejprve zaúčtování v deníku."));
         Abort();
@@ -394,7 +398,7 @@ void TDocumentRules::BeforeDelete()
         if (m_agenda.UpdateRelated)
             m_agenda.UpdateRelated(true, context);
         context = m_dm.dmL().TextDenik;
-        if (m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
+        if (m_agenda.PostLines && m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             postingRefused();
     } catch (const EAbort &) {
         rollback();

@@ -31,7 +31,7 @@ struct TDocumentAgenda
     // of work; sets Context to the readable name of the table it is changing and throws on failure.
     std::function<void(bool deleting, QString &context)> UpdateRelated;
     // Writes the document's journal lines through the posting engine, which joins the open unit; false
-    // when the engine refused.
+    // when the engine refused. An agenda without journal lines of its own leaves it empty.
     std::function<bool()> PostLines;
     // Moves the document's items and journal lines from one designation to another (rada, cislo →
     // rada, cislo); a cancelled change of the designation moves them back.

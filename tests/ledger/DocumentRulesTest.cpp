@@ -499,6 +499,26 @@ TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
     TableDisplayLabel.Reset();
 }
 
+// A statement header has no journal lines: it saves and goes without the posting engine.
+TEST_F(DocumentRules, AnAgendaWithoutJournalLinesNeverCallsTheEngine)
+{
+    dmC->SetPosting(nullptr);
+    TDocumentAgenda agenda;
+    agenda.Entity = 1020;
+    agenda.Caption = [] { return QStringLiteral("Bankovní výpisy"); };
+    agenda.PeriodFields = {QStringLiteral("KdyVystaveno")};
+    agenda.ZeroEmptyDph = false;
+    TDocumentRules banka(*dmC, *dmC->taBanka, std::move(agenda));
+    TFTable &t = *dmC->taBanka;
+    t.Append();
+    t.FieldByName(QStringLiteral("DoklRada"))->SetAsString(QStringLiteral("BU"));
+    t.FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QStringLiteral("0001"));
+    t.Post();
+    EXPECT_EQ(count(QStringLiteral("CBANKA")), 1);
+    t.Delete();
+    EXPECT_EQ(count(QStringLiteral("CBANKA")), 0);
+}
+
 TEST_F(DocumentRules, PostingModeOtherThanAutomaticRemovesTheJournalLines)
 {
     newVoucher(100);
