@@ -38,6 +38,11 @@ bool isEditing(const TDataSet &dataSet)
     return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
 }
 
+bool isChanging(const TDataSet &dataSet)
+{
+    return isEditing(dataSet) || dataSet.State() == dsSetKey;
+}
+
 } // namespace
 
 TDocumentRules::TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda)
@@ -199,27 +204,19 @@ void TDocumentRules::askRaiseNumber()
 // A typed value the error check refuses is not taken; warnings wait for the save.
 void TDocumentRules::ValidateField(TField &field)
 {
-    const TDataSetState state = m_table.State();
-    if ((state != dsEdit && state != dsInsert && state != dsSetKey) || field.AsString().isEmpty())
+    if (!isChanging(m_table) || field.AsString().isEmpty())
         return;
-    TCheckLists &lists = SharedCheckLists();
-    lists.Clear();
-    if (m_agenda.ErrorCheck)
-        m_agenda.ErrorCheck(lists.Errors, &field, true);
-    if (m_agenda.WarningCheck)
-        m_agenda.WarningCheck(lists.Warnings, &field, true);
+    const TCheckLists &lists = fillChecks(&field);
     if (lists.Errors.isEmpty())
         return;
-    ShowNesrovnalostiList(QStringLiteral("Nesrovnalosti - ") + Caption(), lists.Errors);
+    ShowNesrovnalostiList(Caption(), lists.Errors);
     Abort();
 }
 
 // VAT data of a closed VAT period stay as they are.
 void TDocumentRules::ValidateDphField(TField &)
 {
-    const TDataSetState state = m_table.State();
-    if ((state != dsEdit && state != dsInsert && state != dsSetKey)
-        || !m_table.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
+    if (!isChanging(m_table) || !m_table.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
         return;
     TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
     const QVariant old = OldValue(QStringLiteral("DatumDPH"));
@@ -231,20 +228,27 @@ void TDocumentRules::ValidateDphField(TField &)
                                         "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
                              .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
                                   firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
-    ShowNesrovnalostiList(QStringLiteral("Nesrovnalosti - ") + Caption(), {TCheckEntry{text, datumDph}});
+    ShowNesrovnalostiList(Caption(), {TCheckEntry{text, datumDph}});
     Abort();
 }
 
 // --- save
 
-bool TDocumentRules::runChecks()
+// The shared lists filled by the agenda's check pair, for the whole record or one field.
+const TCheckLists &TDocumentRules::fillChecks(TField *field)
 {
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
     if (m_agenda.ErrorCheck)
-        m_agenda.ErrorCheck(lists.Errors, nullptr, true);
+        m_agenda.ErrorCheck(lists.Errors, field, true);
     if (m_agenda.WarningCheck)
-        m_agenda.WarningCheck(lists.Warnings, nullptr, true);
+        m_agenda.WarningCheck(lists.Warnings, field, true);
+    return lists;
+}
+
+bool TDocumentRules::runChecks()
+{
+    const TCheckLists &lists = fillChecks(nullptr);
     TForm *form = m_agenda.Form ? m_agenda.Form() : nullptr;
     if (!IsCascadeIdle() || !form)
         return false;

@@ -96,6 +96,7 @@ private:
     void askRaiseNumber();
     bool journalBusy() const;
     bool refuseOnBusyJournal() const;
+    const TCheckLists &fillChecks(TField *field);
     bool runChecks();
     void saveRelated();
     void rollback();

@@ -79,6 +79,7 @@ protected:
         fake = posting.get();
         dmC->SetPosting(std::move(posting));
         TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
+            EXPECT_EQ(model.Caption(), QStringLiteral("Nesrovnalosti - Pokladna"));
             windowShown = model.rowCount();
             return TNesrovnalostiAnswer{};
         };
@@ -373,8 +374,8 @@ TEST_F(DocumentRules, ATypedValueTheErrorCheckRefusesIsNotTaken)
 
 TEST_F(DocumentRules, VatDataOfAClosedVatPeriodAreNotChanged)
 {
-    setFirmaDate(QStringLiteral("ObdobiDPHOd"), QDate(2026, 1, 1));
-    setFirmaDate(QStringLiteral("ObdobiDPHDo"), QDate(2026, 3, 31));
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET ObdobiDPHOd = '2026-01-01', ObdobiDPHDo = '2026-03-31'"));
+    dm->taFirma->Refresh();
     newVoucher(121);
     dmC->taPokladna->FieldByName(QStringLiteral("ZpracovatDPH"))->SetAsBoolean(true);
     dmC->taPokladna->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2026, 2, 1));
