@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PostingService.h"
 #include "ledger/codelists/FirmaRules.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsedCollectors.h"
@@ -45,6 +46,7 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::L,
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
     SetDataModuleFactory(TCompanyModule::C, makeDmC);
+    SetPostingServiceFactory(MakeEnginePosting);
     SetFirmaDphReader(readFirmaDph);
     TFirmaPruvServices::SetNovaFirmaDefaults = setNovaFirmaDefaults;
     RegisterWhereUsedCollectors([]() -> TdmC & {
@@ -59,6 +61,7 @@ void UnregisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L, {});
     SetDataModuleFactory(TCompanyModule::C, {});
+    SetPostingServiceFactory({});
     SetFirmaDphReader({});
     TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
     UnregisterWhereUsedCollectors();
