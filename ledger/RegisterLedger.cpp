@@ -7,6 +7,7 @@
 
 #include "app/DataModuleFactories.h"
 #include "app/calculator/FirmaDphSettings.h"
+#include "ledger/posting/PostingEngineService.h"
 #include "data/DataModG.h"
 #include "platform/sys/Exception.h"
 
@@ -36,6 +37,7 @@ void RegisterLedger()
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
     SetDataModuleFactory(TCompanyModule::C, makeDmC);
     SetFirmaDphReader(readFirmaDph);
+    SetPostingServiceFactory(MakePostingEngineService);
     RegisterWhereUsedCollectors([]() -> TdmC & {
         auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
         if (!dm)
@@ -49,5 +51,6 @@ void UnregisterLedger()
     SetDataModuleFactory(TCompanyModule::L, {});
     SetDataModuleFactory(TCompanyModule::C, {});
     SetFirmaDphReader({});
+    SetPostingServiceFactory({});
     UnregisterWhereUsedCollectors();
 }
