@@ -7,6 +7,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -94,9 +95,11 @@ struct Company
     int next = 0;
 };
 
+// Built once per size and kept for the run; closed before the application ends.
+std::map<int, std::unique_ptr<Company>> companies;
+
 Company &company(int lines)
 {
-    static std::map<int, std::unique_ptr<Company>> companies;
     std::unique_ptr<Company> &c = companies[lines];
     if (!c)
         c = std::make_unique<Company>(lines);
@@ -134,7 +137,7 @@ void BM_PostBatch(benchmark::State &state)
 BENCHMARK(BM_PostBatch)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same writes as raw statements: remove the old lines, write two lines, move the four account
-// sides, the two synthetic accounts, the kind and the company's change stamp.
+// sides with their synthetic accounts, the kind and the company's change stamp.
 void BM_PostBatchRaw(benchmark::State &state)
 {
     Company &c = company(int(state.range(0)));
@@ -145,9 +148,6 @@ void BM_PostBatchRaw(benchmark::State &state)
                                           "VALUES (?, ?, 0, ?, ?, ?, 'P', ?, 'PRI', ?, ?, 'P', ?, 6, 2005)"));
     SqliteStatement md(h, QStringLiteral("UPDATE LROZVRH SET ObratMD = ObratMD + ? WHERE Ucet = ?"));
     SqliteStatement d(h, QStringLiteral("UPDATE LROZVRH SET ObratD = ObratD + ? WHERE Ucet = ?"));
-    SqliteStatement syn(h, QStringLiteral("UPDATE LROZVRH SET (ObratMD, ObratD) = (SELECT SUM(a.ObratMD), SUM(a.ObratD) "
-                                          "FROM LROZVRH a WHERE substr(a.Ucet, 1, 3) = ? COLLATE BINARY AND length(a.Ucet) > 3) "
-                                          "WHERE Ucet = ?"));
     SqliteStatement druh(h, QStringLiteral("UPDATE LDRUHY SET Obrat = Obrat + ? WHERE Druh = ?"));
     SqliteStatement stamp(h, QStringLiteral("UPDATE LFIRMA SET DatumCasZmenyDeniku = ?"));
     for (auto _ : state) {
@@ -171,16 +171,16 @@ void BM_PostBatchRaw(benchmark::State &state)
                 ins.bind(8, credit);
                 ins.bind(9, amount);
                 ins.exec();
-                md.bind(1, amount);
-                md.bind(2, a.UcetMD);
-                md.exec();
-                d.bind(1, amount);
-                d.bind(2, credit);
-                d.exec();
-                for (const QString &ucet : {a.UcetMD, credit}) {
-                    syn.bind(1, ucet.left(3));
-                    syn.bind(2, ucet.left(3));
-                    syn.exec();
+                // each side's analytic account and its synthetic account
+                for (const QString &ucet : {a.UcetMD, a.UcetMD.left(3)}) {
+                    md.bind(1, amount);
+                    md.bind(2, ucet);
+                    md.exec();
+                }
+                for (const QString &ucet : {credit, credit.left(3)}) {
+                    d.bind(1, amount);
+                    d.bind(2, ucet);
+                    d.exec();
                 }
                 druh.bind(1, amount);
                 druh.bind(2, QStringLiteral("PRI"));
@@ -221,40 +221,43 @@ void BM_RebuildTotals(benchmark::State &state)
 }
 BENCHMARK(BM_RebuildTotals)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Raw: the sums per account and side by the covering indexes, nothing written.
+// Raw: the sums per account and side, nothing written; grouped by the covering indexes, or (the
+// second) under the Czech collation the account columns had before.
+void trialBalanceRaw(benchmark::State &state, const QString &collation)
+{
+    Company &c = company(int(state.range(0)));
+    sqlite3 *h = EngineHandle(*c.db);
+    for (auto _ : state) {
+        double total = 0;
+        for (const char *side : {"UcetMD", "UcetD"}) {
+            SqliteStatement st(h, QStringLiteral("SELECT %1, SUM(Celkem) FROM CDENIK GROUP BY %1%2")
+                                      .arg(QLatin1String(side), collation));
+            while (st.step())
+                total += st.column(1).toDouble();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
 void BM_TrialBalanceRaw(benchmark::State &state)
 {
-    Company &c = company(int(state.range(0)));
-    sqlite3 *h = EngineHandle(*c.db);
-    for (auto _ : state) {
-        double total = 0;
-        for (const char *side : {"UcetMD", "UcetD"}) {
-            SqliteStatement st(h, QStringLiteral("SELECT %1, SUM(Celkem) FROM CDENIK GROUP BY %1").arg(QLatin1String(side)));
-            while (st.step())
-                total += st.column(1).toDouble();
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    trialBalanceRaw(state, QString());
 }
-BENCHMARK(BM_TrialBalanceRaw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Raw again, grouped under the Czech collation the account columns had before.
 void BM_TrialBalanceRawCzechCollation(benchmark::State &state)
 {
-    Company &c = company(int(state.range(0)));
-    sqlite3 *h = EngineHandle(*c.db);
-    for (auto _ : state) {
-        double total = 0;
-        for (const char *side : {"UcetMD", "UcetD"}) {
-            SqliteStatement st(h, QStringLiteral("SELECT %1, SUM(Celkem) FROM CDENIK GROUP BY %1 COLLATE CS")
-                                      .arg(QLatin1String(side)));
-            while (st.step())
-                total += st.column(1).toDouble();
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    trialBalanceRaw(state, QStringLiteral(" COLLATE CS"));
 }
+BENCHMARK(BM_TrialBalanceRaw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrialBalanceRawCzechCollation)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    companies.clear();
+    return 0;
+}
