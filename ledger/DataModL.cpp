@@ -7,9 +7,12 @@
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
+#include "ledger/AddressBook.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CodeListRules.h"
 #include "ledger/codelists/UnitWriteTable.h"
+#include "ledger/FirmaUcty.h"
+#include "ledger/SmallLists.h"
 #include "lib/util/DateEntry.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
@@ -165,6 +168,9 @@ void TdmL::hookFields()
     hook(taSloupce, {"Sloupec", "Typ"}, UpCaseText);
     hook(taDruhy, {"Rozpocet"}, FloatSetText);
     taDoklRady->OnNewRecord = [this](TDataSet &dataSet) { doklRadyNewRecord(dataSet); };
+    HookAddressBook(*this);
+    HookFirmaUcty(*this);
+    HookSmallLists(*this);
 }
 
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)

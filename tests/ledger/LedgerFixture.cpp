@@ -47,6 +47,7 @@ void LedgerFixture::SetUp()
     // The lists guard their writes by the user's rights: an administrator may do everything.
     CurrentUser().MakeDefaultAdmin();
     CurrentUser().SetUserName(QStringLiteral("novak"));
+    CurrentUser().AddFirmaWithAdminDefaults(5);
     context.UserId = [] { return 1; };
     // The discrepancy window is closed without choosing a line, as "Ignorovat" does.
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
