@@ -20,6 +20,9 @@ protected:
             setText(t, "Telefon", QStringLiteral("777 123 456"));
         });
         insert(*dm->taAdresy, [&](TFTable &t) { setText(t, "Firma", QStringLiteral("ALFA")); });
+        // The kinds' accounts are checked against the chart.
+        for (const char *ucet : {"211", "211000", "602", "602000"})
+            storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)}});
         for (const char *druh : {"D1", "D2"})
             insert(*dm->taDruhy, [&](TFTable &t) {
                 setText(t, "Druh", QString::fromLatin1(druh));
