@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsedCollectors.h"
+#include "ledger/forms/LedgerForms.h"
 
 #include "app/DataModuleFactories.h"
 #include "app/calculator/FirmaDphSettings.h"
@@ -42,6 +43,7 @@ void RegisterLedger()
             throw Exception(QStringLiteral("Vnitřní chyba programu: účetní datový modul nebyl vytvořen."));
         return *dm;
     });
+    RegisterLedgerForms();
 }
 
 void UnregisterLedger()
@@ -50,4 +52,5 @@ void UnregisterLedger()
     SetDataModuleFactory(TCompanyModule::C, {});
     SetFirmaDphReader({});
     UnregisterWhereUsedCollectors();
+    UnregisterLedgerForms();
 }

@@ -82,6 +82,7 @@ void LedgerFixture::openFirma(const QString &typOrganizace, bool platDph)
     auto firma = std::make_unique<TBoFirma>(&DbFirma());
     firma->SetId(5);
     firma->Oznaceni = QStringLiteral("Pekárna");
+    firma->SetAdresar(QStringLiteral("PEKARNA"));
     firma->TypOrganizace = typOrganizace;
     firma->PlatDPH = platDph;
     SetCurrentFirma(std::move(firma));

@@ -200,6 +200,14 @@ TEST_F(CodeListGuards, TheCompanyRecordStaysSingleAndNeedsTheSettingsRight)
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení firmy."));
 }
 
+TEST_F(CodeListGuards, StoringTheCompanyRecordKeepsItsCurrencyAndTellsNothing)
+{
+    // The empty currency kind and Slovak flag are filled in before the store; neither is a change.
+    setFirmaDate(QStringLiteral("SledovaneObdobiOd"), QDate(2025, 1, 1));
+    EXPECT_EQ(dm->taFirma->FieldByName(QStringLiteral("Mena"))->AsString(), QStringLiteral("CZK"));
+    EXPECT_TRUE(messages->Asked().empty());
+}
+
 TEST_F(CodeListGuards, CompanyRecordFieldRules)
 {
     TFTable &f = *dm->taFirma;
