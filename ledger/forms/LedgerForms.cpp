@@ -12,6 +12,7 @@
 #include "app/QFMain.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/Hourglass.h"
@@ -63,6 +64,17 @@ const struct
     {"TfmLSDph", make<TfmLSDph>},   {"TfmLSkupZazPv", make<TfmLSkupZazPv>}, {"TfmLDruhy", make<TfmLDruhy>},
     {"TfmLMeny", make<TfmLMeny>},   {"TfmLTridy", make<TfmLTridy>},         {"TfmLRozvrh", make<TfmLRozvrh>},
 };
+
+// A menu command ends in the event loop: a failure is shown there, not thrown through it.
+void openFromMenu(const QString &className)
+{
+    try {
+        OpenLForm(className);
+    } catch (const EAbort &) {
+    } catch (const Exception &e) {
+        ShowErrorMsg(QString(), e.Message());
+    }
+}
 
 } // namespace
 
@@ -128,7 +140,7 @@ void RegisterLedgerForms()
     for (const auto &form : kForms) {
         const QString className = QString::fromLatin1(form.ClassName);
         RegisterLedgerForm(className, form.Factory);
-        RegisterAgenda(className, [className] { OpenLForm(className); });
+        RegisterAgenda(className, [className] { openFromMenu(className); });
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
 }

@@ -165,3 +165,12 @@ TEST_F(LedgerForms, SwitchingToAHouseholdClosesTheDoubleEntryAndVatLists)
     EXPECT_EQ(FindLForm(QStringLiteral("TfmLDruhy"))->Caption(), QStringLiteral("Druhy příjmů a výdajů"));
     EXPECT_NE(FindLForm(QStringLiteral("TfmLMeny")), nullptr);
 }
+
+TEST_F(LedgerForms, WithoutACompanyTheMenuSaysSoInsteadOfOpening)
+{
+    g->SetCompanyModule(TCompanyModule::L, nullptr);
+    EXPECT_NO_THROW(OpenAgenda(QStringLiteral("TfmLMeny")));
+    EXPECT_EQ(FindLForm(QStringLiteral("TfmLMeny")), nullptr);
+    ASSERT_FALSE(messages->Asked().empty());
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
+}
