@@ -8,11 +8,17 @@
 #include "ledger/forms/TfmLSDph.h"
 
 #include "app/AgendaRegistry.h"
+#include "app/dialogs/TfmMsgList.h"
+#include "lib/controls/FDBGrid.h"
 #include "data/AgendaForms.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/TPanelStatusBar.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
+#include <QTimer>
 
 using LedgerForms = FormsFixture;
 
@@ -173,4 +179,38 @@ TEST_F(LedgerForms, WithoutACompanyTheMenuSaysSoInsteadOfOpening)
     EXPECT_EQ(FindLForm(QStringLiteral("TfmLMeny")), nullptr);
     ASSERT_FALSE(messages->Asked().empty());
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
+}
+
+TEST_F(LedgerForms, F12OffersTheCodesOfTheFocusedField)
+{
+    storeRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("PZ")},
+                                          {QStringLiteral("Plneni"), QStringLiteral("P")}});
+    ASSERT_FALSE(OpenLSDph());
+    auto *form = dynamic_cast<TfmLSDph *>(FindLForm(QStringLiteral("TfmLSDph")));
+    ASSERT_NE(form, nullptr);
+    QAbstractItemModel *model = form->FDBGrid1->model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Plnění"))
+            column = c;
+    ASSERT_GE(column, 0);
+    form->FDBGrid1->setFocus();
+    form->FDBGrid1->setCurrentIndex(model->index(0, column));
+    ASSERT_NE(form->GetActiveField(), nullptr);
+    ASSERT_EQ(form->GetActiveField()->FieldName(), QStringLiteral("Plneni"));
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<TfmMsgList *>(w); list && list->isVisible()) {
+                for (int row = 0; row < list->lbMsgs->count(); ++row)
+                    shown << list->lbMsgs->item(row)->text();
+                list->lbMsgs->setCurrentRow(1);
+                list->btOpravit->click();
+            }
+    });
+    EXPECT_TRUE(form->ExecValueList());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("P ... přijaté plnění"), QStringLiteral("U ... uskutečněné plnění"),
+                                  QStringLiteral("V ... vrácená daň")}));
+    EXPECT_EQ(dm->taSDph->FieldByName(QStringLiteral("Plneni"))->AsString(), QStringLiteral("U"));
+    dm->taSDph->Cancel();
 }
