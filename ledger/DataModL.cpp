@@ -103,10 +103,11 @@ TdmL::TdmL(const TDataModuleContext &context)
     m_dsAdresy = DataSourceOf(taAdresy);
     taAdrUct->SetMasterSource(m_dsAdresy);
     taAdrUct->SetMasterFields(kFirma);
+    // Before the notifiers: they take over the tables' after-events and call the rules' handlers on.
+    HookCodeListRules(*this);
     for (TFTable *table : {taFirmaUct, taAdresy, taAdrOs, taAdrUct, taDoklRady, taDruhy, taMeny, taSDph, taSkZazPv,
                            taZakazky, taStred, taVykony, taTridy, taRozvrh, taSloupce, taAlgoritmy, taTexty})
         m_notifiers.push_back(std::make_unique<TNotifyEvents>(DataSourceOf(table)));
-    HookCodeListRules(*this);
     FinishCreate();
 }
 

@@ -6,6 +6,7 @@
 #include "ledger/codelists/FirmaRules.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsedCollectors.h"
+#include "ledger/forms/LedgerForms.h"
 
 #include "app/DataModuleFactories.h"
 #include "app/company/FirmaPruvServices.h"
@@ -55,6 +56,7 @@ void RegisterLedger()
             throw Exception(QStringLiteral("Vnitřní chyba programu: účetní datový modul nebyl vytvořen."));
         return *dm;
     });
+    RegisterLedgerForms();
 }
 
 void UnregisterLedger()
@@ -65,4 +67,5 @@ void UnregisterLedger()
     SetFirmaDphReader({});
     TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
     UnregisterWhereUsedCollectors();
+    UnregisterLedgerForms();
 }

@@ -76,7 +76,12 @@ TfmAbsDb::TfmAbsDb(QWidget *parent) : TfmAbsMdiData(parent), m_clockFactory(Make
     OtherUsersShareData = [this] { return sharedDataHasOtherUsers(MainDataSet()); };
 }
 
-TfmAbsDb::~TfmAbsDb() = default;
+TfmAbsDb::~TfmAbsDb()
+{
+    // A form whose creation failed never ran OnDestroy: it must not stay registered with a data module.
+    for (TNotifyEvents *shared : m_sharedNotifiers)
+        shared->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
+}
 
 void TfmAbsDb::buildLayout()
 {
@@ -140,6 +145,12 @@ void TfmAbsDb::FormCreate()
     m_defaultHeight = DesignDetailHeight;
     m_defaultGridColor = FDBGrid1->palette().color(QPalette::Base);
     for (TDataSource *source : DataSources()) {
+        // A data module's source has its notifier already: the form joins it.
+        if (TNotifyEvents *shared = TNotifyEvents::Of(source)) {
+            shared->AddHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
+            m_sharedNotifiers.push_back(shared);
+            continue;
+        }
         auto notifier = std::make_unique<TNotifyEvents>(source);
         notifier->AddHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
         m_notifiers.push_back(std::move(notifier));
@@ -192,6 +203,9 @@ void TfmAbsDb::OnDestroy()
     for (const auto &notifier : m_notifiers)
         notifier->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
     m_notifiers.clear();
+    for (TNotifyEvents *shared : m_sharedNotifiers)
+        shared->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
+    m_sharedNotifiers.clear();
     TfmAbsMdiData::OnDestroy();
     int count = 0;
     if (TfmMain *main = MainForm()) {

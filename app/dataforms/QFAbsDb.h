@@ -230,6 +230,7 @@ private:
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, QMenu *> m_subMenus;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
+    std::vector<TNotifyEvents *> m_sharedNotifiers; // owned by the data module
     int m_viewMode = vmCombined;
     int m_defaultHeight = -1;
     int m_rememberedHeight = -1;
