@@ -1,5 +1,7 @@
 #include "ledger/KalendarFill.h"
 
+#include "data/PostingRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/DateRoutines.h"
 #include "lib/util/FSysUtils.h"
@@ -73,8 +75,12 @@ int FillKalendarYear(TTable &kalendar, TTable &svatky, const QDate &today)
     kalendar.DisableControls();
     TStoreEvents events(kalendar);
     events.DetachAll();
+    auto *confirming = dynamic_cast<TFTable *>(&kalendar);
+    const std::uint16_t confirms = confirming ? SuspendConfirmUsr(*confirming) : 0;
     const TBookmark position = kalendar.IsEmpty() ? TBookmark() : kalendar.GetBookmark();
     const auto restore = [&] {
+        if (confirming)
+            RestoreConfirmUsr(*confirming, confirms);
         events.AttachAll();
         if (!position.isEmpty() && kalendar.BookmarkValid(position))
             kalendar.GotoBookmark(position);
