@@ -1,6 +1,7 @@
 #include "ledger/forms/CodeListForms.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/forms/CodeListWindows.h"
 #include "ledger/forms/TfmCodeList.h"
 #include "ledger/forms/TfmGKalendar.h"
 #include "ledger/forms/TfmLDoklRady.h"
@@ -46,8 +47,17 @@ std::function<QString()> listName(QString TdmL::*text)
 struct TListForm
 {
     TCodeListSpec Spec;
-    TFTable *(*Table)(); // the program-wide table the window shows, or the ledger's
+    std::function<FormPtr<TfmCodeList>(const TCodeListSpec &)> Create;
 };
+
+// A window of class F over its own data source on the table: the module's sources carry the module's
+// change notifier already.
+template <class F> std::function<FormPtr<TfmCodeList>(const TCodeListSpec &)> over(TFTable *(*table)())
+{
+    return [table](const TCodeListSpec &spec) {
+        return FormPtr<TfmCodeList>(TForm::Create<F>(spec, nullptr, std::make_unique<TDataSource>(table())).release());
+    };
+}
 
 TFTable *ledgerTable(TFTable *TdmL::*member)
 {
@@ -61,53 +71,57 @@ const std::vector<TListForm> &listForms()
           {{"Sloupec", "Sloupec", 50}, {"Nazev", "Název", 200}, {"Typ", "Typ", 40}, {"PS", "Poč. stav", 90},
            {"Obrat", "Obrat", 90}, {"Rozpocet", "Rozpočet", 90}},
           {{"Sloupec", "&Sloupec"}, {"Nazev", "N&ázev"}, {"Typ", "&Typ"}, {"PS", "&Poč. stav"}, {"Rozpocet", "&Rozpočet"}}},
-         [] { return ledgerTable(&TdmL::taSloupce); }},
+         over<TfmLSloupce>([] { return ledgerTable(&TdmL::taSloupce); })},
         {{"TfmLStred", "fmLStred", listName(&TdmL::TextStrediska), 7140, "Strediska", 2,
           {{"Stredisko", "Středisko", 70}, {"Nazev", "Název", 220}},
           {{"Stredisko", "&Středisko"}, {"Nazev", "N&ázev"}}},
-         [] { return ledgerTable(&TdmL::taStred); }},
+         over<TfmLStred>([] { return ledgerTable(&TdmL::taStred); })},
         {{"TfmLVykony", "fmLVykony", listName(&TdmL::TextVykony), 7150, "Vykony", 2,
           {{"Vykon", "Výkon", 70}, {"Nazev", "Název", 220}}, {{"Vykon", "&Výkon"}, {"Nazev", "N&ázev"}}},
-         [] { return ledgerTable(&TdmL::taVykony); }},
+         over<TfmLVykony>([] { return ledgerTable(&TdmL::taVykony); })},
         {{"TfmLZakazky", "fmLZakazky", listName(&TdmL::TextZakazky), 7160, "Zakazky", 2,
           {{"Zakazka", "Zakázka", 90}, {"Nazev", "Název", 220}}, {{"Zakazka", "&Zakázka"}, {"Nazev", "N&ázev"}}},
-         [] { return ledgerTable(&TdmL::taZakazky); }},
+         over<TfmLZakazky>([] { return ledgerTable(&TdmL::taZakazky); })},
         {{"TfmLTexty", "fmLTexty", fixed("Texty"), 7170, "", 2, {{"Text", "Text", 400}}, {{"Text", "&Text"}}},
-         [] { return ledgerTable(&TdmL::taTexty); }},
+         over<TfmLTexty>([] { return ledgerTable(&TdmL::taTexty); })},
         {{"TfmLDoklRady", "fmLDoklRady", fixed("Dokladové řady"), 7110, "DokladoveRady", 5,
           {{"Rada", "Řada", 50}, {"Nazev", "Název", 180}, {"PristiCislo", "Příští číslo", 80}, {"Agenda", "Agenda", 50},
            {"Mena", "Měna", 40}, {"Ucet", "Účet", 60}, {"TypDokladu", "Typ dokl.", 50}},
           {{"Rada", "Řada"}, {"Nazev", "N&ázev"}, {"PristiCislo", "Příští číslo"}, {"Mena", "Měna"},
            {"Agenda", "A&genda"}, {"Ucet", "Účet"}, {"TypDokladu", "Typ dokl."}, {"PS", "Poč. stav"},
            {"Prijem", "Příjmy"}, {"Vydej", "Výdaje"}}},
-         [] { return ledgerTable(&TdmL::taDoklRady); }},
+         [](const TCodeListSpec &spec) {
+             return FormPtr<TfmCodeList>(TForm::Create<TfmLDoklRady>(spec, ledger()).release());
+         }},
         {{"TfmGObce", "fmGObce", fixed("Obce"), 7220, "", 2,
           {{"PSC", "PSČ", 60}, {"Obec", "Obec", 200}, {"Okres", "Okres", 160}},
           {{"PSC", "&PSČ"}, {"Obec", "&Obec"}, {"Okres", "O&kres"}}},
-         [] { return dmG().taObce; }},
+         over<TfmGObce>([] { return dmG().taObce; })},
         {{"TfmGBanky", "fmGBanky", fixed("Banky"), 7210, "", 2,
           {{"Kod", "Kód", 50}, {"Zkratka", "Zkratka", 60}, {"Nazev", "Název", 300}},
           {{"Kod", "&Kód"}, {"Zkratka", "&Zkratka"}, {"Nazev", "N&ázev"}, {"FormatHB", "&Formát homebankingu"}}},
-         [] { return dmG().taBanky; }},
+         over<TfmGBanky>([] { return dmG().taBanky; })},
         {{"TfmGPravFrm", "fmGPravFrm", fixed("Právní formy"), 7230, "", 2,
           {{"PravniForma", "Právní forma", 80}, {"Nazev", "Název", 360}},
           {{"PravniForma", "&Právní forma"}, {"Nazev", "N&ázev"}}},
-         [] { return dmG().taPravFrm; }},
+         over<TfmGPravFrm>([] { return dmG().taPravFrm; })},
         {{"TfmGFinUrad", "fmGFinUrad", fixed("Finanční úřady"), 7240, "", 2,
           {{"CisloFU", "Číslo", 50}, {"Nazev", "Název", 180}, {"Ulice", "Ulice", 150}, {"PSC", "PSČ", 50},
            {"Misto", "Místo", 150}, {"Telefon", "Telefon", 100}, {"Fax", "Fax", 90}, {"Matrika", "Matrika", 70}},
           {{"CisloFU", "Čís&lo"}, {"Nazev", "N&ázev"}, {"Ulice", "&Ulice"}, {"PSC", "&PSČ"}, {"Misto", "&Místo"},
            {"Telefon", "&Telefon"}, {"Fax", "&Fax"}, {"Matrika", "Ma&trika"}}},
-         [] { return dmG().taFinUrad; }},
+         over<TfmGFinUrad>([] { return dmG().taFinUrad; })},
         {{"TfmGSouvz", "fmGSouvz", fixed("Souvztažnosti"), 0, "", 2,
           {{"Ucet", "Účet", 50}, {"Text", "Text", 360}, {"UcetMD", "Má dáti", 70}, {"UcetD", "Dal", 70}},
           {{"Ucet", "Úč&et"}, {"Text", "&Text"}, {"UcetMD", "&Má dáti"}, {"UcetD", "&Dal"}}},
-         [] { return dmG().taSouvz; }},
+         over<TfmGSouvz>([] { return dmG().taSouvz; })},
         {{"TfmGKalendar", "fmGKalendar", fixed("Kalendář"), 6050, "Kalendar", 5,
           {{"Datum", "Datum", 80}, {"Jmeno", "Jméno", 100}, {"Svatek", "Svátek", 50}, {"Dan", "Daně", 140},
            {"Akce", "Akce", 200}, {"Upozornit", "Upozornit", 60}, {"Poznamka", "Poznámka", 160}},
           {{"Datum", "&Datum"}, {"Akce", "&Akce"}, {"Upozornit", "&Upozornit"}, {"Poznamka", "&Poznámka"}}},
-         nullptr},
+         [](const TCodeListSpec &spec) {
+             return FormPtr<TfmCodeList>(TForm::Create<TfmGKalendar>(spec, dmG()).release());
+         }},
     };
     return forms;
 }
@@ -127,17 +141,6 @@ QHash<QString, QPointer<TfmCodeList>> &openForms()
     return forms;
 }
 
-FormPtr<TfmCodeList> createForm(const TListForm &form)
-{
-    const QString className = QString::fromLatin1(form.Spec.ClassName);
-    if (className == u"TfmGKalendar")
-        return FormPtr<TfmCodeList>(TForm::Create<TfmGKalendar>(form.Spec, dmG()).release());
-    if (className == u"TfmLDoklRady")
-        return FormPtr<TfmCodeList>(TForm::Create<TfmLDoklRady>(form.Spec, ledger()).release());
-    // The window's own data source: the module's sources carry the module's change notifier already.
-    return TForm::Create<TfmCodeList>(form.Spec, nullptr, std::make_unique<TDataSource>(form.Table()));
-}
-
 TfmCodeList *openForm(const TListForm &form, bool &activated)
 {
     const QString key = QString::fromLatin1(form.Spec.ClassName);
@@ -150,7 +153,7 @@ TfmCodeList *openForm(const TListForm &form, bool &activated)
     TfmMain *main = MainForm();
     if (!main)
         throw Exception(QStringLiteral("Seznam %1 nelze otevřít bez hlavního okna.").arg(form.Spec.Caption()));
-    TfmCodeList *created = main->AddChild(createForm(form));
+    TfmCodeList *created = main->AddChild(form.Create(form.Spec));
     openForms().insert(key, created);
     created->show();
     return created;

@@ -117,6 +117,8 @@ TEST_F(CodeListFormsTest, EveryListOpensFromTheMenuOnce)
             TfmCodeList *opened = form(className);
             ASSERT_NE(opened, nullptr);
             EXPECT_EQ(opened->windowTitle(), QString::fromUtf8(row.caption));
+            EXPECT_EQ(QString::fromLatin1(opened->metaObject()->className()), className)
+                << "the program reopens windows by their class names";
             EXPECT_TRUE(OpenAgenda(className));
             EXPECT_EQ(form(className), opened) << "a second opening brings the same window forward";
             bool activated = false;

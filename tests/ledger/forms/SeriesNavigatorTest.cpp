@@ -1,11 +1,14 @@
 #include "ledger/DataModL.h"
 #include "ledger/RegisterLedger.h"
+#include "ledger/forms/SeriesChoice.h"
 #include "ledger/forms/SeriesNavigator.h"
 
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "app/dataforms/QFAbsDbNvg.h"
+#include "app/dialogs/TfmRecordList.h"
+#include "platform/db/TQuery.h"
 #include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"
 #include "data/company/CompanyObjects.h"
@@ -17,7 +20,10 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QDate>
+#include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +102,7 @@ protected:
     static void addRada(TdmL &dm, const QString &rada, const QString &agenda, const QString &nazev)
     {
         TFTable &t = *dm.taDoklRady;
+        t.ConfirmUsrDelete = false;
         if (t.Locate(QStringLiteral("Rada"), rada))
             t.Delete();
         t.Append();
@@ -176,6 +183,51 @@ TEST_F(SeriesNavigatorTest, TreeSwitchesTheDocumentsBetweenSeries)
         doklady.BeforePost = nullptr;
         form->Close();
         ProcessMessages();
+    });
+}
+
+// Answers the series list once it is shown: what it offered, then OK on the row of the series.
+void chooseWhenShown(QString &caption, QStringList &offered, const QString &choice)
+{
+    QTimer::singleShot(0, [&caption, &offered, choice] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<TfmRecordList *>(w); list && list->isVisible()) {
+                caption = list->windowTitle();
+                offered.clear();
+                for (list->Q->First(); !list->Q->Eof(); list->Q->Next())
+                    offered << list->Q->Fields(0)->AsString();
+                if (choice.isEmpty()) {
+                    list->btCancel->click();
+                    return;
+                }
+                list->Q->Locate(QStringLiteral("Rada"), choice);
+                list->btOK->click();
+                return;
+            }
+        ADD_FAILURE() << "the series list is not shown";
+    });
+}
+
+TEST_F(SeriesNavigatorTest, SeriesChoiceListsTheSeriesOfTheAgenda)
+{
+    inCompany([&](TdmL &dm, TFTable &) {
+        addRada(dm, QStringLiteral("PA"), QStringLiteral("P"), QStringLiteral("Pokladna A"));
+        addRada(dm, QStringLiteral("FV"), QStringLiteral("VF"), QStringLiteral("Faktury"));
+        QString caption;
+        QStringList offered;
+        QString rada;
+        chooseWhenShown(caption, offered, QStringLiteral("PA"));
+        EXPECT_TRUE(SelectDoklRada(dm, QStringLiteral("pokladny"), QStringLiteral("P"), rada, QString()));
+        EXPECT_EQ(rada, QStringLiteral("PA"));
+        EXPECT_EQ(caption, QStringLiteral("Vyberte dokladovou řadu pokladny"));
+        EXPECT_TRUE(offered.contains(QStringLiteral("PA")));
+        EXPECT_FALSE(offered.contains(QStringLiteral("FV")));
+
+        chooseWhenShown(caption, offered, QString());
+        EXPECT_FALSE(SelectDoklRada(dm, QStringLiteral("všech"), QString(), rada, QString()));
+        EXPECT_TRUE(rada.isEmpty());
+        EXPECT_EQ(caption, QStringLiteral("Vyberte dokladovou řadu")) << "without filters the caption stands alone";
+        EXPECT_TRUE(offered.contains(QStringLiteral("PA")) && offered.contains(QStringLiteral("FV")));
     });
 }
 
