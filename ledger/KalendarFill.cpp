@@ -93,15 +93,19 @@ int FillKalendarYear(TTable &kalendar, TTable &svatky, const QDate &today)
         for (QDate day = start; day <= end; day = day.addDays(1)) {
             kalendar.Append();
             kalendar.FieldByName(QStringLiteral("Datum"))->SetValue(day);
+            // Easter Monday (and Good Friday from 2016) have no fixed date, so the pattern cannot
+            // carry them: they are holidays whether or not the pattern has a row for the day.
+            const bool movable = day == easterMonday || (year >= 2016 && day == easterMonday.addDays(-3));
             const auto found = patterns.constFind(day.month() * 100 + day.day());
-            if (found != patterns.constEnd()) {
-                const bool svatek = found->Svatek || day == easterMonday;
-                kalendar.FieldByName(QStringLiteral("Jmeno"))->SetAsString(found->Jmeno);
+            if (found != patterns.constEnd() || movable) {
+                const TPattern pattern = found != patterns.constEnd() ? *found : TPattern{};
+                const bool svatek = pattern.Svatek || movable;
+                kalendar.FieldByName(QStringLiteral("Jmeno"))->SetAsString(pattern.Jmeno);
                 kalendar.FieldByName(QStringLiteral("Svatek"))->SetAsBoolean(svatek);
                 if (svatek || day.dayOfWeek() >= Qt::Saturday) {
-                    carried = joined(carried, found->Dan);
+                    carried = joined(carried, pattern.Dan);
                 } else {
-                    kalendar.FieldByName(QStringLiteral("Dan"))->SetAsString(joined(carried, found->Dan));
+                    kalendar.FieldByName(QStringLiteral("Dan"))->SetAsString(joined(carried, pattern.Dan));
                     carried.clear();
                 }
             }
