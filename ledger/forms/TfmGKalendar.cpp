@@ -3,7 +3,9 @@
 #include "ledger/KalendarFill.h"
 
 #include "data/DataModG.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/ui/TDataSetModel.h"
 #include "platform/db/TDataSource.h"
 
 #include <QAction>
@@ -41,6 +43,40 @@ TfmGKalendar::TfmGKalendar(const TCodeListSpec &spec, TdmG &dm)
     markReminders();
     miNovyRok->setText(QStringLiteral("Do&plnit záznamy pro rok %1")
                            .arg(KalendarFillStart(*dm.taKalendar, QDate::currentDate()).year()));
+}
+
+void TfmGKalendar::WireDataControls()
+{
+    TfmCodeList::WireDataControls();
+    const auto baseColors = FDBGrid1->OnCalcCellColor;
+    FDBGrid1->OnCalcCellColor = [this, baseColors](TFDBGrid &grid, int dataCol, int dataRow, QStyle::State state,
+                                                   bool &highlighted, bool marked, TCellColors &colors) {
+        if (baseColors)
+            baseColors(grid, dataCol, dataRow, state, highlighted, marked, colors);
+        if (!(state & QStyle::State_Selected))
+            rowColor(grid, dataRow, colors);
+    };
+}
+
+void TfmGKalendar::rowColor(TFDBGrid &grid, int dataRow, TCellColors &colors)
+{
+    TFTable &k = *m_dm.taKalendar;
+    const int position = grid.DataModel()->PositionOfRow(dataRow);
+    bool weekend = false;
+    bool svatek = false;
+    const auto read = [&] {
+        weekend = k.FieldByName(QStringLiteral("Datum"))->AsDateTime().date().dayOfWeek() >= Qt::Saturday;
+        svatek = k.FieldByName(QStringLiteral("Svatek"))->AsBoolean();
+        return true;
+    };
+    if (position < 0 || k.BookmarkAt(position) == k.GetBookmark())
+        read();
+    else
+        k.TestRecord(position, read);
+    if (svatek)
+        colors.Background = QColor(0xC0, 0xDC, 0xC0);
+    else if (weekend)
+        colors.Background = QColor(0xF0, 0xF0, 0xF0);
 }
 
 void TfmGKalendar::GoToday()

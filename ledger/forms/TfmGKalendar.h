@@ -3,6 +3,8 @@
 #include "ledger/forms/TfmCodeList.h"
 
 class QCalendarWidget;
+class TFDBGrid;
+struct TCellColors;
 class TdmG;
 
 // The calendar: a month view above the list of days, kept on the same day, with today's day, the
@@ -19,9 +21,12 @@ public:
     void GoToday();
     void FillNextYear();
     void NotifyAfterScroll(TDataSet &dataSet) override;
+    void WireDataControls() override;
 
 private:
     void markReminders();
+    // Weekends grey, holidays green (a holiday on a weekend green).
+    void rowColor(TFDBGrid &grid, int dataRow, TCellColors &colors);
     void calendarPicked(const QDate &date);
 
     TdmG &m_dm;

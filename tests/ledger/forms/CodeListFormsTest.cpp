@@ -15,6 +15,7 @@
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
 #include "lib/controls/FDBEdit.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/MessageService.h"
@@ -204,6 +205,27 @@ TEST_F(CodeListFormsTest, CalendarFillsTheNextYear)
         }
         kalendar->GoToday();
         EXPECT_EQ(kalendar->PSCCalendarPro1->selectedDate(), QDate::currentDate());
+        // a holiday row is green, a weekend row grey, a working day keeps the grid's colour
+        const auto colorOf = [&](const QDate &date) {
+            EXPECT_TRUE(k.Locate(QStringLiteral("Datum"), date));
+            ProcessMessages();
+            TCellColors colors;
+            colors.Background = Qt::white;
+            bool highlighted = false;
+            kalendar->FDBGrid1->OnCalcCellColor(*kalendar->FDBGrid1, 0, kalendar->FDBGrid1->currentIndex().row(),
+                                                QStyle::State_None, highlighted, false, colors);
+            return colors.Background;
+        };
+        const QDate christmas(year, 12, 25);
+        QDate saturday = QDate(year, 12, 1);
+        while (saturday.dayOfWeek() != Qt::Saturday)
+            saturday = saturday.addDays(1);
+        QDate working = QDate(year, 12, 1);
+        while (working.dayOfWeek() != Qt::Tuesday)
+            working = working.addDays(1);
+        EXPECT_EQ(colorOf(christmas), QColor(0xC0, 0xDC, 0xC0));
+        EXPECT_EQ(colorOf(saturday), QColor(0xF0, 0xF0, 0xF0));
+        EXPECT_EQ(colorOf(working), QColor(Qt::white));
         kalendar->Close();
         ProcessMessages();
     });
