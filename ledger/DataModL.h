@@ -91,7 +91,8 @@ public:
     QDate FirmaDate(const QString &fieldName);
 
 private:
-    TFTable *addTable(const QString &component, const QString &tableName, bool local);
+    TFTable *addTable(const QString &component, const QString &tableName, bool local,
+                      std::unique_ptr<TFTable> table = nullptr);
     void setTexts(bool household, bool singleEntry);
     std::vector<TFTable *> openOrder() const;
     void hookFields();
