@@ -96,6 +96,9 @@ TdmL::TdmL(const TDataModuleContext &context)
                            taZakazky, taStred, taVykony, taTridy, taRozvrh, taSloupce, taAlgoritmy, taTexty})
         m_notifiers.push_back(std::make_unique<TNotifyEvents>(DataSourceOf(table)));
     HookCodeListRules(*this);
+    HookAddressBook(*this);
+    HookFirmaUcty(*this);
+    HookSmallLists(*this);
     FinishCreate();
 }
 
@@ -168,9 +171,6 @@ void TdmL::hookFields()
     hook(taSloupce, {"Sloupec", "Typ"}, UpCaseText);
     hook(taDruhy, {"Rozpocet"}, FloatSetText);
     taDoklRady->OnNewRecord = [this](TDataSet &dataSet) { doklRadyNewRecord(dataSet); };
-    HookAddressBook(*this);
-    HookFirmaUcty(*this);
-    HookSmallLists(*this);
 }
 
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)
