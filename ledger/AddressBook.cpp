@@ -30,6 +30,7 @@
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -118,6 +119,18 @@ bool showFindings(const QString &secondForm)
             return ShowNesrovnalostiForm(*form, kCaption, lists.Errors, lists.Warnings);
     }
     return ShowNesrovnalosti(kCaption, lists.Errors, lists.Warnings);
+}
+
+// A typed value whose check finds errors is refused with them; warnings wait for the save.
+void refuseTypedErrors(TDataSet &t, TField &field, const std::function<void(TField *)> &clearAndCheck)
+{
+    if (!isEditing(t) || field.AsString().isEmpty())
+        return;
+    clearAndCheck(&field);
+    if (!SharedCheckLists().Errors.isEmpty()) {
+        ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
+        Abort();
+    }
 }
 
 void setMistoByPsc(TdmL &dm, TDataSet &table)
@@ -265,13 +278,7 @@ void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
         };
         for (const char *name : {"ICO", "BaUcet", "KodBanky", "SpecSym"})
             fieldOf(t, name).OnValidate = [&dm, &t](TField &field) {
-                if (!isEditing(t) || field.AsString().isEmpty())
-                    return;
-                ClearAndCheckAdresy(dm, &field);
-                if (!SharedCheckLists().Errors.isEmpty()) {
-                    ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
-                    Abort();
-                }
+                refuseTypedErrors(t, field, [&dm](TField *f) { ClearAndCheckAdresy(dm, f); });
             };
     };
 }
@@ -295,13 +302,7 @@ void hookDetails(TdmL &dm)
     ucty.AfterOpen = [&dm, &ucty](TDataSet &) {
         for (const char *name : {"BaUcet", "KodBanky"})
             fieldOf(ucty, name).OnChange = [&dm, &ucty](TField &field) {
-                if (!isEditing(ucty) || field.AsString().isEmpty())
-                    return;
-                ClearAndCheckAdrUct(dm, &field);
-                if (!SharedCheckLists().Errors.isEmpty()) {
-                    ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
-                    Abort();
-                }
+                refuseTypedErrors(ucty, field, [&dm](TField *f) { ClearAndCheckAdrUct(dm, f); });
             };
     };
     for (TFTable *t : {dm.taAdrOs, dm.taAdrAdr}) {
