@@ -1,11 +1,13 @@
 #include "ledger/forms/TfmLDoklRady.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/DoklRadyChecks.h"
 
 #include "app/dataforms/QFAbsDbNvg.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 
@@ -13,6 +15,15 @@ TfmLDoklRady::TfmLDoklRady(const TCodeListSpec &spec, TdmL &dm)
     : TfmCodeList(spec, nullptr, std::make_unique<TDataSource>(dm.taDoklRady)), m_dm(dm)
 {
     OnFirmaChanged();
+    // The default-value key proposes the document type of the series' agenda.
+    const auto proposeTyp = [](TDataSet &dataSet, TField &field) {
+        if (field.FieldName() == u"TypDokladu")
+            field.SetAsString(DefaultTypDokladu(dataSet.FieldByName(QStringLiteral("Agenda"))->AsString()));
+    };
+    FDBGrid1->OnDefaultDBValue = [proposeTyp](TFDBGrid &, TDataSet &dataSet, TField &field) { proposeTyp(dataSet, field); };
+    Edit(QStringLiteral("TypDokladu"))->OnDefaultDBValue = [proposeTyp](QObject *, TDataSet &dataSet, TField &field) {
+        proposeTyp(dataSet, field);
+    };
 }
 
 void TfmLDoklRady::OnFirmaChanged()

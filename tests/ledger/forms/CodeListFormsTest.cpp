@@ -179,6 +179,9 @@ TEST_F(CodeListFormsTest, SeriesTypeEditFollowsTheAgenda)
         t.Append();
         t.FieldByName(QStringLiteral("Agenda"))->SetAsString(QStringLiteral("PF"));
         EXPECT_TRUE(rady->Edit(QStringLiteral("TypDokladu"))->isEnabled());
+        rady->Edit(QStringLiteral("TypDokladu"))->DoDefaultDBValue(t.FieldByName(QStringLiteral("TypDokladu")));
+        EXPECT_EQ(t.FieldByName(QStringLiteral("TypDokladu"))->AsString(), QStringLiteral("F"))
+            << "the default-value key proposes the invoice type";
         t.FieldByName(QStringLiteral("Agenda"))->SetAsString(QStringLiteral("P"));
         EXPECT_FALSE(rady->Edit(QStringLiteral("TypDokladu"))->isEnabled());
         t.Cancel();
