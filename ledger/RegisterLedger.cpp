@@ -2,11 +2,13 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/codelists/FirmaRules.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/forms/CodeListForms.h"
 #include "ledger/WhereUsedCollectors.h"
 
 #include "app/DataModuleFactories.h"
+#include "app/company/FirmaPruvServices.h"
 #include "app/calculator/FirmaDphSettings.h"
 #include "data/DataModG.h"
 #include "platform/sys/Exception.h"
@@ -17,6 +19,14 @@ TFirmaDph readFirmaDph()
 {
     auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
     return dm ? FirmaDphOf(*dm) : TFirmaDph();
+}
+
+void setNovaFirmaDefaults()
+{
+    auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (!dm)
+        throw Exception(QStringLiteral("Údaje firmy nelze nastavit: účetní data nejsou připojena."));
+    SetNovaFirmaDefaults(*dm);
 }
 
 // The accounting module works on the ledger module of the same company, made before it.
@@ -38,6 +48,7 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::C, makeDmC);
     SetFirmaDphReader(readFirmaDph);
     RegisterCodeListForms();
+    TFirmaPruvServices::SetNovaFirmaDefaults = setNovaFirmaDefaults;
     RegisterWhereUsedCollectors([]() -> TdmC & {
         auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
         if (!dm)
@@ -52,5 +63,6 @@ void UnregisterLedger()
     SetDataModuleFactory(TCompanyModule::C, {});
     SetFirmaDphReader({});
     UnregisterCodeListForms();
+    TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
     UnregisterWhereUsedCollectors();
 }

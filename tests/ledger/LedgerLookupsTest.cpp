@@ -20,7 +20,7 @@ protected:
             setText(t, "Telefon", QStringLiteral("777 123 456"));
         });
         insert(*dm->taAdresy, [&](TFTable &t) { setText(t, "Firma", QStringLiteral("ALFA")); });
-        // the posting kinds' own rules are not the subject here
+        // Stored as data, past the posting kinds' own checks: only the look-up is under test.
         for (const char *druh : {"D1", "D2"})
             insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QString::fromLatin1(druh)},
                                                     {QStringLiteral("UcetMD"), QStringLiteral("211000")},
