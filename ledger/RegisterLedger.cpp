@@ -5,6 +5,7 @@
 #include "ledger/PostingService.h"
 #include "ledger/codelists/FirmaRules.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/forms/CodeListForms.h"
 #include "ledger/WhereUsedCollectors.h"
 #include "ledger/forms/LedgerForms.h"
 
@@ -49,6 +50,7 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::C, makeDmC);
     SetPostingServiceFactory(MakeEnginePosting);
     SetFirmaDphReader(readFirmaDph);
+    RegisterCodeListForms();
     TFirmaPruvServices::SetNovaFirmaDefaults = setNovaFirmaDefaults;
     RegisterWhereUsedCollectors([]() -> TdmC & {
         auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
@@ -65,6 +67,7 @@ void UnregisterLedger()
     SetDataModuleFactory(TCompanyModule::C, {});
     SetPostingServiceFactory({});
     SetFirmaDphReader({});
+    UnregisterCodeListForms();
     TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
     UnregisterWhereUsedCollectors();
     UnregisterLedgerForms();
