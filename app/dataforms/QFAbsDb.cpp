@@ -4,6 +4,7 @@
 #include "app/QFMain.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
+#include "app/dataforms/QFLsysMsg.h"
 #include "app/dataforms/QFAbortEdit.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
@@ -192,6 +193,8 @@ void TfmAbsDb::OnDestroy()
     for (const auto &notifier : m_notifiers)
         notifier->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
     m_notifiers.clear();
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this && messages->ActiveDataForm() == this)
+        messages->ActiveFormChanged(nullptr);
     TfmAbsMdiData::OnDestroy();
     int count = 0;
     if (TfmMain *main = MainForm()) {
@@ -205,6 +208,9 @@ void TfmAbsDb::OnActivate()
 {
     TfmAbsMdiData::OnActivate();
     RefreshViewsMenu();
+    // The system-message list follows the active data window.
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this)
+        messages->ActiveFormChanged(this);
     RebuildVzoryMenu();
     // The report manager, when its module has one open, shows this window's report group.
     if (IsDbFormCommandRegistered(DbFormCommand::PointReportManager))
@@ -579,10 +585,12 @@ void TfmAbsDb::NotifyStateChange(TDataSource &sender)
         StopEditTimer();
 }
 
-void TfmAbsDb::NotifyAfterScroll(TDataSet &)
+void TfmAbsDb::NotifyAfterScroll(TDataSet &dataSet)
 {
     if (Marking())
         FDBGrid1->viewport()->update();
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this)
+        messages->CurrentRecordChanged(dataSet);
 }
 
 // ---- record choice

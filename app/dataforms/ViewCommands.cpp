@@ -5,6 +5,7 @@
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbsDb.h"
 #include "app/dataforms/QFHledani.h"
+#include "app/dataforms/QFLsysMsg.h"
 #include "app/dataforms/QFPohEditor.h"
 #include "app/dataforms/QFPohledy.h"
 #include "platform/sys/Exception.h"
@@ -37,6 +38,10 @@ void RegisterViewCommands()
     RegisterDbFormCommand(DbFormCommand::BasicReport,
                           [](TfmAbsDb &form, const QString &argument) { ShowGridReport(form, argument == u"print"); });
     RegisterDbFormCommand(DbFormCommand::PrintListing, [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
+    RegisterDbFormCommand(DbFormCommand::MessageList, [](TfmAbsDb &, const QString &) {
+        if (!ShowLsysMsg())
+            throw Exception(QStringLiteral("Hlášení lze zobrazit jen při otevřené firmě."));
+    });
     RegisterDbFormCommand(DbFormCommand::FindDialog, [](TfmAbsDb &form, const QString &) { ShowFindDialog(form); });
     RegisterDbFormCommand(DbFormCommand::SaveCurrentView,
                           [](TfmAbsDb &form, const QString &) { pohledy(form).SaveAktualniPohled(); });
@@ -49,6 +54,6 @@ void RegisterViewCommands()
 void UnregisterViewCommands()
 {
     using namespace DbFormCommand;
-    for (const QString &name : {BasicReport, PrintListing, FindDialog, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
+    for (const QString &name : {BasicReport, PrintListing, FindDialog, MessageList, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
         UnregisterDbFormCommand(name);
 }
