@@ -129,6 +129,7 @@ TEST(BasicReport, TotalsAndCountOfTheGrid)
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CisloStrany")), QStringList{QStringLiteral("1:Strana 1")});
     EXPECT_TRUE(controlTexts(*prepared, QStringLiteral("PrazdnaSestava")).isEmpty());
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("Nazev")).size(), 40);
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("Licence")), QStringList{QStringLiteral("1:Vytvořeno v programu Tovrel")});
 }
 
 TEST(BasicReport, ManyRecordsRunOverPagesAndTheCountStaysOnTheLast)

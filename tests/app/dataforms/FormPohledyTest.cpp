@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QRegularExpression>
 
 #include <functional>
@@ -189,7 +190,9 @@ TEST_F(FormPohledyTest, F6PreviewsTheGridAsAReportAndKeepsTheRecord)
     RegisterViewCommands();
     banky->First();
     banky->Next();
-    form->PreviewBasicReport();
+    form->ActivateForm();
+    form->FDBGrid1->setFocus();
+    QTest::keyClick(form->FDBGrid1, Qt::Key_F6);
     TReportPreviewWindow *preview = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<TReportPreviewWindow *>(w))
