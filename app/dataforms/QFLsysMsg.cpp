@@ -1,5 +1,6 @@
 #include "app/dataforms/QFLsysMsg.h"
 
+#include "app/ColorValues.h"
 #include "app/QFMain.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
@@ -19,17 +20,6 @@
 namespace {
 
 TfmLsysMsg *g_instance = nullptr;
-
-QColor intToColor(int value)
-{
-    // Colours are stored as the program stores them: red in the low byte.
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int colorToInt(const QColor &color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
 
 } // namespace
 
@@ -273,10 +263,10 @@ void TfmLsysMsg::LoadFromIni(TExIniFile &ini)
         mask |= tmWarnings;
     if (ini.ReadBool(section, QStringLiteral("MsgST"), true))
         mask |= tmTips;
-    m_colors[0] = intToColor(ini.ReadInteger(section, QStringLiteral("clE"), 255));
-    m_colors[1] = intToColor(ini.ReadInteger(section, QStringLiteral("clW"), 16711680));
-    m_colors[2] = intToColor(ini.ReadInteger(section, QStringLiteral("clT"), 32768));
-    m_colors[3] = intToColor(ini.ReadInteger(section, QStringLiteral("clI"), 0));
+    m_colors[0] = IntToColor(ini.ReadInteger(section, QStringLiteral("clE"), 255));
+    m_colors[1] = IntToColor(ini.ReadInteger(section, QStringLiteral("clW"), 16711680));
+    m_colors[2] = IntToColor(ini.ReadInteger(section, QStringLiteral("clT"), 32768));
+    m_colors[3] = IntToColor(ini.ReadInteger(section, QStringLiteral("clI"), 0));
     m_mask = mask;
     m_mode = ini.ReadInteger(section, QStringLiteral("MsgVM"), vmRecord);
     if (m_dm.taMsg->Filtered())
@@ -293,10 +283,10 @@ void TfmLsysMsg::SaveToIni(TExIniFile &ini)
     ini.WriteBool(section, QStringLiteral("MsgSW"), m_mask & tmWarnings);
     ini.WriteBool(section, QStringLiteral("MsgST"), m_mask & tmTips);
     ini.WriteInteger(section, QStringLiteral("MsgVM"), m_mode);
-    ini.WriteInteger(section, QStringLiteral("clE"), colorToInt(m_colors[0]));
-    ini.WriteInteger(section, QStringLiteral("clW"), colorToInt(m_colors[1]));
-    ini.WriteInteger(section, QStringLiteral("clT"), colorToInt(m_colors[2]));
-    ini.WriteInteger(section, QStringLiteral("clI"), colorToInt(m_colors[3]));
+    ini.WriteInteger(section, QStringLiteral("clE"), ColorToInt(m_colors[0]));
+    ini.WriteInteger(section, QStringLiteral("clW"), ColorToInt(m_colors[1]));
+    ini.WriteInteger(section, QStringLiteral("clT"), ColorToInt(m_colors[2]));
+    ini.WriteInteger(section, QStringLiteral("clI"), ColorToInt(m_colors[3]));
 }
 
 int TfmLsysMsg::GetDefaultTop() const
