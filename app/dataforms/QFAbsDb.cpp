@@ -249,8 +249,13 @@ void TfmAbsDb::WireDataControls()
 
 void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
 {
-    grid->OnCalcCellColor = [this](TFDBGrid &g, int, int dataRow, QStyle::State state, bool &, bool,
+    grid->OnCalcCellColor = [this](TFDBGrid &g, int dataCol, int dataRow, QStyle::State state, bool &, bool,
                                    TCellColors &colors) {
+        // Column colours a view gives: calculated fields in the form's colour, read-only columns gray.
+        if (const TField *field = g.DataModel()->ColumnField(dataCol); field && field->Calculated())
+            colors.Text = CalcColor();
+        if (g.ColumnReadOnly(dataCol))
+            colors.Text = QColor(0x80, 0x80, 0x80);
         gridCellColor(g, dataRow, (state & QStyle::State_Selected) != 0, colors);
     };
     grid->setContextMenuPolicy(Qt::CustomContextMenu);

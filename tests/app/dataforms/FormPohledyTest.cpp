@@ -149,6 +149,25 @@ TEST_F(ApplyViewTest, ViewPutsColumnsSortAndFilterOnTheWindow)
     EXPECT_TRUE(messages->Asked().empty());
 }
 
+TEST_F(FormPohledyTest, ReadOnlyColumnOfAViewIsGrayAndCannotBeEdited)
+{
+    TFormPohled view = present();
+    column(view, QStringLiteral("Swift"))->ReadOnly = true;
+    form->Pohledy()->Apply(view);
+    const int swift = form->FDBGrid1->Columns().IndexOf(QStringLiteral("Swift"));
+    ASSERT_GE(swift, 0);
+    EXPECT_TRUE(form->FDBGrid1->ColumnReadOnly(swift));
+    EXPECT_FALSE(form->FDBGrid1->ColumnReadOnly(0));
+    const auto textColor = [this](int col) {
+        TCellColors colors{Qt::white, Qt::black, QFont()};
+        bool highlighted = false;
+        form->FDBGrid1->OnCalcCellColor(*form->FDBGrid1, col, 0, QStyle::State_None, highlighted, false, colors);
+        return colors.Text;
+    };
+    EXPECT_EQ(textColor(swift), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(textColor(0), QColor(Qt::black));
+}
+
 TEST_F(FormPohledyTest, SettingsOfTheLastClosingComeBackWhenTheWindowOpens)
 {
     TFormPohled view = present();
