@@ -1,6 +1,7 @@
 #include "app/dataforms/ViewCommands.h"
 
 #include "app/basicreport/GridReport.h"
+#include "app/AgendaRegistry.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbsDb.h"
@@ -24,6 +25,8 @@ TFormPohledy &pohledy(TfmAbsDb &form)
 
 void RegisterViewCommands()
 {
+    // The message list reopens at start-up like an agenda window.
+    RegisterAgenda(QStringLiteral("TfmLsysMsg"), [] { ShowLsysMsg(); });
     RegisterDbFormCommand(DbFormCommand::OpenViewEditor, [](TfmAbsDb &form, const QString &argument) {
         TFormPohledy &views = pohledy(form);
         TFormPohled view = views.NewPohled();
@@ -56,4 +59,5 @@ void UnregisterViewCommands()
     using namespace DbFormCommand;
     for (const QString &name : {BasicReport, PrintListing, FindDialog, MessageList, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
         UnregisterDbFormCommand(name);
+    UnregisterAgenda(QStringLiteral("TfmLsysMsg"));
 }
