@@ -168,6 +168,31 @@ TEST_F(FormPohledyTest, ReadOnlyColumnOfAViewIsGrayAndCannotBeEdited)
     EXPECT_EQ(textColor(0), QColor(Qt::black));
 }
 
+TEST_F(FormPohledyTest, FieldCatalogueDecidesWhatAViewMayShow)
+{
+    // The catalogue describes the table: Kod shown, Nazev shown read-only, Swift not shown; a field it
+    // does not know (none here beyond these) would never get a column.
+    TFTable &fields = *dm->taFields;
+    const auto describe = [&](const QString &field, bool visible, bool readOnly) {
+        fields.Append();
+        fields.FieldByName(QStringLiteral("TableName"))->SetAsString(banky->TableName());
+        fields.FieldByName(QStringLiteral("FieldName"))->SetAsString(field);
+        fields.FieldByName(QStringLiteral("Visible"))->SetAsBoolean(visible);
+        fields.FieldByName(QStringLiteral("ReadOnly"))->SetAsBoolean(readOnly);
+        fields.Post();
+    };
+    describe(QStringLiteral("Kod"), true, false);
+    describe(QStringLiteral("Nazev"), true, true);
+    describe(QStringLiteral("Swift"), false, false);
+    TFormPohled view = present();
+    EXPECT_TRUE(column(view, QStringLiteral("Kod"))->Allowed);
+    EXPECT_TRUE(column(view, QStringLiteral("Nazev"))->ReadOnly);
+    EXPECT_FALSE(column(view, QStringLiteral("Swift"))->Allowed);
+    form->Pohledy()->Apply(view);
+    EXPECT_EQ(gridFields(), (QStringList{QStringLiteral("Kod"), QStringLiteral("Nazev")}));
+    EXPECT_TRUE(form->FDBGrid1->ColumnReadOnly(1));
+}
+
 TEST_F(FormPohledyTest, SettingsOfTheLastClosingComeBackWhenTheWindowOpens)
 {
     TFormPohled view = present();
