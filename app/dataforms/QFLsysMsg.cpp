@@ -15,6 +15,7 @@
 #include "platform/ui/TGridColumns.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 
 namespace {
@@ -87,6 +88,7 @@ void TfmLsysMsg::OnDbFormCreate()
             colors.Text = m_colors[kind];
         highlighted = false;
     };
+    FDBGrid1->installEventFilter(this);
     m_dm.taMsg->SetOnFilterRecord([this](TDataSet &message, bool &accept) { accept = accepts(message); });
     m_dm.taMsg->SetFiltered(true);
     updateChecks();
@@ -101,6 +103,17 @@ void TfmLsysMsg::OnDestroy()
     if (g_instance == this)
         g_instance = nullptr;
     TfmAbsDb::OnDestroy();
+}
+
+bool TfmLsysMsg::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tab in the list leads to the message's record.
+    if (event->type() == QEvent::KeyPress && watched == FDBGrid1
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        GotoRecord();
+        return true;
+    }
+    return TfmAbsDb::eventFilter(watched, event);
 }
 
 bool TfmLsysMsg::accepts(TDataSet &message) const

@@ -48,6 +48,7 @@ public:
 
 protected:
     void OnDbFormCreate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void OnDestroy() override;
 
 private:

@@ -2,6 +2,7 @@
 #include "SampleAgenda.h"
 
 #include "app/dataforms/QFLsysMsg.h"
+#include "lib/controls/FDBGrid.h"
 #include "data/AgendaForms.h"
 #include "data/DataModLsys.h"
 #include "data/schema/FolderBuilders.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -158,10 +160,10 @@ TEST_F(MessageListTest, AMessageWhoseRecordIsGoneIsDeletedOrMarkedInvalid)
     list->GotoRecord();
     EXPECT_FALSE(t.Locate(QStringLiteral("Kod"), QStringLiteral("Z9"), {}));
 
-    // A message of an existing record moves the window there.
+    // A message of an existing record moves the window there (Tab in the list).
     banky->First();
     ASSERT_TRUE(t.Locate(QStringLiteral("Kod"), QStringLiteral("T2"), {}));
-    list->GotoRecord();
+    QTest::keyClick(list->FDBGrid1, Qt::Key_Tab);
     EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), QStringLiteral("0300"));
     SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, {});
 }
