@@ -89,6 +89,18 @@ void TfmLsysMsg::OnDbFormCreate()
         highlighted = false;
     };
     FDBGrid1->installEventFilter(this);
+    // The type column shows the type's picture.
+    FDBGrid1->OnGetCellIcon = [this](TFDBGrid &grid, int col, int row) -> QIcon {
+        const TField *typ = m_dm.taMsg->FindField(QStringLiteral("Typ"));
+        if (!typ || grid.DataModel()->ColumnOf(typ) != col)
+            return {};
+        const QString text = grid.DataModel()->index(row, col).data().toString();
+        static const QStyle::StandardPixmap pictures[] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxWarning,
+                                                          QStyle::SP_MessageBoxInformation};
+        bool ok = false;
+        const int kind = text.toInt(&ok);
+        return ok && kind >= 0 && kind <= 2 ? style()->standardIcon(pictures[kind]) : QIcon();
+    };
     m_dm.taMsg->SetOnFilterRecord([this](TDataSet &message, bool &accept) { accept = accepts(message); });
     m_dm.taMsg->SetFiltered(true);
     updateChecks();

@@ -122,6 +122,17 @@ TEST_F(MessageListTest, ModeAndTypesChooseTheMessages)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+TEST_F(MessageListTest, TypeColumnShowsThePictureOfTheType)
+{
+    list->SetMsgViewMode(TfmLsysMsg::vmAll);
+    TFDBGrid &grid = *list->FDBGrid1;
+    const int typ = grid.DataModel()->ColumnOf(dm->taMsg->FieldByName(QStringLiteral("Typ")));
+    const int text = grid.DataModel()->ColumnOf(dm->taMsg->FieldByName(QStringLiteral("Text")));
+    ASSERT_GE(typ, 0);
+    EXPECT_FALSE(grid.OnGetCellIcon(grid, typ, 0).isNull());
+    EXPECT_TRUE(grid.OnGetCellIcon(grid, text, 0).isNull());
+}
+
 TEST_F(MessageListTest, FollowsTheRecordAndLetsGoOfTheTableWhenClosed)
 {
     list->SetTypeMask(TfmLsysMsg::tmErrors | TfmLsysMsg::tmWarnings | TfmLsysMsg::tmTips);
