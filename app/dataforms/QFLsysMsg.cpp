@@ -101,10 +101,21 @@ void TfmLsysMsg::OnDbFormCreate()
         const int kind = text.toInt(&ok);
         return ok && kind >= 0 && kind <= 2 ? style()->standardIcon(pictures[kind]) : QIcon();
     };
-    m_dm.taMsg->SetOnFilterRecord([this](TDataSet &message, bool &accept) { accept = accepts(message); });
-    m_dm.taMsg->SetFiltered(true);
     updateChecks();
     UpdateCaption();
+}
+
+void TfmLsysMsg::FormCreate()
+{
+    TfmAbsDb::FormCreate();
+    // After the window's restored view, which would take a filter routine found on the table as its own.
+    installFilter();
+}
+
+void TfmLsysMsg::installFilter()
+{
+    m_dm.taMsg->SetOnFilterRecord([this](TDataSet &message, bool &accept) { accept = accepts(message); });
+    m_dm.taMsg->SetFiltered(true);
 }
 
 void TfmLsysMsg::OnDestroy()
@@ -169,15 +180,19 @@ void TfmLsysMsg::updateChecks()
     m_items.value(QStringLiteral("miRecord"))->setChecked(m_mode == vmRecord);
 }
 
+QString TfmLsysMsg::CaptionBase() const
+{
+    if (m_mode == vmAll)
+        return QStringLiteral("Hlášení - všechny tabulky");
+    if (m_activeForm)
+        return QStringLiteral("Hlášení - ") + m_activeForm->Caption()
+            + (m_mode == vmRecord ? QStringLiteral("/aktuální záznam") : QString());
+    return QStringLiteral("Hlášení");
+}
+
 void TfmLsysMsg::UpdateCaption()
 {
-    QString caption = QStringLiteral("Hlášení");
-    if (m_mode == vmAll)
-        caption = QStringLiteral("Hlášení - všechny tabulky");
-    else if (m_activeForm)
-        caption = QStringLiteral("Hlášení - ") + m_activeForm->Caption()
-            + (m_mode == vmRecord ? QStringLiteral("/aktuální záznam") : QString());
-    TForm::SetCaption(caption);
+    TForm::SetCaption(CaptionBase());
 }
 
 void TfmLsysMsg::SetTypeMask(int mask)
@@ -294,7 +309,7 @@ void TfmLsysMsg::LoadFromIni(TExIniFile &ini)
     m_colors[3] = IntToColor(ini.ReadInteger(section, QStringLiteral("clI"), 0));
     m_mask = mask;
     m_mode = ini.ReadInteger(section, QStringLiteral("MsgVM"), vmRecord);
-    if (m_dm.taMsg->Filtered())
+    if (m_dm.taMsg->OnFilterRecord())
         refilter();
     updateChecks();
     UpdateCaption();

@@ -38,6 +38,7 @@ public:
     // Opens the record of the current message in its window.
     void GotoRecord();
     void UpdateCaption();
+    QString CaptionBase() const override;
     TfmAbsDb *ActiveDataForm() const { return m_activeForm; }
 
     void LoadFromIni(TExIniFile &ini) override;
@@ -48,11 +49,13 @@ public:
 
 protected:
     void OnDbFormCreate() override;
+    void FormCreate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void OnDestroy() override;
 
 private:
     bool accepts(TDataSet &message) const;
+    void installFilter();
     void refilter();
     void setColor(int index, const QColor &color);
     void updateChecks();

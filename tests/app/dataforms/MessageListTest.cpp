@@ -1,5 +1,4 @@
-#include "DataFormsFixture.h"
-#include "SampleAgenda.h"
+#include "ViewsFixture.h"
 
 #include "app/dataforms/QFLsysMsg.h"
 #include "lib/controls/FDBGrid.h"
@@ -19,23 +18,22 @@
 
 namespace {
 
-class MessageListTest : public DataFormsFixture
+// The program-wide views are there too: the list's filter must outlive the view restored at opening.
+class MessageListTest : public ViewsFixture
 {
 protected:
     void SetUp() override
     {
-        DataFormsFixture::SetUp();
-        dm = std::make_unique<TdmLsys>(context);
+        ViewsFixture::SetUp();
+        lsys = std::make_unique<TdmLsys>(lsysContext);
         QString msg;
-        ASSERT_TRUE(dm->ConnectData(company.path(), company.path(), msg, true)) << msg.toStdString();
-        CreateLDataSTables(*dm->dbS());
-        CreateLDataLTables(*dm->dbL());
-        dm->OpenTables();
-        dm->taMsg->ConfirmUsrPost = false;
-        dm->taMsg->ConfirmUsrDelete = false;
-        banky = makeBanky(3);
-        form = main->AddChild(TForm::Create<TfmBanky>(*banky));
-        form->show();
+        ASSERT_TRUE(lsys->ConnectData(company.path(), company.path(), msg, true)) << msg.toStdString();
+        CreateLDataSTables(*lsys->dbS());
+        CreateLDataLTables(*lsys->dbL());
+        lsys->OpenTables();
+        lsys->taMsg->ConfirmUsrPost = false;
+        lsys->taMsg->ConfirmUsrDelete = false;
+        openBanky();
         banky->First();
         const QString first = BookmarkToText(banky->GetBookmark());
         banky->Next();
@@ -46,7 +44,7 @@ protected:
         add(QStringLiteral("T2"), 2, QStringLiteral("TfmBanky"), second);
         add(QStringLiteral("X1"), 0, QStringLiteral("TfmJine"), first);
         add(QStringLiteral("G1"), 1, QString(), first);
-        list = main->AddChild(TForm::Create<TfmLsysMsg>(*dm));
+        list = main->AddChild(TForm::Create<TfmLsysMsg>(*lsys));
         list->show();
         list->ActiveFormChanged(form);
     }
@@ -54,15 +52,14 @@ protected:
     {
         if (list)
             list->Close();
-        if (form)
-            form->Close();
+        closeBanky();
         ProcessMessages();
-        dm.reset();
-        DataFormsFixture::TearDown();
+        lsys.reset();
+        ViewsFixture::TearDown();
     }
     void add(const QString &kod, int typ, const QString &formClass, const QString &bookmark)
     {
-        TFTable &t = *dm->taMsg;
+        TFTable &t = *lsys->taMsg;
         t.Append();
         t.FieldByName(QStringLiteral("FormClass"))->SetAsString(formClass);
         t.FieldByName(QStringLiteral("Bookmark"))->SetAsString(bookmark);
@@ -76,7 +73,7 @@ protected:
     QStringList shown() const
     {
         QStringList codes;
-        TFTable &t = *dm->taMsg;
+        TFTable &t = *lsys->taMsg;
         for (t.First(); !t.Eof(); t.Next())
             codes << t.FieldByName(QStringLiteral("Kod"))->AsString();
         codes.sort();
@@ -84,10 +81,8 @@ protected:
     }
 
     QTemporaryDir company;
-    TDataModuleContext context;
-    std::unique_ptr<TdmLsys> dm;
-    TFTable *banky = nullptr;
-    QPointer<TfmBanky> form;
+    TDataModuleContext lsysContext;
+    std::unique_ptr<TdmLsys> lsys;
     QPointer<TfmLsysMsg> list;
 };
 
@@ -122,12 +117,37 @@ TEST_F(MessageListTest, ModeAndTypesChooseTheMessages)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+TEST_F(MessageListTest, ActivatingTheListKeepsTheWindowItFollows)
+{
+    list->SetMsgViewMode(TfmLsysMsg::vmRecord);
+    form->ActivateForm();
+    ProcessMessages();
+    EXPECT_EQ(list->ActiveDataForm(), form.data());
+    list->ActivateForm();
+    ProcessMessages();
+    EXPECT_EQ(list->ActiveDataForm(), form.data());
+    EXPECT_EQ(list->Caption(), QStringLiteral("Hlášení - Banky/aktuální záznam"));
+    // The list's grid shows what the filter lets through after the window moves to another record.
+    form->ActivateForm();
+    banky->Next();
+    ProcessMessages();
+    EXPECT_EQ(list->FDBGrid1->model()->rowCount(), 1);
+    // The same when the user moves in the window's grid.
+    form->FDBGrid1->setCurrentIndex(form->FDBGrid1->model()->index(0, 1));
+    ProcessMessages();
+    EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), QStringLiteral("0100"));
+    EXPECT_EQ(list->FDBGrid1->model()->rowCount(), 3);
+    form->FDBGrid1->setCurrentIndex(form->FDBGrid1->model()->index(2, 1));
+    ProcessMessages();
+    EXPECT_EQ(list->FDBGrid1->model()->rowCount(), 0);
+}
+
 TEST_F(MessageListTest, TypeColumnShowsThePictureOfTheType)
 {
     list->SetMsgViewMode(TfmLsysMsg::vmAll);
     TFDBGrid &grid = *list->FDBGrid1;
-    const int typ = grid.DataModel()->ColumnOf(dm->taMsg->FieldByName(QStringLiteral("Typ")));
-    const int text = grid.DataModel()->ColumnOf(dm->taMsg->FieldByName(QStringLiteral("Text")));
+    const int typ = grid.DataModel()->ColumnOf(lsys->taMsg->FieldByName(QStringLiteral("Typ")));
+    const int text = grid.DataModel()->ColumnOf(lsys->taMsg->FieldByName(QStringLiteral("Text")));
     ASSERT_GE(typ, 0);
     EXPECT_FALSE(grid.OnGetCellIcon(grid, typ, 0).isNull());
     EXPECT_TRUE(grid.OnGetCellIcon(grid, text, 0).isNull());
@@ -146,8 +166,8 @@ TEST_F(MessageListTest, FollowsTheRecordAndLetsGoOfTheTableWhenClosed)
     list->Close();
     ProcessMessages();
     EXPECT_TRUE(list.isNull());
-    EXPECT_FALSE(dm->taMsg->Filtered());
-    EXPECT_FALSE(dm->taMsg->OnFilterRecord());
+    EXPECT_FALSE(lsys->taMsg->Filtered());
+    EXPECT_FALSE(lsys->taMsg->OnFilterRecord());
     EXPECT_EQ(shown().size(), 5);
 }
 
@@ -159,7 +179,7 @@ TEST_F(MessageListTest, AMessageWhoseRecordIsGoneIsDeletedOrMarkedInvalid)
         return known ? form.data() : nullptr;
     });
     list->SetMsgViewMode(TfmLsysMsg::vmAll);
-    TFTable &t = *dm->taMsg;
+    TFTable &t = *lsys->taMsg;
     add(QStringLiteral("Z9"), 0, QStringLiteral("TfmBanky"), QStringLiteral("999999"));
     ASSERT_TRUE(t.Locate(QStringLiteral("Kod"), QStringLiteral("Z9"), {}));
     messages->Answer(IDNO);
