@@ -5,6 +5,7 @@
 #include "app/backup/QFZalObnova.h"
 #include "app/QFMain.h"
 #include "app/CommandRegistry.h"
+#include "app/FunctionRights.h"
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/dataforms/DbFormFrameCommands.h"
 #include "app/help/DiagReport.h"
@@ -50,7 +51,7 @@ void openProgramMap()
 void openUpdateWizard()
 {
     TfmMain *main = MainForm();
-    if (!main)
+    if (!main || !MayUseFunction(AktualizaceEntity))
         return;
     if (TfmAktual *open = TfmAktual::Instance()) {
         if (open->IsMdiChild())
@@ -67,11 +68,20 @@ void openCalculator()
 }
 
 // The backup and restore dialogs run modally; the main window decided beforehand which windows may stay.
-template <class F>
+// Whatever opens them, they run only for a user with the right to use them.
+template <class F, int Entity>
 void runModal()
 {
+    if (!MayUseFunction(Entity))
+        return;
     FormPtr<F> form = TForm::Create<F>();
     form->ShowModal();
+}
+
+void openUdrzba()
+{
+    if (MayUseFunction(UdrzbaDatEntity))
+        ShowUdrzba();
 }
 
 void openAbout()
@@ -89,10 +99,10 @@ const struct
     {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
-    {"TfmZalArchivace", runModal<TfmZalArchivace>},
-    {"TfmZalObnova", runModal<TfmZalObnova>},
+    {"TfmZalArchivace", runModal<TfmZalArchivace, ZalohovaniDatEntity>},
+    {"TfmZalObnova", runModal<TfmZalObnova, ObnovaDatEntity>},
     {"TfmAktual", openUpdateWizard},
-    {"TfmUdrzba", ShowUdrzba},
+    {"TfmUdrzba", openUdrzba},
 };
 
 const struct

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/settings/RegisterFirmaNastaveni.h"
 
 #include "app/DataModuleFactories.h"
 #include "app/calculator/FirmaDphSettings.h"
@@ -22,10 +23,12 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::L,
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
     SetFirmaDphReader(readFirmaDph);
+    RegisterFirmaNastaveni();
 }
 
 void UnregisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L, {});
     SetFirmaDphReader({});
+    UnregisterFirmaNastaveni();
 }
