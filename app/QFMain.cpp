@@ -305,6 +305,7 @@ void TfmMain::UpdateAllMenus()
                              "miXTileCasc"})
         setEnabled(name, active != nullptr);
     ApplyMenuShortCuts();
+    ApplyViewModeStates();
     // Nástroje offers what the active database window or tax-form editor does; no other window has it.
     m_items.value(QStringLiteral("miYNastroje"))->setVisible(GetActiveDbForm() || GetActiveTskpForm());
 

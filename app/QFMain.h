@@ -163,6 +163,8 @@ private:
     void ApplyMenuStates();
     // The keys that only the enabled one of several items may carry.
     void ApplyMenuShortCuts();
+    // The view items follow the active database window.
+    void ApplyViewModeStates();
     void TidyMenus();
     template <class F>
     void ForEachChildWithRootColors(F &&f) const;

@@ -2,6 +2,7 @@
 
 #include "app/MainMenuItems.h"
 #include "app/MenuStates.h"
+#include "app/dataforms/QFAbsDb.h"
 #include "data/company/CompanyObjects.h"
 #include "lib/controls/MenuSeparators.h"
 #include "lib/util/Printers.h"
@@ -101,6 +102,25 @@ void TfmMain::ApplyMenuStates()
             item->setToolTip(it.value().Hint);
         }
     }
+}
+
+void TfmMain::ApplyViewModeStates()
+{
+    // A window that shows only its detail or only its grid cannot switch between the views.
+    auto *db = qobject_cast<TfmAbsDb *>(GetActiveDbForm());
+    const bool switchable =
+        db && !db->IsDestroying() && db->GetViewMode() != TfmAbsDb::vmDetail && db->GetViewMode() != TfmAbsDb::vmGrid;
+    for (const auto &[name, list] : {std::pair{"miXDefault", false}, std::pair{"miXSeznam", true},
+                                     std::pair{"tbbNPohledDefault", false}, std::pair{"tbbNPohledSeznam", true}}) {
+        auto *item = qobject_cast<TAction *>(m_items.value(QString::fromLatin1(name)));
+        const TMainMenuItem *def = FindMainMenuItem(QString::fromLatin1(name));
+        item->SetEnabled(switchable && IsMenuItemAvailable(*def));
+        item->setCheckable(true);
+        item->setChecked(switchable && (list ? db->IsListView() : db->IsDefaultSplit()));
+    }
+    // The view buttons name their key.
+    for (const auto &[button, menuItem] : {std::pair{"tbbNPohledSeznam", "miXSeznam"}, std::pair{"tbbNPohledDefault", "miXDefault"}})
+        m_items.value(QString::fromLatin1(button))->setToolTip(MenuItemHint(QString::fromLatin1(menuItem)) + QStringLiteral(" (F11)"));
 }
 
 void TfmMain::ApplyMenuShortCuts()

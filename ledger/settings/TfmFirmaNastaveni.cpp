@@ -85,8 +85,8 @@ TfmFirmaNastaveni::TfmFirmaNastaveni(QWidget *parent)
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->AddPanel(0);
     setStatusBar(m_status);
-    resize(760, 560);
-    m_splitter->setSizes({200, 560});
+    resize(700, 560);
+    m_splitter->setSizes({190, 510});
 
     connect(twObsah, &QTreeWidget::currentItemChanged, this, &TfmFirmaNastaveni::NodeChanging);
     connect(twObsah, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
@@ -137,7 +137,8 @@ void TfmFirmaNastaveni::LoadFromIni(TExIniFile &ini)
     const QList<QTreeWidgetItem *> nodes = AllNodes(*twObsah);
     if (!nodes.isEmpty()) {
         const int selected = std::clamp(ini.ReadInteger(GetIniSection(), SelectedPageKey, 0), 0, int(nodes.size()) - 1);
-        twObsah->setCurrentItem(nodes.at(selected));
+        if (!nodes.at(selected)->isDisabled())
+            twObsah->setCurrentItem(nodes.at(selected));
     }
     const int width = ini.ReadInteger(GetIniSection(), SplitbarPosKey, paLeft->width());
     m_splitter->setSizes({width, std::max(100, m_splitter->width() - width)});

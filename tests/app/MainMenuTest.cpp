@@ -5,6 +5,7 @@
 #include "app/CommandRegistry.h"
 #include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
+#include "app/dataforms/QFAbsDb.h"
 #include "app/ShellAgendas.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
@@ -201,8 +202,14 @@ TEST_F(MainMenuTest, WhatNoModuleRegisteredIsOfferedDisabledUntilItIs)
         {"miLDanZPrijmu", "TfmKTiskopisy", "GenerateIncomeTaxReturn", ""},
     };
     OpenFirma("P"); // a company whose books offer every item above
+    QPointer<EditingDb> db;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Item);
+        if (!db) { // and a database window whose views can switch (maintenance closes idle ones)
+            db = main->AddChild(TForm::Create<EditingDb>());
+            db->show();
+            db->SetViewMode(TfmAbsDb::vmCombined);
+        }
         TAction *item = Item(c.Item);
         main->UpdateAllMenus();
         EXPECT_TRUE(item->Visible());
@@ -484,4 +491,37 @@ TEST_F(MainMenuTest, BackupMaintenanceRestoreAndUpdateRefuseAUserWithoutTheRight
             idle->Free();
     }
     UnregisterShellAgendas();
+}
+
+TEST_F(MainMenuTest, ViewItemsFollowTheActiveDatabaseWindow)
+{
+    Command("SetViewMode", [](const QString &) {});
+    main->UpdateAllMenus();
+    EXPECT_FALSE(Item("miXSeznam")->Enabled()) << "no database window";
+    EXPECT_FALSE(Item("tbbNPohledDefault")->Enabled());
+
+    EditingDb *db = main->AddChild(TForm::Create<EditingDb>());
+    db->show();
+    const struct
+    {
+        const char *Name;
+        int Mode;
+        bool Switchable;
+        bool List;
+    } rows[] = {
+        {"combined", TfmAbsDb::vmCombined, true, false},
+        {"list", TfmAbsDb::vmList, true, true},
+        {"detail only", TfmAbsDb::vmDetail, false, false},
+        {"grid only", TfmAbsDb::vmGrid, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        db->SetViewMode(row.Mode);
+        main->UpdateAllMenus();
+        for (const char *name : {"miXSeznam", "miXDefault", "tbbNPohledSeznam", "tbbNPohledDefault"})
+            EXPECT_EQ(Item(name)->Enabled(), row.Switchable) << name;
+        EXPECT_EQ(Item("miXSeznam")->Checked(), row.List);
+        EXPECT_EQ(Item("tbbNPohledSeznam")->Checked(), row.List);
+    }
+    EXPECT_EQ(Item("tbbNPohledSeznam")->toolTip(), QStringLiteral("Zobrazit tabulku přes celé okno (F11)"));
 }
