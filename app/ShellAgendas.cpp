@@ -7,6 +7,8 @@
 #include "app/CommandRegistry.h"
 #include "app/FunctionRights.h"
 #include "app/calculator/TfmKalkulacka.h"
+#include "app/company/TfmFirmaPruvA.h"
+#include "app/company/TfmFirmy.h"
 #include "app/dataforms/DbFormFrameCommands.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
@@ -31,6 +33,18 @@ void openUsersManager()
         return;
     }
     main->AddChild(TForm::Create<TfmUzivatele>())->show();
+}
+
+void openCompanyManager()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return;
+    if (TfmFirmy *open = TfmFirmy::Instance()) {
+        open->ActivateForm();
+        return;
+    }
+    main->AddChild(TForm::Create<TfmFirmy>())->show();
 }
 
 void openProgramMap()
@@ -95,6 +109,7 @@ const struct
     TAgendaOpener Opener;
 } Agendas[] = {
     {"TfmUzivatele", openUsersManager},
+    {"TfmFirmy", openCompanyManager},
     {"TfmKalkulacka", openCalculator},
     {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
@@ -111,6 +126,7 @@ const struct
     TCommandHandler Handler;
 } Commands[] = {
     {"SendDiagReport", [](const QString &) { SendDiagReport(); }},
+    {"StartNewFirmaWizard", [](const QString &) { ShowFirmaPruvA(); }},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ledger/settings/TfmLFirmaZakladni.h"
 
+#include "ledger/AddressBook.h"
 #include "ledger/DataModL.h"
 
 #include "app/QFMain.h"
@@ -14,7 +15,6 @@
 #include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
-#include "lib/util/PostCodes.h"
 #include "lib/util/WebPage.h"
 #include "platform/ui/MessageService.h"
 
@@ -54,6 +54,26 @@ void MakeClickable(QLabel *label, const QString &hint)
 }
 
 const QString LookupHint = QStringLiteral("Klepnutí otevře seznam");
+
+bool StartsWithDigit(const QString &psc)
+{
+    return !psc.isEmpty() && psc.front().isDigit();
+}
+
+// The state of a postcode by the address book's rule; a postcode that begins with no digit says none.
+QString StatOfPsc(const QString &psc)
+{
+    if (!StartsWithDigit(psc))
+        return {};
+    return IsSlovakPsc(psc) ? QStringLiteral("SK") : QStringLiteral("ČR");
+}
+
+QString EmailOfPsc(const QString &psc)
+{
+    if (!StartsWithDigit(psc))
+        return QStringLiteral("@");
+    return psc.startsWith(u'9') ? QStringLiteral("@.sk") : QStringLiteral("@.cz");
+}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "ledger/RegisterLedger.h"
 
 #include "app/FirmaSwitch.h"
+#include "app/company/FirmaPruvServices.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "data/DataModG.h"
@@ -72,6 +73,7 @@ protected:
                                        false, error);
             EXPECT_GT(firmaId, 0) << error.toStdString();
             EXPECT_TRUE(TryOpenFirmaById(firmaId, error, true)) << error.toStdString();
+            TFirmaPruvServices::SetNovaFirmaDefaults(); // as the new-company wizard leaves the company record
             if (beforeDialog)
                 beforeDialog();
             OpenFirmaNastaveni();
@@ -164,7 +166,7 @@ TEST_F(FirmaSettingsTest, SavingTheBasicPageStoresTheCompanyAndItsRegisterEntry)
         record->FieldByName(QStringLiteral("RejstrikZnacka"))->SetAsString(QStringLiteral("C 1234"));
         EXPECT_EQ(page.fdbeRejstrikZnacka->text(), QStringLiteral("C 1234"));
 
-        EXPECT_TRUE(dialog.SavePage());
+        EXPECT_TRUE(dialog.SavePage()) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
         EXPECT_FALSE(page.IsPageModified());
         const auto stored = storedFirma();
         EXPECT_EQ(stored->Nazev, QStringLiteral("Pekárna Novák s.r.o."));
@@ -331,6 +333,11 @@ TEST_F(FirmaSettingsTest, TheDicDefaultTakesTheIcoWhileNoStateIsFilledIn)
         type(p.fePSC, QStringLiteral("94901"));
         page.DefaultEmail(p);
         EXPECT_EQ(p.feEmail->text(), QStringLiteral("@.sk"));
+        type(p.fePSC, QStringLiteral("81101"));
+        page.DefaultEmail(p);
+        EXPECT_EQ(p.feEmail->text(), QStringLiteral("@.cz")) << "8 is Slovak but only 9 proposes .sk";
+        page.DefaultStat(p);
+        EXPECT_EQ(p.feStat->text(), QStringLiteral("SK"));
     });
 }
 
