@@ -6,6 +6,7 @@
 #include "ledger/codelists/FirmaRules.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/forms/CodeListForms.h"
+#include "ledger/settings/RegisterFirmaNastaveni.h"
 #include "ledger/WhereUsedCollectors.h"
 #include "ledger/forms/LedgerForms.h"
 
@@ -51,6 +52,7 @@ void RegisterLedger()
     SetPostingServiceFactory(MakeEnginePosting);
     SetFirmaDphReader(readFirmaDph);
     RegisterCodeListForms();
+    RegisterFirmaNastaveni();
     TFirmaPruvServices::SetNovaFirmaDefaults = setNovaFirmaDefaults;
     RegisterWhereUsedCollectors([]() -> TdmC & {
         auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
@@ -68,6 +70,7 @@ void UnregisterLedger()
     SetPostingServiceFactory({});
     SetFirmaDphReader({});
     UnregisterCodeListForms();
+    UnregisterFirmaNastaveni();
     TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
     UnregisterWhereUsedCollectors();
     UnregisterLedgerForms();
