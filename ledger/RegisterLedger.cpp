@@ -2,12 +2,16 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PostingService.h"
+#include "ledger/codelists/FirmaRules.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/forms/CodeListForms.h"
 #include "ledger/WhereUsedCollectors.h"
+#include "ledger/forms/LedgerForms.h"
 
 #include "app/DataModuleFactories.h"
+#include "app/company/FirmaPruvServices.h"
 #include "app/calculator/FirmaDphSettings.h"
-#include "ledger/posting/PostingEngineService.h"
 #include "data/DataModG.h"
 #include "platform/sys/Exception.h"
 
@@ -17,6 +21,14 @@ TFirmaDph readFirmaDph()
 {
     auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
     return dm ? FirmaDphOf(*dm) : TFirmaDph();
+}
+
+void setNovaFirmaDefaults()
+{
+    auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (!dm)
+        throw Exception(QStringLiteral("Údaje firmy nelze nastavit: účetní data nejsou připojena."));
+    SetNovaFirmaDefaults(*dm);
 }
 
 // The accounting module works on the ledger module of the same company, made before it.
@@ -36,21 +48,27 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::L,
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
     SetDataModuleFactory(TCompanyModule::C, makeDmC);
+    SetPostingServiceFactory(MakeEnginePosting);
     SetFirmaDphReader(readFirmaDph);
-    SetPostingServiceFactory(MakePostingEngineService);
+    RegisterCodeListForms();
+    TFirmaPruvServices::SetNovaFirmaDefaults = setNovaFirmaDefaults;
     RegisterWhereUsedCollectors([]() -> TdmC & {
         auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
         if (!dm)
             throw Exception(QStringLiteral("Vnitřní chyba programu: účetní datový modul nebyl vytvořen."));
         return *dm;
     });
+    RegisterLedgerForms();
 }
 
 void UnregisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L, {});
     SetDataModuleFactory(TCompanyModule::C, {});
-    SetFirmaDphReader({});
     SetPostingServiceFactory({});
+    SetFirmaDphReader({});
+    UnregisterCodeListForms();
+    TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
     UnregisterWhereUsedCollectors();
+    UnregisterLedgerForms();
 }

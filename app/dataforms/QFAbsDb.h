@@ -22,6 +22,7 @@ class QScrollArea;
 class QSplitter;
 class TFDBGrid;
 class TFTable;
+class TFormPohledy;
 class TPanelStatusBar;
 class TTabSet;
 
@@ -134,6 +135,14 @@ public:
     void RefreshMainVzoryPopup();
     static QString AcceleratorPrefix(int index);
 
+    // Views: none while the program-wide tables or a logged-on user are missing.
+    TFormPohledy *Pohledy() const { return m_pohledy.get(); }
+    void DoNastavitPohled(const QString &name);
+    // One item per saved view in the views menu, the current one checked and named in the caption.
+    void RefreshViewsMenu();
+    // The caption the current view's name is added to.
+    virtual QString CaptionBase() const { return BaseCaption(); }
+
     // Status bar.
     QString GetFilterHint() const;
     QString GetRightsHint() const;
@@ -174,6 +183,10 @@ public:
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void NotifyStateChange(TDataSource &sender) override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
+
+Q_SIGNALS:
+    // The saved views or the current one changed (the view manager follows them).
+    void viewsChanged();
 
 protected:
     void FormCreate() override;
@@ -219,6 +232,7 @@ private:
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, QMenu *> m_subMenus;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
+    std::vector<TNotifyEvents *> m_sharedNotifiers; // owned by the data module
     int m_viewMode = vmCombined;
     int m_defaultHeight = -1;
     int m_rememberedHeight = -1;
@@ -247,4 +261,6 @@ private:
 
     TEditClockFactory m_clockFactory;
     std::unique_ptr<TEditClock> m_editClock;
+    std::unique_ptr<TFormPohledy> m_pohledy;
+    QList<QAction *> m_viewItems;
 };

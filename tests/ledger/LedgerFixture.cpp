@@ -47,6 +47,7 @@ void LedgerFixture::SetUp()
     // The lists guard their writes by the user's rights: an administrator may do everything.
     CurrentUser().MakeDefaultAdmin();
     CurrentUser().SetUserName(QStringLiteral("novak"));
+    CurrentUser().AddFirmaWithAdminDefaults(5);
     context.UserId = [] { return 1; };
     // The discrepancy window is closed without choosing a line, as "Ignorovat" does.
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
@@ -57,6 +58,7 @@ void LedgerFixture::SetUp()
         return TNesrovnalostiAnswer{};
     };
     TNesrovnalostiServices::FocusField = [](TField &) {};
+    context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     dm = ConnectLedger(context, dir.path(), true);
     dm->SetConfirmUsr(false, false);
     openFirma(QStringLiteral("P"), true);
@@ -81,6 +83,7 @@ void LedgerFixture::openFirma(const QString &typOrganizace, bool platDph)
     auto firma = std::make_unique<TBoFirma>(&DbFirma());
     firma->SetId(5);
     firma->Oznaceni = QStringLiteral("Pekárna");
+    firma->SetAdresar(QStringLiteral("PEKARNA"));
     firma->TypOrganizace = typOrganizace;
     firma->PlatDPH = platDph;
     SetCurrentFirma(std::move(firma));
@@ -101,7 +104,7 @@ void LedgerFixture::addRada(const QString &rada, const QString &agenda, const QS
     t.ConfirmUsrPost = true;
 }
 
-void LedgerFixture::insertRow(const QString &tableName, const QVariantMap &values)
+void LedgerFixture::storeRow(const QString &tableName, const QVariantMap &values)
 {
     TFTable t(dm->dbS());
     t.SetTableName(tableName);
