@@ -146,6 +146,7 @@ TDenikLine TPostingEngine::lineOf(const TPostingLineData &a) const
     l.DoklSCislo = a.DoklSCislo;
     l.TypDokladuS = a.TypDokladuS;
     l.VarSym = a.VarSym;
+    l.ParZnak = a.ParZnak;
     l.Text = FitText(a.Text, 40);
     l.Druh = a.Druh;
     l.SmerPlatby = a.SmerPlatby;
@@ -274,8 +275,7 @@ void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context
         else
             DeleteDenikLine(a.OldKey, a.Poradi, context);
     }
-    TDenikLine base = lineOf(a);
-    base.ParZnak = a.ParZnak;
+    const TDenikLine base = lineOf(a);
     const auto write = [&](int poradi, const QString &md, const QString &d, double amount, bool vat) {
         TDenikLine line = base;
         line.Poradi = poradi;
@@ -319,6 +319,7 @@ void TPostingEngine::writePenezniLine(const TPostToPenezniDenikArgs &a, QString 
     if (!a.Batch)
         DeleteRozuctovani(a.OldKey, context);
     TDenikLine line = lineOf(a);
+    line.ParZnak.clear();
     line.Sloupec = a.Sloupec;
     line.Celkem = a.Celkem;
     if (m_settings.FirmaOpen && m_settings.PlatDPH && a.DPH != 0)
