@@ -11,6 +11,7 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSet.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TAction.h"
 #include "platform/ui/TFieldControl.h"
 #include "platform/ui/TStatusBar.h"
 
@@ -94,6 +95,14 @@ TfmFirmaNastaveni::TfmFirmaNastaveni(QWidget *parent)
         FocusFirstControl();
     });
     twObsah->installEventFilter(this);
+    // The field assist's keys; the menu that holds them is never shown.
+    auto *miNavigator = new TAction(this, QStringLiteral("&Navigátor"), QKeySequence(Qt::Key_F12));
+    miNavigator->setObjectName(QStringLiteral("miNavigator"));
+    miNavigator->OnExecute = [this](TAction &) { ExecFieldAssist(); };
+    auto *mixNavigator = new TAction(this, QStringLiteral("x Navigator kvuli Uctu"), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    mixNavigator->setObjectName(QStringLiteral("mixNavigator"));
+    mixNavigator->OnExecute = [this](TAction &) { ExecFieldAssist(); };
+    addActions({miNavigator, mixNavigator});
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && isAncestorOf(now))
             UpdateState();
@@ -343,12 +352,26 @@ void TfmFirmaNastaveni::OnFirmaChanged()
 bool TfmFirmaNastaveni::CanCloseByEscape() const
 {
     TDataSource *source = GetActiveDataSource();
-    QWidget *control = QApplication::focusWidget();
+    QWidget *control = ActiveControl();
     if (!source || !control)
         return true;
     if (TDataSet *dataSet = source->DataSet(); dataSet && dataSet->State() != dsBrowse)
         return false;
-    return !control->inherits("QAbstractItemView") && !(control->parentWidget() && control->parentWidget()->inherits("QAbstractItemView"));
+    // Esc in a grid's cell editor ends the cell edit, not the dialog.
+    return !(control->parentWidget() && control->parentWidget()->parentWidget()
+             && control->parentWidget()->parentWidget()->inherits("QAbstractItemView"));
+}
+
+TField *TfmFirmaNastaveni::GetActiveField() const
+{
+    auto *bound = dynamic_cast<TFieldControl *>(ActiveControl());
+    return bound && bound->Field() ? bound->Field() : TfmAbsMdiData::GetActiveField();
+}
+
+TDataSource *TfmFirmaNastaveni::GetActiveDataSource() const
+{
+    auto *bound = dynamic_cast<TFieldControl *>(ActiveControl());
+    return bound && bound->DataSource() ? bound->DataSource() : TfmAbsMdiData::GetActiveDataSource();
 }
 
 TfmAbsMdiData *TfmFirmaNastaveni::OpenLookupSource()
@@ -397,6 +420,26 @@ bool TfmFirmaNastaveni::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TfmAbsMdiData::eventFilter(watched, event);
+}
+
+void TfmFirmaNastaveni::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if ((key == Qt::Key_Tab || key == Qt::Key_Up) && shift == Qt::ControlModifier) {
+        if (ExecFieldAssist())
+            key = 0;
+        return;
+    }
+    if (key == Qt::Key_Escape && shift == Qt::NoModifier) {
+        if (!CanCloseByEscape())
+            return;
+        key = 0;
+        if (TfmMain *main = MainForm(); main && main->ChoiceMode() && ServesChoice())
+            EndChoice(ChoiceCancelled);
+        else
+            Close();
+        return;
+    }
+    TfmAbsMdiData::OnKeyDown(key, shift);
 }
 
 bool OpenFirmaNastaveni()

@@ -46,6 +46,9 @@ public:
     TfmAbsMdiData *OpenLookupSource() override;
     void ApplyLookupSelection() override;
     void UpdateState() override;
+    // The field and data source of the focused control of the page.
+    TField *GetActiveField() const override;
+    TDataSource *GetActiveDataSource() const override;
 
 protected:
     void InitAccessEntity() override;
@@ -54,6 +57,7 @@ protected:
     void OnCloseQuery(bool &canClose) override;
     void OnDestroy() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void OnKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
 private:
     void ShowPage(QTreeWidgetItem *node);

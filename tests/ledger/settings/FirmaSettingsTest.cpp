@@ -454,3 +454,23 @@ TEST_F(FirmaSettingsTest, APageBindsTheFieldMetadataAndKeepsItsColumnWidths)
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("fmTestDruhy.fdbgDruhy"), QStringLiteral("Druh"), 0), 123);
     });
 }
+
+TEST_F(FirmaSettingsTest, EscClosesTheDialogUnlessARecordIsBeingEdited)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        QPointer<TfmFirmaNastaveni> open = &dialog;
+        TFTable *record = TfmFirmaAbsPage::CompanyRecord();
+        page.fdbeRejstrikSoud->setFocus();
+        record->Edit();
+        EXPECT_FALSE(dialog.CanCloseByEscape());
+        QTest::keyClick(page.fdbeRejstrikSoud, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(open.isNull()) << "the record being edited keeps the dialog";
+        record->Cancel();
+        EXPECT_TRUE(dialog.CanCloseByEscape());
+        QTest::keyClick(page.fdbeRejstrikSoud, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(open.isNull());
+    });
+}
