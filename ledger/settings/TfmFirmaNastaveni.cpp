@@ -4,6 +4,13 @@
 #include "ledger/settings/TfmFirmaAbsPage.h"
 
 #include "app/QFMain.h"
+#include "app/calculator/TfmKalkulacka.h"
+#include "app/dataforms/FieldCalculator.h"
+#include "app/dialogs/TfmMsgList.h"
+#include "data/DataModG.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TTable.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
@@ -372,6 +379,44 @@ TDataSource *TfmFirmaNastaveni::GetActiveDataSource() const
 {
     auto *bound = dynamic_cast<TFieldControl *>(ActiveControl());
     return bound && bound->DataSource() ? bound->DataSource() : TfmAbsMdiData::GetActiveDataSource();
+}
+
+bool TfmFirmaNastaveni::ExecValueList()
+{
+    TField *field = GetActiveField();
+    TDataSet *dataSet = field ? field->DataSet() : nullptr;
+    if (!dataSet || !DmGExists())
+        return false;
+    QStringList items;
+    int index = -1;
+    bool listed = false;
+    for (TdmAbs *module : dmG().AllModules()) {
+        const auto *table = dynamic_cast<const TTable *>(dataSet);
+        if (table && TdmG::FindModuleTable(*module, table->TableName()) == dataSet) {
+            listed = module->GetFieldCodes(*field, items, index);
+            break;
+        }
+    }
+    if (!listed)
+        return false;
+    if (ChooseFromMsgList(field->DisplayName(), items, index) == mrOk && index >= 0 && index < items.size()) {
+        if (dataSet->State() != dsEdit && dataSet->State() != dsInsert)
+            dataSet->Edit();
+        const int size = field->Size();
+        field->SetAsString(size > 0 ? items.at(index).left(size) : items.at(index));
+    }
+    return true;
+}
+
+bool TfmFirmaNastaveni::ExecCalculator()
+{
+    TField *field = GetActiveField();
+    if (!field)
+        return false;
+    double result = 0;
+    if (ShowKalkulacka(result, GetFieldFloat(*field)) == 1)
+        SetFieldFromCalculator(Caption(), *field, result);
+    return true;
 }
 
 TfmAbsMdiData *TfmFirmaNastaveni::OpenLookupSource()

@@ -49,6 +49,9 @@ public:
     // The field and data source of the focused control of the page.
     TField *GetActiveField() const override;
     TDataSource *GetActiveDataSource() const override;
+    // The field assist's value list: the codes the field's data module offers.
+    bool ExecValueList() override;
+    bool ExecCalculator() override;
 
 protected:
     void InitAccessEntity() override;

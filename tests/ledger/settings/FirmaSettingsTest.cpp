@@ -6,6 +6,7 @@
 #include "ledger/RegisterLedger.h"
 
 #include "app/FirmaSwitch.h"
+#include "app/dataforms/FieldCalculator.h"
 #include "app/company/FirmaPruvServices.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
@@ -472,5 +473,28 @@ TEST_F(FirmaSettingsTest, EscClosesTheDialogUnlessARecordIsBeingEdited)
         QTest::keyClick(page.fdbeRejstrikSoud, Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_TRUE(open.isNull());
+    });
+}
+
+TEST_F(FirmaSettingsTest, ACalculatorResultReachesOnlyAFieldThatMayChange)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TFTable *record = TfmFirmaAbsPage::CompanyRecord();
+        TField *field = record->FieldByName(QStringLiteral("MaxProcRozdilDPHPrizn"));
+        EXPECT_TRUE(SetFieldFromCalculator(dialog.Caption(), *field, 1.25));
+        EXPECT_EQ(record->State(), dsEdit);
+        EXPECT_DOUBLE_EQ(field->AsFloat(), 1.25);
+        record->Cancel();
+
+        TFTable &fields = *dmG().taFields;
+        fields.Append();
+        fields.FieldByName(QStringLiteral("TableName"))->SetAsString(record->TableName());
+        fields.FieldByName(QStringLiteral("FieldName"))->SetAsString(field->FieldName());
+        fields.FieldByName(QStringLiteral("ReadOnly"))->SetAsBoolean(true);
+        fields.Post();
+        EXPECT_FALSE(SetFieldFromCalculator(dialog.Caption(), *field, 2));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Údaj %1 nelze změnit").arg(field->DisplayLabel()));
+        EXPECT_EQ(record->State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(field->AsFloat(), 0.5);
     });
 }
