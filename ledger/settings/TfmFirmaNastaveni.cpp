@@ -469,22 +469,8 @@ bool TfmFirmaNastaveni::eventFilter(QObject *watched, QEvent *event)
 
 void TfmFirmaNastaveni::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    if ((key == Qt::Key_Tab || key == Qt::Key_Up) && shift == Qt::ControlModifier) {
-        if (ExecFieldAssist())
-            key = 0;
-        return;
-    }
-    if (key == Qt::Key_Escape && shift == Qt::NoModifier) {
-        if (!CanCloseByEscape())
-            return;
-        key = 0;
-        if (TfmMain *main = MainForm(); main && main->ChoiceMode() && ServesChoice())
-            EndChoice(ChoiceCancelled);
-        else
-            Close();
-        return;
-    }
-    TfmAbsMdiData::OnKeyDown(key, shift);
+    if (!HandleAssistAndEscapeKeys(key, shift))
+        TfmAbsMdiData::OnKeyDown(key, shift);
 }
 
 bool OpenFirmaNastaveni()
