@@ -8,7 +8,7 @@
 
 namespace {
 
-void insertRow(TTable &table, const QStringList &fields, const QVariantList &values)
+void insertTableRow(TTable &table, const QStringList &fields, const QVariantList &values)
 {
     QStringList marks;
     for (int i = 0; i < fields.size(); ++i)
@@ -34,12 +34,12 @@ void ListsFixture::SetUp()
     CreateGDataLTables(*g->dbL());
     CreateGDataSTables(*g->dbS());
     const QStringList bank{QStringLiteral("Kod"), QStringLiteral("Nazev"), QStringLiteral("FormatHB")};
-    insertRow(*g->taBanky, bank, {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("MBEST")});
-    insertRow(*g->taBanky, bank, {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("ABOOL")});
-    insertRow(*g->taBanky, bank, {QStringLiteral("2400"), QStringLiteral("eBanka"), QStringLiteral("ABO")});
+    insertTableRow(*g->taBanky, bank, {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("MBEST")});
+    insertTableRow(*g->taBanky, bank, {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("ABOOL")});
+    insertTableRow(*g->taBanky, bank, {QStringLiteral("2400"), QStringLiteral("eBanka"), QStringLiteral("ABO")});
     const QStringList obec{QStringLiteral("PSC"), QStringLiteral("Obec"), QStringLiteral("HlavniPosta")};
-    insertRow(*g->taObce, obec, {QStringLiteral("11000"), QStringLiteral("Praha 1"), true});
-    insertRow(*g->taObce, obec, {QStringLiteral("60200"), QStringLiteral("Brno 2"), true});
+    insertTableRow(*g->taObce, obec, {QStringLiteral("11000"), QStringLiteral("Praha 1"), true});
+    insertTableRow(*g->taObce, obec, {QStringLiteral("60200"), QStringLiteral("Brno 2"), true});
     g->OpenTables();
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
         ++windows;

@@ -48,15 +48,15 @@ protected:
         addUcet(QStringLiteral("343200"), QStringLiteral("R"));
         addUcet(QStringLiteral("311"), QStringLiteral("A"));
         addUcet(QStringLiteral("604"), QStringLiteral("V"));
-        storeRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("UZ")}});
-        storeRow(QStringLiteral("LTRIDY.DB"),
+        insertRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("UZ")}});
+        insertRow(QStringLiteral("LTRIDY.DB"),
                   {{QStringLiteral("Trida"), QStringLiteral("5")}, {QStringLiteral("TypUctu"), QStringLiteral("N")}});
-        storeRow(QStringLiteral("LTRIDY.DB"),
+        insertRow(QStringLiteral("LTRIDY.DB"),
                   {{QStringLiteral("Trida"), QStringLiteral("3")}, {QStringLiteral("TypUctu"), QStringLiteral("R")}});
         for (const auto &[sloupec, typ] : {std::pair{"P1", "P"}, {"V1", "V"}, {"OV", "OV"}, {"X1", "X"}})
-            storeRow(QStringLiteral("LSLOUPCE.DB"),
+            insertRow(QStringLiteral("LSLOUPCE.DB"),
                       {{QStringLiteral("Sloupec"), s(sloupec)}, {QStringLiteral("Typ"), s(typ)}});
-        storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("FAD")}});
+        insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("FAD")}});
     }
 
     void runRows(TFTable &table, const Check &check, std::initializer_list<CheckRow> rows)
