@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsed.h"
+#include "ledger/codelists/CodeListChecks.h"
 
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
@@ -50,11 +51,6 @@ void refuseFixed(TdmL &dm)
     Abort();
 }
 
-bool askYes(const QString &caption, const QString &question)
-{
-    return ShowWarningMsg(caption, question, MB_YESNO) == IDYES;
-}
-
 struct TSloupceState
 {
     QString oldSloupec;
@@ -81,9 +77,7 @@ void hookSloupce(TdmL &dm)
         if (IsSloupecUsed(dm, fieldOf(ds, "Sloupec").AsString()))
             Abort();
         refuseFixed(dm);
-        if (askYes(dm.TextSloupce,
-                   QStringLiteral("Smazání záznamu může způsobit problémy při výpočtech součtovaných údajů. Doporučujeme "
-                                  "nemazat záznamy, jejichž klíč byl jinde použit. Chcete záznam ponechat?")))
+        if (AskKeepRecord(dm.TextSloupce))
             Abort();
     };
     t.OnNewRecord = [](TDataSet &ds) {
@@ -93,9 +87,7 @@ void hookSloupce(TdmL &dm)
     fieldOf(t, "Sloupec").OnChange = [&dm, &t, state](TField &sloupec) {
         if (state->restoring || t.State() != dsEdit || sloupec.AsString() == state->oldSloupec)
             return;
-        if (askYes(dm.TextSloupce, QStringLiteral("Změna klíčového údaje může způsobit problémy při výpočtech "
-                                                  "součtovaných údajů. Doporučujeme jej neměnit. Chcete ponechat klíčový "
-                                                  "údaj beze změny?"))) {
+        if (AskKeepKey(dm.TextSloupce)) {
             state->restoring = true;
             sloupec.SetAsString(state->oldSloupec);
             state->restoring = false;
