@@ -279,3 +279,31 @@ TEST_F(CodeListChecks, CompanyRecord)
         f.Cancel();
     }
 }
+
+TEST_F(CodeListChecks, DefaultValuesOfAnAccount)
+{
+    insertRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QStringLiteral("321")},
+                                             {QStringLiteral("Nazev"), s("Dodavatelé")},
+                                             {QStringLiteral("TypUctu"), QStringLiteral("P")}});
+    const struct
+    {
+        const char *name;
+        const char *ucet;
+        const char *field;
+        QString expected;
+    } rows[] = {
+        {"an analytic account takes the synthetic's name", "321001", "Nazev", s("Dodavatelé")},
+        {"an analytic account takes the synthetic's type", "321001", "TypUctu", QStringLiteral("P")},
+        {"a synthetic account takes its class's type", "501", "TypUctu", QStringLiteral("N")},
+        {"other fields keep their value", "501", "Saldokontni", QStringLiteral("kept")},
+    };
+    TFTable &t = *dm->taRozvrh;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        appendQuiet(t, {{QStringLiteral("Ucet"), s(row.ucet)}});
+        QVariant value = QStringLiteral("kept");
+        GetRozvrhDefaultValue(*dm, *t.FieldByName(s(row.field)), value);
+        EXPECT_EQ(value.toString(), row.expected);
+        t.Cancel();
+    }
+}
