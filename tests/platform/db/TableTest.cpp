@@ -388,6 +388,51 @@ TEST_F(Table, PreparedQueryRunsAgainWithNewValues)
     EXPECT_THROW(bad.Prepare(), EDatabaseError);
 }
 
+// A prepared write keeps its values by parameter name (in any case, a name used twice takes one value),
+// and what it changes is seen by an open table; one that changed nothing leaves the table as it was.
+TEST_F(Table, PreparedWritesBindByNameAndShowTheirChanges)
+{
+    auto t = people();
+    const struct Row {
+        const char *name;
+        const char *sql;
+        QList<QPair<const char *, QVariant>> params;
+        int rowsAffected;
+        double castkaOfKod1; // as the open table shows it afterwards
+        int records;
+    } rows[] = {
+        {"name twice", "UPDATE OSOBY SET Castka = :plus + :PLUS WHERE Kod = :kod", {{"Plus", 3}, {"KOD", 1}}, 1, 6, 5},
+        {"no such row", "UPDATE OSOBY SET Castka = :plus WHERE Kod = :kod", {{"plus", 99}, {"kod", 77}}, 0, 6, 5},
+        {"unset value is null", "UPDATE OSOBY SET Castka = :plus WHERE Kod = :kod", {{"kod", 1}}, 1, 0, 5},
+        {"delete", "/* comment */ DELETE FROM OSOBY WHERE Kod = :Kod", {{"kod", 2}}, 1, 0, 4},
+        {"insert", "INSERT INTO OSOBY (Kod, Jmeno, Castka) VALUES (:k, :j, :c)", {{"k", 9}, {"j", "Ivo"}, {"c", 1}}, 1, 0, 5},
+        {"schema change", "CREATE INDEX ixMesto ON OSOBY (Mesto)", {}, 0, 0, 5},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TQuery q(db.get());
+        q.SetSQL(r.sql);
+        for (const auto &[param, value] : r.params)
+            q.ParamByName(param) = value;
+        q.Prepare();
+        q.ExecSQL();
+        EXPECT_EQ(q.RowsAffected(), r.rowsAffected);
+        EXPECT_EQ(t->RecordCount(), r.records);
+        ASSERT_TRUE(t->FindKey({1}));
+        EXPECT_DOUBLE_EQ(t->FieldByName("Castka")->AsFloat(), r.castkaOfKod1);
+    }
+    // A new statement keeps the values of the parameters it shares with the old one.
+    TQuery q(db.get());
+    q.SetSQL("UPDATE OSOBY SET Castka = :c WHERE Kod = :k");
+    q.ParamByName("k") = 3;
+    q.ParamByName("c") = 7;
+    q.SetSQL("UPDATE OSOBY SET Castka = :C + 1 WHERE Kod = :K");
+    EXPECT_EQ(q.ParamNames(), (QStringList{"C", "K"}));
+    q.ExecSQL();
+    ASSERT_TRUE(t->FindKey({3}));
+    EXPECT_DOUBLE_EQ(t->FieldByName("Castka")->AsFloat(), 8);
+}
+
 TEST_F(Table, MemTableKeepsIndexesAndRoundTripsCsv)
 {
     TMemTable m;
