@@ -39,6 +39,35 @@ TEST_F(Table, CzechCollationSortsChAfterHAndCaronAfterC)
     EXPECT_EQ(names, (QStringList{"adam", "Cyril", "čeněk", "Hana", "Chrudoš"}));
 }
 
+// The engine orders stored (UTF-8) texts as the layer compares them when it searches the order: each text
+// is found by its key on a case-sensitive and a case-insensitive order, also texts the collator finds equal.
+TEST_F(Table, CollationInSqlComparesAsTheLayer)
+{
+    const struct { const char *name; const char *text; } rows[] = {
+        {"ch after h", "chata"}, {"h", "hrad"}, {"caron", "čáp"}, {"plain", "cap"}, {"upper", "Adam"},
+        {"lower", "adam"}, {"ignorable character", "ab\u00ADc"}, {"without it", "abc"},
+        {"beyond the basic plane", "a\U0001F600"}, {"full-width", "a\uFF01"},
+    };
+    createPeople();
+    auto t = makeTable();
+    t->Open();
+    int kod = 0;
+    for (const auto &r : rows)
+        addPerson(*t, ++kod, QString::fromUtf8(r.text));
+    for (const char *order : {"ixJmeno", ""}) {
+        if (*order)
+            t->SetIndexName(order);
+        else
+            t->SetIndexFieldNames("Jmeno");
+        for (const auto &r : rows) {
+            SCOPED_TRACE(std::string(r.name) + " " + order);
+            ASSERT_TRUE(t->FindKey({QString::fromUtf8(r.text)}));
+            if (!*order) // the case-insensitive order has texts it finds equal: any of them is found
+                EXPECT_EQ(t->FieldByName("Jmeno")->AsString(), QString::fromUtf8(r.text));
+        }
+    }
+}
+
 TEST_F(Table, KeysOnAscendingAndDescendingIndexes)
 {
     auto t = people();
