@@ -20,7 +20,7 @@ const QString &keyCondition()
     return text;
 }
 
-QVariantList keyParams(const TPostingKey &k)
+QVariantList keyParams(const TDenikKey &k)
 {
     return {key(k.Rada), key(k.Cislo), k.Klic};
 }
@@ -119,7 +119,7 @@ TPostResult TPostingEngine::run(const QString &agenda, bool batch, bool inTransa
         throw;
     } catch (const Exception &e) {
         if (joined)
-            throw EPostingFailed(context, e.Message());
+            throw EPostingError(context, e.Message());
         ConfirmSaveWithoutUpdate(AgendaName(agenda), context, e.Message());
         return TPostResult::SavedUnposted;
     }
@@ -132,7 +132,7 @@ void TPostingEngine::StampJournalChange()
     st.exec();
 }
 
-TDenikLine TPostingEngine::lineOf(const TPostingLineData &a) const
+TDenikLine TPostingEngine::lineOf(const TDenikLineData &a) const
 {
     TDenikLine l;
     l.DoklRada = a.Key.Rada;
@@ -146,7 +146,6 @@ TDenikLine TPostingEngine::lineOf(const TPostingLineData &a) const
     l.DoklSCislo = a.DoklSCislo;
     l.TypDokladuS = a.TypDokladuS;
     l.VarSym = a.VarSym;
-    l.ParZnak = a.ParZnak;
     l.Text = FitText(a.Text, 40);
     l.Druh = a.Druh;
     l.SmerPlatby = a.SmerPlatby;
@@ -160,7 +159,7 @@ TDenikLine TPostingEngine::lineOf(const TPostingLineData &a) const
     return l;
 }
 
-std::vector<TDenikLine> TPostingEngine::Lines(const TPostingKey &k)
+std::vector<TDenikLine> TPostingEngine::Lines(const TDenikKey &k)
 {
     TSqlStatement &st = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 ORDER BY Poradi")
                                       .arg(DenikColumnList(), keyCondition()));
@@ -173,7 +172,7 @@ std::vector<TDenikLine> TPostingEngine::Lines(const TPostingKey &k)
     return lines;
 }
 
-std::optional<TDenikLine> TPostingEngine::Line(const TPostingKey &k, int poradi)
+std::optional<TDenikLine> TPostingEngine::Line(const TDenikKey &k, int poradi)
 {
     TSqlStatement &st = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 AND Poradi = ?")
                                       .arg(DenikColumnList(), keyCondition()));
@@ -252,22 +251,22 @@ void TPostingEngine::deleteWhere(const QString &condition, const QVariantList &p
     context = m_settings.NazevDeniku;
 }
 
-void TPostingEngine::DeleteDenikByKey(const TPostingKey &k, QString &context)
+void TPostingEngine::DeleteDenikByKey(const TDenikKey &k, QString &context)
 {
     deleteWhere(keyCondition(), keyParams(k), context);
 }
 
-void TPostingEngine::DeleteRozuctovani(const TPostingKey &k, QString &context)
+void TPostingEngine::DeleteRozuctovani(const TDenikKey &k, QString &context)
 {
     deleteWhere(keyCondition() + QStringLiteral(" AND Poradi > 0"), keyParams(k), context);
 }
 
-void TPostingEngine::DeleteDenikLine(const TPostingKey &k, int poradi, QString &context)
+void TPostingEngine::DeleteDenikLine(const TDenikKey &k, int poradi, QString &context)
 {
     deleteWhere(keyCondition() + QStringLiteral(" AND Poradi = ?"), keyParams(k) << poradi, context);
 }
 
-void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context)
+void TPostingEngine::writeDenikLines(const TDenikPosting &a, QString &context)
 {
     if (!a.Batch) {
         if (a.ReplaceAll)
@@ -275,7 +274,8 @@ void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context
         else
             DeleteDenikLine(a.OldKey, a.Poradi, context);
     }
-    const TDenikLine base = lineOf(a);
+    TDenikLine base = lineOf(a);
+    base.ParZnak = a.ParZnak;
     const auto write = [&](int poradi, const QString &md, const QString &d, double amount, bool vat) {
         TDenikLine line = base;
         line.Poradi = poradi;
@@ -314,12 +314,11 @@ void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context
         write(a.Poradi + 2, md, d, a.DPHs, true);
 }
 
-void TPostingEngine::writePenezniLine(const TPostToPenezniDenikArgs &a, QString &context)
+void TPostingEngine::writePenezniLine(const TPenezniDenikPosting &a, QString &context)
 {
     if (!a.Batch)
         DeleteRozuctovani(a.OldKey, context);
     TDenikLine line = lineOf(a);
-    line.ParZnak.clear();
     line.Sloupec = a.Sloupec;
     line.Celkem = a.Celkem;
     if (m_settings.FirmaOpen && m_settings.PlatDPH && a.DPH != 0)
@@ -338,7 +337,7 @@ void TPostingEngine::writePenezniLine(const TPostToPenezniDenikArgs &a, QString 
     RewriteLine(m_totals->Snapshot(was, SkipUhrady), line, !a.Batch, context);
 }
 
-TPostResult TPostingEngine::PostToDenik(const TPostToDenikArgs &args)
+TPostResult TPostingEngine::PostToDenik(const TDenikPosting &args)
 {
     return run(args.Agenda, args.Batch, args.InTransaction, [&](QString &context) {
         writeDenikLines(args, context);
@@ -346,7 +345,7 @@ TPostResult TPostingEngine::PostToDenik(const TPostToDenikArgs &args)
     });
 }
 
-TPostResult TPostingEngine::PostToPenezniDenik(const TPostToPenezniDenikArgs &args)
+TPostResult TPostingEngine::PostToPenezniDenik(const TPenezniDenikPosting &args)
 {
     return run(args.Agenda, args.Batch, args.InTransaction, [&](QString &context) {
         writePenezniLine(args, context);
@@ -354,7 +353,7 @@ TPostResult TPostingEngine::PostToPenezniDenik(const TPostToPenezniDenikArgs &ar
     });
 }
 
-TPostResult TPostingEngine::UnpostFromDenik(const TPostingKey &k, bool wholeKey, int poradi, bool inTransaction)
+TPostResult TPostingEngine::UnpostFromDenik(const TDenikKey &k, bool wholeKey, int poradi, bool inTransaction)
 {
     return run(AgendaOfRada(k.Rada), false, inTransaction, [&](QString &context) {
         if (wholeKey)

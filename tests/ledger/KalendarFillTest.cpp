@@ -94,6 +94,16 @@ TEST_F(KalendarFill, CalendarEndingInJuneGetsTheRestOfTheYear)
     EXPECT_FALSE(day(QDate(2007, 1, 1)).exists);
 }
 
+TEST_F(KalendarFill, MovableHolidaysNeedNoPatternRow)
+{
+    pattern(4, 7, "Heřman", false, "DPH"); // 2026: Good Friday 3 April, Easter Monday 6 April
+    FillKalendarYear(*g->taKalendar, *g->taSvatky, QDate(2026, 5, 5));
+    EXPECT_TRUE(day(QDate(2026, 4, 3)).Svatek) << "Good Friday from 2016";
+    EXPECT_TRUE(day(QDate(2026, 4, 6)).Svatek) << "Easter Monday";
+    EXPECT_FALSE(day(QDate(2026, 4, 2)).Svatek);
+    EXPECT_EQ(day(QDate(2026, 4, 7)).Dan, QStringLiteral("DPH"));
+}
+
 TEST_F(KalendarFill, DeadlinesMoveToTheNextWorkingDay)
 {
     // 2006: 25 and 26 December are holidays (Monday, Tuesday), 27 December a Wednesday; 17 April is
@@ -127,6 +137,7 @@ TEST_F(KalendarFill, DeadlinesMoveToTheNextWorkingDay)
         {"Monday takes Saturday's", QDate(2006, 1, 16), "Soňa", false, "sobotní"},
         {"Easter Monday is a holiday", QDate(2006, 4, 17), "Rudolf", true, ""},
         {"a day without pattern has only its date", QDate(2006, 3, 1), "", false, ""},
+        {"Good Friday is a working day before 2016", QDate(2006, 4, 14), "", false, ""},
         {"a deadline carried past 31 December is written nowhere", QDate(2006, 12, 30), "David", false, ""},
     };
     for (const Row &row : rows) {
