@@ -105,6 +105,9 @@ TdmL::TdmL(const TDataModuleContext &context)
     taAdrUct->SetMasterFields(kFirma);
     // Before the notifiers: they take over the tables' after-events and call the rules' handlers on.
     HookCodeListRules(*this);
+    HookAddressBook(*this);
+    HookFirmaUcty(*this);
+    HookSmallLists(*this);
     for (TFTable *table : {taFirmaUct, taAdresy, taAdrOs, taAdrUct, taDoklRady, taDruhy, taMeny, taSDph, taSkZazPv,
                            taZakazky, taStred, taVykony, taTridy, taRozvrh, taSloupce, taAlgoritmy, taTexty})
         m_notifiers.push_back(std::make_unique<TNotifyEvents>(DataSourceOf(table)));
@@ -232,9 +235,6 @@ void TdmL::hookFields()
     hook(taSloupce, {"Sloupec", "Typ"}, UpCaseText);
     hook(taDruhy, {"Rozpocet"}, FloatSetText);
     taDoklRady->OnNewRecord = [this](TDataSet &dataSet) { doklRadyNewRecord(dataSet); };
-    HookAddressBook(*this);
-    HookFirmaUcty(*this);
-    HookSmallLists(*this);
     BindDoklRadyGuards(*this);
 }
 

@@ -37,7 +37,7 @@ private:
         m_engine = std::make_unique<TPostingEngine>(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
         TFTable *denik = m_dm.taDenik;
         m_engine->JournalInEdit = [denik] { return denik->Active() && denik->State() != dsBrowse; };
-        m_engine->UID = m_dm.Context().CurrentUserId();
+        m_engine->UID = m_dm.Context().UserId();
         return *m_engine;
     }
 

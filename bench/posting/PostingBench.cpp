@@ -71,9 +71,9 @@ struct Company
         unit.Commit();
     }
 
-    TDenikPosting document(int n) const
+    TPostToDenikArgs document(int n) const
     {
-        TDenikPosting a;
+        TPostToDenikArgs a;
         a.OldKey = a.Key = {QStringLiteral("PP"), QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')), 0};
         a.KdyUcPripad = QDate(2005, 6, 1).addDays(n % 100);
         a.Agenda = QStringLiteral("P");
@@ -125,7 +125,7 @@ void BM_PostBatch(benchmark::State &state)
     for (auto _ : state) {
         TUnitOfWork unit(*c.db);
         for (int i = 0; i < kBatch; ++i) {
-            TDenikPosting a = c.document(c.next++);
+            TPostToDenikArgs a = c.document(c.next++);
             a.InTransaction = true;
             if (engine.PostToDenik(a) != TPostResult::Posted)
                 state.SkipWithError("nezaúčtováno");
@@ -153,7 +153,7 @@ void BM_PostBatchRaw(benchmark::State &state)
     for (auto _ : state) {
         TUnitOfWork unit(*c.db);
         for (int i = 0; i < kBatch; ++i) {
-            const TDenikPosting a = c.document(c.next++);
+            const TPostToDenikArgs a = c.document(c.next++);
             del.bind(1, a.Key.Rada);
             del.bind(2, a.Key.Cislo);
             del.bind(3, 0);

@@ -31,8 +31,8 @@ QDate kdyUcPripad(TItemAgenda agenda, const TPostingItem &item, const TPostingIt
     return item.KdyUcPripad;
 }
 
-void fillLineData(TDenikLineData &d, TItemAgenda agenda, const TPostingItem &item, const TPostingItemHeader &header,
-                  const TDenikKey &oldKey)
+void fillLineData(TPostingLineData &d, TItemAgenda agenda, const TPostingItem &item, const TPostingItemHeader &header,
+                  const TPostingKey &oldKey)
 {
     d.OldKey = oldKey;
     d.Key = {item.DoklRada, item.DoklCislo, item.Klic};
@@ -72,11 +72,11 @@ TVatTypeAccounts vatAccounts(TDatabase &db, const QString &typDph)
 const QDate kZalohyOd(2004, 5, 1);
 }
 
-std::vector<TDenikPosting> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
-                                             const TPostingItemHeader &header, const TDenikKey &oldKey,
+std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
+                                             const TPostingItemHeader &header, const TPostingKey &oldKey,
                                              TPostingEngine &engine, bool batch)
 {
-    TDenikPosting plain;
+    TPostToDenikArgs plain;
     fillLineData(plain, agenda, item, header, oldKey);
     plain.ParZnak = item.ParZnak;
     plain.Castka = item.CastkaVlastni;
@@ -95,17 +95,17 @@ std::vector<TDenikPosting> ItemDenikPostings(TItemAgenda agenda, const TPostingI
     if (!zaloha && !eu)
         return {plain};
 
-    TDenikPosting base = plain;
+    TPostToDenikArgs base = plain;
     if (zaloha && agenda == TItemAgenda::Pokladna)
         base.Doklad = item.DoklRada + item.DoklCislo;
     base.ZpracovatDPH = false;
     base.TypDPH.clear();
     base.DPHz = base.DPHs = 0;
-    std::vector<TDenikPosting> calls{base};
+    std::vector<TPostToDenikArgs> calls{base};
     const TVatTypeAccounts vat = vatAccounts(engine.Database(), item.TypDPH);
     const TPostingSettings &s = engine.Settings();
     const auto vatLine = [&](double amount, int poradi, const QString &ucetDph, const QString &ucetProti) {
-        TDenikPosting line = base;
+        TPostToDenikArgs line = base;
         line.Castka = amount;
         line.ReplaceAll = false;
         line.Poradi = poradi;
@@ -125,11 +125,11 @@ std::vector<TDenikPosting> ItemDenikPostings(TItemAgenda agenda, const TPostingI
     return calls;
 }
 
-TPenezniDenikPosting ItemPenezniDenikPosting(TItemAgenda agenda, const TPostingItem &item,
-                                             const TPostingItemHeader &header, const TDenikKey &oldKey, bool batch,
+TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPostingItem &item,
+                                             const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
                                              const std::function<double(const QString &, double)> &vatToPost)
 {
-    TPenezniDenikPosting p;
+    TPostToPenezniDenikArgs p;
     fillLineData(p, agenda, item, header, oldKey);
     p.Sloupec = item.Sloupec;
     p.Celkem = item.CastkaVlastni;
@@ -151,7 +151,7 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
                               MB_YESNO)
                    != IDYES)
             return true;
-        TDenikKey oldKey{item.DoklRada, item.DoklCislo, item.Klic};
+        TPostingKey oldKey{item.DoklRada, item.DoklCislo, item.Klic};
         if (c.Agenda == TItemAgenda::Pokladna && !c.Batch && !c.Inserting && c.Old
             && (c.Old->DoklRada != item.DoklRada || c.Old->DoklCislo != item.DoklCislo))
             oldKey = {c.Old->DoklRada, c.Old->DoklCislo, c.Old->Klic};
@@ -163,24 +163,24 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
             if (ownUnit)
                 unit.emplace(engine.Database());
             if (engine.Settings().IsPU) {
-                for (TDenikPosting &call : ItemDenikPostings(c.Agenda, item, c.Header, oldKey, engine, c.Batch)) {
+                for (TPostToDenikArgs &call : ItemDenikPostings(c.Agenda, item, c.Header, oldKey, engine, c.Batch)) {
                     call.InTransaction = c.InTransaction || ownUnit;
                     posted = engine.PostToDenik(call);
                     if (posted != TPostResult::Posted)
                         break;
                 }
             } else {
-                TPenezniDenikPosting call =
+                TPostToPenezniDenikArgs call =
                     ItemPenezniDenikPosting(c.Agenda, item, c.Header, oldKey, c.Batch, c.VatToPost);
                 call.InTransaction = c.InTransaction || ownUnit;
                 posted = engine.PostToPenezniDenik(call);
             }
             if (unit && posted == TPostResult::Posted)
                 unit->Commit();
-        } catch (const EPostingError &e) {
+        } catch (const EPostingFailed &e) {
             if (!ownUnit)
                 throw;
-            ConfirmSaveWithoutUpdate(engine.AgendaName(agendaCode(c.Agenda)), e.TableName(), e.Message());
+            ConfirmSaveWithoutUpdate(engine.AgendaName(agendaCode(c.Agenda)), e.Context(), e.Message());
             posted = TPostResult::SavedUnposted;
         }
         result = posted != TPostResult::Refused;
@@ -198,8 +198,8 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
                           MB_YESNO)
                != IDYES)
         return true;
-    const TDenikKey key = c.Agenda == TItemAgenda::Pokladna ? TDenikKey{c.Old->DoklRada, c.Old->DoklCislo, item.Klic}
-                                                            : TDenikKey{item.DoklRada, item.DoklCislo, item.Klic};
+    const TPostingKey key = c.Agenda == TItemAgenda::Pokladna ? TPostingKey{c.Old->DoklRada, c.Old->DoklCislo, item.Klic}
+                                                            : TPostingKey{item.DoklRada, item.DoklCislo, item.Klic};
     result = engine.UnpostFromDenik(key, true, 0, c.InTransaction) != TPostResult::Refused;
     if (result && c.Editing)
         item.Uctovano = QStringLiteral("N");

@@ -38,13 +38,13 @@ enum class TItemAgenda { Pokladna, IntDokl };
 
 // The engine calls that post one item in double-entry books: one plain call, or the base line and its
 // VAT lines for an advance with VAT and for EU VAT on a payout (cash items only).
-std::vector<TDenikPosting> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
-                                             const TPostingItemHeader &header, const TDenikKey &oldKey,
+std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
+                                             const TPostingItemHeader &header, const TPostingKey &oldKey,
                                              TPostingEngine &engine, bool batch);
 // The one call that posts an item in single-entry books; vatToPost turns the item's VAT type and VAT
 // sum into the VAT the line carries.
-TPenezniDenikPosting ItemPenezniDenikPosting(TItemAgenda agenda, const TPostingItem &item,
-                                             const TPostingItemHeader &header, const TDenikKey &oldKey, bool batch,
+TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPostingItem &item,
+                                             const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
                                              const std::function<double(const QString &, double)> &vatToPost);
 
 // Posts the item, or removes its posting when its method left "A" during this edit. old: the item as

@@ -20,7 +20,7 @@ const QString &keyCondition()
     return text;
 }
 
-QVariantList keyParams(const TDenikKey &k)
+QVariantList keyParams(const TPostingKey &k)
 {
     return {key(k.Rada), key(k.Cislo), k.Klic};
 }
@@ -119,7 +119,7 @@ TPostResult TPostingEngine::run(const QString &agenda, bool batch, bool inTransa
         throw;
     } catch (const Exception &e) {
         if (joined)
-            throw EPostingError(context, e.Message());
+            throw EPostingFailed(context, e.Message());
         ConfirmSaveWithoutUpdate(AgendaName(agenda), context, e.Message());
         return TPostResult::SavedUnposted;
     }
@@ -132,7 +132,7 @@ void TPostingEngine::StampJournalChange()
     st.exec();
 }
 
-TDenikLine TPostingEngine::lineOf(const TDenikLineData &a) const
+TDenikLine TPostingEngine::lineOf(const TPostingLineData &a) const
 {
     TDenikLine l;
     l.DoklRada = a.Key.Rada;
@@ -146,6 +146,7 @@ TDenikLine TPostingEngine::lineOf(const TDenikLineData &a) const
     l.DoklSCislo = a.DoklSCislo;
     l.TypDokladuS = a.TypDokladuS;
     l.VarSym = a.VarSym;
+    l.ParZnak = a.ParZnak;
     l.Text = FitText(a.Text, 40);
     l.Druh = a.Druh;
     l.SmerPlatby = a.SmerPlatby;
@@ -159,7 +160,7 @@ TDenikLine TPostingEngine::lineOf(const TDenikLineData &a) const
     return l;
 }
 
-std::vector<TDenikLine> TPostingEngine::Lines(const TDenikKey &k)
+std::vector<TDenikLine> TPostingEngine::Lines(const TPostingKey &k)
 {
     TSqlStatement &st = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 ORDER BY Poradi")
                                       .arg(DenikColumnList(), keyCondition()));
@@ -172,7 +173,7 @@ std::vector<TDenikLine> TPostingEngine::Lines(const TDenikKey &k)
     return lines;
 }
 
-std::optional<TDenikLine> TPostingEngine::Line(const TDenikKey &k, int poradi)
+std::optional<TDenikLine> TPostingEngine::Line(const TPostingKey &k, int poradi)
 {
     TSqlStatement &st = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 AND Poradi = ?")
                                       .arg(DenikColumnList(), keyCondition()));
@@ -251,22 +252,22 @@ void TPostingEngine::deleteWhere(const QString &condition, const QVariantList &p
     context = m_settings.NazevDeniku;
 }
 
-void TPostingEngine::DeleteDenikByKey(const TDenikKey &k, QString &context)
+void TPostingEngine::DeleteDenikByKey(const TPostingKey &k, QString &context)
 {
     deleteWhere(keyCondition(), keyParams(k), context);
 }
 
-void TPostingEngine::DeleteRozuctovani(const TDenikKey &k, QString &context)
+void TPostingEngine::DeleteRozuctovani(const TPostingKey &k, QString &context)
 {
     deleteWhere(keyCondition() + QStringLiteral(" AND Poradi > 0"), keyParams(k), context);
 }
 
-void TPostingEngine::DeleteDenikLine(const TDenikKey &k, int poradi, QString &context)
+void TPostingEngine::DeleteDenikLine(const TPostingKey &k, int poradi, QString &context)
 {
     deleteWhere(keyCondition() + QStringLiteral(" AND Poradi = ?"), keyParams(k) << poradi, context);
 }
 
-void TPostingEngine::writeDenikLines(const TDenikPosting &a, QString &context)
+void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context)
 {
     if (!a.Batch) {
         if (a.ReplaceAll)
@@ -274,8 +275,7 @@ void TPostingEngine::writeDenikLines(const TDenikPosting &a, QString &context)
         else
             DeleteDenikLine(a.OldKey, a.Poradi, context);
     }
-    TDenikLine base = lineOf(a);
-    base.ParZnak = a.ParZnak;
+    const TDenikLine base = lineOf(a);
     const auto write = [&](int poradi, const QString &md, const QString &d, double amount, bool vat) {
         TDenikLine line = base;
         line.Poradi = poradi;
@@ -314,11 +314,12 @@ void TPostingEngine::writeDenikLines(const TDenikPosting &a, QString &context)
         write(a.Poradi + 2, md, d, a.DPHs, true);
 }
 
-void TPostingEngine::writePenezniLine(const TPenezniDenikPosting &a, QString &context)
+void TPostingEngine::writePenezniLine(const TPostToPenezniDenikArgs &a, QString &context)
 {
     if (!a.Batch)
         DeleteRozuctovani(a.OldKey, context);
     TDenikLine line = lineOf(a);
+    line.ParZnak.clear();
     line.Sloupec = a.Sloupec;
     line.Celkem = a.Celkem;
     if (m_settings.FirmaOpen && m_settings.PlatDPH && a.DPH != 0)
@@ -337,7 +338,7 @@ void TPostingEngine::writePenezniLine(const TPenezniDenikPosting &a, QString &co
     RewriteLine(m_totals->Snapshot(was, SkipUhrady), line, !a.Batch, context);
 }
 
-TPostResult TPostingEngine::PostToDenik(const TDenikPosting &args)
+TPostResult TPostingEngine::PostToDenik(const TPostToDenikArgs &args)
 {
     return run(args.Agenda, args.Batch, args.InTransaction, [&](QString &context) {
         writeDenikLines(args, context);
@@ -345,7 +346,7 @@ TPostResult TPostingEngine::PostToDenik(const TDenikPosting &args)
     });
 }
 
-TPostResult TPostingEngine::PostToPenezniDenik(const TPenezniDenikPosting &args)
+TPostResult TPostingEngine::PostToPenezniDenik(const TPostToPenezniDenikArgs &args)
 {
     return run(args.Agenda, args.Batch, args.InTransaction, [&](QString &context) {
         writePenezniLine(args, context);
@@ -353,7 +354,7 @@ TPostResult TPostingEngine::PostToPenezniDenik(const TPenezniDenikPosting &args)
     });
 }
 
-TPostResult TPostingEngine::UnpostFromDenik(const TDenikKey &k, bool wholeKey, int poradi, bool inTransaction)
+TPostResult TPostingEngine::UnpostFromDenik(const TPostingKey &k, bool wholeKey, int poradi, bool inTransaction)
 {
     return run(AgendaOfRada(k.Rada), false, inTransaction, [&](QString &context) {
         if (wholeKey)

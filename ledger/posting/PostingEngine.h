@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ledger/PostingService.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 #include "platform/sys/Exception.h"
@@ -12,10 +11,62 @@
 
 class TDatabase;
 
+// The key of the journal lines of one document line.
+struct TPostingKey
+{
+    QString Rada, Cislo;
+    int Klic = 0;
+};
+
+// What both journal writers copy from the document line into its journal lines.
+struct TPostingLineData
+{
+    TPostingKey OldKey; // the lines of the previous posting, replaced
+    TPostingKey Key;    // the key of the new lines
+    QDate KdyUcPripad;
+    QString Agenda, Doklad, DokladS, TypDokladuS, DoklSRada, DoklSCislo, VarSym, ParZnak, Text, Druh, SmerPlatby, Firma,
+        Stredisko, Vykon, Zakazka, Poznamka;
+    bool Uhrada = false; // the lines pay the receivable or payable DoklSRada/DoklSCislo
+    bool Batch = false;  // a re-posting run: lines only, no removal, no totals, errors to the protocol
+    // The caller's unit of work holds the document's save: the engine joins it and passes a failure
+    // on as EPostingFailed instead of asking, so that the caller's whole save is rolled back.
+    bool InTransaction = false;
+};
+
+// A double-entry posting: a base line and the VAT lines of its VAT type.
+struct TPostToDenikArgs : TPostingLineData
+{
+    double Castka = 0; // own currency, VAT included
+    bool ZpracovatDPH = false;
+    QString UcetMD, UcetD, TypDPH;
+    double DPHz = 0, DPHs = 0;
+    bool ReplaceAll = true; // every line of the old key goes, else only the line Poradi
+    int Poradi = 0;
+};
+
+// A single-entry posting: one line in a cash-book column, edited in place.
+struct TPostToPenezniDenikArgs : TPostingLineData
+{
+    QString Sloupec;
+    double Celkem = 0;
+    double DPH = 0;
+};
+
 enum class TPostResult {
     Posted,        // the lines and their totals are stored
     SavedUnposted, // the posting failed and the user chose to save the document without it: not posted
     Refused        // nothing done (an unsaved line in the journal, or a batch error in the protocol)
+};
+
+// A failure inside the caller's unit of work; Context names the table that failed.
+class EPostingFailed : public Exception
+{
+public:
+    EPostingFailed(const QString &context, const QString &message) : Exception(message), m_context(context) {}
+    const QString &Context() const { return m_context; }
+
+private:
+    QString m_context;
 };
 
 // The posting engine: writes the journal lines of a document line into CDENIK, removes those of its
@@ -37,19 +88,19 @@ public:
     bool SkipUhrady = false;
     int UID = 0;
 
-    TPostResult PostToDenik(const TDenikPosting &args);
-    TPostResult PostToPenezniDenik(const TPenezniDenikPosting &args);
-    TPostResult UnpostFromDenik(const TDenikKey &key, bool wholeKey, int poradi, bool inTransaction = false);
+    TPostResult PostToDenik(const TPostToDenikArgs &args);
+    TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &args);
+    TPostResult UnpostFromDenik(const TPostingKey &key, bool wholeKey, int poradi, bool inTransaction = false);
 
     // The removals, inside the caller's unit of work: every line of the key, the allocation lines
     // (order above 0), or the one line.
-    void DeleteDenikByKey(const TDenikKey &key, QString &context);
-    void DeleteRozuctovani(const TDenikKey &key, QString &context);
-    void DeleteDenikLine(const TDenikKey &key, int poradi, QString &context);
+    void DeleteDenikByKey(const TPostingKey &key, QString &context);
+    void DeleteRozuctovani(const TPostingKey &key, QString &context);
+    void DeleteDenikLine(const TPostingKey &key, int poradi, QString &context);
 
     // The journal lines of a document line, in order.
-    std::vector<TDenikLine> Lines(const TDenikKey &key);
-    std::optional<TDenikLine> Line(const TDenikKey &key, int poradi);
+    std::vector<TDenikLine> Lines(const TPostingKey &key);
+    std::optional<TDenikLine> Line(const TPostingKey &key, int poradi);
     // Writes a new line with its totals, or (with a snapshot) rewrites the line of the snapshot's key.
     void InsertLine(const TDenikLine &line, bool withTotals, QString &context);
     void RewriteLine(const TDenikSnapshot &before, const TDenikLine &after, bool withTotals, QString &context);
@@ -68,11 +119,11 @@ public:
 
 private:
     TPostResult run(const QString &agenda, bool batch, bool inTransaction, const std::function<void(QString &)> &work);
-    void writeDenikLines(const TDenikPosting &args, QString &context);
-    void writePenezniLine(const TPenezniDenikPosting &args, QString &context);
+    void writeDenikLines(const TPostToDenikArgs &args, QString &context);
+    void writePenezniLine(const TPostToPenezniDenikArgs &args, QString &context);
     void deleteWhere(const QString &condition, const QVariantList &params, QString &context);
     TSqlStatement &statement(const QString &sql);
-    TDenikLine lineOf(const TDenikLineData &data) const;
+    TDenikLine lineOf(const TPostingLineData &data) const;
 
     TDatabase &m_db;
     TPostingSettings m_settings;

@@ -1,6 +1,7 @@
 #include "ledger/KalendarFill.h"
 
 #include "data/DataModG.h"
+#include "data/PrgParam.h"
 #include "data/schema/FolderBuilders.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -18,6 +19,8 @@ class KalendarFill : public testing::Test
 protected:
     void SetUp() override
     {
+        // The program-wide module registers its aliases in the run's work folder.
+        param = std::make_unique<TBoPrgParam>(dir.path(), QStringList{QStringLiteral("tovrel"), dir.path()});
         context.UserId = [] { return 1; };
         g = std::make_unique<TdmG>(context);
         BindProgramWideModule(context, *g);
@@ -64,6 +67,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<TBoPrgParam> param;
     TDataModuleContext context;
     std::unique_ptr<TdmG> g;
 };

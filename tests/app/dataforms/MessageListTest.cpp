@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         ViewsFixture::SetUp();
+        lsysContext.UserId = [] { return 1; };
         lsys = std::make_unique<TdmLsys>(lsysContext);
         QString msg;
         ASSERT_TRUE(lsys->ConnectData(company.path(), company.path(), msg, true)) << msg.toStdString();

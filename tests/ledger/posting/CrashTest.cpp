@@ -18,7 +18,7 @@ void saveDocument(TDatabase &db, TPostingEngine &engine, int number)
     TUnitOfWork unit(db);
     db.ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Castka, Uctovano) VALUES ('PP', ?, ?, 'A')"),
                {cislo, 121.0 + number});
-    TDenikPosting a;
+    TPostToDenikArgs a;
     a.OldKey = a.Key = {QStringLiteral("PP"), cislo, 0};
     a.KdyUcPripad = QDate(2005, 1, 1).addDays(number % 365);
     a.Agenda = QStringLiteral("P");

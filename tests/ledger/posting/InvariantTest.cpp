@@ -47,9 +47,9 @@ protected:
     template <class T> T pickOf(std::initializer_list<T> list) { return *(list.begin() + pick(int(list.size()))); }
     double amount() { return std::uniform_int_distribution<int>(1, 100000)(random) / 100.0; }
 
-    TDenikLineData lineData(const QString &cislo)
+    TPostingLineData lineData(const QString &cislo)
     {
-        TDenikLineData a;
+        TPostingLineData a;
         a.OldKey = a.Key = {QStringLiteral("PP"), cislo, pick(2)};
         a.KdyUcPripad = QDate(2005, 1, 1).addDays(pick(365));
         a.Agenda = QStringLiteral("P");
@@ -69,14 +69,14 @@ protected:
         return a;
     }
 
-    TPostResult postRandom(const QString &cislo, const std::optional<TDenikKey> &oldKey)
+    TPostResult postRandom(const QString &cislo, const std::optional<TPostingKey> &oldKey)
     {
-        TDenikLineData data = lineData(cislo);
+        TPostingLineData data = lineData(cislo);
         if (oldKey && oldKey->Cislo == cislo)
             data.Key.Klic = oldKey->Klic;
         if (engine->Settings().IsPU) {
-            TDenikPosting a;
-            static_cast<TDenikLineData &>(a) = data;
+            TPostToDenikArgs a;
+            static_cast<TPostingLineData &>(a) = data;
             const QStringList accounts{QStringLiteral("211001"), QStringLiteral("211002"), QStringLiteral("221"),
                                        QStringLiteral("311"),    QStringLiteral("321"),    QStringLiteral("501"),
                                        QStringLiteral("518"),    QStringLiteral("602"),    QStringLiteral("343110")};
@@ -91,8 +91,8 @@ protected:
                 a.OldKey = *oldKey;
             return engine->PostToDenik(a);
         }
-        TPenezniDenikPosting a;
-        static_cast<TDenikLineData &>(a) = data;
+        TPostToPenezniDenikArgs a;
+        static_cast<TPostingLineData &>(a) = data;
         a.Sloupec = pickOf({QStringLiteral("01"), QStringLiteral("02")});
         a.Celkem = amount();
         a.DPH = pick(2) ? a.Celkem * 0.16 : 0;
@@ -147,7 +147,7 @@ TEST_P(RunningTotals, EqualARebuildFromTheJournalAfterEveryChange)
         } else if (op < 6 && !existing.empty()) {
             const TDenikLine &line = existing[pick(int(existing.size()))];
             const QString target = pick(2) || cislo.isEmpty() ? line.DoklCislo : cislo;
-            ASSERT_EQ(postRandom(target, TDenikKey{line.DoklRada, line.DoklCislo, line.Klic}), TPostResult::Posted)
+            ASSERT_EQ(postRandom(target, TPostingKey{line.DoklRada, line.DoklCislo, line.Klic}), TPostResult::Posted)
                 << "re-post under " << target.toStdString();
         } else if (existing.empty()) {
             continue;

@@ -44,7 +44,7 @@ TEST_P(ItemCalls, TurnAnItemIntoEngineCalls)
     const TItemCase &c = GetParam();
     TPostingItem item = advanceItem();
     c.change(item);
-    const std::vector<TDenikPosting> calls =
+    const std::vector<TPostToDenikArgs> calls =
         ItemDenikPostings(c.agenda, item, {QStringLiteral("PP0001"), QDate(2005, 3, 2)},
                           {item.DoklRada, item.DoklCislo, item.Klic}, *engine, false);
     ASSERT_EQ(calls.size(), c.calls.size());

@@ -10,7 +10,7 @@ protected:
     {
         PostingFixture::SetUp();
         db->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Uctovano) VALUES ('PP', '0001', 'A')"));
-        TDenikPosting a = document(QStringLiteral("0001"), 100, QStringLiteral("501"), QStringLiteral("211001"));
+        TPostToDenikArgs a = document(QStringLiteral("0001"), 100, QStringLiteral("501"), QStringLiteral("211001"));
         ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
         rules = std::make_unique<TJournalRules>(*engine);
     }

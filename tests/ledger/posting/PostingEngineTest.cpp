@@ -25,7 +25,7 @@ TEST_P(PostToDenikVat, WritesBaseAndVatLines)
     TPostingSettings settings = DoubleEntrySettings(*db);
     settings.PlatDPH = c.platDph;
     engine = std::make_unique<TPostingEngine>(*db, settings);
-    TDenikPosting a = document(QStringLiteral("0001"), c.castka, QStringLiteral("311"), QStringLiteral("602"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), c.castka, QStringLiteral("311"), QStringLiteral("602"));
     a.ZpracovatDPH = c.zpracovat;
     a.TypDPH = QString::fromLatin1(c.typDph);
     a.DPHz = c.dphZ;
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PostingFixture, PostingMovesTheRunningTotals)
 {
-    TDenikPosting a = document(QStringLiteral("0001"), 121, QStringLiteral("311"), QStringLiteral("602"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 121, QStringLiteral("311"), QStringLiteral("602"));
     a.ZpracovatDPH = true;
     a.TypDPH = QStringLiteral("U");
     a.DPHz = 21;
@@ -94,7 +94,7 @@ TEST_F(PostingFixture, PostingMovesTheRunningTotals)
 
 TEST_F(PostingFixture, RepostingUnderANewNumberMovesTheLinesAndTheirAmounts)
 {
-    TDenikPosting a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
     a.Key.Cislo = QStringLiteral("0002");
     a.Castka = 300;
@@ -108,7 +108,7 @@ TEST_F(PostingFixture, RepostingUnderANewNumberMovesTheLinesAndTheirAmounts)
 
 TEST_F(PostingFixture, UnpostTakesTheLinesAndTheirAmountsAway)
 {
-    TDenikPosting a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
     ASSERT_EQ(engine->UnpostFromDenik(a.Key, true, 0), TPostResult::Posted);
     EXPECT_TRUE(lines(QStringLiteral("PP"), QStringLiteral("0001")).empty());
@@ -130,7 +130,7 @@ class MissingAccount : public PostingFixture, public testing::WithParamInterface
 TEST_P(MissingAccount, RollsTheWholeUnitBackAndAsks)
 {
     const TFailureCase &c = GetParam();
-    TDenikPosting a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
     const TTotals before = StoredTotals(*db);
     a.UcetD = QStringLiteral("999"); // not in the chart
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, MissingAccount,
 TEST_F(PostingFixture, InsideTheCallersUnitAFailurePassesOnAndNothingStays)
 {
     db->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Uctovano) VALUES ('PP', '0001', 'N')"));
-    TDenikPosting a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("999"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("999"));
     a.InTransaction = true;
     {
         TUnitOfWork unit(*db);
@@ -169,8 +169,8 @@ TEST_F(PostingFixture, InsideTheCallersUnitAFailurePassesOnAndNothingStays)
         try {
             engine->PostToDenik(a);
             FAIL() << "the failure must reach the caller";
-        } catch (const EPostingError &e) {
-            EXPECT_EQ(e.TableName(), QStringLiteral("Účtový rozvrh"));
+        } catch (const EPostingFailed &e) {
+            EXPECT_EQ(e.Context(), QStringLiteral("Účtový rozvrh"));
         }
     }
     EXPECT_FALSE(db->InTransaction());
@@ -181,7 +181,7 @@ TEST_F(PostingFixture, InsideTheCallersUnitAFailurePassesOnAndNothingStays)
 
 TEST_F(PostingFixture, InsideTheCallersUnitNothingIsCommittedBeforeTheCaller)
 {
-    TDenikPosting a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
     a.InTransaction = true;
     {
         TUnitOfWork unit(*db);
@@ -196,7 +196,7 @@ TEST_F(PostingFixture, InsideTheCallersUnitNothingIsCommittedBeforeTheCaller)
 TEST_F(PostingFixture, UnsavedJournalEditRefusesWithNothingOpen)
 {
     engine->JournalInEdit = [] { return true; };
-    TDenikPosting a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
     EXPECT_EQ(engine->PostToDenik(a), TPostResult::Refused);
     EXPECT_FALSE(db->InTransaction());
     ASSERT_EQ(messages->Asked().size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(PostingFixture, BatchErrorGoesToTheProtocolAndReturnsFalse)
     QStringList protocol;
     engine->Protocol = &protocol;
     // a line whose key is taken already: the batch does not remove old lines
-    TDenikPosting a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
     a.Batch = true;
     EXPECT_EQ(engine->PostToDenik(a), TPostResult::Refused);
@@ -220,7 +220,7 @@ TEST_F(PostingFixture, BatchErrorGoesToTheProtocolAndReturnsFalse)
 
 TEST_F(PostingFixture, BatchWritesLinesWithoutTotals)
 {
-    TDenikPosting a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
     a.Batch = true;
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
     EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001")).size(), 1u);
@@ -244,7 +244,7 @@ TEST_P(TrackedPeriodAmounts, CountIntoOpeningBalanceOrTurnover)
     const TPeriodCase &c = GetParam();
     db->ExecSQL(QStringLiteral("UPDATE LFIRMA SET SledovaneObdobiOd = '2005-04-01', SledovaneObdobiDo = '2005-06-30'"));
     engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
-    TDenikPosting a = document(QStringLiteral("0001"), 100, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 100, QStringLiteral("501"), QStringLiteral("211001"));
     a.Druh = QString::fromLatin1(c.druh);
     a.KdyUcPripad = c.date;
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
@@ -278,7 +278,7 @@ class PaymentLines : public PostingFixture, public testing::WithParamInterface<T
 TEST_P(PaymentLines, MoveThePaymentsOfTheReceivable)
 {
     const TPaymentCase &c = GetParam();
-    TDenikPosting a = document(QStringLiteral("0001"), 200, QStringLiteral("211001"), QStringLiteral("311"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 200, QStringLiteral("211001"), QStringLiteral("311"));
     a.Uhrada = true;
     a.DoklSRada = QString::fromLatin1(c.rada);
     a.DoklSCislo = QString::fromLatin1(c.cislo);
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaymentLines,
 TEST_F(PostingFixture, SkippedPaymentsTouchNoReceivable)
 {
     engine->SkipUhrady = true;
-    TDenikPosting a = document(QStringLiteral("0001"), 200, QStringLiteral("211001"), QStringLiteral("311"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 200, QStringLiteral("211001"), QStringLiteral("311"));
     a.Uhrada = true;
     a.DoklSRada = QStringLiteral("FV");
     a.DoklSCislo = QStringLiteral("001");
@@ -317,7 +317,7 @@ TEST_F(PostingFixture, SkippedPaymentsTouchNoReceivable)
 TEST_F(PostingFixture, SingleEntryLineIsEditedInPlaceAndKeepsItsAccounts)
 {
     useSingleEntry();
-    TPenezniDenikPosting a;
+    TPostToPenezniDenikArgs a;
     a.OldKey = a.Key = {QStringLiteral("PP"), QStringLiteral("0001"), 0};
     a.KdyUcPripad = QDate(2005, 3, 15);
     a.Agenda = QStringLiteral("P");
@@ -356,7 +356,7 @@ TEST_F(PostingFixture, SingleEntryLineIsEditedInPlaceAndKeepsItsAccounts)
 TEST_F(PostingFixture, SingleEntryZeroVatLeavesTheVatNull)
 {
     useSingleEntry();
-    TPenezniDenikPosting a;
+    TPostToPenezniDenikArgs a;
     a.OldKey = a.Key = {QStringLiteral("PP"), QStringLiteral("0001"), 0};
     a.KdyUcPripad = QDate(2005, 3, 15);
     a.Sloupec = QStringLiteral("02");
@@ -370,7 +370,7 @@ TEST_F(PostingFixture, SingleEntryZeroVatLeavesTheVatNull)
 TEST_F(PostingFixture, SingleEntryMissingColumnRollsBack)
 {
     useSingleEntry();
-    TPenezniDenikPosting a;
+    TPostToPenezniDenikArgs a;
     a.OldKey = a.Key = {QStringLiteral("PP"), QStringLiteral("0001"), 0};
     a.KdyUcPripad = QDate(2005, 3, 15);
     a.Sloupec = QStringLiteral("77");

@@ -181,10 +181,10 @@ void PostingFixture::useSingleEntry()
     engine = std::make_unique<TPostingEngine>(*db, SingleEntrySettings(*db));
 }
 
-TDenikPosting PostingFixture::document(const QString &cislo, double castka, const QString &md,
+TPostToDenikArgs PostingFixture::document(const QString &cislo, double castka, const QString &md,
                                           const QString &d) const
 {
-    TDenikPosting a;
+    TPostToDenikArgs a;
     a.OldKey = a.Key = {QStringLiteral("PP"), cislo, 0};
     a.KdyUcPripad = QDate(2005, 3, 15);
     a.Agenda = QStringLiteral("P");

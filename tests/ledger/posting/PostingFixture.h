@@ -38,7 +38,7 @@ protected:
     void SetUp() override;
     void useSingleEntry();
 
-    TDenikPosting document(const QString &cislo, double castka, const QString &md, const QString &d) const;
+    TPostToDenikArgs document(const QString &cislo, double castka, const QString &md, const QString &d) const;
     double value(const QString &sql, const QVariantList &params = {});
     std::vector<TDenikLine> lines(const QString &rada, const QString &cislo, int klic = 0);
 

@@ -1,5 +1,6 @@
 #include "tests/ledger/posting/PostingFixture.h"
 
+#include "ledger/PostingService.h"
 #include "ledger/RegisterLedger.h"
 #include "ledger/posting/TrackedPeriod.h"
 
@@ -13,7 +14,7 @@ protected:
         for (const auto &[cislo, date, druh] :
              {std::tuple{"0001", QDate(2005, 3, 15), "VYD"}, std::tuple{"0002", QDate(2005, 5, 15), "VYD"},
               std::tuple{"0003", QDate(2005, 7, 15), "VYD"}, std::tuple{"0004", QDate(2005, 5, 1), "PS"}}) {
-            TDenikPosting a = document(QString::fromLatin1(cislo), 100, QStringLiteral("501"), QStringLiteral("211001"));
+            TPostToDenikArgs a = document(QString::fromLatin1(cislo), 100, QStringLiteral("501"), QStringLiteral("211001"));
             a.KdyUcPripad = date;
             a.Druh = QString::fromLatin1(druh);
             EXPECT_EQ(engine->PostToDenik(a), TPostResult::Posted);
@@ -45,7 +46,7 @@ TEST_F(TrackedPeriod, AprilToJuneMovesMarchIntoOpeningBalanceAndJulyNowhere)
     EXPECT_DOUBLE_EQ(t.Druhy.at(QStringLiteral("VYD")), 100);
     // later postings count by the new period
     engine->SetSettings(settings);
-    TDenikPosting a = document(QStringLiteral("0005"), 10, QStringLiteral("501"), QStringLiteral("211001"));
+    TPostToDenikArgs a = document(QStringLiteral("0005"), 10, QStringLiteral("501"), QStringLiteral("211001"));
     a.KdyUcPripad = QDate(2005, 7, 1);
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
     EXPECT_DOUBLE_EQ(StoredTotals(*db).Rozvrh.at(QStringLiteral("501"))[2], 100);
