@@ -23,6 +23,7 @@
 #include "lib/util/RecExists.h"
 #include "lib/util/SqlTables.h"
 #include "lib/datasets/TableFiles.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TDataSource.h"
 #include "platform/ui/MessageService.h"
 
@@ -315,11 +316,7 @@ void TdmG::OpenTables()
 void TdmG::RegisterAliases()
 {
     TdmAbsSL::RegisterAliases();
-    const QString work = QStringLiteral("TovrelWork");
-    if (Context().RemoveAlias)
-        Context().RemoveAlias(work);
-    if (Context().RegisterAlias)
-        Context().RegisterAlias(work, GetRunWorkDir());
+    TDatabase::SetSessionAlias(QStringLiteral("TovrelWork"), GetRunWorkDir());
 }
 
 void TdmG::HookTables()
@@ -502,7 +499,7 @@ void TdmG::ReopenDataSets()
 
 bool TdmG::FindFieldInfo(const QString &tableName, const QString &fieldName)
 {
-    const QString kind = FirmaKind ? FirmaKind() : QString();
+    const QString kind = FirmaKind();
     QString base = kind;
     if (kind == u"C")
         base = QStringLiteral("J");
@@ -519,7 +516,7 @@ bool TdmG::FindFieldInfo(const QString &tableName, const QString &fieldName)
 
 bool TdmG::IsFieldForFirma()
 {
-    const QString kind = FirmaKind ? FirmaKind() : QString();
+    const QString kind = FirmaKind();
     if (kind.isEmpty())
         return false;
     const QString proUcto = taFields->FieldByName(QStringLiteral("ProUcto"))->AsString();
@@ -580,7 +577,7 @@ QString TdmG::GetTableDisplayLabel(const TTable &table)
 {
     if (!taTables->Active() || !taTables->FindKey({catalogueKey(table)}))
         return QString();
-    const QString kind = FirmaKind ? FirmaKind() : QString();
+    const QString kind = FirmaKind();
     QString column = QStringLiteral("DisplayLabelPU");
     if (kind == u"H")
         column = QStringLiteral("DisplayLabelDU");
@@ -639,7 +636,7 @@ bool TdmG::GetObecField(const QString &psc, const QString &fieldName, QString &v
 void BindProgramWideModule(TDataModuleContext &context, TdmG &dmG)
 {
     TdmG *module = &dmG;
-    context.SystemModule = [module]() -> TdmAbs * { return module; };
+    context.SystemModule = module;
     context.IsFieldReadOnly = [module](const TField &field) { return module->IsFieldReadOnly(field); };
     context.TableDisplayLabel = [module](const TFTable &t) { return module->GetTableDisplayLabel(t); };
     context.HandleKeyViolation = HandleKeyViolation;

@@ -93,7 +93,7 @@ public:
 
     // --- the field and table catalogue
     // The kind letter of the open company ("" when none); the company objects unless set otherwise.
-    std::function<QString()> FirmaKind;
+    TSlot<QString()> FirmaKind{"TdmG::FirmaKind"};
     bool FindFieldInfo(const QString &tableName, const QString &fieldName);
     bool IsFieldForFirma();
     QString GetFieldDisplayLabel(const TField &field);
@@ -131,6 +131,6 @@ private:
 TdmG &dmG();
 bool DmGExists();
 
-// Points the data modules' shared slots at the program-wide module: its system events, its catalogue
-// and its table labels, and the key-violation report of the cross-module services.
+// Points the data modules' context at the program-wide module: its system events and its catalogue, and
+// the key-violation report of the cross-module services.
 void BindProgramWideModule(TDataModuleContext &context, TdmG &dmG);

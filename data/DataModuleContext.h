@@ -1,38 +1,35 @@
 #pragma once
 
 #include "platform/db/TDataSet.h"
+#include "platform/sys/Registry.h"
 
 #include <QString>
-
-#include <functional>
 
 class TdmAbs;
 class TField;
 class TFTable;
 
-// What the data modules need of the objects that come later in the start-up (the logged-on user, the
-// program-wide module, the session's aliases). The shell fills the slots when it creates the modules;
-// an empty slot means "nobody there yet".
-struct TDataModuleContext
+// What the data modules need of the run's objects: the logged-on user and the program-wide module.
+// Whoever creates the modules fills it (the shell at start-up, a test); a slot nobody filled is an error
+// naming it when a module asks it.
+class TDataModuleContext
 {
+public:
     // The logged-on user: the id stamped into records, and the name of the user's settings file.
-    std::function<int()> UserId;
-    std::function<QString()> UserIniName;
+    TSlot<int()> UserId{"TDataModuleContext::UserId"};
+    TSlot<QString()> UserIniName{"TDataModuleContext::UserIniName"};
 
-    // The module whose system events (period guard, stamping, owner of a new record) every table of every
-    // module runs; without one a module runs its own.
-    std::function<TdmAbs *()> SystemModule;
-
-    // The program-wide module's field catalogue and table labels.
-    std::function<bool(const TField &)> IsFieldReadOnly;
-    std::function<QString(const TFTable &)> TableDisplayLabel;
+    // The program-wide module's field catalogue (a field a duplicated record does not take over) and
+    // table labels.
+    TSlot<bool(const TField &)> IsFieldReadOnly{"TDataModuleContext::IsFieldReadOnly"};
+    TSlot<QString(const TFTable &)> TableDisplayLabel{"TDataModuleContext::TableDisplayLabel"};
 
     // The report of a key violation on storing, in the system's own words.
-    TDataSet::TDataSetErrorEvent HandleKeyViolation;
+    TSlot<void(TDataSet &, EDatabaseError &, TDataAction &)> HandleKeyViolation{
+        "TDataModuleContext::HandleKeyViolation"};
 
-    // The session's aliases, by which SQL addresses the tables of another folder.
-    std::function<void(const QString &alias, const QString &folder)> RegisterAlias;
-    std::function<void(const QString &alias)> RemoveAlias;
-
-    int CurrentUserId() const { return UserId ? UserId() : 0; }
+    // The module whose system events (period guard, stamping, owner of a new record) every table of every
+    // module runs: the program-wide module once it is made. Until then (while it is made itself) a module
+    // runs its own.
+    TdmAbs *SystemModule = nullptr;
 };

@@ -42,13 +42,12 @@ QString TdmAbs::ComponentName(const TDataSet &dataSet) const
 void TdmAbs::FinishCreate()
 {
     m_periodCheck = true;
-    TdmAbs *system = m_context.SystemModule ? m_context.SystemModule() : nullptr;
-    (system ? *system : *this).AttachSysEventsTo(*this);
+    (m_context.SystemModule ? *m_context.SystemModule : *this).AttachSysEventsTo(*this);
     HookTables();
     const TDataModuleContext &context = m_context;
     for (TFTable *table : m_tableList)
         table->OnAskCanDuplicate = [&context](TFTable &, TField &field, bool &canDuplicate) {
-            canDuplicate = !(context.IsFieldReadOnly && context.IsFieldReadOnly(field));
+            canDuplicate = !context.IsFieldReadOnly(field);
         };
 }
 
@@ -102,7 +101,7 @@ void TdmAbs::DoWriteSysInfo(TDataSet &dataSet)
         return;
     try {
         if (TField *user = dataSet.FindField(QStringLiteral("Uzivatel")))
-            user->SetAsString(QString::number(m_context.CurrentUserId()));
+            user->SetAsString(QString::number(m_context.UserId()));
         if (TField *changed = dataSet.FindField(QStringLiteral("Zmeneno")))
             changed->SetAsDateTime(stampTime());
     } catch (const EAbort &) {
@@ -127,7 +126,7 @@ QDateTime TdmAbs::stampTime()
 void TdmAbs::SysNewRecord(TDataSet &dataSet)
 {
     if (TField *uid = dataSet.FindField(QStringLiteral("UID")))
-        uid->SetAsInteger(m_context.CurrentUserId());
+        uid->SetAsInteger(m_context.UserId());
 }
 
 // --- period and settings
@@ -154,7 +153,7 @@ void TdmAbs::SetPeriod(const QDateTime &start, const QDateTime &end)
 
 void TdmAbs::GetUserIniName(QString &name) const
 {
-    name = m_context.UserIniName ? m_context.UserIniName() : QString();
+    name = m_context.UserIniName();
 }
 
 void TdmAbs::SetSepThousand(bool value)
@@ -214,8 +213,11 @@ void TdmAbs::SaveSettingsToIni(TExIniFile &ini)
 
 void TdmAbs::HookTables()
 {
+    const TDataModuleContext &context = m_context;
     for (TFTable *table : m_tableList)
-        table->OnPostError = m_context.HandleKeyViolation;
+        table->OnPostError = [&context](TDataSet &dataSet, EDatabaseError &e, TDataAction &action) {
+            context.HandleKeyViolation(dataSet, e, action);
+        };
 }
 
 bool TdmAbs::ConnectData(const QString &, const QString &, QString &msg, bool)
@@ -231,8 +233,6 @@ bool TdmAbs::OwnsDataSet(const TDataSet *) const
 
 void TdmAbs::SetTableDisplayLabels()
 {
-    if (!m_context.TableDisplayLabel)
-        return;
     for (TFTable *table : m_tableList)
         table->DisplayLabel = m_context.TableDisplayLabel(*table);
 }

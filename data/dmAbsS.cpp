@@ -88,10 +88,10 @@ void TdmAbsS::Disconnect()
 
 void TdmAbsS::RegisterAlias(const TModuleDatabase &database)
 {
-    if (Context().RemoveAlias)
-        Context().RemoveAlias(database.name);
-    if (Context().RegisterAlias && !database.path.isEmpty())
-        Context().RegisterAlias(database.name, database.path);
+    if (database.path.isEmpty())
+        TDatabase::RemoveSessionAlias(database.name);
+    else
+        TDatabase::SetSessionAlias(database.name, database.path);
 }
 
 void TdmAbsS::RegisterAliases()

@@ -1,5 +1,8 @@
 #include "ledger/DataModL.h"
 
+#include "data/DataModG.h"
+#include "data/DataModLsys.h"
+#include "data/PostingRoutines.h"
 #include "data/QGNotify.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -8,6 +11,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "ledger/AddressBook.h"
+#include "ledger/DoklRadyGuards.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CodeListRules.h"
 #include "ledger/codelists/UnitWriteTable.h"
@@ -58,6 +62,13 @@ void setDate(TFTable &table, const QString &field, const QDate &date)
         table.FieldByName(field)->Clear();
 }
 
+// The company's system module, which keeps the key generators and the memos; none while the ledger works
+// on its tables alone (a tool, a test of the ledger by itself).
+TdmLsys *companySystemModule()
+{
+    return DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+}
+
 } // namespace
 
 TdmL::TdmL(const TDataModuleContext &context)
@@ -94,6 +105,9 @@ TdmL::TdmL(const TDataModuleContext &context)
     taAdrUct->SetMasterFields(kFirma);
     // Before the notifiers: they take over the tables' after-events and call the rules' handlers on.
     HookCodeListRules(*this);
+    HookAddressBook(*this);
+    HookFirmaUcty(*this);
+    HookSmallLists(*this);
     for (TFTable *table : {taFirmaUct, taAdresy, taAdrOs, taAdrUct, taDoklRady, taDruhy, taMeny, taSDph, taSkZazPv,
                            taZakazky, taStred, taVykony, taTridy, taRozvrh, taSloupce, taAlgoritmy, taTexty})
         m_notifiers.push_back(std::make_unique<TNotifyEvents>(DataSourceOf(table)));
@@ -148,6 +162,58 @@ void TdmL::OpenTables()
     const QDate end = FirmaDate(QStringLiteral("ZpracovavaneObdobiDo"));
     SetPeriod(start.isValid() ? start.startOfDay() : QDateTime(), end.isValid() ? end.startOfDay() : QDateTime());
     SetPeriodCheck(start.isValid() || end.isValid());
+    if (TdmLsys *lsys = companySystemModule())
+        CheckTextyKeyGen(*lsys);
+}
+
+void TdmL::CheckTextyKeyGen(TdmLsys &lsys)
+{
+    int before = 0;
+    int after = 0;
+    lsys.CheckKeyGen(taTexty, before, after);
+}
+
+void TdmL::CheckFirmaMemoKeys()
+{
+    TdmLsys *lsys = companySystemModule();
+    if (!lsys)
+        throw Exception(QStringLiteral("Vnitřní chyba programu: systémový modul firmy není vytvořen."));
+    CheckFirmaMemoKeys(*lsys);
+}
+
+void TdmL::CheckFirmaMemoKeys(TdmLsys &lsys)
+{
+    const bool wasOpen = taFirma->Active();
+    if (!wasOpen)
+        OpenTable(*taFirma);
+    TStoreEvents events(*taFirma);
+    events.DetachAll();
+    try {
+        taFirma->Edit();
+        lsys.CheckMemoKey(*taFirma->FieldByName(QStringLiteral("TextNadKlic")), true);
+        lsys.CheckMemoKey(*taFirma->FieldByName(QStringLiteral("TextPodKlic")), true);
+        PostWithoutConfirm(*taFirma);
+    } catch (...) {
+        if (taFirma->State() == dsEdit)
+            taFirma->Cancel();
+        events.AttachAll();
+        if (!wasOpen)
+            taFirma->Close();
+        throw;
+    }
+    events.AttachAll();
+    if (!wasOpen)
+        taFirma->Close();
+}
+
+void TdmL::ResetSkZazPvTable()
+{
+    const bool wasOpen = taSkZazPv->Active();
+    if (wasOpen)
+        taSkZazPv->Close();
+    taSkZazPv->SetTableName(QStringLiteral("LSkZazPv.db"));
+    if (wasOpen)
+        OpenTable(*taSkZazPv);
 }
 
 void TdmL::hookFields()
@@ -169,9 +235,7 @@ void TdmL::hookFields()
     hook(taSloupce, {"Sloupec", "Typ"}, UpCaseText);
     hook(taDruhy, {"Rozpocet"}, FloatSetText);
     taDoklRady->OnNewRecord = [this](TDataSet &dataSet) { doklRadyNewRecord(dataSet); };
-    HookAddressBook(*this);
-    HookFirmaUcty(*this);
-    HookSmallLists(*this);
+    BindDoklRadyGuards(*this);
 }
 
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)

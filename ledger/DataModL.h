@@ -9,6 +9,7 @@
 #include <vector>
 
 class TDataSource;
+class TdmLsys;
 class TNotifyEvents;
 
 // The ledger data module of the open company: its settings record, the document series and every
@@ -60,6 +61,16 @@ public:
     void SetConfirmUsr(bool post, bool deleteRecord) override;
     void WriteMasterDetails(TExIniFile &ini) override;
 
+    // After an import: memo references of the company record that name no stored memo are cleared.
+    // Needs the company's system module (throws without one); the overload takes it.
+    void CheckFirmaMemoKeys();
+    void CheckFirmaMemoKeys(TdmLsys &lsys);
+    // Brings the standard texts' key generator up to the table's highest key.
+    void CheckTextyKeyGen(TdmLsys &lsys);
+    // Points the VAT record groups back at the module's own table after the new-company wizard pointed
+    // them elsewhere; an open table is reopened, a closed one stays closed.
+    void ResetSkZazPvTable();
+
     // The allowed values of a one-letter code field: "code padded to the field's width ... meaning".
     bool GetValueList(const TField &field, QStringList &list, int &index);
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override
@@ -74,7 +85,6 @@ public:
     bool IsDateInZpracObdobi(const QDate &date) const;
     bool GetObdobiDPHLockInfo(QString &text);
     bool LockObdobiDPH(const QDate &from, const QDate &to);
-    void UnlockObdobiDPH();
     bool SetObdobiDPH(const QDate &from, const QDate &to);
 
     // The set-text handlers the module's fields use.
@@ -91,6 +101,10 @@ public:
     QDate FirmaDate(const QString &fieldName);
 
 private:
+    // Only through ReleaseObdobiDPHLock, which asks for the right to release another user's lock.
+    void UnlockObdobiDPH();
+    friend bool ReleaseObdobiDPHLock(TdmL &dm);
+
     TFTable *addTable(const QString &component, const QString &tableName, bool local,
                       std::unique_ptr<TFTable> table = nullptr);
     void setTexts(bool household, bool singleEntry);

@@ -5,6 +5,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
 
 bool IsObdobiDPHLockedByOther(TdmL &dm, QString &info)
 {
@@ -27,4 +28,27 @@ bool ReleaseObdobiDPHLock(TdmL &dm)
     }
     dm.UnlockObdobiDPH();
     return true;
+}
+
+std::unique_ptr<TObdobiDPHLockHold> TObdobiDPHLockHold::Acquire(TdmL &dm, const QDate &from, const QDate &to)
+{
+    if (!dm.LockObdobiDPH(from, to))
+        return nullptr;
+    return std::unique_ptr<TObdobiDPHLockHold>(new TObdobiDPHLockHold(dm));
+}
+
+TObdobiDPHLockHold::~TObdobiDPHLockHold()
+{
+    try {
+        Release();
+    } catch (const Exception &e) {
+        ShowErrorMsg(QString(), e.Message());
+    }
+}
+
+bool TObdobiDPHLockHold::Release()
+{
+    if (m_held)
+        m_held = !ReleaseObdobiDPHLock(m_dm);
+    return !m_held;
 }

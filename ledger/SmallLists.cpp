@@ -3,6 +3,8 @@
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsed.h"
+#include "ledger/FieldRoutines.h"
+#include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
 #include "data/DataModG.h"
@@ -84,23 +86,38 @@ void hookSloupce(TdmL &dm)
         fieldOf(ds, "Obrat").SetAsFloat(0);
         fieldOf(ds, "Rozpocet").SetAsFloat(0);
     };
-    fieldOf(t, "Sloupec").OnChange = [&dm, &t, state](TField &sloupec) {
-        if (state->restoring || t.State() != dsEdit || sloupec.AsString() == state->oldSloupec)
-            return;
-        if (AskKeepKey(dm.TextSloupce)) {
-            state->restoring = true;
-            sloupec.SetAsString(state->oldSloupec);
-            state->restoring = false;
-        } else {
-            fieldOf(t, "Obrat").SetAsFloat(0);
-        }
+    t.BeforeOpen = [](TDataSet &ds) {
+        AddCalcFields(static_cast<TTable &>(ds),
+                      {{"CaRozdil", ftFloat}, {"CaPlneni", ftFloat}, {"CaNazevTypu", ftString, 30}});
     };
-    fieldOf(t, "Typ").OnValidate = [&dm](TField &typ) {
-        TCheckList errors;
-        if (CheckSloupce(dm, errors, &typ)) {
-            ShowNesrovnalostiList(dm.TextSloupce, errors);
-            Abort();
-        }
+    t.OnCalcFields = [](TDataSet &ds) {
+        const QVariant rozpocet = fieldOf(ds, "Rozpocet").Value();
+        const double obrat = fieldOf(ds, "Obrat").AsFloat();
+        fieldOf(ds, "CaRozdil").SetValue(SloupecRozdil(rozpocet, obrat));
+        fieldOf(ds, "CaPlneni").SetValue(SloupecPlneni(rozpocet, obrat));
+        QString name;
+        GetNazevTypuSloupce(fieldOf(ds, "Typ").AsString(), name);
+        fieldOf(ds, "CaNazevTypu").SetAsString(name);
+    };
+    t.AfterOpen = [&dm, &t, state](TDataSet &) {
+        fieldOf(t, "Sloupec").OnChange = [&dm, &t, state](TField &sloupec) {
+            if (state->restoring || t.State() != dsEdit || sloupec.AsString() == state->oldSloupec)
+                return;
+            if (AskKeepKey(dm.TextSloupce)) {
+                state->restoring = true;
+                sloupec.SetAsString(state->oldSloupec);
+                state->restoring = false;
+            } else {
+                fieldOf(t, "Obrat").SetAsFloat(0);
+            }
+        };
+        fieldOf(t, "Typ").OnValidate = [&dm](TField &typ) {
+            TCheckList errors;
+            if (CheckSloupce(dm, errors, &typ)) {
+                ShowNesrovnalostiList(dm.TextSloupce, errors);
+                Abort();
+            }
+        };
     };
     t.BeforePost = [&dm](TDataSet &ds) {
         TField &rozpocet = fieldOf(ds, "Rozpocet");

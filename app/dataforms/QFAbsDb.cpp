@@ -4,6 +4,7 @@
 #include "app/QFMain.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
+#include "app/dataforms/QFLsysMsg.h"
 #include "app/dataforms/QFAbortEdit.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
@@ -206,6 +207,8 @@ void TfmAbsDb::OnDestroy()
     for (TNotifyEvents *shared : m_sharedNotifiers)
         shared->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
     m_sharedNotifiers.clear();
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this && messages->ActiveDataForm() == this)
+        messages->ActiveFormChanged(nullptr);
     TfmAbsMdiData::OnDestroy();
     int count = 0;
     if (TfmMain *main = MainForm()) {
@@ -219,6 +222,9 @@ void TfmAbsDb::OnActivate()
 {
     TfmAbsMdiData::OnActivate();
     RefreshViewsMenu();
+    // The system-message list follows the active data window.
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this)
+        messages->ActiveFormChanged(this);
     RebuildVzoryMenu();
     // The report manager, when its module has one open, shows this window's report group.
     if (IsDbFormCommandRegistered(DbFormCommand::PointReportManager))
@@ -257,8 +263,13 @@ void TfmAbsDb::WireDataControls()
 
 void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
 {
-    grid->OnCalcCellColor = [this](TFDBGrid &g, int, int dataRow, QStyle::State state, bool &, bool,
+    grid->OnCalcCellColor = [this](TFDBGrid &g, int dataCol, int dataRow, QStyle::State state, bool &, bool,
                                    TCellColors &colors) {
+        // Column colours a view gives: calculated fields in the form's colour, read-only columns gray.
+        if (const TField *field = g.DataModel()->ColumnField(dataCol); field && field->Calculated())
+            colors.Text = CalcColor();
+        if (g.ColumnReadOnly(dataCol))
+            colors.Text = QColor(0x80, 0x80, 0x80);
         gridCellColor(g, dataRow, (state & QStyle::State_Selected) != 0, colors);
     };
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -593,10 +604,12 @@ void TfmAbsDb::NotifyStateChange(TDataSource &sender)
         StopEditTimer();
 }
 
-void TfmAbsDb::NotifyAfterScroll(TDataSet &)
+void TfmAbsDb::NotifyAfterScroll(TDataSet &dataSet)
 {
     if (Marking())
         FDBGrid1->viewport()->update();
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this)
+        messages->CurrentRecordChanged(dataSet);
 }
 
 // ---- record choice
@@ -721,6 +734,18 @@ bool TfmAbsDb::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == focusWidget()
         && IsDataSetInState({dsEdit}))
         StartEditTimer();
+    // F6 belongs to this window's basic report while the focus is inside it; the main window's item of
+    // the same key would otherwise make the key ambiguous, and that item is hidden without a printer.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && !IsDestroying()
+        && watched == focusWidget() && focusWidget() && isAncestorOf(focusWidget())) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                runGuarded([this] { PreviewBasicReport(); });
+            return true;
+        }
+    }
     if (watched == edFastSearch && m_fastSearch.running) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The edit's own keys win over the form's shortcuts (F3 would start the search again).

@@ -140,6 +140,8 @@ public:
     void DoNastavitPohled(const QString &name);
     // One item per saved view in the views menu, the current one checked and named in the caption.
     void RefreshViewsMenu();
+    // The caption the current view's name is added to.
+    virtual QString CaptionBase() const { return BaseCaption(); }
 
     // Status bar.
     QString GetFilterHint() const;

@@ -314,13 +314,21 @@ QString TDatabase::attach(const QString &alias, const QString &folder)
     return alias;
 }
 
-void TDatabase::AddAlias(const QString &alias, const QString &folder)
+namespace {
+void checkAliasName(const QString &alias)
 {
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!valid.match(alias).hasMatch())
         throw EDatabaseError(QStringLiteral("Neplatný název databáze: %1").arg(alias));
+}
+} // namespace
+
+void TDatabase::AddAlias(const QString &alias, const QString &folder)
+{
+    checkAliasName(alias);
     const QString lower = alias.toLower();
     const QString clean = isMemory(folder) ? folder : cleanFolder(folder);
+    m_sessionAliases.remove(lower);
     if (m_aliases.contains(lower)) {
         if (m_aliases.value(lower) == clean)
             return;
@@ -333,6 +341,7 @@ void TDatabase::AddAlias(const QString &alias, const QString &folder)
 void TDatabase::RemoveAlias(const QString &alias)
 {
     const QString lower = alias.toLower();
+    m_sessionAliases.remove(lower);
     if (!m_aliases.contains(lower))
         return;
     const QString schema = m_aliasSchemas.take(lower);
@@ -354,13 +363,45 @@ QString TDatabase::AliasFolder(const QString &alias) const
     return m_aliases.value(alias.toLower());
 }
 
+namespace {
+QMap<QString, QString> &sessionAliases() // lower-case alias → folder
+{
+    static QMap<QString, QString> aliases;
+    return aliases;
+}
+} // namespace
+
+void TDatabase::SetSessionAlias(const QString &alias, const QString &folder)
+{
+    checkAliasName(alias);
+    sessionAliases().insert(alias.toLower(), isMemory(folder) ? folder : cleanFolder(folder));
+}
+
+void TDatabase::RemoveSessionAlias(const QString &alias)
+{
+    sessionAliases().remove(alias.toLower());
+}
+
+QString TDatabase::SessionAliasFolder(const QString &alias)
+{
+    return sessionAliases().value(alias.toLower());
+}
+
 QString TDatabase::SchemaFor(const QString &databaseName)
 {
     if (databaseName.isEmpty())
         return QStringLiteral("main");
     const QString lower = databaseName.toLower();
-    if (m_aliasSchemas.contains(lower))
+    if (m_aliasSchemas.contains(lower) && !m_sessionAliases.contains(lower))
         return m_aliasSchemas.value(lower);
+    // The session may have moved or dropped the alias since this connection last used it.
+    if (const QString folder = SessionAliasFolder(lower); !folder.isEmpty()) {
+        AddAlias(lower, folder);
+        m_sessionAliases.insert(lower);
+        return m_aliasSchemas.value(lower);
+    }
+    if (m_sessionAliases.contains(lower))
+        RemoveAlias(lower);
     const QString clean = cleanFolder(databaseName);
     if (const QString schema = schemaOfFile(filePath(clean)); !schema.isEmpty())
         return schema;

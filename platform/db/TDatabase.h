@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -66,8 +67,17 @@ public:
     void RemoveAlias(const QString &alias);
     QStringList Aliases() const;
     QString AliasFolder(const QString &alias) const;
+    // The session's aliases: names every connection of this process resolves, the way the program's SQL
+    // reaches the tables of another folder (":TovrelWork:ZazPvDPH.DB", a module's folders). A module
+    // points its aliases at the folders of its last connection; a connection follows a moved alias at
+    // its next use. A connection's own alias of the same name wins.
+    static void SetSessionAlias(const QString &alias, const QString &folder);
+    static void RemoveSessionAlias(const QString &alias);
+    // Empty when the session has no such alias.
+    static QString SessionAliasFolder(const QString &alias);
     // The schema that holds a table named by DatabaseName: empty name or this folder → "main", an alias
-    // → itself, another folder → attached under a new alias.
+    // (the connection's or the session's) → its folder's schema, another folder → attached under a new
+    // alias.
     QString SchemaFor(const QString &databaseName);
     QString FolderOfSchema(const QString &schema) const;
 
@@ -158,6 +168,7 @@ private:
     bool m_readOnly = false;
     QMap<QString, QString> m_aliases; // lower-case alias → folder
     QMap<QString, QString> m_aliasSchemas; // lower-case alias → the schema of its folder's file
+    QSet<QString> m_sessionAliases; // the aliases above taken from the session
     QMap<QString, QString> m_schemaFiles; // attached schema → its file
     QHash<QString, quint64> m_tableVersions;
     quint64 m_globalVersion = 0;

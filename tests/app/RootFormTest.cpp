@@ -29,13 +29,19 @@ TEST_F(RootFormTest, SectionIsTheNameAfterFmCutToEightCharacters)
 {
     const struct
     {
+        const char *Row;
         const char *Name;
         const char *Section;
     } cases[] = {
-        {"fmCPokladna", "CPokladn"}, {"fmMain", "Main"},         {"fmAB", "AB"},
-        {"FMCPokladna", "FMCPokladna"}, {"FmCPokladna", "FmCPokladna"}, {"xfmCPokladna", "xfmCPokladna"},
+        {"cut to eight", "fmCPokladna", "CPokladn"},
+        {"short name", "fmMain", "Main"},
+        {"two letters", "fmAB", "AB"},
+        {"capital FM is kept", "FMCPokladna", "FMCPokladna"},
+        {"capital F is kept", "FmCPokladna", "FmCPokladna"},
+        {"fm inside is kept", "xfmCPokladna", "xfmCPokladna"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Row);
         FormPtr<NamedForm> form = TForm::Create<NamedForm>(QString::fromLatin1(c.Name));
         EXPECT_EQ(form->GetIniSection(), QString::fromLatin1(c.Section)) << c.Name;
         EXPECT_EQ(form->GetStationIniSection(), QString::fromLatin1(c.Section) + QStringLiteral(".{STANICE-1}"));

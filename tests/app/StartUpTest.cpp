@@ -9,6 +9,7 @@
 #include "app/users/TfmLogon.h"
 #include "data/DataModG.h"
 #include "data/DataModuleContext.h"
+#include "platform/sys/Registry.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
@@ -111,6 +112,9 @@ TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
         workDir = PrgParam().GetWorkDir();
         EXPECT_TRUE(QFileInfo(privateDir).isDir());
         EXPECT_TRUE(QFileInfo(workDir).isDir());
+        // The data modules' context is filled whole, and SQL reaches the run's work folder by its alias.
+        EXPECT_EQ(TSlotBase::UnfilledSlots().filter(QStringLiteral("TDataModuleContext::")), QStringList());
+        EXPECT_EQ(TDatabase::SessionAliasFolder(QStringLiteral("TovrelWork")), QDir::cleanPath(workDir));
     }), 0);
     ASSERT_TRUE(loopReached);
     EXPECT_TRUE(messages->Asked().empty()) << messages->Last().Text.toStdString();

@@ -53,18 +53,20 @@ TEST(CodeNamesRules, OnlyTheFirstLetterNamesTheKindOfItem)
 
 TEST(CodeNamesRules, StockMovementKindFirstRuleWins)
 {
-    const struct { int smer; bool pocatecni, prevod; const char *text; } cases[] = {
-        {0, false, false, "Výdej ze skladu"},
-        {5, true, true, "Počáteční stav"},
-        {-1, true, false, "Počáteční stav"},
-        {1, false, true, "Převod mezi sklady příjem"},
-        {0, false, true, "Převod mezi sklady výdej"},
-        {-3, false, true, "Převod mezi sklady výdej"},
-        {1, false, false, "Příjem na sklad"},
-        {-1, false, false, "Výdej ze skladu"},
+    const struct { const char *name; int smer; bool pocatecni, prevod; const char *text; } cases[] = {
+        {"zero direction is an issue", 0, false, false, "Výdej ze skladu"},
+        {"opening stock wins over a transfer", 5, true, true, "Počáteční stav"},
+        {"opening stock whatever the direction", -1, true, false, "Počáteční stav"},
+        {"transfer in", 1, false, true, "Převod mezi sklady příjem"},
+        {"transfer with zero direction is out", 0, false, true, "Převod mezi sklady výdej"},
+        {"transfer out", -3, false, true, "Převod mezi sklady výdej"},
+        {"receipt", 1, false, false, "Příjem na sklad"},
+        {"issue", -1, false, false, "Výdej ze skladu"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(GetPohybText(c.smer, c.pocatecni, c.prevod), QString::fromUtf8(c.text)) << c.smer << c.pocatecni << c.prevod;
+    }
 }
 
 TEST(CodeNamesRules, OrderCaptionAndPartnerWithBlanksAround)

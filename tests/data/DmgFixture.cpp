@@ -5,6 +5,7 @@
 
 void DmgFixture::SetUp()
 {
+    param = std::make_unique<TBoPrgParam>(dir.path(), QStringList{QStringLiteral("tovrel"), dir.path()});
     context.UserId = [] { return 7; };
     dm = std::make_unique<TdmG>(context);
     BindProgramWideModule(context, *dm);
@@ -25,4 +26,5 @@ void DmgFixture::TearDown()
 {
     messages.reset();
     dm.reset();
+    param.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModG.h"
+#include "data/PrgParam.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ protected:
     void TearDown() override;
 
     QTemporaryDir dir;
+    std::unique_ptr<TBoPrgParam> param; // the run's work folder, where the module points the work alias
     TDataModuleContext context;
     std::unique_ptr<TdmG> dm;
     std::optional<ScriptedMessages> messages;

@@ -18,7 +18,6 @@ protected:
     void SetUp() override
     {
         DmgFixture::SetUp();
-        param = std::make_unique<TBoPrgParam>(dir.path(), QStringList{QStringLiteral("tovrel"), dir.path()});
         param->SetNetFileDir(dir.path());
         CreateAccessControl(SubjectKind::Firm);
         CreateCurrentUser();
@@ -39,7 +38,6 @@ protected:
         user.reset();
         FreeCurrentUser();
         FreeAccessControl();
-        param.reset();
         DmgFixture::TearDown();
     }
 
@@ -59,7 +57,6 @@ protected:
         return v;
     }
 
-    std::unique_ptr<TBoPrgParam> param;
     QString filters;
     std::unique_ptr<TBoUser> user;
     std::unique_ptr<TPohledStore> store;

@@ -228,12 +228,17 @@ TEST(ProgramRoot, OneInstanceOnly)
 
 TEST(OrgTypeFolder, ByExactCapitalLetter)
 {
-    const struct { const char *type; const char *folder; } cases[] = {
-        {"J", "JU"}, {"C", "JUNev"}, {"P", "PU"}, {"N", "PUNev"}, {"R", "PURozPri"}, {"V", "PURozPri"},
-        {"H", "DU"}, {"j", "DU"}, {"", "DU"}, {"JU", "DU"},
+    const struct { const char *name; const char *type; const char *folder; } cases[] = {
+        {"single entry", "J", "JU"},           {"single entry, small business", "C", "JUNev"},
+        {"double entry", "P", "PU"},           {"double entry, small business", "N", "PUNev"},
+        {"budget body R", "R", "PURozPri"},    {"budget body V", "V", "PURozPri"},
+        {"household", "H", "DU"},              {"a small letter falls back", "j", "DU"},
+        {"no letter falls back", "", "DU"},    {"two letters fall back", "JU", "DU"},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(GetOrgTypeFolder(QString::fromUtf8(c.type)), QString::fromUtf8(c.folder)) << c.type;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,65 @@ protected:
     std::optional<ScriptedMessages> messages;
 };
 
+// Whoever makes the modules fills their context; a slot left empty stops the operation that needs it with
+// an error naming the slot, never quietly doing without.
+struct UnfilledContextRow
+{
+    const char *name; // the slot
+    std::function<void(TDataModuleContext &)> empty;
+    std::function<void(TdmTest &)> run;
+};
+
+class UnfilledContext : public DataModuleBase, public testing::WithParamInterface<UnfilledContextRow>
+{
+};
+
+TEST_P(UnfilledContext, StopsTheOperationNamingTheSlot)
+{
+    const UnfilledContextRow &row = GetParam();
+    context.IsFieldReadOnly = [](const TField &) { return false; };
+    context.TableDisplayLabel = [](const TFTable &) { return QStringLiteral("Doklady"); };
+    context.HandleKeyViolation = [](TDataSet &, EDatabaseError &, TDataAction &) {};
+    context.UserIniName = [this] { return dir.filePath(QStringLiteral("uzivatel.ini")); };
+    row.empty(context);
+    QString error;
+    try {
+        row.run(*dm);
+    } catch (const EAbort &) {
+        error = messages->Asked().empty() ? QString() : messages->Asked().back().Text;
+    } catch (const Exception &e) {
+        error = e.Message();
+    }
+    EXPECT_EQ(error, QStringLiteral("Vnitřní chyba programu: služba TDataModuleContext::%1 není zaregistrována.")
+                         .arg(QLatin1String(row.name)));
+}
+
+const UnfilledContextRow unfilledContextRows[] = {
+    {"UserId", [](TDataModuleContext &c) { c.UserId.Reset(); },
+     [](TdmTest &dm) {
+         dm.taDoklady->Edit();
+         dm.taDoklady->Post();
+     }},
+    {"UserIniName", [](TDataModuleContext &c) { c.UserIniName.Reset(); }, [](TdmTest &dm) { dm.SaveSettings(); }},
+    {"TableDisplayLabel", [](TDataModuleContext &c) { c.TableDisplayLabel.Reset(); },
+     [](TdmTest &dm) { dm.FirmaChanged(); }},
+    {"IsFieldReadOnly", [](TDataModuleContext &c) { c.IsFieldReadOnly.Reset(); },
+     [](TdmTest &dm) {
+         bool canDuplicate = true;
+         TFTable &t = *dm.taDoklady;
+         t.OnAskCanDuplicate(t, *t.FieldByName(QStringLiteral("Text")), canDuplicate);
+     }},
+    {"HandleKeyViolation", [](TDataModuleContext &c) { c.HandleKeyViolation.Reset(); },
+     [](TdmTest &dm) {
+         dm.taDoklady->Append();
+         dm.taDoklady->FieldByName(QStringLiteral("Id"))->SetAsInteger(1);
+         dm.taDoklady->Post();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Slots, UnfilledContext, testing::ValuesIn(unfilledContextRows),
+                         [](const testing::TestParamInfo<UnfilledContextRow> &info) { return std::string(info.param.name); });
+
 TEST_F(DataModuleBase, ConnectsItsDatabasesToTheModuleFolders)
 {
     EXPECT_TRUE(dm->IsConnected());
@@ -126,14 +186,17 @@ TEST_F(DataModuleBase, ConnectingToOpenAMissingFolderCreatesNothing)
 
 TEST_F(DataModuleBase, RegistersItsAliasesWithTheFoldersOfTheLastConnection)
 {
-    QMap<QString, QString> aliases;
-    context.RegisterAlias = [&](const QString &alias, const QString &folder) { aliases[alias] = folder; };
-    context.RemoveAlias = [&](const QString &alias) { aliases.remove(alias); };
+    const auto forget = qScopeGuard([] {
+        TDatabase::RemoveSessionAlias(QStringLiteral("TovrelTL"));
+        TDatabase::RemoveSessionAlias(QStringLiteral("TovrelTS"));
+    });
     QString msg;
     ASSERT_TRUE(dm->ConnectData(dir.path() + QStringLiteral("/loc"), dir.path(), msg, true));
-    EXPECT_EQ(aliases.value(QStringLiteral("TovrelTL")), dir.path() + QStringLiteral("/loc/TDATA/L"));
-    EXPECT_EQ(aliases.value(QStringLiteral("TovrelTS")), dir.path() + QStringLiteral("/TDATA/S"));
+    EXPECT_EQ(TDatabase::SessionAliasFolder(QStringLiteral("TovrelTL")), dir.path() + QStringLiteral("/loc/TDATA/L"));
+    EXPECT_EQ(TDatabase::SessionAliasFolder(QStringLiteral("TovrelTS")), dir.path() + QStringLiteral("/TDATA/S"));
     EXPECT_FALSE(dm->taDoklady->Active()); // NoOpen
+    // SQL of the module reaches its shared tables by the alias, in the module's own file.
+    EXPECT_EQ(dm->dbS()->SchemaFor(QStringLiteral("TovrelTS")), QStringLiteral("main"));
 }
 
 // Each operation outside the processed period is refused with its own text, and nothing changes.
@@ -325,6 +388,7 @@ TEST(CompanyModules, ShareOneConnectionAndOneUnitOfWork)
     const QString company = dir.filePath(QStringLiteral("FIRMA"));
     TDatabase::CreateCompanyFile(company);
     TDataModuleContext context;
+    context.UserId = [] { return 1; };
     TdmTest documents(context);
     TdmTotals totals(context);
     QString msg;

@@ -58,6 +58,7 @@ void LedgerFixture::SetUp()
         return TNesrovnalostiAnswer{};
     };
     TNesrovnalostiServices::FocusField = [](TField &) {};
+    context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     dm = ConnectLedger(context, dir.path(), true);
     dm->SetConfirmUsr(false, false);
     openFirma(QStringLiteral("P"), true);
@@ -103,7 +104,7 @@ void LedgerFixture::addRada(const QString &rada, const QString &agenda, const QS
     t.ConfirmUsrPost = true;
 }
 
-void LedgerFixture::insertRow(const QString &tableName, const QVariantMap &values)
+void LedgerFixture::storeRow(const QString &tableName, const QVariantMap &values)
 {
     TFTable t(dm->dbS());
     t.SetTableName(tableName);

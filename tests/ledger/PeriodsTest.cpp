@@ -5,6 +5,10 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/sys/Exception.h"
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -46,7 +50,7 @@ TEST_F(Periods, LockingNarrowsTheOpenVatPeriodAndUnlockingRestoresIt)
         EXPECT_FALSE(dm->SetObdobiDPH(QDate(2006, 1, 1), QDate(2006, 12, 31)));
         EXPECT_EQ(dm->FirmaDate(QStringLiteral("ObdobiDPHOd")), row.expectedFrom);
 
-        dm->UnlockObdobiDPH();
+        EXPECT_TRUE(ReleaseObdobiDPHLock(*dm));
         EXPECT_FALSE(dm->GetObdobiDPHLockInfo(info));
         EXPECT_TRUE(info.startsWith(QStringLiteral("novak ")));
         EXPECT_EQ(dm->FirmaDate(QStringLiteral("ObdobiDPHOd")), row.openFrom);
@@ -137,11 +141,59 @@ TEST_F(Periods, ReleasingAnotherUsersLockNeedsTheSettingsRight)
         EXPECT_EQ(messages->Asked().size(), asked + (row.released ? 0 : 1));
         if (!row.released) {
             EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("svoboda")));
-            dm->UnlockObdobiDPH();
+            CurrentUser().SetUserName(row.lockedBy); // the one who locked it releases it
+            ASSERT_TRUE(ReleaseObdobiDPHLock(*dm));
+            CurrentUser().SetUserName(QStringLiteral("novak"));
         }
     }
     // Nothing locked: nothing to release and nothing restored.
     EXPECT_TRUE(ReleaseObdobiDPHLock(*dm));
 }
+
+// Every way out of the VAT return after its locking step leaves the period unlocked.
+struct HoldRow
+{
+    const char *name;
+    std::function<void(std::unique_ptr<TObdobiDPHLockHold> &)> leave;
+};
+
+class LockHold : public LedgerFixture, public testing::WithParamInterface<HoldRow>
+{
+};
+
+TEST_P(LockHold, LeavingTheWizardReleasesTheLock)
+{
+    ASSERT_TRUE(dm->SetObdobiDPH(QDate(2005, 1, 1), QDate(2005, 12, 31)));
+    std::unique_ptr<TObdobiDPHLockHold> hold = TObdobiDPHLockHold::Acquire(*dm, QDate(2005, 1, 1), QDate(2005, 3, 31));
+    ASSERT_NE(hold, nullptr);
+    QString info;
+    EXPECT_TRUE(dm->GetObdobiDPHLockInfo(info));
+    // A second return cannot lock meanwhile.
+    EXPECT_EQ(TObdobiDPHLockHold::Acquire(*dm, QDate(2005, 4, 1), QDate(2005, 6, 30)), nullptr);
+    GetParam().leave(hold);
+    EXPECT_FALSE(dm->GetObdobiDPHLockInfo(info));
+    EXPECT_EQ(dm->FirmaDate(QStringLiteral("ObdobiDPHOd")), QDate(2005, 1, 1));
+    EXPECT_EQ(dm->FirmaDate(QStringLiteral("ObdobiDPHDo")), QDate(2005, 12, 31));
+    EXPECT_TRUE(messages->Asked().empty());
+}
+
+const HoldRow holdRows[] = {
+    {"UnlockStep", [](std::unique_ptr<TObdobiDPHLockHold> &hold) {
+         EXPECT_TRUE(hold->Release());
+         EXPECT_FALSE(hold->Held());
+         hold.reset(); // releasing twice changes nothing
+     }},
+    {"BackPastTheLockingStep", [](std::unique_ptr<TObdobiDPHLockHold> &hold) { hold.reset(); }},
+    {"ClosedByAnError", [](std::unique_ptr<TObdobiDPHLockHold> &hold) {
+         try {
+             const std::unique_ptr<TObdobiDPHLockHold> held = std::move(hold);
+             throw Exception(QStringLiteral("chyba"));
+         } catch (const Exception &) {
+         }
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, LockHold, testing::ValuesIn(holdRows),
+                         [](const testing::TestParamInfo<HoldRow> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/schema/FolderBuilders.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
 
 #include <QDir>
 
@@ -127,6 +128,36 @@ TEST_F(WhereUsed, GuardsRefuseACodeThatDocumentsUse)
         EXPECT_TRUE(row.guard(*dm, QStringLiteral("X1")));
         EXPECT_EQ(messages->Last().Text, row.message);
     }
+}
+
+TEST_F(WhereUsed, AUsedSeriesKeepsItsCodeAgendaAndTypeAndStays)
+{
+    addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
+    addRada(QStringLiteral("XX"), QStringLiteral("P"), QStringLiteral("0001"));
+    insert(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('PO', '0001')"));
+    const QString refusal = QStringLiteral("Označení dokladové řady nebo typ agendy nelze změnit ani smazat. Dokladová "
+                                           "řada (PO) je použita v agendě Pokladna.");
+    TFTable &rady = *dm->taDoklRady;
+    ASSERT_TRUE(rady.FindKey({QStringLiteral("PO")}));
+    for (const char *field : {"Rada", "Agenda", "TypDokladu"}) {
+        SCOPED_TRACE(field);
+        rady.Edit();
+        const QString before = rady.FieldByName(QString::fromLatin1(field))->AsString();
+        rady.FieldByName(QString::fromLatin1(field))->SetAsString(QStringLiteral("B"));
+        EXPECT_EQ(rady.FieldByName(QString::fromLatin1(field))->AsString(), before);
+        EXPECT_EQ(messages->Last().Text, refusal);
+        rady.Cancel();
+    }
+    EXPECT_THROW(rady.Delete(), EAbort);
+    EXPECT_TRUE(rady.FindKey({QStringLiteral("PO")}));
+    // an unused series changes and goes
+    ASSERT_TRUE(rady.FindKey({QStringLiteral("XX")}));
+    rady.Edit();
+    rady.FieldByName(QStringLiteral("Agenda"))->SetAsString(QStringLiteral("B"));
+    EXPECT_EQ(rady.FieldByName(QStringLiteral("Agenda"))->AsString(), QStringLiteral("B"));
+    rady.Cancel();
+    rady.Delete();
+    EXPECT_FALSE(rady.FindKey({QStringLiteral("XX")}));
 }
 
 TEST_F(WhereUsed, StockAndPayrollDocumentsAreReadFromTheirTables)

@@ -7,6 +7,7 @@
 namespace {
 struct AddCase
 {
+    const char *name;
     TIdList::TDuplicates duplicates;
     QList<int> positions; // each answer of Add, the position at the time
     QList<int> ids;
@@ -15,10 +16,11 @@ struct AddCase
 TEST(IdList, AddKeepsTheIdsSortedByTheDuplicatesRule)
 {
     const AddCase cases[] = {
-        {TIdList::dupIgnore, {0, 0, 2, 0}, {3, 5, 9}},
-        {TIdList::dupAccept, {0, 0, 2, 0}, {3, 3, 5, 9}},
+        {"ignore keeps one", TIdList::dupIgnore, {0, 0, 2, 0}, {3, 5, 9}},
+        {"accept keeps both", TIdList::dupAccept, {0, 0, 2, 0}, {3, 3, 5, 9}},
     };
     for (const AddCase &c : cases) {
+        SCOPED_TRACE(c.name);
         TIdList list;
         list.Duplicates = c.duplicates;
         QList<int> positions;

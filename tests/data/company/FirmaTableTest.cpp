@@ -186,6 +186,7 @@ TEST_F(FirmaTable, FindAndUniqueDesignation)
 
 struct DueCase
 {
+    const char *name;
     QDateTime kdyPouziti;
     bool due;
 };
@@ -194,13 +195,15 @@ TEST(BackupDue, SevenDaysAfterTheLastBackup)
 {
     const QDateTime zaloha(QDate(2024, 3, 1), QTime(0, 0));
     const DueCase cases[] = {
-        {QDateTime(QDate(2024, 3, 10), QTime(0, 0)), true},
-        {QDateTime(QDate(2024, 3, 8), QTime(0, 0)), false},
-        {QDateTime(QDate(2024, 3, 8), QTime(0, 1)), true},
-        {QDateTime(), false},
+        {"used long after", QDateTime(QDate(2024, 3, 10), QTime(0, 0)), true},
+        {"used on the seventh day", QDateTime(QDate(2024, 3, 8), QTime(0, 0)), false},
+        {"a minute past seven days", QDateTime(QDate(2024, 3, 8), QTime(0, 1)), true},
+        {"never used", QDateTime(), false},
     };
-    for (const DueCase &c : cases)
+    for (const DueCase &c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(IsBackupDueAt(zaloha, c.kdyPouziti, 7), c.due) << c.kdyPouziti.toString().toStdString();
+    }
     // Used but never backed up.
     EXPECT_TRUE(IsBackupDueAt(QDateTime(), QDateTime(QDate(2024, 3, 8), QTime(0, 0)), 7));
 }

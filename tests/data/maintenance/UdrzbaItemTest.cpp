@@ -100,12 +100,17 @@ TEST(UdrzbaOptions, RepairModes)
 {
     struct Case
     {
+        const char *name;
         bool repair, rebuildAll, noVerify;
         int mode;
     } cases[] = {
-        {false, true, true, 0}, {true, false, true, 1}, {true, true, false, 2}, {true, true, true, 3},
+        {"check only", false, true, true, 0},
+        {"repair the damaged", true, false, true, 1},
+        {"rebuild all and verify", true, true, false, 2},
+        {"rebuild all without verifying", true, true, true, 3},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         TUdrzbaOptions o;
         o.Repair = c.repair;
         o.RebuildAll = c.rebuildAll;

@@ -60,22 +60,30 @@ TEST_F(AccessTree, RightsAreTheTwentyOneInOrderWithTheirPictures)
     const QStringList pictures{"EMPTY", "READ", "READAPPEND", "READAPPENDEDITSELF", "READAPPENDEDITALL", "FULL", "SOME"};
     EXPECT_EQ(AccessRightImages().Names(), pictures);
 
-    const struct { int id; int image; } images[] = {{0, 0}, {1, 5}, {10, 0}, {11, 1}, {12, 2}, {13, 3},
-                                                    {14, 4}, {15, 5}, {66, 6}, {101, -1}, {666, -1}};
-    for (const auto &c : images)
+    const struct { const char *name; int id; int image; } images[] = {
+        {"no right: empty", 0, 0},         {"everything: full", 1, 5},
+        {"no access: empty", 10, 0},       {"read", 11, 1},
+        {"read and append", 12, 2},        {"edit own records", 13, 3},
+        {"edit all records", 14, 4},       {"full access", 15, 5},
+        {"mixed: some", 66, 6},            {"a function has no picture", 101, -1},
+        {"access to all has no picture", 666, -1}};
+    for (const auto &c : images) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(AccessRights().FindById(c.id)->ImageIndex, c.image) << c.id;
+    }
     EXPECT_EQ(AccessRights().FindById(2), nullptr);
 }
 
 TEST_F(AccessTree, CaptionsLoseTheirAccelerator)
 {
-    const struct { int id; const char *caption; const char *plain; } cases[] = {
-        {14, "zápis a změna v&šech", "zápis a změna všech"},
-        {301, "vytisknout", "vytisknout"},
-        {13, "zápis a zm&ěna vlastních", "zápis a změna vlastních"},
-        {666, "povolit p&řístup ke všem", "povolit přístup ke všem"},
+    const struct { const char *name; int id; const char *caption; const char *plain; } cases[] = {
+        {"accelerator inside a word", 14, "zápis a změna v&šech", "zápis a změna všech"},
+        {"no accelerator", 301, "vytisknout", "vytisknout"},
+        {"accelerator on an accented letter", 13, "zápis a zm&ěna vlastních", "zápis a změna vlastních"},
+        {"access to all", 666, "povolit p&řístup ke všem", "povolit přístup ke všem"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         const TAccessRight *right = AccessRights().FindById(c.id);
         EXPECT_EQ(right->Caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(right->GetPlainCaption(), QString::fromUtf8(c.plain));
@@ -201,17 +209,18 @@ TEST_F(AccessTree, ApplicabilityFollowsTheKindOfBooks)
     const TRightsCompany single{5, akSingleEntry};
     const TRightsCompany doubleEntry{6, akDoubleEntry};
     const TRightsCompany household{7, akHousehold};
-    const struct { TRightsCompany company; QList<int> yes; QList<int> no; } cases[] = {
-        {doubleEntry, {1110}, {1160, 1170}},
-        {single, {1160, 1170}, {1110, 1120, 1130, 1140}},
-        {household,
+    const struct { const char *name; TRightsCompany company; QList<int> yes; QList<int> no; } cases[] = {
+        {"double entry", doubleEntry, {1110}, {1160, 1170}},
+        {"single entry", single, {1160, 1170}, {1110, 1120, 1130, 1140}},
+        {"household", household,
          {1170, 6040, 5030, 5035, 5040, 5050, 5060, 5100, 5110, 5210},
          {1040, 1080, 1090, 1110, 1120, 1130, 1140, 1150, 1160, 2000, 2015, 2030, 2040, 4000, 4010, 4020, 5000,
           5010, 5020, 5220, 6010}},
         // Common entities belong to no company, wherever they hang in the tree.
-        {single, {}, {100, 110, 6050, 7030, 7050, 7060, 7070, 7200, 7210, 7240}},
+        {"common entities", single, {}, {100, 110, 6050, 7030, 7050, 7060, 7070, 7200, 7210, 7240}},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         for (const int id : c.yes)
             EXPECT_TRUE(Entity(id).IsApplicable(c.company)) << id << " kind " << int(c.company.AccountingKind);
         for (const int id : c.no)
@@ -229,19 +238,21 @@ TEST_F(AccessTree, CommonRightsSpanTheWholeTree)
 
 TEST_F(AccessTree, NamesFollowTheSubjectKind)
 {
-    const struct { int id; const char *firm; const char *household; const char *taxpayer; } cases[] = {
-        {110, "Správce firem", "Správce domácností", "Správce poplatníků"},
-        {1010, "Pokladna", "Hotovost", "Pokladna"},
-        {1050, "Pohledávky a závazky", "Plánované příjmy a výdaje", "Pohledávky a závazky"},
-        {7010, "Nastavení firmy", "Nastavení domácnosti", "Nastavení poplatníka"},
-        {7160, "Zakázky", "Osoby", "Zakázky"},
-        {7220, "Obce", "Obce", "Obce"},
+    const struct { const char *name; int id; const char *firm; const char *household; const char *taxpayer; } cases[] = {
+        {"companies manager", 110, "Správce firem", "Správce domácností", "Správce poplatníků"},
+        {"cash book", 1010, "Pokladna", "Hotovost", "Pokladna"},
+        {"receivables and payables", 1050, "Pohledávky a závazky", "Plánované příjmy a výdaje", "Pohledávky a závazky"},
+        {"company settings", 7010, "Nastavení firmy", "Nastavení domácnosti", "Nastavení poplatníka"},
+        {"jobs or persons", 7160, "Zakázky", "Osoby", "Zakázky"},
+        {"the same in every kind", 7220, "Obce", "Obce", "Obce"},
     };
-    const struct { SubjectKind kind; int column; } kinds[] = {
-        {SubjectKind::Firm, 0}, {SubjectKind::Household, 1}, {SubjectKind::Taxpayer, 2}};
+    const struct { const char *name; SubjectKind kind; int column; } kinds[] = {
+        {"firm", SubjectKind::Firm, 0}, {"household", SubjectKind::Household, 1}, {"taxpayer", SubjectKind::Taxpayer, 2}};
     for (const auto &k : kinds) {
+        SCOPED_TRACE(k.name);
         CreateAccessControl(k.kind);
         for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
             const char *names[] = {c.firm, c.household, c.taxpayer};
             EXPECT_EQ(Entity(c.id).GetName(), QString::fromUtf8(names[k.column])) << c.id;
         }
@@ -257,13 +268,22 @@ TEST(AccessControlLifetime, AccessBeforeCreationIsAnError)
 
 TEST(AccountingKind, ComesFromTheOrganisationTypeLetter)
 {
-    const struct { const char *type; TAccountingKind kind; } cases[] = {
-        {"H", akHousehold}, {"J", akSingleEntry}, {"C", akSingleEntry}, {"P", akDoubleEntry},
-        {"N", akDoubleEntry}, {"V", akDoubleEntry}, {"X", akDoubleEntry}, {"", akDoubleEntry},
-        {"j", akDoubleEntry}, {"h", akDoubleEntry},
+    const struct { const char *name; const char *type; TAccountingKind kind; } cases[] = {
+        {"household", "H", akHousehold},
+        {"single entry", "J", akSingleEntry},
+        {"single entry, small business", "C", akSingleEntry},
+        {"double entry", "P", akDoubleEntry},
+        {"double entry, small business", "N", akDoubleEntry},
+        {"double entry, budget body", "V", akDoubleEntry},
+        {"an unknown letter", "X", akDoubleEntry},
+        {"no letter", "", akDoubleEntry},
+        {"a small j is no single entry", "j", akDoubleEntry},
+        {"a small h is no household", "h", akDoubleEntry},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(AccountingKindOfType(QString::fromLatin1(c.type)), c.kind) << c.type;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@ namespace {
 
 struct TWordsCase
 {
+    const char *Name;
     double Amount;
     const char16_t *Words;
 };
@@ -15,29 +16,31 @@ struct TWordsCase
 TEST(AmountInWords, CzechWordsOfWholePart)
 {
     const TWordsCase cases[] = {
-        {1234567, u"jedenmilión dvěstětřicetčtyřitisíc pětsetšedesátsedm"},
-        {-2001, u"minus dvatisíce jedna"},
-        {0.99, u"nula"},
-        {-0.5, u"nula"},
-        {1000, u"jedentisíc"},
-        {2, u"dvě"},
-        {1, u"jedna"},
-        {1000000, u"jedenmilión"},
-        {2000000000, u"dvěmiliardy"},
-        {1000000001, u"jednamiliarda jedna"},
-        {21000000, u"dvacetjedenmilión"},
-        {31000000, u"třicetjedenmiliónů"},
-        {5000000, u"pětmiliónů"},
-        {3000000, u"třimilióny"},
-        {22000, u"dvacetdvatisíce"},
-        {32000, u"třicetdvatisíc"},
-        {14000, u"čtrnácttisíc"},
-        {999, u"devětsetdevadesátdevět"},
-        {412.99, u"čtyřistadvanáct"},
-        {2147483647, u"dvěmiliardy stočtyřicetsedmmiliónů čtyřistaosmdesáttřitisíce šestsetčtyřicetsedm"},
+        {"millions, thousands and units", 1234567, u"jedenmilión dvěstětřicetčtyřitisíc pětsetšedesátsedm"},
+        {"negative", -2001, u"minus dvatisíce jedna"},
+        {"haléře only are zero", 0.99, u"nula"},
+        {"negative haléře are zero", -0.5, u"nula"},
+        {"one thousand", 1000, u"jedentisíc"},
+        {"two is feminine", 2, u"dvě"},
+        {"one is feminine", 1, u"jedna"},
+        {"one million", 1000000, u"jedenmilión"},
+        {"two milliards", 2000000000, u"dvěmiliardy"},
+        {"one milliard and one", 1000000001, u"jednamiliarda jedna"},
+        {"twenty-one millions take the one form", 21000000, u"dvacetjedenmilión"},
+        {"thirty-one millions take the many form", 31000000, u"třicetjedenmiliónů"},
+        {"five millions", 5000000, u"pětmiliónů"},
+        {"three millions", 3000000, u"třimilióny"},
+        {"twenty-two thousands take the few form", 22000, u"dvacetdvatisíce"},
+        {"thirty-two thousands take the many form", 32000, u"třicetdvatisíc"},
+        {"teen thousands", 14000, u"čtrnácttisíc"},
+        {"hundreds, tens and units", 999, u"devětsetdevadesátdevět"},
+        {"haléře are left out", 412.99, u"čtyřistadvanáct"},
+        {"the largest integer", 2147483647, u"dvěmiliardy stočtyřicetsedmmiliónů čtyřistaosmdesáttřitisíce šestsetčtyřicetsedm"},
     };
-    for (const TWordsCase &c : cases)
+    for (const TWordsCase &c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(AmountInWords(c.Amount), QString::fromUtf16(c.Words)) << c.Amount;
+    }
 }
 
 TEST(AmountInWords, BeyondIntegerRangeGivesDigits)
@@ -65,12 +68,20 @@ TEST(CzechCountForm, FormByCount)
     const QString one = QStringLiteral("položka"), few = QStringLiteral("položky"), many = QStringLiteral("položek");
     const struct
     {
+        const char *Name;
         int N;
         const QString &Form;
-    } cases[] = {{0, many}, {1, one}, {2, few},  {4, few},   {5, many}, {11, many}, {12, many},
-                 {20, many}, {21, one}, {22, few}, {25, many}, {30, many}, {101, one}, {112, few}};
-    for (const auto &c : cases)
+    } cases[] = {{"none", 0, many},          {"one", 1, one},
+                 {"two", 2, few},            {"four", 4, few},
+                 {"five", 5, many},          {"eleven", 11, many},
+                 {"twelve", 12, many},       {"twenty", 20, many},
+                 {"twenty-one", 21, one},    {"twenty-two", 22, few},
+                 {"twenty-five", 25, many},  {"thirty", 30, many},
+                 {"a hundred and one", 101, one}, {"a hundred and twelve by its last digits", 112, few}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(CzechCountForm(c.N, one, few, many), c.Form) << c.N;
+    }
 }
 
 TEST(CzechCountForm, OneAndFewTestsByTensAndTwenties)

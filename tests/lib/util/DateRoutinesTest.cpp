@@ -38,17 +38,19 @@ TEST(DateRoutines, DateDiffYMDInEitherOrder)
 {
     const struct
     {
+        const char *Name;
         QDate A, B;
         int Days, Months, Years;
     } cases[] = {
-        {QDate(2004, 1, 31), QDate(2004, 3, 1), 1, 1, 0},
-        {QDate(2004, 3, 1), QDate(2004, 1, 31), 1, 1, 0},
-        {QDate(2003, 11, 20), QDate(2004, 2, 10), 20, 2, 0},
-        {QDate(2000, 5, 15), QDate(2004, 5, 15), 0, 0, 4},
-        {QDate(2003, 12, 31), QDate(2004, 1, 1), 1, 0, 0},
-        {QDate(2004, 6, 30), QDate(2004, 6, 30), 0, 0, 0},
+        {"end of January to March in a leap year", QDate(2004, 1, 31), QDate(2004, 3, 1), 1, 1, 0},
+        {"the same backwards", QDate(2004, 3, 1), QDate(2004, 1, 31), 1, 1, 0},
+        {"across the new year", QDate(2003, 11, 20), QDate(2004, 2, 10), 20, 2, 0},
+        {"whole years", QDate(2000, 5, 15), QDate(2004, 5, 15), 0, 0, 4},
+        {"one day over the new year", QDate(2003, 12, 31), QDate(2004, 1, 1), 1, 0, 0},
+        {"the same day", QDate(2004, 6, 30), QDate(2004, 6, 30), 0, 0, 0},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         int days = -1, months = -1, years = -1;
         DateDiffYMD(days, months, years, c.A, c.B);
         EXPECT_EQ(days, c.Days) << c.A.toString().toStdString();
@@ -128,14 +130,25 @@ TEST(GetEasterMonday, GaussRuleWithItsExceptions)
 {
     const struct
     {
+        const char *Name;
         int Year;
         QDate Monday;
     } cases[] = {
-        {2004, QDate(2004, 4, 12)}, {1954, QDate(1954, 4, 19)}, {2049, QDate(2049, 4, 19)},
-        {1981, QDate(1981, 4, 20)}, {2019, QDate(2019, 4, 22)}, {2008, QDate(2008, 3, 24)},
-        {2011, QDate(2011, 4, 25)}, {2024, QDate(2024, 4, 1)},  {2025, QDate(2025, 4, 21)},
-        {2038, QDate(2038, 4, 26)}, {1900, QDate(1900, 4, 16)}, {2099, QDate(2099, 4, 13)},
+        {"an ordinary year", 2004, QDate(2004, 4, 12)},
+        {"exception: 26 April moves back a week", 1954, QDate(1954, 4, 19)},
+        {"exception: 26 April in 2049", 2049, QDate(2049, 4, 19)},
+        {"exception: 25 April moves back a week", 1981, QDate(1981, 4, 20)},
+        {"a late Easter", 2019, QDate(2019, 4, 22)},
+        {"an early Easter in March", 2008, QDate(2008, 3, 24)},
+        {"the latest Monday", 2011, QDate(2011, 4, 25)},
+        {"Monday on 1 April", 2024, QDate(2024, 4, 1)},
+        {"a year without an exception", 2025, QDate(2025, 4, 21)},
+        {"the latest Monday, once more", 2038, QDate(2038, 4, 26)},
+        {"the first year of the range", 1900, QDate(1900, 4, 16)},
+        {"the last year of the range", 2099, QDate(2099, 4, 13)},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(GetEasterMonday(c.Year), c.Monday) << c.Year;
+    }
 }

@@ -21,14 +21,27 @@ TEST(TwoDigitYears, CenturyWindowSeventy)
 {
     const struct
     {
+        const char *Name;
         int Year, Current, Expected;
     } cases[] = {
-        {35, 2004, 1935}, {99, 2004, 1999}, {0, 2004, 2000}, {34, 2004, 2034}, {4, 2004, 2004},
-        {0, 2070, 2100},  {1, 2070, 2001},  {99, 2070, 2099}, {70, 1999, 1970}, {29, 1999, 2029},
-        {30, 1999, 1930}, {2004, 2004, 2004}, {100, 2004, 100},
+        {"beyond the window: last century", 35, 2004, 1935},
+        {"99 in 2004: last century", 99, 2004, 1999},
+        {"00 in 2004: this century", 0, 2004, 2000},
+        {"last year of the window", 34, 2004, 2034},
+        {"this year", 4, 2004, 2004},
+        {"00 in 2070: next century", 0, 2070, 2100},
+        {"01 in 2070", 1, 2070, 2001},
+        {"99 in 2070", 99, 2070, 2099},
+        {"70 in 1999: this century", 70, 1999, 1970},
+        {"29 in 1999: next century", 29, 1999, 2029},
+        {"30 in 1999: beyond the window", 30, 1999, 1930},
+        {"a four-digit year stays", 2004, 2004, 2004},
+        {"three digits stay", 100, 2004, 100},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(WindowTwoDigitYear(c.Year, c.Current), c.Expected) << c.Year << " in " << c.Current;
+    }
     EXPECT_EQ(TwoDigitYearCenturyWindow, 70);
 }
 
@@ -63,25 +76,27 @@ TEST_F(CzechDates, PicturesReadFixedPositions)
     const QDate march5(2004, 3, 5);
     const struct
     {
+        const char *Name;
         const char *Picture;
         const char16_t *Text;
         QDate Expected;
     } cases[] = {
-        {"YYYYMMDD", u"20040305", march5},
-        {"DDMMYY", u"050304", march5},
-        {"ddmmyyyy", u"05032004", march5},
-        {"DD.MM.YYYY", u"05.03.2004", march5},
-        {"DD.MM.YYYY", u"5.3.2004", march5},
-        {"DD-MMM-YYYY", u"05-bře-2004", march5},
-        {"DD-MMM-YYYY", u"05-BŘE-2004", march5},
-        {"DD MMMM YYYY", u"05 září 2004", QDate(2004, 9, 5)},
-        {"DD MMM YYYY", u"05 zář 2004", QDate(2004, 9, 5)},
-        {"DD-MMM-YYYY", u"05-čer-2004", QDate(2004, 6, 5)},
-        {"DD.MM.YYYY", u"29.2.2004", QDate(2004, 2, 29)},
-        {"DD.MM.YY", u"5.3.04", march5},
-        {"MMDDYYYY", u"03052004", march5},
+        {"year first", "YYYYMMDD", u"20040305", march5},
+        {"two-digit year", "DDMMYY", u"050304", march5},
+        {"small letters", "ddmmyyyy", u"05032004", march5},
+        {"with dots", "DD.MM.YYYY", u"05.03.2004", march5},
+        {"dots without leading zeros", "DD.MM.YYYY", u"5.3.2004", march5},
+        {"short month name", "DD-MMM-YYYY", u"05-bře-2004", march5},
+        {"short month name in capitals", "DD-MMM-YYYY", u"05-BŘE-2004", march5},
+        {"long month name", "DD MMMM YYYY", u"05 září 2004", QDate(2004, 9, 5)},
+        {"short name of September", "DD MMM YYYY", u"05 zář 2004", QDate(2004, 9, 5)},
+        {"June, not July", "DD-MMM-YYYY", u"05-čer-2004", QDate(2004, 6, 5)},
+        {"leap day", "DD.MM.YYYY", u"29.2.2004", QDate(2004, 2, 29)},
+        {"dots and two-digit year", "DD.MM.YY", u"5.3.04", march5},
+        {"month first", "MMDDYYYY", u"03052004", march5},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         const QString text = QString::fromUtf16(c.Text);
         QDate date;
         EXPECT_TRUE(TryStrToDateFmt(QString::fromLatin1(c.Picture), text, date)) << c.Picture << " " << text.toStdString();
@@ -124,18 +139,20 @@ TEST_F(CzechDates, WorkstationDateTexts)
     const int year = QDate::currentDate().year();
     const struct
     {
+        const char *Name;
         const char *Text;
         QDate Expected;
     } cases[] = {
-        {"5.3.2004", QDate(2004, 3, 5)},
-        {" 05 . 03 . 2004 ", QDate(2004, 3, 5)},
-        {"5.3.", QDate(year, 3, 5)},
-        {"5.3", QDate(year, 3, 5)},
-        {"1.1.0004", QDate(4, 1, 1)},
-        {"1.1.", QDate(year, 1, 1)},
-        {"31.12.99", QDate(WindowTwoDigitYear(99, year), 12, 31)},
+        {"whole date", "5.3.2004", QDate(2004, 3, 5)},
+        {"spaces around the parts", " 05 . 03 . 2004 ", QDate(2004, 3, 5)},
+        {"no year after the dot: this year", "5.3.", QDate(year, 3, 5)},
+        {"no year: this year", "5.3", QDate(year, 3, 5)},
+        {"four digits keep an early year", "1.1.0004", QDate(4, 1, 1)},
+        {"new year's day of this year", "1.1.", QDate(year, 1, 1)},
+        {"two-digit year in the window", "31.12.99", QDate(WindowTwoDigitYear(99, year), 12, 31)},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         QDate date;
         EXPECT_TRUE(TryStrToDate(QString::fromLatin1(c.Text), date)) << c.Text;
         EXPECT_EQ(date, c.Expected) << c.Text;

@@ -31,17 +31,19 @@ TEST(MessageBoxes, AddTheirIconToTheCallersFlags)
 {
     struct Case
     {
+        const char *Name;
         int (*Routine)(const QString &, const QString &, int);
         MessageKind Kind;
         int Icon;
     };
     const Case cases[] = {
-        {ShowErrorMsg, MessageKind::Error, MB_ICONHAND},
-        {ShowWarningMsg, MessageKind::Warning, MB_ICONEXCLAMATION},
-        {ShowInfoMsg, MessageKind::Info, MB_ICONASTERISK},
-        {ShowQuestionMsg, MessageKind::Question, MB_ICONQUESTION},
+        {"ShowErrorMsg", ShowErrorMsg, MessageKind::Error, MB_ICONHAND},
+        {"ShowWarningMsg", ShowWarningMsg, MessageKind::Warning, MB_ICONEXCLAMATION},
+        {"ShowInfoMsg", ShowInfoMsg, MessageKind::Info, MB_ICONASTERISK},
+        {"ShowQuestionMsg", ShowQuestionMsg, MessageKind::Question, MB_ICONQUESTION},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
         ScriptedMessages answers;
         answers.Answer(IDNO);
         EXPECT_EQ(c.Routine(QStringLiteral("Pokladna"), QStringLiteral("Smazat doklad?"), MB_YESNO | MB_DEFBUTTON2),

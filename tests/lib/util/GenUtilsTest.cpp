@@ -6,6 +6,7 @@ namespace {
 
 struct DphCase
 {
+    const char *name;
     bool up, slovensko, whole;
     double x;
     int order;
@@ -15,18 +16,27 @@ struct DphCase
 TEST(GenUtilsTest, RoundDph)
 {
     const DphCase cases[] = {
-        {false, false, false, 6.9993, 0, 7.00}, {true, false, false, 6.9993, 9, 7.0},
-        {true, false, false, 6.9449, 9, 7.0},   {false, false, true, 6.9449, 9, 7.0},
-        {true, false, true, 6.9449, 9, 7.0},    {false, true, false, 6.9449, 9, 6.9},
-        {true, true, true, 6.9449, 9, 6.9},     {false, false, false, 6.9449, 9, 6.94},
-        {true, false, false, -6.94, 9, -7.0},   {false, false, true, -6.01, 9, -7.0},
-        {false, false, false, 2.675, -2, 2.68}, {false, false, false, -2.675, -2, -2.68},
-        {false, false, false, 1250, 2, 1300},   {true, false, false, 7.0, 9, 7.0},
-        {false, false, true, 6.001, 9, 6.0},
+        {"order 0 is the standard hundredths", false, false, false, 6.9993, 0, 7.00},
+        {"up to tenths", true, false, false, 6.9993, 9, 7.0},
+        {"up: hundredths first, then tenths", true, false, false, 6.9449, 9, 7.0},
+        {"whole crowns", false, false, true, 6.9449, 9, 7.0},
+        {"up and whole crowns", true, false, true, 6.9449, 9, 7.0},
+        {"Slovak tenths", false, true, false, 6.9449, 9, 6.9},
+        {"Slovak rule wins over up and whole", true, true, true, 6.9449, 9, 6.9},
+        {"hundredths", false, false, false, 6.9449, 9, 6.94},
+        {"negative up away from zero", true, false, false, -6.94, 9, -7.0},
+        {"negative whole crowns away from zero", false, false, true, -6.01, 9, -7.0},
+        {"order -2: binary half up", false, false, false, 2.675, -2, 2.68},
+        {"order -2: negative binary half", false, false, false, -2.675, -2, -2.68},
+        {"order 2: hundreds", false, false, false, 1250, 2, 1300},
+        {"up keeps an exact tenth", true, false, false, 7.0, 9, 7.0},
+        {"whole crowns after hundredths: 6.001 stays", false, false, true, 6.001, 9, 6.0},
     };
-    for (const DphCase &c : cases)
+    for (const DphCase &c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(RoundDph(c.up, c.slovensko, c.whole, c.x, c.order), c.expected)
             << c.x << " up=" << c.up << " sk=" << c.slovensko << " whole=" << c.whole << " order=" << c.order;
+    }
 }
 
 TEST(GenUtilsTest, VatFromBaseAndTotal)

@@ -18,25 +18,48 @@ TEST(IncNumberText, NextNumberOrCode)
 {
     const struct
     {
+        const char *Name;
         const char *Text;
         const char *Next;
-    } cases[] = {{"PF0099", "PF0100"}, {"A-9", "B-0"}, {"99", "100"}, {"ZZ", "1AA"}, {"x/", "y/"},
-                 {"", "1"},            {"2024/0015", "2024/0016"}, {"az", "ba"}, {"9-9", "10-0"}, {"-", "1-"}};
-    for (const auto &c : cases)
+    } cases[] = {{"the number carries into the next place", "PF0099", "PF0100"},
+                 {"a digit carries into a letter", "A-9", "B-0"},
+                 {"a number grows a place", "99", "100"},
+                 {"letters grow a place", "ZZ", "1AA"},
+                 {"a separator at the end is kept", "x/", "y/"},
+                 {"empty starts at one", "", "1"},
+                 {"year and number", "2024/0015", "2024/0016"},
+                 {"small letters carry", "az", "ba"},
+                 {"a carry jumps the separator", "9-9", "10-0"},
+                 {"only a separator", "-", "1-"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(IncNumberText(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Next)) << c.Text;
+    }
 }
 
 TEST(IsValidBankAccountNo, WeightedDigitsDivisibleByEleven)
 {
     const struct
     {
+        const char *Name;
         const char *Digits;
         bool Valid;
-    } cases[] = {{"19", true},           {"0000000019", true}, {"0000000010", false}, {"2", false},
-                 {"0000000000", true},   {"", true},           {"19-2", false},       {"1 9", false},
-                 {"2000145399", true},   {"2000145398", false}, {"35", true},          {"000035", true}};
-    for (const auto &c : cases)
+    } cases[] = {{"short valid number", "19", true},
+                 {"leading zeros change nothing", "0000000019", true},
+                 {"sum not divisible", "0000000010", false},
+                 {"one digit", "2", false},
+                 {"all zeros", "0000000000", true},
+                 {"empty", "", true},
+                 {"a dash is no digit", "19-2", false},
+                 {"a space is no digit", "1 9", false},
+                 {"ten digits valid", "2000145399", true},
+                 {"ten digits, last changed", "2000145398", false},
+                 {"two digits valid", "35", true},
+                 {"two digits with zeros", "000035", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         EXPECT_EQ(IsValidBankAccountNo(QString::fromLatin1(c.Digits)), c.Valid) << c.Digits;
+    }
 }
 
 TEST_F(CzechNumbers, ConversionsAnswerZeroInsteadOfFailing)

@@ -7,6 +7,7 @@ namespace {
 
 struct TRoundCase
 {
+    const char *Name;
     int Order;
     double X;
     double Expected;
@@ -14,6 +15,7 @@ struct TRoundCase
 
 void ExpectRounds(long double (*round)(int, long double), const TRoundCase &c)
 {
+    SCOPED_TRACE(c.Name);
     EXPECT_EQ(static_cast<double>(round(c.Order, c.X)), c.Expected) << "Order " << c.Order << ", X " << c.X;
 }
 
@@ -22,10 +24,20 @@ void ExpectRounds(long double (*round)(int, long double), const TRoundCase &c)
 TEST(RoundEx, HalvesAwayFromZeroDespiteBinaryFractions)
 {
     const TRoundCase cases[] = {
-        {-2, 2.675, 2.68},   {-2, -2.675, -2.68}, {0, 0.5, 1.0},       {0, -0.5, -1.0},
-        {2, 1250.0, 1300.0}, {-2, 1.005, 1.01},   {-2, 1.0049, 1.0},   {-2, 0.285, 0.29},
-        {-1, 0.35, 0.4},     {0, 2.4999, 2.0},    {-2, 1234567.125, 1234567.13},
-        {-2, 0.0, 0.0},      {3, -1500.0, -2000.0}, {-2, 8.345, 8.35},
+        {"hundredths: binary 2.675 goes up", -2, 2.675, 2.68},
+        {"hundredths: negative half away from zero", -2, -2.675, -2.68},
+        {"units: half goes up", 0, 0.5, 1.0},
+        {"units: negative half goes down", 0, -0.5, -1.0},
+        {"hundreds: half goes up", 2, 1250.0, 1300.0},
+        {"hundredths: binary 1.005 goes up", -2, 1.005, 1.01},
+        {"hundredths: below half goes down", -2, 1.0049, 1.0},
+        {"hundredths: binary 0.285 goes up", -2, 0.285, 0.29},
+        {"tenths: binary 0.35 goes up", -1, 0.35, 0.4},
+        {"units: just below half", 0, 2.4999, 2.0},
+        {"hundredths: large amount", -2, 1234567.125, 1234567.13},
+        {"hundredths: zero", -2, 0.0, 0.0},
+        {"thousands: negative half", 3, -1500.0, -2000.0},
+        {"hundredths: binary 8.345 goes up", -2, 8.345, 8.35},
     };
     for (const TRoundCase &c : cases)
         ExpectRounds(RoundEx, c);
@@ -34,8 +46,16 @@ TEST(RoundEx, HalvesAwayFromZeroDespiteBinaryFractions)
 TEST(RoundEx, OrderMinusFiveRoundsToHalves)
 {
     const TRoundCase cases[] = {
-        {-5, 1.24, 1.0}, {-5, 1.25, 1.5}, {-5, 1.74, 1.5},   {-5, 1.75, 2.0},   {-5, 1.5, 1.5},
-        {-5, 3.0, 3.0},  {-5, 1.005, 1.005}, {-5, 1.99, 2.0}, {-5, 1.505, 1.505}, {-5, -1.3, -1.3},
+        {"below a quarter to the whole", -5, 1.24, 1.0},
+        {"a quarter to the half", -5, 1.25, 1.5},
+        {"below three quarters to the half", -5, 1.74, 1.5},
+        {"three quarters to the next whole", -5, 1.75, 2.0},
+        {"a half stays", -5, 1.5, 1.5},
+        {"a whole stays", -5, 3.0, 3.0},
+        {"hundredths keep 1.005", -5, 1.005, 1.005},
+        {"just below two", -5, 1.99, 2.0},
+        {"hundredths keep 1.505", -5, 1.505, 1.505},
+        {"negative unchanged", -5, -1.3, -1.3},
     };
     for (const TRoundCase &c : cases)
         ExpectRounds(RoundEx, c);
@@ -58,8 +78,14 @@ TEST(RoundEx, OrderOutsideTablesIsRangeError)
 TEST(RoundUpEx, AwayFromZeroWithinTolerance)
 {
     const TRoundCase cases[] = {
-        {0, 1.0000000000000002, 1.0}, {-2, 1.001, 1.01}, {0, -1.2, -2.0}, {0, 0.0, 0.0},
-        {-2, 2.67, 2.67},             {2, 1201.0, 1300.0}, {-5, 0.000011, 0.00002}, {0, 1e-16, 0.0},
+        {"representation error above a whole", 0, 1.0000000000000002, 1.0},
+        {"hundredths: a thousandth goes up", -2, 1.001, 1.01},
+        {"units: negative away from zero", 0, -1.2, -2.0},
+        {"zero", 0, 0.0, 0.0},
+        {"hundredths: exact stays", -2, 2.67, 2.67},
+        {"hundreds: up", 2, 1201.0, 1300.0},
+        {"order -5: small value", -5, 0.000011, 0.00002},
+        {"representation error above zero", 0, 1e-16, 0.0},
     };
     for (const TRoundCase &c : cases)
         ExpectRounds(RoundUpEx, c);
@@ -68,7 +94,11 @@ TEST(RoundUpEx, AwayFromZeroWithinTolerance)
 TEST(RoundDownEx, TowardZeroWithinTolerance)
 {
     const TRoundCase cases[] = {
-        {-2, 1.999, 1.99}, {0, 2.9999999999999996, 3.0}, {0, -2.7, -2.0}, {-2, 0.29, 0.29}, {1, 59.0, 50.0},
+        {"hundredths: down", -2, 1.999, 1.99},
+        {"representation error below a whole", 0, 2.9999999999999996, 3.0},
+        {"units: negative toward zero", 0, -2.7, -2.0},
+        {"hundredths: binary 0.29 stays", -2, 0.29, 0.29},
+        {"tens: down", 1, 59.0, 50.0},
     };
     for (const TRoundCase &c : cases)
         ExpectRounds(RoundDownEx, c);

@@ -6,6 +6,7 @@
 #include "platform/db/TUnitOfWork.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -175,6 +176,39 @@ TEST_F(UnitOfWork, TheFoldersOfACompanyShareItsFile)
     const QString program = dir.filePath(QStringLiteral("GDATA/S"));
     EXPECT_NE(db.SchemaFor(program), QStringLiteral("main"));
     EXPECT_EQ(TDatabase::DataFileOf(program), QDir(program).filePath(TDatabase::fileName()));
+}
+
+// SQL names the tables of another folder by the session's aliases (a module's folders, the run's work
+// folder): every connection resolves them, a company's folders to its own file.
+TEST_F(UnitOfWork, SessionAliasesReachTheFoldersFromEveryConnection)
+{
+    TDatabase &db = *books->db;
+    const QString work = dir.filePath(QStringLiteral("WORK"));
+    const QString otherCompany = dir.filePath(QStringLiteral("FIRMA2"));
+    createCompany(otherCompany);
+    TDatabase::SetSessionAlias(QStringLiteral("TovrelLS"), ledgerFolder(company));
+    TDatabase::SetSessionAlias(QStringLiteral("TovrelWork"), work);
+    const auto forget = qScopeGuard([] {
+        TDatabase::RemoveSessionAlias(QStringLiteral("TovrelLS"));
+        TDatabase::RemoveSessionAlias(QStringLiteral("TovrelWork"));
+    });
+    EXPECT_EQ(db.SchemaFor(QStringLiteral("tovrells")), QStringLiteral("main"));
+    const QString workSchema = db.SchemaFor(QStringLiteral("TovrelWork"));
+    EXPECT_NE(workSchema, QStringLiteral("main"));
+    EXPECT_EQ(db.FolderOfSchema(workSchema), QDir(work).absolutePath());
+
+    // The module connects to another company: the alias follows, on a connection that used it before.
+    TDatabase::SetSessionAlias(QStringLiteral("TovrelLS"), ledgerFolder(otherCompany));
+    EXPECT_NE(db.SchemaFor(QStringLiteral("TovrelLS")), QStringLiteral("main"));
+    EXPECT_EQ(db.FolderOfSchema(db.SchemaFor(QStringLiteral("TovrelLS"))), QDir(otherCompany).absolutePath());
+
+    // A connection's own alias of the same name wins.
+    db.AddAlias(QStringLiteral("TovrelWork"), ledgerFolder(company));
+    EXPECT_EQ(db.SchemaFor(QStringLiteral("TovrelWork")), QStringLiteral("main"));
+
+    EXPECT_THROW(TDatabase::SetSessionAlias(QStringLiteral("Tovrel LS"), work), EDatabaseError);
+    TDatabase::RemoveSessionAlias(QStringLiteral("TovrelLS"));
+    EXPECT_EQ(TDatabase::SessionAliasFolder(QStringLiteral("TovrelLS")), QString());
 }
 
 // Each row runs one way a save can end; afterwards the books hold the document whole or not at all.

@@ -33,18 +33,20 @@ TEST(QtMessageService, MapsButtonsToTheirIdsWithCzechTexts)
 {
     struct Case
     {
+        const char *Name;
         int Flags;
         const char *Press;
         int Expected;
         QStringList Buttons;
     };
     const Case cases[] = {
-        {MB_YESNO | MB_ICONQUESTION, "&Ne", IDNO, {"&Ano", "&Ne"}},
-        {MB_YESNOCANCEL, "&Ano", IDYES, {"&Ano", "&Ne", "Storno"}},
-        {MB_OKCANCEL, "Storno", IDCANCEL, {"OK", "Storno"}},
-        {MB_OK | MB_ICONHAND, "OK", IDOK, {"OK"}},
+        {"yes-no question answered no", MB_YESNO | MB_ICONQUESTION, "&Ne", IDNO, {"&Ano", "&Ne"}},
+        {"yes-no-cancel answered yes", MB_YESNOCANCEL, "&Ano", IDYES, {"&Ano", "&Ne", "Storno"}},
+        {"ok-cancel cancelled", MB_OKCANCEL, "Storno", IDCANCEL, {"OK", "Storno"}},
+        {"error with ok", MB_OK | MB_ICONHAND, "OK", IDOK, {"OK"}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
         QtMessageService service;
         QStringList seen;
         QString title;
