@@ -6,6 +6,8 @@
 #include "app/QFMain.h"
 #include "app/CommandRegistry.h"
 #include "app/calculator/TfmKalkulacka.h"
+#include "app/company/TfmFirmaPruvA.h"
+#include "app/company/TfmFirmy.h"
 #include "app/dataforms/DbFormFrameCommands.h"
 #include "app/help/DiagReport.h"
 #include "app/help/TfmAbout.h"
@@ -30,6 +32,18 @@ void openUsersManager()
         return;
     }
     main->AddChild(TForm::Create<TfmUzivatele>())->show();
+}
+
+void openCompanyManager()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return;
+    if (TfmFirmy *open = TfmFirmy::Instance()) {
+        open->ActivateForm();
+        return;
+    }
+    main->AddChild(TForm::Create<TfmFirmy>())->show();
 }
 
 void openProgramMap()
@@ -85,6 +99,7 @@ const struct
     TAgendaOpener Opener;
 } Agendas[] = {
     {"TfmUzivatele", openUsersManager},
+    {"TfmFirmy", openCompanyManager},
     {"TfmKalkulacka", openCalculator},
     {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
@@ -101,6 +116,7 @@ const struct
     TCommandHandler Handler;
 } Commands[] = {
     {"SendDiagReport", [](const QString &) { SendDiagReport(); }},
+    {"StartNewFirmaWizard", [](const QString &) { ShowFirmaPruvA(); }},
 };
 
 } // namespace

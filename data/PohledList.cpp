@@ -40,6 +40,8 @@ std::unique_ptr<TFormPohled> TPohledList::GetPohled(const QString &name) const
     view->UID = m_store.UserId();
     if (!m_store.Load(*view))
         return nullptr;
+    if (OnLoaded)
+        OnLoaded(*view);
     return view;
 }
 

@@ -16,6 +16,8 @@ public:
     TPohledList(TPohledStore &store, TBoUser &user, std::function<TFormPohled()> newView);
 
     const QList<TFormPohledInfo> &Entries() const { return m_entries; }
+    // Completes a view read from the tables (the form's field catalogue and display order).
+    std::function<void(TFormPohled &)> OnLoaded;
     const QString &PendingName() const { return m_pendingName; }
 
     void Load();

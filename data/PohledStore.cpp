@@ -267,17 +267,22 @@ QString TPohledStore::FilterFileName(const TFormPohled &view, const TDataPohled 
 bool TPohledStore::WriteFilterFile(const TFormPohled &view, const TDataPohled &part) const
 {
     const QString name = FilterFileName(view, part);
-    const QString text = QStringLiteral("CS=%1\r\nFC=%2\r\nToggleOn=%3\r\n%4\r\n")
-                             .arg(part.CaseSensitive ? 1 : 0)
-                             .arg(part.NoPartialCompare ? 1 : 0)
-                             .arg(part.ToggleOn ? 1 : 0)
-                             .arg(part.FilterText);
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ToCp1250(text)) < 0) {
+    if (!WriteFilterFileContent(name, {part.CaseSensitive, part.NoPartialCompare, part.ToggleOn, part.FilterText})) {
         ShowErrorMsg(caption(view), QStringLiteral("Chyba při zápisu do souboru %1").arg(name));
         return false;
     }
     return true;
+}
+
+bool WriteFilterFileContent(const QString &fileName, const TFilterFileContent &content)
+{
+    const QString text = QStringLiteral("CS=%1\r\nFC=%2\r\nToggleOn=%3\r\n%4\r\n")
+                             .arg(content.CaseSensitive ? 1 : 0)
+                             .arg(content.NoPartialCompare ? 1 : 0)
+                             .arg(content.ToggleOn ? 1 : 0)
+                             .arg(content.Text);
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(ToCp1250(text)) >= 0;
 }
 
 void TPohledStore::ReadFilterFile(const TFormPohled &view, TDataPohled &part) const

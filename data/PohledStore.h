@@ -64,3 +64,4 @@ struct TFilterFileContent
     QString Text;
 };
 bool ReadFilterFileContent(const QString &fileName, TFilterFileContent &content);
+bool WriteFilterFileContent(const QString &fileName, const TFilterFileContent &content);

@@ -10,7 +10,12 @@
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
+#include "ledger/AddressBook.h"
 #include "ledger/FieldRoutines.h"
+#include "ledger/codelists/CodeListRules.h"
+#include "ledger/codelists/UnitWriteTable.h"
+#include "ledger/FirmaUcty.h"
+#include "ledger/SmallLists.h"
 #include "lib/util/DateEntry.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
@@ -74,7 +79,8 @@ TdmL::TdmL(const TDataModuleContext &context)
     taStred = addTable(QStringLiteral("taStred"), QStringLiteral("LSTRED.DB"), false);
     taVykony = addTable(QStringLiteral("taVykony"), QStringLiteral("LVYKONY.DB"), false);
     taZakazky = addTable(QStringLiteral("taZakazky"), QStringLiteral("LZAKAZKY.DB"), false);
-    taRozvrh = addTable(QStringLiteral("taRozvrh"), QStringLiteral("LROZVRH.DB"), false);
+    taRozvrh = addTable(QStringLiteral("taRozvrh"), QStringLiteral("LROZVRH.DB"), false,
+                        std::make_unique<TUnitWriteTable>());
     taDoklRady = addTable(QStringLiteral("taDoklRady"), QStringLiteral("LDOKLADY.DB"), false);
     taTridy = addTable(QStringLiteral("taTridy"), QStringLiteral("LTRIDY.DB"), false);
     taSloupce = addTable(QStringLiteral("taSloupce"), QStringLiteral("LSLOUPCE.DB"), false);
@@ -99,14 +105,17 @@ TdmL::TdmL(const TDataModuleContext &context)
     for (TFTable *table : {taFirmaUct, taAdresy, taAdrOs, taAdrUct, taDoklRady, taDruhy, taMeny, taSDph, taSkZazPv,
                            taZakazky, taStred, taVykony, taTridy, taRozvrh, taSloupce, taAlgoritmy, taTexty})
         m_notifiers.push_back(std::make_unique<TNotifyEvents>(DataSourceOf(table)));
+    HookCodeListRules(*this);
     FinishCreate();
 }
 
 TdmL::~TdmL() = default;
 
-TFTable *TdmL::addTable(const QString &component, const QString &tableName, bool local)
+TFTable *TdmL::addTable(const QString &component, const QString &tableName, bool local,
+                        std::unique_ptr<TFTable> table)
 {
-    auto table = std::make_unique<TFTable>();
+    if (!table)
+        table = std::make_unique<TFTable>();
     table->SetTableName(tableName);
     return local ? AddLocalTable(component, std::move(table)) : AddSharedTable(component, std::move(table));
 }
@@ -221,6 +230,9 @@ void TdmL::hookFields()
     hook(taSloupce, {"Sloupec", "Typ"}, UpCaseText);
     hook(taDruhy, {"Rozpocet"}, FloatSetText);
     taDoklRady->OnNewRecord = [this](TDataSet &dataSet) { doklRadyNewRecord(dataSet); };
+    HookAddressBook(*this);
+    HookFirmaUcty(*this);
+    HookSmallLists(*this);
 }
 
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)

@@ -92,6 +92,11 @@ public:
     static void UpCaseText(TField &field, const QString &text);
     static void FloatSetText(TField &field, const QString &text);
 
+    // The statements engine brackets its writing of computed values into the algorithms with these.
+    void BeginAlgoritmyUpdate() { ++m_algoritmyUpdating; }
+    void EndAlgoritmyUpdate() { --m_algoritmyUpdating; }
+    bool IsAlgoritmyUpdating() const { return m_algoritmyUpdating > 0; }
+
     // A date field of the company record; null for an empty date.
     QDate FirmaDate(const QString &fieldName);
 
@@ -100,7 +105,8 @@ private:
     void UnlockObdobiDPH();
     friend bool ReleaseObdobiDPHLock(TdmL &dm);
 
-    TFTable *addTable(const QString &component, const QString &tableName, bool local);
+    TFTable *addTable(const QString &component, const QString &tableName, bool local,
+                      std::unique_ptr<TFTable> table = nullptr);
     void setTexts(bool household, bool singleEntry);
     std::vector<TFTable *> openOrder() const;
     void hookFields();
@@ -111,4 +117,5 @@ private:
     std::vector<std::unique_ptr<TDataSource>> m_sources;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
     TDataSource *m_dsAdresy = nullptr;
+    int m_algoritmyUpdating = 0;
 };

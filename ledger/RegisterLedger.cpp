@@ -1,11 +1,16 @@
 #include "ledger/RegisterLedger.h"
 
+#include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/codelists/FirmaRules.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/WhereUsedCollectors.h"
 
 #include "app/DataModuleFactories.h"
+#include "app/company/FirmaPruvServices.h"
 #include "app/calculator/FirmaDphSettings.h"
 #include "data/DataModG.h"
+#include "platform/sys/Exception.h"
 
 namespace {
 
@@ -15,17 +20,46 @@ TFirmaDph readFirmaDph()
     return dm ? FirmaDphOf(*dm) : TFirmaDph();
 }
 
+void setNovaFirmaDefaults()
+{
+    auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (!dm)
+        throw Exception(QStringLiteral("Údaje firmy nelze nastavit: účetní data nejsou připojena."));
+    SetNovaFirmaDefaults(*dm);
+}
+
+// The accounting module works on the ledger module of the same company, made before it.
+std::unique_ptr<TdmAbs> makeDmC(const TDataModuleContext &context)
+{
+    auto *dmL = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (!dmL)
+        throw Exception(QStringLiteral("Vnitřní chyba programu: účetní datový modul potřebuje datový modul "
+                                       "číselníků, který nebyl vytvořen."));
+    return std::make_unique<TdmC>(context, *dmL);
+}
+
 } // namespace
 
 void RegisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L,
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
+    SetDataModuleFactory(TCompanyModule::C, makeDmC);
     SetFirmaDphReader(readFirmaDph);
+    TFirmaPruvServices::SetNovaFirmaDefaults = setNovaFirmaDefaults;
+    RegisterWhereUsedCollectors([]() -> TdmC & {
+        auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
+        if (!dm)
+            throw Exception(QStringLiteral("Vnitřní chyba programu: účetní datový modul nebyl vytvořen."));
+        return *dm;
+    });
 }
 
 void UnregisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L, {});
+    SetDataModuleFactory(TCompanyModule::C, {});
     SetFirmaDphReader({});
+    TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
+    UnregisterWhereUsedCollectors();
 }

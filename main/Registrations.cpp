@@ -3,6 +3,7 @@
 #include "app/DataFormFocus.h"
 #include "app/FirmaSwitch.h"
 #include "app/dialogs/TfmMsgList.h"
+#include "app/dataforms/ViewCommands.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"
@@ -39,5 +40,6 @@ void RegisterProgram()
     TUdrzbaModules::OpenFirma = [](qint32 firmaId, QString &message) {
         return TryOpenFirmaById(firmaId, message, false);
     };
+    RegisterViewCommands();
     RegisterLedger();
 }

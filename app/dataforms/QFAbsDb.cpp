@@ -3,6 +3,7 @@
 #include "app/ColorValues.h"
 #include "app/QFMain.h"
 #include "app/dataforms/DbFormCommands.h"
+#include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbortEdit.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
@@ -153,6 +154,12 @@ void TfmAbsDb::FormCreate()
     TfmAbsMdiData::FormCreate(); // settings are loaded here
     OnDbFormCreate();
     cancelPendingEdits();
+    if (TFormPohledy::Available()) {
+        m_pohledy = std::make_unique<TFormPohledy>(*this);
+        m_pohledy->Load();
+        m_pohledy->LoadAndApplyAktualniPohled();
+    }
+    RefreshViewsMenu();
     try {
         TExIniFile ini(GetUserIniName());
         loadTablePosition(ini);
@@ -197,6 +204,7 @@ void TfmAbsDb::OnDestroy()
 void TfmAbsDb::OnActivate()
 {
     TfmAbsMdiData::OnActivate();
+    RefreshViewsMenu();
     RebuildVzoryMenu();
     // The report manager, when its module has one open, shows this window's report group.
     if (IsDbFormCommandRegistered(DbFormCommand::PointReportManager))
@@ -497,6 +505,8 @@ void TfmAbsDb::SaveToIni(TExIniFile &ini)
         ini.WriteBool(section, grid->objectName() + QStringLiteral("MLH"), grid->MultiLineHeader());
     ini.WriteInteger(section, QStringLiteral("SplA"), DetailHeight());
     ini.WriteInteger(section, QStringLiteral("VM"), m_viewMode);
+    if (m_pohledy && !QCoreApplication::closingDown() && (!MainForm() || MainForm()->Settings().UkladatPohledy))
+        m_pohledy->SaveAktualniPohled();
     if (QWidget *control = ActiveControl(); control && !control->objectName().isEmpty())
         ini.WriteString(section, QStringLiteral("ActCtrl"), control->objectName());
     if (TField *field = GetActiveField())
@@ -507,6 +517,12 @@ void TfmAbsDb::SaveToIni(TExIniFile &ini)
 void TfmAbsDb::OnFirmaChanged()
 {
     TfmAbsMdiData::OnFirmaChanged();
+    // The new company's field catalogue may show other columns.
+    if (m_pohledy) {
+        TFormPohled view = m_pohledy->NewPohled();
+        m_pohledy->ReadFromForm(view);
+        m_pohledy->ApplyColumnsOnly(view);
+    }
     RefreshStatus();
 }
 

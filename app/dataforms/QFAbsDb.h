@@ -22,6 +22,7 @@ class QScrollArea;
 class QSplitter;
 class TFDBGrid;
 class TFTable;
+class TFormPohledy;
 class TPanelStatusBar;
 class TTabSet;
 
@@ -134,6 +135,12 @@ public:
     void RefreshMainVzoryPopup();
     static QString AcceleratorPrefix(int index);
 
+    // Views: none while the program-wide tables or a logged-on user are missing.
+    TFormPohledy *Pohledy() const { return m_pohledy.get(); }
+    void DoNastavitPohled(const QString &name);
+    // One item per saved view in the views menu, the current one checked and named in the caption.
+    void RefreshViewsMenu();
+
     // Status bar.
     QString GetFilterHint() const;
     QString GetRightsHint() const;
@@ -174,6 +181,10 @@ public:
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void NotifyStateChange(TDataSource &sender) override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
+
+Q_SIGNALS:
+    // The saved views or the current one changed (the view manager follows them).
+    void viewsChanged();
 
 protected:
     void FormCreate() override;
@@ -247,4 +258,6 @@ private:
 
     TEditClockFactory m_clockFactory;
     std::unique_ptr<TEditClock> m_editClock;
+    std::unique_ptr<TFormPohledy> m_pohledy;
+    QList<QAction *> m_viewItems;
 };

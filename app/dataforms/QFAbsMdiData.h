@@ -14,6 +14,7 @@ class TDataSet;
 class TDataSource;
 class TFFieldsInfo;
 class TField;
+struct TDataPohled;
 
 // The MDI window that works on datasets: the form's data sources (the first is the main one), the
 // colours of its grids, the record choice between a window that needs a code (the requester) and the
@@ -94,7 +95,8 @@ public:
     bool IsLocked() const { return !m_lockedControls.isEmpty(); }
 
     virtual QString GetReportGroupName() const { return {}; }
-    virtual void OnLoadPohledMetaData() {}
+    // The window may change the flags a view's columns took from the field catalogue.
+    virtual void OnLoadPohledMetaData(TDataPohled &part) { (void)part; }
     virtual void RefreshStatus() {}
 
     QWidget *FindEditControlOfField(const TField *field) const;

@@ -3,6 +3,7 @@
 #include "data/company/TBoFirmy.h"
 
 #include "data/PrgParam.h"
+#include "data/company/FirmaAdresar.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 namespace {
@@ -228,19 +230,50 @@ int TBoFirmy::ConnectFirmaById(int id, QString &errorText)
     return ConnectFirma(*firma, errorText);
 }
 
+QString TBoFirmy::otherFirmaInFolder(const QString &folder, int id)
+{
+    const QString wanted = QDir::cleanPath(folder);
+    for (const int otherId : dbFirmy().GetAllIds()) {
+        if (otherId == id)
+            continue;
+        const std::unique_ptr<TBoFirma> other = LoadFirma(otherId);
+        if (!IsValidFirmaAdresar(other->Adresar))
+            continue; // a row without a usable folder has no data anywhere
+        for (const QString &dir : {other->GetLocalDataDir(), other->GetDataDir()})
+            if (QDir::cleanPath(dir).compare(wanted, Qt::CaseInsensitive) == 0)
+                return other->Oznaceni;
+    }
+    return {};
+}
+
+bool TBoFirmy::deleteOwnFolder(const TBoFirma &firma, const QString &folder, bool tellUser)
+{
+    const QString other = otherFirmaInFolder(folder, firma.Id());
+    if (other.isEmpty())
+        return DeleteDirTree(folder);
+    // Two companies may keep one folder (kept when the folder was offered for overwriting); the data
+    // stay for the other one.
+    if (tellUser)
+        ShowInfoMsg(QString(), QStringLiteral("Data %1 nebyla smazána, protože složku %2 používá také %3.")
+                                   .arg(firma.Oznaceni, QDir::toNativeSeparators(folder), other));
+    return false;
+}
+
 void TBoFirmy::DeleteFirma(TBoFirma &firma)
 {
     firma.Load();
     firma.RemoveStation(PrgParam().GetIdStanice());
     firma.Save();
     if (firma.SitovaData) {
-        DeleteDirTree(firma.GetLocalDataDir());
+        // On the station that holds the shared data folder the local part may be the shared folder itself.
+        if (QDir::cleanPath(firma.GetLocalDataDir()).compare(QDir::cleanPath(firma.GetDataDir()), Qt::CaseInsensitive))
+            deleteOwnFolder(firma, firma.GetLocalDataDir(), false);
         if (!firma.NaStanicich.isEmpty())
             return; // other stations still see it
         if (askDeleteData(firma))
-            DeleteDirTree(firma.GetDataDir());
+            deleteOwnFolder(firma, firma.GetDataDir(), true);
     } else if (askDeleteData(firma)) {
-        DeleteDirTree(firma.GetDataDir());
+        deleteOwnFolder(firma, firma.GetDataDir(), true);
     }
     CurrentUser().SetFirmaAccess(firma.Id(), false, nullptr);
     if (FindById(firma.Id()))

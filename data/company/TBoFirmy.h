@@ -76,6 +76,10 @@ private:
     int createFirma(std::unique_ptr<TBoFirma> firma, bool makeUniqueFolder, bool checkFolder, QString &errorText,
                     const TProgress &progress, const TPrepare &prepare);
     void grantCreator(int id);
+    // The designation of another company (of any station) whose folders include folder; empty when none.
+    QString otherFirmaInFolder(const QString &folder, int id);
+    // Deletes a folder of the company unless another company keeps its data there too.
+    bool deleteOwnFolder(const TBoFirma &firma, const QString &folder, bool tellUser);
     TDbFirma &dbFirma() const { return static_cast<TDbFirma &>(*Db()); }
     TdbFirmy &dbFirmy() const { return static_cast<TdbFirmy &>(*DbList()); }
 };

@@ -36,6 +36,15 @@ QList<TFirmaListEntry> TdbFirmy::GetFirmaList(bool includeLocal, bool includeAtt
     return result;
 }
 
+QList<int> TdbFirmy::GetAllIds()
+{
+    TSqlStatement st(Database(), QStringLiteral("SELECT \"Id\" FROM %1 ORDER BY \"Id\"").arg(SqlTable()));
+    QList<int> ids;
+    while (st.step())
+        ids << int(st.columnInt64(0));
+    return ids;
+}
+
 std::unique_ptr<TIdList> TdbFirmy::GetFirmaIds(bool includeLocal, bool includeAttached, bool includeOther,
                                                const QString &stationId)
 {

@@ -27,6 +27,8 @@ public:
     // each group in id order. A local company of another station is never listed.
     QList<TFirmaListEntry> GetFirmaList(bool includeLocal, bool includeAttached, bool includeOther,
                                         const QString &stationId);
+    // The ids of every company in the table, of every station, ascending.
+    QList<int> GetAllIds();
     // The ids of the same companies, ascending.
     std::unique_ptr<TIdList> GetFirmaIds(bool includeLocal, bool includeAttached, bool includeOther,
                                          const QString &stationId);

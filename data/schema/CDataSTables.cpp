@@ -43,11 +43,15 @@ Language driver "anczechw".
       22 `DPH` N · 23 `Stredisko` A5 · 24 `Vykon` A5 · 25 `Zakazka` A12 · 26 `Poznamka` A30 · 27 `PoznKlic` I ·
       28 `Uhrada` L · 29 `Mesic` I · 30 `Rok` I · 31 `Zmeneno` TS · 32 `Vyber` A2 · 33 `UID` I.
   Primary key: `DoklRada` + `DoklCislo` + `Klic` + `Poradi`.
-  Secondary indexes: `ixDatum` on `KdyUcPripad` + `DoklRada` + `DoklCislo` + `Klic` (M; id 263);
+  Secondary indexes: `ixUcetMD` on `UcetMD` + `Druh` + `KdyUcPripad` + `Celkem` (M; id 265);
+      `ixUcetD` on `UcetD` + `Druh` + `KdyUcPripad` + `Celkem` (M; id 264);
+      `ixDatum` on `KdyUcPripad` + `DoklRada` + `DoklCislo` + `Klic` (M; id 263);
       `ixFirma` on `Firma` (MC; id 262); `ixDruh` on `Druh` (MC; id 261); `ixText` on `Text` (MC; id 260);
       `ixRadaDruh` on `DoklRada` + `Druh` (M; id 259); `ixRadaFirma` on `DoklRada` + `Firma` (M; id 258);
       `ixRadaText` on `DoklRada` + `Text` (M; id 257);
       `ixRadaDatum` on `DoklRada` + `KdyUcPripad` + `DoklCislo` + `Klic` (M; id 256).
+  # Account codes are grouped byte by byte (the sums per account); the chart keeps the Czech order.
+  Binary order: `UcetMD` + `UcetD`.
 
 `CdenikZO.DB` (step 4 of 14) — journal line of the closing operations.
   Index block size 4096.

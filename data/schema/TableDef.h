@@ -53,6 +53,9 @@ struct TTableDef
     QStringList primaryKey; // empty: no key and no index
     std::vector<TTableIndexDef> indexes; // secondary indexes in their order
     std::optional<TValCheckDef> check;
+    // Text fields compared and grouped byte by byte: codes whose order is the same in both collations
+    // and which sums group by, so that grouping does not pay for the Czech collation.
+    QStringList binaryOrder;
 
     // Table name without the ".DB" extension, as the data modules open it.
     QString baseName() const;

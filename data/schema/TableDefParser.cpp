@@ -229,6 +229,9 @@ public:
         } else if (cur.skip(u"Secondary indexes: ")) {
             once(cur, QStringLiteral("sekundární indexy"));
             readIndexes(cur, table);
+        } else if (cur.skip(u"Binary order: ")) {
+            once(cur, QStringLiteral("binární řazení"));
+            table.binaryOrder = keyFields(cur);
         } else if (cur.skip(u"Validity check on ")) {
             once(cur, QStringLiteral("kontrola platnosti"));
             table.check = readCheck(cur);
@@ -265,6 +268,7 @@ public:
             indexNames.insert(index.name.toLower());
             checkKey(index.fields, table, QStringLiteral("indexu „%1“").arg(index.name));
         }
+        checkKey(table.binaryOrder, table, QStringLiteral("binárního řazení"));
         if (table.check)
             applyCheck(*table.check, table);
     }

@@ -35,7 +35,9 @@ TFieldDef fieldDefFor(const TTableDef &table, const TTableFieldDef &field)
     def.Size = field.type == TFieldCode::Alpha || field.type == TFieldCode::Memo ? field.size : 0;
     def.Required = field.required;
     if (isTextType(def.DataType))
-        def.Collation = collationName(collationFor(table.languageDriver, false));
+        def.Collation = table.binaryOrder.contains(field.name, Qt::CaseInsensitive)
+            ? collationName(TCollation::Binary)
+            : collationName(collationFor(table.languageDriver, false));
     if (table.check && table.check->field.compare(field.name, Qt::CaseInsensitive) == 0) {
         def.Required = def.Required || table.check->required;
         def.MinValue = checkValue(table.check->minimum);

@@ -4,6 +4,7 @@
 #include "ledger/CsvFields.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 
 #include <QFile>
 
@@ -82,6 +83,9 @@ TEST_F(CompanyQueries, MainBankAccount)
     EXPECT_EQ(GetUctFyBaUcet(*dm), QString());
     EXPECT_FALSE(GetHlavniUcetAktualniFirmy(*dm, ucet));
     TFTable &u = *dm->taFirmaUct;
+    // Written past the account rules, which keep a single main account: the queries are tested here.
+    TStoreEvents events(u);
+    events.DetachAll();
     for (const auto &[nazev, cislo, hlavni] : {std::tuple{"KB", "123'45", true}, std::tuple{"CS", "999", false}}) {
         u.Append();
         u.FieldByName(QStringLiteral("NazevUctu"))->SetAsString(QString::fromLatin1(nazev));
@@ -105,10 +109,13 @@ TEST_F(CompanyQueries, MainBankAccount)
     u.Post();
     EXPECT_FALSE(GetUctFyBaUcet(*dm).isEmpty());
     EXPECT_FALSE(GetHlavniUcetAktualniFirmy(*dm, ucet));
+    events.AttachAll();
 }
 
 TEST_F(CompanyQueries, PaymentKindOfAnInvoice)
 {
+    for (const char *druh : {"UFAP", "UZFAP", "UFAV", "UZFAV"})
+        insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QString::fromLatin1(druh)}});
     TFTable &f = *dm->taFirma;
     f.Edit();
     f.FieldByName(QStringLiteral("DruhFAP"))->SetAsString(QStringLiteral("UFAP"));

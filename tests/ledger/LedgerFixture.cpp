@@ -1,5 +1,6 @@
 #include "LedgerFixture.h"
 
+#include "data/Nesrovnalosti.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/schema/FolderBuilders.h"
@@ -43,9 +44,21 @@ void LedgerFixture::SetUp()
     companies = CreateCompanyObjects();
     CreateCurrentUser();
     DbUser().CreateTables();
+    // The lists guard their writes by the user's rights: an administrator may do everything.
+    CurrentUser().MakeDefaultAdmin();
     CurrentUser().SetUserName(QStringLiteral("novak"));
+    CurrentUser().AddFirmaWithAdminDefaults(5);
     context.UserId = [] { return 1; };
     context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
+    // The discrepancy window is closed without choosing a line, as "Ignorovat" does.
+    TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
+        QStringList lines{model.Caption()};
+        for (int row = 0; row < model.rowCount(); ++row)
+            lines << model.Entry(row).Text;
+        discrepancies.push_back(lines);
+        return TNesrovnalostiAnswer{};
+    };
+    TNesrovnalostiServices::FocusField = [](TField &) {};
     dm = ConnectLedger(context, dir.path(), true);
     dm->SetConfirmUsr(false, false);
     openFirma(QStringLiteral("P"), true);
@@ -54,6 +67,8 @@ void LedgerFixture::SetUp()
 void LedgerFixture::TearDown()
 {
     dm.reset();
+    TNesrovnalostiServices::Window.Reset();
+    TNesrovnalostiServices::FocusField.Reset();
     SetOpenCompanySource({});
     SetCurrentFirma(nullptr);
     FreeCurrentUser();
@@ -86,6 +101,23 @@ void LedgerFixture::addRada(const QString &rada, const QString &agenda, const QS
     t.FieldByName(QStringLiteral("Ucet"))->SetAsString(ucet);
     t.Post();
     t.ConfirmUsrPost = true;
+}
+
+void LedgerFixture::insertRow(const QString &tableName, const QVariantMap &values)
+{
+    TFTable t(dm->dbS());
+    t.SetTableName(tableName);
+    t.ConfirmUsrPost = false;
+    t.Open();
+    t.Append();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        t.FieldByName(it.key())->SetValue(it.value());
+    t.Post();
+    t.Close();
+    for (TFTable *table : dm->Tables())
+        if (table->TableName().compare(tableName, Qt::CaseInsensitive) == 0 && table->Active()
+            && table->State() == dsBrowse)
+            table->Refresh();
 }
 
 QString LedgerFixture::pristiCislo(const QString &rada)

@@ -7,12 +7,14 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QDate>
+#include <QVariantMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TFTable;
 
@@ -33,6 +35,8 @@ protected:
     void openFirma(const QString &typOrganizace, bool platDph);
     void addRada(const QString &rada, const QString &agenda, const QString &pristiCislo, const QString &ucet = {});
     QString pristiCislo(const QString &rada);
+    // Stores a row past the rules of the lists, as the installation data or a conversion would.
+    void insertRow(const QString &tableName, const QVariantMap &values);
     void setFirmaDate(const QString &field, const QDate &date);
     std::unique_ptr<TFTable> documentTable(TDatabase *database) { return DocumentTable(database); }
 
@@ -42,4 +46,6 @@ protected:
     std::unique_ptr<TCompanyObjects> companies;
     std::unique_ptr<TdmL> dm;
     std::optional<ScriptedMessages> messages;
+    // Each discrepancy window shown: its caption, then its lines.
+    std::vector<QStringList> discrepancies;
 };

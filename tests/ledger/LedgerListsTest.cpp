@@ -51,6 +51,7 @@ TEST_F(LedgerLists, BudgetOfAColumnIsTheSumOfItsKinds)
     for (const char *code : {"S'", "X"}) {
         sloupce.Append();
         sloupce.FieldByName(QStringLiteral("Sloupec"))->SetAsString(QString::fromLatin1(code));
+        sloupce.FieldByName(QStringLiteral("Typ"))->SetAsString(QStringLiteral("P"));
         sloupce.FieldByName(QStringLiteral("Rozpocet"))->SetAsFloat(5);
         sloupce.Post();
     }

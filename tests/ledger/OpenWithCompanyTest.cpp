@@ -1,3 +1,5 @@
+#include "ledger/DataModC.h"
+#include "ledger/DocumentTable.h"
 #include "ledger/DataModL.h"
 #include "ledger/RegisterLedger.h"
 
@@ -18,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using TableList = std::initializer_list<TFTable *>;
 
 // The program on a fresh root with the ledger registered as the program registers it: a company made
 // by the company routines opens with the ledger module connected to its ledger folder.
@@ -46,8 +50,22 @@ TEST(LedgerWithCompany, OpeningACompanyOpensTheLedgerModule)
         EXPECT_TRUE(QDir::cleanPath(dm->SharedPath()).endsWith(QStringLiteral("/LDATA/S")));
         EXPECT_EQ(dm->TextPokladna, QStringLiteral("Pokladna"));
         EXPECT_NO_THROW(ReadFirmaDph());
+        auto *dmC = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
+        EXPECT_NE(dmC, nullptr);
+        if (dmC) {
+            EXPECT_TRUE(QDir::cleanPath(dmC->SharedPath()).endsWith(QStringLiteral("/CDATA/S")));
+            for (TFTable *table : TableList{dmC->taPZ, dmC->taPZZ, dmC->taPokladna, dmC->taPokladnaSD, dmC->taIntDokl,
+                                   dmC->taIntDoklSD, dmC->taBanka, dmC->taBankaP, dmC->taPrevPrik,
+                                   dmC->taPrevPrikP, dmC->taDenik, dmC->taUzavOp, dmC->taPSSaldo})
+                EXPECT_TRUE(table->Active()) << table->TableName().toStdString();
+            EXPECT_FALSE(dmC->taDenikZO->Active());
+            // one connection: a document, the ledger totals and the journal are one unit of work
+            EXPECT_EQ(dmC->dbS(), dm->dbS());
+        }
         CloseFirma();
         EXPECT_FALSE(dm->taDoklRady->Active());
+        if (dmC)
+            EXPECT_FALSE(dmC->taDenik->Active());
         return false;
     };
     EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);

@@ -40,7 +40,8 @@ QString expectedCollation(const TTableDef &table, const QString &field, bool cas
     const TTableFieldDef *def = table.field(field);
     if (!def || !isText(def->type))
         return QStringLiteral("BINARY");
-    const bool czech = table.languageDriver == QLatin1String("anczechw") || table.languageDriver == QLatin1String("anczech");
+    const bool czech = (table.languageDriver == QLatin1String("anczechw") || table.languageDriver == QLatin1String("anczech"))
+        && !table.binaryOrder.contains(field, Qt::CaseInsensitive);
     if (czech)
         return caseInsensitive ? QStringLiteral("CS_CI") : QStringLiteral("CS");
     return caseInsensitive ? QStringLiteral("NOCASE") : QStringLiteral("BINARY");

@@ -21,6 +21,7 @@ Language driver "anczechw".
   Secondary indexes: `Pracovni docasny index` on `Name` + `Added` (DM; id 257); `ixCat` on `CatalogueNumber` (UMC; id 256);
       `Name` on `Name` (M; id 3).
   Validity check on `CatalogueNumber`: required; default value "0".
+  Binary order: `EStore` + `CatalogueNumber`.
 )";
 
 TEST(ParseTableDefs, ReadsEveryClauseAndAnswersInStepOrder)
@@ -56,6 +57,7 @@ TEST(ParseTableDefs, ReadsEveryClauseAndAnswersInStepOrder)
     ASSERT_TRUE(first.check.has_value());
     EXPECT_EQ(first.check->field, QStringLiteral("CatalogueNumber"));
     EXPECT_EQ(first.check->defaultValue, QStringLiteral("0"));
+    EXPECT_EQ(first.binaryOrder, (QStringList{QStringLiteral("EStore"), QStringLiteral("CatalogueNumber")}));
     EXPECT_FALSE(first.check->minimum.has_value());
     EXPECT_TRUE(first.field(QStringLiteral("cataloguenumber"))->required);
     EXPECT_FALSE(first.field(QStringLiteral("Name"))->required);
@@ -127,6 +129,7 @@ const TBadText kBadTexts[] = {
     {"continuation without clause", "Language driver \"anczechw\".\n      1 `a` A5.\n", 2},
     {"check on unknown field", HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Validity check on `b`: required.\n", 2},
     {"default longer than field", HEAD "  Fields (1): 1 `a` A1.\n  Primary key: `a`.\n  Validity check on `a`: default value \"10\".\n", 2},
+    {"binary order of unknown field", HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Binary order: `b`.\n", 2},
     {"unknown check", HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Validity check on `a`: lookup \"X\".\n", 6},
     {"step beyond total", "Language driver \"anczechw\".\n`T.DB` (step 2 of 1) — t.\n", 2},
     {"totals disagree", "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n`U.DB` (step 2 of 3)\n", 5},

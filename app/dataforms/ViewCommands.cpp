@@ -1,0 +1,54 @@
+#include "app/dataforms/ViewCommands.h"
+
+#include "app/basicreport/GridReport.h"
+#include "app/dataforms/DbFormCommands.h"
+#include "app/dataforms/FormPohledy.h"
+#include "app/dataforms/QFAbsDb.h"
+#include "app/dataforms/QFHledani.h"
+#include "app/dataforms/QFPohEditor.h"
+#include "app/dataforms/QFPohledy.h"
+#include "platform/sys/Exception.h"
+
+namespace {
+
+TFormPohledy &pohledy(TfmAbsDb &form)
+{
+    if (!form.Pohledy())
+        throw Exception(QStringLiteral("Okno %1 nemá pohledy: chybí sdílená data programu nebo přihlášený uživatel.")
+                            .arg(form.objectName()));
+    return *form.Pohledy();
+}
+
+} // namespace
+
+void RegisterViewCommands()
+{
+    RegisterDbFormCommand(DbFormCommand::OpenViewEditor, [](TfmAbsDb &form, const QString &argument) {
+        TFormPohledy &views = pohledy(form);
+        TFormPohled view = views.NewPohled();
+        views.ReadFromForm(view);
+        EditPohledModal(form, view, nullptr, form.GetActiveDataSource(), form.GetActiveField(), argument == u"1");
+    });
+    RegisterDbFormCommand(DbFormCommand::ViewManager, [](TfmAbsDb &form, const QString &) {
+        pohledy(form);
+        TfmPohledy::Open();
+    });
+    // Until a report group offers a basic report of its own, the grid's automatic report serves.
+    RegisterDbFormCommand(DbFormCommand::BasicReport,
+                          [](TfmAbsDb &form, const QString &argument) { ShowGridReport(form, argument == u"print"); });
+    RegisterDbFormCommand(DbFormCommand::PrintListing, [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
+    RegisterDbFormCommand(DbFormCommand::FindDialog, [](TfmAbsDb &form, const QString &) { ShowFindDialog(form); });
+    RegisterDbFormCommand(DbFormCommand::SaveCurrentView,
+                          [](TfmAbsDb &form, const QString &) { pohledy(form).SaveAktualniPohled(); });
+    RegisterDbFormCommand(DbFormCommand::ToggleViewFilter, [](TfmAbsDb &form, const QString &) {
+        pohledy(form).ToggleFilter();
+        form.RefreshStatus();
+    });
+}
+
+void UnregisterViewCommands()
+{
+    using namespace DbFormCommand;
+    for (const QString &name : {BasicReport, PrintListing, FindDialog, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
+        UnregisterDbFormCommand(name);
+}

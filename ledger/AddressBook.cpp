@@ -1,0 +1,409 @@
+#include "ledger/AddressBook.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/LedgerLists.h"
+#include "ledger/RecordChecks.h"
+#include "ledger/SpanningUnitOfWork.h"
+
+#include "data/AgendaForms.h"
+#include "data/Cascade.h"
+#include "data/DataModG.h"
+#include "data/LegalLookups.h"
+#include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/BankAccounts.h"
+#include "lib/util/CompanyId.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/NumberText.h"
+#include "lib/util/SqlTables.h"
+#include "lib/util/StringRoutines.h"
+#include "platform/db/SqlIdentifier.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/sys/Exception.h"
+
+#include <memory>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Adresář");
+const QString kFormClass = QStringLiteral("TfmLAdresy");
+const QString kSettingsClass = QStringLiteral("TfmFirmaNastaveni");
+const QString kSpecSymText = QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).");
+const QString kUcetText =
+    QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. Zkontrolujte bankovní účet.");
+const QString kBankaText =
+    QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.");
+
+QString text(const TDataSet &table, const char *name)
+{
+    return table.FieldByName(QString::fromLatin1(name))->AsString();
+}
+
+TField &fieldOf(TDataSet &table, const char *name)
+{
+    return *table.FieldByName(QString::fromLatin1(name));
+}
+
+bool is(const TField &field, const char *name)
+{
+    return field.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// Whether a check with the field (none: the whole record) covers the named field.
+bool covers(const TField *field, const char *name)
+{
+    return !field || is(*field, name);
+}
+
+bool isEditing(const TDataSet &table)
+{
+    return table.State() == dsEdit || table.State() == dsInsert || table.State() == dsSetKey;
+}
+
+const TTable *programBanks()
+{
+    return DmGExists() ? dmG().taBanky : nullptr;
+}
+
+bool unsavedMenyBanky(TdmL &dm)
+{
+    return CheckUnsavedMenyBanky(dm, programBanks());
+}
+
+// The account findings a partner and a further account share: the weighted-digit test of the prefix
+// and the number each on its own, and the bank code.
+void checkAccount(TDataSet &table, TCheckList &list, TField *field)
+{
+    TField &baUcet = fieldOf(table, "BaUcet");
+    TField &kodBanky = fieldOf(table, "KodBanky");
+    if (covers(field, "BaUcet") && !baUcet.AsString().isEmpty() && !IsValidBankAccount(baUcet.AsString()))
+        list << TCheckEntry{kUcetText, &baUcet};
+    const QString kod = kodBanky.AsString();
+    if (covers(field, "KodBanky")
+        && ((!baUcet.AsString().isEmpty() && kod.isEmpty()) || (!kod.isEmpty() && DmGExists() && !BankaExists(kod))))
+        list << TCheckEntry{kBankaText.arg(kod), &kodBanky};
+}
+
+bool checkSpecSym(TDataSet &table, TCheckList &list, TField *field)
+{
+    TField &specSym = fieldOf(table, "SpecSym");
+    if (!covers(field, "SpecSym") || IsDigitsOnly(specSym.AsString()))
+        return false;
+    list << TCheckEntry{kSpecSymText, &specSym};
+    return true;
+}
+
+// The discrepancy window over the shared lists, on the address book form when it is open, else on the
+// second form when given and open, else on its own; true when the save must stop.
+bool showFindings(const QString &secondForm)
+{
+    const TCheckLists &lists = SharedCheckLists();
+    if (lists.Errors.isEmpty() && lists.Warnings.isEmpty())
+        return false;
+    for (const QString &className : {kFormClass, secondForm}) {
+        if (className.isEmpty())
+            continue;
+        bool activated = false;
+        bool known = false;
+        if (TForm *form = GetAgendaForm(className, activated, false, known))
+            return ShowNesrovnalostiForm(*form, kCaption, lists.Errors, lists.Warnings);
+    }
+    return ShowNesrovnalosti(kCaption, lists.Errors, lists.Warnings);
+}
+
+void setMistoByPsc(TdmL &dm, TDataSet &table)
+{
+    TField &misto = fieldOf(table, "Misto");
+    misto.SetValue(GetAdresyDefaultValue(dm, misto));
+}
+
+// Deletes every row the detail shows under its partner; a failure shows the detail's message and
+// aborts the partner's delete.
+void deleteDetails(TFTable &detail, const QString &failure)
+{
+    try {
+        detail.First();
+        while (!detail.IsEmpty()) {
+            detail.First();
+            detail.Delete();
+        }
+    } catch (...) {
+        if (detail.State() != dsBrowse && detail.Active())
+            detail.Cancel();
+        ShowErrorMsg(kCaption, failure);
+        Abort();
+    }
+}
+
+struct TAddressBookState
+{
+    TSpanningUnitOfWork deleteUnit;
+};
+
+void deletePartnerDetails(TdmL &dm, TAddressBookState &state)
+{
+    std::vector<std::pair<TFTable *, std::uint16_t>> confirms;
+    for (TFTable *detail : {dm.taAdrUct, dm.taAdrOs, dm.taAdrAdr})
+        confirms.emplace_back(detail, SuspendConfirmUsr(*detail));
+    const auto restore = [&confirms] {
+        for (auto &[detail, saved] : confirms)
+            RestoreConfirmUsr(*detail, saved);
+    };
+    state.deleteUnit.Begin(*dm.taAdresy->Database());
+    try {
+        deleteDetails(*dm.taAdrOs, QStringLiteral("Chyba při mazání osob. Otevřte záložku Osoby a zrušte nejprve "
+                                                  "všechny další osoby."));
+        deleteDetails(*dm.taAdrAdr, QStringLiteral("Chyba při mazání dalších adres. Otevřte záložku Další adresy a "
+                                                   "zrušte nejprve všechny další adresy."));
+        deleteDetails(*dm.taAdrUct, QStringLiteral("Chyba při mazání bankovních účtů. Otevřte záložku Účty a zrušte "
+                                                   "nejprve všechny další bankovní účty."));
+    } catch (...) {
+        state.deleteUnit.Rollback();
+        restore();
+        for (TFTable *detail : {dm.taAdrOs, dm.taAdrAdr, dm.taAdrUct})
+            detail->Refresh();
+        throw;
+    }
+    restore();
+}
+
+void afterPartnerPost(TdmL &dm)
+{
+    if (!IsIntegerText(text(*dm.taAdresy, "Firma")))
+        return;
+    const QString next = NextPartnerCode(dm);
+    TFTable &firma = *dm.taFirma;
+    if (!firma.Active())
+        firma.Open();
+    firma.DisableControls();
+    try {
+        firma.Refresh();
+        firma.Edit();
+        firma.FieldByName(QStringLiteral("PristiCisloFirmy"))->SetAsString(next);
+        PostWithoutConfirm(firma);
+    } catch (...) {
+        if (firma.State() == dsEdit)
+            firma.Cancel();
+        firma.EnableControls();
+        throw;
+    }
+    firma.EnableControls();
+}
+
+void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
+{
+    TFTable &t = *dm.taAdresy;
+    t.BeforeOpen = [](TDataSet &) {
+        if (DmGExists() && !dmG().taBanky->Active())
+            dmG().taBanky->Open();
+    };
+    t.BeforeInsert = [&dm](TDataSet &) {
+        CurrentUser().RequireAppend(kEntityAdresar);
+        if (unsavedMenyBanky(dm))
+            Abort();
+    };
+    t.BeforeEdit = [&dm](TDataSet &ds) {
+        CurrentUser().RequireEdit(kEntityAdresar, ds);
+        if (unsavedMenyBanky(dm))
+            Abort();
+    };
+    t.BeforeDelete = [&dm, state](TDataSet &) {
+        CurrentUser().RequireFull(kEntityAdresar);
+        if (unsavedMenyBanky(dm))
+            Abort();
+        deletePartnerDetails(dm, *state);
+    };
+    state->deleteUnit.BindDelete(t);
+    t.BeforePost = [&dm](TDataSet &) {
+        if (unsavedMenyBanky(dm))
+            Abort();
+        ClearAndCheckAdresy(dm, nullptr);
+        if (IsCascadeIdle() && showFindings({}))
+            Abort();
+    };
+    t.AfterPost = [&dm](TDataSet &) { afterPartnerPost(dm); };
+    t.OnNewRecord = [](TDataSet &ds) {
+        for (const char *name : {"Dodavatel", "Odberatel", "OznamPovin", "PlatDPH"})
+            fieldOf(ds, name).SetAsBoolean(false);
+    };
+    fieldOf(t, "PSC").OnChange = [&dm, &t](TField &psc) {
+        if (!psc.AsString().isEmpty())
+            setMistoByPsc(dm, t);
+    };
+    for (const char *name : {"ICO", "BaUcet", "KodBanky", "SpecSym"})
+        fieldOf(t, name).OnValidate = [&dm, &t](TField &field) {
+            if (!isEditing(t) || field.AsString().isEmpty())
+                return;
+            ClearAndCheckAdresy(dm, &field);
+            if (!SharedCheckLists().Errors.isEmpty()) {
+                ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
+                Abort();
+            }
+        };
+}
+
+void guardDetail(TFTable &t)
+{
+    t.BeforeInsert = [](TDataSet &) { CurrentUser().RequireAppend(kEntityAdresar); };
+    t.BeforeEdit = [](TDataSet &ds) { CurrentUser().RequireEdit(kEntityAdresar, ds); };
+    t.BeforeDelete = [](TDataSet &) { CurrentUser().RequireFull(kEntityAdresar); };
+}
+
+void hookDetails(TdmL &dm)
+{
+    TFTable &ucty = *dm.taAdrUct;
+    guardDetail(ucty);
+    ucty.BeforePost = [&dm](TDataSet &) {
+        ClearAndCheckAdrUct(dm, nullptr);
+        if (IsCascadeIdle() && showFindings(kSettingsClass))
+            Abort();
+    };
+    for (const char *name : {"BaUcet", "KodBanky"})
+        fieldOf(ucty, name).OnChange = [&dm, &ucty](TField &field) {
+            if (!isEditing(ucty) || field.AsString().isEmpty())
+                return;
+            ClearAndCheckAdrUct(dm, &field);
+            if (!SharedCheckLists().Errors.isEmpty()) {
+                ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
+                Abort();
+            }
+        };
+    for (TFTable *t : {dm.taAdrOs, dm.taAdrAdr}) {
+        guardDetail(*t);
+        fieldOf(*t, "PSC").OnChange = [&dm, t](TField &) { setMistoByPsc(dm, *t); };
+    }
+}
+
+} // namespace
+
+bool IsSlovakPsc(const QString &psc)
+{
+    return psc.startsWith(u'0') || psc.startsWith(u'8') || psc.startsWith(u'9');
+}
+
+QVariant GetAdresyDefaultValue(TdmL &dm, const TField &field)
+{
+    TDataSet *table = field.DataSet();
+    if (!table)
+        return field.Value();
+    if (is(field, "Misto") && (table == dm.taAdresy || table == dm.taAdrOs || table == dm.taAdrAdr))
+        return GetObecByPsc(text(*table, "PSC"));
+    if (table != dm.taAdresy)
+        return field.Value();
+    const QString psc = text(*table, "PSC");
+    if (is(field, "Firma")) {
+        if (!dm.taFirma->Active())
+            dm.taFirma->Open();
+        return text(*dm.taFirma, "PristiCisloFirmy");
+    }
+    if (is(field, "Stat"))
+        return IsSlovakPsc(psc) ? QStringLiteral("SK") : QStringLiteral("ČR");
+    if (is(field, "DIC")) {
+        const QString stat = text(*table, "Stat");
+        const QString ico = text(*table, "ICO");
+        if (stat == u"SK")
+            return QString(QStringLiteral("SK") + ico);
+        if (stat.isEmpty() || stat == u"ČR")
+            return QString(QStringLiteral("CZ") + ico);
+        return field.Value();
+    }
+    if (is(field, "Email")) {
+        if (IsSlovakPsc(psc))
+            return QStringLiteral("@.sk");
+        return !psc.isEmpty() && psc.front().isDigit() ? QStringLiteral("@.cz") : QStringLiteral("@");
+    }
+    return field.Value();
+}
+
+QString FormatPsc6(const QString &psc)
+{
+    QString digits = psc;
+    digits.remove(u' ');
+    return digits.left(3) + u' ' + digits.mid(3, 2);
+}
+
+bool CheckAdresyErrors(TdmL &dm, TCheckList &errors, TField *field)
+{
+    const auto before = errors.size();
+    checkSpecSym(*dm.taAdresy, errors, field);
+    if (!field) {
+        int count = 0;
+        CheckRequiredField(fieldOf(*dm.taAdresy, "Firma"), errors, count, false);
+    }
+    return errors.size() > before;
+}
+
+bool CheckAdresyWarnings(TdmL &dm, TCheckList &warnings, TField *field)
+{
+    const auto before = warnings.size();
+    TField &ico = fieldOf(*dm.taAdresy, "ICO");
+    if (covers(field, "ICO") && !ico.AsString().isEmpty() && !IsValidICO(ico.AsString()))
+        warnings << TCheckEntry{QStringLiteral("Chybné IČO. Není splněna kontrola na modulo 11. Prověřte jej."), &ico};
+    checkAccount(*dm.taAdresy, warnings, field);
+    return warnings.size() > before;
+}
+
+bool CheckAdresy(TdmL &dm, TCheckList &errors, TCheckList &warnings, TField *field)
+{
+    const bool anyError = CheckAdresyErrors(dm, errors, field);
+    const bool anyWarning = CheckAdresyWarnings(dm, warnings, field);
+    return anyError || anyWarning;
+}
+
+bool ClearAndCheckAdresy(TdmL &dm, TField *field)
+{
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    return CheckAdresy(dm, lists.Errors, lists.Warnings, field);
+}
+
+bool CheckAdrUct(TdmL &dm, TCheckList &errors, TField *field)
+{
+    const auto before = errors.size();
+    TFTable &t = *dm.taAdrUct;
+    checkSpecSym(t, errors, field);
+    if (!field) {
+        int count = 0;
+        CheckRequiredField(fieldOf(t, "BaUcet"), errors, count, false);
+    }
+    checkAccount(t, errors, field);
+    return errors.size() > before;
+}
+
+bool ClearAndCheckAdrUct(TdmL &dm, TField *field)
+{
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    return CheckAdrUct(dm, lists.Errors, field);
+}
+
+QString NextPartnerCode(TdmL &dm)
+{
+    TTable &t = *dm.taAdresy;
+    TSqlStatement select(*t.Database(), QStringLiteral("SELECT %1 FROM %2")
+                                            .arg(QuoteIdentifier(QStringLiteral("Firma")), GetSqlTableName(t)));
+    QString greatest;
+    qlonglong greatestValue = 0;
+    while (select.step()) {
+        const QString code = select.column(0).toString();
+        if (!IsIntegerText(code))
+            continue;
+        const qlonglong value = code.trimmed().toLongLong();
+        if (greatest.isEmpty() || value > greatestValue) {
+            greatest = code;
+            greatestValue = value;
+        }
+    }
+    return greatest.isEmpty() ? QString() : IncNumberText(greatest);
+}
+
+void HookAddressBook(TdmL &dm)
+{
+    auto state = std::make_shared<TAddressBookState>();
+    hookPartners(dm, state);
+    hookDetails(dm);
+}

@@ -1,0 +1,236 @@
+#include "ledger/DataModC.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/DoklRady.h"
+#include "ledger/PostingService.h"
+
+#include "data/DataModG.h"
+#include "data/DataModLsys.h"
+#include "data/PostingRoutines.h"
+#include "data/QGNotify.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TSqlStatement.h"
+
+namespace {
+
+using TableList = std::initializer_list<TFTable *>;
+
+const QString kDoklRadaCislo = QStringLiteral("DoklRada;DoklCislo");
+
+TPostingServiceFactory &Factory()
+{
+    static TPostingServiceFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void SetPostingServiceFactory(TPostingServiceFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+const TPostingServiceFactory &PostingServiceFactory()
+{
+    return Factory();
+}
+
+TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
+    : TdmAbsS(QStringLiteral("TdmC"), QStringLiteral("TovrelCS"), context), m_dmL(dmL)
+{
+    taPZ = addTable(QStringLiteral("taPZ"), QStringLiteral("CPZ.DB"));
+    taPZZ = addTable(QStringLiteral("taPZZ"), QStringLiteral("CPZZ.DB"));
+    taPokladna = addTable(QStringLiteral("taPokladna"), QStringLiteral("CPOKL.DB"));
+    taPokladnaSD = addTable(QStringLiteral("taPokladnaSD"), QStringLiteral("CPOKLSD.DB"));
+    taIntDokl = addTable(QStringLiteral("taIntDokl"), QStringLiteral("CINTDOKL.DB"));
+    taIntDoklSD = addTable(QStringLiteral("taIntDoklSD"), QStringLiteral("CINTDOKLSD.DB"));
+    taBanka = addTable(QStringLiteral("taBanka"), QStringLiteral("CBANKA.DB"));
+    taBankaP = addTable(QStringLiteral("taBankaP"), QStringLiteral("CBANKAP.DB"));
+    taPrevPrik = addTable(QStringLiteral("taPrevPrik"), QStringLiteral("CPREPR.DB"));
+    taPrevPrikP = addTable(QStringLiteral("taPrevPrikP"), QStringLiteral("CPREPRP.DB"));
+    taDenik = addTable(QStringLiteral("taDenik"), QStringLiteral("CDENIK.DB"));
+    taUzavOp = addTable(QStringLiteral("taUzavOp"), QStringLiteral("CUZAVOP.DB"));
+    taPSSaldo = addTable(QStringLiteral("taPSSaldo"), QStringLiteral("CPSSALDO.DB"));
+    taDenikZO = addTable(QStringLiteral("taDenikZO"), QStringLiteral("CDENIKZO.DB"));
+
+    for (TFTable *table : TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik,
+                           taPrevPrikP, taPZ, taDenik, taUzavOp, taPSSaldo, taDenikZO})
+        m_sources.push_back(std::make_unique<TDataSource>(table));
+    for (TFTable *table : TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik,
+                           taPrevPrikP, taPZ, taDenik, taUzavOp, taPSSaldo})
+        m_notifiers.push_back(std::make_unique<TNotifyEvents>(DataSourceOf(table)));
+    for (TFTable *table : TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik,
+                           taPrevPrikP, taPZ})
+        table->InitNullValues = false;
+    FinishCreate();
+}
+
+TdmC::~TdmC() = default;
+
+TDocumentTable *TdmC::addTable(const QString &component, const QString &tableName)
+{
+    auto table = std::make_unique<TDocumentTable>();
+    table->SetTableName(tableName);
+    return static_cast<TDocumentTable *>(AddSharedTable(component, std::move(table)));
+}
+
+TDataSource *TdmC::DataSourceOf(const TFTable *table) const
+{
+    for (const auto &source : m_sources)
+        if (source->DataSet() == table)
+            return source.get();
+    return nullptr;
+}
+
+TNotifyEvents *TdmC::NotifierOf(const TDataSource *source) const
+{
+    for (const auto &notifier : m_notifiers)
+        if (notifier->DataSource() == source)
+            return notifier.get();
+    return nullptr;
+}
+
+std::vector<TFTable *> TdmC::openOrder() const
+{
+    return {taPZ,     taPZZ,      taPokladna,  taPokladnaSD, taIntDokl, taIntDoklSD, taBanka,
+            taBankaP, taPrevPrik, taPrevPrikP, taDenik,      taUzavOp,  taPSSaldo};
+}
+
+void TdmC::OpenTables()
+{
+    for (TFTable *table : openOrder()) {
+        table->SetIndexName(QString());
+        OpenTable(*table);
+        if (table == taPokladnaSD || table == taBankaP || table == taPrevPrikP)
+            table->SetMasterSource(nullptr);
+    }
+    checkItemKeys();
+}
+
+// The item keys come from the system module's key generator; a generator behind the highest key of its
+// table would hand out a used key.
+void TdmC::checkItemKeys()
+{
+    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+    if (!lsys || !lsys->IsConnected())
+        return;
+    for (TFTable *table : TableList{taPokladnaSD, taBankaP, taIntDoklSD, taPrevPrikP}) {
+        int before = 0;
+        int after = 0;
+        lsys->CheckKeyGen(table, before, after);
+    }
+}
+
+void TdmC::Disconnect()
+{
+    for (TFTable *table : TableList{taPSSaldo, taUzavOp, taDenik, taPrevPrikP, taPrevPrik, taBankaP, taBanka, taIntDoklSD,
+                           taIntDokl, taPokladnaSD, taPokladna, taPZZ, taPZ, taDenikZO})
+        table->Close();
+    TdmAbsS::Disconnect();
+}
+
+void TdmC::SetConfirmUsr(bool post, bool deleteRecord)
+{
+    TdmAbsS::SetConfirmUsr(post, deleteRecord);
+    taPZZ->ConfirmUsrPost = false;
+    taPZZ->ConfirmUsrDelete = false;
+}
+
+void TdmC::WriteMasterDetails(TExIniFile &ini)
+{
+    int n = 1;
+    for (const auto &[master, detail] : {std::pair{taPokladna, taPokladnaSD}, std::pair{taIntDokl, taIntDoklSD},
+                                         std::pair{taBanka, taBankaP}, std::pair{taPrevPrik, taPrevPrikP}})
+        WriteMasterDetail(ini, *detail, master, n++, kDoklRadaCislo, kDoklRadaCislo);
+}
+
+bool TdmC::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)
+{
+    return m_dmL.GetValueList(field, list, itemIndex);
+}
+
+bool TdmC::CheckUnsavedLists()
+{
+    QString names;
+    bool found = false;
+    if (IsFirmaOpen()) {
+        TdmL &l = m_dmL;
+        std::vector<TFTable *> lists{l.taFirma,  l.taFirmaUct, l.taDoklRady, l.taDruhy,  l.taMeny, l.taSDph,
+                                     l.taAdresy, l.taAdrOs,    l.taAdrAdr,   l.taAdrUct, l.taTexty};
+        if (CurrentFirma()->IsJU())
+            lists.push_back(l.taSloupce);
+        else
+            lists.insert(lists.end(), {l.taTridy, l.taRozvrh});
+        for (TFTable *table : lists)
+            found = CollectUnsavedTable(*table, names) || found;
+    }
+    found = CollectUnsavedTable(*taPZ, names) || found;
+    if (found)
+        ShowErrorMsg(QString(), QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo "
+                                               "agendy [%1] obsahují rozpracované a neuložené záznamy. Uložte "
+                                               "rozpracované záznamy a pak zopakujte požadovanou operaci znovu.")
+                                    .arg(names));
+    return found;
+}
+
+void TdmC::RememberDoklad(const QString &rada, const QString &cislo)
+{
+    m_rememberedRada = rada;
+    m_rememberedCislo = cislo;
+}
+
+bool TdmC::IncRememberedDoklad()
+{
+    return IncPristiCislo(m_dmL, m_rememberedRada, m_rememberedCislo);
+}
+
+void TdmC::GetUcetFields(QList<TField *> &list) const
+{
+    for (TFTable *table : TableList{taPokladna, taBankaP, taIntDokl, taDenik, taPZ})
+        for (const char *name : {"UcetMD", "UcetD"})
+            list << table->FieldByName(QString::fromLatin1(name));
+}
+
+int TdmC::FindPZByVarSym(const QString &varSym, QString &dokladS)
+{
+    try {
+        TSqlStatement select(*taPZ->Database(), QStringLiteral("SELECT VarSym, DokladS FROM %1 WHERE VarSym = ?")
+                                                     .arg(GetSqlTableName(*taPZ)));
+        select.bindAll({varSym});
+        int count = 0;
+        QString found;
+        while (select.step()) {
+            if (count == 0)
+                found = select.column(1).toString();
+            ++count;
+        }
+        if (count == 1)
+            dokladS = found;
+        return count;
+    } catch (const Exception &) {
+        return 0;
+    }
+}
+
+TPostingService &TdmC::Posting()
+{
+    if (!m_posting) {
+        const TPostingServiceFactory &factory = PostingServiceFactory();
+        if (!factory)
+            throw Exception(QStringLiteral("Vnitřní chyba programu: služba zaúčtování do deníku není zaregistrována."));
+        m_posting = factory(*this);
+    }
+    return *m_posting;
+}
+
+void TdmC::SetPosting(std::unique_ptr<TPostingService> posting)
+{
+    m_posting = std::move(posting);
+}

@@ -1,0 +1,410 @@
+#include "ledger/DocumentRules.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/DoklRady.h"
+#include "ledger/PostingService.h"
+#include "ledger/RecordChecks.h"
+
+#include "data/Cascade.h"
+#include "data/Nesrovnalosti.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/NumberText.h"
+#include "platform/db/TDataSource.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+
+const QString kDoklRada = QStringLiteral("DoklRada");
+const QString kDoklCislo = QStringLiteral("DoklCislo");
+const QString kDoklad = QStringLiteral("Doklad");
+const QString kZpusobUctovani = QStringLiteral("ZpusobUctovani");
+const QString kUctovano = QStringLiteral("Uctovano");
+
+const QString kPostingFailed = QStringLiteral(
+    "Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. Můžete také v "
+    "prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
+const QString kJournalBusy = QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
+                                            "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku.");
+
+bool isEditing(const TDataSet &dataSet)
+{
+    return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
+}
+
+} // namespace
+
+TDocumentRules::TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda)
+    : m_dm(dm), m_table(table), m_agenda(std::move(agenda))
+{
+    bind();
+}
+
+void TDocumentRules::bind()
+{
+    m_table.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
+    m_table.OnNewRecord = [this](TDataSet &) { NewRecord(); };
+    m_table.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
+    m_table.BeforePost = [this](TDataSet &) { BeforePost(); };
+    m_table.AfterPost = [this](TDataSet &) { AfterPost(); };
+    m_table.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    m_table.BeforeCancel = [this](TDataSet &) { BeforeCancel(); };
+    m_table.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = IsInPeriod(); };
+    m_table.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { PostError(e, action); };
+    for (const QString &name : m_agenda.CheckedFields)
+        m_table.FieldByName(name)->OnValidate = [this](TField &field) { ValidateField(field); };
+    for (const QString &name : m_agenda.DphFields)
+        m_table.FieldByName(name)->OnValidate = [this](TField &field) { ValidateDphField(field); };
+}
+
+QString TDocumentRules::Caption() const
+{
+    return m_agenda.Caption ? m_agenda.Caption() : QString();
+}
+
+QString TDocumentRules::str(const QString &fieldName) const
+{
+    return m_table.FieldByName(fieldName)->AsString();
+}
+
+QVariant TDocumentRules::OldValue(const QString &fieldName) const
+{
+    if (!m_old)
+        return {};
+    return m_old->value(m_table.FieldByName(fieldName)->Index());
+}
+
+TDenikKey TDocumentRules::OldKey() const
+{
+    if (!m_old)
+        return {str(kDoklRada), str(kDoklCislo), 0};
+    return {OldValue(kDoklRada).toString(), OldValue(kDoklCislo).toString(), 0};
+}
+
+bool TDocumentRules::IsInPeriod() const
+{
+    for (const QString &name : m_agenda.PeriodFields)
+        if (!m_dm.dmL().IsFieldInZpracObdobi(*m_table.FieldByName(name)))
+            return false;
+    return true;
+}
+
+bool TDocumentRules::journalBusy() const
+{
+    return m_dm.taDenik->Active() && m_dm.taDenik->State() != dsBrowse;
+}
+
+bool TDocumentRules::refuseOnBusyJournal() const
+{
+    if (!journalBusy())
+        return false;
+    ShowErrorMsg(Caption(), kJournalBusy);
+    return true;
+}
+
+// --- insert, edit, cancel
+
+void TDocumentRules::BeforeInsert()
+{
+    CurrentUser().RequireAppend(m_agenda.Entity);
+    if (m_agenda.Form && m_agenda.Form() && m_table.MasterFields().isEmpty()) {
+        ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
+                                               "řadu dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte "
+                                               "řadu, stiskněte Enter a můžete pořídit nový záznam."));
+        Abort();
+    }
+    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
+        Abort();
+    clearTakeOver();
+}
+
+void TDocumentRules::clearTakeOver()
+{
+    TakeOverAsked = false;
+    TakeOverAccepted = false;
+}
+
+// A new document takes the next number of the series the agenda form's navigator stands on.
+void TDocumentRules::NewRecord()
+{
+    TDataSource *navigator = m_table.MasterSource();
+    if (m_agenda.Form && m_agenda.Form() && navigator && navigator->DataSet() && !m_table.MasterFields().isEmpty()) {
+        const QString rada = navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
+        m_table.FieldByName(kDoklad)->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
+    }
+    TField *mode = m_table.FindField(kZpusobUctovani);
+    if (mode && IsFirmaOpen()) {
+        if (CurrentFirma()->IsDomacnost())
+            mode->SetAsString(QStringLiteral("A"));
+        else if (m_dm.dmL().taFirma->Active())
+            mode->SetAsString(m_dm.dmL().taFirma->FieldByName(QStringLiteral("ImplZpusobUctovani"))->AsString());
+    }
+    if (TField *posted = m_table.FindField(kUctovano))
+        posted->SetAsString(QStringLiteral("N"));
+    for (const char *name : {"ZpracovatDPH", "SlozenyDokl", "ZalohaUct"})
+        if (TField *flag = m_table.FindField(QString::fromLatin1(name)))
+            flag->SetAsBoolean(false);
+    if (TField *count = m_table.FindField(QStringLiteral("PocetPolozek")))
+        count->SetAsInteger(0);
+    m_old.reset();
+}
+
+void TDocumentRules::BeforeEdit()
+{
+    CurrentUser().RequireEdit(m_agenda.Entity, m_table);
+    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
+        Abort();
+    m_old = GetRecordAsVariant(m_table);
+    m_editRada = DependentsRada = str(kDoklRada);
+    m_editCislo = DependentsCislo = str(kDoklCislo);
+    clearTakeOver();
+}
+
+void TDocumentRules::BeforeCancel()
+{
+    m_table.RollbackUnit();
+    if (m_table.State() == dsEdit && (str(kDoklRada) != m_editRada || str(kDoklCislo) != m_editCislo)
+        && m_agenda.MoveDependents) {
+        m_agenda.MoveDependents(DependentsRada, DependentsCislo, m_editRada, m_editCislo);
+        DependentsRada = m_editRada;
+        DependentsCislo = m_editCislo;
+    }
+    clearTakeOver();
+}
+
+// A key already used by another station's record: the same question as before the save.
+void TDocumentRules::PostError(EDatabaseError &e, TDataAction &action)
+{
+    const auto *engine = dynamic_cast<EDBEngineError *>(&e);
+    if (!engine || !engine->HasCode(DbErrorCode::KeyViolation))
+        return;
+    askRaiseNumber();
+    action = daAbort;
+}
+
+void TDocumentRules::askRaiseNumber()
+{
+    if (ShowErrorMsg(Caption(), QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
+                     MB_YESNO)
+        == IDYES)
+        m_table.FieldByName(kDoklad)->SetAsString(str(kDoklRada) + IncNumberText(str(kDoklCislo)));
+}
+
+// A typed value the error check refuses is not taken; warnings wait for the save.
+void TDocumentRules::ValidateField(TField &field)
+{
+    const TDataSetState state = m_table.State();
+    if ((state != dsEdit && state != dsInsert && state != dsSetKey) || field.AsString().isEmpty())
+        return;
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (m_agenda.ErrorCheck)
+        m_agenda.ErrorCheck(lists.Errors, &field, true);
+    if (m_agenda.WarningCheck)
+        m_agenda.WarningCheck(lists.Warnings, &field, true);
+    if (lists.Errors.isEmpty())
+        return;
+    ShowNesrovnalostiList(QStringLiteral("Nesrovnalosti - ") + Caption(), lists.Errors);
+    Abort();
+}
+
+// VAT data of a closed VAT period stay as they are.
+void TDocumentRules::ValidateDphField(TField &)
+{
+    const TDataSetState state = m_table.State();
+    if ((state != dsEdit && state != dsInsert && state != dsSetKey)
+        || !m_table.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
+        return;
+    TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
+    const QVariant old = OldValue(QStringLiteral("DatumDPH"));
+    const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
+    if (!m_dm.dmL().IsInClosedObdobiDPH(current, old.isNull() ? QDate() : old.toDate()))
+        return;
+    TFTable &firma = *m_dm.dmL().taFirma;
+    const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
+                                        "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
+                             .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
+                                  firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
+    ShowNesrovnalostiList(QStringLiteral("Nesrovnalosti - ") + Caption(), {TCheckEntry{text, datumDph}});
+    Abort();
+}
+
+// --- save
+
+bool TDocumentRules::runChecks()
+{
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (m_agenda.ErrorCheck)
+        m_agenda.ErrorCheck(lists.Errors, nullptr, true);
+    if (m_agenda.WarningCheck)
+        m_agenda.WarningCheck(lists.Warnings, nullptr, true);
+    TForm *form = m_agenda.Form ? m_agenda.Form() : nullptr;
+    if (!IsCascadeIdle() || !form)
+        return false;
+    return ShowNesrovnalostiForm(*form, Caption(), lists.Errors, lists.Warnings);
+}
+
+void TDocumentRules::BeforePost()
+{
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    if (m_table.State() == dsInsert
+        && LocateByTwoFields(m_table, kDoklRada, kDoklCislo, str(kDoklRada), str(kDoklCislo))) {
+        askRaiseNumber();
+        Abort();
+    }
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    if (m_agenda.ZeroEmptyDph)
+        ZeroEmptyDPHFields(*m_table.FieldByName(QStringLiteral("DatumDPH")),
+                           *m_table.FieldByName(QStringLiteral("ZaklDPHz")), *m_table.FieldByName(QStringLiteral("DPHz")),
+                           *m_table.FieldByName(QStringLiteral("ZaklDPHs")), *m_table.FieldByName(QStringLiteral("DPHs")),
+                           *m_table.FieldByName(QStringLiteral("BezDane")));
+    if (IsInPeriod()) {
+        if (runChecks())
+            Abort();
+        saveRelated();
+    }
+    m_dm.RememberDoklad(str(kDoklRada), str(kDoklCislo));
+}
+
+// The totals, the posting and then the record's own write are one unit; the record's write commits it.
+void TDocumentRules::saveRelated()
+{
+    m_table.BeginUnit();
+    QString context;
+    try {
+        if (m_agenda.UpdateRelated)
+            m_agenda.UpdateRelated(false, context);
+        context = m_dm.dmL().TextDenik;
+        if (!HandOver())
+            postingRefused();
+    } catch (const EAbort &) {
+        rollback();
+        throw;
+    } catch (const EPostingError &e) {
+        rollback();
+        saveWithoutUpdate(e.TableName().isEmpty() ? context : e.TableName(), e.Message());
+    } catch (const Exception &e) {
+        rollback();
+        saveWithoutUpdate(context, e.Message());
+    }
+}
+
+// Undoes the unit and lets the lists it changed show their stored values again.
+void TDocumentRules::rollback()
+{
+    m_table.RollbackUnit();
+    TdmL &l = m_dm.dmL();
+    for (TFTable *table : std::initializer_list<TFTable *>{l.taDoklRady, l.taRozvrh, l.taDruhy, l.taSloupce,
+                                                           m_dm.taPZ, m_dm.taDenik})
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
+}
+
+void TDocumentRules::postingRefused()
+{
+    rollback();
+    ShowErrorMsg(Caption(), kPostingFailed);
+    Abort();
+}
+
+// "Ne" aborts the save; "Ano" saves the document alone in a unit of its own, marked not posted.
+void TDocumentRules::saveWithoutUpdate(const QString &context, const QString &error)
+{
+    ConfirmSaveWithoutUpdate(Caption(), context, error);
+    if (TField *posted = m_table.FindField(kUctovano))
+        posted->SetAsString(QStringLiteral("N"));
+    m_table.BeginUnit();
+}
+
+bool TDocumentRules::HandOver()
+{
+    TField *posted = m_table.FindField(kUctovano);
+    const bool manual = posted && posted->AsString() == QLatin1String("R");
+    const QString caption = Caption();
+    if (str(kZpusobUctovani) != QLatin1String("A")) {
+        if (!m_old || OldValue(kZpusobUctovani).toString() != QLatin1String("A"))
+            return true;
+        if (manual
+            && ShowWarningMsg(caption, QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
+                              MB_YESNO)
+                   != IDYES)
+            return true;
+        if (!m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true))
+            return false;
+        if (posted && isEditing(m_table))
+            posted->SetAsString(QStringLiteral("N"));
+        return true;
+    }
+    if (manual
+        && ShowWarningMsg(caption, QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
+                          MB_YESNO)
+               != IDYES)
+        return true;
+    if (!m_agenda.PostLines || !m_agenda.PostLines())
+        return false;
+    if (posted && isEditing(m_table))
+        posted->SetAsString(QStringLiteral("A"));
+    return true;
+}
+
+void TDocumentRules::AfterPost()
+{
+    m_dm.IncRememberedDoklad();
+}
+
+// --- delete
+
+void TDocumentRules::BeforeDelete()
+{
+    CurrentUser().RequireFull(m_agenda.Entity);
+    if (m_agenda.ZeroEmptyDph) {
+        const TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
+        const QVariant old = OldValue(QStringLiteral("DatumDPH"));
+        const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
+        const QDate before = old.isNull() ? QDate() : old.toDate();
+        if (m_dm.dmL().IsInClosedObdobiDPH(current, before)) {
+            ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, datum DPH je mimo zpracovávané období DPH. "
+                                                     "Období lze změnit v nastavení firmy."));
+            Abort();
+        }
+    }
+    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
+        Abort();
+    if (!IsInPeriod())
+        return;
+    if (m_table.State() == dsBrowse)
+        m_old = GetRecordAsVariant(m_table);
+    if (str(kUctovano) == QLatin1String("R")) {
+        ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
+                                                 "smazat, smažte nejprve zaúčtování v deníku."));
+        Abort();
+    }
+    m_table.BeginUnit();
+    QString context;
+    try {
+        if (m_agenda.UpdateRelated)
+            m_agenda.UpdateRelated(true, context);
+        context = m_dm.dmL().TextDenik;
+        if (!m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true))
+            postingRefused();
+    } catch (const EAbort &) {
+        rollback();
+        throw;
+    } catch (const Exception &e) {
+        // A delete has no "save anyway": the document stays with its totals and journal lines.
+        m_table.RollbackUnit();
+        ShowErrorMsg(Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
+                                               "údajů a vazeb spusťte údržbu dat.")
+                                    .arg(context, e.Message()));
+        Abort();
+    }
+}

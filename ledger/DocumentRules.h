@@ -1,0 +1,111 @@
+#pragma once
+
+#include "data/CheckLists.h"
+#include "platform/db/TDataSet.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class TdmC;
+class TDocumentTable;
+class TField;
+class TForm;
+struct TDenikKey;
+
+// What a document agenda tells the rules that all agendas share; the rest of its rules it binds itself.
+struct TDocumentAgenda
+{
+    int Entity = 0;                    // access entity of the agenda
+    std::function<QString()> Caption;  // of its message boxes; follows the kind of subject
+    QStringList PeriodFields;          // dates that must lie in the processed period
+    bool ZeroEmptyDph = true;          // the record has the VAT date and the five VAT amounts
+    std::function<TForm *()> Form;     // the agenda form while it is open, else null
+    // The record checks: (list, field or null for the whole record, full) → whether an entry was added.
+    std::function<bool(TCheckList &, TField *, bool)> ErrorCheck;
+    std::function<bool(TCheckList &, TField *, bool)> WarningCheck;
+    // Moves the totals that follow the document (series turnovers, paid amounts) inside the open unit
+    // of work; sets Context to the readable name of the table it is changing and throws on failure.
+    std::function<void(bool deleting, QString &context)> UpdateRelated;
+    // Writes the document's journal lines through the posting engine, which joins the open unit; false
+    // when the engine refused.
+    std::function<bool()> PostLines;
+    // Moves the document's items and journal lines from one designation to another (rada, cislo →
+    // rada, cislo); a cancelled change of the designation moves them back.
+    std::function<void(const QString &, const QString &, const QString &, const QString &)> MoveDependents;
+    // The fields whose typed value the record checks judge at once, and the VAT fields that a closed
+    // VAT period guards.
+    QStringList CheckedFields;
+    QStringList DphFields;
+};
+
+// The rules every document header of the accounting module follows: guards on insert, edit and delete,
+// the defaults of a new record, and the save: record checks, then the related totals and the posting in
+// one unit of work with the record's own write. A failure anywhere undoes the whole unit, so a save
+// tried again never counts the totals twice. When the user chooses to save the document without its
+// related updates, it is saved alone and marked not posted.
+class TDocumentRules
+{
+public:
+    TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda);
+    TDocumentRules(const TDocumentRules &) = delete;
+    TDocumentRules &operator=(const TDocumentRules &) = delete;
+
+    TDocumentTable &Table() const { return m_table; }
+    QString Caption() const;
+
+    // The record's values when its edit (or delete) began; none for a new record.
+    const std::optional<QVariantList> &OldValues() const { return m_old; }
+    QVariant OldValue(const QString &fieldName) const;
+    // The key of the journal lines the record stands under before this save.
+    TDenikKey OldKey() const;
+
+    // Whether every date of the record lies in the processed period.
+    bool IsInPeriod() const;
+    // The posting hand-over of the current record inside the open unit: posts it, removes its journal
+    // lines or keeps hand-made ones as the posting mode and the user say. False after a refusal.
+    bool HandOver();
+
+    // The steps bound to the table's events, each usable alone.
+    void BeforeInsert();
+    void NewRecord();
+    void BeforeEdit();
+    void BeforePost();
+    void AfterPost();
+    void BeforeDelete();
+    void BeforeCancel();
+    void PostError(EDatabaseError &e, TDataAction &action);
+    void ValidateField(TField &field);
+    void ValidateDphField(TField &field);
+
+    // The designation the record had when its edit began, and the one its items and journal lines
+    // stand under now (they differ while the designation is being changed).
+    const QString &EditRada() const { return m_editRada; }
+    const QString &EditCislo() const { return m_editCislo; }
+    QString DependentsRada, DependentsCislo;
+    // Whether the user answered the picker of the paid document in this edit, and took its data over.
+    bool TakeOverAsked = false;
+    bool TakeOverAccepted = false;
+
+private:
+    void bind();
+    void clearTakeOver();
+    void askRaiseNumber();
+    bool journalBusy() const;
+    bool refuseOnBusyJournal() const;
+    bool runChecks();
+    void saveRelated();
+    void rollback();
+    [[noreturn]] void postingRefused();
+    void saveWithoutUpdate(const QString &context, const QString &error);
+    QString str(const QString &fieldName) const;
+
+    TdmC &m_dm;
+    TDocumentTable &m_table;
+    TDocumentAgenda m_agenda;
+    std::optional<QVariantList> m_old;
+    QString m_editRada, m_editCislo;
+};

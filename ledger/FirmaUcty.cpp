@@ -1,0 +1,253 @@
+#include "ledger/FirmaUcty.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/RecordChecks.h"
+#include "ledger/SpanningUnitOfWork.h"
+
+#include "data/Cascade.h"
+#include "data/DataModG.h"
+#include "data/LegalLookups.h"
+#include "data/Nesrovnalosti.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/BankAccounts.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/LocateEx.h"
+#include "lib/util/SqlTables.h"
+#include "lib/util/StringRoutines.h"
+#include "platform/db/SqlIdentifier.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/sys/Exception.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kEntityNastaveni = 7010;
+constexpr int kRightNastaveni = 102;
+
+TField &fieldOf(TDataSet &table, const char *name)
+{
+    return *table.FieldByName(QString::fromLatin1(name));
+}
+
+QString text(const TDataSet &table, const char *name)
+{
+    return table.FieldByName(QString::fromLatin1(name))->AsString();
+}
+
+bool covers(const TField *field, const char *name)
+{
+    return !field || field->FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+const QStringList &formatyHB()
+{
+    static const QStringList codes{QStringLiteral("ABO"),    QStringLiteral("ABOOL"), QStringLiteral("MBEST"),
+                                   QStringLiteral("GEMINI"), QStringLiteral("MCC"),   QStringLiteral("CITIBANK")};
+    return codes;
+}
+
+void requireSettingsRight()
+{
+    if (CurrentUser().HasRight(kEntityNastaveni, kRightNastaveni))
+        return;
+    ShowErrorMsg(FirmaUctCaption(), QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.")
+                                        .arg(GetOpenFirmaSubjectNoun(2)));
+    Abort();
+}
+
+// Another account than this one is the main one.
+bool otherMainExists(TTable &t, const QString &nazevUctu)
+{
+    TSqlStatement select(*t.Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 <> ?")
+                                            .arg(QuoteIdentifier(QStringLiteral("NazevUctu")), GetSqlTableName(t),
+                                                 QuoteIdentifier(QStringLiteral("Hlavni"))));
+    select.bind(1, true);
+    select.bind(2, nazevUctu);
+    return select.step();
+}
+
+bool tableHoldsAccount(TTable &t)
+{
+    TSqlStatement select(*t.Database(), QStringLiteral("SELECT 1 FROM %1").arg(GetSqlTableName(t)));
+    return select.step();
+}
+
+QString bankFormat(const QString &kodBanky)
+{
+    if (!DmGExists() || kodBanky.isEmpty())
+        return {};
+    const QVariant format = LookupEx(*dmG().taBanky, QStringLiteral("Kod"), kodBanky, QStringLiteral("FormatHB"),
+                                     QVariant(), true, true);
+    return format.isNull() ? QString() : format.toString();
+}
+
+void pouzivaHBChange(TDataSet &t)
+{
+    if (!fieldOf(t, "PouzivaHB").AsBoolean())
+        return;
+    const QString kodBanky = text(t, "KodBanky");
+    if (text(t, "FormatHB").isEmpty())
+        fieldOf(t, "FormatHB").SetAsString(bankFormat(kodBanky));
+    if (kodBanky != u"2400") {
+        fieldOf(t, "CisloPobocky").SetAsString(QStringLiteral("000"));
+        fieldOf(t, "CisloKlienta").SetAsString(QStringLiteral("000"));
+    }
+    fieldOf(t, "IntervalOd").SetAsString(QStringLiteral("001"));
+    fieldOf(t, "IntervalDo").SetAsString(QStringLiteral("999"));
+}
+
+// The main account loses no other account's flag until this one is stored: both go in one unit.
+void clearOtherMains(TTable &t, const QString &nazevUctu)
+{
+    TSqlStatement update(*t.Database(), QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 <> ?")
+                                            .arg(GetSqlTableName(t), QuoteIdentifier(QStringLiteral("Hlavni")),
+                                                 QuoteIdentifier(QStringLiteral("NazevUctu"))));
+    update.bind(1, false);
+    update.bind(2, nazevUctu);
+    update.exec();
+}
+
+void copyToFirma(const TDataSet &t)
+{
+    if (!IsFirmaOpen())
+        return;
+    TBoFirma &firma = *CurrentFirma();
+    firma.BaUcet = text(t, "BaUcet");
+    firma.KodBanky = text(t, "KodBanky");
+    firma.SpecSym = text(t, "SpecSym");
+    firma.NazevBaUctu = text(t, "NazevUctu");
+    firma.MistoBaUctu = text(t, "Misto");
+}
+
+struct TFirmaUctState
+{
+    TSpanningUnitOfWork postUnit;
+};
+
+} // namespace
+
+QString FirmaUctCaption()
+{
+    return IsFirmaOpen() && CurrentFirma()->IsDomacnost() ? QStringLiteral("Nastavení domácnosti")
+                                                          : QStringLiteral("Nastavení firmy");
+}
+
+QString ShortDoklRadaName(const QString &name)
+{
+    return name.size() > 22 ? name.left(19) + QStringLiteral("...") : name;
+}
+
+bool CheckFirmaUctErrors(TdmL &dm, TCheckList &errors, TField *field)
+{
+    const auto before = errors.size();
+    TFTable &t = *dm.taFirmaUct;
+    int count = 0;
+    if (!field)
+        CheckRequiredField(fieldOf(t, "BaUcet"), errors, count, false);
+    TField &specSym = fieldOf(t, "SpecSym");
+    if (covers(field, "SpecSym") && !IsDigitsOnly(specSym.AsString()))
+        errors << TCheckEntry{QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), &specSym};
+    return errors.size() > before;
+}
+
+bool CheckFirmaUctWarnings(TdmL &dm, TCheckList &warnings, TField *field)
+{
+    const auto before = warnings.size();
+    TFTable &t = *dm.taFirmaUct;
+    const bool hb = fieldOf(t, "PouzivaHB").AsBoolean();
+    int count = 0;
+    if (!field) {
+        CheckRequiredField(fieldOf(t, "NazevUctu"), warnings, count, false);
+        CheckRequiredField(fieldOf(t, "KodBanky"), warnings, count, false);
+        if (hb && text(t, "DoklRada").isEmpty())
+            warnings << TCheckEntry{QStringLiteral("Nepřiřazená řada dokladů. Zadejte dokladovou řadu bankovních "
+                                                   "výpisů odpovídající bankovnímu účtu."),
+                                    &fieldOf(t, "DoklRada")};
+        if (hb && !formatyHB().contains(text(t, "FormatHB")))
+            warnings << TCheckEntry{QStringLiteral("Nezadaný formát souborů pro export a import homebankingu. "
+                                                   "Klávesou F12 otevřte seznam formátů a vyberte odpovídající formát."),
+                                    &fieldOf(t, "FormatHB")};
+        if (hb && text(t, "ZkrNazev").contains(u'@'))
+            warnings << TCheckEntry{QStringLiteral("Nepovolený znak \"@\". Odstraňte nepovolený znak."),
+                                    &fieldOf(t, "ZkrNazev")};
+    }
+    TField &baUcet = fieldOf(t, "BaUcet");
+    if (covers(field, "BaUcet")) {
+        if (!IsValidBankAccount(baUcet.AsString()))
+            warnings << TCheckEntry{QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. "
+                                                   "Zkontrolujte bankovní účet."),
+                                    &baUcet};
+        if (baUcet.AsString().contains(u'/'))
+            warnings << TCheckEntry{QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, "
+                                                   "kód banky zadejte do samostatného údaje."),
+                                    &baUcet};
+    }
+    TField &kodBanky = fieldOf(t, "KodBanky");
+    if (covers(field, "KodBanky") && !kodBanky.AsString().isEmpty() && DmGExists()
+        && !BankaExists(kodBanky.AsString()))
+        warnings << TCheckEntry{QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu "
+                                               "bank.")
+                                    .arg(kodBanky.AsString()),
+                                &kodBanky};
+    if (!field && !fieldOf(t, "Hlavni").AsBoolean() && !otherMainExists(t, text(t, "NazevUctu")))
+        warnings << TCheckEntry{QStringLiteral("Není nastaven hlavní bankovní účet. Nastavte jeden účet jako hlavní "
+                                               "(nejčastěji používaný)."),
+                                nullptr};
+    return warnings.size() > before;
+}
+
+bool CheckFirmaUct(TdmL &dm, TCheckList &errors, TCheckList &warnings, TField *field)
+{
+    const bool anyError = CheckFirmaUctErrors(dm, errors, field);
+    const bool anyWarning = CheckFirmaUctWarnings(dm, warnings, field);
+    return anyError || anyWarning;
+}
+
+void HookFirmaUcty(TdmL &dm)
+{
+    TFTable &t = *dm.taFirmaUct;
+    auto state = std::make_shared<TFirmaUctState>();
+    t.BeforeInsert = [](TDataSet &) { requireSettingsRight(); };
+    t.BeforeEdit = [](TDataSet &) { requireSettingsRight(); };
+    t.BeforeDelete = [](TDataSet &) { requireSettingsRight(); };
+    t.OnNewRecord = [&t](TDataSet &) {
+        fieldOf(t, "PresunoutVypisPoZprac").SetAsBoolean(false);
+        fieldOf(t, "PouzivaHB").SetAsBoolean(false);
+        fieldOf(t, "Hlavni").SetAsBoolean(!tableHoldsAccount(t));
+    };
+    fieldOf(t, "PouzivaHB").OnChange = [&t](TField &) { pouzivaHBChange(t); };
+    for (const char *name : {"BaUcet", "KodBanky", "SpecSym"})
+        fieldOf(t, name).OnValidate = [&dm](TField &field) {
+            TCheckList errors;
+            if (CheckFirmaUctErrors(dm, errors, &field)) {
+                ShowNesrovnalostiList(FirmaUctCaption(), errors);
+                Abort();
+            }
+        };
+    t.BeforePost = [&dm, &t, state](TDataSet &) {
+        TCheckLists &lists = SharedCheckLists();
+        lists.Clear();
+        CheckFirmaUct(dm, lists.Errors, lists.Warnings, nullptr);
+        if (IsCascadeIdle() && ShowNesrovnalosti(FirmaUctCaption(), lists.Errors, lists.Warnings))
+            Abort();
+        if (!fieldOf(t, "Hlavni").AsBoolean())
+            return;
+        state->postUnit.Begin(*t.Database());
+        try {
+            clearOtherMains(t, text(t, "NazevUctu"));
+        } catch (...) {
+            state->postUnit.Rollback();
+            throw;
+        }
+    };
+    state->postUnit.BindPost(t, [](TDataSet &ds) {
+        if (fieldOf(ds, "Hlavni").AsBoolean())
+            copyToFirma(ds);
+    });
+}

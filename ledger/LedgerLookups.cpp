@@ -1,0 +1,118 @@
+#include "ledger/LedgerLookups.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/FieldRoutines.h"
+
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/LocateEx.h"
+
+namespace {
+
+QString lookup(TTable &table, const QString &keyField, const QString &code, const QString &resultField)
+{
+    if (!table.Active())
+        table.Open();
+    const QVariant value = LookupEx(table, keyField, code, resultField, QString(), true, true);
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString adresy(TdmL &dm, const QString &firma, const char *field)
+{
+    return GetAdresyField(dm, firma, QString::fromLatin1(field));
+}
+
+// Finds the record past the master link and the filter with the controls off; Read runs on it when
+// found, and the position comes back in every case.
+template <class Read> bool readLocated(TTable &table, const QString &keyField, const QString &code, Read read)
+{
+    if (!table.Active())
+        table.Open();
+    TLocateExParams params;
+    params.IgnoreMaster = true;
+    params.IgnoreFilter = true;
+    params.DisableControls = true;
+    params.RestorePosition = true;
+    bool found = false;
+    try {
+        found = LocateExStart(table, keyField, code, {}, params);
+        if (found)
+            read(table);
+    } catch (...) {
+        LocateExEnd(table, params);
+        throw;
+    }
+    LocateExEnd(table, params);
+    return found;
+}
+
+} // namespace
+
+QString GetDoklRadaAgenda(TdmL &dm, const QString &rada)
+{
+    return lookup(*dm.taDoklRady, QStringLiteral("Rada"), rada, QStringLiteral("Agenda"));
+}
+
+QString GetAdresyField(TdmL &dm, const QString &firma, const QString &fieldName)
+{
+    return lookup(*dm.taAdresy, QStringLiteral("Firma"), firma, fieldName);
+}
+
+QString GetAdresyKodBanky(TdmL &dm, const QString &firma) { return adresy(dm, firma, "KodBanky"); }
+QString GetAdresyKrestniJmeno(TdmL &dm, const QString &firma) { return adresy(dm, firma, "KrestniJmeno"); }
+QString GetAdresyPrijmeni(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Prijmeni"); }
+QString GetAdresyZaPrijmenim(TdmL &dm, const QString &firma) { return adresy(dm, firma, "ZaPrijmenim"); }
+QString GetAdresyTelefon(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Telefon"); }
+QString GetAdresyMobil(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Mobil"); }
+QString GetAdresyEmail(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Email"); }
+QString GetAdresyBaUcet(TdmL &dm, const QString &firma) { return adresy(dm, firma, "BaUcet"); }
+QString GetAdresyUlice(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Ulice"); }
+QString GetAdresyPSC(TdmL &dm, const QString &firma) { return adresy(dm, firma, "PSC"); }
+QString GetAdresyMisto(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Misto"); }
+QString GetAdresyTitul(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Titul"); }
+QString GetAdresySpecSym(TdmL &dm, const QString &firma) { return adresy(dm, firma, "SpecSym"); }
+
+QString GetAdresyNazevInformativni(TdmL &dm, const QString &firma)
+{
+    QString name;
+    readLocated(*dm.taAdresy, QStringLiteral("Firma"), firma, [&name](TTable &t) {
+        name = FormatNazevInformativni(t.FieldByName(QStringLiteral("Nazev"))->AsString(),
+                                       t.FieldByName(QStringLiteral("Prijmeni"))->AsString(),
+                                       t.FieldByName(QStringLiteral("Misto"))->AsString());
+    });
+    return name;
+}
+
+QString GetStredNazev(TdmL &dm, const QString &stredisko)
+{
+    return lookup(*dm.taStred, QStringLiteral("Stredisko"), stredisko, QStringLiteral("Nazev"));
+}
+
+QString GetZakazkaNazev(TdmL &dm, const QString &zakazka)
+{
+    return lookup(*dm.taZakazky, QStringLiteral("Zakazka"), zakazka, QStringLiteral("Nazev"));
+}
+
+QString GetVykonNazev(TdmL &dm, const QString &vykon)
+{
+    return lookup(*dm.taVykony, QStringLiteral("Vykon"), vykon, QStringLiteral("Nazev"));
+}
+
+QString GetDruhSloupec(TdmL &dm, const QString &druh)
+{
+    return lookup(*dm.taDruhy, QStringLiteral("Druh"), druh, QStringLiteral("Sloupec"));
+}
+
+QString GetUcetNazev(TdmL &dm, const QString &ucet)
+{
+    return lookup(*dm.taRozvrh, QStringLiteral("Ucet"), ucet, QStringLiteral("Nazev"));
+}
+
+bool GetDruhyUcty(TdmL &dm, const QString &druh, QString &ucetMD, QString &ucetD)
+{
+    ucetMD.clear();
+    ucetD.clear();
+    return readLocated(*dm.taDruhy, QStringLiteral("Druh"), druh, [&](TTable &t) {
+        ucetMD = t.FieldByName(QStringLiteral("UcetMD"))->AsString();
+        ucetD = t.FieldByName(QStringLiteral("UcetD"))->AsString();
+    });
+}

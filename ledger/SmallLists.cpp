@@ -1,0 +1,202 @@
+#include "ledger/SmallLists.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/RecordChecks.h"
+#include "ledger/WhereUsed.h"
+
+#include "data/DataModG.h"
+#include "data/DataModLsys.h"
+#include "data/Nesrovnalosti.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+
+#include <QLocale>
+
+#include <memory>
+
+namespace {
+
+constexpr int kEntitySloupce = 1170;
+constexpr int kEntityAlgoritmy = 1140;
+constexpr int kEntityTexty = 7170;
+constexpr int kEntityStred = 7140;
+constexpr int kEntityVykony = 7150;
+constexpr int kEntityZakazky = 7160;
+
+TField &fieldOf(TDataSet &table, const char *name)
+{
+    return *table.FieldByName(QString::fromLatin1(name));
+}
+
+void guardRights(TFTable &t, int entity)
+{
+    t.BeforeInsert = [entity](TDataSet &) { CurrentUser().RequireAppend(entity); };
+    t.BeforeEdit = [entity](TDataSet &ds) { CurrentUser().RequireEdit(entity, ds); };
+    t.BeforeDelete = [entity](TDataSet &) { CurrentUser().RequireFull(entity); };
+}
+
+void refuseFixed(TdmL &dm)
+{
+    if (!IsSloupceFixed())
+        return;
+    ShowWarningMsg(dm.TextSloupce, QStringLiteral("Změny do seznamu sloupců peněžního deníku nejsou povoleny. Struktura "
+                                                  "peněžního deníku je pevně daná."));
+    Abort();
+}
+
+bool askYes(const QString &caption, const QString &question)
+{
+    return ShowWarningMsg(caption, question, MB_YESNO) == IDYES;
+}
+
+struct TSloupceState
+{
+    QString oldSloupec;
+    bool restoring = false;
+};
+
+void hookSloupce(TdmL &dm)
+{
+    TFTable &t = *dm.taSloupce;
+    // An empty budget means "none" (no difference, no fulfilment): the table must not fill it with 0.
+    t.InitNullValues = false;
+    auto state = std::make_shared<TSloupceState>();
+    t.BeforeInsert = [&dm](TDataSet &) {
+        CurrentUser().RequireAppend(kEntitySloupce);
+        refuseFixed(dm);
+    };
+    t.BeforeEdit = [&dm, state](TDataSet &ds) {
+        CurrentUser().RequireEdit(kEntitySloupce, ds);
+        refuseFixed(dm);
+        state->oldSloupec = fieldOf(ds, "Sloupec").AsString();
+    };
+    t.BeforeDelete = [&dm](TDataSet &ds) {
+        CurrentUser().RequireFull(kEntitySloupce);
+        if (IsSloupecUsed(dm, fieldOf(ds, "Sloupec").AsString()))
+            Abort();
+        refuseFixed(dm);
+        if (askYes(dm.TextSloupce,
+                   QStringLiteral("Smazání záznamu může způsobit problémy při výpočtech součtovaných údajů. Doporučujeme "
+                                  "nemazat záznamy, jejichž klíč byl jinde použit. Chcete záznam ponechat?")))
+            Abort();
+    };
+    t.OnNewRecord = [](TDataSet &ds) {
+        fieldOf(ds, "Obrat").SetAsFloat(0);
+        fieldOf(ds, "Rozpocet").SetAsFloat(0);
+    };
+    fieldOf(t, "Sloupec").OnChange = [&dm, &t, state](TField &sloupec) {
+        if (state->restoring || t.State() != dsEdit || sloupec.AsString() == state->oldSloupec)
+            return;
+        if (askYes(dm.TextSloupce, QStringLiteral("Změna klíčového údaje může způsobit problémy při výpočtech "
+                                                  "součtovaných údajů. Doporučujeme jej neměnit. Chcete ponechat klíčový "
+                                                  "údaj beze změny?"))) {
+            state->restoring = true;
+            sloupec.SetAsString(state->oldSloupec);
+            state->restoring = false;
+        } else {
+            fieldOf(t, "Obrat").SetAsFloat(0);
+        }
+    };
+    fieldOf(t, "Typ").OnValidate = [&dm](TField &typ) {
+        TCheckList errors;
+        if (CheckSloupce(dm, errors, &typ)) {
+            ShowNesrovnalostiList(dm.TextSloupce, errors);
+            Abort();
+        }
+    };
+    t.BeforePost = [&dm](TDataSet &ds) {
+        TField &rozpocet = fieldOf(ds, "Rozpocet");
+        if (!rozpocet.IsNull() && rozpocet.AsFloat() == 0)
+            rozpocet.Clear();
+        TCheckLists &lists = SharedCheckLists();
+        lists.Clear();
+        CheckSloupce(dm, lists.Errors, nullptr);
+        if (ShowNesrovnalosti(dm.TextSloupce, lists.Errors, lists.Warnings))
+            Abort();
+    };
+}
+
+void hookAlgoritmy(TdmL &dm)
+{
+    TFTable &t = *dm.taAlgoritmy;
+    guardRights(t, kEntityAlgoritmy);
+    t.BeforeEdit = [&dm](TDataSet &ds) {
+        if (!dm.IsAlgoritmyUpdating())
+            CurrentUser().RequireEdit(kEntityAlgoritmy, ds);
+    };
+    t.BeforePost = [](TDataSet &ds) {
+        for (const char *name : {"VykazId", "Spec"}) {
+            TField &field = fieldOf(ds, name);
+            if (!field.IsNull())
+                field.SetAsString(QLocale().toUpper(field.AsString()));
+        }
+    };
+}
+
+void hookTexty(TdmL &dm)
+{
+    TFTable &t = *dm.taTexty;
+    guardRights(t, kEntityTexty);
+    // Without the company's system module (a tool working on the tables alone) the caller sets the key;
+    // a missing key is then refused by the table itself.
+    t.OnNewRecord = [&t](TDataSet &ds) {
+        auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+        if (lsys)
+            fieldOf(ds, "Klic").SetAsInteger(lsys->KeyGenNext(t.TableName()));
+    };
+}
+
+} // namespace
+
+bool IsSloupceFixed()
+{
+    return IsFirmaOpen() && CurrentFirma()->IsJU() && !CurrentFirma()->IsTypC();
+}
+
+bool CheckSloupce(TdmL &dm, TCheckList &errors, TField *field)
+{
+    const auto before = errors.size();
+    TField &typ = fieldOf(*dm.taSloupce, "Typ");
+    if (!field) {
+        int count = 0;
+        CheckRequiredField(typ, errors, count, false);
+    }
+    static const QStringList known{QStringLiteral("P"), QStringLiteral("V"), QStringLiteral("OP"), QStringLiteral("OV"),
+                                   QStringLiteral("X")};
+    const QString value = typ.AsString();
+    if ((!field || field == &typ) && !value.isEmpty() && !known.contains(value.trimmed()))
+        errors << TCheckEntry{
+            QStringLiteral("Chybný typ %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(value), &typ};
+    return errors.size() > before;
+}
+
+QVariant SloupecRozdil(const QVariant &rozpocet, double obrat)
+{
+    if (rozpocet.isNull())
+        return {};
+    return rozpocet.toDouble() - obrat;
+}
+
+QVariant SloupecPlneni(const QVariant &rozpocet, double obrat)
+{
+    if (rozpocet.isNull())
+        return {};
+    const double r = rozpocet.toDouble();
+    return r != 0 && obrat != 0 ? obrat / r * 100 : 0.0;
+}
+
+void HookSmallLists(TdmL &dm)
+{
+    hookSloupce(dm);
+    hookAlgoritmy(dm);
+    hookTexty(dm);
+    guardRights(*dm.taStred, kEntityStred);
+    guardRights(*dm.taVykony, kEntityVykony);
+    guardRights(*dm.taZakazky, kEntityZakazky);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TdmC;
+class TdmL;
+
+// The where-used lists of the ledger codes: each clears the list, names every agenda, list or settings
+// page whose records hold the code (each once, in a fixed order), and says whether it named any.
+
+// The accounting documents.
+bool CollectRadaUseC(TdmC &dm, const QString &rada, QStringList &list);
+bool CollectDruhUseC(TdmC &dm, const QString &druh, QStringList &list);
+bool CollectSloupecUseC(TdmC &dm, const QString &sloupec, QStringList &list);
+bool CollectUcetUseC(TdmC &dm, const QString &ucet, QStringList &list);
+
+// The company settings and the ledger lists.
+bool CollectDruhUseL(TdmL &dm, const QString &druh, QStringList &list);
+bool CollectSloupecUseL(TdmL &dm, const QString &sloupec, QStringList &list);
+bool CollectUcetUseL(TdmL &dm, const QString &ucet, QStringList &list);
+
+// The documents of stock and payroll, read from their tables in the company's folders while those
+// modules have no data module of their own to answer.
+bool CollectRadaUseS(TdmL &dm, const QString &rada, QStringList &list);
+bool CollectDruhUseS(TdmL &dm, const QString &druh, QStringList &list);
+bool CollectUcetUseS(TdmL &dm, const QString &ucet, QStringList &list);
+bool CollectDruhUseM(TdmL &dm, const QString &druh, QStringList &list);
+bool CollectUcetUseM(TdmL &dm, const QString &ucet, QStringList &list);
+
+// Fills the where-used slots with the collectors above over the accounting module Module finds (and
+// its ledger module).
+void RegisterWhereUsedCollectors(std::function<TdmC &()> module);
+void UnregisterWhereUsedCollectors();

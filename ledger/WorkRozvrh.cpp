@@ -1,0 +1,225 @@
+#include "ledger/WorkRozvrh.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+
+#include "data/ProgramFolders.h"
+#include "data/SharedCalc.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
+#include "lib/util/DateRoutines.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/Rounding.h"
+#include "platform/sys/Exception.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kUcet = QStringLiteral("Ucet");
+
+// The balance columns the chart computes on display, stored in the work table.
+const TFieldDef kComputed[] = {
+    {QStringLiteral("CaTrida"), ftString, 1},         {QStringLiteral("CaPrevStr"), ftString, 1},
+    {QStringLiteral("CaTyp"), ftString, 1},           {QStringLiteral("CaNazevTypu"), ftString, 20},
+    {QStringLiteral("CaLzeUctovat"), ftBoolean},      {QStringLiteral("CaZustatek"), ftFloat},
+    {QStringLiteral("CaZustatekMD"), ftFloat},        {QStringLiteral("CaZustatekD"), ftFloat},
+    {QStringLiteral("CaPS"), ftFloat},                {QStringLiteral("CaObrat"), ftFloat},
+    {QStringLiteral("CaSign"), ftInteger},
+};
+
+double number(const TTable &table, const char *name)
+{
+    return table.FieldByName(QString::fromLatin1(name))->AsFloat();
+}
+
+void add(TTable &work, const char *name, double amount)
+{
+    TField *field = work.FieldByName(QString::fromLatin1(name));
+    work.Edit();
+    field->SetAsFloat(field->AsFloat() + amount);
+    work.Post();
+}
+
+// Adds the amount to the account's row and, for an analytic account, to its synthetic account's row.
+void addToAccount(TTable &work, const QString &ucet, bool turnover, bool debit, double amount)
+{
+    const char *name = turnover ? (debit ? "ObratMD" : "ObratD") : (debit ? "PSMD" : "PSD");
+    if (work.Locate(kUcet, ucet))
+        add(work, name, amount);
+    if (ucet.mid(3).trimmed().isEmpty())
+        return;
+    if (work.Locate(kUcet, ucet.left(3)))
+        add(work, name, amount);
+}
+
+bool report(const TWorkProgress &progress, int position, int maximum)
+{
+    bool cancel = false;
+    if (progress)
+        progress(position, maximum, cancel);
+    return !cancel;
+}
+
+QString nazevTypu(const QString &typ)
+{
+    if (typ == u"A")
+        return QStringLiteral("Aktiva");
+    if (typ == u"P")
+        return QStringLiteral("Pasiva");
+    if (typ == u"N")
+        return QStringLiteral("Náklady");
+    if (typ == u"V")
+        return QStringLiteral("Výnosy");
+    return {};
+}
+
+// The hourglass for as long as the work runs.
+class TWaitCursor
+{
+public:
+    TWaitCursor() { BeginWaitCursor(); }
+    ~TWaitCursor() { EndWaitCursor(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+} // namespace
+
+std::unique_ptr<TFTable> CreateWRozvrh(TdmL &dm, const QString &folder)
+{
+    auto work = std::make_unique<TFTable>(dm.dbS());
+    try {
+        TFTable &rozvrh = *dm.taRozvrh;
+        if (!rozvrh.Active())
+            rozvrh.Open();
+        work->SetDatabaseName(folder.isEmpty() ? GetRunWorkDir() : folder);
+        work->SetTableName(QStringLiteral("WROZVRH"));
+        work->ConfirmUsrPost = false;
+        work->ConfirmUsrDelete = false;
+        for (const TFieldDef &def : rozvrh.FieldDefs().list())
+            work->FieldDefs().Add(def);
+        for (const TFieldDef &def : kComputed)
+            if (!rozvrh.FieldDefs().Find(def.Name))
+                work->FieldDefs().Add(def);
+        work->IndexDefs().Add(QString(), kUcet, ixPrimary | ixUnique);
+        if (work->Exists())
+            work->DeleteTable();
+        work->CreateTable();
+        work->SetExclusive(true);
+        work->Open();
+        return work;
+    } catch (const Exception &) {
+        return nullptr;
+    }
+}
+
+void CopyRozvrhToWork(TdmL &dm, TTable &work, bool keepStored)
+{
+    const std::unique_ptr<TTable> rozvrh = CreateTableClone(*dm.taRozvrh);
+    rozvrh->SetIndexName(QString());
+    rozvrh->Open();
+    for (rozvrh->First(); !rozvrh->Eof(); rozvrh->Next()) {
+        work.Append();
+        CopyRecordValues(*rozvrh, work);
+        if (!keepStored)
+            for (const char *name : {"PSMD", "PSD", "ObratMD", "ObratD"})
+                work.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
+        work.Post();
+    }
+}
+
+bool AddDenikToWork(TdmC &dm, TTable &work, const QString &denikFilter, const QDate &from, const QDate &to,
+                    const TWorkProgress &progress)
+{
+    const std::unique_ptr<TTable> denik = CreateTableClone(*dm.taDenik);
+    denik->Open();
+    if (!denik->Filter().isEmpty() || !denikFilter.isEmpty()) {
+        denik->SetFilter(denikFilter);
+        denik->SetFiltered(!denikFilter.isEmpty());
+    }
+    TFTable &firma = *dm.dmL().taFirma;
+    if (!firma.Active())
+        firma.Open();
+    const QString druhPS = firma.FieldByName(QStringLiteral("DruhPS"))->AsString();
+    const int maximum = denik->RecordCount() + 1;
+    if (!report(progress, -1, maximum))
+        return false;
+    int line = 0;
+    for (denik->First(); !denik->Eof(); denik->Next()) {
+        const TField *datum = denik->FieldByName(QStringLiteral("KdyUcPripad"));
+        const QDate kdy = datum->IsNull() ? QDate() : datum->AsDateTime().date();
+        const QString druh = denik->FieldByName(QStringLiteral("Druh"))->AsString();
+        const bool opening = druh == druhPS || (from.isValid() && kdy.isValid() && kdy < from);
+        const bool turnover = druh != druhPS && IsDateInInterval(kdy, from, to);
+        if (opening || turnover) {
+            const double amount = number(*denik, "Celkem");
+            addToAccount(work, denik->FieldByName(QStringLiteral("UcetMD"))->AsString(), turnover, true, amount);
+            addToAccount(work, denik->FieldByName(QStringLiteral("UcetD"))->AsString(), turnover, false, amount);
+        }
+        QCoreApplication::processEvents();
+        if (!report(progress, ++line, maximum))
+            return false;
+    }
+    return true;
+}
+
+void CalcWorkRozvrh(TTable &work)
+{
+    for (work.First(); !work.Eof(); work.Next()) {
+        work.Edit();
+        const double psMD = number(work, "PSMD");
+        const double psD = number(work, "PSD");
+        const double obratMD = number(work, "ObratMD");
+        const double obratD = number(work, "ObratD");
+        TField *typUctu = work.FieldByName(QStringLiteral("TypUctu"));
+        if (typUctu->AsString() == u"R") {
+            const auto r = [](double x) { return double(RoundEx(-2, x)); };
+            typUctu->SetAsString(r(psMD) + r(obratMD) >= r(psD) + r(obratD) ? QStringLiteral("A") : QStringLiteral("P"));
+        }
+        const QString typ = typUctu->AsString();
+        const double zustatekMD = psMD + obratMD;
+        const double zustatekD = psD + obratD;
+        const int sign = GetZnamenkoUctu(typ, psMD, obratMD, psD, obratD);
+        const double ps = (psMD - psD) * sign;
+        const double obrat = (obratMD - obratD) * sign;
+        work.FieldByName(QStringLiteral("CaZustatekMD"))->SetAsFloat(zustatekMD);
+        work.FieldByName(QStringLiteral("CaZustatekD"))->SetAsFloat(zustatekD);
+        work.FieldByName(QStringLiteral("CaSign"))->SetAsInteger(sign);
+        work.FieldByName(QStringLiteral("CaTrida"))->SetAsString(work.FieldByName(kUcet)->AsString().left(1));
+        work.FieldByName(QStringLiteral("CaPrevStr"))->SetAsString(zustatekD > zustatekMD ? QStringLiteral("D") : QStringLiteral("M"));
+        work.FieldByName(QStringLiteral("CaPS"))->SetAsFloat(ps);
+        work.FieldByName(QStringLiteral("CaObrat"))->SetAsFloat(obrat);
+        work.FieldByName(QStringLiteral("CaZustatek"))->SetAsFloat(ps + obrat);
+        const QString nazev = nazevTypu(typ);
+        if (nazev.isEmpty()) {
+            work.FieldByName(QStringLiteral("CaTyp"))->Clear();
+        } else {
+            work.FieldByName(QStringLiteral("CaTyp"))->SetAsString(typ);
+            work.FieldByName(QStringLiteral("CaNazevTypu"))->SetAsString(nazev);
+        }
+        work.FieldByName(QStringLiteral("CaLzeUctovat"))->SetAsBoolean(work.FieldByName(QStringLiteral("PocetAU"))->AsInteger() == 0);
+        work.Post();
+    }
+}
+
+std::unique_ptr<TFTable> BuildWRozvrh(TdmC &dm, bool keepStored, const QString &denikFilter, const QDate &from,
+                                      const QDate &to, const TWorkProgress &progress, const QString &folder)
+{
+    const TWaitCursor wait;
+    std::unique_ptr<TFTable> work = CreateWRozvrh(dm.dmL(), folder);
+    if (!work)
+        return nullptr;
+    CopyRozvrhToWork(dm.dmL(), *work, keepStored);
+    if (!keepStored) {
+        if (!AddDenikToWork(dm, *work, denikFilter, from, to, progress))
+            return nullptr;
+    } else if (!report(progress, -1, 1)) {
+        return nullptr;
+    }
+    CalcWorkRozvrh(*work);
+    if (!report(progress, 2, 2))
+        return nullptr;
+    return work;
+}

@@ -1,0 +1,38 @@
+#include "ledger/codelists/CalcFields.h"
+
+#include "platform/db/TTable.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TField> makeField(const TCalcFieldDef &def)
+{
+    const QString name = QString::fromLatin1(def.Name);
+    switch (def.Type) {
+    case ftFloat:
+        return std::make_unique<TFloatField>(name);
+    case ftInteger:
+        return std::make_unique<TIntegerField>(name);
+    case ftBoolean:
+        return std::make_unique<TBooleanField>(name);
+    default:
+        return std::make_unique<TStringField>(name, def.Size > 0 ? def.Size : 20);
+    }
+}
+
+} // namespace
+
+void AddCalcFields(TTable &table, std::initializer_list<TCalcFieldDef> fields)
+{
+    if (fields.size() == 0 || table.FindField(QString::fromLatin1(fields.begin()->Name)))
+        return;
+    table.UpdateFieldDefs();
+    for (const TFieldDef &def : table.FieldDefs().list())
+        static_cast<TDataSet &>(table).AddField(createField(def));
+    for (const TCalcFieldDef &def : fields) {
+        std::unique_ptr<TField> field = makeField(def);
+        field->SetFieldKind(fkCalculated);
+        static_cast<TDataSet &>(table).AddField(std::move(field));
+    }
+}

@@ -1,0 +1,112 @@
+#include "ledger/codelists/CodeListChecks.h"
+
+#include "data/AgendaForms.h"
+#include "data/Cascade.h"
+#include "data/Nesrovnalosti.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/SqlIdentifier.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/db/TTable.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TForm.h"
+
+namespace {
+
+const QString kSettingsDialog = QStringLiteral("TfmFirmaNastaveni");
+
+TForm *openForm(const QString &className)
+{
+    bool activated = false;
+    bool known = false;
+    return GetAgendaForm(className, activated, false, known);
+}
+
+struct TWaitCursorScope
+{
+    TWaitCursorScope() { BeginWaitCursor(); }
+    ~TWaitCursorScope() { EndWaitCursor(); }
+};
+
+} // namespace
+
+bool RunRecordCheck(const std::function<void(TCheckLists &)> &rules)
+{
+    TWaitCursorScope wait;
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    rules(lists);
+    return !lists.Errors.isEmpty() || !lists.Warnings.isEmpty() || !lists.Tips.isEmpty();
+}
+
+bool RefuseAfterRecordCheck(const QString &formClass, const QString &caption,
+                            const std::function<void(TCheckLists &)> &rules)
+{
+    RunRecordCheck(rules);
+    if (!IsCascadeIdle())
+        return false;
+    TForm *form = openForm(formClass);
+    if (!form)
+        form = openForm(kSettingsDialog);
+    if (!form)
+        return false;
+    const TCheckLists &lists = SharedCheckLists();
+    return ShowNesrovnalostiForm(*form, caption, lists.Errors, lists.Warnings);
+}
+
+void ValidateTypedField(TField &field, const QString &caption, const std::function<void(TCheckLists &)> &rules)
+{
+    const TDataSet *dataSet = field.DataSet();
+    if (!dataSet)
+        return;
+    const TDataSetState state = dataSet->State();
+    if (state != dsEdit && state != dsInsert && state != dsSetKey)
+        return;
+    if (field.AsString().isEmpty())
+        return;
+    RunRecordCheck(rules);
+    const TCheckList &errors = SharedCheckLists().Errors;
+    if (errors.isEmpty())
+        return;
+    ShowNesrovnalostiList(caption, errors);
+    Abort();
+}
+
+bool AskKeepKey(const QString &caption)
+{
+    return ShowWarningMsg(caption,
+                          QStringLiteral("Změna klíčového údaje může způsobit problémy při výpočtech součtovaných "
+                                         "údajů. Doporučujeme jej neměnit. Chcete ponechat klíčový údaj beze změny?"),
+                          MB_YESNO)
+        == IDYES;
+}
+
+bool AskKeepRecord(const QString &caption)
+{
+    return ShowWarningMsg(caption,
+                          QStringLiteral("Smazání záznamu může způsobit problémy při výpočtech součtovaných údajů. "
+                                         "Doporučujeme nemazat záznamy, jejichž klíč byl jinde použit. Chcete záznam "
+                                         "ponechat?"),
+                          MB_YESNO)
+        == IDYES;
+}
+
+bool CodeExists(TTable &table, const QString &field, const QString &value)
+{
+    TSqlStatement select(*table.Database(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                                .arg(GetSqlTableName(table), QuoteIdentifier(field)));
+    select.bind(1, value);
+    return select.step();
+}
+
+QVariant CodeValue(TTable &table, const QString &field, const QString &value, const QString &result)
+{
+    TSqlStatement select(*table.Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                .arg(QuoteIdentifier(result), GetSqlTableName(table),
+                                                     QuoteIdentifier(field)));
+    select.bind(1, value);
+    return select.step() ? select.column(0) : QVariant();
+}

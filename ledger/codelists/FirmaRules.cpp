@@ -1,0 +1,222 @@
+#include "ledger/codelists/FirmaRules.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/codelists/CodeListChecks.h"
+
+#include "data/Cascade.h"
+#include "data/LegalLookups.h"
+#include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
+
+#include <QLocale>
+
+namespace {
+
+constexpr int kEntityFirma = 7010;
+constexpr int kRightNastaveni = 102;
+
+const char *const kDruhFields[] = {"DruhPS", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP", "DruhZFAV"};
+const char *const kUcetFields[] = {"UcetNedoplatkuVynosy",  "UcetNedoplatkuNaklady", "UcetKurzRozVynosy",
+                                   "UcetKurzRozNaklady",    "UcetZalohyPrijate",     "UcetZalohyPoskytnute",
+                                   "UcetZiskuAZtrat",       "UcetKonecnyRozvazny",   "UcetPocatecniRozvazny",
+                                   "UcetHV"};
+
+QString caption(TdmL &dm)
+{
+    return QStringLiteral("Nastavení ") + (dm.TextSubjektu.isEmpty() ? QStringLiteral("firmy") : dm.TextSubjektu);
+}
+
+bool isDigits(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QDate dateOf(const TField &field)
+{
+    return field.IsNull() ? QDate() : field.AsDateTime().date();
+}
+
+void checkAll(TdmL &dm, TCheckLists &lists, TField *field)
+{
+    CheckFirmaErrors(dm, lists.Errors, field);
+    CheckFirmaWarnings(dm, lists.Warnings, field);
+}
+
+void setString(TFTable &t, const char *name, const QString &value)
+{
+    t.FieldByName(QString::fromLatin1(name))->SetAsString(value);
+}
+
+} // namespace
+
+QString MenaOfTypMeny(const QString &typMeny)
+{
+    if (typMeny == u"K")
+        return QStringLiteral("Kč");
+    if (typMeny == u"S")
+        return QStringLiteral("Sk");
+    return QLocale().currencySymbol();
+}
+
+bool SetNovaFirmaDefaults(TdmL &dm)
+{
+    TFTable &t = *dm.taFirma;
+    const bool confirm = t.ConfirmUsrPost;
+    t.ConfirmUsrPost = false;
+    TStoreEvents events(t);
+    events.DetachAll();
+    try {
+        if (!t.Active())
+            t.Open();
+        if (t.IsEmpty())
+            t.Append();
+        else
+            t.Edit();
+        const TBoFirma *firma = IsFirmaOpen() ? CurrentFirma() : nullptr;
+        t.FieldByName(QStringLiteral("RejstrikZapsana"))->SetAsBoolean(firma && firma->IsPU() && firma->IsTypP());
+        setString(t, "Mena", QStringLiteral("Kč"));
+        t.FieldByName(QStringLiteral("DPHSlovensko"))->SetAsBoolean(false);
+        setString(t, "TypMeny", QStringLiteral("K"));
+        setString(t, "ImplZpusobUctovani", QStringLiteral("A"));
+        t.FieldByName(QStringLiteral("MaxProcRozdilDPHPrizn"))->SetAsFloat(0.5);
+        t.FieldByName(QStringLiteral("PridavatTextyDoSez"))->SetAsBoolean(true);
+        t.FieldByName(QStringLiteral("DoplnovatText"))->SetAsBoolean(true);
+        TField *neniUJ = t.FieldByName(QStringLiteral("NeniUcetniJednotkou"));
+        neniUJ->SetAsBoolean(neniUJ->AsBoolean());
+        if (firma && firma->IsPU() && !firma->IsTypN()) {
+            t.FieldByName(QStringLiteral("UctNedoplatkuRozdil"))->SetAsFloat(1.0);
+            for (const auto &[name, value] :
+                 {std::pair{"UcetNedoplatkuVynosy", "648"}, {"UcetNedoplatkuNaklady", "548"},
+                  {"UcetKurzRozVynosy", "663"}, {"UcetKurzRozNaklady", "563"}, {"UcetZalohyPrijate", "324"},
+                  {"UcetZalohyPoskytnute", "314"}, {"Filler1", "324"}, {"Filler2", "314"}, {"UcetZiskuAZtrat", "710"},
+                  {"UcetKonecnyRozvazny", "702"}, {"UcetPocatecniRozvazny", "701"}, {"UcetHV", "431"},
+                  {"DruhFAP", "FAD"}, {"DruhFAV", "FAO"}, {"DruhZFAP", "FADZ"}, {"DruhZFAV", "FAOZ"}})
+                setString(t, name, QString::fromLatin1(value));
+        }
+        t.Post();
+    } catch (...) {
+        if (t.State() == dsEdit || t.State() == dsInsert)
+            t.Cancel();
+        events.AttachAll();
+        t.ConfirmUsrPost = confirm;
+        throw;
+    }
+    events.AttachAll();
+    t.ConfirmUsrPost = confirm;
+    return true;
+}
+
+void GetFirmaDefaultValue(TdmL &dm, const TField &field, QVariant &value)
+{
+    (void)dm;
+    if (field.FieldName().compare(QLatin1String("TskpFU"), Qt::CaseInsensitive) != 0 || !IsFirmaOpen())
+        return;
+    const QString cislo = GetCisloFUByPsc(CurrentFirma()->PSC);
+    bool ok = false;
+    const int cisloFU = cislo.toInt(&ok);
+    value = ok ? GetFinUradNazev(cisloFU) : QString();
+}
+
+void CheckFirmaErrors(TdmL &dm, TCheckList &errors, TField *field)
+{
+    TFTable &t = *dm.taFirma;
+    const auto checks = [field](const TField *x) { return !field || field == x; };
+    TField *konSym = t.FieldByName(QStringLiteral("ImplKonSym"));
+    if (checks(konSym)) {
+        if (!isDigits(konSym->AsString()))
+            errors << TCheckEntry{QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), konSym};
+        TField *od = t.FieldByName(QStringLiteral("ZpracovavaneObdobiOd"));
+        const QDate from = dateOf(*od);
+        const QDate to = dateOf(*t.FieldByName(QStringLiteral("ZpracovavaneObdobiDo")));
+        if (to.isValid() && to < from)
+            errors << TCheckEntry{QStringLiteral("Neplatný interval pro zpracovávané období - začátek je později než "
+                                                 "konec."),
+                                  od};
+    }
+    for (const char *name : kDruhFields) {
+        TField *druh = t.FieldByName(QString::fromLatin1(name));
+        if (checks(druh) && !druh->AsString().isEmpty()
+            && !CodeExists(*dm.taDruhy, QStringLiteral("Druh"), druh->AsString()))
+            errors << TCheckEntry{QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu "
+                                                 "druhů.")
+                                      .arg(druh->AsString()),
+                                  druh};
+    }
+}
+
+void CheckFirmaWarnings(TdmL &dm, TCheckList &warnings, TField *field)
+{
+    if (!IsFirmaOpen() || !CurrentFirma()->IsPU())
+        return;
+    for (const char *name : kUcetFields) {
+        TField *ucet = dm.taFirma->FieldByName(QString::fromLatin1(name));
+        if (field && field != ucet)
+            continue;
+        const QString value = ucet->AsString();
+        if (value.isEmpty() || !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), value))
+            warnings << TCheckEntry{QStringLiteral("Chybný nebo nezadaný účet %1 (%2). Opravte účet nebo jej doplňte do "
+                                                   "účtového rozvrhu.")
+                                        .arg(value, QString::fromLatin1(name)),
+                                    ucet};
+    }
+}
+
+bool CheckFirma(TdmL &dm, TField *field)
+{
+    return RunRecordCheck([&](TCheckLists &lists) { checkAll(dm, lists, field); });
+}
+
+void HookFirma(TdmL &dm)
+{
+    TFTable &t = *dm.taFirma;
+    t.BeforeInsert = [](TDataSet &ds) {
+        if (!ds.IsEmpty())
+            Abort();
+    };
+    t.BeforeEdit = [](TDataSet &) {
+        if (!CurrentUser().HasRight(kEntityFirma, kRightNastaveni)) {
+            ShowErrorMsg(QString(), QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.")
+                                        .arg(GetOpenFirmaSubjectNoun(2)));
+            Abort();
+        }
+    };
+    t.BeforePost = [&dm](TDataSet &) {
+        RunRecordCheck([&dm](TCheckLists &lists) { checkAll(dm, lists, nullptr); });
+        if (!IsCascadeIdle())
+            return;
+        const TCheckLists &lists = SharedCheckLists();
+        if (ShowNesrovnalosti(caption(dm), lists.Errors, lists.Warnings))
+            Abort();
+    };
+    t.AfterPost = [&dm](TDataSet &ds) {
+        const QDate from = dateOf(*ds.FieldByName(QStringLiteral("ZpracovavaneObdobiOd")));
+        const QDate to = dateOf(*ds.FieldByName(QStringLiteral("ZpracovavaneObdobiDo")));
+        dm.SetPeriod(from.isValid() ? from.startOfDay() : QDateTime(), to.isValid() ? to.startOfDay() : QDateTime());
+        dm.SetPeriodCheck(from.isValid() || to.isValid());
+    };
+    t.AfterOpen = [&dm](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("TypMeny"))->OnChange = [](TField &typMeny) {
+            typMeny.DataSet()->FieldByName(QStringLiteral("Mena"))->SetAsString(MenaOfTypMeny(typMeny.AsString()));
+        };
+        ds.FieldByName(QStringLiteral("DPHSlovensko"))->OnChange = [&dm](TField &) {
+            ShowInfoMsg(caption(dm), QStringLiteral("Změnil(a) jste způsob zpracování DPH dle slovenské legislativy. "
+                                                    "Zkontrolujte a pokud jste změnil(a) parametr omylem, opravte jej "
+                                                    "v nastavení %1 v záložce DPH.")
+                                         .arg(dm.TextSubjektu));
+        };
+        const auto validate = [&dm](TField &field) {
+            ValidateTypedField(field, caption(dm), [&dm, &field](TCheckLists &lists) { checkAll(dm, lists, &field); });
+        };
+        for (const char *name : {"DruhPS", "ImplKonSym", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP",
+                                 "DruhZFAV"})
+            ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
+    };
+}

@@ -1,0 +1,366 @@
+#include "ledger/posting/PostingEngine.h"
+
+#include "data/Cascade.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/db/TUnitOfWork.h"
+
+#include <QDateTime>
+
+namespace {
+QVariant key(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+const QString &keyCondition()
+{
+    static const QString text = QStringLiteral("DoklRada = ? AND DoklCislo = ? AND Klic = ?");
+    return text;
+}
+
+QVariantList keyParams(const TPostingKey &k)
+{
+    return {key(k.Rada), key(k.Cislo), k.Klic};
+}
+
+struct TVatAccounts
+{
+    QString UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs, Plneni;
+};
+
+// The VAT line's accounts for one rate: the VAT account on the side of the supply, its counter account
+// (when the type names one) on the other; a reduced-rate row that names no account keeps the standard one.
+void applyVatAccounts(const QString &plneni, const QString &ucetDph, const QString &ucetProti, bool keepEmpty,
+                      QString &md, QString &d)
+{
+    const auto set = [keepEmpty](QString &target, const QString &value) {
+        if (!keepEmpty || !value.isEmpty())
+            target = value;
+    };
+    if (plneni == u"U") {
+        set(d, ucetDph);
+        if (!ucetProti.isEmpty())
+            md = ucetProti;
+    } else if (plneni == u"P") {
+        set(md, ucetDph);
+        if (!ucetProti.isEmpty())
+            d = ucetProti;
+    }
+}
+}
+
+TPostingEngine::TPostingEngine(TDatabase &db, TPostingSettings settings)
+    : m_db(db), m_settings(std::move(settings)), m_totals(std::make_unique<TJournalTotals>(db, m_settings))
+{
+}
+
+TPostingEngine::~TPostingEngine() = default;
+
+TSqlStatement &TPostingEngine::statement(const QString &sql)
+{
+    std::shared_ptr<TSqlStatement> &st = m_statements[sql];
+    if (!st)
+        st = std::make_shared<TSqlStatement>(m_db, sql);
+    st->reset();
+    return *st;
+}
+
+QString TPostingEngine::AgendaName(const QString &agenda)
+{
+    try {
+        return m_db.SelectValue(QStringLiteral("SELECT Nazev FROM LAGENDY WHERE Agenda = ?"), {agenda}).toString();
+    } catch (const Exception &) {
+        return {}; // the list of agendas is out of reach: the question goes without a caption
+    }
+}
+
+QString TPostingEngine::AgendaOfRada(const QString &rada)
+{
+    try {
+        return m_db.SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"), {rada}).toString();
+    } catch (const Exception &) {
+        return {};
+    }
+}
+
+TPostResult TPostingEngine::run(const QString &agenda, bool batch, bool inTransaction,
+                                const std::function<void(QString &)> &work)
+{
+    if (JournalInEdit && JournalInEdit()) {
+        ShowErrorMsg(CaptionOrAppTitle(QString()),
+                     QStringLiteral("Nelze provést zaúčtování, protože v deníku je rozpracovaný a neuložený záznam. "
+                                    "Uložte nejprve rozpracovaný záznam v deníku."));
+        return TPostResult::Refused;
+    }
+    QString context;
+    if (batch) {
+        try {
+            work(context);
+            return TPostResult::Posted;
+        } catch (const EAbort &) {
+            throw;
+        } catch (const Exception &e) {
+            if (!Protocol)
+                throw;
+            *Protocol << (context.isEmpty() ? e.Message() : context + QStringLiteral(": ") + e.Message());
+            return TPostResult::Refused;
+        }
+    }
+    const bool joined = inTransaction || m_db.InTransaction();
+    try {
+        TUnitOfWork unit(m_db);
+        work(context);
+        StampJournalChange();
+        unit.Commit();
+        return TPostResult::Posted;
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        if (joined)
+            throw EPostingFailed(context, e.Message());
+        ConfirmSaveWithoutUpdate(AgendaName(agenda), context, e.Message());
+        return TPostResult::SavedUnposted;
+    }
+}
+
+void TPostingEngine::StampJournalChange()
+{
+    TSqlStatement &st = statement(QStringLiteral("UPDATE LFIRMA SET DatumCasZmenyDeniku = ?"));
+    st.bind(1, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    st.exec();
+}
+
+TDenikLine TPostingEngine::lineOf(const TPostingLineData &a) const
+{
+    TDenikLine l;
+    l.DoklRada = a.Key.Rada;
+    l.DoklCislo = a.Key.Cislo;
+    l.Klic = a.Key.Klic;
+    l.KdyUcPripad = a.KdyUcPripad;
+    l.Agenda = a.Agenda;
+    l.Doklad = a.Doklad;
+    l.DokladS = a.DokladS;
+    l.DoklSRada = a.DoklSRada;
+    l.DoklSCislo = a.DoklSCislo;
+    l.TypDokladuS = a.TypDokladuS;
+    l.VarSym = a.VarSym;
+    l.ParZnak = a.ParZnak;
+    l.Text = FitText(a.Text, 40);
+    l.Druh = a.Druh;
+    l.SmerPlatby = a.SmerPlatby;
+    l.Firma = a.Firma;
+    l.Stredisko = a.Stredisko;
+    l.Vykon = a.Vykon;
+    l.Zakazka = a.Zakazka;
+    l.Poznamka = a.Poznamka;
+    l.Uhrada = a.Uhrada;
+    l.UID = UID;
+    return l;
+}
+
+std::vector<TDenikLine> TPostingEngine::Lines(const TPostingKey &k)
+{
+    TSqlStatement &st = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 ORDER BY Poradi")
+                                      .arg(DenikColumnList(), keyCondition()));
+    const QVariantList params = keyParams(k);
+    st.bindAll(params);
+    std::vector<TDenikLine> lines;
+    while (st.step())
+        lines.push_back(ReadDenikLine(st));
+    st.reset();
+    return lines;
+}
+
+std::optional<TDenikLine> TPostingEngine::Line(const TPostingKey &k, int poradi)
+{
+    TSqlStatement &st = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 AND Poradi = ?")
+                                      .arg(DenikColumnList(), keyCondition()));
+    st.bindAll(keyParams(k) << poradi);
+    std::optional<TDenikLine> line;
+    if (st.step())
+        line = ReadDenikLine(st);
+    st.reset();
+    return line;
+}
+
+void TPostingEngine::InsertLine(const TDenikLine &line, bool withTotals, QString &context)
+{
+    context = m_settings.NazevDeniku;
+    QStringList marks;
+    for (int i = 0; i < DenikColumnCount(); ++i)
+        marks << QStringLiteral("?");
+    TSqlStatement &st = statement(QStringLiteral("INSERT INTO CDENIK (%1) VALUES (%2)")
+                                      .arg(DenikColumnList(), marks.join(QLatin1Char(','))));
+    BindDenikLine(st, line);
+    st.step();
+    st.reset();
+    if (withTotals) {
+        const TDenikSnapshot after = m_totals->Snapshot(line, SkipUhrady);
+        m_totals->Update(nullptr, &after, context);
+    }
+}
+
+void TPostingEngine::RewriteLine(const TDenikSnapshot &before, const TDenikLine &after, bool withTotals,
+                                 QString &context)
+{
+    context = m_settings.NazevDeniku;
+    static const QString sets = [] {
+        QStringList list;
+        for (const QString &c : DenikColumnList().split(QLatin1Char(',')))
+            list << c + QStringLiteral(" = ?");
+        return list.join(QLatin1Char(','));
+    }();
+    TSqlStatement &st = statement(QStringLiteral("UPDATE CDENIK SET %1 WHERE %2 AND Poradi = ?").arg(sets, keyCondition()));
+    BindDenikLine(st, after);
+    int i = DenikColumnCount() + 1;
+    for (const QVariant &v : keyParams({before.Line.DoklRada, before.Line.DoklCislo, before.Line.Klic}))
+        st.bind(i++, v);
+    st.bind(i, before.Line.Poradi);
+    st.step();
+    st.reset();
+    if (!withTotals)
+        return;
+    const TDenikSnapshot now = m_totals->Snapshot(after, SkipUhrady);
+    m_totals->Update(&before, &now, context);
+}
+
+void TPostingEngine::RemoveLine(const TDenikLine &line, QString &context)
+{
+    deleteWhere(keyCondition() + QStringLiteral(" AND Poradi = ?"),
+                keyParams({line.DoklRada, line.DoklCislo, line.Klic}) << line.Poradi, context);
+}
+
+void TPostingEngine::deleteWhere(const QString &condition, const QVariantList &params, QString &context)
+{
+    context = m_settings.NazevDeniku;
+    TSqlStatement &read = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2").arg(DenikColumnList(), condition));
+    read.bindAll(params);
+    std::vector<TDenikSnapshot> removed;
+    while (read.step())
+        removed.push_back(m_totals->Snapshot(ReadDenikLine(read), SkipUhrady));
+    read.reset();
+    if (removed.empty())
+        return;
+    TSqlStatement &del = statement(QStringLiteral("DELETE FROM CDENIK WHERE %1").arg(condition));
+    del.bindAll(params);
+    del.step();
+    del.reset();
+    for (const TDenikSnapshot &snapshot : removed)
+        m_totals->Update(&snapshot, nullptr, context);
+    context = m_settings.NazevDeniku;
+}
+
+void TPostingEngine::DeleteDenikByKey(const TPostingKey &k, QString &context)
+{
+    deleteWhere(keyCondition(), keyParams(k), context);
+}
+
+void TPostingEngine::DeleteRozuctovani(const TPostingKey &k, QString &context)
+{
+    deleteWhere(keyCondition() + QStringLiteral(" AND Poradi > 0"), keyParams(k), context);
+}
+
+void TPostingEngine::DeleteDenikLine(const TPostingKey &k, int poradi, QString &context)
+{
+    deleteWhere(keyCondition() + QStringLiteral(" AND Poradi = ?"), keyParams(k) << poradi, context);
+}
+
+void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context)
+{
+    if (!a.Batch) {
+        if (a.ReplaceAll)
+            DeleteDenikByKey(a.OldKey, context);
+        else
+            DeleteDenikLine(a.OldKey, a.Poradi, context);
+    }
+    const TDenikLine base = lineOf(a);
+    const auto write = [&](int poradi, const QString &md, const QString &d, double amount, bool vat) {
+        TDenikLine line = base;
+        line.Poradi = poradi;
+        line.UcetMD = md;
+        line.UcetD = d;
+        line.Celkem = amount;
+        if (vat)
+            line.Text = FitText(QStringLiteral("DPH ") + a.Text, 40);
+        InsertLine(line, !a.Batch, context);
+    };
+    if (!(m_settings.FirmaOpen && m_settings.PlatDPH && a.ZpracovatDPH)) {
+        write(a.Poradi, a.UcetMD, a.UcetD, a.Castka, false);
+        return;
+    }
+    write(a.Poradi, a.UcetMD, a.UcetD, a.Castka - a.DPHz - a.DPHs, false);
+    if (a.DPHz == 0 && a.DPHs == 0)
+        return;
+    TVatAccounts vat;
+    TSqlStatement &st = statement(QStringLiteral(
+        "SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs, Plneni FROM LSDPH WHERE TypDPH = ?"));
+    st.bind(1, key(a.TypDPH));
+    if (st.step())
+        vat = {st.column(0).toString(), st.column(1).toString(), st.column(2).toString(), st.column(3).toString(),
+               st.column(4).toString()};
+    st.reset();
+    QString md = a.UcetMD, d = a.UcetD;
+    applyVatAccounts(vat.Plneni, vat.UcetDPHz, vat.UcetProtiDPHz, false, md, d);
+    if (vat.UcetDPHz == vat.UcetDPHs) {
+        write(a.Poradi + 1, md, d, a.DPHz + a.DPHs, true);
+        return;
+    }
+    if (a.DPHz != 0)
+        write(a.Poradi + 1, md, d, a.DPHz, true);
+    applyVatAccounts(vat.Plneni, vat.UcetDPHs, vat.UcetProtiDPHs, true, md, d);
+    if (a.DPHs != 0)
+        write(a.Poradi + 2, md, d, a.DPHs, true);
+}
+
+void TPostingEngine::writePenezniLine(const TPostToPenezniDenikArgs &a, QString &context)
+{
+    if (!a.Batch)
+        DeleteRozuctovani(a.OldKey, context);
+    TDenikLine line = lineOf(a);
+    line.ParZnak.clear();
+    line.Sloupec = a.Sloupec;
+    line.Celkem = a.Celkem;
+    if (m_settings.FirmaOpen && m_settings.PlatDPH && a.DPH != 0)
+        line.DPH = a.DPH;
+    const std::vector<TDenikLine> old = Lines(a.OldKey);
+    if (old.empty()) {
+        InsertLine(line, !a.Batch, context);
+        return;
+    }
+    // Edited in place: what the journal added by hand stays.
+    const TDenikLine &was = old.front();
+    line.ParZnak = was.ParZnak;
+    line.UcetMD = was.UcetMD;
+    line.UcetD = was.UcetD;
+    line.PoznKlic = was.PoznKlic;
+    RewriteLine(m_totals->Snapshot(was, SkipUhrady), line, !a.Batch, context);
+}
+
+TPostResult TPostingEngine::PostToDenik(const TPostToDenikArgs &args)
+{
+    return run(args.Agenda, args.Batch, args.InTransaction, [&](QString &context) {
+        writeDenikLines(args, context);
+        context.clear();
+    });
+}
+
+TPostResult TPostingEngine::PostToPenezniDenik(const TPostToPenezniDenikArgs &args)
+{
+    return run(args.Agenda, args.Batch, args.InTransaction, [&](QString &context) {
+        writePenezniLine(args, context);
+        context.clear();
+    });
+}
+
+TPostResult TPostingEngine::UnpostFromDenik(const TPostingKey &k, bool wholeKey, int poradi, bool inTransaction)
+{
+    return run(AgendaOfRada(k.Rada), false, inTransaction, [&](QString &context) {
+        if (wholeKey)
+            DeleteDenikByKey(k, context);
+        else
+            DeleteDenikLine(k, poradi, context);
+        context.clear();
+    });
+}

@@ -1,0 +1,69 @@
+#include "ledger/posting/PostingSettings.h"
+
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "platform/db/TSqlStatement.h"
+
+namespace {
+QDate dateOf(const QVariant &value)
+{
+    return value.isNull() ? QDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+}
+
+bool TPostingSettings::IsInSledovaneObdobi(const QDate &date) const
+{
+    if (!SledovaneOd.isValid() && !SledovaneDo.isValid())
+        return true;
+    if (SledovaneOd.isValid() && (!date.isValid() || SledovaneOd > date))
+        return false;
+    return !SledovaneDo.isValid() || !date.isValid() || date <= SledovaneDo;
+}
+
+bool TPostingSettings::IsBeforeSledovaneObdobi(const QDate &date) const
+{
+    return SledovaneOd.isValid() && (!date.isValid() || SledovaneOd > date);
+}
+
+bool TPostingSettings::IsDruhPS(const QString &druh) const
+{
+    return !druh.isEmpty() && druh == DruhPS;
+}
+
+void LoadFirmaSettings(TDatabase &db, TPostingSettings &settings)
+{
+    TSqlStatement st(db, QStringLiteral("SELECT DruhPS, Mena, SledovaneObdobiOd, SledovaneObdobiDo, Filler1, Filler2 "
+                                        "FROM LFIRMA"));
+    if (!st.step())
+        return;
+    settings.DruhPS = st.column(0).toString();
+    settings.Mena = st.column(1).toString();
+    settings.SledovaneOd = dateOf(st.column(2));
+    settings.SledovaneDo = dateOf(st.column(3));
+    settings.UcetZalohPrijate = st.column(4).toString();
+    settings.UcetZalohPoskytnute = st.column(5).toString();
+}
+
+TPostingSettings LoadPostingSettings(TDatabase &db)
+{
+    TPostingSettings settings;
+    if (const TBoFirma *firma = CurrentFirma()) {
+        settings.FirmaOpen = true;
+        settings.IsPU = firma->IsPU();
+        settings.IsJU = firma->IsJU();
+        settings.IsDomacnost = firma->IsDomacnost();
+        settings.PlatDPH = firma->PlatDPH;
+        const bool singleEntry = !settings.IsPU;
+        if (settings.IsDomacnost) {
+            settings.NazevPZ = QStringLiteral("Plánované příjmy a výdaje");
+            settings.NazevDruhu = QStringLiteral("Druhy příjmů a výdajů");
+            settings.NazevSloupcu = QStringLiteral("Skupiny příjmů a výdajů");
+        }
+        if (settings.IsDomacnost || singleEntry)
+            settings.NazevDeniku = QStringLiteral("Peněžní deník");
+    } else {
+        settings.FirmaOpen = false;
+    }
+    LoadFirmaSettings(db, settings);
+    return settings;
+}

@@ -1,0 +1,28 @@
+#include "ledger/posting/TrackedPeriod.h"
+
+#include "ledger/posting/JournalRebuild.h"
+#include "ledger/posting/PostingSettings.h"
+#include "platform/db/TDatabase.h"
+
+namespace {
+QVariant isoDate(const QDate &date)
+{
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
+}
+}
+
+bool SetSledovaneObdobi(TDatabase &db, TPostingSettings &settings, const QDate &from, const QDate &to)
+{
+    TPostingSettings changed = settings;
+    changed.SledovaneOd = from;
+    changed.SledovaneDo = to;
+    TUdrzbaTotals udrzba(db, changed);
+    if (!udrzba.BeginUdrzba())
+        return false;
+    db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET SledovaneObdobiOd = ?, SledovaneObdobiDo = ?"),
+               {isoDate(from), isoDate(to)});
+    udrzba.PrepocetObratu();
+    udrzba.EndUdrzba(true);
+    settings = changed;
+    return true;
+}

@@ -1,0 +1,450 @@
+#include "AccountingFixture.h"
+
+#include "ledger/DocumentRules.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/PostingService.h"
+
+#include "data/Cascade.h"
+#include "data/Nesrovnalosti.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TForm.h"
+
+#include <QDate>
+
+namespace {
+
+enum class Failure { None, Check, Totals, PostingRefused, Posting, SysBeforePost, Write };
+
+// The journal writer of the tests: writes one journal line per posting, then fails as told.
+class FakePosting : public TPostingService
+{
+public:
+    FakePosting(TdmC &dm, Failure &failure) : m_dm(dm), m_failure(failure) {}
+
+    bool PostToDenik(const TDenikPosting &p) override
+    {
+        ++Calls;
+        EXPECT_TRUE(p.InTransaction);
+        EXPECT_TRUE(m_dm.dbS()->InTransaction());
+        removeLines(p.OldKey);
+        m_dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Celkem, UcetMD, UcetD) "
+                                           "VALUES (?, ?, ?, 0, ?, ?, ?)"),
+                            {p.Key.Rada, p.Key.Cislo, p.Key.Klic, p.Castka, p.UcetMD, p.UcetD});
+        if (m_failure == Failure::PostingRefused)
+            return false;
+        if (m_failure == Failure::Posting)
+            throw EPostingError(QStringLiteral("Účtový rozvrh"), QStringLiteral("Účet 211 chybí."));
+        return true;
+    }
+    bool PostToPenezniDenik(const TPenezniDenikPosting &) override { return false; }
+    bool UnpostFromDenik(const TDenikKey &key, bool, int, bool inTransaction) override
+    {
+        EXPECT_TRUE(inTransaction);
+        removeLines(key);
+        return true;
+    }
+
+    int Calls = 0;
+
+private:
+    void removeLines(const TDenikKey &key)
+    {
+        m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
+                            {key.Rada, key.Cislo, key.Klic});
+    }
+
+    TdmC &m_dm;
+    Failure &m_failure;
+};
+
+// A cash voucher agenda reduced to what the shared rules need: one error, the receipts of the series as
+// its related total, and one journal line.
+class DocumentRules : public AccountingFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountingFixture::SetUp();
+        CurrentUser().AddFirmaWithAdminDefaults(5);
+        addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
+        auto posting = std::make_unique<FakePosting>(*dmC, failure);
+        fake = posting.get();
+        dmC->SetPosting(std::move(posting));
+        TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
+            windowShown = model.rowCount();
+            return TNesrovnalostiAnswer{};
+        };
+        form = std::make_unique<TForm>();
+        TDocumentAgenda agenda;
+        agenda.Entity = 1010;
+        agenda.Caption = [] { return QStringLiteral("Pokladna"); };
+        agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
+        agenda.Form = [this] { return form.get(); };
+        agenda.ErrorCheck = [this](TCheckList &list, TField *, bool) {
+            if (failure != Failure::Check)
+                return false;
+            list << TCheckEntry{QStringLiteral("Není zadán druh."), dmC->taPokladna->FieldByName(QStringLiteral("Druh"))};
+            return true;
+        };
+        agenda.UpdateRelated = [this](bool deleting, QString &context) {
+            context = QStringLiteral("Dokladové řady");
+            TCascadeUpdate update;
+            update.KeyFields = QStringLiteral("Rada");
+            update.KeyIndexes = {dmC->taPokladna->FieldByName(QStringLiteral("DoklRada"))->Index()};
+            update.SourceField = dmC->taPokladna->FieldByName(QStringLiteral("Castka"));
+            update.TargetFieldName = QStringLiteral("Prijem");
+            update.OldValues = rules->OldValues();
+            update.Deleting = deleting;
+            update.Additive = true;
+            UpdateRelatedRecords(*dm->taDoklRady, update);
+            if (failure == Failure::Totals)
+                throw Exception(QStringLiteral("Disk je plný."));
+        };
+        agenda.PostLines = [this] {
+            TDenikPosting p;
+            p.OldKey = rules->OldKey();
+            p.Key = {field("DoklRada"), field("DoklCislo"), 0};
+            p.Castka = dmC->taPokladna->FieldByName(QStringLiteral("Castka"))->AsFloat();
+            p.UcetMD = QStringLiteral("211000");
+            p.UcetD = QStringLiteral("602000");
+            p.InTransaction = true;
+            const bool posted = dmC->Posting().PostToDenik(p);
+            if (failure == Failure::Write) // the record's own write will meet this row's key
+                dmC->dbS()->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES (?, ?)"),
+                                    {field("DoklRada"), field("DoklCislo")});
+            return posted;
+        };
+        agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
+                                       const QString &toCislo) {
+            moved << fromRada + fromCislo + QStringLiteral("→") + toRada + toCislo;
+        };
+        agenda.CheckedFields = {QStringLiteral("Druh")};
+        agenda.DphFields = {QStringLiteral("DPHz")};
+        rules = std::make_unique<TDocumentRules>(*dmC, *dmC->taPokladna, std::move(agenda));
+        // the agenda form's series navigator stands on the series
+        series = CreateTableClone(*dm->taDoklRady);
+        series->Open();
+        series->FindKey({QStringLiteral("PO")});
+        navigator = std::make_unique<TDataSource>(series.get());
+        dmC->taPokladna->SetMasterSource(navigator.get());
+        dmC->taPokladna->SetMasterFields(QStringLiteral("Rada"));
+        dmC->taPokladna->OnSysBeforePost = [this](TDataSet &) {
+            if (failure == Failure::SysBeforePost)
+                Abort();
+        };
+    }
+    void TearDown() override
+    {
+        dmC->taPokladna->Cancel();
+        dmC->taPokladna->SetMasterSource(nullptr);
+        navigator.reset();
+        series.reset();
+        rules.reset();
+        form.reset();
+        TNesrovnalostiServices::Window.Reset();
+        AccountingFixture::TearDown();
+    }
+
+    QString field(const char *name) const { return dmC->taPokladna->FieldByName(QString::fromLatin1(name))->AsString(); }
+
+    void newVoucher(double castka)
+    {
+        TFTable &t = *dmC->taPokladna;
+        t.Append();
+        t.FieldByName(QStringLiteral("Doklad"))->SetAsString(QStringLiteral("PO0001"));
+        t.FieldByName(QStringLiteral("DoklRada"))->SetAsString(QStringLiteral("PO"));
+        t.FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QStringLiteral("0001"));
+        t.FieldByName(QStringLiteral("KdyUcPripad"))->SetValue(QDate(2026, 3, 2));
+        t.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("A"));
+        t.FieldByName(QStringLiteral("Castka"))->SetAsFloat(castka);
+    }
+
+    double prijem()
+    {
+        return dmC->dbS()->SelectValue(QStringLiteral("SELECT Prijem FROM LDOKLADY WHERE Rada = 'PO'")).toDouble();
+    }
+    QVariant storedCastka()
+    {
+        return dmC->dbS()->SelectValue(QStringLiteral("SELECT Castka FROM CPOKL WHERE DoklRada = 'PO'"));
+    }
+    QVariant journalAmount()
+    {
+        return dmC->dbS()->SelectValue(QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE DoklRada = 'PO'"));
+    }
+    QString storedUctovano()
+    {
+        return dmC->dbS()->SelectValue(QStringLiteral("SELECT Uctovano FROM CPOKL WHERE DoklRada = 'PO'")).toString();
+    }
+
+    // Saves; the save must stop.
+    void postFails()
+    {
+        EXPECT_THROW(dmC->taPokladna->Post(), EAbort);
+        EXPECT_FALSE(dmC->dbS()->InTransaction());
+        EXPECT_FALSE(dmC->taPokladna->InUnit());
+    }
+
+    Failure failure = Failure::None;
+    FakePosting *fake = nullptr;
+    int windowShown = 0;
+    QStringList moved;
+    std::unique_ptr<TForm> form;
+    std::unique_ptr<TTable> series;
+    std::unique_ptr<TDataSource> navigator;
+    std::unique_ptr<TDocumentRules> rules;
+};
+
+struct FailureRow
+{
+    const char *name;
+    Failure failure;
+    int answer; // to the question whether to save without the related update; 0: not asked
+};
+
+const FailureRow kFailures[] = {
+    {"an error of the record check", Failure::Check, 0},
+    {"the related totals, and No", Failure::Totals, IDNO},
+    {"the posting engine refuses", Failure::PostingRefused, 0},
+    {"the posting fails, and No", Failure::Posting, IDNO},
+    {"the base refuses after the unit opened", Failure::SysBeforePost, 0},
+    {"the record's own write meets a used number, and No", Failure::Write, IDNO},
+};
+
+TEST_F(DocumentRules, ANewDocumentWhoseSaveFailsAnywhereChangesNothing)
+{
+    for (const FailureRow &row : kFailures) {
+        SCOPED_TRACE(row.name);
+        failure = row.failure;
+        newVoucher(100);
+        if (row.answer)
+            messages->Answer(row.answer);
+        postFails();
+        EXPECT_EQ(dmC->taPokladna->State(), dsInsert);
+        EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
+        EXPECT_EQ(prijem(), 0.0);
+        EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
+        EXPECT_EQ(messages->PendingAnswers(), 0u);
+        // put right, the same record saves once: the totals count it once
+        failure = Failure::None;
+        dmC->taPokladna->Post();
+        EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
+        EXPECT_EQ(prijem(), 100.0);
+        EXPECT_EQ(journalAmount().toDouble(), 100.0);
+        EXPECT_EQ(storedUctovano(), QStringLiteral("A"));
+        EXPECT_EQ(pristiCislo(QStringLiteral("PO")), QStringLiteral("0002"));
+        // back to an empty agenda for the next row
+        dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CPOKL"));
+        dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
+        dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Prijem = 0, PristiCislo = '0001'"));
+        dmC->taPokladna->Refresh();
+        dm->taDoklRady->Refresh();
+    }
+}
+
+TEST_F(DocumentRules, AChangedDocumentWhoseSaveFailsKeepsItsTotalsAndJournal)
+{
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    for (const FailureRow &row : kFailures) {
+        if (row.failure == Failure::Write)
+            continue; // an edited record's key is its own
+        SCOPED_TRACE(row.name);
+        failure = row.failure;
+        dmC->taPokladna->Edit();
+        dmC->taPokladna->FieldByName(QStringLiteral("Castka"))->SetAsFloat(150);
+        if (row.answer)
+            messages->Answer(row.answer);
+        postFails();
+        EXPECT_EQ(storedCastka().toDouble(), 100.0);
+        EXPECT_EQ(prijem(), 100.0);
+        EXPECT_EQ(journalAmount().toDouble(), 100.0);
+        dmC->taPokladna->Cancel();
+    }
+    failure = Failure::None;
+    dmC->taPokladna->Edit();
+    dmC->taPokladna->FieldByName(QStringLiteral("Castka"))->SetAsFloat(150);
+    dmC->taPokladna->Post();
+    EXPECT_EQ(prijem(), 150.0);
+    EXPECT_EQ(journalAmount().toDouble(), 150.0);
+}
+
+TEST_F(DocumentRules, ErrorsShowTheDiscrepancyWindow)
+{
+    failure = Failure::Check;
+    newVoucher(100);
+    postFails();
+    EXPECT_EQ(windowShown, 1);
+    EXPECT_EQ(fake->Calls, 0);
+}
+
+struct AnoRow
+{
+    const char *name;
+    Failure failure;
+    const char *table; // named in the question
+};
+
+TEST_F(DocumentRules, AnoSavesTheDocumentAloneNotPosted)
+{
+    const AnoRow rows[] = {
+        {"the related totals failed", Failure::Totals, "Dokladové řady"},
+        {"the posting failed", Failure::Posting, "Účtový rozvrh"},
+    };
+    for (const AnoRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        failure = row.failure;
+        newVoucher(100);
+        messages->Answer(IDYES);
+        dmC->taPokladna->Post();
+        EXPECT_FALSE(dmC->dbS()->InTransaction());
+        EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
+        EXPECT_EQ(storedUctovano(), QStringLiteral("N"));
+        EXPECT_EQ(prijem(), 0.0);
+        EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
+        ASSERT_GE(messages->Asked().size(), 2u);
+        const auto &asked = messages->Asked();
+        EXPECT_TRUE(asked[asked.size() - 2].Text.startsWith(
+            QStringLiteral("Nelze aktualizovat údaje v tabulce %1.").arg(QString::fromUtf8(row.table))));
+        EXPECT_EQ(asked.back().Text, QStringLiteral("Nebyla provedena aktualizace souvisejících tabulek! Pro opravu "
+                                                    "součtovaných údajů a vazeb spusťte údržbu dat."));
+        dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CPOKL"));
+        dmC->taPokladna->Refresh();
+    }
+}
+
+TEST_F(DocumentRules, AUsedNumberIsRaisedAndTheSaveStops)
+{
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    newVoucher(50);
+    messages->Answer(IDYES);
+    postFails();
+    EXPECT_EQ(field("Doklad"), QStringLiteral("PO0002"));
+    EXPECT_EQ(fake->Calls, 1);
+}
+
+TEST_F(DocumentRules, ANumberUsedMeanwhileByAnotherStationIsRaisedOnYes)
+{
+    failure = Failure::Write;
+    newVoucher(100);
+    messages->Answer(IDYES);
+    postFails();
+    EXPECT_EQ(field("Doklad"), QStringLiteral("PO0002"));
+    EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
+}
+
+TEST_F(DocumentRules, ANewDocumentTakesTheNavigatorsNextNumberAndTheCompanysPostingMode)
+{
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET ImplZpusobUctovani = 'P'"));
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDOKLADY SET PristiCislo = '0042'"));
+    dm->taFirma->Refresh();
+    dm->taDoklRady->Refresh();
+    dmC->taPokladna->Append();
+    EXPECT_EQ(field("Doklad"), QStringLiteral("PO0042"));
+    EXPECT_EQ(field("ZpusobUctovani"), QStringLiteral("P"));
+    EXPECT_EQ(field("Uctovano"), QStringLiteral("N"));
+    EXPECT_FALSE(dmC->taPokladna->FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean());
+    EXPECT_FALSE(rules->OldValues().has_value());
+}
+
+TEST_F(DocumentRules, ATypedValueTheErrorCheckRefusesIsNotTaken)
+{
+    newVoucher(100);
+    failure = Failure::Check;
+    EXPECT_THROW(dmC->taPokladna->FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("XX")), EAbort);
+    EXPECT_EQ(windowShown, 1);
+    EXPECT_EQ(field("Druh"), QString());
+    failure = Failure::None;
+    dmC->taPokladna->FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("XX"));
+    EXPECT_EQ(field("Druh"), QStringLiteral("XX"));
+}
+
+TEST_F(DocumentRules, VatDataOfAClosedVatPeriodAreNotChanged)
+{
+    setFirmaDate(QStringLiteral("ObdobiDPHOd"), QDate(2026, 1, 1));
+    setFirmaDate(QStringLiteral("ObdobiDPHDo"), QDate(2026, 3, 31));
+    newVoucher(121);
+    dmC->taPokladna->FieldByName(QStringLiteral("ZpracovatDPH"))->SetAsBoolean(true);
+    dmC->taPokladna->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2026, 2, 1));
+    dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->SetAsFloat(21);
+    dmC->taPokladna->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2025, 12, 31));
+    EXPECT_THROW(dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->SetAsFloat(20), EAbort);
+    EXPECT_EQ(windowShown, 1);
+    EXPECT_EQ(dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->AsFloat(), 21.0);
+}
+
+TEST_F(DocumentRules, ACancelledChangeOfTheDesignationMovesTheDependentsBack)
+{
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    dmC->taPokladna->Edit();
+    EXPECT_EQ(rules->EditCislo(), QStringLiteral("0001"));
+    dmC->taPokladna->FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QStringLiteral("0009"));
+    rules->DependentsCislo = QStringLiteral("0009"); // as the agenda's designation rule moved them
+    dmC->taPokladna->Cancel();
+    EXPECT_EQ(moved, QStringList{QStringLiteral("PO0009→PO0001")});
+    EXPECT_EQ(rules->DependentsCislo, QStringLiteral("0001"));
+}
+
+TEST_F(DocumentRules, ADeleteTakesTheTotalsAndTheJournalLinesAlong)
+{
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    failure = Failure::Totals;
+    EXPECT_THROW(dmC->taPokladna->Delete(), EAbort);
+    EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
+    EXPECT_EQ(prijem(), 100.0);
+    EXPECT_EQ(journalAmount().toDouble(), 100.0);
+    EXPECT_FALSE(dmC->dbS()->InTransaction());
+    failure = Failure::None;
+    dmC->taPokladna->Delete();
+    EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
+    EXPECT_EQ(prijem(), 0.0);
+    EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
+}
+
+TEST_F(DocumentRules, AHandPostedDocumentIsNotDeleted)
+{
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE CPOKL SET Uctovano = 'R'"));
+    dmC->taPokladna->Refresh();
+    EXPECT_THROW(dmC->taPokladna->Delete(), EAbort);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
+                                                    "smazat, smažte nejprve zaúčtování v deníku."));
+    EXPECT_EQ(prijem(), 100.0);
+    EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
+}
+
+TEST_F(DocumentRules, AnUnsavedJournalLineRefusesChanges)
+{
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    dmC->taDenik->Refresh();
+    dmC->taDenik->Append();
+    EXPECT_THROW(dmC->taPokladna->Edit(), EAbort);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
+                                                    "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku."));
+    dmC->taDenik->Cancel();
+}
+
+TEST_F(DocumentRules, PostingModeOtherThanAutomaticRemovesTheJournalLines)
+{
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    dmC->taPokladna->Edit();
+    dmC->taPokladna->FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("P"));
+    dmC->taPokladna->Post();
+    EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
+    EXPECT_EQ(storedUctovano(), QStringLiteral("N"));
+    EXPECT_EQ(prijem(), 100.0);
+}
+
+} // namespace

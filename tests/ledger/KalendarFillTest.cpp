@@ -1,0 +1,145 @@
+#include "ledger/KalendarFill.h"
+
+#include "data/DataModG.h"
+#include "data/PrgParam.h"
+#include "data/schema/FolderBuilders.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KalendarFill : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        param = std::make_unique<TBoPrgParam>(dir.path(), QStringList{QStringLiteral("tovrel"), dir.path()});
+        context.UserId = [] { return 1; };
+        g = std::make_unique<TdmG>(context);
+        BindProgramWideModule(context, *g);
+        g->FirmaKind = [] { return QString(); };
+        QString msg;
+        ASSERT_TRUE(g->ConnectData(dir.path(), dir.path(), msg, true)) << msg.toStdString();
+        CreateGDataLTables(*g->dbL());
+        CreateGDataSTables(*g->dbS());
+        g->OpenTables();
+        g->taKalendar->ConfirmUsrPost = false;
+    }
+    void pattern(int mesic, int den, const char *jmeno, bool svatek, const char *dan)
+    {
+        TSqlStatement insert(*g->taSvatky->Database(),
+                             QStringLiteral("INSERT INTO %1 (Mesic, Den, Jmeno, Svatek, Dan) VALUES (?, ?, ?, ?, ?)")
+                                 .arg(GetSqlTableName(*g->taSvatky)));
+        insert.bindAll({mesic, den, QString::fromUtf8(jmeno), svatek, QString::fromUtf8(dan)});
+        insert.exec();
+    }
+    // The day's row: name, holiday, deadlines.
+    struct Day
+    {
+        QString Jmeno;
+        bool Svatek = false;
+        QString Dan;
+        bool exists = false;
+    };
+    Day day(const QDate &date)
+    {
+        TSqlStatement select(*g->taKalendar->Database(),
+                             QStringLiteral("SELECT Jmeno, Svatek, Dan FROM %1 WHERE Datum = ?")
+                                 .arg(GetSqlTableName(*g->taKalendar)));
+        select.bind(1, date.toString(Qt::ISODate));
+        if (!select.step())
+            return {};
+        return Day{select.column(0).toString(), select.column(1).toBool(), select.column(2).toString(), true};
+    }
+    int rows()
+    {
+        TSqlStatement select(*g->taKalendar->Database(),
+                             QStringLiteral("SELECT COUNT(*) FROM %1").arg(GetSqlTableName(*g->taKalendar)));
+        select.step();
+        return select.column(0).toInt();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TBoPrgParam> param; // the run's work folder, where the module points the work alias
+    TDataModuleContext context;
+    std::unique_ptr<TdmG> g;
+};
+
+TEST_F(KalendarFill, EmptyCalendarGetsTheWholeCurrentYearThenTheNext)
+{
+    EXPECT_EQ(KalendarFillStart(*g->taKalendar, QDate(2006, 8, 15)), QDate(2006, 1, 1));
+    EXPECT_EQ(FillKalendarYear(*g->taKalendar, *g->taSvatky, QDate(2006, 8, 15)), 2006);
+    EXPECT_EQ(rows(), 365);
+    EXPECT_TRUE(day(QDate(2006, 1, 1)).exists);
+    EXPECT_TRUE(day(QDate(2006, 12, 31)).exists);
+    EXPECT_EQ(KalendarFillStart(*g->taKalendar, QDate(2006, 8, 15)), QDate(2007, 1, 1));
+    EXPECT_EQ(FillKalendarYear(*g->taKalendar, *g->taSvatky, QDate(2006, 8, 15)), 2007);
+    EXPECT_EQ(rows(), 730);
+    EXPECT_FALSE(g->taKalendar->Database()->InTransaction());
+}
+
+TEST_F(KalendarFill, CalendarEndingInJuneGetsTheRestOfTheYear)
+{
+    TFTable &k = *g->taKalendar;
+    TSqlStatement insert(*k.Database(), QStringLiteral("INSERT INTO %1 (Datum) VALUES (?)").arg(GetSqlTableName(k)));
+    insert.bind(1, QStringLiteral("2006-06-15"));
+    insert.exec();
+    k.Refresh();
+    FillKalendarYear(k, *g->taSvatky, QDate(2010, 1, 1));
+    EXPECT_EQ(rows(), 1 + 199);
+    EXPECT_TRUE(day(QDate(2006, 6, 16)).exists);
+    EXPECT_FALSE(day(QDate(2007, 1, 1)).exists);
+}
+
+TEST_F(KalendarFill, DeadlinesMoveToTheNextWorkingDay)
+{
+    // 2006: 25 and 26 December are holidays (Monday, Tuesday), 27 December a Wednesday; 17 April is
+    // Easter Monday; 20 January a Friday; 14 January a Saturday, 16 January the Monday after.
+    pattern(12, 25, "Boží hod", true, "DPH");
+    pattern(12, 26, "Štěpán", true, "SD");
+    pattern(12, 27, "Žaneta", false, "ZD");
+    pattern(1, 20, "Ilona", false, "spotřební daň");
+    pattern(1, 14, "Radmila", false, "sobotní");
+    pattern(1, 15, "Dita", false, "");
+    pattern(1, 16, "Soňa", false, "");
+    pattern(4, 17, "Rudolf", false, "");
+    pattern(12, 30, "David", false, "pozdě");
+    FillKalendarYear(*g->taKalendar, *g->taSvatky, QDate(2006, 3, 3));
+    struct Row
+    {
+        const char *name;
+        QDate date;
+        const char *jmeno;
+        bool svatek;
+        const char *dan;
+    };
+    const Row rows[] = {
+        {"holiday keeps no deadline", QDate(2006, 12, 25), "Boží hod", true, ""},
+        {"second holiday keeps none", QDate(2006, 12, 26), "Štěpán", true, ""},
+        {"next working day takes both and its own", QDate(2006, 12, 27), "Žaneta", false,
+         "DPH;SD;ZD"},
+        {"a working Friday keeps its deadline", QDate(2006, 1, 20), "Ilona", false, "spotřební daň"},
+        {"Saturday keeps none", QDate(2006, 1, 14), "Radmila", false, ""},
+        {"Sunday", QDate(2006, 1, 15), "Dita", false, ""},
+        {"Monday takes Saturday's", QDate(2006, 1, 16), "Soňa", false, "sobotní"},
+        {"Easter Monday is a holiday", QDate(2006, 4, 17), "Rudolf", true, ""},
+        {"a day without pattern has only its date", QDate(2006, 3, 1), "", false, ""},
+        {"a deadline carried past 31 December is written nowhere", QDate(2006, 12, 30), "David", false, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const Day d = day(row.date);
+        ASSERT_TRUE(d.exists);
+        EXPECT_EQ(d.Jmeno, QString::fromUtf8(row.jmeno));
+        EXPECT_EQ(d.Svatek, row.svatek);
+        EXPECT_EQ(d.Dan, QString::fromUtf8(row.dan));
+    }
+}
+
+} // namespace

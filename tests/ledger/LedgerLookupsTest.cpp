@@ -1,0 +1,77 @@
+#include "ListsFixture.h"
+
+#include "ledger/LedgerLookups.h"
+
+#include "lib/datasets/FDBTable.h"
+
+namespace {
+
+class LedgerLookups : public ListsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListsFixture::SetUp();
+        answer = {};
+        insert(*dm->taAdresy, [&](TFTable &t) {
+            setText(t, "Firma", QStringLiteral("NOVAK"));
+            setText(t, "Prijmeni", QStringLiteral("Novák"));
+            setText(t, "Misto", QStringLiteral("Brno"));
+            setText(t, "Telefon", QStringLiteral("777 123 456"));
+        });
+        insert(*dm->taAdresy, [&](TFTable &t) { setText(t, "Firma", QStringLiteral("ALFA")); });
+        // Stored as data, past the posting kinds' own checks: only the look-up is under test.
+        for (const char *druh : {"D1", "D2"})
+            insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QString::fromLatin1(druh)},
+                                                    {QStringLiteral("UcetMD"), QStringLiteral("211000")},
+                                                    {QStringLiteral("UcetD"), QStringLiteral("602000")},
+                                                    {QStringLiteral("Sloupec"), QStringLiteral("S1")}});
+    }
+};
+
+TEST_F(LedgerLookups, PartnerValues)
+{
+    struct Row
+    {
+        const char *name;
+        QString value;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {"telephone", GetAdresyTelefon(*dm, QStringLiteral("NOVAK")), "777 123 456"},
+        {"empty e-mail", GetAdresyEmail(*dm, QStringLiteral("NOVAK")), ""},
+        {"unknown partner", GetAdresyEmail(*dm, QStringLiteral("NIKDO")), ""},
+        {"town", GetAdresyMisto(*dm, QStringLiteral("NOVAK")), "Brno"},
+        {"kind's column", GetDruhSloupec(*dm, QStringLiteral("D2")), "S1"},
+        {"unknown centre", GetStredNazev(*dm, QStringLiteral("X")), ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.value, QString::fromUtf8(row.expected));
+    }
+}
+
+TEST_F(LedgerLookups, InformativeNameOfAPersonKeepsThePosition)
+{
+    TFTable &t = *dm->taAdresy;
+    ASSERT_TRUE(t.FindKey({QStringLiteral("ALFA")}));
+    EXPECT_EQ(GetAdresyNazevInformativni(*dm, QStringLiteral("NOVAK")),
+              QStringLiteral("Novák/ Brno"));
+    EXPECT_EQ(text(t, "Firma"), QStringLiteral("ALFA"));
+}
+
+TEST_F(LedgerLookups, AccountsOfAPostingKind)
+{
+    TFTable &t = *dm->taDruhy;
+    ASSERT_TRUE(t.FindKey({QStringLiteral("D1")}));
+    QString md, d;
+    EXPECT_TRUE(GetDruhyUcty(*dm, QStringLiteral("D2"), md, d));
+    EXPECT_EQ(md, QStringLiteral("211000"));
+    EXPECT_EQ(d, QStringLiteral("602000"));
+    EXPECT_EQ(text(t, "Druh"), QStringLiteral("D1"));
+    EXPECT_FALSE(GetDruhyUcty(*dm, QStringLiteral("ZZ"), md, d));
+    EXPECT_TRUE(md.isEmpty() && d.isEmpty());
+    EXPECT_EQ(text(t, "Druh"), QStringLiteral("D1")) << "an unknown kind leaves the current record";
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "ListsFixture.h"
+
+#include "data/schema/FolderBuilders.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+
+namespace {
+
+void insertTableRow(TTable &table, const QStringList &fields, const QVariantList &values)
+{
+    QStringList marks;
+    for (int i = 0; i < fields.size(); ++i)
+        marks << QStringLiteral("?");
+    TSqlStatement insert(*table.Database(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(GetSqlTableName(table), fields.join(QLatin1Char(',')),
+                                                     marks.join(QLatin1Char(','))));
+    insert.bindAll(values);
+    insert.exec();
+}
+
+} // namespace
+
+void ListsFixture::SetUp()
+{
+    LedgerFixture::SetUp();
+    gContext.UserId = [] { return 1; };
+    g = std::make_unique<TdmG>(gContext);
+    BindProgramWideModule(gContext, *g);
+    g->FirmaKind = [] { return QStringLiteral("P"); };
+    QString msg;
+    ASSERT_TRUE(g->ConnectData(gdir.path(), gdir.path(), msg, true)) << msg.toStdString();
+    CreateGDataLTables(*g->dbL());
+    CreateGDataSTables(*g->dbS());
+    const QStringList bank{QStringLiteral("Kod"), QStringLiteral("Nazev"), QStringLiteral("FormatHB")};
+    insertTableRow(*g->taBanky, bank, {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("MBEST")});
+    insertTableRow(*g->taBanky, bank, {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("ABOOL")});
+    insertTableRow(*g->taBanky, bank, {QStringLiteral("2400"), QStringLiteral("eBanka"), QStringLiteral("ABO")});
+    const QStringList obec{QStringLiteral("PSC"), QStringLiteral("Obec"), QStringLiteral("HlavniPosta")};
+    insertTableRow(*g->taObce, obec, {QStringLiteral("11000"), QStringLiteral("Praha 1"), true});
+    insertTableRow(*g->taObce, obec, {QStringLiteral("60200"), QStringLiteral("Brno 2"), true});
+    g->OpenTables();
+    TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
+        ++windows;
+        shownErrors.clear();
+        shownWarnings.clear();
+        for (int row = 0; row < model.rowCount(); ++row)
+            (model.IsWarning(row) ? shownWarnings : shownErrors) << model.Entry(row).Text;
+        return answer;
+    };
+    TNesrovnalostiServices::FocusField = [](TField &) {};
+    dm->OpenTables();
+}
+
+void ListsFixture::TearDown()
+{
+    TNesrovnalostiServices::Window.Reset();
+    TNesrovnalostiServices::FocusField.Reset();
+    dm.reset();
+    g.reset();
+    LedgerFixture::TearDown();
+}
+
+void ListsFixture::setText(TFTable &table, const char *field, const QString &value)
+{
+    table.FieldByName(QString::fromLatin1(field))->SetAsString(value);
+}
+
+QString ListsFixture::text(TFTable &table, const char *field)
+{
+    return table.FieldByName(QString::fromLatin1(field))->AsString();
+}
+
+int ListsFixture::count(TFTable &table)
+{
+    TSqlStatement select(*table.Database(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(GetSqlTableName(table)));
+    select.step();
+    return select.column(0).toInt();
+}

@@ -1,0 +1,159 @@
+#include "AccountingFixture.h"
+
+#include "ledger/DocumentTable.h"
+#include "ledger/WhereUsed.h"
+#include "ledger/WhereUsedCollectors.h"
+
+#include "data/schema/FolderBuilders.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+
+#include <QDir>
+
+namespace {
+
+class WhereUsed : public AccountingFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountingFixture::SetUp();
+        RegisterWhereUsedCollectors([this]() -> TdmC & { return *dmC; });
+    }
+    void TearDown() override
+    {
+        UnregisterWhereUsedCollectors();
+        AccountingFixture::TearDown();
+    }
+    void insert(const QString &sql, const QVariantList &params = {}) { dmC->dbS()->ExecSQL(sql, params); }
+};
+
+using Collector = std::function<bool(const QString &, QStringList &)>;
+
+struct PlaceRow
+{
+    const char *name;
+    const char *sql; // puts the code "X1" somewhere
+    std::function<bool(TdmC &, const QString &, QStringList &)> collect;
+    QStringList expected;
+};
+
+TEST_F(WhereUsed, EachPlaceThatHoldsTheCodeIsNamedOnce)
+{
+    const auto c = [](auto f) { return [f](TdmC &dm, const QString &code, QStringList &list) { return f(dm, code, list); }; };
+    const auto l = [](auto f) {
+        return [f](TdmC &dm, const QString &code, QStringList &list) { return f(dm.dmL(), code, list); };
+    };
+    const PlaceRow rows[] = {
+        {"series of a cash voucher", "INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('X1', '1')", c(CollectRadaUseC),
+         {QStringLiteral("Pokladna")}},
+        {"series of a receivable", "INSERT INTO CPZ (DoklSRada, DoklSCislo) VALUES ('X1', '1')", c(CollectRadaUseC),
+         {QStringLiteral("Pohledávky a závazky")}},
+        {"series of a closing operation", "INSERT INTO CUZAVOP (DoklRada, DoklCislo) VALUES ('X1', '1')",
+         c(CollectRadaUseC), {QStringLiteral("Uzávěrkové operace")}},
+        {"kind of a journal line", "INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Druh) VALUES ('A', '1', 0, 0, 'X1')",
+         c(CollectDruhUseC), {QStringLiteral("Účetní deník")}},
+        {"kind of a bank statement line",
+         "INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, Druh) VALUES ('B', '1', 1, 'X1')", c(CollectDruhUseC),
+         {QStringLiteral("Bankovní výpisy")}},
+        {"column of an internal document", "INSERT INTO CINTDOKL (DoklRada, DoklCislo, Sloupec) VALUES ('I', '1', 'X1')",
+         c(CollectSloupecUseC), {QStringLiteral("Interní doklady")}},
+        {"account on both sides of two internal documents",
+         "INSERT INTO CINTDOKL (DoklRada, DoklCislo, UcetMD, UcetD) VALUES ('I', '1', 'X1', 'X1'), ('I', '2', 'X1', '')",
+         c(CollectUcetUseC), {QStringLiteral("Interní doklady")}},
+        {"account of a cash voucher and of the journal",
+         "INSERT INTO CPOKL (DoklRada, DoklCislo, UcetD) VALUES ('P', '1', 'X1');"
+         "INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, UcetMD) VALUES ('P', '1', 0, 0, 'X1')",
+         c(CollectUcetUseC), {QStringLiteral("Pokladna"), QStringLiteral("Účetní deník")}},
+        {"opening-balance kind of the company", "UPDATE LFIRMA SET DruhPS = 'X1'", l(CollectDruhUseL),
+         {QStringLiteral("Nastavení firmy")}},
+        {"column of a posting kind", "INSERT INTO LDRUHY (Druh, Sloupec) VALUES ('D1', 'X1')", l(CollectSloupecUseL),
+         {QStringLiteral("Druhy účtování")}},
+        {"VAT account and a series' account",
+         "INSERT INTO LSDPH (TypDPH, UcetDPHs) VALUES ('T1', 'X1');"
+         "INSERT INTO LDOKLADY (Rada, Ucet) VALUES ('R1', 'X1')",
+         l(CollectUcetUseL), {QStringLiteral("Dokladové řady"), QStringLiteral("Skupiny DPH")}},
+        {"an unused code", "SELECT 1", c(CollectUcetUseC), {}},
+    };
+    for (const PlaceRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString &statement : QString::fromUtf8(row.sql).split(QLatin1Char(';')))
+            insert(statement);
+        QStringList list{QStringLiteral("stale")};
+        EXPECT_EQ(row.collect(*dmC, QStringLiteral("X1"), list), !row.expected.isEmpty());
+        EXPECT_EQ(list, row.expected);
+        for (const char *table : {"CPOKL", "CPZ", "CUZAVOP", "CDENIK", "CBANKAP", "CINTDOKL", "LDRUHY", "LSDPH", "LDOKLADY"})
+            insert(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        insert(QStringLiteral("UPDATE LFIRMA SET DruhPS = NULL"));
+    }
+}
+
+TEST_F(WhereUsed, AHouseholdHearsItsOwnAgendaNames)
+{
+    openFirma(QStringLiteral("H"), false);
+    insert(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('X1', '1')"));
+    insert(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo) VALUES ('X1', '1')"));
+    EXPECT_TRUE(IsRadaUsed(*dm, QStringLiteral("X1")));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Označení dokladové řady nebo typ agendy nelze změnit ani smazat. "
+                                                    "Dokladová řada (X1) je použita v agendě Hotovost ,Plánované "
+                                                    "příjmy a výdaje."));
+}
+
+struct GuardRow
+{
+    const char *name;
+    const char *sql;
+    std::function<bool(TdmL &, const QString &)> guard;
+    QString message;
+};
+
+TEST_F(WhereUsed, GuardsRefuseACodeThatDocumentsUse)
+{
+    const GuardRow rows[] = {
+        {"series", "INSERT INTO CBANKA (DoklRada, DoklCislo) VALUES ('X1', '1')", IsRadaUsed,
+         QStringLiteral("Označení dokladové řady nebo typ agendy nelze změnit ani smazat. Dokladová řada (X1) je "
+                        "použita v agendě Bankovní výpisy.")},
+        {"posting kind", "INSERT INTO CPOKL (DoklRada, DoklCislo, Druh) VALUES ('P', '1', 'X1')", IsDruhUsed,
+         QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (X1) je použitý v agendě Pokladna.")},
+        {"column", "INSERT INTO LDRUHY (Druh, Sloupec) VALUES ('D1', 'X1')", IsSloupecUsed,
+         QStringLiteral("Označení sloupce nelze změnit ani smazat. Sloupec (X1) je použitý v agendě Druhy účtování.")},
+        {"account", "INSERT INTO CPZ (DoklSRada, DoklSCislo, UcetMD) VALUES ('F', '1', 'X1')", IsUcetUsed,
+         QStringLiteral("Účet nelze změnit ani smazat. Účet (X1) je použitý v agendě Pohledávky a závazky.")},
+    };
+    for (const GuardRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.guard(*dm, QStringLiteral("X1")));
+        insert(QString::fromUtf8(row.sql));
+        EXPECT_TRUE(row.guard(*dm, QStringLiteral("X1")));
+        EXPECT_EQ(messages->Last().Text, row.message);
+    }
+}
+
+TEST_F(WhereUsed, StockAndPayrollDocumentsAreReadFromTheirTables)
+{
+    // without their tables nothing there uses a code
+    QStringList list;
+    EXPECT_FALSE(CollectRadaUseS(*dm, QStringLiteral("X1"), list));
+    EXPECT_FALSE(CollectUcetUseM(*dm, QStringLiteral("X1"), list));
+    TDatabase stock(QDir(dir.path()).filePath(QStringLiteral("SDATA/S")));
+    CreateSDataSTables(stock);
+    TDatabase payroll(QDir(dir.path()).filePath(QStringLiteral("MDATA/S")));
+    CreateMDataSTables(payroll);
+    stock.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, Druh) VALUES ('X1', '1', 'X1')"));
+    stock.ExecSQL(QStringLiteral("INSERT INTO SKLOPERP (DoklSRada, DoklSCislo, Klic, UcetDal) VALUES ('S', '1', 1, 'X1')"));
+    payroll.ExecSQL(QStringLiteral("INSERT INTO MSRAZKY (Klic, UcetD, Druh) VALUES (1, 'X1', 'X1')"));
+    EXPECT_TRUE(CollectRadaUseS(*dm, QStringLiteral("X1"), list));
+    EXPECT_EQ(list, QStringList{QStringLiteral("Vydané faktury")});
+    EXPECT_TRUE(CollectDruhUseS(*dm, QStringLiteral("X1"), list));
+    EXPECT_EQ(list, QStringList{QStringLiteral("Vydané faktury")});
+    EXPECT_TRUE(CollectUcetUseS(*dm, QStringLiteral("X1"), list));
+    EXPECT_EQ(list, QStringList{QStringLiteral("Skladové operace")});
+    EXPECT_TRUE(CollectUcetUseM(*dm, QStringLiteral("X1"), list));
+    EXPECT_EQ(list, QStringList{QStringLiteral("Mzdy")});
+    EXPECT_TRUE(CollectDruhUseM(*dm, QStringLiteral("X1"), list));
+    EXPECT_TRUE(IsDruhUsed(*dm, QStringLiteral("X1")));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (X1) je použitý v agendě Vydané faktury ,Mzdy."));
+}
+
+} // namespace

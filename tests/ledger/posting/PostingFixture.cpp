@@ -1,0 +1,209 @@
+#include "tests/ledger/posting/PostingFixture.h"
+
+#include "data/schema/FolderBuilders.h"
+#include "ledger/posting/JournalRebuild.h"
+#include "platform/db/TSqlStatement.h"
+
+#include <cmath>
+
+namespace {
+void exec(TDatabase &db, const QString &sql, const QVariantList &params = {})
+{
+    db.ExecSQL(sql, params);
+}
+}
+
+void CreatePostingTables(TDatabase &db)
+{
+    CreateLDataSTables(db);
+    CreateCDataSTables(db);
+}
+
+void SeedPostingData(TDatabase &db)
+{
+    exec(db, QStringLiteral("INSERT INTO LFIRMA (Mena, DruhPS, Filler1, Filler2) VALUES ('CZK', 'PS', '324001', '314001')"));
+    const QStringList accounts{QStringLiteral("211"),    QStringLiteral("211001"), QStringLiteral("211002"),
+                               QStringLiteral("221"),    QStringLiteral("311"),    QStringLiteral("314"),
+                               QStringLiteral("314001"), QStringLiteral("321"),    QStringLiteral("324"),
+                               QStringLiteral("324001"), QStringLiteral("343"),    QStringLiteral("343110"),
+                               QStringLiteral("343120"), QStringLiteral("343210"), QStringLiteral("343220"),
+                               QStringLiteral("501"),    QStringLiteral("518"),    QStringLiteral("602"),
+                               QStringLiteral("604")};
+    for (const QString &ucet : accounts)
+        exec(db, QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, TypUctu, PSMD, PSD, ObratMD, ObratD, PocetAU) "
+                                "VALUES (?, ?, ?, 'A', 0, 0, 0, 0, 0)"),
+             {ucet, ucet.left(3), ucet.size() > 3 ? QVariant(ucet.mid(3)) : QVariant()});
+    // VAT types: output VAT with two accounts, one account for both rates, input VAT, EU self-assessment
+    const auto sdph = [&db](const QString &typ, const QString &plneni, const QString &z, const QString &s,
+                            const QString &protiZ, const QString &protiS) {
+        exec(db, QStringLiteral("INSERT INTO LSDPH (TypDPH, Plneni, UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"),
+             {typ, plneni, z.isEmpty() ? QVariant() : QVariant(z), s.isEmpty() ? QVariant() : QVariant(s),
+              protiZ.isEmpty() ? QVariant() : QVariant(protiZ), protiS.isEmpty() ? QVariant() : QVariant(protiS)});
+    };
+    sdph(QStringLiteral("U"), QStringLiteral("U"), QStringLiteral("343110"), QStringLiteral("343120"), {}, {});
+    sdph(QStringLiteral("U1"), QStringLiteral("U"), QStringLiteral("343110"), QStringLiteral("343110"), {}, {});
+    sdph(QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("343210"), QStringLiteral("343220"), {}, {});
+    sdph(QStringLiteral("EU"), QStringLiteral("P"), QStringLiteral("343210"), QStringLiteral("343220"),
+         QStringLiteral("343110"), QStringLiteral("343120"));
+    sdph(QStringLiteral("PX"), QStringLiteral("P"), QStringLiteral("343210"), {}, {}, {});
+    for (const auto &[druh, smer, sloupec] :
+         {std::tuple{"PS", "P", "01"}, std::tuple{"PRI", "P", "01"}, std::tuple{"VYD", "V", "02"},
+          std::tuple{"UHR", "P", "01"}})
+        exec(db, QStringLiteral("INSERT INTO LDRUHY (Druh, SmerPlatby, Sloupec, Obrat, Rozpocet) VALUES (?, ?, ?, 0, 100)"),
+             {QString::fromLatin1(druh), QString::fromLatin1(smer), QString::fromLatin1(sloupec)});
+    for (const char *sloupec : {"01", "02", "18", "25"})
+        exec(db, QStringLiteral("INSERT INTO LSLOUPCE (Sloupec, Obrat) VALUES (?, 0)"), {QString::fromLatin1(sloupec)});
+    for (const auto &[rada, cislo, smer, mena] :
+         {std::tuple{"FV", "001", "P", "CZK"}, std::tuple{"FV", "002", "P", "CZK"}, std::tuple{"FP", "001", "V", "CZK"},
+          std::tuple{"FV", "003", "P", "EUR"}}) {
+        const QVariantList params{QString::fromLatin1(rada), QString::fromLatin1(cislo), QString::fromLatin1(smer),
+                                  QString::fromLatin1(mena)};
+        exec(db, QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, SmerPlatby, Mena, TypDokladu, Celkem, Uhrazeno, "
+                                "UhrazVlastni) VALUES (?, ?, ?, ?, 'F', 1000, 0, 0)"),
+             params);
+        exec(db, QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"), params);
+    }
+}
+
+TPostingSettings DoubleEntrySettings(TDatabase &db)
+{
+    TPostingSettings s;
+    s.IsPU = true;
+    s.PlatDPH = true;
+    LoadFirmaSettings(db, s);
+    return s;
+}
+
+TPostingSettings SingleEntrySettings(TDatabase &db)
+{
+    TPostingSettings s;
+    s.IsPU = false;
+    s.IsJU = true;
+    s.PlatDPH = true;
+    s.NazevDeniku = QStringLiteral("Peněžní deník");
+    LoadFirmaSettings(db, s);
+    return s;
+}
+
+TTotals StoredTotals(TDatabase &db)
+{
+    TTotals t;
+    TSqlStatement r(db, QStringLiteral("SELECT Ucet, COALESCE(PSMD,0), COALESCE(PSD,0), COALESCE(ObratMD,0), "
+                                       "COALESCE(ObratD,0) FROM LROZVRH"));
+    while (r.step())
+        t.Rozvrh[r.column(0).toString()] = {r.column(1).toDouble(), r.column(2).toDouble(), r.column(3).toDouble(),
+                                            r.column(4).toDouble()};
+    TSqlStatement s(db, QStringLiteral("SELECT Sloupec, COALESCE(Obrat,0) FROM LSLOUPCE"));
+    while (s.step())
+        t.Sloupce[s.column(0).toString()] = s.column(1).toDouble();
+    TSqlStatement d(db, QStringLiteral("SELECT Druh, COALESCE(Obrat,0) FROM LDRUHY"));
+    while (d.step())
+        t.Druhy[d.column(0).toString()] = d.column(1).toDouble();
+    TSqlStatement p(db, QStringLiteral("SELECT DoklSRada || '/' || DoklSCislo, COALESCE(Uhrazeno,0), "
+                                       "COALESCE(UhrazVlastni,0) FROM CPZ"));
+    while (p.step())
+        t.Platby[p.column(0).toString()] = {p.column(1).toDouble(), p.column(2).toDouble()};
+    return t;
+}
+
+namespace {
+bool same(double a, double b)
+{
+    return std::fabs(a - b) < 0.005;
+}
+}
+
+QStringList CompareTotals(const TTotals &e, const TTotals &a)
+{
+    QStringList diff;
+    for (const auto &[ucet, v] : e.Rozvrh) {
+        const auto it = a.Rozvrh.find(ucet);
+        for (int i = 0; i < 4; ++i)
+            if (it == a.Rozvrh.end() || !same(v[i], it->second[i]))
+                diff << QStringLiteral("účet %1 [%2]: %3 ≠ %4")
+                            .arg(ucet)
+                            .arg(i)
+                            .arg(v[i])
+                            .arg(it == a.Rozvrh.end() ? 0 : it->second[i]);
+    }
+    for (const auto &[key, v] : e.Sloupce)
+        if (!same(v, a.Sloupce.count(key) ? a.Sloupce.at(key) : 0))
+            diff << QStringLiteral("sloupec %1: %2 ≠ %3").arg(key).arg(v).arg(a.Sloupce.count(key) ? a.Sloupce.at(key) : 0);
+    for (const auto &[key, v] : e.Druhy)
+        if (!same(v, a.Druhy.count(key) ? a.Druhy.at(key) : 0))
+            diff << QStringLiteral("druh %1: %2 ≠ %3").arg(key).arg(v).arg(a.Druhy.count(key) ? a.Druhy.at(key) : 0);
+    for (const auto &[key, v] : e.Platby) {
+        const auto it = a.Platby.find(key);
+        for (int i = 0; i < 2; ++i)
+            if (it == a.Platby.end() || !same(v[i], it->second[i]))
+                diff << QStringLiteral("úhrada %1 [%2]: %3 ≠ %4")
+                            .arg(key)
+                            .arg(i)
+                            .arg(v[i])
+                            .arg(it == a.Platby.end() ? 0 : it->second[i]);
+    }
+    return diff;
+}
+
+std::map<QString, std::array<double, 2>> PaymentsFromJournal(TDatabase &db, const TPostingSettings &settings)
+{
+    std::map<QString, std::array<double, 2>> sums;
+    TSqlStatement pz(db, QStringLiteral("SELECT DoklSRada || '/' || DoklSCislo FROM CPZ"));
+    while (pz.step())
+        sums[pz.column(0).toString()] = {0, 0};
+    // the sign and the currency of each payment line from the receivables list, in SQL of its own
+    TSqlStatement st(db, QStringLiteral(
+        "SELECT d.DoklSRada || '/' || d.DoklSCislo, "
+        "SUM(CASE WHEN z.SmerPlatby = d.SmerPlatby THEN d.Celkem ELSE -d.Celkem END), "
+        "SUM(CASE WHEN z.Mena = ? THEN CASE WHEN z.SmerPlatby = d.SmerPlatby THEN d.Celkem ELSE -d.Celkem END "
+        "ELSE 0 END) "
+        "FROM CDENIK d JOIN CPZZ z ON z.DoklSRada = d.DoklSRada AND z.DoklSCislo = d.DoklSCislo "
+        "WHERE d.Uhrada = 1 GROUP BY d.DoklSRada, d.DoklSCislo"));
+    st.bind(1, settings.Mena);
+    while (st.step())
+        sums[st.column(0).toString()] = {st.column(2).toDouble(), st.column(1).toDouble()};
+    return sums;
+}
+
+void PostingFixture::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    db = std::make_unique<TDatabase>(dir.path() + QStringLiteral("/CDATA/S"));
+    CreatePostingTables(*db);
+    SeedPostingData(*db);
+    engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
+    messages.emplace();
+}
+
+void PostingFixture::useSingleEntry()
+{
+    engine = std::make_unique<TPostingEngine>(*db, SingleEntrySettings(*db));
+}
+
+TPostToDenikArgs PostingFixture::document(const QString &cislo, double castka, const QString &md,
+                                          const QString &d) const
+{
+    TPostToDenikArgs a;
+    a.OldKey = a.Key = {QStringLiteral("PP"), cislo, 0};
+    a.KdyUcPripad = QDate(2005, 3, 15);
+    a.Agenda = QStringLiteral("P");
+    a.Doklad = QStringLiteral("PP") + cislo;
+    a.Text = QStringLiteral("Nákup materiálu");
+    a.Druh = QStringLiteral("VYD");
+    a.SmerPlatby = QStringLiteral("V");
+    a.Castka = castka;
+    a.UcetMD = md;
+    a.UcetD = d;
+    return a;
+}
+
+double PostingFixture::value(const QString &sql, const QVariantList &params)
+{
+    return db->SelectValue(sql, params).toDouble();
+}
+
+std::vector<TDenikLine> PostingFixture::lines(const QString &rada, const QString &cislo, int klic)
+{
+    return engine->Lines({rada, cislo, klic});
+}
