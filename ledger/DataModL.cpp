@@ -11,6 +11,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "ledger/AddressBook.h"
+#include "ledger/DoklRadyEvents.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CodeListRules.h"
 #include "ledger/codelists/UnitWriteTable.h"
@@ -233,6 +234,7 @@ void TdmL::hookFields()
     HookAddressBook(*this);
     HookFirmaUcty(*this);
     HookSmallLists(*this);
+    BindDoklRadyEvents(*this); // after the other handlers of the series table: it runs around them
 }
 
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)
