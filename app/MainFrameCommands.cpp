@@ -2,6 +2,7 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/CommandRegistry.h"
+#include "app/FunctionRights.h"
 #include "app/MainMenuItems.h"
 #include "app/QFAbsMdi.h"
 #include "app/QFMain.h"
@@ -42,15 +43,18 @@ void PrintBasicReport(TfmMain &main, const TMainMenuItem &)
 }
 
 // Maintenance and backup wait until no window holds a record being edited; the idle data windows close.
-void GuardedAgenda(TfmMain &main, const TMainMenuItem &item, const QString &refusal)
+// A user without the right loses no window for nothing: the right is asked first.
+void GuardedAgenda(TfmMain &main, const TMainMenuItem &item, int entityId, const QString &refusal)
 {
-    if (main.CheckNoUnsavedRecords(refusal))
+    if (MayUseFunction(entityId) && main.CheckNoUnsavedRecords(refusal))
         OpenAgenda(Text(item.Agenda));
 }
 
 // A restore replaces the data under every window, so none of them may stay open.
 void Restore(TfmMain &main, const TMainMenuItem &item)
 {
+    if (!MayUseFunction(ObnovaDatEntity))
+        return;
     main.CloseDbForms();
     if (main.CountChildren("TfmAbsMdiData") > 0 || main.CountChildren("TfmPreview") > 0) {
         ShowInfoMsg(QString(), QStringLiteral("Obnova dat nelze spustit.\nZavřete nejprve všechny náhledy a formuláře a "
@@ -158,15 +162,15 @@ const struct
     {"miKKalkulacka", Calculator},
     {"miYUdrzbaDat",
      [](TfmMain &main, const TMainMenuItem &item) {
-         GuardedAgenda(main, item, QStringLiteral("Údržbu dat nelze spustit."));
+         GuardedAgenda(main, item, UdrzbaDatEntity, QStringLiteral("Údržbu dat nelze spustit."));
      }},
     {"miYZalohovaniDat",
      [](TfmMain &main, const TMainMenuItem &item) {
-         GuardedAgenda(main, item, QStringLiteral("Zálohování dat nelze spustit."));
+         GuardedAgenda(main, item, ZalohovaniDatEntity, QStringLiteral("Zálohování dat nelze spustit."));
      }},
     {"tbbZalohovaniDat",
      [](TfmMain &main, const TMainMenuItem &item) {
-         GuardedAgenda(main, item, QStringLiteral("Zálohování dat nelze spustit."));
+         GuardedAgenda(main, item, ZalohovaniDatEntity, QStringLiteral("Zálohování dat nelze spustit."));
      }},
     {"miYObnovaDat", Restore},
     {"miXZakladniVelikost", DefaultSize},

@@ -1,5 +1,8 @@
 #include "app/MainMenuItems.h"
 
+#include "app/AgendaRegistry.h"
+#include "app/CommandRegistry.h"
+
 namespace {
 
 constexpr const char *Top = "mmMain";
@@ -325,4 +328,10 @@ const TMainMenuItem *FindMainMenuItem(const QString &name)
             if (name == QLatin1String(item.Name))
                 return &item;
     return nullptr;
+}
+
+bool IsMenuItemAvailable(const TMainMenuItem &item)
+{
+    return (!item.Agenda || IsAgendaRegistered(QString::fromUtf8(item.Agenda))) &&
+           (!item.Command || IsCommandRegistered(QString::fromUtf8(item.Command)));
 }

@@ -30,3 +30,5 @@ std::span<const TMainMenuItem> MainMenuItems();
 std::span<const TMainMenuItem> ToolbarItems();
 // The item or button of that component name; nullptr when there is none.
 const TMainMenuItem *FindMainMenuItem(const QString &name);
+// Whatever the item runs is registered (an item with no agenda and no command always is).
+bool IsMenuItemAvailable(const TMainMenuItem &item);

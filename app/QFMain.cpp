@@ -56,16 +56,11 @@ QString Text(const char *text)
     return QString::fromUtf8(text);
 }
 
-bool IsTargetAvailable(const TMainMenuItem &def)
-{
-    return (!def.Agenda || IsAgendaRegistered(Text(def.Agenda))) && (!def.Command || IsCommandRegistered(Text(def.Command)));
-}
-
 // An item of a menu or a toolbar, offered disabled when what it runs is not there.
 TAction *NewMenuAction(QWidget *owner, const TMainMenuItem &def)
 {
     auto *action = new TAction(owner, Text(def.Caption), QKeySequence(Text(def.ShortCut)));
-    action->SetEnabled(IsTargetAvailable(def));
+    action->SetEnabled(IsMenuItemAvailable(def));
     action->SetVisible(!def.Hidden);
     return action;
 }
@@ -296,7 +291,7 @@ void TfmMain::UpdateAllMenus()
     for (const auto defs : {MainMenuItems(), ToolbarItems()})
         for (const TMainMenuItem &def : defs)
             if (auto *action = qobject_cast<TAction *>(m_items.value(Text(def.Name))); action && (def.Agenda || def.Command))
-                action->SetEnabled(IsTargetAvailable(def));
+                action->SetEnabled(IsMenuItemAvailable(def));
     const auto setEnabled = [this](const char *name, bool enabled) {
         qobject_cast<TAction *>(m_items.value(Text(name)))->SetEnabled(enabled);
     };
@@ -305,16 +300,12 @@ void TfmMain::UpdateAllMenus()
     for (const char *name : {"miSFirmy", "tbbJinaFirma"})
         setEnabled(name, companies);
     TfmAbs *active = GetActiveChild();
-    const bool report = active && active->HasBasicReport();
-    for (const char *name : {"miSPreviewZakladniSestava", "miSTiskZakladniSestava", "tbbSPreviewZakladniSestava"})
-        setEnabled(name, report);
+    ApplyMenuStates();
     for (const char *name : {"miXZakladniVelikost", "tbbNDefaultSize", "miXUsporadatOkna", "miXTileVert", "miXTileHorz",
                              "miXTileCasc"})
         setEnabled(name, active != nullptr);
-    // The price list is offered in Sklady alone, and its key only while it can be used.
-    auto *priceList = qobject_cast<TAction *>(m_items.value(QStringLiteral("miSCenik")));
-    priceList->SetShortCut(priceList->Enabled() ? QKeySequence(Qt::CTRL | Qt::Key_W) : QKeySequence());
-    qobject_cast<TAction *>(m_items.value(QStringLiteral("miLCenik")))->SetShortCut({});
+    ApplyMenuShortCuts();
+    ApplyViewModeStates();
     // Nástroje offers what the active database window or tax-form editor does; no other window has it.
     m_items.value(QStringLiteral("miYNastroje"))->setVisible(GetActiveDbForm() || GetActiveTskpForm());
 
@@ -328,6 +319,7 @@ void TfmMain::UpdateAllMenus()
     m_items.value(QStringLiteral("miXPanelSideBar"))->setChecked(WindowBarWidth() != 0);
     m_items.value(QStringLiteral("miXPanelyVse"))
         ->setText(anyToolbar ? QStringLiteral("Skrýt &všechny") : QStringLiteral("Zobrazit &všechny"));
+    TidyMenus();
 }
 
 // Caption, status, company

@@ -51,6 +51,8 @@ public:
     bool SuspendMenuUpdate() const { return m_suspendMenuUpdate; }
     void SetSuspendMenuUpdate(bool on) { m_suspendMenuUpdate = on; }
     QAction *MenuItem(const QString &name) const { return m_items.value(name); }
+    // The item's hint followed by its shortcut in brackets when it has one.
+    QString MenuItemHint(const QString &name) const;
     QToolBar *Toolbar(const QString &name) const;
     void ArrangeToolbars();
 
@@ -157,6 +159,13 @@ private:
     void BuildToolbars();
     void BuildWindowMenu();
     void RunMenuItem(const QString &name);
+    // Visibility, captions and hints of the items by the open company, its books and the user's rights.
+    void ApplyMenuStates();
+    // The keys that only the enabled one of several items may carry.
+    void ApplyMenuShortCuts();
+    // The view items follow the active database window.
+    void ApplyViewModeStates();
+    void TidyMenus();
     template <class F>
     void ForEachChildWithRootColors(F &&f) const;
     QList<TForm *> ChildrenOfClass(const char *className) const;

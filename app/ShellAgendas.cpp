@@ -5,6 +5,7 @@
 #include "app/backup/QFZalObnova.h"
 #include "app/QFMain.h"
 #include "app/CommandRegistry.h"
+#include "app/FunctionRights.h"
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/company/TfmFirmaPruvA.h"
 #include "app/company/TfmFirmy.h"
@@ -64,7 +65,7 @@ void openProgramMap()
 void openUpdateWizard()
 {
     TfmMain *main = MainForm();
-    if (!main)
+    if (!main || !MayUseFunction(AktualizaceEntity))
         return;
     if (TfmAktual *open = TfmAktual::Instance()) {
         if (open->IsMdiChild())
@@ -81,11 +82,20 @@ void openCalculator()
 }
 
 // The backup and restore dialogs run modally; the main window decided beforehand which windows may stay.
-template <class F>
+// Whatever opens them, they run only for a user with the right to use them.
+template <class F, int Entity>
 void runModal()
 {
+    if (!MayUseFunction(Entity))
+        return;
     FormPtr<F> form = TForm::Create<F>();
     form->ShowModal();
+}
+
+void openUdrzba()
+{
+    if (MayUseFunction(UdrzbaDatEntity))
+        ShowUdrzba();
 }
 
 void openAbout()
@@ -104,10 +114,10 @@ const struct
     {"TfmGrMapa", openProgramMap},
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
-    {"TfmZalArchivace", runModal<TfmZalArchivace>},
-    {"TfmZalObnova", runModal<TfmZalObnova>},
+    {"TfmZalArchivace", runModal<TfmZalArchivace, ZalohovaniDatEntity>},
+    {"TfmZalObnova", runModal<TfmZalObnova, ObnovaDatEntity>},
     {"TfmAktual", openUpdateWizard},
-    {"TfmUdrzba", ShowUdrzba},
+    {"TfmUdrzba", openUdrzba},
 };
 
 const struct

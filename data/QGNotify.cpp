@@ -31,10 +31,26 @@ void TFormList::Delete(int index)
     LastIndex = -1;
 }
 
+namespace {
+
+QHash<const TDataSource *, TNotifyEvents *> &notifiers()
+{
+    static QHash<const TDataSource *, TNotifyEvents *> bySource;
+    return bySource;
+}
+
+} // namespace
+
+TNotifyEvents *TNotifyEvents::Of(const TDataSource *dataSource)
+{
+    return notifiers().value(dataSource);
+}
+
 TNotifyEvents::TNotifyEvents(TDataSource *dataSource)
     : m_dataSource(dataSource), m_dataSet(dataSource->DataSet())
 {
     Check(!m_dataSource->OnDataChange, QStringLiteral("FDataSource.OnDataChange<>nil"));
+    notifiers().insert(dataSource, this);
 
     m_savedOnDataChange = std::move(m_dataSource->OnDataChange);
     m_dataSource->OnDataChange = [this](TDataSource &sender, TField *field) {
@@ -68,6 +84,8 @@ TNotifyEvents::TNotifyEvents(TDataSource *dataSource)
 
 TNotifyEvents::~TNotifyEvents()
 {
+    if (notifiers().value(m_dataSource) == this)
+        notifiers().remove(m_dataSource);
     // A form still registered is a fault of its form, but the events go back in any case: left behind,
     // they would call into a freed notifier.
     static const char *const names[] = {"FliDataChange.Count<>0", "FliStateChange.Count<>0",

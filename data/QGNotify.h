@@ -61,6 +61,8 @@ public:
     TNotifyEvents &operator=(const TNotifyEvents &) = delete;
 
     TDataSource *DataSource() const { return m_dataSource; }
+    // The notifier that took over the data source's events; null when none did.
+    static TNotifyEvents *Of(const TDataSource *dataSource);
 
     void AddHooks(TNotifyReceiver *form, std::uint8_t mask);
     void RemoveHooks(TNotifyReceiver *form, std::uint8_t mask);

@@ -4,6 +4,9 @@
 #include "ledger/LedgerLists.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/SpanningUnitOfWork.h"
+#include "ledger/FieldRoutines.h"
+#include "ledger/codelists/CalcFields.h"
+#include "ledger/codelists/CodeListChecks.h"
 
 #include "data/AgendaForms.h"
 #include "data/Cascade.h"
@@ -11,12 +14,14 @@
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
+#include "data/SharedCalc.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/BankAccounts.h"
 #include "lib/util/CompanyId.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/LocateEx.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
 #include "lib/util/StringRoutines.h"
@@ -25,6 +30,7 @@
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -115,6 +121,18 @@ bool showFindings(const QString &secondForm)
     return ShowNesrovnalosti(kCaption, lists.Errors, lists.Warnings);
 }
 
+// A typed value whose check finds errors is refused with them; warnings wait for the save.
+void refuseTypedErrors(TDataSet &t, TField &field, const std::function<void(TField *)> &clearAndCheck)
+{
+    if (!isEditing(t) || field.AsString().isEmpty())
+        return;
+    clearAndCheck(&field);
+    if (!SharedCheckLists().Errors.isEmpty()) {
+        ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
+        Abort();
+    }
+}
+
 void setMistoByPsc(TdmL &dm, TDataSet &table)
 {
     TField &misto = fieldOf(table, "Misto");
@@ -194,13 +212,36 @@ void afterPartnerPost(TdmL &dm)
     firma.EnableControls();
 }
 
+void calcPartner(TdmL &dm, TDataSet &ds)
+{
+    const auto field = [&ds](const char *name) { return text(ds, name); };
+    fieldOf(ds, "CaCelyNazev").SetAsString(FormatNazevInformativni(field("Nazev"), field("Prijmeni"), field("Misto")));
+    fieldOf(ds, "CaCeleJmeno")
+        .SetAsString(JoinWithSpaces(field("Titul"), field("KrestniJmeno"), field("Prijmeni"), field("ZaPrijmenim")));
+    fieldOf(ds, "CaPSC6").SetAsString(FormatPsc6(field("PSC")));
+    const QString stat = field("Stat");
+    fieldOf(ds, "CaNazevStatu")
+        .SetAsString(CodeValue(*dm.taMeny, QStringLiteral("Stat"), stat, QStringLiteral("NazevStatu")).toString());
+    fieldOf(ds, "CaBanka")
+        .SetAsString(DmGExists() ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), field("KodBanky"),
+                                             QStringLiteral("Nazev"))
+                                       .toString()
+                                 : QString());
+}
+
 void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
 {
     TFTable &t = *dm.taAdresy;
-    t.BeforeOpen = [](TDataSet &) {
+    t.BeforeOpen = [](TDataSet &ds) {
         if (DmGExists() && !dmG().taBanky->Active())
             dmG().taBanky->Open();
+        AddCalcFields(static_cast<TTable &>(ds), {{"CaCelyNazev", ftString, 90},
+                                                  {"CaCeleJmeno", ftString, 60},
+                                                  {"CaPSC6", ftString, 6},
+                                                  {"CaNazevStatu", ftString, 40},
+                                                  {"CaBanka", ftString, 55}});
     };
+    t.OnCalcFields = [&dm](TDataSet &ds) { calcPartner(dm, ds); };
     t.BeforeInsert = [&dm](TDataSet &) {
         CurrentUser().RequireAppend(kEntityAdresar);
         if (unsavedMenyBanky(dm))
@@ -230,20 +271,16 @@ void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
         for (const char *name : {"Dodavatel", "Odberatel", "OznamPovin", "PlatDPH"})
             fieldOf(ds, name).SetAsBoolean(false);
     };
-    fieldOf(t, "PSC").OnChange = [&dm, &t](TField &psc) {
-        if (!psc.AsString().isEmpty())
-            setMistoByPsc(dm, t);
-    };
-    for (const char *name : {"ICO", "BaUcet", "KodBanky", "SpecSym"})
-        fieldOf(t, name).OnValidate = [&dm, &t](TField &field) {
-            if (!isEditing(t) || field.AsString().isEmpty())
-                return;
-            ClearAndCheckAdresy(dm, &field);
-            if (!SharedCheckLists().Errors.isEmpty()) {
-                ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
-                Abort();
-            }
+    t.AfterOpen = [&dm, &t](TDataSet &) {
+        fieldOf(t, "PSC").OnChange = [&dm, &t](TField &psc) {
+            if (!psc.AsString().isEmpty())
+                setMistoByPsc(dm, t);
         };
+        for (const char *name : {"ICO", "BaUcet", "KodBanky", "SpecSym"})
+            fieldOf(t, name).OnValidate = [&dm, &t](TField &field) {
+                refuseTypedErrors(t, field, [&dm](TField *f) { ClearAndCheckAdresy(dm, f); });
+            };
+    };
 }
 
 void guardDetail(TFTable &t)
@@ -262,19 +299,17 @@ void hookDetails(TdmL &dm)
         if (IsCascadeIdle() && showFindings(kSettingsClass))
             Abort();
     };
-    for (const char *name : {"BaUcet", "KodBanky"})
-        fieldOf(ucty, name).OnChange = [&dm, &ucty](TField &field) {
-            if (!isEditing(ucty) || field.AsString().isEmpty())
-                return;
-            ClearAndCheckAdrUct(dm, &field);
-            if (!SharedCheckLists().Errors.isEmpty()) {
-                ShowNesrovnalostiList(kCaption, SharedCheckLists().Errors);
-                Abort();
-            }
-        };
+    ucty.AfterOpen = [&dm, &ucty](TDataSet &) {
+        for (const char *name : {"BaUcet", "KodBanky"})
+            fieldOf(ucty, name).OnChange = [&dm, &ucty](TField &field) {
+                refuseTypedErrors(ucty, field, [&dm](TField *f) { ClearAndCheckAdrUct(dm, f); });
+            };
+    };
     for (TFTable *t : {dm.taAdrOs, dm.taAdrAdr}) {
         guardDetail(*t);
-        fieldOf(*t, "PSC").OnChange = [&dm, t](TField &) { setMistoByPsc(dm, *t); };
+        t->AfterOpen = [&dm, t](TDataSet &) {
+            fieldOf(*t, "PSC").OnChange = [&dm, t](TField &) { setMistoByPsc(dm, *t); };
+        };
     }
 }
 

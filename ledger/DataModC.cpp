@@ -24,23 +24,7 @@ using TableList = std::initializer_list<TFTable *>;
 
 const QString kDoklRadaCislo = QStringLiteral("DoklRada;DoklCislo");
 
-TPostingServiceFactory &Factory()
-{
-    static TPostingServiceFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void SetPostingServiceFactory(TPostingServiceFactory factory)
-{
-    Factory() = std::move(factory);
-}
-
-const TPostingServiceFactory &PostingServiceFactory()
-{
-    return Factory();
-}
 
 TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
     : TdmAbsS(QStringLiteral("TdmC"), QStringLiteral("TovrelCS"), context), m_dmL(dmL)
@@ -145,10 +129,9 @@ void TdmC::SetConfirmUsr(bool post, bool deleteRecord)
 
 void TdmC::WriteMasterDetails(TExIniFile &ini)
 {
-    int n = 1;
     for (const auto &[master, detail] : {std::pair{taPokladna, taPokladnaSD}, std::pair{taIntDokl, taIntDoklSD},
                                          std::pair{taBanka, taBankaP}, std::pair{taPrevPrik, taPrevPrikP}})
-        WriteMasterDetail(ini, *detail, master, n++, kDoklRadaCislo, kDoklRadaCislo);
+        WriteMasterDetail(ini, *detail, master, 1, kDoklRadaCislo, kDoklRadaCislo);
 }
 
 bool TdmC::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)

@@ -12,6 +12,7 @@
 #include "lib/datasets/StoreEvents.h"
 #include "ledger/AddressBook.h"
 #include "ledger/DoklRadyEvents.h"
+#include "ledger/DoklRadyGuards.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CodeListRules.h"
 #include "ledger/codelists/UnitWriteTable.h"
@@ -103,10 +104,14 @@ TdmL::TdmL(const TDataModuleContext &context)
     m_dsAdresy = DataSourceOf(taAdresy);
     taAdrUct->SetMasterSource(m_dsAdresy);
     taAdrUct->SetMasterFields(kFirma);
+    // Before the notifiers: they take over the tables' after-events and call the rules' handlers on.
+    HookCodeListRules(*this);
+    HookAddressBook(*this);
+    HookFirmaUcty(*this);
+    HookSmallLists(*this);
     for (TFTable *table : {taFirmaUct, taAdresy, taAdrOs, taAdrUct, taDoklRady, taDruhy, taMeny, taSDph, taSkZazPv,
                            taZakazky, taStred, taVykony, taTridy, taRozvrh, taSloupce, taAlgoritmy, taTexty})
         m_notifiers.push_back(std::make_unique<TNotifyEvents>(DataSourceOf(table)));
-    HookCodeListRules(*this);
     FinishCreate();
 }
 
@@ -231,10 +236,8 @@ void TdmL::hookFields()
     hook(taSloupce, {"Sloupec", "Typ"}, UpCaseText);
     hook(taDruhy, {"Rozpocet"}, FloatSetText);
     taDoklRady->OnNewRecord = [this](TDataSet &dataSet) { doklRadyNewRecord(dataSet); };
-    HookAddressBook(*this);
-    HookFirmaUcty(*this);
-    HookSmallLists(*this);
-    BindDoklRadyEvents(*this); // after the other handlers of the series table: it runs around them
+    BindDoklRadyGuards(*this);
+    BindDoklRadyEvents(*this); // after the guards: it runs around the handlers the table has
 }
 
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)

@@ -38,6 +38,11 @@ bool isEditing(const TDataSet &dataSet)
     return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
 }
 
+bool isChanging(const TDataSet &dataSet)
+{
+    return isEditing(dataSet) || dataSet.State() == dsSetKey;
+}
+
 } // namespace
 
 TDocumentRules::TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda)
@@ -80,7 +85,7 @@ QVariant TDocumentRules::OldValue(const QString &fieldName) const
     return m_old->value(m_table.FieldByName(fieldName)->Index());
 }
 
-TDenikKey TDocumentRules::OldKey() const
+TPostingKey TDocumentRules::OldKey() const
 {
     if (!m_old)
         return {str(kDoklRada), str(kDoklCislo), 0};
@@ -199,27 +204,19 @@ void TDocumentRules::askRaiseNumber()
 // A typed value the error check refuses is not taken; warnings wait for the save.
 void TDocumentRules::ValidateField(TField &field)
 {
-    const TDataSetState state = m_table.State();
-    if ((state != dsEdit && state != dsInsert && state != dsSetKey) || field.AsString().isEmpty())
+    if (!isChanging(m_table) || field.AsString().isEmpty())
         return;
-    TCheckLists &lists = SharedCheckLists();
-    lists.Clear();
-    if (m_agenda.ErrorCheck)
-        m_agenda.ErrorCheck(lists.Errors, &field, true);
-    if (m_agenda.WarningCheck)
-        m_agenda.WarningCheck(lists.Warnings, &field, true);
+    const TCheckLists &lists = fillChecks(&field);
     if (lists.Errors.isEmpty())
         return;
-    ShowNesrovnalostiList(QStringLiteral("Nesrovnalosti - ") + Caption(), lists.Errors);
+    ShowNesrovnalostiList(Caption(), lists.Errors);
     Abort();
 }
 
 // VAT data of a closed VAT period stay as they are.
 void TDocumentRules::ValidateDphField(TField &)
 {
-    const TDataSetState state = m_table.State();
-    if ((state != dsEdit && state != dsInsert && state != dsSetKey)
-        || !m_table.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
+    if (!isChanging(m_table) || !m_table.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
         return;
     TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
     const QVariant old = OldValue(QStringLiteral("DatumDPH"));
@@ -231,20 +228,27 @@ void TDocumentRules::ValidateDphField(TField &)
                                         "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
                              .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
                                   firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
-    ShowNesrovnalostiList(QStringLiteral("Nesrovnalosti - ") + Caption(), {TCheckEntry{text, datumDph}});
+    ShowNesrovnalostiList(Caption(), {TCheckEntry{text, datumDph}});
     Abort();
 }
 
 // --- save
 
-bool TDocumentRules::runChecks()
+// The shared lists filled by the agenda's check pair, for the whole record or one field.
+const TCheckLists &TDocumentRules::fillChecks(TField *field)
 {
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
     if (m_agenda.ErrorCheck)
-        m_agenda.ErrorCheck(lists.Errors, nullptr, true);
+        m_agenda.ErrorCheck(lists.Errors, field, true);
     if (m_agenda.WarningCheck)
-        m_agenda.WarningCheck(lists.Warnings, nullptr, true);
+        m_agenda.WarningCheck(lists.Warnings, field, true);
+    return lists;
+}
+
+bool TDocumentRules::runChecks()
+{
+    const TCheckLists &lists = fillChecks(nullptr);
     TForm *form = m_agenda.Form ? m_agenda.Form() : nullptr;
     if (!IsCascadeIdle() || !form)
         return false;
@@ -289,9 +293,9 @@ void TDocumentRules::saveRelated()
     } catch (const EAbort &) {
         rollback();
         throw;
-    } catch (const EPostingError &e) {
+    } catch (const EPostingFailed &e) {
         rollback();
-        saveWithoutUpdate(e.TableName().isEmpty() ? context : e.TableName(), e.Message());
+        saveWithoutUpdate(e.Context().isEmpty() ? context : e.Context(), e.Message());
     } catch (const Exception &e) {
         rollback();
         saveWithoutUpdate(context, e.Message());
@@ -327,6 +331,9 @@ void TDocumentRules::saveWithoutUpdate(const QString &context, const QString &er
 
 bool TDocumentRules::HandOver()
 {
+    // Agendas without journal lines of their own (statement headers, payment orders) post nothing.
+    if (!m_agenda.PostLines)
+        return true;
     TField *posted = m_table.FindField(kUctovano);
     const bool manual = posted && posted->AsString() == QLatin1String("R");
     const QString caption = Caption();
@@ -338,7 +345,7 @@ bool TDocumentRules::HandOver()
                               MB_YESNO)
                    != IDYES)
             return true;
-        if (!m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true))
+        if (m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             return false;
         if (posted && isEditing(m_table))
             posted->SetAsString(QStringLiteral("N"));
@@ -349,7 +356,7 @@ bool TDocumentRules::HandOver()
                           MB_YESNO)
                != IDYES)
         return true;
-    if (!m_agenda.PostLines || !m_agenda.PostLines())
+    if (!m_agenda.PostLines())
         return false;
     if (posted && isEditing(m_table))
         posted->SetAsString(QStringLiteral("A"));
@@ -383,7 +390,8 @@ void TDocumentRules::BeforeDelete()
         return;
     if (m_table.State() == dsBrowse)
         m_old = GetRecordAsVariant(m_table);
-    if (str(kUctovano) == QLatin1String("R")) {
+    const TField *posted = m_table.FindField(kUctovano);
+    if (posted && posted->AsString() == QLatin1String("R")) {
         ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
                                                  "smazat, smažte nejprve zaúčtování v deníku."));
         Abort();
@@ -394,7 +402,7 @@ void TDocumentRules::BeforeDelete()
         if (m_agenda.UpdateRelated)
             m_agenda.UpdateRelated(true, context);
         context = m_dm.dmL().TextDenik;
-        if (!m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true))
+        if (m_agenda.PostLines && m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             postingRefused();
     } catch (const EAbort &) {
         rollback();

@@ -14,7 +14,7 @@ class TdmC;
 class TDocumentTable;
 class TField;
 class TForm;
-struct TDenikKey;
+struct TPostingKey;
 
 // What a document agenda tells the rules that all agendas share; the rest of its rules it binds itself.
 struct TDocumentAgenda
@@ -31,7 +31,7 @@ struct TDocumentAgenda
     // of work; sets Context to the readable name of the table it is changing and throws on failure.
     std::function<void(bool deleting, QString &context)> UpdateRelated;
     // Writes the document's journal lines through the posting engine, which joins the open unit; false
-    // when the engine refused.
+    // when the engine refused. An agenda without journal lines of its own leaves it empty.
     std::function<bool()> PostLines;
     // Moves the document's items and journal lines from one designation to another (rada, cislo →
     // rada, cislo); a cancelled change of the designation moves them back.
@@ -61,7 +61,7 @@ public:
     const std::optional<QVariantList> &OldValues() const { return m_old; }
     QVariant OldValue(const QString &fieldName) const;
     // The key of the journal lines the record stands under before this save.
-    TDenikKey OldKey() const;
+    TPostingKey OldKey() const;
 
     // Whether every date of the record lies in the processed period.
     bool IsInPeriod() const;
@@ -96,6 +96,7 @@ private:
     void askRaiseNumber();
     bool journalBusy() const;
     bool refuseOnBusyJournal() const;
+    const TCheckLists &fillChecks(TField *field);
     bool runChecks();
     void saveRelated();
     void rollback();

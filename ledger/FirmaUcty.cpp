@@ -3,6 +3,8 @@
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/SpanningUnitOfWork.h"
+#include "ledger/codelists/CalcFields.h"
+#include "ledger/codelists/CodeListChecks.h"
 
 #include "data/Cascade.h"
 #include "data/DataModG.h"
@@ -125,6 +127,20 @@ void copyToFirma(const TDataSet &t)
     firma.MistoBaUctu = text(t, "Misto");
 }
 
+void calcUcet(TdmL &dm, TDataSet &ds)
+{
+    fieldOf(ds, "CaNazevBanky")
+        .SetAsString(DmGExists() ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), text(ds, "KodBanky"),
+                                             QStringLiteral("Nazev"))
+                                       .toString()
+                                 : QString());
+    fieldOf(ds, "CaNazevDoklRady")
+        .SetAsString(ShortDoklRadaName(
+            CodeValue(*dm.taDoklRady, QStringLiteral("Rada"), text(ds, "DoklRada"), QStringLiteral("Nazev")).toString()));
+    fieldOf(ds, "CaNazevCisloUc")
+        .SetAsString(text(ds, "NazevUctu") + u' ' + text(ds, "BaUcet") + u'/' + text(ds, "KodBanky"));
+}
+
 struct TFirmaUctState
 {
     TSpanningUnitOfWork postUnit;
@@ -221,15 +237,23 @@ void HookFirmaUcty(TdmL &dm)
         fieldOf(t, "PouzivaHB").SetAsBoolean(false);
         fieldOf(t, "Hlavni").SetAsBoolean(!tableHoldsAccount(t));
     };
-    fieldOf(t, "PouzivaHB").OnChange = [&t](TField &) { pouzivaHBChange(t); };
-    for (const char *name : {"BaUcet", "KodBanky", "SpecSym"})
-        fieldOf(t, name).OnValidate = [&dm](TField &field) {
-            TCheckList errors;
-            if (CheckFirmaUctErrors(dm, errors, &field)) {
-                ShowNesrovnalostiList(FirmaUctCaption(), errors);
-                Abort();
-            }
-        };
+    t.BeforeOpen = [](TDataSet &ds) {
+        AddCalcFields(static_cast<TTable &>(ds), {{"CaNazevBanky", ftString, 55},
+                                                  {"CaNazevDoklRady", ftString, 22},
+                                                  {"CaNazevCisloUc", ftString, 32}});
+    };
+    t.OnCalcFields = [&dm](TDataSet &ds) { calcUcet(dm, ds); };
+    t.AfterOpen = [&dm, &t](TDataSet &) {
+        fieldOf(t, "PouzivaHB").OnChange = [&t](TField &) { pouzivaHBChange(t); };
+        for (const char *name : {"BaUcet", "KodBanky", "SpecSym"})
+            fieldOf(t, name).OnValidate = [&dm](TField &field) {
+                TCheckList errors;
+                if (CheckFirmaUctErrors(dm, errors, &field)) {
+                    ShowNesrovnalostiList(FirmaUctCaption(), errors);
+                    Abort();
+                }
+            };
+    };
     t.BeforePost = [&dm, &t, state](TDataSet &) {
         TCheckLists &lists = SharedCheckLists();
         lists.Clear();

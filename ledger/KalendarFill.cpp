@@ -1,5 +1,7 @@
 #include "ledger/KalendarFill.h"
 
+#include "data/PostingRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/DateRoutines.h"
 #include "lib/util/FSysUtils.h"
@@ -73,8 +75,12 @@ int FillKalendarYear(TTable &kalendar, TTable &svatky, const QDate &today)
     kalendar.DisableControls();
     TStoreEvents events(kalendar);
     events.DetachAll();
+    auto *confirming = dynamic_cast<TFTable *>(&kalendar);
+    const std::uint16_t confirms = confirming ? SuspendConfirmUsr(*confirming) : 0;
     const TBookmark position = kalendar.IsEmpty() ? TBookmark() : kalendar.GetBookmark();
     const auto restore = [&] {
+        if (confirming)
+            RestoreConfirmUsr(*confirming, confirms);
         events.AttachAll();
         if (!position.isEmpty() && kalendar.BookmarkValid(position))
             kalendar.GotoBookmark(position);
@@ -87,15 +93,19 @@ int FillKalendarYear(TTable &kalendar, TTable &svatky, const QDate &today)
         for (QDate day = start; day <= end; day = day.addDays(1)) {
             kalendar.Append();
             kalendar.FieldByName(QStringLiteral("Datum"))->SetValue(day);
+            // Easter Monday (and Good Friday from 2016) have no fixed date, so the pattern cannot
+            // carry them: they are holidays whether or not the pattern has a row for the day.
+            const bool movable = day == easterMonday || (year >= 2016 && day == easterMonday.addDays(-3));
             const auto found = patterns.constFind(day.month() * 100 + day.day());
-            if (found != patterns.constEnd()) {
-                const bool svatek = found->Svatek || day == easterMonday;
-                kalendar.FieldByName(QStringLiteral("Jmeno"))->SetAsString(found->Jmeno);
+            if (found != patterns.constEnd() || movable) {
+                const TPattern pattern = found != patterns.constEnd() ? *found : TPattern{};
+                const bool svatek = pattern.Svatek || movable;
+                kalendar.FieldByName(QStringLiteral("Jmeno"))->SetAsString(pattern.Jmeno);
                 kalendar.FieldByName(QStringLiteral("Svatek"))->SetAsBoolean(svatek);
                 if (svatek || day.dayOfWeek() >= Qt::Saturday) {
-                    carried = joined(carried, found->Dan);
+                    carried = joined(carried, pattern.Dan);
                 } else {
-                    kalendar.FieldByName(QStringLiteral("Dan"))->SetAsString(joined(carried, found->Dan));
+                    kalendar.FieldByName(QStringLiteral("Dan"))->SetAsString(joined(carried, pattern.Dan));
                     carried.clear();
                 }
             }

@@ -2,9 +2,13 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PostingService.h"
 #include "ledger/codelists/FirmaRules.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/forms/CodeListForms.h"
+#include "ledger/settings/RegisterFirmaNastaveni.h"
 #include "ledger/WhereUsedCollectors.h"
+#include "ledger/forms/LedgerForms.h"
 
 #include "app/DataModuleFactories.h"
 #include "app/company/FirmaPruvServices.h"
@@ -45,7 +49,10 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::L,
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
     SetDataModuleFactory(TCompanyModule::C, makeDmC);
+    SetPostingServiceFactory(MakeEnginePosting);
     SetFirmaDphReader(readFirmaDph);
+    RegisterCodeListForms();
+    RegisterFirmaNastaveni();
     TFirmaPruvServices::SetNovaFirmaDefaults = setNovaFirmaDefaults;
     RegisterWhereUsedCollectors([]() -> TdmC & {
         auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
@@ -53,13 +60,18 @@ void RegisterLedger()
             throw Exception(QStringLiteral("Vnitřní chyba programu: účetní datový modul nebyl vytvořen."));
         return *dm;
     });
+    RegisterLedgerForms();
 }
 
 void UnregisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L, {});
     SetDataModuleFactory(TCompanyModule::C, {});
+    SetPostingServiceFactory({});
     SetFirmaDphReader({});
+    UnregisterCodeListForms();
+    UnregisterFirmaNastaveni();
     TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
     UnregisterWhereUsedCollectors();
+    UnregisterLedgerForms();
 }

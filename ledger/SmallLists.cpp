@@ -3,6 +3,9 @@
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsed.h"
+#include "ledger/FieldRoutines.h"
+#include "ledger/codelists/CalcFields.h"
+#include "ledger/codelists/CodeListChecks.h"
 
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
@@ -50,11 +53,6 @@ void refuseFixed(TdmL &dm)
     Abort();
 }
 
-bool askYes(const QString &caption, const QString &question)
-{
-    return ShowWarningMsg(caption, question, MB_YESNO) == IDYES;
-}
-
 struct TSloupceState
 {
     QString oldSloupec;
@@ -81,34 +79,45 @@ void hookSloupce(TdmL &dm)
         if (IsSloupecUsed(dm, fieldOf(ds, "Sloupec").AsString()))
             Abort();
         refuseFixed(dm);
-        if (askYes(dm.TextSloupce,
-                   QStringLiteral("Smazání záznamu může způsobit problémy při výpočtech součtovaných údajů. Doporučujeme "
-                                  "nemazat záznamy, jejichž klíč byl jinde použit. Chcete záznam ponechat?")))
+        if (AskKeepRecord(dm.TextSloupce))
             Abort();
     };
     t.OnNewRecord = [](TDataSet &ds) {
         fieldOf(ds, "Obrat").SetAsFloat(0);
         fieldOf(ds, "Rozpocet").SetAsFloat(0);
     };
-    fieldOf(t, "Sloupec").OnChange = [&dm, &t, state](TField &sloupec) {
-        if (state->restoring || t.State() != dsEdit || sloupec.AsString() == state->oldSloupec)
-            return;
-        if (askYes(dm.TextSloupce, QStringLiteral("Změna klíčového údaje může způsobit problémy při výpočtech "
-                                                  "součtovaných údajů. Doporučujeme jej neměnit. Chcete ponechat klíčový "
-                                                  "údaj beze změny?"))) {
-            state->restoring = true;
-            sloupec.SetAsString(state->oldSloupec);
-            state->restoring = false;
-        } else {
-            fieldOf(t, "Obrat").SetAsFloat(0);
-        }
+    t.BeforeOpen = [](TDataSet &ds) {
+        AddCalcFields(static_cast<TTable &>(ds),
+                      {{"CaRozdil", ftFloat}, {"CaPlneni", ftFloat}, {"CaNazevTypu", ftString, 30}});
     };
-    fieldOf(t, "Typ").OnValidate = [&dm](TField &typ) {
-        TCheckList errors;
-        if (CheckSloupce(dm, errors, &typ)) {
-            ShowNesrovnalostiList(dm.TextSloupce, errors);
-            Abort();
-        }
+    t.OnCalcFields = [](TDataSet &ds) {
+        const QVariant rozpocet = fieldOf(ds, "Rozpocet").Value();
+        const double obrat = fieldOf(ds, "Obrat").AsFloat();
+        fieldOf(ds, "CaRozdil").SetValue(SloupecRozdil(rozpocet, obrat));
+        fieldOf(ds, "CaPlneni").SetValue(SloupecPlneni(rozpocet, obrat));
+        QString name;
+        GetNazevTypuSloupce(fieldOf(ds, "Typ").AsString(), name);
+        fieldOf(ds, "CaNazevTypu").SetAsString(name);
+    };
+    t.AfterOpen = [&dm, &t, state](TDataSet &) {
+        fieldOf(t, "Sloupec").OnChange = [&dm, &t, state](TField &sloupec) {
+            if (state->restoring || t.State() != dsEdit || sloupec.AsString() == state->oldSloupec)
+                return;
+            if (AskKeepKey(dm.TextSloupce)) {
+                state->restoring = true;
+                sloupec.SetAsString(state->oldSloupec);
+                state->restoring = false;
+            } else {
+                fieldOf(t, "Obrat").SetAsFloat(0);
+            }
+        };
+        fieldOf(t, "Typ").OnValidate = [&dm](TField &typ) {
+            TCheckList errors;
+            if (CheckSloupce(dm, errors, &typ)) {
+                ShowNesrovnalostiList(dm.TextSloupce, errors);
+                Abort();
+            }
+        };
     };
     t.BeforePost = [&dm](TDataSet &ds) {
         TField &rozpocet = fieldOf(ds, "Rozpocet");

@@ -4,6 +4,8 @@
 #include "data/company/TBoFirma.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
+#include "platform/report/ReportTemplateFile.h"
+#include "platform/sys/Exception.h"
 #include "platform/ui/TDBGrid.h"
 #include "platform/ui/TGridColumns.h"
 
@@ -155,7 +157,9 @@ private:
     void pageHeaderBand();
     void detailBand();
     void pageFooterBand();
+    void fillTotals(TReportBand &band, int level, bool separator);
     void summaryBand(bool empty);
+    void groupBands(const QStringList &groups, std::vector<TReportBand> &headers, std::vector<TReportBand> &footers);
 
     TDataSet &m_ds;
     QString m_name;
@@ -380,13 +384,10 @@ void Builder::pageFooterBand()
     m_report.Bands.push_back(std::move(band));
 }
 
-void Builder::summaryBand(bool empty)
+void Builder::fillTotals(TReportBand &band, int level, bool separator)
 {
-    if (m_sums.isEmpty() && !m_o.RecordCounts)
-        return;
-    TReportBand band;
-    band.Kind = TBandKind::Summary;
-    band.Name = QStringLiteral("CelkoveSoucty");
+    // Names on a group footer carry the level; those of the grand totals do not.
+    const QString suffix = level > 0 ? QStringLiteral("S%1").arg(level) : QString();
     TReportFont bold = m_report.Font;
     bold.Bold = true;
     double y = 4 * Px;
@@ -400,7 +401,7 @@ void Builder::summaryBand(bool empty)
         }
         const TField *field = m_ds.FindField(sum.Field);
         const double width = placed->Width + ColumnGap;
-        TReportControl total = expression(QStringLiteral("Celkem") + ReportFieldName(sum.Field),
+        TReportControl total = expression(QStringLiteral("Celkem") + ReportFieldName(sum.Field) + suffix,
                                           QStringLiteral("SUM(%1)").arg(qualified(sum.Field)),
                                           placed->Left + placed->Width - width, placed->Top + 4 * Px, width, bold);
         total.Font = bold;
@@ -414,33 +415,41 @@ void Builder::summaryBand(bool empty)
     bool ownLines = false;
     for (const TBasicReportColumn &sum : std::as_const(others)) {
         const TField *field = m_ds.FindField(sum.Field);
-        TReportControl caption = label(QStringLiteral("TxtCelkem") + ReportFieldName(sum.Field),
+        TReportControl caption = label(QStringLiteral("TxtCelkem") + ReportFieldName(sum.Field) + suffix,
                                        QStringLiteral("%1: %2").arg(QStringLiteral("Celkem"), field->DisplayName()), 0,
                                        y + Px, m_report.Font);
-        TReportControl total = expression(QStringLiteral("Celkem") + ReportFieldName(sum.Field),
+        TReportControl total = expression(QStringLiteral("Celkem") + ReportFieldName(sum.Field) + suffix,
                                           QStringLiteral("SUM(%1)").arg(qualified(sum.Field)),
                                           caption.Left + caption.Width + ColumnGap, caption.Top, 30, bold);
         total.Font = bold;
         total.ResetAfterPrint = true;
         if (floating(field))
             total.Mask = field->DisplayFormat();
+        band.Controls.push_back(caption);
         if (!ownLines) {
+            // The first such line moves up when nothing else stands there.
             const QRectF up(caption.Left, 4 * Px, total.Left + total.Width - caption.Left, total.Height);
-            band.Controls.push_back(caption);
             if (!overlapsOthers(band, up, caption.Name)) {
                 band.Controls.back().Top = 4 * Px;
                 total.Top = 4 * Px;
             }
-        } else {
-            band.Controls.push_back(caption);
         }
         band.Controls.push_back(total);
         y = total.Top + total.Height + Px;
         ownLines = true;
     }
-    if (m_o.RecordCounts) {
-        TReportControl count = expression(QStringLiteral("PocetZaznamu"), QStringLiteral("'%1: '+COUNT").arg(QStringLiteral("Záznamů")),
-                                          0, 4 * Px, 40, m_report.Font);
+    if (m_o.RecordCounts || m_o.GroupLevelMarks) {
+        const QString marks(level, u'*');
+        TReportControl count;
+        if (m_o.RecordCounts) {
+            QString text = QStringLiteral("'%1: '+COUNT").arg(QStringLiteral("Záznamů"));
+            if (m_o.GroupLevelMarks && level > 0)
+                text += QStringLiteral("+'  %1'").arg(marks);
+            count = expression(QStringLiteral("PocetZaznamu") + suffix, text, 0, 4 * Px, 40, m_report.Font);
+        } else {
+            count = expression(QStringLiteral("ZnackaS") + (level > 0 ? QString::number(level) : QString()),
+                               QStringLiteral("'%1'").arg(marks), 0, 4 * Px, 20, m_report.Font);
+        }
         count.ResetAfterPrint = true;
         const double lowest = lowestBottom(band);
         if (ownLines)
@@ -449,11 +458,57 @@ void Builder::summaryBand(bool empty)
             count.Top = lowest + Px;
         band.Controls.push_back(count);
     }
-    if (m_o.LineAboveGrandTotals)
-        band.Controls.push_back(line(QStringLiteral("CelkoveSouctyCara"), 0, bandWidth()));
+    if (separator)
+        band.Controls.push_back(line(QStringLiteral("Oddelovac") + (suffix.isEmpty() ? QStringLiteral("CelkovychSouctu") : suffix), 0,
+                                     bandWidth()));
     band.Height = lowestBottom(band) + 2 * Px;
+}
+
+void Builder::summaryBand(bool empty)
+{
+    if (m_sums.isEmpty() && !m_o.RecordCounts && !m_o.GroupLevelMarks)
+        return;
+    TReportBand band;
+    band.Kind = TBandKind::Summary;
+    band.Name = QStringLiteral("CelkoveSoucty");
+    fillTotals(band, 0, m_o.LineAboveGrandTotals);
     band.Enabled = !empty;
     m_report.Bands.push_back(std::move(band));
+}
+
+void Builder::groupBands(const QStringList &groups, std::vector<TReportBand> &headers, std::vector<TReportBand> &footers)
+{
+    TReportFont bold = m_report.Font;
+    bold.Bold = true;
+    for (int i = 0; i < groups.size(); ++i) {
+        const TField *field = m_ds.FindField(groups.at(i));
+        if (!field)
+            continue;
+        const int level = i + 1;
+        TReportBand header;
+        header.Kind = TBandKind::GroupHeader;
+        header.Name = QStringLiteral("ZahlaviSkupinyS%1").arg(level);
+        header.GroupExpression = qualified(field->FieldName());
+        header.Footer = QStringLiteral("PataSkupinyS%1").arg(level);
+        header.ForceNewPage = i == 0 && m_o.GroupNewPage;
+        header.Enabled = m_o.GroupHeaders;
+        TReportControl caption = label(QStringLiteral("Txt%1S%2").arg(ReportFieldName(field->FieldName())).arg(level),
+                                       field->DisplayName() + QStringLiteral(":"), 0, 3 * Px, m_report.Font);
+        TReportControl value = expression(QStringLiteral("%1S%2").arg(ReportFieldName(field->FieldName())).arg(level),
+                                          qualified(field->FieldName()), caption.Left + caption.Width + ColumnGap,
+                                          caption.Top, 60, bold);
+        value.Font = bold;
+        if (floating(field))
+            value.Mask = field->DisplayFormat();
+        header.Controls = {caption, value};
+        header.Height = lowestBottom(header) + 2 * Px;
+        headers.push_back(std::move(header));
+        TReportBand footer;
+        footer.Kind = TBandKind::GroupFooter;
+        footer.Name = QStringLiteral("PataSkupinyS%1").arg(level);
+        fillTotals(footer, level, m_o.LineAboveGroupTotals);
+        footers.insert(footers.begin(), std::move(footer)); // the innermost group closes first
+    }
 }
 
 TReport Builder::build(TBasicReportFit *fit)
@@ -461,7 +516,7 @@ TReport Builder::build(TBasicReportFit *fit)
     m_report.Name = QStringLiteral("ZakladniSestava");
     m_report.Font = m_o.Font.value_or(TReportFont{});
     m_report.Page.Margins = m_o.Margins;
-    m_report.DataSet = m_name;
+    m_report.DataSet = m_o.WithoutData ? QString() : m_name;
     m_report.PrintIfEmpty = true;
     m_report.Title = m_o.Title;
     m_report.Page.Orientation = m_o.Orientation == 2 ? TOrientation::Landscape : TOrientation::Portrait;
@@ -482,9 +537,18 @@ TReport Builder::build(TBasicReportFit *fit)
     if (m_o.PageHeader)
         pageHeaderBand();
     m_report.Bands.push_back(m_header);
+    std::vector<TReportBand> groupHeaders;
+    std::vector<TReportBand> groupFooters;
+    if (!m_o.WithoutData)
+        groupBands(groups, groupHeaders, groupFooters);
+    for (TReportBand &band : groupHeaders)
+        m_report.Bands.push_back(std::move(band));
     detailBand();
+    for (TReportBand &band : groupFooters)
+        m_report.Bands.push_back(std::move(band));
     pageFooterBand();
-    summaryBand(empty);
+    if (!m_o.WithoutData)
+        summaryBand(empty);
     if (fit) {
         fit->FontSize = m_report.Font.Size;
         fit->Orientation = m_report.Page.Orientation;
@@ -537,4 +601,14 @@ TBasicReportOptions GridReportOptions(const TDBGrid &grid, const QString &title,
     options.Columns = columns.join(u';');
     options.Sums = sums.join(u';');
     return options;
+}
+
+void BuildGridReport(const QString &fileName, const TDBGrid &grid, const QString &title, const QString &condition,
+                     const QString &emptyText, const QString &dataSetName)
+{
+    TDataSet *ds = grid.DataSet();
+    if (!ds)
+        throw Exception(QStringLiteral("Mřížka nemá tabulku k tisku."));
+    ReportTemplateFile::Save(BuildBasicReport(*ds, dataSetName, GridReportOptions(grid, title, condition, emptyText)),
+                             fileName);
 }

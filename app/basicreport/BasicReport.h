@@ -14,6 +14,7 @@ class TDBGrid;
 // The options of an automatic report, in the order a report definition gives them.
 struct TBasicReportOptions
 {
+    bool WithoutData = false; // not bound to the data set: no totals, counts or groups
     QString Columns;          // field names joined by ";"; empty: every field that is not a group field
     QString Sums;             // fields to total
     QString Groups;           // group fields, outermost first
@@ -22,6 +23,7 @@ struct TBasicReportOptions
     QString EmptyText = QStringLiteral("sestava je prázdná");
     int DateFormat = 1;       // 0 none, 1 the report date, other: date and time
     int Orientation = 0;      // 0 automatic, 1 portrait, 2 landscape
+    bool GroupNewPage = false;   // a new page for every first-level group
     bool TotalsOnly = false;
     bool HeadersMayWrap = false;
     std::optional<TReportFont> Font; // none: Arial 8
@@ -34,7 +36,10 @@ struct TBasicReportOptions
     bool PageHeader = true;
     bool PageNumberAndDate = true;
     bool ColumnHeaders = true;
+    bool GroupHeaders = false;
+    bool GroupLevelMarks = false; // asterisks of the group level in the count line
     bool RecordCounts = true;
+    bool LineAboveGroupTotals = false;
     bool LineAboveGrandTotals = true;
 };
 
@@ -69,6 +74,10 @@ TReport BuildBasicReport(TDataSet &dataSet, const QString &dataSetName, const TB
 // each column's width as a ratio of the width its field would have by default.
 TBasicReportOptions GridReportOptions(const TDBGrid &grid, const QString &title, const QString &condition,
                                       const QString &emptyText);
+
+// Builds the grid's report and saves it as a template file the report windows load.
+void BuildGridReport(const QString &fileName, const TDBGrid &grid, const QString &title, const QString &condition,
+                     const QString &emptyText, const QString &dataSetName);
 
 // Names in the report: the field with its first letter upper-cased.
 QString ReportFieldName(const QString &field);

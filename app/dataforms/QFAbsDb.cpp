@@ -4,6 +4,7 @@
 #include "app/QFMain.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
+#include "app/dataforms/QFLsysMsg.h"
 #include "app/dataforms/QFAbortEdit.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
@@ -76,7 +77,12 @@ TfmAbsDb::TfmAbsDb(QWidget *parent) : TfmAbsMdiData(parent), m_clockFactory(Make
     OtherUsersShareData = [this] { return sharedDataHasOtherUsers(MainDataSet()); };
 }
 
-TfmAbsDb::~TfmAbsDb() = default;
+TfmAbsDb::~TfmAbsDb()
+{
+    // A form whose creation failed never ran OnDestroy: it must not stay registered with a data module.
+    for (TNotifyEvents *shared : m_sharedNotifiers)
+        shared->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
+}
 
 void TfmAbsDb::buildLayout()
 {
@@ -140,6 +146,12 @@ void TfmAbsDb::FormCreate()
     m_defaultHeight = DesignDetailHeight;
     m_defaultGridColor = FDBGrid1->palette().color(QPalette::Base);
     for (TDataSource *source : DataSources()) {
+        // A data module's source has its notifier already: the form joins it.
+        if (TNotifyEvents *shared = TNotifyEvents::Of(source)) {
+            shared->AddHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
+            m_sharedNotifiers.push_back(shared);
+            continue;
+        }
         auto notifier = std::make_unique<TNotifyEvents>(source);
         notifier->AddHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
         m_notifiers.push_back(std::move(notifier));
@@ -192,6 +204,11 @@ void TfmAbsDb::OnDestroy()
     for (const auto &notifier : m_notifiers)
         notifier->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
     m_notifiers.clear();
+    for (TNotifyEvents *shared : m_sharedNotifiers)
+        shared->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
+    m_sharedNotifiers.clear();
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this && messages->ActiveDataForm() == this)
+        messages->ActiveFormChanged(nullptr);
     TfmAbsMdiData::OnDestroy();
     int count = 0;
     if (TfmMain *main = MainForm()) {
@@ -205,6 +222,9 @@ void TfmAbsDb::OnActivate()
 {
     TfmAbsMdiData::OnActivate();
     RefreshViewsMenu();
+    // The system-message list follows the active data window.
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this)
+        messages->ActiveFormChanged(this);
     RebuildVzoryMenu();
     // The report manager, when its module has one open, shows this window's report group.
     if (IsDbFormCommandRegistered(DbFormCommand::PointReportManager))
@@ -243,8 +263,13 @@ void TfmAbsDb::WireDataControls()
 
 void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
 {
-    grid->OnCalcCellColor = [this](TFDBGrid &g, int, int dataRow, QStyle::State state, bool &, bool,
+    grid->OnCalcCellColor = [this](TFDBGrid &g, int dataCol, int dataRow, QStyle::State state, bool &, bool,
                                    TCellColors &colors) {
+        // Column colours a view gives: calculated fields in the form's colour, read-only columns gray.
+        if (const TField *field = g.DataModel()->ColumnField(dataCol); field && field->Calculated())
+            colors.Text = CalcColor();
+        if (g.ColumnReadOnly(dataCol))
+            colors.Text = QColor(0x80, 0x80, 0x80);
         gridCellColor(g, dataRow, (state & QStyle::State_Selected) != 0, colors);
     };
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -579,10 +604,12 @@ void TfmAbsDb::NotifyStateChange(TDataSource &sender)
         StopEditTimer();
 }
 
-void TfmAbsDb::NotifyAfterScroll(TDataSet &)
+void TfmAbsDb::NotifyAfterScroll(TDataSet &dataSet)
 {
     if (Marking())
         FDBGrid1->viewport()->update();
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this)
+        messages->CurrentRecordChanged(dataSet);
 }
 
 // ---- record choice
@@ -707,6 +734,18 @@ bool TfmAbsDb::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == focusWidget()
         && IsDataSetInState({dsEdit}))
         StartEditTimer();
+    // F6 belongs to this window's basic report while the focus is inside it; the main window's item of
+    // the same key would otherwise make the key ambiguous, and that item is hidden without a printer.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && !IsDestroying()
+        && watched == focusWidget() && focusWidget() && isAncestorOf(focusWidget())) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                runGuarded([this] { PreviewBasicReport(); });
+            return true;
+        }
+    }
     if (watched == edFastSearch && m_fastSearch.running) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The edit's own keys win over the form's shortcuts (F3 would start the search again).

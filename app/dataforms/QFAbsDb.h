@@ -140,6 +140,8 @@ public:
     void DoNastavitPohled(const QString &name);
     // One item per saved view in the views menu, the current one checked and named in the caption.
     void RefreshViewsMenu();
+    // The caption the current view's name is added to.
+    virtual QString CaptionBase() const { return BaseCaption(); }
 
     // Status bar.
     QString GetFilterHint() const;
@@ -230,6 +232,7 @@ private:
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, QMenu *> m_subMenus;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
+    std::vector<TNotifyEvents *> m_sharedNotifiers; // owned by the data module
     int m_viewMode = vmCombined;
     int m_defaultHeight = -1;
     int m_rememberedHeight = -1;

@@ -65,7 +65,8 @@ void TfmAbsDb::RefreshViewsMenu()
         // A menu that cannot be rebuilt keeps the window usable.
     }
     const bool named = !current.isEmpty() && current.compare(QStringLiteral("Základní"), Qt::CaseInsensitive) != 0;
-    if (!BaseCaption().isEmpty())
-        TForm::SetCaption(named ? QStringLiteral("%1 - %2").arg(BaseCaption(), current) : BaseCaption());
+    const QString base = CaptionBase();
+    if (!base.isEmpty())
+        TForm::SetCaption(named ? QStringLiteral("%1 - %2").arg(base, current) : base);
     Q_EMIT viewsChanged();
 }

@@ -415,6 +415,17 @@ TfmAbsMdiData *TfmAbsMdiData::OpenLookupSource()
     return chosen;
 }
 
+void TfmAbsMdiData::SetLookupState(TfmAbsMdiData *chosen, bool closeAfterwards, const QString &keyFields,
+                                   const QVariant &value)
+{
+    m_chosenForm = chosen;
+    m_closeChosenForm = closeAfterwards;
+    m_keyFields = keyFields;
+    m_lookupValue = value;
+    m_targetFields.clear();
+    m_requestingDataSet = nullptr;
+}
+
 bool TfmAbsMdiData::OpenLookupForField()
 {
     TfmMain *main = MainForm();

@@ -116,6 +116,9 @@ protected:
     bool event(QEvent *event) override;
     // The control of the form that has (or last had) the focus.
     QWidget *ActiveControl() const;
+    // A lookup that the form answers itself: the list form chosen, whether to close it afterwards, and
+    // what to locate in it.
+    void SetLookupState(TfmAbsMdiData *chosen, bool closeAfterwards, const QString &keyFields, const QVariant &value);
     // Remembers a control that locking changed, with how to give its state back.
     struct LockedControl
     {

@@ -1,10 +1,12 @@
 #include "app/dataforms/ViewCommands.h"
 
 #include "app/basicreport/GridReport.h"
+#include "app/AgendaRegistry.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbsDb.h"
 #include "app/dataforms/QFHledani.h"
+#include "app/dataforms/QFLsysMsg.h"
 #include "app/dataforms/QFPohEditor.h"
 #include "app/dataforms/QFPohledy.h"
 #include "platform/sys/Exception.h"
@@ -23,6 +25,8 @@ TFormPohledy &pohledy(TfmAbsDb &form)
 
 void RegisterViewCommands()
 {
+    // The message list reopens at start-up like an agenda window.
+    RegisterAgenda(QStringLiteral("TfmLsysMsg"), [] { ShowLsysMsg(); });
     RegisterDbFormCommand(DbFormCommand::OpenViewEditor, [](TfmAbsDb &form, const QString &argument) {
         TFormPohledy &views = pohledy(form);
         TFormPohled view = views.NewPohled();
@@ -37,6 +41,10 @@ void RegisterViewCommands()
     RegisterDbFormCommand(DbFormCommand::BasicReport,
                           [](TfmAbsDb &form, const QString &argument) { ShowGridReport(form, argument == u"print"); });
     RegisterDbFormCommand(DbFormCommand::PrintListing, [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
+    RegisterDbFormCommand(DbFormCommand::MessageList, [](TfmAbsDb &, const QString &) {
+        if (!ShowLsysMsg())
+            throw Exception(QStringLiteral("Hlášení lze zobrazit jen při otevřené firmě."));
+    });
     RegisterDbFormCommand(DbFormCommand::FindDialog, [](TfmAbsDb &form, const QString &) { ShowFindDialog(form); });
     RegisterDbFormCommand(DbFormCommand::SaveCurrentView,
                           [](TfmAbsDb &form, const QString &) { pohledy(form).SaveAktualniPohled(); });
@@ -49,6 +57,7 @@ void RegisterViewCommands()
 void UnregisterViewCommands()
 {
     using namespace DbFormCommand;
-    for (const QString &name : {BasicReport, PrintListing, FindDialog, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
+    for (const QString &name : {BasicReport, PrintListing, FindDialog, MessageList, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
         UnregisterDbFormCommand(name);
+    UnregisterAgenda(QStringLiteral("TfmLsysMsg"));
 }

@@ -203,10 +203,16 @@ void HookFirma(TdmL &dm)
         dm.SetPeriodCheck(from.isValid() || to.isValid());
     };
     t.AfterOpen = [&dm](TDataSet &ds) {
+        // Filling the empty fields before a store assigns them too: only a kind of currency that was
+        // really chosen sets the own currency, and only a changed flag is worth the information.
         ds.FieldByName(QStringLiteral("TypMeny"))->OnChange = [](TField &typMeny) {
+            if (typMeny.AsString().isEmpty())
+                return;
             typMeny.DataSet()->FieldByName(QStringLiteral("Mena"))->SetAsString(MenaOfTypMeny(typMeny.AsString()));
         };
-        ds.FieldByName(QStringLiteral("DPHSlovensko"))->OnChange = [&dm](TField &) {
+        ds.FieldByName(QStringLiteral("DPHSlovensko"))->OnChange = [&dm](TField &flag) {
+            if (flag.AsBoolean() == flag.OldValue().toBool())
+                return;
             ShowInfoMsg(caption(dm), QStringLiteral("Změnil(a) jste způsob zpracování DPH dle slovenské legislativy. "
                                                     "Zkontrolujte a pokud jste změnil(a) parametr omylem, opravte jej "
                                                     "v nastavení %1 v záložce DPH.")

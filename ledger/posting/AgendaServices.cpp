@@ -1,6 +1,7 @@
 #include "ledger/posting/AgendaServices.h"
 
 #include "data/SharedCalc.h"
+#include "ledger/DoklCislo.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -85,4 +86,27 @@ double GetZustatekUctu(TDatabase &db, const QString &ucet, const QDate &datum)
         sign = GetZnamenkoUctu(st.column(0).toString(), st.column(1).toDouble(), st.column(2).toDouble(),
                                st.column(3).toDouble(), st.column(4).toDouble());
     return sign * (md - d);
+}
+
+void SetParZnakDokladu(TDatabase &db, const QString &agenda, const QString &doklad, int klic, const QString &parZnak)
+{
+    QStringList series;
+    {
+        TSqlStatement st(db, QStringLiteral("SELECT Rada FROM LDOKLADY"));
+        while (st.step())
+            series << st.column(0).toString();
+    }
+    QString rada, cislo;
+    if (!SplitDokladBySeries(doklad, series, rada, cislo))
+        return;
+    const QVariant sign = parZnak.isEmpty() ? QVariant() : QVariant(parZnak);
+    if (agenda == u"P")
+        db.ExecSQL(QStringLiteral("UPDATE CPOKL SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ?"), {sign, rada, cislo});
+    else if (agenda == u"B")
+        db.ExecSQL(QStringLiteral("UPDATE CBANKAP SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
+                   {sign, rada, cislo, klic});
+    else if (agenda == u"ID")
+        db.ExecSQL(QStringLiteral("UPDATE CINTDOKL SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ?"), {sign, rada, cislo});
+    db.ExecSQL(QStringLiteral("UPDATE CDENIK SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
+               {sign, rada, cislo, klic});
 }

@@ -21,3 +21,8 @@ double GetZustatekPokladny(TDatabase &db, const QString &rada, const QDate &datu
 double GetZustatekBanky(TDatabase &db, const QString &rada, const QDate &datum);
 // For an account missing from the chart the sign of an asset account is taken.
 double GetZustatekUctu(TDatabase &db, const QString &ucet, const QDate &datum);
+
+// Writes a receivable's pairing sign into the document that settled it ("P" cash voucher, "B" statement
+// line, "ID" internal document; any other agenda: none) and into the document line's journal lines.
+// Nothing when the designation's series is not a known series.
+void SetParZnakDokladu(TDatabase &db, const QString &agenda, const QString &doklad, int klic, const QString &parZnak);

@@ -8,6 +8,8 @@
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
 
+#include <map>
+
 namespace {
 QVariant key(const QString &text)
 {
@@ -161,26 +163,41 @@ void TUdrzbaTotals::PrepocetObratu()
     const QVariant ps = key(m_settings.DruhPS);
     const QVariant od = isoDate(m_settings.SledovaneOd);
     const QVariant to = isoDate(m_settings.SledovaneDo);
-    const QString psSum = QStringLiteral("SUM(CASE WHEN %1 OR %2 THEN Celkem ELSE 0 END)")
-                              .arg(QLatin1String(IsPS), QLatin1String(BeforePeriod));
     const QString obratSum = QStringLiteral("SUM(CASE WHEN NOT COALESCE(%1, 0) AND %2 THEN Celkem ELSE 0 END)")
                                  .arg(QLatin1String(IsPS), QLatin1String(InPeriod));
-    const QVariantList psParams{ps, ps, od, od};
     const QVariantList obratParams{ps, ps, od, od, to, to};
 
     ResetObratySeznamu();
+    std::map<QString, double> druhy;
     if (m_settings.FirmaOpen && m_settings.IsPU) {
         ResetRozvrhObraty();
+        // One pass over each side's covering index, grouped by account and kind; whether a kind is the
+        // opening-balance kind is decided per group. The debit pass, which meets every line once, also
+        // gives the kinds' turnovers.
         for (const auto &[ucet, psField, obratField] :
              {std::tuple{"UcetMD", "PSMD", "ObratMD"}, std::tuple{"UcetD", "PSD", "ObratD"}}) {
-            TSqlStatement st(m_db, QStringLiteral("SELECT %1, %2, %3 FROM CDENIK WHERE %1 IS NOT NULL GROUP BY %1")
-                                       .arg(QLatin1String(ucet), psSum, obratSum));
-            st.bindAll(psParams + obratParams);
-            std::vector<std::tuple<QString, double, double>> sums;
-            while (st.step())
-                sums.emplace_back(st.column(0).toString(), st.column(1).toDouble(), st.column(2).toDouble());
-            for (const auto &[account, psValue, obratValue] : sums)
-                addRozvrhSide(account, psField, obratField, psValue, obratValue);
+            const bool debit = QLatin1String(ucet) == QLatin1String("UcetMD");
+            TSqlStatement st(m_db, QStringLiteral("SELECT %1, Druh, SUM(CASE WHEN %2 THEN Celkem ELSE 0 END), "
+                                                  "SUM(CASE WHEN %3 THEN Celkem ELSE 0 END), SUM(Celkem) "
+                                                  "FROM CDENIK GROUP BY %1, Druh")
+                                       .arg(QLatin1String(ucet), QLatin1String(BeforePeriod), QLatin1String(InPeriod)));
+            st.bindAll({od, od, od, od, to, to});
+            std::map<QString, std::pair<double, double>> sums;
+            while (st.step()) {
+                const QString account = st.column(0).toString();
+                const QString druh = st.column(1).toString();
+                const bool ps = m_settings.IsDruhPS(druh);
+                const double obrat = ps ? 0 : st.column(3).toDouble();
+                if (!account.isEmpty()) {
+                    std::pair<double, double> &s = sums[account];
+                    s.first += ps ? st.column(4).toDouble() : st.column(2).toDouble();
+                    s.second += obrat;
+                }
+                if (debit && !druh.isEmpty())
+                    druhy[druh] += obrat;
+            }
+            for (const auto &[account, s] : sums)
+                addRozvrhSide(account, psField, obratField, s.first, s.second);
         }
         UpdateAnalytickeUcty();
     } else if (m_settings.FirmaOpen) {
@@ -207,12 +224,13 @@ void TUdrzbaTotals::PrepocetObratu()
             addSloupec(sloupec, value);
         UpdateSloupceRozpocet();
     }
-    TSqlStatement st(m_db, QStringLiteral("SELECT Druh, %1 FROM CDENIK WHERE Druh IS NOT NULL GROUP BY Druh COLLATE BINARY")
-                               .arg(obratSum));
-    st.bindAll(obratParams);
-    std::vector<std::pair<QString, double>> sums;
-    while (st.step())
-        sums.emplace_back(st.column(0).toString(), st.column(1).toDouble());
-    for (const auto &[druh, value] : sums)
+    if (!(m_settings.FirmaOpen && m_settings.IsPU)) {
+        TSqlStatement st(m_db, QStringLiteral("SELECT Druh, %1 FROM CDENIK WHERE Druh IS NOT NULL GROUP BY Druh")
+                                   .arg(obratSum));
+        st.bindAll(obratParams);
+        while (st.step())
+            druhy[st.column(0).toString()] += st.column(1).toDouble();
+    }
+    for (const auto &[druh, value] : druhy)
         m_db.ExecSQL(QStringLiteral("UPDATE LDRUHY SET Obrat = COALESCE(Obrat, 0) + ? WHERE Druh = ?"), {value, druh});
 }

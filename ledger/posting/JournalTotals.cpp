@@ -5,7 +5,6 @@
 #include "ledger/posting/PostingSettings.h"
 #include "platform/db/TSqlStatement.h"
 
-#include <QSet>
 
 namespace {
 QVariant key(const QString &text)
@@ -68,6 +67,15 @@ void TJournalTotals::addRozvrh(const QString &ucet, const char *psField, const c
     st.step();
     if (st.changes() == 0)
         missingMaster(QStringLiteral("taRozvrh"));
+    // The synthetic account holds the sums of its analytics: it moves by the same amounts (a rebuild
+    // sums them afresh, a missing synthetic row takes nothing).
+    if (isAnalytic(ucet)) {
+        st.reset();
+        st.bind(1, ps);
+        st.bind(2, obrat);
+        st.bind(3, ucet.left(3));
+        st.step();
+    }
 }
 
 void TJournalTotals::addSloupec(const QString &sloupec, double obrat, QString &context)
@@ -177,12 +185,6 @@ void TJournalTotals::Update(const TDenikSnapshot *before, const TDenikSnapshot *
         };
         side(&TDenikLine::UcetMD, "PSMD", "ObratMD");
         side(&TDenikLine::UcetD, "PSD", "ObratD");
-        QSet<QString> accounts;
-        for (const TDenikLine *l : {ob, nw})
-            if (l)
-                accounts << l->UcetMD << l->UcetD;
-        for (const QString &ucet : accounts)
-            UpdateSyntetickyUcet(ucet);
     } else {
         if (ob && nw && ob->Sloupec == nw->Sloupec) {
             addSloupec(nw->Sloupec, na->CastkaMinusDPH - oa->CastkaMinusDPH, context);

@@ -77,6 +77,9 @@ public:
     TPostingEngine(TDatabase &db, TPostingSettings settings);
     ~TPostingEngine();
 
+    // The company's settings as they stand now (after a change of the tracked period, say).
+    void SetSettings(const TPostingSettings &settings) { m_settings = settings; }
+
     // True while the journal holds an unsaved line: every call is then refused.
     std::function<bool()> JournalInEdit;
     // Where a batch call reports its errors; without it a batch error is thrown.

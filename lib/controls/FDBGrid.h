@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QPointer>
 #include <QSet>
 #include <QStyle>
@@ -37,6 +38,8 @@ public:
     using TCalcCellColorEvent = std::function<void(TFDBGrid &grid, int dataCol, int dataRow, QStyle::State state,
                                                    bool &highlighted, bool currentRowMarked, TCellColors &colors)>;
     using TDefaultDBValueEvent = std::function<void(TFDBGrid &grid, TDataSet &dataSet, TField &field)>;
+    // A picture drawn in a cell in place of its text; a null icon keeps the text.
+    using TCellIconEvent = std::function<QIcon(TFDBGrid &grid, int dataCol, int dataRow)>;
 
     explicit TFDBGrid(QWidget *parent = nullptr);
     ~TFDBGrid() override;
@@ -60,6 +63,7 @@ public:
     void SetColumnReadOnly(int dataCol, bool value);
 
     TCalcCellColorEvent OnCalcCellColor;
+    TCellIconEvent OnGetCellIcon;
     TDuplicateQueryEvent OnDuplicateQuery;
     TDefaultDBValueEvent OnDefaultDBValue;
 

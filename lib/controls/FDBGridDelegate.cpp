@@ -25,6 +25,14 @@ void TFGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelI
     option->backgroundBrush = colors.Background;
     option->palette.setColor(QPalette::Text, colors.Text);
     option->font = colors.Font;
+    if (m_grid.OnGetCellIcon) {
+        const QIcon icon = m_grid.OnGetCellIcon(m_grid, index.column(), index.row());
+        if (!icon.isNull()) {
+            option->icon = icon;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->text.clear();
+        }
+    }
 }
 
 void TFGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,6 +36,9 @@ const UCollator *collator(bool caseInsensitive)
 
 int compareUtf16(const UChar *a, int lenA, const UChar *b, int lenB, bool caseInsensitive)
 {
+    // The same characters are equal under any strength; grouping and key lookups meet them all the time.
+    if (lenA == lenB && std::equal(a, a + lenA, b))
+        return 0;
     const UCollationResult r = ucol_strcoll(collator(caseInsensitive), a, lenA, b, lenB);
     if (r != UCOL_EQUAL)
         return r == UCOL_LESS ? -1 : 1;
@@ -42,6 +49,18 @@ int compareUtf16(const UChar *a, int lenA, const UChar *b, int lenB, bool caseIn
         if (a[i] != b[i])
             return a[i] < b[i] ? -1 : 1;
     return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
+}
+
+// Texts are stored as UTF-8: compared in that form, identical values (grouping, joins, key lookups)
+// are settled without converting them.
+int sqliteCompareUtf8(void *ci, int lenA, const void *a, int lenB, const void *b)
+{
+    if (lenA == lenB && std::memcmp(a, b, std::size_t(lenA)) == 0)
+        return 0;
+    const QString textA = QString::fromUtf8(static_cast<const char *>(a), lenA);
+    const QString textB = QString::fromUtf8(static_cast<const char *>(b), lenB);
+    return compareUtf16(reinterpret_cast<const UChar *>(textA.utf16()), int(textA.size()),
+                        reinterpret_cast<const UChar *>(textB.utf16()), int(textB.size()), ci != nullptr);
 }
 
 int sqliteCompare(void *ci, int lenA, const void *a, int lenB, const void *b)
@@ -57,6 +76,8 @@ void registerOn(sqlite3 *db)
     static int caseInsensitiveTag = 1;
     sqlite3_create_collation_v2(db, "CS", SQLITE_UTF16, nullptr, sqliteCompare, nullptr);
     sqlite3_create_collation_v2(db, "CS_CI", SQLITE_UTF16, &caseInsensitiveTag, sqliteCompare, nullptr);
+    sqlite3_create_collation_v2(db, "CS", SQLITE_UTF8, nullptr, sqliteCompareUtf8, nullptr);
+    sqlite3_create_collation_v2(db, "CS_CI", SQLITE_UTF8, &caseInsensitiveTag, sqliteCompareUtf8, nullptr);
 }
 
 int compare(QStringView a, QStringView b, bool caseInsensitive)

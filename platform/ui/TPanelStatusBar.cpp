@@ -18,6 +18,12 @@ int TPanelStatusBar::AddPanel(int width, bool ownerDrawn)
     return PanelCount() - 1;
 }
 
+void TPanelStatusBar::SetPanelWidth(int index, int width)
+{
+    m_panels.at(size_t(index)).width = width;
+    update();
+}
+
 void TPanelStatusBar::SetPanelText(int index, const QString &text)
 {
     Panel &panel = m_panels.at(size_t(index));

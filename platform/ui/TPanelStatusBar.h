@@ -22,6 +22,7 @@ public:
     QString PanelText(int index) const { return m_panels.at(size_t(index)).text; }
     void SetPanelText(int index, const QString &text);
     int PanelWidth(int index) const { return m_panels.at(size_t(index)).width; }
+    void SetPanelWidth(int index, int width);
     QRect PanelRect(int index) const;
     // The panel under the point (bar coordinates), -1 when none.
     int PanelAt(const QPoint &point) const;

@@ -5,6 +5,12 @@
 #include "app/CommandRegistry.h"
 #include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
+#include "app/dataforms/QFAbsDb.h"
+#include "app/ShellAgendas.h"
+#include "data/rights/TAccessRight.h"
+#include "data/rights/TGrantedRights.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "app/QFMain.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -19,8 +25,18 @@
 
 namespace {
 
+// The rights a user holds in every company.
+constexpr int CommonRights = 1;
+
 struct MainMenuTest : MainFormFixture
 {
+    // The user holds the rights an administrator gets, as the program's first user does.
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        CurrentUser().AddFirmaWithAdminDefaults(CommonRights);
+        main->UpdateAllMenus();
+    }
     void TearDown() override
     {
         for (const QString &name : std::as_const(registeredAgendas))
@@ -47,6 +63,8 @@ struct MainMenuTest : MainFormFixture
     {
         auto firma = std::make_unique<TBoFirma>(&DbFirma());
         firma->TypOrganizace = QString::fromLatin1(typOrganizace);
+        firma->PlatDPH = true;
+        firma->SetAdresar(QStringLiteral("PEKARNA"));
         SetCurrentFirma(std::move(firma));
     }
     // The object names of a menu's items in order, separators included.
@@ -183,8 +201,15 @@ TEST_F(MainMenuTest, WhatNoModuleRegisteredIsOfferedDisabledUntilItIs)
         // Opens the tax-form manager, then fills the return in it: needs both.
         {"miLDanZPrijmu", "TfmKTiskopisy", "GenerateIncomeTaxReturn", ""},
     };
+    OpenFirma("P"); // a company whose books offer every item above
+    QPointer<EditingDb> db;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Item);
+        if (!db) { // and a database window whose views can switch (maintenance closes idle ones)
+            db = main->AddChild(TForm::Create<EditingDb>());
+            db->show();
+            db->SetViewMode(TfmAbsDb::vmCombined);
+        }
         TAction *item = Item(c.Item);
         main->UpdateAllMenus();
         EXPECT_TRUE(item->Visible());
@@ -241,6 +266,7 @@ TEST_F(MainMenuTest, HiddenItemsKeepTheirKeysAndThePriceListKeyIsNeverAmbiguous)
 {
     int found = 0;
     Command("SearchPriorRecord", [&](const QString &) { ++found; });
+    OpenFirma("P"); // the price list is offered with books only
     int priceLists = 0;
     main->UpdateAllMenus();
     EXPECT_TRUE(Item("miSCenik")->ShortCut().isEmpty()) << "no key while the price list cannot be opened";
@@ -267,6 +293,7 @@ TEST_F(MainMenuTest, AccountingClosingHelpFollowsTheKindOfBooks)
     for (const char *typ : {"", "J", "P", "H"}) {
         if (*typ)
             OpenFirma(typ);
+        main->UpdateAllMenus();
         help->Execute();
     }
     EXPECT_EQ(contexts, (QStringList{"207010", "207020"}));
@@ -311,6 +338,7 @@ TEST_F(MainMenuTest, MaintenanceAndBackupWaitUntilNoRecordIsBeingEdited)
         {"tbbZalohovaniDat", "TfmZalArchivace",
          "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
     };
+    OpenFirma("P"); // the backup button needs an open company
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Item);
         int opened = 0;
@@ -389,3 +417,111 @@ TEST_F(MainMenuTest, ToolsMenuOnlyWhileADatabaseWindowIsActive)
     EXPECT_TRUE(tools->isVisible());
 }
 
+
+TEST_F(MainMenuTest, MenusFollowTheOpenCompanysBooks)
+{
+    Agenda("TfmCDenik", [] {});
+    Agenda("TfmCPokladna", [] {});
+    const struct
+    {
+        const char *Name;
+        const char *Typ; // "" no company
+        const char *Visible;
+        const char *Hidden;
+        const char *Journal; // the journal item that carries Ctrl+D
+        const char *CashCaption;
+    } rows[] = {
+        {"no company", "", "miYNastPrg miKKalkulacka", "miUcetnictvi miLPokladna miYNastaveniFirmy miMMzdy", "",
+         "&Pokladna"},
+        {"double entry", "P", "miUcetnictvi miUDenik miLInterniDoklady miYNastaveniFirmy miUSeznamy",
+         "miCDenik miHDenik miLDruhy", "miUDenik", "&Pokladna"},
+        {"single entry", "J", "miCDenik miLDruhy miSSklady", "miUDenik miHDenik miUSeznamy", "miCDenik", "&Pokladna"},
+        {"household", "H", "miHDenik miDUUzaverka miKSpotreby", "miUDenik miLInterniDoklady miKTiskopisy miSSklady",
+         "miHDenik", "&Hotovost"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        if (*row.Typ)
+            OpenFirma(row.Typ);
+        else
+            SetCurrentFirma(nullptr);
+        main->UpdateAllMenus();
+        for (const QString &name : QString::fromLatin1(row.Visible).split(QLatin1Char(' ')))
+            EXPECT_TRUE(main->MenuItem(name)->isVisible()) << qPrintable(name);
+        for (const QString &name : QString::fromLatin1(row.Hidden).split(QLatin1Char(' ')))
+            EXPECT_FALSE(main->MenuItem(name)->isVisible()) << qPrintable(name);
+        for (const char *journal : {"miHDenik", "miCDenik", "miUDenik"})
+            EXPECT_EQ(Item(journal)->ShortCut().isEmpty(), QLatin1String(journal) != QLatin1String(row.Journal))
+                << journal;
+        EXPECT_EQ(Item("miLPokladna")->Caption(), QString::fromUtf8(row.CashCaption));
+        EXPECT_EQ(Item("tbbLPokladna")->Visible(), Item("miLPokladna")->Visible());
+    }
+    EXPECT_EQ(Item("tbbLPokladna")->toolTip(), QStringLiteral("Otevřít evidenci hotovostních plateb (Ctrl+H)"));
+}
+
+TEST_F(MainMenuTest, BackupMaintenanceRestoreAndUpdateRefuseAUserWithoutTheRight)
+{
+    RegisterShellAgendas();
+    OpenFirma("P");
+    const struct
+    {
+        const char *Name;
+        int Entity;
+        std::function<void()> Run;
+    } rows[] = {
+        {"backup button", 7050, [this] { Item("tbbZalohovaniDat")->Execute(); }},
+        {"backup opener", 7050, [] { OpenAgenda(QStringLiteral("TfmZalArchivace")); }},
+        {"restore opener", 7060, [] { OpenAgenda(QStringLiteral("TfmZalObnova")); }},
+        {"maintenance opener", 7040, [] { OpenAgenda(QStringLiteral("TfmUdrzba")); }},
+        {"update opener", 7070, [] { OpenAgenda(QStringLiteral("TfmAktual")); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        CurrentUser().SetRightState(CommonRights, row.Entity, rsNotGranted, frUse);
+        CurrentUser().SetRightState(5, row.Entity, rsNotGranted, frUse);
+        main->UpdateAllMenus();
+        QPointer<EditingData> idle = main->AddChild(TForm::Create<EditingData>());
+        const std::size_t asked = messages->Asked().size();
+        row.Run();
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nemáte přístupové oprávnění\n")));
+        EXPECT_FALSE(idle.isNull()) << "no window closes for a refused command";
+        EXPECT_EQ(main->MdiChildren().size(), 1) << "nothing was opened";
+        if (idle)
+            idle->Free();
+    }
+    UnregisterShellAgendas();
+}
+
+TEST_F(MainMenuTest, ViewItemsFollowTheActiveDatabaseWindow)
+{
+    Command("SetViewMode", [](const QString &) {});
+    main->UpdateAllMenus();
+    EXPECT_FALSE(Item("miXSeznam")->Enabled()) << "no database window";
+    EXPECT_FALSE(Item("tbbNPohledDefault")->Enabled());
+
+    EditingDb *db = main->AddChild(TForm::Create<EditingDb>());
+    db->show();
+    const struct
+    {
+        const char *Name;
+        int Mode;
+        bool Switchable;
+        bool List;
+    } rows[] = {
+        {"combined", TfmAbsDb::vmCombined, true, false},
+        {"list", TfmAbsDb::vmList, true, true},
+        {"detail only", TfmAbsDb::vmDetail, false, false},
+        {"grid only", TfmAbsDb::vmGrid, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        db->SetViewMode(row.Mode);
+        main->UpdateAllMenus();
+        for (const char *name : {"miXSeznam", "miXDefault", "tbbNPohledSeznam", "tbbNPohledDefault"})
+            EXPECT_EQ(Item(name)->Enabled(), row.Switchable) << name;
+        EXPECT_EQ(Item("miXSeznam")->Checked(), row.List);
+        EXPECT_EQ(Item("tbbNPohledSeznam")->Checked(), row.List);
+    }
+    EXPECT_EQ(Item("tbbNPohledSeznam")->toolTip(), QStringLiteral("Zobrazit tabulku přes celé okno (F11)"));
+}

@@ -79,6 +79,11 @@ TEST_F(MainWindowTest, EscapeDoesNotCloseTheMainWindow)
 
 TEST_F(MainWindowTest, AgendaWithoutItsModuleIsOfferedDisabled)
 {
+    // The cash book is offered to a company that keeps books.
+    auto firma = std::make_unique<TBoFirma>(&DbFirma());
+    firma->TypOrganizace = QStringLiteral("J");
+    firma->SetAdresar(QStringLiteral("PEKARNA"));
+    SetCurrentFirma(std::move(firma));
     main->UpdateAllMenus();
     auto *cashDesk = qobject_cast<TAction *>(main->MenuItem(QStringLiteral("miLPokladna")));
     auto *cashButton = qobject_cast<TAction *>(main->MenuItem(QStringLiteral("tbbLPokladna")));
@@ -97,6 +102,7 @@ TEST_F(MainWindowTest, AgendaWithoutItsModuleIsOfferedDisabled)
     EXPECT_TRUE(cashButton->Execute());
     EXPECT_EQ(opened, 2);
     UnregisterAgenda(QStringLiteral("TfmCPokladna"));
+    SetCurrentFirma(nullptr);
 
     // While the start-up suspends the menus, nothing is refreshed.
     main->SetSuspendMenuUpdate(true);

@@ -332,6 +332,34 @@ TEST_F(AddressBook, NewPartnerFlagsAreOff)
     t.Cancel();
 }
 
+TEST_F(AddressBook, CalculatedValues)
+{
+    insert(*dm->taMeny, [&](TFTable &t) {
+        setText(t, "Mena", QStringLiteral("EUR"));
+        setText(t, "Stat", QStringLiteral("SK"));
+        setText(t, "NazevStatu", QStringLiteral("Slovensko"));
+        t.FieldByName(QStringLiteral("Kurz"))->SetAsFloat(25);
+        t.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(1);
+    });
+    addPartner(QStringLiteral("A"), [&](TFTable &t) {
+        setText(t, "Titul", QStringLiteral("Ing."));
+        setText(t, "KrestniJmeno", QStringLiteral("Jan"));
+        setText(t, "Prijmeni", QStringLiteral("Novák"));
+        setText(t, "ZaPrijmenim", QStringLiteral("CSc."));
+        setText(t, "PSC", QStringLiteral("11000"));
+        setText(t, "Stat", QStringLiteral("SK"));
+        setText(t, "BaUcet", QStringLiteral("19-2000145399"));
+        setText(t, "KodBanky", QStringLiteral("0800"));
+    });
+    TFTable &t = *dm->taAdresy;
+    ASSERT_TRUE(t.FindKey({QStringLiteral("A")}));
+    EXPECT_EQ(text(t, "CaCeleJmeno"), QStringLiteral("Ing. Jan Novák CSc."));
+    EXPECT_EQ(text(t, "CaCelyNazev"), QStringLiteral("Novák/ Praha 1"));
+    EXPECT_EQ(text(t, "CaPSC6"), QStringLiteral("110 00"));
+    EXPECT_EQ(text(t, "CaNazevStatu"), QStringLiteral("Slovensko"));
+    EXPECT_EQ(text(t, "CaBanka"), QStringLiteral("Česká spořitelna"));
+}
+
 TEST(AddressBookTexts, PostcodeAsShown)
 {
     EXPECT_EQ(FormatPsc6(QStringLiteral("11000")), QStringLiteral("110 00"));

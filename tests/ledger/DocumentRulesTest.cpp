@@ -6,6 +6,7 @@
 
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
@@ -28,7 +29,7 @@ class FakePosting : public TPostingService
 public:
     FakePosting(TdmC &dm, Failure &failure) : m_dm(dm), m_failure(failure) {}
 
-    bool PostToDenik(const TDenikPosting &p) override
+    TPostResult PostToDenik(const TPostToDenikArgs &p) override
     {
         ++Calls;
         EXPECT_TRUE(p.InTransaction);
@@ -38,23 +39,23 @@ public:
                                            "VALUES (?, ?, ?, 0, ?, ?, ?)"),
                             {p.Key.Rada, p.Key.Cislo, p.Key.Klic, p.Castka, p.UcetMD, p.UcetD});
         if (m_failure == Failure::PostingRefused)
-            return false;
+            return TPostResult::Refused;
         if (m_failure == Failure::Posting)
-            throw EPostingError(QStringLiteral("Účtový rozvrh"), QStringLiteral("Účet 211 chybí."));
-        return true;
+            throw EPostingFailed(QStringLiteral("Účtový rozvrh"), QStringLiteral("Účet 211 chybí."));
+        return TPostResult::Posted;
     }
-    bool PostToPenezniDenik(const TPenezniDenikPosting &) override { return false; }
-    bool UnpostFromDenik(const TDenikKey &key, bool, int, bool inTransaction) override
+    TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &) override { return TPostResult::Refused; }
+    TPostResult UnpostFromDenik(const TPostingKey &key, bool, int, bool inTransaction) override
     {
         EXPECT_TRUE(inTransaction);
         removeLines(key);
-        return true;
+        return TPostResult::Posted;
     }
 
     int Calls = 0;
 
 private:
-    void removeLines(const TDenikKey &key)
+    void removeLines(const TPostingKey &key)
     {
         m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
                             {key.Rada, key.Cislo, key.Klic});
@@ -78,6 +79,7 @@ protected:
         fake = posting.get();
         dmC->SetPosting(std::move(posting));
         TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
+            EXPECT_EQ(model.Caption(), QStringLiteral("Nesrovnalosti - Pokladna"));
             windowShown = model.rowCount();
             return TNesrovnalostiAnswer{};
         };
@@ -108,14 +110,17 @@ protected:
                 throw Exception(QStringLiteral("Disk je plný."));
         };
         agenda.PostLines = [this] {
-            TDenikPosting p;
+            TPostToDenikArgs p;
             p.OldKey = rules->OldKey();
             p.Key = {field("DoklRada"), field("DoklCislo"), 0};
             p.Castka = dmC->taPokladna->FieldByName(QStringLiteral("Castka"))->AsFloat();
             p.UcetMD = QStringLiteral("211000");
-            p.UcetD = QStringLiteral("602000");
+            p.UcetD = ucetD;
+            p.Agenda = QStringLiteral("P");
+            p.Doklad = field("Doklad");
+            p.KdyUcPripad = QDate(2026, 3, 2);
             p.InTransaction = true;
-            const bool posted = dmC->Posting().PostToDenik(p);
+            const bool posted = dmC->Posting().PostToDenik(p) == TPostResult::Posted;
             if (failure == Failure::Write) // the record's own write will meet this row's key
                 dmC->dbS()->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES (?, ?)"),
                                     {field("DoklRada"), field("DoklCislo")});
@@ -194,6 +199,7 @@ protected:
     Failure failure = Failure::None;
     FakePosting *fake = nullptr;
     int windowShown = 0;
+    QString ucetD = QStringLiteral("602000");
     QStringList moved;
     std::unique_ptr<TForm> form;
     std::unique_ptr<TTable> series;
@@ -368,8 +374,8 @@ TEST_F(DocumentRules, ATypedValueTheErrorCheckRefusesIsNotTaken)
 
 TEST_F(DocumentRules, VatDataOfAClosedVatPeriodAreNotChanged)
 {
-    setFirmaDate(QStringLiteral("ObdobiDPHOd"), QDate(2026, 1, 1));
-    setFirmaDate(QStringLiteral("ObdobiDPHDo"), QDate(2026, 3, 31));
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET ObdobiDPHOd = '2026-01-01', ObdobiDPHDo = '2026-03-31'"));
+    dm->taFirma->Refresh();
     newVoucher(121);
     dmC->taPokladna->FieldByName(QStringLiteral("ZpracovatDPH"))->SetAsBoolean(true);
     dmC->taPokladna->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2026, 2, 1));
@@ -391,6 +397,36 @@ TEST_F(DocumentRules, ACancelledChangeOfTheDesignationMovesTheDependentsBack)
     dmC->taPokladna->Cancel();
     EXPECT_EQ(moved, QStringList{QStringLiteral("PO0009→PO0001")});
     EXPECT_EQ(rules->DependentsCislo, QStringLiteral("0001"));
+}
+
+// The program's posting engine behind the same rules: its journal lines and the chart's turnovers are
+// part of the save, and its failure undoes the series' totals too.
+TEST_F(DocumentRules, TheEnginesJournalLinesAreOneUnitWithTheDocument)
+{
+    for (const char *ucet : {"211", "211000", "602", "602000"})
+        storeRow(QStringLiteral("LROZVRH"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                                              {QStringLiteral("TypUctu"), QStringLiteral("A")},
+                                              {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+    dmC->SetPosting(MakeEnginePosting(*dmC));
+    const auto obratMD = [&] {
+        return dmC->dbS()->SelectValue(QStringLiteral("SELECT ObratMD FROM LROZVRH WHERE Ucet = '211000'")).toDouble();
+    };
+    ucetD = QStringLiteral("999000"); // not in the chart: the engine fails
+    newVoucher(100);
+    messages->Answer(IDNO);
+    postFails();
+    EXPECT_EQ(messages->PendingAnswers(), 0u);
+    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nelze aktualizovat údaje v tabulce")));
+    EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
+    EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
+    EXPECT_EQ(prijem(), 0.0);
+    EXPECT_EQ(obratMD(), 0.0);
+    ucetD = QStringLiteral("602000");
+    dmC->taPokladna->Post();
+    EXPECT_EQ(journalAmount().toDouble(), 100.0);
+    EXPECT_EQ(storedUctovano(), QStringLiteral("A"));
+    EXPECT_EQ(prijem(), 100.0);
+    EXPECT_EQ(obratMD(), 100.0);
 }
 
 TEST_F(DocumentRules, ADeleteTakesTheTotalsAndTheJournalLinesAlong)
@@ -433,6 +469,55 @@ TEST_F(DocumentRules, AnUnsavedJournalLineRefusesChanges)
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
                                                     "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku."));
     dmC->taDenik->Cancel();
+}
+
+TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
+{
+    TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
+    newVoucher(100);
+    dmC->taPokladna->Post();
+    struct Row
+    {
+        const char *name;
+        TFTable *list;
+        QString names;
+    };
+    const Row rows[] = {
+        {"a currency being edited", dm->taMeny, QStringLiteral("LMENY.DB")},
+        {"a receivable being edited", dmC->taPZ, QStringLiteral("CPZ.DB")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.list->Append();
+        EXPECT_THROW(dmC->taPokladna->Edit(), EAbort);
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] obsahují "
+                                 "rozpracované a neuložené záznamy. Uložte rozpracované záznamy a pak zopakujte "
+                                 "požadovanou operaci znovu.")
+                      .arg(row.names));
+        row.list->Cancel();
+    }
+    TableDisplayLabel.Reset();
+}
+
+// A statement header has no journal lines: it saves and goes without the posting engine.
+TEST_F(DocumentRules, AnAgendaWithoutJournalLinesNeverCallsTheEngine)
+{
+    dmC->SetPosting(nullptr);
+    TDocumentAgenda agenda;
+    agenda.Entity = 1020;
+    agenda.Caption = [] { return QStringLiteral("Bankovní výpisy"); };
+    agenda.PeriodFields = {QStringLiteral("KdyVystaveno")};
+    agenda.ZeroEmptyDph = false;
+    TDocumentRules banka(*dmC, *dmC->taBanka, std::move(agenda));
+    TFTable &t = *dmC->taBanka;
+    t.Append();
+    t.FieldByName(QStringLiteral("DoklRada"))->SetAsString(QStringLiteral("BU"));
+    t.FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QStringLiteral("0001"));
+    t.Post();
+    EXPECT_EQ(count(QStringLiteral("CBANKA")), 1);
+    t.Delete();
+    EXPECT_EQ(count(QStringLiteral("CBANKA")), 0);
 }
 
 TEST_F(DocumentRules, PostingModeOtherThanAutomaticRemovesTheJournalLines)

@@ -1,5 +1,7 @@
 #include "LedgerFixture.h"
 
+#include "ledger/WhereUsed.h"
+
 #include "data/PostingRoutines.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -18,6 +20,8 @@ protected:
     {
         LedgerFixture::SetUp();
         TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
+        for (const QString &slot : RadaUseSlots()) // the series is used nowhere
+            RegisterWhereUsedLookup(slot, [](const QString &, QStringList &) { return false; });
         addRada(QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("0005"));
         ensureRow(*dm->taAgendy, QStringLiteral("Agenda"), QStringLiteral("B"));
         dm->taDoklRady->ConfirmUsrPost = false;
@@ -26,6 +30,8 @@ protected:
     void TearDown() override
     {
         TableDisplayLabel.Reset();
+        for (const QString &slot : RadaUseSlots())
+            UnregisterWhereUsedLookup(slot);
         LedgerFixture::TearDown();
     }
 };

@@ -207,6 +207,24 @@ TEST_F(FirmaUcty, SeriesNameIsShortened)
     EXPECT_EQ(ShortDoklRadaName(QStringLiteral("Bankovní výpisy Komerční")), QStringLiteral("Bankovní výpisy Kom..."));
 }
 
+TEST_F(FirmaUcty, CalculatedValues)
+{
+    addRada(QStringLiteral("BK"), QStringLiteral("B"), QStringLiteral("0001"));
+    TFTable &rady = *dm->taDoklRady;
+    ASSERT_TRUE(rady.FindKey({QStringLiteral("BK")}));
+    rady.ConfirmUsrPost = false;
+    rady.Edit();
+    setText(rady, "Nazev", QStringLiteral("Bankovní výpisy Komerční"));
+    rady.Post();
+    addUcet(QStringLiteral("KB"), QStringLiteral("19-2000145399"),
+            [&](TFTable &t) { setText(t, "DoklRada", QStringLiteral("BK")); });
+    TFTable &t = *dm->taFirmaUct;
+    ASSERT_TRUE(t.FindKey({QStringLiteral("KB")}));
+    EXPECT_EQ(text(t, "CaNazevCisloUc"), QStringLiteral("KB 19-2000145399/0100"));
+    EXPECT_EQ(text(t, "CaNazevBanky"), QStringLiteral("Komerční banka"));
+    EXPECT_EQ(text(t, "CaNazevDoklRady"), QStringLiteral("Bankovní výpisy Kom..."));
+}
+
 TEST_F(FirmaUcty, HouseholdCaption)
 {
     EXPECT_EQ(FirmaUctCaption(), QStringLiteral("Nastavení firmy"));

@@ -19,6 +19,7 @@ class KalendarFill : public testing::Test
 protected:
     void SetUp() override
     {
+        // The program-wide module registers its aliases in the run's work folder.
         param = std::make_unique<TBoPrgParam>(dir.path(), QStringList{QStringLiteral("tovrel"), dir.path()});
         context.UserId = [] { return 1; };
         g = std::make_unique<TdmG>(context);
@@ -66,7 +67,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TBoPrgParam> param; // the run's work folder, where the module points the work alias
+    std::unique_ptr<TBoPrgParam> param;
     TDataModuleContext context;
     std::unique_ptr<TdmG> g;
 };
@@ -95,6 +96,16 @@ TEST_F(KalendarFill, CalendarEndingInJuneGetsTheRestOfTheYear)
     EXPECT_EQ(rows(), 1 + 199);
     EXPECT_TRUE(day(QDate(2006, 6, 16)).exists);
     EXPECT_FALSE(day(QDate(2007, 1, 1)).exists);
+}
+
+TEST_F(KalendarFill, MovableHolidaysNeedNoPatternRow)
+{
+    pattern(4, 7, "Heřman", false, "DPH"); // 2026: Good Friday 3 April, Easter Monday 6 April
+    FillKalendarYear(*g->taKalendar, *g->taSvatky, QDate(2026, 5, 5));
+    EXPECT_TRUE(day(QDate(2026, 4, 3)).Svatek) << "Good Friday from 2016";
+    EXPECT_TRUE(day(QDate(2026, 4, 6)).Svatek) << "Easter Monday";
+    EXPECT_FALSE(day(QDate(2026, 4, 2)).Svatek);
+    EXPECT_EQ(day(QDate(2026, 4, 7)).Dan, QStringLiteral("DPH"));
 }
 
 TEST_F(KalendarFill, DeadlinesMoveToTheNextWorkingDay)
@@ -130,6 +141,7 @@ TEST_F(KalendarFill, DeadlinesMoveToTheNextWorkingDay)
         {"Monday takes Saturday's", QDate(2006, 1, 16), "Soňa", false, "sobotní"},
         {"Easter Monday is a holiday", QDate(2006, 4, 17), "Rudolf", true, ""},
         {"a day without pattern has only its date", QDate(2006, 3, 1), "", false, ""},
+        {"Good Friday is a working day before 2016", QDate(2006, 4, 14), "", false, ""},
         {"a deadline carried past 31 December is written nowhere", QDate(2006, 12, 30), "David", false, ""},
     };
     for (const Row &row : rows) {

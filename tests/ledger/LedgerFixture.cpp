@@ -49,7 +49,6 @@ void LedgerFixture::SetUp()
     CurrentUser().SetUserName(QStringLiteral("novak"));
     CurrentUser().AddFirmaWithAdminDefaults(5);
     context.UserId = [] { return 1; };
-    context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     // The discrepancy window is closed without choosing a line, as "Ignorovat" does.
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
         QStringList lines{model.Caption()};
@@ -59,6 +58,7 @@ void LedgerFixture::SetUp()
         return TNesrovnalostiAnswer{};
     };
     TNesrovnalostiServices::FocusField = [](TField &) {};
+    context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     dm = ConnectLedger(context, dir.path(), true);
     dm->SetConfirmUsr(false, false);
     openFirma(QStringLiteral("P"), true);
@@ -83,6 +83,7 @@ void LedgerFixture::openFirma(const QString &typOrganizace, bool platDph)
     auto firma = std::make_unique<TBoFirma>(&DbFirma());
     firma->SetId(5);
     firma->Oznaceni = QStringLiteral("Pekárna");
+    firma->SetAdresar(QStringLiteral("PEKARNA"));
     firma->TypOrganizace = typOrganizace;
     firma->PlatDPH = platDph;
     SetCurrentFirma(std::move(firma));
@@ -125,7 +126,7 @@ void LedgerFixture::ensureRow(TFTable &table, const QString &keyField, const QSt
         table.Refresh();
 }
 
-void LedgerFixture::insertRow(const QString &tableName, const QVariantMap &values)
+void LedgerFixture::storeRow(const QString &tableName, const QVariantMap &values)
 {
     TFTable t(dm->dbS());
     t.SetTableName(tableName);

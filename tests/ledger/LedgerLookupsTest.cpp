@@ -20,12 +20,16 @@ protected:
             setText(t, "Telefon", QStringLiteral("777 123 456"));
         });
         insert(*dm->taAdresy, [&](TFTable &t) { setText(t, "Firma", QStringLiteral("ALFA")); });
-        // Stored as data, past the posting kinds' own checks: only the look-up is under test.
+        // The kinds' accounts are checked against the chart.
+        for (const char *ucet : {"211", "211000", "602", "602000"})
+            storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)}});
         for (const char *druh : {"D1", "D2"})
-            insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QString::fromLatin1(druh)},
-                                                    {QStringLiteral("UcetMD"), QStringLiteral("211000")},
-                                                    {QStringLiteral("UcetD"), QStringLiteral("602000")},
-                                                    {QStringLiteral("Sloupec"), QStringLiteral("S1")}});
+            insert(*dm->taDruhy, [&](TFTable &t) {
+                setText(t, "Druh", QString::fromLatin1(druh));
+                setText(t, "UcetMD", QStringLiteral("211000"));
+                setText(t, "UcetD", QStringLiteral("602000"));
+                setText(t, "Sloupec", QStringLiteral("S1"));
+            });
     }
 };
 

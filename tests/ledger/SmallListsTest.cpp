@@ -130,6 +130,9 @@ TEST_F(SmallLists, ZeroBudgetIsStoredEmpty)
     ASSERT_TRUE(t.FindKey({QStringLiteral("S1")}));
     EXPECT_TRUE(t.FieldByName(QStringLiteral("Rozpocet"))->IsNull());
     EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("Obrat"))->AsFloat(), 0);
+    EXPECT_TRUE(t.FieldByName(QStringLiteral("CaRozdil"))->IsNull());
+    EXPECT_TRUE(t.FieldByName(QStringLiteral("CaPlneni"))->IsNull());
+    EXPECT_EQ(text(t, "CaNazevTypu"), QStringLiteral("Příjmy"));
     EXPECT_TRUE(SloupecRozdil(QVariant(), 0).isNull());
     EXPECT_TRUE(SloupecPlneni(QVariant(), 0).isNull());
     EXPECT_DOUBLE_EQ(SloupecRozdil(1000.0, 250).toDouble(), 750);

@@ -4,9 +4,11 @@
 #include "ledger/WhereUsed.h"
 #include "ledger/WhereUsedCollectors.h"
 
+#include "data/PostingRoutines.h"
 #include "data/schema/FolderBuilders.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
 
 #include <QDir>
 
@@ -127,6 +129,41 @@ TEST_F(WhereUsed, GuardsRefuseACodeThatDocumentsUse)
         EXPECT_TRUE(row.guard(*dm, QStringLiteral("X1")));
         EXPECT_EQ(messages->Last().Text, row.message);
     }
+}
+
+TEST_F(WhereUsed, AUsedSeriesKeepsItsCodeAgendaAndTypeAndStays)
+{
+    // Values the series' own field checks accept, so that the where-used rule is what answers.
+    addRada(QStringLiteral("PO"), QStringLiteral("PF"), QStringLiteral("0001"));
+    addRada(QStringLiteral("XX"), QStringLiteral("P"), QStringLiteral("0001"));
+    ensureRow(*dm->taAgendy, QStringLiteral("Agenda"), QStringLiteral("B"));
+    insert(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('PO', '0001')"));
+    const QString refusal = QStringLiteral("Označení dokladové řady nebo typ agendy nelze změnit ani smazat. Dokladová "
+                                           "řada (PO) je použita v agendě Pokladna.");
+    TFTable &rady = *dm->taDoklRady;
+    ASSERT_TRUE(rady.FindKey({QStringLiteral("PO")}));
+    rady.Edit();
+    rady.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(QStringLiteral("F"));
+    PostWithoutConfirm(rady);
+    for (const auto &[field, value] : {std::pair{"Rada", "B"}, std::pair{"Agenda", "B"}, std::pair{"TypDokladu", "D"}}) {
+        SCOPED_TRACE(field);
+        rady.Edit();
+        const QString before = rady.FieldByName(QString::fromLatin1(field))->AsString();
+        rady.FieldByName(QString::fromLatin1(field))->SetAsString(QString::fromLatin1(value));
+        EXPECT_EQ(rady.FieldByName(QString::fromLatin1(field))->AsString(), before);
+        EXPECT_EQ(messages->Last().Text, refusal);
+        rady.Cancel();
+    }
+    EXPECT_THROW(rady.Delete(), EAbort);
+    EXPECT_TRUE(rady.FindKey({QStringLiteral("PO")}));
+    // an unused series changes and goes
+    ASSERT_TRUE(rady.FindKey({QStringLiteral("XX")}));
+    rady.Edit();
+    rady.FieldByName(QStringLiteral("Agenda"))->SetAsString(QStringLiteral("B"));
+    EXPECT_EQ(rady.FieldByName(QStringLiteral("Agenda"))->AsString(), QStringLiteral("B"));
+    rady.Cancel();
+    rady.Delete();
+    EXPECT_FALSE(rady.FindKey({QStringLiteral("XX")}));
 }
 
 TEST_F(WhereUsed, StockAndPayrollDocumentsAreReadFromTheirTables)

@@ -6,6 +6,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "platform/db/TMemTable.h"
+#include "platform/report/ReportTemplateFile.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportEngine.h"
 #include "platform/ui/TDBGrid.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-// Items: Cislo I, Nazev A60, Popis A60, Poznamka A60, Dalsi A60, Castka N, Hotovo L, Kod-x A4.
+// Items: Cislo I, Nazev A60, Popis A60, Poznamka A60, Dalsi A60, Castka N, Hotovo L, Kod-x A4, Skupina A10
+// (G1 for the first half of the rows, G2 for the rest).
 std::unique_ptr<TMemTable> items(int rows)
 {
     auto t = std::make_unique<TMemTable>();
@@ -29,6 +31,7 @@ std::unique_ptr<TMemTable> items(int rows)
     t->FieldDefs().AddCode("Castka", "N");
     t->FieldDefs().AddCode("Hotovo", "L");
     t->FieldDefs().AddCode("Kod-x", "A4");
+    t->FieldDefs().AddCode("Skupina", "A10");
     t->IndexDefs().Add("", "Cislo", ixPrimary);
     t->CreateAndOpen();
     for (int i = 1; i <= rows; ++i) {
@@ -37,6 +40,7 @@ std::unique_ptr<TMemTable> items(int rows)
         t->FieldByName("Nazev")->SetAsString(QStringLiteral("Položka %1").arg(i));
         t->FieldByName("Castka")->SetAsFloat(i * 1.5);
         t->FieldByName("Hotovo")->SetAsBoolean(i % 2 == 0);
+        t->FieldByName("Skupina")->SetAsString(i <= rows / 2 ? QStringLiteral("G1") : QStringLiteral("G2"));
         t->Post();
     }
     t->First();
@@ -129,6 +133,7 @@ TEST(BasicReport, TotalsAndCountOfTheGrid)
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CisloStrany")), QStringList{QStringLiteral("1:Strana 1")});
     EXPECT_TRUE(controlTexts(*prepared, QStringLiteral("PrazdnaSestava")).isEmpty());
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("Nazev")).size(), 40);
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("Licence")), QStringList{QStringLiteral("1:Vytvořeno v programu Tovrel")});
 }
 
 TEST(BasicReport, ManyRecordsRunOverPagesAndTheCountStaysOnTheLast)
@@ -171,6 +176,49 @@ TEST(BasicReport, SumOfAFieldOutsideTheColumnsGetsItsOwnLine)
     auto prepared = run(*t, report);
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("TxtCelkemCastka")), QStringList{QStringLiteral("1:Celkem: Castka")});
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CelkemCastka")), QStringList{QStringLiteral("1:15")});
+}
+
+TEST(BasicReport, GroupsTotalAndCountPerGroup)
+{
+    auto t = items(4);
+    TBasicReportOptions options;
+    options.Columns = QStringLiteral("Cislo;Castka");
+    options.Sums = QStringLiteral("Cislo");
+    options.Groups = QStringLiteral("Skupina");
+    options.GroupHeaders = true;
+    options.GroupLevelMarks = true;
+    const TReport report = BuildBasicReport(*t, QStringLiteral("dsAux"), options);
+    ASSERT_NE(report.FindBand(QStringLiteral("ZahlaviSkupinyS1")), nullptr);
+    ASSERT_NE(report.FindBand(QStringLiteral("PataSkupinyS1")), nullptr);
+    auto prepared = run(*t, report);
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("SkupinaS1")), (QStringList{QStringLiteral("1:G1"), QStringLiteral("1:G2")}));
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("TxtSkupinaS1")),
+              (QStringList{QStringLiteral("1:Skupina:"), QStringLiteral("1:Skupina:")}));
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CelkemCisloS1")), (QStringList{QStringLiteral("1:3"), QStringLiteral("1:7")}));
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("PocetZaznamuS1")),
+              (QStringList{QStringLiteral("1:Záznamů: 2  *"), QStringLiteral("1:Záznamů: 2  *")}));
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CelkemCislo")), QStringList{QStringLiteral("1:10")});
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("PocetZaznamu")), QStringList{QStringLiteral("1:Záznamů: 4")});
+}
+
+TEST(BasicReport, GridReportIsSavedAsATemplateThatLoadsBack)
+{
+    auto t = items(3);
+    TDataSource source(t.get());
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    grid.Columns().BeginUpdate();
+    grid.Columns().Add(QStringLiteral("Cislo"), {}, 60);
+    grid.Columns().Add(QStringLiteral("Castka"), {}, 80);
+    grid.Columns().EndUpdate();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("opis.qr2"));
+    BuildGridReport(file, grid, QStringLiteral("Položky"), QString(), QStringLiteral("nic"), QStringLiteral("dsAux"));
+    const TReport loaded = ReportTemplateFile::Load(file);
+    const TReport built = BuildBasicReport(*t, QStringLiteral("dsAux"),
+                                           GridReportOptions(grid, QStringLiteral("Položky"), QString(), QStringLiteral("nic")));
+    EXPECT_EQ(loaded.Bands.size(), built.Bands.size());
+    EXPECT_EQ(controlTexts(*run(*t, loaded), QStringLiteral("CelkemCastka")), controlTexts(*run(*t, built), QStringLiteral("CelkemCastka")));
 }
 
 TEST(BasicReport, FontBelowTheSmallestSizeGivesAnEmptyTemplate)

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QRegularExpression>
 
 #include <functional>
@@ -148,6 +149,50 @@ TEST_F(ApplyViewTest, ViewPutsColumnsSortAndFilterOnTheWindow)
     EXPECT_TRUE(messages->Asked().empty());
 }
 
+TEST_F(FormPohledyTest, ReadOnlyColumnOfAViewIsGrayAndCannotBeEdited)
+{
+    TFormPohled view = present();
+    column(view, QStringLiteral("Swift"))->ReadOnly = true;
+    form->Pohledy()->Apply(view);
+    const int swift = form->FDBGrid1->Columns().IndexOf(QStringLiteral("Swift"));
+    ASSERT_GE(swift, 0);
+    EXPECT_TRUE(form->FDBGrid1->ColumnReadOnly(swift));
+    EXPECT_FALSE(form->FDBGrid1->ColumnReadOnly(0));
+    const auto textColor = [this](int col) {
+        TCellColors colors{Qt::white, Qt::black, QFont()};
+        bool highlighted = false;
+        form->FDBGrid1->OnCalcCellColor(*form->FDBGrid1, col, 0, QStyle::State_None, highlighted, false, colors);
+        return colors.Text;
+    };
+    EXPECT_EQ(textColor(swift), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(textColor(0), QColor(Qt::black));
+}
+
+TEST_F(FormPohledyTest, FieldCatalogueDecidesWhatAViewMayShow)
+{
+    // The catalogue describes the table: Kod shown, Nazev shown read-only, Swift not shown; a field it
+    // does not know (none here beyond these) would never get a column.
+    TFTable &fields = *dm->taFields;
+    const auto describe = [&](const QString &field, bool visible, bool readOnly) {
+        fields.Append();
+        fields.FieldByName(QStringLiteral("TableName"))->SetAsString(banky->TableName());
+        fields.FieldByName(QStringLiteral("FieldName"))->SetAsString(field);
+        fields.FieldByName(QStringLiteral("Visible"))->SetAsBoolean(visible);
+        fields.FieldByName(QStringLiteral("ReadOnly"))->SetAsBoolean(readOnly);
+        fields.Post();
+    };
+    describe(QStringLiteral("Kod"), true, false);
+    describe(QStringLiteral("Nazev"), true, true);
+    describe(QStringLiteral("Swift"), false, false);
+    TFormPohled view = present();
+    EXPECT_TRUE(column(view, QStringLiteral("Kod"))->Allowed);
+    EXPECT_TRUE(column(view, QStringLiteral("Nazev"))->ReadOnly);
+    EXPECT_FALSE(column(view, QStringLiteral("Swift"))->Allowed);
+    form->Pohledy()->Apply(view);
+    EXPECT_EQ(gridFields(), (QStringList{QStringLiteral("Kod"), QStringLiteral("Nazev")}));
+    EXPECT_TRUE(form->FDBGrid1->ColumnReadOnly(1));
+}
+
 TEST_F(FormPohledyTest, SettingsOfTheLastClosingComeBackWhenTheWindowOpens)
 {
     TFormPohled view = present();
@@ -189,7 +234,9 @@ TEST_F(FormPohledyTest, F6PreviewsTheGridAsAReportAndKeepsTheRecord)
     RegisterViewCommands();
     banky->First();
     banky->Next();
-    form->PreviewBasicReport();
+    form->ActivateForm();
+    form->FDBGrid1->setFocus();
+    QTest::keyClick(form->FDBGrid1, Qt::Key_F6);
     TReportPreviewWindow *preview = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<TReportPreviewWindow *>(w))

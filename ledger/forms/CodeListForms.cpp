@@ -1,0 +1,209 @@
+#include "ledger/forms/CodeListForms.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/forms/CodeListWindows.h"
+#include "ledger/forms/TfmCodeList.h"
+#include "ledger/forms/TfmGKalendar.h"
+#include "ledger/forms/TfmLDoklRady.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/QFMain.h"
+#include "data/AgendaForms.h"
+#include "data/DataModG.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/MarkedRows.h"
+#include "platform/db/TDataSource.h"
+#include "platform/sys/Exception.h"
+
+#include <QHash>
+#include <QPointer>
+
+namespace {
+
+TdmL &ledger()
+{
+    auto *dm = DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+    if (!dm || !dm->taFirma->Active())
+        throw Exception(QStringLiteral("Seznam nelze otevřít, protože není otevřena žádná firma."));
+    return *dm;
+}
+
+QString textOf(QString TdmL::*text)
+{
+    auto *dm = DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+    return dm ? dm->*text : QString();
+}
+
+std::function<QString()> fixed(const char *caption)
+{
+    return [caption] { return QString::fromUtf8(caption); };
+}
+
+std::function<QString()> listName(QString TdmL::*text)
+{
+    return [text] { return textOf(text); };
+}
+
+struct TListForm
+{
+    TCodeListSpec Spec;
+    std::function<FormPtr<TfmCodeList>(const TCodeListSpec &)> Create;
+};
+
+// A window of class F over its own data source on the table: the module's sources carry the module's
+// change notifier already.
+template <class F> std::function<FormPtr<TfmCodeList>(const TCodeListSpec &)> over(TFTable *(*table)())
+{
+    return [table](const TCodeListSpec &spec) {
+        return FormPtr<TfmCodeList>(TForm::Create<F>(spec, nullptr, std::make_unique<TDataSource>(table())).release());
+    };
+}
+
+TFTable *ledgerTable(TFTable *TdmL::*member)
+{
+    return ledger().*member;
+}
+
+const std::vector<TListForm> &listForms()
+{
+    static const std::vector<TListForm> forms{
+        {{"TfmLSloupce", "fmLSloupce", listName(&TdmL::TextSloupce), 1170, "Sloupce", 2,
+          {{"Sloupec", "Sloupec", 50}, {"Nazev", "Název", 200}, {"Typ", "Typ", 40}, {"PS", "Poč. stav", 90},
+           {"Obrat", "Obrat", 90}, {"Rozpocet", "Rozpočet", 90}},
+          {{"Sloupec", "&Sloupec"}, {"Nazev", "N&ázev"}, {"Typ", "&Typ"}, {"PS", "&Poč. stav"}, {"Rozpocet", "&Rozpočet"}}},
+         over<TfmLSloupce>([] { return ledgerTable(&TdmL::taSloupce); })},
+        {{"TfmLStred", "fmLStred", listName(&TdmL::TextStrediska), 7140, "Strediska", 2,
+          {{"Stredisko", "Středisko", 70}, {"Nazev", "Název", 220}},
+          {{"Stredisko", "&Středisko"}, {"Nazev", "N&ázev"}}},
+         over<TfmLStred>([] { return ledgerTable(&TdmL::taStred); })},
+        {{"TfmLVykony", "fmLVykony", listName(&TdmL::TextVykony), 7150, "Vykony", 2,
+          {{"Vykon", "Výkon", 70}, {"Nazev", "Název", 220}}, {{"Vykon", "&Výkon"}, {"Nazev", "N&ázev"}}},
+         over<TfmLVykony>([] { return ledgerTable(&TdmL::taVykony); })},
+        {{"TfmLZakazky", "fmLZakazky", listName(&TdmL::TextZakazky), 7160, "Zakazky", 2,
+          {{"Zakazka", "Zakázka", 90}, {"Nazev", "Název", 220}}, {{"Zakazka", "&Zakázka"}, {"Nazev", "N&ázev"}}},
+         over<TfmLZakazky>([] { return ledgerTable(&TdmL::taZakazky); })},
+        {{"TfmLTexty", "fmLTexty", fixed("Texty"), 7170, "", 2, {{"Text", "Text", 400}}, {{"Text", "&Text"}}},
+         over<TfmLTexty>([] { return ledgerTable(&TdmL::taTexty); })},
+        {{"TfmLDoklRady", "fmLDoklRady", fixed("Dokladové řady"), 7110, "DokladoveRady", 5,
+          {{"Rada", "Řada", 50}, {"Nazev", "Název", 180}, {"PristiCislo", "Příští číslo", 80}, {"Agenda", "Agenda", 50},
+           {"Mena", "Měna", 40}, {"Ucet", "Účet", 60}, {"TypDokladu", "Typ dokl.", 50}},
+          {{"Rada", "Řada"}, {"Nazev", "N&ázev"}, {"PristiCislo", "Příští číslo"}, {"Mena", "Měna"},
+           {"Agenda", "A&genda"}, {"Ucet", "Účet"}, {"TypDokladu", "Typ dokl."}, {"PS", "Poč. stav"},
+           {"Prijem", "Příjmy"}, {"Vydej", "Výdaje"}}},
+         [](const TCodeListSpec &spec) {
+             return FormPtr<TfmCodeList>(TForm::Create<TfmLDoklRady>(spec, ledger()).release());
+         }},
+        {{"TfmGObce", "fmGObce", fixed("Obce"), 7220, "", 2,
+          {{"PSC", "PSČ", 60}, {"Obec", "Obec", 200}, {"Okres", "Okres", 160}},
+          {{"PSC", "&PSČ"}, {"Obec", "&Obec"}, {"Okres", "O&kres"}}},
+         over<TfmGObce>([] { return dmG().taObce; })},
+        {{"TfmGBanky", "fmGBanky", fixed("Banky"), 7210, "", 2,
+          {{"Kod", "Kód", 50}, {"Zkratka", "Zkratka", 60}, {"Nazev", "Název", 300}},
+          {{"Kod", "&Kód"}, {"Zkratka", "&Zkratka"}, {"Nazev", "N&ázev"}, {"FormatHB", "&Formát homebankingu"}}},
+         over<TfmGBanky>([] { return dmG().taBanky; })},
+        {{"TfmGPravFrm", "fmGPravFrm", fixed("Právní formy"), 7230, "", 2,
+          {{"PravniForma", "Právní forma", 80}, {"Nazev", "Název", 360}},
+          {{"PravniForma", "&Právní forma"}, {"Nazev", "N&ázev"}}},
+         over<TfmGPravFrm>([] { return dmG().taPravFrm; })},
+        {{"TfmGFinUrad", "fmGFinUrad", fixed("Finanční úřady"), 7240, "", 2,
+          {{"CisloFU", "Číslo", 50}, {"Nazev", "Název", 180}, {"Ulice", "Ulice", 150}, {"PSC", "PSČ", 50},
+           {"Misto", "Místo", 150}, {"Telefon", "Telefon", 100}, {"Fax", "Fax", 90}, {"Matrika", "Matrika", 70}},
+          {{"CisloFU", "Čís&lo"}, {"Nazev", "N&ázev"}, {"Ulice", "&Ulice"}, {"PSC", "&PSČ"}, {"Misto", "&Místo"},
+           {"Telefon", "&Telefon"}, {"Fax", "&Fax"}, {"Matrika", "Ma&trika"}}},
+         over<TfmGFinUrad>([] { return dmG().taFinUrad; })},
+        {{"TfmGSouvz", "fmGSouvz", fixed("Souvztažnosti"), 0, "", 2,
+          {{"Ucet", "Účet", 50}, {"Text", "Text", 360}, {"UcetMD", "Má dáti", 70}, {"UcetD", "Dal", 70}},
+          {{"Ucet", "Úč&et"}, {"Text", "&Text"}, {"UcetMD", "&Má dáti"}, {"UcetD", "&Dal"}}},
+         over<TfmGSouvz>([] { return dmG().taSouvz; })},
+        {{"TfmGKalendar", "fmGKalendar", fixed("Kalendář"), 6050, "Kalendar", 5,
+          {{"Datum", "Datum", 80}, {"Jmeno", "Jméno", 100}, {"Svatek", "Svátek", 50}, {"Dan", "Daně", 140},
+           {"Akce", "Akce", 200}, {"Upozornit", "Upozornit", 60}, {"Poznamka", "Poznámka", 160}},
+          {{"Datum", "&Datum"}, {"Akce", "&Akce"}, {"Upozornit", "&Upozornit"}, {"Poznamka", "&Poznámka"}}},
+         [](const TCodeListSpec &spec) {
+             return FormPtr<TfmCodeList>(TForm::Create<TfmGKalendar>(spec, dmG()).release());
+         }},
+    };
+    return forms;
+}
+
+const TListForm *findForm(const QString &className)
+{
+    for (const TListForm &form : listForms())
+        if (className.compare(QLatin1String(form.Spec.ClassName), Qt::CaseInsensitive) == 0)
+            return &form;
+    return nullptr;
+}
+
+// The windows that exist, by class name: each exists at most once.
+QHash<QString, QPointer<TfmCodeList>> &openForms()
+{
+    static QHash<QString, QPointer<TfmCodeList>> forms;
+    return forms;
+}
+
+TfmCodeList *openForm(const TListForm &form, bool &activated)
+{
+    const QString key = QString::fromLatin1(form.Spec.ClassName);
+    if (TfmCodeList *open = openForms().value(key)) {
+        open->ActivateForm();
+        activated = true;
+        return open;
+    }
+    activated = false;
+    TfmMain *main = MainForm();
+    if (!main)
+        throw Exception(QStringLiteral("Seznam %1 nelze otevřít bez hlavního okna.").arg(form.Spec.Caption()));
+    TfmCodeList *created = main->AddChild(form.Create(form.Spec));
+    openForms().insert(key, created);
+    created->show();
+    return created;
+}
+
+} // namespace
+
+TForm *GetCodeListForm(const QString &className, bool &activated, bool open, bool &known)
+{
+    activated = false;
+    const TListForm *form = findForm(className);
+    known = form != nullptr;
+    if (!form)
+        return nullptr;
+    if (open)
+        return openForm(*form, activated);
+    return openForms().value(QString::fromLatin1(form->Spec.ClassName)).data();
+}
+
+bool ShowCodeListForm(const QString &className)
+{
+    bool activated = false;
+    bool known = false;
+    GetCodeListForm(className, activated, true, known);
+    return known;
+}
+
+bool ShowGKalendarUpozorneni(const QDate &date)
+{
+    ShowCodeListForm(QStringLiteral("TfmGKalendar"));
+    if (!dmG().HasKalendarUpozorneni(date))
+        return false;
+    auto *calendar = qobject_cast<TfmGKalendar *>(openForms().value(QStringLiteral("TfmGKalendar")).data());
+    if (calendar && dmG().taKalendar->Locate(QStringLiteral("Datum"), date))
+        dmG().taKalendar->MarkedRows().ToggleCurrent();
+    return true;
+}
+
+void RegisterCodeListForms()
+{
+    for (const TListForm &form : listForms()) {
+        const QString className = QString::fromLatin1(form.Spec.ClassName);
+        RegisterAgenda(className, [className] { ShowCodeListForm(className); });
+    }
+    SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, GetCodeListForm);
+}
+
+void UnregisterCodeListForms()
+{
+    for (const TListForm &form : listForms())
+        UnregisterAgenda(QString::fromLatin1(form.Spec.ClassName));
+    SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, {});
+}

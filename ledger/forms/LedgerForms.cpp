@@ -1,0 +1,156 @@
+#include "ledger/forms/LedgerForms.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/forms/TfmLDruhy.h"
+#include "ledger/forms/TfmLMeny.h"
+#include "ledger/forms/TfmLRozvrh.h"
+#include "ledger/forms/TfmLSDph.h"
+#include "ledger/forms/TfmLSkupZazPv.h"
+#include "ledger/forms/TfmLTridy.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/QFMain.h"
+#include "data/AgendaForms.h"
+#include "data/DataModG.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
+#include "platform/sys/Registry.h"
+#include "platform/ui/Hourglass.h"
+
+#include <QPointer>
+
+namespace {
+
+// The classes in the order the dispatcher compares them.
+const char *const kDispatchOrder[] = {"TfmLAdresy", "TfmLDoklRady", "TfmLDruhy",     "TfmLMeny",   "TfmLSDph",
+                                      "TfmLStred",  "TfmLVykony",   "TfmLZakazky",   "TfmLTexty",  "TfmLRozvrh",
+                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct"};
+
+TNamedRegistry<TLedgerFormFactory> &factories()
+{
+    static TNamedRegistry<TLedgerFormFactory> registry;
+    return registry;
+}
+
+QHash<QString, QPointer<TfmAbs>> &instances()
+{
+    static QHash<QString, QPointer<TfmAbs>> forms;
+    return forms;
+}
+
+QString key(const QString &className)
+{
+    return className.toLower();
+}
+
+TdmL &ledgerModule()
+{
+    auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (!dm || !dm->IsConnected())
+        throw Exception(QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
+    return *dm;
+}
+
+template <class F> FormPtr<TfmAbs> make(TdmL &dm)
+{
+    return TForm::Create<F>(dm);
+}
+
+const struct
+{
+    const char *ClassName;
+    TLedgerFormFactory Factory;
+} kForms[] = {
+    {"TfmLSDph", make<TfmLSDph>},   {"TfmLSkupZazPv", make<TfmLSkupZazPv>}, {"TfmLDruhy", make<TfmLDruhy>},
+    {"TfmLMeny", make<TfmLMeny>},   {"TfmLTridy", make<TfmLTridy>},         {"TfmLRozvrh", make<TfmLRozvrh>},
+};
+
+// A menu command ends in the event loop: a failure is shown there, not thrown through it.
+void openFromMenu(const QString &className)
+{
+    try {
+        OpenLForm(className);
+    } catch (const EAbort &) {
+    } catch (const Exception &e) {
+        ShowErrorMsg(QString(), e.Message());
+    }
+}
+
+} // namespace
+
+void RegisterLedgerForm(const QString &className, TLedgerFormFactory factory)
+{
+    factories().Register(key(className), std::move(factory));
+}
+
+void UnregisterLedgerForm(const QString &className)
+{
+    factories().Unregister(key(className));
+}
+
+TfmAbs *FindLForm(const QString &className)
+{
+    return instances().value(key(className)).data();
+}
+
+bool OpenLForm(const QString &className)
+{
+    if (TfmAbs *open = FindLForm(className)) {
+        open->ActivateForm();
+        return true;
+    }
+    const std::optional<TLedgerFormFactory> factory = factories().Find(key(className));
+    if (!factory)
+        throw Exception(QStringLiteral("Formulář %1 není k dispozici.").arg(className));
+    TfmMain *main = MainForm();
+    if (!main)
+        return false;
+    HourglassScope hourglass;
+    TfmAbs *form = main->AddChild((*factory)(ledgerModule()));
+    instances().insert(key(className), form);
+    form->show();
+    return false;
+}
+
+TForm *GetLFormByClassName(const QString &className, bool &activated, bool open, bool &known)
+{
+    activated = false;
+    known = true;
+    for (const char *name : kDispatchOrder) {
+        const QString candidate = QString::fromLatin1(name);
+        if (className.compare(candidate, Qt::CaseInsensitive) != 0 || !factories().Contains(key(candidate)))
+            continue;
+        if (open)
+            activated = OpenLForm(candidate);
+        return FindLForm(candidate);
+    }
+    known = false;
+    return nullptr;
+}
+
+bool OpenLSDph() { return OpenLForm(QStringLiteral("TfmLSDph")); }
+bool OpenLSkupZazPv() { return OpenLForm(QStringLiteral("TfmLSkupZazPv")); }
+bool OpenLDruhy() { return OpenLForm(QStringLiteral("TfmLDruhy")); }
+bool OpenLMeny() { return OpenLForm(QStringLiteral("TfmLMeny")); }
+bool OpenLTridy() { return OpenLForm(QStringLiteral("TfmLTridy")); }
+bool OpenLRozvrh() { return OpenLForm(QStringLiteral("TfmLRozvrh")); }
+
+void RegisterLedgerForms()
+{
+    for (const auto &form : kForms) {
+        const QString className = QString::fromLatin1(form.ClassName);
+        RegisterLedgerForm(className, form.Factory);
+        RegisterAgenda(className, [className] { openFromMenu(className); });
+    }
+    SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
+}
+
+void UnregisterLedgerForms()
+{
+    for (const auto &form : kForms) {
+        const QString className = QString::fromLatin1(form.ClassName);
+        UnregisterLedgerForm(className);
+        UnregisterAgenda(className);
+    }
+    SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/dataforms/QFAbsDb.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSource;
+class TFDBEdit;
+
+// A column of the grid or an edit of the detail panel.
+struct TCodeListField
+{
+    const char *Field;
+    const char *Label;
+    int Width = 80;
+};
+
+// What one code-list window shows: the rules are the data module's, the window only presents them.
+struct TCodeListSpec
+{
+    const char *ClassName;
+    const char *ObjectName;
+    std::function<QString()> Caption; // asked at creation and when the company changes
+    int AccessEntity = 0;             // 0: no rights check
+    const char *ReportGroup = "";
+    int DefaultView = 2;              // grid only
+    std::vector<TCodeListField> Columns;
+    std::vector<TCodeListField> Edits;
+};
+
+// The list window of a code list: its grid and a detail panel of edits over one data source.
+class TfmCodeList : public TfmAbsDb
+{
+    Q_OBJECT
+public:
+    // The window does not own Source unless it is given as OwnSource.
+    TfmCodeList(const TCodeListSpec &spec, TDataSource *source, std::unique_ptr<TDataSource> ownSource = {});
+    ~TfmCodeList() override;
+
+    const TCodeListSpec &Spec() const { return m_spec; }
+    TFDBEdit *Edit(const QString &field) const;
+    // Shows or hides a field's edit with its label.
+    void SetFieldVisible(const QString &field, bool visible);
+
+    int GetDefaultViewMode() const override { return m_spec.DefaultView; }
+    QString GetReportGroupName() const override { return QString::fromLatin1(m_spec.ReportGroup); }
+    void OnFirmaChanged() override;
+
+protected:
+    void InitAccessEntity() override;
+
+private:
+    TCodeListSpec m_spec;
+    std::unique_ptr<TDataSource> m_ownSource;
+    std::vector<TFDBEdit *> m_edits;
+};

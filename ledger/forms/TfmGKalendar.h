@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ledger/forms/TfmCodeList.h"
+
+class QCalendarWidget;
+class TFDBGrid;
+struct TCellColors;
+class TdmG;
+
+// The calendar: a month view above the list of days, kept on the same day, with today's day, the
+// yearly fill of the next year's days and the days with a reminder in bold red.
+class TfmGKalendar : public TfmCodeList
+{
+    Q_OBJECT
+public:
+    TfmGKalendar(const TCodeListSpec &spec, TdmG &dm);
+
+    QCalendarWidget *PSCCalendarPro1;
+    QAction *miNovyRok;
+
+    void GoToday();
+    void FillNextYear();
+    void NotifyAfterScroll(TDataSet &dataSet) override;
+    void WireDataControls() override;
+
+private:
+    void markReminders();
+    // Weekends grey, holidays green (a holiday on a weekend green).
+    void rowColor(TFDBGrid &grid, int dataRow, TCellColors &colors);
+    void calendarPicked(const QDate &date);
+
+    TdmG &m_dm;
+    bool m_syncing = false;
+};

@@ -1,0 +1,209 @@
+#include "ledger/posting/ItemPosting.h"
+
+#include "data/Cascade.h"
+#include "ledger/posting/PostingEngine.h"
+#include "platform/db/TUnitOfWork.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/ui/MessageService.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+
+namespace {
+const QString kPostingFailed = QStringLiteral(
+    "Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. Můžete také v "
+    "prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
+
+QString caption(TItemAgenda agenda)
+{
+    return agenda == TItemAgenda::Pokladna ? QStringLiteral("Položky souhrnného pokladního dokladu")
+                                           : QStringLiteral("Položky interních dokladů");
+}
+
+QString agendaCode(TItemAgenda agenda)
+{
+    return agenda == TItemAgenda::Pokladna ? QStringLiteral("P") : QStringLiteral("ID");
+}
+
+QDate kdyUcPripad(TItemAgenda agenda, const TPostingItem &item, const TPostingItemHeader &header)
+{
+    if (agenda == TItemAgenda::IntDokl && !item.KdyUcPripad.isValid())
+        return header.KdyVystaveno;
+    return item.KdyUcPripad;
+}
+
+void fillLineData(TPostingLineData &d, TItemAgenda agenda, const TPostingItem &item, const TPostingItemHeader &header,
+                  const TPostingKey &oldKey)
+{
+    d.OldKey = oldKey;
+    d.Key = {item.DoklRada, item.DoklCislo, item.Klic};
+    d.KdyUcPripad = kdyUcPripad(agenda, item, header);
+    d.Agenda = agendaCode(agenda);
+    d.Doklad = header.Doklad;
+    d.DokladS = item.DokladS;
+    d.TypDokladuS = item.TypDokladuS;
+    d.DoklSRada = item.DoklSRada;
+    d.DoklSCislo = item.DoklSCislo;
+    d.VarSym = item.VarSym;
+    d.Text = item.Text;
+    d.Druh = item.Druh;
+    d.SmerPlatby = item.SmerPlatby;
+    d.Firma = item.Firma;
+    d.Stredisko = item.Stredisko;
+    d.Vykon = item.Vykon;
+    d.Zakazka = item.Zakazka;
+    d.Poznamka = item.Poznamka;
+    d.Uhrada = false;
+}
+
+struct TVatTypeAccounts
+{
+    QString UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs;
+};
+
+TVatTypeAccounts vatAccounts(TDatabase &db, const QString &typDph)
+{
+    TSqlStatement st(db, QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs FROM LSDPH WHERE TypDPH = ?"));
+    st.bind(1, typDph.isEmpty() ? QVariant() : QVariant(typDph));
+    if (!st.step())
+        return {};
+    return {st.column(0).toString(), st.column(1).toString(), st.column(2).toString(), st.column(3).toString()};
+}
+
+const QDate kZalohyOd(2004, 5, 1);
+}
+
+std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
+                                             const TPostingItemHeader &header, const TPostingKey &oldKey,
+                                             TPostingEngine &engine, bool batch)
+{
+    TPostToDenikArgs plain;
+    fillLineData(plain, agenda, item, header, oldKey);
+    plain.ParZnak = item.ParZnak;
+    plain.Castka = item.CastkaVlastni;
+    plain.ZpracovatDPH = item.ZpracovatDPH;
+    plain.UcetMD = item.UcetMD;
+    plain.UcetD = item.UcetD;
+    plain.TypDPH = item.TypDPH;
+    plain.DPHz = item.DPHz;
+    plain.DPHs = item.DPHs;
+    plain.Batch = batch;
+    plain.ReplaceAll = true;
+    plain.Poradi = 0;
+
+    const bool zaloha = item.ZalohaUct && item.ZpracovatDPH && item.DatumDPH.isValid() && item.DatumDPH >= kZalohyOd;
+    const bool eu = agenda == TItemAgenda::Pokladna && item.ZpracovatDPH && item.SmerPlatby == u"V" && item.EU;
+    if (!zaloha && !eu)
+        return {plain};
+
+    TPostToDenikArgs base = plain;
+    if (zaloha && agenda == TItemAgenda::Pokladna)
+        base.Doklad = item.DoklRada + item.DoklCislo;
+    base.ZpracovatDPH = false;
+    base.TypDPH.clear();
+    base.DPHz = base.DPHs = 0;
+    std::vector<TPostToDenikArgs> calls{base};
+    const TVatTypeAccounts vat = vatAccounts(engine.Database(), item.TypDPH);
+    const TPostingSettings &s = engine.Settings();
+    const auto vatLine = [&](double amount, int poradi, const QString &ucetDph, const QString &ucetProti) {
+        TPostToDenikArgs line = base;
+        line.Castka = amount;
+        line.ReplaceAll = false;
+        line.Poradi = poradi;
+        if (zaloha) {
+            line.UcetMD = item.SmerPlatby == u"P" ? s.UcetZalohPrijate : ucetDph;
+            line.UcetD = item.SmerPlatby == u"P" ? ucetDph : s.UcetZalohPoskytnute;
+        } else {
+            line.UcetMD = ucetProti;
+            line.UcetD = ucetDph;
+        }
+        calls.push_back(line);
+    };
+    if (item.DPHz != 0)
+        vatLine(item.DPHz, 1, vat.UcetDPHz, vat.UcetProtiDPHz);
+    if (item.DPHs != 0)
+        vatLine(item.DPHs, 2, vat.UcetDPHs, vat.UcetProtiDPHs);
+    return calls;
+}
+
+TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPostingItem &item,
+                                             const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
+                                             const std::function<double(const QString &, double)> &vatToPost)
+{
+    TPostToPenezniDenikArgs p;
+    fillLineData(p, agenda, item, header, oldKey);
+    p.Sloupec = item.Sloupec;
+    p.Celkem = item.CastkaVlastni;
+    p.DPH = vatToPost ? vatToPost(item.TypDPH, item.DPHz + item.DPHs) : item.DPHz + item.DPHs;
+    p.Batch = batch;
+    return p;
+}
+
+bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
+{
+    if (!engine.Settings().FirmaOpen)
+        return false;
+    TPostingItem &item = c.Item;
+    bool result = true;
+    if (item.ZpusobUctovani == u"A") {
+        if (item.Uctovano == u"R"
+            && ShowWarningMsg(caption(c.Agenda),
+                              QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
+                              MB_YESNO)
+                   != IDYES)
+            return true;
+        TPostingKey oldKey{item.DoklRada, item.DoklCislo, item.Klic};
+        if (c.Agenda == TItemAgenda::Pokladna && !c.Batch && !c.Inserting && c.Old
+            && (c.Old->DoklRada != item.DoklRada || c.Old->DoklCislo != item.DoklCislo))
+            oldKey = {c.Old->DoklRada, c.Old->DoklCislo, c.Old->Klic};
+        TPostResult posted = TPostResult::Posted;
+        // The two or three lines of an item are one unit: all of them or none.
+        const bool ownUnit = !c.InTransaction && !c.Batch;
+        try {
+            std::optional<TUnitOfWork> unit;
+            if (ownUnit)
+                unit.emplace(engine.Database());
+            if (engine.Settings().IsPU) {
+                for (TPostToDenikArgs &call : ItemDenikPostings(c.Agenda, item, c.Header, oldKey, engine, c.Batch)) {
+                    call.InTransaction = c.InTransaction || ownUnit;
+                    posted = engine.PostToDenik(call);
+                    if (posted != TPostResult::Posted)
+                        break;
+                }
+            } else {
+                TPostToPenezniDenikArgs call =
+                    ItemPenezniDenikPosting(c.Agenda, item, c.Header, oldKey, c.Batch, c.VatToPost);
+                call.InTransaction = c.InTransaction || ownUnit;
+                posted = engine.PostToPenezniDenik(call);
+            }
+            if (unit && posted == TPostResult::Posted)
+                unit->Commit();
+        } catch (const EPostingFailed &e) {
+            if (!ownUnit)
+                throw;
+            ConfirmSaveWithoutUpdate(engine.AgendaName(agendaCode(c.Agenda)), e.Context(), e.Message());
+            posted = TPostResult::SavedUnposted;
+        }
+        result = posted != TPostResult::Refused;
+        if (c.Editing)
+            item.Uctovano = posted == TPostResult::Posted ? QStringLiteral("A") : QStringLiteral("N");
+        if (!result)
+            ShowErrorMsg(caption(c.Agenda), kPostingFailed);
+        return result;
+    }
+    if (!c.Old || c.Old->ZpusobUctovani != u"A")
+        return true;
+    if (item.Uctovano == u"R"
+        && ShowWarningMsg(caption(c.Agenda),
+                          QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
+                          MB_YESNO)
+               != IDYES)
+        return true;
+    const TPostingKey key = c.Agenda == TItemAgenda::Pokladna ? TPostingKey{c.Old->DoklRada, c.Old->DoklCislo, item.Klic}
+                                                            : TPostingKey{item.DoklRada, item.DoklCislo, item.Klic};
+    result = engine.UnpostFromDenik(key, true, 0, c.InTransaction) != TPostResult::Refused;
+    if (result && c.Editing)
+        item.Uctovano = QStringLiteral("N");
+    if (!result)
+        ShowErrorMsg(caption(c.Agenda), kPostingFailed);
+    return result;
+}

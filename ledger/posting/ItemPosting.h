@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ledger/PostingService.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TPostingEngine;
+
+// The fields of a document item (a cash-voucher item or an internal-document item) that its posting
+// reads, and those of its header.
+struct TPostingItem
+{
+    QString DoklRada, DoklCislo;
+    int Klic = 0;
+    QString Text, Firma, Poznamka, DokladS, TypDokladuS, DoklSRada, DoklSCislo, VarSym, ParZnak, Druh, UcetMD, UcetD,
+        Sloupec, SmerPlatby, Stredisko, Vykon, Zakazka, TypDPH;
+    double CastkaVlastni = 0;
+    QDate DatumDPH, KdyUcPripad;
+    bool ZpracovatDPH = false;
+    double DPHz = 0, DPHs = 0;
+    QString ZpusobUctovani, Uctovano;
+    bool ZalohaUct = false; // the item is an advance
+    bool EU = false;        // the EU flag of its VAT type (cash items only)
+};
+
+struct TPostingItemHeader
+{
+    QString Doklad;
+    QDate KdyVystaveno;
+};
+
+enum class TItemAgenda { Pokladna, IntDokl };
+
+// The engine calls that post one item in double-entry books: one plain call, or the base line and its
+// VAT lines for an advance with VAT and for EU VAT on a payout (cash items only).
+std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
+                                             const TPostingItemHeader &header, const TPostingKey &oldKey,
+                                             TPostingEngine &engine, bool batch);
+// The one call that posts an item in single-entry books; vatToPost turns the item's VAT type and VAT
+// sum into the VAT the line carries.
+TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPostingItem &item,
+                                             const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
+                                             const std::function<double(const QString &, double)> &vatToPost);
+
+// Posts the item, or removes its posting when its method left "A" during this edit. old: the item as
+// it was when the edit began (none for a new item); editing: the item is being edited or inserted, so
+// its posted flag follows (Uctovano). False after the error box, true also when there was nothing to do.
+struct TItemPostingCall
+{
+    TItemAgenda Agenda = TItemAgenda::Pokladna;
+    TPostingItem Item;
+    TPostingItemHeader Header;
+    std::optional<TPostingItem> Old;
+    bool Inserting = false;
+    bool Editing = false;
+    bool Batch = false;
+    bool InTransaction = false;
+    std::function<double(const QString &, double)> VatToPost; // single entry; none: the VAT sum
+};
+bool PostItem(TPostingEngine &engine, TItemPostingCall &call);

@@ -1,0 +1,39 @@
+#include "ledger/settings/RegisterFirmaNastaveni.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/settings/FirmaPages.h"
+#include "ledger/settings/TfmFirmaNastaveni.h"
+#include "ledger/settings/TfmLFirmaZakladni.h"
+
+#include "app/AgendaRegistry.h"
+#include "app/MenuStates.h"
+#include "lib/datasets/FDBTable.h"
+
+namespace {
+
+const QString DialogClass = QStringLiteral("TfmFirmaNastaveni");
+const QString ZakladniClass = QStringLiteral("TfmLFirmaZakladni");
+const QString IntrastatSetting = QStringLiteral("Intrastat");
+
+QVariant readIntrastat()
+{
+    const TFTable *firma = TfmFirmaAbsPage::CompanyRecord();
+    const TField *field = firma && firma->Active() ? firma->FindField(IntrastatSetting) : nullptr;
+    return field && field->AsBoolean();
+}
+
+} // namespace
+
+void RegisterFirmaNastaveni()
+{
+    RegisterAgenda(DialogClass, [] { OpenFirmaNastaveni(); });
+    FirmaPageFactories().Register(ZakladniClass, [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaZakladni>()); });
+    MenuSettingReaders().Register(IntrastatSetting, readIntrastat);
+}
+
+void UnregisterFirmaNastaveni()
+{
+    UnregisterAgenda(DialogClass);
+    FirmaPageFactories().Unregister(ZakladniClass);
+    MenuSettingReaders().Unregister(IntrastatSetting);
+}

@@ -1,0 +1,191 @@
+#include "ledger/settings/TfmFirmaAbsPage.h"
+
+#include "ledger/DataModL.h"
+
+#include "data/DataModG.h"
+#include "data/PostingRoutines.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/rights/TAccessRight.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/TFieldControl.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QScrollArea>
+
+TfmFirmaAbsPage::TfmFirmaAbsPage(QWidget *parent) : TfmAbsPage(parent)
+{
+    setObjectName(QStringLiteral("fmFirmaAbsPage"));
+    if (const TBoFirma *firma = IsFirmaOpen() ? CurrentFirma() : nullptr)
+        m_workingCopy = firma->CloneFirma();
+}
+
+TfmFirmaAbsPage::~TfmFirmaAbsPage() = default;
+
+TdmL *TfmFirmaAbsPage::Ledger()
+{
+    return DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+}
+
+TFTable *TfmFirmaAbsPage::CompanyRecord()
+{
+    TdmL *dm = Ledger();
+    return dm ? dm->taFirma : nullptr;
+}
+
+void TfmFirmaAbsPage::BindFieldMetadata()
+{
+    if (!DmGExists())
+        return;
+    for (QWidget *control : PageContent()->findChildren<QWidget *>()) {
+        auto *bound = dynamic_cast<TFieldControl *>(control);
+        TField *field = bound ? bound->Field() : nullptr;
+        if (!field)
+            continue;
+        const QString hint = dmG().GetFieldShortHint(*field);
+        if (!hint.isEmpty())
+            control->setToolTip(hint);
+        if (dmG().IsFieldReadOnly(*field)) {
+            bound->SetReadOnly(true);
+            QPalette palette = control->palette();
+            palette.setColor(QPalette::Text, Qt::gray);
+            control->setPalette(palette);
+        }
+    }
+}
+
+void TfmFirmaAbsPage::ReloadPage()
+{
+    m_loading = true;
+    const auto done = qScopeGuard([this] { m_loading = false; });
+    LoadControls();
+}
+
+bool TfmFirmaAbsPage::BeginLookup(QString &formName, QString &keyField, QVariant &value)
+{
+    formName.clear();
+    keyField.clear();
+    value = QVariant();
+    return false;
+}
+
+void TfmFirmaAbsPage::OnInputControlChange()
+{
+    if (!m_loading)
+        StoreControls();
+}
+
+void TfmFirmaAbsPage::ApplyFormAccess()
+{
+    EnableControls(PageContent(), CurrentUser().HasRight(AccessEntityId(), frChange));
+}
+
+void TfmFirmaAbsPage::EnableControls(QWidget *parent, bool allowed)
+{
+    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (auto *grid = qobject_cast<TFDBGrid *>(child)) {
+            grid->SetReadOnly(!allowed);
+            continue;
+        }
+        // Panels and scroll boxes only hold controls: they stay as they are and their controls follow.
+        const QByteArray kind = child->metaObject()->className();
+        if (kind == "QWidget" || kind == "QFrame" || qobject_cast<QScrollArea *>(child)) {
+            EnableControls(child, allowed);
+            continue;
+        }
+        child->setEnabled(allowed);
+    }
+}
+
+QWidget *TfmFirmaAbsPage::GetFirstControl() const
+{
+    QWidget *content = PageContent();
+    for (QWidget *w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
+        if (!content->isAncestorOf(w))
+            continue;
+        if (qobject_cast<QAbstractButton *>(w) && !w->inherits("QCheckBox"))
+            continue;
+        if (qobject_cast<QAbstractItemView *>(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(content))
+            return w;
+    }
+    return nullptr;
+}
+
+bool TfmFirmaAbsPage::IsEditing(const TDataSet *table)
+{
+    return table && (table->State() == dsEdit || table->State() == dsInsert);
+}
+
+void TfmFirmaAbsPage::ShowSaveError(const QString &message) const
+{
+    ShowErrorMsg(Caption(), QStringLiteral("Nastala chyba: \n%1").arg(message));
+}
+
+bool TfmFirmaAbsPage::SaveTables(const QList<TPageTable> &tables)
+{
+    bool saved = true;
+    for (const TPageTable &entry : tables) {
+        if (!IsEditing(entry.Table))
+            continue;
+        try {
+            if (entry.List)
+                PostWithoutConfirm(*entry.Table);
+            else
+                entry.Table->Post();
+        } catch (const EAbort &) {
+        } catch (const Exception &e) {
+            ShowSaveError(e.Message());
+        }
+        saved = saved && !IsEditing(entry.Table);
+    }
+    return saved;
+}
+
+bool TfmFirmaAbsPage::CancelTables(const QList<TPageTable> &tables)
+{
+    bool cancelled = true;
+    for (const TPageTable &entry : tables) {
+        if (IsEditing(entry.Table))
+            entry.Table->Cancel();
+        cancelled = cancelled && !IsEditing(entry.Table);
+    }
+    return cancelled;
+}
+
+bool TfmFirmaAbsPage::SaveWorkingCopy()
+{
+    TBoFirma *firma = IsFirmaOpen() ? CurrentFirma() : nullptr;
+    if (!firma || !m_workingCopy)
+        return false;
+    // The open company changes only when its row is stored; a failed save leaves it as it was and the
+    // typed values in the working copy.
+    std::unique_ptr<TBoFirma> saved = firma->CloneFirma();
+    saved->Assign(*m_workingCopy);
+    try {
+        if (saved->Save() < 0) {
+            ShowSaveError(QStringLiteral("Údaje %1 se nepodařilo uložit.").arg(GetOpenFirmaSubjectNoun(2)));
+            return false;
+        }
+    } catch (const EAbort &) {
+        return false;
+    } catch (const Exception &e) {
+        ShowSaveError(e.Message());
+        return false;
+    }
+    firma->Assign(*saved);
+    return SaveTables({{CompanyRecord(), false}});
+}
+
+bool TfmFirmaAbsPage::IsWorkingCopyModified() const
+{
+    const TBoFirma *firma = IsFirmaOpen() ? CurrentFirma() : nullptr;
+    return (firma && m_workingCopy && !m_workingCopy->IsIdentical(*firma)) || IsEditing(CompanyRecord());
+}

@@ -1,0 +1,2 @@
+// The ledger tests' fixtures, built into this executable too.
+#include "tests/ledger/LedgerFixture.cpp"

@@ -1,0 +1,1 @@
+#include "tests/ledger/ListsFixture.cpp"

@@ -1,0 +1,223 @@
+#include "tests/ledger/posting/PostingFixture.h"
+
+#include "ledger/posting/ItemPosting.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+TPostingItem advanceItem()
+{
+    TPostingItem item;
+    item.DoklRada = QStringLiteral("PP");
+    item.DoklCislo = QStringLiteral("0001");
+    item.Klic = 1;
+    item.Text = QStringLiteral("Záloha");
+    item.CastkaVlastni = 121;
+    item.DPHz = 21;
+    item.TypDPH = QStringLiteral("U");
+    item.ZpracovatDPH = true;
+    item.ZalohaUct = true;
+    item.DatumDPH = QDate(2005, 3, 1);
+    item.KdyUcPripad = QDate(2005, 3, 1);
+    item.SmerPlatby = QStringLiteral("P");
+    item.UcetMD = QStringLiteral("211001");
+    item.UcetD = QStringLiteral("324");
+    item.ZpusobUctovani = QStringLiteral("A");
+    item.Uctovano = QStringLiteral("N");
+    return item;
+}
+
+struct TItemCase
+{
+    const char *name;
+    TItemAgenda agenda;
+    std::function<void(TPostingItem &)> change;
+    // expected calls: Castka, UcetMD, UcetD, Poradi, ZpracovatDPH, Doklad
+    std::vector<std::tuple<double, const char *, const char *, int, bool, const char *>> calls;
+};
+
+class ItemCalls : public PostingFixture, public testing::WithParamInterface<TItemCase>
+{
+};
+
+TEST_P(ItemCalls, TurnAnItemIntoEngineCalls)
+{
+    const TItemCase &c = GetParam();
+    TPostingItem item = advanceItem();
+    c.change(item);
+    const std::vector<TPostToDenikArgs> calls =
+        ItemDenikPostings(c.agenda, item, {QStringLiteral("PP0001"), QDate(2005, 3, 2)},
+                          {item.DoklRada, item.DoklCislo, item.Klic}, *engine, false);
+    ASSERT_EQ(calls.size(), c.calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &[castka, md, d, poradi, zpracovat, doklad] = c.calls[i];
+        EXPECT_DOUBLE_EQ(calls[i].Castka, castka);
+        EXPECT_EQ(calls[i].UcetMD, QString::fromLatin1(md));
+        EXPECT_EQ(calls[i].UcetD, QString::fromLatin1(d));
+        EXPECT_EQ(calls[i].Poradi, poradi);
+        EXPECT_EQ(calls[i].ZpracovatDPH, zpracovat);
+        EXPECT_EQ(calls[i].ReplaceAll, poradi == 0);
+        EXPECT_EQ(calls[i].Doklad, QString::fromLatin1(doklad));
+        EXPECT_EQ(calls[i].Agenda, c.agenda == TItemAgenda::Pokladna ? QStringLiteral("P") : QStringLiteral("ID"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ItemCalls,
+    testing::Values(
+        TItemCase{"AdvanceReceiptAfterMay2004", TItemAgenda::Pokladna, [](TPostingItem &) {},
+                  {{121, "211001", "324", 0, false, "PP0001"}, {21, "324001", "343110", 1, false, "PP0001"}}},
+        TItemCase{"AdvanceBeforeMay2004IsPlain", TItemAgenda::Pokladna,
+                  [](TPostingItem &i) { i.DatumDPH = QDate(2004, 4, 30); },
+                  {{121, "211001", "324", 0, true, "PP0001"}}},
+        TItemCase{"AdvancePayout", TItemAgenda::Pokladna,
+                  [](TPostingItem &i) {
+                      i.SmerPlatby = QStringLiteral("V");
+                      i.UcetMD = QStringLiteral("314");
+                      i.UcetD = QStringLiteral("211001");
+                  },
+                  {{121, "314", "211001", 0, false, "PP0001"}, {21, "343110", "314001", 1, false, "PP0001"}}},
+        TItemCase{"EuPayoutBothRates", TItemAgenda::Pokladna,
+                  [](TPostingItem &i) {
+                      i.ZalohaUct = false;
+                      i.EU = true;
+                      i.TypDPH = QStringLiteral("EU");
+                      i.SmerPlatby = QStringLiteral("V");
+                      i.DPHs = 10;
+                      i.CastkaVlastni = 131;
+                  },
+                  {{131, "211001", "324", 0, false, "PP0001"},
+                   {21, "343110", "343210", 1, false, "PP0001"},
+                   {10, "343120", "343220", 2, false, "PP0001"}}},
+        TItemCase{"EuItemOfInternalDocumentIsPlain", TItemAgenda::IntDokl,
+                  [](TPostingItem &i) {
+                      i.ZalohaUct = false;
+                      i.EU = true;
+                      i.SmerPlatby = QStringLiteral("V");
+                  },
+                  {{121, "211001", "324", 0, true, "PP0001"}}},
+        TItemCase{"AdvanceOfInternalDocumentKeepsHeaderDesignation", TItemAgenda::IntDokl,
+                  [](TPostingItem &i) { i.DoklCislo = QStringLiteral("0009"); },
+                  {{121, "211001", "324", 0, false, "PP0001"}, {21, "324001", "343110", 1, false, "PP0001"}}},
+        TItemCase{"AdvanceOfCashItemNamesTheItem", TItemAgenda::Pokladna,
+                  [](TPostingItem &i) { i.DoklCislo = QStringLiteral("0009"); },
+                  {{121, "211001", "324", 0, false, "PP0009"}, {21, "324001", "343110", 1, false, "PP0009"}}}),
+    [](const testing::TestParamInfo<TItemCase> &info) { return std::string(info.param.name); });
+
+class ItemPosting : public PostingFixture
+{
+protected:
+    TItemPostingCall call(const TPostingItem &item)
+    {
+        TItemPostingCall c;
+        c.Item = item;
+        c.Header = {QStringLiteral("PP0001"), QDate(2005, 3, 2)};
+        c.Editing = true;
+        return c;
+    }
+};
+
+TEST_F(ItemPosting, AdvanceItemIsPostedWithItsVatLineAndMarkedPosted)
+{
+    TItemPostingCall c = call(advanceItem());
+    c.Inserting = true;
+    ASSERT_TRUE(PostItem(*engine, c));
+    EXPECT_EQ(c.Item.Uctovano, QStringLiteral("A"));
+    EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001"), 1).size(), 2u);
+}
+
+TEST_F(ItemPosting, MethodNThatWasNDoesNothing)
+{
+    TPostingItem item = advanceItem();
+    item.ZpusobUctovani = QStringLiteral("N");
+    TItemPostingCall c = call(item);
+    c.Old = item;
+    EXPECT_TRUE(PostItem(*engine, c));
+    EXPECT_TRUE(messages->Asked().empty());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
+}
+
+TEST_F(ItemPosting, SwitchingToNRemovesExactlyThatItemsLines)
+{
+    TPostingItem first = advanceItem();
+    TPostingItem second = advanceItem();
+    second.Klic = 2;
+    for (const TPostingItem &item : {first, second}) {
+        TItemPostingCall c = call(item);
+        ASSERT_TRUE(PostItem(*engine, c));
+    }
+    TPostingItem now = first;
+    now.ZpusobUctovani = QStringLiteral("N");
+    TItemPostingCall c = call(now);
+    c.Old = first;
+    ASSERT_TRUE(PostItem(*engine, c));
+    EXPECT_EQ(c.Item.Uctovano, QStringLiteral("N"));
+    EXPECT_TRUE(lines(QStringLiteral("PP"), QStringLiteral("0001"), 1).empty());
+    EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001"), 2).size(), 2u);
+}
+
+TEST_F(ItemPosting, CashItemMovedToAnotherNumberMovesItsLines)
+{
+    TPostingItem item = advanceItem();
+    TItemPostingCall first = call(item);
+    ASSERT_TRUE(PostItem(*engine, first));
+    TPostingItem moved = item;
+    moved.DoklCislo = QStringLiteral("0002");
+    TItemPostingCall c = call(moved);
+    c.Old = item;
+    ASSERT_TRUE(PostItem(*engine, c));
+    EXPECT_TRUE(lines(QStringLiteral("PP"), QStringLiteral("0001"), 1).empty());
+    EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0002"), 1).size(), 2u);
+}
+
+TEST_F(ItemPosting, BatchOverABrowsedTableLeavesThePostedFlag)
+{
+    TItemPostingCall c = call(advanceItem());
+    c.Editing = false;
+    c.Batch = true;
+    ASSERT_TRUE(PostItem(*engine, c));
+    EXPECT_EQ(c.Item.Uctovano, QStringLiteral("N"));
+    EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001"), 1).size(), 2u);
+}
+
+TEST_F(ItemPosting, HandPostedItemAsksBeforePostingAgain)
+{
+    TPostingItem item = advanceItem();
+    item.Uctovano = QStringLiteral("R");
+    TItemPostingCall c = call(item);
+    messages->Answer(IDNO);
+    EXPECT_TRUE(PostItem(*engine, c));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"));
+    EXPECT_EQ(c.Item.Uctovano, QStringLiteral("R"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
+}
+
+TEST_F(ItemPosting, SaveAnywayAfterAFailureLeavesTheItemUnpostedAndNoLine)
+{
+    TPostingItem item = advanceItem();
+    db->ExecSQL(QStringLiteral("UPDATE LFIRMA SET Filler1 = '999'")); // the advance VAT account is missing
+    engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
+    TItemPostingCall c = call(item);
+    messages->Answer(IDYES).Answer(IDOK);
+    EXPECT_TRUE(PostItem(*engine, c));
+    EXPECT_EQ(c.Item.Uctovano, QStringLiteral("N")) << "never posted without its lines";
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0) << "the base line went with the failed VAT line";
+    EXPECT_FALSE(db->InTransaction());
+}
+
+TEST_F(ItemPosting, SingleEntryItemCarriesNoAccountsNorPairingSign)
+{
+    useSingleEntry();
+    TPostingItem item = advanceItem();
+    item.ParZnak = QStringLiteral("PZ1");
+    item.Sloupec = QStringLiteral("01");
+    TItemPostingCall c = call(item);
+    c.VatToPost = [](const QString &, double) { return 0.0; };
+    ASSERT_TRUE(PostItem(*engine, c));
+    const std::vector<TDenikLine> written = lines(QStringLiteral("PP"), QStringLiteral("0001"), 1);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(written[0].ParZnak.isEmpty());
+    EXPECT_TRUE(written[0].UcetMD.isEmpty());
+    EXPECT_FALSE(written[0].DPH.has_value()) << "the VAT type posts no VAT";
+}
+}

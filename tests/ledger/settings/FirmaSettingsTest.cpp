@@ -1,0 +1,359 @@
+#include "ledger/settings/FirmaPages.h"
+#include "ledger/settings/TfmFirmaNastaveni.h"
+#include "ledger/settings/TfmLFirmaZakladni.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/RegisterLedger.h"
+
+#include "app/FirmaSwitch.h"
+#include "app/company/FirmaPruvServices.h"
+#include "app/QFMain.h"
+#include "app/StartUp.h"
+#include "data/DataModG.h"
+#include "data/LegalLookups.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/company/TBoFirmy.h"
+#include "data/rights/TAccessRight.h"
+#include "data/rights/TGrantedRights.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/controls/FCheckBox.h"
+#include "lib/controls/FDBEdit.h"
+#include "lib/controls/FEdit.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/sys/Exception.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The rights a user holds in every company.
+constexpr int CommonRights = 1;
+
+// A second page, so that the tree can be left for another page.
+class NotePage : public TfmFirmaAbsPage
+{
+public:
+    bool IsPageModified() const override { return false; }
+};
+
+const QString Root = QStringLiteral("Nastavení firmy");
+const QString Basic = QStringLiteral("Nastavení firmy - Základní údaje");
+const QString Note = QStringLiteral("Nastavení firmy - Poznámka");
+
+// The program on a fresh root with the ledger registered, a company of the kind open and its settings
+// dialog shown.
+class FirmaSettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(root.isValid()); }
+
+    void inProgram(const char *typ, const std::function<void(TfmFirmaNastaveni &)> &body)
+    {
+        ScriptedMessages scripted;
+        messages = &scripted;
+        RegisterLedger();
+        FirmaPageFactories().Register(QStringLiteral("TfmLFirmaPoznamka"),
+                                      [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<NotePage>()); });
+        TStartUpHooks hooks;
+        hooks.BeforeMessageLoop = [&] {
+            TBoFirmy list(&DbFirmy(), &DbFirma());
+            QString error;
+            firmaId = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
+                                       QStringLiteral("PEKARNA"), QString::fromLatin1(typ), QDate(2026, 1, 1), false,
+                                       false, error);
+            EXPECT_GT(firmaId, 0) << error.toStdString();
+            EXPECT_TRUE(TryOpenFirmaById(firmaId, error, true)) << error.toStdString();
+            TFirmaPruvServices::SetNovaFirmaDefaults(); // as the new-company wizard leaves the company record
+            if (beforeDialog)
+                beforeDialog();
+            OpenFirmaNastaveni();
+            QPointer<TfmFirmaNastaveni> dialog = TfmFirmaNastaveni::Instance();
+            EXPECT_TRUE(dialog);
+            if (dialog)
+                body(*dialog);
+            if (dialog) {
+                scripted.Answer(IDNO);
+                dialog->Close();
+                QApplication::processEvents();
+            }
+            CloseFirma();
+            return false;
+        };
+        EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+        FirmaPageFactories().Unregister(QStringLiteral("TfmLFirmaPoznamka"));
+        UnregisterLedger();
+        messages = nullptr;
+    }
+
+    static TfmLFirmaZakladni &basicPage(TfmFirmaNastaveni &dialog)
+    {
+        auto *page = dynamic_cast<TfmLFirmaZakladni *>(dialog.Page());
+        if (!page)
+            throw Exception(QStringLiteral("the basic data page is not shown"));
+        return *page;
+    }
+    std::unique_ptr<TBoFirma> storedFirma() const
+    {
+        TBoFirmy list(&DbFirmy(), &DbFirma());
+        return list.LoadFirma(firmaId);
+    }
+    // What typing does to an edit (the test keyboard knows no Czech letters).
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setText(text);
+        Q_EMIT edit->textEdited(text);
+    }
+
+    QTemporaryDir root;
+    ScriptedMessages *messages = nullptr;
+    std::function<void()> beforeDialog;
+    int firmaId = 0;
+};
+
+} // namespace
+
+TEST_F(FirmaSettingsTest, TheDialogShowsTheBasicPageAndMovesOnlyToPagesThatExist)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        EXPECT_EQ(dialog.Caption(), Root);
+        EXPECT_EQ(dialog.HeaderText(), Root);
+        TfmFirmaAbsPage *page = dialog.Page();
+        ASSERT_TRUE(dynamic_cast<TfmLFirmaZakladni *>(page));
+        EXPECT_TRUE(dialog.SelectPath(Basic));
+        EXPECT_EQ(dialog.Page(), page) << "the root and its first child share the page";
+        EXPECT_EQ(dialog.HeaderText(), Basic);
+        EXPECT_FALSE(dialog.SelectPath(QStringLiteral("Nastavení firmy - Bankovní účty")))
+            << "a group whose page is not there cannot be chosen";
+        EXPECT_EQ(dialog.HeaderText(), Basic);
+        EXPECT_TRUE(dialog.SelectPath(Note));
+        EXPECT_TRUE(dynamic_cast<NotePage *>(dialog.Page()));
+        EXPECT_EQ(dialog.HeaderText(), Note);
+        EXPECT_EQ(dialog.Page()->Caption(), Note);
+    });
+}
+
+TEST_F(FirmaSettingsTest, SavingTheBasicPageStoresTheCompanyAndItsRegisterEntry)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        EXPECT_FALSE(page.IsPageModified());
+        EXPECT_TRUE(page.paJUPU.Box->isVisibleTo(&dialog));
+        EXPECT_FALSE(page.paDU.Box->isVisibleTo(&dialog));
+        EXPECT_EQ(page.paJUPU.feNazev->text(), QStringLiteral("Pekárna s.r.o."));
+        EXPECT_EQ(page.feOznaceni->text(), QStringLiteral("Pekárna"));
+        EXPECT_EQ(page.laPosledniZaloha->text(), QStringLiteral("nezálohováno"));
+        EXPECT_EQ(page.laUcetnictvi->text(), CurrentFirma()->GetTypOrganizaceName());
+
+        type(page.paJUPU.feNazev, QStringLiteral("Pekárna Novák s.r.o."));
+        type(page.paJUPU.feICO, QStringLiteral("12345678"));
+        const bool pravnicka = !page.fckPravnickaOsoba->isChecked();
+        page.fckPravnickaOsoba->click();
+        EXPECT_EQ(page.WorkingCopy()->Nazev, QStringLiteral("Pekárna Novák s.r.o.")) << "the copy follows at once";
+        EXPECT_TRUE(page.IsPageModified());
+        TFTable *record = TfmFirmaAbsPage::CompanyRecord();
+        ASSERT_TRUE(record);
+        record->Edit(); // as the register entry's edits do
+        record->FieldByName(QStringLiteral("RejstrikZnacka"))->SetAsString(QStringLiteral("C 1234"));
+        EXPECT_EQ(page.fdbeRejstrikZnacka->text(), QStringLiteral("C 1234"));
+
+        EXPECT_TRUE(dialog.SavePage()) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+        EXPECT_FALSE(page.IsPageModified());
+        const auto stored = storedFirma();
+        EXPECT_EQ(stored->Nazev, QStringLiteral("Pekárna Novák s.r.o."));
+        EXPECT_EQ(stored->ICO, QStringLiteral("12345678"));
+        EXPECT_EQ(stored->PravnickaOsoba, pravnicka);
+        EXPECT_EQ(CurrentFirma()->Nazev, QStringLiteral("Pekárna Novák s.r.o."));
+        EXPECT_EQ(record->State(), dsBrowse);
+        EXPECT_EQ(record->FieldByName(QStringLiteral("RejstrikZnacka"))->AsString(), QStringLiteral("C 1234"));
+    });
+}
+
+TEST_F(FirmaSettingsTest, AFailedSaveKeepsTheValuesThePageAndTheNode)
+{
+    inProgram("J", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        type(page.paJUPU.feNazev, QStringLiteral("Nový název"));
+        page.feOznaceni->clear();
+        const std::size_t asked = messages->Asked().size();
+
+        EXPECT_FALSE(dialog.SelectPath(Note));
+        EXPECT_EQ(dialog.Page(), &page);
+        EXPECT_EQ(dialog.HeaderText(), Root);
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Zadejte Zkratku firmy v panelu Systémové údaje."));
+        EXPECT_EQ(page.paJUPU.feNazev->text(), QStringLiteral("Nový název"));
+        EXPECT_EQ(page.WorkingCopy()->Nazev, QStringLiteral("Nový název"));
+        EXPECT_EQ(storedFirma()->Nazev, QStringLiteral("Pekárna s.r.o.")) << "nothing was saved";
+
+        // The company record refuses its post: the page says why and stays in edit.
+        type(page.feOznaceni, QStringLiteral("Pekárna"));
+        TFTable *record = TfmFirmaAbsPage::CompanyRecord();
+        record->Edit();
+        record->FieldByName(QStringLiteral("RejstrikSoud"))->SetAsString(QStringLiteral("Krajský soud"));
+        record->BeforePost = [](TDataSet &) { throw EDatabaseError(QStringLiteral("Disk je plný.")); };
+        EXPECT_FALSE(dialog.SavePage());
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Nastala chyba: \nDisk je plný."));
+        EXPECT_NE(record->State(), dsBrowse) << "the record stays being edited";
+        EXPECT_TRUE(page.IsPageModified());
+        EXPECT_EQ(page.fdbeRejstrikSoud->text(), QStringLiteral("Krajský soud"));
+        record->BeforePost = nullptr;
+        EXPECT_TRUE(dialog.SelectPath(Note)) << "saved on leaving once the record can be stored";
+        EXPECT_EQ(storedFirma()->Nazev, QStringLiteral("Nový název"));
+    });
+}
+
+TEST_F(FirmaSettingsTest, CancelAndReloadKeepTheWorkingCopyAndDropTheRecordEdit)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        type(page.paJUPU.feTelefon, QStringLiteral("+420 123 456 789"));
+        TFTable *record = TfmFirmaAbsPage::CompanyRecord();
+        record->Edit();
+        record->FieldByName(QStringLiteral("RejstrikZnacka"))->SetAsString(QStringLiteral("B 1"));
+
+        page.ReloadPage(); // as on the dialog's reactivation
+        EXPECT_EQ(page.paJUPU.feTelefon->text(), QStringLiteral("+420 123 456 789"));
+        EXPECT_TRUE(dialog.CancelPage());
+        EXPECT_EQ(record->State(), dsBrowse);
+        EXPECT_TRUE(record->FieldByName(QStringLiteral("RejstrikZnacka"))->AsString().isEmpty());
+        EXPECT_EQ(page.WorkingCopy()->Telefon, QStringLiteral("+420 123 456 789"));
+        EXPECT_TRUE(storedFirma()->Telefon.isEmpty());
+    });
+}
+
+TEST_F(FirmaSettingsTest, ClosingAChangedPageAsksWhatToDo)
+{
+    const struct
+    {
+        const char *Name;
+        int Answer;
+        bool Closes;
+        const char *Stored;
+    } rows[] = {
+        {"cancel keeps the dialog", IDCANCEL, false, "Pekárna s.r.o."},
+        {"no drops the changes", IDNO, true, "Pekárna s.r.o."},
+        {"yes saves them", IDYES, true, "Uložený název"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        QTemporaryDir fresh;
+        ASSERT_TRUE(fresh.isValid());
+        std::swap(root, fresh);
+        inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+            TfmLFirmaZakladni &page = basicPage(dialog);
+            type(page.paJUPU.feNazev, QStringLiteral("Uložený název"));
+            QPointer<TfmFirmaNastaveni> open = &dialog;
+            messages->Answer(row.Answer);
+            dialog.Close();
+            QApplication::processEvents();
+            EXPECT_EQ(messages->Last().Text, QStringLiteral("Chcete uložit provedené změny?\n\nAno - uložit změny\nNe - "
+                                                            "zrušit změny\nStorno - pokračovat v editaci"));
+            EXPECT_EQ(messages->Last().Caption, Root);
+            EXPECT_EQ(open.isNull(), row.Closes);
+            EXPECT_EQ(storedFirma()->Nazev, QString::fromUtf8(row.Stored));
+            if (open)
+                EXPECT_EQ(page.paJUPU.feNazev->text(), QStringLiteral("Uložený název"));
+        });
+        std::swap(root, fresh);
+    }
+}
+
+TEST_F(FirmaSettingsTest, WithoutTheRightToChangeThePagesAreReadOnlyButCanBeBrowsed)
+{
+    beforeDialog = [] { CurrentUser().SetRightState(CommonRights, 7010, rsNotGranted, frChange); };
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        EXPECT_FALSE(page.paJUPU.feNazev->isEnabled());
+        EXPECT_FALSE(page.feOznaceni->isEnabled());
+        EXPECT_FALSE(page.fdbeRejstrikSoud->isEnabled());
+        EXPECT_TRUE(dialog.Tree()->isEnabled());
+        EXPECT_TRUE(dialog.SelectPath(Note));
+        EXPECT_TRUE(dialog.SelectPath(Basic));
+    });
+    beforeDialog = [] { CurrentUser().SetRightState(CommonRights, 7010, rsGranted, frChange); };
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        EXPECT_TRUE(basicPage(dialog).paJUPU.feNazev->isEnabled());
+    });
+}
+
+TEST_F(FirmaSettingsTest, APostcodeFillsTownDistrictAndState)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        auto &p = page.paJUPU;
+        const struct
+        {
+            const char *Name;
+            const char *Psc;
+            const char *Stat;
+        } rows[] = {
+            {"Czech", "60200", "ČR"},
+            {"Slovak, 8", "81101", "SK"},
+            {"Slovak, 0", "04001", "SK"},
+            {"Slovak, 9", "94901", "SK"},
+            {"letter", "A1010", ""},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            p.feMisto->setText(QStringLiteral("Typed before"));
+            type(p.fePSC, QString::fromLatin1(row.Psc));
+            EXPECT_EQ(p.feStat->text(), QString::fromUtf8(row.Stat));
+            EXPECT_EQ(p.feMisto->text(), GetObecByPsc(QString::fromLatin1(row.Psc))) << "the postcode overwrites the town";
+            EXPECT_EQ(page.WorkingCopy()->Stat, QString::fromUtf8(row.Stat));
+        }
+    });
+}
+
+TEST_F(FirmaSettingsTest, TheDicDefaultTakesTheIcoWhileNoStateIsFilledIn)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        auto &p = page.paJUPU;
+        type(p.feICO, QStringLiteral("12345678"));
+        p.feStat->clear();
+        page.DefaultDIC();
+        EXPECT_EQ(p.feDIC->text(), QStringLiteral("CZ12345678"));
+        p.feDIC->clear();
+        type(p.feStat, QStringLiteral("ČR"));
+        page.DefaultDIC();
+        EXPECT_TRUE(p.feDIC->text().isEmpty());
+        p.feStat->clear();
+        page.DefaultEmail(p);
+        EXPECT_EQ(p.feEmail->text(), QStringLiteral("@"));
+        type(p.fePSC, QStringLiteral("94901"));
+        page.DefaultEmail(p);
+        EXPECT_EQ(p.feEmail->text(), QStringLiteral("@.sk"));
+        type(p.fePSC, QStringLiteral("81101"));
+        page.DefaultEmail(p);
+        EXPECT_EQ(p.feEmail->text(), QStringLiteral("@.cz")) << "8 is Slovak but only 9 proposes .sk";
+        page.DefaultStat(p);
+        EXPECT_EQ(p.feStat->text(), QStringLiteral("SK"));
+    });
+}
+
+TEST_F(FirmaSettingsTest, AHouseholdHasItsOwnPanelAndKeepsTheFirmNumbers)
+{
+    inProgram("H", [&](TfmFirmaNastaveni &dialog) {
+        EXPECT_EQ(dialog.Caption(), QStringLiteral("Nastavení domácnosti"));
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        EXPECT_TRUE(page.paDU.Box->isVisibleTo(&dialog));
+        EXPECT_FALSE(page.paJUPU.Box->isVisibleTo(&dialog));
+        EXPECT_EQ(page.paDU.feNazev->text(), QStringLiteral("Pekárna s.r.o."));
+        const QString ico = page.WorkingCopy()->ICO;
+        type(page.paDU.feNazev, QStringLiteral("Domácnost Novákových"));
+        EXPECT_EQ(page.WorkingCopy()->Nazev, QStringLiteral("Domácnost Novákových"));
+        EXPECT_EQ(page.WorkingCopy()->ICO, ico);
+        EXPECT_TRUE(dialog.SavePage());
+        EXPECT_EQ(storedFirma()->Nazev, QStringLiteral("Domácnost Novákových"));
+    });
+}
