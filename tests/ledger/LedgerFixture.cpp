@@ -126,7 +126,7 @@ void LedgerFixture::ensureRow(TFTable &table, const QString &keyField, const QSt
         table.Refresh();
 }
 
-void LedgerFixture::storeRow(const QString &tableName, const QVariantMap &values)
+void LedgerFixture::insertRow(const QString &tableName, const QVariantMap &values)
 {
     TFTable t(dm->dbS());
     t.SetTableName(tableName);
