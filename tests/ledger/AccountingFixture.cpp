@@ -10,7 +10,9 @@
 
 void AccountingFixture::SetUp()
 {
-    LedgerFixture::SetUp();
+    ListsFixture::SetUp();
+    if (HasFatalFailure())
+        return;
     {
         TDatabase folder(QDir(dir.path()).filePath(QStringLiteral("CDATA/S")));
         CreateCDataSTables(folder);
@@ -24,7 +26,7 @@ void AccountingFixture::SetUp()
 void AccountingFixture::TearDown()
 {
     dmC.reset();
-    LedgerFixture::TearDown();
+    ListsFixture::TearDown();
 }
 
 void AccountingFixture::addRow(TFTable &table, std::initializer_list<std::pair<const char *, QVariant>> values)
