@@ -118,6 +118,11 @@ void TfmMain::ApplyViewModeStates()
         item->setCheckable(true);
         item->setChecked(switchable && (list ? db->IsListView() : db->IsDefaultSplit()));
     }
+    // The templates button offers the templates of the active database window only.
+    auto *templates = qobject_cast<TAction *>(m_items.value(QStringLiteral("tbbVzory")));
+    templates->SetEnabled(db && !db->IsDestroying() && IsMenuItemAvailable(*FindMainMenuItem(QStringLiteral("tbbVzory"))));
+    if (templates->Enabled())
+        db->RefreshMainVzoryPopup();
     // The view buttons name their key.
     for (const auto &[button, menuItem] : {std::pair{"tbbNPohledSeznam", "miXSeznam"}, std::pair{"tbbNPohledDefault", "miXDefault"}})
         m_items.value(QString::fromLatin1(button))->setToolTip(MenuItemHint(QString::fromLatin1(menuItem)) + QStringLiteral(" (F11)"));

@@ -696,21 +696,8 @@ bool TfmAbsDb::CanCloseByEscape() const
 
 void TfmAbsDb::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    if ((key == Qt::Key_Tab || key == Qt::Key_Up) && shift == Qt::ControlModifier) {
-        if (ExecFieldAssist())
-            key = 0;
+    if (HandleAssistAndEscapeKeys(key, shift))
         return;
-    }
-    if (key == Qt::Key_Escape && shift == Qt::NoModifier) {
-        if (!CanCloseByEscape())
-            return;
-        key = 0;
-        if (MainForm() && MainForm()->ChoiceMode() && ServesChoice())
-            EndChoice(ChoiceCancelled);
-        else
-            Close();
-        return;
-    }
     if (key == Qt::Key_F11 && shift == Qt::NoModifier) {
         if (m_viewMode == vmList)
             SetViewMode(vmCombined);

@@ -1,6 +1,7 @@
 // The record menu of the database window and the commands behind it.
 
 #include "app/dataforms/QFAbsDb.h"
+#include "app/dataforms/FieldCalculator.h"
 
 #include "app/QFMain.h"
 #include "app/calculator/TfmKalkulacka.h"
@@ -464,19 +465,7 @@ bool TfmAbsDb::EditFieldByKalkulacka(TField *field)
     double result = 0;
     if (RunCalculator(result, GetFieldFloat(*field)) != 1)
         return true;
-    const bool catalogueReadOnly = DmGExists() && dmG().IsFieldReadOnly(*field);
-    if (!field->CanModify() || catalogueReadOnly || !usable(field)) {
-        Messages().Show({MessageKind::Info, Caption(),
-                         QStringLiteral("Údaj %1 nelze změnit").arg(field->DisplayLabel()), MB_OK});
-        return false;
-    }
-    TDataSet *ds = field->DataSet();
-    if (ds->State() != dsEdit && ds->State() != dsInsert)
-        ds->Edit();
-    const bool money = (field->DataType() == ftFloat || field->DataType() == ftCurrency)
-                       && field->DisplayFormat().endsWith(QLatin1String(".00"));
-    field->SetAsFloat(money ? double(RoundEx(-2, result)) : result);
-    return true;
+    return SetFieldFromCalculator(Caption(), *field, result, usable(field));
 }
 
 bool TfmAbsDb::ExecCalculator()

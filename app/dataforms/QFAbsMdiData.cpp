@@ -415,6 +415,26 @@ TfmAbsMdiData *TfmAbsMdiData::OpenLookupSource()
     return chosen;
 }
 
+bool TfmAbsMdiData::HandleAssistAndEscapeKeys(int &key, Qt::KeyboardModifiers shift)
+{
+    if ((key == Qt::Key_Tab || key == Qt::Key_Up) && shift == Qt::ControlModifier) {
+        if (ExecFieldAssist())
+            key = 0;
+        return true;
+    }
+    if (key == Qt::Key_Escape && shift == Qt::NoModifier) {
+        if (!CanCloseByEscape())
+            return true;
+        key = 0;
+        if (MainForm() && MainForm()->ChoiceMode() && ServesChoice())
+            EndChoice(ChoiceCancelled);
+        else
+            Close();
+        return true;
+    }
+    return false;
+}
+
 void TfmAbsMdiData::SetLookupState(TfmAbsMdiData *chosen, bool closeAfterwards, const QString &keyFields,
                                    const QVariant &value)
 {

@@ -116,6 +116,10 @@ protected:
     bool event(QEvent *event) override;
     // The control of the form that has (or last had) the focus.
     QWidget *ActiveControl() const;
+    // The keys of a data window: Ctrl+Tab and Ctrl+Up run the field assist (the key is kept when it did
+    // nothing), Esc ends a choice this window serves or closes the window when CanCloseByEscape allows.
+    // True when the key was one of them.
+    bool HandleAssistAndEscapeKeys(int &key, Qt::KeyboardModifiers shift);
     // A lookup that the form answers itself: the list form chosen, whether to close it afterwards, and
     // what to locate in it.
     void SetLookupState(TfmAbsMdiData *chosen, bool closeAfterwards, const QString &keyFields, const QVariant &value);

@@ -321,6 +321,79 @@ void UpdateAndDeleteByKeyRaw(benchmark::State &state)
 }
 BENCHMARK(UpdateAndDeleteByKeyRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A cursor stands in the middle of the million rows on ixNazev when another writes a row: it notices
+// the change, finds its record again and reads the screen of 40 rows around it, with the count.
+void RereadAfterAnotherCursorsPost(benchmark::State &state)
+{
+    Folder &f = million();
+    auto t = openRadky(f);
+    t->First();
+    t->MoveBy(500000);
+    TQuery update(f.db.get());
+    update.SetSQL("UPDATE RADKY SET Castka = Castka + 1 WHERE UID = :id");
+    update.Prepare();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        update.ParamByName("id") = i++;
+        update.ExecSQL();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(t->RecordCount());
+        const int at = t->RecNo() - 1;
+        QVariantList values;
+        double sum = 0;
+        for (int k = at - 20; k < at + 20; ++k)
+            if (t->ReadRecord(k, values))
+                sum += values.value(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+    if (t->RecNo() != 500001)
+        state.SkipWithError("the cursor lost its record");
+}
+BENCHMARK(RereadAfterAnotherCursorsPost)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The engine's least for the same: the place of the record (the rows before its key), the count, and the
+// screen from 20 rows before it.
+void RereadRaw(benchmark::State &state)
+{
+    Folder &f = million();
+    SqliteStatement key(EngineHandle(*f.db), "SELECT Nazev, rowid FROM RADKY ORDER BY Nazev COLLATE CS_CI, rowid "
+                                             "LIMIT 1 OFFSET 500000");
+    key.step();
+    const QVariant nazev = key.column(0);
+    const qint64 rowid = key.columnInt64(1);
+    key.reset();
+    SqliteStatement before(EngineHandle(*f.db), "SELECT count(*) FROM RADKY WHERE Nazev <= ?1 COLLATE CS_CI AND "
+                                                "(Nazev < ?1 COLLATE CS_CI OR rowid < ?2)");
+    SqliteStatement count(EngineHandle(*f.db), "SELECT count(*) FROM RADKY");
+    SqliteStatement screen(EngineHandle(*f.db), "SELECT UID, Nazev, Castka FROM RADKY WHERE Nazev <= ?1 COLLATE CS_CI "
+                                                "AND (Nazev < ?1 COLLATE CS_CI OR rowid <= ?2) "
+                                                "ORDER BY Nazev COLLATE CS_CI DESC, rowid DESC LIMIT 20");
+    SqliteStatement after(EngineHandle(*f.db), "SELECT UID, Nazev, Castka FROM RADKY WHERE Nazev >= ?1 COLLATE CS_CI "
+                                               "AND (Nazev > ?1 COLLATE CS_CI OR rowid > ?2) "
+                                               "ORDER BY Nazev COLLATE CS_CI, rowid LIMIT 20");
+    for (auto _ : state) {
+        double sum = 0;
+        before.bind(1, nazev);
+        before.bind(2, rowid);
+        before.step();
+        benchmark::DoNotOptimize(before.columnInt64(0));
+        before.reset();
+        count.step();
+        benchmark::DoNotOptimize(count.columnInt64(0));
+        count.reset();
+        for (SqliteStatement *st : {&screen, &after}) {
+            st->bind(1, nazev);
+            st->bind(2, rowid);
+            while (st->step())
+                sum += st->column(2).toDouble();
+            st->reset();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(RereadRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // 10,000 headers (HLAV: ID) with 10 detail rows each (POL: ID, Radek, Castka; primary ID;Radek).
 constexpr int Headers = 10000;
 constexpr int LinesPerHeader = 10;

@@ -39,6 +39,8 @@ QString smerChyba(const QString &smer)
 
 void calcFields(TdmL &dm, TDataSet &ds)
 {
+    if (!ds.FindField(QStringLiteral("CaSUMD")))
+        return; // opened with its events detached: no calculated fields
     const auto text = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsString(); };
     const auto set = [&ds](const char *name, const QVariant &value) {
         ds.FieldByName(QString::fromLatin1(name))->SetValue(value);

@@ -97,6 +97,8 @@ void HookMeny(TdmL &dm)
         };
     };
     t.OnCalcFields = [](TDataSet &ds) {
+        if (!ds.FindField(QStringLiteral("CaKurz1")))
+            return; // opened with its events detached: no calculated fields
         const double kurz = ds.FieldByName(QStringLiteral("Kurz"))->AsFloat();
         const double mnozstvi = ds.FieldByName(QStringLiteral("Mnozstvi"))->AsFloat();
         ds.FieldByName(QStringLiteral("CaKurz1"))->SetAsFloat(mnozstvi != 0 ? kurz / mnozstvi : kurz);

@@ -98,6 +98,8 @@ QString synteticWithAnalyticsText(const QString &ucet)
 
 void calcFields(TDataSet &ds)
 {
+    if (!ds.FindField(QStringLiteral("CaTrida")))
+        return; // opened with its events detached: no calculated fields
     const auto num = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsFloat(); };
     const auto set = [&ds](const char *name, const QVariant &value) {
         ds.FieldByName(QString::fromLatin1(name))->SetValue(value);

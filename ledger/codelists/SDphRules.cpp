@@ -117,6 +117,8 @@ void HookSDph(TdmL &dm)
         AddCalcFields(static_cast<TTable &>(ds), {{"CaStr", ftString, 1}, {"CaNazevPlneni", ftString, 30}});
     };
     t.OnCalcFields = [](TDataSet &ds) {
+        if (!ds.FindField(QStringLiteral("CaStr")))
+            return; // opened with its events detached: no calculated fields
         const QString plneni = ds.FieldByName(QStringLiteral("Plneni"))->AsString();
         ds.FieldByName(QStringLiteral("CaStr"))
             ->SetAsString(plneni == u"P" || plneni == u"V" ? QStringLiteral("M")

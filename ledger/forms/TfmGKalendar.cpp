@@ -79,6 +79,14 @@ void TfmGKalendar::rowColor(TFDBGrid &grid, int dataRow, TCellColors &colors)
         colors.Background = QColor(0xF0, 0xF0, 0xF0);
 }
 
+void TfmGKalendar::LocateLookupValue(const QString &keyFields, const QVariant &value)
+{
+    if (value.isNull() || value.toString().isEmpty())
+        GoToday();
+    else
+        TfmCodeList::LocateLookupValue(keyFields, value);
+}
+
 void TfmGKalendar::GoToday()
 {
     m_dm.taKalendar->Locate(QStringLiteral("Datum"), QDate::currentDate());

@@ -22,6 +22,8 @@ public:
     void FillNextYear();
     void NotifyAfterScroll(TDataSet &dataSet) override;
     void WireDataControls() override;
+    // A record choice that starts with an empty date starts at today.
+    void LocateLookupValue(const QString &keyFields, const QVariant &value) override;
 
 private:
     void markReminders();

@@ -34,6 +34,19 @@ QString str(const QVariant &v)
 }
 }
 
+QString ChangeStamp()
+{
+    // Lines written within one millisecond share the text: formatting the local time is dear.
+    thread_local qint64 last = -1;
+    thread_local QString text;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now != last) {
+        last = now;
+        text = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    }
+    return text;
+}
+
 QString FitText(const QString &text, int width)
 {
     return text.left(width);
@@ -81,7 +94,7 @@ void BindDenikLine(TSqlStatement &st, const TDenikLine &l, int i)
     st.bind(i++, l.Uhrada ? 1 : 0);
     st.bind(i++, l.KdyUcPripad.isValid() ? QVariant(l.KdyUcPripad.month()) : QVariant());
     st.bind(i++, l.KdyUcPripad.isValid() ? QVariant(l.KdyUcPripad.year()) : QVariant());
-    st.bind(i++, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    st.bind(i++, ChangeStamp());
     st.bind(i++, l.UID);
 }
 

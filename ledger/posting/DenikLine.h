@@ -55,5 +55,7 @@ int DenikColumnCount();
 void BindDenikLine(TSqlStatement &st, const TDenikLine &line, int first = 1);
 // Reads a line from a statement whose columns start with DenikColumnList().
 TDenikLine ReadDenikLine(const TSqlStatement &st);
+// The time of a change as the tables keep it.
+QString ChangeStamp();
 // The text of a field truncated to the field's width, as the table keeps it.
 QString FitText(const QString &text, int width);

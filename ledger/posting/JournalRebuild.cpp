@@ -114,11 +114,12 @@ void TUdrzbaTotals::AddDenikToDruhy(const TDenikLine &line)
 
 void TUdrzbaTotals::UpdateAnalytickeUcty()
 {
-    TSqlStatement st(m_db, QStringLiteral("SELECT DISTINCT substr(Ucet, 1, 3) || 'x' FROM LROZVRH "
-                                          "WHERE length(trim(Ucet)) > 3"));
+    // one analytic account of each synthetic account stands for all of them
+    TSqlStatement st(m_db, QStringLiteral("SELECT MIN(Ucet) FROM LROZVRH WHERE length(trim(Ucet)) > 3 "
+                                          "GROUP BY substr(Ucet, 1, 3) COLLATE BINARY"));
     QStringList accounts;
     while (st.step())
-        accounts << st.column(0).toString(); // any analytic of the synthetic account will do
+        accounts << st.column(0).toString();
     for (const QString &ucet : accounts)
         m_totals->UpdateSyntetickyUcet(ucet);
 }

@@ -58,9 +58,12 @@ void TJournalTotals::addRozvrh(const QString &ucet, const char *psField, const c
                                double obrat, QString &context)
 {
     context = QStringLiteral("Účtový rozvrh");
-    TSqlStatement &st = statement(QStringLiteral("UPDATE LROZVRH SET %1 = COALESCE(%1, 0) + ?, %2 = COALESCE(%2, 0) + ? "
-                                                 "WHERE Ucet = ?")
-                                      .arg(QLatin1String(psField), QLatin1String(obratField)));
+    static const QString debit = QStringLiteral("UPDATE LROZVRH SET PSMD = COALESCE(PSMD, 0) + ?, "
+                                                "ObratMD = COALESCE(ObratMD, 0) + ? WHERE Ucet = ?");
+    static const QString credit = QStringLiteral("UPDATE LROZVRH SET PSD = COALESCE(PSD, 0) + ?, "
+                                                 "ObratD = COALESCE(ObratD, 0) + ? WHERE Ucet = ?");
+    TSqlStatement &st = statement(qstrcmp(psField, "PSMD") == 0 ? debit : credit);
+    Q_UNUSED(obratField);
     st.bind(1, ps);
     st.bind(2, obrat);
     st.bind(3, key(ucet));

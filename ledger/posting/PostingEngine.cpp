@@ -128,7 +128,7 @@ TPostResult TPostingEngine::run(const QString &agenda, bool batch, bool inTransa
 void TPostingEngine::StampJournalChange()
 {
     TSqlStatement &st = statement(QStringLiteral("UPDATE LFIRMA SET DatumCasZmenyDeniku = ?"));
-    st.bind(1, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    st.bind(1, ChangeStamp());
     st.exec();
 }
 

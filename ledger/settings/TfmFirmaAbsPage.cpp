@@ -10,12 +10,20 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBGrid.h"
+#include "lib/controls/FLabel.h"
+#include "lib/util/ExIniFile.h"
+#include "data/AgendaForms.h"
+#include "platform/db/TTable.h"
+#include "platform/ui/TDBText.h"
+#include "platform/ui/TGridColumns.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/TFieldControl.h"
 
 #include <QAbstractButton>
+#include <QMouseEvent>
+#include <QSet>
 #include <QAbstractItemView>
 #include <QScrollArea>
 
@@ -39,11 +47,82 @@ TFTable *TfmFirmaAbsPage::CompanyRecord()
     return dm ? dm->taFirma : nullptr;
 }
 
+void TfmFirmaAbsPage::SetFieldLookupFlags()
+{
+    QSet<TDataSet *> dataSets;
+    for (QWidget *control : PageContent()->findChildren<QWidget *>()) {
+        TDataSource *source = nullptr;
+        if (auto *bound = dynamic_cast<TFieldControl *>(control))
+            source = bound->DataSource();
+        else if (auto *grid = qobject_cast<TDBGrid *>(control))
+            source = grid->DataSource();
+        if (source && source->DataSet())
+            dataSets.insert(source->DataSet());
+    }
+    for (TDataSet *dataSet : std::as_const(dataSets)) {
+        for (int i = 0; i < dataSet->FieldCount(); ++i) {
+            TField *field = dataSet->Fields(i);
+            if (field->Tag() == 0)
+                continue;
+            QString form;
+            QString keys;
+            bool usable = dmG().GetFieldLookup(*field, form, keys) && !form.isEmpty();
+            if (usable && form.compare(QLatin1String("IDE"), Qt::CaseInsensitive) != 0) {
+                bool activated = false;
+                bool known = false;
+                GetAgendaForm(form, activated, false, known);
+                usable = known;
+            }
+            field->SetTag(usable ? 1 : 0);
+        }
+    }
+}
+
+void TfmFirmaAbsPage::FilterGridColumns(TFDBGrid &grid)
+{
+    TDataSet *dataSet = grid.DataSource() ? grid.DataSource()->DataSet() : nullptr;
+    if (!dataSet)
+        return;
+    const auto *table = dynamic_cast<const TTable *>(dataSet);
+    TGridColumns &columns = grid.Columns();
+    columns.BeginUpdate();
+    const auto done = qScopeGuard([&columns] { columns.EndUpdate(); });
+    for (int i = 0; i < dataSet->FieldCount(); ++i) {
+        const QString name = dataSet->Fields(i)->FieldName();
+        const int column = columns.IndexOf(name);
+        if (column < 0)
+            continue;
+        const bool kept = table && dmG().FindFieldInfo(table->TableName(), name)
+                          && dmG().taFields->FieldByName(QStringLiteral("Visible"))->AsBoolean() && dmG().IsFieldForFirma();
+        if (!kept) {
+            columns.Remove(column);
+            continue;
+        }
+        grid.SetColumnReadOnly(column, dmG().taFields->FieldByName(QStringLiteral("ReadOnly"))->AsBoolean());
+    }
+}
+
 void TfmFirmaAbsPage::BindFieldMetadata()
 {
     if (!DmGExists())
         return;
+    SetFieldLookupFlags();
     for (QWidget *control : PageContent()->findChildren<QWidget *>()) {
+        if (auto *label = qobject_cast<TFLabel *>(control)) {
+            auto *buddy = dynamic_cast<TFieldControl *>(label->buddy());
+            if (!label->LkpMode && buddy && buddy->Field())
+                label->LkpMode = buddy->Field()->Tag() != 0;
+            if (label->LkpMode && buddy) {
+                label->setToolTip(QStringLiteral("Klepnutí otevře seznam"));
+                label->setCursor(Qt::PointingHandCursor);
+                label->installEventFilter(this);
+            }
+            continue;
+        }
+        if (auto *grid = qobject_cast<TFDBGrid *>(control)) {
+            FilterGridColumns(*grid);
+            continue;
+        }
         auto *bound = dynamic_cast<TFieldControl *>(control);
         TField *field = bound ? bound->Field() : nullptr;
         if (!field)
@@ -51,12 +130,52 @@ void TfmFirmaAbsPage::BindFieldMetadata()
         const QString hint = dmG().GetFieldShortHint(*field);
         if (!hint.isEmpty())
             control->setToolTip(hint);
+        if (qobject_cast<TDBText *>(control))
+            continue;
         if (dmG().IsFieldReadOnly(*field)) {
             bound->SetReadOnly(true);
             QPalette palette = control->palette();
             palette.setColor(QPalette::Text, Qt::gray);
+            palette.setColor(QPalette::WindowText, Qt::gray);
             control->setPalette(palette);
         }
+    }
+}
+
+bool TfmFirmaAbsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // A label in lookup mode opens the list of its field's edit.
+    if (auto *label = qobject_cast<TFLabel *>(watched); label && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && dynamic_cast<TFieldControl *>(label->buddy())) {
+        QWidget *edit = label->buddy();
+        if (edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus) {
+            edit->setFocus();
+            Q_EMIT lookupRequested();
+        }
+    }
+    return TfmAbsPage::eventFilter(watched, event);
+}
+
+QString TfmFirmaAbsPage::GridSection(const QWidget &grid) const
+{
+    return objectName() + QLatin1Char('.') + grid.objectName();
+}
+
+void TfmFirmaAbsPage::LoadFromIni(TExIniFile &ini)
+{
+    for (TFDBGrid *grid : sbAllPage->findChildren<TFDBGrid *>()) {
+        TGridColumns &columns = grid->Columns();
+        for (int i = 0; i < columns.Count(); ++i)
+            columns.SetWidth(i, ini.ReadInteger(GridSection(*grid), columns.Items(i).FieldName, columns.Items(i).Width));
+    }
+}
+
+void TfmFirmaAbsPage::SaveToIni(TExIniFile &ini)
+{
+    for (TFDBGrid *grid : sbAllPage->findChildren<TFDBGrid *>()) {
+        const TGridColumns &columns = grid->Columns();
+        for (int i = 0; i < columns.Count(); ++i)
+            ini.WriteInteger(GridSection(*grid), columns.Items(i).FieldName, columns.Items(i).Width);
     }
 }
 

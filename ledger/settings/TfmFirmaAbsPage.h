@@ -9,6 +9,7 @@
 
 class TBoFirma;
 class TDataSet;
+class TFDBGrid;
 class TFTable;
 class TdmL;
 
@@ -31,7 +32,12 @@ public:
     TBoFirma *WorkingCopy() const { return m_workingCopy.get(); }
     bool IsLoading() const { return m_loading; }
 
+    // Lookup flags of the fields, hints and read-only flags of the data-aware controls, and the grid
+    // columns that the field metadata allow for the company's accounting type.
     virtual void BindFieldMetadata();
+    // Widths of the page's grid columns, one key per column's field.
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
     // Fills the controls from the data; their change handlers write nothing back meanwhile.
     void ReloadPage();
     virtual void LoadControls() {}
@@ -83,8 +89,14 @@ protected:
     // Shows the failure of a save with its message; a silent abort is not shown again.
     void ShowSaveError(const QString &message) const;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void EnableControls(QWidget *parent, bool allowed);
+    // A field keeps its lookup mark only when its list form is "IDE" or one the program knows.
+    void SetFieldLookupFlags();
+    void FilterGridColumns(TFDBGrid &grid);
+    QString GridSection(const QWidget &grid) const;
 
     std::unique_ptr<TBoFirma> m_workingCopy;
     bool m_loading = false;

@@ -4,6 +4,13 @@
 #include "ledger/settings/TfmFirmaAbsPage.h"
 
 #include "app/QFMain.h"
+#include "app/calculator/TfmKalkulacka.h"
+#include "app/dataforms/FieldCalculator.h"
+#include "app/dialogs/TfmMsgList.h"
+#include "data/DataModG.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TTable.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
@@ -11,6 +18,7 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSet.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TAction.h"
 #include "platform/ui/TFieldControl.h"
 #include "platform/ui/TStatusBar.h"
 
@@ -94,6 +102,14 @@ TfmFirmaNastaveni::TfmFirmaNastaveni(QWidget *parent)
         FocusFirstControl();
     });
     twObsah->installEventFilter(this);
+    // The field assist's keys; the menu that holds them is never shown.
+    auto *miNavigator = new TAction(this, QStringLiteral("&Navigátor"), QKeySequence(Qt::Key_F12));
+    miNavigator->setObjectName(QStringLiteral("miNavigator"));
+    miNavigator->OnExecute = [this](TAction &) { ExecFieldAssist(); };
+    auto *mixNavigator = new TAction(this, QStringLiteral("x Navigator kvuli Uctu"), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    mixNavigator->setObjectName(QStringLiteral("mixNavigator"));
+    mixNavigator->OnExecute = [this](TAction &) { ExecFieldAssist(); };
+    addActions({miNavigator, mixNavigator});
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && isAncestorOf(now))
             UpdateState();
@@ -343,12 +359,64 @@ void TfmFirmaNastaveni::OnFirmaChanged()
 bool TfmFirmaNastaveni::CanCloseByEscape() const
 {
     TDataSource *source = GetActiveDataSource();
-    QWidget *control = QApplication::focusWidget();
+    QWidget *control = ActiveControl();
     if (!source || !control)
         return true;
     if (TDataSet *dataSet = source->DataSet(); dataSet && dataSet->State() != dsBrowse)
         return false;
-    return !control->inherits("QAbstractItemView") && !(control->parentWidget() && control->parentWidget()->inherits("QAbstractItemView"));
+    // Esc in a grid's cell editor ends the cell edit, not the dialog.
+    return !(control->parentWidget() && control->parentWidget()->parentWidget()
+             && control->parentWidget()->parentWidget()->inherits("QAbstractItemView"));
+}
+
+TField *TfmFirmaNastaveni::GetActiveField() const
+{
+    auto *bound = dynamic_cast<TFieldControl *>(ActiveControl());
+    return bound && bound->Field() ? bound->Field() : TfmAbsMdiData::GetActiveField();
+}
+
+TDataSource *TfmFirmaNastaveni::GetActiveDataSource() const
+{
+    auto *bound = dynamic_cast<TFieldControl *>(ActiveControl());
+    return bound && bound->DataSource() ? bound->DataSource() : TfmAbsMdiData::GetActiveDataSource();
+}
+
+bool TfmFirmaNastaveni::ExecValueList()
+{
+    TField *field = GetActiveField();
+    TDataSet *dataSet = field ? field->DataSet() : nullptr;
+    if (!dataSet || !DmGExists())
+        return false;
+    QStringList items;
+    int index = -1;
+    bool listed = false;
+    for (TdmAbs *module : dmG().AllModules()) {
+        const auto *table = dynamic_cast<const TTable *>(dataSet);
+        if (table && TdmG::FindModuleTable(*module, table->TableName()) == dataSet) {
+            listed = module->GetFieldCodes(*field, items, index);
+            break;
+        }
+    }
+    if (!listed)
+        return false;
+    if (ChooseFromMsgList(field->DisplayName(), items, index) == mrOk && index >= 0 && index < items.size()) {
+        if (dataSet->State() != dsEdit && dataSet->State() != dsInsert)
+            dataSet->Edit();
+        const int size = field->Size();
+        field->SetAsString(size > 0 ? items.at(index).left(size) : items.at(index));
+    }
+    return true;
+}
+
+bool TfmFirmaNastaveni::ExecCalculator()
+{
+    TField *field = GetActiveField();
+    if (!field)
+        return false;
+    double result = 0;
+    if (ShowKalkulacka(result, GetFieldFloat(*field)) == 1)
+        SetFieldFromCalculator(Caption(), *field, result);
+    return true;
 }
 
 TfmAbsMdiData *TfmFirmaNastaveni::OpenLookupSource()
@@ -397,6 +465,12 @@ bool TfmFirmaNastaveni::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TfmAbsMdiData::eventFilter(watched, event);
+}
+
+void TfmFirmaNastaveni::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    if (!HandleAssistAndEscapeKeys(key, shift))
+        TfmAbsMdiData::OnKeyDown(key, shift);
 }
 
 bool OpenFirmaNastaveni()

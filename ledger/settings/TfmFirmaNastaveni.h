@@ -46,6 +46,12 @@ public:
     TfmAbsMdiData *OpenLookupSource() override;
     void ApplyLookupSelection() override;
     void UpdateState() override;
+    // The field and data source of the focused control of the page.
+    TField *GetActiveField() const override;
+    TDataSource *GetActiveDataSource() const override;
+    // The field assist's value list: the codes the field's data module offers.
+    bool ExecValueList() override;
+    bool ExecCalculator() override;
 
 protected:
     void InitAccessEntity() override;
@@ -54,6 +60,7 @@ protected:
     void OnCloseQuery(bool &canClose) override;
     void OnDestroy() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void OnKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 
 private:
     void ShowPage(QTreeWidgetItem *node);

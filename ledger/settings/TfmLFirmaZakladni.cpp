@@ -420,6 +420,10 @@ bool TfmLFirmaZakladni::SavePage()
         return false;
     if (!SaveWorkingCopy())
         return false;
+    // The companies manager shows the designation and name just saved.
+    if (TfmMain *main = MainForm())
+        if (auto *manager = qobject_cast<TfmAbs *>(main->FindForm("TfmFirmy")))
+            manager->RefreshData();
     return !IsPageModified();
 }
 

@@ -52,10 +52,18 @@ int compareUtf16(const UChar *a, int lenA, const UChar *b, int lenB, bool caseIn
 }
 
 // Texts are stored as UTF-8: compared in that form, identical values (grouping, joins, key lookups)
-// are settled without converting them.
+// are settled without converting them, and the collator reads UTF-8 itself. Only texts it finds equal
+// are converted, so that the order stays exactly that of the UTF-16 comparison the indexes follow.
 int sqliteCompareUtf8(void *ci, int lenA, const void *a, int lenB, const void *b)
 {
     if (lenA == lenB && std::memcmp(a, b, std::size_t(lenA)) == 0)
+        return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(collator(ci != nullptr), static_cast<const char *>(a), lenA,
+                                                static_cast<const char *>(b), lenB, &status);
+    if (U_SUCCESS(status) && r != UCOL_EQUAL)
+        return r == UCOL_LESS ? -1 : 1;
+    if (U_SUCCESS(status) && ci)
         return 0;
     const QString textA = QString::fromUtf8(static_cast<const char *>(a), lenA);
     const QString textB = QString::fromUtf8(static_cast<const char *>(b), lenB);

@@ -180,6 +180,11 @@ qint64 SqliteStatement::columnInt64(int index) const
     return sqlite3_column_int64(m_stmt, index);
 }
 
+bool SqliteStatement::readOnly() const
+{
+    return sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
 int SqliteStatement::changes() const
 {
     return sqlite3_changes(m_db);

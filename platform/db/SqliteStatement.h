@@ -25,6 +25,7 @@ public:
     void reset();
     void exec() { step(); reset(); }
     int changes() const; // rows changed by the last statement run on the connection
+    bool readOnly() const; // the statement writes nothing to the files
 
     int columnCount() const;
     QString columnName(int index) const;

@@ -32,6 +32,36 @@ QStringList parameterNames(const QString &sql)
     return names;
 }
 
+// Whether SQL text is one INSERT, UPDATE or DELETE: such a statement that changed no row changed nothing.
+// Anything else (schema changes, transaction control, a WITH before a write) may change data without
+// counting changed rows.
+bool plainWrite(const QString &sql)
+{
+    int i = 0;
+    const int n = int(sql.size());
+    while (i < n) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && sql[j].isLetter())
+        ++j;
+    const QStringView word = QStringView(sql).mid(i, j - i);
+    for (const char *keyword : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 TBookmark bookmarkOf(int row)
 {
     return QByteArray::number(row).rightJustified(10, '0');
@@ -58,22 +88,41 @@ void TQuery::SetDatabase(TDatabase *database)
 void TQuery::SetSQL(const QString &sql)
 {
     Close();
+    const QStringList oldNames = m_paramNames;
+    std::vector<QVariant> oldValues = std::move(m_params);
     m_sql = sql;
     m_prepared = false;
     m_statement.reset();
     m_paramNames = parameterNames(sql);
-    QMap<QString, QVariant> kept;
-    for (const QString &name : m_paramNames)
-        kept.insert(name.toLower(), m_params.value(name.toLower()));
-    m_params = kept;
+    m_params.assign(size_t(m_paramNames.size()), QVariant());
+    for (int i = 0; i < m_paramNames.size(); ++i)
+        for (int k = 0; k < oldNames.size(); ++k)
+            if (oldNames[k].compare(m_paramNames[i], Qt::CaseInsensitive) == 0)
+                m_params[size_t(i)] = oldValues[size_t(k)];
+    m_plainWrite = plainWrite(sql);
 }
 
 QVariant &TQuery::ParamByName(const QString &name)
 {
-    const QString key = name.toLower();
-    if (!m_params.contains(key))
-        throw EDatabaseError(QStringLiteral("Parametr '%1' nenalezen").arg(name));
-    return m_params[key];
+    for (int i = 0; i < m_paramNames.size(); ++i)
+        if (m_paramNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return m_params[size_t(i)];
+    throw EDatabaseError(QStringLiteral("Parametr '%1' nenalezen").arg(name));
+}
+
+// Which value each parameter of a statement takes: the engine numbers them in its own way.
+std::vector<int> TQuery::bindSlots(SqliteStatement &st) const
+{
+    std::vector<int> slots;
+    for (int i = 1; i <= st.parameterCount(); ++i) {
+        const QString name = st.parameterName(i).mid(1);
+        int slot = -1;
+        for (int k = 0; k < m_paramNames.size() && slot < 0; ++k)
+            if (m_paramNames[k].compare(name, Qt::CaseInsensitive) == 0)
+                slot = k;
+        slots.push_back(slot);
+    }
+    return slots;
 }
 
 void TQuery::Prepare()
@@ -81,33 +130,45 @@ void TQuery::Prepare()
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Dotaz nemá databázi"));
     m_statement = std::make_unique<SqliteStatement>(EngineHandle(*m_database), m_sql); // reports a bad statement now
+    m_slots = bindSlots(*m_statement);
     m_prepared = true;
+}
+
+void TQuery::describeColumns(SqliteStatement &st)
+{
+    FieldDefs().Clear();
+    for (int c = 0; c < st.columnCount(); ++c) {
+        const TFieldDef def = TFieldDef::fromColumn(st.columnName(c), st.columnDeclType(c));
+        FieldDefs().Add(def.Name, def.DataType, def.Size);
+    }
 }
 
 void TQuery::run(bool keepRows)
 {
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Dotaz nemá databázi"));
+    sqlite3 *handle = EngineHandle(*m_database);
     std::unique_ptr<SqliteStatement> own;
-    if (!m_statement)
-        own = std::make_unique<SqliteStatement>(EngineHandle(*m_database), m_sql);
+    std::vector<int> ownSlots;
+    if (!m_statement) {
+        own = std::make_unique<SqliteStatement>(handle, m_sql);
+        ownSlots = bindSlots(*own);
+    }
     SqliteStatement &st = m_statement ? *m_statement : *own;
+    const std::vector<int> &slots = m_statement ? m_slots : ownSlots;
     struct ResetAfter
     {
         SqliteStatement &st;
         ~ResetAfter() { st.reset(); }
     } resetAfter{st};
-    for (int i = 1; i <= st.parameterCount(); ++i) {
-        const QString name = st.parameterName(i).mid(1);
-        st.bind(i, m_params.value(name.toLower()));
-    }
+    for (size_t i = 0; i < slots.size(); ++i)
+        st.bind(int(i) + 1, slots[i] >= 0 ? m_params[size_t(slots[i])] : QVariant());
     m_rows.clear();
-    FieldDefs().Clear();
-    for (int c = 0; c < st.columnCount(); ++c) {
-        const TFieldDef def = TFieldDef::fromColumn(st.columnName(c), st.columnDeclType(c));
-        FieldDefs().Add(def.Name, def.DataType, def.Size);
-    }
-    const int before = sqlite3_total_changes(EngineHandle(*m_database));
+    // A write has no result columns: its run leaves the (empty) definitions as they are.
+    if (st.columnCount() > 0 || FieldDefs().Count() > 0)
+        describeColumns(st);
+    const bool writes = !st.readOnly();
+    const sqlite3_int64 before = writes ? sqlite3_total_changes64(handle) : 0;
     while (st.step()) {
         if (!keepRows)
             continue;
@@ -116,8 +177,8 @@ void TQuery::run(bool keepRows)
             row << st.column(c);
         m_rows.push_back(std::move(row));
     }
-    m_rowsAffected = sqlite3_total_changes(EngineHandle(*m_database)) - before;
-    if (!keepRows || m_rowsAffected > 0)
+    m_rowsAffected = writes ? int(sqlite3_total_changes64(handle) - before) : 0;
+    if (m_rowsAffected > 0 || (!keepRows && !m_plainWrite))
         m_database->AnyTableChanged();
     // A column of an expression has no declared type: judge it by its first value.
     if (keepRows && !m_rows.empty()) {

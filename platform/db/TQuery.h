@@ -2,7 +2,6 @@
 
 #include "platform/db/TDataSet.h"
 
-#include <QMap>
 #include <QStringList>
 
 #include <memory>
@@ -44,14 +43,20 @@ protected:
 
 private:
     void run(bool keepRows);
+    void describeColumns(SqliteStatement &st);
     void applyFilter();
+    std::vector<int> bindSlots(SqliteStatement &st) const;
 
     TDatabase *m_database = nullptr;
     QString m_sql;
     QStringList m_paramNames;
-    QMap<QString, QVariant> m_params; // by lower-case name
+    std::vector<QVariant> m_params; // of m_paramNames, in their order
     bool m_prepared = false;
-    std::unique_ptr<SqliteStatement> m_statement; // kept once prepared: a statement run many times is parsed once
+    // Kept once prepared, with what a run needs of it, so that a statement run many times is parsed once:
+    // the value of each of its parameters (an index of m_params), whether it is a plain write.
+    std::unique_ptr<SqliteStatement> m_statement;
+    std::vector<int> m_slots;
+    bool m_plainWrite = false;
     int m_rowsAffected = 0;
     std::vector<QVariantList> m_rows;
     std::vector<int> m_visible; // rows that pass the filter

@@ -74,6 +74,16 @@ private:
     TTable &m_table;
 };
 
+// The statements that read one direction of the order from a key: after a key whose first value is set
+// (it bounds the range of the index), after one whose first value is null, and the rows whose first value
+// is null where a scan meets them last (values read from high to low).
+struct TTable::Keyset
+{
+    std::unique_ptr<SqliteStatement> seek;
+    std::unique_ptr<SqliteStatement> null;
+    std::unique_ptr<SqliteStatement> nulls;
+};
+
 TTable::TTable(TDatabase *database) : m_database(database), m_masterLink(std::make_unique<MasterLink>(*this))
 {
 }
@@ -171,8 +181,9 @@ void TTable::InternalClose()
     m_readStmt.reset();
     m_rangeStmt.reset();
     m_firstPageStmt.reset();
-    m_nextPageStmt.reset();
-    m_nextPageNullStmt.reset();
+    m_after.reset();
+    m_before.reset();
+    m_countBefore.reset();
     m_countStmt.reset();
     m_filterWhere.clear();
     m_filterParams.clear();
@@ -321,18 +332,19 @@ void TTable::makeKeyParts()
     }
 }
 
-QString TTable::orderBy() const
+// The index order, or its reverse.
+QString TTable::orderBy(bool backward) const
 {
     QStringList terms;
     for (const KeyPart &p : m_keyParts) {
         QString term = QuoteIdentifier(FieldDefs().Items(p.column).Name);
         if (p.text)
             term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
-        if (p.descending)
+        if (p.descending != backward)
             term += QStringLiteral(" DESC");
         terms << term;
     }
-    terms << QStringLiteral("rowid");
+    terms << (backward ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
     return terms.join(QLatin1Char(','));
 }
 
@@ -344,6 +356,8 @@ void TTable::buildIndexList()
     m_index.clear();
     m_page.clear();
     m_pageStart = 0;
+    m_base = 0;
+    m_atEnd = true;
     m_complete = true;
     m_count = -1;
     if (masterActive()) {
@@ -351,7 +365,7 @@ void TTable::buildIndexList()
         return;
     }
     if (keysetUsable()) {
-        m_complete = false; // read page by page as the cursor goes
+        m_complete = m_atEnd = false; // read page by page as the cursor goes
         return;
     }
     SqliteStatement st(EngineHandle(*db),
@@ -394,17 +408,17 @@ void TTable::buildDetailRange()
     }
     for (int i = 0; i < key.size(); ++i)
         m_rangeStmt->bind(i + 1, key[i]);
-    readRows(*m_rangeStmt, &m_page);
+    readRows(*m_rangeStmt, m_index, &m_page);
 }
 
-// Steps a query of row ids followed by the columns, appending the ids to the index list and the
-// columns (when wanted) to rows.
-void TTable::readRows(SqliteStatement &st, std::vector<QVariantList> *rows)
+// Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
+// wanted) to rows.
+void TTable::readRows(SqliteStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows)
 {
     const int count = st.columnCount();
     try {
         while (st.step()) {
-            m_index.push_back(st.columnInt64(0));
+            ids.push_back(st.columnInt64(0));
             if (!rows)
                 continue;
             QVariantList columns;
@@ -428,46 +442,79 @@ bool TTable::columnsAt(int indexPosition, QVariantList &columns)
         columns = m_page[size_t(inPage)];
         return true;
     }
-    return readRow(m_index[size_t(indexPosition)], columns);
+    return readRow(m_index[size_t(indexPosition - m_base)], columns);
 }
 
 // --- keyset paging
 
-// Pages follow the last key read; a descending part would need the reversed comparison with its nulls
-// last, so such an order is read whole.
+// Pages follow the last key read, in either direction, on ascending and descending indexes alike.
 bool TTable::keysetUsable() const
 {
-    return std::none_of(m_keyParts.begin(), m_keyParts.end(), [](const KeyPart &p) { return p.descending; });
+    return true;
 }
 
-// The rows after the key ?1…?n and the row id ?n+1 in the index order, ?n+2 of them at most. The first
-// key part bounds the index range (unless its value is null, the first in the order); the rest of the
-// comparison runs over the rows of an equal first value only.
-void TTable::prepareKeyset()
+// The rows after (backward: before) the key ?1…?n and the row id ?n+1 in the index order, ?n+2 of them at
+// most; what is the list of columns, or count(*) for a count without order. A first value that is set
+// bounds the range of the index, so that the engine seeks instead of scanning; the rest of the
+// comparison runs over the rows of an equal first value only. Nulls come first in the order of values,
+// so a scan from high values to low meets them last: firstNulls reads those rows alone.
+QString TTable::keysetSelect(const QString &what, bool backward, bool seek, bool firstNulls) const
 {
     const int n = int(m_keyParts.size());
-    QString after = QStringLiteral("rowid>?%1").arg(n + 1);
-    QString seek;
+    QString after = QStringLiteral("rowid%1?%2").arg(backward ? QLatin1Char('<') : QLatin1Char('>')).arg(n + 1);
+    QString bound;
     for (int i = n - 1; i >= 0; --i) {
         const KeyPart &p = m_keyParts[i];
         const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
         const QString collation = !p.text ? QString()
             : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
         const QString value = QStringLiteral("?%1").arg(i + 1) + collation;
-        after = QStringLiteral("(%1>%2 OR (?%3 IS NULL AND %1 IS NOT NULL) OR (%1 IS %2 AND %4))")
+        const bool downwards = p.descending != backward;
+        after = QString(downwards ? QStringLiteral("(%1<%2 OR (?%3 IS NOT NULL AND %1 IS NULL) OR (%1 IS %2 AND %4))")
+                                  : QStringLiteral("(%1>%2 OR (?%3 IS NULL AND %1 IS NOT NULL) OR (%1 IS %2 AND %4))"))
                     .arg(column, value).arg(i + 1).arg(after);
-        if (i == 0)
-            seek = column + QStringLiteral(">=") + value + QStringLiteral(" AND ");
+        if (i > 0)
+            continue;
+        if (firstNulls || (!seek && downwards))
+            bound = column + QStringLiteral(" IS NULL");
+        else if (seek)
+            bound = column + (downwards ? QStringLiteral("<=") : QStringLiteral(">=")) + value;
     }
-    const QString select = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE ").arg(selectColumns(), qualifiedName());
-    const QString filter = m_filterWhere.isEmpty() ? QString() : m_filterWhere + QStringLiteral(" AND ");
-    const QString order = QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(orderBy()).arg(n + 2);
+    QStringList terms;
+    if (!m_filterWhere.isEmpty())
+        terms << m_filterWhere;
+    if (!bound.isEmpty())
+        terms << bound;
+    if (!firstNulls)
+        terms << after;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(what, qualifiedName(), terms.join(QStringLiteral(" AND ")));
+    if (what.startsWith(QLatin1String("count(")))
+        return sql;
+    return sql + QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(orderBy(backward)).arg(n + 2);
+}
+
+void TTable::prepareKeyset()
+{
+    const int n = int(m_keyParts.size());
+    const QString columns = QStringLiteral("rowid,") + selectColumns();
+    const QString filter = m_filterWhere.isEmpty() ? QStringLiteral("1=1") : m_filterWhere;
     sqlite3 *handle = EngineHandle(*database());
-    m_firstPageStmt = std::make_unique<SqliteStatement>(handle, select + filter + QStringLiteral("1=1") + order);
-    m_nextPageStmt = std::make_unique<SqliteStatement>(handle, select + filter + seek + after + order);
-    m_nextPageNullStmt = std::make_unique<SqliteStatement>(handle, select + filter + after + order);
+    m_firstPageStmt = std::make_unique<SqliteStatement>(
+        handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+                    .arg(columns, qualifiedName(), filter, orderBy()).arg(n + 2));
     m_countStmt = std::make_unique<SqliteStatement>(
-        handle, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter + QStringLiteral("1=1")));
+        handle, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter));
+    const auto keyset = [&](const QString &what, bool backward) {
+        auto k = std::make_unique<Keyset>();
+        k->seek = std::make_unique<SqliteStatement>(handle, keysetSelect(what, backward, true, false));
+        k->null = std::make_unique<SqliteStatement>(handle, keysetSelect(what, backward, false, false));
+        if (!m_keyParts.isEmpty() && m_keyParts[0].descending != backward)
+            k->nulls = std::make_unique<SqliteStatement>(handle, keysetSelect(what, backward, false, true));
+        return k;
+    };
+    m_after = keyset(columns, false);
+    m_before = keyset(columns, true);
+    m_countBefore = keyset(QStringLiteral("count(*)"), true);
 }
 
 void TTable::bindFilter(SqliteStatement &st)
@@ -476,48 +523,159 @@ void TTable::bindFilter(SqliteStatement &st)
         st.bind(int(m_keyParts.size()) + 3 + i, m_filterParams[i]);
 }
 
+namespace {
+// Binds what a statement of the keyset uses: the key, the row id and the limit (a count has none).
+void bindKeyset(SqliteStatement &st, const QVariantList &key, qint64 rowid, qint64 limit)
+{
+    const int count = st.parameterCount();
+    for (int i = 0; i < key.size() && i < count; ++i)
+        st.bind(i + 1, key[i]);
+    if (key.size() + 1 <= count)
+        st.bind(int(key.size()) + 1, rowid);
+    if (key.size() + 2 <= count)
+        st.bind(int(key.size()) + 2, limit);
+}
+}
+
+// Reads at most limit rows (all when negative) after the key and row id in the direction of the
+// statements, appending ids and columns; returns the number read, or the count when counting.
+qint64 TTable::readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit,
+                          std::vector<qint64> &ids, std::vector<QVariantList> *rows)
+{
+    const bool set = key.isEmpty() || !key[0].isNull();
+    const auto run = [&](SqliteStatement &st, qint64 wanted) -> qint64 {
+        bindKeyset(st, key, rowid, wanted);
+        bindFilter(st);
+        if (st.columnCount() == 1 && st.columnName(0).startsWith(QLatin1String("count("))) {
+            st.step();
+            const qint64 counted = st.columnInt64(0);
+            st.reset();
+            return counted;
+        }
+        const size_t start = ids.size();
+        readRows(st, ids, rows);
+        return qint64(ids.size() - start);
+    };
+    qint64 got = run(set ? *keyset.seek : *keyset.null, limit);
+    if (set && keyset.nulls && (limit < 0 || got < limit))
+        got += run(*keyset.nulls, limit < 0 ? -1 : limit - got);
+    return got;
+}
+
 // Reads the next rows of the order after those known; keepColumns keeps their columns as the page.
 void TTable::fetchPage(qint64 limit, bool keepColumns)
 {
     if (!m_firstPageStmt)
         prepareKeyset();
-    SqliteStatement *st = m_firstPageStmt.get();
-    bindFilter(*m_firstPageStmt);
-    bindFilter(*m_nextPageStmt);
-    bindFilter(*m_nextPageNullStmt);
-    if (m_index.empty()) {
-        st->bind(int(m_keyParts.size()) + 2, limit);
-    } else {
-        QVariantList last;
-        columnsAt(int(m_index.size()) - 1, last);
-        const QVariantList key = rowKeyFromColumns(last);
-        st = key.isEmpty() || !key[0].isNull() ? m_nextPageStmt.get() : m_nextPageNullStmt.get();
-        for (int i = 0; i < key.size(); ++i)
-            st->bind(i + 1, key[i]);
-        st->bind(int(key.size()) + 1, m_index.back());
-        st->bind(int(key.size()) + 2, limit);
-    }
     const int start = int(m_index.size());
     std::vector<QVariantList> page;
-    readRows(*st, keepColumns ? &page : nullptr);
-    if (qint64(m_index.size()) - start < limit) {
-        m_complete = true;
-        m_count = qint64(m_index.size());
+    qint64 got = 0;
+    if (m_index.empty()) {
+        bindFilter(*m_firstPageStmt);
+        m_firstPageStmt->bind(int(m_keyParts.size()) + 2, limit);
+        readRows(*m_firstPageStmt, m_index, keepColumns ? &page : nullptr);
+        got = qint64(m_index.size());
+    } else {
+        QVariantList last;
+        columnsAt(m_base + start - 1, last);
+        got = readKeyset(*m_after, rowKeyFromColumns(last), m_index.back(), limit, m_index, keepColumns ? &page : nullptr);
+    }
+    if (limit < 0 || got < limit) {
+        m_atEnd = true;
+        m_count = m_base + qint64(m_index.size());
+        m_complete = m_base == 0;
         m_hi = int(m_index.size());
     }
     if (keepColumns) {
         m_page = std::move(page);
-        m_pageStart = start;
+        m_pageStart = m_base + start;
     }
+}
+
+// Reads the rows of the order before the key and row id (those known, when none is given) and puts
+// them in front of the known ones.
+void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    if (m_index.empty() || m_base == 0)
+        return;
+    QVariantList first;
+    columnsAt(m_base, first);
+    std::vector<qint64> ids;
+    std::vector<QVariantList> page;
+    const qint64 got = readKeyset(*m_before, rowKeyFromColumns(first), m_index.front(), limit, ids,
+                                  keepColumns ? &page : nullptr);
+    std::reverse(ids.begin(), ids.end());
+    std::reverse(page.begin(), page.end());
+    m_index.insert(m_index.begin(), ids.begin(), ids.end());
+    m_base -= int(got);
+    if ((limit < 0 || got < limit) && m_base != 0) {
+        // Another program changed the rows before: the places are counted from the start again.
+        m_base = 0;
+        m_page.clear();
+        m_count = m_atEnd ? qint64(m_index.size()) : -1;
+    }
+    if (keepColumns) {
+        m_page = std::move(page);
+        m_pageStart = m_base;
+    }
+    m_complete = m_base == 0 && m_atEnd;
+    if (m_complete)
+        m_hi = int(m_index.size());
+}
+
+// Finds a row again after a write by its key (its new one, or the one it had when it is gone) and reads
+// the page from there on. Returns its place (or the place of the row after it): the count of the rows
+// before it.
+int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
+{
+    constexpr qint64 pageRows = 512;
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    QVariantList columns;
+    const bool found = readRow(rowid, columns);
+    const QVariantList key = rowKeyFromColumns(found ? columns : oldColumns);
+    std::vector<qint64> none;
+    const int place = int(readKeyset(*m_countBefore, key, rowid, -1, none, nullptr));
+    m_base = place;
+    m_index.clear();
+    std::vector<QVariantList> page;
+    const qint64 got = readKeyset(*m_after, key, found ? rowid - 1 : rowid, pageRows, m_index, &page);
+    m_atEnd = got < pageRows;
+    m_count = m_atEnd ? m_base + got : -1;
+    m_page = std::move(page);
+    m_pageStart = m_base;
+    if (m_index.empty() && m_base > 0) {
+        // It was the last row and is gone: the page before it.
+        std::vector<qint64> ids;
+        std::vector<QVariantList> before;
+        const qint64 back = readKeyset(*m_before, key, rowid, pageRows, ids, &before);
+        std::reverse(ids.begin(), ids.end());
+        std::reverse(before.begin(), before.end());
+        m_index = std::move(ids);
+        m_page = std::move(before);
+        m_base -= int(back);
+        m_pageStart = m_base;
+    }
+    m_complete = m_base == 0 && m_atEnd;
+    m_hi = int(m_index.size());
+    return place;
 }
 
 // Reads pages until the place is known; false when the order ends before it.
 bool TTable::ensureKnown(int indexPosition)
 {
     constexpr qint64 pageRows = 512;
-    while (size_t(indexPosition) >= m_index.size() && !m_complete)
+    while (size_t(indexPosition - m_base) >= m_index.size() && indexPosition >= m_base && !m_atEnd)
         fetchPage(pageRows, true);
-    return size_t(indexPosition) < m_index.size();
+    // Backwards from a place found by key: a page first, then as many rows as are known, so that a walk
+    // back to the start costs no more than twice its rows.
+    while (indexPosition < m_base && m_base > 0 && !m_index.empty()) {
+        const qint64 limit = std::max<qint64>(pageRows, qint64(m_index.size()));
+        fetchPageBefore(limit, limit == pageRows);
+    }
+    return indexPosition >= m_base && size_t(indexPosition - m_base) < m_index.size();
 }
 
 // Reads the rest of the order, ids only: for a search, a range, a filter or a jump to any place.
@@ -525,8 +683,12 @@ void TTable::completeIndex()
 {
     if (m_complete)
         return;
-    fetchPage(-1, false);
+    if (m_base > 0)
+        fetchPageBefore(-1, false);
+    if (!m_atEnd)
+        fetchPage(-1, false);
     m_complete = true;
+    m_base = 0;
     m_hi = int(m_index.size());
 }
 
@@ -618,18 +780,49 @@ qint64 TTable::visibleAt(int position)
 {
     if (m_useVisible)
         return m_visible[size_t(position)];
-    return ensureKnown(m_lo + position) ? m_index[size_t(m_lo + position)] : -1;
+    return ensureKnown(m_lo + position) ? m_index[size_t(m_lo + position - m_base)] : -1;
+}
+
+// The current row and its columns as the cursor knows them; -1 when there is none.
+qint64 TTable::currentRow(QVariantList &columns)
+{
+    const int position = CursorPosition();
+    if (position < 0)
+        return -1;
+    if (m_useVisible)
+        return position < int(m_visible.size()) && readRow(m_visible[size_t(position)], columns)
+            ? m_visible[size_t(position)] : -1;
+    if (!ensureKnown(m_lo + position) || !columnsAt(m_lo + position, columns))
+        return -1;
+    return m_index[size_t(m_lo + position - m_base)];
 }
 
 void TTable::ensureFresh()
 {
     if (!m_registered || m_version == m_database->TableVersion(m_schema, m_ident))
         return;
-    const int position = CursorPosition();
-    const qint64 current = position >= 0 && position < visibleCount() ? visibleAt(position) : -1;
+    QVariantList columns;
+    const qint64 current = currentRow(columns);
+    if (!rebuildAt(current, columns))
+        reposition(current);
+}
+
+// Reads the order again after a write. Where it is read in pages, the cursor finds its row (or the
+// place the row had, by the columns it had) by its key and reads the page there only; false when the
+// whole list is read instead and the cursor is yet to be placed.
+bool TTable::rebuildAt(qint64 rowid, const QVariantList &oldColumns)
+{
     buildIndexList();
     buildWindow();
-    reposition(current);
+    QVariantList columns;
+    if (rowid < 0 || m_complete || (oldColumns.isEmpty() && !readRow(rowid, columns)))
+        return false;
+    const int place = seekRow(rowid, oldColumns);
+    if (ensureKnown(place))
+        SetCursorPosition(place);
+    else
+        SetCursorPosition(place > 0 && ensureKnown(place - 1) ? place - 1 : -1);
+    return true;
 }
 
 void TTable::reposition(qint64 rowid)
@@ -760,7 +953,8 @@ bool TTable::InternalHasRecord(int position)
 
 bool TTable::InternalReadRecord(int position, QVariantList &columns)
 {
-    if (position < 0 || position >= visibleCount())
+    // Pages read as far as the place: the count of the rows is not needed for that.
+    if (position < 0 || ((m_useVisible || m_complete) && position >= visibleCount()))
         return false;
     if (!m_useVisible)
         return ensureKnown(m_lo + position) && columnsAt(m_lo + position, columns);
@@ -790,13 +984,12 @@ int TTable::InternalCompareBookmarks(const TBookmark &a, const TBookmark &b)
 
 void TTable::InternalRefresh()
 {
-    const int position = CursorPosition();
-    const qint64 current = position >= 0 && position < visibleCount() ? visibleAt(position) : -1;
+    QVariantList columns;
+    const qint64 current = currentRow(columns);
     UpdateIndexDefs();
     makeKeyParts();
-    buildIndexList();
-    buildWindow();
-    reposition(current);
+    if (!rebuildAt(current, columns))
+        reposition(current);
 }
 
 void TTable::InternalFilterChanged()
@@ -958,6 +1151,8 @@ void TTable::InternalPost()
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
+    // The cursor that writes reads its whole list once, and then puts each row it writes in its place
+    // without reading: a run of appends costs no search each.
     if (!wasFresh || masterActive() || !m_complete || !m_filterWhere.isEmpty()) {
         buildIndexList();
         buildWindow();

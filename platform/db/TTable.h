@@ -127,13 +127,19 @@ private:
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
     void buildDetailRange();
-    void readRows(SqliteStatement &st, std::vector<QVariantList> *rows);
+    struct Keyset;
+    void readRows(SqliteStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows);
     QVariantList masterKey() const;
     bool columnsAt(int indexPosition, QVariantList &columns);
     bool keysetUsable() const;
     QString selectColumns() const;
     void prepareKeyset();
+    QString keysetSelect(const QString &what, bool backward, bool seek, bool nullFirstValue) const;
+    qint64 readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit,
+                      std::vector<qint64> &ids, std::vector<QVariantList> *rows);
     void fetchPage(qint64 limit, bool keepColumns);
+    void fetchPageBefore(qint64 limit, bool keepColumns);
+    int seekRow(qint64 rowid, const QVariantList &oldColumns);
     bool ensureKnown(int indexPosition);
     void completeIndex();
     bool pushFilter();
@@ -141,6 +147,8 @@ private:
     void buildWindow();
     void computeBounds();
     void ensureFresh();
+    qint64 currentRow(QVariantList &columns);
+    bool rebuildAt(qint64 rowid, const QVariantList &oldColumns);
     void reposition(qint64 rowid);
     void afterWrite(qint64 rowid, bool removeFirst);
     void masterChanged();
@@ -158,7 +166,7 @@ private:
     int lowerBound(const QVariantList &key, int count, bool upper, int begin, int end,
                    const std::vector<qint64> &rows);
     int positionOf(qint64 rowid);
-    QString orderBy() const;
+    QString orderBy(bool backward = false) const;
     struct Identity
     {
         QList<int> columns; // of FieldDefs
@@ -196,11 +204,15 @@ private:
 
     // Row ids in index order: of the whole table, or only of the master's range while a link is active.
     // A walk reads the order page by page after the last row known (keyset paging): then m_index holds
-    // the pages read so far and the count of the rows is asked for only when needed.
+    // the pages read so far, from the place m_base of the order on, and the count of the rows is asked
+    // for only when needed. After another cursor's write the cursor finds its row again by its key and
+    // reads the pages around it only; m_base is then the count of the rows before them.
     std::vector<qint64> m_index;
-    bool m_complete = true; // m_index holds the whole order
+    int m_base = 0;
+    bool m_atEnd = true; // m_index reaches the end of the order
+    bool m_complete = true; // m_index holds the whole order (m_base is 0 and the end is reached)
     qint64 m_count = -1; // of the rows while m_index is not complete; -1 until counted
-    int m_pageStart = 0; // the place in m_index of the rows whose columns m_page holds
+    int m_pageStart = 0; // the place in the order of the rows whose columns m_page holds
     std::vector<QVariantList> m_page;
     int m_lo = 0;
     int m_hi = 0;
@@ -216,10 +228,11 @@ private:
     std::unique_ptr<SqliteStatement> m_readStmt;
     std::unique_ptr<SqliteStatement> m_rangeStmt; // the detail's range of m_rangeParts key fields
     int m_rangeParts = -1;
-    // The pages of a walk: the first, the next after a key whose first value is set or null; the count.
+    // The pages of a walk: the first; those after a key and before it; the count of all rows.
     std::unique_ptr<SqliteStatement> m_firstPageStmt;
-    std::unique_ptr<SqliteStatement> m_nextPageStmt;
-    std::unique_ptr<SqliteStatement> m_nextPageNullStmt;
+    std::unique_ptr<Keyset> m_after;
+    std::unique_ptr<Keyset> m_before;
+    std::unique_ptr<Keyset> m_countBefore;
     std::unique_ptr<SqliteStatement> m_countStmt;
     // The filter as SQL terms of the pages and the count, when it has an exact SQL form.
     QString m_filterWhere;

@@ -496,9 +496,11 @@ TEST_F(MainMenuTest, BackupMaintenanceRestoreAndUpdateRefuseAUserWithoutTheRight
 TEST_F(MainMenuTest, ViewItemsFollowTheActiveDatabaseWindow)
 {
     Command("SetViewMode", [](const QString &) {});
+    Command("PopupRecordSubmenu", [](const QString &) {});
     main->UpdateAllMenus();
     EXPECT_FALSE(Item("miXSeznam")->Enabled()) << "no database window";
     EXPECT_FALSE(Item("tbbNPohledDefault")->Enabled());
+    EXPECT_FALSE(Item("tbbVzory")->Enabled());
 
     EditingDb *db = main->AddChild(TForm::Create<EditingDb>());
     db->show();
@@ -524,4 +526,5 @@ TEST_F(MainMenuTest, ViewItemsFollowTheActiveDatabaseWindow)
         EXPECT_EQ(Item("tbbNPohledSeznam")->Checked(), row.List);
     }
     EXPECT_EQ(Item("tbbNPohledSeznam")->toolTip(), QStringLiteral("Zobrazit tabulku přes celé okno (F11)"));
+    EXPECT_TRUE(Item("tbbVzory")->Enabled());
 }

@@ -2,6 +2,8 @@
 
 #include "ledger/AddressBook.h"
 
+#include "data/PostingRoutines.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
 #include "platform/db/DbErrors.h"
@@ -318,6 +320,20 @@ TEST_F(AddressBook, FurtherAccountErrorsStopTheSave)
     u.Append();
     EXPECT_THROW(u.Post(), EAbort) << "an empty account is required";
     u.Cancel();
+}
+
+TEST_F(AddressBook, UnsavedCurrencyStopsPartnerChanges)
+{
+    addPartner(QStringLiteral("A"));
+    TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
+    dm->taMeny->Append();
+    EXPECT_THROW(dm->taAdresy->Append(), EAbort);
+    EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("[LMENY.DB]")));
+    EXPECT_THROW(dm->taAdresy->Edit(), EAbort);
+    EXPECT_THROW(dm->taAdresy->Delete(), EAbort);
+    dm->taMeny->Cancel();
+    TableDisplayLabel.Reset();
+    EXPECT_EQ(count(*dm->taAdresy), 1);
 }
 
 TEST_F(AddressBook, NewPartnerFlagsAreOff)

@@ -3,6 +3,8 @@
 #include "ledger/FirmaUcty.h"
 
 #include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
 
@@ -223,6 +225,21 @@ TEST_F(FirmaUcty, CalculatedValues)
     EXPECT_EQ(text(t, "CaNazevCisloUc"), QStringLiteral("KB 19-2000145399/0100"));
     EXPECT_EQ(text(t, "CaNazevBanky"), QStringLiteral("Komerční banka"));
     EXPECT_EQ(text(t, "CaNazevDoklRady"), QStringLiteral("Bankovní výpisy Kom..."));
+}
+
+TEST_F(FirmaUcty, ChangesNeedTheSettingsRight)
+{
+    addUcet(QStringLiteral("A"), QStringLiteral("19-2000145399"));
+    CurrentUser().GrantRight(5, 7010, false, 102);
+    TFTable &t = *dm->taFirmaUct;
+    for (const auto &[name, write] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
+             {"insert", [&] { t.Append(); }}, {"edit", [&] { t.Edit(); }}, {"delete", [&] { t.Delete(); }}}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(write(), EAbort);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení firmy."));
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Nastavení firmy"));
+    }
+    EXPECT_EQ(count(t), 1);
 }
 
 TEST_F(FirmaUcty, HouseholdCaption)

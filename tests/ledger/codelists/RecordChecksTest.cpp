@@ -48,15 +48,15 @@ protected:
         addUcet(QStringLiteral("343200"), QStringLiteral("R"));
         addUcet(QStringLiteral("311"), QStringLiteral("A"));
         addUcet(QStringLiteral("604"), QStringLiteral("V"));
-        storeRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("UZ")}});
-        storeRow(QStringLiteral("LTRIDY.DB"),
+        insertRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("UZ")}});
+        insertRow(QStringLiteral("LTRIDY.DB"),
                   {{QStringLiteral("Trida"), QStringLiteral("5")}, {QStringLiteral("TypUctu"), QStringLiteral("N")}});
-        storeRow(QStringLiteral("LTRIDY.DB"),
+        insertRow(QStringLiteral("LTRIDY.DB"),
                   {{QStringLiteral("Trida"), QStringLiteral("3")}, {QStringLiteral("TypUctu"), QStringLiteral("R")}});
         for (const auto &[sloupec, typ] : {std::pair{"P1", "P"}, {"V1", "V"}, {"OV", "OV"}, {"X1", "X"}})
-            storeRow(QStringLiteral("LSLOUPCE.DB"),
+            insertRow(QStringLiteral("LSLOUPCE.DB"),
                       {{QStringLiteral("Sloupec"), s(sloupec)}, {QStringLiteral("Typ"), s(typ)}});
-        storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("FAD")}});
+        insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("FAD")}});
     }
 
     void runRows(TFTable &table, const Check &check, std::initializer_list<CheckRow> rows)
@@ -277,5 +277,33 @@ TEST_F(CodeListChecks, CompanyRecord)
         EXPECT_EQ(texts(SharedCheckLists().Errors), row.errors);
         EXPECT_EQ(texts(SharedCheckLists().Warnings), row.warnings);
         f.Cancel();
+    }
+}
+
+TEST_F(CodeListChecks, DefaultValuesOfAnAccount)
+{
+    insertRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QStringLiteral("321")},
+                                             {QStringLiteral("Nazev"), s("Dodavatelé")},
+                                             {QStringLiteral("TypUctu"), QStringLiteral("P")}});
+    const struct
+    {
+        const char *name;
+        const char *ucet;
+        const char *field;
+        QString expected;
+    } rows[] = {
+        {"an analytic account takes the synthetic's name", "321001", "Nazev", s("Dodavatelé")},
+        {"an analytic account takes the synthetic's type", "321001", "TypUctu", QStringLiteral("P")},
+        {"a synthetic account takes its class's type", "501", "TypUctu", QStringLiteral("N")},
+        {"other fields keep their value", "501", "Saldokontni", QStringLiteral("kept")},
+    };
+    TFTable &t = *dm->taRozvrh;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        appendQuiet(t, {{QStringLiteral("Ucet"), s(row.ucet)}});
+        QVariant value = QStringLiteral("kept");
+        GetRozvrhDefaultValue(*dm, *t.FieldByName(s(row.field)), value);
+        EXPECT_EQ(value.toString(), row.expected);
+        t.Cancel();
     }
 }

@@ -206,6 +206,10 @@ TEST_F(CodeListFormsTest, CalendarFillsTheNextYear)
             EXPECT_TRUE(k.Locate(QStringLiteral("Datum"), QDate(year, 12, 31)));
             EXPECT_EQ(kalendar->miNovyRok->text(), QStringLiteral("Do&plnit záznamy pro rok %1").arg(year + 1));
         }
+        ASSERT_TRUE(k.Locate(QStringLiteral("Datum"), QDate(year, 12, 31)));
+        kalendar->LocateLookupValue(QStringLiteral("Datum"), QVariant());
+        EXPECT_EQ(k.FieldByName(QStringLiteral("Datum"))->AsDateTime().date(), QDate::currentDate())
+            << "a choice from an empty date starts at today";
         kalendar->GoToday();
         EXPECT_EQ(kalendar->PSCCalendarPro1->selectedDate(), QDate::currentDate());
         // a holiday row is green, a weekend row grey, a working day keeps the grid's colour

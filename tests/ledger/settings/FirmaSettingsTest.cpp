@@ -6,6 +6,7 @@
 #include "ledger/RegisterLedger.h"
 
 #include "app/FirmaSwitch.h"
+#include "app/dataforms/FieldCalculator.h"
 #include "app/company/FirmaPruvServices.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
@@ -20,6 +21,10 @@
 #include "data/users/TBoUser.h"
 #include "lib/controls/FCheckBox.h"
 #include "lib/controls/FDBEdit.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/controls/FLabel.h"
+#include "lib/util/ExIniFile.h"
+#include "platform/ui/TGridColumns.h"
 #include "lib/controls/FEdit.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
@@ -44,6 +49,46 @@ class NotePage : public TfmFirmaAbsPage
 {
 public:
     bool IsPageModified() const override { return false; }
+};
+
+// A page over the posting kinds: a grid of three columns and an edit of the first kind's account.
+class KindsPage : public TfmFirmaAbsPage
+{
+public:
+    KindsPage()
+    {
+        setObjectName(QStringLiteral("fmTestDruhy"));
+        TdmL *dm = Ledger();
+        grid = new TFDBGrid(PageContent());
+        grid->setObjectName(QStringLiteral("fdbgDruhy"));
+        grid->SetDataSource(dm->DataSourceOf(dm->taDruhy));
+        for (const char *field : {"Druh", "Nazev", "UcetMD", "Obrat"})
+            grid->Columns().Add(QString::fromLatin1(field));
+        edit = new TFDBEdit(PageContent());
+        edit->SetDataSource(dm->DataSourceOf(dm->taDruhy));
+        edit->SetDataField(QStringLiteral("TypDPH"));
+        label = new TFLabel(PageContent());
+        label->setBuddy(edit);
+        other = new TFDBEdit(PageContent());
+        other->SetDataSource(dm->DataSourceOf(dm->taDruhy));
+        other->SetDataField(QStringLiteral("ProtiDruh"));
+        otherLabel = new TFLabel(PageContent());
+        otherLabel->setBuddy(other);
+    }
+    bool IsPageModified() const override { return false; }
+    QStringList Columns() const
+    {
+        QStringList names;
+        for (int i = 0; i < grid->Columns().Count(); ++i)
+            names << grid->Columns().Items(i).FieldName;
+        return names;
+    }
+
+    TFDBGrid *grid;
+    TFDBEdit *edit;
+    TFLabel *label;
+    TFDBEdit *other;
+    TFLabel *otherLabel;
 };
 
 const QString Root = QStringLiteral("Nastavení firmy");
@@ -355,5 +400,101 @@ TEST_F(FirmaSettingsTest, AHouseholdHasItsOwnPanelAndKeepsTheFirmNumbers)
         EXPECT_EQ(page.WorkingCopy()->ICO, ico);
         EXPECT_TRUE(dialog.SavePage());
         EXPECT_EQ(storedFirma()->Nazev, QStringLiteral("Domácnost Novákových"));
+    });
+}
+
+TEST_F(FirmaSettingsTest, APageBindsTheFieldMetadataAndKeepsItsColumnWidths)
+{
+    inProgram("J", [&](TfmFirmaNastaveni &) {
+        // The metadata: the kind's name visible everywhere and read-only, the account only in double entry,
+        // the turnover hidden, the VAT type with a list the program knows, the opposite kind with one it does not.
+        TFTable &fields = *dmG().taFields;
+        const struct
+        {
+            const char *Field;
+            const char *ProUcto;
+            bool Visible;
+            bool ReadOnly;
+            const char *LKForm;
+        } rows[] = {
+            {"Druh", "", true, false, ""},
+            {"Nazev", "", true, true, ""},
+            {"UcetMD", "P", true, false, ""},
+            {"Obrat", "", false, false, ""},
+            {"TypDPH", "", true, false, "IDE"},
+            {"ProtiDruh", "", true, false, "TfmNeznamyFormular"},
+        };
+        for (const auto &row : rows) {
+            fields.Append();
+            fields.FieldByName(QStringLiteral("TableName"))->SetAsString(TfmFirmaAbsPage::Ledger()->taDruhy->TableName());
+            fields.FieldByName(QStringLiteral("FieldName"))->SetAsString(QString::fromLatin1(row.Field));
+            fields.FieldByName(QStringLiteral("ProUcto"))->SetAsString(QString::fromLatin1(row.ProUcto));
+            fields.FieldByName(QStringLiteral("Visible"))->SetAsBoolean(row.Visible);
+            fields.FieldByName(QStringLiteral("ReadOnly"))->SetAsBoolean(row.ReadOnly);
+            fields.FieldByName(QStringLiteral("LKForm"))->SetAsString(QString::fromLatin1(row.LKForm));
+            fields.FieldByName(QStringLiteral("ShortHint"))->SetAsString(QStringLiteral("Nápověda ") + QString::fromLatin1(row.Field));
+            fields.Post();
+        }
+        dmG().ApplyFieldCatalogToAll();
+
+        FormPtr<KindsPage> page = TForm::Create<KindsPage>();
+        page->BindFieldMetadata();
+        EXPECT_EQ(page->Columns(), (QStringList{"Druh", "Nazev"})) << "single entry: no account, no hidden turnover";
+        EXPECT_TRUE(page->grid->ColumnReadOnly(1));
+        EXPECT_FALSE(page->grid->ColumnReadOnly(0));
+        EXPECT_TRUE(page->label->LkpMode) << "IDE counts as a list";
+        EXPECT_EQ(page->label->toolTip(), QStringLiteral("Klepnutí otevře seznam"));
+        EXPECT_FALSE(page->otherLabel->LkpMode) << "a list form nobody knows is no list";
+        EXPECT_EQ(page->edit->toolTip(), QStringLiteral("Nápověda TypDPH"));
+
+        page->grid->Columns().SetWidth(0, 123);
+        page.reset(); // the widths are written when the page goes
+        FormPtr<KindsPage> again = TForm::Create<KindsPage>();
+        EXPECT_EQ(again->grid->Columns().Items(0).Width, 123);
+        TExIniFile ini(MainForm()->GetUserIniName());
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("fmTestDruhy.fdbgDruhy"), QStringLiteral("Druh"), 0), 123);
+    });
+}
+
+TEST_F(FirmaSettingsTest, EscClosesTheDialogUnlessARecordIsBeingEdited)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        QPointer<TfmFirmaNastaveni> open = &dialog;
+        TFTable *record = TfmFirmaAbsPage::CompanyRecord();
+        page.fdbeRejstrikSoud->setFocus();
+        record->Edit();
+        EXPECT_FALSE(dialog.CanCloseByEscape());
+        QTest::keyClick(page.fdbeRejstrikSoud, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(open.isNull()) << "the record being edited keeps the dialog";
+        record->Cancel();
+        EXPECT_TRUE(dialog.CanCloseByEscape());
+        QTest::keyClick(page.fdbeRejstrikSoud, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(open.isNull());
+    });
+}
+
+TEST_F(FirmaSettingsTest, ACalculatorResultReachesOnlyAFieldThatMayChange)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TFTable *record = TfmFirmaAbsPage::CompanyRecord();
+        TField *field = record->FieldByName(QStringLiteral("MaxProcRozdilDPHPrizn"));
+        EXPECT_TRUE(SetFieldFromCalculator(dialog.Caption(), *field, 1.25));
+        EXPECT_EQ(record->State(), dsEdit);
+        EXPECT_DOUBLE_EQ(field->AsFloat(), 1.25);
+        record->Cancel();
+
+        TFTable &fields = *dmG().taFields;
+        fields.Append();
+        fields.FieldByName(QStringLiteral("TableName"))->SetAsString(record->TableName());
+        fields.FieldByName(QStringLiteral("FieldName"))->SetAsString(field->FieldName());
+        fields.FieldByName(QStringLiteral("ReadOnly"))->SetAsBoolean(true);
+        fields.Post();
+        EXPECT_FALSE(SetFieldFromCalculator(dialog.Caption(), *field, 2));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Údaj %1 nelze změnit").arg(field->DisplayLabel()));
+        EXPECT_EQ(record->State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(field->AsFloat(), 0.5);
     });
 }

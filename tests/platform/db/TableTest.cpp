@@ -39,6 +39,35 @@ TEST_F(Table, CzechCollationSortsChAfterHAndCaronAfterC)
     EXPECT_EQ(names, (QStringList{"adam", "Cyril", "čeněk", "Hana", "Chrudoš"}));
 }
 
+// The engine orders stored (UTF-8) texts as the layer compares them when it searches the order: each text
+// is found by its key on a case-sensitive and a case-insensitive order, also texts the collator finds equal.
+TEST_F(Table, CollationInSqlComparesAsTheLayer)
+{
+    const struct { const char *name; const char *text; } rows[] = {
+        {"ch after h", "chata"}, {"h", "hrad"}, {"caron", "čáp"}, {"plain", "cap"}, {"upper", "Adam"},
+        {"lower", "adam"}, {"ignorable character", "ab\u00ADc"}, {"without it", "abc"},
+        {"beyond the basic plane", "a\U0001F600"}, {"full-width", "a\uFF01"},
+    };
+    createPeople();
+    auto t = makeTable();
+    t->Open();
+    int kod = 0;
+    for (const auto &r : rows)
+        addPerson(*t, ++kod, QString::fromUtf8(r.text));
+    for (const char *order : {"ixJmeno", ""}) {
+        if (*order)
+            t->SetIndexName(order);
+        else
+            t->SetIndexFieldNames("Jmeno");
+        for (const auto &r : rows) {
+            SCOPED_TRACE(std::string(r.name) + " " + order);
+            ASSERT_TRUE(t->FindKey({QString::fromUtf8(r.text)}));
+            if (!*order) // the case-insensitive order has texts it finds equal: any of them is found
+                EXPECT_EQ(t->FieldByName("Jmeno")->AsString(), QString::fromUtf8(r.text));
+        }
+    }
+}
+
 TEST_F(Table, KeysOnAscendingAndDescendingIndexes)
 {
     auto t = people();
@@ -386,6 +415,51 @@ TEST_F(Table, PreparedQueryRunsAgainWithNewValues)
     TQuery bad(db.get());
     bad.SetSQL("SELECT Nic FROM OSOBY");
     EXPECT_THROW(bad.Prepare(), EDatabaseError);
+}
+
+// A prepared write keeps its values by parameter name (in any case, a name used twice takes one value),
+// and what it changes is seen by an open table; one that changed nothing leaves the table as it was.
+TEST_F(Table, PreparedWritesBindByNameAndShowTheirChanges)
+{
+    auto t = people();
+    const struct Row {
+        const char *name;
+        const char *sql;
+        QList<QPair<const char *, QVariant>> params;
+        int rowsAffected;
+        double castkaOfKod1; // as the open table shows it afterwards
+        int records;
+    } rows[] = {
+        {"name twice", "UPDATE OSOBY SET Castka = :plus + :PLUS WHERE Kod = :kod", {{"Plus", 3}, {"KOD", 1}}, 1, 6, 5},
+        {"no such row", "UPDATE OSOBY SET Castka = :plus WHERE Kod = :kod", {{"plus", 99}, {"kod", 77}}, 0, 6, 5},
+        {"unset value is null", "UPDATE OSOBY SET Castka = :plus WHERE Kod = :kod", {{"kod", 1}}, 1, 0, 5},
+        {"delete", "/* comment */ DELETE FROM OSOBY WHERE Kod = :Kod", {{"kod", 2}}, 1, 0, 4},
+        {"insert", "INSERT INTO OSOBY (Kod, Jmeno, Castka) VALUES (:k, :j, :c)", {{"k", 9}, {"j", "Ivo"}, {"c", 1}}, 1, 0, 5},
+        {"schema change", "CREATE INDEX ixMesto ON OSOBY (Mesto)", {}, 0, 0, 5},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TQuery q(db.get());
+        q.SetSQL(r.sql);
+        for (const auto &[param, value] : r.params)
+            q.ParamByName(param) = value;
+        q.Prepare();
+        q.ExecSQL();
+        EXPECT_EQ(q.RowsAffected(), r.rowsAffected);
+        EXPECT_EQ(t->RecordCount(), r.records);
+        ASSERT_TRUE(t->FindKey({1}));
+        EXPECT_DOUBLE_EQ(t->FieldByName("Castka")->AsFloat(), r.castkaOfKod1);
+    }
+    // A new statement keeps the values of the parameters it shares with the old one.
+    TQuery q(db.get());
+    q.SetSQL("UPDATE OSOBY SET Castka = :c WHERE Kod = :k");
+    q.ParamByName("k") = 3;
+    q.ParamByName("c") = 7;
+    q.SetSQL("UPDATE OSOBY SET Castka = :C + 1 WHERE Kod = :K");
+    EXPECT_EQ(q.ParamNames(), (QStringList{"C", "K"}));
+    q.ExecSQL();
+    ASSERT_TRUE(t->FindKey({3}));
+    EXPECT_DOUBLE_EQ(t->FieldByName("Castka")->AsFloat(), 8);
 }
 
 TEST_F(Table, MemTableKeepsIndexesAndRoundTripsCsv)

@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include <functional>
+
 namespace {
 // More people than one page of a walk holds, with repeated, blank and Czech names, so pages end inside
 // runs of equal keys.
@@ -18,6 +20,9 @@ protected:
         for (int i = 0; i < People; ++i)
             addPerson(*t, (i * 7919) % People, names[(i / 3) % names.size()], QString(), i % 5);
         db->Commit();
+        // Descending, with blank names (stored as null) and runs of equal names.
+        t->Close();
+        t->AddIndex("ixJmenoD", "Jmeno", TIndexOptions(ixDescending) | ixCaseInsensitive);
     }
     static QStringList walk(TTable &t)
     {
@@ -40,7 +45,7 @@ protected:
 
 TEST_F(TableWalk, PagesFollowTheOrderAcrossEqualAndBlankKeys)
 {
-    for (const char *index : {"", "ixJmeno", "ixKodD"}) {
+    for (const char *index : {"", "ixJmeno", "ixKodD", "ixJmenoD"}) {
         SCOPED_TRACE(index);
         const QStringList expected = wholeOrder(index);
         ASSERT_EQ(expected.size(), People);
@@ -88,4 +93,65 @@ TEST_F(TableWalk, WritesInTheMiddleOfAWalk)
     t->Last();
     EXPECT_EQ(t->FieldByName("Jmeno")->AsString(), QString::fromUtf8("Žofie"));
     EXPECT_EQ(walk(*t), wholeOrder("ixJmeno"));
+}
+
+// A write through another cursor: the walking cursor finds its record again by its key (or the place
+// it had, when it is gone) and reads the pages around it, forwards and backwards, in every order.
+TEST_F(TableWalk, AnotherCursorsWriteKeepsTheWalkOnItsRecord)
+{
+    struct Row
+    {
+        const char *name;
+        int startAt; // the place the walk stands on
+        std::function<void(TTable &other, int kod)> write; // kod: the record the walk stands on
+        int expectedShift; // the record stood on afterwards, from the old order: 0 the same, 1 the next, -1 the one before
+        int newKod = 0; // the key the write gives it
+    };
+    const Row rows[] = {
+        {"insert", 700, [this](TTable &o, int) { addPerson(o, 5000, "Aaron"); addPerson(o, 5001, QString::fromUtf8("Žaneta")); }, 0},
+        {"edit of its key", 700, [](TTable &o, int kod) {
+             ASSERT_TRUE(o.FindKey({kod}));
+             o.Edit();
+             o.FieldByName("Jmeno")->SetAsString("Bohouš");
+             o.FieldByName("Kod")->SetAsInteger(4000);
+             o.Post();
+         }, 0, 4000},
+        {"delete of it", 700, [](TTable &o, int kod) { ASSERT_TRUE(o.FindKey({kod})); o.Delete(); }, 1},
+        {"delete of the first", 0, [](TTable &o, int kod) { ASSERT_TRUE(o.FindKey({kod})); o.Delete(); }, 1},
+        {"delete of the last", People - 1, [](TTable &o, int kod) { ASSERT_TRUE(o.FindKey({kod})); o.Delete(); }, -1},
+    };
+    for (const char *index : {"", "ixJmeno", "ixKodD", "ixJmenoD"}) {
+        for (const Row &r : rows) {
+            SCOPED_TRACE(std::string(index) + " " + r.name);
+            db->StartTransaction(); // undone after the row
+            const QStringList before = wholeOrder(index);
+            auto t = makeTable();
+            t->SetIndexName(index);
+            t->Open();
+            t->First();
+            t->MoveBy(r.startAt);
+            const int kod = t->FieldByName("Kod")->AsInteger();
+            const int expectedKod = r.expectedShift == 0 && r.newKod ? r.newKod
+                                                                     : before[r.startAt + r.expectedShift].section('|', 0, 0).toInt();
+            auto other = makeTable();
+            other->Open();
+            r.write(*other, kod);
+            const QStringList after = wholeOrder(index);
+            EXPECT_EQ(t->RecordCount(), after.size()); // the cursor notices the change
+            const int place = t->RecNo() - 1;
+            ASSERT_TRUE(place >= 0 && place < after.size());
+            EXPECT_EQ(after[place].section('|', 0, 0).toInt(), expectedKod);
+            t->Refresh();
+            EXPECT_EQ(t->RecNo() - 1, place);
+            // Backwards to the start and forwards to the end from there.
+            QStringList back;
+            for (; !t->Bof(); t->Prior())
+                back.prepend(t->FieldByName("Kod")->AsString() + '|' + t->FieldByName("Jmeno")->AsString());
+            EXPECT_EQ(back, after.mid(0, place + 1));
+            EXPECT_EQ(walk(*t), after);
+            other.reset();
+            t.reset();
+            db->Rollback();
+        }
+    }
 }
