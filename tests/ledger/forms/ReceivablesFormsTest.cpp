@@ -183,7 +183,7 @@ TEST_F(ReceivablesForms, ThePickerFindsAVariableSymbolWithAnApostropheExactly)
 
 TEST_F(ReceivablesForms, TheAddressBookShowsThePartnersTotalsAndOpensTheChosenRecord)
 {
-    storeRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("MLYN")},
+    insertRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("MLYN")},
                                          {QStringLiteral("Nazev"), QStringLiteral("Mlýn u potoka")},
                                          {QStringLiteral("Email"), QStringLiteral("mlyn@example.cz")}});
     addPZ("PZ0001", "1", "MLYN", "P", 1000);
@@ -219,7 +219,7 @@ TEST_F(ReceivablesForms, TheAddressBookShowsThePartnersTotalsAndOpensTheChosenRe
 
 TEST_F(ReceivablesForms, AnEmptyAddressAsksFirst)
 {
-    storeRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("PEKAR")}});
+    insertRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("PEKAR")}});
     dm->taAdresy->Refresh();
     OpenLForm(QStringLiteral("TfmLAdresy"));
     auto *form = qobject_cast<TfmLAdresy *>(FindLForm(QStringLiteral("TfmLAdresy")));
