@@ -8,19 +8,26 @@
 
 #include <QDir>
 
+std::unique_ptr<TdmC> ConnectAccounting(const TDataModuleContext &context, TdmL &dmL, const QString &root)
+{
+    {
+        TDatabase folder(QDir(root).filePath(QStringLiteral("CDATA/S")));
+        CreateCDataSTables(folder);
+    }
+    auto dmC = std::make_unique<TdmC>(context, dmL);
+    QString msg;
+    if (!dmC->ConnectData(root, root, msg, false))
+        throw Exception(msg);
+    dmC->SetConfirmUsr(false, false);
+    return dmC;
+}
+
 void AccountingFixture::SetUp()
 {
     ListsFixture::SetUp();
     if (HasFatalFailure())
         return;
-    {
-        TDatabase folder(QDir(dir.path()).filePath(QStringLiteral("CDATA/S")));
-        CreateCDataSTables(folder);
-    }
-    dmC = std::make_unique<TdmC>(context, *dm);
-    QString msg;
-    ASSERT_TRUE(dmC->ConnectData(dir.path(), dir.path(), msg, false)) << msg.toStdString();
-    dmC->SetConfirmUsr(false, false);
+    dmC = ConnectAccounting(context, *dm, dir.path());
 }
 
 void AccountingFixture::TearDown()

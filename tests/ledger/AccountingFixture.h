@@ -6,6 +6,10 @@
 
 #include <memory>
 
+// The accounting module on the company folders under Root, beside the ledger module, its tables made
+// empty first; its save and delete questions are off.
+std::unique_ptr<TdmC> ConnectAccounting(const TDataModuleContext &context, TdmL &dmL, const QString &root);
+
 // The ledger fixture, with the program-wide module beside it, and the accounting module on the same
 // company: its empty document tables, on the connection the ledger module uses.
 class AccountingFixture : public ListsFixture

@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "tests/ledger/AccountingFixture.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
@@ -46,14 +47,7 @@ protected:
         FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        {
-            TDatabase folder(QDir(dir.path()).filePath(QStringLiteral("CDATA/S")));
-            CreateCDataSTables(folder);
-        }
-        dmC = std::make_unique<TdmC>(context, *dm);
-        QString msg;
-        ASSERT_TRUE(dmC->ConnectData(dir.path(), dir.path(), msg, false)) << msg.toStdString();
-        dmC->SetConfirmUsr(false, false);
+        dmC = ConnectAccounting(context, *dm, dir.path());
         g->SetCompanyModule(TCompanyModule::C, dmC.get());
         addRada(QStringLiteral("PZ"), QStringLiteral("PZ"), QStringLiteral("0001"));
         for (const char *scheme : {"mailto", "http"})
