@@ -115,7 +115,7 @@ TEST_F(CompanyQueries, MainBankAccount)
 TEST_F(CompanyQueries, PaymentKindOfAnInvoice)
 {
     for (const char *druh : {"UFAP", "UZFAP", "UFAV", "UZFAV"})
-        insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QString::fromLatin1(druh)}});
+        storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QString::fromLatin1(druh)}});
     TFTable &f = *dm->taFirma;
     f.Edit();
     f.FieldByName(QStringLiteral("DruhFAP"))->SetAsString(QStringLiteral("UFAP"));

@@ -404,7 +404,7 @@ TEST_F(DocumentRules, ACancelledChangeOfTheDesignationMovesTheDependentsBack)
 TEST_F(DocumentRules, TheEnginesJournalLinesAreOneUnitWithTheDocument)
 {
     for (const char *ucet : {"211", "211000", "602", "602000"})
-        insertRow(QStringLiteral("LROZVRH"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+        storeRow(QStringLiteral("LROZVRH"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
                                               {QStringLiteral("TypUctu"), QStringLiteral("A")},
                                               {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
     dmC->SetPosting(MakeEnginePosting(*dmC));

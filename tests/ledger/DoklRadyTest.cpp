@@ -178,7 +178,7 @@ TEST_F(DoklRady, AccountsOfAPostingKindTakeTheSeriesAccount)
 {
     addRada(QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("0001"), QStringLiteral("211000"));
     for (const char *ucet : {"311", "311000", "602", "602000"})
-        insertRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)}});
+        storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)}});
     TFTable &d = *dm->taDruhy;
     for (const auto &[druh, smer] : {std::pair{"PRI'J", "P"}, std::pair{"VYD", "V"}}) {
         d.Append();

@@ -104,7 +104,7 @@ void LedgerFixture::addRada(const QString &rada, const QString &agenda, const QS
     t.ConfirmUsrPost = true;
 }
 
-void LedgerFixture::insertRow(const QString &tableName, const QVariantMap &values)
+void LedgerFixture::storeRow(const QString &tableName, const QVariantMap &values)
 {
     TFTable t(dm->dbS());
     t.SetTableName(tableName);

@@ -36,7 +36,7 @@ protected:
     void addRada(const QString &rada, const QString &agenda, const QString &pristiCislo, const QString &ucet = {});
     QString pristiCislo(const QString &rada);
     // Stores a row past the rules of the lists, as the installation data or a conversion would.
-    void insertRow(const QString &tableName, const QVariantMap &values);
+    void storeRow(const QString &tableName, const QVariantMap &values);
     void setFirmaDate(const QString &field, const QDate &date);
     std::unique_ptr<TFTable> documentTable(TDatabase *database) { return DocumentTable(database); }
 

@@ -22,7 +22,7 @@ protected:
         insert(*dm->taAdresy, [&](TFTable &t) { setText(t, "Firma", QStringLiteral("ALFA")); });
         // The kinds' accounts are checked against the chart.
         for (const char *ucet : {"211", "211000", "602", "602000"})
-            insertRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)}});
+            storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)}});
         for (const char *druh : {"D1", "D2"})
             insert(*dm->taDruhy, [&](TFTable &t) {
                 setText(t, "Druh", QString::fromLatin1(druh));

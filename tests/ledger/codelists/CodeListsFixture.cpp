@@ -21,7 +21,7 @@ void CodeListsFixture::appendQuiet(TFTable &table, const QVariantMap &values)
 
 void CodeListsFixture::addUcet(const QString &ucet, const QString &typ, double psMD, int pocetAU)
 {
-    insertRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), ucet},
+    storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), ucet},
                                              {QStringLiteral("TypUctu"), typ},
                                              {QStringLiteral("PSMD"), psMD},
                                              {QStringLiteral("PocetAU"), pocetAU}});

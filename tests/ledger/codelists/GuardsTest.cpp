@@ -81,7 +81,7 @@ TEST_F(CodeListGuards, DeletingAskedToKeep)
     } rows[] = {{"Yes keeps the VAT type", IDYES, true}, {"No deletes it", IDNO, false}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        insertRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("PZ")}});
+        storeRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("PZ")}});
         ASSERT_TRUE(dm->taSDph->Locate(QStringLiteral("TypDPH"), QStringLiteral("PZ")));
         messages->Answer(row.answer);
         if (row.kept)
@@ -101,7 +101,7 @@ TEST_F(CodeListGuards, DeletingAskedToKeep)
 
 TEST_F(CodeListGuards, ACurrencyCodeChangeAnsweredYesKeepsTheOldCode)
 {
-    insertRow(QStringLiteral("LMENY.DB"), {{QStringLiteral("Mena"), QStringLiteral("EUR")}});
+    storeRow(QStringLiteral("LMENY.DB"), {{QStringLiteral("Mena"), QStringLiteral("EUR")}});
     const struct
     {
         const char *name;
@@ -130,7 +130,7 @@ TEST_F(CodeListGuards, AUsedPostingKindKeepsItsCode)
             agendas << QStringLiteral("Pokladna");
             return true;
         });
-    insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("PR")}});
+    storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("PR")}});
     TFTable &t = *dm->taDruhy;
     ASSERT_TRUE(t.Locate(QStringLiteral("Druh"), QStringLiteral("PR")));
     t.Edit();
@@ -146,12 +146,12 @@ TEST_F(CodeListGuards, AUsedPostingKindKeepsItsCode)
 TEST_F(CodeListGuards, AHouseholdGroupBudgetIsTheSumOfItsKinds)
 {
     openFirma(QStringLiteral("H"), false);
-    insertRow(QStringLiteral("LSLOUPCE.DB"),
+    storeRow(QStringLiteral("LSLOUPCE.DB"),
               {{QStringLiteral("Sloupec"), QStringLiteral("A")}, {QStringLiteral("Typ"), QStringLiteral("V")}});
-    insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("J1")},
+    storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("J1")},
                                             {QStringLiteral("Sloupec"), QStringLiteral("A")},
                                             {QStringLiteral("Rozpocet"), 500.0}});
-    insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("J2")},
+    storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("J2")},
                                             {QStringLiteral("Sloupec"), QStringLiteral("A")}});
     TFTable &t = *dm->taDruhy;
     t.Append();

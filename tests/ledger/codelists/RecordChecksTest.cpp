@@ -48,15 +48,15 @@ protected:
         addUcet(QStringLiteral("343200"), QStringLiteral("R"));
         addUcet(QStringLiteral("311"), QStringLiteral("A"));
         addUcet(QStringLiteral("604"), QStringLiteral("V"));
-        insertRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("UZ")}});
-        insertRow(QStringLiteral("LTRIDY.DB"),
+        storeRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("UZ")}});
+        storeRow(QStringLiteral("LTRIDY.DB"),
                   {{QStringLiteral("Trida"), QStringLiteral("5")}, {QStringLiteral("TypUctu"), QStringLiteral("N")}});
-        insertRow(QStringLiteral("LTRIDY.DB"),
+        storeRow(QStringLiteral("LTRIDY.DB"),
                   {{QStringLiteral("Trida"), QStringLiteral("3")}, {QStringLiteral("TypUctu"), QStringLiteral("R")}});
         for (const auto &[sloupec, typ] : {std::pair{"P1", "P"}, {"V1", "V"}, {"OV", "OV"}, {"X1", "X"}})
-            insertRow(QStringLiteral("LSLOUPCE.DB"),
+            storeRow(QStringLiteral("LSLOUPCE.DB"),
                       {{QStringLiteral("Sloupec"), s(sloupec)}, {QStringLiteral("Typ"), s(typ)}});
-        insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("FAD")}});
+        storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("FAD")}});
     }
 
     void runRows(TFTable &table, const Check &check, std::initializer_list<CheckRow> rows)
@@ -282,7 +282,7 @@ TEST_F(CodeListChecks, CompanyRecord)
 
 TEST_F(CodeListChecks, DefaultValuesOfAnAccount)
 {
-    insertRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QStringLiteral("321")},
+    storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QStringLiteral("321")},
                                              {QStringLiteral("Nazev"), s("Dodavatelé")},
                                              {QStringLiteral("TypUctu"), QStringLiteral("P")}});
     const struct

@@ -184,7 +184,7 @@ TEST_F(SyntheticAccounts, AFailedTotalLeavesNothingStored)
 // The totals are the posting's and the maintenance's work, not the user's: no right is asked.
 TEST_F(SyntheticAccounts, RewritingTotalsAsksNoRight)
 {
-    insertRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QStringLiteral("311005")},
+    storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QStringLiteral("311005")},
                                              {QStringLiteral("TypUctu"), QStringLiteral("A")},
                                              {QStringLiteral("ObratD"), 12.5}});
     logOnUserWithoutRights();

@@ -31,7 +31,7 @@ void FormsFixture::TearDown()
 void FormsFixture::storeDruh(const QString &druh, const QString &smer, const QString &sloupec, double obrat,
                              const QVariant &rozpocet)
 {
-    insertRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), druh},
+    storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), druh},
                                            {QStringLiteral("SmerPlatby"), smer},
                                            {QStringLiteral("Sloupec"), sloupec},
                                            {QStringLiteral("Obrat"), obrat},

@@ -24,9 +24,9 @@ using LedgerForms = FormsFixture;
 
 TEST_F(LedgerForms, TotalsOfPostingKinds)
 {
-    insertRow(QStringLiteral("LSLOUPCE.DB"), {{QStringLiteral("Sloupec"), QStringLiteral("X1")},
+    storeRow(QStringLiteral("LSLOUPCE.DB"), {{QStringLiteral("Sloupec"), QStringLiteral("X1")},
                                              {QStringLiteral("Typ"), QStringLiteral("X")}});
-    insertRow(QStringLiteral("LSLOUPCE.DB"), {{QStringLiteral("Sloupec"), QStringLiteral("P1")},
+    storeRow(QStringLiteral("LSLOUPCE.DB"), {{QStringLiteral("Sloupec"), QStringLiteral("P1")},
                                              {QStringLiteral("Typ"), QStringLiteral("P")}});
     const struct
     {
@@ -183,7 +183,7 @@ TEST_F(LedgerForms, WithoutACompanyTheMenuSaysSoInsteadOfOpening)
 
 TEST_F(LedgerForms, F12OffersTheCodesOfTheFocusedField)
 {
-    insertRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("PZ")},
+    storeRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("PZ")},
                                           {QStringLiteral("Plneni"), QStringLiteral("P")}});
     ASSERT_FALSE(OpenLSDph());
     auto *form = dynamic_cast<TfmLSDph *>(FindLForm(QStringLiteral("TfmLSDph")));
