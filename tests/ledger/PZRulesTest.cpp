@@ -32,22 +32,22 @@ protected:
         addRada(QStringLiteral("PZ"), QStringLiteral("PZ"), QStringLiteral("0001"));
         addRada(QStringLiteral("VF"), QStringLiteral("VF"), QStringLiteral("0001"));
         for (const char *ucet : {"311", "311000", "602", "602000", "321", "321000", "518", "518000"})
-            insertRow(QStringLiteral("LROZVRH"),
+            storeRow(QStringLiteral("LROZVRH"),
                      {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
                       {QStringLiteral("TypUctu"), QStringLiteral("A")},
                       {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
-        insertRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), QStringLiteral("TRZBA")},
+        storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), QStringLiteral("TRZBA")},
                                             {QStringLiteral("Nazev"), QStringLiteral("Tržby")},
                                             {QStringLiteral("SmerPlatby"), QStringLiteral("P")},
                                             {QStringLiteral("UcetMD"), QStringLiteral("311000")},
                                             {QStringLiteral("UcetD"), QStringLiteral("602000")}});
-        insertRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), QStringLiteral("NAKUP")},
+        storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), QStringLiteral("NAKUP")},
                                             {QStringLiteral("Nazev"), QStringLiteral("Nákup")},
                                             {QStringLiteral("SmerPlatby"), QStringLiteral("V")}});
-        insertRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
+        storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
                                            {QStringLiteral("Kurz"), 25.0},
                                            {QStringLiteral("Mnozstvi"), 1}});
-        insertRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("HUF")},
+        storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("HUF")},
                                            {QStringLiteral("Kurz"), 2.5},
                                            {QStringLiteral("Mnozstvi"), 100}});
         dm->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET PouzitCiziMeny = 1"));

@@ -120,7 +120,7 @@ TEST_F(PartnerPZ, DomesticVatNumbersTakeTheEuropeanForm)
 {
     int i = 0;
     for (const TDicRow &row : kDicRows)
-        insertRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("F%1").arg(++i)},
+        storeRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("F%1").arg(++i)},
                                              {QStringLiteral("Stat"), QString::fromUtf8(row.stat)},
                                              {QStringLiteral("DIC"), QString::fromLatin1(row.dic)}});
     EXPECT_EQ(UpravDICNaEvropsky(*dm->dbS(), QStringLiteral("LADRESY")), 4);

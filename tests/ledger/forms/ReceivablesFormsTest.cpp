@@ -177,7 +177,7 @@ TEST_F(ReceivablesForms, ThePickerFindsAVariableSymbolWithAnApostropheExactly)
 
 TEST_F(ReceivablesForms, TheAddressBookShowsThePartnersTotalsAndOpensTheChosenRecord)
 {
-    insertRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("MLYN")},
+    storeRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("MLYN")},
                                          {QStringLiteral("Nazev"), QStringLiteral("Mlýn u potoka")},
                                          {QStringLiteral("Email"), QStringLiteral("mlyn@example.cz")}});
     addPZ("PZ0001", "1", "MLYN", "P", 1000);
@@ -213,7 +213,7 @@ TEST_F(ReceivablesForms, TheAddressBookShowsThePartnersTotalsAndOpensTheChosenRe
 
 TEST_F(ReceivablesForms, AnEmptyAddressAsksFirst)
 {
-    insertRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("PEKAR")}});
+    storeRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("PEKAR")}});
     dm->taAdresy->Refresh();
     OpenLForm(QStringLiteral("TfmLAdresy"));
     auto *form = qobject_cast<TfmLAdresy *>(FindLForm(QStringLiteral("TfmLAdresy")));
