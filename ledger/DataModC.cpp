@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/PZRules.h"
 #include "ledger/PostingService.h"
 
 #include "data/DataModG.h"
@@ -96,6 +97,14 @@ void TdmC::OpenTables()
             table->SetMasterSource(nullptr);
     }
     checkItemKeys();
+    m_pzRules = std::make_unique<TPZRules>(*this);
+}
+
+TPZRules &TdmC::PZ() const
+{
+    if (!m_pzRules)
+        throw Exception(QStringLiteral("Vnitřní chyba programu: pravidla pohledávek a závazků nejsou připravena."));
+    return *m_pzRules;
 }
 
 // The item keys come from the system module's key generator; a generator behind the highest key of its
@@ -117,6 +126,7 @@ void TdmC::Disconnect()
     for (TFTable *table : TableList{taPSSaldo, taUzavOp, taDenik, taPrevPrikP, taPrevPrik, taBankaP, taBanka, taIntDoklSD,
                            taIntDokl, taPokladnaSD, taPokladna, taPZZ, taPZ, taDenikZO})
         table->Close();
+    m_pzRules.reset();
     TdmAbsS::Disconnect();
 }
 
@@ -139,7 +149,7 @@ bool TdmC::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)
     return m_dmL.GetValueList(field, list, itemIndex);
 }
 
-bool TdmC::CheckUnsavedLists()
+bool TdmC::CheckUnsavedLists(const TFTable *own)
 {
     QString names;
     bool found = false;
@@ -154,7 +164,8 @@ bool TdmC::CheckUnsavedLists()
         for (TFTable *table : lists)
             found = CollectUnsavedTable(*table, names) || found;
     }
-    found = CollectUnsavedTable(*taPZ, names) || found;
+    if (own != taPZ)
+        found = CollectUnsavedTable(*taPZ, names) || found;
     if (found)
         ShowErrorMsg(QString(), QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo "
                                                "agendy [%1] obsahují rozpracované a neuložené záznamy. Uložte "

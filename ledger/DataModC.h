@@ -13,6 +13,7 @@ class TDocumentTable;
 class TField;
 class TNotifyEvents;
 class TPostingService;
+class TPZRules;
 
 // The accounting data module of the open company: the document tables of its CDATA folder (cash
 // vouchers, bank statements, internal documents, payment orders, receivables and payables, the journal
@@ -61,8 +62,9 @@ public:
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
 
     // --- shared operations of the document rules
-    // True, after an error box naming them, when a list the documents need holds an unsaved record.
-    bool CheckUnsavedLists();
+    // True, after an error box naming them, when a list the documents need holds an unsaved record; the
+    // receivables and payables count unless they are the document's own table.
+    bool CheckUnsavedLists(const TFTable *own = nullptr);
     void RememberDoklad(const QString &rada, const QString &cislo);
     // Raises the remembered series' next number past the number just used.
     bool IncRememberedDoklad();
@@ -70,6 +72,9 @@ public:
     void GetUcetFields(QList<TField *> &list) const;
     // The number of receivables and payables with the variable symbol; with exactly one, its designation.
     int FindPZByVarSym(const QString &varSym, QString &dokladS);
+
+    // The rules of the receivables and payables, bound while the tables are open; throws otherwise.
+    TPZRules &PZ() const;
 
     // The posting engine, made by its registered factory on first use; throws when none is registered.
     TPostingService &Posting();
@@ -85,6 +90,7 @@ private:
     std::vector<std::unique_ptr<TDataSource>> m_sources;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
     std::unique_ptr<TPostingService> m_posting;
+    std::unique_ptr<TPZRules> m_pzRules;
     QString m_rememberedRada;
     QString m_rememberedCislo;
 };

@@ -21,9 +21,6 @@
 
 namespace {
 
-const QString kDoklRada = QStringLiteral("DoklRada");
-const QString kDoklCislo = QStringLiteral("DoklCislo");
-const QString kDoklad = QStringLiteral("Doklad");
 const QString kZpusobUctovani = QStringLiteral("ZpusobUctovani");
 const QString kUctovano = QStringLiteral("Uctovano");
 
@@ -88,8 +85,8 @@ QVariant TDocumentRules::OldValue(const QString &fieldName) const
 TPostingKey TDocumentRules::OldKey() const
 {
     if (!m_old)
-        return {str(kDoklRada), str(kDoklCislo), 0};
-    return {OldValue(kDoklRada).toString(), OldValue(kDoklCislo).toString(), 0};
+        return {str(m_agenda.RadaField), str(m_agenda.CisloField), 0};
+    return {OldValue(m_agenda.RadaField).toString(), OldValue(m_agenda.CisloField).toString(), 0};
 }
 
 bool TDocumentRules::IsInPeriod() const
@@ -124,7 +121,7 @@ void TDocumentRules::BeforeInsert()
                                                "řadu, stiskněte Enter a můžete pořídit nový záznam."));
         Abort();
     }
-    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
+    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists(&m_table))
         Abort();
     clearTakeOver();
 }
@@ -141,7 +138,7 @@ void TDocumentRules::NewRecord()
     TDataSource *navigator = m_table.MasterSource();
     if (m_agenda.Form && m_agenda.Form() && navigator && navigator->DataSet() && !m_table.MasterFields().isEmpty()) {
         const QString rada = navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
-        m_table.FieldByName(kDoklad)->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
+        m_table.FieldByName(m_agenda.DokladField)->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
     }
     TField *mode = m_table.FindField(kZpusobUctovani);
     if (mode && IsFirmaOpen()) {
@@ -163,18 +160,18 @@ void TDocumentRules::NewRecord()
 void TDocumentRules::BeforeEdit()
 {
     CurrentUser().RequireEdit(m_agenda.Entity, m_table);
-    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
+    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists(&m_table))
         Abort();
     m_old = GetRecordAsVariant(m_table);
-    m_editRada = DependentsRada = str(kDoklRada);
-    m_editCislo = DependentsCislo = str(kDoklCislo);
+    m_editRada = DependentsRada = str(m_agenda.RadaField);
+    m_editCislo = DependentsCislo = str(m_agenda.CisloField);
     clearTakeOver();
 }
 
 void TDocumentRules::BeforeCancel()
 {
     m_table.RollbackUnit();
-    if (m_table.State() == dsEdit && (str(kDoklRada) != m_editRada || str(kDoklCislo) != m_editCislo)
+    if (m_table.State() == dsEdit && (str(m_agenda.RadaField) != m_editRada || str(m_agenda.CisloField) != m_editCislo)
         && m_agenda.MoveDependents) {
         m_agenda.MoveDependents(DependentsRada, DependentsCislo, m_editRada, m_editCislo);
         DependentsRada = m_editRada;
@@ -198,7 +195,7 @@ void TDocumentRules::askRaiseNumber()
     if (ShowErrorMsg(Caption(), QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
                      MB_YESNO)
         == IDYES)
-        m_table.FieldByName(kDoklad)->SetAsString(str(kDoklRada) + IncNumberText(str(kDoklCislo)));
+        m_table.FieldByName(m_agenda.DokladField)->SetAsString(str(m_agenda.RadaField) + IncNumberText(str(m_agenda.CisloField)));
 }
 
 // A typed value the error check refuses is not taken; warnings wait for the save.
@@ -257,14 +254,14 @@ bool TDocumentRules::runChecks()
 
 void TDocumentRules::BeforePost()
 {
-    if (m_dm.CheckUnsavedLists())
+    if (m_dm.CheckUnsavedLists(&m_table))
         Abort();
     if (m_table.State() == dsInsert
-        && LocateByTwoFields(m_table, kDoklRada, kDoklCislo, str(kDoklRada), str(kDoklCislo))) {
+        && LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField, str(m_agenda.RadaField), str(m_agenda.CisloField))) {
         askRaiseNumber();
         Abort();
     }
-    if (m_dm.CheckUnsavedLists())
+    if (m_dm.CheckUnsavedLists(&m_table))
         Abort();
     if (m_agenda.ZeroEmptyDph)
         ZeroEmptyDPHFields(*m_table.FieldByName(QStringLiteral("DatumDPH")),
@@ -276,7 +273,7 @@ void TDocumentRules::BeforePost()
             Abort();
         saveRelated();
     }
-    m_dm.RememberDoklad(str(kDoklRada), str(kDoklCislo));
+    m_dm.RememberDoklad(str(m_agenda.RadaField), str(m_agenda.CisloField));
 }
 
 // The totals, the posting and then the record's own write are one unit; the record's write commits it.
@@ -384,7 +381,7 @@ void TDocumentRules::BeforeDelete()
             Abort();
         }
     }
-    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
+    if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists(&m_table))
         Abort();
     if (!IsInPeriod())
         return;

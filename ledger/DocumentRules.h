@@ -40,6 +40,10 @@ struct TDocumentAgenda
     // VAT period guards.
     QStringList CheckedFields;
     QStringList DphFields;
+    // The designation and its series and number (the receivables and payables name them DokladS …).
+    QString DokladField = QStringLiteral("Doklad");
+    QString RadaField = QStringLiteral("DoklRada");
+    QString CisloField = QStringLiteral("DoklCislo");
 };
 
 // The rules every document header of the accounting module follows: guards on insert, edit and delete,

@@ -1,6 +1,9 @@
 #include "ledger/forms/LedgerForms.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/DataModC.h"
+#include "ledger/forms/TfmCPZ.h"
+#include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLDruhy.h"
 #include "ledger/forms/TfmLMeny.h"
 #include "ledger/forms/TfmLRozvrh.h"
@@ -24,7 +27,8 @@ namespace {
 // The classes in the order the dispatcher compares them.
 const char *const kDispatchOrder[] = {"TfmLAdresy", "TfmLDoklRady", "TfmLDruhy",     "TfmLMeny",   "TfmLSDph",
                                       "TfmLStred",  "TfmLVykony",   "TfmLZakazky",   "TfmLTexty",  "TfmLRozvrh",
-                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct"};
+                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct",
+                                      "TfmCPZ"};
 
 TNamedRegistry<TLedgerFormFactory> &factories()
 {
@@ -56,6 +60,15 @@ template <class F> FormPtr<TfmAbs> make(TdmL &dm)
     return TForm::Create<F>(dm);
 }
 
+// The receivables and payables keep to the accounting module of the same company.
+FormPtr<TfmAbs> makeCPZ(TdmL &)
+{
+    auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
+    if (!dm || !dm->IsConnected())
+        throw Exception(QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
+    return TForm::Create<TfmCPZ>(*dm);
+}
+
 const struct
 {
     const char *ClassName;
@@ -63,6 +76,7 @@ const struct
 } kForms[] = {
     {"TfmLSDph", make<TfmLSDph>},   {"TfmLSkupZazPv", make<TfmLSkupZazPv>}, {"TfmLDruhy", make<TfmLDruhy>},
     {"TfmLMeny", make<TfmLMeny>},   {"TfmLTridy", make<TfmLTridy>},         {"TfmLRozvrh", make<TfmLRozvrh>},
+    {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeCPZ},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.

@@ -5,15 +5,9 @@
 #include "app/dialogs/TfmMsgList.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
-#include "lib/controls/FDBCheckBox.h"
-#include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
-#include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
-#include "platform/ui/TGridColumns.h"
-
-#include <QFormLayout>
 
 TfmLCodeList::TfmLCodeList(TdmL &dm, TFTable &table, int accessEntity, QWidget *parent)
     : TfmAbsDb(parent), m_dm(dm), m_accessEntity(accessEntity)
@@ -37,35 +31,7 @@ void TfmLCodeList::InitAccessEntity()
 
 void TfmLCodeList::SetColumns(std::initializer_list<TColumn> columns)
 {
-    TDataSource *source = MainDataSource();
-    auto *layout = new QFormLayout(DetailPanel());
-    FDBGrid1->Columns().BeginUpdate();
-    for (const TColumn &column : columns) {
-        const QString field = QString::fromLatin1(column.Field);
-        const QString title = QString::fromUtf8(column.Title);
-        FDBGrid1->Columns().Add(field, title, column.Width);
-        if (field.startsWith(QLatin1String("Ca")))
-            continue;
-        QWidget *control = nullptr;
-        if (column.Check) {
-            auto *check = new TFDBCheckBox(DetailPanel());
-            check->SetDataSource(source);
-            check->SetDataField(field);
-            control = check;
-        } else {
-            auto *edit = new TFDBEdit(DetailPanel());
-            edit->SetDataSource(source);
-            edit->SetDataField(field);
-            edit->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &f) { applyDefaultValue(f); };
-            control = edit;
-        }
-        control->setObjectName(QStringLiteral("ed") + field);
-        auto *label = new TFLabel(DetailPanel());
-        label->SetCaption(title);
-        label->setBuddy(control);
-        layout->addRow(label, control);
-    }
-    FDBGrid1->Columns().EndUpdate();
+    SetGridDetailColumns(*this, MainDataSource(), columns, [this](TField &field) { applyDefaultValue(field); });
 }
 
 bool TfmLCodeList::ExecValueList()

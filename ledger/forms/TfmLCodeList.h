@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dataforms/QFAbsDb.h"
+#include "ledger/forms/GridDetailColumns.h"
 
 #include <QVariant>
 
@@ -15,14 +16,7 @@ class TfmLCodeList : public TfmAbsDb
 {
     Q_OBJECT
 public:
-    // A column of the grid; a detail edit too unless it is calculated.
-    struct TColumn
-    {
-        const char *Field;
-        const char *Title;
-        int Width;
-        bool Check = false; // a logical field: a check box in the detail
-    };
+    using TColumn = TGridDetailColumn;
 
     TfmLCodeList(TdmL &dm, TFTable &table, int accessEntity, QWidget *parent = nullptr);
 

@@ -8,23 +8,32 @@
 
 #include <QDir>
 
-void AccountingFixture::SetUp()
+std::unique_ptr<TdmC> ConnectAccounting(const TDataModuleContext &context, TdmL &dmL, const QString &root)
 {
-    LedgerFixture::SetUp();
     {
-        TDatabase folder(QDir(dir.path()).filePath(QStringLiteral("CDATA/S")));
+        TDatabase folder(QDir(root).filePath(QStringLiteral("CDATA/S")));
         CreateCDataSTables(folder);
     }
-    dmC = std::make_unique<TdmC>(context, *dm);
+    auto dmC = std::make_unique<TdmC>(context, dmL);
     QString msg;
-    ASSERT_TRUE(dmC->ConnectData(dir.path(), dir.path(), msg, false)) << msg.toStdString();
+    if (!dmC->ConnectData(root, root, msg, false))
+        throw Exception(msg);
     dmC->SetConfirmUsr(false, false);
+    return dmC;
+}
+
+void AccountingFixture::SetUp()
+{
+    ListsFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    dmC = ConnectAccounting(context, *dm, dir.path());
 }
 
 void AccountingFixture::TearDown()
 {
     dmC.reset();
-    LedgerFixture::TearDown();
+    ListsFixture::TearDown();
 }
 
 void AccountingFixture::addRow(TFTable &table, std::initializer_list<std::pair<const char *, QVariant>> values)

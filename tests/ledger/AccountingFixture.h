@@ -1,14 +1,18 @@
 #pragma once
 
-#include "LedgerFixture.h"
+#include "ListsFixture.h"
 
 #include "ledger/DataModC.h"
 
 #include <memory>
 
-// The ledger fixture with the accounting module on the same company: its empty document tables, on the
-// connection the ledger module uses.
-class AccountingFixture : public LedgerFixture
+// The accounting module on the company folders under Root, beside the ledger module, its tables made
+// empty first; its save and delete questions are off.
+std::unique_ptr<TdmC> ConnectAccounting(const TDataModuleContext &context, TdmL &dmL, const QString &root);
+
+// The ledger fixture, with the program-wide module beside it, and the accounting module on the same
+// company: its empty document tables, on the connection the ledger module uses.
+class AccountingFixture : public ListsFixture
 {
 protected:
     void SetUp() override;
@@ -16,6 +20,7 @@ protected:
 
     // Appends a row with the given text fields to a table of the company, its events left out.
     void addRow(TFTable &table, std::initializer_list<std::pair<const char *, QVariant>> values);
+    using ListsFixture::count;
     int count(const QString &table);
 
     std::unique_ptr<TdmC> dmC;
