@@ -87,6 +87,8 @@ QVariant TDocumentRules::OldValue(const QString &fieldName) const
 
 TPostingKey TDocumentRules::OldKey() const
 {
+    if (m_agenda.PostedKey)
+        return m_agenda.PostedKey();
     if (!m_old)
         return {str(kDoklRada), str(kDoklCislo), 0};
     return {OldValue(kDoklRada).toString(), OldValue(kDoklCislo).toString(), 0};
