@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/MenyRules.h"
@@ -86,7 +87,8 @@ TPokladnaObraty PokladnaObraty(const QString &druh, const QString &druhPS, const
 }
 
 TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &doklSRada, const QString &doklSCislo,
-                                               const QString &smerPlatby, const QString &mena)
+                                               const QString &smerPlatby, const QString &mena,
+                                               const QString &vlastniMena)
 {
     if (doklSRada.isEmpty() && doklSCislo.isEmpty())
         return {};
@@ -94,8 +96,9 @@ TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &dok
                                {blankAsNull(doklSRada), blankAsNull(doklSCislo)});
     if (!row)
         return {};
+    const auto own = [&](const QString &m) { return m.isEmpty() ? vlastniMena : m; };
     const int b = row->at(0).toString() == smerPlatby ? 1 : -1;
-    return {row->at(1).toString() == mena ? b : 0, b};
+    return {own(row->at(1).toString()) == own(mena) ? b : 0, b};
 }
 
 TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString &cislo)
@@ -129,6 +132,18 @@ TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form) : m_dm(d
     agenda.Caption = [this] { return Caption(); };
     agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
     agenda.Form = std::move(form);
+    agenda.ErrorCheck = [this](TCheckList &list, TField *field, bool full) {
+        return CheckPokladnaErrors(m_dm, list, field, full);
+    };
+    agenda.WarningCheck = [this](TCheckList &list, TField *field, bool full) {
+        return CheckPokladnaWarnings(m_dm, list, field, full);
+    };
+    agenda.CheckedFields = {QStringLiteral("Doklad"),  QStringLiteral("VarSym"), QStringLiteral("Druh"),
+                            QStringLiteral("ZpusobUctovani"), QStringLiteral("Sloupec"), QStringLiteral("UcetMD"),
+                            QStringLiteral("UcetD")};
+    agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("TypDPH"),   QStringLiteral("ZpracovatDPH"),
+                        QStringLiteral("ZaklDPHz"), QStringLiteral("DPHz"),     QStringLiteral("ZaklDPHs"),
+                        QStringLiteral("DPHs"),     QStringLiteral("BezDane")};
     agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
     agenda.PostLines = [this] { return PostLines(); };
     agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
@@ -146,6 +161,19 @@ TPokladnaRules::~TPokladnaRules()
     for (const char *name : {"Doklad", "Castka", "Kurz", "KurzMn", "CastkaVlastni", "ZaklDPHz", "ZaklDPHs", "DatumDPH",
                              "TypDPH", "Druh", "KdyVystaveno"})
         t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
+    // The shared rules go with this agenda: the table keeps none of their handlers.
+    for (const char *name : {"Doklad", "VarSym", "Druh", "ZpusobUctovani", "Sloupec", "UcetMD", "UcetD", "DatumDPH",
+                             "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
+        t.FieldByName(QString::fromLatin1(name))->OnValidate = nullptr;
+    t.BeforeInsert = nullptr;
+    t.OnNewRecord = nullptr;
+    t.BeforeEdit = nullptr;
+    t.BeforePost = nullptr;
+    t.AfterPost = nullptr;
+    t.BeforeDelete = nullptr;
+    t.BeforeCancel = nullptr;
+    t.OnIsInDTInterval = nullptr;
+    t.OnPostError = nullptr;
 }
 
 void TPokladnaRules::bind()
@@ -251,13 +279,13 @@ void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
     if (old) {
         oldPZRada = oldStr("DoklSRada");
         oldPZCislo = oldStr("DoklSCislo");
-        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, oldPZRada, oldPZCislo, oldStr("SmerPlatby"), mena);
+        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, oldPZRada, oldPZCislo, oldStr("SmerPlatby"), mena, settings.Mena);
         applyUhrada(oldPZRada, oldPZCislo, -z.Castka * oldNum("Castka"), -z.Vlastni * oldNum("CastkaVlastni"), {});
     }
     TJournalTotals totals(db, settings);
     if (!deleting) {
         const TPokladnaUhradaZnamenko z =
-            PokladnaUhradaZnamenko(db, str("DoklSRada"), str("DoklSCislo"), str("SmerPlatby"), mena);
+            PokladnaUhradaZnamenko(db, str("DoklSRada"), str("DoklSCislo"), str("SmerPlatby"), mena, settings.Mena);
         const TField *datum = field("KdyUcPripad");
         applyUhrada(str("DoklSRada"), str("DoklSCislo"), z.Castka * num("Castka"), z.Vlastni * num("CastkaVlastni"),
                     datum->IsNull() ? QDate() : datum->AsDateTime().date());
@@ -307,7 +335,7 @@ void TPokladnaRules::removeItems()
                                                    "způsob účtování P a zaúčtování provést později."));
             Abort();
         }
-        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, item.PZRada, item.PZCislo, item.Smer, mena);
+        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, item.PZRada, item.PZCislo, item.Smer, mena, settings.Mena);
         applyUhrada(item.PZRada, item.PZCislo, -z.Castka * item.Castka, -z.Vlastni * item.Vlastni, {});
         totals.UpdatePZStavUhrad(item.PZRada, item.PZCislo);
     }

@@ -25,13 +25,15 @@ TPokladnaObraty PokladnaObraty(const QString &druh, const QString &druhPS, const
 
 // The signs a voucher's amounts carry into the paid amounts of the receivable or payable it pays: +1
 // in the record's direction, −1 against it; in the record's currency only when the voucher's currency
-// is the record's, else 0. Both 0 when the record is not listed.
+// is the record's, else 0 (a blank currency is the own one on either side). Both 0 when the record is
+// not listed.
 struct TPokladnaUhradaZnamenko
 {
     int Castka = 0, Vlastni = 0;
 };
 TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &doklSRada, const QString &doklSCislo,
-                                               const QString &smerPlatby, const QString &mena);
+                                               const QString &smerPlatby, const QString &mena,
+                                               const QString &vlastniMena);
 
 // The sums a summary voucher carries from its items.
 struct TPokladnaSoucty

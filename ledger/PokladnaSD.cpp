@@ -128,8 +128,9 @@ void TPokladnaSDRules::applyUhrada(bool old, int sign)
     if (rada.isEmpty() && cislo.isEmpty())
         return;
     TDatabase &db = *m_dm.dbS();
+    const TPostingSettings settings = LoadPostingSettings(db);
     const TPokladnaUhradaZnamenko z =
-        PokladnaUhradaZnamenko(db, rada, cislo, value("SmerPlatby").toString(), m_header.Mena());
+        PokladnaUhradaZnamenko(db, rada, cislo, value("SmerPlatby").toString(), m_header.Mena(), settings.Mena);
     const QDate datum = sign > 0 ? dateOf(value("KdyUcPripad")) : QDate();
     db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
                               "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
@@ -138,7 +139,7 @@ void TPokladnaSDRules::applyUhrada(bool old, int sign)
                {sign * z.Castka * value("Castka").toDouble(), sign * z.Vlastni * value("CastkaVlastni").toDouble(),
                 datum.isValid() ? QVariant(datum) : QVariant(), datum.isValid() ? QVariant(datum) : QVariant(), rada,
                 cislo});
-    TJournalTotals(db, LoadPostingSettings(db)).UpdatePZStavUhrad(rada, cislo);
+    TJournalTotals(db, settings).UpdatePZStavUhrad(rada, cislo);
 }
 
 void TPokladnaSDRules::relatedAndPosting(bool deleting)

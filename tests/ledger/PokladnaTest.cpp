@@ -11,10 +11,13 @@
 #include "ledger/posting/PostingSettings.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TForm.h"
 
 #include <QDate>
 
@@ -62,8 +65,12 @@ protected:
         for (TFTable *t : {static_cast<TFTable *>(dmC->taPokladnaSD), static_cast<TFTable *>(dmC->taPokladna)})
             if (t->State() != dsBrowse && t->State() != dsInactive)
                 t->Cancel();
+        voucher().SetMasterSource(nullptr);
+        navigator.reset();
+        seriesTable.reset();
         items.reset();
         rules.reset();
+        form.reset();
         AccountingFixture::TearDown();
         g.reset();
     }
@@ -169,6 +176,26 @@ protected:
         EXPECT_FALSE(db().InTransaction());
     }
 
+    // The rules of an agenda whose form is open: the save shows its discrepancies.
+    void withForm()
+    {
+        items.reset();
+        rules.reset();
+        form = std::make_unique<TForm>();
+        rules = std::make_unique<TPokladnaRules>(*dmC, [this] { return form.get(); });
+        items = std::make_unique<TPokladnaSDRules>(*dmC, *rules);
+        // the form's series navigator stands on the series
+        seriesTable = CreateTableClone(*dm->taDoklRady);
+        seriesTable->Open();
+        seriesTable->FindKey({QStringLiteral("PO")});
+        navigator = std::make_unique<TDataSource>(seriesTable.get());
+        voucher().SetMasterSource(navigator.get());
+        voucher().SetMasterFields(QStringLiteral("Rada"));
+    }
+
+    std::unique_ptr<TForm> form;
+    std::unique_ptr<TTable> seriesTable;
+    std::unique_ptr<TDataSource> navigator;
     QTemporaryDir gdir;
     TDataModuleContext gContext;
     std::unique_ptr<TdmG> g;
@@ -387,13 +414,14 @@ TEST_F(Pokladna, AFailedSaveOfAChangedDesignationLeavesTheDependents)
 {
     newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
     voucher().Post();
+    // the counter account leaves the chart: the re-posting fails
+    db().ExecSQL(QStringLiteral("DELETE FROM LROZVRH WHERE Ucet = '602000'"));
     const QStringList before = state();
     locate(QStringLiteral("PO"), QStringLiteral("0001"));
     voucher().Edit();
     messages->Answer(IDYES);
     f("Doklad").SetAsString(QStringLiteral("PO0005"));
-    f("UcetD").SetAsString(QStringLiteral("999000")); // not in the chart: the posting fails
-    messages->Answer(IDNO);                            // do not save without the updates
+    messages->Answer(IDNO); // do not save without the updates
     EXPECT_THROW(voucher().Post(), EAbort);
     EXPECT_EQ(state(), before);
     EXPECT_FALSE(db().InTransaction());
@@ -561,6 +589,255 @@ TEST_F(Pokladna, AnItemOfAClosedVatPeriodRefusesTheHeadersDelete)
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo "
                                                     "zpracovávané období DPH. Období lze změnit v nastavení firmy."));
     EXPECT_EQ(state(), before);
+}
+
+// --- record checks
+
+struct TypedRow
+{
+    const char *name;
+    const char *field;
+    const char *value;
+    const char *error;
+};
+
+const TypedRow kTyped[] = {
+    {"an unknown posting kind", "Druh", "XYZ", "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
+    {"a synthetic account with analytics", "UcetMD", "211",
+     "Použitý syntetický účet 211 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické účty, použijte "
+     "analytický účet."},
+    {"an account not in the chart", "UcetD", "999000",
+     "Účet 999000 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu."},
+    {"a variable symbol with a letter", "VarSym", "12a", "Chybný nenumerický znak. Zadejte pouze číslice (0..9)."},
+    {"an unknown posting mode", "ZpusobUctovani", "X",
+     "Chybný způsob účtování X (seznam možných hodnot zobrazíte klávesou F12)."},
+};
+
+TEST_F(Pokladna, ATypedValueTheCheckFindsWrongIsRefused)
+{
+    newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
+    for (const TypedRow &row : kTyped) {
+        SCOPED_TRACE(row.name);
+        const QString before = f(row.field).AsString();
+        EXPECT_THROW(f(row.field).SetAsString(QString::fromUtf8(row.value)), EAbort);
+        EXPECT_EQ(f(row.field).AsString(), before);
+        ASSERT_FALSE(discrepancies.empty());
+        EXPECT_EQ(discrepancies.back(), (QStringList{QStringLiteral("Nesrovnalosti - Pokladna"), QString::fromUtf8(row.error)}));
+    }
+}
+
+struct SaveCheckRow
+{
+    const char *name;
+    std::function<void()> type;
+    const char *entry;
+    bool saved; // a warning alone lets the save go on ("Ignorovat")
+};
+
+TEST_F(Pokladna, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
+{
+    withForm();
+    const SaveCheckRow rows[] = {
+        {"a VAT date without a VAT type",
+         [this] {
+             f("DatumDPH").SetValue(QDate(2026, 3, 2));
+             f("ZaklDPHz").SetAsFloat(100);
+         },
+         "Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte klávesou F12).", false},
+        {"a direction against the posting kind", [this] { f("SmerPlatby").SetAsString(QStringLiteral("V")); },
+         "Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr platby v seznamu druhů.", false},
+        {"VAT amounts without a VAT date", [this] { f("BezDane").SetAsFloat(10); },
+         "Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u nezdanitelného "
+         "plnění smažte informace o DPH.",
+         false},
+        {"a total smaller than its VAT",
+         [this] {
+             storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
+                                                  {QStringLiteral("Plneni"), QStringLiteral("U")},
+                                                  {QStringLiteral("RadekZakladZ"), QStringLiteral("1")},
+                                                  {QStringLiteral("RadekDanZ"), QStringLiteral("1")}});
+             f("DatumDPH").SetValue(QDate(2026, 3, 2));
+             f("TypDPH").SetAsString(QStringLiteral("U"));
+             f("ZaklDPHz").SetAsFloat(100);
+             f("CastkaVlastni").SetAsFloat(10);
+             f("ZpusobUctovani").SetAsString(QStringLiteral("P")); // saved now, posted later
+         },
+         "Celková částka je menší než DPH. Zkontrolujte.", true},
+    };
+    for (const SaveCheckRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        discrepancies.clear();
+        db().ExecSQL(QStringLiteral("DELETE FROM LSDPH"));
+        newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 121);
+        row.type();
+        if (row.saved) {
+            voucher().Post();
+        } else {
+            EXPECT_THROW(voucher().Post(), EAbort);
+            EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
+            EXPECT_DOUBLE_EQ(series("Prijem"), 0.0);
+            voucher().Cancel();
+        }
+        ASSERT_EQ(discrepancies.size(), 1u);
+        EXPECT_TRUE(discrepancies.front().contains(QString::fromUtf8(row.entry)))
+            << discrepancies.front().join(QLatin1Char('\n')).toStdString();
+        if (row.saved) {
+            EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
+            locate(QStringLiteral("PO"), QStringLiteral("0001"));
+            voucher().Delete();
+        }
+        expectInvariant();
+    }
+}
+
+// --- the paid receivable or payable
+
+struct PaidRow
+{
+    const char *name;
+    const char *smerPZ;
+    const char *menaPZ;
+    double uhrazeno, uhrazVlastni; // of the receivable after a receipt of 100.00
+};
+
+const PaidRow kPaid[] = {
+    {"a receipt that pays a receivable in the own currency", "P", "", 100, 100},
+    {"a receipt against a payable takes its amounts back out", "V", "", -100, -100},
+    {"a receivable in another currency: only the own amount moves", "P", "EUR", 0, 100},
+};
+
+TEST_F(Pokladna, ThePaidAmountsOfThePaidRecordFollowTheVoucher)
+{
+    for (const PaidRow &row : kPaid) {
+        SCOPED_TRACE(row.name);
+        db().ExecSQL(QStringLiteral("DELETE FROM CPZ"));
+        db().ExecSQL(QStringLiteral("DELETE FROM CPZZ"));
+        const QVariant mena = *row.menaPZ ? QVariant(QString::fromLatin1(row.menaPZ)) : QVariant();
+        db().ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, TypDokladu, SmerPlatby, Mena, "
+                                    "Celkem, Uhrazeno, UhrazVlastni) VALUES ('FV', '001', 'FV001', 'F', ?, ?, 1000, 0, 0)"),
+                     {QString::fromLatin1(row.smerPZ), mena});
+        db().ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES ('FV', '001', ?, ?)"),
+                     {QString::fromLatin1(row.smerPZ), mena});
+        newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
+        f("DoklSRada").SetAsString(QStringLiteral("FV"));
+        f("DoklSCislo").SetAsString(QStringLiteral("001"));
+        voucher().Post();
+        const auto paid = [&](const char *column) {
+            return db().SelectValue(QStringLiteral("SELECT %1 FROM CPZ").arg(QString::fromLatin1(column))).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(paid("Uhrazeno"), row.uhrazeno);
+        EXPECT_DOUBLE_EQ(paid("UhrazVlastni"), row.uhrazVlastni);
+        EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT DatumPoslUhrady FROM CPZ")).toDate(), QDate(2026, 3, 2));
+        locate(QStringLiteral("PO"), QStringLiteral("0001"));
+        voucher().Delete();
+        EXPECT_DOUBLE_EQ(paid("Uhrazeno"), 0.0);
+        EXPECT_DOUBLE_EQ(paid("UhrazVlastni"), 0.0);
+        expectInvariant();
+    }
+}
+
+// --- the posting hand-over
+
+struct AdvanceRow
+{
+    const char *name;
+    QDate datumDph;
+    int lines;
+    double base; // the amount of line 0
+};
+
+const AdvanceRow kAdvance[] = {
+    {"an advance dated 30 April 2004 is posted as any voucher: base and VAT in one call", QDate(2004, 4, 30), 2, 101},
+    {"dated 1 May 2004 the base line and one line per VAT amount", QDate(2004, 5, 1), 3, 121},
+};
+
+TEST_F(Pokladna, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
+{
+    for (const char *ucet : {"324", "324000", "343", "343000"})
+        storeRow(QStringLiteral("LROZVRH"),
+                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                  {QStringLiteral("TypUctu"), QStringLiteral("P")},
+                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+    storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
+                                       {QStringLiteral("Plneni"), QStringLiteral("U")},
+                                       {QStringLiteral("UcetDPHz"), QStringLiteral("343000")},
+                                       {QStringLiteral("UcetDPHs"), QStringLiteral("343000")}});
+    db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET Filler1 = '324000', Filler2 = '324000'"));
+    for (const AdvanceRow &row : kAdvance) {
+        SCOPED_TRACE(row.name);
+        newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 121);
+        f("KdyVystaveno").SetValue(row.datumDph);
+        f("DatumDPH").SetValue(row.datumDph);
+        f("TypDPH").SetAsString(QStringLiteral("U"));
+        f("ZalohaUct").SetAsBoolean(true);
+        f("ZpracovatDPH").SetAsBoolean(true);
+        f("ZaklDPHz").SetAsFloat(95);
+        f("DPHz").SetAsFloat(19);
+        f("ZaklDPHs").SetAsFloat(6);
+        f("DPHs").SetAsFloat(1);
+        voucher().Post();
+        EXPECT_EQ(lines(QStringLiteral("0001")), row.lines);
+        EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 0")).toDouble(), row.base);
+        if (row.lines == 3) {
+            EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT UcetMD || '/' || UcetD FROM CDENIK WHERE Poradi = 1")).toString(),
+                      QStringLiteral("324000/343000"));
+            EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 2")).toDouble(), 1.0);
+        }
+        expectInvariant();
+        locate(QStringLiteral("PO"), QStringLiteral("0001"));
+        voucher().Delete();
+        EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
+    }
+}
+
+TEST_F(Pokladna, LeavingAutomaticPostingRemovesTheJournalLines)
+{
+    newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
+    voucher().Post();
+    ASSERT_EQ(lines(QStringLiteral("0001")), 1);
+    locate(QStringLiteral("PO"), QStringLiteral("0001"));
+    voucher().Edit();
+    f("ZpusobUctovani").SetAsString(QStringLiteral("N"));
+    voucher().Post();
+    EXPECT_EQ(lines(QStringLiteral("0001")), 0);
+    EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT Uctovano FROM CPOKL")).toString(), QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(series("Prijem"), 100.0);
+    expectInvariant();
+}
+
+TEST_F(Pokladna, ASummaryVoucherPostedFromItsHeaderPostsTheItemsVat)
+{
+    for (const char *ucet : {"343", "343000"})
+        storeRow(QStringLiteral("LROZVRH"),
+                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                  {QStringLiteral("TypUctu"), QStringLiteral("P")},
+                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+    storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
+                                       {QStringLiteral("Plneni"), QStringLiteral("U")},
+                                       {QStringLiteral("UcetDPHz"), QStringLiteral("343000")},
+                                       {QStringLiteral("UcetDPHs"), QStringLiteral("343000")}});
+    newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 0);
+    voucher().Post();
+    locate(QStringLiteral("PO"), QStringLiteral("0001"));
+    TFTable &sd = *dmC->taPokladnaSD;
+    sd.Append();
+    EXPECT_TRUE(sd.FieldByName(QStringLiteral("ZpusobUctovani"))->AsString().isEmpty()) << "items under a header in A";
+    for (const auto &[name, value] : std::initializer_list<std::pair<const char *, QVariant>>{
+             {"Castka", 121.0}, {"CastkaVlastni", 121.0}, {"DatumDPH", QDate(2026, 3, 2)}, {"TypDPH", QStringLiteral("U")},
+             {"ZpracovatDPH", true}, {"ZaklDPHz", 100.0}, {"DPHz", 21.0}})
+        sd.FieldByName(QString::fromLatin1(name))->SetValue(value);
+    try {
+        items->Save();
+    } catch (const EAbort &) {
+        FAIL() << messages->Last().Text.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT DPHz FROM CPOKL")).toDouble(), 21.0);
+    EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT ZpracovatDPH FROM CPOKL")).toInt(), 0);
+    // posted with its VAT: the base line and a VAT line, though the header's own flag is off
+    EXPECT_EQ(lines(QStringLiteral("0001")), 2);
+    EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 0")).toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT SUM(Celkem) FROM CDENIK")).toDouble(), 121.0);
+    expectInvariant();
 }
 
 } // namespace
