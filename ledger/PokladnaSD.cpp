@@ -245,30 +245,20 @@ void TPokladnaSDRules::fail(const QString &context, const QString &message)
 
 void TPokladnaSDRules::Save()
 {
-    std::optional<TUnitOfWork> unit(std::in_place, *m_dm.dbS());
-    try {
-        m_dm.taPokladnaSD->Post();
-        m_header.SaveHeaderFromItems();
-        unit->Commit();
-        m_old.reset();
-    } catch (const EAbort &) {
-        unit.reset();
-        restoreAfterFailure();
-        throw;
-    } catch (const EPostingFailed &e) {
-        unit.reset();
-        fail(e.Context(), e.Message());
-    } catch (const Exception &e) {
-        unit.reset();
-        fail(m_header.Caption(), e.Message());
-    }
+    withHeader([this] { m_dm.taPokladnaSD->Post(); });
 }
 
 void TPokladnaSDRules::Delete()
 {
+    withHeader([this] { m_dm.taPokladnaSD->Delete(); });
+}
+
+// The item's own step, then its header, in one unit of work.
+void TPokladnaSDRules::withHeader(const std::function<void()> &itemStep)
+{
     std::optional<TUnitOfWork> unit(std::in_place, *m_dm.dbS());
     try {
-        m_dm.taPokladnaSD->Delete();
+        itemStep();
         m_header.SaveHeaderFromItems();
         unit->Commit();
         m_old.reset();

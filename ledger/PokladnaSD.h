@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class TdmC;
@@ -32,6 +33,7 @@ public:
     void BeforeDelete();
 
 private:
+    void withHeader(const std::function<void()> &itemStep);
     void relatedAndPosting(bool deleting);
     void applyUhrada(bool old, int sign);
     [[noreturn]] void fail(const QString &context, const QString &message);

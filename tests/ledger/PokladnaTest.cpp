@@ -99,6 +99,25 @@ protected:
         f("CastkaVlastni").SetAsFloat(castka);
     }
 
+    // A saved summary voucher whose items post themselves, as the current voucher.
+    void summaryVoucher()
+    {
+        newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 0, QStringLiteral("S"));
+        voucher().Post();
+        locate(QStringLiteral("PO"), QStringLiteral("0001"));
+    }
+    // Adds an item of the current voucher and saves it.
+    void addItem(double castka)
+    {
+        TFTable &sd = *dmC->taPokladnaSD;
+        sd.Append();
+        sd.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
+        sd.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+        sd.FieldByName(QStringLiteral("Castka"))->SetAsFloat(castka);
+        sd.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(castka);
+        items->Save();
+    }
+
     void locate(const QString &rada, const QString &cislo)
     {
         voucher().Refresh();
@@ -505,16 +524,9 @@ TEST_F(Pokladna, TheHeaderSumsItsOwnItemsOnly)
 
 TEST_F(Pokladna, AFailingItemPostingLeavesHeaderItemsTotalsAndJournal)
 {
-    newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 0, QStringLiteral("S"));
-    voucher().Post();
-    locate(QStringLiteral("PO"), QStringLiteral("0001"));
+    summaryVoucher();
+    addItem(100);
     TFTable &sd = *dmC->taPokladnaSD;
-    sd.Append();
-    sd.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
-    sd.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
-    sd.FieldByName(QStringLiteral("Castka"))->SetAsFloat(100);
-    sd.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(100);
-    items->Save();
     const QStringList before = state();
 
     struct FailRow
@@ -549,18 +561,9 @@ TEST_F(Pokladna, AFailingItemPostingLeavesHeaderItemsTotalsAndJournal)
 
 TEST_F(Pokladna, DeletingAHeaderTakesItsItemsAlongInOneUnit)
 {
-    newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 0, QStringLiteral("S"));
-    voucher().Post();
-    locate(QStringLiteral("PO"), QStringLiteral("0001"));
-    TFTable &sd = *dmC->taPokladnaSD;
-    for (double castka : {100.0, 250.0}) {
-        sd.Append();
-        sd.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
-        sd.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
-        sd.FieldByName(QStringLiteral("Castka"))->SetAsFloat(castka);
-        sd.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(castka);
-        items->Save();
-    }
+    summaryVoucher();
+    for (double castka : {100.0, 250.0})
+        addItem(castka);
     ASSERT_EQ(lines(QStringLiteral("0001")), 2);
     locate(QStringLiteral("PO"), QStringLiteral("0001"));
     voucher().Delete();
@@ -838,6 +841,28 @@ TEST_F(Pokladna, ASummaryVoucherPostedFromItsHeaderPostsTheItemsVat)
     EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 0")).toDouble(), 100.0);
     EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT SUM(Celkem) FROM CDENIK")).toDouble(), 121.0);
     expectInvariant();
+}
+
+TEST_F(Pokladna, ANewVoucherTakesTheNavigatorsNextDesignationAndTheDefaults)
+{
+    withForm();
+    voucher().Append();
+    EXPECT_EQ(f("Doklad").AsString(), QStringLiteral("PO0001"));
+    EXPECT_EQ(f("DoklRada").AsString(), QStringLiteral("PO"));
+    EXPECT_EQ(f("DoklCislo").AsString(), QStringLiteral("0001"));
+    EXPECT_EQ(f("ZpusobUctovani").AsString(), QStringLiteral("A"));
+    EXPECT_EQ(f("Uctovano").AsString(), QStringLiteral("N"));
+    for (const char *flag : {"ZpracovatDPH", "SlozenyDokl", "ZalohaUct"})
+        EXPECT_FALSE(f(flag).AsBoolean()) << flag;
+    EXPECT_DOUBLE_EQ(f("Kurz").AsFloat(), 1.0);
+    EXPECT_EQ(f("KurzMn").AsInteger(), 1);
+    f("KdyVystaveno").SetValue(QDate(2026, 3, 2));
+    f("Druh").SetAsString(QStringLiteral("PRI"));
+    f("CastkaVlastni").SetAsFloat(10);
+    voucher().Post();
+    EXPECT_EQ(pristiCislo(QStringLiteral("PO")), QStringLiteral("0002"));
+    voucher().Append();
+    EXPECT_EQ(f("Doklad").AsString(), QStringLiteral("PO0002"));
 }
 
 } // namespace
