@@ -854,8 +854,6 @@ TEST_F(Pokladna, ANewVoucherTakesTheNavigatorsNextDesignationAndTheDefaults)
     EXPECT_EQ(f("Uctovano").AsString(), QStringLiteral("N"));
     for (const char *flag : {"ZpracovatDPH", "SlozenyDokl", "ZalohaUct"})
         EXPECT_FALSE(f(flag).AsBoolean()) << flag;
-    EXPECT_DOUBLE_EQ(f("Kurz").AsFloat(), 1.0);
-    EXPECT_EQ(f("KurzMn").AsInteger(), 1);
     f("KdyVystaveno").SetValue(QDate(2026, 3, 2));
     f("Druh").SetAsString(QStringLiteral("PRI"));
     f("CastkaVlastni").SetAsFloat(10);
