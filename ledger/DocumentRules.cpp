@@ -84,6 +84,8 @@ QVariant TDocumentRules::OldValue(const QString &fieldName) const
 
 TPostingKey TDocumentRules::OldKey() const
 {
+    if (m_agenda.PostedKey)
+        return m_agenda.PostedKey();
     if (!m_old)
         return {str(m_agenda.RadaField), str(m_agenda.CisloField), 0};
     return {OldValue(m_agenda.RadaField).toString(), OldValue(m_agenda.CisloField).toString(), 0};

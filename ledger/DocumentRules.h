@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CheckLists.h"
+#include "ledger/posting/PostingEngine.h"
 #include "platform/db/TDataSet.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ struct TDocumentAgenda
     // Moves the document's items and journal lines from one designation to another (rada, cislo →
     // rada, cislo); a cancelled change of the designation moves them back.
     std::function<void(const QString &, const QString &, const QString &, const QString &)> MoveDependents;
+    // The key the document's journal lines stand under when the save removes them; empty: the key of
+    // its stored values (an agenda that moves its lines inside the save's unit names the new one).
+    std::function<TPostingKey()> PostedKey;
     // The fields whose typed value the record checks judge at once, and the VAT fields that a closed
     // VAT period guards.
     QStringList CheckedFields;

@@ -1,0 +1,684 @@
+#include "ledger/Pokladna.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/DoklRady.h"
+#include "ledger/PokladnaChecks.h"
+#include "ledger/PostingService.h"
+#include "ledger/RecordChecks.h"
+#include "ledger/codelists/MenyRules.h"
+#include "ledger/posting/JournalTotals.h"
+#include "ledger/posting/PostingSettings.h"
+
+#include "data/DphRounding.h"
+#include "data/LegalLookups.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/Rounding.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+
+const QDate kZalohyOd(2004, 5, 1);
+
+QVariant blankAsNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The first row of a query, or none.
+std::optional<QVariantList> selectRow(TDatabase &db, const QString &sql, const QVariantList &params)
+{
+    TSqlStatement st(db, sql);
+    st.bindAll(params);
+    if (!st.step())
+        return std::nullopt;
+    QVariantList row;
+    for (int i = 0; i < st.columnCount(); ++i)
+        row << st.column(i);
+    return row;
+}
+
+bool isEditing(const TDataSet &dataSet)
+{
+    return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
+}
+
+// The values of a voucher that its related totals read, as they stand or as they stood.
+struct TVoucher
+{
+    QString Rada, Cislo, Smer, Druh, PZRada, PZCislo;
+    double Castka = 0, Vlastni = 0;
+    QDate KdyUcPripad;
+};
+
+const char *const kItemsClosed = "Záznam nelze smazat, datum DPH některé z položek je mimo zpracovávané období DPH. "
+                                 "Období lze změnit v nastavení firmy.";
+
+} // namespace
+
+TPokladnaObraty PokladnaObraty(const QString &druh, const QString &druhPS, const QString &smerPlatby, double castka)
+{
+    TPokladnaObraty o;
+    const bool ps = !druhPS.isEmpty() && druh == druhPS;
+    if (!ps) {
+        if (smerPlatby == u"P") {
+            o.Prijem = castka;
+            o.Vydej = 0.0;
+        } else if (smerPlatby == u"V") {
+            o.Prijem = 0.0;
+            o.Vydej = castka;
+        } else {
+            o.Vydej = 0.0;
+        }
+    } else if (smerPlatby == u"P") {
+        o.PS = castka;
+    } else if (smerPlatby == u"V") {
+        o.PS = -castka;
+    } else {
+        o.Vydej = 0.0;
+    }
+    return o;
+}
+
+TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &doklSRada, const QString &doklSCislo,
+                                               const QString &smerPlatby, const QString &mena,
+                                               const QString &vlastniMena)
+{
+    if (doklSRada.isEmpty() && doklSCislo.isEmpty())
+        return {};
+    const auto row = selectRow(db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"),
+                               {blankAsNull(doklSRada), blankAsNull(doklSCislo)});
+    if (!row)
+        return {};
+    const auto own = [&](const QString &m) { return m.isEmpty() ? vlastniMena : m; };
+    const int b = row->at(0).toString() == smerPlatby ? 1 : -1;
+    return {own(row->at(1).toString()) == own(mena) ? b : 0, b};
+}
+
+TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString &cislo)
+{
+    const auto row = selectRow(
+        db,
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Castka), 0), COALESCE(SUM(CastkaVlastni), 0), "
+                       "COALESCE(SUM(ZaklDPHz), 0), COALESCE(SUM(DPHz), 0), COALESCE(SUM(ZaklDPHs), 0), "
+                       "COALESCE(SUM(DPHs), 0), COALESCE(SUM(BezDane), 0) FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ?"),
+        {blankAsNull(rada), blankAsNull(cislo)});
+    TPokladnaSoucty s;
+    if (!row)
+        return s;
+    s.PocetPolozek = row->at(0).toInt();
+    s.Castka = row->at(1).toDouble();
+    s.CastkaVlastni = row->at(2).toDouble();
+    s.ZaklDPHz = row->at(3).toDouble();
+    s.DPHz = row->at(4).toDouble();
+    s.ZaklDPHs = row->at(5).toDouble();
+    s.DPHs = row->at(6).toDouble();
+    s.BezDane = row->at(7).toDouble();
+    return s;
+}
+
+// --- the agenda
+
+TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form) : m_dm(dm)
+{
+    TDocumentAgenda agenda;
+    agenda.Entity = 1010;
+    agenda.Caption = [this] { return Caption(); };
+    agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
+    agenda.Form = std::move(form);
+    agenda.ErrorCheck = [this](TCheckList &list, TField *field, bool full) {
+        return CheckPokladnaErrors(m_dm, list, field, full);
+    };
+    agenda.WarningCheck = [this](TCheckList &list, TField *field, bool full) {
+        return CheckPokladnaWarnings(m_dm, list, field, full);
+    };
+    agenda.CheckedFields = {QStringLiteral("Doklad"),  QStringLiteral("VarSym"), QStringLiteral("Druh"),
+                            QStringLiteral("ZpusobUctovani"), QStringLiteral("Sloupec"), QStringLiteral("UcetMD"),
+                            QStringLiteral("UcetD")};
+    agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("TypDPH"),   QStringLiteral("ZpracovatDPH"),
+                        QStringLiteral("ZaklDPHz"), QStringLiteral("DPHz"),     QStringLiteral("ZaklDPHs"),
+                        QStringLiteral("DPHs"),     QStringLiteral("BezDane")};
+    agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
+    agenda.PostLines = [this] { return PostLines(); };
+    agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
+                                   const QString &toCislo) { MoveDependents(fromRada, fromCislo, toRada, toCislo); };
+    // The journal lines stand under the designation the save is writing: a changed one has moved them
+    // inside the save's unit before the hand-over runs.
+    agenda.PostedKey = [this] { return TPostingKey{str("DoklRada"), str("DoklCislo"), 0}; };
+    m_rules = std::make_unique<TDocumentRules>(dm, *dm.taPokladna, std::move(agenda));
+    bind();
+}
+
+TPokladnaRules::~TPokladnaRules()
+{
+    TFTable &t = *m_dm.taPokladna;
+    for (const char *name : {"Doklad", "Castka", "Kurz", "KurzMn", "CastkaVlastni", "ZaklDPHz", "ZaklDPHs", "DatumDPH",
+                             "TypDPH", "Druh", "KdyVystaveno"})
+        t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
+    // The shared rules go with this agenda: the table keeps none of their handlers.
+    for (const char *name : {"Doklad", "VarSym", "Druh", "ZpusobUctovani", "Sloupec", "UcetMD", "UcetD", "DatumDPH",
+                             "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
+        t.FieldByName(QString::fromLatin1(name))->OnValidate = nullptr;
+    t.BeforeInsert = nullptr;
+    t.OnNewRecord = nullptr;
+    t.BeforeEdit = nullptr;
+    t.BeforePost = nullptr;
+    t.AfterPost = nullptr;
+    t.BeforeDelete = nullptr;
+    t.BeforeCancel = nullptr;
+    t.OnIsInDTInterval = nullptr;
+    t.OnPostError = nullptr;
+}
+
+void TPokladnaRules::bind()
+{
+    const auto on = [this](const char *name, std::function<void()> rule) {
+        m_dm.taPokladna->FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) { rule(); };
+    };
+    on("Doklad", [this] { DokladChange(); });
+    on("Castka", [this] { AmountChange(); });
+    on("Kurz", [this] { AmountChange(); });
+    on("KurzMn", [this] { AmountChange(); });
+    on("CastkaVlastni", [this] { CastkaVlastniChange(); });
+    on("ZaklDPHz", [this] { ZaklDphChange(true); });
+    on("ZaklDPHs", [this] { ZaklDphChange(false); });
+    on("DatumDPH", [this] { DatumDphChange(); });
+    on("TypDPH", [this] { TypDphChange(); });
+    on("Druh", [this] { DruhChange(); });
+    on("KdyVystaveno", [this] { KdyVystavenoChange(); });
+}
+
+QString TPokladnaRules::Caption() const
+{
+    return m_dm.dmL().TextPokladna.isEmpty() ? QStringLiteral("Pokladna") : m_dm.dmL().TextPokladna;
+}
+
+TField *TPokladnaRules::field(const char *name) const
+{
+    return m_dm.taPokladna->FieldByName(QString::fromLatin1(name));
+}
+
+QString TPokladnaRules::str(const char *name) const
+{
+    return field(name)->AsString();
+}
+
+double TPokladnaRules::num(const char *name) const
+{
+    return field(name)->AsFloat();
+}
+
+QString TPokladnaRules::Mena() const
+{
+    return m_dm.dbS()->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {str("DoklRada")}).toString();
+}
+
+// --- related totals
+
+void TPokladnaRules::applyObraty(const QString &rada, const TPokladnaObraty &o, int sign)
+{
+    if (!o.Prijem && !o.Vydej && !o.PS)
+        return;
+    const auto delta = [sign](const std::optional<double> &v) { return v ? QVariant(sign * *v) : QVariant(); };
+    const int changed = m_dm.dbS()->ExecSQL(
+        QStringLiteral("UPDATE LDOKLADY SET "
+                       "Prijem = CASE WHEN ? IS NULL THEN Prijem ELSE COALESCE(Prijem, 0) + ? END, "
+                       "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
+                       "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
+        {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS), blankAsNull(rada)});
+    if (changed == 0)
+        throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
+}
+
+void TPokladnaRules::applyUhrada(const QString &rada, const QString &cislo, double castka, double vlastni,
+                                 const QDate &datum)
+{
+    if (rada.isEmpty() && cislo.isEmpty())
+        return;
+    m_dm.dbS()->ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
+                                       "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
+                                       "DatumPoslUhrady = CASE WHEN ? IS NULL THEN DatumPoslUhrady ELSE ? END "
+                                       "WHERE DoklSRada = ? AND DoklSCislo = ?"),
+                        {castka, vlastni, datum.isValid() ? QVariant(datum) : QVariant(),
+                         datum.isValid() ? QVariant(datum) : QVariant(), blankAsNull(rada), blankAsNull(cislo)});
+}
+
+// Takes the stored contribution out and puts the current one in: the series turnovers, then the paid
+// amounts of the paid receivable or payable with its payment state. Inside the save's unit of work.
+void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
+{
+    TDatabase &db = *m_dm.dbS();
+    TFTable &t = *m_dm.taPokladna;
+    const QString rada = str("DoklRada"), cislo = str("DoklCislo");
+    if (deleting)
+        removeItems();
+    else if (t.State() == dsEdit && (rada != m_rules->EditRada() || cislo != m_rules->EditCislo()))
+        MoveDependents(m_rules->EditRada(), m_rules->EditCislo(), rada, cislo);
+
+    const TPostingSettings settings = LoadPostingSettings(db);
+    const auto &old = m_rules->OldValues();
+    const auto oldStr = [this](const char *name) { return m_rules->OldValue(QString::fromLatin1(name)).toString(); };
+    const auto oldNum = [this](const char *name) { return m_rules->OldValue(QString::fromLatin1(name)).toDouble(); };
+
+    context = QStringLiteral("Dokladové řady");
+    if (old)
+        applyObraty(oldStr("DoklRada"),
+                    PokladnaObraty(oldStr("Druh"), settings.DruhPS, oldStr("SmerPlatby"), oldNum("Castka")), -1);
+    if (!deleting)
+        applyObraty(rada, PokladnaObraty(str("Druh"), settings.DruhPS, str("SmerPlatby"), num("Castka")), 1);
+
+    context = m_dm.dmL().TextPZ.isEmpty() ? settings.NazevPZ : m_dm.dmL().TextPZ;
+    const QString mena = Mena();
+    QString oldPZRada, oldPZCislo;
+    if (old) {
+        oldPZRada = oldStr("DoklSRada");
+        oldPZCislo = oldStr("DoklSCislo");
+        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, oldPZRada, oldPZCislo, oldStr("SmerPlatby"), mena, settings.Mena);
+        applyUhrada(oldPZRada, oldPZCislo, -z.Castka * oldNum("Castka"), -z.Vlastni * oldNum("CastkaVlastni"), {});
+    }
+    TJournalTotals totals(db, settings);
+    if (!deleting) {
+        const TPokladnaUhradaZnamenko z =
+            PokladnaUhradaZnamenko(db, str("DoklSRada"), str("DoklSCislo"), str("SmerPlatby"), mena, settings.Mena);
+        const TField *datum = field("KdyUcPripad");
+        applyUhrada(str("DoklSRada"), str("DoklSCislo"), z.Castka * num("Castka"), z.Vlastni * num("CastkaVlastni"),
+                    datum->IsNull() ? QDate() : datum->AsDateTime().date());
+        totals.UpdatePZStavUhrad(str("DoklSRada"), str("DoklSCislo"));
+    }
+    if (old && (oldPZRada != str("DoklSRada") || oldPZCislo != str("DoklSCislo") || deleting))
+        totals.UpdatePZStavUhrad(oldPZRada, oldPZCislo);
+}
+
+// The items of a deleted voucher go with it in the same unit: their journal lines, their payments
+// and the rows themselves. An item of a closed VAT period refuses the whole delete.
+void TPokladnaRules::removeItems()
+{
+    TDatabase &db = *m_dm.dbS();
+    const QString rada = str("DoklRada"), cislo = str("DoklCislo");
+    struct TItem
+    {
+        int Klic;
+        QString Smer, PZRada, PZCislo, Uctovano;
+        double Castka, Vlastni;
+        QDate DatumDPH;
+    };
+    std::vector<TItem> items;
+    {
+        TSqlStatement st(db, QStringLiteral("SELECT Klic, SmerPlatby, DoklSRada, DoklSCislo, Uctovano, COALESCE(Castka, 0), "
+                                            "COALESCE(CastkaVlastni, 0), DatumDPH FROM CPOKLSD "
+                                            "WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic"));
+        st.bindAll({rada, cislo});
+        while (st.step())
+            items.push_back({st.column(0).toInt(), st.column(1).toString(), st.column(2).toString(),
+                             st.column(3).toString(), st.column(4).toString(), st.column(5).toDouble(),
+                             st.column(6).toDouble(), st.column(7).toDate()});
+    }
+    for (const TItem &item : items)
+        if (item.DatumDPH.isValid() && m_dm.dmL().IsInClosedObdobiDPH(item.DatumDPH, QDate())) {
+            ShowWarningMsg(QStringLiteral("Položky souhrnného pokladního dokladu"), QString::fromUtf8(kItemsClosed));
+            Abort();
+        }
+    const TPostingSettings settings = LoadPostingSettings(db);
+    TJournalTotals totals(db, settings);
+    const QString mena = Mena();
+    for (const TItem &item : items) {
+        if ((item.Uctovano == u"A" || item.Uctovano == u"R")
+            && m_dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted) {
+            ShowErrorMsg(Caption(), QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
+                                                   "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
+                                                   "způsob účtování P a zaúčtování provést později."));
+            Abort();
+        }
+        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, item.PZRada, item.PZCislo, item.Smer, mena, settings.Mena);
+        applyUhrada(item.PZRada, item.PZCislo, -z.Castka * item.Castka, -z.Vlastni * item.Vlastni, {});
+        totals.UpdatePZStavUhrad(item.PZRada, item.PZCislo);
+    }
+    db.ExecSQL(QStringLiteral("DELETE FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo});
+    m_dm.taPokladnaSD->Refresh();
+}
+
+// --- designation
+
+void TPokladnaRules::MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
+                                   const QString &toCislo)
+{
+    if (fromRada == toRada && fromCislo == toCislo)
+        return;
+    TDatabase &db = *m_dm.dbS();
+    db.ExecSQL(QStringLiteral("UPDATE CPOKLSD SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ?"),
+               {toRada, toCislo, fromRada, fromCislo});
+    db.ExecSQL(QStringLiteral("UPDATE CDENIK SET DoklRada = ?, DoklCislo = ?, Doklad = ? "
+                              "WHERE DoklRada = ? AND DoklCislo = ?"),
+               {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
+    for (TFTable *table : {static_cast<TFTable *>(m_dm.taPokladnaSD), m_dm.taDenik})
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
+}
+
+void TPokladnaRules::DokladChange()
+{
+    if (m_inRule)
+        return;
+    TFTable &t = *m_dm.taPokladna;
+    TField &doklad = *field("Doklad");
+    TField &rada = *field("DoklRada");
+    TField &cislo = *field("DoklCislo");
+    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
+    const bool editing = t.State() == dsEdit;
+    const QString editRada = editing ? m_rules->EditRada() : QString();
+    const QString editCislo = editing ? m_rules->EditCislo() : QString();
+    QString newCislo;
+    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, Caption(), newCislo)) {
+        if (!newCislo.isEmpty()) {
+            cislo.SetAsString(newCislo);
+            doklad.SetAsString(rada.AsString() + newCislo);
+        } else {
+            doklad.SetAsString(editRada + editCislo);
+        }
+        return;
+    }
+    if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo)
+        && ShowWarningMsg(Caption(),
+                          QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
+                                         "označení dokladu?"),
+                          MB_YESNO)
+               != IDYES) {
+        doklad.SetAsString(editRada + editCislo);
+        return;
+    }
+    const auto kurz = selectRow(*m_dm.dbS(), QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"),
+                                {blankAsNull(Mena())});
+    field("Kurz")->SetAsFloat(kurz && !kurz->at(0).isNull() ? kurz->at(0).toDouble() : 1.0);
+    field("KurzMn")->SetAsInteger(kurz && !kurz->at(1).isNull() ? kurz->at(1).toInt() : 1);
+    // The items and journal lines follow the new designation when the voucher is saved (inside the
+    // save's unit of work), so that a cancel has nothing to move back.
+}
+
+// --- entry rules
+
+void TPokladnaRules::AmountChange()
+{
+    const QString mena = Mena();
+    const QString own = LoadPostingSettings(*m_dm.dbS()).Mena;
+    if (mena.isEmpty() || mena == own)
+        return;
+    double vlastni = 0;
+    QString msg;
+    const int kurzMn = field("KurzMn")->IsNull() ? 1 : field("KurzMn")->AsInteger();
+    if (ConvertToVlastniMena(m_dm.dmL(), mena, kurzMn, num("Kurz"), num("Castka"), vlastni, msg))
+        field("CastkaVlastni")->SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
+    else
+        ShowWarningMsg(Caption(), msg);
+}
+
+void TPokladnaRules::CastkaVlastniChange()
+{
+    if (!IsFirmaOpen())
+        return;
+    const QString mena = Mena();
+    if (mena.isEmpty() || mena == LoadPostingSettings(*m_dm.dbS()).Mena)
+        field("Castka")->SetValue(field("CastkaVlastni")->Value());
+}
+
+void TPokladnaRules::ZaklDphChange(bool standard)
+{
+    TField *zaklad = field(standard ? "ZaklDPHz" : "ZaklDPHs");
+    TField *dph = field(standard ? "DPHz" : "DPHs");
+    if (zaklad->IsNull()) {
+        dph->Clear();
+        return;
+    }
+    const int code = m_dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
+    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
+    dph->SetAsFloat(CalcDphZakladZaokr(code, zaklad->AsFloat(), num(standard ? "ESazbaDPHz" : "ESazbaDPHs"), slovensko));
+}
+
+void TPokladnaRules::DatumDphChange()
+{
+    TField *datum = field("DatumDPH");
+    static const char *const amounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
+    if (!datum->IsNull()) {
+        for (const char *name : amounts)
+            if (field(name)->IsNull())
+                field(name)->SetAsFloat(0);
+        field("ZpracovatDPH")->SetAsBoolean(str("DokladS").isEmpty());
+        double z = 0, s = 0;
+        if (GetSazbyDphKDatu(datum->AsDateTime().date(), z, s)) {
+            field("ESazbaDPHz")->SetAsFloat(z);
+            field("ESazbaDPHs")->SetAsFloat(s);
+        }
+        return;
+    }
+    field("TypDPH")->Clear();
+    for (const char *name : amounts)
+        field(name)->Clear();
+    field("ESazbaDPHz")->Clear();
+    field("ESazbaDPHs")->Clear();
+    field("ZpracovatDPH")->SetAsBoolean(false);
+}
+
+void TPokladnaRules::TypDphChange()
+{
+    const QVariant eu = m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"),
+                                                {blankAsNull(str("TypDPH"))});
+    field("Filler2")->SetAsBoolean(eu.toInt() != 0);
+}
+
+void TPokladnaRules::KdyVystavenoChange()
+{
+    field("KdyUcPripad")->SetValue(field("KdyVystaveno")->Value());
+}
+
+void TPokladnaRules::DruhChange()
+{
+    if (!IsFirmaOpen())
+        return;
+    const QString druh = str("Druh");
+    const auto kind = selectRow(*m_dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
+                                {blankAsNull(druh)});
+    const bool dobropis = str("TypDokladuS") == u"D";
+    if (!druh.isEmpty()) {
+        QString smer = kind ? kind->at(0).toString() : QString();
+        if (dobropis)
+            smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
+        field("SmerPlatby")->SetAsString(smer);
+    }
+    if (CurrentFirma()->IsPU()) {
+        QString md, d;
+        if (GetUctyForDruhARada(m_dm.dmL(), str("DoklRada"), druh, md, d)) {
+            if (dobropis)
+                std::swap(md, d);
+            // The kind's accounts are taken as they stand: their validation would judge half a pair.
+            TField *ucetMD = field("UcetMD");
+            TField *ucetD = field("UcetD");
+            const auto validateMD = std::exchange(ucetMD->OnValidate, nullptr);
+            const auto validateD = std::exchange(ucetD->OnValidate, nullptr);
+            ucetMD->SetAsString(md);
+            ucetD->SetAsString(d);
+            ucetMD->OnValidate = validateMD;
+            ucetD->OnValidate = validateD;
+        }
+    } else if (!druh.isEmpty()) {
+        field("Sloupec")->SetAsString(kind ? kind->at(1).toString() : QString());
+    }
+    const QString typDph = kind ? kind->at(2).toString() : QString();
+    if (m_dm.taPokladna->State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost()
+        && typDph != str("TypDPH")) {
+        if (m_dm.AskTypDPH
+            && ShowWarningMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) != IDYES)
+            return;
+        field("TypDPH")->SetAsString(typDph);
+    }
+}
+
+// --- posting hand-over
+
+bool TPokladnaRules::PostLines()
+{
+    if (!IsFirmaOpen())
+        return false;
+    TDatabase &db = *m_dm.dbS();
+    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPostingKey key{str("DoklRada"), str("DoklCislo"), 0};
+    const auto fill = [&](TPostingLineData &p) {
+        p.OldKey = key;
+        p.Key = key;
+        const TField *datum = field("KdyUcPripad");
+        p.KdyUcPripad = datum->IsNull() ? QDate() : datum->AsDateTime().date();
+        p.Agenda = QStringLiteral("P");
+        p.Doklad = str("Doklad");
+        p.DokladS = str("DokladS");
+        p.TypDokladuS = str("TypDokladuS");
+        p.DoklSRada = str("DoklSRada");
+        p.DoklSCislo = str("DoklSCislo");
+        p.VarSym = str("VarSym");
+        p.ParZnak = str("ParZnak");
+        p.Text = str("Text");
+        p.Druh = str("Druh");
+        p.SmerPlatby = str("SmerPlatby");
+        p.Firma = str("Firma");
+        p.Stredisko = str("Stredisko");
+        p.Vykon = str("Vykon");
+        p.Zakazka = str("Zakazka");
+        p.Poznamka = str("Poznamka");
+        p.InTransaction = true;
+        p.Uhrada = false;
+    };
+    if (!settings.IsPU) {
+        TPostToPenezniDenikArgs p;
+        fill(p);
+        p.Sloupec = str("Sloupec");
+        p.Celkem = num("CastkaVlastni");
+        p.DPH = GetDPHKZauctovani(m_dm.dmL(), str("TypDPH"), num("DPHz") + num("DPHs"));
+        return m_dm.Posting().PostToPenezniDenik(p) == TPostResult::Posted;
+    }
+    TPostToDenikArgs plain;
+    fill(plain);
+    plain.Castka = num("CastkaVlastni");
+    plain.ZpracovatDPH = field("ZpracovatDPH")->AsBoolean()
+                         || (field("SlozenyDokl")->AsBoolean() && (num("DPHz") != 0 || num("DPHs") != 0));
+    plain.UcetMD = str("UcetMD");
+    plain.UcetD = str("UcetD");
+    plain.TypDPH = str("TypDPH");
+    plain.DPHz = num("DPHz");
+    plain.DPHs = num("DPHs");
+
+    const TField *datumDph = field("DatumDPH");
+    const bool zpracovat = field("ZpracovatDPH")->AsBoolean();
+    const bool zaloha = field("ZalohaUct")->AsBoolean() && zpracovat && !datumDph->IsNull()
+                        && datumDph->AsDateTime().date() >= kZalohyOd;
+    const bool eu = !zaloha && zpracovat && str("SmerPlatby") == u"V" && field("Filler2")->AsBoolean();
+    std::vector<TPostToDenikArgs> calls;
+    if (!zaloha && !eu) {
+        calls.push_back(plain);
+    } else {
+        TPostToDenikArgs base = plain;
+        base.ZpracovatDPH = false;
+        base.TypDPH.clear();
+        base.DPHz = base.DPHs = 0;
+        calls.push_back(base);
+        const auto accounts = selectRow(db, QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs FROM LSDPH "
+                                                           "WHERE TypDPH = ?"),
+                                        {blankAsNull(str("TypDPH"))});
+        const auto account = [&](int i) { return accounts ? accounts->at(i).toString() : QString(); };
+        const bool prijem = str("SmerPlatby") == u"P";
+        const auto vatLine = [&](double amount, int poradi, const QString &ucetDph, const QString &ucetProti) {
+            TPostToDenikArgs line = base;
+            line.Castka = amount;
+            line.ReplaceAll = false;
+            line.Poradi = poradi;
+            if (zaloha) {
+                line.UcetMD = prijem ? settings.UcetZalohPrijate : ucetDph;
+                line.UcetD = prijem ? ucetDph : settings.UcetZalohPoskytnute;
+            } else {
+                line.UcetMD = ucetProti;
+                line.UcetD = ucetDph;
+            }
+            calls.push_back(line);
+        };
+        if (num("DPHz") != 0)
+            vatLine(num("DPHz"), 1, account(0), account(2));
+        if (num("DPHs") != 0)
+            vatLine(num("DPHs"), 2, account(1), account(3));
+    }
+    for (const TPostToDenikArgs &call : calls)
+        if (m_dm.Posting().PostToDenik(call) != TPostResult::Posted)
+            return false;
+    return true;
+}
+
+// --- summary voucher
+
+void TPokladnaRules::RecalcFromItems()
+{
+    TFTable &t = *m_dm.taPokladna;
+    if (!isEditing(t))
+        t.Edit();
+    TDatabase &db = *m_dm.dbS();
+    const QString rada = str("DoklRada"), cislo = str("DoklCislo");
+    field("Castka")->SetAsFloat(0);
+    field("CastkaVlastni")->SetAsFloat(0);
+    for (const char *name : {"ZaklDPHz", "ZaklDPHs", "DPHz", "DPHs", "BezDane", "DatumDPH", "TypDPH"})
+        field(name)->Clear();
+    field("SlozenyDokl")->SetAsBoolean(false);
+    field("PocetPolozek")->SetAsInteger(0);
+
+    const QString mena = Mena();
+    const bool foreign = !mena.isEmpty() && mena != LoadPostingSettings(db).Mena;
+    const TPokladnaSoucty all = PokladnaSoucty(db, rada, cislo);
+    const auto vat = selectRow(db,
+                               QStringLiteral("SELECT COALESCE(SUM(ZaklDPHz), 0), COALESCE(SUM(ZaklDPHs), 0), "
+                                              "COALESCE(SUM(DPHz), 0), COALESCE(SUM(DPHs), 0), COALESCE(SUM(BezDane), 0), "
+                                              "COUNT(*) FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ? "
+                                              "AND ZpracovatDPH = 1 AND DatumDPH IS NOT NULL"),
+                               {rada, cislo});
+    const auto last = selectRow(db,
+                                QStringLiteral("SELECT DatumDPH, TypDPH FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ? "
+                                               "AND ZpracovatDPH = 1 AND DatumDPH IS NOT NULL ORDER BY Klic DESC"),
+                                {rada, cislo});
+    if (all.PocetPolozek > 0) {
+        field("SlozenyDokl")->SetAsBoolean(true);
+        field("PocetPolozek")->SetAsInteger(all.PocetPolozek);
+        field(foreign ? "Castka" : "CastkaVlastni")->SetAsFloat(all.Castka);
+    }
+    if (last) {
+        field("DatumDPH")->SetValue(last->at(0).toDate());
+        field("TypDPH")->SetAsString(last->at(1).toString());
+        field("ZaklDPHz")->SetAsFloat(vat->at(0).toDouble());
+        field("ZaklDPHs")->SetAsFloat(vat->at(1).toDouble());
+        field("DPHz")->SetAsFloat(vat->at(2).toDouble());
+        field("DPHs")->SetAsFloat(vat->at(3).toDouble());
+        field("BezDane")->SetAsFloat(vat->at(4).toDouble());
+    }
+    field("ZpracovatDPH")->SetAsBoolean(false);
+    if (!foreign)
+        field("Castka")->SetAsFloat(num("CastkaVlastni"));
+}
+
+// The header's own save sequence does not run here: a failure of its totals or posting throws, and
+// the caller's unit of work takes everything back.
+void TPokladnaRules::SaveHeaderFromItems()
+{
+    RecalcFromItems();
+    QString context;
+    UpdateRelated(false, context);
+    if (!m_rules->HandOver())
+        throw Exception(QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku "
+                                       "provedené změny. Můžete také v prvotním dokladu nastavit způsob účtování P a "
+                                       "zaúčtování provést později."));
+    TFTable &t = *m_dm.taPokladna;
+    const auto beforePost = std::exchange(t.BeforePost, nullptr);
+    try {
+        t.Post();
+    } catch (...) {
+        t.BeforePost = beforePost;
+        throw;
+    }
+    t.BeforePost = beforePost;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ledger/DocumentRules.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TDatabase;
+class TdmC;
+class TField;
+class TForm;
+
+// A cash voucher's share of its series' turnovers; an empty share leaves that turnover alone.
+struct TPokladnaObraty
+{
+    std::optional<double> Prijem, Vydej, PS;
+};
+// Receipts and payments count as such, except under the posting kind of opening balances (a blank one
+// names none), where a receipt adds to the opening balance and a payment takes from it.
+TPokladnaObraty PokladnaObraty(const QString &druh, const QString &druhPS, const QString &smerPlatby, double castka);
+
+// The signs a voucher's amounts carry into the paid amounts of the receivable or payable it pays: +1
+// in the record's direction, −1 against it; in the record's currency only when the voucher's currency
+// is the record's, else 0 (a blank currency is the own one on either side). Both 0 when the record is
+// not listed.
+struct TPokladnaUhradaZnamenko
+{
+    int Castka = 0, Vlastni = 0;
+};
+TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &doklSRada, const QString &doklSCislo,
+                                               const QString &smerPlatby, const QString &mena,
+                                               const QString &vlastniMena);
+
+// The sums a summary voucher carries from its items.
+struct TPokladnaSoucty
+{
+    double Castka = 0, CastkaVlastni = 0, ZaklDPHz = 0, DPHz = 0, ZaklDPHs = 0, DPHs = 0, BezDane = 0;
+    int PocetPolozek = 0;
+};
+// The sums of the items of the voucher Rada + Cislo, and of no other voucher.
+TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString &cislo);
+
+// The cash-voucher agenda of the accounting module: its part of the rules every document follows (series
+// turnovers and paid amounts as the related totals, the posting hand-over, the move of its items and
+// journal lines to a new designation), its entry rules, and the sums of a summary voucher. The move of
+// the dependents to a changed designation is done inside the save's unit of work, so that a cancelled
+// or failed save leaves them under the designation they had.
+class TPokladnaRules
+{
+public:
+    explicit TPokladnaRules(TdmC &dm, std::function<TForm *()> form = {});
+    ~TPokladnaRules();
+    TPokladnaRules(const TPokladnaRules &) = delete;
+    TPokladnaRules &operator=(const TPokladnaRules &) = delete;
+
+    TDocumentRules &Rules() { return *m_rules; }
+    QString Caption() const;
+
+    // The currency of the voucher's series (empty: the own currency).
+    QString Mena() const;
+
+    // The parts the shared save runs inside its unit of work.
+    void UpdateRelated(bool deleting, QString &context);
+    bool PostLines();
+    void MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
+                        const QString &toCislo);
+
+    // Entry rules, bound to the fields' changes.
+    void DokladChange();
+    void AmountChange();       // Castka, Kurz, KurzMn
+    void CastkaVlastniChange();
+    void ZaklDphChange(bool standard);
+    void DatumDphChange();
+    void TypDphChange();
+    void DruhChange();
+    void KdyVystavenoChange();
+
+    // The header of a summary voucher in edit takes its amounts and VAT from its own items.
+    void RecalcFromItems();
+    // Saves a summary voucher's header after its items changed: sums, related totals and posting in
+    // the caller's open unit of work.
+    void SaveHeaderFromItems();
+
+private:
+    void bind();
+    QString str(const char *name) const;
+    double num(const char *name) const;
+    TField *field(const char *name) const;
+    void applyObraty(const QString &rada, const TPokladnaObraty &obraty, int sign);
+    void applyUhrada(const QString &rada, const QString &cislo, double castka, double vlastni, const QDate &datum);
+    void removeItems();
+
+    TdmC &m_dm;
+    std::unique_ptr<TDocumentRules> m_rules;
+    bool m_inRule = false;
+};

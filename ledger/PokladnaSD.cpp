@@ -1,0 +1,276 @@
+#include "ledger/PokladnaSD.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/Pokladna.h"
+#include "ledger/PostingService.h"
+#include "ledger/RecordChecks.h"
+#include "ledger/posting/ItemPosting.h"
+#include "ledger/posting/JournalTotals.h"
+#include "ledger/posting/PostingSettings.h"
+
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
+
+namespace {
+
+const QString kItemsCaption = QStringLiteral("Položky souhrnného pokladního dokladu");
+
+QDate dateOf(const QVariant &value)
+{
+    return value.isNull() ? QDate() : value.toDate();
+}
+
+} // namespace
+
+TPokladnaSDRules::TPokladnaSDRules(TdmC &dm, TPokladnaRules &header) : m_dm(dm), m_header(header)
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
+    t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
+    t.BeforePost = [this](TDataSet &) { BeforePost(); };
+    t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+}
+
+TPokladnaSDRules::~TPokladnaSDRules()
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    t.OnNewRecord = nullptr;
+    t.BeforeEdit = nullptr;
+    t.BeforePost = nullptr;
+    t.BeforeDelete = nullptr;
+}
+
+QString TPokladnaSDRules::str(const char *name) const
+{
+    return m_dm.taPokladnaSD->FieldByName(QString::fromLatin1(name))->AsString();
+}
+
+double TPokladnaSDRules::num(const char *name) const
+{
+    return m_dm.taPokladnaSD->FieldByName(QString::fromLatin1(name))->AsFloat();
+}
+
+// A new item belongs to the current voucher and takes its posting kind, posting date and rate; it
+// posts itself only under a voucher whose items post.
+void TPokladnaSDRules::NewRecord()
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    TFTable &h = *m_dm.taPokladna;
+    const auto set = [&](const char *name, const QVariant &value) {
+        t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+    };
+    const auto header = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name))->Value(); };
+    set("DoklRada", header("DoklRada"));
+    set("DoklCislo", header("DoklCislo"));
+    set("Klic", m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CPOKLSD")).toInt());
+    set("Druh", header("Druh"));
+    set("KdyUcPripad", header("KdyUcPripad"));
+    set("Kurz", header("Kurz"));
+    set("KurzMn", header("KurzMn"));
+    if (h.FieldByName(QStringLiteral("ZpusobUctovani"))->AsString() == u"S")
+        set("ZpusobUctovani", m_dm.dbS()->SelectValue(QStringLiteral("SELECT ImplZpusobUctovani FROM LFIRMA")));
+    set("Uctovano", QStringLiteral("N"));
+    set("ZpracovatDPH", false);
+    set("ZalohaUct", false);
+    m_old.reset();
+}
+
+void TPokladnaSDRules::BeforeEdit()
+{
+    CurrentUser().RequireEdit(1010, *m_dm.taPokladnaSD);
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
+}
+
+void TPokladnaSDRules::BeforePost()
+{
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    if (!m_dm.dbS()->InTransaction())
+        throw Exception(QStringLiteral("Položka souhrnného pokladního dokladu se ukládá jen spolu s hlavičkou dokladu."));
+    relatedAndPosting(false);
+}
+
+void TPokladnaSDRules::BeforeDelete()
+{
+    CurrentUser().RequireFull(1010);
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    if (!m_dm.dbS()->InTransaction())
+        throw Exception(QStringLiteral("Položka souhrnného pokladního dokladu se maže jen spolu s hlavičkou dokladu."));
+    if (m_dm.taPokladnaSD->State() == dsBrowse)
+        m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
+    if (str("Uctovano") == u"R") {
+        ShowWarningMsg(kItemsCaption, QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
+                                                     "smazat, smažte nejprve zaúčtování v deníku."));
+        Abort();
+    }
+    relatedAndPosting(true);
+}
+
+// The item's payment of its receivable or payable, as it stood (old) or as it stands.
+void TPokladnaSDRules::applyUhrada(bool old, int sign)
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    const auto value = [&](const char *name) {
+        const QString n = QString::fromLatin1(name);
+        return old ? m_old->value(t.FieldByName(n)->Index()) : t.FieldByName(n)->Value();
+    };
+    const QString rada = value("DoklSRada").toString(), cislo = value("DoklSCislo").toString();
+    if (rada.isEmpty() && cislo.isEmpty())
+        return;
+    TDatabase &db = *m_dm.dbS();
+    const TPostingSettings settings = LoadPostingSettings(db);
+    const TPokladnaUhradaZnamenko z =
+        PokladnaUhradaZnamenko(db, rada, cislo, value("SmerPlatby").toString(), m_header.Mena(), settings.Mena);
+    const QDate datum = sign > 0 ? dateOf(value("KdyUcPripad")) : QDate();
+    db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
+                              "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
+                              "DatumPoslUhrady = CASE WHEN ? IS NULL THEN DatumPoslUhrady ELSE ? END "
+                              "WHERE DoklSRada = ? AND DoklSCislo = ?"),
+               {sign * z.Castka * value("Castka").toDouble(), sign * z.Vlastni * value("CastkaVlastni").toDouble(),
+                datum.isValid() ? QVariant(datum) : QVariant(), datum.isValid() ? QVariant(datum) : QVariant(), rada,
+                cislo});
+    TJournalTotals(db, settings).UpdatePZStavUhrad(rada, cislo);
+}
+
+void TPokladnaSDRules::relatedAndPosting(bool deleting)
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    if (m_old)
+        applyUhrada(true, -1);
+    if (!deleting)
+        applyUhrada(false, 1);
+
+    const TPostingKey key{str("DoklRada"), str("DoklCislo"), t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
+    if (deleting) {
+        const QString posted = str("Uctovano");
+        if ((posted == u"A" || posted == u"R")
+            && m_dm.Posting().UnpostFromDenik(key, true, 0, true) != TPostResult::Posted) {
+            ShowErrorMsg(kItemsCaption, QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
+                                                       "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
+                                                       "způsob účtování P a zaúčtování provést později."));
+            Abort();
+        }
+        return;
+    }
+
+    const auto item = [&](const std::function<QVariant(const char *)> &value) {
+        TPostingItem i;
+        const auto s = [&](const char *name) { return value(name).toString(); };
+        i.DoklRada = s("DoklRada");
+        i.DoklCislo = s("DoklCislo");
+        i.Klic = value("Klic").toInt();
+        i.Text = s("Text");
+        i.Firma = s("Firma");
+        i.Poznamka = s("Poznamka");
+        i.DokladS = s("DokladS");
+        i.TypDokladuS = s("TypDokladuS");
+        i.DoklSRada = s("DoklSRada");
+        i.DoklSCislo = s("DoklSCislo");
+        i.VarSym = s("VarSym");
+        i.ParZnak = s("ParZnak");
+        i.Druh = s("Druh");
+        i.UcetMD = s("UcetMD");
+        i.UcetD = s("UcetD");
+        i.Sloupec = s("Sloupec");
+        i.SmerPlatby = s("SmerPlatby");
+        i.Stredisko = s("Stredisko");
+        i.Vykon = s("Vykon");
+        i.Zakazka = s("Zakazka");
+        i.TypDPH = s("TypDPH");
+        i.CastkaVlastni = value("CastkaVlastni").toDouble();
+        i.DatumDPH = dateOf(value("DatumDPH"));
+        i.KdyUcPripad = dateOf(value("KdyUcPripad"));
+        i.ZpracovatDPH = value("ZpracovatDPH").toBool();
+        i.DPHz = value("DPHz").toDouble();
+        i.DPHs = value("DPHs").toDouble();
+        i.ZpusobUctovani = s("ZpusobUctovani");
+        i.Uctovano = s("Uctovano");
+        i.ZalohaUct = value("ZalohaUct").toBool();
+        i.EU = m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {i.TypDPH}).toInt() != 0;
+        return i;
+    };
+    TItemPostingCall call;
+    call.Agenda = TItemAgenda::Pokladna;
+    call.Item = item([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
+    if (m_old)
+        call.Old = item([&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
+    TFTable &h = *m_dm.taPokladna;
+    call.Header.Doklad = h.FieldByName(QStringLiteral("Doklad"))->AsString();
+    call.Header.KdyVystaveno = dateOf(h.FieldByName(QStringLiteral("KdyVystaveno"))->Value());
+    call.Inserting = t.State() == dsInsert;
+    call.Editing = true;
+    call.InTransaction = true;
+    call.VatToPost = [this](const QString &typDph, double dph) { return GetDPHKZauctovani(m_dm.dmL(), typDph, dph); };
+    TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
+    engine.JournalInEdit = [this] { return m_dm.taDenik->Active() && m_dm.taDenik->State() != dsBrowse; };
+    if (!PostItem(engine, call))
+        Abort();
+    t.FieldByName(QStringLiteral("Uctovano"))->SetAsString(call.Item.Uctovano);
+}
+
+void TPokladnaSDRules::restoreAfterFailure()
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    TFTable &h = *m_dm.taPokladna;
+    if (h.State() == dsEdit || h.State() == dsInsert)
+        h.Cancel();
+    // An item already written when its header failed is gone with the unit: the table shows the store.
+    if (t.State() == dsBrowse)
+        t.Refresh();
+    TdmL &l = m_dm.dmL();
+    for (TFTable *table : std::initializer_list<TFTable *>{l.taDoklRady, l.taRozvrh, l.taDruhy, l.taSloupce, m_dm.taPZ,
+                                                           m_dm.taDenik, &h})
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
+}
+
+void TPokladnaSDRules::fail(const QString &context, const QString &message)
+{
+    restoreAfterFailure();
+    ShowErrorMsg(m_header.Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
+                                                    "údajů a vazeb spusťte údržbu dat.")
+                                         .arg(context, message));
+    Abort();
+}
+
+void TPokladnaSDRules::Save()
+{
+    withHeader([this] { m_dm.taPokladnaSD->Post(); });
+}
+
+void TPokladnaSDRules::Delete()
+{
+    withHeader([this] { m_dm.taPokladnaSD->Delete(); });
+}
+
+// The item's own step, then its header, in one unit of work.
+void TPokladnaSDRules::withHeader(const std::function<void()> &itemStep)
+{
+    std::optional<TUnitOfWork> unit(std::in_place, *m_dm.dbS());
+    try {
+        itemStep();
+        m_header.SaveHeaderFromItems();
+        unit->Commit();
+        m_old.reset();
+    } catch (const EAbort &) {
+        unit.reset();
+        restoreAfterFailure();
+        throw;
+    } catch (const EPostingFailed &e) {
+        unit.reset();
+        fail(e.Context(), e.Message());
+    } catch (const Exception &e) {
+        unit.reset();
+        fail(m_header.Caption(), e.Message());
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class TdmC;
+class TPokladnaRules;
+
+// The items of a summary cash voucher (CPOKLSD). An item pays its own receivable or payable and may
+// post its own journal lines; its header then takes the sums of its items, moves its own totals and
+// posts. Saving or deleting an item is one unit of work with all of that: a failure anywhere leaves
+// the header, the items, the totals and the journal as they were.
+class TPokladnaSDRules
+{
+public:
+    TPokladnaSDRules(TdmC &dm, TPokladnaRules &header);
+    ~TPokladnaSDRules();
+    TPokladnaSDRules(const TPokladnaSDRules &) = delete;
+    TPokladnaSDRules &operator=(const TPokladnaSDRules &) = delete;
+
+    // Saves the current item and its header together; throws EAbort after telling the user why not.
+    void Save();
+    // Deletes the current item and saves its header together.
+    void Delete();
+
+    // The steps bound to the item table's events.
+    void NewRecord();
+    void BeforeEdit();
+    void BeforePost();
+    void BeforeDelete();
+
+private:
+    void withHeader(const std::function<void()> &itemStep);
+    void relatedAndPosting(bool deleting);
+    void applyUhrada(bool old, int sign);
+    [[noreturn]] void fail(const QString &context, const QString &message);
+    void restoreAfterFailure();
+    QString str(const char *name) const;
+    double num(const char *name) const;
+
+    TdmC &m_dm;
+    TPokladnaRules &m_header;
+    std::optional<QVariantList> m_old;
+};
