@@ -3,6 +3,8 @@
 #include "ledger/DataModL.h"
 #include "ledger/settings/FirmaPages.h"
 #include "ledger/settings/TfmFirmaNastaveni.h"
+#include "ledger/settings/TfmLFirmaDPH.h"
+#include "ledger/settings/TfmLFirmaObdobi.h"
 #include "ledger/settings/TfmLFirmaZakladni.h"
 
 #include "app/AgendaRegistry.h"
@@ -13,6 +15,8 @@ namespace {
 
 const QString DialogClass = QStringLiteral("TfmFirmaNastaveni");
 const QString ZakladniClass = QStringLiteral("TfmLFirmaZakladni");
+const QString DPHClass = QStringLiteral("TfmLFirmaDPH");
+const QString ObdobiClass = QStringLiteral("TfmLFirmaObdobi");
 const QString IntrastatSetting = QStringLiteral("Intrastat");
 
 QVariant readIntrastat()
@@ -28,6 +32,8 @@ void RegisterFirmaNastaveni()
 {
     RegisterAgenda(DialogClass, [] { OpenFirmaNastaveni(); });
     FirmaPageFactories().Register(ZakladniClass, [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaZakladni>()); });
+    FirmaPageFactories().Register(DPHClass, [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaDPH>()); });
+    FirmaPageFactories().Register(ObdobiClass, [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaObdobi>()); });
     MenuSettingReaders().Register(IntrastatSetting, readIntrastat);
 }
 
@@ -35,5 +41,7 @@ void UnregisterFirmaNastaveni()
 {
     UnregisterAgenda(DialogClass);
     FirmaPageFactories().Unregister(ZakladniClass);
+    FirmaPageFactories().Unregister(DPHClass);
+    FirmaPageFactories().Unregister(ObdobiClass);
     MenuSettingReaders().Unregister(IntrastatSetting);
 }

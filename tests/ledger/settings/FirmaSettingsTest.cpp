@@ -1,5 +1,7 @@
 #include "ledger/settings/FirmaPages.h"
 #include "ledger/settings/TfmFirmaNastaveni.h"
+#include "ledger/settings/TfmLFirmaDPH.h"
+#include "ledger/settings/TfmLFirmaObdobi.h"
 #include "ledger/settings/TfmLFirmaZakladni.h"
 
 #include "ledger/DataModL.h"
@@ -20,6 +22,8 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/controls/FCheckBox.h"
+#include "lib/controls/FDBCheckBox.h"
+#include "lib/controls/FDBRadioGroup.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
@@ -35,6 +39,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -496,5 +502,146 @@ TEST_F(FirmaSettingsTest, ACalculatorResultReachesOnlyAFieldThatMayChange)
         EXPECT_EQ(messages->Last().Text, QStringLiteral("Údaj %1 nelze změnit").arg(field->DisplayLabel()));
         EXPECT_EQ(record->State(), dsBrowse);
         EXPECT_DOUBLE_EQ(field->AsFloat(), 0.5);
+    });
+}
+
+namespace {
+
+const QString Dph = QStringLiteral("Nastavení firmy - DPH");
+const QString Obdobi = QStringLiteral("Nastavení firmy - Zpracovávané období");
+
+template <class Page> Page &pageAt(TfmFirmaNastaveni &dialog, const QString &path)
+{
+    if (!dialog.SelectPath(path))
+        throw Exception(QStringLiteral("the page cannot be chosen: ") + path);
+    auto *page = dynamic_cast<Page *>(dialog.Page());
+    if (!page)
+        throw Exception(QStringLiteral("the page is not shown: ") + path);
+    return *page;
+}
+
+QDate firmaDate(const char *field)
+{
+    const TField *f = TfmFirmaAbsPage::CompanyRecord()->FieldByName(QString::fromLatin1(field));
+    return f->IsNull() ? QDate() : f->AsDateTime().date();
+}
+
+bool vatPeriodLocked()
+{
+    QString info;
+    return TfmFirmaAbsPage::Ledger()->GetObdobiDPHLockInfo(info);
+}
+
+} // namespace
+
+TEST_F(FirmaSettingsTest, ALockedVatPeriodIsUnlockedOnlyWithTheRightAndAfterYes)
+{
+    const struct
+    {
+        const char *Name;
+        bool Right;
+        int Answer;
+        bool StaysLocked;
+    } rows[] = {
+        {"WithoutTheRightTheButtonIsDisabledAndRefuses", false, IDYES, true},
+        {"NoKeepsTheLock", true, IDNO, true},
+        {"YesUnlocks", true, IDYES, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        QTemporaryDir fresh;
+        std::swap(root, fresh);
+        beforeDialog = [&] {
+            CurrentUser().SetRightState(CommonRights, 7010, row.Right ? rsGranted : rsNotGranted, frChange);
+            ASSERT_TRUE(TfmFirmaAbsPage::Ledger()->LockObdobiDPH(QDate(2026, 1, 1), QDate(2026, 1, 31)));
+        };
+        inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+            auto &page = pageAt<TfmLFirmaDPH>(dialog, Dph);
+            EXPECT_TRUE(page.laObdobiDPHLocked->isVisibleTo(&dialog));
+            EXPECT_TRUE(page.laObdobiDPHLocked->text().startsWith(
+                QStringLiteral("Období zpracování DPH bylo zamčeno uživatelem ") + CurrentUser().UserName()));
+            EXPECT_TRUE(page.btObdobiDPHUnlock->isVisibleTo(&dialog));
+            EXPECT_FALSE(page.fedObdobiDPHOd->isEnabled());
+            EXPECT_FALSE(page.fedObdobiDPHDo->isEnabled());
+            EXPECT_EQ(page.btObdobiDPHUnlock->isEnabled(), row.Right);
+            messages->Answer(row.Answer);
+            page.UnlockObdobi();
+            EXPECT_EQ(vatPeriodLocked(), row.StaysLocked);
+            EXPECT_EQ(page.btObdobiDPHUnlock->isVisibleTo(&dialog), row.StaysLocked);
+            EXPECT_EQ(page.fedObdobiDPHOd->isEnabled(), !row.StaysLocked);
+            if (row.Right)
+                EXPECT_EQ(messages->Last().Text,
+                          QStringLiteral("Odemknutí období zpracování DPH může znehodnotit výsledky zpracování DPH.\n\n"
+                                         "Opravdu chcete odemknout období zpracování DPH?"));
+        });
+        std::swap(root, fresh);
+    }
+    beforeDialog = [] { CurrentUser().SetRightState(CommonRights, 7010, rsGranted, frChange); };
+}
+
+TEST_F(FirmaSettingsTest, TheVatPageSavesCancelsAndSetsTheRoundingOfSlovakVat)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        auto &page = pageAt<TfmLFirmaDPH>(dialog, Dph);
+        EXPECT_FALSE(page.IsPageModified());
+        EXPECT_FALSE(page.laObdobiDPHLocked->isVisibleTo(&dialog));
+        EXPECT_TRUE(page.fedObdobiDPHOd->isEnabled());
+        const bool payer = page.fcbPlatceDPH->isChecked();
+        page.fcbPlatceDPH->click();
+        EXPECT_TRUE(page.IsPageModified());
+        EXPECT_TRUE(page.SavePage());
+        EXPECT_EQ(storedFirma()->PlatDPH, !payer);
+        EXPECT_FALSE(page.IsPageModified());
+
+        page.fcbDPHSlovensko->setFocus();
+        page.fcbDPHSlovensko->click();
+        EXPECT_FALSE(page.fcbZaokrouhlovatDan->isEnabled());
+        EXPECT_FALSE(page.rbgZaokMist->isEnabled());
+        TFTable *firma = TfmFirmaAbsPage::CompanyRecord();
+        EXPECT_EQ(firma->FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger(), 9);
+        EXPECT_FALSE(firma->FieldByName(QStringLiteral("ZaokDPHNahoru"))->AsBoolean());
+        EXPECT_TRUE(page.IsPageModified());
+        EXPECT_TRUE(page.CancelPage());
+        page.ReloadPage();
+        EXPECT_FALSE(firma->FieldByName(QStringLiteral("DPHSlovensko"))->AsBoolean());
+        EXPECT_TRUE(page.fcbZaokrouhlovatDan->isEnabled());
+    });
+}
+
+TEST_F(FirmaSettingsTest, TheQuickChoicesOfTheProcessedPeriodFollowAndSetItsDates)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        auto &page = pageAt<TfmLFirmaObdobi>(dialog, Obdobi);
+        page.ChooseQuickChoice(3, QDate(2005, 8, 15));
+        EXPECT_EQ(firmaDate("ZpracovavaneObdobiOd"), QDate(2005, 3, 1));
+        EXPECT_EQ(firmaDate("ZpracovavaneObdobiDo"), QDate(2005, 3, 31));
+        EXPECT_TRUE(page.rbZ.at(2)->isChecked());
+        EXPECT_TRUE(page.IsPageModified());
+        EXPECT_TRUE(page.SavePage());
+        EXPECT_FALSE(page.IsPageModified());
+
+        TFTable *firma = TfmFirmaAbsPage::CompanyRecord();
+        firma->Edit();
+        firma->FieldByName(QStringLiteral("ZpracovavaneObdobiOd"))->SetAsDateTime(QDate(2005, 1, 1).startOfDay());
+        firma->FieldByName(QStringLiteral("ZpracovavaneObdobiDo"))->SetAsDateTime(QDate(2005, 12, 30).startOfDay());
+        EXPECT_FALSE(page.rbZRok->isChecked());
+        for (QRadioButton *month : page.rbZ)
+            EXPECT_FALSE(month->isChecked()) << month->text().toStdString();
+        EXPECT_TRUE(page.CancelPage());
+        EXPECT_TRUE(page.rbZ.at(2)->isChecked()) << "the cancelled dates are the saved March again";
+
+        page.ChooseQuickChoice(0, QDate(2005, 8, 15));
+        EXPECT_FALSE(firmaDate("ZpracovavaneObdobiOd").isValid());
+        EXPECT_TRUE(page.rbZNeomezene->isChecked());
+        EXPECT_TRUE(page.CancelPage());
+
+        EXPECT_TRUE(page.paPU->isHidden() == !CurrentFirma()->IsPU());
+        if (!page.paPU->isHidden()) {
+            type(page.feDatumOtevKnih, QStringLiteral("nesmysl"));
+            EXPECT_FALSE(page.IsPageModified()) << "an invalid date is not taken over";
+            type(page.feDatumOtevKnih, QStringLiteral("01.02.2026"));
+            EXPECT_TRUE(page.SavePage());
+            EXPECT_EQ(storedFirma()->DatumOtevUcetKnih, QDate(2026, 2, 1));
+        }
     });
 }
