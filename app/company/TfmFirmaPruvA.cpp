@@ -472,6 +472,8 @@ void TfmFirmaPruvA::FillTableList()
         }
     }
     clbZJineFirmyFiles->setUpdatesEnabled(true);
+    // The rows were checked under a blocker and the page's buttons were set before the list was filled.
+    UpdateButtons();
 }
 
 void TfmFirmaPruvA::ToggleAllShared()

@@ -108,3 +108,52 @@ TEST_F(InstallLists, YearlyParametersAndAdvanceBands)
 }
 
 } // namespace
+
+// Grids, messages and the new-company wizard name a company table by the catalogue's label for the kind of books.
+TEST_F(InstallLists, TableLabelsFollowTheKindOfBooks)
+{
+    const struct
+    {
+        const char *name;
+        const char *table;
+        const char *kind;
+        const char *label;
+    } rows[] = {
+        {"posting kinds of a double-entry company", "LDRUHY.DB", "P", "Druhy účtování"},
+        {"posting kinds of a household", "LDRUHY.DB", "H", "Druhy příjmů a výdajů"},
+        {"cash-book columns of single entry", "LSLOUPCE.DB", "J", "Sloupce peněžního deníku"},
+        {"cash-book columns of a household", "LSLOUPCE.DB", "H", "Skupiny příjmů a výdajů"},
+        {"cost centres of a non-profit", "LSTRED.DB", "N", "Střediska"},
+        {"cost centres of a household", "LSTRED.DB", "H", "Místa"},
+        {"chart of accounts of double entry", "LROZVRH.DB", "V", "Účtový rozvrh"},
+        {"no chart of accounts in single entry", "LROZVRH.DB", "C", ""},
+        {"cash agenda of a household", "CPOKL.DB", "H", "Hotovost"},
+        {"receivables of single entry", "CPZ.DB", "J", "Pohledávky a závazky"},
+        {"no open company reads the double-entry label", "LSDPH.DB", "", "Typy DPH"},
+        {"a table the catalogue lacks", "LKLICE.DB", "P", ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TFTable table;
+        table.SetTableName(QLatin1String(row.table));
+        const QString kind = QLatin1String(row.kind);
+        dm->FirmaKind = [kind] { return kind; };
+        EXPECT_EQ(dm->GetTableDisplayLabel(table), QString::fromUtf8(row.label));
+    }
+}
+
+// The wizard offers the code lists (type S), never the documents of the agendas.
+TEST_F(InstallLists, CatalogueListsAreCopyableCodeLists)
+{
+    TFTable &tables = *dm->taTables;
+    for (tables.First(); !tables.Eof(); tables.Next()) {
+        const QString name = tables.FieldByName(QStringLiteral("TableName"))->AsString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(tables.FieldByName(QStringLiteral("KO"))->AsBoolean());
+        EXPECT_TRUE(name.endsWith(QLatin1String(".DB")) && name == name.toUpper());
+    }
+    EXPECT_TRUE(tables.FindKey({QStringLiteral("LDOKLADY.DB")}));
+    EXPECT_EQ(tables.FieldByName(QStringLiteral("Type"))->AsString(), QStringLiteral("S"));
+    EXPECT_TRUE(tables.FindKey({QStringLiteral("CDENIK.DB")}));
+    EXPECT_EQ(tables.FieldByName(QStringLiteral("Type"))->AsString(), QStringLiteral("D")); // documents are not offered
+}

@@ -230,11 +230,20 @@ TEST_F(FirmaPruvTest, PagesAndButtonsFollowTheChoices)
              w.rbZJineFirmy->setChecked(true);
              w.NextClick();
          },
-         3, false, true,
+         3, true, true,
          [](TfmFirmaPruvA &w) {
              ASSERT_EQ(w.lbFirmyProPrevzeti->count(), 1);
              EXPECT_EQ(w.lbFirmyProPrevzeti->currentItem()->text(), QStringLiteral("Pekárna"));
-             EXPECT_EQ(w.clbZJineFirmyFiles->count(), 0) << "the table catalogue offers no list";
+             // The catalogue's code lists under their double-entry labels, every one checked.
+             QStringList labels;
+             for (int i = 0; i < w.clbZJineFirmyFiles->count(); ++i) {
+                 EXPECT_EQ(w.clbZJineFirmyFiles->item(i)->checkState(), Qt::Checked);
+                 labels << w.clbZJineFirmyFiles->item(i)->text();
+             }
+             EXPECT_TRUE(labels.contains(QStringLiteral("Účtový rozvrh")));
+             EXPECT_TRUE(labels.contains(QStringLiteral("Dokladové řady")));
+             EXPECT_FALSE(labels.contains(QStringLiteral("Sloupce peněžního deníku"))) << "a single-entry list";
+             EXPECT_FALSE(labels.contains(QStringLiteral("Deník"))) << "documents are not offered";
          }},
     };
     inProgram([&] {
