@@ -2,9 +2,11 @@
 
 #include "ledger/DataModL.h"
 
+#include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/LocateEx.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/SqlIdentifier.h"
@@ -169,6 +171,19 @@ QString GetUctFySWIFT(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("SWIFT
 QString GetUctFyAdresaBanky(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("AdresaBanky")); }
 QString GetUctFyMistoBaUctu(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("Misto")); }
 QString GetUctFyNazevBaUctu(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("NazevUctu")); }
+
+QString GetUctFyNazevBanky(TdmL &dm)
+{
+    return GetUctFyNazevBanky(dm, *dmG().taBanky);
+}
+
+QString GetUctFyNazevBanky(TdmL &dm, TTable &banky)
+{
+    const QString kod = GetUctFyKodBanky(dm);
+    if (kod.isEmpty())
+        return {};
+    return LookupEx(banky, QStringLiteral("Kod"), kod, QStringLiteral("Nazev"), QVariant(), true, true).toString();
+}
 
 bool GetHlavniUcetFirmy(TTable &firmaUcty, const QString &folder, THlavniUcet &ucet)
 {

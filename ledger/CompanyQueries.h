@@ -38,6 +38,10 @@ QString GetUctFySWIFT(TdmL &dm);
 QString GetUctFyAdresaBanky(TdmL &dm);
 QString GetUctFyMistoBaUctu(TdmL &dm);
 QString GetUctFyNazevBaUctu(TdmL &dm);
+// The name of the main account's bank in the program-wide bank list (Banky, else the program-wide
+// module's); empty when there is no main account or the list does not know its code.
+QString GetUctFyNazevBanky(TdmL &dm);
+QString GetUctFyNazevBanky(TdmL &dm, TTable &banky);
 
 struct THlavniUcet
 {

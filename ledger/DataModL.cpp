@@ -11,6 +11,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "ledger/AddressBook.h"
+#include "ledger/DoklRadyEvents.h"
 #include "ledger/DoklRadyGuards.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CodeListRules.h"
@@ -236,6 +237,7 @@ void TdmL::hookFields()
     hook(taDruhy, {"Rozpocet"}, FloatSetText);
     taDoklRady->OnNewRecord = [this](TDataSet &dataSet) { doklRadyNewRecord(dataSet); };
     BindDoklRadyGuards(*this);
+    BindDoklRadyEvents(*this); // after the guards: it runs around the handlers the table has
 }
 
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)

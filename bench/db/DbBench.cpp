@@ -394,6 +394,47 @@ void RereadRaw(benchmark::State &state)
 }
 BENCHMARK(RereadRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A range of the million rows on ixNazev (the names from "Název 5" to "Název 6", about 111,000 rows):
+// set, counted, and its first screen of 40 rows read.
+void RangeFirstScreen(benchmark::State &state)
+{
+    Folder &f = million();
+    auto t = openRadky(f);
+    for (auto _ : state) {
+        t->SetRange({QStringLiteral("Název 5")}, {QStringLiteral("Název 6")});
+        QVariantList values;
+        double sum = 0;
+        for (int i = 0; i < 40; ++i)
+            if (t->ReadRecord(i, values))
+                sum += values.value(2).toDouble();
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(t->RecordCount());
+        t->CancelRange();
+    }
+}
+BENCHMARK(RangeFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void RangeFirstScreenRaw(benchmark::State &state)
+{
+    Folder &f = million();
+    SqliteStatement count(EngineHandle(*f.db), "SELECT count(*) FROM RADKY WHERE Nazev >= ?1 COLLATE CS_CI "
+                                               "AND Nazev <= ?2 COLLATE CS_CI");
+    SqliteStatement screen(EngineHandle(*f.db), "SELECT UID, Nazev, Castka FROM RADKY WHERE Nazev >= ?1 COLLATE CS_CI "
+                                                "AND Nazev <= ?2 COLLATE CS_CI ORDER BY Nazev COLLATE CS_CI, rowid LIMIT 40");
+    for (auto _ : state) {
+        double sum = 0;
+        for (SqliteStatement *st : {&count, &screen}) {
+            st->bind(1, QStringLiteral("Název 5"));
+            st->bind(2, QStringLiteral("Název 6"));
+            while (st->step())
+                sum += st->column(st == &count ? 0 : 2).toDouble();
+            st->reset();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(RangeFirstScreenRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // 10,000 headers (HLAV: ID) with 10 detail rows each (POL: ID, Radek, Castka; primary ID;Radek).
 constexpr int Headers = 10000;
 constexpr int LinesPerHeader = 10;

@@ -187,6 +187,8 @@ void TTable::InternalClose()
     m_countStmt.reset();
     m_filterWhere.clear();
     m_filterParams.clear();
+    m_rangeWhere.clear();
+    m_rangeParams.clear();
     m_page.clear();
     m_page.shrink_to_fit();
     m_insertStmt.reset();
@@ -453,6 +455,25 @@ bool TTable::keysetUsable() const
     return true;
 }
 
+// Rows after a key of the first `parts` parts (backward: before it) in the index order, its values the
+// parameters from ?first on, or equal on them and then meeting tail.
+QString TTable::keyAfter(int parts, bool backward, int first, const QString &tail) const
+{
+    QString after = tail;
+    for (int i = parts - 1; i >= 0; --i) {
+        const KeyPart &p = m_keyParts[i];
+        const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+        const QString collation = !p.text ? QString()
+            : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+        const QString value = QStringLiteral("?%1").arg(first + i) + collation;
+        const bool downwards = p.descending != backward;
+        after = QString(downwards ? QStringLiteral("(%1<%2 OR (?%3 IS NOT NULL AND %1 IS NULL) OR (%1 IS %2 AND %4))")
+                                  : QStringLiteral("(%1>%2 OR (?%3 IS NULL AND %1 IS NOT NULL) OR (%1 IS %2 AND %4))"))
+                    .arg(column, value).arg(first + i).arg(after);
+    }
+    return after;
+}
+
 // The rows after (backward: before) the key ?1…?n and the row id ?n+1 in the index order, ?n+2 of them at
 // most; what is the list of columns, or count(*) for a count without order. A first value that is set
 // bounds the range of the index, so that the engine seeks instead of scanning; the rest of the
@@ -461,28 +482,24 @@ bool TTable::keysetUsable() const
 QString TTable::keysetSelect(const QString &what, bool backward, bool seek, bool firstNulls) const
 {
     const int n = int(m_keyParts.size());
-    QString after = QStringLiteral("rowid%1?%2").arg(backward ? QLatin1Char('<') : QLatin1Char('>')).arg(n + 1);
+    const QString after = keyAfter(n, backward, 1, QStringLiteral("rowid%1?%2").arg(backward ? QLatin1Char('<') : QLatin1Char('>')).arg(n + 1));
     QString bound;
-    for (int i = n - 1; i >= 0; --i) {
-        const KeyPart &p = m_keyParts[i];
+    if (n > 0) {
+        const KeyPart &p = m_keyParts[0];
         const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
         const QString collation = !p.text ? QString()
             : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
-        const QString value = QStringLiteral("?%1").arg(i + 1) + collation;
         const bool downwards = p.descending != backward;
-        after = QString(downwards ? QStringLiteral("(%1<%2 OR (?%3 IS NOT NULL AND %1 IS NULL) OR (%1 IS %2 AND %4))")
-                                  : QStringLiteral("(%1>%2 OR (?%3 IS NULL AND %1 IS NOT NULL) OR (%1 IS %2 AND %4))"))
-                    .arg(column, value).arg(i + 1).arg(after);
-        if (i > 0)
-            continue;
         if (firstNulls || (!seek && downwards))
             bound = column + QStringLiteral(" IS NULL");
         else if (seek)
-            bound = column + (downwards ? QStringLiteral("<=") : QStringLiteral(">=")) + value;
+            bound = column + (downwards ? QStringLiteral("<=") : QStringLiteral(">=")) + QStringLiteral("?1") + collation;
     }
     QStringList terms;
     if (!m_filterWhere.isEmpty())
         terms << m_filterWhere;
+    if (!m_rangeWhere.isEmpty())
+        terms << m_rangeWhere;
     if (!bound.isEmpty())
         terms << bound;
     if (!firstNulls)
@@ -497,7 +514,12 @@ void TTable::prepareKeyset()
 {
     const int n = int(m_keyParts.size());
     const QString columns = QStringLiteral("rowid,") + selectColumns();
-    const QString filter = m_filterWhere.isEmpty() ? QStringLiteral("1=1") : m_filterWhere;
+    QStringList where;
+    if (!m_filterWhere.isEmpty())
+        where << m_filterWhere;
+    if (!m_rangeWhere.isEmpty())
+        where << m_rangeWhere;
+    const QString filter = where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" AND "));
     sqlite3 *handle = EngineHandle(*database());
     m_firstPageStmt = std::make_unique<SqliteStatement>(
         handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
@@ -521,6 +543,51 @@ void TTable::bindFilter(SqliteStatement &st)
 {
     for (int i = 0; i < m_filterParams.size(); ++i)
         st.bind(int(m_keyParts.size()) + 3 + i, m_filterParams[i]);
+    for (int i = 0; i < m_rangeParams.size(); ++i)
+        st.bind(int(m_keyParts.size() + m_filterParams.size()) + 3 + i, m_rangeParams[i]);
+}
+
+// Puts the range into the SQL of the pages as the rows between its keys: after its start (or equal on
+// its parts) and before its end (or equal). The first part bounds the range of the index where it can.
+void TTable::pushRange()
+{
+    QString where;
+    QVariantList params;
+    if (m_rangeActive && !masterActive()) {
+        int startCount = 0;
+        int endCount = 0;
+        const QVariantList start = keyOf(m_rangeStart, startCount);
+        const QVariantList end = keyOf(m_rangeEnd, endCount);
+        const int first = int(m_keyParts.size() + m_filterParams.size()) + 3;
+        QStringList terms;
+        terms << keyAfter(startCount, false, first, QStringLiteral("1=1"))
+              << keyAfter(endCount, true, first + startCount, QStringLiteral("1=1"));
+        if (!m_keyParts.isEmpty()) {
+            const KeyPart &p = m_keyParts[0];
+            const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+            const QString collation = !p.text ? QString()
+                : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+            // Nulls come first in the order of values: a set lower value leaves them out, and then the
+            // upper value bounds the rest.
+            const QVariant low = p.descending ? (endCount > 0 ? end[0] : QVariant()) : (startCount > 0 ? start[0] : QVariant());
+            const QVariant high = p.descending ? (startCount > 0 ? start[0] : QVariant()) : (endCount > 0 ? end[0] : QVariant());
+            const int lowParam = p.descending ? first + startCount : first;
+            const int highParam = p.descending ? first : first + startCount;
+            if (!low.isNull()) {
+                terms << QStringLiteral("%1>=?%2%3").arg(column).arg(lowParam).arg(collation);
+                if (!high.isNull())
+                    terms << QStringLiteral("%1<=?%2%3").arg(column).arg(highParam).arg(collation);
+            }
+        }
+        where = terms.join(QStringLiteral(" AND "));
+        params = start + end;
+    }
+    if (where != m_rangeWhere || params != m_rangeParams) {
+        m_rangeWhere = where;
+        m_rangeParams = params;
+        m_firstPageStmt.reset();
+        buildIndexList();
+    }
 }
 
 namespace {
@@ -730,8 +797,9 @@ bool TTable::pushFilter()
 void TTable::buildWindow()
 {
     const bool pushed = pushFilter();
+    pushRange();
     m_useVisible = HasFilterCondition() && !pushed;
-    if (m_useVisible || m_rangeActive)
+    if (m_useVisible)
         completeIndex();
     computeBounds();
     m_visible.clear();
@@ -749,7 +817,7 @@ void TTable::computeBounds()
     m_hi = int(m_index.size());
     if (masterActive()) {
         return; // the list holds the master's range only
-    } else if (m_rangeActive) {
+    } else if (m_rangeActive && m_rangeWhere.isEmpty()) {
         int startCount = 0;
         int endCount = 0;
         const QVariantList start = keyOf(m_rangeStart, startCount);
@@ -1174,6 +1242,19 @@ void TTable::afterWrite(qint64 rowid, bool removeFirst)
     readRow(rowid, columns);
     const QVariantList key = rowKeyFromColumns(columns);
     const int count = int(m_keyParts.size());
+    if (!m_rangeWhere.isEmpty()) {
+        // The list holds the range only: a row written outside it is not in the list.
+        int startCount = 0;
+        int endCount = 0;
+        const QVariantList start = keyOf(m_rangeStart, startCount);
+        const QVariantList end = keyOf(m_rangeEnd, endCount);
+        if (compareKey(key, start, startCount) < 0 || compareKey(key, end, endCount) > 0) {
+            m_version = m_database->TableVersion(m_schema, m_ident);
+            computeBounds();
+            reposition(-1);
+            return;
+        }
+    }
     const auto after = [&](qint64 other) {
         const int c = compareKey(rowKey(other), key, count);
         return c > 0 || (c == 0 && other > rowid);

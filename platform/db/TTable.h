@@ -143,6 +143,8 @@ private:
     bool ensureKnown(int indexPosition);
     void completeIndex();
     bool pushFilter();
+    void pushRange();
+    QString keyAfter(int parts, bool backward, int first, const QString &tail) const;
     void bindFilter(SqliteStatement &st);
     void buildWindow();
     void computeBounds();
@@ -237,6 +239,9 @@ private:
     // The filter as SQL terms of the pages and the count, when it has an exact SQL form.
     QString m_filterWhere;
     QVariantList m_filterParams;
+    // The range as SQL terms after the filter's.
+    QString m_rangeWhere;
+    QVariantList m_rangeParams;
     std::unique_ptr<SqliteStatement> m_insertStmt;
     std::unique_ptr<SqliteStatement> m_updateStmt;
 };

@@ -17,6 +17,8 @@
 // - TSlot: one handler, declared as a global object with its name ("TNesrovnalostiServices::Window").
 //   Calling a slot nobody filled throws EUnfilledSlot naming it; it never quietly does nothing. Every
 //   global slot is listed, so a test can run the program's registrations and check that all are filled.
+//   An object made per run may hold slots too (the data modules' context, filled where the modules are
+//   made); they are listed while they live.
 // - TRegistry / TNamedRegistry: handlers by key (a class name, a module), filled by the modules that are
 //   there; a key nobody registered is simply absent, and the caller decides what absence means (an agenda
 //   without its module is offered disabled).

@@ -98,6 +98,23 @@ TEST_F(CompanyQueries, MainBankAccount)
     EXPECT_EQ(GetUctFyBaUcet(*dm), QStringLiteral("123'45"));
     EXPECT_EQ(GetUctFyKodBanky(*dm), QStringLiteral("0100"));
     EXPECT_EQ(GetUctFyNazevBaUctu(*dm), QStringLiteral("KB"));
+    {
+        // The program-wide bank list names the bank of the main account's code.
+        TFTable banky(dm->dbL());
+        banky.SetTableName(QStringLiteral("GBANKY.DB"));
+        banky.FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("A4"));
+        banky.FieldDefs().AddCode(QStringLiteral("Nazev"), QStringLiteral("A55"));
+        banky.IndexDefs().Add(QString(), QStringLiteral("Kod"), ixPrimary | ixUnique);
+        banky.CreateTable();
+        banky.ConfirmUsrPost = false;
+        banky.Open();
+        EXPECT_EQ(GetUctFyNazevBanky(*dm, banky), QString()); // a code the list does not know
+        banky.Append();
+        banky.FieldByName(QStringLiteral("Kod"))->SetAsString(QStringLiteral("0100"));
+        banky.FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Komerční banka, a.s."));
+        banky.Post();
+        EXPECT_EQ(GetUctFyNazevBanky(*dm, banky), QStringLiteral("Komerční banka, a.s."));
+    }
     ASSERT_TRUE(GetHlavniUcetAktualniFirmy(*dm, ucet));
     EXPECT_EQ(ucet.BaUcet, QStringLiteral("123'45"));
     EXPECT_EQ(ucet.DoklRada, QStringLiteral("B"));

@@ -6,6 +6,7 @@
 #include "ledger/WhereUsed.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "platform/sys/Exception.h"
 
 #include <QApplication>
@@ -27,6 +28,10 @@ QStringList valueList(TdmL &dm, TField &field, int &index)
 TEST_F(LedgerModule, ValueListsPadTheCodeToTheFieldWidth)
 {
     TFTable &rady = *dm->taDoklRady;
+    ensureRow(*dm->taMeny, QStringLiteral("Mena"), QStringLiteral("CZK"));
+    // Codes the series would refuse on entry ("Q") are set past the field checks.
+    TStoreEvents events(rady);
+    events.Detach(seOnValidate);
     rady.Append();
     TField &agenda = *rady.FieldByName(QStringLiteral("Agenda"));
     agenda.SetAsString(QStringLiteral("P"));
@@ -61,6 +66,7 @@ TEST_F(LedgerModule, HouseholdTextsAndLists)
     EXPECT_EQ(dm->TextPrevzitPZ, QStringLiteral("Převzít hodnoty údajů podle záznamu plánovaných příjmů a výdajů?\r\n"
                                                 "doklad: %s, částka: %f, firma: %s"));
     int index = 0;
+    ensureRow(*dm->taMeny, QStringLiteral("Mena"), QStringLiteral("CZK"));
     dm->taDoklRady->Append();
     EXPECT_EQ(valueList(*dm, *dm->taDoklRady->FieldByName(QStringLiteral("Agenda")), index),
               (QStringList{QStringLiteral("P  ... Hotovost"), QStringLiteral("B  ... Bankovní výpisy"),
@@ -200,6 +206,8 @@ using LedgerFields = LedgerFixture;
 TEST_F(LedgerFields, NewSeriesDefaultsAndTypedTexts)
 {
     TFTable &rady = *dm->taDoklRady;
+    ensureRow(*dm->taMeny, QStringLiteral("Mena"), QStringLiteral("CZK"));
+    ensureRow(*dm->taAgendy, QStringLiteral("Agenda"), QStringLiteral("PF"));
     rady.Append();
     EXPECT_EQ(rady.FieldByName(QStringLiteral("PristiCislo"))->AsString(), QStringLiteral("0001"));
     EXPECT_EQ(rady.FieldByName(QStringLiteral("Mena"))->AsString(), QStringLiteral("CZK"));

@@ -5,6 +5,7 @@
 
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 
@@ -331,6 +332,9 @@ TEST_F(DoklRady, RecordChecksOfASeries)
     TFTable &t = *dm->taDoklRady;
     for (const RadaCheckRow &row : rows) {
         SCOPED_TRACE(row.name);
+        // The rows hold what the field checks would refuse on entry; the record check is asked here.
+        TStoreEvents events(t);
+        events.Detach(seOnValidate);
         t.Append();
         t.FieldByName(QStringLiteral("Rada"))->SetAsString(QStringLiteral("R"));
         t.FieldByName(QStringLiteral("Agenda"))->SetAsString(row.agenda);
@@ -347,6 +351,7 @@ TEST_F(DoklRady, RecordChecksOfASeries)
         EXPECT_EQ(errors, row.errors);
         EXPECT_EQ(warnings, row.warnings);
         t.Cancel();
+        events.Attach();
     }
     EXPECT_EQ(DefaultTypDokladu(QStringLiteral("VF")), QStringLiteral("F"));
     EXPECT_EQ(DefaultTypDokladu(QStringLiteral("SO")), QString());

@@ -93,6 +93,11 @@ void LedgerFixture::openFirma(const QString &typOrganizace, bool platDph)
 
 void LedgerFixture::addRada(const QString &rada, const QString &agenda, const QString &cislo, const QString &ucet)
 {
+    // What the series' checks ask for: its agenda, the company's currency, its account.
+    ensureRow(*dm->taAgendy, QStringLiteral("Agenda"), agenda);
+    ensureRow(*dm->taMeny, QStringLiteral("Mena"), QStringLiteral("CZK"));
+    if (!ucet.isEmpty())
+        ensureRow(*dm->taRozvrh, QStringLiteral("Ucet"), ucet);
     TFTable &t = *dm->taDoklRady;
     t.ConfirmUsrPost = false;
     t.Append();
@@ -102,6 +107,23 @@ void LedgerFixture::addRada(const QString &rada, const QString &agenda, const QS
     t.FieldByName(QStringLiteral("Ucet"))->SetAsString(ucet);
     t.Post();
     t.ConfirmUsrPost = true;
+}
+
+void LedgerFixture::ensureRow(TFTable &table, const QString &keyField, const QString &key)
+{
+    TFTable t(table.Database());
+    t.SetTableName(table.TableName());
+    t.SetDatabaseName(table.DatabaseName());
+    t.ConfirmUsrPost = false;
+    t.Open();
+    if (!t.Locate(keyField, key)) {
+        t.Append();
+        t.FieldByName(keyField)->SetAsString(key);
+        t.Post();
+    }
+    t.Close();
+    if (table.Active() && table.State() == dsBrowse)
+        table.Refresh();
 }
 
 void LedgerFixture::storeRow(const QString &tableName, const QVariantMap &values)

@@ -33,6 +33,8 @@ protected:
     void TearDown() override;
 
     void openFirma(const QString &typOrganizace, bool platDph);
+    // Stores a row of Table's key past its rules unless one is there.
+    void ensureRow(TFTable &table, const QString &keyField, const QString &key);
     void addRada(const QString &rada, const QString &agenda, const QString &pristiCislo, const QString &ucet = {});
     QString pristiCislo(const QString &rada);
     // Stores a row past the rules of the lists, as the installation data or a conversion would.

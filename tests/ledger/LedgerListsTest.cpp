@@ -28,8 +28,9 @@ TEST_F(LedgerLists, UnsavedListsAreNamedAndRefused)
     QString names;
     EXPECT_FALSE(CollectUnsavedLists(*dm, names));
     EXPECT_FALSE(CheckUnsavedUcetLists(*dm));
+    ensureRow(*dm->taMeny, QStringLiteral("Mena"), QStringLiteral("CZK"));
+    dm->taDoklRady->Append(); // first: a new series is refused while the currencies hold an unsaved one
     dm->taMeny->Append();
-    dm->taDoklRady->Append();
     EXPECT_TRUE(CollectUnsavedLists(*dm, names));
     EXPECT_EQ(names, QStringLiteral("LDOKLADY.DB, LMENY.DB"));
     EXPECT_TRUE(CheckUnsavedUcetLists(*dm));

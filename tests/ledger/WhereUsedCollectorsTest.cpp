@@ -4,6 +4,7 @@
 #include "ledger/WhereUsed.h"
 #include "ledger/WhereUsedCollectors.h"
 
+#include "data/PostingRoutines.h"
 #include "data/schema/FolderBuilders.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
@@ -132,18 +133,23 @@ TEST_F(WhereUsed, GuardsRefuseACodeThatDocumentsUse)
 
 TEST_F(WhereUsed, AUsedSeriesKeepsItsCodeAgendaAndTypeAndStays)
 {
-    addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
+    // Values the series' own field checks accept, so that the where-used rule is what answers.
+    addRada(QStringLiteral("PO"), QStringLiteral("PF"), QStringLiteral("0001"));
     addRada(QStringLiteral("XX"), QStringLiteral("P"), QStringLiteral("0001"));
+    ensureRow(*dm->taAgendy, QStringLiteral("Agenda"), QStringLiteral("B"));
     insert(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('PO', '0001')"));
     const QString refusal = QStringLiteral("Označení dokladové řady nebo typ agendy nelze změnit ani smazat. Dokladová "
                                            "řada (PO) je použita v agendě Pokladna.");
     TFTable &rady = *dm->taDoklRady;
     ASSERT_TRUE(rady.FindKey({QStringLiteral("PO")}));
-    for (const char *field : {"Rada", "Agenda", "TypDokladu"}) {
+    rady.Edit();
+    rady.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(QStringLiteral("F"));
+    PostWithoutConfirm(rady);
+    for (const auto &[field, value] : {std::pair{"Rada", "B"}, std::pair{"Agenda", "B"}, std::pair{"TypDokladu", "D"}}) {
         SCOPED_TRACE(field);
         rady.Edit();
         const QString before = rady.FieldByName(QString::fromLatin1(field))->AsString();
-        rady.FieldByName(QString::fromLatin1(field))->SetAsString(QStringLiteral("B"));
+        rady.FieldByName(QString::fromLatin1(field))->SetAsString(QString::fromLatin1(value));
         EXPECT_EQ(rady.FieldByName(QString::fromLatin1(field))->AsString(), before);
         EXPECT_EQ(messages->Last().Text, refusal);
         rady.Cancel();

@@ -30,17 +30,19 @@ TEST(MenuSeparators, LeadingTrailingAndDoubledLinesGo)
 {
     const struct
     {
+        const char *name;
         const char *pattern;
         const char *shown;
     } cases[] = {
-        {"-A--B-", "A-B"},
-        {"---", ""},
-        {"A-b-C", "A-C"},  // a line between hidden items is one line
-        {"A-b", "A"},      // a line before only hidden items goes
-        {"a-B", "B"},
-        {"A-B", "A-B"},
+        {"leading, trailing and doubled lines", "-A--B-", "A-B"},
+        {"only lines", "---", ""},
+        {"a line between hidden items is one line", "A-b-C", "A-C"},
+        {"a line before only hidden items goes", "A-b", "A"},
+        {"a line after only hidden items goes", "a-B", "B"},
+        {"a needed line stays", "A-B", "A-B"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         QMenu menu;
         build(menu, QString::fromLatin1(c.pattern));
         TidyPopupMenuSeparators(&menu);

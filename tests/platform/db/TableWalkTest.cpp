@@ -155,3 +155,54 @@ TEST_F(TableWalk, AnotherCursorsWriteKeepsTheWalkOnItsRecord)
         }
     }
 }
+
+// A range is read as the rows between its keys, in pages like a walk; the same rows as the whole order
+// between them, on ascending and descending indexes, with equal, blank and partial keys.
+TEST_F(TableWalk, RangesReadTheRowsBetweenTheirKeys)
+{
+    struct Row
+    {
+        const char *name;
+        const char *index;
+        QVariantList start, end;
+        std::function<bool(int kod, const QString &jmeno)> inRange;
+    };
+    const auto name = [](const QString &j, std::initializer_list<const char *> names) {
+        for (const char *n : names)
+            if (j == QString::fromUtf8(n))
+                return true;
+        return false;
+    };
+    const Row rows[] = {
+        {"keys", "", {100}, {700}, [](int k, const QString &) { return k >= 100 && k <= 700; }},
+        {"descending keys", "ixKodD", {900}, {800}, [](int k, const QString &) { return k >= 800 && k <= 900; }},
+        {"equal names without case", "ixJmeno", {"cap"}, {"CAP"}, [&](int, const QString &j) { return name(j, {"cap", "CAP"}); }},
+        {"blank names", "ixJmeno", {QVariant()}, {QVariant()}, [](int, const QString &j) { return j.isEmpty(); }},
+        {"from blank to a name", "ixJmeno", {QVariant()}, {"Chrudoš"}, [&](int, const QString &j) {
+             return name(j, {"", "adam", "Čáp", "cap", "CAP", "Hana", "Chrudoš"}); }},
+        {"descending names", "ixJmenoD", {"Hana"}, {"adam"}, [&](int, const QString &j) {
+             return name(j, {"Hana", "Čáp", "cap", "CAP", "adam"}); }},
+        {"descending to the blanks", "ixJmenoD", {"adam"}, {QVariant()}, [&](int, const QString &j) { return name(j, {"adam", ""}); }},
+        {"empty", "", {2000}, {3000}, [](int, const QString &) { return false; }},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QStringList expected;
+        for (const QString &key : wholeOrder(r.index))
+            if (r.inRange(key.section('|', 0, 0).toInt(), key.section('|', 1)))
+                expected << key;
+        auto t = makeTable();
+        t->SetIndexName(r.index);
+        t->Open();
+        t->SetRange(r.start, r.end);
+        EXPECT_EQ(t->RecordCount(), expected.size());
+        EXPECT_EQ(walk(*t), expected);
+        // A record written outside the range stays out of it; the whole table is back without the range.
+        addPerson(*t, 5001, QStringLiteral("Zzz"));
+        EXPECT_EQ(t->RecordCount(), expected.size());
+        EXPECT_EQ(walk(*t), expected);
+        t->CancelRange();
+        EXPECT_EQ(t->RecordCount(), People + 1);
+        db->ExecSQL("DELETE FROM OSOBY WHERE Kod >= 5000");
+    }
+}

@@ -1,0 +1,103 @@
+#include "ledger/DoklRadyEvents.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/DoklRadyChecks.h"
+#include "ledger/LedgerLists.h"
+
+#include "app/QFMain.h"
+#include "data/Cascade.h"
+#include "data/Nesrovnalosti.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Dokladové řady");
+
+// A handler of the table's own run around the one the table had: binding again (the tables are hooked
+// at every opening) replaces the own parts and keeps the other.
+struct TAroundRule
+{
+    TDataSet::TDataSetNotifyEvent Before, Inner, After;
+    void operator()(TDataSet &dataSet) const
+    {
+        if (Before)
+            Before(dataSet);
+        if (Inner)
+            Inner(dataSet);
+        if (After)
+            After(dataSet);
+    }
+};
+
+void around(TDataSet::TDataSetNotifyEvent &event, TDataSet::TDataSetNotifyEvent before,
+            TDataSet::TDataSetNotifyEvent after = {})
+{
+    TDataSet::TDataSetNotifyEvent inner = event;
+    if (const auto *own = inner.target<TAroundRule>())
+        inner = own->Inner;
+    event = TAroundRule{std::move(before), std::move(inner), std::move(after)};
+}
+
+// The form that shows the findings of a save: the series list, else the company settings.
+TForm *checkForm()
+{
+    TfmMain *main = MainForm();
+    if (!main)
+        return nullptr;
+    if (TForm *list = main->FindForm("TfmLDoklRady"))
+        return list;
+    return main->FindForm("TfmFirmaNastaveni");
+}
+
+void beforePost(TdmL &dm)
+{
+    if (CheckUnsavedUcetLists(dm))
+        Abort();
+    TCheckLists lists;
+    {
+        BeginWaitCursor();
+        const auto end = qScopeGuard([] { EndWaitCursor(); });
+        CheckDoklRadaRecord(dm, lists, nullptr);
+    }
+    if (!IsCascadeIdle())
+        return;
+    if (TForm *form = checkForm())
+        if (ShowNesrovnalostiForm(*form, kCaption, lists.Errors, lists.Warnings))
+            Abort();
+}
+
+void validateField(TdmL &dm, TField &field)
+{
+    const TDataSetState state = field.DataSet()->State();
+    if ((state != dsEdit && state != dsInsert && state != dsSetKey) || field.AsString().isEmpty())
+        return;
+    TCheckLists lists;
+    CheckDoklRadaRecord(dm, lists, &field);
+    if (lists.Errors.empty())
+        return;
+    ShowNesrovnalostiList(kCaption, lists.Errors);
+    Abort();
+}
+
+} // namespace
+
+void BindDoklRadyEvents(TdmL &dm)
+{
+    TFTable &t = *dm.taDoklRady;
+    const auto unsavedLists = [&dm](TDataSet &) {
+        if (CheckUnsavedUcetLists(dm))
+            Abort();
+    };
+    around(t.BeforeInsert, [](TDataSet &) { CurrentUser().RequireAppend(kDoklRadyEntity); }, unsavedLists);
+    around(t.BeforeEdit, [](TDataSet &ds) { CurrentUser().RequireEdit(kDoklRadyEntity, ds); }, unsavedLists);
+    around(t.BeforeDelete, [](TDataSet &) { CurrentUser().RequireFull(kDoklRadyEntity); }, unsavedLists);
+    t.BeforePost = [&dm](TDataSet &) { beforePost(dm); };
+    for (const char *name : {"PristiCislo", "Ucet", "Agenda", "TypDokladu", "Mena"})
+        t.FieldByName(QString::fromLatin1(name))->OnValidate = [&dm](TField &field) { validateField(dm, field); };
+}
