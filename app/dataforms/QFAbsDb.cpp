@@ -2,9 +2,11 @@
 
 #include "app/ColorValues.h"
 #include "app/QFMain.h"
+#include "app/colors/TfmBarvy.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFLsysMsg.h"
+#include "app/dataforms/QFPohledy.h"
 #include "app/dataforms/QFAbortEdit.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
@@ -209,6 +211,8 @@ void TfmAbsDb::OnDestroy()
     m_sharedNotifiers.clear();
     if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this && messages->ActiveDataForm() == this)
         messages->ActiveFormChanged(nullptr);
+    if (TfmPohledy *manager = TfmPohledy::Instance())
+        manager->FormDestroyed(this);
     TfmAbsMdiData::OnDestroy();
     int count = 0;
     if (TfmMain *main = MainForm()) {
@@ -680,6 +684,11 @@ void TfmAbsDb::OnCloseQuery(bool &canClose)
         Messages().Show({MessageKind::Error, Caption(), QStringLiteral("Nastala chyba: \n%1").arg(e.Message()), MB_OK});
     }
     canClose = !IsEditing();
+}
+
+void TfmAbsDb::ChooseColorForm()
+{
+    ChooseDataFormColors(*this);
 }
 
 bool TfmAbsDb::CanCloseByEscape() const

@@ -161,6 +161,7 @@ public:
 
     // Overrides of the earlier bases.
     bool CanCloseByEscape() const override;
+    void ChooseColorForm() override;
     void LoadFromIni(TExIniFile &ini) override;
     void SaveToIni(TExIniFile &ini) override;
     void UpdateState() override;

@@ -248,6 +248,11 @@ void TfmLsysMsg::SetWarningColor(const QColor &color) { setColor(1, color); }
 void TfmLsysMsg::SetTipColor(const QColor &color) { setColor(2, color); }
 void TfmLsysMsg::SetInvalidColor(const QColor &color) { setColor(3, color); }
 
+void TfmLsysMsg::ChooseColorForm()
+{
+    ChooseMessageColors(*this, *this);
+}
+
 void TfmLsysMsg::GotoRecord()
 {
     TFTable &msg = *m_dm.taMsg;

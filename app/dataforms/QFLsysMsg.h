@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/colors/TfmBarvy.h"
 #include "app/dataforms/QFAbsDb.h"
 
 #include <QPointer>
@@ -9,7 +10,7 @@ class TdmLsys;
 // The list of the system messages stored about records ("Hlášení"): all of them, those of the active
 // data window or those of its current record, by type, each leading to its record and field. One at
 // most exists; it follows the active data window.
-class TfmLsysMsg : public TfmAbsDb
+class TfmLsysMsg : public TfmAbsDb, public TMessageColors
 {
     Q_OBJECT
 public:
@@ -27,14 +28,16 @@ public:
     int MsgViewMode() const { return m_mode; }
     void SetTypeMask(int mask);
     void SetMsgViewMode(int mode);
-    void SetErrorColor(const QColor &color);
-    void SetWarningColor(const QColor &color);
-    void SetTipColor(const QColor &color);
-    void SetInvalidColor(const QColor &color);
-    QColor ErrorColor() const { return m_colors[0]; }
-    QColor WarningColor() const { return m_colors[1]; }
-    QColor TipColor() const { return m_colors[2]; }
-    QColor InvalidColor() const { return m_colors[3]; }
+    void SetErrorColor(const QColor &color) override;
+    void SetWarningColor(const QColor &color) override;
+    void SetTipColor(const QColor &color) override;
+    void SetInvalidColor(const QColor &color) override;
+    QColor ErrorColor() const override { return m_colors[0]; }
+    QColor WarningColor() const override { return m_colors[1]; }
+    QColor TipColor() const override { return m_colors[2]; }
+    QColor InvalidColor() const override { return m_colors[3]; }
+    // "Změnit barvy": the grid and the colours of the kinds of message.
+    void ChooseColorForm() override;
     // Opens the record of the current message in its window.
     void GotoRecord();
     void UpdateCaption();

@@ -149,6 +149,15 @@ void TfmPohledy::Detach()
     Refill();
 }
 
+void TfmPohledy::FormDestroyed(TfmAbsDb *form)
+{
+    Detach();
+    TfmMain *main = MainForm();
+    auto *active = main ? qobject_cast<TfmAbsDb *>(main->GetActiveDbForm()) : nullptr;
+    if (active && active != form && !active->IsDestroying())
+        attach(active);
+}
+
 void TfmPohledy::UpdateButtons()
 {
     if (!views()) {

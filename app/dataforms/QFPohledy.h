@@ -27,6 +27,8 @@ public:
     void Fill();
     void Refill(const QString &select = {});
     void Detach();
+    // A database window goes away: the manager lets go and shows the views of the window left active.
+    void FormDestroyed(TfmAbsDb *form);
 
     void NewItem() override;
     void CopyItem() override;

@@ -27,6 +27,7 @@ void RegisterViewCommands()
 {
     // The message list reopens at start-up like an agenda window.
     RegisterAgenda(QStringLiteral("TfmLsysMsg"), [] { ShowLsysMsg(); });
+    RegisterAgenda(QStringLiteral("TfmPohledy"), [] { TfmPohledy::Open(); });
     RegisterDbFormCommand(DbFormCommand::OpenViewEditor, [](TfmAbsDb &form, const QString &argument) {
         TFormPohledy &views = pohledy(form);
         TFormPohled view = views.NewPohled();
@@ -60,4 +61,5 @@ void UnregisterViewCommands()
     for (const QString &name : {BasicReport, PrintListing, FindDialog, MessageList, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
         UnregisterDbFormCommand(name);
     UnregisterAgenda(QStringLiteral("TfmLsysMsg"));
+    UnregisterAgenda(QStringLiteral("TfmPohledy"));
 }

@@ -1,5 +1,6 @@
 #include "ViewsFixture.h"
 
+#include "app/colors/TfmBarvy.h"
 #include "app/dataforms/QFLsysMsg.h"
 #include "lib/controls/FDBGrid.h"
 #include "data/AgendaForms.h"
@@ -9,8 +10,12 @@
 #include "lib/util/BookmarkText.h"
 #include "platform/db/TField.h"
 #include "platform/ui/EventPump.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QDateTime>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -198,6 +203,48 @@ TEST_F(MessageListTest, AMessageWhoseRecordIsGoneIsDeletedOrMarkedInvalid)
     QTest::keyClick(list->FDBGrid1, Qt::Key_Tab);
     EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), QStringLiteral("0300"));
     SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, {});
+}
+
+// The window's colour command opens the dialog of its kind; a colour changed there stays after OK.
+TEST_F(MessageListTest, ColourCommandOpensTheDialogOfTheWindow)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<TfmAbs *()> window;
+        const char *caption;
+        int rows;
+        const char *changed;
+        std::function<QColor()> color;
+    };
+    const Row rows[] = {
+        {"message list", [this] { return list.data(); }, "Změnit barvy", 6, "Invalid",
+         [this] { return list->InvalidColor(); }},
+        {"data window", [this] { return form.data(); }, "Barvy formuláře", 5, "Calc",
+         [this] { return form->CalcColor(); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedDialogs dialogs;
+        dialogs.Answer(QColor(1, 2, 3));
+        QString caption;
+        int count = 0;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<TfmBarvy *>(widget); dialog && dialog->IsModal()) {
+                    caption = dialog->Caption();
+                    count = dialog->Rows().size();
+                    for (int i = 0; i < count; ++i)
+                        if (dialog->Rows()[i].Name == QLatin1String(row.changed))
+                            dialog->ChangeColor(i);
+                    dialog->btOK->click();
+                }
+        });
+        row.window()->ChooseColorForm();
+        EXPECT_TRUE(caption.startsWith(QString::fromUtf8(row.caption))) << caption.toStdString();
+        EXPECT_EQ(count, row.rows);
+        EXPECT_EQ(row.color(), QColor(1, 2, 3));
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "app/dataforms/FilterBoxEdit.h"
 #include "app/dataforms/FilterHistory.h"
+#include "app/AgendaRegistry.h"
 #include "app/dataforms/FormPohledy.h"
+#include "app/dataforms/ViewCommands.h"
 #include "app/dataforms/QFPohEditor.h"
 #include "app/dataforms/QFPohledy.h"
 #include "data/PohledOps.h"
@@ -352,6 +354,32 @@ TEST_F(ViewManagerTest, WithoutADatabaseWindowTheManagerIsEmptyAndDisabled)
     EXPECT_EQ(manager->StatusBar1->PanelText(0), QStringLiteral("Pohled: "));
     EXPECT_FALSE(manager->btNovy->isEnabled());
     EXPECT_FALSE(manager->lbSeznam->isEnabled());
+}
+
+TEST_F(ViewManagerTest, ClosingTheWindowItFollowsLetsGoAtOnce)
+{
+    manager->Fill();
+    ASSERT_EQ(manager->Caption(), QStringLiteral("Pohledy - Banky"));
+    closeBanky();
+    EXPECT_EQ(manager->Form(), nullptr);
+    EXPECT_EQ(manager->Caption(), QStringLiteral("Pohledy"));
+    EXPECT_FALSE(manager->btNovy->isEnabled());
+    EXPECT_FALSE(manager->lbSeznam->isEnabled());
+}
+
+// The start-up reopens the manager through its window name, on the active database window.
+TEST_F(ViewManagerTest, ReopensByItsWindowName)
+{
+    manager->Close();
+    ProcessMessages();
+    ASSERT_TRUE(manager.isNull());
+    RegisterViewCommands();
+    form->ActivateForm();
+    EXPECT_TRUE(OpenAgenda(QStringLiteral("TfmPohledy")));
+    manager = TfmPohledy::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->Form(), form.data());
+    UnregisterViewCommands();
 }
 
 } // namespace
