@@ -45,8 +45,12 @@ void ListsFixture::SetUp()
         ++windows;
         shownErrors.clear();
         shownWarnings.clear();
-        for (int row = 0; row < model.rowCount(); ++row)
+        QStringList lines{model.Caption()};
+        for (int row = 0; row < model.rowCount(); ++row) {
             (model.IsWarning(row) ? shownWarnings : shownErrors) << model.Entry(row).Text;
+            lines << model.Entry(row).Text;
+        }
+        discrepancies.push_back(lines);
         return answer;
     };
     TNesrovnalostiServices::FocusField = [](TField &) {};

@@ -32,17 +32,9 @@ protected:
     {
         AccountingFixture::SetUp();
         // the VAT rates in force come from the program-wide data
-        gContext.UserId = [] { return 1; };
-        g = std::make_unique<TdmG>(gContext);
-        BindProgramWideModule(gContext, *g);
-        g->FirmaKind = [] { return QStringLiteral("P"); };
-        QString msg;
-        ASSERT_TRUE(g->ConnectData(gdir.path(), gdir.path(), msg, true)) << msg.toStdString();
-        CreateGDataLTables(*g->dbL());
-        CreateGDataSTables(*g->dbS());
         g->dbS()->ExecSQL(QStringLiteral("INSERT INTO GDPH (DatumOd, SazbaDPHz, SazbaDPHs) VALUES (?, ?, ?)"),
                           {QDate(2013, 1, 1), 21.0, 15.0});
-        g->OpenTables();
+        g->taDph->Refresh();
         addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
         for (const char *ucet : {"211", "211000", "602", "602000", "501", "501000"})
             storeRow(QStringLiteral("LROZVRH"),
@@ -215,9 +207,6 @@ protected:
     std::unique_ptr<TForm> form;
     std::unique_ptr<TTable> seriesTable;
     std::unique_ptr<TDataSource> navigator;
-    QTemporaryDir gdir;
-    TDataModuleContext gContext;
-    std::unique_ptr<TdmG> g;
     std::unique_ptr<TPokladnaRules> rules;
     std::unique_ptr<TPokladnaSDRules> items;
 };
