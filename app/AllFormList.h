@@ -8,7 +8,6 @@
 
 #include <vector>
 
-
 // One entry of the window list: an MDI window as the window bar shows it.
 struct TWinObj
 {
@@ -16,7 +15,7 @@ struct TWinObj
     const TfmAbsMdi *Key = nullptr; // the form the entry was made for, also after it is gone
     QString Caption;                // the item's hint
     QIcon Image;
-    QString BarCaption;             // the item's caption
+    QString BarCaption; // the item's caption
     bool Visible = true;
 };
 

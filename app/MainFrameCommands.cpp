@@ -57,8 +57,9 @@ void Restore(TfmMain &main, const TMainMenuItem &item)
         return;
     main.CloseDbForms();
     if (main.CountChildren("TfmAbsMdiData") > 0 || main.CountChildren("TfmPreview") > 0) {
-        ShowInfoMsg(QString(), QStringLiteral("Obnova dat nelze spustit.\nZavřete nejprve všechny náhledy a formuláře a "
-                                              "poté spusťte obnovu znovu."));
+        ShowInfoMsg(QString(),
+                    QStringLiteral("Obnova dat nelze spustit.\nZavřete nejprve všechny náhledy a formuláře a "
+                                   "poté spusťte obnovu znovu."));
         return;
     }
     OpenAgenda(Text(item.Agenda));
@@ -186,8 +187,7 @@ const struct
      [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Text(item.Name), "tbNavigator"); }},
     {"miXPanelSideBar", [](TfmMain &main, const TMainMenuItem &) { main.ToggleWindowBar(); }},
     {"miXPanelyVse", ToggleAllToolbars},
-    {"miHZakony",
-     [](TfmMain &, const TMainMenuItem &item) { RunCommand(Text(item.Command), GetLawsHelpFile()); }},
+    {"miHZakony", [](TfmMain &, const TMainMenuItem &item) { RunCommand(Text(item.Command), GetLawsHelpFile()); }},
     {"miHTiskopisObjednavky",
      [](TfmMain &, const TMainMenuItem &item) { RunCommand(Text(item.Command), GetObjednavkaTemplateFile()); }},
 };

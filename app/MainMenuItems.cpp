@@ -24,7 +24,8 @@ const TMainMenuItem MenuItems[] = {
     {Top, "miXNapoveda", "Ná&pověda", "", "Nápověda, objednávka programu"},
 
     // Soubor
-    {"miSoubor", "miSMapaProgramu", "&Mapa programu", "Ctrl+M", "Otevřít schéma programu s popisem funkcí", "TfmGrMapa"},
+    {"miSoubor", "miSMapaProgramu", "&Mapa programu", "Ctrl+M", "Otevřít schéma programu s popisem funkcí",
+     "TfmGrMapa"},
     {"miSoubor", "miNLSMapaProgramu", ""},
     // The frame offers the company manager, or the clients list when the user manages clients.
     {"miSoubor", "miSFirmy", "&Firmy", "Ctrl+F", "Otevřít Správce firem"},
@@ -39,8 +40,8 @@ const TMainMenuItem MenuItems[] = {
      "Import z programu Tovrel 2005 - ekonomický software v 7.1.x", nullptr, "RunImportPruv", "0"},
     {"miSImport", "N4", ""},
     {"miSImport", "miSImportTovrel2KJUDU21x", "Tovrel 2000 - jednoduché a domácí účetnictví v 2.1.x", "",
-     "Otevřít dialog pro převod dat z programu Tovrel 2000 - jednoduché a domácí účetnictví v 2.1.x", nullptr,
-     nullptr, "", Hidden},
+     "Otevřít dialog pro převod dat z programu Tovrel 2000 - jednoduché a domácí účetnictví v 2.1.x", nullptr, nullptr,
+     "", Hidden},
     {"miSImport", "miSImportTovrelDos", "Tovrel 13", "", "Otevřít dialog pro převod dat z programu Tovrel pro MS-DOS",
      nullptr, "RunImportPruv", "2"},
     {"miSImport", "miSImportVexo", "&Věxo 2000 - 2006", "",
@@ -52,12 +53,15 @@ const TMainMenuItem MenuItems[] = {
     // Účetnictví
     {"miUcetnictvi", "miLPokladna", "&Pokladna", "Ctrl+H", "Otevřít pokladu", "TfmCPokladna"},
     {"miUcetnictvi", "miLBanka", "&Bankovní výpisy", "Ctrl+B", "Otevřít bankovní výpisy", "TfmCBanka"},
-    {"miUcetnictvi", "miLPrevodniPrikazy", "P&říkazy k úhradě", "Ctrl+R", "Otevřít příkazy k úhradě bance", "TfmCPrevPrik"},
-    {"miUcetnictvi", "miLInterniDoklady", "&Interní doklady", "Ctrl+I", "Otevřít ostatní účetní případy", "TfmCIntDokl"},
+    {"miUcetnictvi", "miLPrevodniPrikazy", "P&říkazy k úhradě", "Ctrl+R", "Otevřít příkazy k úhradě bance",
+     "TfmCPrevPrik"},
+    {"miUcetnictvi", "miLInterniDoklady", "&Interní doklady", "Ctrl+I", "Otevřít ostatní účetní případy",
+     "TfmCIntDokl"},
     {"miUcetnictvi", "miLPZ", "P&ohledávky a závazky", "Ctrl+O", "", "TfmCPZ"},
     {"miUcetnictvi", "miNLLPZ", ""},
     {"miUcetnictvi", "miHDenik", "Peněžní &deník", "", "Otevřít účetní knihu se seznamem příjmů a výdajů", "TfmCDenik"},
-    {"miUcetnictvi", "miCDenik", "Peněžní &deník", "Ctrl+D", "Otevřít peněžní deník, seznam příjmů a výdajů", "TfmCDenik"},
+    {"miUcetnictvi", "miCDenik", "Peněžní &deník", "Ctrl+D", "Otevřít peněžní deník, seznam příjmů a výdajů",
+     "TfmCDenik"},
     {"miUcetnictvi", "miUDenik", "Účetní &deník", "", "Otevřít účetní deník, seznam účetních případů", "TfmCDenik"},
     {"miUcetnictvi", "miNLUDenik", ""},
     {"miUcetnictvi", "miLDPH", "DP&H", "", "Otevřít průvodce zpracováním DPH", "TfmDPHPruv"},
@@ -95,8 +99,8 @@ const TMainMenuItem MenuItems[] = {
      nullptr, "", Hidden},
     {"miLNakupProdej", "Nintra", ""},
     {"miLNakupProdej", "miIntrastat", "Seznam záznamů Intrastatu", "", "Seznam záznamů Intrastatu", "TfmIntrastat"},
-    {"miLNakupProdej", "miPruvIntrastat", "Vytvoření tiskopisu Intrastat", "", "Průvodce vytvořením tiskopisů Intrastat",
-     "TfmSIntrastatPruv"},
+    {"miLNakupProdej", "miPruvIntrastat", "Vytvoření tiskopisu Intrastat", "",
+     "Průvodce vytvořením tiskopisů Intrastat", "TfmSIntrastatPruv"},
 
     // Sklady
     {"miSSklady", "miSCenik", "&Ceník", "Ctrl+W", "Ceník, seznam položek pro fakturaci", "TfmSCenik"},
@@ -176,7 +180,8 @@ const TMainMenuItem MenuItems[] = {
      "TfmLAdresy"},
     {"miKKancelar", "miNLKAdresy", ""},
     {"miKKancelar", "miKPostaD", "&Došlá pošta", "", "Otevřít evidenci došlé pošty", nullptr, nullptr, "", Hidden},
-    {"miKKancelar", "miKPostaO", "Od&eslaná pošta", "", "Otevřít evidenci odeslané pošty", nullptr, nullptr, "", Hidden},
+    {"miKKancelar", "miKPostaO", "Od&eslaná pošta", "", "Otevřít evidenci odeslané pošty", nullptr, nullptr, "",
+     Hidden},
     {"miKKancelar", "miNLKPostaO", ""},
     {"miKKancelar", "miKJizdy", "K&niha jízd", "Ctrl+J", "Otevřít knihu jízd, vyúčtování cest", "TfmKJizdy"},
     {"miKKancelar", "miKSpotreby", "S&potřeby", "", "Otevřít evidenci spotřeby elektřiny, plynu, vody, tepla ...",
@@ -199,8 +204,8 @@ const TMainMenuItem MenuItems[] = {
     {"miYNastroje", "mixSestavy", "x Sestavy", "Shift+F6", "", nullptr, "PopupRecordSubmenu", "miSestavy", Hidden},
     {"miYNastroje", "mixVzory", "x Vzory", "Ctrl+Alt+V", "", nullptr, "PopupRecordSubmenu", "miVzory", Hidden},
     {"miYNastroje", "mixFunkce", "x Funkce", "F10", "", nullptr, "PopupRecordSubmenu", "miFunkce", Hidden},
-    {"miYNastroje", "miYSwitchFocus", "x prepnout fokus detail-mrizka", "Shift+F10", "", nullptr, "SwitchFocusPanel", "",
-     Hidden},
+    {"miYNastroje", "miYSwitchFocus", "x prepnout fokus detail-mrizka", "Shift+F10", "", nullptr, "SwitchFocusPanel",
+     "", Hidden},
     {"miYNastroje", "mixDalsiZaznam1", "x DalsiZaznam", "Ctrl+L", "", nullptr, "SearchNextRecord", "", Hidden},
     {"miYNastroje", "mixPredchoziZaznam1", "x PredchoziZaznam", "Ctrl+Shift+L", "", nullptr, "SearchPriorRecord", "",
      Hidden},
@@ -305,8 +310,8 @@ const TMainMenuItem ToolItems[] = {
     {"tbFunkce", "tbbZalohovaniDat", "Zálohování dat", "", "", "TfmZalArchivace"},
     {"tbFunkce", "ToolbarSep972", ""},
     // Pressed, it offers the templates as Ctrl+Alt+V does; its arrow drops the templates menu "pmVzory".
-    {"tbFunkce", "tbbVzory", "Vzory", "", "Vložit nový záznam podle vzoru (Ctrl+Alt+V)", nullptr,
-     "PopupRecordSubmenu", "miVzory"},
+    {"tbFunkce", "tbbVzory", "Vzory", "", "Vložit nový záznam podle vzoru (Ctrl+Alt+V)", nullptr, "PopupRecordSubmenu",
+     "miVzory"},
 };
 
 } // namespace

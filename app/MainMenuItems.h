@@ -18,10 +18,10 @@ struct TMainMenuItem
     const char *Caption; // empty: a separator
     const char *ShortCut = "";
     const char *Hint = "";
-    const char *Agenda = nullptr;   // class name of the window it opens
-    const char *Command = nullptr;  // name of a command registered by another module
-    const char *Argument = "";      // passed to the command
-    bool Hidden = false;            // exists only for its shortcut, or never offered at all
+    const char *Agenda = nullptr;  // class name of the window it opens
+    const char *Command = nullptr; // name of a command registered by another module
+    const char *Argument = "";     // passed to the command
+    bool Hidden = false;           // exists only for its shortcut, or never offered at all
 };
 
 // The top-level menus in order, then their items, submenus after their parent item.

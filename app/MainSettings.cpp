@@ -11,31 +11,46 @@ using TextKey = std::pair<const char *, QString TMainSettings::*>;
 
 // Options stored directly, in the order they are read.
 const BoolKey OptionKeys[] = {
-    {"AskDupl", &TMainSettings::AskDupl},         {"ZipEmail", &TMainSettings::ZipEmail},
-    {"UkladatPohledy", &TMainSettings::UkladatPohledy}, {"SpravaKlientu", &TMainSettings::SpravaKlientu},
-    {"ConfPost", &TMainSettings::ConfPost},       {"ConfDel", &TMainSettings::ConfDel},
-    {"PrintOznFy", &TMainSettings::PrintOznFy},   {"PrintDate", &TMainSettings::PrintDate},
-    {"InsInForm", &TMainSettings::InsInForm},     {"SepThousand", &TMainSettings::SepThousand},
-    {"GenerovatProtokol", &TMainSettings::GenerovatProtokol}, {"ModalPreview", &TMainSettings::ModalPreview},
+    {"AskDupl", &TMainSettings::AskDupl},
+    {"ZipEmail", &TMainSettings::ZipEmail},
+    {"UkladatPohledy", &TMainSettings::UkladatPohledy},
+    {"SpravaKlientu", &TMainSettings::SpravaKlientu},
+    {"ConfPost", &TMainSettings::ConfPost},
+    {"ConfDel", &TMainSettings::ConfDel},
+    {"PrintOznFy", &TMainSettings::PrintOznFy},
+    {"PrintDate", &TMainSettings::PrintDate},
+    {"InsInForm", &TMainSettings::InsInForm},
+    {"SepThousand", &TMainSettings::SepThousand},
+    {"GenerovatProtokol", &TMainSettings::GenerovatProtokol},
+    {"ModalPreview", &TMainSettings::ModalPreview},
 };
 
 const BoolKey FontFlagKeys[] = {
-    {"DKfoBo", &TMainSettings::DKfoBo}, {"DKfoIt", &TMainSettings::DKfoIt},
-    {"DKfoUn", &TMainSettings::DKfoUn}, {"DKfoSt", &TMainSettings::DKfoSt},
+    {"DKfoBo", &TMainSettings::DKfoBo},
+    {"DKfoIt", &TMainSettings::DKfoIt},
+    {"DKfoUn", &TMainSettings::DKfoUn},
+    {"DKfoSt", &TMainSettings::DKfoSt},
 };
 
 const TextKey AdviserKeys[] = {
-    {"DKEvCislo", &TMainSettings::DKEvCislo}, {"DKJmeno", &TMainSettings::DKJmeno},
-    {"DKPrijmeni", &TMainSettings::DKPrijmeni}, {"DKTitul", &TMainSettings::DKTitul},
-    {"DKRC", &TMainSettings::DKRC},           {"DKDIC", &TMainSettings::DKDIC},
-    {"DKObec", &TMainSettings::DKObec},       {"DKUlice", &TMainSettings::DKUlice},
-    {"DKCisloPop", &TMainSettings::DKCisloPop}, {"DKPSC", &TMainSettings::DKPSC},
-    {"DKTelefon", &TMainSettings::DKTelefon}, {"DKFax", &TMainSettings::DKFax},
+    {"DKEvCislo", &TMainSettings::DKEvCislo},
+    {"DKJmeno", &TMainSettings::DKJmeno},
+    {"DKPrijmeni", &TMainSettings::DKPrijmeni},
+    {"DKTitul", &TMainSettings::DKTitul},
+    {"DKRC", &TMainSettings::DKRC},
+    {"DKDIC", &TMainSettings::DKDIC},
+    {"DKObec", &TMainSettings::DKObec},
+    {"DKUlice", &TMainSettings::DKUlice},
+    {"DKCisloPop", &TMainSettings::DKCisloPop},
+    {"DKPSC", &TMainSettings::DKPSC},
+    {"DKTelefon", &TMainSettings::DKTelefon},
+    {"DKFax", &TMainSettings::DKFax},
 };
 
 const BoolKey TaxPrintKeys[] = {
-    {"U2DD", &TMainSettings::U2DD}, {"TdoPozic", &TMainSettings::TdoPozic}, {"SL", &TMainSettings::SL},
-    {"OB", &TMainSettings::OB},     {"TI", &TMainSettings::TI},             {"NP", &TMainSettings::NP},
+    {"U2DD", &TMainSettings::U2DD}, {"TdoPozic", &TMainSettings::TdoPozic},
+    {"SL", &TMainSettings::SL},     {"OB", &TMainSettings::OB},
+    {"TI", &TMainSettings::TI},     {"NP", &TMainSettings::NP},
     {"O0P", &TMainSettings::O0P},   {"V1000", &TMainSettings::V1000},
 };
 

@@ -168,9 +168,15 @@ QHash<QString, TMenuText> ItemTexts(const TMenuStateEnv &e)
         t.insert(QString::fromLatin1(name), {QString::fromUtf8(caption), QString::fromUtf8(hint)});
     };
     switch (e.Kind) {
-    case SubjectKind::Firm: set("miSFirmy", "&Firmy", "Otevřít správce firem"); break;
-    case SubjectKind::Household: set("miSFirmy", "&Domácnosti", "Otevřít správce domácností"); break;
-    case SubjectKind::Taxpayer: set("miSFirmy", "&Poplatníci", "Otevřít správce poplatníků"); break;
+    case SubjectKind::Firm:
+        set("miSFirmy", "&Firmy", "Otevřít správce firem");
+        break;
+    case SubjectKind::Household:
+        set("miSFirmy", "&Domácnosti", "Otevřít správce domácností");
+        break;
+    case SubjectKind::Taxpayer:
+        set("miSFirmy", "&Poplatníci", "Otevřít správce poplatníků");
+        break;
     }
     const bool h = e.Open && e.H;
     if (h) {

@@ -41,8 +41,8 @@ struct TMenuText
 // their items are decided by the frame once the items are.
 struct TMenuStates
 {
-    QHash<QString, bool> Shown;   // visible and enabled together
-    QHash<QString, bool> Enabled; // enabled alone, the item stays visible
+    QHash<QString, bool> Shown;      // visible and enabled together
+    QHash<QString, bool> Enabled;    // enabled alone, the item stays visible
     QHash<QString, TMenuText> Texts; // captions and hints by the kind of books and of subject
 };
 TMenuStates MenuStates(const TMenuStateEnv &env);

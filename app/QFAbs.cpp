@@ -4,19 +4,19 @@
 #include "app/QFMain.h"
 #include "app/WindowPlacement.h"
 #include "app/colors/TfmBarvy.h"
+#include "data/PrgParam.h"
 #include "data/rights/TAccessEntity.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
-#include "data/PrgParam.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TDBGrid.h"
 #include "platform/ui/TDBText.h"
-#include "platform/ui/Hourglass.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -39,7 +39,8 @@ QRect ScreenRect()
 
 } // namespace
 
-TfmAbs::TfmAbs(QWidget *parent) : TForm(parent)
+TfmAbs::TfmAbs(QWidget *parent)
+    : TForm(parent)
 {
     const QPalette pal = palette();
     m_formColor = pal.color(QPalette::Window);
@@ -51,7 +52,8 @@ TfmAbs::TfmAbs(QWidget *parent) : TForm(parent)
 
     auto *hotKeys = new QMenu(this);
     hotKeys->setObjectName(QStringLiteral("pmHotKeys"));
-    m_restoreDefaultSize = new TAction(this, QStringLiteral("xRestoreDefaultSize"), QKeySequence(Qt::CTRL | Qt::Key_F11));
+    m_restoreDefaultSize =
+        new TAction(this, QStringLiteral("xRestoreDefaultSize"), QKeySequence(Qt::CTRL | Qt::Key_F11));
     m_restoreDefaultSize->setObjectName(QStringLiteral("xRestoreDefaultSize1"));
     m_restoreDefaultSize->SetVisible(false);
     m_restoreDefaultSize->OnExecute = [this](TAction &) { RestoreDesignSize(); };
@@ -70,7 +72,8 @@ void TfmAbs::OnCreate()
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
-        Messages().Show({MessageKind::Info, CaptionOrAppTitle(QString()), CreateErrorText(".Create <", e.Message()), MB_OK});
+        Messages().Show(
+            {MessageKind::Info, CaptionOrAppTitle(QString()), CreateErrorText(".Create <", e.Message()), MB_OK});
         throw;
     }
     m_loading = false;
@@ -88,15 +91,16 @@ void TfmAbs::FormCreate()
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
-        Messages().Show({MessageKind::Info, CaptionOrAppTitle(QString()), CreateErrorText(".FormCreate <", e.Message()), MB_OK});
+        Messages().Show(
+            {MessageKind::Info, CaptionOrAppTitle(QString()), CreateErrorText(".FormCreate <", e.Message()), MB_OK});
         throw;
     }
 }
 
 QString TfmAbs::CreateErrorText(const char *step, const QString &message) const
 {
-    return QString::fromLatin1(metaObject()->className()) + QString::fromLatin1(step) + objectName() + QStringLiteral(">: ")
-           + message;
+    return QString::fromLatin1(metaObject()->className()) + QString::fromLatin1(step) + objectName() +
+           QStringLiteral(">: ") + message;
 }
 
 void TfmAbs::OnDestroy()

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 
-TfmAbsMdi::TfmAbsMdi(QWidget *parent) : TfmAbs(parent) {}
+TfmAbsMdi::TfmAbsMdi(QWidget *parent)
+    : TfmAbs(parent)
+{}
 
 TfmAbsMdi::~TfmAbsMdi() = default;
 
@@ -50,8 +52,8 @@ void TfmAbsMdi::ApplyPendingPlacement()
     if (state < 0 || state > 2)
         return;
     const QRect area = PlacementArea();
-    SetFormRect(ClampPlacement(m_pendingRect.left(), m_pendingRect.top(), m_pendingRect.width(),
-                               m_pendingRect.height(), area.isEmpty() ? m_pendingRect : area));
+    SetFormRect(ClampPlacement(m_pendingRect.left(), m_pendingRect.top(), m_pendingRect.width(), m_pendingRect.height(),
+                               area.isEmpty() ? m_pendingRect : area));
     KeepOnScreen();
     RememberNormalRect();
     SetWindowStateCode(state);
@@ -234,8 +236,8 @@ bool IsFormInsideClientArea(const TfmAbs &form)
     const int top = r.top();
     const int right = left + r.width();
     const int bottom = top + r.height();
-    return (left >= 0 && right < area.width() && top >= 0 && bottom < area.height()) || (left == 0 && top == 0)
-           || (left == 0 && bottom < area.height()) || (top == 0 && right < area.width());
+    return (left >= 0 && right < area.width() && top >= 0 && bottom < area.height()) || (left == 0 && top == 0) ||
+           (left == 0 && bottom < area.height()) || (top == 0 && right < area.width());
 }
 
 bool IsFormDefaultSize(const TfmAbs &form)

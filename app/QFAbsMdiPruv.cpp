@@ -4,7 +4,8 @@
 
 #include <QPushButton>
 
-TfmAbsMdiPruv::TfmAbsMdiPruv(QWidget *parent) : TfmAbsMdi(parent)
+TfmAbsMdiPruv::TfmAbsMdiPruv(QWidget *parent)
+    : TfmAbsMdi(parent)
 {
     setObjectName(QStringLiteral("fmAbsMdiPruv"));
     Layout.Build(ClientArea(), "Panel4");

@@ -7,7 +7,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TfmAbsPage::TfmAbsPage(QWidget *parent) : TfmAbs(parent)
+TfmAbsPage::TfmAbsPage(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmAbsPage"));
     sbAllPage = new QScrollArea(ClientArea());

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-TfmAbsPruv::TfmAbsPruv(QWidget *parent) : TfmAbs(parent)
+TfmAbsPruv::TfmAbsPruv(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmAbsPruv"));
     Layout.Build(ClientArea(), "paButtons");

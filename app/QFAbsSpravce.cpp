@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmAbsSpravce::TfmAbsSpravce(QWidget *parent) : TfmAbsMdi(parent)
+TfmAbsSpravce::TfmAbsSpravce(QWidget *parent)
+    : TfmAbsMdi(parent)
 {
     setObjectName(QStringLiteral("fmAbsSpravce"));
     CreateControls();

@@ -23,9 +23,13 @@ QRect ScreenRect()
 } // namespace
 
 TfmAbsUvodni::TfmAbsUvodni(QWidget *parent)
-    : TfmAbs(parent), m_bvOuter(new QFrame(ClientArea())), m_bvInner(new QFrame(ClientArea())),
-      m_image(new QLabel(ClientArea())), m_laVerze(new QLabel(QStringLiteral("verze %s"), ClientArea())),
-      m_laCopyR(new QLabel(ClientArea())), m_progress(new QProgressBar(ClientArea()))
+    : TfmAbs(parent)
+    , m_bvOuter(new QFrame(ClientArea()))
+    , m_bvInner(new QFrame(ClientArea()))
+    , m_image(new QLabel(ClientArea()))
+    , m_laVerze(new QLabel(QStringLiteral("verze %s"), ClientArea()))
+    , m_laCopyR(new QLabel(ClientArea()))
+    , m_progress(new QProgressBar(ClientArea()))
 {
     setObjectName(QStringLiteral("fmAbsUvodni"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Window);

@@ -73,8 +73,11 @@ TfmMain *MainForm()
 }
 
 TfmMain::TfmMain(QWidget *parent)
-    : TfmAbs(parent), m_area(new TMdiArea), m_splitter(new QSplitter(Qt::Horizontal, this)),
-      m_windowBar(new QListWidget), m_statusBar(new TStatusBar(this))
+    : TfmAbs(parent)
+    , m_area(new TMdiArea)
+    , m_splitter(new QSplitter(Qt::Horizontal, this))
+    , m_windowBar(new QListWidget)
+    , m_statusBar(new TStatusBar(this))
 {
     setObjectName(QStringLiteral("fmMain"));
     Instance = this;
@@ -96,9 +99,8 @@ TfmMain::TfmMain(QWidget *parent)
     m_settings.clRForm = GetColorForm();
     m_settings.clRGrid = palette().color(QPalette::Base);
 
-    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
-        m_windowBarWidth = m_windowBar->isHidden() ? 0 : m_splitter->sizes().value(0);
-    });
+    connect(m_splitter, &QSplitter::splitterMoved, this,
+            [this] { m_windowBarWidth = m_windowBar->isHidden() ? 0 : m_splitter->sizes().value(0); });
     connect(m_windowBar, &QListWidget::itemClicked, this, &TfmMain::WindowBarItemClick);
     auto *closeAll = new QAction(QStringLiteral("Zavřít všechna okna"), m_windowBar);
     connect(closeAll, &QAction::triggered, this, &TfmMain::CloseAllWindows);
@@ -149,7 +151,8 @@ void TfmMain::BuildMenus()
 {
     const auto defs = MainMenuItems();
     const auto isSubmenu = [&](const QString &name) {
-        return std::any_of(defs.begin(), defs.end(), [&](const TMainMenuItem &other) { return name == Text(other.Parent); });
+        return std::any_of(defs.begin(), defs.end(),
+                           [&](const TMainMenuItem &other) { return name == Text(other.Parent); });
     };
     QHash<QString, QMenu *> menus;
     for (const TMainMenuItem &def : defs) {
@@ -290,7 +293,8 @@ void TfmMain::UpdateAllMenus()
     // What no module registered cannot be run: its items stay in place, disabled.
     for (const auto defs : {MainMenuItems(), ToolbarItems()})
         for (const TMainMenuItem &def : defs)
-            if (auto *action = qobject_cast<TAction *>(m_items.value(Text(def.Name))); action && (def.Agenda || def.Command))
+            if (auto *action = qobject_cast<TAction *>(m_items.value(Text(def.Name)));
+                action && (def.Agenda || def.Command))
                 action->SetEnabled(IsMenuItemAvailable(def));
     const auto setEnabled = [this](const char *name, bool enabled) {
         qobject_cast<TAction *>(m_items.value(Text(name)))->SetEnabled(enabled);
@@ -301,8 +305,8 @@ void TfmMain::UpdateAllMenus()
         setEnabled(name, companies);
     TfmAbs *active = GetActiveChild();
     ApplyMenuStates();
-    for (const char *name : {"miXZakladniVelikost", "tbbNDefaultSize", "miXUsporadatOkna", "miXTileVert", "miXTileHorz",
-                             "miXTileCasc"})
+    for (const char *name :
+         {"miXZakladniVelikost", "tbbNDefaultSize", "miXUsporadatOkna", "miXTileVert", "miXTileHorz", "miXTileCasc"})
         setEnabled(name, active != nullptr);
     ApplyMenuShortCuts();
     ApplyViewModeStates();
@@ -310,8 +314,9 @@ void TfmMain::UpdateAllMenus()
     m_items.value(QStringLiteral("miYNastroje"))->setVisible(GetActiveDbForm() || GetActiveTskpForm());
 
     bool anyToolbar = false;
-    for (const auto &[item, toolbar] : {std::pair{"miXPanelFunkce", "tbFunkce"}, std::pair{"miXPanelAgendy", "tbAgendy"},
-                                        std::pair{"miXPanelNavigator", "tbNavigator"}}) {
+    for (const auto &[item, toolbar] :
+         {std::pair{"miXPanelFunkce", "tbFunkce"}, std::pair{"miXPanelAgendy", "tbAgendy"},
+          std::pair{"miXPanelNavigator", "tbNavigator"}}) {
         const bool visible = Toolbar(Text(toolbar))->isVisibleTo(this);
         m_items.value(Text(item))->setChecked(visible);
         anyToolbar = anyToolbar || visible;
@@ -675,7 +680,8 @@ void TfmMain::SaveToIni(TExIniFile &ini)
     const QString station = GetStationIniSection();
     ini.WriteBool(user, QStringLiteral("TbFunkceVisible"), Toolbar(QStringLiteral("tbFunkce"))->isVisibleTo(this));
     ini.WriteBool(user, QStringLiteral("TbAgendyVisible"), Toolbar(QStringLiteral("tbAgendy"))->isVisibleTo(this));
-    ini.WriteBool(user, QStringLiteral("TbNavigatorVisible"), Toolbar(QStringLiteral("tbNavigator"))->isVisibleTo(this));
+    ini.WriteBool(user, QStringLiteral("TbNavigatorVisible"),
+                  Toolbar(QStringLiteral("tbNavigator"))->isVisibleTo(this));
     SaveToolbarPositions(ini);
     ini.WriteInteger(user, QStringLiteral("dxWindowBarWidth"), WindowBarWidth());
     ini.WriteString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh);
@@ -746,7 +752,8 @@ void TfmMain::WriteStartUp()
         ini.WriteBool(StartUpSection, QString::fromLatin1(widget->metaObject()->className()), true);
     }
     if (TForm *active = m_area->ActiveMdiChild())
-        ini.WriteString(StartUpSection, QStringLiteral("Active"), QString::fromLatin1(active->metaObject()->className()));
+        ini.WriteString(StartUpSection, QStringLiteral("Active"),
+                        QString::fromLatin1(active->metaObject()->className()));
     if (const TBoFirma *firma = CurrentFirma())
         ini.WriteInteger(StartUpSection, QStringLiteral("FirmaId"), firma->Id());
     else

@@ -23,7 +23,11 @@ class TfmMain : public TfmAbs
     Q_OBJECT
 public:
     // The parameter of a window-list change.
-    enum WindowListChange { WindowAddedOrChanged = 1, WindowClosed = 2 };
+    enum WindowListChange
+    {
+        WindowAddedOrChanged = 1,
+        WindowClosed = 2
+    };
 
     explicit TfmMain(QWidget *parent = nullptr);
     ~TfmMain() override;
@@ -180,7 +184,7 @@ private:
     TStatusBar *m_statusBar;
     QMenu *m_windowMenu = nullptr;
     QList<QAction *> m_windowMenuEntries;
-    QHash<QString, QAction *> m_items;       // menu items and tool buttons by component name
+    QHash<QString, QAction *> m_items; // menu items and tool buttons by component name
     QList<QToolBar *> m_toolbars;
     TAllFormList m_windowList;
     TMainSettings m_settings;
@@ -193,4 +197,3 @@ private:
 
 // The one main window, or nullptr while none exists.
 TfmMain *MainForm();
-

@@ -120,17 +120,22 @@ void TfmMain::ApplyViewModeStates()
     }
     // The templates button offers the templates of the active database window only.
     auto *templates = qobject_cast<TAction *>(m_items.value(QStringLiteral("tbbVzory")));
-    templates->SetEnabled(db && !db->IsDestroying() && IsMenuItemAvailable(*FindMainMenuItem(QStringLiteral("tbbVzory"))));
+    templates->SetEnabled(db && !db->IsDestroying() &&
+                          IsMenuItemAvailable(*FindMainMenuItem(QStringLiteral("tbbVzory"))));
     if (templates->Enabled())
         db->RefreshMainVzoryPopup();
     // The view buttons name their key.
-    for (const auto &[button, menuItem] : {std::pair{"tbbNPohledSeznam", "miXSeznam"}, std::pair{"tbbNPohledDefault", "miXDefault"}})
-        m_items.value(QString::fromLatin1(button))->setToolTip(MenuItemHint(QString::fromLatin1(menuItem)) + QStringLiteral(" (F11)"));
+    for (const auto &[button, menuItem] :
+         {std::pair{"tbbNPohledSeznam", "miXSeznam"}, std::pair{"tbbNPohledDefault", "miXDefault"}})
+        m_items.value(QString::fromLatin1(button))
+            ->setToolTip(MenuItemHint(QString::fromLatin1(menuItem)) + QStringLiteral(" (F11)"));
 }
 
 void TfmMain::ApplyMenuShortCuts()
 {
-    const auto item = [this](const char *name) { return qobject_cast<TAction *>(m_items.value(QString::fromLatin1(name))); };
+    const auto item = [this](const char *name) {
+        return qobject_cast<TAction *>(m_items.value(QString::fromLatin1(name)));
+    };
     // The price list is offered in Sklady alone, and its key only while it can be used.
     TAction *priceList = item("miSCenik");
     priceList->SetShortCut(priceList->Enabled() ? QKeySequence(Qt::CTRL | Qt::Key_W) : QKeySequence());

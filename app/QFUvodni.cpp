@@ -8,7 +8,8 @@
 #include <QPixmap>
 #include <QProgressBar>
 
-TfmUvodni::TfmUvodni(QWidget *parent) : TfmAbsUvodni(parent)
+TfmUvodni::TfmUvodni(QWidget *parent)
+    : TfmAbsUvodni(parent)
 {
     setObjectName(QStringLiteral("fmUvodni"));
     m_bvOuter->setFrameStyle(QFrame::NoFrame);
@@ -34,6 +35,7 @@ QPixmap TfmUvodni::ProductPicture() const
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(QColor(0x00, 0x2F, 0x2F));
-    painter.drawText(QRect(37, 20, PictureWidth - 74, 50), Qt::AlignLeft | Qt::AlignVCenter, PrgParam().GetProductTitle());
+    painter.drawText(QRect(37, 20, PictureWidth - 74, 50), Qt::AlignLeft | Qt::AlignVCenter,
+                     PrgParam().GetProductTitle());
     return picture;
 }

@@ -1,11 +1,11 @@
 #include "app/ShellAgendas.h"
 
 #include "app/AgendaRegistry.h"
-#include "app/backup/QFZalArchivace.h"
-#include "app/backup/QFZalObnova.h"
-#include "app/QFMain.h"
 #include "app/CommandRegistry.h"
 #include "app/FunctionRights.h"
+#include "app/QFMain.h"
+#include "app/backup/QFZalArchivace.h"
+#include "app/backup/QFZalObnova.h"
 #include "app/calculator/TfmKalkulacka.h"
 #include "app/company/TfmFirmaPruvA.h"
 #include "app/company/TfmFirmy.h"
@@ -14,11 +14,11 @@
 #include "app/help/TfmAbout.h"
 #include "app/maintenance/TfmPrgsUdrzba.h"
 #include "app/maintenance/TfmUdrzba.h"
-#include "data/company/TBoFirma.h"
 #include "app/map/TfmGrMapa.h"
 #include "app/settings/TfmNastPrg.h"
 #include "app/update/TfmAktual.h"
 #include "app/users/TfmUzivatele.h"
+#include "data/company/TBoFirma.h"
 
 namespace {
 

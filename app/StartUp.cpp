@@ -4,10 +4,11 @@
 #include "app/DataModuleFactories.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
+#include "app/QFUvodni.h"
 #include "app/ShellAgendas.h"
 #include "app/StartUpDataCheck.h"
-#include "app/QFUvodni.h"
 #include "app/users/TfmLogon.h"
+#include "data/AgendaForms.h"
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "data/DataModuleContext.h"
@@ -15,7 +16,6 @@
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
 #include "data/SharedDataDamaged.h"
-#include "data/AgendaForms.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TDbFirma.h"
@@ -35,9 +35,9 @@
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
-#include <QMdiSubWindow>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
@@ -156,7 +156,8 @@ void installProgramData()
     if (!QFileInfo::exists(GetObrazyGDataDir()))
         BuildDataImage(nullptr);
     if (CopyDirTree(GetObrazyGDataDir(), station) < 0)
-        throw Exception(QStringLiteral("Nelze zkopírovat data programu do složky %1").arg(QDir::toNativeSeparators(station)));
+        throw Exception(
+            QStringLiteral("Nelze zkopírovat data programu do složky %1").arg(QDir::toNativeSeparators(station)));
 }
 
 void connectAndCheckVersion()
@@ -166,8 +167,9 @@ void connectAndCheckVersion()
     param.ConnectBdeSession(false);
     const QString version = param.GetDataVersion(param.GetNetFileDir());
     if (version != param.GetMajorMinorVersion())
-        throw Exception(QStringLiteral("Složka %1 již obsahuje data\npro verzi programu %2,\nale vaše verze programu je %3.")
-                            .arg(QDir::toNativeSeparators(param.GetNetFileDir()), version, param.GetMajorMinorVersion()));
+        throw Exception(
+            QStringLiteral("Složka %1 již obsahuje data\npro verzi programu %2,\nale vaše verze programu je %3.")
+                .arg(QDir::toNativeSeparators(param.GetNetFileDir()), version, param.GetMajorMinorVersion()));
 }
 
 // The shared data could not be connected: the user may go on with the program root's own data.
@@ -240,8 +242,8 @@ bool checkFreeSpace()
     const TBoPrgParam &param = PrgParam();
     if (!CheckFreeDiskSpace(param.GetPrivateDir(), 30, true, true, warn))
         return false;
-    return IsSamePath(param.GetNetFileDir(), param.GetPrivateDir())
-        || CheckFreeDiskSpace(param.GetNetFileDir(), 5, true, true, warn);
+    return IsSamePath(param.GetNetFileDir(), param.GetPrivateDir()) ||
+           CheckFreeDiskSpace(param.GetNetFileDir(), 5, true, true, warn);
 }
 
 // The data modules of the run, connected to the program data.
@@ -338,10 +340,13 @@ void restoreForm(TExIniFile &ini, const char *className, bool needsCompany)
 {
     TForm *restored = nullptr;
     const QString name = QString::fromLatin1(className);
-    RestoreStartUpForm(ini, name, [&name]() -> TForm * {
-        OpenAgenda(name);
-        return nullptr;
-    }, restored, needsCompany);
+    RestoreStartUpForm(
+        ini, name,
+        [&name]() -> TForm * {
+            OpenAgenda(name);
+            return nullptr;
+        },
+        restored, needsCompany);
 }
 
 void restoreForms(TExIniFile &ini, std::initializer_list<const char *> classNames, bool needsCompany)
@@ -353,8 +358,9 @@ void restoreForms(TExIniFile &ini, std::initializer_list<const char *> className
 void restoreModuleForms(TExIniFile &ini)
 {
     const bool needsCompany = true;
-    restoreForms(ini, {"TfmLDoklRady", "TfmLDruhy", "TfmLMeny", "TfmLSDph", "TfmLStred", "TfmLVykony", "TfmLZakazky",
-                       "TfmLRozvrh", "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy", "TfmLAdresy"},
+    restoreForms(ini,
+                 {"TfmLDoklRady", "TfmLDruhy", "TfmLMeny", "TfmLSDph", "TfmLStred", "TfmLVykony", "TfmLZakazky",
+                  "TfmLRozvrh", "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy", "TfmLAdresy"},
                  needsCompany);
     restoreForm(ini, "TfmLsysMsg", needsCompany);
     restoreForms(ini, {"TfmCPokladna", "TfmCBanka", "TfmCPrevPrik", "TfmCPZ"}, needsCompany);
@@ -363,11 +369,13 @@ void restoreModuleForms(TExIniFile &ini)
     if (IsFirmaOpen() && CurrentFirma()->GetAccountingKind() == TAccountingKind::akSingleEntry)
         restoreForm(ini, "TfmCUzavOp", needsCompany);
     restoreForms(ini, {"TfmJOdpSazby", "TfmJKlasifikace", "TfmJMajetek", "TfmJDrobMaj", "TfmJLeasMaj"}, needsCompany);
-    restoreForms(ini, {"TfmMFunkce", "TfmMOdvody", "TfmMPlankal", "TfmMPlatidl", "TfmMPojist", "TfmMPracov",
-                       "TfmMStav", "TfmMTridy", "TfmMVzdel", "TfmMPrace", "TfmMSkladby", "TfmMZamest", "TfmMMzdy"},
+    restoreForms(ini,
+                 {"TfmMFunkce", "TfmMOdvody", "TfmMPlankal", "TfmMPlatidl", "TfmMPojist", "TfmMPracov", "TfmMStav",
+                  "TfmMTridy", "TfmMVzdel", "TfmMPrace", "TfmMSkladby", "TfmMZamest", "TfmMMzdy"},
                  needsCompany);
-    restoreForms(ini, {"TfmSCenik", "TfmSPrijateDokl", "TfmSVydaneDokl", "TfmSklady", "TfmSkupiny", "TfmSPohyb",
-                       "TfmTypyPohybu", "TfmSklOper", "TfmSObjednavky", "TfmSVyrobniCisla"},
+    restoreForms(ini,
+                 {"TfmSCenik", "TfmSPrijateDokl", "TfmSVydaneDokl", "TfmSklady", "TfmSkupiny", "TfmSPohyb",
+                  "TfmTypyPohybu", "TfmSklOper", "TfmSObjednavky", "TfmSVyrobniCisla"},
                  needsCompany);
     restoreForms(ini, {"TfmKTiskopisy", "TfmKAuta", "TfmKJizdy", "TfmKTypySpotreb", "TfmKSpotreby", "TfmKcesty"},
                  needsCompany);
@@ -382,8 +390,8 @@ void restoreStartUpForms(TdmG &dmG, TExIniFile &ini)
         restoreForms(ini, {"TfmFirmaNastaveni", "TfmKTiskopisy"}, true);
         restoreModuleForms(ini);
     }
-    restoreForms(ini, {"TfmGKalendar", "TfmGObce", "TfmGBanky", "TfmGPravFrm", "TfmGFinUrad", "TfmGPoplatnici",
-                       "TfmGSouvz"},
+    restoreForms(ini,
+                 {"TfmGKalendar", "TfmGObce", "TfmGBanky", "TfmGPravFrm", "TfmGFinUrad", "TfmGPoplatnici", "TfmGSouvz"},
                  false);
     restoreForm(ini, "TfmPohledy", true);
 }

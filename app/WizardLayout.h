@@ -9,12 +9,12 @@ class QWidget;
 // next and cancel buttons at the bottom.
 struct TWizardLayout
 {
-    QFrame *Panel1 = nullptr;   // picture and page area
-    QFrame *Panel2 = nullptr;   // the button row
+    QFrame *Panel1 = nullptr; // picture and page area
+    QFrame *Panel2 = nullptr; // the button row
     QFrame *Panel3 = nullptr;
-    QFrame *Panel5 = nullptr;   // the picture's panel
+    QFrame *Panel5 = nullptr; // the picture's panel
     QFrame *Panel6 = nullptr;
-    QFrame *paMain = nullptr;   // where the descendant places its pages
+    QFrame *paMain = nullptr; // where the descendant places its pages
     QFrame *paButtons = nullptr;
     QLabel *Image1 = nullptr;
     QPushButton *bibZpet = nullptr;

@@ -18,7 +18,16 @@ class TForm;
 using TAgendaFormOpener = std::function<TForm *(const QString &className, bool &activated, bool open, bool &known)>;
 
 // The modules in the order they are asked.
-enum class TAgendaModule { LedgerCodeLists, GeneralCodeLists, Accounting, Stock, Payroll, Assets, Office };
+enum class TAgendaModule
+{
+    LedgerCodeLists,
+    GeneralCodeLists,
+    Accounting,
+    Stock,
+    Payroll,
+    Assets,
+    Office
+};
 
 // An empty opener removes the module's registration.
 void SetAgendaFormOpener(TAgendaModule module, TAgendaFormOpener opener);

@@ -3,8 +3,8 @@
 #include "data/RecordErrors.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
-#include "lib/util/FSysUtils.h"
 #include "lib/datasets/TableFiles.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/db/DbErrors.h"
 #include "platform/ui/MessageService.h"
 
@@ -27,7 +27,10 @@ QVariant keyValue(const QVariantList &values)
 class MasterPause
 {
 public:
-    MasterPause(TTable &table, TFTable *fTable) : m_table(table), m_fTable(fTable), m_events(table)
+    MasterPause(TTable &table, TFTable *fTable)
+        : m_table(table)
+        , m_fTable(fTable)
+        , m_events(table)
     {
         BeginCascade();
         if (m_fTable) {
@@ -84,8 +87,11 @@ class Cascade
 {
 public:
     Cascade(TTable &master, const TCascadeUpdate &update, const QString &componentName)
-        : m_master(master), m_u(update), m_detail(*update.SourceField->DataSet()), m_name(componentName),
-          m_old(update.OldValues)
+        : m_master(master)
+        , m_u(update)
+        , m_detail(*update.SourceField->DataSet())
+        , m_name(componentName)
+        , m_old(update.OldValues)
     {
         // A deleted record that was never edited goes with the values it has.
         if (m_u.Deleting && !m_old)

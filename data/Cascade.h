@@ -30,8 +30,8 @@ void EndCascade();
 // for a new record.
 struct TCascadeUpdate
 {
-    QString KeyFields;      // of the master, separated by ';'
-    QList<int> KeyIndexes;  // the detail record's fields that hold the master key, in key order
+    QString KeyFields;             // of the master, separated by ';'
+    QList<int> KeyIndexes;         // the detail record's fields that hold the master key, in key order
     TField *SourceField = nullptr; // of the detail record
     QString TargetFieldName;
     std::optional<QVariantList> OldValues;

@@ -17,19 +17,28 @@ QString Find(const CodeName (&table)[N], const QString &code, const char *other)
     return QString::fromUtf8(other);
 }
 
-QString Padded(const char *text) { return QLatin1Char(' ') + QString::fromUtf8(text) + QLatin1Char(' '); }
+QString Padded(const char *text)
+{
+    return QLatin1Char(' ') + QString::fromUtf8(text) + QLatin1Char(' ');
+}
 
 const CodeName Agendas[] = {
-    {"PF", "Přijaté faktury"}, {"VF", "Vydané faktury"}, {"SO", "Skladové operace"}, {"O", "Objednávky"},
+    {"PF", "Přijaté faktury"},
+    {"VF", "Vydané faktury"},
+    {"SO", "Skladové operace"},
+    {"O", "Objednávky"},
 };
 
 const CodeName SklDoklady[] = {
-    {"N", "Skladová příjemka"}, {"R", "Skladová výdejka"}, {"I", "Inventura"}, {"S", "Skladový převod"},
+    {"N", "Skladová příjemka"},
+    {"R", "Skladová výdejka"},
+    {"I", "Inventura"},
+    {"S", "Skladový převod"},
 };
 
 const CodeName TypyPolozek[] = {
-    {"Z", "Zboží"}, {"V", "Výrobek"}, {"M", "Materiál"}, {"P", "Polotovar"}, {"O", "Obal"}, {"L", "Služba"},
-    {"S", "Sestava"},
+    {"Z", "Zboží"}, {"V", "Výrobek"}, {"M", "Materiál"}, {"P", "Polotovar"},
+    {"O", "Obal"},  {"L", "Služba"},  {"S", "Sestava"},
 };
 
 const CodeName StavyObjednavek[] = {{"V", "Vyřízená"}, {"C", "Částečně vyřízená"}};
@@ -37,7 +46,7 @@ const CodeName StavyObjednavek[] = {{"V", "Vyřízená"}, {"C", "Částečně vy
 const CodeName Uctovano[] = {{"A", "Ano"}, {"R", "Ručně"}, {"M", "Dříve"}};
 
 const CodeName TypyDokladu[] = {
-    {"F", " Faktura "}, {"P", " Proforma faktura "}, {"Z", " Zálohová faktura "}, {"J", " Celní deklarace (JCD) "},
+    {"F", " Faktura "},  {"P", " Proforma faktura "}, {"Z", " Zálohová faktura "}, {"J", " Celní deklarace (JCD) "},
     {"D", " Dobropis "},
 };
 
@@ -91,7 +100,10 @@ const CodeName IntrastatJednotky[] = {
 
 } // namespace
 
-QString GetAgendaSText(const QString &agenda) { return Find(Agendas, agenda, "Neurčeno"); }
+QString GetAgendaSText(const QString &agenda)
+{
+    return Find(Agendas, agenda, "Neurčeno");
+}
 
 QString GetPohybText(int smerToku, bool pocatecniStav, bool prevod)
 {
@@ -102,7 +114,10 @@ QString GetPohybText(int smerToku, bool pocatecniStav, bool prevod)
     return smerToku > 0 ? QStringLiteral("Příjem na sklad") : QStringLiteral("Výdej ze skladu");
 }
 
-QString GetTypSklDokladuText(const QString &typDokladu) { return Find(SklDoklady, typDokladu, "Neurčeno"); }
+QString GetTypSklDokladuText(const QString &typDokladu)
+{
+    return Find(SklDoklady, typDokladu, "Neurčeno");
+}
 
 // Only the first character names the kind.
 QString GetTypPolozkyText(const QString &typPolozky)
@@ -111,7 +126,10 @@ QString GetTypPolozkyText(const QString &typPolozky)
     return Find(TypyPolozek, first, "Neurčeno");
 }
 
-QString GetStavObjednavkyText(const QString &stav) { return Find(StavyObjednavek, stav, "Nevyřízená"); }
+QString GetStavObjednavkyText(const QString &stav)
+{
+    return Find(StavyObjednavek, stav, "Nevyřízená");
+}
 
 void GetObjednavkaTexts(const QString &typDokladu, QString &partner, QString &caption)
 {
@@ -120,13 +138,25 @@ void GetObjednavkaTexts(const QString &typDokladu, QString &partner, QString &ca
     partner = Padded(vystavena ? "Dodavatel" : "Odběratel");
 }
 
-QString GetUctovanoText(const QString &uctovano) { return Find(Uctovano, uctovano, "Ne"); }
-QString GetTypDokladuText(const QString &typDokladu) { return Find(TypyDokladu, typDokladu, ""); }
+QString GetUctovanoText(const QString &uctovano)
+{
+    return Find(Uctovano, uctovano, "Ne");
+}
+QString GetTypDokladuText(const QString &typDokladu)
+{
+    return Find(TypyDokladu, typDokladu, "");
+}
 
 QString GetUkoncenoText(bool ukonceno)
 {
     return ukonceno ? QStringLiteral(" Ukončený doklad ") : QStringLiteral(" Rozpracovaný doklad ");
 }
 
-QString GetTypPlneniText(const QString &typPlneni) { return Find(TypyPlneni, typPlneni, ""); }
-QString GetIntrastatJednotkaText(const QString &code) { return Find(IntrastatJednotky, code, ""); }
+QString GetTypPlneniText(const QString &typPlneni)
+{
+    return Find(TypyPlneni, typPlneni, "");
+}
+QString GetIntrastatJednotkaText(const QString &code)
+{
+    return Find(IntrastatJednotky, code, "");
+}

@@ -1,11 +1,10 @@
 #include "data/DataModG.h"
 
 #include "data/AgendaForms.h"
-#include "platform/ui/TForm.h"
 #include "data/CheckLists.h"
 #include "data/DataModLsys.h"
-#include "data/RecordErrors.h"
 #include "data/ProgramFolders.h"
+#include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -14,6 +13,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
+#include "lib/datasets/TableFiles.h"
 #include "lib/util/DateEntry.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
@@ -22,10 +22,10 @@
 #include "lib/util/QGGenUtils.h"
 #include "lib/util/RecExists.h"
 #include "lib/util/SqlTables.h"
-#include "lib/datasets/TableFiles.h"
-#include "platform/db/TDatabase.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TForm.h"
 
 namespace {
 const QString kUsingFieldName = QStringLiteral("Obec");
@@ -307,9 +307,9 @@ bool TdmG::ConnectProgramData(QString &msg)
 
 void TdmG::OpenTables()
 {
-    for (TFTable *t : {taObce, taBanky, taPravFrm, taSvatky, taKalendar, taDph, taSouvz, taOdpSazby, taFinUrad,
-                       taParRok, taParSD, taZalDan, taZalDanR, taPoplatnici, taPoplatniciDK, taPohledy, taPohlData,
-                       taPohlSloupce, taTables, taFields})
+    for (TFTable *t : {taObce,         taBanky,   taPravFrm,  taSvatky,      taKalendar, taDph,     taSouvz,
+                       taOdpSazby,     taFinUrad, taParRok,   taParSD,       taZalDan,   taZalDanR, taPoplatnici,
+                       taPoplatniciDK, taPohledy, taPohlData, taPohlSloupce, taTables,   taFields})
         OpenTable(*t);
 }
 
@@ -552,8 +552,8 @@ QString TdmG::GetFieldShortHint(const TField &field)
 bool TdmG::IsFieldReadOnly(const TField &field)
 {
     const auto *t = dynamic_cast<const TTable *>(field.DataSet());
-    return t && FindFieldInfo(t->TableName(), field.FieldName())
-        && taFields->FieldByName(QStringLiteral("ReadOnly"))->AsBoolean();
+    return t && FindFieldInfo(t->TableName(), field.FieldName()) &&
+           taFields->FieldByName(QStringLiteral("ReadOnly"))->AsBoolean();
 }
 
 bool TdmG::GetFieldLookup(const TField &field, QString &lkForm, QString &lkFields)

@@ -16,7 +16,16 @@ class TField;
 class TTable;
 
 // The company data modules the program-wide module coordinates, in the order they connect.
-enum class TCompanyModule { Lsys, L, C, S, M, J, K };
+enum class TCompanyModule
+{
+    Lsys,
+    L,
+    C,
+    S,
+    M,
+    J,
+    K
+};
 constexpr int CompanyModuleCount = 7;
 
 // The program-wide data module: the code lists shared by every company, the yearly legal parameters,

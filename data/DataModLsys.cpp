@@ -35,7 +35,8 @@ TBookmark textBookmark(const QString &text)
 }
 
 // Runs Work as a unit of work: its own when none is open, else a part of the caller's.
-template <class Work> auto inTransaction(TDatabase &database, Work work)
+template <class Work>
+auto inTransaction(TDatabase &database, Work work)
 {
     TUnitOfWork unit(database);
     auto result = work();
@@ -96,8 +97,8 @@ int TdmLsys::KeyGenNext(const QString &tableName)
             OpenTable(*taKlice);
         taKlice->Refresh();
         if (!taKlice->FindKey({tableName}))
-            throw EKeyGenError(QStringLiteral("Systémová chyba KeyGenNext\nGenerátor pro ") + tableName
-                               + QStringLiteral(" nenalezen."));
+            throw EKeyGenError(QStringLiteral("Systémová chyba KeyGenNext\nGenerátor pro ") + tableName +
+                               QStringLiteral(" nenalezen."));
         try {
             taKlice->Edit();
             const int result = taKlice->FieldByName(kDalsiHodnota)->AsInteger();
@@ -283,7 +284,8 @@ bool TdmLsys::DeleteMemo(TField &keyField, bool keepKey)
         } else {
             const QString text = FieldValueText(&keyField);
             clearKey();
-            ShowErrorMsg(QString(), QStringLiteral("Systémová chyba: mazání textu.\nKlíč %1 nebyl nenalezen.").arg(text));
+            ShowErrorMsg(QString(),
+                         QStringLiteral("Systémová chyba: mazání textu.\nKlíč %1 nebyl nenalezen.").arg(text));
         }
     } catch (const Exception &e) {
         ShowErrorMsg(QString(), QStringLiteral("Systémová chyba: mazání textu.\nChyba při mazání textu %1.\n%2")
@@ -347,8 +349,8 @@ int TdmLsys::AddMessages(const QString &formClass, const QWidget *form, TFTable 
 {
     if (!taMsg->Active())
         return 0;
-    return addMessageList(formClass, form, table, errors, 0) + addMessageList(formClass, form, table, warnings, 1)
-        + addMessageList(formClass, form, table, tips, 2);
+    return addMessageList(formClass, form, table, errors, 0) + addMessageList(formClass, form, table, warnings, 1) +
+           addMessageList(formClass, form, table, tips, 2);
 }
 
 int TdmLsys::addMessageList(const QString &formClass, const QWidget *form, TFTable *table, TCheckMessages &list,
@@ -390,8 +392,11 @@ class TdmLsys::FilterPause
 {
 public:
     explicit FilterPause(TDataSet &table)
-        : m_table(table), m_filter(table.Filter()), m_filtered(table.Filtered()), m_options(table.FilterOptions()),
-          m_onFilter(table.OnFilterRecord())
+        : m_table(table)
+        , m_filter(table.Filter())
+        , m_filtered(table.Filtered())
+        , m_options(table.FilterOptions())
+        , m_onFilter(table.OnFilterRecord())
     {
         m_table.DisableControls();
         m_table.SetOnFilterRecord(nullptr);
@@ -432,8 +437,8 @@ void TdmLsys::ClearMessages(const QString &formClass, TFTable *table, const TFie
             return false;
         if (table && byBookmark) {
             const TBookmark stored = textBookmark(taMsg->FieldByName(QStringLiteral("Bookmark"))->AsString());
-            return !stored.isEmpty() && !table->EditBookmark().isEmpty()
-                && table->CompareBookmarks(stored, table->EditBookmark()) == 0;
+            return !stored.isEmpty() && !table->EditBookmark().isEmpty() &&
+                   table->CompareBookmarks(stored, table->EditBookmark()) == 0;
         }
         return true;
     };

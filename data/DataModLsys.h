@@ -59,8 +59,7 @@ private:
     class FilterPause;
     bool insertMemo(TField &keyField, const QString &text);
     int maxKey(TFTable &table);
-    int addMessageList(const QString &formClass, const QWidget *form, TFTable *table, TCheckMessages &list,
-                       int type);
+    int addMessageList(const QString &formClass, const QWidget *form, TFTable *table, TCheckMessages &list, int type);
 
     std::unique_ptr<TDataSource> m_dsMemo;
     std::unique_ptr<TDataSource> m_dsMsg;

@@ -2,10 +2,10 @@
 
 #include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
 #include "lib/util/DateRoutines.h"
 #include "lib/util/LocateEx.h"
 #include "lib/util/NumberText.h"
-#include "lib/datasets/TableFiles.h"
 
 #include <functional>
 #include <memory>
@@ -153,15 +153,42 @@ bool GetParRok(const QDate &date, TParRok &values)
     });
 }
 
-bool GetOdpocty(const QDate &date, TParRok &values) { return GetParRok(date, values); }
-bool GetOdpoctyRok(int year, TParRok &values) { return GetParRok(QDate(year, 1, 1), values); }
-bool GetNemocenskeParam(const QDate &date, TParRok &values) { return GetParRok(date, values); }
-bool GetSazbyPojisteni(const QDate &date, TParRok &values) { return GetParRok(date, values); }
-bool GetSazbyZP(const QDate &date, TParRok &values) { return GetParRok(date, values); }
-bool GetSazbyZPMesic(int year, int month, TParRok &values) { return GetParRok(monthStart(year, month), values); }
-bool GetSazbyZPMesicNP(int year, int month, TParRok &values) { return GetParRok(monthStart(year, month), values); }
-bool GetSazbySP(const QDate &date, TParRok &values) { return GetParRok(date, values); }
-bool GetSazbySPMesic(int year, int month, TParRok &values) { return GetParRok(monthStart(year, month), values); }
+bool GetOdpocty(const QDate &date, TParRok &values)
+{
+    return GetParRok(date, values);
+}
+bool GetOdpoctyRok(int year, TParRok &values)
+{
+    return GetParRok(QDate(year, 1, 1), values);
+}
+bool GetNemocenskeParam(const QDate &date, TParRok &values)
+{
+    return GetParRok(date, values);
+}
+bool GetSazbyPojisteni(const QDate &date, TParRok &values)
+{
+    return GetParRok(date, values);
+}
+bool GetSazbyZP(const QDate &date, TParRok &values)
+{
+    return GetParRok(date, values);
+}
+bool GetSazbyZPMesic(int year, int month, TParRok &values)
+{
+    return GetParRok(monthStart(year, month), values);
+}
+bool GetSazbyZPMesicNP(int year, int month, TParRok &values)
+{
+    return GetParRok(monthStart(year, month), values);
+}
+bool GetSazbySP(const QDate &date, TParRok &values)
+{
+    return GetParRok(date, values);
+}
+bool GetSazbySPMesic(int year, int month, TParRok &values)
+{
+    return GetParRok(monthStart(year, month), values);
+}
 
 bool GetSazbyDane(const QDate &date, double &srazkovaDan, double &sazDoSD, double &sazNadSD, double &maxCastkaM)
 {
@@ -174,8 +201,7 @@ bool GetSazbyDane(const QDate &date, double &srazkovaDan, double &sazDoSD, doubl
     return found;
 }
 
-bool GetSazbyDaneMesic(int year, int month, double &srazkovaDan, double &sazDoSD, double &sazNadSD,
-                       double &maxCastkaM)
+bool GetSazbyDaneMesic(int year, int month, double &srazkovaDan, double &sazDoSD, double &sazNadSD, double &maxCastkaM)
 {
     return GetSazbyDane(monthStart(year, month), srazkovaDan, sazDoSD, sazNadSD, maxCastkaM);
 }
@@ -207,12 +233,30 @@ double parRokValue(const QDate &date, const char *column)
 }
 } // namespace
 
-double GetSrazkovaDan(const QDate &date) { return parRokValue(date, "SrazkovaDan"); }
-double GetSrazkovaDanRok(int year) { return parRokValue(QDate(year, 1, 1), "SrazkovaDan"); }
-double GetSazbaZPPod(int year, int month) { return parRokValue(monthStart(year, month), "ZDRPodnikatel"); }
-double GetSazbaZPPrac(int year, int month) { return parRokValue(monthStart(year, month), "ZDRPojistneP"); }
-double GetSazbaSPPod(int year, int month) { return parRokValue(monthStart(year, month), "SOCPodnikatel"); }
-double GetSazbaSPPrac(int year, int month) { return parRokValue(monthStart(year, month), "SOCPojistneP"); }
+double GetSrazkovaDan(const QDate &date)
+{
+    return parRokValue(date, "SrazkovaDan");
+}
+double GetSrazkovaDanRok(int year)
+{
+    return parRokValue(QDate(year, 1, 1), "SrazkovaDan");
+}
+double GetSazbaZPPod(int year, int month)
+{
+    return parRokValue(monthStart(year, month), "ZDRPodnikatel");
+}
+double GetSazbaZPPrac(int year, int month)
+{
+    return parRokValue(monthStart(year, month), "ZDRPojistneP");
+}
+double GetSazbaSPPod(int year, int month)
+{
+    return parRokValue(monthStart(year, month), "SOCPodnikatel");
+}
+double GetSazbaSPPrac(int year, int month)
+{
+    return parRokValue(monthStart(year, month), "SOCPojistneP");
+}
 
 // --- income-tax advances
 
@@ -278,9 +322,18 @@ QString obecField(QString psc, const QString &fieldName)
 }
 } // namespace
 
-QString GetObecByPsc(const QString &psc) { return obecField(psc, QStringLiteral("Obec")); }
-QString GetOkresByPsc(const QString &psc) { return obecField(psc, QStringLiteral("Okres")); }
-QString GetCisloFUByPsc(const QString &psc) { return obecField(psc, QStringLiteral("CisloFU")); }
+QString GetObecByPsc(const QString &psc)
+{
+    return obecField(psc, QStringLiteral("Obec"));
+}
+QString GetOkresByPsc(const QString &psc)
+{
+    return obecField(psc, QStringLiteral("Okres"));
+}
+QString GetCisloFUByPsc(const QString &psc)
+{
+    return obecField(psc, QStringLiteral("CisloFU"));
+}
 
 bool BankaExists(const QString &kod)
 {
@@ -304,9 +357,9 @@ bool IsNonWorkingDay(const QDate &date)
     // pattern cannot hold it.
     if (date.year() >= 2016 && date == easterMonday.addDays(-3))
         return true;
-    const QVariant svatek = LookupEx(*dmG().taSvatky, QStringLiteral("Mesic;Den"),
-                                     QVariantList{date.month(), date.day()}, QStringLiteral("Svatek"), false, true,
-                                     true);
+    const QVariant svatek =
+        LookupEx(*dmG().taSvatky, QStringLiteral("Mesic;Den"), QVariantList{date.month(), date.day()},
+                 QStringLiteral("Svatek"), false, true, true);
     return !svatek.isNull() && svatek.toBool();
 }
 

@@ -32,7 +32,11 @@ public:
     double Value(const QString &column) const; // 0 for a null value or a column not read
     QString Text(const QString &column) const;
     QDateTime Zmeneno;
-    void clear() { m_values.clear(); Zmeneno = QDateTime(); }
+    void clear()
+    {
+        m_values.clear();
+        Zmeneno = QDateTime();
+    }
     void set(const QString &column, const QVariant &value) { m_values.insert(column, value); }
 
 private:
@@ -49,8 +53,7 @@ bool GetSazbyZPMesic(int year, int month, TParRok &values);
 bool GetSazbyZPMesicNP(int year, int month, TParRok &values);
 bool GetSazbySP(const QDate &date, TParRok &values);
 bool GetSazbySPMesic(int year, int month, TParRok &values);
-bool GetSazbyDaneMesic(int year, int month, double &srazkovaDan, double &sazDoSD, double &sazNadSD,
-                       double &maxCastkaM);
+bool GetSazbyDaneMesic(int year, int month, double &srazkovaDan, double &sazDoSD, double &sazNadSD, double &maxCastkaM);
 bool GetSazbyDPPO(const QDate &date, double &sazba1, double &sazba2);
 bool GetDanZvyhodneni(const QDate &date, double &minimum, double &maximum);
 bool GetSazbyDane(const QDate &date, double &srazkovaDan, double &sazDoSD, double &sazNadSD, double &maxCastkaM);
@@ -88,7 +91,7 @@ QString GetCisloFUByPsc(const QString &psc);
 bool BankaExists(const QString &kod);
 QString FormatPercent(double value);
 
-// Saturdays, Sundays, Easter Monday, Good Friday from 2016 and the holidays of GSVATKY; a day the table does not list is a
-// working day.
+// Saturdays, Sundays, Easter Monday, Good Friday from 2016 and the holidays of GSVATKY; a day the table does not list
+// is a working day.
 bool IsNonWorkingDay(const QDate &date);
 QDate GetNextWorkDay(const QDate &date);

@@ -5,10 +5,10 @@ TSlot<void(TField &)> TNesrovnalostiServices::FocusField("TNesrovnalostiServices
 TSlot<bool(TForm &, TField *)> TNesrovnalostiServices::FocusOnDataForm("TNesrovnalostiServices::FocusOnDataForm");
 
 TNesrovnalostiModel::TNesrovnalostiModel(const QString &caption, const TCheckList &errors, const TCheckList &warnings)
-    : m_caption(QStringLiteral("Nesrovnalosti - ") + caption), m_entries(errors + warnings),
-      m_errorCount(int(errors.size()))
-{
-}
+    : m_caption(QStringLiteral("Nesrovnalosti - ") + caption)
+    , m_entries(errors + warnings)
+    , m_errorCount(int(errors.size()))
+{}
 
 int TNesrovnalostiModel::rowCount(const QModelIndex &parent) const
 {

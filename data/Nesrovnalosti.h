@@ -13,11 +13,14 @@ class TForm;
 class TNesrovnalostiModel : public QAbstractListModel
 {
 public:
-    enum Roles { IsWarningRole = Qt::UserRole + 1 };
+    enum Roles
+    {
+        IsWarningRole = Qt::UserRole + 1
+    };
 
     TNesrovnalostiModel(const QString &caption, const TCheckList &errors, const TCheckList &warnings);
 
-    QString Caption() const { return m_caption; } // "Nesrovnalosti - " and the caller's caption
+    QString Caption() const { return m_caption; }        // "Nesrovnalosti - " and the caller's caption
     bool CanIgnore() const { return m_errorCount == 0; } // "&Ignorovat" only without errors
     bool IsWarning(int row) const { return row >= m_errorCount; }
     const TCheckEntry &Entry(int row) const { return m_entries.at(row); }

@@ -5,9 +5,10 @@
 #include <algorithm>
 
 TPohledList::TPohledList(TPohledStore &store, TBoUser &user, std::function<TFormPohled()> newView)
-    : m_store(store), m_user(user), m_newView(std::move(newView))
-{
-}
+    : m_store(store)
+    , m_user(user)
+    , m_newView(std::move(newView))
+{}
 
 QString TPohledList::section() const
 {

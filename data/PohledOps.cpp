@@ -4,12 +4,11 @@
 
 bool SameDataPohled(const TDataPohled &a, const TDataPohled &b)
 {
-    if (a.FilterText != b.FilterText || a.CaseSensitive != b.CaseSensitive ||
-        a.NoPartialCompare != b.NoPartialCompare)
+    if (a.FilterText != b.FilterText || a.CaseSensitive != b.CaseSensitive || a.NoPartialCompare != b.NoPartialCompare)
         return false;
     for (const TSloupec &x : a.Sloupce) {
-        const auto y = std::find_if(b.Sloupce.cbegin(), b.Sloupce.cend(),
-                                    [&](const TSloupec &s) { return s.Field == x.Field; });
+        const auto y =
+            std::find_if(b.Sloupce.cbegin(), b.Sloupce.cend(), [&](const TSloupec &s) { return s.Field == x.Field; });
         if (y == b.Sloupce.cend())
             return false;
         if (x.Visible != y->Visible || x.Allowed != y->Allowed || x.ReadOnly != y->ReadOnly ||

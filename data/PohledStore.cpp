@@ -88,9 +88,11 @@ void saveColumns(TFTable &columns, int id, const TDataPohled &part)
 } // namespace
 
 TPohledStore::TPohledStore(TdmG &dm, int userId, QString filterDir)
-    : NewId([&dm] { return dm.NextPohledID(); }), m_dm(dm), m_userId(userId), m_filterDir(std::move(filterDir))
-{
-}
+    : NewId([&dm] { return dm.NextPohledID(); })
+    , m_dm(dm)
+    , m_userId(userId)
+    , m_filterDir(std::move(filterDir))
+{}
 
 QList<TFormPohledInfo> TPohledStore::LoadList(const QString &section) const
 {

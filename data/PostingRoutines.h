@@ -23,20 +23,23 @@ bool CheckUnsavedTable(const TTable &table);
 
 // The table's delete confirmation in the low byte and post confirmation in the high byte; both are off
 // afterwards.
-template <class Table> std::uint16_t SuspendConfirmUsr(Table &table)
+template <class Table>
+std::uint16_t SuspendConfirmUsr(Table &table)
 {
     const std::uint16_t saved = std::uint16_t((table.ConfirmUsrDelete ? 1 : 0) | (table.ConfirmUsrPost ? 0x100 : 0));
     table.ConfirmUsrDelete = false;
     table.ConfirmUsrPost = false;
     return saved;
 }
-template <class Table> void RestoreConfirmUsr(Table &table, std::uint16_t saved)
+template <class Table>
+void RestoreConfirmUsr(Table &table, std::uint16_t saved)
 {
     table.ConfirmUsrDelete = (saved & 0xFF) != 0;
     table.ConfirmUsrPost = (saved >> 8) != 0;
 }
 // Stores the current record without the post confirmation, which is restored also when storing fails.
-template <class Table> void PostWithoutConfirm(Table &table)
+template <class Table>
+void PostWithoutConfirm(Table &table)
 {
     const bool confirm = table.ConfirmUsrPost;
     table.ConfirmUsrPost = false;

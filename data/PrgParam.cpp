@@ -16,7 +16,10 @@ namespace {
 
 TBoPrgParam *Instance = nullptr;
 
-int GroupIndex(DataGroup group) { return static_cast<int>(group); }
+int GroupIndex(DataGroup group)
+{
+    return static_cast<int>(group);
+}
 
 } // namespace
 
@@ -28,10 +31,10 @@ TBoPrgParam &PrgParam()
 }
 
 TBoPrgParam::TBoPrgParam(const QString &programDir, const QStringList &arguments)
-    : m_programDir(FromStoredPath(programDir)),
-      m_dbSession(std::make_unique<TDbSession>()),
-      m_dbSessions(std::make_unique<TdbSeznamSession>()),
-      m_sessions(std::make_unique<TBoSeznamSession>(m_dbSession.get(), m_dbSessions.get()))
+    : m_programDir(FromStoredPath(programDir))
+    , m_dbSession(std::make_unique<TDbSession>())
+    , m_dbSessions(std::make_unique<TdbSeznamSession>())
+    , m_sessions(std::make_unique<TBoSeznamSession>(m_dbSession.get(), m_dbSessions.get()))
 {
     if (Instance)
         throw Exception(QStringLiteral("TBoPrgParam: parametry programu uz existuji (data/PrgParam)"));
@@ -85,42 +88,98 @@ void TBoPrgParam::TakeRunNumber()
     m_runNumber = static_cast<quint32>(clock.msecsSinceReference());
 }
 
-QString TBoPrgParam::GetDataPrgDir() const { return JoinPath(m_programRootDir, QStringLiteral("DATAPRG")); }
+QString TBoPrgParam::GetDataPrgDir() const
+{
+    return JoinPath(m_programRootDir, QStringLiteral("DATAPRG"));
+}
 QString TBoPrgParam::GetPrivateDir() const
 {
-    return JoinPath(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")), QStringLiteral("Pri") + QString::number(m_runNumber));
+    return JoinPath(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")),
+                    QStringLiteral("Pri") + QString::number(m_runNumber));
 }
 QString TBoPrgParam::GetWorkDir() const
 {
-    return JoinPath(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")), QStringLiteral("Wrk") + QString::number(m_runNumber));
+    return JoinPath(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")),
+                    QStringLiteral("Wrk") + QString::number(m_runNumber));
 }
-QString TBoPrgParam::GetStationGDataLDir() const { return JoinPath(GetDataPrgDir(), QStringLiteral("GDATA/L")); }
-QString TBoPrgParam::GetSharedGDataDir() const { return JoinPath(GetSharedDataPrgDir(), QStringLiteral("GDATA/S")); }
-QString TBoPrgParam::GetSharedFiltryDir() const { return JoinPath(GetSharedGDataDir(), QStringLiteral("Filtry")); }
-QString TBoPrgParam::GetLocalDataDir() const { return JoinPath(m_programRootDir, QStringLiteral("DATA")); }
-QString TBoPrgParam::GetSharedDataDir() const { return JoinPath(m_netFileDir, QStringLiteral("DATA")); }
+QString TBoPrgParam::GetStationGDataLDir() const
+{
+    return JoinPath(GetDataPrgDir(), QStringLiteral("GDATA/L"));
+}
+QString TBoPrgParam::GetSharedGDataDir() const
+{
+    return JoinPath(GetSharedDataPrgDir(), QStringLiteral("GDATA/S"));
+}
+QString TBoPrgParam::GetSharedFiltryDir() const
+{
+    return JoinPath(GetSharedGDataDir(), QStringLiteral("Filtry"));
+}
+QString TBoPrgParam::GetLocalDataDir() const
+{
+    return JoinPath(m_programRootDir, QStringLiteral("DATA"));
+}
+QString TBoPrgParam::GetSharedDataDir() const
+{
+    return JoinPath(m_netFileDir, QStringLiteral("DATA"));
+}
 // One spelling for the station's and the shared program-data folder: on a case-sensitive file system
 // two spellings would be two folders, and a single-station installation must find one file.
-QString TBoPrgParam::GetSharedDataPrgDir() const { return JoinPath(m_netFileDir, QStringLiteral("DATAPRG")); }
-QString TBoPrgParam::GetExportDir() const { return JoinPath(m_programRootDir, QStringLiteral("Exporty")); }
+QString TBoPrgParam::GetSharedDataPrgDir() const
+{
+    return JoinPath(m_netFileDir, QStringLiteral("DATAPRG"));
+}
+QString TBoPrgParam::GetExportDir() const
+{
+    return JoinPath(m_programRootDir, QStringLiteral("Exporty"));
+}
 
-void TBoPrgParam::SetNetFileDir(const QString &value) { m_netFileDir = FromStoredPath(value); }
+void TBoPrgParam::SetNetFileDir(const QString &value)
+{
+    m_netFileDir = FromStoredPath(value);
+}
 
-QDateTime TBoPrgParam::GetKdyPouziti(DataGroup group) const { return m_kdyPouziti[GroupIndex(group)]; }
-QDateTime TBoPrgParam::GetKdyZaloha(DataGroup group) const { return m_kdyZaloha[GroupIndex(group)]; }
-void TBoPrgParam::SetKdyPouziti(DataGroup group, const QDateTime &value) { m_kdyPouziti[GroupIndex(group)] = value; }
-void TBoPrgParam::SetKdyZaloha(DataGroup group, const QDateTime &value) { m_kdyZaloha[GroupIndex(group)] = value; }
+QDateTime TBoPrgParam::GetKdyPouziti(DataGroup group) const
+{
+    return m_kdyPouziti[GroupIndex(group)];
+}
+QDateTime TBoPrgParam::GetKdyZaloha(DataGroup group) const
+{
+    return m_kdyZaloha[GroupIndex(group)];
+}
+void TBoPrgParam::SetKdyPouziti(DataGroup group, const QDateTime &value)
+{
+    m_kdyPouziti[GroupIndex(group)] = value;
+}
+void TBoPrgParam::SetKdyZaloha(DataGroup group, const QDateTime &value)
+{
+    m_kdyZaloha[GroupIndex(group)] = value;
+}
 
-int TBoPrgParam::GetVersionMajor() const { return TOVREL_VERSION_MAJOR; }
-int TBoPrgParam::GetVersionMinor() const { return TOVREL_VERSION_MINOR; }
-int TBoPrgParam::GetVersionRelease() const { return TOVREL_VERSION_PATCH; }
+int TBoPrgParam::GetVersionMajor() const
+{
+    return TOVREL_VERSION_MAJOR;
+}
+int TBoPrgParam::GetVersionMinor() const
+{
+    return TOVREL_VERSION_MINOR;
+}
+int TBoPrgParam::GetVersionRelease() const
+{
+    return TOVREL_VERSION_PATCH;
+}
 // The build has no number of its own.
-int TBoPrgParam::GetVersionBuild() const { return 0; }
+int TBoPrgParam::GetVersionBuild() const
+{
+    return 0;
+}
 
 QString TBoPrgParam::GetFullVersion() const
 {
     return QStringLiteral("%1.%2.%3.%4")
-        .arg(GetVersionMajor()).arg(GetVersionMinor()).arg(GetVersionRelease()).arg(GetVersionBuild());
+        .arg(GetVersionMajor())
+        .arg(GetVersionMinor())
+        .arg(GetVersionRelease())
+        .arg(GetVersionBuild());
 }
 
 QString TBoPrgParam::GetVersion() const
@@ -133,21 +192,48 @@ QString TBoPrgParam::GetMajorMinorVersion() const
     return QStringLiteral("%1.%2").arg(GetVersionMajor()).arg(GetVersionMinor());
 }
 
-QString TBoPrgParam::GetBuildText() const { return QStringLiteral("Sestavení %1").arg(GetVersionBuild()); }
-QString TBoPrgParam::GetVersionText() const { return QStringLiteral("verze ") + GetFullVersion(); }
-QString TBoPrgParam::GetShortVersionText() const { return QStringLiteral("v.") + GetVersion(); }
-QString TBoPrgParam::GetTitleWithVersion() const { return GetProductTitle() + QLatin1Char(' ') + GetShortVersionText(); }
-QString TBoPrgParam::GetProductTitle() const { return QStringLiteral("Tovrel 2006"); }
-QString TBoPrgParam::GetProductSubtitle() const { return QStringLiteral("ekonomický software"); }
-QString TBoPrgParam::GetFullProductName() const { return GetProductTitle() + QStringLiteral(" - ") + GetProductSubtitle(); }
-QString TBoPrgParam::GetMakerName() const { return QStringLiteral("Dorvane software s.r.o."); }
+QString TBoPrgParam::GetBuildText() const
+{
+    return QStringLiteral("Sestavení %1").arg(GetVersionBuild());
+}
+QString TBoPrgParam::GetVersionText() const
+{
+    return QStringLiteral("verze ") + GetFullVersion();
+}
+QString TBoPrgParam::GetShortVersionText() const
+{
+    return QStringLiteral("v.") + GetVersion();
+}
+QString TBoPrgParam::GetTitleWithVersion() const
+{
+    return GetProductTitle() + QLatin1Char(' ') + GetShortVersionText();
+}
+QString TBoPrgParam::GetProductTitle() const
+{
+    return QStringLiteral("Tovrel 2006");
+}
+QString TBoPrgParam::GetProductSubtitle() const
+{
+    return QStringLiteral("ekonomický software");
+}
+QString TBoPrgParam::GetFullProductName() const
+{
+    return GetProductTitle() + QStringLiteral(" - ") + GetProductSubtitle();
+}
+QString TBoPrgParam::GetMakerName() const
+{
+    return QStringLiteral("Dorvane software s.r.o.");
+}
 
 QString TBoPrgParam::GetCreatedInText() const
 {
     return QStringLiteral("Vytvořeno v programu ") + GetProductTitle() + QStringLiteral(" - www.dorvane.cz");
 }
 
-QString TBoPrgParam::GetHelpFileName() const { return JoinPath(GetHelpDir(), QStringLiteral("s.chm")); }
+QString TBoPrgParam::GetHelpFileName() const
+{
+    return JoinPath(GetHelpDir(), QStringLiteral("s.chm"));
+}
 
 QDateTime TBoPrgParam::GetProgramFileDate() const
 {

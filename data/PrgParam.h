@@ -16,7 +16,14 @@ class TdbSeznamSession;
 
 // The data groups whose last use and last backup are remembered. Report definitions are kept in the
 // station file, the other four in the shared file.
-enum class DataGroup { Sestavy, SeznamyProgramu, SystemoveTabulky, PohledyAFiltry, UzivatelskaNastaveni };
+enum class DataGroup
+{
+    Sestavy,
+    SeznamyProgramu,
+    SystemoveTabulky,
+    PohledyAFiltry,
+    UzivatelskaNastaveni
+};
 
 // Program parameters: where the program's data are and how this run is attached to them. There is
 // exactly one instance; it is created when the program starts and reached through PrgParam().

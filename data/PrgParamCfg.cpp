@@ -4,8 +4,8 @@
 #include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
-#include "platform/ui/MessageService.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +32,16 @@ const DataGroup SharedGroups[] = {DataGroup::SeznamyProgramu, DataGroup::Systemo
 QString GroupKey(DataGroup group)
 {
     switch (group) {
-    case DataGroup::Sestavy: return QStringLiteral("Sestavy");
-    case DataGroup::SeznamyProgramu: return QStringLiteral("SeznamyProgramu");
-    case DataGroup::SystemoveTabulky: return QStringLiteral("SystemoveTabulky");
-    case DataGroup::PohledyAFiltry: return QStringLiteral("PohledyAFiltry");
-    case DataGroup::UzivatelskaNastaveni: return QStringLiteral("UzivatelskaNastaveni");
+    case DataGroup::Sestavy:
+        return QStringLiteral("Sestavy");
+    case DataGroup::SeznamyProgramu:
+        return QStringLiteral("SeznamyProgramu");
+    case DataGroup::SystemoveTabulky:
+        return QStringLiteral("SystemoveTabulky");
+    case DataGroup::PohledyAFiltry:
+        return QStringLiteral("PohledyAFiltry");
+    case DataGroup::UzivatelskaNastaveni:
+        return QStringLiteral("UzivatelskaNastaveni");
     }
     return QString();
 }
@@ -67,12 +72,21 @@ SubjectKind SubjectKindFromText(const QString &text)
     return SubjectKind::Firm;
 }
 
-QString NewStationId() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
+QString NewStationId()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
 
 } // namespace
 
-QString TBoPrgParam::GetCfgFileName() const { return JoinPath(GetDataPrgDir(), CfgFileName); }
-QString TBoPrgParam::GetSharedCfgFileName() const { return JoinPath(GetSharedDataPrgDir(), CfgFileName); }
+QString TBoPrgParam::GetCfgFileName() const
+{
+    return JoinPath(GetDataPrgDir(), CfgFileName);
+}
+QString TBoPrgParam::GetSharedCfgFileName() const
+{
+    return JoinPath(GetSharedDataPrgDir(), CfgFileName);
+}
 
 namespace {
 
@@ -105,8 +119,8 @@ QStringList NumberedBackups(const QString &cfgFile)
 // backups) or nothing in it reads as settings; a file written by hand before the first start is not.
 bool IsDamagedCfg(const QString &cfgFile)
 {
-    return StationIdIn(cfgFile).isEmpty()
-        && (!NumberedBackups(cfgFile).isEmpty() || TExIniFile(cfgFile).ReadSections().isEmpty());
+    return StationIdIn(cfgFile).isEmpty() &&
+           (!NumberedBackups(cfgFile).isEmpty() || TExIniFile(cfgFile).ReadSections().isEmpty());
 }
 
 // A copy of a damaged station file under the first free name "Tovrel poškozený n.cfg"; its name.
@@ -147,10 +161,11 @@ void TBoPrgParam::recoverDamagedCfg()
                                                            "třeba znovu zpřístupnit."));
         return;
     }
-    if (ShowQuestionMsg(QString(), damaged + QStringLiteral("\n\nChcete obnovit nastavení stanice z nejnovější "
-                                                            "čitelné zálohy %1?\n\nAno - obnoví nastavení ze zálohy"
-                                                            "\nNe - stanice dostane novou identifikaci")
-                                                 .arg(QDir::toNativeSeparators(backup)),
+    if (ShowQuestionMsg(QString(),
+                        damaged + QStringLiteral("\n\nChcete obnovit nastavení stanice z nejnovější "
+                                                 "čitelné zálohy %1?\n\nAno - obnoví nastavení ze zálohy"
+                                                 "\nNe - stanice dostane novou identifikaci")
+                                      .arg(QDir::toNativeSeparators(backup)),
                         MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     if (!QFile::remove(cfgFile) || !QFile::copy(backup, cfgFile))

@@ -13,8 +13,8 @@
 #include "data/users/TDbUser.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
-#include "lib/util/FileNames.h"
 #include "lib/util/FileContent.h"
+#include "lib/util/FileNames.h"
 #include "lib/util/FileTree.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
@@ -47,14 +47,14 @@ void removeFolder(const QString &folder)
 // Users and companies start anew in new shared data; the lock tables belong to the folder they lie in.
 bool isCopiedToNewSharedData(const QString &table)
 {
-    return !MatchesMask(table, QStringLiteral("GUSR*")) && !MatchesMask(table, QStringLiteral("GFIRM*"))
-        && !table.startsWith(QLatin1String("tovrel_"), Qt::CaseInsensitive);
+    return !MatchesMask(table, QStringLiteral("GUSR*")) && !MatchesMask(table, QStringLiteral("GFIRM*")) &&
+           !table.startsWith(QLatin1String("tovrel_"), Qt::CaseInsensitive);
 }
 
 bool isDataFile(const QString &name)
 {
-    return name.startsWith(TDatabase::fileName(), Qt::CaseInsensitive)
-        || name.startsWith(TDatabase::CompanyFileName(), Qt::CaseInsensitive);
+    return name.startsWith(TDatabase::fileName(), Qt::CaseInsensitive) ||
+           name.startsWith(TDatabase::CompanyFileName(), Qt::CaseInsensitive);
 }
 
 // The files and subfolders of a folder beside its data file, which is copied table by table.
@@ -65,11 +65,13 @@ void copyFilesBesideData(const QString &source, const QString &target)
         const QString destination = JoinPath(target, entry.fileName());
         if (entry.isDir()) {
             if (CopyDirTree(entry.filePath(), destination) < 0)
-                throw Exception(QStringLiteral("Nelze zkopírovat složku %1").arg(QDir::toNativeSeparators(entry.filePath())));
+                throw Exception(
+                    QStringLiteral("Nelze zkopírovat složku %1").arg(QDir::toNativeSeparators(entry.filePath())));
         } else if (!isDataFile(entry.fileName()) && !MatchesMask(entry.fileName(), QStringLiteral("*.lck"))) {
             QFile::remove(destination);
             if (!QFile::copy(entry.filePath(), destination))
-                throw Exception(QStringLiteral("Nelze zkopírovat soubor %1").arg(QDir::toNativeSeparators(entry.filePath())));
+                throw Exception(
+                    QStringLiteral("Nelze zkopírovat soubor %1").arg(QDir::toNativeSeparators(entry.filePath())));
         }
     }
 }
@@ -81,7 +83,8 @@ bool TBoPrgParam::CheckDataEngine(QString &message) const
     if (QDir().mkpath(folder) && CanWriteToDir(folder))
         return true;
     message = QStringLiteral("Program nelze spustit.\n\nDo složky %1 nelze zapisovat. Složka s daty programu "
-                             "musí být přístupná pro zápis.").arg(QDir::toNativeSeparators(folder));
+                             "musí být přístupná pro zápis.")
+                  .arg(QDir::toNativeSeparators(folder));
     return false;
 }
 
@@ -93,7 +96,7 @@ void TBoPrgParam::claimRunFolders()
     // Two runs that start in the same tick would share their folders and delete each other's files: a
     // run claims its number by creating its private folder and takes the next one while another has it.
     const QDir root(workRoot);
-    for (int attempt = 0; ; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         if (!QFileInfo::exists(GetWorkDir()) && root.mkdir(QFileInfo(GetPrivateDir()).fileName()))
             break;
         if (attempt >= 1000)
@@ -113,9 +116,7 @@ void TBoPrgParam::removeFoldersOfDeadRuns()
     const QDir workRoot(JoinPath(GetDataPrgDir(), QStringLiteral("WORK")));
     for (const QString &name : workRoot.entryList({QStringLiteral("Pri*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString privateDir = workRoot.filePath(name);
-        if (IsSamePath(privateDir, GetPrivateDir())
-            || !HasLockTable(privateDir)
-            || IsFolderLocked(privateDir))
+        if (IsSamePath(privateDir, GetPrivateDir()) || !HasLockTable(privateDir) || IsFolderLocked(privateDir))
             continue;
         const QString workDir = workRoot.filePath(QStringLiteral("Wrk") + name.mid(3));
         DeleteDirTree(workDir);
@@ -145,8 +146,10 @@ void TBoPrgParam::completeUserAndCompanyTables()
     const auto rowsOf = [&](const QString &table) {
         if (!db.TableExists(schema, table))
             return qint64(-1);
-        return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".\"%2\"")
-                                  .arg(schema, TDatabase::TableIdentifier(table))).toLongLong();
+        return db
+            .SelectValue(
+                QStringLiteral("SELECT COUNT(*) FROM \"%1\".\"%2\"").arg(schema, TDatabase::TableIdentifier(table)))
+            .toLongLong();
     };
     const QString &usersTable = UserAndCompanyTables.first();
     const bool noUsers = rowsOf(usersTable) <= 0;
@@ -229,16 +232,19 @@ bool TBoPrgParam::CheckSharedDataDir(const QString &folder, bool &isNew)
         if (QFileInfo(folder).isDir()) {
             const QString version = GetDataVersion(folder);
             if (!version.isEmpty() && version != GetMajorMinorVersion()) {
-                ShowErrorMsg(QString(), QStringLiteral("Složka %1 již obsahuje data\npro verzi programu %2,\n"
-                                                       "ale vaše verze programu je %3.")
-                                            .arg(shown, version, GetMajorMinorVersion())
-                                 + QStringLiteral("\n\nVyberte prosím jinou složku pro sdílená dat programu."));
+                ShowErrorMsg(QString(),
+                             QStringLiteral("Složka %1 již obsahuje data\npro verzi programu %2,\n"
+                                            "ale vaše verze programu je %3.")
+                                     .arg(shown, version, GetMajorMinorVersion()) +
+                                 QStringLiteral("\n\nVyberte prosím jinou složku pro sdílená dat programu."));
                 return false;
             }
             if (!version.isEmpty())
                 return true;
-            if (ShowQuestionMsg(QString(), QStringLiteral("Složka %1 neobsahuje data programu.\n"
-                                                          "Chcete naplnit složku daty programu?").arg(shown),
+            if (ShowQuestionMsg(QString(),
+                                QStringLiteral("Složka %1 neobsahuje data programu.\n"
+                                               "Chcete naplnit složku daty programu?")
+                                    .arg(shown),
                                 MB_YESNO) != IDYES)
                 return false;
         } else {
@@ -282,7 +288,8 @@ bool TBoPrgParam::ChangeDataDir(const QString &newFolder)
 {
     if (!CanWriteToDir(newFolder)) {
         ShowErrorMsg(QString(), QStringLiteral("Nemáte právo zápisu do adresáře %1.\n\nAdresář s daty programu musíte "
-                                               "mít přístupný pro zápis.").arg(QDir::toNativeSeparators(newFolder)));
+                                               "mít přístupný pro zápis.")
+                                    .arg(QDir::toNativeSeparators(newFolder)));
         return false;
     }
     TBoUser &user = CurrentUser();
@@ -305,8 +312,9 @@ bool TBoPrgParam::ChangeDataDir(const QString &newFolder)
             throw Exception(QStringLiteral("Uživatel nebyl přihlášen."));
         connected = true;
     } catch (const Exception &e) {
-        ShowErrorMsg(QString(), QStringLiteral("Chyba při připojování dat %1\r\r%2")
-                                    .arg(QDir::toNativeSeparators(newFolder), e.Message()));
+        ShowErrorMsg(
+            QString(),
+            QStringLiteral("Chyba při připojování dat %1\r\r%2").arg(QDir::toNativeSeparators(newFolder), e.Message()));
         // Back to the previous data. Whoever logs on there passes the same logon as at any other time:
         // a password of user 1 is asked for, never passed over.
         try {
@@ -330,9 +338,9 @@ bool TBoPrgParam::ChangeDataDir(const QString &newFolder)
 
 bool TBoPrgParam::IsNetFileDirRemote() const
 {
-    static const QStringList remote = {QStringLiteral("nfs"),  QStringLiteral("nfs4"), QStringLiteral("cifs"),
+    static const QStringList remote = {QStringLiteral("nfs"),  QStringLiteral("nfs4"),  QStringLiteral("cifs"),
                                        QStringLiteral("smb3"), QStringLiteral("smbfs"), QStringLiteral("fuse.sshfs"),
-                                       QStringLiteral("9p"),   QStringLiteral("afs"),  QStringLiteral("ceph")};
+                                       QStringLiteral("9p"),   QStringLiteral("afs"),   QStringLiteral("ceph")};
     return remote.contains(QString::fromLatin1(QStorageInfo(m_netFileDir).fileSystemType()));
 }
 

@@ -21,25 +21,64 @@ QString FromStoredPath(const QString &path)
     return result;
 }
 
-QString GetProgramRootDir() { return PrgParam().GetProgramRootDir(); }
-QString GetDataPrgDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("DATAPRG")); }
-QString GetWorkRootDir() { return JoinPath(GetDataPrgDir(), QStringLiteral("WORK")); }
-QString GetRunWorkDir() { return PrgParam().GetWorkDir(); }
-QString GetResourceDir() { return JoinPath(GetDataPrgDir(), QStringLiteral("RESOURCE")); }
-QString GetMapaDir() { return JoinPath(GetResourceDir(), QStringLiteral("MAPA")); }
-QString GetObrazyDir() { return JoinPath(GetDataPrgDir(), QStringLiteral("OBRAZY")); }
-QString GetObrazyGDataDir() { return JoinPath(GetObrazyDir(), QStringLiteral("GDATA")); }
-QString GetUcFolderName() { return QStringLiteral("UC"); }
-QString GetObrazyUcDir() { return JoinPath(GetObrazyDir(), GetUcFolderName()); }
-QString GetPrikladyDir() { return JoinPath(GetObrazyUcDir(), QStringLiteral("PRIKLADY")); }
+QString GetProgramRootDir()
+{
+    return PrgParam().GetProgramRootDir();
+}
+QString GetDataPrgDir()
+{
+    return JoinPath(GetProgramRootDir(), QStringLiteral("DATAPRG"));
+}
+QString GetWorkRootDir()
+{
+    return JoinPath(GetDataPrgDir(), QStringLiteral("WORK"));
+}
+QString GetRunWorkDir()
+{
+    return PrgParam().GetWorkDir();
+}
+QString GetResourceDir()
+{
+    return JoinPath(GetDataPrgDir(), QStringLiteral("RESOURCE"));
+}
+QString GetMapaDir()
+{
+    return JoinPath(GetResourceDir(), QStringLiteral("MAPA"));
+}
+QString GetObrazyDir()
+{
+    return JoinPath(GetDataPrgDir(), QStringLiteral("OBRAZY"));
+}
+QString GetObrazyGDataDir()
+{
+    return JoinPath(GetObrazyDir(), QStringLiteral("GDATA"));
+}
+QString GetUcFolderName()
+{
+    return QStringLiteral("UC");
+}
+QString GetObrazyUcDir()
+{
+    return JoinPath(GetObrazyDir(), GetUcFolderName());
+}
+QString GetPrikladyDir()
+{
+    return JoinPath(GetObrazyUcDir(), QStringLiteral("PRIKLADY"));
+}
 
 QString GetPrikladyTypeDir(const QString &typOrganizace)
 {
     return JoinPath(GetPrikladyDir(), GetOrgTypeFolder(typOrganizace));
 }
 
-QString GetNovaDir() { return JoinPath(GetObrazyUcDir(), QStringLiteral("NOVA")); }
-QString GetNovaSpolecneDir() { return JoinPath(GetNovaDir(), QStringLiteral("SPOLECNE")); }
+QString GetNovaDir()
+{
+    return JoinPath(GetObrazyUcDir(), QStringLiteral("NOVA"));
+}
+QString GetNovaSpolecneDir()
+{
+    return JoinPath(GetNovaDir(), QStringLiteral("SPOLECNE"));
+}
 
 QString GetNovaTypeDir(const QString &typOrganizace)
 {
@@ -51,21 +90,66 @@ QString GetNovaTypeYearDir(const QString &typOrganizace, int year)
     return JoinPath(GetNovaTypeDir(typOrganizace), QString::number(year));
 }
 
-QString GetLocalDataDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("DATA")); }
-QString GetLocalFirmaDir(const QString &name) { return JoinPath(GetLocalDataDir(), name); }
-QString GetHelpDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("HELP")); }
-QString GetLawsHelpFile() { return JoinPath(GetHelpDir(), QStringLiteral("Zakony.chm")); }
-QString GetFormsGuideHelpFile() { return JoinPath(GetHelpDir(), QStringLiteral("Pokyny.chm")); }
-QString GetUtilsDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("UTILS")); }
-QString GetSestavyDir() { return JoinPath(GetProgramRootDir(), QStringLiteral("Sestavy")); }
-QString GetVarnestaDir() { return JoinPath(GetSestavyDir(), QStringLiteral("Varnesta")); }
-QString GetPredlohyDir() { return JoinPath(GetVarnestaDir(), QStringLiteral("Predlohy")); }
-QString GetRepairProgramFile() { return JoinPath(GetProgramRootDir(), QStringLiteral("TovrelOprava")); }
-QString GetObjednavkaTemplateFile() { return JoinPath(GetResourceDir(), QStringLiteral("Objednavka.rtf")); }
-QString GetDodavatelFile() { return JoinPath(GetResourceDir(), QStringLiteral("Dodavatel.txt")); }
-QString GetEmailTemplateFile() { return JoinPath(GetResourceDir(), QStringLiteral("EmailSablona.txt")); }
-QString GetXmlSchemaFile() { return JoinPath(GetResourceDir(), QStringLiteral("XMLDocumentSchema.xsd")); }
-QString GetReportIniFile() { return JoinPath(GetRunWorkDir(), QStringLiteral("Sestavy.ini")); }
+QString GetLocalDataDir()
+{
+    return JoinPath(GetProgramRootDir(), QStringLiteral("DATA"));
+}
+QString GetLocalFirmaDir(const QString &name)
+{
+    return JoinPath(GetLocalDataDir(), name);
+}
+QString GetHelpDir()
+{
+    return JoinPath(GetProgramRootDir(), QStringLiteral("HELP"));
+}
+QString GetLawsHelpFile()
+{
+    return JoinPath(GetHelpDir(), QStringLiteral("Zakony.chm"));
+}
+QString GetFormsGuideHelpFile()
+{
+    return JoinPath(GetHelpDir(), QStringLiteral("Pokyny.chm"));
+}
+QString GetUtilsDir()
+{
+    return JoinPath(GetProgramRootDir(), QStringLiteral("UTILS"));
+}
+QString GetSestavyDir()
+{
+    return JoinPath(GetProgramRootDir(), QStringLiteral("Sestavy"));
+}
+QString GetVarnestaDir()
+{
+    return JoinPath(GetSestavyDir(), QStringLiteral("Varnesta"));
+}
+QString GetPredlohyDir()
+{
+    return JoinPath(GetVarnestaDir(), QStringLiteral("Predlohy"));
+}
+QString GetRepairProgramFile()
+{
+    return JoinPath(GetProgramRootDir(), QStringLiteral("TovrelOprava"));
+}
+QString GetObjednavkaTemplateFile()
+{
+    return JoinPath(GetResourceDir(), QStringLiteral("Objednavka.rtf"));
+}
+QString GetDodavatelFile()
+{
+    return JoinPath(GetResourceDir(), QStringLiteral("Dodavatel.txt"));
+}
+QString GetEmailTemplateFile()
+{
+    return JoinPath(GetResourceDir(), QStringLiteral("EmailSablona.txt"));
+}
+QString GetXmlSchemaFile()
+{
+    return JoinPath(GetResourceDir(), QStringLiteral("XMLDocumentSchema.xsd"));
+}
+QString GetReportIniFile()
+{
+    return JoinPath(GetRunWorkDir(), QStringLiteral("Sestavy.ini"));
+}
 
 QString BackupDirUnder(const QString &volumeRoot, const QString &programRoot,
                        const std::function<bool(const QString &)> &canMakeOrWrite)
@@ -98,10 +182,22 @@ QString GetBackupDir()
     return BackupDirUnder(QStorageInfo(GetProgramRootDir()).rootPath(), GetProgramRootDir(), CanMakeOrWriteFolder);
 }
 
-QString GetNetFileDir() { return PrgParam().GetNetFileDir(); }
-QString GetSharedDataPrgDir() { return PrgParam().GetSharedDataPrgDir(); }
-QString GetSharedDataDir() { return PrgParam().GetSharedDataDir(); }
-QString GetFiltryDir() { return PrgParam().GetSharedFiltryDir(); }
+QString GetNetFileDir()
+{
+    return PrgParam().GetNetFileDir();
+}
+QString GetSharedDataPrgDir()
+{
+    return PrgParam().GetSharedDataPrgDir();
+}
+QString GetSharedDataDir()
+{
+    return PrgParam().GetSharedDataDir();
+}
+QString GetFiltryDir()
+{
+    return PrgParam().GetSharedFiltryDir();
+}
 
 QString GetOrgTypeFolder(const QString &typOrganizace)
 {
@@ -123,8 +219,14 @@ void SetImportLogFile(const QString &name)
     PrgParam().SetImportLogFileName(JoinPath(GetRunWorkDir(), name));
 }
 
-void ClearImportLogFile() { PrgParam().SetImportLogFileName(QString()); }
-QString GetImportLogFile() { return PrgParam().GetImportLogFile(); }
+void ClearImportLogFile()
+{
+    PrgParam().SetImportLogFileName(QString());
+}
+QString GetImportLogFile()
+{
+    return PrgParam().GetImportLogFile();
+}
 
 void WriteImportLog(const QString &text)
 {

@@ -47,7 +47,8 @@ TNotifyEvents *TNotifyEvents::Of(const TDataSource *dataSource)
 }
 
 TNotifyEvents::TNotifyEvents(TDataSource *dataSource)
-    : m_dataSource(dataSource), m_dataSet(dataSource->DataSet())
+    : m_dataSource(dataSource)
+    , m_dataSet(dataSource->DataSet())
 {
     Check(!m_dataSource->OnDataChange, QStringLiteral("FDataSource.OnDataChange<>nil"));
     notifiers().insert(dataSource, this);
@@ -88,9 +89,8 @@ TNotifyEvents::~TNotifyEvents()
         notifiers().remove(m_dataSource);
     // A form still registered is a fault of its form, but the events go back in any case: left behind,
     // they would call into a freed notifier.
-    static const char *const names[] = {"FliDataChange.Count<>0", "FliStateChange.Count<>0",
-                                        "FliAfterScroll.Count<>0", "FliAfterInsert.Count<>0",
-                                        "FliAfterDelete.Count<>0"};
+    static const char *const names[] = {"FliDataChange.Count<>0", "FliStateChange.Count<>0", "FliAfterScroll.Count<>0",
+                                        "FliAfterInsert.Count<>0", "FliAfterDelete.Count<>0"};
     for (int type = htDataChange; type <= htAfterDelete; ++type)
         if (m_lists[type].Count() != 0)
             qCritical("%s (QGNotify)", names[type]);

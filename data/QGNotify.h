@@ -17,14 +17,25 @@ class TNotifyReceiver
 public:
     virtual ~TNotifyReceiver() = default;
     virtual QString NotifyName() const = 0; // the form's component name, for the consistency checks
-    virtual void NotifyDataChange(TDataSource &sender, TField *field) { (void)sender; (void)field; }
+    virtual void NotifyDataChange(TDataSource &sender, TField *field)
+    {
+        (void)sender;
+        (void)field;
+    }
     virtual void NotifyStateChange(TDataSource &sender) { (void)sender; }
     virtual void NotifyAfterScroll(TDataSet &dataSet) { (void)dataSet; }
     virtual void NotifyAfterInsert(TDataSet &dataSet) { (void)dataSet; }
     virtual void NotifyAfterDelete(TDataSet &dataSet) { (void)dataSet; }
 };
 
-enum THookType : int { htDataChange = 0, htStateChange = 1, htAfterScroll = 2, htAfterInsert = 3, htAfterDelete = 4 };
+enum THookType : int
+{
+    htDataChange = 0,
+    htStateChange = 1,
+    htAfterScroll = 2,
+    htAfterInsert = 3,
+    htAfterDelete = 4
+};
 
 // Registration masks: one bit per hook type.
 constexpr std::uint8_t hmDataChange = 1;

@@ -104,8 +104,8 @@ void TQParametrHist::AddStrings(const QStringList &lines)
 
 bool TQParametrHist::Keeps(const QString &entry) const
 {
-    return !entry.isEmpty() && (!m_onlyExistingDirs || QFileInfo(entry).isDir())
-        && (!m_onlyExistingFiles || QFileInfo(entry).isFile());
+    return !entry.isEmpty() && (!m_onlyExistingDirs || QFileInfo(entry).isDir()) &&
+           (!m_onlyExistingFiles || QFileInfo(entry).isFile());
 }
 
 void TQParametrHist::LoadFromIni(TExIniFile &ini)
@@ -130,7 +130,8 @@ void TQParametrHist::SaveToIni(TExIniFile &ini)
 }
 
 TStringListIni::TStringListIni(const QString &section, const QString &iniFileName)
-    : m_section(section), m_iniFileName(iniFileName.isEmpty() ? CurrentUser().GetIniFileName() : iniFileName)
+    : m_section(section)
+    , m_iniFileName(iniFileName.isEmpty() ? CurrentUser().GetIniFileName() : iniFileName)
 {
     Load();
 }

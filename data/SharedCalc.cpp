@@ -7,16 +7,46 @@
 
 #include <cmath>
 
-double Sum3(double a, double b, double c) { return a + b + c; }
-double Sum5(double a, double b, double c, double d, double e) { return a + b + c + d + e; }
-double CalcKUhrade(double celkem, double vyrovnano) { return celkem - vyrovnano; }
-double CalcKUhradeVlastni(double celkem, double vyrovnano) { return celkem - vyrovnano; }
-double CalcKUhradePoZalohach(double celkem, double zalohy) { return celkem - zalohy; }
-double CalcRozdil(double a, double b, double c) { return a - b - c; }
-double CalcRozdilObracene(double a, double b) { return b - a; }
-double CalcCenaPolozky(double a, double b) { return a * b; }
-double CalcCenaPohybu(double a, double b) { return a * b; }
-double CalcSignedCena(bool prijem, double a, double b) { return prijem ? a * b : -(a * b); }
+double Sum3(double a, double b, double c)
+{
+    return a + b + c;
+}
+double Sum5(double a, double b, double c, double d, double e)
+{
+    return a + b + c + d + e;
+}
+double CalcKUhrade(double celkem, double vyrovnano)
+{
+    return celkem - vyrovnano;
+}
+double CalcKUhradeVlastni(double celkem, double vyrovnano)
+{
+    return celkem - vyrovnano;
+}
+double CalcKUhradePoZalohach(double celkem, double zalohy)
+{
+    return celkem - zalohy;
+}
+double CalcRozdil(double a, double b, double c)
+{
+    return a - b - c;
+}
+double CalcRozdilObracene(double a, double b)
+{
+    return b - a;
+}
+double CalcCenaPolozky(double a, double b)
+{
+    return a * b;
+}
+double CalcCenaPohybu(double a, double b)
+{
+    return a * b;
+}
+double CalcSignedCena(bool prijem, double a, double b)
+{
+    return prijem ? a * b : -(a * b);
+}
 
 double CalcMnozstviZakl(int smerToku, double mnozstvi, double zaklJednVJedn)
 {
@@ -38,11 +68,14 @@ double CalcZiskCelkem(int smerToku, double ziskJedn, double mnozstvi, double zak
     return ziskJedn * mnozstvi * zaklJednVJedn;
 }
 
-double CalcPoSleve(double procento, double castka) { return castka * (1 - procento / 100); }
+double CalcPoSleve(double procento, double castka)
+{
+    return castka * (1 - procento / 100);
+}
 
 // The item's base plus its share of the document's extra costs, per unit.
-double CalcNakupniCena(bool perUnit, double nakladyDokladu, double zakladDokladu, double zakladPolozky,
-                       double mnozstvi, double zaklJednVJedn)
+double CalcNakupniCena(bool perUnit, double nakladyDokladu, double zakladDokladu, double zakladPolozky, double mnozstvi,
+                       double zaklJednVJedn)
 {
     const double share = zakladDokladu == 0 ? 0 : nakladyDokladu * (zakladPolozky / zakladDokladu);
     const double s = zakladPolozky + share;
@@ -95,9 +128,18 @@ QString JoinWithSpaces(const QString &a, const QString &b, const QString &c, con
     return QString(abc + QLatin1Char(' ') + d).trimmed();
 }
 
-QString JoinTrimmed(const QString &a, const QString &b) { return a.trimmed() + b.trimmed(); }
-QString StrConcat(const QString &a, const QString &b) { return a + b; }
-bool IsEmptyStr(const QString &s) { return s.isEmpty(); }
+QString JoinTrimmed(const QString &a, const QString &b)
+{
+    return a.trimmed() + b.trimmed();
+}
+QString StrConcat(const QString &a, const QString &b)
+{
+    return a + b;
+}
+bool IsEmptyStr(const QString &s)
+{
+    return s.isEmpty();
+}
 
 QString GetDayOfWeekName(const QDate &date)
 {

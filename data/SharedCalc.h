@@ -20,8 +20,8 @@ double CalcMnozstviZakl(int smerToku, double mnozstvi, double zaklJednVJedn);
 double CalcZiskJedn(int smerToku, double jednotkovaCena, double skladovaCena, double zaklJednVJedn);
 double CalcZiskCelkem(int smerToku, double ziskJedn, double mnozstvi, double zaklJednVJedn);
 double CalcPoSleve(double procento, double castka);
-double CalcNakupniCena(bool perUnit, double nakladyDokladu, double zakladDokladu, double zakladPolozky,
-                       double mnozstvi, double zaklJednVJedn);
+double CalcNakupniCena(bool perUnit, double nakladyDokladu, double zakladDokladu, double zakladPolozky, double mnozstvi,
+                       double zaklJednVJedn);
 
 // A × B to hundredths, halves away from zero: item totals.
 double CalcCelkemRound(double a, double b);

@@ -30,7 +30,19 @@ QString Lookup(const std::array<CaseForms, 3> &table, SubjectKind kind, int gram
 
 } // namespace
 
-QString SubjectNoun(SubjectKind kind, int grammaticalCase) { return Lookup(Singular, kind, grammaticalCase); }
-QString SubjectNounPlural(SubjectKind kind, int grammaticalCase) { return Lookup(Plural, kind, grammaticalCase); }
-QString GetSubjectNoun(int grammaticalCase) { return SubjectNoun(PrgParam().GetSubjectKind(), grammaticalCase); }
-QString GetSubjectNounPlural(int grammaticalCase) { return SubjectNounPlural(PrgParam().GetSubjectKind(), grammaticalCase); }
+QString SubjectNoun(SubjectKind kind, int grammaticalCase)
+{
+    return Lookup(Singular, kind, grammaticalCase);
+}
+QString SubjectNounPlural(SubjectKind kind, int grammaticalCase)
+{
+    return Lookup(Plural, kind, grammaticalCase);
+}
+QString GetSubjectNoun(int grammaticalCase)
+{
+    return SubjectNoun(PrgParam().GetSubjectKind(), grammaticalCase);
+}
+QString GetSubjectNounPlural(int grammaticalCase)
+{
+    return SubjectNounPlural(PrgParam().GetSubjectKind(), grammaticalCase);
+}

@@ -5,7 +5,12 @@
 #include <initializer_list>
 
 // A company's kind of books; access rights are offered by it.
-enum class TAccountingKind { akSingleEntry = 0, akDoubleEntry = 1, akHousehold = 2 };
+enum class TAccountingKind
+{
+    akSingleEntry = 0,
+    akDoubleEntry = 1,
+    akHousehold = 2
+};
 
 // A set of accounting kinds.
 class TAccountingKinds

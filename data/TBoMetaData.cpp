@@ -23,7 +23,9 @@ QString TBoMetaDataTable::GetBaseName() const
     return QFileInfo(TableName).completeBaseName().toUpper();
 }
 
-TBoMetaData::TBoMetaData(TDatabase &database) : m_database(database) {}
+TBoMetaData::TBoMetaData(TDatabase &database)
+    : m_database(database)
+{}
 TBoMetaData::~TBoMetaData() = default;
 
 QString TBoMetaData::sqlTable() const
@@ -55,8 +57,9 @@ const TBoMetaDataTable *TBoMetaData::GetTable(int index)
     if (found != m_tables.end())
         return found->second.get();
     TSqlStatement st(m_database,
-                       QStringLiteral("SELECT TableName, DisplayLabelDU, DisplayLabelJU, DisplayLabelPU, Type FROM %1 "
-                                      "WHERE TableName=?").arg(sqlTable()));
+                     QStringLiteral("SELECT TableName, DisplayLabelDU, DisplayLabelJU, DisplayLabelPU, Type FROM %1 "
+                                    "WHERE TableName=?")
+                         .arg(sqlTable()));
     st.bind(1, name);
     if (!st.step())
         return nullptr;

@@ -17,7 +17,7 @@ QString definedFolderOf(const QString &tableName)
                 return folder.folder;
     return QString();
 }
-}
+} // namespace
 
 bool HasDataFile(const QString &folder)
 {
@@ -39,8 +39,7 @@ QStringList TablesOfFolder(const QString &folder)
     QStringList kept;
     for (const QString &name : names) {
         const QString defined = definedFolderOf(name);
-        if (defined.compare(own, Qt::CaseInsensitive) == 0
-            || (defined.isEmpty() && own == QLatin1String("LDATA\\S")))
+        if (defined.compare(own, Qt::CaseInsensitive) == 0 || (defined.isEmpty() && own == QLatin1String("LDATA\\S")))
             kept << name;
     }
     return kept;

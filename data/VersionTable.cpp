@@ -13,7 +13,8 @@ QString SharedGDataDirOf(const QString &dataRoot)
 }
 
 TVersionTable::TVersionTable(std::unique_ptr<TDatabase> database, const QString &folder)
-    : m_database(std::move(database)), m_table(std::make_unique<TTable>(m_database.get()))
+    : m_database(std::move(database))
+    , m_table(std::make_unique<TTable>(m_database.get()))
 {
     m_table->SetDatabaseName(folder);
     m_table->SetTableName(TableName());
@@ -70,7 +71,8 @@ QString TVersionTable::MajorMinor()
     m_table->First();
     if (m_table->IsEmpty())
         return {};
-    return QStringLiteral("%1.%2").arg(m_table->FieldByName(QStringLiteral("VersionMajor"))->AsInteger())
+    return QStringLiteral("%1.%2")
+        .arg(m_table->FieldByName(QStringLiteral("VersionMajor"))->AsInteger())
         .arg(m_table->FieldByName(QStringLiteral("VersionMinor"))->AsInteger());
 }
 

@@ -14,9 +14,9 @@ const QString kSepThousand = QStringLiteral("SepThousand");
 } // namespace
 
 TdmAbs::TdmAbs(const QString &className, const TDataModuleContext &context)
-    : m_className(className), m_context(context)
-{
-}
+    : m_className(className)
+    , m_context(context)
+{}
 
 TdmAbs::~TdmAbs() = default;
 

@@ -101,8 +101,8 @@ public:
 
     static void OpenTable(TTable &table);
     void ApplySepThousand(bool value);
-    static void WriteMasterDetail(TExIniFile &ini, TTable &detail, TTable *master, int n,
-                                  QString masterFields, QString detailFields);
+    static void WriteMasterDetail(TExIniFile &ini, TTable &detail, TTable *master, int n, QString masterFields,
+                                  QString detailFields);
     void WriteOCheckIni(const QString &folder);
 
 protected:

@@ -3,8 +3,8 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 
-TdmAbsSL::TdmAbsSL(const QString &className, const QString &sharedDatabaseName,
-                   const QString &localDatabaseName, const TDataModuleContext &context)
+TdmAbsSL::TdmAbsSL(const QString &className, const QString &sharedDatabaseName, const QString &localDatabaseName,
+                   const TDataModuleContext &context)
     : TdmAbsS(className, sharedDatabaseName, context)
 {
     m_local.name = localDatabaseName;

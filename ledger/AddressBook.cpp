@@ -1,10 +1,10 @@
 #include "ledger/AddressBook.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/FieldRoutines.h"
 #include "ledger/LedgerLists.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/SpanningUnitOfWork.h"
-#include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
@@ -41,8 +41,7 @@ const QString kSettingsClass = QStringLiteral("TfmFirmaNastaveni");
 const QString kSpecSymText = QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).");
 const QString kUcetText =
     QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. Zkontrolujte bankovní účet.");
-const QString kBankaText =
-    QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.");
+const QString kBankaText = QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.");
 
 QString text(const TDataSet &table, const char *name)
 {
@@ -89,8 +88,8 @@ void checkAccount(TDataSet &table, TCheckList &list, TField *field)
     if (covers(field, "BaUcet") && !baUcet.AsString().isEmpty() && !IsValidBankAccount(baUcet.AsString()))
         list << TCheckEntry{kUcetText, &baUcet};
     const QString kod = kodBanky.AsString();
-    if (covers(field, "KodBanky")
-        && ((!baUcet.AsString().isEmpty() && kod.isEmpty()) || (!kod.isEmpty() && DmGExists() && !BankaExists(kod))))
+    if (covers(field, "KodBanky") &&
+        ((!baUcet.AsString().isEmpty() && kod.isEmpty()) || (!kod.isEmpty() && DmGExists() && !BankaExists(kod))))
         list << TCheckEntry{kBankaText.arg(kod), &kodBanky};
 }
 
@@ -223,10 +222,10 @@ void calcPartner(TdmL &dm, TDataSet &ds)
     fieldOf(ds, "CaNazevStatu")
         .SetAsString(CodeValue(*dm.taMeny, QStringLiteral("Stat"), stat, QStringLiteral("NazevStatu")).toString());
     fieldOf(ds, "CaBanka")
-        .SetAsString(DmGExists() ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), field("KodBanky"),
-                                             QStringLiteral("Nazev"))
-                                       .toString()
-                                 : QString());
+        .SetAsString(DmGExists()
+                         ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), field("KodBanky"), QStringLiteral("Nazev"))
+                               .toString()
+                         : QString());
 }
 
 void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
@@ -419,8 +418,9 @@ bool ClearAndCheckAdrUct(TdmL &dm, TField *field)
 QString NextPartnerCode(TdmL &dm)
 {
     TTable &t = *dm.taAdresy;
-    TSqlStatement select(*t.Database(), QStringLiteral("SELECT %1 FROM %2")
-                                            .arg(QuoteIdentifier(QStringLiteral("Firma")), GetSqlTableName(t)));
+    TSqlStatement select(
+        *t.Database(),
+        QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(QStringLiteral("Firma")), GetSqlTableName(t)));
     QString greatest;
     qlonglong greatestValue = 0;
     while (select.step()) {

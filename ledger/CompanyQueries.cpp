@@ -163,14 +163,38 @@ QString GetUctFyField(TdmL &dm, const QString &fieldName)
     return selectFirst(*dm.taFirmaUct, sql).toString();
 }
 
-QString GetUctFyBaUcet(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("BaUcet")); }
-QString GetUctFyKodBanky(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("KodBanky")); }
-QString GetUctFySpecSym(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("SpecSym")); }
-QString GetUctFyIBAN(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("IBAN")); }
-QString GetUctFySWIFT(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("SWIFT")); }
-QString GetUctFyAdresaBanky(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("AdresaBanky")); }
-QString GetUctFyMistoBaUctu(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("Misto")); }
-QString GetUctFyNazevBaUctu(TdmL &dm) { return GetUctFyField(dm, QStringLiteral("NazevUctu")); }
+QString GetUctFyBaUcet(TdmL &dm)
+{
+    return GetUctFyField(dm, QStringLiteral("BaUcet"));
+}
+QString GetUctFyKodBanky(TdmL &dm)
+{
+    return GetUctFyField(dm, QStringLiteral("KodBanky"));
+}
+QString GetUctFySpecSym(TdmL &dm)
+{
+    return GetUctFyField(dm, QStringLiteral("SpecSym"));
+}
+QString GetUctFyIBAN(TdmL &dm)
+{
+    return GetUctFyField(dm, QStringLiteral("IBAN"));
+}
+QString GetUctFySWIFT(TdmL &dm)
+{
+    return GetUctFyField(dm, QStringLiteral("SWIFT"));
+}
+QString GetUctFyAdresaBanky(TdmL &dm)
+{
+    return GetUctFyField(dm, QStringLiteral("AdresaBanky"));
+}
+QString GetUctFyMistoBaUctu(TdmL &dm)
+{
+    return GetUctFyField(dm, QStringLiteral("Misto"));
+}
+QString GetUctFyNazevBaUctu(TdmL &dm)
+{
+    return GetUctFyField(dm, QStringLiteral("NazevUctu"));
+}
 
 QString GetUctFyNazevBanky(TdmL &dm)
 {
@@ -188,15 +212,15 @@ QString GetUctFyNazevBanky(TdmL &dm, TTable &banky)
 bool GetHlavniUcetFirmy(TTable &firmaUcty, const QString &folder, THlavniUcet &ucet)
 {
     ucet = {};
-    const QStringList fields{QStringLiteral("BaUcet"), QStringLiteral("KodBanky"), QStringLiteral("SpecSym"),
-                             QStringLiteral("NazevUctu"), QStringLiteral("Misto"), QStringLiteral("DoklRada")};
+    const QStringList fields{QStringLiteral("BaUcet"),    QStringLiteral("KodBanky"), QStringLiteral("SpecSym"),
+                             QStringLiteral("NazevUctu"), QStringLiteral("Misto"),    QStringLiteral("DoklRada")};
     QStringList quoted;
     for (const QString &f : fields)
         quoted << QuoteIdentifier(f);
-    TSqlStatement select(databaseOf(firmaUcty), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                    .arg(quoted.join(QLatin1Char(',')),
-                                                         GetSqlTableNameIn(folder, firmaUcty),
-                                                         QuoteIdentifier(QStringLiteral("Hlavni"))));
+    TSqlStatement select(databaseOf(firmaUcty),
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(quoted.join(QLatin1Char(',')), GetSqlTableNameIn(folder, firmaUcty),
+                                  QuoteIdentifier(QStringLiteral("Hlavni"))));
     select.bind(1, true);
     int rows = 0;
     while (select.step()) {

@@ -28,7 +28,8 @@ const QString kDoklRadaCislo = QStringLiteral("DoklRada;DoklCislo");
 } // namespace
 
 TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
-    : TdmAbsS(QStringLiteral("TdmC"), QStringLiteral("TovrelCS"), context), m_dmL(dmL)
+    : TdmAbsS(QStringLiteral("TdmC"), QStringLiteral("TovrelCS"), context)
+    , m_dmL(dmL)
 {
     taPZ = addTable(QStringLiteral("taPZ"), QStringLiteral("CPZ.DB"));
     taPZZ = addTable(QStringLiteral("taPZZ"), QStringLiteral("CPZZ.DB"));
@@ -46,13 +47,13 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
     taDenikZO = addTable(QStringLiteral("taDenikZO"), QStringLiteral("CDENIKZO.DB"));
 
     for (TFTable *table : TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik,
-                           taPrevPrikP, taPZ, taDenik, taUzavOp, taPSSaldo, taDenikZO})
+                                    taPrevPrikP, taPZ, taDenik, taUzavOp, taPSSaldo, taDenikZO})
         m_sources.push_back(std::make_unique<TDataSource>(table));
     for (TFTable *table : TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik,
-                           taPrevPrikP, taPZ, taDenik, taUzavOp, taPSSaldo})
+                                    taPrevPrikP, taPZ, taDenik, taUzavOp, taPSSaldo})
         m_notifiers.push_back(std::make_unique<TNotifyEvents>(DataSourceOf(table)));
-    for (TFTable *table : TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik,
-                           taPrevPrikP, taPZ})
+    for (TFTable *table :
+         TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik, taPrevPrikP, taPZ})
         table->InitNullValues = false;
     FinishCreate();
 }
@@ -123,8 +124,8 @@ void TdmC::checkItemKeys()
 
 void TdmC::Disconnect()
 {
-    for (TFTable *table : TableList{taPSSaldo, taUzavOp, taDenik, taPrevPrikP, taPrevPrik, taBankaP, taBanka, taIntDoklSD,
-                           taIntDokl, taPokladnaSD, taPokladna, taPZZ, taPZ, taDenikZO})
+    for (TFTable *table : TableList{taPSSaldo, taUzavOp, taDenik, taPrevPrikP, taPrevPrik, taBankaP, taBanka,
+                                    taIntDoklSD, taIntDokl, taPokladnaSD, taPokladna, taPZZ, taPZ, taDenikZO})
         table->Close();
     m_pzRules.reset();
     TdmAbsS::Disconnect();
@@ -195,8 +196,9 @@ void TdmC::GetUcetFields(QList<TField *> &list) const
 int TdmC::FindPZByVarSym(const QString &varSym, QString &dokladS)
 {
     try {
-        TSqlStatement select(*taPZ->Database(), QStringLiteral("SELECT VarSym, DokladS FROM %1 WHERE VarSym = ?")
-                                                     .arg(GetSqlTableName(*taPZ)));
+        TSqlStatement select(
+            *taPZ->Database(),
+            QStringLiteral("SELECT VarSym, DokladS FROM %1 WHERE VarSym = ?").arg(GetSqlTableName(*taPZ)));
         select.bindAll({varSym});
         int count = 0;
         QString found;

@@ -8,16 +8,16 @@
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
-#include "lib/datasets/FDBTable.h"
-#include "lib/datasets/StoreEvents.h"
 #include "ledger/AddressBook.h"
 #include "ledger/DoklRadyEvents.h"
 #include "ledger/DoklRadyGuards.h"
 #include "ledger/FieldRoutines.h"
-#include "ledger/codelists/CodeListRules.h"
-#include "ledger/codelists/UnitWriteTable.h"
 #include "ledger/FirmaUcty.h"
 #include "ledger/SmallLists.h"
+#include "ledger/codelists/CodeListRules.h"
+#include "ledger/codelists/UnitWriteTable.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/DateEntry.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDataSource.h"
@@ -47,7 +47,8 @@ void addLines(QStringList &list, int width, std::initializer_list<TCodeMeaning> 
 
 QString nowText()
 {
-    return QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(QDateTime::currentDateTime(), QStringLiteral("d.M.yyyy H:mm:ss"));
+    return QLocale(QLocale::Czech, QLocale::CzechRepublic)
+        .toString(QDateTime::currentDateTime(), QStringLiteral("d.M.yyyy H:mm:ss"));
 }
 
 QString userStamp()
@@ -81,8 +82,8 @@ TdmL::TdmL(const TDataModuleContext &context)
     taStred = addTable(QStringLiteral("taStred"), QStringLiteral("LSTRED.DB"), false);
     taVykony = addTable(QStringLiteral("taVykony"), QStringLiteral("LVYKONY.DB"), false);
     taZakazky = addTable(QStringLiteral("taZakazky"), QStringLiteral("LZAKAZKY.DB"), false);
-    taRozvrh = addTable(QStringLiteral("taRozvrh"), QStringLiteral("LROZVRH.DB"), false,
-                        std::make_unique<TUnitWriteTable>());
+    taRozvrh =
+        addTable(QStringLiteral("taRozvrh"), QStringLiteral("LROZVRH.DB"), false, std::make_unique<TUnitWriteTable>());
     taDoklRady = addTable(QStringLiteral("taDoklRady"), QStringLiteral("LDOKLADY.DB"), false);
     taTridy = addTable(QStringLiteral("taTridy"), QStringLiteral("LTRIDY.DB"), false);
     taSloupce = addTable(QStringLiteral("taSloupce"), QStringLiteral("LSLOUPCE.DB"), false);
@@ -117,8 +118,7 @@ TdmL::TdmL(const TDataModuleContext &context)
 
 TdmL::~TdmL() = default;
 
-TFTable *TdmL::addTable(const QString &component, const QString &tableName, bool local,
-                        std::unique_ptr<TFTable> table)
+TFTable *TdmL::addTable(const QString &component, const QString &tableName, bool local, std::unique_ptr<TFTable> table)
 {
     if (!table)
         table = std::make_unique<TFTable>();
@@ -144,8 +144,8 @@ TNotifyEvents *TdmL::NotifierOf(const TDataSource *source) const
 
 std::vector<TFTable *> TdmL::openOrder() const
 {
-    return {taAlgoritmy, taAgendy, taMeny, taStred, taVykony, taZakazky, taRozvrh, taDoklRady, taTridy, taSloupce,
-            taDruhy, taSDph, taAdresy, taAdrOs, taAdrAdr, taAdrUct, taFirma, taFirmaUct, taTexty};
+    return {taAlgoritmy, taAgendy, taMeny,   taStred, taVykony, taZakazky, taRozvrh, taDoklRady, taTridy, taSloupce,
+            taDruhy,     taSDph,   taAdresy, taAdrOs, taAdrAdr, taAdrUct,  taFirma,  taFirmaUct, taTexty};
 }
 
 void TdmL::OpenTables()
@@ -219,13 +219,14 @@ void TdmL::ResetSkZazPvTable()
 
 void TdmL::hookFields()
 {
-    const auto hook = [](TFTable *table, std::initializer_list<const char *> names, TField::TFieldSetTextEvent handler) {
+    const auto hook = [](TFTable *table, std::initializer_list<const char *> names,
+                         TField::TFieldSetTextEvent handler) {
         for (const char *name : names)
             table->FieldByName(QString::fromLatin1(name))->OnSetText = handler;
     };
     hook(taFirma,
-         {"DatumZahajeni", "ZdanovaciObdobiOd", "ZdanovaciObdobiDo", "ObdobiDPHOd", "ObdobiDPHDo", "ZpracovavaneObdobiOd",
-          "ZpracovavaneObdobiDo", "SledovaneObdobiOd", "SledovaneObdobiDo", "RejstrikDatum"},
+         {"DatumZahajeni", "ZdanovaciObdobiOd", "ZdanovaciObdobiDo", "ObdobiDPHOd", "ObdobiDPHDo",
+          "ZpracovavaneObdobiOd", "ZpracovavaneObdobiDo", "SledovaneObdobiOd", "SledovaneObdobiDo", "RejstrikDatum"},
          DatumSetText);
     hook(taDoklRady, {"Agenda", "TypDokladu"}, UpCaseText);
     hook(taDruhy, {"Druh", "TypDPH", "Sloupec", "SmerPlatby", "ProtiDruh", "TypPrijmu"}, UpCaseText);
@@ -246,7 +247,8 @@ void TdmL::doklRadyNewRecord(TDataSet &dataSet)
         dataSet.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
     dataSet.FieldByName(QStringLiteral("PristiCislo"))->SetAsString(QStringLiteral("0001"));
     if (taFirma->Active() && !taFirma->IsEmpty())
-        dataSet.FieldByName(QStringLiteral("Mena"))->SetAsString(taFirma->FieldByName(QStringLiteral("Mena"))->AsString());
+        dataSet.FieldByName(QStringLiteral("Mena"))
+            ->SetAsString(taFirma->FieldByName(QStringLiteral("Mena"))->AsString());
 }
 
 void TdmL::DatumSetText(TField &field, const QString &text)
@@ -266,9 +268,9 @@ void TdmL::FloatSetText(TField &field, const QString &text)
 
 void TdmL::CloseTables()
 {
-    for (TFTable *table : {taAlgoritmy, taAgendy, taMeny, taStred, taVykony, taZakazky, taRozvrh, taDoklRady, taTridy,
-                           taSloupce, taDruhy, taSDph, taAdresy, taAdrOs, taAdrAdr, taAdrUct, taFirma, taFirmaUct,
-                           taTexty, taSkZazPv, taSkZPv11})
+    for (TFTable *table : {taAlgoritmy, taAgendy, taMeny,    taStred,    taVykony, taZakazky, taRozvrh,
+                           taDoklRady,  taTridy,  taSloupce, taDruhy,    taSDph,   taAdresy,  taAdrOs,
+                           taAdrAdr,    taAdrUct, taFirma,   taFirmaUct, taTexty,  taSkZazPv, taSkZPv11})
         table->Close();
 }
 
@@ -300,9 +302,9 @@ void TdmL::setTexts(bool household, bool singleEntry)
     TextStrediska = household ? QStringLiteral("Místa") : QStringLiteral("Střediska");
     TextVykony = household ? QStringLiteral("Činnosti") : QStringLiteral("Výkony");
     TextZakazky = household ? QStringLiteral("Osoby") : QStringLiteral("Zakázky");
-    TextPrevzitPZ = QStringLiteral("Převzít hodnoty údajů podle záznamu %1?\r\ndoklad: %s, částka: %f, firma: %s")
-                        .arg(household ? QStringLiteral("plánovaných příjmů a výdajů")
-                                       : QStringLiteral("pohledávek a závazků"));
+    TextPrevzitPZ =
+        QStringLiteral("Převzít hodnoty údajů podle záznamu %1?\r\ndoklad: %s, částka: %f, firma: %s")
+            .arg(household ? QStringLiteral("plánovaných příjmů a výdajů") : QStringLiteral("pohledávek a závazků"));
     TextDenik = household || singleEntry ? QStringLiteral("Peněžní deník") : QStringLiteral("Účetní deník");
     TextSubjektu = household ? QStringLiteral("domácnosti") : QStringLiteral("firmy");
 }
@@ -334,11 +336,19 @@ bool TdmL::GetValueList(const TField &field, QStringList &list, int &index)
     if (name.compare(QLatin1String("Agenda"), Qt::CaseInsensitive) == 0) {
         list << padded(QStringLiteral("P"), w) + QStringLiteral(" ... ") + TextPokladna;
         if (household)
-            addLines(list, w, {{"B", "Bankovní výpisy"}, {"PZ", "Plánované příjmy a výdaje"}, {"PP", "Příkazy k úhradě"}});
+            addLines(list, w,
+                     {{"B", "Bankovní výpisy"}, {"PZ", "Plánované příjmy a výdaje"}, {"PP", "Příkazy k úhradě"}});
         else
-            addLines(list, w, {{"B", "Bankovní výpisy"}, {"ID", "Interní doklady"}, {"PP", "Příkazy k úhradě"},
-                               {"PZ", "Pohledávky a závazky"}, {"PF", "Přijaté faktury"}, {"VF", "Vydané faktury"},
-                               {"UO", "Uzávěrkové operace"}, {"O", "Objednávky"}, {"SO", "Skladové operace"}});
+            addLines(list, w,
+                     {{"B", "Bankovní výpisy"},
+                      {"ID", "Interní doklady"},
+                      {"PP", "Příkazy k úhradě"},
+                      {"PZ", "Pohledávky a závazky"},
+                      {"PF", "Přijaté faktury"},
+                      {"VF", "Vydané faktury"},
+                      {"UO", "Uzávěrkové operace"},
+                      {"O", "Objednávky"},
+                      {"SO", "Skladové operace"}});
     } else if (name.compare(QLatin1String("Plneni"), Qt::CaseInsensitive) == 0) {
         addLines(list, w, {{"P", "přijaté plnění"}, {"U", "uskutečněné plnění"}, {"V", "vrácená daň"}});
     } else if (name.compare(QLatin1String("SmerPlatby"), Qt::CaseInsensitive) == 0) {
@@ -349,8 +359,14 @@ bool TdmL::GetValueList(const TField &field, QStringList &list, int &index)
             addLines(list, w, {{"OP", "Ostatní příjmy"}, {"OV", "Ostatní výdaje"}});
         addLines(list, w, {{"X", "Průběžné položky"}});
     } else if (name.compare(QLatin1String("TypUctu"), Qt::CaseInsensitive) == 0) {
-        addLines(list, w, {{"A", "Aktivní"}, {"P", "Pasivní"}, {"R", "Rozvahový"}, {"N", "Nákladový"},
-                           {"V", "Výnosový"}, {"Z", "Závěrkový"}, {"O", "Ostatní"}});
+        addLines(list, w,
+                 {{"A", "Aktivní"},
+                  {"P", "Pasivní"},
+                  {"R", "Rozvahový"},
+                  {"N", "Nákladový"},
+                  {"V", "Výnosový"},
+                  {"Z", "Závěrkový"},
+                  {"O", "Ostatní"}});
     } else if (name.compare(QLatin1String("ZpusobUctovani"), Qt::CaseInsensitive) == 0) {
         addLines(list, w, {{"A", "Automaticky"}, {"N", "Neúčtovat"}, {"P", "Později"}, {"?", "Nevím"}});
         const auto *table = dynamic_cast<const TTable *>(field.DataSet());
@@ -358,26 +374,48 @@ bool TdmL::GetValueList(const TField &field, QStringList &list, int &index)
         if (tableName == QLatin1String("CPOKL.DB") || tableName == QLatin1String("CINTDOKL.DB"))
             addLines(list, w, {{"S", "V položkách souhrnného dokladu"}});
     } else if (name.compare(QLatin1String("TypDokladu"), Qt::CaseInsensitive) == 0) {
-        addLines(list, w, {{"F", "Faktura"}, {"P", "Proforma faktura"}, {"Z", "Zálohová faktura"}, {"D", "Dobropis"},
-                           {"J", "Celní deklarace - JCD"}, {"O", "Přijatá objednávka"}, {"V", "Vystavená objednávka"},
-                           {"N", "Skladová příjemka"}, {"R", "Skladová výdejka"}, {"S", "Převod mezi sklady"},
-                           {"I", "Inventura"}});
+        addLines(list, w,
+                 {{"F", "Faktura"},
+                  {"P", "Proforma faktura"},
+                  {"Z", "Zálohová faktura"},
+                  {"D", "Dobropis"},
+                  {"J", "Celní deklarace - JCD"},
+                  {"O", "Přijatá objednávka"},
+                  {"V", "Vystavená objednávka"},
+                  {"N", "Skladová příjemka"},
+                  {"R", "Skladová výdejka"},
+                  {"S", "Převod mezi sklady"},
+                  {"I", "Inventura"}});
     } else if (name.compare(QLatin1String("TypUzavOp"), Qt::CaseInsensitive) == 0) {
-        addLines(list, w, {{"P", "Příjmy"}, {"H", "Odpisy HIM"}, {"N", "Odpisy NIM"}, {"V", "Jiné výdaje"},
-                           {"Z", "Položky upravující základ daně"}});
+        addLines(list, w,
+                 {{"P", "Příjmy"},
+                  {"H", "Odpisy HIM"},
+                  {"N", "Odpisy NIM"},
+                  {"V", "Jiné výdaje"},
+                  {"Z", "Položky upravující základ daně"}});
     } else if (name.compare(QLatin1String("TypDokladuDPH"), Qt::CaseInsensitive) == 0) {
-        addLines(list, w, {{"B", "běžné doklady"}, {"J", "zjednodušené doklady"}, {"D", "dobropisy a vrubopisy"},
-                           {"O", "opravné doklady"}, {"P", "doklady o použití"}, {"Z", "doklady pro opravu základu daně"}});
+        addLines(list, w,
+                 {{"B", "běžné doklady"},
+                  {"J", "zjednodušené doklady"},
+                  {"D", "dobropisy a vrubopisy"},
+                  {"O", "opravné doklady"},
+                  {"P", "doklady o použití"},
+                  {"Z", "doklady pro opravu základu daně"}});
     } else if (name.compare(QLatin1String("TypPrijmu"), Qt::CaseInsensitive) == 0) {
-        addLines(list, w, {{"P", "Příjmy a výdaje z podnikatelské činnosti"}, {"Z", "Příjmy ze závislé činnosti"},
-                           {"K", "Příjmy z kapitálového majetku"}, {"N", "Příjmy z pronájmu"}, {"O", "Ostatní příjmy"}});
+        addLines(list, w,
+                 {{"P", "Příjmy a výdaje z podnikatelské činnosti"},
+                  {"Z", "Příjmy ze závislé činnosti"},
+                  {"K", "Příjmy z kapitálového majetku"},
+                  {"N", "Příjmy z pronájmu"},
+                  {"O", "Ostatní příjmy"}});
     } else if (name.compare(QLatin1String("FormatHB"), Qt::CaseInsensitive) == 0) {
-        addLines(list, w, {{"ABO", "formát ABO (eBanka: eKomunikátor, ČSOB: Homebanking 24)"},
-                           {"ABOOL", "formát ABO (ČS: OfficeLine, KB: KB DATA, UB: I-Banka)"},
-                           {"MBEST", "formát MBEST (KB: M-BEST, BEST KB, Moje banka)"},
-                           {"GEMINI", "formát GEMINI (komunikační programy Gemini)"},
-                           {"MCC", "formát MCC (HVB Bank: HomeCash, Commerzbank AG, ČSOB: MultiCash)"},
-                           {"CITIBANK", "formát banky CITIBANK"}});
+        addLines(list, w,
+                 {{"ABO", "formát ABO (eBanka: eKomunikátor, ČSOB: Homebanking 24)"},
+                  {"ABOOL", "formát ABO (ČS: OfficeLine, KB: KB DATA, UB: I-Banka)"},
+                  {"MBEST", "formát MBEST (KB: M-BEST, BEST KB, Moje banka)"},
+                  {"GEMINI", "formát GEMINI (komunikační programy Gemini)"},
+                  {"MCC", "formát MCC (HVB Bank: HomeCash, Commerzbank AG, ČSOB: MultiCash)"},
+                  {"CITIBANK", "formát banky CITIBANK"}});
     }
     const QString current = padded(field.AsString(), w);
     for (int i = 0; i < list.size(); ++i)
@@ -450,7 +488,8 @@ bool TdmL::GetObdobiDPHLockInfo(QString &text)
     return locked;
 }
 
-template <class Change> void TdmL::editFirma(Change change)
+template <class Change>
+void TdmL::editFirma(Change change)
 {
     if (!taFirma->Active())
         taFirma->Open();

@@ -112,7 +112,8 @@ private:
     void hookFields();
     void doklRadyNewRecord(TDataSet &dataSet);
     // Edits the company record with its events detached and posts it.
-    template <class Change> void editFirma(Change change);
+    template <class Change>
+    void editFirma(Change change);
 
     std::vector<std::unique_ptr<TDataSource>> m_sources;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;

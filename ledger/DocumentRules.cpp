@@ -43,7 +43,9 @@ bool isChanging(const TDataSet &dataSet)
 } // namespace
 
 TDocumentRules::TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda)
-    : m_dm(dm), m_table(table), m_agenda(std::move(agenda))
+    : m_dm(dm)
+    , m_table(table)
+    , m_agenda(std::move(agenda))
 {
     bind();
 }
@@ -139,7 +141,8 @@ void TDocumentRules::NewRecord()
 {
     TDataSource *navigator = m_table.MasterSource();
     if (m_agenda.Form && m_agenda.Form() && navigator && navigator->DataSet() && !m_table.MasterFields().isEmpty()) {
-        const QString rada = navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
+        const QString rada =
+            navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
         m_table.FieldByName(m_agenda.DokladField)->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
     }
     TField *mode = m_table.FindField(kZpusobUctovani);
@@ -173,8 +176,8 @@ void TDocumentRules::BeforeEdit()
 void TDocumentRules::BeforeCancel()
 {
     m_table.RollbackUnit();
-    if (m_table.State() == dsEdit && (str(m_agenda.RadaField) != m_editRada || str(m_agenda.CisloField) != m_editCislo)
-        && m_agenda.MoveDependents) {
+    if (m_table.State() == dsEdit &&
+        (str(m_agenda.RadaField) != m_editRada || str(m_agenda.CisloField) != m_editCislo) && m_agenda.MoveDependents) {
         m_agenda.MoveDependents(DependentsRada, DependentsCislo, m_editRada, m_editCislo);
         DependentsRada = m_editRada;
         DependentsCislo = m_editCislo;
@@ -194,10 +197,11 @@ void TDocumentRules::PostError(EDatabaseError &e, TDataAction &action)
 
 void TDocumentRules::askRaiseNumber()
 {
-    if (ShowErrorMsg(Caption(), QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
-                     MB_YESNO)
-        == IDYES)
-        m_table.FieldByName(m_agenda.DokladField)->SetAsString(str(m_agenda.RadaField) + IncNumberText(str(m_agenda.CisloField)));
+    if (ShowErrorMsg(Caption(),
+                     QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
+                     MB_YESNO) == IDYES)
+        m_table.FieldByName(m_agenda.DokladField)
+            ->SetAsString(str(m_agenda.RadaField) + IncNumberText(str(m_agenda.CisloField)));
 }
 
 // A typed value the error check refuses is not taken; warnings wait for the save.
@@ -258,18 +262,18 @@ void TDocumentRules::BeforePost()
 {
     if (m_dm.CheckUnsavedLists(&m_table))
         Abort();
-    if (m_table.State() == dsInsert
-        && LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField, str(m_agenda.RadaField), str(m_agenda.CisloField))) {
+    if (m_table.State() == dsInsert && LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField,
+                                                         str(m_agenda.RadaField), str(m_agenda.CisloField))) {
         askRaiseNumber();
         Abort();
     }
     if (m_dm.CheckUnsavedLists(&m_table))
         Abort();
     if (m_agenda.ZeroEmptyDph)
-        ZeroEmptyDPHFields(*m_table.FieldByName(QStringLiteral("DatumDPH")),
-                           *m_table.FieldByName(QStringLiteral("ZaklDPHz")), *m_table.FieldByName(QStringLiteral("DPHz")),
-                           *m_table.FieldByName(QStringLiteral("ZaklDPHs")), *m_table.FieldByName(QStringLiteral("DPHs")),
-                           *m_table.FieldByName(QStringLiteral("BezDane")));
+        ZeroEmptyDPHFields(
+            *m_table.FieldByName(QStringLiteral("DatumDPH")), *m_table.FieldByName(QStringLiteral("ZaklDPHz")),
+            *m_table.FieldByName(QStringLiteral("DPHz")), *m_table.FieldByName(QStringLiteral("ZaklDPHs")),
+            *m_table.FieldByName(QStringLiteral("DPHs")), *m_table.FieldByName(QStringLiteral("BezDane")));
     if (IsInPeriod()) {
         if (runChecks())
             Abort();
@@ -306,8 +310,8 @@ void TDocumentRules::rollback()
 {
     m_table.RollbackUnit();
     TdmL &l = m_dm.dmL();
-    for (TFTable *table : std::initializer_list<TFTable *>{l.taDoklRady, l.taRozvrh, l.taDruhy, l.taSloupce,
-                                                           m_dm.taPZ, m_dm.taDenik})
+    for (TFTable *table :
+         std::initializer_list<TFTable *>{l.taDoklRady, l.taRozvrh, l.taDruhy, l.taSloupce, m_dm.taPZ, m_dm.taDenik})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
 }
@@ -339,10 +343,10 @@ bool TDocumentRules::HandOver()
     if (str(kZpusobUctovani) != QLatin1String("A")) {
         if (!m_old || OldValue(kZpusobUctovani).toString() != QLatin1String("A"))
             return true;
-        if (manual
-            && ShowWarningMsg(caption, QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
-                              MB_YESNO)
-                   != IDYES)
+        if (manual &&
+            ShowWarningMsg(caption,
+                           QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
+                           MB_YESNO) != IDYES)
             return true;
         if (m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             return false;
@@ -350,10 +354,10 @@ bool TDocumentRules::HandOver()
             posted->SetAsString(QStringLiteral("N"));
         return true;
     }
-    if (manual
-        && ShowWarningMsg(caption, QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
-                          MB_YESNO)
-               != IDYES)
+    if (manual &&
+        ShowWarningMsg(caption,
+                       QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
+                       MB_YESNO) != IDYES)
         return true;
     if (!m_agenda.PostLines())
         return false;

@@ -20,11 +20,11 @@ struct TPostingKey;
 // What a document agenda tells the rules that all agendas share; the rest of its rules it binds itself.
 struct TDocumentAgenda
 {
-    int Entity = 0;                    // access entity of the agenda
-    std::function<QString()> Caption;  // of its message boxes; follows the kind of subject
-    QStringList PeriodFields;          // dates that must lie in the processed period
-    bool ZeroEmptyDph = true;          // the record has the VAT date and the five VAT amounts
-    std::function<TForm *()> Form;     // the agenda form while it is open, else null
+    int Entity = 0;                   // access entity of the agenda
+    std::function<QString()> Caption; // of its message boxes; follows the kind of subject
+    QStringList PeriodFields;         // dates that must lie in the processed period
+    bool ZeroEmptyDph = true;         // the record has the VAT date and the five VAT amounts
+    std::function<TForm *()> Form;    // the agenda form while it is open, else null
     // The record checks: (list, field or null for the whole record, full) → whether an entry was added.
     std::function<bool(TCheckList &, TField *, bool)> ErrorCheck;
     std::function<bool(TCheckList &, TField *, bool)> WarningCheck;

@@ -2,7 +2,9 @@
 
 #include "platform/db/TUnitOfWork.h"
 
-TDocumentTable::TDocumentTable(TDatabase *database) : TFTable(database) {}
+TDocumentTable::TDocumentTable(TDatabase *database)
+    : TFTable(database)
+{}
 
 TDocumentTable::~TDocumentTable() = default;
 

@@ -50,11 +50,11 @@ TDatabase &databaseOf(TTable &table)
 // One column of the series row; null when the series is not there.
 QVariant radaValue(TdmL &dm, const QString &rada, const QString &field)
 {
-    const QList<QVariantList> rows = selectRows(
-        databaseOf(*dm.taDoklRady),
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(QuoteIdentifier(field), GetSqlTableName(*dm.taDoklRady), QuoteIdentifier(kRada)),
-        {rada});
+    const QList<QVariantList> rows =
+        selectRows(databaseOf(*dm.taDoklRady),
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(QuoteIdentifier(field), GetSqlTableName(*dm.taDoklRady), QuoteIdentifier(kRada)),
+                   {rada});
     return rows.isEmpty() ? QVariant() : rows.first().value(0);
 }
 
@@ -78,10 +78,9 @@ void addCheck(TCheckList &list, const QString &text, TField &field, int &count)
 QStringList ReadRady(TdmL &dm)
 {
     QStringList result;
-    for (const QVariantList &row : selectRows(databaseOf(*dm.taDoklRady),
-                                              QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(kRada),
-                                                                                      GetSqlTableName(*dm.taDoklRady)),
-                                              {}))
+    for (const QVariantList &row : selectRows(
+             databaseOf(*dm.taDoklRady),
+             QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(kRada), GetSqlTableName(*dm.taDoklRady)), {}))
         result << row.value(0).toString();
     return result;
 }
@@ -171,8 +170,7 @@ bool IsRadaIntDokl(TdmL &dm, const QString &rada)
     return radaValue(dm, rada, kAgenda).toString() == u"ID";
 }
 
-int CheckDokladRada(TdmL &dm, TCheckList &list, TField &doklad, TTable *navigator, bool byAgenda,
-                    const QString &agenda)
+int CheckDokladRada(TdmL &dm, TCheckList &list, TField &doklad, TTable *navigator, bool byAgenda, const QString &agenda)
 {
     int count = 0;
     QString rada, cislo;
@@ -284,8 +282,7 @@ bool offerNextFree(TField &radaField, TField &cisloField, const QStringList *sto
                        QStringLiteral("Označení dokladu %1 je již použité. Chcete nastavit označení dokladu podle "
                                       "posledního použitého čísla na %2?")
                            .arg(rada + cislo, rada + newCislo),
-                       MB_YESNO)
-        != IDYES)
+                       MB_YESNO) != IDYES)
         newCislo.clear();
     return true;
 }

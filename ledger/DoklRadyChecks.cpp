@@ -17,18 +17,19 @@ namespace {
 
 bool exists(TTable &table, const QString &keyField, const QString &value)
 {
-    TSqlStatement select(*table.Database(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                                .arg(GetSqlTableName(table), QuoteIdentifier(keyField)));
+    TSqlStatement select(
+        *table.Database(),
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(GetSqlTableName(table), QuoteIdentifier(keyField)));
     select.bind(1, value);
     return select.step();
 }
 
 QString agendaName(TdmL &dm, const QString &agenda)
 {
-    TSqlStatement select(*dm.taAgendy->Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                       .arg(QuoteIdentifier(QStringLiteral("Nazev")),
-                                                            GetSqlTableName(*dm.taAgendy),
-                                                            QuoteIdentifier(QStringLiteral("Agenda"))));
+    TSqlStatement select(*dm.taAgendy->Database(),
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(QuoteIdentifier(QStringLiteral("Nazev")), GetSqlTableName(*dm.taAgendy),
+                                  QuoteIdentifier(QStringLiteral("Agenda"))));
     select.bind(1, agenda);
     return select.step() ? select.column(0).toString() : QString();
 }
@@ -80,19 +81,21 @@ void CheckDoklRadaRecord(TdmL &dm, TCheckLists &lists, TField *field)
     if (checks(typ)) {
         const QString typDokladu = typ.AsString();
         const bool typed = agendaCode == u"PF" || agendaCode == u"VF" || agendaCode == u"SO" || agendaCode == u"O";
-        static const QStringList known{QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("I"), QStringLiteral("J"),
-                                       QStringLiteral("N"), QStringLiteral("O"), QStringLiteral("P"), QStringLiteral("R"),
-                                       QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("Z")};
+        static const QStringList known{QStringLiteral("D"), QStringLiteral("F"), QStringLiteral("I"),
+                                       QStringLiteral("J"), QStringLiteral("N"), QStringLiteral("O"),
+                                       QStringLiteral("P"), QStringLiteral("R"), QStringLiteral("S"),
+                                       QStringLiteral("V"), QStringLiteral("Z")};
         if (typed && !known.contains(typDokladu))
-            error(QStringLiteral("Chybný typ dokladu %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typDokladu),
-                  typ);
+            error(
+                QStringLiteral("Chybný typ dokladu %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typDokladu),
+                typ);
         else if (!typed && !typDokladu.isEmpty())
             error(QStringLiteral("Chybný typ dokladu %1 (u agendy \"%2\" nevyplňujte typ dokladu).")
                       .arg(typDokladu, agendaName(dm, agendaCode)),
                   typ);
     }
-    if (checks(ucet) && CurrentFirma()->IsPU() && !ucet.AsString().isEmpty()
-        && !exists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
+    if (checks(ucet) && CurrentFirma()->IsPU() && !ucet.AsString().isEmpty() &&
+        !exists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
         error(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")
                   .arg(ucet.AsString()),
               ucet);
@@ -104,10 +107,11 @@ void CheckDoklRadaRecord(TdmL &dm, TCheckLists &lists, TField *field)
                     mena);
         } else {
             if (!exists(*dm.taMeny, QStringLiteral("Mena"), code))
-                error(QStringLiteral("Měna %1 není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn.").arg(code),
+                error(QStringLiteral("Měna %1 není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn.")
+                          .arg(code),
                       mena);
-            if (!dm.taFirma->FieldByName(QStringLiteral("PouzitCiziMeny"))->AsBoolean()
-                && code != dm.taFirma->FieldByName(QStringLiteral("Mena"))->AsString())
+            if (!dm.taFirma->FieldByName(QStringLiteral("PouzitCiziMeny"))->AsBoolean() &&
+                code != dm.taFirma->FieldByName(QStringLiteral("Mena"))->AsString())
                 error(QStringLiteral("Použitá cizí měna při nastavení, kdy se cizí měny nepoužívají. Zadejte tuzemskou "
                                      "měnu nebo opravte nastavení firmy."),
                       mena);

@@ -94,9 +94,12 @@ void BindDoklRadyEvents(TdmL &dm)
         if (CheckUnsavedUcetLists(dm))
             Abort();
     };
-    around(t.BeforeInsert, [](TDataSet &) { CurrentUser().RequireAppend(kDoklRadyEntity); }, unsavedLists);
-    around(t.BeforeEdit, [](TDataSet &ds) { CurrentUser().RequireEdit(kDoklRadyEntity, ds); }, unsavedLists);
-    around(t.BeforeDelete, [](TDataSet &) { CurrentUser().RequireFull(kDoklRadyEntity); }, unsavedLists);
+    around(
+        t.BeforeInsert, [](TDataSet &) { CurrentUser().RequireAppend(kDoklRadyEntity); }, unsavedLists);
+    around(
+        t.BeforeEdit, [](TDataSet &ds) { CurrentUser().RequireEdit(kDoklRadyEntity, ds); }, unsavedLists);
+    around(
+        t.BeforeDelete, [](TDataSet &) { CurrentUser().RequireFull(kDoklRadyEntity); }, unsavedLists);
     t.BeforePost = [&dm](TDataSet &) { beforePost(dm); };
     for (const char *name : {"PristiCislo", "Ucet", "Agenda", "TypDokladu", "Mena"})
         t.FieldByName(QString::fromLatin1(name))->OnValidate = [&dm](TField &field) { validateField(dm, field); };

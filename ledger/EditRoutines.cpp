@@ -126,8 +126,9 @@ bool AddTextToTexty(TdmL &dm, const QString &text)
         texty.Open();
     if (texty.State() != dsBrowse)
         return false;
-    TSqlStatement select(*texty.Database(), QStringLiteral("SELECT %1 FROM %2")
-                                                .arg(QuoteIdentifier(QStringLiteral("Text")), GetSqlTableName(texty)));
+    TSqlStatement select(
+        *texty.Database(),
+        QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(QStringLiteral("Text")), GetSqlTableName(texty)));
     while (select.step())
         if (select.column(0).toString().compare(text, Qt::CaseInsensitive) == 0)
             return false;

@@ -54,10 +54,11 @@ QString GetZpusobUctovaniNazev(const QString &code)
 
 bool GetNazevTypuSloupce(const QString &code, QString &name)
 {
-    static const QList<QPair<QString, QString>> names{
-        {QStringLiteral("P"), QStringLiteral("Příjmy")},         {QStringLiteral("V"), QStringLiteral("Výdaje")},
-        {QStringLiteral("OP"), QStringLiteral("Ostatní příjmy")}, {QStringLiteral("OV"), QStringLiteral("Ostatní výdaje")},
-        {QStringLiteral("X"), QStringLiteral("Průběžné položky")}};
+    static const QList<QPair<QString, QString>> names{{QStringLiteral("P"), QStringLiteral("Příjmy")},
+                                                      {QStringLiteral("V"), QStringLiteral("Výdaje")},
+                                                      {QStringLiteral("OP"), QStringLiteral("Ostatní příjmy")},
+                                                      {QStringLiteral("OV"), QStringLiteral("Ostatní výdaje")},
+                                                      {QStringLiteral("X"), QStringLiteral("Průběžné položky")}};
     for (const auto &[c, n] : names)
         if (c == code) {
             name = n;

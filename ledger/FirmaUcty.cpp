@@ -58,8 +58,8 @@ void requireSettingsRight()
 {
     if (CurrentUser().HasRight(kEntityNastaveni, kRightNastaveni))
         return;
-    ShowErrorMsg(FirmaUctCaption(), QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.")
-                                        .arg(GetOpenFirmaSubjectNoun(2)));
+    ShowErrorMsg(FirmaUctCaption(),
+                 QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(GetOpenFirmaSubjectNoun(2)));
     Abort();
 }
 
@@ -84,8 +84,8 @@ QString bankFormat(const QString &kodBanky)
 {
     if (!DmGExists() || kodBanky.isEmpty())
         return {};
-    const QVariant format = LookupEx(*dmG().taBanky, QStringLiteral("Kod"), kodBanky, QStringLiteral("FormatHB"),
-                                     QVariant(), true, true);
+    const QVariant format =
+        LookupEx(*dmG().taBanky, QStringLiteral("Kod"), kodBanky, QStringLiteral("FormatHB"), QVariant(), true, true);
     return format.isNull() ? QString() : format.toString();
 }
 
@@ -136,7 +136,8 @@ void calcUcet(TdmL &dm, TDataSet &ds)
                                  : QString());
     fieldOf(ds, "CaNazevDoklRady")
         .SetAsString(ShortDoklRadaName(
-            CodeValue(*dm.taDoklRady, QStringLiteral("Rada"), text(ds, "DoklRada"), QStringLiteral("Nazev")).toString()));
+            CodeValue(*dm.taDoklRady, QStringLiteral("Rada"), text(ds, "DoklRada"), QStringLiteral("Nazev"))
+                .toString()));
     fieldOf(ds, "CaNazevCisloUc")
         .SetAsString(text(ds, "NazevUctu") + u' ' + text(ds, "BaUcet") + u'/' + text(ds, "KodBanky"));
 }
@@ -186,9 +187,10 @@ bool CheckFirmaUctWarnings(TdmL &dm, TCheckList &warnings, TField *field)
                                                    "výpisů odpovídající bankovnímu účtu."),
                                     &fieldOf(t, "DoklRada")};
         if (hb && !formatyHB().contains(text(t, "FormatHB")))
-            warnings << TCheckEntry{QStringLiteral("Nezadaný formát souborů pro export a import homebankingu. "
-                                                   "Klávesou F12 otevřte seznam formátů a vyberte odpovídající formát."),
-                                    &fieldOf(t, "FormatHB")};
+            warnings << TCheckEntry{
+                QStringLiteral("Nezadaný formát souborů pro export a import homebankingu. "
+                               "Klávesou F12 otevřte seznam formátů a vyberte odpovídající formát."),
+                &fieldOf(t, "FormatHB")};
         if (hb && text(t, "ZkrNazev").contains(u'@'))
             warnings << TCheckEntry{QStringLiteral("Nepovolený znak \"@\". Odstraňte nepovolený znak."),
                                     &fieldOf(t, "ZkrNazev")};
@@ -205,8 +207,7 @@ bool CheckFirmaUctWarnings(TdmL &dm, TCheckList &warnings, TField *field)
                                     &baUcet};
     }
     TField &kodBanky = fieldOf(t, "KodBanky");
-    if (covers(field, "KodBanky") && !kodBanky.AsString().isEmpty() && DmGExists()
-        && !BankaExists(kodBanky.AsString()))
+    if (covers(field, "KodBanky") && !kodBanky.AsString().isEmpty() && DmGExists() && !BankaExists(kodBanky.AsString()))
         warnings << TCheckEntry{QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu "
                                                "bank.")
                                     .arg(kodBanky.AsString()),
@@ -238,9 +239,9 @@ void HookFirmaUcty(TdmL &dm)
         fieldOf(t, "Hlavni").SetAsBoolean(!tableHoldsAccount(t));
     };
     t.BeforeOpen = [](TDataSet &ds) {
-        AddCalcFields(static_cast<TTable &>(ds), {{"CaNazevBanky", ftString, 55},
-                                                  {"CaNazevDoklRady", ftString, 22},
-                                                  {"CaNazevCisloUc", ftString, 32}});
+        AddCalcFields(
+            static_cast<TTable &>(ds),
+            {{"CaNazevBanky", ftString, 55}, {"CaNazevDoklRady", ftString, 22}, {"CaNazevCisloUc", ftString, 32}});
     };
     t.OnCalcFields = [&dm](TDataSet &ds) { calcUcet(dm, ds); };
     t.AfterOpen = [&dm, &t](TDataSet &) {

@@ -52,9 +52,9 @@ QDate KalendarFillStart(TTable &kalendar, const QDate &today)
     const QDate yearStart(today.year(), 1, 1);
     if (!kalendar.Active())
         return yearStart;
-    TSqlStatement select(*kalendar.Database(), QStringLiteral("SELECT MAX(%1) FROM %2")
-                                                   .arg(QuoteIdentifier(QStringLiteral("Datum")),
-                                                        GetSqlTableName(kalendar)));
+    TSqlStatement select(*kalendar.Database(),
+                         QStringLiteral("SELECT MAX(%1) FROM %2")
+                             .arg(QuoteIdentifier(QStringLiteral("Datum")), GetSqlTableName(kalendar)));
     if (!select.step() || select.column(0).isNull())
         return yearStart;
     const QDate last = QDate::fromString(select.column(0).toString().left(10), Qt::ISODate);

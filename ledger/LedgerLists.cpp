@@ -27,10 +27,11 @@ bool collect(const QList<const TTable *> &tables, QString &names)
 
 void showRefusal(const QString &names)
 {
-    ShowErrorMsg(QString(), QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] "
-                                           "obsahují rozpracované a neuložené záznamy. Uložte rozpracované záznamy a "
-                                           "pak zopakujte požadovanou operaci znovu.")
-                                .arg(names));
+    ShowErrorMsg(QString(),
+                 QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] "
+                                "obsahují rozpracované a neuložené záznamy. Uložte rozpracované záznamy a "
+                                "pak zopakujte požadovanou operaci znovu.")
+                     .arg(names));
 }
 
 bool refuse(const QList<const TTable *> &tables)

@@ -23,7 +23,8 @@ QString adresy(TdmL &dm, const QString &firma, const char *field)
 
 // Finds the record past the master link and the filter with the controls off; Read runs on it when
 // found, and the position comes back in every case.
-template <class Read> bool readLocated(TTable &table, const QString &keyField, const QString &code, Read read)
+template <class Read>
+bool readLocated(TTable &table, const QString &keyField, const QString &code, Read read)
 {
     if (!table.Active())
         table.Open();
@@ -57,19 +58,58 @@ QString GetAdresyField(TdmL &dm, const QString &firma, const QString &fieldName)
     return lookup(*dm.taAdresy, QStringLiteral("Firma"), firma, fieldName);
 }
 
-QString GetAdresyKodBanky(TdmL &dm, const QString &firma) { return adresy(dm, firma, "KodBanky"); }
-QString GetAdresyKrestniJmeno(TdmL &dm, const QString &firma) { return adresy(dm, firma, "KrestniJmeno"); }
-QString GetAdresyPrijmeni(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Prijmeni"); }
-QString GetAdresyZaPrijmenim(TdmL &dm, const QString &firma) { return adresy(dm, firma, "ZaPrijmenim"); }
-QString GetAdresyTelefon(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Telefon"); }
-QString GetAdresyMobil(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Mobil"); }
-QString GetAdresyEmail(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Email"); }
-QString GetAdresyBaUcet(TdmL &dm, const QString &firma) { return adresy(dm, firma, "BaUcet"); }
-QString GetAdresyUlice(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Ulice"); }
-QString GetAdresyPSC(TdmL &dm, const QString &firma) { return adresy(dm, firma, "PSC"); }
-QString GetAdresyMisto(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Misto"); }
-QString GetAdresyTitul(TdmL &dm, const QString &firma) { return adresy(dm, firma, "Titul"); }
-QString GetAdresySpecSym(TdmL &dm, const QString &firma) { return adresy(dm, firma, "SpecSym"); }
+QString GetAdresyKodBanky(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "KodBanky");
+}
+QString GetAdresyKrestniJmeno(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "KrestniJmeno");
+}
+QString GetAdresyPrijmeni(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "Prijmeni");
+}
+QString GetAdresyZaPrijmenim(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "ZaPrijmenim");
+}
+QString GetAdresyTelefon(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "Telefon");
+}
+QString GetAdresyMobil(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "Mobil");
+}
+QString GetAdresyEmail(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "Email");
+}
+QString GetAdresyBaUcet(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "BaUcet");
+}
+QString GetAdresyUlice(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "Ulice");
+}
+QString GetAdresyPSC(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "PSC");
+}
+QString GetAdresyMisto(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "Misto");
+}
+QString GetAdresyTitul(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "Titul");
+}
+QString GetAdresySpecSym(TdmL &dm, const QString &firma)
+{
+    return adresy(dm, firma, "SpecSym");
+}
 
 QString GetAdresyNazevInformativni(TdmL &dm, const QString &firma)
 {

@@ -19,8 +19,7 @@ bool ReleaseObdobiDPHLock(TdmL &dm)
     QString info;
     if (!dm.GetObdobiDPHLockInfo(info))
         return true;
-    if (IsObdobiDPHLockedByOther(dm, info)
-        && !CurrentUser().HasRight(kNastaveniFirmyEntity, kNastaveniFirmyRight)) {
+    if (IsObdobiDPHLockedByOther(dm, info) && !CurrentUser().HasRight(kNastaveniFirmyEntity, kNastaveniFirmyRight)) {
         ShowErrorMsg(QString(), QStringLiteral("Období zpracování DPH zamkl jiný uživatel (%1). Zámek může zrušit jen "
                                                "uživatel s právem měnit nastavení firmy.")
                                     .arg(info));

@@ -36,7 +36,9 @@ public:
     bool Held() const { return m_held; }
 
 private:
-    explicit TObdobiDPHLockHold(TdmL &dm) : m_dm(dm) {}
+    explicit TObdobiDPHLockHold(TdmL &dm)
+        : m_dm(dm)
+    {}
 
     TdmL &m_dm;
     bool m_held = true;

@@ -22,9 +22,9 @@
 #include "lib/util/NumberText.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/StringRoutines.h"
-#include "platform/ui/MessageService.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/ui/MessageService.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ struct TApplies
 
 } // namespace
 
-TPZRules::TPZRules(TdmC &dm) : m_dm(dm)
+TPZRules::TPZRules(TdmC &dm)
+    : m_dm(dm)
 {
     TDocumentAgenda agenda;
     agenda.Entity = kEntity;
@@ -81,10 +82,10 @@ TPZRules::TPZRules(TdmC &dm) : m_dm(dm)
     agenda.DokladField = QStringLiteral("DokladS");
     agenda.RadaField = QStringLiteral("DoklSRada");
     agenda.CisloField = QStringLiteral("DoklSCislo");
-    agenda.CheckedFields = {QStringLiteral("DokladS"), QStringLiteral("VarSym"), QStringLiteral("KonSym"),
+    agenda.CheckedFields = {QStringLiteral("DokladS"), QStringLiteral("VarSym"),     QStringLiteral("KonSym"),
                             QStringLiteral("Druh"),    QStringLiteral("SmerPlatby"), QStringLiteral("UcetMD"),
-                            QStringLiteral("UcetD"),   QStringLiteral("TypDPH"), QStringLiteral("ZpusobUctovani"),
-                            QStringLiteral("BaUcet"),  QStringLiteral("KodBanky"), QStringLiteral("SpecSym")};
+                            QStringLiteral("UcetD"),   QStringLiteral("TypDPH"),     QStringLiteral("ZpusobUctovani"),
+                            QStringLiteral("BaUcet"),  QStringLiteral("KodBanky"),   QStringLiteral("SpecSym")};
     agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("ZpracovatDPH"), QStringLiteral("ZaklDPHz"),
                         QStringLiteral("DPHz"),     QStringLiteral("ZaklDPHs"),     QStringLiteral("DPHs"),
                         QStringLiteral("BezDane"),  QStringLiteral("Stornovano")};
@@ -108,10 +109,10 @@ QVariant TPZRules::lookup(const char *table, const char *field, const char *keyF
 {
     if (key.isEmpty())
         return {};
-    return m_dm.dbS()->SelectValue(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                       .arg(QString::fromLatin1(field), QString::fromLatin1(table),
-                                            QString::fromLatin1(keyField)),
-                                   {key});
+    return m_dm.dbS()->SelectValue(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(QString::fromLatin1(field), QString::fromLatin1(table), QString::fromLatin1(keyField)),
+        {key});
 }
 
 // --- events
@@ -139,7 +140,8 @@ void TPZRules::bind()
     };
     onChange("DokladS", [this] { dokladChanged(); });
     onChange("KdyVystaveno", [this] {
-        m_dm.taPZ->FieldByName(QStringLiteral("KdyUcPripad"))->SetValue(m_dm.taPZ->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
+        m_dm.taPZ->FieldByName(QStringLiteral("KdyUcPripad"))
+            ->SetValue(m_dm.taPZ->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     });
     onChange("Druh", [this] {
         if (IsFirmaOpen() && !str("Druh").isEmpty())
@@ -153,10 +155,12 @@ void TPZRules::bind()
             m_dm.taPZ->FieldByName(QStringLiteral("Celkem"))->SetAsFloat(num("CelkemVlastni"));
     });
     onChange("Zalohy", [this] {
-        m_dm.taPZ->FieldByName(QStringLiteral("ZalohyVlastni"))->SetAsFloat(ConvertAmount(num("Zalohy"), num("Kurz"), int(num("KurzMn"))));
+        m_dm.taPZ->FieldByName(QStringLiteral("ZalohyVlastni"))
+            ->SetAsFloat(ConvertAmount(num("Zalohy"), num("Kurz"), int(num("KurzMn"))));
     });
     onChange("Uhrazeno", [this] {
-        m_dm.taPZ->FieldByName(QStringLiteral("UhrazVlastni"))->SetAsFloat(ConvertAmount(num("Uhrazeno"), num("Kurz"), int(num("KurzMn"))));
+        m_dm.taPZ->FieldByName(QStringLiteral("UhrazVlastni"))
+            ->SetAsFloat(ConvertAmount(num("Uhrazeno"), num("Kurz"), int(num("KurzMn"))));
     });
     onChange("DatumDPH", [this] { datumDphChanged(); });
     onChange("ZaklDPHz", [this] { dphFromZaklad("ZaklDPHz", "DPHz", "ESazbaDPHz"); });
@@ -229,12 +233,11 @@ void TPZRules::dokladChanged()
     pz.FieldByName(QStringLiteral("Uhrazeno"))->SetAsFloat(0);
     pz.FieldByName(QStringLiteral("UhrazVlastni"))->SetAsFloat(0);
     const QString rada = radaField.AsString();
-    if (editing && (rada != oldRada || cisloField.AsString() != oldCislo)
-        && ShowWarningMsg(caption,
-                          QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
-                                         "označení dokladu?"),
-                          MB_YESNO)
-               != IDYES) {
+    if (editing && (rada != oldRada || cisloField.AsString() != oldCislo) &&
+        ShowWarningMsg(caption,
+                       QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
+                                      "označení dokladu?"),
+                       MB_YESNO) != IDYES) {
         pz.FieldByName(QStringLiteral("DokladS"))->SetAsString(oldRada + oldCislo);
         return;
     }
@@ -242,7 +245,8 @@ void TPZRules::dokladChanged()
         const QString agenda = lookup("LDOKLADY", "Agenda", "Rada", rada).toString();
         pz.FieldByName(QStringLiteral("Agenda"))->SetAsString(agenda.isEmpty() ? QStringLiteral("PZ") : agenda);
     }
-    pz.FieldByName(QStringLiteral("SmerPlatby"))->SetAsString(IsPohledavka() ? QStringLiteral("P") : QStringLiteral("V"));
+    pz.FieldByName(QStringLiteral("SmerPlatby"))
+        ->SetAsString(IsPohledavka() ? QStringLiteral("P") : QStringLiteral("V"));
     if (pz.State() == dsInsert)
         pz.FieldByName(QStringLiteral("Mena"))->SetAsString(lookup("LDOKLADY", "Mena", "Rada", rada).toString());
 }
@@ -306,7 +310,8 @@ void TPZRules::firmaChanged()
     const auto partner = [&](const char *field) { return lookup("LADRESY", field, "Firma", firma).toString(); };
     pz.FieldByName(QStringLiteral("FirmaNazev"))->SetAsString(partner("Nazev"));
     pz.FieldByName(QStringLiteral("FirmaJmeno"))
-        ->SetAsString(JoinWithSpaces(partner("Titul"), partner("KrestniJmeno"), partner("Prijmeni"), partner("ZaPrijmenim")));
+        ->SetAsString(
+            JoinWithSpaces(partner("Titul"), partner("KrestniJmeno"), partner("Prijmeni"), partner("ZaPrijmenim")));
     for (const char *field : {"Ulice", "Misto", "PSC", "Stat", "ICO", "DIC"})
         pz.FieldByName(QStringLiteral("Firma") + QString::fromLatin1(field))->SetAsString(partner(field));
     const QString smer = str("SmerPlatby");
@@ -426,8 +431,7 @@ bool TPZRules::UpdatePZZ(const QString &rada, const QString &cislo, const QStrin
 {
     TDatabase &db = *m_dm.dbS();
     if (db.ExecSQL(QStringLiteral("UPDATE CPZZ SET SmerPlatby = ?, Mena = ? WHERE DoklSRada = ? AND DoklSCislo = ?"),
-                   {smerPlatby, mena, rada, cislo})
-        == 0)
+                   {smerPlatby, mena, rada, cislo}) == 0)
         db.ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"),
                    {rada, cislo, smerPlatby, mena});
     return true;
@@ -436,8 +440,7 @@ bool TPZRules::UpdatePZZ(const QString &rada, const QString &cislo, const QStrin
 bool TPZRules::DeletePZZ(const QString &rada, const QString &cislo)
 {
     return m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"),
-                               {rada, cislo})
-           > 0;
+                               {rada, cislo}) > 0;
 }
 
 // --- record checks
@@ -457,7 +460,8 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
         for (const char *name : {"DokladS", "KdyVystaveno", "KdyUcPripad", "DatumSpl", "Druh"})
             CheckRequiredField(*f(name), list, count, false);
         CheckDokladMatchesKey(*f("DokladS"), *f("DoklSRada"), *f("DoklSCislo"), list, count);
-        if (isChanging(pz) && !CurrentUser().HasRight(kEntity, kRightAutoPost) && str("ZpusobUctovani") == QLatin1String("A"))
+        if (isChanging(pz) && !CurrentUser().HasRight(kEntity, kRightAutoPost) &&
+            str("ZpusobUctovani") == QLatin1String("A"))
             add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
                                "uživatelská práva."),
                 f("ZpusobUctovani"));
@@ -467,13 +471,15 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
             add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), f(name));
     const QString typ = str("TypDokladu");
     if (a.on(f("TypDokladu")) && !typ.isEmpty() && !QStringLiteral("DFJPZ").contains(typ.at(0)))
-        add(QStringLiteral("Chybný typ dokladu %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typ), f("TypDokladu"));
+        add(QStringLiteral("Chybný typ dokladu %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typ),
+            f("TypDokladu"));
     const QString druh = str("Druh");
     const QVariant druhSmer = lookup("LDRUHY", "SmerPlatby", "Druh", druh);
-    const bool druhKnown = !druh.isEmpty() && lookup("LDRUHY", "Druh", "Druh", druh).isValid()
-                           && !lookup("LDRUHY", "Druh", "Druh", druh).isNull();
+    const bool druhKnown = !druh.isEmpty() && lookup("LDRUHY", "Druh", "Druh", druh).isValid() &&
+                           !lookup("LDRUHY", "Druh", "Druh", druh).isNull();
     if (a.on(f("Druh")) && !druh.isEmpty() && !druhKnown)
-        add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(druh), f("Druh"));
+        add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(druh),
+            f("Druh"));
     const QString smer = str("SmerPlatby");
     if (a.on(f("SmerPlatby"))) {
         if (smer != QLatin1String("P") && smer != QLatin1String("V"))
@@ -514,33 +520,38 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
         const bool hasDate = !f("DatumDPH")->IsNull();
         const QString typDph = str("TypDPH");
         if (typ == QLatin1String("Z") && hasDate)
-            add(QStringLiteral("Zálohová faktura s DPH. U typu dokladu Z (zálohová faktura) nezadávejte informace o DPH."),
+            add(QStringLiteral(
+                    "Zálohová faktura s DPH. U typu dokladu Z (zálohová faktura) nezadávejte informace o DPH."),
                 f("DatumDPH"));
         const QVariant plneni = lookup("LSDPH", "Plneni", "TypDPH", typDph);
         const bool typKnown = plneni.isValid() && !lookup("LSDPH", "TypDPH", "TypDPH", typDph).isNull();
         if (hasDate && !typDph.isEmpty() && !typKnown)
-            add(QStringLiteral("Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")
+            add(QStringLiteral(
+                    "Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")
                     .arg(typDph),
                 f("TypDPH"));
         if (hasDate && typDph.isEmpty())
-            add(QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
-                               "klávesou F12)."),
+            add(QStringLiteral(
+                    "Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
+                    "klávesou F12)."),
                 f("TypDPH"));
         bool anyAmount = false;
         for (const char *name : {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
             anyAmount = anyAmount || num(name) != 0;
         if (!hasDate && anyAmount)
-            add(QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, "
-                               "u nezdanitelného plnění smažte informace o DPH."),
+            add(QStringLiteral(
+                    "Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, "
+                    "u nezdanitelného plnění smažte informace o DPH."),
                 f("DatumDPH"));
         if (hasDate && !anyAmount)
-            add(QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o "
-                               "DPH, u nezdanitelného plnění smažte datum DPH."),
+            add(QStringLiteral(
+                    "Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o "
+                    "DPH, u nezdanitelného plnění smažte datum DPH."),
                 f("DatumDPH"));
         const QString kind = plneni.toString();
-        if (hasDate && !typDph.isEmpty()
-            && ((smer == QLatin1String("P") && kind != QLatin1String("U"))
-                || (smer == QLatin1String("V") && !kind.startsWith(u'P') && !kind.startsWith(u'V'))))
+        if (hasDate && !typDph.isEmpty() &&
+            ((smer == QLatin1String("P") && kind != QLatin1String("U")) ||
+             (smer == QLatin1String("V") && !kind.startsWith(u'P') && !kind.startsWith(u'V'))))
             add(QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
                                "typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné "
                                "plnění, u výdeje přijaté plnění nebo vrácení daně cizincům."),
@@ -576,29 +587,33 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
             add(message, f("DatumDPH"));
         const TFirmaDph firma = FirmaDphOf(m_dm.dmL());
         const bool platba = str("SmerPlatby") == QLatin1String("V");
-        if (IsDPHMismatch(firma, true, platba, datumDph, num("ZaklDPHz"), num("DPHz"), num("ESazbaDPHz"), num("ESazbaDPHs")))
+        if (IsDPHMismatch(firma, true, platba, datumDph, num("ZaklDPHz"), num("DPHz"), num("ESazbaDPHz"),
+                          num("ESazbaDPHs")))
             add(DphMismatchText(FormatPercent(num("ESazbaDPHz"))), f("DPHz"));
-        if (IsDPHMismatch(firma, false, platba, datumDph, num("ZaklDPHs"), num("DPHs"), num("ESazbaDPHz"), num("ESazbaDPHs")))
+        if (IsDPHMismatch(firma, false, platba, datumDph, num("ZaklDPHs"), num("DPHs"), num("ESazbaDPHz"),
+                          num("ESazbaDPHs")))
             add(DphMismatchText(FormatPercent(num("ESazbaDPHs"))), f("DPHs"));
         if (hasDate && std::abs(num("CelkemVlastni")) < std::abs(num("DPHs")) + std::abs(num("DPHz")))
             add(QStringLiteral("Celková částka je menší než DPH. Zkontrolujte."), f("CelkemVlastni"));
         QString names;
-        const TDphAmounts amounts{f("ZaklDPHz")->Value(), f("DPHz")->Value(), f("ZaklDPHs")->Value(), f("DPHs")->Value(),
-                                  f("BezDane")->Value()};
+        const TDphAmounts amounts{f("ZaklDPHz")->Value(), f("DPHz")->Value(), f("ZaklDPHs")->Value(),
+                                  f("DPHs")->Value(), f("BezDane")->Value()};
         if (hasDate && CheckDPHFieldsByTypDPH(m_dm.dmL(), str("TypDPH"), amounts, datumDph, names))
             add(QStringLiteral("Vyplnění údajů DPH neodpovídá zadanému typu DPH. U typu %1 se nezadává %2. Vyplňte jen "
                                "údaje, které mají uveden řádek přiznání v seznamu typů DPH.")
                     .arg(str("TypDPH"), names),
                 f("TypDPH"));
         if (str("TypDokladu") == QLatin1String("D") && num("CelkemVlastni") > 0)
-            add(QStringLiteral("Kladná částka u dobropisu. U typu dokladu D (dobropis) zadejte částku i údaje DPH záporně."),
+            add(QStringLiteral(
+                    "Kladná částka u dobropisu. U typu dokladu D (dobropis) zadejte částku i údaje DPH záporně."),
                 f("CelkemVlastni"));
     }
     if (a.on(f("CelkemVlastni")) && hasDate && !lookup("LSDPH", "Zahranicni", "TypDPH", str("TypDPH")).toBool()) {
         const double parts = num("ZaklDPHz") + num("ZaklDPHs") + num("DPHz") + num("DPHs") + num("BezDane");
         if (IsCelkemMismatch(parts, num("CelkemVlastni")))
-            add(QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. Zkontrolujte "
-                               "zda chcete záznam takto ponechat."),
+            add(QStringLiteral(
+                    "Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. Zkontrolujte "
+                    "zda chcete záznam takto ponechat."),
                 f("CelkemVlastni"));
     }
     const QString ucet = str("BaUcet");
@@ -611,17 +626,19 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
                                "samostatného údaje."),
                 f("BaUcet"));
         const bool household = CurrentFirma()->IsDomacnost();
-        if (!household && str("SmerPlatby") == QLatin1String("V") && !str("Firma").isEmpty() && ucet.isEmpty()
-            && isEditing(pz))
-            add(QStringLiteral("Není vypněn bankovní účet. Pokud budete chtít vystavit převodní příkaz, doplňte bankovní "
-                               "účet příjemce."),
+        if (!household && str("SmerPlatby") == QLatin1String("V") && !str("Firma").isEmpty() && ucet.isEmpty() &&
+            isEditing(pz))
+            add(QStringLiteral(
+                    "Není vypněn bankovní účet. Pokud budete chtít vystavit převodní příkaz, doplňte bankovní "
+                    "účet příjemce."),
                 f("BaUcet"));
     }
     const TField *spl = f("DatumSpl");
     const TField *vyst = f("KdyVystaveno");
     if (full && !spl->IsNull() && !vyst->IsNull() && vyst->AsDateTime().date() > spl->AsDateTime().date())
-        add(QStringLiteral("Datum splatnosti je starší než datum (okamžik) vystavení. Nastavte správně datum vystavení a "
-                           "splatnosti."),
+        add(QStringLiteral(
+                "Datum splatnosti je starší než datum (okamžik) vystavení. Nastavte správně datum vystavení a "
+                "splatnosti."),
             f("DatumSpl"));
     if (full && a.whole() && isChanging(pz) && num("Celkem") == 0)
         add(QStringLiteral("Nulová častka."), f("CelkemVlastni"));

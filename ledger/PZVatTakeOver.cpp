@@ -16,7 +16,14 @@
 namespace {
 
 const char *const kAmounts[] = {"ZaklDPHz", "ZaklDPHs", "BezDane", "DPHz", "DPHs"};
-enum { ZaklZ, ZaklS, Bez, DphZ, DphS };
+enum
+{
+    ZaklZ,
+    ZaklS,
+    Bez,
+    DphZ,
+    DphS
+};
 using TAmounts = std::array<double, 5>;
 
 // The paid record as the take-over reads it.
@@ -59,9 +66,10 @@ TAmounts earlierPayments(TdmC &dm, const QString &dokladS)
     TAmounts sums{};
     try {
         for (TTable *table : std::initializer_list<TTable *>{dm.taPokladna, dm.taBankaP, dm.taIntDokl}) {
-            TSqlStatement select(*dm.dbS(), QStringLiteral("SELECT SUM(ZaklDPHz), SUM(ZaklDPHs), SUM(BezDane), SUM(DPHz), "
-                                                           "SUM(DPHs) FROM %1 WHERE DokladS = ?")
-                                                .arg(GetSqlTableName(*table)));
+            TSqlStatement select(*dm.dbS(),
+                                 QStringLiteral("SELECT SUM(ZaklDPHz), SUM(ZaklDPHs), SUM(BezDane), SUM(DPHz), "
+                                                "SUM(DPHs) FROM %1 WHERE DokladS = ?")
+                                     .arg(GetSqlTableName(*table)));
             select.bindAll({dokladS});
             if (select.step())
                 for (int i = 0; i < 5; ++i)
@@ -77,7 +85,11 @@ TAmounts earlierPayments(TdmC &dm, const QString &dokladS)
 class TTypDphQuestionOff
 {
 public:
-    explicit TTypDphQuestionOff(TdmC &dm) : m_dm(dm) { m_dm.AskTypDPH = false; }
+    explicit TTypDphQuestionOff(TdmC &dm)
+        : m_dm(dm)
+    {
+        m_dm.AskTypDPH = false;
+    }
     ~TTypDphQuestionOff() { m_dm.AskTypDPH = true; }
     TTypDphQuestionOff(const TTypDphQuestionOff &) = delete;
     TTypDphQuestionOff &operator=(const TTypDphQuestionOff &) = delete;
@@ -89,7 +101,9 @@ private:
 class TPayment
 {
 public:
-    explicit TPayment(TDataSet &dataSet) : m_d(dataSet) {}
+    explicit TPayment(TDataSet &dataSet)
+        : m_d(dataSet)
+    {}
     TField *f(const char *name) const { return m_d.FieldByName(QString::fromLatin1(name)); }
     void setAmounts(const TAmounts &amounts) const
     {

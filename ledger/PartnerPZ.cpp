@@ -6,8 +6,7 @@
 namespace {
 
 // A record written without its paid amounts has paid nothing yet.
-const QString kUnpaid =
-    QStringLiteral("COALESCE(CelkemVlastni,0)-COALESCE(UhrazVlastni,0)-COALESCE(ZalohyVlastni,0)");
+const QString kUnpaid = QStringLiteral("COALESCE(CelkemVlastni,0)-COALESCE(UhrazVlastni,0)-COALESCE(ZalohyVlastni,0)");
 
 double sum(TDatabase &db, const QString &expression, const QString &table, const QString &condition,
            const QVariantList &params)

@@ -92,8 +92,9 @@ TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &dok
 {
     if (doklSRada.isEmpty() && doklSCislo.isEmpty())
         return {};
-    const auto row = selectRow(db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"),
-                               {blankAsNull(doklSRada), blankAsNull(doklSCislo)});
+    const auto row =
+        selectRow(db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"),
+                  {blankAsNull(doklSRada), blankAsNull(doklSCislo)});
     if (!row)
         return {};
     const auto own = [&](const QString &m) { return m.isEmpty() ? vlastniMena : m; };
@@ -105,9 +106,10 @@ TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString
 {
     const auto row = selectRow(
         db,
-        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Castka), 0), COALESCE(SUM(CastkaVlastni), 0), "
-                       "COALESCE(SUM(ZaklDPHz), 0), COALESCE(SUM(DPHz), 0), COALESCE(SUM(ZaklDPHs), 0), "
-                       "COALESCE(SUM(DPHs), 0), COALESCE(SUM(BezDane), 0) FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ?"),
+        QStringLiteral(
+            "SELECT COUNT(*), COALESCE(SUM(Castka), 0), COALESCE(SUM(CastkaVlastni), 0), "
+            "COALESCE(SUM(ZaklDPHz), 0), COALESCE(SUM(DPHz), 0), COALESCE(SUM(ZaklDPHs), 0), "
+            "COALESCE(SUM(DPHs), 0), COALESCE(SUM(BezDane), 0) FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ?"),
         {blankAsNull(rada), blankAsNull(cislo)});
     TPokladnaSoucty s;
     if (!row)
@@ -125,7 +127,8 @@ TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString
 
 // --- the agenda
 
-TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form) : m_dm(dm)
+TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
+    : m_dm(dm)
 {
     TDocumentAgenda agenda;
     agenda.Entity = 1010;
@@ -138,11 +141,11 @@ TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form) : m_dm(d
     agenda.WarningCheck = [this](TCheckList &list, TField *field, bool full) {
         return CheckPokladnaWarnings(m_dm, list, field, full);
     };
-    agenda.CheckedFields = {QStringLiteral("Doklad"),  QStringLiteral("VarSym"), QStringLiteral("Druh"),
+    agenda.CheckedFields = {QStringLiteral("Doklad"),         QStringLiteral("VarSym"),  QStringLiteral("Druh"),
                             QStringLiteral("ZpusobUctovani"), QStringLiteral("Sloupec"), QStringLiteral("UcetMD"),
                             QStringLiteral("UcetD")};
-    agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("TypDPH"),   QStringLiteral("ZpracovatDPH"),
-                        QStringLiteral("ZaklDPHz"), QStringLiteral("DPHz"),     QStringLiteral("ZaklDPHs"),
+    agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("TypDPH"), QStringLiteral("ZpracovatDPH"),
+                        QStringLiteral("ZaklDPHz"), QStringLiteral("DPHz"),   QStringLiteral("ZaklDPHs"),
                         QStringLiteral("DPHs"),     QStringLiteral("BezDane")};
     agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
     agenda.PostLines = [this] { return PostLines(); };
@@ -179,7 +182,9 @@ TPokladnaRules::~TPokladnaRules()
 void TPokladnaRules::bind()
 {
     const auto on = [this](const char *name, std::function<void()> rule) {
-        m_dm.taPokladna->FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) { rule(); };
+        m_dm.taPokladna->FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) {
+            rule();
+        };
     };
     on("Doklad", [this] { DokladChange(); });
     on("Castka", [this] { AmountChange(); });
@@ -216,7 +221,9 @@ double TPokladnaRules::num(const char *name) const
 
 QString TPokladnaRules::Mena() const
 {
-    return m_dm.dbS()->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {str("DoklRada")}).toString();
+    return m_dm.dbS()
+        ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {str("DoklRada")})
+        .toString();
 }
 
 // --- related totals
@@ -231,7 +238,8 @@ void TPokladnaRules::applyObraty(const QString &rada, const TPokladnaObraty &o, 
                        "Prijem = CASE WHEN ? IS NULL THEN Prijem ELSE COALESCE(Prijem, 0) + ? END, "
                        "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
                        "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
-        {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS), blankAsNull(rada)});
+        {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
+         blankAsNull(rada)});
     if (changed == 0)
         throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
 }
@@ -279,7 +287,8 @@ void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
     if (old) {
         oldPZRada = oldStr("DoklSRada");
         oldPZCislo = oldStr("DoklSCislo");
-        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, oldPZRada, oldPZCislo, oldStr("SmerPlatby"), mena, settings.Mena);
+        const TPokladnaUhradaZnamenko z =
+            PokladnaUhradaZnamenko(db, oldPZRada, oldPZCislo, oldStr("SmerPlatby"), mena, settings.Mena);
         applyUhrada(oldPZRada, oldPZCislo, -z.Castka * oldNum("Castka"), -z.Vlastni * oldNum("CastkaVlastni"), {});
     }
     TJournalTotals totals(db, settings);
@@ -310,9 +319,10 @@ void TPokladnaRules::removeItems()
     };
     std::vector<TItem> items;
     {
-        TSqlStatement st(db, QStringLiteral("SELECT Klic, SmerPlatby, DoklSRada, DoklSCislo, Uctovano, COALESCE(Castka, 0), "
-                                            "COALESCE(CastkaVlastni, 0), DatumDPH FROM CPOKLSD "
-                                            "WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic"));
+        TSqlStatement st(
+            db, QStringLiteral("SELECT Klic, SmerPlatby, DoklSRada, DoklSCislo, Uctovano, COALESCE(Castka, 0), "
+                               "COALESCE(CastkaVlastni, 0), DatumDPH FROM CPOKLSD "
+                               "WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic"));
         st.bindAll({rada, cislo});
         while (st.step())
             items.push_back({st.column(0).toInt(), st.column(1).toString(), st.column(2).toString(),
@@ -328,14 +338,15 @@ void TPokladnaRules::removeItems()
     TJournalTotals totals(db, settings);
     const QString mena = Mena();
     for (const TItem &item : items) {
-        if ((item.Uctovano == u"A" || item.Uctovano == u"R")
-            && m_dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted) {
+        if ((item.Uctovano == u"A" || item.Uctovano == u"R") &&
+            m_dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted) {
             ShowErrorMsg(Caption(), QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
                                                    "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
                                                    "způsob účtování P a zaúčtování provést později."));
             Abort();
         }
-        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, item.PZRada, item.PZCislo, item.Smer, mena, settings.Mena);
+        const TPokladnaUhradaZnamenko z =
+            PokladnaUhradaZnamenko(db, item.PZRada, item.PZCislo, item.Smer, mena, settings.Mena);
         applyUhrada(item.PZRada, item.PZCislo, -z.Castka * item.Castka, -z.Vlastni * item.Vlastni, {});
         totals.UpdatePZStavUhrad(item.PZRada, item.PZCislo);
     }
@@ -346,7 +357,7 @@ void TPokladnaRules::removeItems()
 // --- designation
 
 void TPokladnaRules::MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
-                                   const QString &toCislo)
+                                    const QString &toCislo)
 {
     if (fromRada == toRada && fromCislo == toCislo)
         return;
@@ -383,12 +394,11 @@ void TPokladnaRules::DokladChange()
         }
         return;
     }
-    if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo)
-        && ShowWarningMsg(Caption(),
-                          QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
-                                         "označení dokladu?"),
-                          MB_YESNO)
-               != IDYES) {
+    if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo) &&
+        ShowWarningMsg(Caption(),
+                       QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
+                                      "označení dokladu?"),
+                       MB_YESNO) != IDYES) {
         doklad.SetAsString(editRada + editCislo);
         return;
     }
@@ -436,7 +446,8 @@ void TPokladnaRules::ZaklDphChange(bool standard)
     }
     const int code = m_dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
     const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
-    dph->SetAsFloat(CalcDphZakladZaokr(code, zaklad->AsFloat(), num(standard ? "ESazbaDPHz" : "ESazbaDPHs"), slovensko));
+    dph->SetAsFloat(
+        CalcDphZakladZaokr(code, zaklad->AsFloat(), num(standard ? "ESazbaDPHz" : "ESazbaDPHs"), slovensko));
 }
 
 void TPokladnaRules::DatumDphChange()
@@ -465,8 +476,8 @@ void TPokladnaRules::DatumDphChange()
 
 void TPokladnaRules::TypDphChange()
 {
-    const QVariant eu = m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"),
-                                                {blankAsNull(str("TypDPH"))});
+    const QVariant eu =
+        m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {blankAsNull(str("TypDPH"))});
     field("Filler2")->SetAsBoolean(eu.toInt() != 0);
 }
 
@@ -480,8 +491,9 @@ void TPokladnaRules::DruhChange()
     if (!IsFirmaOpen())
         return;
     const QString druh = str("Druh");
-    const auto kind = selectRow(*m_dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
-                                {blankAsNull(druh)});
+    const auto kind =
+        selectRow(*m_dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
+                  {blankAsNull(druh)});
     const bool dobropis = str("TypDokladuS") == u"D";
     if (!druh.isEmpty()) {
         QString smer = kind ? kind->at(0).toString() : QString();
@@ -508,10 +520,10 @@ void TPokladnaRules::DruhChange()
         field("Sloupec")->SetAsString(kind ? kind->at(1).toString() : QString());
     }
     const QString typDph = kind ? kind->at(2).toString() : QString();
-    if (m_dm.taPokladna->State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost()
-        && typDph != str("TypDPH")) {
-        if (m_dm.AskTypDPH
-            && ShowWarningMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) != IDYES)
+    if (m_dm.taPokladna->State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
+        typDph != str("TypDPH")) {
+        if (m_dm.AskTypDPH &&
+            ShowWarningMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) != IDYES)
             return;
         field("TypDPH")->SetAsString(typDph);
     }
@@ -561,8 +573,8 @@ bool TPokladnaRules::PostLines()
     TPostToDenikArgs plain;
     fill(plain);
     plain.Castka = num("CastkaVlastni");
-    plain.ZpracovatDPH = field("ZpracovatDPH")->AsBoolean()
-                         || (field("SlozenyDokl")->AsBoolean() && (num("DPHz") != 0 || num("DPHs") != 0));
+    plain.ZpracovatDPH = field("ZpracovatDPH")->AsBoolean() ||
+                         (field("SlozenyDokl")->AsBoolean() && (num("DPHz") != 0 || num("DPHs") != 0));
     plain.UcetMD = str("UcetMD");
     plain.UcetD = str("UcetD");
     plain.TypDPH = str("TypDPH");
@@ -571,8 +583,8 @@ bool TPokladnaRules::PostLines()
 
     const TField *datumDph = field("DatumDPH");
     const bool zpracovat = field("ZpracovatDPH")->AsBoolean();
-    const bool zaloha = field("ZalohaUct")->AsBoolean() && zpracovat && !datumDph->IsNull()
-                        && datumDph->AsDateTime().date() >= kZalohyOd;
+    const bool zaloha = field("ZalohaUct")->AsBoolean() && zpracovat && !datumDph->IsNull() &&
+                        datumDph->AsDateTime().date() >= kZalohyOd;
     const bool eu = !zaloha && zpracovat && str("SmerPlatby") == u"V" && field("Filler2")->AsBoolean();
     std::vector<TPostToDenikArgs> calls;
     if (!zaloha && !eu) {
@@ -583,9 +595,11 @@ bool TPokladnaRules::PostLines()
         base.TypDPH.clear();
         base.DPHz = base.DPHs = 0;
         calls.push_back(base);
-        const auto accounts = selectRow(db, QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs FROM LSDPH "
-                                                           "WHERE TypDPH = ?"),
-                                        {blankAsNull(str("TypDPH"))});
+        const auto accounts =
+            selectRow(db,
+                      QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs FROM LSDPH "
+                                     "WHERE TypDPH = ?"),
+                      {blankAsNull(str("TypDPH"))});
         const auto account = [&](int i) { return accounts ? accounts->at(i).toString() : QString(); };
         const bool prijem = str("SmerPlatby") == u"P";
         const auto vatLine = [&](double amount, int poradi, const QString &ucetDph, const QString &ucetProti) {
@@ -632,16 +646,18 @@ void TPokladnaRules::RecalcFromItems()
     const QString mena = Mena();
     const bool foreign = !mena.isEmpty() && mena != LoadPostingSettings(db).Mena;
     const TPokladnaSoucty all = PokladnaSoucty(db, rada, cislo);
-    const auto vat = selectRow(db,
-                               QStringLiteral("SELECT COALESCE(SUM(ZaklDPHz), 0), COALESCE(SUM(ZaklDPHs), 0), "
-                                              "COALESCE(SUM(DPHz), 0), COALESCE(SUM(DPHs), 0), COALESCE(SUM(BezDane), 0), "
-                                              "COUNT(*) FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ? "
-                                              "AND ZpracovatDPH = 1 AND DatumDPH IS NOT NULL"),
-                               {rada, cislo});
-    const auto last = selectRow(db,
-                                QStringLiteral("SELECT DatumDPH, TypDPH FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ? "
-                                               "AND ZpracovatDPH = 1 AND DatumDPH IS NOT NULL ORDER BY Klic DESC"),
-                                {rada, cislo});
+    const auto vat =
+        selectRow(db,
+                  QStringLiteral("SELECT COALESCE(SUM(ZaklDPHz), 0), COALESCE(SUM(ZaklDPHs), 0), "
+                                 "COALESCE(SUM(DPHz), 0), COALESCE(SUM(DPHs), 0), COALESCE(SUM(BezDane), 0), "
+                                 "COUNT(*) FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ? "
+                                 "AND ZpracovatDPH = 1 AND DatumDPH IS NOT NULL"),
+                  {rada, cislo});
+    const auto last =
+        selectRow(db,
+                  QStringLiteral("SELECT DatumDPH, TypDPH FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ? "
+                                 "AND ZpracovatDPH = 1 AND DatumDPH IS NOT NULL ORDER BY Klic DESC"),
+                  {rada, cislo});
     if (all.PocetPolozek > 0) {
         field("SlozenyDokl")->SetAsBoolean(true);
         field("PocetPolozek")->SetAsInteger(all.PocetPolozek);

@@ -71,7 +71,7 @@ public:
 
     // Entry rules, bound to the fields' changes.
     void DokladChange();
-    void AmountChange();       // Castka, Kurz, KurzMn
+    void AmountChange(); // Castka, Kurz, KurzMn
     void CastkaVlastniChange();
     void ZaklDphChange(bool standard);
     void DatumDphChange();

@@ -20,7 +20,12 @@ namespace {
 class TCheck
 {
 public:
-    TCheck(TdmC &dm, TCheckList &list, TField *field, bool full) : m_dm(dm), m_list(list), m_field(field), m_full(full) {}
+    TCheck(TdmC &dm, TCheckList &list, TField *field, bool full)
+        : m_dm(dm)
+        , m_list(list)
+        , m_field(field)
+        , m_full(full)
+    {}
 
     TField *f(const char *name) const { return m_dm.taPokladna->FieldByName(QString::fromLatin1(name)); }
     QString s(const char *name) const { return f(name)->AsString(); }
@@ -38,7 +43,8 @@ public:
     }
     QVariant kind(const char *column) const
     {
-        return lookup(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)), {s("Druh")});
+        return lookup(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)),
+                      {s("Druh")});
     }
     bool kindExists() const
     {
@@ -75,15 +81,18 @@ void checkUcet(TCheck &c, const char *name)
     const QString ucet = c.s(name);
     if (!c.forField(name) || ucet.isEmpty())
         return;
-    const QVariant pocetAU = c.lookup(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet});
+    const QVariant pocetAU =
+        c.lookup(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet});
     if (pocetAU.isNull())
-        c.add(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.").arg(ucet),
-              name);
-    else if (pocetAU.toInt() != 0)
-        c.add(QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické "
-                             "účty, použijte analytický účet.")
+        c.add(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")
                   .arg(ucet),
               name);
+    else if (pocetAU.toInt() != 0)
+        c.add(
+            QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické "
+                           "účty, použijte analytický účet.")
+                .arg(ucet),
+            name);
 }
 
 void errorsOfFullCheck(TCheck &c)
@@ -107,8 +116,9 @@ void errorsOfFullCheck(TCheck &c)
     if (c.forField("VarSym") && !isDigitsOnly(c.s("VarSym")))
         c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), "VarSym");
     if (c.forField("Druh") && !c.s("Druh").isEmpty() && !c.kindExists())
-        c.add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
-              "Druh");
+        c.add(
+            QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
+            "Druh");
     const QString mode = c.s("ZpusobUctovani");
     if (c.forField("ZpusobUctovani") && (mode.isEmpty() || !QStringLiteral("ANPS?").contains(mode)))
         c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
@@ -146,12 +156,13 @@ void errorsOfSloupec(TCheck &c)
         return;
     if (c.lookup(QStringLiteral("SELECT COUNT(*) FROM LSLOUPCE WHERE Sloupec = ?"), {c.s("Sloupec")}).toInt() > 0)
         return;
-    c.add(CurrentFirma()->IsDomacnost()
-              ? QStringLiteral("Skupina není v seznamu skupin příjmů a výdajů. Opravte skupinu nebo ji doplňte do "
-                               "seznamu skupin.")
-              : QStringLiteral("Chybný sloupec peněžního deníku deníku %1. Opravte sloupec nebo jej vyberte ze seznamu.")
-                    .arg(c.s("Sloupec")),
-          "Sloupec");
+    c.add(
+        CurrentFirma()->IsDomacnost()
+            ? QStringLiteral("Skupina není v seznamu skupin příjmů a výdajů. Opravte skupinu nebo ji doplňte do "
+                             "seznamu skupin.")
+            : QStringLiteral("Chybný sloupec peněžního deníku deníku %1. Opravte sloupec nebo jej vyberte ze seznamu.")
+                  .arg(c.s("Sloupec")),
+        "Sloupec");
 }
 
 void errorsOfVat(TCheck &c)
@@ -160,20 +171,23 @@ void errorsOfVat(TCheck &c)
         return;
     const QString typ = c.s("TypDPH");
     static const char *const kAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
-    const bool amounts = std::any_of(std::begin(kAmounts), std::end(kAmounts), [&](const char *name) { return c.n(name) != 0; });
+    const bool amounts =
+        std::any_of(std::begin(kAmounts), std::end(kAmounts), [&](const char *name) { return c.n(name) != 0; });
     if (c.hasDatumDph() && typ.isEmpty())
         c.add(QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
                              "klávesou F12)."),
               "TypDPH");
     const QVariant plneni = c.lookup(QStringLiteral("SELECT COALESCE(Plneni, '') FROM LSDPH WHERE TypDPH = ?"), {typ});
     if (c.hasDatumDph() && !typ.isEmpty() && plneni.isNull())
-        c.add(QStringLiteral("Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")
-                  .arg(typ),
-              "TypDPH");
+        c.add(
+            QStringLiteral("Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")
+                .arg(typ),
+            "TypDPH");
     if (!c.hasDatumDph() && amounts)
-        c.add(QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u "
-                             "nezdanitelného plnění smažte informace o DPH."),
-              "DatumDPH");
+        c.add(
+            QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u "
+                           "nezdanitelného plnění smažte informace o DPH."),
+            "DatumDPH");
     if (c.hasDatumDph() && !amounts)
         c.add(QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o "
                              "DPH, u nezdanitelného plnění smažte datum DPH."),
@@ -182,10 +196,11 @@ void errorsOfVat(TCheck &c)
         const QString p = plneni.toString();
         const QString smer = c.s("SmerPlatby");
         if ((smer == u"P" && p != u"U") || (smer == u"V" && !p.startsWith(u'P') && !p.startsWith(u'V')))
-            c.add(QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
-                                 "typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné plnění, "
-                                 "u výdeje přijaté plnění nebo vrácení daně cizincům."),
-                  "TypDPH");
+            c.add(
+                QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
+                               "typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné plnění, "
+                               "u výdeje přijaté plnění nebo vrácení daně cizincům."),
+                "TypDPH");
     }
 }
 
@@ -210,51 +225,53 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
         return false;
     TCheck c(dm, list, field, full);
     const QString dokladS = c.s("DokladS");
-    const QString typPZ = dokladS.isEmpty()
-                              ? QString()
-                              : c.lookup(QStringLiteral("SELECT TypDokladu FROM CPZ WHERE DokladS = ?"), {dokladS}).toString();
+    const QString typPZ =
+        dokladS.isEmpty()
+            ? QString()
+            : c.lookup(QStringLiteral("SELECT TypDokladu FROM CPZ WHERE DokladS = ?"), {dokladS}).toString();
     const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
     if (c.record()) {
         if (c.hasDatumDph()) {
             double z = 0, s = 0;
             if (GetSazbyDphKDatu(c.datumDph(), z, s)) {
                 if (c.n("ESazbaDPHz") != z)
-                    c.add(QStringLiteral("Základní sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
-                          "ESazbaDPHz");
+                    c.add(
+                        QStringLiteral("Základní sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
+                        "ESazbaDPHz");
                 if (c.n("ESazbaDPHs") != s)
                     c.add(QStringLiteral("Snížená sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
                           "ESazbaDPHs");
             }
         }
         QString msg;
-        if (!(!dokladS.isEmpty() && (typPZ == u"P" || typPZ == u"Z"))
-            && CheckDruhDPH(dm.dmL(), c.s("Druh"), zpracovat, msg, c.datumDph()))
+        if (!(!dokladS.isEmpty() && (typPZ == u"P" || typPZ == u"Z")) &&
+            CheckDruhDPH(dm.dmL(), c.s("Druh"), zpracovat, msg, c.datumDph()))
             c.add(msg, "DatumDPH");
         const TFirmaDph firma = FirmaDphOf(dm.dmL());
         const bool platba = c.s("SmerPlatby") == u"V";
-        if (zpracovat
-            && IsDPHMismatch(firma, true, platba, c.datumDph(), c.n("ZaklDPHz"), c.n("DPHz"), c.n("ESazbaDPHz"),
-                             c.n("ESazbaDPHs")))
+        if (zpracovat && IsDPHMismatch(firma, true, platba, c.datumDph(), c.n("ZaklDPHz"), c.n("DPHz"),
+                                       c.n("ESazbaDPHz"), c.n("ESazbaDPHs")))
             c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHz"))), "DPHz");
-        if (zpracovat
-            && IsDPHMismatch(firma, false, platba, c.datumDph(), c.n("ZaklDPHs"), c.n("DPHs"), c.n("ESazbaDPHz"),
-                             c.n("ESazbaDPHs")))
+        if (zpracovat && IsDPHMismatch(firma, false, platba, c.datumDph(), c.n("ZaklDPHs"), c.n("DPHs"),
+                                       c.n("ESazbaDPHz"), c.n("ESazbaDPHs")))
             c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHs"))), "DPHs");
         QString text;
         const auto value = [&](const char *name) { return c.f(name)->IsNull() ? QVariant() : QVariant(c.n(name)); };
-        if (c.hasDatumDph()
-            && CheckDPHFieldsByTypDPH(dm.dmL(), c.s("TypDPH"),
-                                      {value("ZaklDPHz"), value("DPHz"), value("ZaklDPHs"), value("DPHs"), value("BezDane")},
-                                      c.datumDph(), text))
-            c.add(QStringLiteral("Vyplnění údajů DPH neodpovídá zadanému typu DPH. U typu %1 se nezadává %2. Vyplňte jen "
-                                 "údaje, které mají uveden řádek přiznání v seznamu typů DPH.")
-                      .arg(c.s("TypDPH"), text),
-                  "TypDPH");
+        if (c.hasDatumDph() && CheckDPHFieldsByTypDPH(dm.dmL(), c.s("TypDPH"),
+                                                      {value("ZaklDPHz"), value("DPHz"), value("ZaklDPHs"),
+                                                       value("DPHs"), value("BezDane")},
+                                                      c.datumDph(), text))
+            c.add(
+                QStringLiteral("Vyplnění údajů DPH neodpovídá zadanému typu DPH. U typu %1 se nezadává %2. Vyplňte jen "
+                               "údaje, které mají uveden řádek přiznání v seznamu typů DPH.")
+                    .arg(c.s("TypDPH"), text),
+                "TypDPH");
         if (!dokladS.isEmpty() && zpracovat && typPZ != u"P" && typPZ != u"Z")
-            c.add(QStringLiteral("Nastaven příznak \"Zahrnout do zpracování DPH\" u úhrady pohledávky nebo závazku. "
-                                 "Zkontrolujte, zda není příznak zpracování DPH nastaven v uhrazovaném dokladu v záznamu "
-                                 "pohledávek a závazků nebo vystavených či přijatých faktur."),
-                  "ZpracovatDPH");
+            c.add(
+                QStringLiteral("Nastaven příznak \"Zahrnout do zpracování DPH\" u úhrady pohledávky nebo závazku. "
+                               "Zkontrolujte, zda není příznak zpracování DPH nastaven v uhrazovaném dokladu v záznamu "
+                               "pohledávek a závazků nebo vystavených či přijatých faktur."),
+                "ZpracovatDPH");
         if (dokladS.isEmpty() && !c.f("SlozenyDokl")->AsBoolean() && c.hasDatumDph() != zpracovat)
             c.add(QStringLiteral("Příznak \"Zahrnout do zpracování DPH\" neodpovídá nastavení data DPH. U zdanitelných "
                                  "plnění příznak nastavte, u záznamů bez DPH zrušte."),
@@ -265,11 +282,10 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
     if (!c.full())
         return c.added();
     const bool euPayout = zpracovat && c.s("SmerPlatby") == u"V" && c.f("Filler2")->AsBoolean();
-    if (c.forField("Castka") && !euPayout && c.hasDatumDph() && (c.n("ZaklDPHz") != 0 || c.n("ZaklDPHs") != 0)
-        && c.lookup(QStringLiteral("SELECT COALESCE(Zahranicni, 0) FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")}).toInt()
-               == 0) {
-        const double celkem =
-            c.n("ZaklDPHz") + c.n("DPHz") + c.n("ZaklDPHs") + c.n("DPHs") + c.n("BezDane");
+    if (c.forField("Castka") && !euPayout && c.hasDatumDph() && (c.n("ZaklDPHz") != 0 || c.n("ZaklDPHs") != 0) &&
+        c.lookup(QStringLiteral("SELECT COALESCE(Zahranicni, 0) FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")})
+                .toInt() == 0) {
+        const double celkem = c.n("ZaklDPHz") + c.n("DPHz") + c.n("ZaklDPHs") + c.n("DPHs") + c.n("BezDane");
         if (IsCelkemMismatch(std::fabs(celkem), std::fabs(c.n("Castka"))))
             c.add(QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. "
                                  "Zkontrolujte zda chcete záznam takto ponechat."),

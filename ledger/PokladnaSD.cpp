@@ -29,7 +29,9 @@ QDate dateOf(const QVariant &value)
 
 } // namespace
 
-TPokladnaSDRules::TPokladnaSDRules(TdmC &dm, TPokladnaRules &header) : m_dm(dm), m_header(header)
+TPokladnaSDRules::TPokladnaSDRules(TdmC &dm, TPokladnaRules &header)
+    : m_dm(dm)
+    , m_header(header)
 {
     TFTable &t = *m_dm.taPokladnaSD;
     t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
@@ -95,7 +97,8 @@ void TPokladnaSDRules::BeforePost()
     if (m_dm.CheckUnsavedLists())
         Abort();
     if (!m_dm.dbS()->InTransaction())
-        throw Exception(QStringLiteral("Položka souhrnného pokladního dokladu se ukládá jen spolu s hlavičkou dokladu."));
+        throw Exception(
+            QStringLiteral("Položka souhrnného pokladního dokladu se ukládá jen spolu s hlavičkou dokladu."));
     relatedAndPosting(false);
 }
 
@@ -153,11 +156,12 @@ void TPokladnaSDRules::relatedAndPosting(bool deleting)
     const TPostingKey key{str("DoklRada"), str("DoklCislo"), t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
     if (deleting) {
         const QString posted = str("Uctovano");
-        if ((posted == u"A" || posted == u"R")
-            && m_dm.Posting().UnpostFromDenik(key, true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(kItemsCaption, QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
-                                                       "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
-                                                       "způsob účtování P a zaúčtování provést později."));
+        if ((posted == u"A" || posted == u"R") &&
+            m_dm.Posting().UnpostFromDenik(key, true, 0, true) != TPostResult::Posted) {
+            ShowErrorMsg(kItemsCaption,
+                         QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
+                                        "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
+                                        "způsob účtování P a zaúčtování provést později."));
             Abort();
         }
         return;
@@ -196,14 +200,16 @@ void TPokladnaSDRules::relatedAndPosting(bool deleting)
         i.ZpusobUctovani = s("ZpusobUctovani");
         i.Uctovano = s("Uctovano");
         i.ZalohaUct = value("ZalohaUct").toBool();
-        i.EU = m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {i.TypDPH}).toInt() != 0;
+        i.EU =
+            m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {i.TypDPH}).toInt() != 0;
         return i;
     };
     TItemPostingCall call;
     call.Agenda = TItemAgenda::Pokladna;
     call.Item = item([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
     if (m_old)
-        call.Old = item([&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
+        call.Old =
+            item([&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
     TFTable &h = *m_dm.taPokladna;
     call.Header.Doklad = h.FieldByName(QStringLiteral("Doklad"))->AsString();
     call.Header.KdyVystaveno = dateOf(h.FieldByName(QStringLiteral("KdyVystaveno"))->Value());
@@ -237,9 +243,10 @@ void TPokladnaSDRules::restoreAfterFailure()
 void TPokladnaSDRules::fail(const QString &context, const QString &message)
 {
     restoreAfterFailure();
-    ShowErrorMsg(m_header.Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
-                                                    "údajů a vazeb spusťte údržbu dat.")
-                                         .arg(context, message));
+    ShowErrorMsg(m_header.Caption(),
+                 QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
+                                "údajů a vazeb spusťte údržbu dat.")
+                     .arg(context, message));
     Abort();
 }
 

@@ -16,7 +16,9 @@ TPostingServiceFactory &Factory()
 class TEnginePosting : public TPostingService
 {
 public:
-    explicit TEnginePosting(TdmC &dm) : m_dm(dm) {}
+    explicit TEnginePosting(TdmC &dm)
+        : m_dm(dm)
+    {}
 
     TPostResult PostToDenik(const TPostToDenikArgs &args) override { return engine().PostToDenik(args); }
     TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &args) override

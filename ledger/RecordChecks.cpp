@@ -87,8 +87,8 @@ void CheckDokladMatchesKey(TField &doklad, TField &rada, TField &cislo, TCheckLi
     ++count;
 }
 
-bool IsDPHMismatch(const TFirmaDph &firma, bool zakladni, bool, const QDate &, double zaklad, double dph,
-                   double sazbaZ, double sazbaS)
+bool IsDPHMismatch(const TFirmaDph &firma, bool zakladni, bool, const QDate &, double zaklad, double dph, double sazbaZ,
+                   double sazbaS)
 {
     if (zaklad == 0 && dph == 0)
         return false;
@@ -145,13 +145,12 @@ bool CheckDPHFieldsByTypDPH(TdmL &dm, const QString &typDph, const TDphAmounts &
 bool CheckDruhDPH(TdmL &dm, const QString &druh, bool zahrnoutDoDph, QString &message, const QDate &datumDph)
 {
     message.clear();
-    if (!IsFirmaOpen() || druh.isEmpty() || CurrentFirma()->IsDomacnost() || !CurrentFirma()->PlatDPH
-        || !zahrnoutDoDph)
+    if (!IsFirmaOpen() || druh.isEmpty() || CurrentFirma()->IsDomacnost() || !CurrentFirma()->PlatDPH || !zahrnoutDoDph)
         return false;
-    TSqlStatement select(*dm.taDruhy->Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                      .arg(QuoteIdentifier(QStringLiteral("TypDPH")),
-                                                           GetSqlTableName(*dm.taDruhy),
-                                                           QuoteIdentifier(QStringLiteral("Druh"))));
+    TSqlStatement select(*dm.taDruhy->Database(),
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(QuoteIdentifier(QStringLiteral("TypDPH")), GetSqlTableName(*dm.taDruhy),
+                                  QuoteIdentifier(QStringLiteral("Druh"))));
     select.bind(1, druh);
     const QString typDph = select.step() ? select.column(0).toString() : QString();
     if (!typDph.isEmpty() && !datumDph.isValid())
@@ -168,8 +167,9 @@ bool CheckDruhDPH(TdmL &dm, const QString &druh, bool zahrnoutDoDph, QString &me
 void AddMessagesToProtocol(TCheckList &messages, const QString &agenda, const QString &doklad, QStringList &protocol)
 {
     for (const TCheckEntry &entry : messages)
-        protocol << (doklad.isEmpty() ? QString(agenda + QStringLiteral(": ") + entry.Text)
-                                      : QString(agenda + QLatin1Char('(') + doklad + QStringLiteral("): ") + entry.Text));
+        protocol << (doklad.isEmpty()
+                         ? QString(agenda + QStringLiteral(": ") + entry.Text)
+                         : QString(agenda + QLatin1Char('(') + doklad + QStringLiteral("): ") + entry.Text));
     messages.clear();
 }
 
@@ -197,7 +197,8 @@ bool IsCelkemMismatch(double a, double b)
 double GetDPHKZauctovani(TdmL &dm, const QString &typDph, double dph)
 {
     const QStringList first{QStringLiteral("ERadekZakladZ"), QStringLiteral("ERadekZakladS"),
-                            QStringLiteral("ERadekZaklad0"), QStringLiteral("ERadekDanZ"), QStringLiteral("ERadekDanS")};
+                            QStringLiteral("ERadekZaklad0"), QStringLiteral("ERadekDanZ"),
+                            QStringLiteral("ERadekDanS")};
     QStringList second;
     for (const QString &c : first)
         second << c + QLatin1Char('x');

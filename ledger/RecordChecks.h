@@ -22,8 +22,8 @@ void CheckDokladMatchesKey(TField &doklad, TField &rada, TField &cislo, TCheckLi
 
 // True when the VAT of one rate differs from its base by more than rounding explains. The payment flag
 // and the VAT date are kept for the callers' sake and not used.
-bool IsDPHMismatch(const TFirmaDph &firma, bool zakladni, bool platba, const QDate &datumDph, double zaklad,
-                   double dph, double sazbaZ, double sazbaS);
+bool IsDPHMismatch(const TFirmaDph &firma, bool zakladni, bool platba, const QDate &datumDph, double zaklad, double dph,
+                   double sazbaZ, double sazbaS);
 QString DphMismatchText(const QString &sazba);
 
 // The VAT date from which the VAT return has its current layout.

@@ -1,9 +1,9 @@
 #include "ledger/SmallLists.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/FieldRoutines.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsed.h"
-#include "ledger/FieldRoutines.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
@@ -48,8 +48,9 @@ void refuseFixed(TdmL &dm)
 {
     if (!IsSloupceFixed())
         return;
-    ShowWarningMsg(dm.TextSloupce, QStringLiteral("Změny do seznamu sloupců peněžního deníku nejsou povoleny. Struktura "
-                                                  "peněžního deníku je pevně daná."));
+    ShowWarningMsg(dm.TextSloupce,
+                   QStringLiteral("Změny do seznamu sloupců peněžního deníku nejsou povoleny. Struktura "
+                                  "peněžního deníku je pevně daná."));
     Abort();
 }
 

@@ -33,7 +33,8 @@ bool holds(TDatabase &db, const TPlace &place, const QString &code)
         terms << QuoteIdentifier(field) + QStringLiteral(" = ?");
         params << code;
     }
-    TSqlStatement select(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(place.TableRef, terms.join(QStringLiteral(" OR "))));
+    TSqlStatement select(
+        db, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(place.TableRef, terms.join(QStringLiteral(" OR "))));
     select.bindAll(params);
     return select.step();
 }
@@ -67,10 +68,9 @@ class TModuleFolder
 {
 public:
     TModuleFolder(TdmL &dm, const QString &folder)
-        : m_db(databaseOf(dm)),
-          m_schema(m_db.SchemaFor(QDir::cleanPath(dm.SharedPath() + QStringLiteral("/../../") + folder)))
-    {
-    }
+        : m_db(databaseOf(dm))
+        , m_schema(m_db.SchemaFor(QDir::cleanPath(dm.SharedPath() + QStringLiteral("/../../") + folder)))
+    {}
 
     TDatabase &Db() const { return m_db; }
     // The places whose tables exist; the others hold nothing yet.
@@ -79,7 +79,8 @@ public:
         QList<TPlace> found;
         for (const auto &[table, fields, name] : places)
             if (m_db.TableExists(m_schema, QString::fromLatin1(table)))
-                found << TPlace{QuoteIdentifier(m_schema) + QLatin1Char('.') + QuoteIdentifier(QString::fromLatin1(table)),
+                found << TPlace{QuoteIdentifier(m_schema) + QLatin1Char('.') +
+                                    QuoteIdentifier(QString::fromLatin1(table)),
                                 fields, name};
         return found;
     }
@@ -119,7 +120,8 @@ bool CollectRadaUseC(TdmC &dm, const QString &rada, QStringList &list)
     TdmL &l = dm.dmL();
     const QStringList rady{QStringLiteral("DoklRada")};
     return collect(databaseOf(dm),
-                   {place(dm.taPokladna, rady, l.TextPokladna), place(dm.taBanka, rady, QStringLiteral("Bankovní výpisy")),
+                   {place(dm.taPokladna, rady, l.TextPokladna),
+                    place(dm.taBanka, rady, QStringLiteral("Bankovní výpisy")),
                     place(dm.taPZ, {QStringLiteral("DoklSRada")}, l.TextPZ),
                     place(dm.taIntDokl, rady, QStringLiteral("Interní doklady")),
                     place(dm.taUzavOp, rady, QStringLiteral("Uzávěrkové operace")),
@@ -132,8 +134,9 @@ bool CollectDruhUseC(TdmC &dm, const QString &druh, QStringList &list)
     TdmL &l = dm.dmL();
     const QStringList druhy{QStringLiteral("Druh")};
     return collect(databaseOf(dm),
-                   {place(dm.taPokladna, druhy, l.TextPokladna), place(dm.taBankaP, druhy, QStringLiteral("Bankovní výpisy")),
-                    place(dm.taPZ, druhy, l.TextPZ), place(dm.taDenik, druhy, l.TextDenik),
+                   {place(dm.taPokladna, druhy, l.TextPokladna),
+                    place(dm.taBankaP, druhy, QStringLiteral("Bankovní výpisy")), place(dm.taPZ, druhy, l.TextPZ),
+                    place(dm.taDenik, druhy, l.TextDenik),
                     place(dm.taIntDokl, druhy, QStringLiteral("Interní doklady"))},
                    druh, list);
 }
@@ -142,18 +145,19 @@ bool CollectSloupecUseC(TdmC &dm, const QString &sloupec, QStringList &list)
 {
     TdmL &l = dm.dmL();
     const QStringList sloupce{QStringLiteral("Sloupec")};
-    return collect(databaseOf(dm),
-                   {place(dm.taPokladna, sloupce, l.TextPokladna),
-                    place(dm.taBankaP, sloupce, QStringLiteral("Bankovní výpisy")), place(dm.taDenik, sloupce, l.TextDenik),
-                    place(dm.taIntDokl, sloupce, QStringLiteral("Interní doklady"))},
-                   sloupec, list);
+    return collect(
+        databaseOf(dm),
+        {place(dm.taPokladna, sloupce, l.TextPokladna), place(dm.taBankaP, sloupce, QStringLiteral("Bankovní výpisy")),
+         place(dm.taDenik, sloupce, l.TextDenik), place(dm.taIntDokl, sloupce, QStringLiteral("Interní doklady"))},
+        sloupec, list);
 }
 
 bool CollectUcetUseC(TdmC &dm, const QString &ucet, QStringList &list)
 {
     TdmL &l = dm.dmL();
     return collect(databaseOf(dm),
-                   {place(dm.taPokladna, kUcty, l.TextPokladna), place(dm.taBankaP, kUcty, QStringLiteral("Bankovní výpisy")),
+                   {place(dm.taPokladna, kUcty, l.TextPokladna),
+                    place(dm.taBankaP, kUcty, QStringLiteral("Bankovní výpisy")),
                     place(dm.taIntDokl, kUcty, QStringLiteral("Interní doklady")), place(dm.taPZ, kUcty, l.TextPZ),
                     place(dm.taDenik, kUcty, l.TextDenik)},
                    ucet, list);
@@ -207,9 +211,10 @@ bool CollectDruhUseS(TdmL &dm, const QString &druh, QStringList &list)
 {
     const TModuleFolder folder(dm, QStringLiteral("SDATA/S"));
     const QStringList druhy{QStringLiteral("Druh")};
-    return collect(folder.Db(),
-                   folder.Existing({{"SPFH", druhy, kPF}, {"SPFP", druhy, kPF}, {"SVFH", druhy, kVF}, {"SVFP", druhy, kVF}}),
-                   druh, list);
+    return collect(
+        folder.Db(),
+        folder.Existing({{"SPFH", druhy, kPF}, {"SPFP", druhy, kPF}, {"SVFH", druhy, kVF}, {"SVFP", druhy, kVF}}), druh,
+        list);
 }
 
 bool CollectUcetUseS(TdmL &dm, const QString &ucet, QStringList &list)

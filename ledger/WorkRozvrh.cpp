@@ -21,11 +21,11 @@ const QString kUcet = QStringLiteral("Ucet");
 
 // The balance columns the chart computes on display, stored in the work table.
 const TFieldDef kComputed[] = {
-    {QStringLiteral("CaTrida"), ftString, 1},         {QStringLiteral("CaPrevStr"), ftString, 1},
-    {QStringLiteral("CaTyp"), ftString, 1},           {QStringLiteral("CaNazevTypu"), ftString, 20},
-    {QStringLiteral("CaLzeUctovat"), ftBoolean},      {QStringLiteral("CaZustatek"), ftFloat},
-    {QStringLiteral("CaZustatekMD"), ftFloat},        {QStringLiteral("CaZustatekD"), ftFloat},
-    {QStringLiteral("CaPS"), ftFloat},                {QStringLiteral("CaObrat"), ftFloat},
+    {QStringLiteral("CaTrida"), ftString, 1},    {QStringLiteral("CaPrevStr"), ftString, 1},
+    {QStringLiteral("CaTyp"), ftString, 1},      {QStringLiteral("CaNazevTypu"), ftString, 20},
+    {QStringLiteral("CaLzeUctovat"), ftBoolean}, {QStringLiteral("CaZustatek"), ftFloat},
+    {QStringLiteral("CaZustatekMD"), ftFloat},   {QStringLiteral("CaZustatekD"), ftFloat},
+    {QStringLiteral("CaPS"), ftFloat},           {QStringLiteral("CaObrat"), ftFloat},
     {QStringLiteral("CaSign"), ftInteger},
 };
 
@@ -176,7 +176,8 @@ void CalcWorkRozvrh(TTable &work)
         TField *typUctu = work.FieldByName(QStringLiteral("TypUctu"));
         if (typUctu->AsString() == u"R") {
             const auto r = [](double x) { return double(RoundEx(-2, x)); };
-            typUctu->SetAsString(r(psMD) + r(obratMD) >= r(psD) + r(obratD) ? QStringLiteral("A") : QStringLiteral("P"));
+            typUctu->SetAsString(r(psMD) + r(obratMD) >= r(psD) + r(obratD) ? QStringLiteral("A")
+                                                                            : QStringLiteral("P"));
         }
         const QString typ = typUctu->AsString();
         const double zustatekMD = psMD + obratMD;
@@ -188,7 +189,8 @@ void CalcWorkRozvrh(TTable &work)
         work.FieldByName(QStringLiteral("CaZustatekD"))->SetAsFloat(zustatekD);
         work.FieldByName(QStringLiteral("CaSign"))->SetAsInteger(sign);
         work.FieldByName(QStringLiteral("CaTrida"))->SetAsString(work.FieldByName(kUcet)->AsString().left(1));
-        work.FieldByName(QStringLiteral("CaPrevStr"))->SetAsString(zustatekD > zustatekMD ? QStringLiteral("D") : QStringLiteral("M"));
+        work.FieldByName(QStringLiteral("CaPrevStr"))
+            ->SetAsString(zustatekD > zustatekMD ? QStringLiteral("D") : QStringLiteral("M"));
         work.FieldByName(QStringLiteral("CaPS"))->SetAsFloat(ps);
         work.FieldByName(QStringLiteral("CaObrat"))->SetAsFloat(obrat);
         work.FieldByName(QStringLiteral("CaZustatek"))->SetAsFloat(ps + obrat);
@@ -199,7 +201,8 @@ void CalcWorkRozvrh(TTable &work)
             work.FieldByName(QStringLiteral("CaTyp"))->SetAsString(typ);
             work.FieldByName(QStringLiteral("CaNazevTypu"))->SetAsString(nazev);
         }
-        work.FieldByName(QStringLiteral("CaLzeUctovat"))->SetAsBoolean(work.FieldByName(QStringLiteral("PocetAU"))->AsInteger() == 0);
+        work.FieldByName(QStringLiteral("CaLzeUctovat"))
+            ->SetAsBoolean(work.FieldByName(QStringLiteral("PocetAU"))->AsInteger() == 0);
         work.Post();
     }
 }

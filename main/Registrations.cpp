@@ -2,8 +2,8 @@
 
 #include "app/DataFormFocus.h"
 #include "app/FirmaSwitch.h"
-#include "app/dialogs/TfmMsgList.h"
 #include "app/dataforms/ViewCommands.h"
+#include "app/dialogs/TfmMsgList.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"

@@ -28,8 +28,8 @@ int main(int argc, char *argv[])
 
     // A second start of this version hands its command line to the running one and ends here.
     TInstanceManager instanceGuard;
-    instanceGuard.DataRoot = TBoPrgParam::ProgramRootOf(QCoreApplication::applicationDirPath(),
-                                                        QCoreApplication::arguments());
+    instanceGuard.DataRoot =
+        TBoPrgParam::ProgramRootOf(QCoreApplication::applicationDirPath(), QCoreApplication::arguments());
     instanceGuard.OnHandOver = [] { BringRunningProgramToFront(); };
     if (!instanceGuard.Start(TInstanceManager::CommandLineText(QApplication::arguments()))) {
         const QString otherRoot = SecondStartOnOtherRootText(instanceGuard.RunningDataRoot(), instanceGuard.DataRoot);

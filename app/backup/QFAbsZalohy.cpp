@@ -19,9 +19,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TfmAbsZalohy::TfmAbsZalohy(QWidget *parent) : TfmAbs(parent)
-{
-}
+TfmAbsZalohy::TfmAbsZalohy(QWidget *parent)
+    : TfmAbs(parent)
+{}
 
 TfmAbsZalohy::~TfmAbsZalohy() = default;
 

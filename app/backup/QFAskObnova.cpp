@@ -13,7 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfmAskObnova::TfmAskObnova(QWidget *parent) : TfmAbs(parent)
+TfmAskObnova::TfmAskObnova(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmAskObnova"));
 }
@@ -30,8 +31,9 @@ void TfmAskObnova::FormCreate()
     auto *placement = new QGroupBox(QStringLiteral(" &Umístění dat "), ClientArea());
     auto *placementLayout = new QVBoxLayout(placement);
     rbJakoLokalni = new QRadioButton(QStringLiteral("lo&kální data"), placement);
-    rbJakoLokalni->setToolTip(QStringLiteral("Data budou umístěna na tomto počítači. \r\nNebude je možno sdílet z jiných "
-                                             "počítačů v počítačové síti."));
+    rbJakoLokalni->setToolTip(
+        QStringLiteral("Data budou umístěna na tomto počítači. \r\nNebude je možno sdílet z jiných "
+                       "počítačů v počítačové síti."));
     rbJakoSdilena = new QRadioButton(QStringLiteral("s&dílená data"), placement);
     rbJakoSdilena->setToolTip(QStringLiteral("Data bude možno sdílet z jiných počítačů v počítačové síti."));
     placementLayout->addWidget(rbJakoLokalni);
@@ -81,10 +83,12 @@ void TfmAskObnova::Prepare(const QString &oznaceni, bool existingShared)
     if (!first.isEmpty())
         first[0] = first[0].toUpper();
     laSubjektExistuje1->setText(first);
-    laSubjektExistuje2->setText(QStringLiteral("ale data %1 jsou %2.")
-                                    .arg(GetSubjectNoun(2), existingShared ? QStringLiteral("sdílená") : QStringLiteral("lokální")));
+    laSubjektExistuje2->setText(
+        QStringLiteral("ale data %1 jsou %2.")
+            .arg(GetSubjectNoun(2), existingShared ? QStringLiteral("sdílená") : QStringLiteral("lokální")));
     rbObnovitData->setText(QStringLiteral("&přepsat %1").arg(oznaceni));
-    const QString word = PrgParam().GetSubjectKind() == SubjectKind::Taxpayer ? QStringLiteral("nového") : QStringLiteral("novou");
+    const QString word =
+        PrgParam().GetSubjectKind() == SubjectKind::Taxpayer ? QStringLiteral("nového") : QStringLiteral("novou");
     rbZalozitNovySubjekt->setText(QStringLiteral("&založit %1 %2").arg(word, GetSubjectNoun(4)));
     rbObnovitData->setChecked(true);
     (existingShared ? rbJakoSdilena : rbJakoLokalni)->setChecked(true);
@@ -93,8 +97,8 @@ void TfmAskObnova::Prepare(const QString &oznaceni, bool existingShared)
 
 void TfmAskObnova::OnRbClick()
 {
-    btOK->setEnabled((rbObnovitData->isChecked() || rbZalozitNovySubjekt->isChecked())
-                     && (rbJakoLokalni->isChecked() || rbJakoSdilena->isChecked()));
+    btOK->setEnabled((rbObnovitData->isChecked() || rbZalozitNovySubjekt->isChecked()) &&
+                     (rbJakoLokalni->isChecked() || rbJakoSdilena->isChecked()));
 }
 
 int TfmAskObnova::Answer() const
@@ -121,7 +125,11 @@ namespace {
 class TfmNoveOznaceni : public TfmAbs
 {
 public:
-    TfmNoveOznaceni(QStringList existing) : m_existing(std::move(existing)) { setObjectName(QStringLiteral("fmNoveOznaceni")); }
+    TfmNoveOznaceni(QStringList existing)
+        : m_existing(std::move(existing))
+    {
+        setObjectName(QStringLiteral("fmNoveOznaceni"));
+    }
 
     QLineEdit *edOznaceni = nullptr;
     QPushButton *btOK = nullptr;

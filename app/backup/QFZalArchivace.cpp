@@ -63,7 +63,8 @@ bool IsTaxpayers()
 
 } // namespace
 
-TfmZalArchivace::TfmZalArchivace(QWidget *parent) : TfmAbsZalohy(parent)
+TfmZalArchivace::TfmZalArchivace(QWidget *parent)
+    : TfmAbsZalohy(parent)
 {
     setObjectName(QStringLiteral("fmZalArchivace"));
     SetCaption(QStringLiteral("Zálohování"));
@@ -80,7 +81,8 @@ void TfmZalArchivace::CreateOwnControls()
 {
     laZipName->setText(QStringLiteral("U&místění"));
     cbZipName->setToolTip(QStringLiteral("Výchozí adresář pro zálohy můžete změnit v dialogu Nastavení programu."));
-    cklbZaloha->setHeaderLabels({QStringLiteral("Název"), QStringLiteral("Kdy použito"), QStringLiteral("Kdy zálohováno")});
+    cklbZaloha->setHeaderLabels(
+        {QStringLiteral("Název"), QStringLiteral("Kdy použito"), QStringLiteral("Kdy zálohováno")});
     cklbZaloha->setColumnWidth(0, 190);
     cklbZaloha->setColumnWidth(1, 110);
 
@@ -176,7 +178,8 @@ void TfmZalArchivace::Start()
     ckSamostatneSoubory->setText(QStringLiteral("&vytvořit samostatný soubor pro %1 %2").arg(word, GetSubjectNoun(4)));
     ckSamostatneSoubory->setToolTip(
         QStringLiteral("Vytvoří soubor zálohy pro %1 %2 %3 \r\na jeden soubor pro zálohovaná data programu.")
-            .arg(word, IsTaxpayers() ? QStringLiteral("zálohovaného") : QStringLiteral("zálohovanou"), GetSubjectNoun(4)));
+            .arg(word, IsTaxpayers() ? QStringLiteral("zálohovaného") : QStringLiteral("zálohovanou"),
+                 GetSubjectNoun(4)));
     TfmAbsZalohy::Start();
 
     m_firmy = std::make_unique<TBoFirmy>(&DbFirmy(), &DbFirma());
@@ -190,7 +193,8 @@ void TfmZalArchivace::Start()
     }
     for (int kind : BackupKindsInDialogOrder) {
         const DataGroup group = BackupKindGroup(kind);
-        auto item = std::make_unique<TArchivaceItem>(kind, PrgParam().GetKdyZaloha(group), PrgParam().GetKdyPouziti(group));
+        auto item =
+            std::make_unique<TArchivaceItem>(kind, PrgParam().GetKdyZaloha(group), PrgParam().GetKdyPouziti(group));
         const QStringList columns{item->Caption, ItemColumn(*item, 1), ItemColumn(*item, 2)};
         AddItem(std::move(item), columns);
     }
@@ -273,7 +277,8 @@ void TfmZalArchivace::Refresh()
     for (int i = 0; i < Count(); ++i)
         if (IsChecked(i))
             captions << Item(i).Caption;
-    meZipComment->setPlainText(MakeBackupComment(QString(), captions).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    meZipComment->setPlainText(
+        MakeBackupComment(QString(), captions).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void TfmZalArchivace::ItemCheckChanged()
@@ -339,9 +344,9 @@ void TfmZalArchivace::SetBusy(bool on)
     pbZipping->setVisible(on);
     if (on)
         laArchiveFile->setText(QStringLiteral("Probíhá kontrola dat k zálohování"));
-    for (QWidget *control : std::initializer_list<QWidget *>{cklbZaloha, cbZipName, btProchazet, meUserComment,
-                                                             meZipComment, tsDetaily, fckVsechnyFirmy,
-                                                             ckSamostatneSoubory, btOznacitVse})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{cklbZaloha, cbZipName, btProchazet, meUserComment, meZipComment, tsDetaily,
+                                          fckVsechnyFirmy, ckSamostatneSoubory, btOznacitVse})
         control->setEnabled(!on);
     bibDalsi->setVisible(!on);
     if (!on)
@@ -418,8 +423,10 @@ void TfmZalArchivace::OkClicked()
         return;
     }
     if (result.Planned > result.Written)
-        ShowWarningMsg(Caption(), QStringLiteral("Záloha nebyla dokončena.\n\nMělo být vytvořeno: %1 zálohy.\nBylo vytvořeno: %2 zálohy.")
-                                       .arg(FileCountText(result.Planned), FileCountText(result.Written)));
+        ShowWarningMsg(
+            Caption(),
+            QStringLiteral("Záloha nebyla dokončena.\n\nMělo být vytvořeno: %1 zálohy.\nBylo vytvořeno: %2 zálohy.")
+                .arg(FileCountText(result.Planned), FileCountText(result.Written)));
     // Written items are stamped; their lines show the new time and are no longer checked.
     for (int i = 0; i < Count(); ++i) {
         cklbZaloha->topLevelItem(i)->setText(2, ItemColumn(ArchivaceItem(i), 2));

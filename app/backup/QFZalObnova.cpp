@@ -57,7 +57,8 @@ QString NotSelectedPhrase()
 
 } // namespace
 
-TfmZalObnova::TfmZalObnova(QWidget *parent) : TfmAbsZalohy(parent)
+TfmZalObnova::TfmZalObnova(QWidget *parent)
+    : TfmAbsZalohy(parent)
 {
     setObjectName(QStringLiteral("fmZalObnova"));
     SetCaption(QStringLiteral("Obnova"));
@@ -138,7 +139,8 @@ void TfmZalObnova::Start()
         CreateOwnControls();
     cklbZaloha->setToolTip(QStringLiteral("Zaškrtněte data, která chcete obnovit"));
     TfmAbsZalohy::Start();
-    ckNoAskToOverwrite->setText(QStringLiteral("p&řepsat stejně pojmenované %1 bez dotazu").arg(GetSubjectNounPlural(4)));
+    ckNoAskToOverwrite->setText(
+        QStringLiteral("p&řepsat stejně pojmenované %1 bez dotazu").arg(GetSubjectNounPlural(4)));
     ckObnovitJakoSdilene->setText(QStringLiteral("ob&novit data %1 pro sdílení v síti").arg(GetSubjectNounPlural(2)));
     const bool remote = PrgParam().IsNetFileDirRemote();
     ckObnovitJakoSdilene->setChecked(remote);
@@ -230,14 +232,13 @@ void TfmZalObnova::Refresh()
 void TfmZalObnova::ItemCheckChanged()
 {
     if (IsKindChecked(BackupKind::Uzivatele)) {
-        if (!m_recommended && !AllFirmyChecked()
-            && ShowQuestionMsg(Caption(),
-                               QStringLiteral("Doporučujeme obnovit společně všechny %1 i jejich seznam.\nPokud obnovíte "
-                                              "pouze některé %1, bude seznam obsahovat neplatné %1 bez dat.\n\nChcete, "
-                                              "aby program nastavil doporučené podmínky obnovy dat?")
-                                   .arg(GetSubjectNounPlural(4)),
-                               MB_YESNO)
-                   == IDYES)
+        if (!m_recommended && !AllFirmyChecked() &&
+            ShowQuestionMsg(Caption(),
+                            QStringLiteral("Doporučujeme obnovit společně všechny %1 i jejich seznam.\nPokud obnovíte "
+                                           "pouze některé %1, bude seznam obsahovat neplatné %1 bez dat.\n\nChcete, "
+                                           "aby program nastavil doporučené podmínky obnovy dat?")
+                                .arg(GetSubjectNounPlural(4)),
+                            MB_YESNO) == IDYES)
             SetAllFirmyChecked(true);
         m_recommended = true;
     } else {
@@ -256,21 +257,21 @@ void TfmZalObnova::OkClicked()
             ShowErrorMsg(Caption(), QStringLiteral("Seznam uživatelů může obnovit pouze správce programu."));
             return;
         }
-        if (ShowQuestionMsg(Caption(), QStringLiteral("Chystáte se obnovit seznam uživatelů.\nPokud měl obnovovaný seznam "
-                                                      "uživatelů zapnuto přihlašování,\nbudete v průběhu obnovy vyzváni k "
-                                                      "přihlášení do programu s původním heslem.\n\nChcete pokračovat v "
-                                                      "obnově dat?"),
-                            MB_YESNO)
-            != IDYES)
+        if (ShowQuestionMsg(Caption(),
+                            QStringLiteral("Chystáte se obnovit seznam uživatelů.\nPokud měl obnovovaný seznam "
+                                           "uživatelů zapnuto přihlašování,\nbudete v průběhu obnovy vyzváni k "
+                                           "přihlášení do programu s původním heslem.\n\nChcete pokračovat v "
+                                           "obnově dat?"),
+                            MB_YESNO) != IDYES)
             return;
-        if (!AllFirmyChecked()
-            && ShowQuestionMsg(Caption(),
-                               QStringLiteral("Chystáte se obnovit seznam %1, ale %2 k obnově.\nPokud obnovíte pouze "
-                                              "některé, bude seznam obsahovat neplatné %3 bez dat.\nDoporučujeme obnovit "
-                                              "společně všechny %3 i jejich seznam.\n\nChcete přesto pokračovat v obnově dat?")
-                                   .arg(GetSubjectNounPlural(2), NotSelectedPhrase(), GetSubjectNounPlural(4)),
-                               MB_YESNO)
-                   != IDYES)
+        if (!AllFirmyChecked() &&
+            ShowQuestionMsg(
+                Caption(),
+                QStringLiteral("Chystáte se obnovit seznam %1, ale %2 k obnově.\nPokud obnovíte pouze "
+                               "některé, bude seznam obsahovat neplatné %3 bez dat.\nDoporučujeme obnovit "
+                               "společně všechny %3 i jejich seznam.\n\nChcete přesto pokračovat v obnově dat?")
+                    .arg(GetSubjectNounPlural(2), NotSelectedPhrase(), GetSubjectNounPlural(4)),
+                MB_YESNO) != IDYES)
             return;
     }
     lbPrubeh->clear();
@@ -423,13 +424,13 @@ bool TfmZalObnova::RestoreProgramData(bool &usersRestored)
             }
         CheckStop();
     }
-    const bool shared = IsKindChecked(BackupKind::Pohledy) || IsKindChecked(BackupKind::Seznamy)
-                     || IsKindChecked(BackupKind::Uzivatele);
+    const bool shared = IsKindChecked(BackupKind::Pohledy) || IsKindChecked(BackupKind::Seznamy) ||
+                        IsKindChecked(BackupKind::Uzivatele);
     const bool local = IsKindChecked(BackupKind::Seznamy);
     if (!shared && !local && !IsKindChecked(BackupKind::Sestavy))
         return ok;
-    for (const auto &[folder, used] : {std::pair{PrgParam().GetSharedGDataDir(), shared},
-                                       std::pair{PrgParam().GetStationGDataLDir(), local}})
+    for (const auto &[folder, used] :
+         {std::pair{PrgParam().GetSharedGDataDir(), shared}, std::pair{PrgParam().GetStationGDataLDir(), local}})
         if (used && IsFolderUsedByOtherProgram(folder)) {
             ShowErrorMsg(Caption(), QStringLiteral("Data %1 jsou používána.\nObnova %2 nebude provedena.")
                                         .arg(QDir::toNativeSeparators(folder), QStringLiteral("dat programu")));
@@ -468,20 +469,23 @@ bool TfmZalObnova::RestoreFirmy(TBoFirmy &firmy)
         if (Item(i).IsFirma() && IsChecked(i))
             companies << &ObnovaItem(i);
     TRestoreQuestions questions;
-    questions.AskObnova = [](const QString &oznaceni, bool existingShared) { return AskObnova(oznaceni, existingShared); };
+    questions.AskObnova = [](const QString &oznaceni, bool existingShared) {
+        return AskObnova(oznaceni, existingShared);
+    };
     questions.AskNewOznaceni = [](TBoFirmy &list, QString &oznaceni) { return AskNewOznaceni(list, oznaceni); };
     // A company another program works in is a part of the restore that was not done.
     bool ok = run.DecideFirmaActions(companies, firmy, ckObnovitJakoSdilene->isChecked(),
                                      IsKindChecked(BackupKind::Uzivatele), ckNoAskToOverwrite->isChecked(), questions,
-                                     Caption())
-           == 0;
+                                     Caption()) == 0;
     std::vector<QListWidgetItem *> lines;
     for (TObnovaItem *item : companies) {
         QString oldPart;
         QString newPart;
         if (item->PlacementChanged) {
-            oldPart = QStringLiteral(" (%1)").arg(item->Shared ? QStringLiteral("lokální data") : QStringLiteral("sdílená data"));
-            newPart = QStringLiteral(" (%1)").arg(item->Shared ? QStringLiteral("sdílená data") : QStringLiteral("lokální data"));
+            oldPart = QStringLiteral(" (%1)").arg(item->Shared ? QStringLiteral("lokální data")
+                                                               : QStringLiteral("sdílená data"));
+            newPart = QStringLiteral(" (%1)").arg(item->Shared ? QStringLiteral("sdílená data")
+                                                               : QStringLiteral("lokální data"));
         }
         QString caption = item->Caption;
         if (item->AsNewFirma && item->NewOznaceni != item->Caption)
@@ -499,7 +503,8 @@ bool TfmZalObnova::RestoreFirmy(TBoFirmy &firmy)
         } catch (const Exception &e) {
             Done(lines[size_t(i)], false);
             ok = false;
-            ShowInfoMsg(Caption(), QStringLiteral("Obnova dat %1 nebyla dokončena.\n%2").arg(companies[i]->Caption, e.Message()));
+            ShowInfoMsg(Caption(),
+                        QStringLiteral("Obnova dat %1 nebyla dokončena.\n%2").arg(companies[i]->Caption, e.Message()));
         }
     }
     if (TfmMain *main = MainForm())
@@ -511,8 +516,9 @@ void TfmZalObnova::StornoClicked()
 {
     if (m_running) {
         m_stopRequested = true;
-        ShowInfoMsg(Caption(), QStringLiteral("Prosím vyčkejte na dokončení obnovy aktuální položky.\nProces obnovy bude "
-                                              "poté přerušen."));
+        ShowInfoMsg(Caption(),
+                    QStringLiteral("Prosím vyčkejte na dokončení obnovy aktuální položky.\nProces obnovy bude "
+                                   "poté přerušen."));
         return;
     }
     Close();

@@ -137,9 +137,10 @@ class Builder
 {
 public:
     Builder(TDataSet &dataSet, const QString &name, const TBasicReportOptions &options)
-        : m_ds(dataSet), m_name(name), m_o(options)
-    {
-    }
+        : m_ds(dataSet)
+        , m_name(name)
+        , m_o(options)
+    {}
 
     TReport build(TBasicReportFit *fit);
 
@@ -198,8 +199,8 @@ bool Builder::attempt(bool wrap)
         const TField *field = m_ds.FindField(c.Field);
         if (!printable(field))
             continue;
-        TReportControl header = label(QStringLiteral("Txt") + ReportFieldName(c.Field), field->DisplayName(), x, lineTop,
-                                      m_report.Font);
+        TReportControl header =
+            label(QStringLiteral("Txt") + ReportFieldName(c.Field), field->DisplayName(), x, lineTop, m_report.Font);
         double width = textSizeMm(QString(field->DisplayWidth(), u'X'), m_report.Font).width();
         width = std::round(width * c.Ratio);
         if (c.MinMm > 0)
@@ -295,8 +296,9 @@ void Builder::pageHeaderBand()
     band.Kind = TBandKind::PageHeader;
     band.Name = QStringLiteral("ZahlaviStrany");
     const double width = bandWidth();
-    TReportControl page = expression(QStringLiteral("CisloStrany"), QStringLiteral("'%1 '+PAGENUMBER").arg(QStringLiteral("Strana")),
-                                     width - 40, 0, 40, m_report.Font);
+    TReportControl page =
+        expression(QStringLiteral("CisloStrany"), QStringLiteral("'%1 '+PAGENUMBER").arg(QStringLiteral("Strana")),
+                   width - 40, 0, 40, m_report.Font);
     page.Alignment = Qt::AlignRight;
     page.Enabled = m_o.PageNumberAndDate;
     const double h = page.Top + page.Height + Px;
@@ -375,7 +377,8 @@ void Builder::pageFooterBand()
     band.Height = 15 * Px;
     TReportFont small = m_report.Font;
     small.Size = 5;
-    TReportControl licence = label(QStringLiteral("Licence"), QStringLiteral("Vytvořeno v programu Tovrel"), 0, 0, small);
+    TReportControl licence =
+        label(QStringLiteral("Licence"), QStringLiteral("Vytvořeno v programu Tovrel"), 0, 0, small);
     licence.Font = small;
     licence.Left = bandWidth() - licence.Width;
     licence.Alignment = Qt::AlignRight;
@@ -459,8 +462,9 @@ void Builder::fillTotals(TReportBand &band, int level, bool separator)
         band.Controls.push_back(count);
     }
     if (separator)
-        band.Controls.push_back(line(QStringLiteral("Oddelovac") + (suffix.isEmpty() ? QStringLiteral("CelkovychSouctu") : suffix), 0,
-                                     bandWidth()));
+        band.Controls.push_back(
+            line(QStringLiteral("Oddelovac") + (suffix.isEmpty() ? QStringLiteral("CelkovychSouctu") : suffix), 0,
+                 bandWidth()));
     band.Height = lowestBottom(band) + 2 * Px;
 }
 
@@ -476,7 +480,8 @@ void Builder::summaryBand(bool empty)
     m_report.Bands.push_back(std::move(band));
 }
 
-void Builder::groupBands(const QStringList &groups, std::vector<TReportBand> &headers, std::vector<TReportBand> &footers)
+void Builder::groupBands(const QStringList &groups, std::vector<TReportBand> &headers,
+                         std::vector<TReportBand> &footers)
 {
     TReportFont bold = m_report.Font;
     bold.Bold = true;
@@ -494,9 +499,9 @@ void Builder::groupBands(const QStringList &groups, std::vector<TReportBand> &he
         header.Enabled = m_o.GroupHeaders;
         TReportControl caption = label(QStringLiteral("Txt%1S%2").arg(ReportFieldName(field->FieldName())).arg(level),
                                        field->DisplayName() + QStringLiteral(":"), 0, 3 * Px, m_report.Font);
-        TReportControl value = expression(QStringLiteral("%1S%2").arg(ReportFieldName(field->FieldName())).arg(level),
-                                          qualified(field->FieldName()), caption.Left + caption.Width + ColumnGap,
-                                          caption.Top, 60, bold);
+        TReportControl value =
+            expression(QStringLiteral("%1S%2").arg(ReportFieldName(field->FieldName())).arg(level),
+                       qualified(field->FieldName()), caption.Left + caption.Width + ColumnGap, caption.Top, 60, bold);
         value.Font = bold;
         if (floating(field))
             value.Mask = field->DisplayFormat();

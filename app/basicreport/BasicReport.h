@@ -19,11 +19,11 @@ struct TBasicReportOptions
     QString Sums;             // fields to total
     QString Groups;           // group fields, outermost first
     QString Title;
-    QString Condition;        // the selection printed in the page header
+    QString Condition; // the selection printed in the page header
     QString EmptyText = QStringLiteral("sestava je prázdná");
-    int DateFormat = 1;       // 0 none, 1 the report date, other: date and time
-    int Orientation = 0;      // 0 automatic, 1 portrait, 2 landscape
-    bool GroupNewPage = false;   // a new page for every first-level group
+    int DateFormat = 1;        // 0 none, 1 the report date, other: date and time
+    int Orientation = 0;       // 0 automatic, 1 portrait, 2 landscape
+    bool GroupNewPage = false; // a new page for every first-level group
     bool TotalsOnly = false;
     bool HeadersMayWrap = false;
     std::optional<TReportFont> Font; // none: Arial 8
@@ -60,7 +60,7 @@ struct TBasicReportFit
     double FontSize = 8;
     TOrientation Orientation = TOrientation::Portrait;
     bool Wrapped = false;
-    QStringList Placed;       // the columns that got a place, in order
+    QStringList Placed; // the columns that got a place, in order
 };
 
 // Lays out a report of the data set: a title for the empty report, page header and footer, column

@@ -38,8 +38,9 @@ void ShowGridReport(TfmAbsDb &form, bool print)
         throw Exception(QStringLiteral("Okno %1 nemá tabulku k tisku.").arg(form.Caption()));
     const QString name = ds->Name.isEmpty() ? QStringLiteral("dsData") : ds->Name;
     const TReport report =
-        BuildBasicReport(*ds, name, GridReportOptions(*grid, form.BaseCaption().isEmpty() ? form.Caption() : form.BaseCaption(),
-                                                      FilterRangeText(*ds), QStringLiteral("sestava je prázdná")));
+        BuildBasicReport(*ds, name,
+                         GridReportOptions(*grid, form.BaseCaption().isEmpty() ? form.Caption() : form.BaseCaption(),
+                                           FilterRangeText(*ds), QStringLiteral("sestava je prázdná")));
     // The report walks the window's own records: the window keeps its record and repaints once.
     auto engine = std::make_unique<TReportEngine>();
     engine->SetDataSet(name, ds);

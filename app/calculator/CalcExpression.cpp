@@ -10,7 +10,10 @@ namespace {
 class TCalcError : public std::runtime_error
 {
 public:
-    explicit TCalcError(const QString &text) : std::runtime_error(text.toStdString()), Text(text) {}
+    explicit TCalcError(const QString &text)
+        : std::runtime_error(text.toStdString())
+        , Text(text)
+    {}
     QString Text;
 };
 
@@ -19,7 +22,9 @@ public:
 class TParser
 {
 public:
-    explicit TParser(const QString &text) : m_text(text) {}
+    explicit TParser(const QString &text)
+        : m_text(text)
+    {}
 
     double Parse()
     {

@@ -5,7 +5,13 @@
 
 namespace {
 
-enum class TDphWay { FirmaFromBase, FirmaFromTotal, FromBase, FromTotal };
+enum class TDphWay
+{
+    FirmaFromBase,
+    FirmaFromTotal,
+    FromBase,
+    FromTotal
+};
 
 TDphRow ComputeRow(double value, double rate, TDphWay way, const TFirmaDph &firma)
 {

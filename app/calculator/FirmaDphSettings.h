@@ -9,9 +9,9 @@
 // when the program registers it; until then the calculator offers no VAT rows.
 struct TFirmaDph
 {
-    int DPHZaokMist = 0;        // rounding code, 0 the statutory rounding
-    bool ZaokDPHNahoru = true;  // VAT rounded upwards
-    bool DPHSlovensko = false;  // the Slovak VAT rule
+    int DPHZaokMist = 0;       // rounding code, 0 the statutory rounding
+    bool ZaokDPHNahoru = true; // VAT rounded upwards
+    bool DPHSlovensko = false; // the Slovak VAT rule
 };
 
 using TFirmaDphReader = std::function<TFirmaDph()>;

@@ -42,7 +42,9 @@ QString AmountText(double value)
 
 } // namespace
 
-TfmKalkulacka::TfmKalkulacka(QWidget *parent) : TfmAbs(parent), m_history(std::make_unique<THistExpr>())
+TfmKalkulacka::TfmKalkulacka(QWidget *parent)
+    : TfmAbs(parent)
+    , m_history(std::make_unique<THistExpr>())
 {
     setObjectName(QStringLiteral("fmKalkulacka"));
     SetBaseCaption(QStringLiteral("Kalkulačka"));
@@ -367,8 +369,8 @@ int ShowKalkulacka(double &result, double initialValue)
     return 1;
 }
 
-bool ShowKalkulackaDph(bool &reduced, double &result, bool &dphShown, double amount, const QDate &dphDate,
-                       double &base, double &vat)
+bool ShowKalkulackaDph(bool &reduced, double &result, bool &dphShown, double amount, const QDate &dphDate, double &base,
+                       double &vat)
 {
     auto form = TForm::Create<TfmKalkulacka>();
     form->Prepare(amount, true, dphDate, reduced);

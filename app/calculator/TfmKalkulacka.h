@@ -82,5 +82,5 @@ private:
 // The plain calculator; 1 and the value on OK, else 0.
 int ShowKalkulacka(double &result, double initialValue);
 // The calculator on a document's VAT pair; true on OK with the chosen row's base and VAT.
-bool ShowKalkulackaDph(bool &reduced, double &result, bool &dphShown, double amount, const QDate &dphDate,
-                       double &base, double &vat);
+bool ShowKalkulackaDph(bool &reduced, double &result, bool &dphShown, double amount, const QDate &dphDate, double &base,
+                       double &vat);

@@ -34,7 +34,8 @@ QColor DesignGridColor()
 
 } // namespace
 
-TfmBarvy::TfmBarvy(QWidget *parent) : TfmAbs(parent)
+TfmBarvy::TfmBarvy(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmBarvy"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -91,14 +92,16 @@ void TfmBarvy::AddRow(const QString &name, const QString &caption, std::function
 void TfmBarvy::BuildRows()
 {
     TfmAbs *form = m_target;
-    AddRow(QStringLiteral("ColorForm"), QStringLiteral("&Pozadí "), [form] { return form->GetColorForm(); },
-           [form](const QColor &c) { form->SetColorForm(c); }, form->GetDefaultColorForm());
+    AddRow(
+        QStringLiteral("ColorForm"), QStringLiteral("&Pozadí "), [form] { return form->GetColorForm(); },
+        [form](const QColor &c) { form->SetColorForm(c); }, form->GetDefaultColorForm());
 }
 
 void TfmBarvy::InitFromForm(TfmAbs *form)
 {
     m_target = form;
-    SetCaption(BaseCaption() + QStringLiteral(" - ") + (form->Caption().isEmpty() ? form->BaseCaption() : form->Caption()));
+    SetCaption(BaseCaption() + QStringLiteral(" - ") +
+               (form->Caption().isEmpty() ? form->BaseCaption() : form->Caption()));
     BuildRows();
     resize(width(), sizeHint().height());
     m_opening = CurrentColors();
@@ -135,8 +138,7 @@ void TfmBarvy::RefreshColors()
         ckPuvodniNastaveni->setChecked(basic);
     }
     for (const Row &row : m_rows) {
-        row.Shape->setStyleSheet(
-            QStringLiteral("background: %1; border: 1px solid black").arg(row.Get().name()));
+        row.Shape->setStyleSheet(QStringLiteral("background: %1; border: 1px solid black").arg(row.Get().name()));
         row.Button->setEnabled(row.Message || !root);
     }
     ckSpolecne->setChecked(root);
@@ -194,7 +196,8 @@ void TfmBarvy::RestoreOpening()
     RefreshColors();
 }
 
-TfmBarvyDb::TfmBarvyDb(QWidget *parent) : TfmBarvy(parent)
+TfmBarvyDb::TfmBarvyDb(QWidget *parent)
+    : TfmBarvy(parent)
 {
     setObjectName(QStringLiteral("fmBarvyDb"));
     SetBaseCaption(QStringLiteral("Barvy formuláře"));
@@ -204,17 +207,23 @@ void TfmBarvyDb::BuildRows()
 {
     TfmBarvy::BuildRows();
     TfmAbs *form = Target();
-    AddRow(QStringLiteral("Grid"), QStringLiteral("&Tabulka"), [form] { return form->GridColor(); },
-           [form](const QColor &c) { form->SetGridColor(c); }, DesignGridColor());
-    AddRow(QStringLiteral("Sel"), QStringLiteral("Vý&běr záznamu"), [form] { return form->SelColor(); },
-           [form](const QColor &c) { form->SetSelColor(c); }, Yellow);
-    AddRow(QStringLiteral("Lkp"), QStringLiteral("Spojení do &číselníku"), [form] { return form->LkpColor(); },
-           [form](const QColor &c) { form->SetLkpColor(c); }, Blue);
-    AddRow(QStringLiteral("Calc"), QStringLiteral("&Vypočtené údaje"), [form] { return form->CalcColor(); },
-           [form](const QColor &c) { form->SetCalcColor(c); }, Navy);
+    AddRow(
+        QStringLiteral("Grid"), QStringLiteral("&Tabulka"), [form] { return form->GridColor(); },
+        [form](const QColor &c) { form->SetGridColor(c); }, DesignGridColor());
+    AddRow(
+        QStringLiteral("Sel"), QStringLiteral("Vý&běr záznamu"), [form] { return form->SelColor(); },
+        [form](const QColor &c) { form->SetSelColor(c); }, Yellow);
+    AddRow(
+        QStringLiteral("Lkp"), QStringLiteral("Spojení do &číselníku"), [form] { return form->LkpColor(); },
+        [form](const QColor &c) { form->SetLkpColor(c); }, Blue);
+    AddRow(
+        QStringLiteral("Calc"), QStringLiteral("&Vypočtené údaje"), [form] { return form->CalcColor(); },
+        [form](const QColor &c) { form->SetCalcColor(c); }, Navy);
 }
 
-TfmBarvyMsg::TfmBarvyMsg(TMessageColors &colors, QWidget *parent) : TfmBarvyDb(parent), m_colors(colors)
+TfmBarvyMsg::TfmBarvyMsg(TMessageColors &colors, QWidget *parent)
+    : TfmBarvyDb(parent)
+    , m_colors(colors)
 {
     setObjectName(QStringLiteral("fmBarvyMsg"));
     SetBaseCaption(QStringLiteral("Změnit barvy"));
@@ -223,19 +232,25 @@ TfmBarvyMsg::TfmBarvyMsg(TMessageColors &colors, QWidget *parent) : TfmBarvyDb(p
 void TfmBarvyMsg::BuildRows()
 {
     TfmAbs *form = Target();
-    AddRow(QStringLiteral("Grid"), QStringLiteral("&Tabulka"), [form] { return form->GridColor(); },
-           [form](const QColor &c) { form->SetGridColor(c); }, DesignGridColor());
-    AddRow(QStringLiteral("Sel"), QStringLiteral("Vý&běr záznamu"), [form] { return form->SelColor(); },
-           [form](const QColor &c) { form->SetSelColor(c); }, Yellow);
+    AddRow(
+        QStringLiteral("Grid"), QStringLiteral("&Tabulka"), [form] { return form->GridColor(); },
+        [form](const QColor &c) { form->SetGridColor(c); }, DesignGridColor());
+    AddRow(
+        QStringLiteral("Sel"), QStringLiteral("Vý&běr záznamu"), [form] { return form->SelColor(); },
+        [form](const QColor &c) { form->SetSelColor(c); }, Yellow);
     TMessageColors *m = &m_colors;
-    AddRow(QStringLiteral("Error"), QStringLiteral("&Chybová hlášení"), [m] { return m->ErrorColor(); },
-           [m](const QColor &c) { m->SetErrorColor(c); }, Red, true);
-    AddRow(QStringLiteral("Warning"), QStringLiteral("Va&rování"), [m] { return m->WarningColor(); },
-           [m](const QColor &c) { m->SetWarningColor(c); }, Blue, true);
-    AddRow(QStringLiteral("Tip"), QStringLiteral("&Tipy"), [m] { return m->TipColor(); },
-           [m](const QColor &c) { m->SetTipColor(c); }, Green, true);
-    AddRow(QStringLiteral("Invalid"), QStringLiteral("&Neplatná hlášení"), [m] { return m->InvalidColor(); },
-           [m](const QColor &c) { m->SetInvalidColor(c); }, Black, true);
+    AddRow(
+        QStringLiteral("Error"), QStringLiteral("&Chybová hlášení"), [m] { return m->ErrorColor(); },
+        [m](const QColor &c) { m->SetErrorColor(c); }, Red, true);
+    AddRow(
+        QStringLiteral("Warning"), QStringLiteral("Va&rování"), [m] { return m->WarningColor(); },
+        [m](const QColor &c) { m->SetWarningColor(c); }, Blue, true);
+    AddRow(
+        QStringLiteral("Tip"), QStringLiteral("&Tipy"), [m] { return m->TipColor(); },
+        [m](const QColor &c) { m->SetTipColor(c); }, Green, true);
+    AddRow(
+        QStringLiteral("Invalid"), QStringLiteral("&Neplatná hlášení"), [m] { return m->InvalidColor(); },
+        [m](const QColor &c) { m->SetInvalidColor(c); }, Black, true);
 }
 
 namespace {

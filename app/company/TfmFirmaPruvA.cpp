@@ -125,8 +125,9 @@ W *named(W *widget, const char *name)
 void sortEntries(QList<TFirmaListEntry> &entries)
 {
     QCollator collator(QLocale(QLocale::Czech));
-    std::sort(entries.begin(), entries.end(),
-              [&](const TFirmaListEntry &a, const TFirmaListEntry &b) { return collator.compare(a.Oznaceni, b.Oznaceni) < 0; });
+    std::sort(entries.begin(), entries.end(), [&](const TFirmaListEntry &a, const TFirmaListEntry &b) {
+        return collator.compare(a.Oznaceni, b.Oznaceni) < 0;
+    });
 }
 
 int checkedCount(const QListWidget *list)
@@ -140,7 +141,8 @@ int checkedCount(const QListWidget *list)
 
 } // namespace
 
-TfmFirmaPruvA::TfmFirmaPruvA(QWidget *parent) : TfmAbsPruv(parent)
+TfmFirmaPruvA::TfmFirmaPruvA(QWidget *parent)
+    : TfmAbsPruv(parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("fmFirmaPruvA"));
@@ -309,14 +311,15 @@ void TfmFirmaPruvA::SetSubjectTexts()
         oneLine(QStringLiteral("Standardně je název složky s daty shodný s názvem %1. Používáte-li \r\nsystém souborů "
                                "nepodporující dlouhé názvy souborů, můžete zde zadat \r\nkrátký název složky.")
                     .arg(GetSubjectNoun(2))));
-    laPrevzitData->setText(oneLine(
-        QStringLiteral("Vyberte si zdroj, podle kterého se nastaví data. Při převzetí seznamů si můžete vybrat seznamy, "
-                       "které budou převedeny %1. Chcete-li založit %2 jako kopii, použijte funkci Zálohování a Obnova "
-                       "dat %3.")
-            .arg(utf8(t.PrevzitData), GetSubjectNoun(4), utf8(t.PrevzitData))));
-    laPrevzitDataZ->setText(
-        oneLine(QStringLiteral("Vyberte %1 seznamy chcete převzít do nově %2. Zaškrtněte seznamy, které chcete převzít.")
-                    .arg(utf8(t.PrevzitDataZ1), utf8(t.PrevzitDataZ2))));
+    laPrevzitData->setText(
+        oneLine(QStringLiteral(
+                    "Vyberte si zdroj, podle kterého se nastaví data. Při převzetí seznamů si můžete vybrat seznamy, "
+                    "které budou převedeny %1. Chcete-li založit %2 jako kopii, použijte funkci Zálohování a Obnova "
+                    "dat %3.")
+                    .arg(utf8(t.PrevzitData), GetSubjectNoun(4), utf8(t.PrevzitData))));
+    laPrevzitDataZ->setText(oneLine(
+        QStringLiteral("Vyberte %1 seznamy chcete převzít do nově %2. Zaškrtněte seznamy, které chcete převzít.")
+            .arg(utf8(t.PrevzitDataZ1), utf8(t.PrevzitDataZ2))));
 }
 
 void TfmFirmaPruvA::ConnectUpdates()
@@ -514,8 +517,8 @@ void TfmFirmaPruvA::UpdateButtons()
         if (!ckNazevSlozky->isChecked())
             edNazevSlozky->setText(RemoveDiacritics(EscapeFileNameChars(edOznaceniFirmy->text().trimmed())));
         edNazevSlozky->setEnabled(ckNazevSlozky->isChecked());
-        next->setEnabled(!TypeLetter().isEmpty() && !edOznaceniFirmy->text().trimmed().isEmpty()
-                         && !IsDesignationUsed());
+        next->setEnabled(!TypeLetter().isEmpty() && !edOznaceniFirmy->text().trimmed().isEmpty() &&
+                         !IsDesignationUsed());
         break;
     case pgPrevzitData: {
         const QString type = TypeLetter();
@@ -541,12 +544,13 @@ void TfmFirmaPruvA::UpdatePageUmisteni()
 {
     QListWidget *list = cklbSitoveNepripojeneFirmy;
     const bool any = list->count() > 0;
-    Layout.bibDalsi->setEnabled(rbNovaSitovaFirma->isChecked() || rbLokalniFirma->isChecked()
-                                || (rbPripojitSitovouFirmu->isChecked() && checkedCount(list) > 0));
+    Layout.bibDalsi->setEnabled(rbNovaSitovaFirma->isChecked() || rbLokalniFirma->isChecked() ||
+                                (rbPripojitSitovouFirmu->isChecked() && checkedCount(list) > 0));
     const bool sharing = IsSharingAvailable();
     imRukaOn->setVisible(sharing);
     imRukaOff->setVisible(!sharing);
-    laSdileni->setText(sharing ? QStringLiteral("sdílení dat je dostupné") : QStringLiteral("sdílení dat není dostupné"));
+    laSdileni->setText(sharing ? QStringLiteral("sdílení dat je dostupné")
+                               : QStringLiteral("sdílení dat není dostupné"));
     rbNovaSitovaFirma->setEnabled(sharing);
     rbPripojitSitovouFirmu->setEnabled(sharing && any);
     list->setEnabled(sharing && any);
@@ -668,9 +672,9 @@ bool TfmFirmaPruvA::Progress(int step, int subStep, int total)
 
 void TfmFirmaPruvA::SetSharingControls(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{btOznacitVse, btNastavitSdileniDat, rbLokalniFirma,
-                                                             rbNovaSitovaFirma, rbPripojitSitovouFirmu,
-                                                             cklbSitoveNepripojeneFirmy})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{btOznacitVse, btNastavitSdileniDat, rbLokalniFirma, rbNovaSitovaFirma,
+                                          rbPripojitSitovouFirmu, cklbSitoveNepripojeneFirmy})
         control->setEnabled(enabled);
 }
 
@@ -717,9 +721,9 @@ void TfmFirmaPruvA::CreateNew()
     QString errorText;
     const QDate opening = feDatumOtevKnih->IsDateValid() ? feDatumOtevKnih->GetAsDate() : QDate();
     const QString oznaceni = edOznaceniFirmy->text().trimmed();
-    const int id = firmy.CreateFirma(oznaceni, oznaceni, false, FolderName(), TypeLetter(), opening,
-                                     rbNovaSitovaFirma->isChecked(), true, errorText,
-                                     [this](int step, int sub, const QString &, int total) { return Progress(step, sub, total); });
+    const int id = firmy.CreateFirma(
+        oznaceni, oznaceni, false, FolderName(), TypeLetter(), opening, rbNovaSitovaFirma->isChecked(), true, errorText,
+        [this](int step, int sub, const QString &, int total) { return Progress(step, sub, total); });
     AfterCreation(id, errorText);
 }
 
@@ -729,11 +733,9 @@ void TfmFirmaPruvA::CreateFromExample()
     TBoFirmy firmy(&DbFirmy(), &DbFirma());
     QString errorText;
     const QString oznaceni = edOznaceniFirmy->text().trimmed();
-    const int id = firmy.CreateFirmaFromExample(oznaceni, oznaceni, false, FolderName(), TypeLetter(),
-                                                rbNovaSitovaFirma->isChecked(), true, errorText,
-                                                [this](int step, int sub, const QString &, int total) {
-                                                    return Progress(step, sub, total);
-                                                });
+    const int id = firmy.CreateFirmaFromExample(
+        oznaceni, oznaceni, false, FolderName(), TypeLetter(), rbNovaSitovaFirma->isChecked(), true, errorText,
+        [this](int step, int sub, const QString &, int total) { return Progress(step, sub, total); });
     AfterCreation(id, errorText);
 }
 

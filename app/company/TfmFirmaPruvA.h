@@ -24,7 +24,14 @@ class TfmFirmaPruvA : public TfmAbsPruv
 {
     Q_OBJECT
 public:
-    enum TPage { pgUmisteniDat = 0, pgNazevFirmy = 1, pgPrevzitData = 2, pgPrevzitDataZFirmy = 3, pgHotovo = 4 };
+    enum TPage
+    {
+        pgUmisteniDat = 0,
+        pgNazevFirmy = 1,
+        pgPrevzitData = 2,
+        pgPrevzitDataZFirmy = 3,
+        pgHotovo = 4
+    };
 
     explicit TfmFirmaPruvA(QWidget *parent = nullptr);
     ~TfmFirmaPruvA() override;

@@ -67,9 +67,8 @@ const ManagerTexts &managerTexts()
          "Seznam evidovaných domácností. Aktuální domácnost je označena zatržením.", "&Nová",
          "Vytvořit novou domácnost", "Smazat označenou domácnost", "Zobrazit dialog pro změnu umístění dat domácnosti",
          "Nastavit jako aktuální označenou domácnost", "Zavřít správce domácností", "Tato domácnost je nyní aktivní."},
-        {"&Poplatníci", "Správce poplatníků",
-         "Seznam evidovaných poplatníků. Aktuální poplatník je označen zatržením.", "&Nový",
-         "Vytvořit nového poplatníka", "Smazat označeného poplatníka",
+        {"&Poplatníci", "Správce poplatníků", "Seznam evidovaných poplatníků. Aktuální poplatník je označen zatržením.",
+         "&Nový", "Vytvořit nového poplatníka", "Smazat označeného poplatníka",
          "Zobrazit dialog pro změnu umístění dat poplatníka", "Nastavit jako aktuálního označeného poplatníka",
          "Zavřít správce poplatníků", "Tento poplatník je nyní aktivní."},
     };
@@ -96,7 +95,8 @@ QString withoutFinalSeparator(QString folder)
 
 } // namespace
 
-TfmFirmy::TfmFirmy(QWidget *parent) : TfmAbsSpravce(parent)
+TfmFirmy::TfmFirmy(QWidget *parent)
+    : TfmAbsSpravce(parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("fmFirmy"));
@@ -114,7 +114,8 @@ TfmFirmy::TfmFirmy(QWidget *parent) : TfmAbsSpravce(parent)
     searchLabel->setBuddy(edVyhledat);
     searchColumn->addWidget(searchLabel);
     searchColumn->addWidget(edVyhledat);
-    btTabulka = NamedButton(search, "btTabulka", QStringLiteral("Správa >"), QStringLiteral("Otevře formulář pro správu klientů"));
+    btTabulka = NamedButton(search, "btTabulka", QStringLiteral("Správa >"),
+                            QStringLiteral("Otevře formulář pro správu klientů"));
     cbAutOtevritSpravuPopl = new QCheckBox(QStringLiteral("Aut. otevřít"), search);
     cbAutOtevritSpravuPopl->setObjectName(QStringLiteral("cbAutOtevritSpravuPopl"));
     searchColumn->addWidget(btTabulka);
@@ -166,8 +167,7 @@ void TfmFirmy::SetSubjectTexts()
 void TfmFirmy::LoadFromIni(TExIniFile &ini)
 {
     TfmAbsSpravce::LoadFromIni(ini);
-    cbAutOtevritSpravuPopl->setChecked(
-        ini.ReadBool(GetIniSection(), QStringLiteral("cbAutOtevritSpravuPopl"), false));
+    cbAutOtevritSpravuPopl->setChecked(ini.ReadBool(GetIniSection(), QStringLiteral("cbAutOtevritSpravuPopl"), false));
 }
 
 void TfmFirmy::SaveToIni(TExIniFile &ini)
@@ -209,7 +209,8 @@ void TfmFirmy::FillList()
             AddItem(entry.Oznaceni, entry.Id)->setIcon(entry.Id == open ? mark : QIcon(blank));
         RestoreSelection();
     }
-    StatusBar1->SetPanelText(0, QStringLiteral("Umístění dat programu: %1").arg(withoutFinalSeparator(GetNetFileDir())));
+    StatusBar1->SetPanelText(0,
+                             QStringLiteral("Umístění dat programu: %1").arg(withoutFinalSeparator(GetNetFileDir())));
 }
 
 void TfmFirmy::RefreshList()
@@ -317,10 +318,10 @@ void TfmFirmy::DeleteItem()
 void TfmFirmy::DeleteFirma(int id, const QString &oznaceni, bool open)
 {
     const QString question = QStringLiteral("Opravdu chcete smazat %1?").arg(oznaceni);
-    const int answer = open ? Messages().Show({MessageKind::Warning, Caption(),
-                                               utf8(managerTexts().Aktivni) + QLatin1Char('\n') + question,
-                                               MB_YESNO | MB_ICONWARNING})
-                            : Messages().Show({MessageKind::Question, Caption(), question, MB_YESNO | MB_ICONQUESTION});
+    const int answer =
+        open ? Messages().Show({MessageKind::Warning, Caption(),
+                                utf8(managerTexts().Aktivni) + QLatin1Char('\n') + question, MB_YESNO | MB_ICONWARNING})
+             : Messages().Show({MessageKind::Question, Caption(), question, MB_YESNO | MB_ICONQUESTION});
     if (answer != IDYES)
         return;
     if (open)

@@ -1,7 +1,7 @@
 #include "app/dataforms/DbFormCommands.h"
 
-#include "platform/sys/Registry.h"
 #include "platform/sys/Exception.h"
+#include "platform/sys/Registry.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ TNamedRegistry<TDbFormCommand> &Handlers()
 QStringList DbFormCommandNames()
 {
     using namespace DbFormCommand;
-    return {OpenViewEditor, ViewManager,        SaveCurrentView, ToggleViewFilter, MessageList,     BasicReport,
-            PrintListing,   ReportManager,      PointReportManager, FindDialog,    RunExportCSVPruv, RunImportCSVPruv};
+    return {OpenViewEditor, ViewManager,   SaveCurrentView,    ToggleViewFilter, MessageList,      BasicReport,
+            PrintListing,   ReportManager, PointReportManager, FindDialog,       RunExportCSVPruv, RunImportCSVPruv};
 }
 
 void RegisterDbFormCommand(const QString &name, TDbFormCommand handler)

@@ -14,7 +14,7 @@ class TfmAbsDb;
 using TDbFormCommand = std::function<void(TfmAbsDb &form, const QString &argument)>;
 
 namespace DbFormCommand {
-inline const QString OpenViewEditor = QStringLiteral("OpenViewEditor");     // argument "0" view, "1" filter
+inline const QString OpenViewEditor = QStringLiteral("OpenViewEditor"); // argument "0" view, "1" filter
 inline const QString ViewManager = QStringLiteral("ViewManager");
 inline const QString SaveCurrentView = QStringLiteral("SaveCurrentView");
 inline const QString ToggleViewFilter = QStringLiteral("ToggleViewFilter");

@@ -30,7 +30,8 @@ void registerForActive(const QString &name, std::function<void(TfmAbsDb &, const
 
 void RegisterDbFormFrameCommands()
 {
-    registerForActive(PopupRecordSubmenu, [](TfmAbsDb &form, const QString &submenu) { form.PopupSubmenuAtCorner(submenu); });
+    registerForActive(PopupRecordSubmenu,
+                      [](TfmAbsDb &form, const QString &submenu) { form.PopupSubmenuAtCorner(submenu); });
     registerForActive(PopupEditorMenu, [](TfmAbsDb &form, const QString &) { form.PopupEditorMenuAtCorner(); });
     registerForActive(SwitchFocusPanel, [](TfmAbsDb &form, const QString &) { form.SwitchFocusPanel(); });
     registerForActive(SetViewMode, [](TfmAbsDb &form, const QString &mode) { form.SetViewMode(mode.toInt()); });

@@ -133,8 +133,8 @@ bool LocateFastSearch(TDataSet &dataSet, const QString &fieldName, const TFastSe
     TField *field = dataSet.FindField(fieldName);
     if (!field || condition.IsEmpty())
         return false;
-    const bool keyed = condition.Match != TFastSearchCondition::Contains && field->DataType() != ftBoolean
-                       && isLeadingKeyField(dataSet, fieldName);
+    const bool keyed = condition.Match != TFastSearchCondition::Contains && field->DataType() != ftBoolean &&
+                       isLeadingKeyField(dataSet, fieldName);
     if (keyed) {
         TLocateOptions options = loCaseInsensitive;
         if (condition.Match == TFastSearchCondition::Prefix)

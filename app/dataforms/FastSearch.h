@@ -12,7 +12,13 @@ class TField;
 // meaning: the rest may stand anywhere in the field.
 struct TFastSearchCondition
 {
-    enum Kind { None, Equal, Prefix, Contains };
+    enum Kind
+    {
+        None,
+        Equal,
+        Prefix,
+        Contains
+    };
     Kind Match = None;
     QVariant Value; // typed for dates, numbers and Booleans; text otherwise
 

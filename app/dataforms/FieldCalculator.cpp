@@ -17,8 +17,8 @@ bool SetFieldFromCalculator(const QString &caption, TField &field, double result
     TDataSet *ds = field.DataSet();
     if (ds->State() != dsEdit && ds->State() != dsInsert)
         ds->Edit();
-    const bool money = (field.DataType() == ftFloat || field.DataType() == ftCurrency)
-                       && field.DisplayFormat().endsWith(QLatin1String(".00"));
+    const bool money = (field.DataType() == ftFloat || field.DataType() == ftCurrency) &&
+                       field.DisplayFormat().endsWith(QLatin1String(".00"));
     field.SetAsFloat(money ? double(RoundEx(-2, result)) : result);
     return true;
 }

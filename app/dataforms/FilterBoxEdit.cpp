@@ -9,11 +9,20 @@
 
 namespace {
 
-enum Column { cField, cOperator, cValue1, cValue2, cJoin, cCount };
+enum Column
+{
+    cField,
+    cOperator,
+    cValue1,
+    cValue2,
+    cJoin,
+    cCount
+};
 
 } // namespace
 
-TFilterBoxEdit::TFilterBoxEdit(QWidget *parent) : QTableWidget(0, cCount, parent)
+TFilterBoxEdit::TFilterBoxEdit(QWidget *parent)
+    : QTableWidget(0, cCount, parent)
 {
     setHorizontalHeaderLabels({QStringLiteral("Údaj"), QStringLiteral("Podmínka"), QStringLiteral("Hodnota"),
                                QStringLiteral("Hodnota 2"), QString()});
@@ -98,8 +107,10 @@ void TFilterBoxEdit::setRow(int row, const TFilterCondition &c)
     connect(check, &QCheckBox::toggled, this, &TFilterBoxEdit::changed);
     connect(fieldCombo, &QComboBox::currentIndexChanged, this, [this, field, op] {
         const int r = indexAt(field->pos()).row();
-        fillOperators(r, qobject_cast<QComboBox *>(field->findChild<QComboBox *>(QStringLiteral("field")))->currentData().toString(),
-                      op->currentText());
+        fillOperators(
+            r,
+            qobject_cast<QComboBox *>(field->findChild<QComboBox *>(QStringLiteral("field")))->currentData().toString(),
+            op->currentText());
         changed();
     });
     connect(op, &QComboBox::currentIndexChanged, this, [this, op] {

@@ -37,7 +37,10 @@ void deleteEntryFile(const QString &file)
 
 } // namespace
 
-TFilterHistory::TFilterHistory(QString folder, QString key) : m_folder(std::move(folder)), m_key(std::move(key)) {}
+TFilterHistory::TFilterHistory(QString folder, QString key)
+    : m_folder(std::move(folder))
+    , m_key(std::move(key))
+{}
 
 QString TFilterHistory::IndexFileName() const
 {
@@ -46,8 +49,8 @@ QString TFilterHistory::IndexFileName() const
 
 QString TFilterHistory::EntryFileName(bool named, const QString &number) const
 {
-    return QDir(m_folder).filePath(
-        EscapeFileNameChars(QStringLiteral("fh%1%2%3.txt").arg(m_key, named ? QStringLiteral("N") : QStringLiteral("U"), number)));
+    return QDir(m_folder).filePath(EscapeFileNameChars(
+        QStringLiteral("fh%1%2%3.txt").arg(m_key, named ? QStringLiteral("N") : QStringLiteral("U"), number)));
 }
 
 void TFilterHistory::Load()

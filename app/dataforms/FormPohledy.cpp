@@ -32,7 +32,8 @@ namespace {
 class ControlsDisabled
 {
 public:
-    explicit ControlsDisabled(TDataSet *dataSet) : m_dataSet(dataSet)
+    explicit ControlsDisabled(TDataSet *dataSet)
+        : m_dataSet(dataSet)
     {
         if (m_dataSet)
             m_dataSet->DisableControls();
@@ -70,7 +71,8 @@ bool TFormPohledy::Available()
     return DmGExists() && CurrentUser().Id() > 0;
 }
 
-TFormPohledy::TFormPohledy(TfmAbsMdiData &form) : m_form(form)
+TFormPohledy::TFormPohledy(TfmAbsMdiData &form)
+    : m_form(form)
 {
     m_store = std::make_unique<TPohledStore>(dmG(), CurrentUser().Id(), GetFiltryDir());
     m_list = std::make_unique<TPohledList>(*m_store, CurrentUser(), [this] { return NewPohled(); });
@@ -138,7 +140,8 @@ int TFormPohledy::DefaultColumnWidth(const TDataPohled &part, const TField *fiel
     const QFontMetrics metrics(grid->font());
     int width = metrics.horizontalAdvance(u'0') * field->DisplayWidth() + 4;
     if (grid->horizontalHeader()->isVisible())
-        width = std::max(width, QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(field->DisplayLabel()) + 4);
+        width = std::max(width,
+                         QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(field->DisplayLabel()) + 4);
     return width;
 }
 
@@ -219,8 +222,8 @@ void TFormPohledy::LoadMetaData(TDataPohled &part) const
         for (TSloupec &column : part.Sloupce) {
             if (dm.FindFieldInfo(table->TableName(), column.Field)) {
                 described = true;
-                column.Allowed = dm.taFields->FieldByName(QStringLiteral("Visible"))->AsBoolean()
-                    && (!IsFirmaOpen() || dm.IsFieldForFirma());
+                column.Allowed = dm.taFields->FieldByName(QStringLiteral("Visible"))->AsBoolean() &&
+                                 (!IsFirmaOpen() || dm.IsFieldForFirma());
                 column.ReadOnly = dm.taFields->FieldByName(QStringLiteral("ReadOnly"))->AsBoolean();
             } else {
                 column.Allowed = false;
@@ -267,10 +270,10 @@ void TFormPohledy::Apply(const TFormPohled &view, bool aktualniNastaveni)
             ApplyPart(part, aktualniNastaveni);
     } catch (const std::exception &e) {
         ShowErrorMsg(m_form.Caption(),
-                     QStringLiteral("90002\nNastala chyba při nastavování pohledu.\nTFormPohled.Apply: ")
-                         + QStringLiteral("Id=%1, Nazev=\"%2\"\n%3")
-                               .arg(view.PohledID)
-                               .arg(view.Name, QString::fromUtf8(e.what())));
+                     QStringLiteral("90002\nNastala chyba při nastavování pohledu.\nTFormPohled.Apply: ") +
+                         QStringLiteral("Id=%1, Nazev=\"%2\"\n%3")
+                             .arg(view.PohledID)
+                             .arg(view.Name, QString::fromUtf8(e.what())));
     }
 }
 
@@ -421,7 +424,8 @@ void TFormPohledy::ApplyFilter(TDataPohled &part, bool aktualniNastaveni)
             table->SetFiltered(HasFilterDefined(*table));
         } else {
             // The settings of the last closing had the filter off: keep it ready for the toggle.
-            m_snapshots[source] = {table->Filter(), table->OnFilterRecord(), table->FilterOptions(), HasFilterDefined(*table)};
+            m_snapshots[source] = {table->Filter(), table->OnFilterRecord(), table->FilterOptions(),
+                                   HasFilterDefined(*table)};
             table->SetFilter(QString());
             table->SetOnFilterRecord({});
             table->SetFilterOptions({});
@@ -499,9 +503,10 @@ void TFormPohledy::LoadAndApplyAktualniPohled()
         ReadFromForm(view);
         Apply(view, true);
     } catch (const std::exception &e) {
-        ShowErrorMsg(m_form.Caption(),
-                     QStringLiteral("90004\nNastala chyba při zavádění pohledu.\nTFormPohled.LoadAndApplyAktualniPohled: ")
-                         + QString::fromUtf8(e.what()));
+        ShowErrorMsg(
+            m_form.Caption(),
+            QStringLiteral("90004\nNastala chyba při zavádění pohledu.\nTFormPohled.LoadAndApplyAktualniPohled: ") +
+                QString::fromUtf8(e.what()));
     }
 }
 

@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 TfmAbortEdit::TfmAbortEdit(int waitSeconds, std::unique_ptr<TEditClock> clock, QWidget *parent)
-    : TfmAbs(parent), m_clock(std::move(clock))
+    : TfmAbs(parent)
+    , m_clock(std::move(clock))
 {
     setObjectName(QStringLiteral("fmAbortEdit"));
     auto *layout = new QVBoxLayout(ClientArea());
@@ -20,8 +21,7 @@ TfmAbortEdit::TfmAbortEdit(int waitSeconds, std::unique_ptr<TEditClock> clock, Q
     auto *explain = new QGridLayout;
     const QStringList names{QStringLiteral("Pokračovat"), QStringLiteral("Uložit"), QStringLiteral("Zrušit")};
     const QStringList texts{QStringLiteral("ponechá záznam v rozpracovaném stavu"),
-                            QStringLiteral("uloží rozpracovaný záznam"),
-                            QStringLiteral("zruší dosud provedené změny")};
+                            QStringLiteral("uloží rozpracovaný záznam"), QStringLiteral("zruší dosud provedené změny")};
     for (int i = 0; i < names.size(); ++i) {
         auto *name = new QLabel(names[i]);
         QFont bold = name->font();

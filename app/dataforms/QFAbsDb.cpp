@@ -5,22 +5,22 @@
 #include "app/colors/TfmBarvy.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
+#include "app/dataforms/QFAbortEdit.h"
 #include "app/dataforms/QFLsysMsg.h"
 #include "app/dataforms/QFPohledy.h"
-#include "app/dataforms/QFAbortEdit.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/TAccessEntity.h"
-#include "data/users/TBoUser.h"
 #include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "lib/controls/ActiveControlData.h"
 #include "lib/controls/FDBCheckBox.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FDBRadioGroup.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FLabel.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/BookmarkText.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
@@ -34,12 +34,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -70,7 +70,9 @@ QAction *firstOffered(const QMenu &menu)
 
 } // namespace
 
-TfmAbsDb::TfmAbsDb(QWidget *parent) : TfmAbsMdiData(parent), m_clockFactory(MakeQtEditClock)
+TfmAbsDb::TfmAbsDb(QWidget *parent)
+    : TfmAbsMdiData(parent)
+    , m_clockFactory(MakeQtEditClock)
 {
     resize(640, 480);
     buildLayout();
@@ -209,7 +211,8 @@ void TfmAbsDb::OnDestroy()
     for (TNotifyEvents *shared : m_sharedNotifiers)
         shared->RemoveHooks(this, hmDataChange | hmStateChange | hmAfterScroll | hmAfterInsert | hmAfterDelete);
     m_sharedNotifiers.clear();
-    if (TfmLsysMsg *messages = TfmLsysMsg::Instance(); messages && messages != this && messages->ActiveDataForm() == this)
+    if (TfmLsysMsg *messages = TfmLsysMsg::Instance();
+        messages && messages != this && messages->ActiveDataForm() == this)
         messages->ActiveFormChanged(nullptr);
     if (TfmPohledy *manager = TfmPohledy::Instance())
         manager->FormDestroyed(this);
@@ -417,8 +420,8 @@ QWidget *TfmAbsDb::FindFirstEditControl(const TField *field) const
     QWidget *bound = nullptr;
     const QList<QWidget *> children = m_detail->findChildren<QWidget *>();
     for (QWidget *child : children) {
-        if (!qobject_cast<TFDBEdit *>(child) && !qobject_cast<TFDBCheckBox *>(child)
-            && !qobject_cast<TFDBRadioGroup *>(child))
+        if (!qobject_cast<TFDBEdit *>(child) && !qobject_cast<TFDBCheckBox *>(child) &&
+            !qobject_cast<TFDBRadioGroup *>(child))
             continue;
         if (!child->isEnabled() || child->focusPolicy() == Qt::NoFocus)
             continue;
@@ -652,7 +655,8 @@ void TfmAbsDb::OnCloseQuery(bool &canClose)
         return;
     const int answer = Messages().Show(
         {MessageKind::Question, Caption(),
-         QStringLiteral("Chcete uložit provedené změny?\n\nAno - uložit změny\nNe - zrušit změny\nStorno - pokračovat v editaci"),
+         QStringLiteral(
+             "Chcete uložit provedené změny?\n\nAno - uložit změny\nNe - zrušit změny\nStorno - pokračovat v editaci"),
          MB_YESNOCANCEL | MB_ICONQUESTION});
     if (answer != IDYES && answer != IDNO) {
         canClose = false;
@@ -715,8 +719,8 @@ void TfmAbsDb::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
         key = 0;
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift == Qt::NoModifier && ActiveControl() == FDBGrid1
-        && MainForm() && MainForm()->ChoiceMode() && ServesChoice()) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift == Qt::NoModifier && ActiveControl() == FDBGrid1 &&
+        MainForm() && MainForm()->ChoiceMode() && ServesChoice()) {
         key = 0;
         ConfirmChoice();
         return;
@@ -727,13 +731,13 @@ void TfmAbsDb::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 bool TfmAbsDb::eventFilter(QObject *watched, QEvent *event)
 {
     // A key released in this window (seen once, at the control that has the window's focus).
-    if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == focusWidget()
-        && IsDataSetInState({dsEdit}))
+    if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == focusWidget() &&
+        IsDataSetInState({dsEdit}))
         StartEditTimer();
     // F6 belongs to this window's basic report while the focus is inside it; the main window's item of
     // the same key would otherwise make the key ambiguous, and that item is hidden without a printer.
-    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && !IsDestroying()
-        && watched == focusWidget() && focusWidget() && isAncestorOf(focusWidget())) {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && !IsDestroying() &&
+        watched == focusWidget() && focusWidget() && isAncestorOf(focusWidget())) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
             event->accept();
@@ -817,11 +821,12 @@ void TfmAbsDb::EditTimerFired()
                 if (TDataSet *ds = (*it)->DataSet(); ds && ds->State() == dsEdit)
                     ds->Cancel();
             if (timedOut)
-                Messages().Show({MessageKind::Warning, Caption(),
-                                 QStringLiteral("Program automaticky zrušil změny v rozpracovaném záznamu.\nTím umožnil "
-                                                "změnit záznam i ostatním uživatelů.\n\nFunkci Časová omezení při "
-                                                "změně záznamu může vypnout v Nastavení programu."),
-                                 MB_OK | MB_ICONWARNING});
+                Messages().Show(
+                    {MessageKind::Warning, Caption(),
+                     QStringLiteral("Program automaticky zrušil změny v rozpracovaném záznamu.\nTím umožnil "
+                                    "změnit záznam i ostatním uživatelů.\n\nFunkci Časová omezení při "
+                                    "změně záznamu může vypnout v Nastavení programu."),
+                     MB_OK | MB_ICONWARNING});
         }
     } catch (const EAbort &) {
     } catch (const Exception &e) {

@@ -37,14 +37,21 @@ class TfmAbsDb : public TfmAbsMdiData, public TNotifyReceiver
 {
     Q_OBJECT
 public:
-    enum ViewMode { vmDetail = 1, vmGrid = 2, vmForm = 3, vmList = 4, vmCombined = 5 };
+    enum ViewMode
+    {
+        vmDetail = 1,
+        vmGrid = 2,
+        vmForm = 3,
+        vmList = 4,
+        vmCombined = 5
+    };
 
     explicit TfmAbsDb(QWidget *parent = nullptr);
     ~TfmAbsDb() override;
 
     // Components.
-    QWidget *paTop;             // the detail panel
-    QScrollArea *ScrollBox1;    // holds the data controls
+    QWidget *paTop;          // the detail panel
+    QScrollArea *ScrollBox1; // holds the data controls
     QSplitter *Splitter1;
     QWidget *paGrid;
     TFDBGrid *FDBGrid1;
@@ -76,7 +83,11 @@ public:
 
     // Hooks.
     virtual QWidget *FindFirstEditControl(const TField *field) const;
-    virtual int GetTabImageIndex(int tab) const { (void)tab; return -1; }
+    virtual int GetTabImageIndex(int tab) const
+    {
+        (void)tab;
+        return -1;
+    }
     virtual QWidget *GetFirstTabControl() const;
     virtual void FocusGridOrFirstEdit();
     virtual void SwitchFocusPanel();

@@ -1,7 +1,7 @@
 // The record menu of the database window and the commands behind it.
 
-#include "app/dataforms/QFAbsDb.h"
 #include "app/dataforms/FieldCalculator.h"
+#include "app/dataforms/QFAbsDb.h"
 
 #include "app/QFMain.h"
 #include "app/calculator/TfmKalkulacka.h"
@@ -9,19 +9,19 @@
 #include "app/dataforms/QFUlozJako.h"
 #include "app/dialogs/TfmMsgList.h"
 #include "data/DataModG.h"
-#include "data/users/CurrentUser.h"
 #include "data/rights/TAccessEntity.h"
 #include "data/rights/TAccessRight.h"
+#include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/controls/ActiveControlData.h"
 #include "lib/controls/FDBCheckBox.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FDBRadioGroup.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/InterfaceToMarkedRows.h"
 #include "lib/controls/MenuSeparators.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FileNames.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TField.h"
@@ -89,7 +89,8 @@ void TfmAbsDb::buildMenu()
     pmEditor = new QMenu(this);
     pmEditor->setObjectName(QStringLiteral("pmEditor"));
     connect(pmEditor, &QMenu::aboutToShow, this, [this] { PreparePopupMenu(); });
-    addItem(pmEditor, QStringLiteral("miNavigator"), QStringLiteral("&Navigátor"), Qt::Key_F12, [this] { ExecFieldAssist(); });
+    addItem(pmEditor, QStringLiteral("miNavigator"), QStringLiteral("&Navigátor"), Qt::Key_F12,
+            [this] { ExecFieldAssist(); });
     addItem(pmEditor, QStringLiteral("mixNavigator"), QStringLiteral("x Navigator kvuli Uctu"), Qt::SHIFT | Qt::Key_F7,
             [this] { ExecFieldAssist(); })
         ->setVisible(false);
@@ -100,49 +101,51 @@ void TfmAbsDb::buildMenu()
     addItem(selection, QStringLiteral("miHledani"), QStringLiteral("&Hledání"), Qt::Key_F3, [this] { CmdFind(); });
     addItem(selection, QStringLiteral("miFiltr"), QStringLiteral("&Filtr"), Qt::ALT | Qt::Key_F3,
             [this] { runRegistered(OpenViewEditor, QStringLiteral("1")); });
-    addItem(selection, QStringLiteral("miVypnoutFiltr"), QStringLiteral("Vypnout filt&r"), Qt::CTRL | Qt::Key_F3, [this] {
-        runRegistered(ToggleViewFilter);
-        RefreshStatus();
-    });
+    addItem(selection, QStringLiteral("miVypnoutFiltr"), QStringLiteral("Vypnout filt&r"), Qt::CTRL | Qt::Key_F3,
+            [this] {
+                runRegistered(ToggleViewFilter);
+                RefreshStatus();
+            });
     QMenu *views = addSubMenu(pmEditor, QStringLiteral("miPohledy"),
                               withKey(QStringLiteral("&Pohledy"), 3, QStringLiteral("Shift+F5")));
     views->addSeparator()->setObjectName(QStringLiteral("miPohledySep1"));
     addItem(views, QStringLiteral("miUpravaPohledu"), QStringLiteral("&Úprava pohledu"), Qt::Key_F5,
             [this] { runRegistered(OpenViewEditor, QStringLiteral("0")); });
-    addItem(views, QStringLiteral("miSpravcePohledu"), QStringLiteral("&Správce pohledů"), Qt::SHIFT | Qt::CTRL | Qt::Key_F5,
-            [this] { runRegistered(ViewManager); });
+    addItem(views, QStringLiteral("miSpravcePohledu"), QStringLiteral("&Správce pohledů"),
+            Qt::SHIFT | Qt::CTRL | Qt::Key_F5, [this] { runRegistered(ViewManager); });
     addItem(views, QStringLiteral("miSaveAktualniPohled"), QStringLiteral("&Uložit aktuální pohled"), {},
             [this] { runRegistered(SaveCurrentView); });
     QMenu *reports = addSubMenu(pmEditor, QStringLiteral("miSestavy"),
                                 withKey(QStringLiteral("&Sestavy"), 3, QStringLiteral("Shift+F6")));
     addItem(reports, QStringLiteral("miVychoziSestava"), QStringLiteral("&Základní sestava (opis)"), Qt::Key_F6,
             [this] { PreviewBasicReport(); });
-    addItem(reports, QStringLiteral("miOpis"), QStringLiteral("&Opis"), Qt::SHIFT | Qt::ALT | Qt::Key_F6,
-            [this] { PrintListing(); })
-        ->setVisible(false);
+    addItem(reports, QStringLiteral("miOpis"), QStringLiteral("&Opis"), Qt::SHIFT | Qt::ALT | Qt::Key_F6, [this] {
+        PrintListing();
+    })->setVisible(false);
     addItem(reports, QStringLiteral("miSpravceSestav"), QStringLiteral("&Správce sestav"), Qt::CTRL | Qt::Key_P,
             [this] { runRegistered(ReportManager); });
     addSubMenu(pmEditor, QStringLiteral("miFunkce"), withKey(QStringLiteral("&Funkce"), 3, QStringLiteral("F10")));
     pmEditor->addSeparator();
     QMenu *record = addSubMenu(pmEditor, QStringLiteral("miZaznam"), QStringLiteral("&Záznam"));
     addItem(record, QStringLiteral("miNovy"), QStringLiteral("&Nový"), Qt::CTRL | Qt::Key_N, [this] { CmdNew(); });
-    addItem(record, QStringLiteral("miSmazat"), QStringLiteral("&Smazat"), Qt::CTRL | Qt::Key_Y, [this] { CmdDelete(); });
+    addItem(record, QStringLiteral("miSmazat"), QStringLiteral("&Smazat"), Qt::CTRL | Qt::Key_Y,
+            [this] { CmdDelete(); });
     addItem(record, QStringLiteral("miEditovat"), withKey(QStringLiteral("&Editovat"), 3, QStringLiteral("Ins")), {},
             [this] { CmdEdit(); });
-    addItem(record, QStringLiteral("miZrusitZmeny"), withKey(QStringLiteral("&Zrušit změny"), 3, QStringLiteral("Esc")), {},
-            [this] { CmdCancel(); });
+    addItem(record, QStringLiteral("miZrusitZmeny"), withKey(QStringLiteral("&Zrušit změny"), 3, QStringLiteral("Esc")),
+            {}, [this] { CmdCancel(); });
     addItem(record, QStringLiteral("miUlozitAAktualizovat"), QStringLiteral("&Uložit a aktualizovat"), Qt::Key_F9,
             [this] { CmdPostAndRefresh(); });
     record->addSeparator();
     addItem(record, QStringLiteral("miOznacit"), QStringLiteral("&Označit"), Qt::Key_F8, [this] { CmdMark(); });
-    addItem(record, QStringLiteral("miOznacitVse"), QStringLiteral("Označit &vše"), Qt::SHIFT | Qt::Key_F8,
-            [this] { CmdMarkAll(); })
-        ->setVisible(false);
+    addItem(record, QStringLiteral("miOznacitVse"), QStringLiteral("Označit &vše"), Qt::SHIFT | Qt::Key_F8, [this] {
+        CmdMarkAll();
+    })->setVisible(false);
     QMenu *field = addSubMenu(pmEditor, QStringLiteral("miUdaj"), QStringLiteral("&Údaj"));
-    addItem(field, QStringLiteral("miTriditVzestupne"), QStringLiteral("Třídit &vzestupně"), Qt::CTRL | Qt::ALT | Qt::Key_Z,
-            [this] { CmdSort(1); });
-    addItem(field, QStringLiteral("miTriditSestupne"), QStringLiteral("Třídit &sestupně"), Qt::CTRL | Qt::ALT | Qt::Key_S,
-            [this] { CmdSort(2); });
+    addItem(field, QStringLiteral("miTriditVzestupne"), QStringLiteral("Třídit &vzestupně"),
+            Qt::CTRL | Qt::ALT | Qt::Key_Z, [this] { CmdSort(1); });
+    addItem(field, QStringLiteral("miTriditSestupne"), QStringLiteral("Třídit &sestupně"),
+            Qt::CTRL | Qt::ALT | Qt::Key_S, [this] { CmdSort(2); });
     addItem(field, QStringLiteral("miNetridit"), QStringLiteral("&Netřídit"), Qt::CTRL | Qt::ALT | Qt::Key_N,
             [this] { CmdSort(0); });
     field->addSeparator();
@@ -151,15 +154,19 @@ void TfmAbsDb::buildMenu()
     addItem(field, QStringLiteral("miNaplnitImplicitne"), QStringLiteral("N&aplnit implicitně"), Qt::SHIFT | Qt::Key_F4,
             [this] { CmdDefaultValue(); });
     field->addSeparator();
-    addItem(field, QStringLiteral("miTabelator"), QStringLiteral("&Tabelátor"), Qt::CTRL | Qt::ALT | Qt::Key_T,
-            [this] { CmdToggleTabStop(); })
-        ->setCheckable(true);
-    addItem(field, QStringLiteral("miDuplikace"), QStringLiteral("&Duplikace"), Qt::CTRL | Qt::ALT | Qt::Key_D,
-            [this] { CmdToggleDuplication(); })
-        ->setCheckable(true);
+    addItem(field, QStringLiteral("miTabelator"), QStringLiteral("&Tabelátor"), Qt::CTRL | Qt::ALT | Qt::Key_T, [this] {
+        CmdToggleTabStop();
+    })->setCheckable(true);
+    addItem(field, QStringLiteral("miDuplikace"), QStringLiteral("&Duplikace"), Qt::CTRL | Qt::ALT | Qt::Key_D, [this] {
+        CmdToggleDuplication();
+    })->setCheckable(true);
     pmEditor->addSeparator();
-    addItem(pmEditor, QStringLiteral("miDataImport"), QStringLiteral("&Import"), {}, [this] { ImportData(); })->setVisible(false);
-    addItem(pmEditor, QStringLiteral("miDataExport"), QStringLiteral("&Export"), {}, [this] { ExportData(); })->setVisible(false);
+    addItem(pmEditor, QStringLiteral("miDataImport"), QStringLiteral("&Import"), {}, [this] {
+        ImportData();
+    })->setVisible(false);
+    addItem(pmEditor, QStringLiteral("miDataExport"), QStringLiteral("&Export"), {}, [this] {
+        ExportData();
+    })->setVisible(false);
     pmEditor->addSeparator();
     QMenu *templates = addSubMenu(pmEditor, QStringLiteral("miVzory"),
                                   withKey(QStringLiteral("V&zory"), 3, QStringLiteral("Ctrl+Alt+V")));
@@ -185,8 +192,8 @@ bool TfmAbsDb::usable(TField *field) const
 void TfmAbsDb::UpdateMenuItems()
 {
     using namespace DbFormCommand;
-    const TControlDataInfo target = GetActiveControlDataInfo().Field ? GetActiveControlDataInfo()
-                                                                     : GetControlDataInfo(ActiveControl());
+    const TControlDataInfo target =
+        GetActiveControlDataInfo().Field ? GetActiveControlDataInfo() : GetControlDataInfo(ActiveControl());
     TField *field = target.Field;
     TFFieldsInfo *info = target.FieldsInfo;
     const bool canUse = usable(field);
@@ -205,9 +212,10 @@ void TfmAbsDb::UpdateMenuItems()
 
     // Commands whose module has not registered them yet are offered disabled.
     const std::pair<const char *, QString> registered[]{
-        {"miFiltr", OpenViewEditor},           {"miUpravaPohledu", OpenViewEditor}, {"miSpravcePohledu", ViewManager},
-        {"miSaveAktualniPohled", SaveCurrentView}, {"miVypnoutFiltr", ToggleViewFilter}, {"miSpravceSestav", ReportManager},
-        {"miVychoziSestava", BasicReport},     {"miOpis", DbFormCommand::PrintListing}};
+        {"miFiltr", OpenViewEditor},          {"miUpravaPohledu", OpenViewEditor},
+        {"miSpravcePohledu", ViewManager},    {"miSaveAktualniPohled", SaveCurrentView},
+        {"miVypnoutFiltr", ToggleViewFilter}, {"miSpravceSestav", ReportManager},
+        {"miVychoziSestava", BasicReport},    {"miOpis", DbFormCommand::PrintListing}};
     for (const auto &[item, command] : registered)
         MenuItem(QLatin1String(item))->setEnabled(IsDbFormCommandRegistered(command));
     MenuItem(QStringLiteral("miHledani"))->setEnabled(true);
@@ -236,10 +244,11 @@ void TfmAbsDb::UpdateMenuItems()
     MenuItem(QStringLiteral("miOznacitVse"))->setEnabled(canMark);
     if (canMark) {
         MenuItem(QStringLiteral("miOznacit"))
-            ->setText(target.MarkedRows->IsCurrentMarked() ? QStringLiteral("Zrušit &označení") : QStringLiteral("&Označit"));
+            ->setText(target.MarkedRows->IsCurrentMarked() ? QStringLiteral("Zrušit &označení")
+                                                           : QStringLiteral("&Označit"));
         MenuItem(QStringLiteral("miOznacitVse"))
             ->setText(target.MarkedRows->Count() > 0 ? QStringLiteral("Zrušit označení &všech")
-                                                          : QStringLiteral("Označit &všechny"));
+                                                     : QStringLiteral("Označit &všechny"));
     }
 
     // CSV exchange: the right on the agenda, and a module that offers the wizard.
@@ -368,7 +377,8 @@ void TfmAbsDb::CmdDuplicate()
 void TfmAbsDb::CmdDefaultValue()
 {
     QWidget *control = ActiveControl();
-    if (control && (qobject_cast<TFDBRadioGroup *>(control->parentWidget()) || qobject_cast<TFDBGrid *>(control->parentWidget())))
+    if (control &&
+        (qobject_cast<TFDBRadioGroup *>(control->parentWidget()) || qobject_cast<TFDBGrid *>(control->parentWidget())))
         control = control->parentWidget();
     TField *field = GetControlDataInfo(control).Field;
     if (!field)
@@ -387,14 +397,16 @@ void TfmAbsDb::CmdToggleTabStop()
 {
     const TControlDataInfo target = GetControlDataInfo(ActiveControl());
     if (target.Field && target.FieldsInfo)
-        target.FieldsInfo->SetTabelator(target.Field->FieldName(), !target.FieldsInfo->IsTabelator(target.Field->FieldName()));
+        target.FieldsInfo->SetTabelator(target.Field->FieldName(),
+                                        !target.FieldsInfo->IsTabelator(target.Field->FieldName()));
 }
 
 void TfmAbsDb::CmdToggleDuplication()
 {
     const TControlDataInfo target = GetControlDataInfo(ActiveControl());
     if (target.Field && target.FieldsInfo)
-        target.FieldsInfo->SetDuplikace(target.Field->FieldName(), !target.FieldsInfo->IsDuplikace(target.Field->FieldName()));
+        target.FieldsInfo->SetDuplikace(target.Field->FieldName(),
+                                        !target.FieldsInfo->IsDuplikace(target.Field->FieldName()));
 }
 
 void TfmAbsDb::CmdFind()

@@ -22,7 +22,9 @@ constexpr int DesignNavigatorWidth = 117;
 } // namespace
 
 TfmAbsDbNvg::TfmAbsDbNvg(QWidget *parent)
-    : TfmAbsDb(parent), m_table(std::make_unique<TTable>()), m_source(std::make_unique<TDataSource>(m_table.get()))
+    : TfmAbsDb(parent)
+    , m_table(std::make_unique<TTable>())
+    , m_source(std::make_unique<TDataSource>(m_table.get()))
 {
     // The detail panel gets the navigator at its left.
     auto *topLayout = static_cast<QVBoxLayout *>(paTop->layout());
@@ -185,9 +187,9 @@ bool TfmAbsDbNvg::navigatorKey(int key, Qt::KeyboardModifiers modifiers)
         QApplication::sendEvent(target, &again);
     };
     const bool plainOrCtrl = modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier;
-    if ((plainOrCtrl && (key == Qt::Key_Insert || key == Qt::Key_F2 || key == Qt::Key_F12 || key == Qt::Key_F4
-                         || key == Qt::Key_F8))
-        || (enter && modifiers == Qt::ControlModifier)) {
+    if ((plainOrCtrl && (key == Qt::Key_Insert || key == Qt::Key_F2 || key == Qt::Key_F12 || key == Qt::Key_F4 ||
+                         key == Qt::Key_F8)) ||
+        (enter && modifiers == Qt::ControlModifier)) {
         target->setFocus();
         resend(modifiers);
         return true;

@@ -4,17 +4,16 @@
 
 #include "app/QFMain.h"
 #include "app/dataforms/DbFormCommands.h"
+#include "app/users/RightsPictures.h"
+#include "app/users/TfmUzivVlast.h"
 #include "data/DataModG.h"
 #include "data/dmAbs.h"
 #include "data/users/CurrentUser.h"
-#include "app/users/RightsPictures.h"
-#include "app/users/TfmUzivVlast.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
-#include "data/users/CurrentUser.h"
 #include "lib/controls/FDBGrid.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/search/DataSetSearch.h"
 #include "lib/search/QGHledani.h"
 #include "platform/db/TField.h"
@@ -24,10 +23,10 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QTimer>
@@ -40,7 +39,8 @@ constexpr int CountWindowMs = 3000;
 class TCountWindow : public QLabel
 {
 public:
-    TCountWindow(const QString &text, QWidget *owner) : QLabel(text, owner, Qt::ToolTip)
+    TCountWindow(const QString &text, QWidget *owner)
+        : QLabel(text, owner, Qt::ToolTip)
     {
         setObjectName(QStringLiteral("CountWindow"));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -72,14 +72,14 @@ void TfmAbsDb::buildStatusBar()
     StatusBar1->AddPanel(21, true);
     StatusBar1->AddPanel(490, false);
     layout->addWidget(StatusBar1);
-    StatusBar1->OnDrawPanel = [this](QPainter &painter, int panel, const QRect &rect) { drawStatusPanel(painter, panel, rect); };
+    StatusBar1->OnDrawPanel = [this](QPainter &painter, int panel, const QRect &rect) {
+        drawStatusPanel(painter, panel, rect);
+    };
     StatusBar1->OnPanelHint = [this](int panel, Qt::CursorShape &cursor) { return statusPanelHint(panel, cursor); };
-    connect(StatusBar1, &TPanelStatusBar::panelClicked, this, [this](int panel, const QPoint &point) {
-        runGuarded([&] { StatusBarClick(panel, point); });
-    });
-    connect(StatusBar1, &TPanelStatusBar::panelDoubleClicked, this, [this](int panel, const QPoint &) {
-        runGuarded([&] { StatusBarDoubleClick(panel); });
-    });
+    connect(StatusBar1, &TPanelStatusBar::panelClicked, this,
+            [this](int panel, const QPoint &point) { runGuarded([&] { StatusBarClick(panel, point); }); });
+    connect(StatusBar1, &TPanelStatusBar::panelDoubleClicked, this,
+            [this](int panel, const QPoint &) { runGuarded([&] { StatusBarDoubleClick(panel); }); });
     connect(StatusBar1, &TPanelStatusBar::panelRightClicked, this, [this](int panel, const QPoint &point) {
         if (panel != 0)
             return;
@@ -141,13 +141,15 @@ void TfmAbsDb::drawStatusPanel(QPainter &painter, int panel, const QRect &rect)
             // The filter mark: a small funnel in the colour the filter image has.
             painter.setBrush(Qt::yellow);
             painter.setPen(Qt::black);
-            painter.drawPolygon(QPolygon({QPoint(rect.left() + 2, rect.top() + 4), QPoint(rect.left() + 14, rect.top() + 4),
-                                          QPoint(rect.left() + 9, rect.top() + 10), QPoint(rect.left() + 9, rect.top() + 15),
-                                          QPoint(rect.left() + 7, rect.top() + 15), QPoint(rect.left() + 7, rect.top() + 10)}));
+            painter.drawPolygon(
+                QPolygon({QPoint(rect.left() + 2, rect.top() + 4), QPoint(rect.left() + 14, rect.top() + 4),
+                          QPoint(rect.left() + 9, rect.top() + 10), QPoint(rect.left() + 9, rect.top() + 15),
+                          QPoint(rect.left() + 7, rect.top() + 15), QPoint(rect.left() + 7, rect.top() + 10)}));
             painter.setPen(Qt::red);
             left = rect.left() + 14 + 3;
         }
-        painter.drawText(QRect(left, rect.top(), rect.right() - left, rect.height()), Qt::AlignVCenter, StatusPanel0Text());
+        painter.drawText(QRect(left, rect.top(), rect.right() - left, rect.height()), Qt::AlignVCenter,
+                         StatusPanel0Text());
         return;
     }
     if (panel == 1 && AccessEntity()) {
@@ -163,7 +165,8 @@ QString TfmAbsDb::GetFilterHint() const
         return {};
     const QString condition = HasFilterDefined(*table) ? QStringLiteral("Podmínka: %1.").arg(table->Filter())
                                                        : QStringLiteral("Všechny záznamy.");
-    return condition + QStringLiteral("\nKlepnutím zjistíte počet záznamů v tabulce %1.").arg(GetDataSetCaption(*table));
+    return condition +
+           QStringLiteral("\nKlepnutím zjistíte počet záznamů v tabulce %1.").arg(GetDataSetCaption(*table));
 }
 
 QString TfmAbsDb::GetRightsHint() const
@@ -203,10 +206,10 @@ void TfmAbsDb::StatusBarClick(int panel, const QPoint &point)
     QString text;
     {
         HourglassScope hourglass;
-        text = GetDataSetCaption(*table) + QLatin1Char('\n')
-               + (HasFilterDefined(*table) ? QStringLiteral("vybraných: %1") : QStringLiteral("všech: %1"))
-                     .arg(table->RecordCount())
-               + QLatin1Char('\n') + QStringLiteral("označených: %1").arg(table->MarkedRows().Count());
+        text = GetDataSetCaption(*table) + QLatin1Char('\n') +
+               (HasFilterDefined(*table) ? QStringLiteral("vybraných: %1") : QStringLiteral("všech: %1"))
+                   .arg(table->RecordCount()) +
+               QLatin1Char('\n') + QStringLiteral("označených: %1").arg(table->MarkedRows().Count());
     }
     auto *window = new TCountWindow(text, this);
     const QPoint corner = StatusBar1->mapToGlobal(point) + QPoint(-2, 2);
@@ -323,7 +326,8 @@ bool TfmAbsDb::fastSearchKey(int key)
 QString TfmAbsDb::SearchSourceName(const TDataSource &source) const
 {
     const auto *table = dynamic_cast<const TTable *>(source.DataSet());
-    return GetIniSection() + QLatin1Char('.') + (table ? table->TableName() : QString::number(DataSources().indexOf(&source)));
+    return GetIniSection() + QLatin1Char('.') +
+           (table ? table->TableName() : QString::number(DataSources().indexOf(&source)));
 }
 
 void TfmAbsDb::EndFastSearch(bool keep)
@@ -343,8 +347,8 @@ void TfmAbsDb::EndFastSearch(bool keep)
             history.Load();
             history.Add(search);
         }
-        if (!keep && ds && ds->Active() && !m_fastSearch.start.isEmpty() && ds->BookmarkValid(m_fastSearch.start)
-            && ds->CompareBookmarks(ds->GetBookmark(), m_fastSearch.start) != 0)
+        if (!keep && ds && ds->Active() && !m_fastSearch.start.isEmpty() && ds->BookmarkValid(m_fastSearch.start) &&
+            ds->CompareBookmarks(ds->GetBookmark(), m_fastSearch.start) != 0)
             ds->GotoBookmark(m_fastSearch.start);
     } catch (const Exception &) {
         // The search is over whatever the history or the way back did.

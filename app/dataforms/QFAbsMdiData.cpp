@@ -10,11 +10,11 @@
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FDBRadioGroup.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FLabel.h"
 #include "lib/controls/FormEnterNotice.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FileNames.h"
 #include "platform/db/TDataSource.h"
@@ -26,8 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QScopeGuard>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace {
@@ -68,7 +68,8 @@ QString upperFirst(const QString &name)
 
 } // namespace
 
-TfmAbsMdiData::TfmAbsMdiData(QWidget *parent) : TfmAbsMdi(parent)
+TfmAbsMdiData::TfmAbsMdiData(QWidget *parent)
+    : TfmAbsMdi(parent)
 {
     if (TfmMain *main = MainForm())
         connect(main, &TfmMain::choiceModeEnded, this, &TfmAbsMdiData::ResetChoice);
@@ -211,8 +212,8 @@ void TfmAbsMdiData::InitDataControls()
             QString keyFields;
             bool wasOpen = false;
             bool known = false;
-            const bool hasForm = GetLookupTarget(*field, formName, keyFields)
-                                 && (OpenAgendaForm(formName.toUpper(), wasOpen, known, false), known);
+            const bool hasForm = GetLookupTarget(*field, formName, keyFields) &&
+                                 (OpenAgendaForm(formName.toUpper(), wasOpen, known, false), known);
             field->SetTag(hasForm ? 1 : 0);
         }
     }
@@ -298,11 +299,11 @@ QWidget *TfmAbsMdiData::FindEditControlOfField(const TField *field) const
         return nullptr;
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (!qobject_cast<TFDBEdit *>(widget) && !qobject_cast<TFDBCheckBox *>(widget)
-            && !qobject_cast<TFDBRadioGroup *>(widget))
+        if (!qobject_cast<TFDBEdit *>(widget) && !qobject_cast<TFDBCheckBox *>(widget) &&
+            !qobject_cast<TFDBRadioGroup *>(widget))
             continue;
-        if (GetControlDataInfo(widget).Field == field && widget->isVisibleTo(this) && widget->isEnabled()
-            && widget->focusPolicy() != Qt::NoFocus)
+        if (GetControlDataInfo(widget).Field == field && widget->isVisibleTo(this) && widget->isEnabled() &&
+            widget->focusPolicy() != Qt::NoFocus)
             return widget;
     }
     return nullptr;
@@ -404,8 +405,8 @@ TfmAbsMdiData *TfmAbsMdiData::OpenLookupSource()
     m_requestingDataSet = field->DataSet();
     // A document number is chosen by its series: the series form is positioned on the series field
     // and gives back the number of the chosen series.
-    if (chosen->objectName().compare(QLatin1String("fmLDoklRady"), Qt::CaseInsensitive) == 0
-        && field->FieldName().startsWith(QLatin1String("Doklad"))) {
+    if (chosen->objectName().compare(QLatin1String("fmLDoklRady"), Qt::CaseInsensitive) == 0 &&
+        field->FieldName().startsWith(QLatin1String("Doklad"))) {
         const QString companion = QStringLiteral("Dokl") + field->FieldName().mid(6) + QStringLiteral("Rada");
         if (TField *series = field->DataSet()->FindField(companion)) {
             m_lookupValue = series->Value();
@@ -551,8 +552,8 @@ void TfmAbsMdiData::ApplyLookupSelection()
     const QStringList targets = splitFields(m_targetFields);
     TDataSet *source = chosen->MainDataSet();
     // A document series gives back its document number, not its own key.
-    const bool series = chosen->objectName().compare(QLatin1String("fmLDoklRady"), Qt::CaseInsensitive) == 0
-                        && m_keyFields == QLatin1String("Rada") && source->FindField(QStringLiteral("Doklad"));
+    const bool series = chosen->objectName().compare(QLatin1String("fmLDoklRady"), Qt::CaseInsensitive) == 0 &&
+                        m_keyFields == QLatin1String("Rada") && source->FindField(QStringLiteral("Doklad"));
     for (int i = 0; i < keys.size() && i < targets.size(); ++i) {
         const QString from = series ? QStringLiteral("Doklad") : keys[i];
         target->FieldByName(targets[i])->SetValue(source->FieldByName(from)->Value());
@@ -572,8 +573,8 @@ bool TfmAbsMdiData::ExecFieldAssist()
     if (ExecValueList())
         return true;
     TField *field = GetActiveField();
-    const bool numeric = field && (field->DataType() == ftFloat || field->DataType() == ftCurrency
-                                   || field->DataType() == ftInteger || field->DataType() == ftSmallint);
+    const bool numeric = field && (field->DataType() == ftFloat || field->DataType() == ftCurrency ||
+                                   field->DataType() == ftInteger || field->DataType() == ftSmallint);
     return numeric && ExecCalculator();
 }
 

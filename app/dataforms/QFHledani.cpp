@@ -21,7 +21,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TfmHledani::TfmHledani(QWidget *parent) : TfmAbs(parent)
+TfmHledani::TfmHledani(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmHledani"));
     SetKeyPreview(true);
@@ -221,7 +222,8 @@ void TfmHledani::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 void TfmHledani::LoadFromIni(TExIniFile &ini)
 {
     TfmAbs::LoadFromIni(ini);
-    FDBFilterGrid1->SetSplitterPos(ini.ReadInteger(GetIniSection(), QStringLiteral("SplA"), FDBFilterGrid1->SplitterPos()));
+    FDBFilterGrid1->SetSplitterPos(
+        ini.ReadInteger(GetIniSection(), QStringLiteral("SplA"), FDBFilterGrid1->SplitterPos()));
 }
 
 void TfmHledani::SaveToIni(TExIniFile &ini)
@@ -242,7 +244,8 @@ void ShowFindDialog(TfmAbsDb &form)
             search.SetSingle(field->FieldName(), field->AsString());
         else
             Messages().Show({MessageKind::Info, form.Caption(),
-                             QStringLiteral("Údaj %1 nelze použít pro hledání.").arg(field->DisplayLabel()), MB_OK | MB_ICONINFORMATION});
+                             QStringLiteral("Údaj %1 nelze použít pro hledání.").arg(field->DisplayLabel()),
+                             MB_OK | MB_ICONINFORMATION});
     }
     FormPtr<TfmHledani> dialog = TForm::Create<TfmHledani>();
     if (dialog->Setup(search, form, *source))

@@ -24,7 +24,9 @@ TfmLsysMsg *g_instance = nullptr;
 
 } // namespace
 
-TfmLsysMsg::TfmLsysMsg(TdmLsys &dm, QWidget *parent) : TfmAbsDb(parent), m_dm(dm)
+TfmLsysMsg::TfmLsysMsg(TdmLsys &dm, QWidget *parent)
+    : TfmAbsDb(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("fmLsysMsg"));
     SetCaption(QStringLiteral("Hlášení"));
@@ -34,7 +36,8 @@ TfmLsysMsg::TfmLsysMsg(TdmLsys &dm, QWidget *parent) : TfmAbsDb(parent), m_dm(dm
     TGridColumns &columns = FDBGrid1->Columns();
     columns.BeginUpdate();
     columns.Add(QStringLiteral("Typ"), QStringLiteral("Typ"), 24);
-    for (const char *name : {"FormClass", "TableName", "FieldName", "Bookmark", "Kod", "Text", "FormCaption", "Zmeneno", "Valid"})
+    for (const char *name :
+         {"FormClass", "TableName", "FieldName", "Bookmark", "Kod", "Text", "FormCaption", "Zmeneno", "Valid"})
         columns.Add(QLatin1String(name), {}, QLatin1String(name) == QLatin1String("Text") ? 300 : 90);
     columns.EndUpdate();
     g_instance = this;
@@ -48,8 +51,10 @@ TfmLsysMsg::TfmLsysMsg(TdmLsys &dm, QWidget *parent) : TfmAbsDb(parent), m_dm(dm
     item(QStringLiteral("miWarns"), QStringLiteral("V&arování"), [this] { SetTypeMask(m_mask ^ tmWarnings); });
     item(QStringLiteral("miTips"), QStringLiteral("&Tipy"), [this] { SetTypeMask(m_mask ^ tmTips); });
     item(QStringLiteral("miVse"), QStringLiteral("&Všechna hlášení"), [this] { SetMsgViewMode(vmAll); });
-    item(QStringLiteral("miForm"), QStringLiteral("Hlášení k aktivnímu &formuláři"), [this] { SetMsgViewMode(vmForm); });
-    item(QStringLiteral("miRecord"), QStringLiteral("Hlášení k aktuálnímu &záznamu"), [this] { SetMsgViewMode(vmRecord); });
+    item(QStringLiteral("miForm"), QStringLiteral("Hlášení k aktivnímu &formuláři"),
+         [this] { SetMsgViewMode(vmForm); });
+    item(QStringLiteral("miRecord"), QStringLiteral("Hlášení k aktuálnímu &záznamu"),
+         [this] { SetMsgViewMode(vmRecord); });
     QAction *gotoItem = AddFunction(QStringLiteral("&Otevřít odpovídající formulář"), [this] { GotoRecord(); });
     gotoItem->setObjectName(QStringLiteral("miGoto"));
     connect(FDBGrid1, &QAbstractItemView::doubleClicked, this, [this] { GotoRecord(); });
@@ -131,8 +136,8 @@ void TfmLsysMsg::OnDestroy()
 bool TfmLsysMsg::eventFilter(QObject *watched, QEvent *event)
 {
     // Tab in the list leads to the message's record.
-    if (event->type() == QEvent::KeyPress && watched == FDBGrid1
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+    if (event->type() == QEvent::KeyPress && watched == FDBGrid1 &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
         GotoRecord();
         return true;
     }
@@ -185,8 +190,8 @@ QString TfmLsysMsg::CaptionBase() const
     if (m_mode == vmAll)
         return QStringLiteral("Hlášení - všechny tabulky");
     if (m_activeForm)
-        return QStringLiteral("Hlášení - ") + m_activeForm->Caption()
-            + (m_mode == vmRecord ? QStringLiteral("/aktuální záznam") : QString());
+        return QStringLiteral("Hlášení - ") + m_activeForm->Caption() +
+               (m_mode == vmRecord ? QStringLiteral("/aktuální záznam") : QString());
     return QStringLiteral("Hlášení");
 }
 
@@ -243,10 +248,22 @@ void TfmLsysMsg::setColor(int index, const QColor &color)
     FDBGrid1->viewport()->update();
 }
 
-void TfmLsysMsg::SetErrorColor(const QColor &color) { setColor(0, color); }
-void TfmLsysMsg::SetWarningColor(const QColor &color) { setColor(1, color); }
-void TfmLsysMsg::SetTipColor(const QColor &color) { setColor(2, color); }
-void TfmLsysMsg::SetInvalidColor(const QColor &color) { setColor(3, color); }
+void TfmLsysMsg::SetErrorColor(const QColor &color)
+{
+    setColor(0, color);
+}
+void TfmLsysMsg::SetWarningColor(const QColor &color)
+{
+    setColor(1, color);
+}
+void TfmLsysMsg::SetTipColor(const QColor &color)
+{
+    setColor(2, color);
+}
+void TfmLsysMsg::SetInvalidColor(const QColor &color)
+{
+    setColor(3, color);
+}
 
 void TfmLsysMsg::ChooseColorForm()
 {
@@ -280,14 +297,16 @@ void TfmLsysMsg::GotoRecord()
         }
     } else {
         Messages().Show({MessageKind::Info, Caption(),
-                         QStringLiteral("Formulář obsahuje neuložený záznam.\nUkončete nejprve editaci."), MB_OK | MB_ICONINFORMATION});
+                         QStringLiteral("Formulář obsahuje neuložený záznam.\nUkončete nejprve editaci."),
+                         MB_OK | MB_ICONINFORMATION});
     }
     form->ActivateForm();
     if (positioned)
         return;
-    const int answer = Messages().Show({MessageKind::Question, Caption(),
-                                        QStringLiteral("Záznam odpovídající hlášení nenalezen.\nChcete zrušit neplatné hlášení?"),
-                                        MB_YESNO | MB_ICONQUESTION});
+    const int answer =
+        Messages().Show({MessageKind::Question, Caption(),
+                         QStringLiteral("Záznam odpovídající hlášení nenalezen.\nChcete zrušit neplatné hlášení?"),
+                         MB_YESNO | MB_ICONQUESTION});
     if (answer == IDYES) {
         msg.Delete();
     } else {

@@ -14,8 +14,18 @@ class TfmLsysMsg : public TfmAbsDb, public TMessageColors
 {
     Q_OBJECT
 public:
-    enum { vmAll = 0, vmForm = 1, vmRecord = 2 };
-    enum { tmErrors = 1, tmWarnings = 2, tmTips = 4 };
+    enum
+    {
+        vmAll = 0,
+        vmForm = 1,
+        vmRecord = 2
+    };
+    enum
+    {
+        tmErrors = 1,
+        tmWarnings = 2,
+        tmTips = 4
+    };
 
     explicit TfmLsysMsg(TdmLsys &dm, QWidget *parent = nullptr);
     ~TfmLsysMsg() override;

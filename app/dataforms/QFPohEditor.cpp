@@ -1,10 +1,10 @@
 #include "app/dataforms/QFPohEditor.h"
 
+#include "app/dataforms/FilterBoxEdit.h"
+#include "app/dataforms/FilterHistory.h"
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbsDb.h"
 #include "app/dataforms/QFUlozJako.h"
-#include "app/dataforms/FilterBoxEdit.h"
-#include "app/dataforms/FilterHistory.h"
 #include "data/PohledOps.h"
 #include "data/ProgramFolders.h"
 #include "lib/datasets/DataSetRoutines.h"
@@ -114,7 +114,8 @@ TFilterCondition conditionForValue(const TField &field)
 
 } // namespace
 
-TfmPohEditor::TfmPohEditor(QWidget *parent) : TfmAbs(parent)
+TfmPohEditor::TfmPohEditor(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmPohEditor"));
     SetCaption(QStringLiteral("Vlastnosti pohledu"));
@@ -361,7 +362,8 @@ bool TfmPohEditor::Init(TfmAbsDb &form, TFormPohled &view, TDataSource *activeSo
         const QString name = table && !table->DisplayLabel.isEmpty() ? table->DisplayLabel : ds->Name;
         const int answer = Messages().Show(
             {MessageKind::Info, QApplication::applicationName(),
-             QStringLiteral("Před použitím Editoru pohledů je třeba nejprve uložit změny \nv tabulce '%1'. Chcete uložit změny?")
+             QStringLiteral(
+                 "Před použitím Editoru pohledů je třeba nejprve uložit změny \nv tabulce '%1'. Chcete uložit změny?")
                  .arg(name),
              MB_YESNO | MB_ICONINFORMATION});
         if (answer == IDYES) {
@@ -390,8 +392,8 @@ bool TfmPohEditor::Init(TfmAbsDb &form, TFormPohled &view, TDataSource *activeSo
     cbDataSources->setCurrentIndex(selected);
     paNazev->setVisible(form.DataSources().size() > 1);
     const QString name = !view.Name.isEmpty() ? view.Name
-        : manager                            ? QStringLiteral("<nový pohled>")
-                                             : QStringLiteral("současné nastavení");
+                         : manager            ? QStringLiteral("<nový pohled>")
+                                              : QStringLiteral("současné nastavení");
     SetCaption(QStringLiteral("Vlastnosti pohledu - %1").arg(name));
     SwitchPart(selected);
     StoreControls();
@@ -479,8 +481,9 @@ void TfmPohEditor::fillPages()
     }
     cklbSloupce->setCurrentRow(cklbSloupce->count() > 0 ? 0 : -1);
     QList<TFilterField> fields = ds ? FilterFieldsOf(*ds) : QList<TFilterField>();
-    fields.erase(std::remove_if(fields.begin(), fields.end(), [&](const TFilterField &f) { return hidden.contains(f.Name); }),
-                 fields.end());
+    fields.erase(
+        std::remove_if(fields.begin(), fields.end(), [&](const TFilterField &f) { return hidden.contains(f.Name); }),
+        fields.end());
     PSCFltBox1->SetFields(fields);
     try {
         PSCFltBox1->LoadFromText(m_pohledy->GetFilterText(*m_part));
@@ -561,7 +564,8 @@ void TfmPohEditor::widthEntered()
     const int width = edSloupecWidth->text().trimmed().toInt(&ok);
     if (!ok || width <= 0) {
         Messages().Show({MessageKind::Warning, QStringLiteral("Chyba"),
-                         QStringLiteral("Neplatná hodnota šírky sloupce\r") + edSloupecWidth->text(), MB_OK | MB_ICONWARNING});
+                         QStringLiteral("Neplatná hodnota šírky sloupce\r") + edSloupecWidth->text(),
+                         MB_OK | MB_ICONWARNING});
         edSloupecWidth->setText(QString::number(c->Width));
         return;
     }
@@ -674,7 +678,8 @@ void TfmPohEditor::ChooseHistory(const QString &text)
         fckCaseSensitive->setChecked(content.CaseSensitive);
     } else {
         PSCFltBox1->ClearConditions();
-        Messages().Show({MessageKind::Warning, Caption(), QStringLiteral("Soubor %1 nenalezen.").arg(file), MB_OK | MB_ICONWARNING});
+        Messages().Show({MessageKind::Warning, Caption(), QStringLiteral("Soubor %1 nenalezen.").arg(file),
+                         MB_OK | MB_ICONWARNING});
     }
     fedFilterUsrName->setText(text);
     m_autoName = text;
@@ -741,7 +746,8 @@ void TfmPohEditor::UpdateFilterButtons()
     const QString description = DescribeFilterBox(PSCFltBox1->Box());
     TDataSet *ds = m_part ? m_pohledy->DataSet(*m_part) : nullptr;
     btFilterUlozitDoHistorie->setEnabled(!description.isEmpty());
-    btFilterSmazat->setEnabled(cbHistory->findText(fedFilterUsrName->text()) >= 0 && !fedFilterUsrName->text().isEmpty());
+    btFilterSmazat->setEnabled(cbHistory->findText(fedFilterUsrName->text()) >= 0 &&
+                               !fedFilterUsrName->text().isEmpty());
     btFilterNovy->setEnabled(!description.isEmpty() || (ds && ds->Filtered()));
 }
 
@@ -753,10 +759,12 @@ void TfmPohEditor::Ok()
     StoreControls();
     for (int i = 0; i < m_copy->Parts.size(); ++i) {
         const TDataPohled &part = m_copy->Parts.at(i);
-        const bool anyVisible = std::any_of(part.Sloupce.begin(), part.Sloupce.end(), [](const TSloupec &c) { return c.Visible; });
+        const bool anyVisible =
+            std::any_of(part.Sloupce.begin(), part.Sloupce.end(), [](const TSloupec &c) { return c.Visible; });
         if (!anyVisible) {
             Messages().Show({MessageKind::Info, cbDataSources->itemText(i),
-                             QStringLiteral("Alespoň jeden sloupec musí být zadán jako viditelný."), MB_OK | MB_ICONINFORMATION});
+                             QStringLiteral("Alespoň jeden sloupec musí být zadán jako viditelný."),
+                             MB_OK | MB_ICONINFORMATION});
             cbDataSources->setCurrentIndex(i);
             m_part = nullptr;
             SwitchPart(i);

@@ -3,8 +3,8 @@
 #include "app/QFMain.h"
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbsDb.h"
-#include "app/dataforms/QFUlozJako.h"
 #include "app/dataforms/QFPohEditor.h"
+#include "app/dataforms/QFUlozJako.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TStatusBar.h"
 
@@ -19,7 +19,8 @@ TfmPohledy *g_instance = nullptr;
 
 } // namespace
 
-TfmPohledy::TfmPohledy(QWidget *parent) : TfmAbsSpravce(parent)
+TfmPohledy::TfmPohledy(QWidget *parent)
+    : TfmAbsSpravce(parent)
 {
     setObjectName(QStringLiteral("fmPohledy"));
     SetCaption(QStringLiteral("Pohledy"));
@@ -142,9 +143,9 @@ void TfmPohledy::Detach()
     disconnect(m_viewsChanged);
     m_form = nullptr;
     SetCaption(QStringLiteral("Pohledy"));
-    for (QWidget *control : {static_cast<QWidget *>(btNovy), static_cast<QWidget *>(btZkopirovat),
-                             static_cast<QWidget *>(btSmazat), static_cast<QWidget *>(btVlastnosti),
-                             static_cast<QWidget *>(btPouzit), static_cast<QWidget *>(lbSeznam)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(btNovy), static_cast<QWidget *>(btZkopirovat), static_cast<QWidget *>(btSmazat),
+          static_cast<QWidget *>(btVlastnosti), static_cast<QWidget *>(btPouzit), static_cast<QWidget *>(lbSeznam)})
         control->setEnabled(false);
     Refill();
 }

@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmUlozJako::TfmUlozJako(QWidget *parent) : TfmAbs(parent)
+TfmUlozJako::TfmUlozJako(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmUlozJako"));
     resize(340, 300);
@@ -40,7 +41,8 @@ TfmUlozJako::TfmUlozJako(QWidget *parent) : TfmAbs(parent)
     buttons->addWidget(btStorno);
     layout->addLayout(buttons);
     connect(edNazev, &QLineEdit::textChanged, this, &TfmUlozJako::UpdateButton);
-    connect(ListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { edNazev->setText(item->text()); });
+    connect(ListBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { edNazev->setText(item->text()); });
     connect(btUlozit, &QPushButton::clicked, this, &TfmUlozJako::save);
     connect(edNazev, &QLineEdit::returnPressed, btUlozit, &QPushButton::click);
     connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
@@ -83,9 +85,8 @@ int TfmUlozJako::indexOfName(const QString &name) const
 void TfmUlozJako::UpdateButton()
 {
     const QString name = edNazev->text().trimmed();
-    const bool isProtected = std::any_of(m_protected.begin(), m_protected.end(), [&](const QString &p) {
-        return p.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    const bool isProtected = std::any_of(m_protected.begin(), m_protected.end(),
+                                         [&](const QString &p) { return p.compare(name, Qt::CaseInsensitive) == 0; });
     btUlozit->setEnabled(IsValidName(name) && !isProtected);
 }
 
@@ -95,9 +96,10 @@ void TfmUlozJako::save()
         return;
     const QString name = edNazev->text().trimmed();
     if (indexOfName(name) >= 0) {
-        const int answer = Messages().Show({MessageKind::Question, Caption(),
-                                            QStringLiteral("%1 s názvem %2 již existuje\nChcete je přepsat?").arg(m_singular, name),
-                                            MB_YESNO | MB_ICONQUESTION});
+        const int answer =
+            Messages().Show({MessageKind::Question, Caption(),
+                             QStringLiteral("%1 s názvem %2 již existuje\nChcete je přepsat?").arg(m_singular, name),
+                             MB_YESNO | MB_ICONQUESTION});
         if (answer != IDYES)
             return;
     }

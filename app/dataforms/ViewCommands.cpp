@@ -1,7 +1,7 @@
 #include "app/dataforms/ViewCommands.h"
 
-#include "app/basicreport/GridReport.h"
 #include "app/AgendaRegistry.h"
+#include "app/basicreport/GridReport.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/FormPohledy.h"
 #include "app/dataforms/QFAbsDb.h"
@@ -41,7 +41,8 @@ void RegisterViewCommands()
     // Until a report group offers a basic report of its own, the grid's automatic report serves.
     RegisterDbFormCommand(DbFormCommand::BasicReport,
                           [](TfmAbsDb &form, const QString &argument) { ShowGridReport(form, argument == u"print"); });
-    RegisterDbFormCommand(DbFormCommand::PrintListing, [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
+    RegisterDbFormCommand(DbFormCommand::PrintListing,
+                          [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
     RegisterDbFormCommand(DbFormCommand::MessageList, [](TfmAbsDb &, const QString &) {
         if (!ShowLsysMsg())
             throw Exception(QStringLiteral("Hlášení lze zobrazit jen při otevřené firmě."));
@@ -58,7 +59,8 @@ void RegisterViewCommands()
 void UnregisterViewCommands()
 {
     using namespace DbFormCommand;
-    for (const QString &name : {BasicReport, PrintListing, FindDialog, MessageList, SaveCurrentView, ToggleViewFilter, OpenViewEditor, ViewManager})
+    for (const QString &name : {BasicReport, PrintListing, FindDialog, MessageList, SaveCurrentView, ToggleViewFilter,
+                                OpenViewEditor, ViewManager})
         UnregisterDbFormCommand(name);
     UnregisterAgenda(QStringLiteral("TfmLsysMsg"));
     UnregisterAgenda(QStringLiteral("TfmPohledy"));

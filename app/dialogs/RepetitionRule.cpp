@@ -80,11 +80,13 @@ void CheckRule(const TRepetitionRule &rule)
 QList<QDate> DailyDates(const TRepetitionRule &rule)
 {
     if (!rule.ByCount) {
-        return Collect(rule, rule.Start, [](const QDate &) { return true; },
-                       [&](const QDate &day) { return day.addDays(rule.Step); });
+        return Collect(
+            rule, rule.Start, [](const QDate &) { return true; },
+            [&](const QDate &day) { return day.addDays(rule.Step); });
     }
     qint64 dayCounter = 0;
-    return Collect(rule, rule.Start, [&](const QDate &) { return dayCounter++ % rule.Step == 0; }, NextDay);
+    return Collect(
+        rule, rule.Start, [&](const QDate &) { return dayCounter++ % rule.Step == 0; }, NextDay);
 }
 
 QList<QDate> WeeklyDates(const TRepetitionRule &rule)

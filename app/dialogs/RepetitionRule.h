@@ -5,20 +5,26 @@
 
 #include <array>
 
-enum class TRepetitionKind { Daily, Weekly, Monthly, Yearly };
+enum class TRepetitionKind
+{
+    Daily,
+    Weekly,
+    Monthly,
+    Yearly
+};
 
 // A rule for repeating a record: the kind with its step, where the run starts and how it ends.
 struct TRepetitionRule
 {
     TRepetitionKind Kind = TRepetitionKind::Monthly;
-    int Step = 1;                          // every Step-th day, week or month
-    std::array<bool, 7> Weekdays{};        // weekly: Monday first
-    int MonthDay = 1;                      // monthly on a fixed day (its absolute value counts); above 31
-                                           // no month has the day, not even its last
-    bool LastDayOfMonth = false;           // monthly on the last day instead
-    QDate YearDay;                         // yearly: its day and month
+    int Step = 1;                   // every Step-th day, week or month
+    std::array<bool, 7> Weekdays{}; // weekly: Monday first
+    int MonthDay = 1;               // monthly on a fixed day (its absolute value counts); above 31
+                                    // no month has the day, not even its last
+    bool LastDayOfMonth = false;    // monthly on the last day instead
+    QDate YearDay;                  // yearly: its day and month
     QDate Start;
-    bool ByCount = true;                   // end after Count dates, else on End
+    bool ByCount = true; // end after Count dates, else on End
     int Count = 1;
     QDate End;
 };

@@ -23,15 +23,23 @@ struct ButtonKind
 
 // Right to left, as they are placed.
 const ButtonKind buttonKinds[] = {
-    {mbHelp, "N&ápověda", mrNone},  {mbYesToAll, "Ano v&šem", mrYesToAll}, {mbNoToAll, "N&e všem", mrNoToAll},
-    {mbAll, "&Vše", mrAll},         {mbAbort, "&Přerušit", mrAbort},       {mbRetry, "O&pakovat", mrRetry},
-    {mbCancel, "&Storno", mrCancel}, {mbIgnore, "&Ignorovat", mrIgnore},   {mbOK, "&OK", mrOk},
-    {mbNo, "&Ne", mrNo},            {mbYes, "&Ano", mrYes},
+    {mbHelp, "N&ápověda", mrNone},
+    {mbYesToAll, "Ano v&šem", mrYesToAll},
+    {mbNoToAll, "N&e všem", mrNoToAll},
+    {mbAll, "&Vše", mrAll},
+    {mbAbort, "&Přerušit", mrAbort},
+    {mbRetry, "O&pakovat", mrRetry},
+    {mbCancel, "&Storno", mrCancel},
+    {mbIgnore, "&Ignorovat", mrIgnore},
+    {mbOK, "&OK", mrOk},
+    {mbNo, "&Ne", mrNo},
+    {mbYes, "&Ano", mrYes},
 };
 
 } // namespace
 
-TfmAbsDialog::TfmAbsDialog(QWidget *parent) : TForm(parent)
+TfmAbsDialog::TfmAbsDialog(QWidget *parent)
+    : TForm(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     SetKeyPreview(true);
@@ -52,7 +60,9 @@ void TfmAbsDialog::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 TfmAskValue::TfmAskValue(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
                          TMsgDlgBtn cancelButton)
-    : m_buttons(buttons), m_default(defaultButton), m_cancel(cancelButton)
+    : m_buttons(buttons)
+    , m_default(defaultButton)
+    , m_cancel(cancelButton)
 {
     setObjectName(QStringLiteral("fmAskValue"));
     SetCaption(caption);
@@ -147,8 +157,8 @@ void TfmAskValue::Arrange(int left, int top, int extraWidth)
         Edits.first()->setFocus();
 }
 
-int AskValueInteger(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                    TMsgDlgBtn cancelButton, const QString &prompt, int &value, int left, int top)
+int AskValueInteger(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TMsgDlgBtn cancelButton,
+                    const QString &prompt, int &value, int left, int top)
 {
     FormPtr<TfmAskValue> form = TForm::Create<TfmAskValue>(caption, buttons, defaultButton, cancelButton);
     TFEdit *edit = form->AddRow(prompt, false);
@@ -162,8 +172,8 @@ int AskValueInteger(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn d
     return result;
 }
 
-int AskValueString(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                   TMsgDlgBtn cancelButton, const QString &prompt, QString &value, int left, int top, int extraWidth)
+int AskValueString(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TMsgDlgBtn cancelButton,
+                   const QString &prompt, QString &value, int left, int top, int extraWidth)
 {
     FormPtr<TfmAskValue> form = TForm::Create<TfmAskValue>(caption, buttons, defaultButton, cancelButton);
     TFEdit *edit = form->AddRow(prompt, false);
@@ -174,8 +184,8 @@ int AskValueString(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn de
     return result;
 }
 
-int AskValueFloat(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                  TMsgDlgBtn cancelButton, const QString &prompt, QDate &value, int left, int top)
+int AskValueFloat(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TMsgDlgBtn cancelButton,
+                  const QString &prompt, QDate &value, int left, int top)
 {
     FormPtr<TfmAskValue> form = TForm::Create<TfmAskValue>(caption, buttons, defaultButton, cancelButton);
     TFEdit *edit = form->AddRow(prompt, true);
@@ -187,9 +197,8 @@ int AskValueFloat(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn def
     return result;
 }
 
-int AskValueTwoFloats(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                      TMsgDlgBtn cancelButton, const QString &prompt1, QDate &value1, const QString &prompt2,
-                      QDate &value2, int left, int top)
+int AskValueTwoFloats(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TMsgDlgBtn cancelButton,
+                      const QString &prompt1, QDate &value1, const QString &prompt2, QDate &value2, int left, int top)
 {
     FormPtr<TfmAskValue> form = TForm::Create<TfmAskValue>(caption, buttons, defaultButton, cancelButton);
     TFEdit *first = form->AddRow(prompt1, true);

@@ -12,7 +12,8 @@ class QPushButton;
 class TFEdit;
 
 // The buttons of the value dialogs.
-enum TMsgDlgBtn {
+enum TMsgDlgBtn
+{
     mbYes = 0x1,
     mbNo = 0x2,
     mbOK = 0x4,
@@ -70,15 +71,14 @@ private:
     int m_y = 15;
 };
 
-int AskValueInteger(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                    TMsgDlgBtn cancelButton, const QString &prompt, int &value, int left = -1, int top = -1);
-int AskValueString(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                   TMsgDlgBtn cancelButton, const QString &prompt, QString &value, int left = -1, int top = -1,
-                   int extraWidth = 0);
+int AskValueInteger(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TMsgDlgBtn cancelButton,
+                    const QString &prompt, int &value, int left = -1, int top = -1);
+int AskValueString(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TMsgDlgBtn cancelButton,
+                   const QString &prompt, QString &value, int left = -1, int top = -1, int extraWidth = 0);
 // One date.
-int AskValueFloat(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                  TMsgDlgBtn cancelButton, const QString &prompt, QDate &value, int left = -1, int top = -1);
+int AskValueFloat(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TMsgDlgBtn cancelButton,
+                  const QString &prompt, QDate &value, int left = -1, int top = -1);
 // Two dates, the first one focused.
-int AskValueTwoFloats(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
-                      TMsgDlgBtn cancelButton, const QString &prompt1, QDate &value1, const QString &prompt2,
-                      QDate &value2, int left = -1, int top = -1);
+int AskValueTwoFloats(const QString &caption, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton, TMsgDlgBtn cancelButton,
+                      const QString &prompt1, QDate &value1, const QString &prompt2, QDate &value2, int left = -1,
+                      int top = -1);

@@ -1,7 +1,7 @@
 #include "app/dialogs/TfmLOpakovani.h"
 
-#include "lib/util/EditValueText.h"
 #include "lib/controls/FEdit.h"
+#include "lib/util/EditValueText.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/DialogButtons.h"
@@ -71,7 +71,9 @@ QDate DateOf(const TFEdit *edit)
 
 } // namespace
 
-TfmLOpakovani::TfmLOpakovani(QStringList &list, const QDate &date, QWidget *parent) : TfmAbs(parent), m_list(list)
+TfmLOpakovani::TfmLOpakovani(QStringList &list, const QDate &date, QWidget *parent)
+    : TfmAbs(parent)
+    , m_list(list)
 {
     setObjectName(QStringLiteral("fmLOpakovani"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -226,9 +228,10 @@ void TfmLOpakovani::OnShow()
 
 void TfmLOpakovani::SelectKind(QRadioButton *kind)
 {
-    const std::pair<QRadioButton *, std::pair<QFrame *, TFEdit *>> panels[] = {
-        {rbDen, {paDen, ebDenXty}}, {rbTyden, {paTyden, ebTydenXty}},
-        {rbMesic, {paMesic, ebMesicXty}}, {rbRok, {paRok, ebDen}}};
+    const std::pair<QRadioButton *, std::pair<QFrame *, TFEdit *>> panels[] = {{rbDen, {paDen, ebDenXty}},
+                                                                               {rbTyden, {paTyden, ebTydenXty}},
+                                                                               {rbMesic, {paMesic, ebMesicXty}},
+                                                                               {rbRok, {paRok, ebDen}}};
     for (const auto &[radio, panel] : panels)
         if (radio == kind) {
             m_panels->setCurrentWidget(panel.first);

@@ -43,8 +43,8 @@ public:
         const QFontMetrics metrics(LineFont(option, index));
         const auto *view = qobject_cast<const QListWidget *>(option.widget);
         const int width = std::max(1, (view ? view->viewport()->width() : option.rect.width()) - ArrowWidth - 4);
-        const QRect text = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap,
-                                                index.data(Qt::DisplayRole).toString());
+        const QRect text =
+            metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, index.data(Qt::DisplayRole).toString());
         return {width + ArrowWidth + 4, text.height() + 2};
     }
 
@@ -96,7 +96,8 @@ FormPtr<TfmMsgList> CreateList(const QString &caption)
 
 } // namespace
 
-TfmMsgList::TfmMsgList(QWidget *parent) : TfmAbs(parent)
+TfmMsgList::TfmMsgList(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmMsgList"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -120,10 +121,11 @@ TfmMsgList::TfmMsgList(QWidget *parent) : TfmAbs(parent)
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_TrashIcon).pixmap(32, 32));
     Image2->hide();
-    btOpravit = NamedButton(ClientArea(), "btOpravit", QStringLiteral("&Opravit"), QStringLiteral("Opravit vybranou chybu"));
+    btOpravit =
+        NamedButton(ClientArea(), "btOpravit", QStringLiteral("&Opravit"), QStringLiteral("Opravit vybranou chybu"));
     btOpravit->setDefault(true);
     btIgnorovat = NamedButton(ClientArea(), "btIgnorovat", QStringLiteral("&Ignorovat"),
-                         QStringLiteral("Ignorovat všechna chybová hlášení"));
+                              QStringLiteral("Ignorovat všechna chybová hlášení"));
     buttons->addStretch();
     buttons->addWidget(btOpravit);
     buttons->addWidget(btIgnorovat);
@@ -210,8 +212,8 @@ int ShowErrorList(const QString &caption, const QStringList &items, int &index)
     return result;
 }
 
-int ShowErrorWarningList(const QString &caption, const QStringList *errors, const QStringList *warnings,
-                         int &index, bool &isWarning)
+int ShowErrorWarningList(const QString &caption, const QStringList *errors, const QStringList *warnings, int &index,
+                         bool &isWarning)
 {
     const QStringList none;
     const QStringList &errorLines = errors ? *errors : none;

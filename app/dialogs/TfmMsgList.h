@@ -42,5 +42,5 @@ int ChooseItemToDelete(const QString &caption, const QStringList &items, int &in
 int ShowErrorList(const QString &caption, const QStringList &items, int &index);
 // Errors first, in bold; "&Ignorovat" only without errors. On OK Index is the line's position within its
 // own list and IsWarning tells which list; otherwise -1 and false.
-int ShowErrorWarningList(const QString &caption, const QStringList *errors, const QStringList *warnings,
-                         int &index, bool &isWarning);
+int ShowErrorWarningList(const QString &caption, const QStringList *errors, const QStringList *warnings, int &index,
+                         bool &isWarning);

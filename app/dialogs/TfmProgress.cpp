@@ -10,7 +10,8 @@
 
 #include <algorithm>
 
-TfmProgress::TfmProgress(QWidget *parent) : TfmAbs(parent)
+TfmProgress::TfmProgress(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmProgress"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -36,8 +37,7 @@ TfmProgress::TfmProgress(QWidget *parent) : TfmAbs(parent)
 
 TfmProgress::~TfmProgress() = default;
 
-void TfmProgress::Prepare(const QString &caption, const QString &actionText, int total, TProgressStep step,
-                          int divisor)
+void TfmProgress::Prepare(const QString &caption, const QString &actionText, int total, TProgressStep step, int divisor)
 {
     SetCaption(caption);
     laPopisAkce->setText(actionText);

@@ -25,8 +25,7 @@ public:
     ~TfmProgress() override;
 
     // The bar moves every Total / Divisor steps (at least every step).
-    void Prepare(const QString &caption, const QString &actionText, int total, TProgressStep step,
-                 int divisor = 100);
+    void Prepare(const QString &caption, const QString &actionText, int total, TProgressStep step, int divisor = 100);
     // Shows the window modal and runs the steps; a failure of a step reaches the caller from here.
     TModalResult ShowModal();
     // Runs the loop; a window enters it only once, later calls return at once.

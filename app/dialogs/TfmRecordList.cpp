@@ -37,8 +37,10 @@ void CopyLabels(TDataSet &query, const QList<const TDataSet *> &tables)
 } // namespace
 
 TfmRecordList::TfmRecordList(TDatabase &database, QWidget *parent)
-    : TfmAbs(parent), Q(std::make_unique<TQuery>(&database)), dsQ(std::make_unique<TDataSource>(Q.get())),
-      taQ(std::make_unique<TFTable>(&database))
+    : TfmAbs(parent)
+    , Q(std::make_unique<TQuery>(&database))
+    , dsQ(std::make_unique<TDataSource>(Q.get()))
+    , taQ(std::make_unique<TFTable>(&database))
 {
     setObjectName(QStringLiteral("fmRecordList"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

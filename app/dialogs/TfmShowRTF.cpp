@@ -58,7 +58,8 @@ void Show(const QString &caption, const QByteArray &content, const QString &help
 
 } // namespace
 
-TfmShowRTF::TfmShowRTF(QWidget *parent) : TfmAbs(parent)
+TfmShowRTF::TfmShowRTF(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmShowRTF"));
     auto *column = new QVBoxLayout(ClientArea());

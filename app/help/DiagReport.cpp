@@ -75,9 +75,9 @@ QString DiskLines()
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady())
             continue;
-        text += CrLf
-                + QStringLiteral("  %1 = %2, [%3], %4").arg(i++).arg(volume.rootPath(), volume.name(),
-                                                                     QString::fromLatin1(volume.fileSystemType()));
+        text += CrLf + QStringLiteral("  %1 = %2, [%3], %4")
+                           .arg(i++)
+                           .arg(volume.rootPath(), volume.name(), QString::fromLatin1(volume.fileSystemType()));
         text += QStringLiteral(", available = %1, total = %2")
                     .arg(Number(volume.bytesAvailable() / 1048576.0), Number(volume.bytesTotal() / 1048576.0));
         text += volume.isReadOnly() ? QStringLiteral(", readonly") : QStringLiteral(", fixed");
@@ -110,7 +110,8 @@ QString ProgramSection()
         TBoFirmy firmy(&DbFirmy(), &DbFirma());
         firmy.SetFilterAndLoad(true, true, false, param.GetIdStanice(), false);
         text += CrLf + QStringLiteral("%1: %2").arg(CapitalizeText(GetSubjectNounPlural(2))).arg(firmy.Count());
-        text += CrLf + (param.IsNetFileDirRemote() ? QStringLiteral("Síťová instalace") : QStringLiteral("Lokální instalace"));
+        text += CrLf +
+                (param.IsNetFileDirRemote() ? QStringLiteral("Síťová instalace") : QStringLiteral("Lokální instalace"));
         text += CrLf + QStringLiteral("Složky");
         text += CrLf + QStringLiteral("  Program = %1").arg(param.GetProgramDir());
         text += CrLf + QStringLiteral("  volných = %1 MB").arg(GetDiskFreeMB(param.GetProgramDir()));
@@ -128,13 +129,16 @@ QString ComputerSection()
         const QString mhz = CpuInfo(QStringLiteral("cpu MHz"));
         text += CrLf + QStringLiteral("Cpu = %1 %2 MHz")
                            .arg(CpuInfo(QStringLiteral("model name")), QString::number(std::lround(mhz.toDouble())));
-        text += CrLf + QStringLiteral("Memory = %1 MB").arg(Number(std::ceil(ProcKb(QStringLiteral("/proc/meminfo"), QStringLiteral("MemTotal")) / 1024.0)));
+        text +=
+            CrLf +
+            QStringLiteral("Memory = %1 MB")
+                .arg(Number(std::ceil(ProcKb(QStringLiteral("/proc/meminfo"), QStringLiteral("MemTotal")) / 1024.0)));
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             text += CrLf + QStringLiteral("Screen = %1 x %2, %3, %4 bits")
                                .arg(screen->size().width())
                                .arg(screen->size().height())
                                .arg(std::lround(screen->logicalDotsPerInch()) <= 96 ? QStringLiteral("small fonts")
-                                                                                     : QStringLiteral("large fonts"))
+                                                                                    : QStringLiteral("large fonts"))
                                .arg(screen->depth());
         text += CrLf + DiskLines();
         return text;
@@ -153,12 +157,20 @@ QString SystemSection()
                                     .toString(QDateTime::currentDateTime(), QStringLiteral("d.M.yyyy H:mm:ss")));
         const QString meminfo = QStringLiteral("/proc/meminfo");
         text += CrLf + QStringLiteral("MemoryStatus");
-        const struct { const char *Label; const char *Key; } lines[] = {
-            {"TotalPhys", "MemTotal"}, {"AvailPhys", "MemAvailable"}, {"TotalSwap", "SwapTotal"}, {"AvailSwap", "SwapFree"},
+        const struct
+        {
+            const char *Label;
+            const char *Key;
+        } lines[] = {
+            {"TotalPhys", "MemTotal"},
+            {"AvailPhys", "MemAvailable"},
+            {"TotalSwap", "SwapTotal"},
+            {"AvailSwap", "SwapFree"},
         };
         for (const auto &line : lines)
-            text += CrLf + QStringLiteral("  %1 = %2").arg(QString::fromLatin1(line.Label),
-                                                            Number(ProcKb(meminfo, QString::fromLatin1(line.Key)) * 1024.0));
+            text += CrLf + QStringLiteral("  %1 = %2")
+                               .arg(QString::fromLatin1(line.Label),
+                                    Number(ProcKb(meminfo, QString::fromLatin1(line.Key)) * 1024.0));
         text += CrLf + QStringLiteral("Folders");
         text += CrLf + QStringLiteral("  Current = %1").arg(QDir::currentPath());
         text += CrLf + QStringLiteral("  Home = %1").arg(QDir::homePath());
@@ -185,7 +197,11 @@ QString LocaleSection()
 {
     return GuardedSection(QStringLiteral("NATIONAL SETTINGS"), [] {
         const QLocale l = QLocale::system();
-        const struct { const char *Label; QString Value; } items[] = {
+        const struct
+        {
+            const char *Label;
+            QString Value;
+        } items[] = {
             {"Language", QLocale::languageToString(l.language()) + QStringLiteral(", ") + l.nativeLanguageName()},
             {"Country", QLocale::territoryToString(l.territory()) + QStringLiteral(", ") + l.nativeTerritoryName()},
             {"Name", l.name()},
@@ -240,7 +256,8 @@ QString Build()
     HourglassScope hourglass;
     const QString s = QString::fromLatin1(Separator);
     QString text = EngineSection() + CrLf + s;
-    for (const QString &section : {LocaleSection(), PrintersSection(), SystemSection(), ComputerSection(), ProgramSection()})
+    for (const QString &section :
+         {LocaleSection(), PrintersSection(), SystemSection(), ComputerSection(), ProgramSection()})
         text = section + CrLf + s + text;
     return QStringLiteral("... zde můžete napsat svoje sdělení\r\n\r\n") + s + text;
 }
@@ -264,5 +281,6 @@ void SendDiagReport()
     QString error;
     if (SendMapiMail(SupportEmailAddress(), QString(), report, {}, true, error))
         return;
-    ShowErrorMsg(QString(), error + QStringLiteral("\n\nZpráva pro technickou podporu je uložena v souboru\n%1").arg(fileName));
+    ShowErrorMsg(QString(),
+                 error + QStringLiteral("\n\nZpráva pro technickou podporu je uložena v souboru\n%1").arg(fileName));
 }

@@ -76,7 +76,10 @@ void OnClick(QLabel *label, std::function<void()> action)
     class ClickFilter : public QObject
     {
     public:
-        ClickFilter(QLabel *label, std::function<void()> action) : QObject(label), m_action(std::move(action)) {}
+        ClickFilter(QLabel *label, std::function<void()> action)
+            : QObject(label)
+            , m_action(std::move(action))
+        {}
         bool eventFilter(QObject *, QEvent *event) override
         {
             if (event->type() == QEvent::MouseButtonRelease) {
@@ -94,12 +97,13 @@ void OnClick(QLabel *label, std::function<void()> action)
 
 } // namespace
 
-TfmAbout::TfmAbout(QWidget *parent) : TfmAbs(parent)
+TfmAbout::TfmAbout(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmAbout"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const QString title = QApplication::applicationName().isEmpty() ? PrgParam().GetProductTitle()
-                                                                    : QApplication::applicationName();
+    const QString title =
+        QApplication::applicationName().isEmpty() ? PrgParam().GetProductTitle() : QApplication::applicationName();
     SetBaseCaption(QStringLiteral("O aplikaci ") + title);
     SetCaption(BaseCaption());
 
@@ -138,7 +142,8 @@ TfmAbout::TfmAbout(QWidget *parent) : TfmAbs(parent)
     OnClick(laInfoWWW, [this] { OpenWebPage(laInfoWWW->text()); });
     layout->addWidget(laInfoWWW);
     // The postcode list's licence asks for this credit wherever the data are shown.
-    auto *credits = new QLabel(QStringLiteral("Data PSČ © GeoNames (www.geonames.org), licence CC BY 4.0"), ClientArea());
+    auto *credits =
+        new QLabel(QStringLiteral("Data PSČ © GeoNames (www.geonames.org), licence CC BY 4.0"), ClientArea());
     credits->setObjectName(QStringLiteral("laZdrojeDat"));
     layout->addWidget(credits);
     layout->addStretch();
@@ -206,12 +211,14 @@ bool HandleTrainingCard(int number)
 {
     auto help = [](int context) {
         if (!RunCommand(QStringLiteral("ShowHelpContext"), QString::number(context)))
-            ShowErrorMsg(QString(), QStringLiteral("Nápověda není k dispozici: příkaz ShowHelpContext nikdo nezaregistroval."));
+            ShowErrorMsg(QString(),
+                         QStringLiteral("Nápověda není k dispozici: příkaz ShowHelpContext nikdo nezaregistroval."));
     };
     switch (number) {
     case 3:
         if (!OpenAgenda(QStringLiteral("TfmNastPrg")))
-            ShowErrorMsg(QString(), QStringLiteral("Nastavení programu není k dispozici: okno TfmNastPrg nikdo nezaregistroval."));
+            ShowErrorMsg(QString(),
+                         QStringLiteral("Nastavení programu není k dispozici: okno TfmNastPrg nikdo nezaregistroval."));
         return true;
     case 4:
         help(1900);

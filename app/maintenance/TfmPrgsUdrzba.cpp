@@ -40,14 +40,22 @@ QIcon statusIcon(int icon)
 {
     QStyle *style = QApplication::style();
     switch (icon) {
-    case uiErrors: return style->standardIcon(QStyle::SP_MessageBoxCritical);
-    case uiOk: return style->standardIcon(QStyle::SP_DialogApplyButton);
-    case uiNotAvailable: return style->standardIcon(QStyle::SP_DriveNetIcon);
-    case uiAborted: return style->standardIcon(QStyle::SP_BrowserStop);
-    case uiRunning: return style->standardIcon(QStyle::SP_MediaPlay);
-    case uiRepaired: return style->standardIcon(QStyle::SP_DialogApplyButton);
-    case uiWarnings: return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    default: return QIcon();
+    case uiErrors:
+        return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case uiOk:
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case uiNotAvailable:
+        return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case uiAborted:
+        return style->standardIcon(QStyle::SP_BrowserStop);
+    case uiRunning:
+        return style->standardIcon(QStyle::SP_MediaPlay);
+    case uiRepaired:
+        return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case uiWarnings:
+        return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    default:
+        return QIcon();
     }
 }
 
@@ -62,12 +70,14 @@ QString oneLine(QString text)
 
 QString optionLine(const QString &caption, bool on)
 {
-    return QStringLiteral("  ") + caption.leftJustified(45) + u' ' + (on ? QStringLiteral("ano") : QStringLiteral("ne"));
+    return QStringLiteral("  ") + caption.leftJustified(45) + u' ' +
+           (on ? QStringLiteral("ano") : QStringLiteral("ne"));
 }
 
 } // namespace
 
-TfmPrgsUdrzba::TfmPrgsUdrzba(QWidget *parent) : TfmAbs(parent)
+TfmPrgsUdrzba::TfmPrgsUdrzba(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmPrgsUdrzba"));
     SetCaption(QStringLiteral("Údržba dat"));
@@ -205,7 +215,8 @@ void TfmPrgsUdrzba::attach(TUdrzbaItem &item)
         SetCaption(m_baseCaption + QStringLiteral(" - ") + it.Name());
         rePrubeh->clear();
         line(QStringLiteral("Protokol o údržbě dat, %1")
-                 .arg(QLocale(QLocale::Czech).toString(QDateTime::currentDateTime(), QStringLiteral("d.M.yyyy H:mm:ss"))));
+                 .arg(QLocale(QLocale::Czech)
+                          .toString(QDateTime::currentDateTime(), QStringLiteral("d.M.yyyy H:mm:ss"))));
         line(it.Name(), true);
         separator();
     };
@@ -400,7 +411,8 @@ void TfmPrgsUdrzba::stornoOrOk()
         Close();
         return;
     }
-    m_abortRequested = ShowQuestionMsg(Caption(), QStringLiteral("Opravdu chcete ukončit zpracování?"), MB_YESNO) == IDYES;
+    m_abortRequested =
+        ShowQuestionMsg(Caption(), QStringLiteral("Opravdu chcete ukončit zpracování?"), MB_YESNO) == IDYES;
     btStornoOK->setEnabled(!m_abortRequested);
 }
 

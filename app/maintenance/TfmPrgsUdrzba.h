@@ -82,7 +82,7 @@ class TBoFirma;
 
 // Shows the window modal over Items and returns when the user closes it; placed at Left and Top, each
 // only when it is 0 or more.
-void RunMaintenance(const QList<TUdrzbaItem *> &items, const TUdrzbaOptions &options, bool closeWhenDone,
-                    int left = -1, int top = -1);
+void RunMaintenance(const QList<TUdrzbaItem *> &items, const TUdrzbaOptions &options, bool closeWhenDone, int left = -1,
+                    int top = -1);
 // The maintenance of one company alone, as the wizards that have just prepared it ask for it.
 void RunFirmaMaintenance(TBoFirma &firma, bool closeWhenDone, int left, int top);

@@ -39,15 +39,19 @@ QCheckBox *checkBox(const QString &caption, const QString &name, QLayout *layout
 QString allFirmyCaption()
 {
     switch (PrgParam().GetSubjectKind()) {
-    case SubjectKind::Household: return QStringLiteral("&všechny domácnosti");
-    case SubjectKind::Taxpayer: return QStringLiteral("&všichni poplatníci");
-    default: return QStringLiteral("&všechny firmy");
+    case SubjectKind::Household:
+        return QStringLiteral("&všechny domácnosti");
+    case SubjectKind::Taxpayer:
+        return QStringLiteral("&všichni poplatníci");
+    default:
+        return QStringLiteral("&všechny firmy");
     }
 }
 
 } // namespace
 
-TfmUdrzba::TfmUdrzba(QWidget *parent) : TfmAbs(parent)
+TfmUdrzba::TfmUdrzba(QWidget *parent)
+    : TfmAbs(parent)
 {
     setObjectName(QStringLiteral("fmUdrzba"));
     SetCaption(QStringLiteral("Údržba dat"));
@@ -84,8 +88,10 @@ TfmUdrzba::TfmUdrzba(QWidget *parent) : TfmAbs(parent)
     auto *vypocty = new QVBoxLayout(gbVypocty);
     fckVypoctyKontrolaZaznamu = checkBox(QStringLiteral("zkontrolovat záznamy na chyby a varování"),
                                          QStringLiteral("fckVypoctyKontrolaZaznamu"), vypocty);
-    fckVypoctyZnovuZauctovat = checkBox(QStringLiteral("znovu zaúčtovat"), QStringLiteral("fckVypoctyZnovuZauctovat"), vypocty);
-    fckLogOnlyErrors = checkBox(QStringLiteral("vytvořit zkrácený protokol"), QStringLiteral("fckLogOnlyErrors"), vypocty);
+    fckVypoctyZnovuZauctovat =
+        checkBox(QStringLiteral("znovu zaúčtovat"), QStringLiteral("fckVypoctyZnovuZauctovat"), vypocty);
+    fckLogOnlyErrors =
+        checkBox(QStringLiteral("vytvořit zkrácený protokol"), QStringLiteral("fckLogOnlyErrors"), vypocty);
     fckLogOnlyErrors->setToolTip(QStringLiteral("Zkrácený protokol obsahuje pouze chybová hlášení.\n"
                                                 "Úplný protokol obsahuje všechny provedené akce údržby."));
     options->addWidget(gbVypocty);
@@ -160,8 +166,8 @@ void TfmUdrzba::Fill(std::unique_ptr<TUdrzbaItem> dataPrg, std::vector<std::uniq
     for (const auto &item : m_items) {
         auto *line = new QListWidgetItem(item->Name(), cklbObsah);
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
-        const bool checked = item.get() == m_items.front().get() ? m_ckDataPrg
-                                                                : openFirmaId != 0 && item->FirmaId() == openFirmaId;
+        const bool checked =
+            item.get() == m_items.front().get() ? m_ckDataPrg : openFirmaId != 0 && item->FirmaId() == openFirmaId;
         line->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
         m_remembered << checked;
     }
@@ -233,9 +239,10 @@ TUdrzbaOptions TfmUdrzba::Options() const
 
 void TfmUdrzba::ResetViews()
 {
-    if (ShowQuestionMsg(Caption(),
-                        QStringLiteral("Chcete obnovit pohledy na stav po instalaci programu? (Zruší uživatelské pohledy)"),
-                        MB_YESNO | MB_DEFBUTTON2) == IDYES) {
+    if (ShowQuestionMsg(
+            Caption(),
+            QStringLiteral("Chcete obnovit pohledy na stav po instalaci programu? (Zruší uživatelské pohledy)"),
+            MB_YESNO | MB_DEFBUTTON2) == IDYES) {
         ResetAllUsersViews();
         ShowInfoMsg(Caption(), QStringLiteral("Pohledy byly obnoveny do základního stavu."));
     }
@@ -259,8 +266,7 @@ void ShowUdrzba()
                 firmy.push_back(std::make_unique<TUdrzbaFirmaItem>(entry.Id, entry.Oznaceni, firma->GetLocalDataDir(),
                                                                    firma->GetDataDir()));
     }
-    form->Fill(std::make_unique<TUdrzbaDataPrgItem>(), std::move(firmy),
-               IsFirmaOpen() ? CurrentFirma()->Id() : 0);
+    form->Fill(std::make_unique<TUdrzbaDataPrgItem>(), std::move(firmy), IsFirmaOpen() ? CurrentFirma()->Id() : 0);
     if (form->ShowModal() != mrOk)
         return;
     const QList<TUdrzbaItem *> items = form->CheckedItems();

@@ -23,7 +23,8 @@ public:
     ~TfmUdrzba() override;
 
     // Adds the lines: the program data first, then the companies in the order of their designations.
-    void Fill(std::unique_ptr<TUdrzbaItem> dataPrg, std::vector<std::unique_ptr<TUdrzbaItem>> firmy, qint32 openFirmaId);
+    void Fill(std::unique_ptr<TUdrzbaItem> dataPrg, std::vector<std::unique_ptr<TUdrzbaItem>> firmy,
+              qint32 openFirmaId);
     QList<TUdrzbaItem *> CheckedItems() const;
     TUdrzbaOptions Options() const;
     void ResetViews();

@@ -35,7 +35,8 @@ const TMapHotSpot HotSpots[] = {
     // Nákup
     {"IdNakup", "NakupDodavatele", "Dodavatelé", C::MenuItem, "miKAdresy", 0, 0, T::Menu, "miKAdresy", "",
      "Adresář dodavatelů a dalších obchodních partnerů."},
-    {"IdNakup", "NakupPosta", "Pošta", C::Never, "", 0, 0, T::None, "", "", "Modul Pošta není zatím součástí programu."},
+    {"IdNakup", "NakupPosta", "Pošta", C::Never, "", 0, 0, T::None, "", "",
+     "Modul Pošta není zatím součástí programu."},
     {"IdNakup", "NakupObjednavky", "Vystavení\r\nobjednávky", C::MenuItem, "miLObjednavky", 0, 0, T::Menu,
      "miLObjednavky", "", "Objednávky vystavené dodavatelům."},
     {"IdNakup", "NakupHotovost", "Hotovostní\r\núhrada", C::MenuItem, "miLPokladna", 0, 0, T::Menu, "miLPokladna", "",
@@ -46,8 +47,8 @@ const TMapHotSpot HotSpots[] = {
      "miJDrobnyMajetek", "", "Evidence drobného majetku."},
     {"IdNakup", "NakupPrijemFaktury", "Příjem faktury", C::MenuItem, "miLPrijateFaktury", 0, 0, T::Menu,
      "miLPrijateFaktury", "", "Přijaté faktury od dodavatelů."},
-    {"IdNakup", "NakupPrevodniPrikaz", "Úhrada převodním\r\npříkazem", C::MenuItem, "miLPrevodniPrikazy", 0, 0,
-     T::Menu, "miLPrevodniPrikazy", "", "Příkazy k úhradě pro banku."},
+    {"IdNakup", "NakupPrevodniPrikaz", "Úhrada převodním\r\npříkazem", C::MenuItem, "miLPrevodniPrikazy", 0, 0, T::Menu,
+     "miLPrevodniPrikazy", "", "Příkazy k úhradě pro banku."},
     {"IdNakup", "NakupPrijemZbozi", "Příjem zboží", C::MenuItem, "miSklOper", 0, 0, T::Menu, "miSklOper", "",
      "Příjem zboží na sklad."},
     // Prodej
@@ -78,10 +79,10 @@ const TMapHotSpot HotSpots[] = {
      "TfmCBanka", "", "Bankovní účty a úspory."},
     {"IdEkonomikaDU", "EkonomikaDUDenik", "Peněžní deník", C::HouseholdNotDenied, "", 1070, 0, T::Agenda, "TfmCDenik",
      "", "Všechny příjmy a výdaje domácnosti."},
-    {"IdEkonomikaDU", "EkonomikaDUPrehled", "Přehled příjmů\r\na výdajů", C::HouseholdNotDenied, "", 1100, 0,
-     T::Agenda, "TfmLDruhy", "", "Přehled příjmů a výdajů podle druhů."},
-    {"IdEkonomikaDU", "EkonomikaDUSpotreby", "Spotřeby", C::HouseholdNotDenied, "", 6040, 0, T::Agenda,
-     "TfmKSpotreby", "", "Spotřeba elektřiny, plynu, vody a tepla."},
+    {"IdEkonomikaDU", "EkonomikaDUPrehled", "Přehled příjmů\r\na výdajů", C::HouseholdNotDenied, "", 1100, 0, T::Agenda,
+     "TfmLDruhy", "", "Přehled příjmů a výdajů podle druhů."},
+    {"IdEkonomikaDU", "EkonomikaDUSpotreby", "Spotřeby", C::HouseholdNotDenied, "", 6040, 0, T::Agenda, "TfmKSpotreby",
+     "", "Spotřeba elektřiny, plynu, vody a tepla."},
     // Účetnictví firmy
     {"IdEkonomikaUc", "EkonomikaUcPokladna", "Pokladna", C::MenuItem, "miLPokladna", 0, 0, T::Menu, "miLPokladna", "",
      "Pokladní doklady."},
@@ -95,8 +96,8 @@ const TMapHotSpot HotSpots[] = {
      "TfmCDenik", "", "Deník se všemi zaúčtovanými případy."},
     {"IdEkonomikaUc", "EkonomikaUcDanZPrijmu", "Daň z příjmů", C::MenuItem, "miLDanZPrijmu", 0, 0, T::Menu,
      "miLDanZPrijmu", "", "Přiznání k dani z příjmů."},
-    {"IdEkonomikaUc", "EkonomikaUcInterniDoklady", "Ostatní účetní\r\noperace", C::MenuItem, "miLInterniDoklady", 0,
-     0, T::Menu, "miLInterniDoklady", "", "Interní doklady."},
+    {"IdEkonomikaUc", "EkonomikaUcInterniDoklady", "Ostatní účetní\r\noperace", C::MenuItem, "miLInterniDoklady", 0, 0,
+     T::Menu, "miLInterniDoklady", "", "Interní doklady."},
     {"IdEkonomikaUc", "EkonomikaUcPZ", "Pohledávky a\r\nzávazky", C::MenuItem, "miLPZ", 0, 0, T::Menu, "miLPZ", "",
      "Pohledávky a závazky."},
     {"IdEkonomikaUc", "EkonomikaUcDPH", "Daň z přidané\r\nhodnoty", C::MenuItem, "miLDPH", 0, 0, T::Menu, "miLDPH", "",
@@ -123,8 +124,8 @@ const TMapHotSpot HotSpots[] = {
      "TfmMPrumVydelek", "", "Průměrný výdělek pracovníků."},
     {"IdMzdy", "MzdyPrenosPZ", "Přenos do \r\npohledávek a závazků", C::CompanyRight, "", 5040, 101, T::Agenda,
      "TfmMPrenosPZ", "", "Přenos mezd do pohledávek a závazků."},
-    {"IdMzdy", "MzdyZauctovani", "Zaúčtování", C::CompanyDoubleEntryRight, "", 5050, 101, T::Agenda,
-     "TfmMZauctovani", "", "Zaúčtování mezd do deníku."},
+    {"IdMzdy", "MzdyZauctovani", "Zaúčtování", C::CompanyDoubleEntryRight, "", 5050, 101, T::Agenda, "TfmMZauctovani",
+     "", "Zaúčtování mezd do deníku."},
     {"IdMzdy", "MzdySestavyVyplaty", "Sestavy výplatních pásek", C::Company, "", 0, 0, T::Command,
      "OpenMSestavyVyplaty", "", "Výplatní pásky a listiny."},
     {"IdMzdy", "MzdySestavyZP", "Sestavy pro ZP", C::Company, "", 0, 0, T::Command, "OpenMSestavyZdrPoj", "",
@@ -140,8 +141,8 @@ const TMapHotSpot HotSpots[] = {
      "miYZalohovaniDat", "", "Záložní kopie dat programu a firem."},
     {"IdSprava", "SpravaNastPrg", "Nastavení programu", C::Right, "", 7030, 102, T::Agenda, "TfmNastPrg", "",
      "Nastavení programu pro tuto stanici a tohoto uživatele."},
-    {"IdSprava", "SpravaNastFirmy", "Nastavení firmy", C::CompanyRight, "", 7010, 102, T::Agenda,
-     "TfmFirmaNastaveni", "", "Nastavení zpracovávané firmy."},
+    {"IdSprava", "SpravaNastFirmy", "Nastavení firmy", C::CompanyRight, "", 7010, 102, T::Agenda, "TfmFirmaNastaveni",
+     "", "Nastavení zpracovávané firmy."},
     {"IdSprava", "SpravaVyberFirmy", "Výběr firmy", C::Always, "", 0, 0, T::CompanyManager, "", "",
      "Výběr firmy, se kterou budete pracovat."},
     {"IdSprava", "SpravaNapoveda", "Nápověda", C::Always, "", 0, 0, T::Command, "ShowHelpStart", "JakZacit",
@@ -159,18 +160,30 @@ bool ConditionHolds(const TMapHotSpot &s, const TMapEnvironment &env)
     const bool notDenied = s.Entity == 0 || !env.HasRight(s.Entity, NoAccess);
     const bool household = env.Kind == SubjectKind::Household;
     switch (s.Condition) {
-    case C::Always: return true;
-    case C::Never: return false;
-    case C::MenuItem: return AnyMenuItemActive(QString::fromLatin1(s.Menu), env);
-    case C::Company: return env.FirmaOpen;
-    case C::NotDenied: return notDenied;
-    case C::CompanyNotDenied: return env.FirmaOpen && notDenied;
-    case C::HouseholdNotDenied: return env.FirmaOpen && household && notDenied;
-    case C::CompanyRight: return env.FirmaOpen && env.HasRight(s.Entity, s.Right);
-    case C::Right: return env.HasRight(s.Entity, s.Right);
-    case C::CompanyKeepsBooks: return env.FirmaOpen && env.KeepsBooks;
-    case C::CompanyDoubleEntryRight: return env.FirmaOpen && env.DoubleEntry && env.HasRight(s.Entity, s.Right);
-    case C::CompanyNotHousehold: return env.FirmaOpen && !household;
+    case C::Always:
+        return true;
+    case C::Never:
+        return false;
+    case C::MenuItem:
+        return AnyMenuItemActive(QString::fromLatin1(s.Menu), env);
+    case C::Company:
+        return env.FirmaOpen;
+    case C::NotDenied:
+        return notDenied;
+    case C::CompanyNotDenied:
+        return env.FirmaOpen && notDenied;
+    case C::HouseholdNotDenied:
+        return env.FirmaOpen && household && notDenied;
+    case C::CompanyRight:
+        return env.FirmaOpen && env.HasRight(s.Entity, s.Right);
+    case C::Right:
+        return env.HasRight(s.Entity, s.Right);
+    case C::CompanyKeepsBooks:
+        return env.FirmaOpen && env.KeepsBooks;
+    case C::CompanyDoubleEntryRight:
+        return env.FirmaOpen && env.DoubleEntry && env.HasRight(s.Entity, s.Right);
+    case C::CompanyNotHousehold:
+        return env.FirmaOpen && !household;
     }
     return false;
 }
@@ -179,12 +192,17 @@ bool TargetReachable(const TMapHotSpot &s, const TMapEnvironment &env)
 {
     const QString target = QString::fromLatin1(s.Opens);
     switch (s.Target) {
-    case T::None: return false;
-    case T::Menu: return env.MenuItemActive(target);
-    case T::Agenda: return env.AgendaRegistered(target);
-    case T::Command: return env.CommandRegistered(target);
+    case T::None:
+        return false;
+    case T::Menu:
+        return env.MenuItemActive(target);
+    case T::Agenda:
+        return env.AgendaRegistered(target);
+    case T::Command:
+        return env.CommandRegistered(target);
     case T::CompanyManager:
-        return env.AgendaRegistered(QStringLiteral("TfmFirmy")) || env.AgendaRegistered(QStringLiteral("TfmGPoplatnici"));
+        return env.AgendaRegistered(QStringLiteral("TfmFirmy")) ||
+               env.AgendaRegistered(QStringLiteral("TfmGPoplatnici"));
     }
     return false;
 }
@@ -212,8 +230,11 @@ const TMapSheet *FindMapSheet(const QString &id)
 QStringList MapSheetIds(SubjectKind kind)
 {
     return {kind == SubjectKind::Household ? QStringLiteral("IdEkonomikaDU") : QStringLiteral("IdEkonomikaUc"),
-            QStringLiteral("IdNakup"), QStringLiteral("IdProdej"), QStringLiteral("IdMzdy"),
-            QStringLiteral("IdKancelar"), QStringLiteral("IdSprava")};
+            QStringLiteral("IdNakup"),
+            QStringLiteral("IdProdej"),
+            QStringLiteral("IdMzdy"),
+            QStringLiteral("IdKancelar"),
+            QStringLiteral("IdSprava")};
 }
 
 TMapEnvironment ProgramMapEnvironment()
@@ -268,15 +289,18 @@ bool OpenHotSpot(const TMapHotSpot &spot, const TMapEnvironment &env)
         return false;
     const QString target = QString::fromLatin1(spot.Opens);
     switch (spot.Target) {
-    case T::None: return false;
+    case T::None:
+        return false;
     case T::Menu:
         if (TfmMain *main = MainForm(); main && main->MenuItem(target)) {
             main->MenuItem(target)->trigger();
             return true;
         }
         return false;
-    case T::Agenda: return OpenAgenda(target);
-    case T::Command: return RunCommand(target, QString::fromLatin1(spot.Argument));
+    case T::Agenda:
+        return OpenAgenda(target);
+    case T::Command:
+        return RunCommand(target, QString::fromLatin1(spot.Argument));
     case T::CompanyManager:
         if (TfmMain *main = MainForm()) {
             main->OpenFirmyManager();

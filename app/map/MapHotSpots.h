@@ -14,31 +14,38 @@ enum class TMapCondition
 {
     Always,
     Never,
-    MenuItem,          // the main menu item (or its alternative) is visible and enabled
-    Company,           // a company is open
-    NotDenied,         // the user's access on the entity is not "no access"
+    MenuItem,  // the main menu item (or its alternative) is visible and enabled
+    Company,   // a company is open
+    NotDenied, // the user's access on the entity is not "no access"
     CompanyNotDenied,
     HouseholdNotDenied, // a company of a household installation, and not denied
-    CompanyRight,      // a company, and the function right on the entity
-    Right,             // the function right on the entity
-    CompanyKeepsBooks, // a company keeping single- or double-entry books
+    CompanyRight,       // a company, and the function right on the entity
+    Right,              // the function right on the entity
+    CompanyKeepsBooks,  // a company keeping single- or double-entry books
     CompanyDoubleEntryRight,
     CompanyNotHousehold,
 };
 
-enum class TMapTarget { None, Menu, Agenda, Command, CompanyManager };
+enum class TMapTarget
+{
+    None,
+    Menu,
+    Agenda,
+    Command,
+    CompanyManager
+};
 
 struct TMapHotSpot
 {
-    const char *Sheet;   // sheet id
-    const char *Name;    // area + function, also the picture's name
+    const char *Sheet; // sheet id
+    const char *Name;  // area + function, also the picture's name
     const char *Label;
     TMapCondition Condition;
-    const char *Menu = "";     // the menu item the condition looks at (and a second one after "|")
+    const char *Menu = ""; // the menu item the condition looks at (and a second one after "|")
     int Entity = 0;
     int Right = 0;
     TMapTarget Target = TMapTarget::None;
-    const char *Opens = "";    // menu item, agenda class or command
+    const char *Opens = ""; // menu item, agenda class or command
     const char *Argument = "";
     const char *Description = "";
 };
@@ -65,7 +72,7 @@ struct TMapEnvironment
     std::function<bool(const QString &command)> CommandRegistered;
     std::function<bool(int entity, int right)> HasRight;
     bool FirmaOpen = false;
-    bool KeepsBooks = false;  // single- or double-entry
+    bool KeepsBooks = false; // single- or double-entry
     bool DoubleEntry = false;
     SubjectKind Kind = SubjectKind::Firm;
 };

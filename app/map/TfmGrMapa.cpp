@@ -33,7 +33,8 @@ QPixmap MapPicture(const QString &name)
 
 } // namespace
 
-TfmGrMapa::TfmGrMapa(QWidget *parent) : TfmAbsMdi(parent)
+TfmGrMapa::TfmGrMapa(QWidget *parent)
+    : TfmAbsMdi(parent)
 {
     setObjectName(QStringLiteral("fmGrMapa"));
     SetCaption(QStringLiteral("Mapa programu"));

@@ -49,12 +49,12 @@ bool TEnvValues::IsBasic(const QString &defaultBackupDir) const
         const std::optional<int> n = WholeNumber(a);
         return n && *n == WholeNumber(basic);
     };
-    return IM == b.IM && AskDupl == b.AskDupl && ConfDel == b.ConfDel && ConfPost == b.ConfPost && TiEdEn == b.TiEdEn
-           && sameNumber(TiToEd, b.TiToEd) && sameNumber(TiToAb, b.TiToAb) && SepThousand == b.SepThousand
-           && Hints == b.Hints && GenerovatProtokol == b.GenerovatProtokol && ZipEmail == b.ZipEmail
-           && PrintOznFy == b.PrintOznFy && InsInForm == b.InsInForm && UkladatPohledy == b.UkladatPohledy
-           && ModalPreview == b.ModalPreview && PrintDate == b.PrintDate && SpravaKlientu == b.SpravaKlientu
-           && IsSamePath(DirZaloh, b.DirZaloh) && sameNumber(Interval, b.Interval);
+    return IM == b.IM && AskDupl == b.AskDupl && ConfDel == b.ConfDel && ConfPost == b.ConfPost && TiEdEn == b.TiEdEn &&
+           sameNumber(TiToEd, b.TiToEd) && sameNumber(TiToAb, b.TiToAb) && SepThousand == b.SepThousand &&
+           Hints == b.Hints && GenerovatProtokol == b.GenerovatProtokol && ZipEmail == b.ZipEmail &&
+           PrintOznFy == b.PrintOznFy && InsInForm == b.InsInForm && UkladatPohledy == b.UkladatPohledy &&
+           ModalPreview == b.ModalPreview && PrintDate == b.PrintDate && SpravaKlientu == b.SpravaKlientu &&
+           IsSamePath(DirZaloh, b.DirZaloh) && sameNumber(Interval, b.Interval);
 }
 
 void TEnvValues::ApplyTo(TMainSettings &s) const

@@ -1,8 +1,8 @@
 #include "app/settings/SessionList.h"
 
 #include "data/PrgParam.h"
-#include "data/session/TBoSeznamSession.h"
 #include "data/session/TBoSession.h"
+#include "data/session/TBoSeznamSession.h"
 #include "data/session/TDbSession.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TLockManager.h"
@@ -38,8 +38,8 @@ QVector<TStationGroup> GroupByStation(const QVector<TSessionEntry> &sorted)
 
 QString SessionCaption(const TSessionEntry &session)
 {
-    return session.UserName + QStringLiteral(", ")
-           + QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(session.Login, QStringLiteral("d.M.yyyy H:mm:ss"));
+    return session.UserName + QStringLiteral(", ") +
+           QLocale(QLocale::Czech, QLocale::CzechRepublic).toString(session.Login, QStringLiteral("d.M.yyyy H:mm:ss"));
 }
 
 bool IsSharingAdmin(int userId)

@@ -43,19 +43,26 @@ constexpr int ChangeRight = 102;
 constexpr size_t ObecField = 6;
 constexpr size_t PscField = 9;
 
-const char *const ColorCaptions[] = {"&Pozadí", "&Tabulka", "Vý&běr záznamu", "Spojení do &číselníku", "V&ypočtené údaje"};
+const char *const ColorCaptions[] = {"&Pozadí", "&Tabulka", "Vý&běr záznamu", "Spojení do &číselníku",
+                                     "V&ypočtené údaje"};
 
 const struct
 {
     const char *Caption;
     QString TMainSettings::*Field;
 } TaxAdviserFields[] = {
-    {"&Evid. číslo", &TMainSettings::DKEvCislo}, {" / Příj&mení", &TMainSettings::DKPrijmeni},
-    {"&Jméno", &TMainSettings::DKJmeno},         {"Tit&ul", &TMainSettings::DKTitul},
-    {"&RČ", &TMainSettings::DKRC},               {"&DIČ", &TMainSettings::DKDIC},
-    {"/ O&bec", &TMainSettings::DKObec},         {"&Ulice", &TMainSettings::DKUlice},
-    {" / &Číslo pop.", &TMainSettings::DKCisloPop}, {"&PSČ", &TMainSettings::DKPSC},
-    {"&Telefon", &TMainSettings::DKTelefon},     {"&Fax", &TMainSettings::DKFax},
+    {"&Evid. číslo", &TMainSettings::DKEvCislo},
+    {" / Příj&mení", &TMainSettings::DKPrijmeni},
+    {"&Jméno", &TMainSettings::DKJmeno},
+    {"Tit&ul", &TMainSettings::DKTitul},
+    {"&RČ", &TMainSettings::DKRC},
+    {"&DIČ", &TMainSettings::DKDIC},
+    {"/ O&bec", &TMainSettings::DKObec},
+    {"&Ulice", &TMainSettings::DKUlice},
+    {" / &Číslo pop.", &TMainSettings::DKCisloPop},
+    {"&PSČ", &TMainSettings::DKPSC},
+    {"&Telefon", &TMainSettings::DKTelefon},
+    {"&Fax", &TMainSettings::DKFax},
 };
 
 const struct
@@ -93,7 +100,9 @@ void ShowColor(QFrame *shape, const QColor &color)
 } // namespace
 
 TfmNastPrg::TfmNastPrg(QWidget *parent)
-    : TfmAbs(parent), m_histZalohy(std::make_unique<THistZalohyDir>()), m_histBkg(std::make_unique<THistBkgFaceFile>())
+    : TfmAbs(parent)
+    , m_histZalohy(std::make_unique<THistZalohyDir>())
+    , m_histBkg(std::make_unique<THistBkgFaceFile>())
 {
     setObjectName(QStringLiteral("fmNastPrg"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -204,9 +213,9 @@ QWidget *TfmNastPrg::BuildEnvironmentPage()
     grid->addWidget(ckZakladniProstredi, 4, 0);
     grid->setRowStretch(5, 1);
 
-    for (QCheckBox *box : {ckAskDupl, ckConfDel, ckConfPost, ckTiEdEn, ckSepThousand, ckHints, ckGenerovatProtokol,
-                           ckZipEmail, ckPrintOznFy, ckInsInForm, ckUkladatPohledy, ckModalPreview, ckPrintDate,
-                           ckSpravaKlientu})
+    for (QCheckBox *box :
+         {ckAskDupl, ckConfDel, ckConfPost, ckTiEdEn, ckSepThousand, ckHints, ckGenerovatProtokol, ckZipEmail,
+          ckPrintOznFy, ckInsInForm, ckUkladatPohledy, ckModalPreview, ckPrintDate, ckSpravaKlientu})
         connect(box, &QCheckBox::toggled, this, &TfmNastPrg::RefreshEnvBasic);
     for (QRadioButton *radio : {rbF2Porizovani, rbF2Vstup})
         connect(radio, &QRadioButton::toggled, this, &TfmNastPrg::RefreshEnvBasic);
@@ -602,9 +611,9 @@ bool TfmNastPrg::ApplyAndClose()
     // Every number is checked before anything is handed over, so a refused one loses nothing.
     if (!CheckNumber(edInterval, QStringLiteral("Po kolika dnech vyzvat k zálohování"), 36500))
         return false;
-    if (ckTiEdEn->isChecked()
-        && (!CheckNumber(edTiToEd, QStringLiteral("&Maximální doba pasivního blokování záznamu"), 65535)
-            || !CheckNumber(edTiToAb, QStringLiteral("Č&asová prodleva před uvolněním záznamu"), 65535)))
+    if (ckTiEdEn->isChecked() &&
+        (!CheckNumber(edTiToEd, QStringLiteral("&Maximální doba pasivního blokování záznamu"), 65535) ||
+         !CheckNumber(edTiToAb, QStringLiteral("Č&asová prodleva před uvolněním záznamu"), 65535)))
         return false;
     TfmMain &main = Main();
     ApplyFormsPage();

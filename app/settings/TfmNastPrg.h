@@ -29,7 +29,13 @@ class TfmNastPrg : public TfmAbs
 {
     Q_OBJECT
 public:
-    enum Page { pgSdileni = 0, pgProstredi = 1, pgVzhled = 2, pgTiskopisy = 3 };
+    enum Page
+    {
+        pgSdileni = 0,
+        pgProstredi = 1,
+        pgVzhled = 2,
+        pgTiskopisy = 3
+    };
     // The five common colours in the order of the page: background, grid, marked rows, lookup, calculated.
     using Colors = std::array<QColor, 5>;
 
@@ -62,7 +68,8 @@ public:
     QLineEdit *edTiToEd = nullptr, *edTiToAb = nullptr;
     QCheckBox *ckSepThousand = nullptr, *ckHints = nullptr, *ckGenerovatProtokol = nullptr;
     QCheckBox *ckZipEmail = nullptr, *ckPrintOznFy = nullptr, *ckInsInForm = nullptr;
-    QCheckBox *ckUkladatPohledy = nullptr, *ckModalPreview = nullptr, *ckPrintDate = nullptr, *ckSpravaKlientu = nullptr;
+    QCheckBox *ckUkladatPohledy = nullptr, *ckModalPreview = nullptr, *ckPrintDate = nullptr,
+              *ckSpravaKlientu = nullptr;
     QComboBox *cbDirZaloh = nullptr;
     QLineEdit *edInterval = nullptr;
     QCheckBox *ckZakladniProstredi = nullptr;

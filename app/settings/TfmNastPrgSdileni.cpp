@@ -35,7 +35,9 @@ constexpr int StationRole = Qt::UserRole + 1;
 
 } // namespace
 
-TfmNastPrgSdileni::TfmNastPrgSdileni(QWidget *parent) : QWidget(parent), m_history(std::make_unique<THistNetFileDir>())
+TfmNastPrgSdileni::TfmNastPrgSdileni(QWidget *parent)
+    : QWidget(parent)
+    , m_history(std::make_unique<THistNetFileDir>())
 {
     auto *layout = new QVBoxLayout(this);
     auto *info = new QLabel(QStringLiteral("Nastavte prosím na všech stanicích stejnou cestu ke sdíleným složkám "
@@ -128,9 +130,8 @@ void TfmNastPrgSdileni::RefreshStatus()
     const bool remote = PrgParam().IsNetFileDirRemote();
     laStatus->setText(remote ? QStringLiteral("sdílení dat je dostupné") : QStringLiteral("sdílení dat není dostupné"));
     laStatus->setEnabled(remote);
-    imStatus->setPixmap(style()
-                            ->standardIcon(remote ? QStyle::SP_DriveNetIcon : QStyle::SP_DriveHDIcon)
-                            .pixmap(16, 16));
+    imStatus->setPixmap(
+        style()->standardIcon(remote ? QStyle::SP_DriveNetIcon : QStyle::SP_DriveHDIcon).pixmap(16, 16));
     laSpravce->setVisible(CurrentUser().IsLogonRequired());
 }
 
@@ -210,14 +211,15 @@ void TfmNastPrgSdileni::DeleteSelected()
     const int refused = RemoveSessions(sessions, PrgParam().GetSessionId(), LiveStations());
     if (refused > 0)
         ShowWarningMsg(QString(), QStringLiteral("Záznam o přihlášení nelze smazat, dokud program uživatele běží "
-                                                 "(nesmazáno: %1).").arg(refused));
+                                                 "(nesmazáno: %1).")
+                                      .arg(refused));
     RefreshSessions();
 }
 
 void TfmNastPrgSdileni::Browse()
 {
-    const QString folder = Dialogs().FolderName(QStringLiteral("Vyberte umístění sdílených dat programu"),
-                                                cbSdilene->currentText());
+    const QString folder =
+        Dialogs().FolderName(QStringLiteral("Vyberte umístění sdílených dat programu"), cbSdilene->currentText());
     if (folder.isEmpty())
         return;
     const QString dataPrg = PrgParam().GetDataPrgDir();
@@ -228,16 +230,15 @@ void TfmNastPrgSdileni::Browse()
                                     .arg(QDir::toNativeSeparators(dataPrg)));
         return;
     }
-    if (!IsRemoteDrive(folder)
-        && ShowWarningMsg(QString(),
-                          QStringLiteral("Složka %1 není přístupná okolním počítačům v síti.\n\nPokud chcete data "
-                                         "programu sdílet, zadejte složku ve tvaru:\nF:\\TovrelNet, kde F je síťový "
-                                         "disk nebo\n\\\\%2\\TovrelNet.\n\nSdílená data programu nyní nebudou "
-                                         "přístupná ostatním uživatelům.\nOpravdu chcete použít tuto složku pro "
-                                         "sdílená data programu?")
-                              .arg(QDir::toNativeSeparators(folder), GetComputerNameStr()),
-                          MB_YESNO | MB_DEFBUTTON2)
-               != IDYES)
+    if (!IsRemoteDrive(folder) &&
+        ShowWarningMsg(QString(),
+                       QStringLiteral("Složka %1 není přístupná okolním počítačům v síti.\n\nPokud chcete data "
+                                      "programu sdílet, zadejte složku ve tvaru:\nF:\\TovrelNet, kde F je síťový "
+                                      "disk nebo\n\\\\%2\\TovrelNet.\n\nSdílená data programu nyní nebudou "
+                                      "přístupná ostatním uživatelům.\nOpravdu chcete použít tuto složku pro "
+                                      "sdílená data programu?")
+                           .arg(QDir::toNativeSeparators(folder), GetComputerNameStr()),
+                       MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return;
     m_filling = true;
     m_history->AddToHistory(folder);
@@ -251,7 +252,8 @@ void TfmNastPrgSdileni::Browse()
 bool TfmNastPrgSdileni::ApplyChange()
 {
     const QString folder = cbSdilene->currentText();
-    if (TfmMain *main = MainForm(); main && !main->CheckNoUnsavedRecords(QStringLiteral("Změnu dat programu nelze provést."))) {
+    if (TfmMain *main = MainForm();
+        main && !main->CheckNoUnsavedRecords(QStringLiteral("Změnu dat programu nelze provést."))) {
         FillFolders();
         return false;
     }

@@ -46,15 +46,17 @@ namespace {
 TfmAktual *g_instance = nullptr;
 
 const QString MsgCaption = QStringLiteral("Aktualizace");
-const QString Aborted =
-    QStringLiteral("Aktualizace byla přerušena. Průvodce aktualizací ukončíte tlačítkem Storno.");
+const QString Aborted = QStringLiteral("Aktualizace byla přerušena. Průvodce aktualizací ukončíte tlačítkem Storno.");
 const QString ProgramNote = QStringLiteral(
     "Části programu v této instalaci aktualizují balíčky systému, ne tento průvodce. Průvodce aktualizuje "
     "formuláře a seznamy.");
 constexpr int LastStep = 6;
 constexpr int HistoryMax = 10;
 
-QTableWidgetItem *Cell(const QString &text) { return new QTableWidgetItem(text); }
+QTableWidgetItem *Cell(const QString &text)
+{
+    return new QTableWidgetItem(text);
+}
 
 QTableWidgetItem *Mark(bool on)
 {
@@ -64,15 +66,21 @@ QTableWidgetItem *Mark(bool on)
     return item;
 }
 
-QString Kb(int size) { return QStringLiteral("%1 kB").arg(size); }
+QString Kb(int size)
+{
+    return QStringLiteral("%1 kB").arg(size);
+}
 
-QString DateText(const QDate &date) { return date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString(); }
+QString DateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("d.M.yyyy")) : QString();
+}
 
 } // namespace
 
 TfmAktual::TfmAktual(QWidget *parent)
-    : TfmAbsMdi(parent),
-      m_updater(std::make_unique<TUpdater>(TUpdateFolders(PrgParam().GetProgramDir()), *this))
+    : TfmAbsMdi(parent)
+    , m_updater(std::make_unique<TUpdater>(TUpdateFolders(PrgParam().GetProgramDir()), *this))
 {
     g_instance = this;
     setObjectName(QStringLiteral("fmAktual"));
@@ -85,11 +93,18 @@ TfmAktual::~TfmAktual()
         g_instance = nullptr;
 }
 
-TfmAktual *TfmAktual::Instance() { return g_instance; }
+TfmAktual *TfmAktual::Instance()
+{
+    return g_instance;
+}
 
-void TfmAktual::InitAccessEntity() { SetAccessEntity(AccessRoot().FindById(7070)); }
+void TfmAktual::InitAccessEntity()
+{
+    SetAccessEntity(AccessRoot().FindById(7070));
+}
 
-template <class F> void TfmAktual::Guarded(F &&step)
+template <class F>
+void TfmAktual::Guarded(F &&step)
 {
     try {
         step();
@@ -108,22 +123,21 @@ void TfmAktual::CreateControls()
     nbPages = new QStackedWidget(ClientArea());
     nbPages->setObjectName(QStringLiteral("nbPages"));
     nbPages->addWidget(CreateDefaultPage());
-    nbPages->addWidget(CreateGridPage(QStringLiteral("Nové a změněné formuláře"),
-                                      QStringLiteral("Vyberte formuláře, které chcete aktualizovat"), grForms,
-                                      {QStringLiteral("Aktualizovat"), QStringLiteral("Název"),
-                                       QStringLiteral("Popis změn"), QStringLiteral("Verze"),
-                                       QStringLiteral("Velikost"), QStringLiteral("Označení definice"),
-                                       QStringLiteral("Skupina")},
-                                      laFormSize));
-    nbPages->addWidget(CreateGridPage(QStringLiteral("Nové a změněné seznamy"),
-                                      QStringLiteral("Vyberte seznamy, které chcete aktualizovat"), grSezn,
-                                      {QStringLiteral("Aktualizovat"), QStringLiteral("Název"), QStringLiteral("Verze"),
-                                       QStringLiteral("Platný od"), QStringLiteral("Velikost"), QStringLiteral("Seznam")},
-                                      laListSize));
-    QWidget *program = CreateGridPage(QStringLiteral("Změněné části programu"), QString(), grPrgs,
-                                      {QStringLiteral("Program"), QStringLiteral("Verze"), QStringLiteral("Velikost"),
-                                       QStringLiteral("Poznamka")},
-                                      laPrgSize);
+    nbPages->addWidget(CreateGridPage(
+        QStringLiteral("Nové a změněné formuláře"), QStringLiteral("Vyberte formuláře, které chcete aktualizovat"),
+        grForms,
+        {QStringLiteral("Aktualizovat"), QStringLiteral("Název"), QStringLiteral("Popis změn"), QStringLiteral("Verze"),
+         QStringLiteral("Velikost"), QStringLiteral("Označení definice"), QStringLiteral("Skupina")},
+        laFormSize));
+    nbPages->addWidget(CreateGridPage(
+        QStringLiteral("Nové a změněné seznamy"), QStringLiteral("Vyberte seznamy, které chcete aktualizovat"), grSezn,
+        {QStringLiteral("Aktualizovat"), QStringLiteral("Název"), QStringLiteral("Verze"), QStringLiteral("Platný od"),
+         QStringLiteral("Velikost"), QStringLiteral("Seznam")},
+        laListSize));
+    QWidget *program = CreateGridPage(
+        QStringLiteral("Změněné části programu"), QString(), grPrgs,
+        {QStringLiteral("Program"), QStringLiteral("Verze"), QStringLiteral("Velikost"), QStringLiteral("Poznamka")},
+        laPrgSize);
     chkAktualPrgs = new QCheckBox(QStringLiteral("Aktualizovat"), program);
     chkAktualPrgs->setObjectName(QStringLiteral("chkAktualPrgs"));
     // Program files are the system's packages' to replace: the box stays off.
@@ -183,7 +197,8 @@ QWidget *TfmAktual::CreateDefaultPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Tlačítkem Další provedete vyhledání nových součástí programu."), page));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Tlačítkem Další provedete vyhledání nových součástí programu."), page));
 
     auto *way = new QGroupBox(QStringLiteral("Způsob aktualizace"), page);
     auto *grid = new QGridLayout(way);
@@ -331,7 +346,10 @@ void TfmAktual::SaveToIni(TExIniFile &ini)
         ini.WriteString(s, QStringLiteral("cbPathitt%1").arg(i), cbPath->itemText(i));
 }
 
-void TfmAktual::UpdateSourceControls() { cbPath->setEnabled(rbAdresar->isChecked()); }
+void TfmAktual::UpdateSourceControls()
+{
+    cbPath->setEnabled(rbAdresar->isChecked());
+}
 
 void TfmAktual::UpdateProxyControls()
 {
@@ -481,8 +499,8 @@ void TfmAktual::StornoClick()
     if (m_step == LastStep - 2) {
         if (m_running) {
             // A stop asked for during the run: the run itself runs the abort procedure at its next step.
-            if (!m_updater->Aborted()
-                && ShowQuestionMsg(MsgCaption, QStringLiteral("Chcete přerušit aktualizaci?"), MB_YESNO | MB_DEFBUTTON2) == IDYES)
+            if (!m_updater->Aborted() && ShowQuestionMsg(MsgCaption, QStringLiteral("Chcete přerušit aktualizaci?"),
+                                                         MB_YESNO | MB_DEFBUTTON2) == IDYES)
                 m_updater->SetAborted(true);
             return;
         }
@@ -495,8 +513,8 @@ void TfmAktual::StornoClick()
 
 void TfmAktual::AbortUpdate()
 {
-    if (!m_updater->Aborted()
-        && ShowQuestionMsg(MsgCaption, QStringLiteral("Chcete přerušit aktualizaci?"), MB_YESNO | MB_DEFBUTTON2) == IDYES)
+    if (!m_updater->Aborted() &&
+        ShowQuestionMsg(MsgCaption, QStringLiteral("Chcete přerušit aktualizaci?"), MB_YESNO | MB_DEFBUTTON2) == IDYES)
         m_updater->SetAborted(true);
     if (!m_updater->Aborted())
         return;
@@ -557,8 +575,7 @@ void TfmAktual::SearchUpdates()
         // The information text of the source comes first when it has lines.
         QFile infoFile(m_updater->UpdateInfoFile());
         if (infoFile.open(QIODevice::ReadOnly)) {
-            QStringList lines =
-                FromCp1250(infoFile.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+            QStringList lines = FromCp1250(infoFile.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
             if (!lines.isEmpty() && lines.last().isEmpty())
                 lines.removeLast();
             if (!lines.isEmpty()) {
@@ -687,7 +704,10 @@ int TfmAktual::CountOpenDataForms() const
 
 // ---- what the updater reports
 
-void TfmAktual::AddInfoLine(const QString &text) { meInfo->appendPlainText(text); }
+void TfmAktual::AddInfoLine(const QString &text)
+{
+    meInfo->appendPlainText(text);
+}
 
 void TfmAktual::AppendToLastInfoLine(const QString &text)
 {
@@ -702,7 +722,10 @@ void TfmAktual::SetMajor(int position, int maximum)
     pgBarMajor->setValue(position);
 }
 
-void TfmAktual::StepMajor() { pgBarMajor->setValue(std::min(pgBarMajor->value() + 1, pgBarMajor->maximum())); }
+void TfmAktual::StepMajor()
+{
+    pgBarMajor->setValue(std::min(pgBarMajor->value() + 1, pgBarMajor->maximum()));
+}
 
 void TfmAktual::SetMinor(int position, int maximum)
 {
@@ -710,6 +733,12 @@ void TfmAktual::SetMinor(int position, int maximum)
     pgBarMinor->setValue(position);
 }
 
-void TfmAktual::SetMinorPosition(int position) { pgBarMinor->setValue(position); }
+void TfmAktual::SetMinorPosition(int position)
+{
+    pgBarMinor->setValue(position);
+}
 
-void TfmAktual::ProcessMessages() { ::ProcessMessages(); }
+void TfmAktual::ProcessMessages()
+{
+    ::ProcessMessages();
+}

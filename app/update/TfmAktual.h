@@ -101,7 +101,8 @@ private:
     void UpdateProxyControls();
     std::unique_ptr<TUpdateSource> MakeSource(QString &sourcePath) const;
     int CountOpenDataForms() const;
-    template <class F> void Guarded(F &&step);
+    template <class F>
+    void Guarded(F &&step);
 
     std::unique_ptr<TUpdater> m_updater;
     int m_step = 0;

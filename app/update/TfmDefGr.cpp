@@ -10,7 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TfmDefGr::TfmDefGr(TDefGroupSelection &groups, QWidget *parent) : TfmAbs(parent), m_groups(groups)
+TfmDefGr::TfmDefGr(TDefGroupSelection &groups, QWidget *parent)
+    : TfmAbs(parent)
+    , m_groups(groups)
 {
     setObjectName(QStringLiteral("fmDefGr"));
     SetCaption(QStringLiteral("Skupiny formulářů"));

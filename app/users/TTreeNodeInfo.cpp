@@ -8,7 +8,10 @@
 #include <QTreeWidgetItem>
 
 TTreeNodeInfo::TTreeNodeInfo(const TAccessEntity *entity, int firmaId, TBoFirma *company, QTreeWidgetItem *node)
-    : Entity(entity), FirmaId(firmaId), Company(company), Node(node)
+    : Entity(entity)
+    , FirmaId(firmaId)
+    , Company(company)
+    , Node(node)
 {
     Node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
 }
@@ -136,8 +139,8 @@ void TTreeNodeInfo::RecalcParent(TBoUser &user)
     for (const TAccessRight *level : Entity->OfferedLevels) {
         bool someOff = false;
         for (const auto &child : Entity->Entities) {
-            if (child->IsApplicable(company) && child->OfferedLevels.Contains(level->Id)
-                && user.GetRightState(FirmaId, child->Id, level->Id) == rsNotGranted)
+            if (child->IsApplicable(company) && child->OfferedLevels.Contains(level->Id) &&
+                user.GetRightState(FirmaId, child->Id, level->Id) == rsNotGranted)
                 someOff = true;
         }
         user.GrantRight(FirmaId, Entity->Id, !someOff, level->Id);

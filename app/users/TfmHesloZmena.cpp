@@ -21,7 +21,9 @@ QLineEdit *PasswordEdit(QWidget *parent, const QString &name)
 }
 } // namespace
 
-TfmHesloZmena::TfmHesloZmena(QWidget *parent) : TForm(parent) {}
+TfmHesloZmena::TfmHesloZmena(QWidget *parent)
+    : TForm(parent)
+{}
 
 void TfmHesloZmena::OnCreate()
 {
@@ -70,8 +72,8 @@ void TfmHesloZmena::OnCloseQuery(bool &canClose)
 {
     if (ModalResult() != mrOk || edNove->text() == edOvereni->text())
         return;
-    ShowErrorMsg(QString(), QStringLiteral("Nové heslo neodpovídá ověření hesla.") + QStringLiteral("\n")
-                                + QStringLiteral("V hesle musíte brát ohled na velká a malá písmena. Ujistěte se, "
-                                                 "že CapsLock není náhodou zapnutý."));
+    ShowErrorMsg(QString(), QStringLiteral("Nové heslo neodpovídá ověření hesla.") + QStringLiteral("\n") +
+                                QStringLiteral("V hesle musíte brát ohled na velká a malá písmena. Ujistěte se, "
+                                               "že CapsLock není náhodou zapnutý."));
     canClose = false;
 }

@@ -17,7 +17,9 @@ namespace {
 constexpr int CommonRights = 1;
 }
 
-TfmKopieOpravneni::TfmKopieOpravneni(QWidget *parent) : TForm(parent) {}
+TfmKopieOpravneni::TfmKopieOpravneni(QWidget *parent)
+    : TForm(parent)
+{}
 
 TfmKopieOpravneni::~TfmKopieOpravneni() = default;
 

@@ -28,7 +28,9 @@ const QString logonFailedText = QStringLiteral(
     "nebo nedošlo k záměně písmen Y a Z.");
 } // namespace
 
-TfmLogon::TfmLogon(QWidget *parent) : TForm(parent) {}
+TfmLogon::TfmLogon(QWidget *parent)
+    : TForm(parent)
+{}
 
 void TfmLogon::OnCreate()
 {

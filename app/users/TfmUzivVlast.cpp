@@ -45,7 +45,9 @@ QLabel *Picture(QWidget *parent, const QString &name, int imageIndex)
 }
 } // namespace
 
-TfmUzivVlast::TfmUzivVlast(QWidget *parent) : TForm(parent) {}
+TfmUzivVlast::TfmUzivVlast(QWidget *parent)
+    : TForm(parent)
+{}
 
 TfmUzivVlast::~TfmUzivVlast()
 {
@@ -87,8 +89,10 @@ void TfmUzivVlast::CreateControls()
     paHeslo = new QWidget(ClientArea());
     paHeslo->setObjectName(QStringLiteral("paHeslo"));
     auto *passwordRow = new QHBoxLayout(paHeslo);
-    imPrihlasovaniOn = Picture(paHeslo, QStringLiteral("imPrihlasovaniOn"), AccessRightImages().IndexOf(QStringLiteral("FULL")));
-    imPrihlasovaniOff = Picture(paHeslo, QStringLiteral("imPrihlasovaniOff"), AccessRightImages().IndexOf(QStringLiteral("EMPTY")));
+    imPrihlasovaniOn =
+        Picture(paHeslo, QStringLiteral("imPrihlasovaniOn"), AccessRightImages().IndexOf(QStringLiteral("FULL")));
+    imPrihlasovaniOff =
+        Picture(paHeslo, QStringLiteral("imPrihlasovaniOff"), AccessRightImages().IndexOf(QStringLiteral("EMPTY")));
     laPrihlasovani = new QLabel(paHeslo);
     laPrihlasovani->setObjectName(QStringLiteral("laPrihlasovani"));
     btHeslo = new QPushButton(QStringLiteral("&Změnit heslo"), paHeslo);
@@ -173,9 +177,11 @@ void TfmUzivVlast::ShowMissingNames()
         missing << QStringLiteral("Uživatel");
     if (fedPlneJmeno->text().isEmpty())
         missing << QStringLiteral("Plné jméno");
-    const QString text = missing.isEmpty() ? QString()
-        : missing.size() == 1 ? QStringLiteral("Pro uložení vyplňte pole „%1“.").arg(missing.first())
-                              : QStringLiteral("Pro uložení vyplňte pole „%1“ a „%2“.").arg(missing.at(0), missing.at(1));
+    const QString text =
+        missing.isEmpty() ? QString()
+        : missing.size() == 1
+            ? QStringLiteral("Pro uložení vyplňte pole „%1“.").arg(missing.first())
+            : QStringLiteral("Pro uložení vyplňte pole „%1“ a „%2“.").arg(missing.at(0), missing.at(1));
     btOK->setEnabled(missing.isEmpty());
     btOK->setToolTip(text);
     laChybiJmeno->setText(text);
@@ -289,8 +295,8 @@ void TfmUzivVlast::AddChildren(TTreeNodeInfo &parent)
         if (!child->IsApplicable(company))
             continue;
         auto *node = new QTreeWidgetItem(parent.Node, QStringList{child->GetName()});
-        auto &info = *m_nodes.emplace_back(
-            std::make_unique<TTreeNodeInfo>(child.get(), parent.FirmaId, parent.Company, node));
+        auto &info =
+            *m_nodes.emplace_back(std::make_unique<TTreeNodeInfo>(child.get(), parent.FirmaId, parent.Company, node));
         AddChildren(info);
         info.UpdateImage(*WorkUser);
     }
@@ -362,7 +368,8 @@ void TfmUzivVlast::ShowNodeRights(QTreeWidgetItem *node)
 
     acSmazatOpravneni->SetEnabled(MayChangeRights() && info->FirmaId != CommonRights);
     laPravaVetve->setText(QStringLiteral("Práva zvolené větve") + QLatin1Char(' ') + node->text(0));
-    laPravaNadpis->setText(QStringLiteral("&") + (info->FirmaId == CommonRights ? commonBranchText : info->GetRootText()));
+    laPravaNadpis->setText(QStringLiteral("&") +
+                           (info->FirmaId == CommonRights ? commonBranchText : info->GetRootText()));
     StatusBar1->SetPanelText(0, info->GetPath());
     Updating = false;
 }
@@ -371,7 +378,8 @@ void TfmUzivVlast::AddRightControl(QVBoxLayout *layout, const TTreeNodeInfo &inf
 {
     const TAccessRight *right = AccessRights().FindById(rightId);
     const int state = WorkUser->GetRightState(info.FirmaId, info.Entity->Id, rightId);
-    const QString name = QStringLiteral("E") + QString::number(info.Entity->Id) + QStringLiteral("Ar") + QString::number(rightId);
+    const QString name =
+        QStringLiteral("E") + QString::number(info.Entity->Id) + QStringLiteral("Ar") + QString::number(rightId);
     QAbstractButton *control = nullptr;
     if (isLevel) {
         auto *radio = new QRadioButton(right->Caption, m_rightsPanel);
@@ -383,7 +391,9 @@ void TfmUzivVlast::AddRightControl(QVBoxLayout *layout, const TTreeNodeInfo &inf
         auto *check = new QCheckBox(right->Caption, m_rightsPanel);
         check->setObjectName(QStringLiteral("ck") + name);
         check->setTristate(state == rsMixed);
-        check->setCheckState(state == rsGranted ? Qt::Checked : state == rsMixed ? Qt::PartiallyChecked : Qt::Unchecked);
+        check->setCheckState(state == rsGranted ? Qt::Checked
+                             : state == rsMixed ? Qt::PartiallyChecked
+                                                : Qt::Unchecked);
         control = check;
     }
     control->setProperty("RightId", rightId);
@@ -444,9 +454,11 @@ void TfmUzivVlast::AddCompanyRights()
 void TfmUzivVlast::RemoveCompanyRights()
 {
     TTreeNodeInfo *info = TTreeNodeInfo::Of(twPrava->currentItem());
-    if (info && info->FirmaId != CommonRights
-        && ShowQuestionMsg(QString(), QStringLiteral("Opravdu chcete smazat") + QLatin1Char(' ') + info->GetRootText()
-                                          + QLatin1Char('?'), MB_YESNO) == IDYES) {
+    if (info && info->FirmaId != CommonRights &&
+        ShowQuestionMsg(QString(),
+                        QStringLiteral("Opravdu chcete smazat") + QLatin1Char(' ') + info->GetRootText() +
+                            QLatin1Char('?'),
+                        MB_YESNO) == IDYES) {
         const int firmaId = info->FirmaId;
         const int index = WorkUser->Companies().IndexOf(firmaId);
         WorkUser->SetFirmaAccess(firmaId, false, nullptr);
@@ -462,16 +474,17 @@ void TfmUzivVlast::OnCloseQuery(bool &canClose)
 {
     if (ModalResult() != mrOk) {
         // A new password is gone once the dialog closes without saving: the user decides.
-        canClose = !PasswordChanged
-            || ShowQuestionMsg(QString(), QStringLiteral("Heslo uživatele %1 bylo změněno, ale zatím není uloženo.\n"
-                                                         "Chcete dialog zavřít a změnu hesla zahodit?")
-                                              .arg(WorkUser->UserName()),
-                               MB_YESNO | MB_DEFBUTTON2) == IDYES;
+        canClose = !PasswordChanged ||
+                   ShowQuestionMsg(QString(),
+                                   QStringLiteral("Heslo uživatele %1 bylo změněno, ale zatím není uloženo.\n"
+                                                  "Chcete dialog zavřít a změnu hesla zahodit?")
+                                       .arg(WorkUser->UserName()),
+                                   MB_YESNO | MB_DEFBUTTON2) == IDYES;
         return;
     }
-    if (WorkUser->Id() == 0 && !PasswordEntered
-        && ShowInfoMsg(QString(), QStringLiteral("Nový uživatel nemá zadáno heslo.\nChcete zadat heslo?"), MB_YESNO)
-               == IDYES) {
+    if (WorkUser->Id() == 0 && !PasswordEntered &&
+        ShowInfoMsg(QString(), QStringLiteral("Nový uživatel nemá zadáno heslo.\nChcete zadat heslo?"), MB_YESNO) ==
+            IDYES) {
         canClose = false;
         ChangePassword();
         return;
@@ -482,7 +495,8 @@ void TfmUzivVlast::OnCloseQuery(bool &canClose)
     }
     EditedUser->AssignUser(*WorkUser);
     if (EditedUser->Save() == -1) {
-        ShowErrorMsg(QString(), QStringLiteral("Chyba při ukládání uživatele.\nJméno uživatele je již použito, zadejte jiné."));
+        ShowErrorMsg(QString(),
+                     QStringLiteral("Chyba při ukládání uživatele.\nJméno uživatele je již použito, zadejte jiné."));
         canClose = false;
         return;
     }

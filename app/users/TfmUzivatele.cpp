@@ -15,8 +15,8 @@
 
 #include <QCollator>
 #include <QLayout>
-#include <QPixmap>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 
@@ -30,7 +30,8 @@ TfmUzivatele *g_instance = nullptr;
 
 } // namespace
 
-TfmUzivatele::TfmUzivatele(QWidget *parent) : TfmAbsSpravce(parent)
+TfmUzivatele::TfmUzivatele(QWidget *parent)
+    : TfmAbsSpravce(parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("fmUzivatele"));
@@ -44,7 +45,8 @@ TfmUzivatele::TfmUzivatele(QWidget *parent) : TfmAbsSpravce(parent)
     setButton(btZkopirovat, btZkopirovat->text(), QStringLiteral("Založit nového uživatele jako kopii"));
     setButton(btSmazat, btSmazat->text(), QStringLiteral("Smazat označeného uživatele"));
     setButton(btVlastnosti, btVlastnosti->text(), QStringLiteral("Změnit vlastnosti označeného uživatele"));
-    setButton(btPouzit, QStringLiteral("&Přihlásit  ..."), QStringLiteral("Přihlásit se do programu jako označený uživatel"));
+    setButton(btPouzit, QStringLiteral("&Přihlásit  ..."),
+              QStringLiteral("Přihlásit se do programu jako označený uživatel"));
     setButton(btKonec, QStringLiteral("&Zavřít"), QStringLiteral("Zavřít správce uživatelů"));
     btNovyAdmin = new QPushButton(QStringLiteral("btNovyAdmin"), ButtonPanel());
     btNovyAdmin->setObjectName(QStringLiteral("btNovyAdmin"));
@@ -146,8 +148,8 @@ void TfmUzivatele::UpdateButtons()
     const bool mayDelete = CurrentUser().HasRight(UsersManager, frDelete);
     const bool selected = lbSeznam->currentRow() >= 0;
     btSmazat->setVisible(mayDelete);
-    btSmazat->setEnabled(mayDelete && selected && GetSelectedText() != CurrentUser().UserName()
-                         && GetSelectedText() != adminName);
+    btSmazat->setEnabled(mayDelete && selected && GetSelectedText() != CurrentUser().UserName() &&
+                         GetSelectedText() != adminName);
     btVlastnosti->setEnabled(selected);
     btPouzit->setEnabled(selected);
     if (CurrentUser().IsLogonRequired()) {
@@ -246,9 +248,10 @@ void TfmUzivatele::DeleteItem()
         RefreshData();
         return;
     }
-    const QString question = QStringLiteral(
-        "Doporučujeme uživatele nemazat.\nZáznamy pořízené uživatelem zůstanou zachovány\n"
-        "ale s již neplatnou značkou uživatele.\n\nChcete smazat uživatele %1?").arg(user->UserName());
+    const QString question =
+        QStringLiteral("Doporučujeme uživatele nemazat.\nZáznamy pořízené uživatelem zůstanou zachovány\n"
+                       "ale s již neplatnou značkou uživatele.\n\nChcete smazat uživatele %1?")
+            .arg(user->UserName());
     if (ShowQuestionMsg(QString(), question, MB_YESNO) != IDYES) {
         RefreshData();
         return;
@@ -270,9 +273,10 @@ void TfmUzivatele::UseItem()
     if (lbSeznam->currentRow() < 0)
         return;
     if (!CurrentUser().IsLogonRequired()) {
-        ShowInfoMsg(QString(), QStringLiteral("Přihlašování je vypnuto") + QLatin1Char('.') + QLatin1Char('\n')
-                                   + QStringLiteral("Přihlašování zapnete nastavením hesla systémovému uživateli %1.")
-                                         .arg(adminName));
+        ShowInfoMsg(
+            QString(),
+            QStringLiteral("Přihlašování je vypnuto") + QLatin1Char('.') + QLatin1Char('\n') +
+                QStringLiteral("Přihlašování zapnete nastavením hesla systémovému uživateli %1.").arg(adminName));
         return;
     }
     if (LogonUser(false, GetSelectedText())) {

@@ -419,8 +419,9 @@ void RangeFirstScreenRaw(benchmark::State &state)
     Folder &f = million();
     SqliteStatement count(EngineHandle(*f.db), "SELECT count(*) FROM RADKY WHERE Nazev >= ?1 COLLATE CS_CI "
                                                "AND Nazev <= ?2 COLLATE CS_CI");
-    SqliteStatement screen(EngineHandle(*f.db), "SELECT UID, Nazev, Castka FROM RADKY WHERE Nazev >= ?1 COLLATE CS_CI "
-                                                "AND Nazev <= ?2 COLLATE CS_CI ORDER BY Nazev COLLATE CS_CI, rowid LIMIT 40");
+    SqliteStatement screen(EngineHandle(*f.db),
+                           "SELECT UID, Nazev, Castka FROM RADKY WHERE Nazev >= ?1 COLLATE CS_CI "
+                           "AND Nazev <= ?2 COLLATE CS_CI ORDER BY Nazev COLLATE CS_CI, rowid LIMIT 40");
     for (auto _ : state) {
         double sum = 0;
         for (SqliteStatement *st : {&count, &screen}) {
@@ -520,6 +521,6 @@ void WalkMasterDetailRaw(benchmark::State &state)
     }
 }
 BENCHMARK(WalkMasterDetailRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
-}
+} // namespace
 
 BENCHMARK_MAIN();

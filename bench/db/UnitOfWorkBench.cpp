@@ -37,7 +37,11 @@ sqlite3 *openFile(const QString &file)
 // The documents and the totals of a company, laid out one way or the other.
 struct Company
 {
-    enum Layout { AttachedRollbackJournal, CompanyFileWal };
+    enum Layout
+    {
+        AttachedRollbackJournal,
+        CompanyFileWal
+    };
 
     explicit Company(Layout layout)
     {
@@ -61,8 +65,8 @@ struct Company
         exec(db, "CREATE TABLE CDOKL (Cislo INTEGER PRIMARY KEY, Castka REAL)");
         exec(db, QByteArray("CREATE TABLE " + totalsTable + " (Ucet TEXT PRIMARY KEY, Obrat REAL)").constData());
         insert = std::make_unique<SqliteStatement>(db, "INSERT INTO CDOKL (Castka) VALUES (?)");
-        update = std::make_unique<SqliteStatement>(db, QStringLiteral("UPDATE %1 SET Obrat = Obrat + ? WHERE Ucet = ?")
-                                                           .arg(QString::fromLatin1(totalsTable)));
+        update = std::make_unique<SqliteStatement>(
+            db, QStringLiteral("UPDATE %1 SET Obrat = Obrat + ? WHERE Ucet = ?").arg(QString::fromLatin1(totalsTable)));
         SqliteStatement first(db, QStringLiteral("INSERT INTO %1 VALUES (?, 0)").arg(QString::fromLatin1(totalsTable)));
         first.bind(1, QStringLiteral("211"));
         first.exec();
@@ -98,18 +102,17 @@ class Reader
 public:
     explicit Reader(const QString &file)
         : m_thread([this, file] {
-              sqlite3 *db = openFile(file);
-              while (!m_stop) {
-                  exec(db, "BEGIN");
-                  exec(db, "SELECT count(*) FROM CDOKL");
-                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                  exec(db, "COMMIT");
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              }
-              sqlite3_close(db);
-          })
-    {
-    }
+            sqlite3 *db = openFile(file);
+            while (!m_stop) {
+                exec(db, "BEGIN");
+                exec(db, "SELECT count(*) FROM CDOKL");
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                exec(db, "COMMIT");
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            sqlite3_close(db);
+        })
+    {}
     ~Reader()
     {
         m_stop = true;

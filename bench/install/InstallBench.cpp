@@ -40,7 +40,8 @@ void RawSqlitePostcodes(benchmark::State &state)
         BuildTable(db, def);
         state.ResumeTiming();
         db.StartTransaction();
-        SqliteStatement st(EngineHandle(db), "INSERT INTO GOBCE (PSC, Obec, Okres, HlavniPosta, CisloFU) VALUES (?,?,?,?,?)");
+        SqliteStatement st(EngineHandle(db),
+                           "INSERT INTO GOBCE (PSC, Obec, Okres, HlavniPosta, CisloFU) VALUES (?,?,?,?,?)");
         for (const QVariantList &row : rows.rows) {
             for (int i = 0; i < row.size(); ++i)
                 st.bind(i + 1, row[i]);

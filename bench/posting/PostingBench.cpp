@@ -17,13 +17,15 @@
 #include <random>
 
 namespace {
-const int kSynthetic = 40;  // synthetic accounts, each with kAnalytic analytics
+const int kSynthetic = 40; // synthetic accounts, each with kAnalytic analytics
 const int kAnalytic = 5;
 const QStringList kDruhy{QStringLiteral("PRI"), QStringLiteral("VYD"), QStringLiteral("UHR"), QStringLiteral("PS")};
 
 QString analytic(int n)
 {
-    return QStringLiteral("%1%2").arg(100 + n / kAnalytic, 3, 10, QLatin1Char('0')).arg(n % kAnalytic + 1, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2")
+        .arg(100 + n / kAnalytic, 3, 10, QLatin1Char('0'))
+        .arg(n % kAnalytic + 1, 3, 10, QLatin1Char('0'));
 }
 
 // A company whose journal already holds Lines lines, with the chart, kinds and VAT type they use.
@@ -38,23 +40,27 @@ struct Company
         db->ExecSQL(QStringLiteral("INSERT INTO LFIRMA (Mena, DruhPS) VALUES ('CZK', 'PS')"));
         for (int s = 0; s < kSynthetic; ++s) {
             const QString su = QStringLiteral("%1").arg(100 + s, 3, 10, QLatin1Char('0'));
-            db->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, PSMD, PSD, ObratMD, ObratD, PocetAU) VALUES (?, ?, 0, 0, 0, 0, ?)"),
-                        {su, su, kAnalytic});
+            db->ExecSQL(
+                QStringLiteral(
+                    "INSERT INTO LROZVRH (Ucet, SU, PSMD, PSD, ObratMD, ObratD, PocetAU) VALUES (?, ?, 0, 0, 0, 0, ?)"),
+                {su, su, kAnalytic});
             for (int a = 0; a < kAnalytic; ++a)
-                db->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, PSMD, PSD, ObratMD, ObratD, PocetAU) "
-                                           "VALUES (?, ?, ?, 0, 0, 0, 0, 0)"),
-                            {analytic(s * kAnalytic + a), su, QStringLiteral("%1").arg(a + 1, 3, 10, QLatin1Char('0'))});
+                db->ExecSQL(
+                    QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, PSMD, PSD, ObratMD, ObratD, PocetAU) "
+                                   "VALUES (?, ?, ?, 0, 0, 0, 0, 0)"),
+                    {analytic(s * kAnalytic + a), su, QStringLiteral("%1").arg(a + 1, 3, 10, QLatin1Char('0'))});
         }
         for (const QString &druh : kDruhy)
             db->ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh, Obrat) VALUES (?, 0)"), {druh});
         db->ExecSQL(QStringLiteral("INSERT INTO LSDPH (TypDPH, Plneni, UcetDPHz, UcetDPHs) VALUES ('U', 'U', ?, ?)"),
                     {analytic(0), analytic(1)});
         std::mt19937 random(7);
-        SqliteStatement insert(EngineHandle(*db),
-                               QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, "
-                                              "Agenda, Text, Druh, UcetMD, UcetD, SmerPlatby, Firma, Celkem, Mesic, Rok) "
-                                              "VALUES ('HIS', ?, 0, ?, ?, ?, 'P', 'Tržba za zboží', ?, ?, ?, 'P', "
-                                              "'FIRMA', ?, 1, 2005)"));
+        SqliteStatement insert(
+            EngineHandle(*db),
+            QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, "
+                           "Agenda, Text, Druh, UcetMD, UcetD, SmerPlatby, Firma, Celkem, Mesic, Rok) "
+                           "VALUES ('HIS', ?, 0, ?, ?, ?, 'P', 'Tržba za zboží', ?, ?, ?, 'P', "
+                           "'FIRMA', ?, 1, 2005)"));
         const int accounts = kSynthetic * kAnalytic;
         for (int i = 0; i < lines; ++i) {
             const QString cislo = QStringLiteral("%1").arg(i / 2, 9, 10, QLatin1Char('0'));
@@ -132,7 +138,8 @@ void BM_PostBatch(benchmark::State &state)
         }
         unit.Commit();
     }
-    state.counters["documents/s"] = benchmark::Counter(double(state.iterations()) * kBatch, benchmark::Counter::kIsRate);
+    state.counters["documents/s"] =
+        benchmark::Counter(double(state.iterations()) * kBatch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PostBatch)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -143,9 +150,10 @@ void BM_PostBatchRaw(benchmark::State &state)
     Company &c = company(int(state.range(0)));
     sqlite3 *h = EngineHandle(*c.db);
     SqliteStatement del(h, QStringLiteral("DELETE FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"));
-    SqliteStatement ins(h, QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, Agenda, "
-                                          "Text, Druh, UcetMD, UcetD, SmerPlatby, Celkem, Mesic, Rok) "
-                                          "VALUES (?, ?, 0, ?, ?, ?, 'P', ?, 'PRI', ?, ?, 'P', ?, 6, 2005)"));
+    SqliteStatement ins(
+        h, QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, Agenda, "
+                          "Text, Druh, UcetMD, UcetD, SmerPlatby, Celkem, Mesic, Rok) "
+                          "VALUES (?, ?, 0, ?, ?, ?, 'P', ?, 'PRI', ?, ?, 'P', ?, 6, 2005)"));
     SqliteStatement md(h, QStringLiteral("UPDATE LROZVRH SET ObratMD = ObratMD + ? WHERE Ucet = ?"));
     SqliteStatement d(h, QStringLiteral("UPDATE LROZVRH SET ObratD = ObratD + ? WHERE Ucet = ?"));
     SqliteStatement druh(h, QStringLiteral("UPDATE LDRUHY SET Obrat = Obrat + ? WHERE Druh = ?"));
@@ -191,7 +199,8 @@ void BM_PostBatchRaw(benchmark::State &state)
         }
         unit.Commit();
     }
-    state.counters["documents/s"] = benchmark::Counter(double(state.iterations()) * kBatch, benchmark::Counter::kIsRate);
+    state.counters["documents/s"] =
+        benchmark::Counter(double(state.iterations()) * kBatch, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PostBatchRaw)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -230,8 +239,9 @@ void trialBalanceRaw(benchmark::State &state, const QString &collation)
     for (auto _ : state) {
         double total = 0;
         for (const char *side : {"UcetMD", "UcetD"}) {
-            SqliteStatement st(h, QStringLiteral("SELECT %1, SUM(Celkem) FROM CDENIK GROUP BY %1%2")
-                                      .arg(QLatin1String(side), collation));
+            SqliteStatement st(
+                h,
+                QStringLiteral("SELECT %1, SUM(Celkem) FROM CDENIK GROUP BY %1%2").arg(QLatin1String(side), collation));
             while (st.step())
                 total += st.column(1).toDouble();
         }
@@ -248,7 +258,7 @@ void BM_TrialBalanceRawCzechCollation(benchmark::State &state)
 }
 BENCHMARK(BM_TrialBalanceRaw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrialBalanceRawCzechCollation)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -13,14 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
-namespace
-{
+namespace {
 constexpr int Rows = 40'000;
 constexpr int RowsPerPage = 40;
 
 struct Listing
 {
-    Listing() : db(dir.filePath(QStringLiteral("data")))
+    Listing()
+        : db(dir.filePath(QStringLiteral("data")))
     {
         TTable table(&db);
         table.SetTableName(QStringLiteral("Polozky.DB"));
@@ -48,7 +48,8 @@ Listing &listing()
     return data;
 }
 
-TReportControl text(TControlKind kind, const QString &what, double left, double width, Qt::Alignment alignment = Qt::AlignLeft)
+TReportControl text(TControlKind kind, const QString &what, double left, double width,
+                    Qt::Alignment alignment = Qt::AlignLeft)
 {
     TReportControl c;
     c.Kind = kind;
@@ -109,7 +110,8 @@ TReport listingReport()
     TReportBand pageFooter;
     pageFooter.Kind = TBandKind::PageFooter;
     pageFooter.Height = 7;
-    pageFooter.Controls.push_back(text(TControlKind::Expression, QStringLiteral("'Strana '+PAGENUMBER"), 150, 40, Qt::AlignRight));
+    pageFooter.Controls.push_back(
+        text(TControlKind::Expression, QStringLiteral("'Strana '+PAGENUMBER"), 150, 40, Qt::AlignRight));
     r.Bands.push_back(pageFooter);
     return r;
 }
@@ -190,8 +192,10 @@ void BM_RawPainterToPdf(benchmark::State &state)
             int count = 0;
             for (; count < RowsPerPage && !table.Eof(); ++count, table.Next(), y += 6.2) {
                 right(10, 20, y, table.FieldByName(QStringLiteral("Cislo"))->DisplayText());
-                painter.drawText(QPointF(35 * k, y * k + metrics.ascent()), table.FieldByName(QStringLiteral("Nazev"))->DisplayText());
-                painter.drawText(QPointF(120 * k, y * k + metrics.ascent()), table.FieldByName(QStringLiteral("Datum"))->DisplayText());
+                painter.drawText(QPointF(35 * k, y * k + metrics.ascent()),
+                                 table.FieldByName(QStringLiteral("Nazev"))->DisplayText());
+                painter.drawText(QPointF(120 * k, y * k + metrics.ascent()),
+                                 table.FieldByName(QStringLiteral("Datum"))->DisplayText());
                 const double amount = table.FieldByName(QStringLiteral("Castka"))->AsFloat();
                 sum += amount;
                 right(150, 45, y, czech.toString(amount, 'f', 2));
@@ -204,7 +208,7 @@ void BM_RawPainterToPdf(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_RawPainterToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -17,7 +17,8 @@ constexpr int Rows = 1'000'000;
 // A data folder with a table of a million rows, made once for all benchmarks.
 struct BigTable
 {
-    BigTable() : db(dir.filePath(QStringLiteral("data")))
+    BigTable()
+        : db(dir.filePath(QStringLiteral("data")))
     {
         TTable table(&db);
         table.SetTableName(QStringLiteral("Velka.DB"));
@@ -45,7 +46,9 @@ BigTable &bigTable()
 
 struct OpenGrid
 {
-    OpenGrid() : table(&bigTable().db), source(&table)
+    OpenGrid()
+        : table(&bigTable().db)
+        , source(&table)
     {
         table.SetTableName(QStringLiteral("Velka.DB"));
         table.Open();

@@ -62,8 +62,8 @@ QStringList SplitIntoBlocks(const QString &archive, qint64 firstSize, qint64 nex
     for (int number = 2; !source.atEnd(); ++number) {
         const QString name = BlockFileName(blockName.isEmpty() ? archive : blockName, number);
         QSaveFile block(name);
-        if (!block.open(QIODevice::WriteOnly) || !CopyRange(source, block, qMin(nextSize, total - source.pos()))
-            || !block.commit())
+        if (!block.open(QIODevice::WriteOnly) || !CopyRange(source, block, qMin(nextSize, total - source.pos())) ||
+            !block.commit())
             throw fail(name);
         blocks << name;
     }

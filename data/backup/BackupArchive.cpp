@@ -13,7 +13,7 @@
 
 namespace {
 
-const char *const CompanySubfolders[] = {"LDATA/L", "LDATA/S", "CDATA/S", "KDATA/S", "JDATA/S",
+const char *const CompanySubfolders[] = {"LDATA/L", "LDATA/S",        "CDATA/S", "KDATA/S", "JDATA/S",
                                          "SDATA/S", "SDATA/PICTURES", "MDATA/S", "Vzory"};
 
 QString Shown(const QString &path)
@@ -84,7 +84,8 @@ QString RealCompanySubfolder(const QString &stored)
     return folder + QLatin1Char('/');
 }
 
-TBackupArchive::TBackupArchive(const QString &file, const QString &extractDir) : m_file(ArchiveOfBlock(file))
+TBackupArchive::TBackupArchive(const QString &file, const QString &extractDir)
+    : m_file(ArchiveOfBlock(file))
 {
     QDir().mkpath(extractDir);
     QString readable = m_file;
@@ -96,7 +97,8 @@ TBackupArchive::TBackupArchive(const QString &file, const QString &extractDir) :
     if (!m_zip->Names().contains(QStringLiteral("obsah.ini")))
         throw EBackupArchive(QStringLiteral("Soubor %1 není záloha dat programu.").arg(Shown(m_file)));
     for (const QString &name : m_zip->Names())
-        if (!name.contains(QLatin1Char('/')) && (name == QLatin1String("obsah.ini") || Matches(name, QStringLiteral("firma*.ini"))))
+        if (!name.contains(QLatin1Char('/')) &&
+            (name == QLatin1String("obsah.ini") || Matches(name, QStringLiteral("firma*.ini"))))
             m_zip->Extract(name, JoinPath(extractDir, name));
     readObsah(extractDir);
 }
@@ -104,8 +106,8 @@ TBackupArchive::TBackupArchive(const QString &file, const QString &extractDir) :
 void TBackupArchive::readObsah(const QString &extractDir)
 {
     const TExIniFile obsah(JoinPath(extractDir, QStringLiteral("obsah.ini")));
-    m_version = obsah.ReadString(QStringLiteral("Verze"), QStringLiteral("Major"), QString()) + QLatin1Char('.')
-              + obsah.ReadString(QStringLiteral("Verze"), QStringLiteral("Minor"), QString());
+    m_version = obsah.ReadString(QStringLiteral("Verze"), QStringLiteral("Major"), QString()) + QLatin1Char('.') +
+                obsah.ReadString(QStringLiteral("Verze"), QStringLiteral("Minor"), QString());
     m_indexes = obsah.ReadInteger(QStringLiteral("Verze"), QStringLiteral("VcetneIndexu"), 0) != 0;
     m_idStanice = obsah.ReadString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), QString());
 
@@ -147,7 +149,8 @@ QString TBackupArchive::findSharedDir(const QString &adresar) const
 {
     const QString tail = adresar + QStringLiteral("/LDATA/S/");
     for (const QString &name : m_zip->Names())
-        if (FileOf(name).compare(FolderDatabaseFileName(), Qt::CaseInsensitive) == 0 && EndsWith(FolderOf(name), tail)) {
+        if (FileOf(name).compare(FolderDatabaseFileName(), Qt::CaseInsensitive) == 0 &&
+            EndsWith(FolderOf(name), tail)) {
             const QString folder = FolderOf(name);
             return folder.left(folder.size() - int(QStringLiteral("LDATA/S/").size()));
         }
@@ -178,8 +181,8 @@ QList<TBackupArchive::TPlacedEntry> TBackupArchive::SharedEntries(const TObnovaI
         const QString folder = FolderOf(name);
         if (!StartsWith(folder, part))
             continue;
-        if (folder.compare(part, Qt::CaseInsensitive) == 0 || EndsWith(folder, QStringLiteral("/S/"))
-            || EndsWith(folder, QStringLiteral("/VZORY/")) || EndsWith(folder, QStringLiteral("/PICTURES/")))
+        if (folder.compare(part, Qt::CaseInsensitive) == 0 || EndsWith(folder, QStringLiteral("/S/")) ||
+            EndsWith(folder, QStringLiteral("/VZORY/")) || EndsWith(folder, QStringLiteral("/PICTURES/")))
             entries << TPlacedEntry{name, RealCompanySubfolder(folder.mid(part.size())) + FileOf(name)};
     }
     return entries;
@@ -198,8 +201,8 @@ QList<TBackupArchive::TPlacedEntry> TBackupArchive::KindEntries(int kind) const
                 entries << TPlacedEntry{name, file};
             break;
         case BackupKind::Sestavy:
-            if (StartsWith(folder, QStringLiteral("SESTAVY/"))
-                && (suffix == QLatin1String("TXT") || suffix == QLatin1String("QR2") || suffix == QLatin1String("QRO")))
+            if (StartsWith(folder, QStringLiteral("SESTAVY/")) &&
+                (suffix == QLatin1String("TXT") || suffix == QLatin1String("QR2") || suffix == QLatin1String("QRO")))
                 entries << TPlacedEntry{name, RealPathBelow(GetProgramRootDir(), folder) + QLatin1Char('/') + file};
             break;
         case BackupKind::Pohledy:

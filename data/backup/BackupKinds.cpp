@@ -4,8 +4,8 @@
 
 bool IsBackupKind(int kind)
 {
-    return kind == BackupKind::Sestavy || kind == BackupKind::Seznamy || kind == BackupKind::Uzivatele
-        || kind == BackupKind::Pohledy || kind == BackupKind::Nastaveni;
+    return kind == BackupKind::Sestavy || kind == BackupKind::Seznamy || kind == BackupKind::Uzivatele ||
+           kind == BackupKind::Pohledy || kind == BackupKind::Nastaveni;
 }
 
 QString BackupKindCaption(int kind)
@@ -46,9 +46,9 @@ QList<TBackupTable> BackupKindTables(int kind)
 {
     switch (kind) {
     case BackupKind::Seznamy:
-        return {{"GOBCE", 'L'},   {"GBANKY", 'L'}, {"GPRAVFRM", 'L'}, {"GSVATKY", 'L'},
-                {"GSOUVZ", 'L'},  {"GFINURAD", 'L'}, {"GKALEND", 'S'}, {"GDPH", 'S'},
-                {"GPARROK", 'S'}, {"GPARSD", 'S'},  {"GZALDAN", 'S'}};
+        return {{"GOBCE", 'L'},   {"GBANKY", 'L'},   {"GPRAVFRM", 'L'}, {"GSVATKY", 'L'},
+                {"GSOUVZ", 'L'},  {"GFINURAD", 'L'}, {"GKALEND", 'S'},  {"GDPH", 'S'},
+                {"GPARROK", 'S'}, {"GPARSD", 'S'},   {"GZALDAN", 'S'}};
     case BackupKind::Uzivatele:
         return {{"GFIRMY", 'S'}, {"GFIRMAST", 'S'}, {"GUSR", 'S'},     {"GUSRRI", 'S'},
                 {"GUSRFI", 'S'}, {"GSESSION", 'S'}, {"GVERSION", 'S'}, {"GKLIENTI", 'S'}};

@@ -14,11 +14,11 @@ constexpr int Seznamy = 20;
 constexpr int Uzivatele = 40;
 constexpr int Pohledy = 50;
 constexpr int Nastaveni = 60;
-}
+} // namespace BackupKind
 
 // The order the dialogs list them in.
-constexpr std::array<int, 5> BackupKindsInDialogOrder = {BackupKind::Nastaveni, BackupKind::Sestavy, BackupKind::Pohledy,
-                                                         BackupKind::Seznamy, BackupKind::Uzivatele};
+constexpr std::array<int, 5> BackupKindsInDialogOrder = {
+    BackupKind::Nastaveni, BackupKind::Sestavy, BackupKind::Pohledy, BackupKind::Seznamy, BackupKind::Uzivatele};
 
 bool IsBackupKind(int kind);
 // The caption of a kind as the lists and the archive comment show it; empty for an unknown code.

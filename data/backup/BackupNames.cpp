@@ -44,8 +44,8 @@ QString BackupLabel(const TBackupSelection &selection, SubjectKind subjectKind)
     if (anyKind && !anyFirma)
         return ProgramLabel(selection.Kinds);
     if (anyKind && anyFirma) {
-        const bool all = selection.Firmy.size() == selection.FirmaCount
-                      && selection.Kinds.size() == int(BackupKindsInDialogOrder.size());
+        const bool all = selection.Firmy.size() == selection.FirmaCount &&
+                         selection.Kinds.size() == int(BackupKindsInDialogOrder.size());
         return all ? QStringLiteral("vše") : QStringLiteral("výběr");
     }
     return {};
@@ -87,8 +87,8 @@ QString BackupCommentHeader(const QString &titleWithVersion, const QString &user
 {
     const QString userPart = logonRequired ? QStringLiteral(" uživatelem %1").arg(userName) : QString();
     const QLocale locale;
-    const QString when = locale.toString(created.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                       + locale.toString(created.time(), QLocale::LongFormat);
+    const QString when = locale.toString(created.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                         locale.toString(created.time(), QLocale::LongFormat);
     return QStringLiteral("Záloha programu %1\r\nVytvořena%2 %3, na počítači %4 s přihlášeným uživatelem Windows %5."
                           "\r\nObsahuje:")
         .arg(titleWithVersion, userPart, when, computer, systemUser);

@@ -31,7 +31,10 @@ QString SeparateFilesPattern(const QDate &date);
 QString StoredFolder(const QString &fileFolder, const QString &rootFolder);
 
 // The parts of the archive comment.
-inline QString BackupNotePlaceholder() { return QStringLiteral("<zde můžete napsat vlastní poznámku>"); }
+inline QString BackupNotePlaceholder()
+{
+    return QStringLiteral("<zde můžete napsat vlastní poznámku>");
+}
 QString BackupCommentHeader(const QString &titleWithVersion, const QString &userName, bool logonRequired,
                             const QDateTime &created, const QString &computer, const QString &systemUser);
 QString BackupComment(const QString &note, const QString &header, const QStringList &captions);

@@ -74,9 +74,10 @@ namespace {
 
 QString TooManyFilesText(const QString &archiveName, int count, const TBackupOptions &options)
 {
-    QString text = QStringLiteral("Zálohu %1 nelze vytvořit.\n\nZáloha obsahuje %2. \nMaximální počet souborů v záloze je %3.")
-                       .arg(archiveName, FileCountText(count))
-                       .arg(TBackupRun::MaxFiles);
+    QString text =
+        QStringLiteral("Zálohu %1 nelze vytvořit.\n\nZáloha obsahuje %2. \nMaximální počet souborů v záloze je %3.")
+            .arg(archiveName, FileCountText(count))
+            .arg(TBackupRun::MaxFiles);
     if (options.SeparateFiles && !options.VcetneIndexu)
         return text;
     text += QLatin1Char('\n');
@@ -93,10 +94,11 @@ QString TooManyFilesText(const QString &archiveName, int count, const TBackupOpt
 
 ETooManyFiles::ETooManyFiles(const QString &archiveName, int count, const TBackupOptions &options)
     : Exception(TooManyFilesText(archiveName, count, options))
-{
-}
+{}
 
-EUserCancelled::EUserCancelled() : Exception(QStringLiteral("Uživatel přerušil zálohování.")) {}
+EUserCancelled::EUserCancelled()
+    : Exception(QStringLiteral("Uživatel přerušil zálohování."))
+{}
 
 QString MakeBackupComment(const QString &note, const QStringList &captions)
 {
@@ -106,9 +108,9 @@ QString MakeBackupComment(const QString &note, const QStringList &captions)
 }
 
 TBackupRun::TBackupRun(TBackupOptions options, TBackupProgress progress)
-    : m_options(std::move(options)), m_progress(std::move(progress))
-{
-}
+    : m_options(std::move(options))
+    , m_progress(std::move(progress))
+{}
 
 void TBackupRun::step(const QString &status, int position, int maximum)
 {
@@ -181,10 +183,10 @@ void TBackupRun::CheckDataForBackup(const QList<TArchivaceItem *> &checked, int 
 
 bool TBackupRun::MakeArchive(const QString &name, const QList<TArchivaceItem *> &items)
 {
-    if (QFileInfo::exists(name)
-        && ShowQuestionMsg(m_options.Caption, QStringLiteral("Soubor %1 již existuje.\nChcete jej přepsat?").arg(Shown(name)),
-                           MB_YESNO)
-               != IDYES)
+    if (QFileInfo::exists(name) &&
+        ShowQuestionMsg(m_options.Caption,
+                        QStringLiteral("Soubor %1 již existuje.\nChcete jej přepsat?").arg(Shown(name)),
+                        MB_YESNO) != IDYES)
         return false;
     QDir().mkpath(QFileInfo(name).absolutePath());
     QDir().mkpath(GetRunWorkDir());
@@ -247,9 +249,8 @@ void TBackupRun::writeArchive(const QString &name, const QList<TArchivaceItem *>
     }
     step(QStringLiteral("Probíhá příprava seznamu souborů"), ++position, maximum);
     zip.SetComment(MakeBackupComment(m_options.Note, captions));
-    const bool written = zip.Close([this, &name](int percent) {
-        return !m_progress || m_progress(Shown(name), percent, 100);
-    });
+    const bool written =
+        zip.Close([this, &name](int percent) { return !m_progress || m_progress(Shown(name), percent, 100); });
     if (!written) {
         QFile::remove(temporary);
         throw EUserCancelled();

@@ -22,13 +22,13 @@ struct TBackupOptions
     QString SeparateFilesCaption;
     QString IndexesCaption;
     QString SettingsTabCaption;
-    int PackLevel = 1;          // 0 (store) to 9
+    int PackLevel = 1; // 0 (store) to 9
     bool Blocks = false;
-    qint64 FirstBlock = 0;      // bytes
-    qint64 NextBlock = 0;       // bytes
+    qint64 FirstBlock = 0; // bytes
+    qint64 NextBlock = 0;  // bytes
     bool VcetneIndexu = false;
-    QString Note;               // the user's note for the archive comment
-    QString Caption;            // of the questions
+    QString Note;    // the user's note for the archive comment
+    QString Caption; // of the questions
 };
 
 // An archive would hold more files than a zip archive may; the message says which options help.

@@ -65,7 +65,8 @@ bool IsSafeEntryName(const QString &name)
     return true;
 }
 
-TZipWriter::TZipWriter(const QString &file) : m_file(file)
+TZipWriter::TZipWriter(const QString &file)
+    : m_file(file)
 {
     int error = 0;
     m_archive = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -83,7 +84,8 @@ void TZipWriter::Add(const QString &diskFile, const QString &entryName, int pack
 {
     zip_source_t *source = zip_source_file(m_archive, QFile::encodeName(diskFile).constData(), 0, -1);
     const zip_int64_t index =
-        source ? zip_file_add(m_archive, entryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        source ? zip_file_add(m_archive, entryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+               : -1;
     if (index < 0) {
         if (source)
             zip_source_free(source);
@@ -117,13 +119,14 @@ bool TZipWriter::Close(const TZipProgress &progress)
     return true;
 }
 
-TZipReader::TZipReader(const QString &file) : m_file(file)
+TZipReader::TZipReader(const QString &file)
+    : m_file(file)
 {
     int error = 0;
     m_archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!m_archive)
-        throw EBackupArchive(QStringLiteral("Soubor %1 není úplný nebo je poškozený, zálohu z něj nelze obnovit.")
-                                 .arg(Shown(file)));
+        throw EBackupArchive(
+            QStringLiteral("Soubor %1 není úplný nebo je poškozený, zálohu z něj nelze obnovit.").arg(Shown(file)));
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -131,8 +134,8 @@ TZipReader::TZipReader(const QString &file) : m_file(file)
         if (!IsSafeEntryName(name) || IsLinkEntry(m_archive, zip_uint64_t(i))) {
             zip_discard(m_archive);
             m_archive = nullptr;
-            throw EBackupArchive(QStringLiteral("Záloha %1 obsahuje nepřípustnou položku %2, nelze ji obnovit.")
-                                     .arg(Shown(file), name));
+            throw EBackupArchive(
+                QStringLiteral("Záloha %1 obsahuje nepřípustnou položku %2, nelze ji obnovit.").arg(Shown(file), name));
         }
         if (!name.endsWith(QLatin1Char('/')))
             m_names << name;
@@ -155,8 +158,8 @@ QString TZipReader::Comment() const
 void TZipReader::Extract(const QString &name, const QString &destFile) const
 {
     const auto fail = [&] {
-        return EBackupArchive(QStringLiteral("Položku %1 zálohy %2 nelze přečíst, záloha je poškozená.")
-                                  .arg(name, Shown(m_file)));
+        return EBackupArchive(
+            QStringLiteral("Položku %1 zálohy %2 nelze přečíst, záloha je poškozená.").arg(name, Shown(m_file)));
     };
     zip_file_t *entry = zip_fopen(m_archive, name.toUtf8().constData(), 0);
     if (!entry)

@@ -74,7 +74,8 @@ void CheckTableFile(const QString &file, const QString &table)
         throw EObnovaError(problem);
     const QStringList tables = DatabaseFileTables(file);
     if (tables != QStringList{table.toUpper()})
-        throw EObnovaError(QStringLiteral("Soubor %1 zálohy neobsahuje tabulku %2.").arg(QFileInfo(file).fileName(), table));
+        throw EObnovaError(
+            QStringLiteral("Soubor %1 zálohy neobsahuje tabulku %2.").arg(QFileInfo(file).fileName(), table));
 }
 
 QString TableOfFile(const QString &fileName)
@@ -157,12 +158,15 @@ private:
 
 } // namespace
 
-EObnovaUserAbort::EObnovaUserAbort() : Exception(QStringLiteral("Uživatel přerušil obnovu dat.")) {}
+EObnovaUserAbort::EObnovaUserAbort()
+    : Exception(QStringLiteral("Uživatel přerušil obnovu dat."))
+{}
 
 TRestoreRun::TRestoreRun(const TBackupArchive &archive, QString workDir, TRestoreProgress progress)
-    : m_archive(archive), m_workDir(std::move(workDir)), m_progress(std::move(progress))
-{
-}
+    : m_archive(archive)
+    , m_workDir(std::move(workDir))
+    , m_progress(std::move(progress))
+{}
 
 void TRestoreRun::RestoreKind(int kind)
 {
@@ -243,8 +247,8 @@ void TRestoreRun::RestoreKind(int kind)
 }
 
 int TRestoreRun::DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firmy, bool sharedRequested,
-                                     bool listRestored, bool noAsk, const TRestoreQuestions &questions,
-                                     const QString &caption)
+                                    bool listRestored, bool noAsk, const TRestoreQuestions &questions,
+                                    const QString &caption)
 {
     const QString newWord =
         PrgParam().GetSubjectKind() == SubjectKind::Taxpayer ? QStringLiteral("nového") : QStringLiteral("nové");
@@ -285,8 +289,9 @@ int TRestoreRun::DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firmy
             } else {
                 const int answer = ShowQuestionMsg(
                     caption,
-                    QStringLiteral("Data %1 %2 budou přepsána daty ze zálohy.\nChcete přepsat stávající data?\n\n"
-                                   "Ano -  data budou přepsána\nNe - data budou obnovena do %3 %4\nStorno - data nebudou obnovena")
+                    QStringLiteral(
+                        "Data %1 %2 budou přepsána daty ze zálohy.\nChcete přepsat stávající data?\n\n"
+                        "Ano -  data budou přepsána\nNe - data budou obnovena do %3 %4\nStorno - data nebudou obnovena")
                         .arg(GetSubjectNoun(2), existing->Oznaceni, newWord, GetSubjectNoun(2)),
                     MB_YESNOCANCEL);
                 if (answer == IDYES)

@@ -50,7 +50,7 @@ public:
     // (removed from the list). Questions through the message service and questions. Answers how many
     // were refused because another program uses their data (the user's own Storno is no refusal).
     int DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firmy, bool sharedRequested, bool listRestored,
-                            bool noAsk, const TRestoreQuestions &questions, const QString &caption);
+                           bool noAsk, const TRestoreQuestions &questions, const QString &caption);
     // One decided company: its data placed and its record stored. Throws with the reason.
     void RestoreFirma(TObnovaItem &item, TBoFirmy &firmy);
 

@@ -2,11 +2,11 @@
 
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "data/TableCopy.h"
 #include "data/backup/BackupKinds.h"
 #include "data/backup/BackupNames.h"
 #include "data/company/BackupDue.h"
 #include "data/company/TBoFirma.h"
-#include "data/TableCopy.h"
 #include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/TDatabase.h"
 
@@ -24,8 +24,9 @@ const char *const CompanySharedFolders[] = {"LDATA/S", "CDATA/S", "KDATA/S", "JD
 bool IsExcluded(const QString &fileName)
 {
     const QString name = fileName.toLower();
-    return name.endsWith(QLatin1String(".lck")) || name.endsWith(QLatin1String(".tmp")) || name.contains(QLatin1String(".~"))
-        || name.startsWith(QLatin1String("tables.")) || name.startsWith(QLatin1String("company.sqlite"));
+    return name.endsWith(QLatin1String(".lck")) || name.endsWith(QLatin1String(".tmp")) ||
+           name.contains(QLatin1String(".~")) || name.startsWith(QLatin1String("tables.")) ||
+           name.startsWith(QLatin1String("company.sqlite"));
 }
 
 QString EntryName(const QString &file, const QString &root)
@@ -73,14 +74,16 @@ void AddSestavy(QList<TBackupEntry> &entries, const QString &root)
         return !programDate.isValid() || file.lastModified() >= programDate;
     };
     QStringList folders{GetSestavyDir()};
-    QDirIterator it(GetSestavyDir(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    QDirIterator it(GetSestavyDir(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         folders << it.next();
     for (const QString &folder : folders) {
         const QDir dir(folder);
         AddFiles(entries, folder, {QStringLiteral("*.qro")}, root);
         bool changedHere = false;
-        for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.qr2")}, QDir::Files | QDir::NoSymLinks, QDir::Name))
+        for (const QFileInfo &file :
+             dir.entryInfoList({QStringLiteral("*.qr2")}, QDir::Files | QDir::NoSymLinks, QDir::Name))
             if (notOlder(file)) {
                 entries << TBackupEntry{file.absoluteFilePath(), {}, {}, EntryName(file.absoluteFilePath(), root)};
                 changedHere = true;
@@ -94,7 +97,9 @@ void AddSestavy(QList<TBackupEntry> &entries, const QString &root)
 
 } // namespace
 
-TArchivaceItem::TArchivaceItem(TBoFirma &firma) : TZalohaItem(firma.Oznaceni), Firma(&firma)
+TArchivaceItem::TArchivaceItem(TBoFirma &firma)
+    : TZalohaItem(firma.Oznaceni)
+    , Firma(&firma)
 {
     Id = firma.Id();
     KdyPouziti = firma.KdyPouziti;
@@ -102,7 +107,9 @@ TArchivaceItem::TArchivaceItem(TBoFirma &firma) : TZalohaItem(firma.Oznaceni), F
 }
 
 TArchivaceItem::TArchivaceItem(int kind, const QDateTime &kdyZaloha, const QDateTime &kdyPouziti)
-    : TZalohaItem(BackupKindCaption(kind)), KdyPouziti(kdyPouziti), KdyZaloha(kdyZaloha)
+    : TZalohaItem(BackupKindCaption(kind))
+    , KdyPouziti(kdyPouziti)
+    , KdyZaloha(kdyZaloha)
 {
     Kind = kind;
 }

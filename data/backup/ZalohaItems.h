@@ -10,7 +10,9 @@ class TBoFirma;
 class TZalohaItem
 {
 public:
-    explicit TZalohaItem(const QString &caption) : Caption(caption) {}
+    explicit TZalohaItem(const QString &caption)
+        : Caption(caption)
+    {}
     virtual ~TZalohaItem() = default;
 
     int Id = -1;
@@ -29,10 +31,10 @@ public:
 // some of them; each under its name in the archive.
 struct TBackupEntry
 {
-    QString File;        // a plain file
-    QString Folder;      // or a data folder whose tables are copied
-    QStringList Tables;  // those tables only (empty: all)
-    QString EntryName;   // "/"-separated name in the archive
+    QString File;       // a plain file
+    QString Folder;     // or a data folder whose tables are copied
+    QStringList Tables; // those tables only (empty: all)
+    QString EntryName;  // "/"-separated name in the archive
 };
 
 // An item of the backup dialog.
@@ -62,8 +64,8 @@ public:
     using TZalohaItem::TZalohaItem;
 
     QString Adresar;
-    QString ZipLocalDir;   // "data/<adresar>/" as stored
-    QString ZipSharedDir;  // the stored folder of the company's shared part
+    QString ZipLocalDir;  // "data/<adresar>/" as stored
+    QString ZipSharedDir; // the stored folder of the company's shared part
     QString DescriptorFile;
     bool AsNewFirma = false;
     QString NewOznaceni;

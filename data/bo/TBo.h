@@ -9,7 +9,9 @@ class TDb;
 class TBo
 {
 public:
-    explicit TBo(TDb *db) : m_db(db) {}
+    explicit TBo(TDb *db)
+        : m_db(db)
+    {}
     virtual ~TBo();
     TBo(const TBo &) = delete;
     TBo &operator=(const TBo &) = delete;

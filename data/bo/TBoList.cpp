@@ -5,9 +5,10 @@
 #include <algorithm>
 
 TBoList::TBoList(TItemClass itemClass, TDbList *dbList, TDb *db)
-    : m_itemClass(std::move(itemClass)), m_dbList(dbList), m_db(db)
-{
-}
+    : m_itemClass(std::move(itemClass))
+    , m_dbList(dbList)
+    , m_db(db)
+{}
 
 TBoList::~TBoList() = default;
 

@@ -21,7 +21,8 @@ class TBoList
 public:
     // The business-object class to create: a constructor on a data-access object.
     using TItemClass = std::function<std::unique_ptr<TBo>(TDb *db)>;
-    template <class T> static TItemClass ItemClassOf()
+    template <class T>
+    static TItemClass ItemClassOf()
     {
         return [](TDb *db) { return std::make_unique<T>(db); };
     }
@@ -58,5 +59,5 @@ private:
     std::vector<std::unique_ptr<TBoListItem>> m_items;
     TItemClass m_itemClass;
     TDbList *m_dbList; // not owned
-    TDb *m_db; // not owned
+    TDb *m_db;         // not owned
 };

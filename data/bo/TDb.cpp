@@ -71,8 +71,7 @@ void TDb::CreateTableFromInfo(const QString &folder, const QString &name, const 
 
 qint64 TDb::MaxOf(const QString &field)
 {
-    TSqlStatement st(Database(),
-                       QStringLiteral("SELECT MAX(%1) FROM %2").arg(QuoteIdentifier(field), SqlTable()));
+    TSqlStatement st(Database(), QStringLiteral("SELECT MAX(%1) FROM %2").arg(QuoteIdentifier(field), SqlTable()));
     return st.step() ? st.columnInt64(0) : 0;
 }
 

@@ -6,7 +6,12 @@
 class TIdList
 {
 public:
-    enum TDuplicates { dupIgnore, dupAccept, dupError };
+    enum TDuplicates
+    {
+        dupIgnore,
+        dupAccept,
+        dupError
+    };
 
     TDuplicates Duplicates = dupIgnore;
 

@@ -2,7 +2,9 @@
 
 #include "platform/db/TDatabase.h"
 
-TStoreTransaction::TStoreTransaction(TDatabase &db) : m_db(db), m_nested(db.InTransaction())
+TStoreTransaction::TStoreTransaction(TDatabase &db)
+    : m_db(db)
+    , m_nested(db.InTransaction())
 {
     if (m_nested)
         m_db.ExecSQL(QStringLiteral("SAVEPOINT tovrel_store"));

@@ -10,12 +10,12 @@ TIndexOptions normalised(TIndexOptions options)
         options |= ixUnique;
     return options;
 }
-}
+} // namespace
 
 TTblInfo::TTblInfo(const QString &databaseName, const QString &tableName)
-    : m_databaseName(databaseName), m_tableName(tableName)
-{
-}
+    : m_databaseName(databaseName)
+    , m_tableName(tableName)
+{}
 
 void TTblInfo::AddField(const QString &name, TFieldType dataType, int size)
 {

@@ -16,7 +16,7 @@ struct TTblFieldInfo
 
 struct TTblIndexInfo
 {
-    QString Name; // empty for the primary index
+    QString Name;   // empty for the primary index
     QString Fields; // names separated by ';'
     TIndexOptions Options;
 };

@@ -8,7 +8,7 @@ double dayValue(const QDateTime &time)
     static const qint64 zeroDay = QDate(1899, 12, 30).toJulianDay();
     return double(time.date().toJulianDay() - zeroDay) + time.time().msecsSinceStartOfDay() / 86400000.0;
 }
-}
+} // namespace
 
 bool IsBackupDueAt(const QDateTime &kdyZaloha, const QDateTime &kdyPouziti, int intervalDays)
 {

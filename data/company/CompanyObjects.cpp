@@ -16,7 +16,7 @@ TCompanyObjects &instance()
         throw Exception(QStringLiteral("CompanyObjects: objekty firem nejsou vytvoreny (data/company/CompanyObjects)"));
     return *Instance;
 }
-}
+} // namespace
 
 TCompanyObjects::TCompanyObjects()
 {
@@ -45,8 +45,14 @@ std::unique_ptr<TCompanyObjects> CreateCompanyObjects()
     return std::make_unique<TCompanyObjects>();
 }
 
-TDbFirma &DbFirma() { return instance().DbFirma; }
-TdbFirmy &DbFirmy() { return instance().DbFirmy; }
+TDbFirma &DbFirma()
+{
+    return instance().DbFirma;
+}
+TdbFirmy &DbFirmy()
+{
+    return instance().DbFirmy;
+}
 
 TBoFirma *CurrentFirma()
 {

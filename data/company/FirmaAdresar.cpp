@@ -21,8 +21,8 @@ bool IsValidFirmaAdresar(const QString &adresar)
 void CheckFirmaAdresar(const QString &adresar)
 {
     if (!IsValidFirmaAdresar(adresar))
-        throw Exception(QStringLiteral("Neplatný adresář firmy \"%1\": zadejte jméno jedné složky bez cesty.")
-                            .arg(adresar));
+        throw Exception(
+            QStringLiteral("Neplatný adresář firmy \"%1\": zadejte jméno jedné složky bez cesty.").arg(adresar));
 }
 
 QString FirmaFolderIn(const QString &dataFolder, const QString &adresar)

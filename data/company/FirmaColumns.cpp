@@ -10,7 +10,7 @@ TFirmaColumn col(const char *name, TFirmaMember member)
 {
     return TFirmaColumn{QString::fromLatin1(name), member};
 }
-}
+} // namespace
 
 const std::vector<TFirmaColumn> &FirmaColumns()
 {
@@ -80,7 +80,7 @@ int widthOf(const QString &name)
     const TTableFieldDef *field = table ? table->field(name) : nullptr;
     return field && field->type == TFieldCode::Alpha ? field->size : 0;
 }
-}
+} // namespace
 
 QVariant StoredFirmaValue(const TFirmaData &data, const TFirmaColumn &column)
 {

@@ -9,7 +9,8 @@
 #include <vector>
 
 // The company field a column or section key holds.
-using TFirmaMember = std::variant<QString TFirmaData::*, bool TFirmaData::*, QDate TFirmaData::*, QDateTime TFirmaData::*>;
+using TFirmaMember =
+    std::variant<QString TFirmaData::*, bool TFirmaData::*, QDate TFirmaData::*, QDateTime TFirmaData::*>;
 
 struct TFirmaColumn
 {

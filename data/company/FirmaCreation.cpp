@@ -42,8 +42,9 @@ QString deletedFirstLine()
 
 bool askDeleteData(const TBoFirma &firma)
 {
-    return ShowQuestionMsg(QString(), deletedFirstLine() + QStringLiteral("\nChcete také smazat data %1 z disku?")
-                                                                .arg(firma.Oznaceni),
+    return ShowQuestionMsg(QString(),
+                           deletedFirstLine() +
+                               QStringLiteral("\nChcete také smazat data %1 z disku?").arg(firma.Oznaceni),
                            MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
@@ -51,7 +52,11 @@ bool askDeleteData(const TBoFirma &firma)
 class TProgressScope
 {
 public:
-    TProgressScope(TDbFirma &db, const TBoFirmy::TProgress &progress) : m_db(db) { m_db.SetProgress(progress); }
+    TProgressScope(TDbFirma &db, const TBoFirmy::TProgress &progress)
+        : m_db(db)
+    {
+        m_db.SetProgress(progress);
+    }
     ~TProgressScope() { m_db.SetProgress({}); }
     TProgressScope(const TProgressScope &) = delete;
     TProgressScope &operator=(const TProgressScope &) = delete;
@@ -97,8 +102,8 @@ void TBoFirmy::grantCreator(int id)
     }
 }
 
-int TBoFirmy::createFirma(std::unique_ptr<TBoFirma> firma, bool makeUniqueFolder, bool checkFolder,
-                          QString &errorText, const TProgress &progress, const TPrepare &prepare)
+int TBoFirmy::createFirma(std::unique_ptr<TBoFirma> firma, bool makeUniqueFolder, bool checkFolder, QString &errorText,
+                          const TProgress &progress, const TPrepare &prepare)
 {
     int result = -1;
     try {
@@ -153,17 +158,16 @@ int TBoFirmy::CreateFirmaFromExample(const QString &oznaceni, const QString &naz
     errorText = QStringLiteral("Chyba při přípravě dat podle příkladu.");
     std::unique_ptr<TBoFirma> firma;
     try {
-        firma = NewFirmaObject(oznaceni.trimmed(), nazev.trimmed(), sitovaData, QDate(), typOrganizace,
-                               adresar.trimmed());
+        firma =
+            NewFirmaObject(oznaceni.trimmed(), nazev.trimmed(), sitovaData, QDate(), typOrganizace, adresar.trimmed());
     } catch (const Exception &e) {
         errorText += QLatin1Char(' ') + e.Message();
         return -1;
     }
-    return createFirma(std::move(firma), makeUniqueFolder, checkFolder, errorText, progress,
-                       [this](TBoFirma &f, bool overwrite) {
-                           return dbFirma().CreateFromExample(f.TypOrganizace, f.GetLocalDataDir(), f.GetDataDir(),
-                                                              overwrite);
-                       });
+    return createFirma(
+        std::move(firma), makeUniqueFolder, checkFolder, errorText, progress, [this](TBoFirma &f, bool overwrite) {
+            return dbFirma().CreateFromExample(f.TypOrganizace, f.GetLocalDataDir(), f.GetDataDir(), overwrite);
+        });
 }
 
 int TBoFirmy::CreateFirmaFromOther(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder,
@@ -174,8 +178,8 @@ int TBoFirmy::CreateFirmaFromOther(const QString &oznaceni, const QString &nazev
     errorText = QStringLiteral("Chyba při přípravě dat podle jiného subjektu.");
     std::unique_ptr<TBoFirma> firma;
     try {
-        firma = NewFirmaObject(oznaceni.trimmed(), nazev.trimmed(), sitovaData, QDate(), typOrganizace,
-                               adresar.trimmed());
+        firma =
+            NewFirmaObject(oznaceni.trimmed(), nazev.trimmed(), sitovaData, QDate(), typOrganizace, adresar.trimmed());
         firma->CopyIdentityFrom(source);
     } catch (const Exception &e) {
         errorText += QLatin1Char(' ') + e.Message();
@@ -191,8 +195,8 @@ int TBoFirmy::CreateFirmaFromOther(const QString &oznaceni, const QString &nazev
 
 int TBoFirmy::CreateFirmaFromOtherById(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder,
                                        const QString &adresar, const QString &typOrganizace, bool sitovaData,
-                                       int sourceId, const QStringList &tableList, bool checkFolder,
-                                       QString &errorText, const TProgress &progress)
+                                       int sourceId, const QStringList &tableList, bool checkFolder, QString &errorText,
+                                       const TProgress &progress)
 {
     const std::unique_ptr<TBoFirma> source = LoadFirma(sourceId);
     return CreateFirmaFromOther(oznaceni, nazev, makeUniqueFolder, adresar, typOrganizace, sitovaData, *source,

@@ -30,13 +30,17 @@ TBoFirma::TRunUdrzbaHandler &runUdrzbaHandler()
 }
 
 // The identity keys of the company section from ObchJmeno to KodBanky, in the section's order.
-const char *const identityKeys[] = {"ObchJmeno", "DodatekObJmena", "Oddeleni", "Jmeno", "Prijmeni",
-                                    "RodnePrijmeni", "Titul", "RodneCislo", "CisloOP", "StatniPrislusnost",
-                                    "Ulice", "CisloPopisne", "POBox", "PSC", "Misto", "Okres", "Stat", "ICO",
-                                    "DIC", "Telefon", "Fax", "Mobil", "Email", "WWW", "KodBanky"};
+const char *const identityKeys[] = {"ObchJmeno",     "DodatekObJmena", "Oddeleni",   "Jmeno",   "Prijmeni",
+                                    "RodnePrijmeni", "Titul",          "RodneCislo", "CisloOP", "StatniPrislusnost",
+                                    "Ulice",         "CisloPopisne",   "POBox",      "PSC",     "Misto",
+                                    "Okres",         "Stat",           "ICO",        "DIC",     "Telefon",
+                                    "Fax",           "Mobil",          "Email",      "WWW",     "KodBanky"};
 const char *const bankKeys[] = {"SpecSym", "MistoBaUctu", "NazevBaUctu"};
 
-QString key(const char *name) { return QString::fromLatin1(name); }
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
 
 void writeKey(TExIniFile &ini, const QString &section, const TFirmaData &data, const QString &name)
 {
@@ -47,8 +51,8 @@ void writeKey(TExIniFile &ini, const QString &section, const TFirmaData &data, c
         ini.WriteBool(section, name, data.**flag);
     else {
         const auto *date = std::get_if<QDate TFirmaData::*>(&member);
-        const QDateTime time = date ? QDateTime(data.**date, QTime(0, 0))
-                                    : data.*std::get<QDateTime TFirmaData::*>(member);
+        const QDateTime time =
+            date ? QDateTime(data.**date, QTime(0, 0)) : data.*std::get<QDateTime TFirmaData::*>(member);
         // An empty time is left out and reads back as 0.
         if (time.isValid())
             ini.WriteDateTime(section, name, time);
@@ -85,7 +89,7 @@ void writeNumberedKeys(TExIniFile &ini, const QString &section, const QStringLis
     for (int i = 0; i < values.size(); ++i)
         ini.WriteString(section, QString::number(i), values.at(i));
 }
-}
+} // namespace
 
 void TBoFirma::SetMainAccountReader(TMainAccountReader reader)
 {
@@ -177,9 +181,9 @@ bool TBoFirma::IsOnThisStation() const
 
 void TBoFirma::RemoveStation(const QString &stationId)
 {
-    const qsizetype i = NaStanicich.indexOf(QRegularExpression(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(stationId)),
-        QRegularExpression::CaseInsensitiveOption));
+    const qsizetype i = NaStanicich.indexOf(
+        QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(stationId)),
+                           QRegularExpression::CaseInsensitiveOption));
     if (i >= 0)
         NaStanicich.removeAt(i);
 }
@@ -260,8 +264,8 @@ void TBoFirma::WriteToIni(int sectionId, TExIniFile &ini) const
     TFirmaData data = *this;
     data.BaUcet = GetMainAccountNumber();
     ini.EraseSection(section);
-    for (const char *name : {"Oznaceni", "Nazev", "Adresar", "SitovaData", "KdyPouziti", "KdyZaloha",
-                             "TypOrganizace", "DatumOtevUcetKnih"})
+    for (const char *name : {"Oznaceni", "Nazev", "Adresar", "SitovaData", "KdyPouziti", "KdyZaloha", "TypOrganizace",
+                             "DatumOtevUcetKnih"})
         writeKey(ini, section, data, key(name));
     for (const char *name : identityKeys)
         writeKey(ini, section, data, key(name));
@@ -273,7 +277,8 @@ void TBoFirma::WriteToIni(int sectionId, TExIniFile &ini) const
 
     writeNumberedKeys(ini, section + QStringLiteral(".NaStanicich"), NaStanicich);
     writeNumberedKeys(ini, section + QStringLiteral(".Poznamka"),
-                      Poznamka.isEmpty() ? QStringList() : Poznamka.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
+                      Poznamka.isEmpty() ? QStringList()
+                                         : Poznamka.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
 }
 
 void TBoFirma::ReadFromIni(int sectionId, const TExIniFile &ini, bool identityOnly)
@@ -333,7 +338,7 @@ bool isFolderUsed(const QString &folder)
     QStringList files;
     return QFileInfo(folder).isDir() && FindFilesToList(folder, QStringLiteral("*"), true, &files) > 0;
 }
-}
+} // namespace
 
 bool TBoFirma::PrepareFolder(bool &overwrite, bool checkData, bool checkLocal)
 {
@@ -346,9 +351,10 @@ bool TBoFirma::PrepareFolder(bool &overwrite, bool checkData, bool checkLocal)
     if (folder.isEmpty())
         return true;
     const int answer = ShowQuestionMsg(
-        QString(), QStringLiteral("Složka %1 pro data již existuje.\nChcete složku přepsat?\n\nAno, obsah složky bude "
-                                  "přepsán novými daty\nNe, obsah složky zůstane zachován\nStorno, návrat beze změny")
-                       .arg(QDir::toNativeSeparators(folder)),
+        QString(),
+        QStringLiteral("Složka %1 pro data již existuje.\nChcete složku přepsat?\n\nAno, obsah složky bude "
+                       "přepsán novými daty\nNe, obsah složky zůstane zachován\nStorno, návrat beze změny")
+            .arg(QDir::toNativeSeparators(folder)),
         MB_YESNOCANCEL | MB_DEFBUTTON2);
     overwrite = answer == IDYES;
     return answer == IDYES || answer == IDNO;

@@ -26,7 +26,9 @@ public:
     using TRunUdrzbaHandler = std::function<void(TBoFirma &firma, bool flag, int left, int top)>;
     static void SetRunUdrzbaHandler(TRunUdrzbaHandler handler);
 
-    explicit TBoFirma(TDb *db) : TBo(db) {}
+    explicit TBoFirma(TDb *db)
+        : TBo(db)
+    {}
 
     void Assign(const TBo &source) override;
     // Stores the company and its stations; the id stored (a new one for a new company), -1 on failure.

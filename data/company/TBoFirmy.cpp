@@ -29,12 +29,14 @@ QString nextCounterText(QString text)
     }
     return QLatin1Char('1') + text;
 }
-}
+} // namespace
 
-TBoFirmy::TBoFirmy(TdbFirmy *dbList, TDbFirma *db) : TBoList(ItemClassOf<TBoFirma>(), dbList, db) {}
+TBoFirmy::TBoFirmy(TdbFirmy *dbList, TDbFirma *db)
+    : TBoList(ItemClassOf<TBoFirma>(), dbList, db)
+{}
 
-void TBoFirmy::SetFilterAndLoad(bool includeLocal, bool includeAttached, bool includeOther,
-                                const QString &stationId, bool loadAll)
+void TBoFirmy::SetFilterAndLoad(bool includeLocal, bool includeAttached, bool includeOther, const QString &stationId,
+                                bool loadAll)
 {
     IncludeLocal = includeLocal;
     IncludeAttached = includeAttached;
@@ -116,8 +118,8 @@ QStringList TBoFirmy::GetOznaceniList()
 void TBoFirmy::SortByOznaceni()
 {
     Sort([](const TBo &a, const TBo &b) {
-        return static_cast<const TBoFirma &>(a).Oznaceni.localeAwareCompare(static_cast<const TBoFirma &>(b).Oznaceni)
-               < 0;
+        return static_cast<const TBoFirma &>(a).Oznaceni.localeAwareCompare(static_cast<const TBoFirma &>(b).Oznaceni) <
+               0;
     });
 }
 

@@ -56,12 +56,12 @@ public:
                     const QString &typOrganizace, const QDate &datumOtevUcetKnih, bool sitovaData, bool checkFolder,
                     QString &errorText, const TProgress &progress = {});
     int CreateFirmaFromExample(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder,
-                               const QString &adresar, const QString &typOrganizace, bool sitovaData,
-                               bool checkFolder, QString &errorText, const TProgress &progress = {});
+                               const QString &adresar, const QString &typOrganizace, bool sitovaData, bool checkFolder,
+                               QString &errorText, const TProgress &progress = {});
     int CreateFirmaFromOther(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder,
                              const QString &adresar, const QString &typOrganizace, bool sitovaData,
-                             const TBoFirma &source, const QStringList &tableList, bool checkFolder,
-                             QString &errorText, const TProgress &progress = {});
+                             const TBoFirma &source, const QStringList &tableList, bool checkFolder, QString &errorText,
+                             const TProgress &progress = {});
     int CreateFirmaFromOtherById(const QString &oznaceni, const QString &nazev, bool makeUniqueFolder,
                                  const QString &adresar, const QString &typOrganizace, bool sitovaData, int sourceId,
                                  const QStringList &tableList, bool checkFolder, QString &errorText,

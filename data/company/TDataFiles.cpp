@@ -11,7 +11,8 @@
 
 #include <memory>
 
-TDataFiles::TDataFiles(const QString &folder, const QStringList &tableFilter, bool shared) : m_shared(shared)
+TDataFiles::TDataFiles(const QString &folder, const QStringList &tableFilter, bool shared)
+    : m_shared(shared)
 {
     m_modules << QStringLiteral("LDATA");
     if (shared)

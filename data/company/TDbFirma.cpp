@@ -12,10 +12,19 @@
 #include <QFileInfo>
 
 namespace {
-QString idColumn() { return QuoteIdentifier(QStringLiteral("Id")); }
-QString firmaIdColumn() { return QuoteIdentifier(QStringLiteral("FirmaId")); }
-QString staniceIdColumn() { return QuoteIdentifier(QStringLiteral("StaniceId")); }
+QString idColumn()
+{
+    return QuoteIdentifier(QStringLiteral("Id"));
 }
+QString firmaIdColumn()
+{
+    return QuoteIdentifier(QStringLiteral("FirmaId"));
+}
+QString staniceIdColumn()
+{
+    return QuoteIdentifier(QStringLiteral("StaniceId"));
+}
+} // namespace
 
 int TDbFirma::NewId()
 {
@@ -93,8 +102,9 @@ bool TDbFirma::ReadFirma(int id, TFirmaData &data)
         names << QuoteIdentifier(c.Name);
     bool found = false;
     {
-        TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                                                    .arg(names.join(QLatin1Char(',')), SqlTable(), idColumn()));
+        TSqlStatement st(
+            Database(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(names.join(QLatin1Char(',')), SqlTable(), idColumn()));
         st.bind(1, id);
         if (st.step()) {
             found = true;
@@ -103,7 +113,7 @@ bool TDbFirma::ReadFirma(int id, TFirmaData &data)
         }
     }
     TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=? ORDER BY %1")
-                                                .arg(staniceIdColumn(), sqlStanice(), firmaIdColumn()));
+                                     .arg(staniceIdColumn(), sqlStanice(), firmaIdColumn()));
     st.bind(1, id);
     while (st.step())
         data.NaStanicich << st.column(0).toString();

@@ -46,7 +46,8 @@ public:
     void SetProgress(TProgressEvent callback) { OnProgress = std::move(callback); }
     bool ConnectLocal(const QString &localDir, bool overwrite);
     // Layered from the templates: common, then the type's, then the type's for the year; a later one wins.
-    bool CreateNewData(const QString &type, int year, const QString &localDir, const QString &sharedDir, bool overwrite);
+    bool CreateNewData(const QString &type, int year, const QString &localDir, const QString &sharedDir,
+                       bool overwrite);
     bool CreateFromExample(const QString &type, const QString &localDir, const QString &sharedDir, bool overwrite);
     // tableList (names without extension) limits what comes from the other company; the rest of the
     // shared part then comes from the templates.

@@ -49,9 +49,11 @@ const TSharedBuilder SharedBuilders[] = {
 // one commit. Folders that have data of their own keep them.
 bool copySharedFiles(const TDataFiles &files, const QString &sharedDir, bool overwrite)
 {
-    const bool fresh = std::none_of(std::begin(SharedBuilders), std::end(SharedBuilders), [&](const TSharedBuilder &shared) {
-        return QFileInfo::exists(JoinPath(JoinPath(sharedDir, QString::fromLatin1(shared.folder)), TDatabase::fileName()));
-    });
+    const bool fresh =
+        std::none_of(std::begin(SharedBuilders), std::end(SharedBuilders), [&](const TSharedBuilder &shared) {
+            return QFileInfo::exists(
+                JoinPath(JoinPath(sharedDir, QString::fromLatin1(shared.folder)), TDatabase::fileName()));
+        });
     if (fresh)
         TDatabase::CreateCompanyFile(sharedDir);
     return copyFiles(files, sharedDir, overwrite);
@@ -66,24 +68,24 @@ void TDbFirma::SetDisconnectModules(std::function<void()> handler)
 
 bool TDbFirma::ConnectLocal(const QString &localDir, bool overwrite)
 {
-    return copyFiles(TDataFiles(GetNovaSpolecneDir(), {}, false), localDir, overwrite)
-        && RebuildCompanyIndexes(localDir, QString());
+    return copyFiles(TDataFiles(GetNovaSpolecneDir(), {}, false), localDir, overwrite) &&
+           RebuildCompanyIndexes(localDir, QString());
 }
 
 bool TDbFirma::CreateNewData(const QString &type, int year, const QString &localDir, const QString &sharedDir,
                              bool overwrite)
 {
-    return copyFiles(templateLayers(type, year, false), localDir, overwrite)
-        && copySharedFiles(templateLayers(type, year, true), sharedDir, overwrite)
-        && RebuildCompanyIndexes(localDir, sharedDir);
+    return copyFiles(templateLayers(type, year, false), localDir, overwrite) &&
+           copySharedFiles(templateLayers(type, year, true), sharedDir, overwrite) &&
+           RebuildCompanyIndexes(localDir, sharedDir);
 }
 
 bool TDbFirma::CreateFromExample(const QString &type, const QString &localDir, const QString &sharedDir, bool overwrite)
 {
     const QString example = GetPrikladyTypeDir(type);
-    return copyFiles(TDataFiles(example, {}, false), localDir, overwrite)
-        && copySharedFiles(TDataFiles(example, {}, true), sharedDir, overwrite)
-        && RebuildCompanyIndexes(localDir, sharedDir);
+    return copyFiles(TDataFiles(example, {}, false), localDir, overwrite) &&
+           copySharedFiles(TDataFiles(example, {}, true), sharedDir, overwrite) &&
+           RebuildCompanyIndexes(localDir, sharedDir);
 }
 
 bool TDbFirma::CreateFromOther(const QString &type, int year, const QString &sourceSharedDir, const QString &localDir,

@@ -12,9 +12,9 @@ QList<TFirmaListEntry> TdbFirmy::GetFirmaList(bool includeLocal, bool includeAtt
 {
     const QString stanice = SqlTableIn(Database(), GetDatabaseFolder(), TDbFirma::GetStaniceTableName());
     TSqlStatement st(Database(),
-                       QStringLiteral("SELECT f.\"Id\", f.\"Oznaceni\", f.\"SitovaData\", EXISTS(SELECT 1 FROM %2 s "
-                                      "WHERE s.\"FirmaId\"=f.\"Id\" AND s.\"StaniceId\"=?) FROM %1 f ORDER BY f.\"Id\"")
-                           .arg(SqlTable(), stanice));
+                     QStringLiteral("SELECT f.\"Id\", f.\"Oznaceni\", f.\"SitovaData\", EXISTS(SELECT 1 FROM %2 s "
+                                    "WHERE s.\"FirmaId\"=f.\"Id\" AND s.\"StaniceId\"=?) FROM %1 f ORDER BY f.\"Id\"")
+                         .arg(SqlTable(), stanice));
     st.bind(1, stationId.left(38));
     QList<TFirmaListEntry> local, attached, other;
     while (st.step()) {
@@ -57,12 +57,11 @@ std::unique_ptr<TIdList> TdbFirmy::GetFirmaIds(bool includeLocal, bool includeAt
 bool TdbFirmy::IsAnyBackupDue(const TIdList &ids, int intervalDays)
 {
     TSqlStatement st(Database(),
-                       QStringLiteral("SELECT \"KdyZaloha\", \"KdyPouziti\" FROM %1 WHERE \"Id\"=?").arg(SqlTable()));
+                     QStringLiteral("SELECT \"KdyZaloha\", \"KdyPouziti\" FROM %1 WHERE \"Id\"=?").arg(SqlTable()));
     for (const int id : ids.Ids()) {
         st.bind(1, id);
-        const bool due = st.step()
-                         && IsBackupDueAt(FirmaTimeFromStorage(st.column(0)), FirmaTimeFromStorage(st.column(1)),
-                                          intervalDays);
+        const bool due = st.step() && IsBackupDueAt(FirmaTimeFromStorage(st.column(0)),
+                                                    FirmaTimeFromStorage(st.column(1)), intervalDays);
         st.reset();
         if (due)
             return true;

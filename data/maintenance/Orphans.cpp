@@ -55,17 +55,18 @@ class Search
 {
 public:
     Search(TDatabase &db, const QString &detail, const QStringList &keyFields)
-        : m_db(db), m_detail(detail), m_keyFields(keyFields)
-    {
-    }
+        : m_db(db)
+        , m_detail(detail)
+        , m_keyFields(keyFields)
+    {}
 
     // Rows no master row matches.
     void missingMaster(const TMasterDetailRelation &r)
     {
         QStringList match;
         for (int i = 0; i < r.MasterFields.size(); ++i)
-            match << QStringLiteral("m.%1 = d.%2").arg(QuoteIdentifier(r.MasterFields.at(i)),
-                                                        QuoteIdentifier(r.DetailFields.at(i)));
+            match << QStringLiteral("m.%1 = d.%2")
+                         .arg(QuoteIdentifier(r.MasterFields.at(i)), QuoteIdentifier(r.DetailFields.at(i)));
         collect(QStringLiteral("SELECT d.* FROM %1 d WHERE NOT EXISTS (SELECT 1 FROM %2 m WHERE %3)")
                     .arg(table(m_detail), table(r.Master), match.join(QStringLiteral(" AND "))),
                 {});
@@ -77,7 +78,8 @@ public:
         QStringList match;
         for (const QString &field : r.DetailFields)
             match << QStringLiteral("%1 = ?").arg(QuoteIdentifier(field));
-        const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table(m_detail), match.join(QStringLiteral(" AND ")));
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table(m_detail), match.join(QStringLiteral(" AND ")));
         for (const TPendingOrphans::Entry *entry : pending.OfTable(r.Master)) {
             QVariantList values;
             for (const QString &field : r.MasterFields)
@@ -166,9 +168,9 @@ TOrphanSearch FindOrphans(TDatabase &db, const QList<TMasterDetailRelation> &rel
 
     Search search(db, detail, keyFields);
     for (const TMasterDetailRelation &r : relations) {
-        if (r.MasterFields.isEmpty() || r.MasterFields.size() != r.DetailFields.size()
-            || !db.TableExists(QStringLiteral("main"), r.Master) || !containsAll(detailFields, r.DetailFields)
-            || !containsAll(storedFields(db, r.Master), r.MasterFields))
+        if (r.MasterFields.isEmpty() || r.MasterFields.size() != r.DetailFields.size() ||
+            !db.TableExists(QStringLiteral("main"), r.Master) || !containsAll(detailFields, r.DetailFields) ||
+            !containsAll(storedFields(db, r.Master), r.MasterFields))
             throw Exception(invalidRelation(r));
         search.missingMaster(r);
         search.pendingMaster(r, pending);

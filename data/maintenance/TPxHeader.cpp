@@ -38,7 +38,9 @@ void writeAt(QFile &file, qint64 offset, const QByteArray &bytes)
 
 } // namespace
 
-EInvalidHeader::EInvalidHeader() : Exception(QStringLiteral("invalid header")) {}
+EInvalidHeader::EInvalidHeader()
+    : Exception(QStringLiteral("invalid header"))
+{}
 
 TPxHeader::TPxHeader(const QString &fileName)
 {

@@ -21,9 +21,16 @@ class TPxHeader
 {
 public:
     // Parts for WriteParts, in file order.
-    enum TPart {
-        phMain = 1, phExtension = 2, phDescriptors = 4, phTableName = 8, phFieldNames = 16, phAux = 32,
-        phFieldNumbers = 64, phSortOrder = 128
+    enum TPart
+    {
+        phMain = 1,
+        phExtension = 2,
+        phDescriptors = 4,
+        phTableName = 8,
+        phFieldNames = 16,
+        phAux = 32,
+        phFieldNumbers = 64,
+        phSortOrder = 128
     };
     static constexpr int MainSize = 88;
     static constexpr int ExtensionSize = 32;
@@ -35,8 +42,8 @@ public:
     // and above.
     void WriteParts(const QString &fileName, int parts) const;
 
-    int Version() const;       // 30, 35, 40, 50, 70, −1 when unknown
-    int FieldCount() const;    // 1 to 255, else EInvalidHeader
+    int Version() const;    // 30, 35, 40, 50, 70, −1 when unknown
+    int FieldCount() const; // 1 to 255, else EInvalidHeader
     int AuxSize() const;
     int TableNameSize() const;
     bool HasAux() const;
@@ -75,7 +82,6 @@ private:
     QByteArray m_fieldNumbers;
     QByteArray m_sortOrder;
     // Where each part was found, so that writing puts it back at the same place.
-    qint64 m_descriptorsAt = -1, m_tableNameAt = -1, m_auxAt = -1, m_fieldNumbersAt = -1,
-           m_sortOrderAt = -1;
+    qint64 m_descriptorsAt = -1, m_tableNameAt = -1, m_auxAt = -1, m_fieldNumbersAt = -1, m_sortOrderAt = -1;
     QList<qint64> m_fieldNameAt;
 };

@@ -7,7 +7,9 @@ namespace {
 const QString kModule = QStringLiteral("dmG");
 }
 
-TUdrzbaDataPrgItem::TUdrzbaDataPrgItem() : TUdrzbaDataPrgItem(GetDataPrgDir(), GetSharedDataPrgDir()) {}
+TUdrzbaDataPrgItem::TUdrzbaDataPrgItem()
+    : TUdrzbaDataPrgItem(GetDataPrgDir(), GetSharedDataPrgDir())
+{}
 
 TUdrzbaDataPrgItem::TUdrzbaDataPrgItem(const QString &localRoot, const QString &sharedRoot)
     : TUdrzbaItem(QStringLiteral("Data programu"), localRoot, sharedRoot)

@@ -224,8 +224,8 @@ void TUdrzbaItem::rebuildFolder(const QString &folder)
 
 void TUdrzbaItem::reportText(const TCallbackRecord &record, const QString &text)
 {
-    const bool unrepairable = record.Phase == rpVerify && record.State == rsMessage
-                           && record.Code == VerifyUnrepairable;
+    const bool unrepairable =
+        record.Phase == rpVerify && record.State == rsMessage && record.Code == VerifyUnrepairable;
     // A later finding of a table never lowers what an earlier one found.
     m_tableLevel = raised(m_tableLevel, unrepairable ? 2 : 1);
     if (OnMessage)
@@ -394,8 +394,8 @@ void TUdrzbaItem::EndCheck()
 bool TUdrzbaItem::IsStatusOk() const
 {
     const std::uint8_t status = GetStatus();
-    return status == usNotStarted
-        || (status == usRunning && m_rebuildResult < rrUnrepairable && m_checkResult < crPassOverlap);
+    return status == usNotStarted ||
+           (status == usRunning && m_rebuildResult < rrUnrepairable && m_checkResult < crPassOverlap);
 }
 
 QString TUdrzbaItem::GetDurationText() const
@@ -413,8 +413,9 @@ bool TUdrzbaItem::SaveProtocol(const QStringList &lines)
 
 bool TUdrzbaItem::SaveProtocol(const QByteArray &rtf)
 {
-    const QString fileName = MakeUniqueFileName(AddBackslash(GetRunWorkDir()) + QStringLiteral("Protokol o udrzbe dat ")
-                                                + RemoveInvalidFileChars(m_name) + QStringLiteral(".RTF"));
+    const QString fileName =
+        MakeUniqueFileName(AddBackslash(GetRunWorkDir()) + QStringLiteral("Protokol o udrzbe dat ") +
+                           RemoveInvalidFileChars(m_name) + QStringLiteral(".RTF"));
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly) && file.write(rtf) == rtf.size() && file.commit()) {
         m_protocolFile = fileName;

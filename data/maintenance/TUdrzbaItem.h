@@ -35,12 +35,29 @@ struct TCheckPassLists
     QStringList Critical;
 };
 
-enum TUdrzbaState : std::uint8_t { usNotStarted = 0, usRunning = 1, usFinished = 2, usStopped = 3 };
-enum TRebuildResult : std::uint8_t {
-    rrNone = 0, rrFindings = 1, rrUnrepairable = 2, rrSystemError = 3, rrDataInUse = 4
+enum TUdrzbaState : std::uint8_t
+{
+    usNotStarted = 0,
+    usRunning = 1,
+    usFinished = 2,
+    usStopped = 3
 };
-enum TCheckResult : std::uint8_t {
-    crNone = 0, crWarnings = 1, crErrors = 2, crCritical = 3, crPassOverlap = 4, crNoFirma = 5
+enum TRebuildResult : std::uint8_t
+{
+    rrNone = 0,
+    rrFindings = 1,
+    rrUnrepairable = 2,
+    rrSystemError = 3,
+    rrDataInUse = 4
+};
+enum TCheckResult : std::uint8_t
+{
+    crNone = 0,
+    crWarnings = 1,
+    crErrors = 2,
+    crCritical = 3,
+    crPassOverlap = 4,
+    crNoFirma = 5
 };
 
 // One data set under maintenance (the program-wide data or one company): its table folders, the
@@ -112,7 +129,8 @@ public:
     std::function<bool(TUdrzbaItem &, const QString &caption, const QString &text, int total)> OnCheckTotal;
     std::function<bool(TUdrzbaItem &, const QString &caption, const QString &text, int count)> OnCheckStep;
     std::function<void(TUdrzbaItem &, const QStringList &warnings, const QStringList &errors,
-                       const QStringList &critical, qint64 elapsedMs)> OnCheckEnd;
+                       const QStringList &critical, qint64 elapsedMs)>
+        OnCheckEnd;
     // TableFile is empty for a message about the whole data set.
     std::function<void(TUdrzbaItem &, const QString &tableFile, const QString &text)> OnMessage;
 
@@ -130,7 +148,11 @@ protected:
     bool RebuildAllowsChecks() const;
     // Hands the item to the data check of a registered module; false when the module is not registered.
     bool RunModuleCheck(const QString &dataModule);
-    void Message(const QString &text) { if (OnMessage) OnMessage(*this, QString(), text); }
+    void Message(const QString &text)
+    {
+        if (OnMessage)
+            OnMessage(*this, QString(), text);
+    }
 
     qint32 m_firmaId = 0;
 

@@ -31,9 +31,27 @@ TUdrzbaItems::~TUdrzbaItems()
         qDeleteAll(m_items);
 }
 
-std::uint8_t TUdrzbaItems::GetStatus() const { return highest(m_items, &TUdrzbaItem::GetStatus); }
-std::uint8_t TUdrzbaItems::GetRebuildResult() const { return highest(m_items, &TUdrzbaItem::RebuildResult); }
-std::uint8_t TUdrzbaItems::GetCheckResult() const { return highest(m_items, &TUdrzbaItem::CheckResult); }
-int TUdrzbaItems::GetWarningCount() const { return sum(m_items, &TUdrzbaItem::WarningCount); }
-int TUdrzbaItems::GetErrorCount() const { return sum(m_items, &TUdrzbaItem::ErrorCount); }
-int TUdrzbaItems::GetCriticalCount() const { return sum(m_items, &TUdrzbaItem::CriticalCount); }
+std::uint8_t TUdrzbaItems::GetStatus() const
+{
+    return highest(m_items, &TUdrzbaItem::GetStatus);
+}
+std::uint8_t TUdrzbaItems::GetRebuildResult() const
+{
+    return highest(m_items, &TUdrzbaItem::RebuildResult);
+}
+std::uint8_t TUdrzbaItems::GetCheckResult() const
+{
+    return highest(m_items, &TUdrzbaItem::CheckResult);
+}
+int TUdrzbaItems::GetWarningCount() const
+{
+    return sum(m_items, &TUdrzbaItem::WarningCount);
+}
+int TUdrzbaItems::GetErrorCount() const
+{
+    return sum(m_items, &TUdrzbaItem::ErrorCount);
+}
+int TUdrzbaItems::GetCriticalCount() const
+{
+    return sum(m_items, &TUdrzbaItem::CriticalCount);
+}

@@ -3,9 +3,9 @@
 #include "platform/sys/Exception.h"
 
 TTablePasswords::TTablePasswords(TChecksum checksum, TPrompt prompt)
-    : m_checksum(std::move(checksum)), m_prompt(std::move(prompt))
-{
-}
+    : m_checksum(std::move(checksum))
+    , m_prompt(std::move(prompt))
+{}
 
 bool TTablePasswords::PasswordFor(const QString &tableName, quint32 checksum, QString &password)
 {

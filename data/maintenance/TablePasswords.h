@@ -14,7 +14,12 @@ class TTablePasswords
 public:
     using TChecksum = std::function<quint32(const QString &password)>;
     // The answer of a prompt: the password, or a skip of the table, or the end of the whole run.
-    enum class TAnswer { Password, Skip, End };
+    enum class TAnswer
+    {
+        Password,
+        Skip,
+        End
+    };
     using TPrompt = std::function<TAnswer(const QString &tableName, QString &password)>;
 
     TTablePasswords(TChecksum checksum, TPrompt prompt);

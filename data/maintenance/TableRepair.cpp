@@ -40,7 +40,10 @@ class Repair
 {
 public:
     Repair(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks)
-        : m_db(folder), m_folder(folder), m_request(request), m_callbacks(callbacks)
+        : m_db(folder)
+        , m_folder(folder)
+        , m_request(request)
+        , m_callbacks(callbacks)
     {
         OrphanMemory &memory = orphanMemory();
         if (QDir::cleanPath(folder).compare(memory.folder, Qt::CaseInsensitive) != 0) {
@@ -106,7 +109,8 @@ private:
         if (!damaged)
             status(rpVerify, rsEnd);
         else if (unrepairable)
-            status(rpVerify, rsEnd, VerifyUnrepairable, QStringLiteral("Vyskytly se neopravitelné chyby. Obnovte data ze zálohy"));
+            status(rpVerify, rsEnd, VerifyUnrepairable,
+                   QStringLiteral("Vyskytly se neopravitelné chyby. Obnovte data ze zálohy"));
         else
             status(rpVerify, rsEnd, VerifyRepairable, QStringLiteral("Tabulka obsahuje chyby v indexech"));
     }
@@ -140,17 +144,19 @@ private:
         OrphanMemory &memory = orphanMemory();
         TOrphanSearch found;
         try {
-            found = FindOrphans(m_db, relations, remove, memory.pending, memory.pass, [this] { copyAside(); },
-                                [this](int percent) {
-                TProgressRecord record;
-                record.Percent = percent;
-                record.RecordCount = m_count;
-                return !(m_callbacks.Progress && m_callbacks.Progress(pkIdle, record) == RepairStop);
-            });
+            found = FindOrphans(
+                m_db, relations, remove, memory.pending, memory.pass, [this] { copyAside(); },
+                [this](int percent) {
+                    TProgressRecord record;
+                    record.Percent = percent;
+                    record.RecordCount = m_count;
+                    return !(m_callbacks.Progress && m_callbacks.Progress(pkIdle, record) == RepairStop);
+                });
         } catch (const ERepairStopped &) {
             throw;
         } catch (const Exception &e) {
-            status(rpOrphans, rsEnd, RepairException, QStringLiteral("Nemohu zjistit nepřiřazené záznamy:") + e.Message());
+            status(rpOrphans, rsEnd, RepairException,
+                   QStringLiteral("Nemohu zjistit nepřiřazené záznamy:") + e.Message());
             return;
         }
         if (found.Found > 0) {
@@ -163,9 +169,10 @@ private:
             else if (found.Deleted == found.Found)
                 status(rpOrphans, rsMessage, OrphansFound, QStringLiteral("Všechny nepřiřazené záznamy odstraněny"));
             else if (found.Deleted > 0)
-                status(rpOrphans, rsMessage, OrphansFound,
-                       QStringLiteral("Odstraněno %1 nepřiřazených záznamů. Některé nepřiřazené záznamy nebyly vymazány.")
-                           .arg(found.Deleted));
+                status(
+                    rpOrphans, rsMessage, OrphansFound,
+                    QStringLiteral("Odstraněno %1 nepřiřazených záznamů. Některé nepřiřazené záznamy nebyly vymazány.")
+                        .arg(found.Deleted));
         }
         status(rpOrphans, rsEnd);
     }
@@ -211,7 +218,8 @@ private:
     qint64 recordCount()
     {
         try {
-            return m_db.SelectValue(QStringLiteral("SELECT count(*) FROM main.%1").arg(QuoteIdentifier(m_table))).toLongLong();
+            return m_db.SelectValue(QStringLiteral("SELECT count(*) FROM main.%1").arg(QuoteIdentifier(m_table)))
+                .toLongLong();
         } catch (const Exception &) {
             return -1; // a table too damaged to count is still verified
         }
@@ -254,7 +262,9 @@ private:
 
 } // namespace
 
-ERepairStopped::ERepairStopped() : Exception(QStringLiteral("Proces byl přerušen uživatelem")) {}
+ERepairStopped::ERepairStopped()
+    : Exception(QStringLiteral("Proces byl přerušen uživatelem"))
+{}
 
 void RepairTables(const QString &folder, const TRepairRequest &request, const TRepairCallbacks &callbacks)
 {

@@ -11,10 +11,32 @@
 // indexes, pack. It reports through two callbacks; an answer of RepairStop ends the run with
 // ERepairStopped.
 
-enum TRepairPhase { rpVerify = 0, rpRebuild = 1, rpPack = 2, rpOrphans = 3 };
-enum TRepairState { rsStart = 0, rsMessage = 1, rsEnd = 2 };
-enum TProgressKind { pkPartBegin = 0, pkPartEnd = 1, pkIdle = 2, pkMessage = 3 };
-enum TProgressPart { ppData = 0, ppIndex = 1, ppOther = 2 };
+enum TRepairPhase
+{
+    rpVerify = 0,
+    rpRebuild = 1,
+    rpPack = 2,
+    rpOrphans = 3
+};
+enum TRepairState
+{
+    rsStart = 0,
+    rsMessage = 1,
+    rsEnd = 2
+};
+enum TProgressKind
+{
+    pkPartBegin = 0,
+    pkPartEnd = 1,
+    pkIdle = 2,
+    pkMessage = 3
+};
+enum TProgressPart
+{
+    ppData = 0,
+    ppIndex = 1,
+    ppOther = 2
+};
 
 constexpr int RepairContinue = 0;
 constexpr int RepairStop = 2;
@@ -27,7 +49,13 @@ constexpr int RepairException = 39;
 constexpr int OrphansFound = 203;
 
 // Repair modes: verify only, rebuild damaged tables, rebuild all, rebuild all without verifying.
-enum TRepairMode { rmVerify = 0, rmRebuildDamaged = 1, rmRebuildAll = 2, rmRebuildAllNoVerify = 3 };
+enum TRepairMode
+{
+    rmVerify = 0,
+    rmRebuildDamaged = 1,
+    rmRebuildAll = 2,
+    rmRebuildAllNoVerify = 3
+};
 
 struct TCallbackRecord
 {
@@ -65,10 +93,10 @@ public:
 struct TRepairRequest
 {
     int Mode = rmVerify;
-    bool Pack = false;                        // compact the folder's file at the end
-    bool RemoveOrphans = true;                // in a repair mode: delete rows without a master row
-    QList<TMasterDetailRelation> Relations;   // declared by the folder's data module
-    QString CopyFolder;                       // where the data are copied before a change; empty: RepairCopyFolder
+    bool Pack = false;                      // compact the folder's file at the end
+    bool RemoveOrphans = true;              // in a repair mode: delete rows without a master row
+    QList<TMasterDetailRelation> Relations; // declared by the folder's data module
+    QString CopyFolder;                     // where the data are copied before a change; empty: RepairCopyFolder
 };
 
 // Runs the engine over the tables of Folder. Before the first change the folder's data are copied

@@ -13,10 +13,10 @@ class TUdrzbaItem;
 // ("dmG", "dmLsys", "dmL", "dmC", "dmK", "dmJ", "dmS", "dmM"); any entry may stay empty.
 struct TUdrzbaModule
 {
-    std::function<void(TUdrzbaItem &)> CheckData;           // the module's check passes
+    std::function<void(TUdrzbaItem &)> CheckData; // the module's check passes
     // Its master-detail links, by which rows without a master row are found in its folders.
     std::function<QList<TMasterDetailRelation>()> Relations;
-    std::function<void()> CloseAll;                          // around the repair of its own tables
+    std::function<void()> CloseAll; // around the repair of its own tables
     std::function<bool()> ReopenAll;
 };
 

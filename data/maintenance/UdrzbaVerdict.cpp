@@ -36,8 +36,8 @@ const QString FixRecords = QStringLiteral("Opravte záznamy s chybou, zkontroluj
 
 } // namespace
 
-TUdrzbaVerdict UdrzbaVerdict(std::uint8_t status, std::uint8_t rebuildResult, std::uint8_t checkResult,
-                             int critical, int errors, int warnings)
+TUdrzbaVerdict UdrzbaVerdict(std::uint8_t status, std::uint8_t rebuildResult, std::uint8_t checkResult, int critical,
+                             int errors, int warnings)
 {
     switch (status) {
     case usNotStarted:
@@ -84,6 +84,6 @@ TUdrzbaVerdict UdrzbaVerdict(const TUdrzbaItem &item)
 
 TUdrzbaVerdict UdrzbaVerdict(const TUdrzbaItems &items)
 {
-    return UdrzbaVerdict(items.GetStatus(), items.GetRebuildResult(), items.GetCheckResult(),
-                         items.GetCriticalCount(), items.GetErrorCount(), items.GetWarningCount());
+    return UdrzbaVerdict(items.GetStatus(), items.GetRebuildResult(), items.GetCheckResult(), items.GetCriticalCount(),
+                         items.GetErrorCount(), items.GetWarningCount());
 }

@@ -18,15 +18,26 @@ std::unique_ptr<TAccessEntity> g_root;
 // A name that differs by subject kind: firm, household, taxpayer.
 struct Names
 {
-    Names(const char *all) : firm(all), household(all), taxpayer(all) {}
-    Names(const char *f, const char *h, const char *t) : firm(f), household(h), taxpayer(t) {}
+    Names(const char *all)
+        : firm(all)
+        , household(all)
+        , taxpayer(all)
+    {}
+    Names(const char *f, const char *h, const char *t)
+        : firm(f)
+        , household(h)
+        , taxpayer(t)
+    {}
 
     QString For(SubjectKind kind) const
     {
         switch (kind) {
-        case SubjectKind::Household: return QString::fromUtf8(household);
-        case SubjectKind::Taxpayer: return QString::fromUtf8(taxpayer);
-        case SubjectKind::Firm: break;
+        case SubjectKind::Household:
+            return QString::fromUtf8(household);
+        case SubjectKind::Taxpayer:
+            return QString::fromUtf8(taxpayer);
+        case SubjectKind::Firm:
+            break;
         }
         return QString::fromUtf8(firm);
     }
@@ -36,7 +47,11 @@ struct Names
     const char *taxpayer;
 };
 
-enum Scope : bool { company = false, common = true };
+enum Scope : bool
+{
+    company = false,
+    common = true
+};
 
 struct Row
 {
@@ -109,33 +124,87 @@ QList<Row> EntityRows()
     // and functions
     return {
         {100, "Soubor", 1, common, SDH, group, none, none, none, l1, none},
-        {110, {"Správce firem", "Správce domácností", "Správce poplatníků"}, 100, common, SDH,
-         none, {100, 103, 666}, none, {100, 103}, none, {100, 103, 666}},
+        {110,
+         {"Správce firem", "Správce domácností", "Správce poplatníků"},
+         100,
+         common,
+         SDH,
+         none,
+         {100, 103, 666},
+         none,
+         {100, 103},
+         none,
+         {100, 103, 666}},
         {120, "Správce sestav", 100, common, SDH, none, {101, 102}, none, {101}, none, {101, 102}},
         {7020, "Správce uživatelů", 100, common, SDH, none, {100, 102, 103}, none, none, none, {100, 102, 103}},
         {130, "Import", 100, common, SDH, none, use, none, use, none, use},
         {1000, "Účetnictví", 1, company, SDH, levels, {251, 250, 200, 260}, l15, {200, 260}, l15, {251, 250, 200, 260}},
-        {1010, {"Pokladna", "Hotovost", "Pokladna"}, 1000, company, SDH,
-         levels, {251, 250, 260}, l15, {260}, l15, {251, 250, 260}},
-        {1020, "Bankovní výpisy", 1000, company, SDH,
-         levels, {251, 250, 270, 200, 260}, l15, {200, 260}, l15, {251, 250, 270, 200, 260}},
+        {1010,
+         {"Pokladna", "Hotovost", "Pokladna"},
+         1000,
+         company,
+         SDH,
+         levels,
+         {251, 250, 260},
+         l15,
+         {260},
+         l15,
+         {251, 250, 260}},
+        {1020,
+         "Bankovní výpisy",
+         1000,
+         company,
+         SDH,
+         levels,
+         {251, 250, 270, 200, 260},
+         l15,
+         {200, 260},
+         l15,
+         {251, 250, 270, 200, 260}},
         {1030, "Příkazy k úhradě", 1000, company, SDH, levels, {251, 250, 200}, l15, {200}, l15, {251, 250, 200}},
         {1040, "Interní doklady", 1000, company, SD, levels, {251, 250, 260}, l15, {260}, l15, {251, 250, 260}},
-        {1050, {"Pohledávky a závazky", "Plánované příjmy a výdaje", "Pohledávky a závazky"}, 1000, company, SDH,
-         levels, {251, 250, 260}, l15, {260}, l15, {251, 250, 260}},
+        {1050,
+         {"Pohledávky a závazky", "Plánované příjmy a výdaje", "Pohledávky a závazky"},
+         1000,
+         company,
+         SDH,
+         levels,
+         {251, 250, 260},
+         l15,
+         {260},
+         l15,
+         {251, 250, 260}},
         {1070, "Deník", 1000, company, SDH, levels, ei, l15, none, l15, ei},
         {1080, "DPH", 1000, company, SD, none, use, none, use, none, use},
         {1090, "Daň z příjmů", 1000, company, SD, none, use, none, use, none, use},
-        {1100, {"Druhy účtování", "Druhy příjmů a výdajů", "Druhy účtování"}, 1000, company, SDH,
-         levels, ei, l15, none, l15, ei},
+        {1100,
+         {"Druhy účtování", "Druhy příjmů a výdajů", "Druhy účtování"},
+         1000,
+         company,
+         SDH,
+         levels,
+         ei,
+         l15,
+         none,
+         l15,
+         ei},
         {1110, "Účtový rozvrh", 1000, company, D, levels, ei, l15, none, l15, ei},
         {1120, "Účtové třídy", 1000, company, D, levels, ei, l15, none, l15, ei},
         {1130, "Souvztažnosti", 1000, company, D, levels, ei, l15, none, l15, ei},
         {1140, "Algoritmy výkazů", 1000, company, D, levels, ei, l15, none, l15, ei},
         {1150, "Skupiny záznamní povinnosti", 1000, company, SD, levels, ei, l15, none, l15, ei},
         {1160, "Uzávěrkové operace", 1000, company, S, levels, ei, l15, none, l15, ei},
-        {1170, {"Sloupce peněžního deníku", "Skupiny příjmů a výdajů", "Sloupce peněžního deníku"}, 1000, company,
-         SH, levels, ei, l15, none, l15, ei},
+        {1170,
+         {"Sloupce peněžního deníku", "Skupiny příjmů a výdajů", "Sloupce peněžního deníku"},
+         1000,
+         company,
+         SH,
+         levels,
+         ei,
+         l15,
+         none,
+         l15,
+         ei},
         {1180, "Uzávěrka dat", 1000, company, SDH, none, use, none, use, none, use},
         {2000, "Nákup a prodej", 1, company, SD, levels, ei, l15, none, l15, ei},
         {2015, "Objednávky", 2000, company, SD, levels, ei, l15, none, l15, ei},
@@ -174,8 +243,17 @@ QList<Row> EntityRows()
         {8100, "Seznamy", 8000, company, SDH, levels, ei, l15, none, l15, ei},
         {8110, "Klasifikace", 8100, company, SDH, levels, ei, l15, none, l15, ei},
         {6000, "Kancelář", 1, company, SDH, levels, ei, l15, none, l15, ei},
-        {6010, "Tiskopisy", 6000, company, SD, none, {100, 102, 301, 103, 300, 251, 250},
-         none, {100, 102, 301, 103, 300, 251, 250}, none, {100, 102, 301, 103, 300, 251, 250}},
+        {6010,
+         "Tiskopisy",
+         6000,
+         company,
+         SD,
+         none,
+         {100, 102, 301, 103, 300, 251, 250},
+         none,
+         {100, 102, 301, 103, 300, 251, 250},
+         none,
+         {100, 102, 301, 103, 300, 251, 250}},
         {6020, "Adresář", 6000, company, SDH, levels, ei, l15, none, l15, ei},
         {6030, "Kniha jízd", 6000, company, SDH, levels, ei, l15, none, l15, ei},
         {6040, "Spotřeby", 6000, company, H, levels, ei, l15, none, l15, ei},
@@ -185,8 +263,17 @@ QList<Row> EntityRows()
         {6120, "Opakované cesty", 6100, company, SDH, levels, ei, l15, none, l15, ei},
         {6130, "Typy spotřeb", 6100, company, H, levels, ei, l15, none, l15, ei},
         {7000, "Ostatní", 1, company, SDH, group, none, none, none, l1, none},
-        {7010, {"Nastavení firmy", "Nastavení domácnosti", "Nastavení poplatníka"}, 7000, company, SDH,
-         none, change, none, change, none, change},
+        {7010,
+         {"Nastavení firmy", "Nastavení domácnosti", "Nastavení poplatníka"},
+         7000,
+         company,
+         SDH,
+         none,
+         change,
+         none,
+         change,
+         none,
+         change},
         {7030, "Nastavení programu", 7000, common, SDH, none, change, none, change, none, change},
         {7040, "Údržba dat", 7000, company, SDH, none, use, none, use, none, use},
         {7050, "Zálohování dat", 7000, common, SDH, none, use, none, use, none, use},
@@ -220,10 +307,11 @@ std::unique_ptr<TAccessEntity> BuildTree(const TAccessRights &rights, SubjectKin
     for (const Row &row : EntityRows()) {
         TAccessEntity *parent = root->FindById(row.under);
         if (!parent)
-            throw Exception(QStringLiteral("AccessControl: entity %1 under unknown entity %2").arg(row.id).arg(row.under));
-        parent->AddChild(rights, {row.id, row.scope == common, row.name.For(subjectKind), row.kinds, row.levels,
-                                  row.userLevels, row.adminLevels, row.functions, row.userFunctions,
-                                  row.adminFunctions});
+            throw Exception(
+                QStringLiteral("AccessControl: entity %1 under unknown entity %2").arg(row.id).arg(row.under));
+        parent->AddChild(rights,
+                         {row.id, row.scope == common, row.name.For(subjectKind), row.kinds, row.levels, row.userLevels,
+                          row.adminLevels, row.functions, row.userFunctions, row.adminFunctions});
     }
     return root;
 }

@@ -4,7 +4,11 @@
 
 #include <functional>
 
-enum class TDefaultsFor { NewUser, Administrator };
+enum class TDefaultsFor
+{
+    NewUser,
+    Administrator
+};
 
 // Walks the tree from the entity, depth first, and reports every right a new user or an administrator
 // receives: first the entity's default levels in offered order, then its default function rights in

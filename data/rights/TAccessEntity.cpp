@@ -17,7 +17,10 @@ void Fill(TAccessRights &list, const TAccessRights &rights, const QList<int> &id
 } // namespace
 
 TAccessEntity::TAccessEntity(const TAccessRights &rights, const TAccessEntityDef &def)
-    : AccountingKinds(def.AccountingKinds), Name(def.Name), Id(def.Id), Common(def.Common)
+    : AccountingKinds(def.AccountingKinds)
+    , Name(def.Name)
+    , Id(def.Id)
+    , Common(def.Common)
 {
     Fill(OfferedLevels, rights, def.OfferedLevels, Id);
     Fill(UserDefaultLevels, rights, def.UserDefaultLevels, Id);
@@ -58,6 +61,6 @@ bool TAccessEntity::IsApplicable(const std::optional<TRightsCompany> &company) c
 
 bool TAccessEntity::IsGroup() const
 {
-    return OfferedLevels.Count() == 2 && OfferedLevels.Contains(rlGroupNone) && OfferedLevels.Contains(rlGroupAll)
-        && OfferedFunctions.Count() == 0;
+    return OfferedLevels.Count() == 2 && OfferedLevels.Contains(rlGroupNone) && OfferedLevels.Contains(rlGroupAll) &&
+           OfferedFunctions.Count() == 0;
 }

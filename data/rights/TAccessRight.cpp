@@ -3,9 +3,11 @@
 #include <algorithm>
 
 TAccessRight::TAccessRight(int id, QString caption, int imageIndex, QString hint)
-    : Caption(std::move(caption)), Id(id), ImageIndex(imageIndex), Hint(std::move(hint))
-{
-}
+    : Caption(std::move(caption))
+    , Id(id)
+    , ImageIndex(imageIndex)
+    , Hint(std::move(hint))
+{}
 
 QString TAccessRight::GetPlainCaption() const
 {
@@ -26,7 +28,7 @@ void TAccessRights::Append(const TAccessRight *right)
 
 const TAccessRight *TAccessRights::FindById(int id) const
 {
-    const auto it = std::find_if(m_items.begin(), m_items.end(),
-                                 [id](const TAccessRight *right) { return right->Id == id; });
+    const auto it =
+        std::find_if(m_items.begin(), m_items.end(), [id](const TAccessRight *right) { return right->Id == id; });
     return it == m_items.end() ? nullptr : *it;
 }

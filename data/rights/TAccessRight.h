@@ -7,7 +7,8 @@
 
 // Ids of the rights: group levels, right levels (ordered, each including the lower ones from 11 up),
 // function rights, and the marker of a mixed summary that is never granted.
-enum TAccessRightId : int {
+enum TAccessRightId : int
+{
     rlGroupNone = 0,
     rlGroupAll = 1,
     rlNoAccess = 10,

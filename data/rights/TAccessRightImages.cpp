@@ -8,5 +8,4 @@ TAccessRightImages::TAccessRightImages()
               QStringLiteral("READAPPENDEDITALL"),
               QStringLiteral("FULL"),
               QStringLiteral("SOME")}
-{
-}
+{}

@@ -19,9 +19,11 @@ int ImageOf(int rightId)
 
 TRightsCheck::TRightsCheck(const TGrantedRights &granted, int userId, std::optional<TRightsCompany> openCompany,
                            TRefusalHook showRefusal)
-    : m_granted(granted), m_userId(userId), m_openCompany(openCompany), m_showRefusal(std::move(showRefusal))
-{
-}
+    : m_granted(granted)
+    , m_userId(userId)
+    , m_openCompany(openCompany)
+    , m_showRefusal(std::move(showRefusal))
+{}
 
 bool TRightsCheck::IsGranted(int firmaId, int entityId, int rightId) const
 {
@@ -115,9 +117,8 @@ bool TRightsCheck::HasAllRights(int firmaId, const TAccessEntity &entity) const
         levelGranted = IsGranted(firmaId, entity.Id, rlGroupAll);
     else if (entity.OfferedLevels.Contains(rlFull))
         levelGranted = IsGranted(firmaId, entity.Id, rlFull);
-    return levelGranted
-        && std::all_of(entity.OfferedFunctions.begin(), entity.OfferedFunctions.end(),
-                       [&](const TAccessRight *f) { return IsGranted(firmaId, entity.Id, f->Id); });
+    return levelGranted && std::all_of(entity.OfferedFunctions.begin(), entity.OfferedFunctions.end(),
+                                       [&](const TAccessRight *f) { return IsGranted(firmaId, entity.Id, f->Id); });
 }
 
 bool TRightsCheck::HasSomeRight(int firmaId, const TAccessEntity &entity) const

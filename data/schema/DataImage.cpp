@@ -48,7 +48,7 @@ void buildDataFolder(const QString &relative, const std::function<void(TDatabase
     build(database);
     LoadInstallData(database, relative);
 }
-}
+} // namespace
 
 void BuildDataImage(QProgressBar *progressBar)
 {

@@ -19,7 +19,7 @@ void buildNamed(const char *builder, TDatabase &database, const TableBuildProgre
 {
     BuildFolderTables(database, folderOf(QLatin1String(builder)), progress);
 }
-}
+} // namespace
 
 void BuildFolderTables(TDatabase &database, const TDataFolderDef &folder, const TableBuildProgress &progress)
 {

@@ -1,5 +1,5 @@
-#include "data/schema/TableDefs.h"
 #include "data/schema/TableDefParser.h"
+#include "data/schema/TableDefs.h"
 
 // Program-wide code lists and metadata catalogues shared by every company.
 namespace {

@@ -1,5 +1,5 @@
-#include "data/schema/TableDefs.h"
 #include "data/schema/TableDefParser.h"
+#include "data/schema/TableDefs.h"
 
 // Program-wide shared tables: companies, users, rights, sessions, legal parameters, saved views.
 namespace {

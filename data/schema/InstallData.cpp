@@ -20,7 +20,8 @@ const QString kFirmaFile = QStringLiteral("Firma.tsv");
 
 [[noreturn]] void fail(const QString &fileName, int line, const QString &text)
 {
-    throw EDatabaseError(QStringLiteral("Chyba v datovém souboru %1 na řádku %2: %3").arg(fileName).arg(line).arg(text));
+    throw EDatabaseError(
+        QStringLiteral("Chyba v datovém souboru %1 na řádku %2: %3").arg(fileName).arg(line).arg(text));
 }
 
 QVariant number(const QString &text, bool integer, bool &ok)
@@ -181,7 +182,8 @@ QStringList InstallDataFolders()
 QStringList InstallDataFiles(const QString &imageFolder)
 {
     QStringList files;
-    for (const QString &name : QDir(kRoot + QLatin1Char('/') + imageFolder).entryList({QLatin1Char('*') + kSuffix}, QDir::Files)) {
+    for (const QString &name :
+         QDir(kRoot + QLatin1Char('/') + imageFolder).entryList({QLatin1Char('*') + kSuffix}, QDir::Files)) {
         if (name != kFirmaFile)
             files << imageFolder + QLatin1Char('/') + name;
     }

@@ -1,5 +1,5 @@
-#include "data/schema/TableDefs.h"
 #include "data/schema/TableDefParser.h"
+#include "data/schema/TableDefs.h"
 
 // A company's local ledger tables: agendas and record messages.
 namespace {

@@ -1,5 +1,5 @@
-#include "data/schema/TableDefs.h"
 #include "data/schema/TableDefParser.h"
+#include "data/schema/TableDefs.h"
 
 // A company's stock, invoicing, orders and e-shop tables.
 namespace {

@@ -9,7 +9,7 @@ TSessionDataSetsProvider &provider()
     static TSessionDataSetsProvider sessionDataSets;
     return sessionDataSets;
 }
-}
+} // namespace
 
 void SetSessionDataSets(TSessionDataSetsProvider sessionDataSets)
 {

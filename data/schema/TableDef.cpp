@@ -5,16 +5,26 @@
 QString TTableFieldDef::code() const
 {
     switch (type) {
-    case TFieldCode::Alpha: return QStringLiteral("A") + QString::number(size);
-    case TFieldCode::Number: return QStringLiteral("N");
-    case TFieldCode::Money: return QStringLiteral("$");
-    case TFieldCode::Short: return QStringLiteral("S");
-    case TFieldCode::Long: return QStringLiteral("I");
-    case TFieldCode::Date: return QStringLiteral("D");
-    case TFieldCode::Time: return QStringLiteral("T");
-    case TFieldCode::Timestamp: return QStringLiteral("TS");
-    case TFieldCode::Logical: return QStringLiteral("L");
-    case TFieldCode::Memo: return QStringLiteral("M") + QString::number(size);
+    case TFieldCode::Alpha:
+        return QStringLiteral("A") + QString::number(size);
+    case TFieldCode::Number:
+        return QStringLiteral("N");
+    case TFieldCode::Money:
+        return QStringLiteral("$");
+    case TFieldCode::Short:
+        return QStringLiteral("S");
+    case TFieldCode::Long:
+        return QStringLiteral("I");
+    case TFieldCode::Date:
+        return QStringLiteral("D");
+    case TFieldCode::Time:
+        return QStringLiteral("T");
+    case TFieldCode::Timestamp:
+        return QStringLiteral("TS");
+    case TFieldCode::Logical:
+        return QStringLiteral("L");
+    case TFieldCode::Memo:
+        return QStringLiteral("M") + QString::number(size);
     }
     return {};
 }
@@ -51,8 +61,8 @@ const TTableIndexDef *TTableDef::index(const QString &indexName) const
 
 bool isKnownLanguageDriver(const QString &languageDriver)
 {
-    return languageDriver == QLatin1String("anczechw") || languageDriver == QLatin1String("anczech")
-        || languageDriver == QLatin1String("DBWINUS0");
+    return languageDriver == QLatin1String("anczechw") || languageDriver == QLatin1String("anczech") ||
+           languageDriver == QLatin1String("DBWINUS0");
 }
 
 TCollation collationFor(const QString &languageDriver, bool caseInsensitive)
@@ -67,10 +77,14 @@ TCollation collationFor(const QString &languageDriver, bool caseInsensitive)
 QString collationName(TCollation collation)
 {
     switch (collation) {
-    case TCollation::Czech: return QStringLiteral("CS");
-    case TCollation::CzechCaseInsensitive: return QStringLiteral("CS_CI");
-    case TCollation::Binary: return QStringLiteral("BINARY");
-    case TCollation::BinaryCaseInsensitive: return QStringLiteral("NOCASE");
+    case TCollation::Czech:
+        return QStringLiteral("CS");
+    case TCollation::CzechCaseInsensitive:
+        return QStringLiteral("CS_CI");
+    case TCollation::Binary:
+        return QStringLiteral("BINARY");
+    case TCollation::BinaryCaseInsensitive:
+        return QStringLiteral("NOCASE");
     }
     return {};
 }

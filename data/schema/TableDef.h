@@ -10,7 +10,19 @@
 
 // Field codes of the definitions: A<n> alpha, N number, $ money, S short, I long integer, D date,
 // T time, TS timestamp, L logical, M<n> memo keeping n bytes in the record.
-enum class TFieldCode { Alpha, Number, Money, Short, Long, Date, Time, Timestamp, Logical, Memo };
+enum class TFieldCode
+{
+    Alpha,
+    Number,
+    Money,
+    Short,
+    Long,
+    Date,
+    Time,
+    Timestamp,
+    Logical,
+    Memo
+};
 
 struct TTableFieldDef
 {
@@ -19,18 +31,18 @@ struct TTableFieldDef
     int size = 0;          // characters of an alpha field, bytes in the record of a memo, else 0
     bool required = false; // set by the table's validity check
 
-    QString code() const;  // "A10", "N", "$", "TS", "M240", …
+    QString code() const; // "A10", "N", "$", "TS", "M240", …
 };
 
 struct TTableIndexDef
 {
-    QString name;          // may contain blanks
+    QString name; // may contain blanks
     QStringList fields;
     bool unique = false;
     bool descending = false;
     bool caseInsensitive = false;
     bool maintained = false;
-    int id = 0;            // the index number of the stored format
+    int id = 0; // the index number of the stored format
 };
 
 struct TValCheckDef
@@ -44,13 +56,13 @@ struct TValCheckDef
 
 struct TTableDef
 {
-    QString name;          // file name as created, e.g. "Gbanky.DB"; compared without case
+    QString name; // file name as created, e.g. "Gbanky.DB"; compared without case
     QString description;
-    int step = 0;          // place in the folder's build order, from 1
+    int step = 0; // place in the folder's build order, from 1
     QString languageDriver;
     int indexBlockSize = 0; // 0 for a table without index
     std::vector<TTableFieldDef> fields;
-    QStringList primaryKey; // empty: no key and no index
+    QStringList primaryKey;              // empty: no key and no index
     std::vector<TTableIndexDef> indexes; // secondary indexes in their order
     std::optional<TValCheckDef> check;
     // Text fields compared and grouped byte by byte: codes whose order is the same in both collations
@@ -66,7 +78,13 @@ struct TTableDef
 };
 
 // Text order of a column or index key, from the table's language driver.
-enum class TCollation { Czech, CzechCaseInsensitive, Binary, BinaryCaseInsensitive };
+enum class TCollation
+{
+    Czech,
+    CzechCaseInsensitive,
+    Binary,
+    BinaryCaseInsensitive
+};
 
 // "anczechw" and "anczech" sort Czech, "DBWINUS0" in binary order; a case-insensitive index folds
 // case on top. Throws Exception for a driver the program does not know.

@@ -6,9 +6,9 @@
 #include <map>
 
 ETableDefError::ETableDefError(int line, const QString &reason)
-    : Exception(QStringLiteral("Definice tabulek, řádek %1: %2").arg(line).arg(reason)), m_line(line)
-{
-}
+    : Exception(QStringLiteral("Definice tabulek, řádek %1: %2").arg(line).arg(reason))
+    , m_line(line)
+{}
 
 namespace {
 
@@ -51,7 +51,10 @@ std::vector<TLine> logicalLines(const QString &text)
 class TCursor
 {
 public:
-    TCursor(const QString &text, int line) : m_text(text), m_line(line) {}
+    TCursor(const QString &text, int line)
+        : m_text(text)
+        , m_line(line)
+    {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
 
@@ -130,9 +133,9 @@ private:
 std::optional<TTableFieldDef> fieldOfCode(const QString &code)
 {
     static const std::map<QString, TFieldCode> plain = {
-        {QStringLiteral("N"), TFieldCode::Number}, {QStringLiteral("$"), TFieldCode::Money},
-        {QStringLiteral("S"), TFieldCode::Short},  {QStringLiteral("I"), TFieldCode::Long},
-        {QStringLiteral("D"), TFieldCode::Date},   {QStringLiteral("T"), TFieldCode::Time},
+        {QStringLiteral("N"), TFieldCode::Number},     {QStringLiteral("$"), TFieldCode::Money},
+        {QStringLiteral("S"), TFieldCode::Short},      {QStringLiteral("I"), TFieldCode::Long},
+        {QStringLiteral("D"), TFieldCode::Date},       {QStringLiteral("T"), TFieldCode::Time},
         {QStringLiteral("TS"), TFieldCode::Timestamp}, {QStringLiteral("L"), TFieldCode::Logical}};
     if (const auto it = plain.find(code); it != plain.end())
         return TTableFieldDef{QString(), it->second, 0, false};
@@ -168,11 +171,20 @@ void applyIndexOptions(TCursor &cur, const QString &letters, TTableIndexDef &ind
             cur.fail(QStringLiteral("volba „%1“ indexu „%2“ je uvedena dvakrát").arg(c).arg(index.name));
         seen.insert(c);
         switch (c.unicode()) {
-        case 'M': index.maintained = true; break;
-        case 'C': index.caseInsensitive = true; break;
-        case 'D': index.descending = true; break;
-        case 'U': index.unique = true; break;
-        default: cur.fail(QStringLiteral("neznámá volba indexu „%1“").arg(c));
+        case 'M':
+            index.maintained = true;
+            break;
+        case 'C':
+            index.caseInsensitive = true;
+            break;
+        case 'D':
+            index.descending = true;
+            break;
+        case 'U':
+            index.unique = true;
+            break;
+        default:
+            cur.fail(QStringLiteral("neznámá volba indexu „%1“").arg(c));
         }
     }
 }
@@ -180,7 +192,9 @@ void applyIndexOptions(TCursor &cur, const QString &letters, TTableIndexDef &ind
 class TTableReader
 {
 public:
-    explicit TTableReader(const QString &defaultDriver) : m_defaultDriver(defaultDriver) {}
+    explicit TTableReader(const QString &defaultDriver)
+        : m_defaultDriver(defaultDriver)
+    {}
 
     TTableDef readHeader(const TLine &line, int &total)
     {
@@ -216,7 +230,8 @@ public:
             once(cur, QStringLiteral("velikost bloku indexu"));
             table.indexBlockSize = cur.number();
             if (table.indexBlockSize != 2048 && table.indexBlockSize != 4096 && table.indexBlockSize != 16384)
-                cur.fail(QStringLiteral("velikost bloku indexu %1 není 2048, 4096 ani 16384").arg(table.indexBlockSize));
+                cur.fail(
+                    QStringLiteral("velikost bloku indexu %1 není 2048, 4096 ani 16384").arg(table.indexBlockSize));
         } else if (cur.skip(u"Fields (")) {
             once(cur, QStringLiteral("pole"));
             readFields(cur, table);
@@ -414,7 +429,9 @@ std::vector<TTableDef> ParseTableDefs(const QString &text)
         int total = 0;
         TTableDef table = reader.readHeader(line, total);
         if (folderTotal != 0 && total != folderTotal)
-            throw ETableDefError(line.number, QStringLiteral("počet tabulek složky %1 nesouhlasí s dřívějším %2").arg(total).arg(folderTotal));
+            throw ETableDefError(
+                line.number,
+                QStringLiteral("počet tabulek složky %1 nesouhlasí s dřívějším %2").arg(total).arg(folderTotal));
         folderTotal = total;
         for (++i; i < lines.size() && lines[i].indent == 2; ++i)
             reader.readClause(lines[i], table);
@@ -424,7 +441,8 @@ std::vector<TTableDef> ParseTableDefs(const QString &text)
             if (tables[t].name.compare(table.name, Qt::CaseInsensitive) == 0)
                 throw ETableDefError(line.number, QStringLiteral("tabulka „%1“ je uvedena dvakrát").arg(table.name));
             if (tables[t].step == table.step)
-                throw ETableDefError(line.number, QStringLiteral("krok %1 má už tabulka „%2“").arg(table.step).arg(tables[t].name));
+                throw ETableDefError(line.number,
+                                     QStringLiteral("krok %1 má už tabulka „%2“").arg(table.step).arg(tables[t].name));
         }
         tables.push_back(std::move(table));
     }
@@ -433,7 +451,8 @@ std::vector<TTableDef> ParseTableDefs(const QString &text)
         throw ETableDefError(1, QStringLiteral("text neobsahuje žádnou tabulku"));
     if (int(tables.size()) != folderTotal) {
         const int last = lines.empty() ? 1 : lines.back().number;
-        throw ETableDefError(last, QStringLiteral("složka má mít %1 tabulek, uvedeno je %2").arg(folderTotal).arg(tables.size()));
+        throw ETableDefError(
+            last, QStringLiteral("složka má mít %1 tabulek, uvedeno je %2").arg(folderTotal).arg(tables.size()));
     }
     std::sort(tables.begin(), tables.end(), [](const TTableDef &a, const TTableDef &b) { return a.step < b.step; });
     return tables;

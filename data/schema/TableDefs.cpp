@@ -38,8 +38,8 @@ const TTableDef *FindTableDef(const QString &tableName)
 {
     for (const TDataFolderDef &folder : DataFolderDefs()) {
         for (const TTableDef &table : *folder.tables) {
-            if (table.name.compare(tableName, Qt::CaseInsensitive) == 0
-                || table.baseName().compare(tableName, Qt::CaseInsensitive) == 0)
+            if (table.name.compare(tableName, Qt::CaseInsensitive) == 0 ||
+                table.baseName().compare(tableName, Qt::CaseInsensitive) == 0)
                 return &table;
         }
     }

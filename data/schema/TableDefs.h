@@ -32,14 +32,15 @@ const std::vector<TDataFolderDef> &DataFolderDefs();
 std::vector<TDataFolderDef> CompanyFolderDefs();
 
 // The base folder under which an image folder is built.
-enum class TImageBase {
-    Obrazy,        // program root\DATAPRG\OBRAZY
-    NovaSpolecne   // program root\DATAPRG\OBRAZY\UC\NOVA\SPOLECNE
+enum class TImageBase
+{
+    Obrazy,      // program root\DATAPRG\OBRAZY
+    NovaSpolecne // program root\DATAPRG\OBRAZY\UC\NOVA\SPOLECNE
 };
 
 struct TDataImageStep
 {
-    int step = 0;    // 1 to 8; the ninth step of the progress bar follows the last folder
+    int step = 0; // 1 to 8; the ninth step of the progress bar follows the last folder
     TImageBase base = TImageBase::Obrazy;
     TDataFolderDef folder;
 };

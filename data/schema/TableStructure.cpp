@@ -8,16 +8,26 @@ namespace {
 TFieldType dataType(TFieldCode code)
 {
     switch (code) {
-    case TFieldCode::Alpha: return ftString;
-    case TFieldCode::Number: return ftFloat;
-    case TFieldCode::Money: return ftCurrency;
-    case TFieldCode::Short: return ftSmallint;
-    case TFieldCode::Long: return ftInteger;
-    case TFieldCode::Date: return ftDate;
-    case TFieldCode::Time: return ftTime;
-    case TFieldCode::Timestamp: return ftDateTime;
-    case TFieldCode::Logical: return ftBoolean;
-    case TFieldCode::Memo: return ftMemo;
+    case TFieldCode::Alpha:
+        return ftString;
+    case TFieldCode::Number:
+        return ftFloat;
+    case TFieldCode::Money:
+        return ftCurrency;
+    case TFieldCode::Short:
+        return ftSmallint;
+    case TFieldCode::Long:
+        return ftInteger;
+    case TFieldCode::Date:
+        return ftDate;
+    case TFieldCode::Time:
+        return ftTime;
+    case TFieldCode::Timestamp:
+        return ftDateTime;
+    case TFieldCode::Logical:
+        return ftBoolean;
+    case TFieldCode::Memo:
+        return ftMemo;
     }
     return ftUnknown;
 }
@@ -36,8 +46,8 @@ TFieldDef fieldDefFor(const TTableDef &table, const TTableFieldDef &field)
     def.Required = field.required;
     if (isTextType(def.DataType))
         def.Collation = table.binaryOrder.contains(field.name, Qt::CaseInsensitive)
-            ? collationName(TCollation::Binary)
-            : collationName(collationFor(table.languageDriver, false));
+                            ? collationName(TCollation::Binary)
+                            : collationName(collationFor(table.languageDriver, false));
     if (table.check && table.check->field.compare(field.name, Qt::CaseInsensitive) == 0) {
         def.Required = def.Required || table.check->required;
         def.MinValue = checkValue(table.check->minimum);
@@ -63,8 +73,8 @@ bool needsRestructure(const TFieldDefs &stored, const TFieldDefs &wanted)
                 return true;
             continue;
         }
-        if (def.Required != want->Required || def.DefaultValue.toString() != want->DefaultValue.toString()
-            || (isTextType(def.DataType) && def.Collation != want->Collation))
+        if (def.Required != want->Required || def.DefaultValue.toString() != want->DefaultValue.toString() ||
+            (isTextType(def.DataType) && def.Collation != want->Collation))
             return true;
     }
     for (const TFieldDef &def : wanted.list())
@@ -131,7 +141,7 @@ void rebuildTable(TDatabase &database, TTable &table, const TFieldDefs &wanted, 
         throw;
     }
 }
-}
+} // namespace
 
 TFieldDefs FieldDefsFor(const TTableDef &table)
 {
@@ -178,8 +188,8 @@ bool BuildTable(TDatabase &database, const TTableDef &table)
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
-        const QString text = exists ? QStringLiteral("Tabulku %1 nelze obnovit: %2")
-                                    : QStringLiteral("Tabulku %1 nelze vytvořit: %2");
+        const QString text =
+            exists ? QStringLiteral("Tabulku %1 nelze obnovit: %2") : QStringLiteral("Tabulku %1 nelze vytvořit: %2");
         throw EDatabaseError(text.arg(table.name, e.Message()));
     }
     return exists;

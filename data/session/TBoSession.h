@@ -7,7 +7,9 @@
 class TBoSession : public TBo
 {
 public:
-    explicit TBoSession(TDb *db) : TBo(db) {}
+    explicit TBoSession(TDb *db)
+        : TBo(db)
+    {}
 
     // Stores the row and takes the id the store answers (-1 when it failed).
     int Save() override;

@@ -13,8 +13,7 @@
 
 TBoSeznamSession::TBoSeznamSession(TDbSession *db, TdbSeznamSession *dbList)
     : TBoList(ItemClassOf<TBoSession>(), dbList, db)
-{
-}
+{}
 
 std::unique_ptr<TBoSession> TBoSeznamSession::AddSession(int userId, const QString &stationId,
                                                          const QDateTime &loginTime)

@@ -5,9 +5,10 @@
 #include "platform/db/TSqlStatement.h"
 
 namespace {
-const QStringList columns = {QStringLiteral("ID"),         QStringLiteral("IDUser"),       QStringLiteral("IDStanice"),
-                             QStringLiteral("MyPCName"),   QStringLiteral("MyPath"),       QStringLiteral("MyWinUser"),
-                             QStringLiteral("MyIPAdresa"), QStringLiteral("CasPrihlaseni"), QStringLiteral("CasOdhlaseni")};
+const QStringList columns = {
+    QStringLiteral("ID"),         QStringLiteral("IDUser"),        QStringLiteral("IDStanice"),
+    QStringLiteral("MyPCName"),   QStringLiteral("MyPath"),        QStringLiteral("MyWinUser"),
+    QStringLiteral("MyIPAdresa"), QStringLiteral("CasPrihlaseni"), QStringLiteral("CasOdhlaseni")};
 
 QString ColumnList()
 {
@@ -20,14 +21,15 @@ QString ColumnList()
 
 void TDbSession::Delete(int id)
 {
-    Database().ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), QuoteIdentifier(QStringLiteral("ID"))), {id});
+    Database().ExecSQL(
+        QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), QuoteIdentifier(QStringLiteral("ID"))), {id});
 }
 
 bool TDbSession::LoadRow(int id, TSessionRow &row)
 {
     row = TSessionRow();
     TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                                                .arg(ColumnList(), SqlTable(), QuoteIdentifier(QStringLiteral("ID"))));
+                                     .arg(ColumnList(), SqlTable(), QuoteIdentifier(QStringLiteral("ID"))));
     st.bind(1, id);
     if (!st.step())
         return false;
@@ -46,9 +48,9 @@ int TDbSession::SaveRow(int id, const TSessionRow &row)
 {
     // Replacing the row keeps one statement for both cases; the id is taken inside the same write.
     return StoreRecord(id, [&](int storedId) {
-        Database().ExecSQL(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?)")
-                               .arg(SqlTable(), ColumnList()),
-                           {storedId, row.IDUser, row.IDStanice, row.MyPCName, row.MyPath, row.MyWinUser,
-                            row.MyIPAdresa, SqlTimestamp(row.CasPrihlaseni), SqlTimestamp(row.CasOdhlaseni)});
+        Database().ExecSQL(
+            QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?)").arg(SqlTable(), ColumnList()),
+            {storedId, row.IDUser, row.IDStanice, row.MyPCName, row.MyPath, row.MyWinUser, row.MyIPAdresa,
+             SqlTimestamp(row.CasPrihlaseni), SqlTimestamp(row.CasOdhlaseni)});
     });
 }

@@ -27,7 +27,9 @@ QStringList ReadLines(const QString &fileName)
 
 } // namespace
 
-TDefGroupSelection::TDefGroupSelection() : Table(GroupColumns()) {}
+TDefGroupSelection::TDefGroupSelection()
+    : Table(GroupColumns())
+{}
 
 QStringList ExtractIniSectionLines(const QStringList &lines)
 {

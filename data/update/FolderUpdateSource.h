@@ -6,7 +6,9 @@
 class TFolderUpdateSource : public TUpdateSource
 {
 public:
-    explicit TFolderUpdateSource(QString folder) : m_folder(std::move(folder)) {}
+    explicit TFolderUpdateSource(QString folder)
+        : m_folder(std::move(folder))
+    {}
 
     bool IsFolder() const override { return true; }
     bool Fetch(UpdateArea area, const QString &name, const QString &localFile) override;

@@ -40,7 +40,10 @@ int Progress(void *user, curl_off_t total, curl_off_t received, curl_off_t, curl
     return t->Source->IsAborted && t->Source->IsAborted() ? 1 : 0;
 }
 
-bool IsHttps(const QString &url) { return url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive); }
+bool IsHttps(const QString &url)
+{
+    return url.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
 
 } // namespace
 
@@ -126,10 +129,9 @@ bool THttpUpdateSource::Fetch(UpdateArea area, const QString &name, const QStrin
     const CURLcode result = curl_easy_perform(c);
     file.close();
     if (result != CURLE_OK || transfer.WriteFailed) {
-        ErrorText = result == CURLE_ABORTED_BY_CALLBACK
-                        ? QStringLiteral("Přenos byl přerušen.")
-                        : QStringLiteral("Soubor %1 nelze stáhnout: %2")
-                              .arg(name, QString::fromUtf8(curl_easy_strerror(result)));
+        ErrorText = result == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("Přenos byl přerušen.")
+                                                        : QStringLiteral("Soubor %1 nelze stáhnout: %2")
+                                                              .arg(name, QString::fromUtf8(curl_easy_strerror(result)));
         QFile::remove(localFile);
         return false;
     }

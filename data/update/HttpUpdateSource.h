@@ -5,10 +5,10 @@
 // Where the update server is and how to reach it: settings of the station, never built in.
 struct TUpdateServerSettings
 {
-    QString Url;       // the server's top folder of updates, "https://host/tovrel_updates/"
-    QString User;      // sent only over HTTPS
+    QString Url;  // the server's top folder of updates, "https://host/tovrel_updates/"
+    QString User; // sent only over HTTPS
     QString Password;
-    QString CaFile;    // certificates to trust besides the system's; empty: the system's only
+    QString CaFile; // certificates to trust besides the system's; empty: the system's only
     bool UseProxy = false;
     QString ProxyHost;
     QString ProxyPort;
@@ -19,7 +19,9 @@ struct TUpdateServerSettings
 class THttpUpdateSource : public TUpdateSource
 {
 public:
-    explicit THttpUpdateSource(TUpdateServerSettings settings) : m_settings(std::move(settings)) {}
+    explicit THttpUpdateSource(TUpdateServerSettings settings)
+        : m_settings(std::move(settings))
+    {}
 
     bool IsFolder() const override { return false; }
     bool Open() override;

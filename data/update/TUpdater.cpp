@@ -27,7 +27,10 @@ const QString RunOk = QStringLiteral("Aktualizace proběhla v pořádku.");
 const QString RunFailed =
     QStringLiteral("Během aktualizace došlo při stahování některé součásti k chybě. Zopakujte aktualizaci.");
 
-QString Join(const QString &dir, const QString &name) { return QDir(dir).filePath(name); }
+QString Join(const QString &dir, const QString &name)
+{
+    return QDir(dir).filePath(name);
+}
 
 void LoadIfExists(TListTable &table, const QString &fileName)
 {
@@ -66,20 +69,31 @@ bool PassesYearTest(int year, const QDate &platnostDo)
     return platnostDo.isNull() || platnostDo.year() >= year;
 }
 
-QString ModuleVersionText(const QString &file) { return GetFileVersionString(file); }
+QString ModuleVersionText(const QString &file)
+{
+    return GetFileVersionString(file);
+}
 
 } // namespace
 
 TUpdater::TUpdater(TUpdateFolders folders, TUpdateReport &report)
-    : Folders(std::move(folders)), PublicKey(DefaultUpdatePublicKey()), FileVersion(ModuleVersionText),
-      UpdDefs(DefsColumns()), LocalDefs(DefsColumns()), UpdPrgs(PrgsColumns()), UpdLists(ListsColumns()),
-      LocalLists(ListsColumns()), m_report(report)
-{
-}
+    : Folders(std::move(folders))
+    , PublicKey(DefaultUpdatePublicKey())
+    , FileVersion(ModuleVersionText)
+    , UpdDefs(DefsColumns())
+    , LocalDefs(DefsColumns())
+    , UpdPrgs(PrgsColumns())
+    , UpdLists(ListsColumns())
+    , LocalLists(ListsColumns())
+    , m_report(report)
+{}
 
 TUpdater::~TUpdater() = default;
 
-QString TUpdater::UpdateInfoFile() const { return Join(Folders.GetUpdateDir(), UpdateInfoName); }
+QString TUpdater::UpdateInfoFile() const
+{
+    return Join(Folders.GetUpdateDir(), UpdateInfoName);
+}
 
 void TUpdater::LoadDefGroups(const QString &cfgFile)
 {
@@ -107,8 +121,8 @@ void TUpdater::StopIfAborted()
 
 void TUpdater::RefuseName(const QString &name)
 {
-    m_report.AddInfoLine(QStringLiteral("    Název \"%1\" v seznamu aktualizací není přípustný, položka se vynechává.")
-                             .arg(name));
+    m_report.AddInfoLine(
+        QStringLiteral("    Název \"%1\" v seznamu aktualizací není přípustný, položka se vynechává.").arg(name));
 }
 
 bool TUpdater::OpenSource()
@@ -117,7 +131,8 @@ bool TUpdater::OpenSource()
     const bool ok = m_source->Open();
     if (!m_source->IsFolder()) {
         if (!ok)
-            ShowInfoMsg(QString(), LoginFailed + (m_source->ErrorText.isEmpty() ? QString() : u"\n\n" + m_source->ErrorText));
+            ShowInfoMsg(QString(),
+                        LoginFailed + (m_source->ErrorText.isEmpty() ? QString() : u"\n\n" + m_source->ErrorText));
         m_report.AddInfoLine(QStringLiteral("Přihlášení"));
     } else if (!ok) {
         throw Exception(m_source->ErrorText);
@@ -133,8 +148,8 @@ bool TUpdater::LoadManifest()
     const QString manifestFile = Join(dir, TUpdateManifest::ManifestName);
     const QString signatureFile = Join(dir, TUpdateManifest::SignatureName);
     QString why;
-    if (!m_source->Fetch(UpdateArea::Root, TUpdateManifest::ManifestName, manifestFile)
-        || !m_source->Fetch(UpdateArea::Root, TUpdateManifest::SignatureName, signatureFile)) {
+    if (!m_source->Fetch(UpdateArea::Root, TUpdateManifest::ManifestName, manifestFile) ||
+        !m_source->Fetch(UpdateArea::Root, TUpdateManifest::SignatureName, signatureFile)) {
         why = QStringLiteral("Zdroj aktualizací nemá podepsaný seznam souborů (%1, %2). Aktualizace nebyla "
                              "provedena, nic nebylo změněno.")
                   .arg(TUpdateManifest::ManifestName, TUpdateManifest::SignatureName);
@@ -174,7 +189,8 @@ bool TUpdater::FetchFile(UpdateArea area, const QString &name, const QString &st
     if (!m_manifest || !m_manifest->Confirms(UpdateManifestPath(area, name), local)) {
         QFile::remove(local);
         m_report.AddInfoLine(
-            QStringLiteral("    Soubor %1 neodpovídá podepsanému seznamu souborů aktualizace, nebude použit.").arg(name));
+            QStringLiteral("    Soubor %1 neodpovídá podepsanému seznamu souborů aktualizace, nebude použit.")
+                .arg(name));
         return false;
     }
     if (internet)
@@ -237,9 +253,15 @@ void TUpdater::ResetSelections()
     SelectLists.clear();
 }
 
-void TUpdater::LoadLocalDefs() { LoadIfExists(LocalDefs, Join(Folders.GetLocalDefsDir(), DefsListName)); }
+void TUpdater::LoadLocalDefs()
+{
+    LoadIfExists(LocalDefs, Join(Folders.GetLocalDefsDir(), DefsListName));
+}
 
-void TUpdater::LoadLocalLists() { LoadIfExists(LocalLists, Join(Folders.GetLocalListsDir(), ListsListName)); }
+void TUpdater::LoadLocalLists()
+{
+    LoadIfExists(LocalLists, Join(Folders.GetLocalListsDir(), ListsListName));
+}
 
 // ---- definitions
 
@@ -262,8 +284,8 @@ void TUpdater::CompareDefinitions()
         const QString defId = ListText(s.value(DefID));
         const QString variants = LangVersions ? ListText(s.value(VariantySestav)) : QString();
         const QStringList items = VariantItems(variants);
-        if (!IsPlainUpdateName(defId)
-            || std::any_of(items.begin(), items.end(), [](const QString &v) { return !IsPlainUpdateName(v); })) {
+        if (!IsPlainUpdateName(defId) ||
+            std::any_of(items.begin(), items.end(), [](const QString &v) { return !IsPlainUpdateName(v); })) {
             RefuseName(defId + (variants.isEmpty() ? QString() : u" (" + variants + u')'));
             continue;
         }
@@ -303,7 +325,8 @@ void TUpdater::CompareDefinitions()
         d.BezTisku = ListBool(s.value(BezTisku));
         d.OnlyPeriod = onlyPeriod;
         d.Velikost = onlyPeriod ? 0 : ListInt(s.value(Velikost));
-        d.VelikostReport = d.BezTisku || (!AllForms && sRep != 0 && localRep >= sRep) ? 0 : ListInt(s.value(VelikostReport));
+        d.VelikostReport =
+            d.BezTisku || (!AllForms && sRep != 0 && localRep >= sRep) ? 0 : ListInt(s.value(VelikostReport));
         d.VelikostReportVariants = variants.isEmpty() ? 0 : ListInt(s.value(VelikostReportVariants));
         SelectDefs.push_back(std::move(d));
     }
@@ -325,8 +348,8 @@ bool TUpdater::FetchDefinitionFiles(TDefCandidate &d)
     if (m_source->IsFolder()) {
         if (ok)
             fetch(fdr);
-    } else if (ok && !d.BezTisku
-               && (newReport || AllForms || !QFileInfo::exists(Join(Folders.GetLocalDefsDir(), fdr)))) {
+    } else if (ok && !d.BezTisku &&
+               (newReport || AllForms || !QFileInfo::exists(Join(Folders.GetLocalDefsDir(), fdr)))) {
         ok = fetch(fdr);
     }
     if (!ok)
@@ -425,8 +448,8 @@ void TUpdater::CompareProgramModules()
         CheckAbort();
         const ListRow &s = UpdPrgs.Rows.at(i);
         const QString path = ListText(s.value(Path)), name = ListText(s.value(ProgramName));
-        if (!IsPlainRelativeFolder(path) || !IsPlainUpdateName(name)
-            || !IsPlainUpdateName(ListText(s.value(UpdateName)))) {
+        if (!IsPlainRelativeFolder(path) || !IsPlainUpdateName(name) ||
+            !IsPlainUpdateName(ListText(s.value(UpdateName)))) {
             RefuseName(name);
             continue;
         }
@@ -557,8 +580,9 @@ bool TUpdater::ApplyUpdates()
         m_report.StepMajor();
         m_report.StepMajor();
     } else {
-        const int marked = int(std::count_if(SelectDefs.begin(), SelectDefs.end(), [](auto &d) { return d.Aktualizovat; })
-                               + std::count_if(SelectLists.begin(), SelectLists.end(), [](auto &t) { return t.Aktualizovat; }));
+        const int marked =
+            int(std::count_if(SelectDefs.begin(), SelectDefs.end(), [](auto &d) { return d.Aktualizovat; }) +
+                std::count_if(SelectLists.begin(), SelectLists.end(), [](auto &t) { return t.Aktualizovat; }));
         m_report.SetMajor(0, marked + 2);
         if (!OpenSource()) {
             ShowInfoMsg(MsgCaption, NoConnection);

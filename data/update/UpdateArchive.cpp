@@ -19,8 +19,7 @@ struct ZipCloser
 
 QString BadArchive(const QString &zipPath, const QString &why)
 {
-    return QStringLiteral("Archiv %1 nelze použít pro aktualizaci: %2")
-        .arg(QDir::toNativeSeparators(zipPath), why);
+    return QStringLiteral("Archiv %1 nelze použít pro aktualizaci: %2").arg(QDir::toNativeSeparators(zipPath), why);
 }
 
 bool IsLink(zip_t *z, zip_uint64_t i)

@@ -21,7 +21,9 @@ void ExtractUpdateArchive(const QString &zipPath, const QString &folder);
 class TZipUpdateSource : public TUpdateSource
 {
 public:
-    explicit TZipUpdateSource(QString zipPath) : m_zipPath(std::move(zipPath)) {}
+    explicit TZipUpdateSource(QString zipPath)
+        : m_zipPath(std::move(zipPath))
+    {}
 
     bool IsFolder() const override { return true; }
     bool Open() override;

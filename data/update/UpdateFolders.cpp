@@ -4,10 +4,22 @@
 
 #include <QDir>
 
-QString TUpdateFolders::GetUpdateDir() const { return QDir(m_programDir).filePath(QStringLiteral("Update")); }
-QString TUpdateFolders::GetUpdateDefsDir() const { return GetUpdateDir() + QStringLiteral("/Defs"); }
-QString TUpdateFolders::GetUpdateListsDir() const { return GetUpdateDir() + QStringLiteral("/Lists"); }
-QString TUpdateFolders::GetUpdateProgramDir() const { return GetUpdateDir() + QStringLiteral("/tovrel"); }
+QString TUpdateFolders::GetUpdateDir() const
+{
+    return QDir(m_programDir).filePath(QStringLiteral("Update"));
+}
+QString TUpdateFolders::GetUpdateDefsDir() const
+{
+    return GetUpdateDir() + QStringLiteral("/Defs");
+}
+QString TUpdateFolders::GetUpdateListsDir() const
+{
+    return GetUpdateDir() + QStringLiteral("/Lists");
+}
+QString TUpdateFolders::GetUpdateProgramDir() const
+{
+    return GetUpdateDir() + QStringLiteral("/tovrel");
+}
 
 QString TUpdateFolders::GetLocalDefsDir() const
 {
@@ -19,7 +31,10 @@ QString TUpdateFolders::GetLocalListsDir() const
     return QDir(m_programDir).filePath(QStringLiteral("Forms/DataPrg/Lists"));
 }
 
-void TUpdateFolders::ClearUpdateDir() const { DeleteDirTree(GetUpdateDir()); }
+void TUpdateFolders::ClearUpdateDir() const
+{
+    DeleteDirTree(GetUpdateDir());
+}
 
 void TUpdateFolders::EnsureUpdateDirs() const
 {

@@ -7,7 +7,9 @@
 class TUpdateFolders
 {
 public:
-    explicit TUpdateFolders(QString programDir) : m_programDir(std::move(programDir)) {}
+    explicit TUpdateFolders(QString programDir)
+        : m_programDir(std::move(programDir))
+    {}
 
     const QString &ProgramDir() const { return m_programDir; }
     QString GetUpdateDir() const;

@@ -18,11 +18,20 @@ QString Escape(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case 0: out += QStringLiteral("%0"); break;
-        case '\n': out += QStringLiteral("%n"); break;
-        case '\r': out += QStringLiteral("%c"); break;
-        case '%': out += QStringLiteral("%%"); break;
-        default: out += c;
+        case 0:
+            out += QStringLiteral("%0");
+            break;
+        case '\n':
+            out += QStringLiteral("%n");
+            break;
+        case '\r':
+            out += QStringLiteral("%c");
+            break;
+        case '%':
+            out += QStringLiteral("%%");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -187,9 +196,15 @@ int TListTable::Find(int column, const QVariant &value) const
     return -1;
 }
 
-QByteArray TListTable::ToText() const { return WriteListText(Rows, m_columns); }
+QByteArray TListTable::ToText() const
+{
+    return WriteListText(Rows, m_columns);
+}
 
-void TListTable::FromText(const QByteArray &text) { Rows = ReadListText(text, m_columns); }
+void TListTable::FromText(const QByteArray &text)
+{
+    Rows = ReadListText(text, m_columns);
+}
 
 void TListTable::LoadFromFile(const QString &fileName)
 {
@@ -206,7 +221,19 @@ void TListTable::SaveToFile(const QString &fileName) const
         throw Exception(QStringLiteral("Nelze zapsat soubor %1.\n%2").arg(fileName, file.errorString()));
 }
 
-int ListInt(const QVariant &value) { return value.isNull() ? 0 : value.toInt(); }
-bool ListBool(const QVariant &value) { return !value.isNull() && value.toBool(); }
-QString ListText(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
-QDate ListDate(const QVariant &value) { return value.isNull() ? QDate() : value.toDate(); }
+int ListInt(const QVariant &value)
+{
+    return value.isNull() ? 0 : value.toInt();
+}
+bool ListBool(const QVariant &value)
+{
+    return !value.isNull() && value.toBool();
+}
+QString ListText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+QDate ListDate(const QVariant &value)
+{
+    return value.isNull() ? QDate() : value.toDate();
+}

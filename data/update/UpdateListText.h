@@ -10,7 +10,13 @@
 // station configuration): code page 1250, one record per line ended by CR LF, no header; a null value
 // is nothing, any other value is quoted, and every field, the last too, is followed by a comma.
 
-enum class ListColumnType { Text, Boolean, Integer, Date };
+enum class ListColumnType
+{
+    Text,
+    Boolean,
+    Integer,
+    Date
+};
 
 struct ListColumn
 {
@@ -26,7 +32,9 @@ using ListRow = QList<QVariant>;
 class TListTable
 {
 public:
-    explicit TListTable(QList<ListColumn> columns) : m_columns(std::move(columns)) {}
+    explicit TListTable(QList<ListColumn> columns)
+        : m_columns(std::move(columns))
+    {}
 
     const QList<ListColumn> &Columns() const { return m_columns; }
     QList<ListRow> Rows;

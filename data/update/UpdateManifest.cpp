@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString BadSignature = QStringLiteral(
-    "Seznam souborů aktualizace nemá platný podpis. Aktualizace nebyla provedena, nic nebylo změněno.");
+const QString BadSignature =
+    QStringLiteral("Seznam souborů aktualizace nemá platný podpis. Aktualizace nebyla provedena, nic nebylo změněno.");
 
 } // namespace
 
@@ -22,12 +22,11 @@ TUpdateManifest TUpdateManifest::Verified(const QByteArray &manifest, const QByt
         throw Exception(QStringLiteral("Nelze inicializovat knihovnu pro ověření podpisu."));
     const QByteArray key = QByteArray::fromBase64(publicKey.trimmed().toLatin1());
     const QByteArray sig = QByteArray::fromBase64(signature.trimmed());
-    if (key.size() != crypto_sign_PUBLICKEYBYTES || sig.size() != crypto_sign_BYTES
-        || crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(sig.constData()),
-                                       reinterpret_cast<const unsigned char *>(manifest.constData()),
-                                       quint64(manifest.size()),
-                                       reinterpret_cast<const unsigned char *>(key.constData()))
-               != 0)
+    if (key.size() != crypto_sign_PUBLICKEYBYTES || sig.size() != crypto_sign_BYTES ||
+        crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(sig.constData()),
+                                    reinterpret_cast<const unsigned char *>(manifest.constData()),
+                                    quint64(manifest.size()),
+                                    reinterpret_cast<const unsigned char *>(key.constData())) != 0)
         throw Exception(BadSignature);
 
     TUpdateManifest result;

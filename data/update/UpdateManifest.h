@@ -15,8 +15,7 @@ public:
 
     // signature: the detached signature in base64; publicKey: the raw 32-byte key in base64.
     // Throws with a message for the user when the signature does not hold or the list is malformed.
-    static TUpdateManifest Verified(const QByteArray &manifest, const QByteArray &signature,
-                                    const QString &publicKey);
+    static TUpdateManifest Verified(const QByteArray &manifest, const QByteArray &signature, const QString &publicKey);
 
     // Whether the file's content has the sum the list gives for path (relative to the source's top
     // folder, "/" between folders, letter case not significant). A path the list lacks fails.

@@ -6,7 +6,13 @@
 
 // The four folders of an update source: the top folder and the folders of definitions, lists and
 // program modules below the year folder "2006".
-enum class UpdateArea { Root, Defs, Lists, Program };
+enum class UpdateArea
+{
+    Root,
+    Defs,
+    Lists,
+    Program
+};
 
 // The path of an area below the source's top folder, "/" between folders: the server spells the
 // content folders in lower case, a source folder capitalises "Defs" and "Lists".

@@ -9,5 +9,5 @@
 QByteArray WebUpdateInfoText(const QString &programVersion, const QString &programFileName,
                              const QStringList &cabinets);
 // Writes webupd.inf; true when it lists at least one module. A failed write throws.
-bool WriteWebUpdateInfo(const QString &fileName, const QString &programVersion,
-                        const QString &programFileName, const QStringList &cabinets);
+bool WriteWebUpdateInfo(const QString &fileName, const QString &programVersion, const QString &programFileName,
+                        const QStringList &cabinets);

@@ -28,7 +28,9 @@ void ShowRefusal(const QString &message)
 }
 } // namespace
 
-TBoUser::TBoUser(TDb *db) : TBo(db) {}
+TBoUser::TBoUser(TDb *db)
+    : TBo(db)
+{}
 
 TBoUser::~TBoUser() = default;
 

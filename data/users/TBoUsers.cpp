@@ -5,7 +5,9 @@
 #include "data/users/TDbUser.h"
 #include "data/users/TdbUsers.h"
 
-TBoUsers::TBoUsers(TdbUsers *dbList, TDbUser *db) : TBoList(ItemClassOf<TBoUser>(), dbList, db) {}
+TBoUsers::TBoUsers(TdbUsers *dbList, TDbUser *db)
+    : TBoList(ItemClassOf<TBoUser>(), dbList, db)
+{}
 
 void TBoUsers::Reload()
 {

@@ -40,8 +40,8 @@ int TDbUser::NewId()
 {
     TDatabase &db = Database();
     const QString generator = TableOf(generatorTable);
-    TSqlStatement read(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
-                                          .arg(N("DalsiHodnota"), generator, N("Nazev")));
+    TSqlStatement read(db,
+                       QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(N("DalsiHodnota"), generator, N("Nazev")));
     read.bind(1, IdGeneratorName());
     const bool known = read.step();
     const qint64 next = std::max({known ? read.columnInt64(0) : 0, MaxOf(QStringLiteral("ID")) + 1, qint64(1)});
@@ -82,9 +82,9 @@ std::unique_ptr<TTblInfo> TDbUser::GetTableInfo() const
 bool TDbUser::LoadRow(const QString &where, const QVariant &key, int &id, QString &userName, TIdList &companies,
                       QString &pwdSign, QStringList &views, QString &displayName)
 {
-    TSqlStatement st(Database(), QStringLiteral("SELECT %1,%2,%3,%4,%5 FROM %6 WHERE %7")
-                                                .arg(N("ID"), N("UserName"), N("DisplayName"), N("PwdSign"),
-                                                     N("Pohledy"), SqlTable(), where));
+    TSqlStatement st(Database(),
+                     QStringLiteral("SELECT %1,%2,%3,%4,%5 FROM %6 WHERE %7")
+                         .arg(N("ID"), N("UserName"), N("DisplayName"), N("PwdSign"), N("Pohledy"), SqlTable(), where));
     st.bind(1, key);
     if (!st.step())
         return false;
@@ -104,12 +104,12 @@ bool TDbUser::LoadById(int id, QString &userName, TIdList &companies, QString &p
     return LoadRow(N("ID") + QStringLiteral("=?"), id, found, userName, companies, pwdSign, views, displayName);
 }
 
-bool TDbUser::LoadByName(const QString &userName, int &id, TIdList &companies, QString &pwdSign,
-                         QStringList &views, QString &displayName)
+bool TDbUser::LoadByName(const QString &userName, int &id, TIdList &companies, QString &pwdSign, QStringList &views,
+                         QString &displayName)
 {
     QString storedName;
-    return LoadRow(N("UserName") + QStringLiteral("=? COLLATE BINARY"), userName, id, storedName, companies,
-                   pwdSign, views, displayName);
+    return LoadRow(N("UserName") + QStringLiteral("=? COLLATE BINARY"), userName, id, storedName, companies, pwdSign,
+                   views, displayName);
 }
 
 int TDbUser::Save(int id, const QString &userName, const QString &displayName, const TIdList &companies,
@@ -118,11 +118,11 @@ int TDbUser::Save(int id, const QString &userName, const QString &displayName, c
     return StoreRecord(id, [&](int storedId) {
         TDatabase &db = Database();
         db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), N("ID")), {storedId});
-        db.ExecSQL(QStringLiteral("INSERT INTO %1 (%2,%3,%4,%5,%6,%7) VALUES (?,?,?,?,?,?)")
-                       .arg(SqlTable(), N("ID"), N("UserName"), N("DisplayName"), N("Pohledy"), N("PwdSign"),
-                            N("KdyEdit")),
-                   {storedId, userName, displayName, views.join(QLatin1Char('\n')), pwdSign,
-                    SqlTimestamp(QDateTime::currentDateTime())});
+        db.ExecSQL(
+            QStringLiteral("INSERT INTO %1 (%2,%3,%4,%5,%6,%7) VALUES (?,?,?,?,?,?)")
+                .arg(SqlTable(), N("ID"), N("UserName"), N("DisplayName"), N("Pohledy"), N("PwdSign"), N("KdyEdit")),
+            {storedId, userName, displayName, views.join(QLatin1Char('\n')), pwdSign,
+             SqlTimestamp(QDateTime::currentDateTime())});
         WriteCompanies(storedId, companies);
     });
 }
@@ -131,7 +131,7 @@ void TDbUser::LoadCompanies(int userId, TIdList &companies)
 {
     companies.Clear();
     TSqlStatement st(Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3=? ORDER BY %1")
-                                                .arg(N("FirmaID"), TableOf(companiesTable), N("UserID")));
+                                     .arg(N("FirmaID"), TableOf(companiesTable), N("UserID")));
     st.bind(1, userId);
     while (st.step())
         companies.Add(int(st.columnInt64(0)));
@@ -159,8 +159,8 @@ void TDbUser::WriteCompanies(int userId, const TIdList &companies)
 void TDbUser::LoadRights(int userId, TOpravneni &rights)
 {
     TSqlStatement st(Database(), QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=? AND %6=?")
-                                                .arg(N("EntitaID"), N("RightID"), N("RightState"),
-                                                     TableOf(rightsTable), N("UserID"), N("FirmaID")));
+                                     .arg(N("EntitaID"), N("RightID"), N("RightState"), TableOf(rightsTable),
+                                          N("UserID"), N("FirmaID")));
     st.bind(1, userId);
     st.bind(2, rights.FirmaId);
     while (st.step())
@@ -176,10 +176,10 @@ void TDbUser::SaveRights(int userId, const TOpravneni &rights)
                {userId, rights.FirmaId});
     const QVariant now = SqlTimestamp(QDateTime::currentDateTime());
     for (const auto &[key, state] : rights.Items())
-        db.ExecSQL(QStringLiteral("INSERT INTO %1 (%2,%3,%4,%5,%6,%7) VALUES (?,?,?,?,?,?)")
-                       .arg(table, N("UserID"), N("FirmaID"), N("EntitaID"), N("RightID"), N("RightState"),
-                            N("KdyEdit")),
-                   {userId, rights.FirmaId, key.first, key.second, state, now});
+        db.ExecSQL(
+            QStringLiteral("INSERT INTO %1 (%2,%3,%4,%5,%6,%7) VALUES (?,?,?,?,?,?)")
+                .arg(table, N("UserID"), N("FirmaID"), N("EntitaID"), N("RightID"), N("RightState"), N("KdyEdit")),
+            {userId, rights.FirmaId, key.first, key.second, state, now});
     transaction.Commit();
 }
 

@@ -80,8 +80,7 @@ bool AskKeepKey(const QString &caption)
     return ShowWarningMsg(caption,
                           QStringLiteral("Změna klíčového údaje může způsobit problémy při výpočtech součtovaných "
                                          "údajů. Doporučujeme jej neměnit. Chcete ponechat klíčový údaj beze změny?"),
-                          MB_YESNO)
-        == IDYES;
+                          MB_YESNO) == IDYES;
 }
 
 bool AskKeepRecord(const QString &caption)
@@ -90,23 +89,23 @@ bool AskKeepRecord(const QString &caption)
                           QStringLiteral("Smazání záznamu může způsobit problémy při výpočtech součtovaných údajů. "
                                          "Doporučujeme nemazat záznamy, jejichž klíč byl jinde použit. Chcete záznam "
                                          "ponechat?"),
-                          MB_YESNO)
-        == IDYES;
+                          MB_YESNO) == IDYES;
 }
 
 bool CodeExists(TTable &table, const QString &field, const QString &value)
 {
-    TSqlStatement select(*table.Database(), QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                                                .arg(GetSqlTableName(table), QuoteIdentifier(field)));
+    TSqlStatement select(
+        *table.Database(),
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(GetSqlTableName(table), QuoteIdentifier(field)));
     select.bind(1, value);
     return select.step();
 }
 
 QVariant CodeValue(TTable &table, const QString &field, const QString &value, const QString &result)
 {
-    TSqlStatement select(*table.Database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                .arg(QuoteIdentifier(result), GetSqlTableName(table),
-                                                     QuoteIdentifier(field)));
+    TSqlStatement select(*table.Database(),
+                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(QuoteIdentifier(result), GetSqlTableName(table), QuoteIdentifier(field)));
     select.bind(1, value);
     return select.step() ? select.column(0) : QVariant();
 }

@@ -52,9 +52,9 @@ void calcFields(TdmL &dm, TDataSet &ds)
                              : smer == u"V" ? QStringLiteral("výdej")
                                             : QString());
     const QString sloupec = text("Sloupec");
-    set("CaNazevSloupce", sloupec.isEmpty() ? QVariant()
-                                            : CodeValue(*dm.taSloupce, QStringLiteral("Sloupec"), sloupec,
-                                                        QStringLiteral("Nazev")));
+    set("CaNazevSloupce", sloupec.isEmpty()
+                              ? QVariant()
+                              : CodeValue(*dm.taSloupce, QStringLiteral("Sloupec"), sloupec, QStringLiteral("Nazev")));
     const TField *rozpocet = ds.FieldByName(QStringLiteral("Rozpocet"));
     if (rozpocet->IsNull()) {
         set("CaRozdil", QVariant());
@@ -103,14 +103,14 @@ void CheckDruhyErrors(TdmL &dm, TCheckList &errors, TField *field)
     if (firma.IsPU()) {
         TField *ucetMD = f("UcetMD");
         TField *ucetD = f("UcetD");
-        if (checks(ucetMD) && !ucetMD->AsString().isEmpty()
-            && !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucetMD->AsString()))
+        if (checks(ucetMD) && !ucetMD->AsString().isEmpty() &&
+            !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucetMD->AsString()))
             error(QStringLiteral("Účet MD %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového "
                                  "rozvrhu.")
                       .arg(ucetMD->AsString()),
                   ucetMD);
-        if (checks(ucetD) && !ucetD->AsString().isEmpty()
-            && !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucetD->AsString()))
+        if (checks(ucetD) && !ucetD->AsString().isEmpty() &&
+            !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucetD->AsString()))
             error(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")
                       .arg(ucetD->AsString()),
                   ucetD);
@@ -145,8 +145,8 @@ void CheckDruhyErrors(TdmL &dm, TCheckList &errors, TField *field)
     }
     if (!firma.IsDomacnost()) {
         TField *typDph = f("TypDPH");
-        if (checks(typDph) && !typDph->AsString().isEmpty()
-            && !CodeExists(*dm.taSDph, QStringLiteral("TypDPH"), typDph->AsString()))
+        if (checks(typDph) && !typDph->AsString().isEmpty() &&
+            !CodeExists(*dm.taSDph, QStringLiteral("TypDPH"), typDph->AsString()))
             error(QStringLiteral("Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů "
                                  "DPH.")
                       .arg(typDph->AsString()),
@@ -173,8 +173,8 @@ bool CheckDruhy(TdmL &dm, TField *field)
 
 void GetDruhyDefaultValue(TdmL &dm, const TField &field, QVariant &value)
 {
-    if (!IsFirmaOpen() || CurrentFirma()->IsPU()
-        || field.FieldName().compare(QLatin1String("SmerPlatby"), Qt::CaseInsensitive) != 0)
+    if (!IsFirmaOpen() || CurrentFirma()->IsPU() ||
+        field.FieldName().compare(QLatin1String("SmerPlatby"), Qt::CaseInsensitive) != 0)
         return;
     const QString typ = SloupecTyp(dm, dm.taDruhy->FieldByName(QStringLiteral("Sloupec"))->AsString());
     if (isIncomeTyp(typ))
@@ -189,11 +189,11 @@ void HookDruhy(TdmL &dm)
     auto state = std::make_shared<TDruhyState>();
     t.BeforeOpen = [](TDataSet &ds) {
         AddCalcFields(static_cast<TTable &>(ds), {{"CaSUMD", ftString, 3},
-                                                   {"CaSUD", ftString, 3},
-                                                   {"CaSmerPlatbyNazev", ftString, 10},
-                                                   {"CaNazevSloupce", ftString, 30},
-                                                   {"CaRozdil", ftFloat},
-                                                   {"CaPlneni", ftFloat}});
+                                                  {"CaSUD", ftString, 3},
+                                                  {"CaSmerPlatbyNazev", ftString, 10},
+                                                  {"CaNazevSloupce", ftString, 30},
+                                                  {"CaRozdil", ftFloat},
+                                                  {"CaPlneni", ftFloat}});
     };
     t.AfterOpen = [&dm, state](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("Druh"))->OnChange = [&dm, state](TField &druh) {
@@ -203,8 +203,7 @@ void HookDruhy(TdmL &dm)
                 druh.SetAsString(state->editedDruh);
         };
         const auto validate = [&dm](TField &field) {
-            ValidateTypedField(field, dm.TextDruhy,
-                               [&dm, &field](TCheckLists &lists) { checkAll(dm, lists, &field); });
+            ValidateTypedField(field, dm.TextDruhy, [&dm, &field](TCheckLists &lists) { checkAll(dm, lists, &field); });
         };
         for (const char *name : {"TypDPH", "UcetMD", "UcetD", "Sloupec", "SmerPlatby"})
             ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
@@ -235,8 +234,7 @@ void HookDruhy(TdmL &dm)
     t.BeforePost = [&dm](TDataSet &) {
         if (CheckUnsavedUcetLists(dm))
             Abort();
-        if (RefuseAfterRecordCheck(kForm, dm.TextDruhy,
-                                   [&dm](TCheckLists &lists) { checkAll(dm, lists, nullptr); }))
+        if (RefuseAfterRecordCheck(kForm, dm.TextDruhy, [&dm](TCheckLists &lists) { checkAll(dm, lists, nullptr); }))
             Abort();
     };
     t.AfterPost = [&dm](TDataSet &ds) {

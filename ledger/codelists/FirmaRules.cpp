@@ -24,10 +24,11 @@ constexpr int kEntityFirma = 7010;
 constexpr int kRightNastaveni = 102;
 
 const char *const kDruhFields[] = {"DruhPS", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP", "DruhZFAV"};
-const char *const kUcetFields[] = {"UcetNedoplatkuVynosy",  "UcetNedoplatkuNaklady", "UcetKurzRozVynosy",
-                                   "UcetKurzRozNaklady",    "UcetZalohyPrijate",     "UcetZalohyPoskytnute",
-                                   "UcetZiskuAZtrat",       "UcetKonecnyRozvazny",   "UcetPocatecniRozvazny",
-                                   "UcetHV"};
+const char *const kUcetFields[] = {"UcetNedoplatkuVynosy",  "UcetNedoplatkuNaklady",
+                                   "UcetKurzRozVynosy",     "UcetKurzRozNaklady",
+                                   "UcetZalohyPrijate",     "UcetZalohyPoskytnute",
+                                   "UcetZiskuAZtrat",       "UcetKonecnyRozvazny",
+                                   "UcetPocatecniRozvazny", "UcetHV"};
 
 QString caption(TdmL &dm)
 {
@@ -93,12 +94,22 @@ bool SetNovaFirmaDefaults(TdmL &dm)
         neniUJ->SetAsBoolean(neniUJ->AsBoolean());
         if (firma && firma->IsPU() && !firma->IsTypN()) {
             t.FieldByName(QStringLiteral("UctNedoplatkuRozdil"))->SetAsFloat(1.0);
-            for (const auto &[name, value] :
-                 {std::pair{"UcetNedoplatkuVynosy", "648"}, {"UcetNedoplatkuNaklady", "548"},
-                  {"UcetKurzRozVynosy", "663"}, {"UcetKurzRozNaklady", "563"}, {"UcetZalohyPrijate", "324"},
-                  {"UcetZalohyPoskytnute", "314"}, {"Filler1", "324"}, {"Filler2", "314"}, {"UcetZiskuAZtrat", "710"},
-                  {"UcetKonecnyRozvazny", "702"}, {"UcetPocatecniRozvazny", "701"}, {"UcetHV", "431"},
-                  {"DruhFAP", "FAD"}, {"DruhFAV", "FAO"}, {"DruhZFAP", "FADZ"}, {"DruhZFAV", "FAOZ"}})
+            for (const auto &[name, value] : {std::pair{"UcetNedoplatkuVynosy", "648"},
+                                              {"UcetNedoplatkuNaklady", "548"},
+                                              {"UcetKurzRozVynosy", "663"},
+                                              {"UcetKurzRozNaklady", "563"},
+                                              {"UcetZalohyPrijate", "324"},
+                                              {"UcetZalohyPoskytnute", "314"},
+                                              {"Filler1", "324"},
+                                              {"Filler2", "314"},
+                                              {"UcetZiskuAZtrat", "710"},
+                                              {"UcetKonecnyRozvazny", "702"},
+                                              {"UcetPocatecniRozvazny", "701"},
+                                              {"UcetHV", "431"},
+                                              {"DruhFAP", "FAD"},
+                                              {"DruhFAV", "FAO"},
+                                              {"DruhZFAP", "FADZ"},
+                                              {"DruhZFAV", "FAOZ"}})
                 setString(t, name, QString::fromLatin1(value));
         }
         t.Post();
@@ -143,8 +154,8 @@ void CheckFirmaErrors(TdmL &dm, TCheckList &errors, TField *field)
     }
     for (const char *name : kDruhFields) {
         TField *druh = t.FieldByName(QString::fromLatin1(name));
-        if (checks(druh) && !druh->AsString().isEmpty()
-            && !CodeExists(*dm.taDruhy, QStringLiteral("Druh"), druh->AsString()))
+        if (checks(druh) && !druh->AsString().isEmpty() &&
+            !CodeExists(*dm.taDruhy, QStringLiteral("Druh"), druh->AsString()))
             errors << TCheckEntry{QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu "
                                                  "druhů.")
                                       .arg(druh->AsString()),
@@ -162,10 +173,11 @@ void CheckFirmaWarnings(TdmL &dm, TCheckList &warnings, TField *field)
             continue;
         const QString value = ucet->AsString();
         if (value.isEmpty() || !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), value))
-            warnings << TCheckEntry{QStringLiteral("Chybný nebo nezadaný účet %1 (%2). Opravte účet nebo jej doplňte do "
-                                                   "účtového rozvrhu.")
-                                        .arg(value, QString::fromLatin1(name)),
-                                    ucet};
+            warnings << TCheckEntry{
+                QStringLiteral("Chybný nebo nezadaný účet %1 (%2). Opravte účet nebo jej doplňte do "
+                               "účtového rozvrhu.")
+                    .arg(value, QString::fromLatin1(name)),
+                ucet};
     }
 }
 
@@ -183,8 +195,9 @@ void HookFirma(TdmL &dm)
     };
     t.BeforeEdit = [](TDataSet &) {
         if (!CurrentUser().HasRight(kEntityFirma, kRightNastaveni)) {
-            ShowErrorMsg(QString(), QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.")
-                                        .arg(GetOpenFirmaSubjectNoun(2)));
+            ShowErrorMsg(
+                QString(),
+                QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(GetOpenFirmaSubjectNoun(2)));
             Abort();
         }
     };
@@ -221,8 +234,8 @@ void HookFirma(TdmL &dm)
         const auto validate = [&dm](TField &field) {
             ValidateTypedField(field, caption(dm), [&dm, &field](TCheckLists &lists) { checkAll(dm, lists, &field); });
         };
-        for (const char *name : {"DruhPS", "ImplKonSym", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP",
-                                 "DruhZFAV"})
+        for (const char *name :
+             {"DruhPS", "ImplKonSym", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP", "DruhZFAV"})
             ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
     };
 }

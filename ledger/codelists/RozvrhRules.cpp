@@ -76,8 +76,8 @@ void checkTridy(TdmL &dm, TCheckLists &lists, TField *field)
     const auto checks = [field](const TField *x) { return !field || field == x; };
     const QString tridaText = trida->AsString().toUpper();
     if (checks(trida) && (tridaText.isEmpty() || !tridaText.at(0).isDigit()))
-        lists.Errors << TCheckEntry{QStringLiteral("Chybná účtová třída (seznam možných hodnot zobrazíte klávesou F12)."),
-                                    trida};
+        lists.Errors << TCheckEntry{
+            QStringLiteral("Chybná účtová třída (seznam možných hodnot zobrazíte klávesou F12)."), trida};
     const QString typText = firstUpper(typ->AsString());
     if (checks(typ) && !typText.isEmpty() && !QStringLiteral("NORVZ").contains(typText))
         lists.Errors << TCheckEntry{QStringLiteral("Chybný typ účtu (seznam možných hodnot zobrazíte klávesou F12)."),
@@ -167,11 +167,12 @@ void UpdateSyntetickyUcet(TdmL &dm, const QString &ucet, bool deleting)
         return;
     const QString su = ucet.left(3);
     TTable &t = *dm.taRozvrh;
-    QString sql = QStringLiteral("SELECT SUM(%1), SUM(%2), SUM(%3), SUM(%4), COUNT(*) FROM %5 WHERE substr(%6, 1, 3) = ? "
-                                 "AND COALESCE(substr(%6, 4, 3), '') <> ''")
-                      .arg(QuoteIdentifier(QStringLiteral("PSMD")), QuoteIdentifier(QStringLiteral("PSD")),
-                           QuoteIdentifier(QStringLiteral("ObratMD")), QuoteIdentifier(QStringLiteral("ObratD")),
-                           GetSqlTableName(t), QuoteIdentifier(kUcet));
+    QString sql =
+        QStringLiteral("SELECT SUM(%1), SUM(%2), SUM(%3), SUM(%4), COUNT(*) FROM %5 WHERE substr(%6, 1, 3) = ? "
+                       "AND COALESCE(substr(%6, 4, 3), '') <> ''")
+            .arg(QuoteIdentifier(QStringLiteral("PSMD")), QuoteIdentifier(QStringLiteral("PSD")),
+                 QuoteIdentifier(QStringLiteral("ObratMD")), QuoteIdentifier(QStringLiteral("ObratD")),
+                 GetSqlTableName(t), QuoteIdentifier(kUcet));
     if (deleting)
         sql += QStringLiteral(" AND %1 <> ?").arg(QuoteIdentifier(kUcet));
     TSqlStatement sums(*t.Database(), sql);
@@ -215,9 +216,10 @@ void CheckRozvrhErrors(TdmL &dm, TCheckList &errors, TField *field)
     const QString typ = firstUpper(typField->AsString());
     if (checks(ucetField)) {
         if (su.size() < 3 || !isDigits(su))
-            errors << TCheckEntry{QStringLiteral("Chybný syntetický účet - nenumerický znak. Použijte účet v rozsahu 000 "
-                                                 "- 999."),
-                                  ucetField};
+            errors << TCheckEntry{
+                QStringLiteral("Chybný syntetický účet - nenumerický znak. Použijte účet v rozsahu 000 "
+                               "- 999."),
+                ucetField};
         else if (isAnalytic(ucet) && !ExistsSyntetika(dm, ucet))
             errors << TCheckEntry{QStringLiteral("V účtovém rozvrhu není odpovídající syntetický účet %1. Opravte účet "
                                                  "nebo jej doplňte do účtového rozvrhu.")
@@ -251,19 +253,22 @@ void CheckRozvrhWarnings(TdmL &dm, TCheckList &warnings, TField *field)
     const auto checks = [field](const TField *x) { return !field || field == x; };
     const QString typ = firstUpper(typField->AsString());
     if (checks(psMD) && psMD->AsFloat() != 0 && typ != u"A" && typ != u"R")
-        warnings << TCheckEntry{QStringLiteral("Na účtu typu %1 by neměl být počáteční stav na straně MD.").arg(typ), psMD};
+        warnings << TCheckEntry{QStringLiteral("Na účtu typu %1 by neměl být počáteční stav na straně MD.").arg(typ),
+                                psMD};
     if (checks(psD) && psD->AsFloat() != 0 && typ != u"P" && typ != u"R")
-        warnings << TCheckEntry{QStringLiteral("Na účtu typu %1 by neměl být počáteční stav na straně Dal.").arg(typ), psD};
+        warnings << TCheckEntry{QStringLiteral("Na účtu typu %1 by neměl být počáteční stav na straně Dal.").arg(typ),
+                                psD};
     const QString ucet = t.FieldByName(kUcet)->AsString();
     const QString su = ucet.left(3);
     if (su < QLatin1String("751")) {
         const QString typTridy = firstUpper(
             CodeValue(*dm.taTridy, QStringLiteral("Trida"), ucet.left(1), QStringLiteral("TypUctu")).toString());
         if (!typTridy.isEmpty() && !typeFits(typ, typTridy))
-            warnings << TCheckEntry{QStringLiteral("Typ účtu %1 neodpovídá seznamu účtových tříd. Zadejte typ účtu podle "
-                                                   "typu třídy uvedeném v seznamu účtových tříd.")
-                                        .arg(ucet),
-                                    typField};
+            warnings << TCheckEntry{
+                QStringLiteral("Typ účtu %1 neodpovídá seznamu účtových tříd. Zadejte typ účtu podle "
+                               "typu třídy uvedeném v seznamu účtových tříd.")
+                    .arg(ucet),
+                typField};
     }
 }
 
@@ -290,9 +295,10 @@ void GetRozvrhDefaultValue(TdmL &dm, const TField &field, QVariant &value)
     if (field.FieldName().compare(QLatin1String("Nazev"), Qt::CaseInsensitive) == 0) {
         value = GetNazevSyntetiky(dm, ucet);
     } else if (field.FieldName().compare(QLatin1String("TypUctu"), Qt::CaseInsensitive) == 0) {
-        value = isAnalytic(ucet)
-                    ? GetTypUctuSyntetiky(dm, ucet)
-                    : CodeValue(*dm.taTridy, QStringLiteral("Trida"), ucet.left(1), QStringLiteral("TypUctu")).toString();
+        value =
+            isAnalytic(ucet)
+                ? GetTypUctuSyntetiky(dm, ucet)
+                : CodeValue(*dm.taTridy, QStringLiteral("Trida"), ucet.left(1), QStringLiteral("TypUctu")).toString();
     }
 }
 
@@ -311,16 +317,16 @@ void HookRozvrh(TdmL &dm)
     }
     t.BeforeOpen = [](TDataSet &ds) {
         AddCalcFields(static_cast<TTable &>(ds), {{"CaTrida", ftString, 1},
-                                                   {"CaZustatekMD", ftFloat},
-                                                   {"CaZustatekD", ftFloat},
-                                                   {"CaPrevStr", ftString, 1},
-                                                   {"CaTyp", ftString, 1},
-                                                   {"CaSign", ftInteger},
-                                                   {"CaPS", ftFloat},
-                                                   {"CaObrat", ftFloat},
-                                                   {"CaZustatek", ftFloat},
-                                                   {"CaNazevTypu", ftString, 10},
-                                                   {"CaLzeUctovat", ftBoolean}});
+                                                  {"CaZustatekMD", ftFloat},
+                                                  {"CaZustatekD", ftFloat},
+                                                  {"CaPrevStr", ftString, 1},
+                                                  {"CaTyp", ftString, 1},
+                                                  {"CaSign", ftInteger},
+                                                  {"CaPS", ftFloat},
+                                                  {"CaObrat", ftFloat},
+                                                  {"CaZustatek", ftFloat},
+                                                  {"CaNazevTypu", ftString, 10},
+                                                  {"CaLzeUctovat", ftBoolean}});
     };
     t.AfterOpen = [&dm, state](TDataSet &ds) {
         ds.FieldByName(kUcet)->OnChange = [&dm, state](TField &ucet) {

@@ -72,8 +72,8 @@ void CheckSDphErrors(TdmL &dm, TCheckList &errors, TField *field)
     if (CurrentFirma()->IsPU())
         for (const char *name : {"UcetDPHz", "UcetDPHs"}) {
             TField &ucet = *t.FieldByName(QString::fromLatin1(name));
-            if (checks(ucet) && !ucet.AsString().isEmpty()
-                && !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
+            if (checks(ucet) && !ucet.AsString().isEmpty() &&
+                !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
                 errors << TCheckEntry{QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte "
                                                      "do účtového rozvrhu.")
                                           .arg(ucet.AsString()),
@@ -93,7 +93,8 @@ void CheckSDphWarnings(TdmL &dm, TCheckList &warnings, TField *field)
         TField &ucet = *dm.taSDph->FieldByName(QString::fromLatin1(name));
         if ((field && field != &ucet) || ucet.AsString().isEmpty())
             continue;
-        const QVariant pocet = CodeValue(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString(), QStringLiteral("PocetAU"));
+        const QVariant pocet =
+            CodeValue(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString(), QStringLiteral("PocetAU"));
         if (!pocet.isNull() && pocet.toInt() != 0)
             warnings << TCheckEntry{QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v "
                                                    "účtovém rozvrhu analytické účty, použijte analytický účet.")

@@ -11,7 +11,7 @@ struct TDruhySoucty
 {
     double Prijmy = 0;
     double Vydaje = 0;
-    double RozdilPrijmu = 0;  // budget less turnover of the budgeted income kinds
+    double RozdilPrijmu = 0; // budget less turnover of the budgeted income kinds
     double RozdilVydaju = 0;
     double PlneniPrijmu = 0;  // per cent of the income budget reached
     double CerpaniVydaju = 0; // per cent of the expense budget drawn

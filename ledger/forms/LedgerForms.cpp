@@ -1,7 +1,7 @@
 #include "ledger/forms/LedgerForms.h"
 
-#include "ledger/DataModL.h"
 #include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLDruhy.h"
@@ -25,10 +25,9 @@
 namespace {
 
 // The classes in the order the dispatcher compares them.
-const char *const kDispatchOrder[] = {"TfmLAdresy", "TfmLDoklRady", "TfmLDruhy",     "TfmLMeny",   "TfmLSDph",
-                                      "TfmLStred",  "TfmLVykony",   "TfmLZakazky",   "TfmLTexty",  "TfmLRozvrh",
-                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct",
-                                      "TfmCPZ"};
+const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy",   "TfmLMeny",     "TfmLSDph",
+                                      "TfmLStred",   "TfmLVykony",    "TfmLZakazky", "TfmLTexty",    "TfmLRozvrh",
+                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct", "TfmCPZ"};
 
 TNamedRegistry<TLedgerFormFactory> &factories()
 {
@@ -55,7 +54,8 @@ TdmL &ledgerModule()
     return *dm;
 }
 
-template <class F> FormPtr<TfmAbs> make(TdmL &dm)
+template <class F>
+FormPtr<TfmAbs> make(TdmL &dm)
 {
     return TForm::Create<F>(dm);
 }
@@ -74,8 +74,9 @@ const struct
     const char *ClassName;
     TLedgerFormFactory Factory;
 } kForms[] = {
-    {"TfmLSDph", make<TfmLSDph>},   {"TfmLSkupZazPv", make<TfmLSkupZazPv>}, {"TfmLDruhy", make<TfmLDruhy>},
-    {"TfmLMeny", make<TfmLMeny>},   {"TfmLTridy", make<TfmLTridy>},         {"TfmLRozvrh", make<TfmLRozvrh>},
+    {"TfmLSDph", make<TfmLSDph>},     {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
+    {"TfmLDruhy", make<TfmLDruhy>},   {"TfmLMeny", make<TfmLMeny>},
+    {"TfmLTridy", make<TfmLTridy>},   {"TfmLRozvrh", make<TfmLRozvrh>},
     {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeCPZ},
 };
 
@@ -142,12 +143,30 @@ TForm *GetLFormByClassName(const QString &className, bool &activated, bool open,
     return nullptr;
 }
 
-bool OpenLSDph() { return OpenLForm(QStringLiteral("TfmLSDph")); }
-bool OpenLSkupZazPv() { return OpenLForm(QStringLiteral("TfmLSkupZazPv")); }
-bool OpenLDruhy() { return OpenLForm(QStringLiteral("TfmLDruhy")); }
-bool OpenLMeny() { return OpenLForm(QStringLiteral("TfmLMeny")); }
-bool OpenLTridy() { return OpenLForm(QStringLiteral("TfmLTridy")); }
-bool OpenLRozvrh() { return OpenLForm(QStringLiteral("TfmLRozvrh")); }
+bool OpenLSDph()
+{
+    return OpenLForm(QStringLiteral("TfmLSDph"));
+}
+bool OpenLSkupZazPv()
+{
+    return OpenLForm(QStringLiteral("TfmLSkupZazPv"));
+}
+bool OpenLDruhy()
+{
+    return OpenLForm(QStringLiteral("TfmLDruhy"));
+}
+bool OpenLMeny()
+{
+    return OpenLForm(QStringLiteral("TfmLMeny"));
+}
+bool OpenLTridy()
+{
+    return OpenLForm(QStringLiteral("TfmLTridy"));
+}
+bool OpenLRozvrh()
+{
+    return OpenLForm(QStringLiteral("TfmLRozvrh"));
+}
 
 void RegisterLedgerForms()
 {

@@ -22,9 +22,9 @@ bool SelectDoklRada(TdmL &dm, const QString &captionSuffix, const QString &agend
 {
     rada.clear();
     TFTable &t = *dm.taDoklRady;
-    QString sql = QStringLiteral("SELECT %1,%2 FROM %3")
-                      .arg(QuoteIdentifier(QStringLiteral("Rada")), QuoteIdentifier(QStringLiteral("Nazev")),
-                           GetSqlTableName(t));
+    QString sql =
+        QStringLiteral("SELECT %1,%2 FROM %3")
+            .arg(QuoteIdentifier(QStringLiteral("Rada")), QuoteIdentifier(QStringLiteral("Nazev")), GetSqlTableName(t));
     QStringList where;
     QVariantMap params;
     if (!agenda.isEmpty()) {

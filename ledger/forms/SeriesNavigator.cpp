@@ -65,9 +65,9 @@ void FillNavigRadyForAgendas(TfmAbsDbNvg &form, const QStringList &agendas)
             if (!agendas.contains(clone->FieldByName(QStringLiteral("Agenda"))->AsString()))
                 continue;
             const QString rada = clone->FieldByName(kRada)->AsString();
-            QTreeWidgetItem *node =
-                tree.AddNode(root, QStringLiteral("%1 ... %2").arg(rada, clone->FieldByName(QStringLiteral("Nazev"))->AsString()),
-                             std::make_unique<TAuxRada>(rada));
+            QTreeWidgetItem *node = tree.AddNode(
+                root, QStringLiteral("%1 ... %2").arg(rada, clone->FieldByName(QStringLiteral("Nazev"))->AsString()),
+                std::make_unique<TAuxRada>(rada));
             if (!selected && !remembered.isEmpty() && rada == remembered)
                 selected = node;
         }

@@ -19,7 +19,9 @@ class TdmL;
 class TAuxRada : public TTreeNodeObject
 {
 public:
-    explicit TAuxRada(const QString &rada) : Rada(rada) {}
+    explicit TAuxRada(const QString &rada)
+        : Rada(rada)
+    {}
     QString Rada;
 };
 

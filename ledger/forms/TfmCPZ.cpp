@@ -14,7 +14,9 @@
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
 
-TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent) : TfmAbsDbNvg(parent), m_dm(dm)
+TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
+    : TfmAbsDbNvg(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("fmCPZ"));
     SetCaption(dm.dmL().TextPZ);

@@ -26,7 +26,8 @@ bool isPU()
 
 } // namespace
 
-TfmCVyberUhrDoklPZ::TfmCVyberUhrDoklPZ(TDatabase &database, QWidget *parent) : TfmRecordList(database, parent)
+TfmCVyberUhrDoklPZ::TfmCVyberUhrDoklPZ(TDatabase &database, QWidget *parent)
+    : TfmRecordList(database, parent)
 {
     setObjectName(QStringLiteral("fmCVyberUhrDoklPZ"));
     meSeznamUdaju = new QPlainTextEdit(ClientArea());
@@ -128,8 +129,9 @@ void TfmCVyberUhrDoklPZ::tabChanged(int index)
 QString BuildVyberUhrDoklPZSql(const TdmC &dm, const QString &keyField)
 {
     const QString last = isPU() ? QStringLiteral("ParZnak") : QStringLiteral("Druh");
-    return QStringLiteral("SELECT DokladS,Celkem,Uhrazeno,Zalohy,KdyVystaveno,Text,Mena,FirmaNazev,FirmaJmeno,FirmaMisto,"
-                          "Stredisko,Vykon,Zakazka,%1 FROM %2 WHERE %3=:Hodnota ")
+    return QStringLiteral(
+               "SELECT DokladS,Celkem,Uhrazeno,Zalohy,KdyVystaveno,Text,Mena,FirmaNazev,FirmaJmeno,FirmaMisto,"
+               "Stredisko,Vykon,Zakazka,%1 FROM %2 WHERE %3=:Hodnota ")
         .arg(last, GetSqlTableName(*dm.taPZ), keyField);
 }
 

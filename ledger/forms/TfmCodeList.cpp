@@ -11,7 +11,8 @@
 #include <QFormLayout>
 
 TfmCodeList::TfmCodeList(const TCodeListSpec &spec, TDataSource *source, std::unique_ptr<TDataSource> ownSource)
-    : m_spec(spec), m_ownSource(std::move(ownSource))
+    : m_spec(spec)
+    , m_ownSource(std::move(ownSource))
 {
     if (!source)
         source = m_ownSource.get();

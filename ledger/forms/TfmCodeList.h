@@ -27,7 +27,7 @@ struct TCodeListSpec
     std::function<QString()> Caption; // asked at creation and when the company changes
     int AccessEntity = 0;             // 0: no rights check
     const char *ReportGroup = "";
-    int DefaultView = 2;              // grid only
+    int DefaultView = 2; // grid only
     std::vector<TCodeListField> Columns;
     std::vector<TCodeListField> Edits;
 };

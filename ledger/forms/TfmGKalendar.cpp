@@ -5,8 +5,8 @@
 #include "data/DataModG.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
-#include "platform/ui/TDataSetModel.h"
 #include "platform/db/TDataSource.h"
+#include "platform/ui/TDataSetModel.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -14,7 +14,8 @@
 #include <QTextCharFormat>
 
 TfmGKalendar::TfmGKalendar(const TCodeListSpec &spec, TdmG &dm)
-    : TfmCodeList(spec, nullptr, std::make_unique<TDataSource>(dm.taKalendar)), m_dm(dm)
+    : TfmCodeList(spec, nullptr, std::make_unique<TDataSource>(dm.taKalendar))
+    , m_dm(dm)
 {
     PSCCalendarPro1 = new QCalendarWidget(DetailPanel());
     PSCCalendarPro1->setObjectName(QStringLiteral("PSCCalendarPro1"));
@@ -33,7 +34,9 @@ TfmGKalendar::TfmGKalendar(const TCodeListSpec &spec, TdmG &dm)
         if (ServesChoice())
             ConfirmChoice();
     });
-    AddFunction(QStringLiteral("&Dnes"), [this] { GoToday(); })->setStatusTip(QStringLiteral("Nastavit na dnešní datum"));
+    AddFunction(QStringLiteral("&Dnes"), [this] {
+        GoToday();
+    })->setStatusTip(QStringLiteral("Nastavit na dnešní datum"));
     miNovyRok = AddFunction(QStringLiteral("D&oplnit záznamy pro další rok"), [this] { FillNextYear(); });
     miNovyRok->setObjectName(QStringLiteral("miNovyRok"));
     miNovyRok->setStatusTip(QStringLiteral("Vytvořit záznamy pro další rok"));

@@ -50,7 +50,9 @@ QLabel *linkLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-TfmLAdresy::TfmLAdresy(TdmL &dm, QWidget *parent) : TfmAbsDb(parent), m_dm(dm)
+TfmLAdresy::TfmLAdresy(TdmL &dm, QWidget *parent)
+    : TfmAbsDb(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("fmLAdresy"));
     SetCaption(QStringLiteral("Adresář"));
@@ -121,7 +123,8 @@ TfmLAdresy::TfmLAdresy(TdmL &dm, QWidget *parent) : TfmAbsDb(parent), m_dm(dm)
     miZavazky->setObjectName(QStringLiteral("miZavazky"));
     miNapsatEmail = AddFunction(QStringLiteral("&Napsat e-mail"), [this] { NapsatEmail(true); });
     miNapsatEmail->setObjectName(QStringLiteral("miNapsatEmail"));
-    miUpravDIC = AddFunction(QStringLiteral("Upravit DIČ všech tuzemských firem na evropský formát"), [this] { UpravDIC(); });
+    miUpravDIC =
+        AddFunction(QStringLiteral("Upravit DIČ všech tuzemských firem na evropský formát"), [this] { UpravDIC(); });
     miUpravDIC->setObjectName(QStringLiteral("miUpravDIC"));
 }
 
@@ -149,7 +152,8 @@ void TfmLAdresy::showTab(int index)
         m_grids[i]->setVisible(i == index);
     if (index >= 0 && index < m_grids.size())
         m_grids[index]->setFocus();
-    if (TDataSource *source = GetActiveDataSource(); source && source->DataSet() && source->DataSet()->State() == dsBrowse)
+    if (TDataSource *source = GetActiveDataSource();
+        source && source->DataSet() && source->DataSet()->State() == dsBrowse)
         source->DataSet()->Refresh();
 }
 
@@ -179,8 +183,8 @@ void TfmLAdresy::ShowPohledavky(const QString &smer)
     TdmC &c = accountingModule();
     QVariantList row;
     if (!SelectQueryRecord(PohledavkyCaption(smer), *c.dbS(), PartnerPZListSql(GetSqlTableName(*c.taPZ)),
-                           {{QStringLiteral("Firma"), partner("Firma")}, {QStringLiteral("Smer"), smer}}, {static_cast<const TDataSet *>(c.taPZ)}, true,
-                           row))
+                           {{QStringLiteral("Firma"), partner("Firma")}, {QStringLiteral("Smer"), smer}},
+                           {static_cast<const TDataSet *>(c.taPZ)}, true, row))
         return;
     OpenLForm(QStringLiteral("TfmCPZ"));
     if (auto *form = qobject_cast<TfmCPZ *>(FindLForm(QStringLiteral("TfmCPZ"))))
@@ -196,8 +200,8 @@ void TfmLAdresy::NapsatEmail(bool person)
             address = person;
     }
     if (address.trimmed().isEmpty()) {
-        if (ShowQuestionMsg(Caption(), QStringLiteral("E-mailová adresa není zadána, chcete přesto psát e-mail?"), MB_YESNO)
-            != IDYES)
+        if (ShowQuestionMsg(Caption(), QStringLiteral("E-mailová adresa není zadána, chcete přesto psát e-mail?"),
+                            MB_YESNO) != IDYES)
             return;
         QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:")));
         return;
@@ -208,19 +212,19 @@ void TfmLAdresy::NapsatEmail(bool person)
 void TfmLAdresy::JitNaWWW()
 {
     const QString address = partner("WWW");
-    if (address.trimmed().isEmpty()
-        && ShowQuestionMsg(Caption(), QStringLiteral("Adresa není zadána, chcete přesto jít na Internet?"), MB_YESNO)
-               != IDYES)
+    if (address.trimmed().isEmpty() &&
+        ShowQuestionMsg(Caption(), QStringLiteral("Adresa není zadána, chcete přesto jít na Internet?"), MB_YESNO) !=
+            IDYES)
         return;
     OpenWebPage(address);
 }
 
 void TfmLAdresy::UpravDIC()
 {
-    if (ShowQuestionMsg(Caption(),
-                        QStringLiteral("Chcete provést úpravu DIČ všech českých a slovenských firem na evropský formát?"),
-                        MB_YESNO)
-        != IDYES)
+    if (ShowQuestionMsg(
+            Caption(),
+            QStringLiteral("Chcete provést úpravu DIČ všech českých a slovenských firem na evropský formát?"),
+            MB_YESNO) != IDYES)
         return;
     UpravDICNaEvropsky(*m_dm.taAdresy->Database(), GetSqlTableName(*m_dm.taAdresy));
     m_dm.taAdresy->Refresh();

@@ -10,7 +10,9 @@
 #include "platform/db/TDataSource.h"
 
 TfmLCodeList::TfmLCodeList(TdmL &dm, TFTable &table, int accessEntity, QWidget *parent)
-    : TfmAbsDb(parent), m_dm(dm), m_accessEntity(accessEntity)
+    : TfmAbsDb(parent)
+    , m_dm(dm)
+    , m_accessEntity(accessEntity)
 {
     AddDataSource(dm.DataSourceOf(&table));
     FDBGrid1->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { applyDefaultValue(field); };

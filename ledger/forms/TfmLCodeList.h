@@ -30,7 +30,11 @@ protected:
     void SetColumns(std::initializer_list<TColumn> columns);
     void SetReportGroup(const QString &group) { m_reportGroup = group; }
     // The value the default-value key proposes for a field; the field keeps its value when not changed.
-    virtual void GetDefaultValue(const TField &field, QVariant &value) { (void)field; (void)value; }
+    virtual void GetDefaultValue(const TField &field, QVariant &value)
+    {
+        (void)field;
+        (void)value;
+    }
     void InitAccessEntity() override;
 
 private:

@@ -12,7 +12,8 @@
 #include "platform/db/TDataSource.h"
 
 TfmLDoklRady::TfmLDoklRady(const TCodeListSpec &spec, TdmL &dm)
-    : TfmCodeList(spec, nullptr, std::make_unique<TDataSource>(dm.taDoklRady)), m_dm(dm)
+    : TfmCodeList(spec, nullptr, std::make_unique<TDataSource>(dm.taDoklRady))
+    , m_dm(dm)
 {
     OnFirmaChanged();
     // The default-value key proposes the document type of the series' agenda.
@@ -20,7 +21,9 @@ TfmLDoklRady::TfmLDoklRady(const TCodeListSpec &spec, TdmL &dm)
         if (field.FieldName() == u"TypDokladu")
             field.SetAsString(DefaultTypDokladu(dataSet.FieldByName(QStringLiteral("Agenda"))->AsString()));
     };
-    FDBGrid1->OnDefaultDBValue = [proposeTyp](TFDBGrid &, TDataSet &dataSet, TField &field) { proposeTyp(dataSet, field); };
+    FDBGrid1->OnDefaultDBValue = [proposeTyp](TFDBGrid &, TDataSet &dataSet, TField &field) {
+        proposeTyp(dataSet, field);
+    };
     Edit(QStringLiteral("TypDokladu"))->OnDefaultDBValue = [proposeTyp](QObject *, TDataSet &dataSet, TField &field) {
         proposeTyp(dataSet, field);
     };

@@ -22,7 +22,8 @@ QString amount(double value, int width = 9)
 
 } // namespace
 
-TfmLDruhy::TfmLDruhy(TdmL &dm, QWidget *parent) : TfmLCodeList(dm, *dm.taDruhy, 1100, parent)
+TfmLDruhy::TfmLDruhy(TdmL &dm, QWidget *parent)
+    : TfmLCodeList(dm, *dm.taDruhy, 1100, parent)
 {
     setObjectName(QStringLiteral("fmLDruhy"));
     SetCaption(dm.TextDruhy);
@@ -65,8 +66,8 @@ void TfmLDruhy::UpdateSoucty()
 
 QString TfmLDruhy::PanelHint(int panel) const
 {
-    const QString mena = Dm().taFirma->Active() ? Dm().taFirma->FieldByName(QStringLiteral("Mena"))->AsString()
-                                                : QString();
+    const QString mena =
+        Dm().taFirma->Active() ? Dm().taFirma->FieldByName(QStringLiteral("Mena"))->AsString() : QString();
     const QLocale locale;
     switch (panel) {
     case 2:

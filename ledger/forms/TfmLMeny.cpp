@@ -3,7 +3,8 @@
 #include "ledger/DataModL.h"
 #include "ledger/codelists/MenyRules.h"
 
-TfmLMeny::TfmLMeny(TdmL &dm, QWidget *parent) : TfmLCodeList(dm, *dm.taMeny, 7130, parent)
+TfmLMeny::TfmLMeny(TdmL &dm, QWidget *parent)
+    : TfmLCodeList(dm, *dm.taMeny, 7130, parent)
 {
     setObjectName(QStringLiteral("fmLMeny"));
     SetCaption(QStringLiteral("Měny"));

@@ -6,7 +6,8 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 
-TfmLRozvrh::TfmLRozvrh(TdmL &dm, QWidget *parent) : TfmLCodeList(dm, *dm.taRozvrh, 1110, parent)
+TfmLRozvrh::TfmLRozvrh(TdmL &dm, QWidget *parent)
+    : TfmLCodeList(dm, *dm.taRozvrh, 1110, parent)
 {
     setObjectName(QStringLiteral("fmLRozvrh"));
     SetCaption(QStringLiteral("Účtový rozvrh"));

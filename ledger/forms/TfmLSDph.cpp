@@ -9,7 +9,8 @@
 
 #include <QAction>
 
-TfmLSDph::TfmLSDph(TdmL &dm, QWidget *parent) : TfmLCodeList(dm, *dm.taSDph, 7120, parent)
+TfmLSDph::TfmLSDph(TdmL &dm, QWidget *parent)
+    : TfmLCodeList(dm, *dm.taSDph, 7120, parent)
 {
     setObjectName(QStringLiteral("fmLSDph"));
     SetCaption(QStringLiteral("Typy DPH"));

@@ -5,7 +5,8 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 
-TfmLSkupZazPv::TfmLSkupZazPv(TdmL &dm, QWidget *parent) : TfmLCodeList(dm, *dm.taSkZazPv, 1150, parent)
+TfmLSkupZazPv::TfmLSkupZazPv(TdmL &dm, QWidget *parent)
+    : TfmLCodeList(dm, *dm.taSkZazPv, 1150, parent)
 {
     setObjectName(QStringLiteral("fmLSkupZazPv"));
     SetCaption(QStringLiteral("Skupiny záznamní povinnosti"));

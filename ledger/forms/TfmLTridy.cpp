@@ -5,7 +5,8 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 
-TfmLTridy::TfmLTridy(TdmL &dm, QWidget *parent) : TfmLCodeList(dm, *dm.taTridy, 1120, parent)
+TfmLTridy::TfmLTridy(TdmL &dm, QWidget *parent)
+    : TfmLCodeList(dm, *dm.taTridy, 1120, parent)
 {
     setObjectName(QStringLiteral("fmLTridy"));
     SetCaption(QStringLiteral("Třídy účtů"));

@@ -21,7 +21,7 @@ double sumOf(TDatabase &db, const QString &sql, const QVariantList &params)
 {
     return db.SelectValue(sql, params).toDouble();
 }
-}
+} // namespace
 
 void GetStavUhrad(const QString &typDokladu, bool uhrazenoVse, QString &stav, double uhrazeno, double zbyvaUhradit)
 {
@@ -57,8 +57,8 @@ double GetZustatekPokladny(TDatabase &db, const QString &rada, const QDate &datu
 {
     const QString sql = QStringLiteral("SELECT SUM(Castka) FROM CPOKL WHERE DoklRada = ? AND KdyUcPripad <= ? "
                                        "AND SmerPlatby = ?");
-    return sumOf(db, sql, {rada, isoDate(datum), QStringLiteral("P")})
-        - sumOf(db, sql, {rada, isoDate(datum), QStringLiteral("V")});
+    return sumOf(db, sql, {rada, isoDate(datum), QStringLiteral("P")}) -
+           sumOf(db, sql, {rada, isoDate(datum), QStringLiteral("V")});
 }
 
 double GetZustatekBanky(TDatabase &db, const QString &rada, const QDate &datum)
@@ -101,12 +101,14 @@ void SetParZnakDokladu(TDatabase &db, const QString &agenda, const QString &dokl
         return;
     const QVariant sign = parZnak.isEmpty() ? QVariant() : QVariant(parZnak);
     if (agenda == u"P")
-        db.ExecSQL(QStringLiteral("UPDATE CPOKL SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ?"), {sign, rada, cislo});
+        db.ExecSQL(QStringLiteral("UPDATE CPOKL SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ?"),
+                   {sign, rada, cislo});
     else if (agenda == u"B")
         db.ExecSQL(QStringLiteral("UPDATE CBANKAP SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
                    {sign, rada, cislo, klic});
     else if (agenda == u"ID")
-        db.ExecSQL(QStringLiteral("UPDATE CINTDOKL SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ?"), {sign, rada, cislo});
+        db.ExecSQL(QStringLiteral("UPDATE CINTDOKL SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ?"),
+                   {sign, rada, cislo});
     db.ExecSQL(QStringLiteral("UPDATE CDENIK SET ParZnak = ? WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
                {sign, rada, cislo, klic});
 }

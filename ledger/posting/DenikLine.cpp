@@ -9,16 +9,16 @@ namespace {
 const QStringList &columns()
 {
     static const QStringList list{
-        QStringLiteral("DoklRada"),   QStringLiteral("DoklCislo"),  QStringLiteral("Klic"),
-        QStringLiteral("Poradi"),     QStringLiteral("Doklad"),     QStringLiteral("DoklSRada"),
+        QStringLiteral("DoklRada"),   QStringLiteral("DoklCislo"),   QStringLiteral("Klic"),
+        QStringLiteral("Poradi"),     QStringLiteral("Doklad"),      QStringLiteral("DoklSRada"),
         QStringLiteral("DoklSCislo"), QStringLiteral("KdyUcPripad"), QStringLiteral("Agenda"),
         QStringLiteral("DokladS"),    QStringLiteral("TypDokladuS"), QStringLiteral("VarSym"),
-        QStringLiteral("ParZnak"),    QStringLiteral("Text"),       QStringLiteral("Druh"),
-        QStringLiteral("Sloupec"),    QStringLiteral("UcetMD"),     QStringLiteral("UcetD"),
-        QStringLiteral("SmerPlatby"), QStringLiteral("Firma"),      QStringLiteral("Celkem"),
-        QStringLiteral("DPH"),        QStringLiteral("Stredisko"),  QStringLiteral("Vykon"),
-        QStringLiteral("Zakazka"),    QStringLiteral("Poznamka"),   QStringLiteral("PoznKlic"),
-        QStringLiteral("Uhrada"),     QStringLiteral("Mesic"),      QStringLiteral("Rok"),
+        QStringLiteral("ParZnak"),    QStringLiteral("Text"),        QStringLiteral("Druh"),
+        QStringLiteral("Sloupec"),    QStringLiteral("UcetMD"),      QStringLiteral("UcetD"),
+        QStringLiteral("SmerPlatby"), QStringLiteral("Firma"),       QStringLiteral("Celkem"),
+        QStringLiteral("DPH"),        QStringLiteral("Stredisko"),   QStringLiteral("Vykon"),
+        QStringLiteral("Zakazka"),    QStringLiteral("Poznamka"),    QStringLiteral("PoznKlic"),
+        QStringLiteral("Uhrada"),     QStringLiteral("Mesic"),       QStringLiteral("Rok"),
         QStringLiteral("Zmeneno"),    QStringLiteral("UID")};
     return list;
 }
@@ -32,7 +32,7 @@ QString str(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
 }
-}
+} // namespace
 
 QString ChangeStamp()
 {

@@ -29,16 +29,16 @@ struct TDenikLine
 // The computed amounts of a line, from which every running total is kept.
 struct TDenikAmounts
 {
-    double CastkaPS = 0;        // into opening balances
-    double CastkaObrat = 0;     // into turnovers
-    bool Uhrada = false;        // pays its receivable or payable (not while payments are skipped)
-    double CastkaZn = 0;        // signed payment in the receivable's currency
-    double CastkaVlastniZn = 0; // signed payment in own currency
+    double CastkaPS = 0;          // into opening balances
+    double CastkaObrat = 0;       // into turnovers
+    bool Uhrada = false;          // pays its receivable or payable (not while payments are skipped)
+    double CastkaZn = 0;          // signed payment in the receivable's currency
+    double CastkaVlastniZn = 0;   // signed payment in own currency
     std::optional<double> Castka; // without VAT; none while DPH is null
-    double CastkaMinusDPH = 0;  // single-entry column turnover
-    double CastkaDPH = 0;       // single-entry VAT turnover
-    QString SloupecDPH;         // single-entry VAT column, "18" or "25"
-    QString SUMD, SUD;          // synthetic accounts of the two sides
+    double CastkaMinusDPH = 0;    // single-entry column turnover
+    double CastkaDPH = 0;         // single-entry VAT turnover
+    QString SloupecDPH;           // single-entry VAT column, "18" or "25"
+    QString SUMD, SUD;            // synthetic accounts of the two sides
 };
 
 // A line with its amounts: what a change takes out of the totals (the snapshot) or puts in.

@@ -2,11 +2,11 @@
 
 #include "data/Cascade.h"
 #include "ledger/posting/PostingEngine.h"
-#include "platform/db/TUnitOfWork.h"
 #include "lib/util/FSysUtils.h"
-#include "platform/ui/MessageService.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/ui/MessageService.h"
 
 namespace {
 const QString kPostingFailed = QStringLiteral(
@@ -62,7 +62,8 @@ struct TVatTypeAccounts
 
 TVatTypeAccounts vatAccounts(TDatabase &db, const QString &typDph)
 {
-    TSqlStatement st(db, QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs FROM LSDPH WHERE TypDPH = ?"));
+    TSqlStatement st(
+        db, QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs FROM LSDPH WHERE TypDPH = ?"));
     st.bind(1, typDph.isEmpty() ? QVariant() : QVariant(typDph));
     if (!st.step())
         return {};
@@ -70,11 +71,11 @@ TVatTypeAccounts vatAccounts(TDatabase &db, const QString &typDph)
 }
 
 const QDate kZalohyOd(2004, 5, 1);
-}
+} // namespace
 
 std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
-                                             const TPostingItemHeader &header, const TPostingKey &oldKey,
-                                             TPostingEngine &engine, bool batch)
+                                                const TPostingItemHeader &header, const TPostingKey &oldKey,
+                                                TPostingEngine &engine, bool batch)
 {
     TPostToDenikArgs plain;
     fillLineData(plain, agenda, item, header, oldKey);
@@ -126,8 +127,8 @@ std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPosti
 }
 
 TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPostingItem &item,
-                                             const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
-                                             const std::function<double(const QString &, double)> &vatToPost)
+                                                const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
+                                                const std::function<double(const QString &, double)> &vatToPost)
 {
     TPostToPenezniDenikArgs p;
     fillLineData(p, agenda, item, header, oldKey);
@@ -145,15 +146,14 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
     TPostingItem &item = c.Item;
     bool result = true;
     if (item.ZpusobUctovani == u"A") {
-        if (item.Uctovano == u"R"
-            && ShowWarningMsg(caption(c.Agenda),
-                              QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
-                              MB_YESNO)
-                   != IDYES)
+        if (item.Uctovano == u"R" &&
+            ShowWarningMsg(caption(c.Agenda),
+                           QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
+                           MB_YESNO) != IDYES)
             return true;
         TPostingKey oldKey{item.DoklRada, item.DoklCislo, item.Klic};
-        if (c.Agenda == TItemAgenda::Pokladna && !c.Batch && !c.Inserting && c.Old
-            && (c.Old->DoklRada != item.DoklRada || c.Old->DoklCislo != item.DoklCislo))
+        if (c.Agenda == TItemAgenda::Pokladna && !c.Batch && !c.Inserting && c.Old &&
+            (c.Old->DoklRada != item.DoklRada || c.Old->DoklCislo != item.DoklCislo))
             oldKey = {c.Old->DoklRada, c.Old->DoklCislo, c.Old->Klic};
         TPostResult posted = TPostResult::Posted;
         // The two or three lines of an item are one unit: all of them or none.
@@ -192,14 +192,14 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
     }
     if (!c.Old || c.Old->ZpusobUctovani != u"A")
         return true;
-    if (item.Uctovano == u"R"
-        && ShowWarningMsg(caption(c.Agenda),
-                          QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
-                          MB_YESNO)
-               != IDYES)
+    if (item.Uctovano == u"R" &&
+        ShowWarningMsg(caption(c.Agenda),
+                       QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
+                       MB_YESNO) != IDYES)
         return true;
-    const TPostingKey key = c.Agenda == TItemAgenda::Pokladna ? TPostingKey{c.Old->DoklRada, c.Old->DoklCislo, item.Klic}
-                                                            : TPostingKey{item.DoklRada, item.DoklCislo, item.Klic};
+    const TPostingKey key = c.Agenda == TItemAgenda::Pokladna
+                                ? TPostingKey{c.Old->DoklRada, c.Old->DoklCislo, item.Klic}
+                                : TPostingKey{item.DoklRada, item.DoklCislo, item.Klic};
     result = engine.UnpostFromDenik(key, true, 0, c.InTransaction) != TPostResult::Refused;
     if (result && c.Editing)
         item.Uctovano = QStringLiteral("N");

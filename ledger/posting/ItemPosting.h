@@ -34,18 +34,22 @@ struct TPostingItemHeader
     QDate KdyVystaveno;
 };
 
-enum class TItemAgenda { Pokladna, IntDokl };
+enum class TItemAgenda
+{
+    Pokladna,
+    IntDokl
+};
 
 // The engine calls that post one item in double-entry books: one plain call, or the base line and its
 // VAT lines for an advance with VAT and for EU VAT on a payout (cash items only).
 std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
-                                             const TPostingItemHeader &header, const TPostingKey &oldKey,
-                                             TPostingEngine &engine, bool batch);
+                                                const TPostingItemHeader &header, const TPostingKey &oldKey,
+                                                TPostingEngine &engine, bool batch);
 // The one call that posts an item in single-entry books; vatToPost turns the item's VAT type and VAT
 // sum into the VAT the line carries.
 TPostToPenezniDenikArgs ItemPenezniDenikPosting(TItemAgenda agenda, const TPostingItem &item,
-                                             const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
-                                             const std::function<double(const QString &, double)> &vatToPost);
+                                                const TPostingItemHeader &header, const TPostingKey &oldKey, bool batch,
+                                                const std::function<double(const QString &, double)> &vatToPost);
 
 // Posts the item, or removes its posting when its method left "A" during this edit. old: the item as
 // it was when the edit began (none for a new item); editing: the item is being edited or inserted, so

@@ -35,7 +35,7 @@ double DPHObrat(const TDenikLine &line, const TPostingSettings &s)
 {
     return s.PlatDPH && s.IsInSledovaneObdobi(line.KdyUcPripad) ? line.DPH.value_or(0) : 0;
 }
-}
+} // namespace DenikRules
 
 TDenikAmounts CalcDenikAmounts(const TDenikLine &line, const TPostingSettings &s, const TPZDirectionLookup &pzLookup,
                                bool skipUhrady)

@@ -32,4 +32,4 @@ double SloupecObrat(const TDenikLine &line, const TPostingSettings &settings);
 // expense, "25" for the rest; empty for others.
 QString SloupecDPH(const TDenikLine &line, const TPostingSettings &settings);
 double DPHObrat(const TDenikLine &line, const TPostingSettings &settings);
-}
+} // namespace DenikRules

@@ -26,14 +26,15 @@ QVariant isoDate(const QDate &date)
 // codes are equal exactly when they are the same characters.
 const char *const IsPS = "(? IS NOT NULL AND Druh = ? COLLATE BINARY)"; // DruhPS, DruhPS
 const char *const InPeriod = "((? IS NULL OR (KdyUcPripad IS NOT NULL AND KdyUcPripad >= ?)) "
-                             "AND (? IS NULL OR KdyUcPripad IS NULL OR KdyUcPripad <= ?))"; // Od, Od, Do, Do
+                             "AND (? IS NULL OR KdyUcPripad IS NULL OR KdyUcPripad <= ?))";      // Od, Od, Do, Do
 const char *const BeforePeriod = "(? IS NOT NULL AND (KdyUcPripad IS NULL OR KdyUcPripad < ?))"; // Od, Od
-}
+} // namespace
 
 TUdrzbaTotals::TUdrzbaTotals(TDatabase &db, const TPostingSettings &settings)
-    : m_db(db), m_settings(settings), m_totals(std::make_unique<TJournalTotals>(db, settings))
-{
-}
+    : m_db(db)
+    , m_settings(settings)
+    , m_totals(std::make_unique<TJournalTotals>(db, settings))
+{}
 
 TUdrzbaTotals::~TUdrzbaTotals() = default;
 
@@ -135,8 +136,9 @@ void TUdrzbaTotals::UdrzbaDenik(const std::function<bool(int, int)> &progress)
     const int count = m_db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK")).toInt();
     std::vector<TDenikLine> lines;
     {
-        TSqlStatement st(m_db, QStringLiteral("SELECT %1 FROM CDENIK ORDER BY DoklRada, DoklCislo, Klic, Poradi")
-                                   .arg(DenikColumnList()));
+        TSqlStatement st(
+            m_db,
+            QStringLiteral("SELECT %1 FROM CDENIK ORDER BY DoklRada, DoklCislo, Klic, Poradi").arg(DenikColumnList()));
         while (st.step())
             lines.push_back(ReadDenikLine(st));
     }
@@ -203,7 +205,7 @@ void TUdrzbaTotals::PrepocetObratu()
         UpdateAnalytickeUcty();
     } else if (m_settings.FirmaOpen) {
         const QString column = m_settings.PlatDPH && m_settings.IsJU ? QStringLiteral("Celkem - COALESCE(DPH, 0)")
-                                                                      : QStringLiteral("Celkem");
+                                                                     : QStringLiteral("Celkem");
         TSqlStatement st(m_db, QStringLiteral("SELECT Sloupec, SUM(CASE WHEN %1 THEN %2 ELSE 0 END) FROM CDENIK "
                                               "GROUP BY Sloupec COLLATE BINARY")
                                    .arg(QLatin1String(InPeriod), column));
@@ -212,11 +214,12 @@ void TUdrzbaTotals::PrepocetObratu()
         while (st.step())
             sums.emplace_back(st.column(0).toString(), st.column(1).toDouble());
         if (m_settings.PlatDPH) {
-            TSqlStatement vat(m_db, QStringLiteral(
-                "SELECT CASE WHEN (SmerPlatby = 'P' AND COALESCE(TypDokladuS, '') <> 'D') "
-                "OR (SmerPlatby = 'V' AND TypDokladuS = 'D') THEN '18' ELSE '25' END AS SloupecDPH, "
-                "SUM(CASE WHEN %1 THEN COALESCE(DPH, 0) ELSE 0 END) FROM CDENIK GROUP BY SloupecDPH")
-                                        .arg(QLatin1String(InPeriod)));
+            TSqlStatement vat(
+                m_db,
+                QStringLiteral("SELECT CASE WHEN (SmerPlatby = 'P' AND COALESCE(TypDokladuS, '') <> 'D') "
+                               "OR (SmerPlatby = 'V' AND TypDokladuS = 'D') THEN '18' ELSE '25' END AS SloupecDPH, "
+                               "SUM(CASE WHEN %1 THEN COALESCE(DPH, 0) ELSE 0 END) FROM CDENIK GROUP BY SloupecDPH")
+                    .arg(QLatin1String(InPeriod)));
             vat.bindAll({od, od, to, to});
             while (vat.step())
                 sums.emplace_back(vat.column(0).toString(), vat.column(1).toDouble());
@@ -226,8 +229,8 @@ void TUdrzbaTotals::PrepocetObratu()
         UpdateSloupceRozpocet();
     }
     if (!(m_settings.FirmaOpen && m_settings.IsPU)) {
-        TSqlStatement st(m_db, QStringLiteral("SELECT Druh, %1 FROM CDENIK WHERE Druh IS NOT NULL GROUP BY Druh")
-                                   .arg(obratSum));
+        TSqlStatement st(
+            m_db, QStringLiteral("SELECT Druh, %1 FROM CDENIK WHERE Druh IS NOT NULL GROUP BY Druh").arg(obratSum));
         st.bindAll(obratParams);
         while (st.step())
             druhy[st.column(0).toString()] += st.column(1).toDouble();

@@ -36,9 +36,11 @@ std::optional<TSourceTable> sourceOf(const QString &agenda, int klic)
         return TSourceTable{"SVFH", "DoklSRada = ? AND DoklSCislo = ?", false};
     return std::nullopt;
 }
-}
+} // namespace
 
-TJournalRules::TJournalRules(TPostingEngine &engine) : m_engine(engine) {}
+TJournalRules::TJournalRules(TPostingEngine &engine)
+    : m_engine(engine)
+{}
 
 bool TJournalRules::SetPrvotniDokladUctovano(const TDenikLine &line, const QString &value)
 {
@@ -57,8 +59,9 @@ bool TJournalRules::SetPrvotniDokladUctovano(const TDenikLine &line, const QStri
 bool TJournalRules::HasRozuctovani(const TDenikLine &line)
 {
     return m_engine.Database()
-        .SelectValue(QStringLiteral("SELECT 1 FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ? AND Poradi > 0"),
-                     {key(line.DoklRada), key(line.DoklCislo), line.Klic})
+        .SelectValue(
+            QStringLiteral("SELECT 1 FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ? AND Poradi > 0"),
+            {key(line.DoklRada), key(line.DoklCislo), line.Klic})
         .isValid();
 }
 
@@ -68,8 +71,8 @@ int TJournalRules::NextPoradi(const TDenikLine &line)
                .SelectValue(QStringLiteral("SELECT COALESCE(MAX(Poradi), 0) FROM CDENIK "
                                            "WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
                             {key(line.DoklRada), key(line.DoklCislo), line.Klic})
-               .toInt()
-        + 1;
+               .toInt() +
+           1;
 }
 
 bool TJournalRules::BalanceRozuctovani(const TDenikLine &allocation, const std::optional<TDenikLine> &snapshot,
@@ -122,11 +125,12 @@ void TJournalRules::DeleteLine(const TDenikLine &line)
 {
     TUnitOfWork unit(m_engine.Database());
     QString context;
-    const int count = m_engine.Database()
-                          .SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? "
-                                                      "AND Klic = ?"),
-                                       {key(line.DoklRada), key(line.DoklCislo), line.Klic})
-                          .toInt();
+    const int count =
+        m_engine.Database()
+            .SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? "
+                                        "AND Klic = ?"),
+                         {key(line.DoklRada), key(line.DoklCislo), line.Klic})
+            .toInt();
     m_engine.RemoveLine(line, context);
     SetPrvotniDokladUctovano(line, count <= 1 ? QStringLiteral("N") : QStringLiteral("R"));
     BalanceRozuctovani(line, line, true);

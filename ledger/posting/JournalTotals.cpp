@@ -5,7 +5,6 @@
 #include "ledger/posting/PostingSettings.h"
 #include "platform/db/TSqlStatement.h"
 
-
 namespace {
 QVariant key(const QString &text)
 {
@@ -21,9 +20,12 @@ bool isAnalytic(const QString &ucet)
 {
     return !ucet.mid(3).trimmed().isEmpty();
 }
-}
+} // namespace
 
-TJournalTotals::TJournalTotals(TDatabase &db, const TPostingSettings &settings) : m_db(db), m_settings(settings) {}
+TJournalTotals::TJournalTotals(TDatabase &db, const TPostingSettings &settings)
+    : m_db(db)
+    , m_settings(settings)
+{}
 TJournalTotals::~TJournalTotals() = default;
 
 TSqlStatement &TJournalTotals::statement(const QString &sql)
@@ -37,7 +39,8 @@ TSqlStatement &TJournalTotals::statement(const QString &sql)
 
 std::optional<TPZDirection> TJournalTotals::PZDirection(const QString &rada, const QString &cislo)
 {
-    TSqlStatement &st = statement(QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
+    TSqlStatement &st =
+        statement(QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
     st.bind(1, key(rada));
     st.bind(2, key(cislo));
     if (!st.step())
@@ -50,8 +53,8 @@ std::optional<TPZDirection> TJournalTotals::PZDirection(const QString &rada, con
 TDenikSnapshot TJournalTotals::Snapshot(const TDenikLine &line, bool skipUhrady)
 {
     return {line, CalcDenikAmounts(
-                      line, m_settings,
-                      [this](const QString &r, const QString &c) { return PZDirection(r, c); }, skipUhrady)};
+                      line, m_settings, [this](const QString &r, const QString &c) { return PZDirection(r, c); },
+                      skipUhrady)};
 }
 
 void TJournalTotals::addRozvrh(const QString &ucet, const char *psField, const char *obratField, double ps,
@@ -84,7 +87,8 @@ void TJournalTotals::addRozvrh(const QString &ucet, const char *psField, const c
 void TJournalTotals::addSloupec(const QString &sloupec, double obrat, QString &context)
 {
     context = m_settings.NazevSloupcu;
-    TSqlStatement &st = statement(QStringLiteral("UPDATE LSLOUPCE SET Obrat = COALESCE(Obrat, 0) + ? WHERE Sloupec = ?"));
+    TSqlStatement &st =
+        statement(QStringLiteral("UPDATE LSLOUPCE SET Obrat = COALESCE(Obrat, 0) + ? WHERE Sloupec = ?"));
     st.bind(1, obrat);
     st.bind(2, key(sloupec));
     st.step();
@@ -114,7 +118,8 @@ void TJournalTotals::addPZ(const QString &rada, const QString &cislo, double zn,
 
 void TJournalTotals::setPZDate(const QString &rada, const QString &cislo, const QDate &date)
 {
-    TSqlStatement &st = statement(QStringLiteral("UPDATE CPZ SET DatumPoslUhrady = ? WHERE DoklSRada = ? AND DoklSCislo = ?"));
+    TSqlStatement &st =
+        statement(QStringLiteral("UPDATE CPZ SET DatumPoslUhrady = ? WHERE DoklSRada = ? AND DoklSCislo = ?"));
     st.bind(1, date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
     st.bind(2, key(rada));
     st.bind(3, key(cislo));
@@ -128,12 +133,12 @@ void TJournalTotals::UpdateSyntetickyUcet(const QString &ucet)
     const QString su = ucet.left(3);
     // Codes compare equal under the Czech collation exactly when they are the same characters, so the
     // byte-wise comparison finds the same rows without the collation's cost.
-    TSqlStatement &st = statement(QStringLiteral(
-        "UPDATE LROZVRH SET (PSMD, PSD, ObratMD, ObratD, PocetAU) = "
-        "(SELECT COALESCE(SUM(a.PSMD), 0), COALESCE(SUM(a.PSD), 0), COALESCE(SUM(a.ObratMD), 0), "
-        "COALESCE(SUM(a.ObratD), 0), COUNT(*) FROM LROZVRH a "
-        "WHERE substr(a.Ucet, 1, 3) = ? COLLATE BINARY AND length(trim(a.Ucet)) > 3) "
-        "WHERE Ucet = ?"));
+    TSqlStatement &st = statement(
+        QStringLiteral("UPDATE LROZVRH SET (PSMD, PSD, ObratMD, ObratD, PocetAU) = "
+                       "(SELECT COALESCE(SUM(a.PSMD), 0), COALESCE(SUM(a.PSD), 0), COALESCE(SUM(a.ObratMD), 0), "
+                       "COALESCE(SUM(a.ObratD), 0), COUNT(*) FROM LROZVRH a "
+                       "WHERE substr(a.Ucet, 1, 3) = ? COLLATE BINARY AND length(trim(a.Ucet)) > 3) "
+                       "WHERE Ucet = ?"));
     st.bind(1, su);
     st.bind(2, su);
     st.step();
@@ -157,7 +162,8 @@ void TJournalTotals::UpdatePZStavUhrad(const QString &rada, const QString &cislo
     read.reset();
     QString stav;
     GetStavUhrad(typ, vse, stav, vyrovnano, celkem - vyrovnano);
-    TSqlStatement &write = statement(QStringLiteral("UPDATE CPZ SET StavUhrad = ? WHERE DoklSRada = ? AND DoklSCislo = ?"));
+    TSqlStatement &write =
+        statement(QStringLiteral("UPDATE CPZ SET StavUhrad = ? WHERE DoklSRada = ? AND DoklSCislo = ?"));
     write.bind(1, key(stav));
     write.bind(2, key(rada));
     write.bind(3, key(cislo));
@@ -178,7 +184,8 @@ void TJournalTotals::Update(const TDenikSnapshot *before, const TDenikSnapshot *
         // Each side: one update when the account stays, else out of the old and into the new.
         const auto side = [&](const QString TDenikLine::*ucet, const char *ps, const char *obrat) {
             if (ob && nw && ob->*ucet == nw->*ucet) {
-                addRozvrh(nw->*ucet, ps, obrat, na->CastkaPS - oa->CastkaPS, na->CastkaObrat - oa->CastkaObrat, context);
+                addRozvrh(nw->*ucet, ps, obrat, na->CastkaPS - oa->CastkaPS, na->CastkaObrat - oa->CastkaObrat,
+                          context);
                 return;
             }
             if (ob)

@@ -49,12 +49,13 @@ void applyVatAccounts(const QString &plneni, const QString &ucetDph, const QStri
             d = ucetProti;
     }
 }
-}
+} // namespace
 
 TPostingEngine::TPostingEngine(TDatabase &db, TPostingSettings settings)
-    : m_db(db), m_settings(std::move(settings)), m_totals(std::make_unique<TJournalTotals>(db, m_settings))
-{
-}
+    : m_db(db)
+    , m_settings(std::move(settings))
+    , m_totals(std::make_unique<TJournalTotals>(db, m_settings))
+{}
 
 TPostingEngine::~TPostingEngine() = default;
 
@@ -162,8 +163,8 @@ TDenikLine TPostingEngine::lineOf(const TPostingLineData &a) const
 
 std::vector<TDenikLine> TPostingEngine::Lines(const TPostingKey &k)
 {
-    TSqlStatement &st = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 ORDER BY Poradi")
-                                      .arg(DenikColumnList(), keyCondition()));
+    TSqlStatement &st = statement(
+        QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 ORDER BY Poradi").arg(DenikColumnList(), keyCondition()));
     const QVariantList params = keyParams(k);
     st.bindAll(params);
     std::vector<TDenikLine> lines;
@@ -175,8 +176,8 @@ std::vector<TDenikLine> TPostingEngine::Lines(const TPostingKey &k)
 
 std::optional<TDenikLine> TPostingEngine::Line(const TPostingKey &k, int poradi)
 {
-    TSqlStatement &st = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 AND Poradi = ?")
-                                      .arg(DenikColumnList(), keyCondition()));
+    TSqlStatement &st = statement(
+        QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 AND Poradi = ?").arg(DenikColumnList(), keyCondition()));
     st.bindAll(keyParams(k) << poradi);
     std::optional<TDenikLine> line;
     if (st.step())
@@ -191,8 +192,8 @@ void TPostingEngine::InsertLine(const TDenikLine &line, bool withTotals, QString
     QStringList marks;
     for (int i = 0; i < DenikColumnCount(); ++i)
         marks << QStringLiteral("?");
-    TSqlStatement &st = statement(QStringLiteral("INSERT INTO CDENIK (%1) VALUES (%2)")
-                                      .arg(DenikColumnList(), marks.join(QLatin1Char(','))));
+    TSqlStatement &st = statement(
+        QStringLiteral("INSERT INTO CDENIK (%1) VALUES (%2)").arg(DenikColumnList(), marks.join(QLatin1Char(','))));
     BindDenikLine(st, line);
     st.step();
     st.reset();
@@ -212,7 +213,8 @@ void TPostingEngine::RewriteLine(const TDenikSnapshot &before, const TDenikLine 
             list << c + QStringLiteral(" = ?");
         return list.join(QLatin1Char(','));
     }();
-    TSqlStatement &st = statement(QStringLiteral("UPDATE CDENIK SET %1 WHERE %2 AND Poradi = ?").arg(sets, keyCondition()));
+    TSqlStatement &st =
+        statement(QStringLiteral("UPDATE CDENIK SET %1 WHERE %2 AND Poradi = ?").arg(sets, keyCondition()));
     BindDenikLine(st, after);
     int i = DenikColumnCount() + 1;
     for (const QVariant &v : keyParams({before.Line.DoklRada, before.Line.DoklCislo, before.Line.Klic}))
@@ -294,8 +296,8 @@ void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context
     if (a.DPHz == 0 && a.DPHs == 0)
         return;
     TVatAccounts vat;
-    TSqlStatement &st = statement(QStringLiteral(
-        "SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs, Plneni FROM LSDPH WHERE TypDPH = ?"));
+    TSqlStatement &st = statement(
+        QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs, Plneni FROM LSDPH WHERE TypDPH = ?"));
     st.bind(1, key(a.TypDPH));
     if (st.step())
         vat = {st.column(0).toString(), st.column(1).toString(), st.column(2).toString(), st.column(3).toString(),

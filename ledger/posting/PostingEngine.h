@@ -52,7 +52,8 @@ struct TPostToPenezniDenikArgs : TPostingLineData
     double DPH = 0;
 };
 
-enum class TPostResult {
+enum class TPostResult
+{
     Posted,        // the lines and their totals are stored
     SavedUnposted, // the posting failed and the user chose to save the document without it: not posted
     Refused        // nothing done (an unsaved line in the journal, or a batch error in the protocol)
@@ -62,7 +63,10 @@ enum class TPostResult {
 class EPostingFailed : public Exception
 {
 public:
-    EPostingFailed(const QString &context, const QString &message) : Exception(message), m_context(context) {}
+    EPostingFailed(const QString &context, const QString &message)
+        : Exception(message)
+        , m_context(context)
+    {}
     const QString &Context() const { return m_context; }
 
 private:

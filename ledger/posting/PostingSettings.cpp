@@ -9,7 +9,7 @@ QDate dateOf(const QVariant &value)
 {
     return value.isNull() ? QDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
-}
+} // namespace
 
 bool TPostingSettings::IsInSledovaneObdobi(const QDate &date) const
 {

@@ -11,12 +11,12 @@ class TDatabase;
 struct TPostingSettings
 {
     bool FirmaOpen = true;
-    bool IsPU = true;       // double-entry books
-    bool IsJU = false;      // single-entry books of the kinds J and C
+    bool IsPU = true;  // double-entry books
+    bool IsJU = false; // single-entry books of the kinds J and C
     bool IsDomacnost = false;
-    bool PlatDPH = true;    // VAT payer
-    QString DruhPS;         // posting kind of opening balances; blank: none
-    QString Mena;           // own currency
+    bool PlatDPH = true;            // VAT payer
+    QString DruhPS;                 // posting kind of opening balances; blank: none
+    QString Mena;                   // own currency
     QDate SledovaneOd, SledovaneDo; // tracked period; an invalid date leaves that side open
     QString UcetZalohPrijate;       // account of received advances for VAT
     QString UcetZalohPoskytnute;    // account of provided advances for VAT

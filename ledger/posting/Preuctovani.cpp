@@ -90,8 +90,9 @@ void rebuildRozvrh(TDatabase &db, const TPostingSettings &settings)
     totals.ResetRozvrhObraty();
     std::vector<TDenikLine> lines;
     {
-        TSqlStatement st(db, QStringLiteral("SELECT %1 FROM CDENIK ORDER BY DoklRada, DoklCislo, Klic, Poradi")
-                                 .arg(DenikColumnList()));
+        TSqlStatement st(
+            db,
+            QStringLiteral("SELECT %1 FROM CDENIK ORDER BY DoklRada, DoklCislo, Klic, Poradi").arg(DenikColumnList()));
         while (st.step())
             lines.push_back(ReadDenikLine(st));
     }
@@ -107,8 +108,8 @@ QStringList tablesHolding(TDatabase &db, const QString &zUctu)
     for (const TUcetField &f : PreuctovaniFields()) {
         if (tables.contains(f.Table) || !db.TableExists(QStringLiteral("main"), f.Table))
             continue;
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                .arg(TDatabase::TableIdentifier(f.Table), f.Field);
+        const QString sql =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(TDatabase::TableIdentifier(f.Table), f.Field);
         if (db.SelectValue(sql, {zUctu}).toInt() > 0)
             tables << f.Table;
     }
@@ -144,9 +145,9 @@ TPreuctovaniResult Preuctovat(TDatabase &db, const TPostingSettings &settings, c
         for (const TUcetField &f : PreuctovaniFields()) {
             if (!db.TableExists(QStringLiteral("main"), f.Table))
                 continue;
-            db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
-                           .arg(TDatabase::TableIdentifier(f.Table), f.Field),
-                       {naUcet, zUctu});
+            db.ExecSQL(
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(TDatabase::TableIdentifier(f.Table), f.Field),
+                {naUcet, zUctu});
         }
         rebuildRozvrh(db, settings);
         unit.Commit();

@@ -9,7 +9,7 @@ QVariant isoDate(const QDate &date)
 {
     return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
 }
-}
+} // namespace
 
 bool SetSledovaneObdobi(TDatabase &db, TPostingSettings &settings, const QDate &from, const QDate &to)
 {

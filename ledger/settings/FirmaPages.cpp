@@ -6,7 +6,14 @@
 
 namespace {
 
-enum class When { Always, NotHousehold, DoubleEntry, NotDoubleEntry, NotHouseholdDoubleEntry };
+enum class When
+{
+    Always,
+    NotHousehold,
+    DoubleEntry,
+    NotDoubleEntry,
+    NotHouseholdDoubleEntry
+};
 
 const struct
 {
@@ -58,11 +65,16 @@ const struct
 bool IsPresent(When when, const TBoFirma &firma)
 {
     switch (when) {
-    case When::Always: return true;
-    case When::NotHousehold: return !firma.IsDomacnost();
-    case When::DoubleEntry: return firma.IsPU();
-    case When::NotDoubleEntry: return !firma.IsPU();
-    case When::NotHouseholdDoubleEntry: return !firma.IsDomacnost() && firma.IsPU();
+    case When::Always:
+        return true;
+    case When::NotHousehold:
+        return !firma.IsDomacnost();
+    case When::DoubleEntry:
+        return firma.IsPU();
+    case When::NotDoubleEntry:
+        return !firma.IsPU();
+    case When::NotHouseholdDoubleEntry:
+        return !firma.IsDomacnost() && firma.IsPU();
     }
     return false;
 }

@@ -31,9 +31,11 @@ QVariant readIntrastat()
 void RegisterFirmaNastaveni()
 {
     RegisterAgenda(DialogClass, [] { OpenFirmaNastaveni(); });
-    FirmaPageFactories().Register(ZakladniClass, [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaZakladni>()); });
+    FirmaPageFactories().Register(ZakladniClass,
+                                  [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaZakladni>()); });
     FirmaPageFactories().Register(DPHClass, [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaDPH>()); });
-    FirmaPageFactories().Register(ObdobiClass, [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaObdobi>()); });
+    FirmaPageFactories().Register(ObdobiClass,
+                                  [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaObdobi>()); });
     MenuSettingReaders().Register(IntrastatSetting, readIntrastat);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 
+#include "data/AgendaForms.h"
 #include "data/DataModG.h"
 #include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
@@ -11,23 +12,23 @@
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
-#include "lib/util/ExIniFile.h"
-#include "data/AgendaForms.h"
-#include "platform/db/TTable.h"
-#include "platform/ui/TDBText.h"
-#include "platform/ui/TGridColumns.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/TDBText.h"
 #include "platform/ui/TFieldControl.h"
+#include "platform/ui/TGridColumns.h"
 
 #include <QAbstractButton>
-#include <QMouseEvent>
-#include <QSet>
 #include <QAbstractItemView>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QSet>
 
-TfmFirmaAbsPage::TfmFirmaAbsPage(QWidget *parent) : TfmAbsPage(parent)
+TfmFirmaAbsPage::TfmFirmaAbsPage(QWidget *parent)
+    : TfmAbsPage(parent)
 {
     setObjectName(QStringLiteral("fmFirmaAbsPage"));
     if (const TBoFirma *firma = IsFirmaOpen() ? CurrentFirma() : nullptr)
@@ -92,8 +93,9 @@ void TfmFirmaAbsPage::FilterGridColumns(TFDBGrid &grid)
         const int column = columns.IndexOf(name);
         if (column < 0)
             continue;
-        const bool kept = table && dmG().FindFieldInfo(table->TableName(), name)
-                          && dmG().taFields->FieldByName(QStringLiteral("Visible"))->AsBoolean() && dmG().IsFieldForFirma();
+        const bool kept = table && dmG().FindFieldInfo(table->TableName(), name) &&
+                          dmG().taFields->FieldByName(QStringLiteral("Visible"))->AsBoolean() &&
+                          dmG().IsFieldForFirma();
         if (!kept) {
             columns.Remove(column);
             continue;
@@ -145,8 +147,9 @@ void TfmFirmaAbsPage::BindFieldMetadata()
 bool TfmFirmaAbsPage::eventFilter(QObject *watched, QEvent *event)
 {
     // A label in lookup mode opens the list of its field's edit.
-    if (auto *label = qobject_cast<TFLabel *>(watched); label && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && dynamic_cast<TFieldControl *>(label->buddy())) {
+    if (auto *label = qobject_cast<TFLabel *>(watched); label && event->type() == QEvent::MouseButtonRelease &&
+                                                        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+                                                        dynamic_cast<TFieldControl *>(label->buddy())) {
         QWidget *edit = label->buddy();
         if (edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus) {
             edit->setFocus();
@@ -166,7 +169,8 @@ void TfmFirmaAbsPage::LoadFromIni(TExIniFile &ini)
     for (TFDBGrid *grid : sbAllPage->findChildren<TFDBGrid *>()) {
         TGridColumns &columns = grid->Columns();
         for (int i = 0; i < columns.Count(); ++i)
-            columns.SetWidth(i, ini.ReadInteger(GridSection(*grid), columns.Items(i).FieldName, columns.Items(i).Width));
+            columns.SetWidth(i,
+                             ini.ReadInteger(GridSection(*grid), columns.Items(i).FieldName, columns.Items(i).Width));
     }
 }
 

@@ -50,7 +50,11 @@ public:
     // locate in it. The base declines.
     virtual bool BeginLookup(QString &formName, QString &keyField, QVariant &value);
     // The record chosen in the list form of the page's own lookup; the base declines.
-    virtual bool ApplyLookup(TDataSet &chosen) { (void)chosen; return false; }
+    virtual bool ApplyLookup(TDataSet &chosen)
+    {
+        (void)chosen;
+        return false;
+    }
     // Enables the controls when the user may change the settings, else disables them (grids turn
     // read-only); containers stay enabled and are walked.
     void ApplyFormAccess() override;

@@ -8,15 +8,15 @@
 #include "app/dataforms/FieldCalculator.h"
 #include "app/dialogs/TfmMsgList.h"
 #include "data/DataModG.h"
-#include "lib/datasets/DataSetRoutines.h"
-#include "lib/datasets/FDBTable.h"
-#include "platform/db/TTable.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TTable.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TAction.h"
 #include "platform/ui/TFieldControl.h"
@@ -56,8 +56,13 @@ bool Terminating()
 } // namespace
 
 TfmFirmaNastaveni::TfmFirmaNastaveni(QWidget *parent)
-    : TfmAbsMdiData(parent), twObsah(new QTreeWidget), laHeader(new QLabel), paLeft(new QWidget), paPage(new QWidget),
-      m_splitter(new QSplitter(Qt::Horizontal)), m_status(new TStatusBar(this))
+    : TfmAbsMdiData(parent)
+    , twObsah(new QTreeWidget)
+    , laHeader(new QLabel)
+    , paLeft(new QWidget)
+    , paPage(new QWidget)
+    , m_splitter(new QSplitter(Qt::Horizontal))
+    , m_status(new TStatusBar(this))
 {
     g_instance = this;
     setObjectName(QStringLiteral("fmFirmaNastaveni"));
@@ -106,7 +111,8 @@ TfmFirmaNastaveni::TfmFirmaNastaveni(QWidget *parent)
     auto *miNavigator = new TAction(this, QStringLiteral("&Navigátor"), QKeySequence(Qt::Key_F12));
     miNavigator->setObjectName(QStringLiteral("miNavigator"));
     miNavigator->OnExecute = [this](TAction &) { ExecFieldAssist(); };
-    auto *mixNavigator = new TAction(this, QStringLiteral("x Navigator kvuli Uctu"), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    auto *mixNavigator =
+        new TAction(this, QStringLiteral("x Navigator kvuli Uctu"), QKeySequence(Qt::SHIFT | Qt::Key_F7));
     mixNavigator->setObjectName(QStringLiteral("mixNavigator"));
     mixNavigator->OnExecute = [this](TAction &) { ExecFieldAssist(); };
     addActions({miNavigator, mixNavigator});
@@ -365,8 +371,8 @@ bool TfmFirmaNastaveni::CanCloseByEscape() const
     if (TDataSet *dataSet = source->DataSet(); dataSet && dataSet->State() != dsBrowse)
         return false;
     // Esc in a grid's cell editor ends the cell edit, not the dialog.
-    return !(control->parentWidget() && control->parentWidget()->parentWidget()
-             && control->parentWidget()->parentWidget()->inherits("QAbstractItemView"));
+    return !(control->parentWidget() && control->parentWidget()->parentWidget() &&
+             control->parentWidget()->parentWidget()->inherits("QAbstractItemView"));
 }
 
 TField *TfmFirmaNastaveni::GetActiveField() const

@@ -43,15 +43,17 @@ void SetFirmaField(const QString &name, const QVariant &value)
 
 } // namespace
 
-TfmLFirmaDPH::TfmLFirmaDPH(QWidget *parent) : TfmFirmaAbsPage(parent)
+TfmLFirmaDPH::TfmLFirmaDPH(QWidget *parent)
+    : TfmFirmaAbsPage(parent)
 {
     setObjectName(QStringLiteral("fmLFirmaDPH"));
     QWidget *content = PageContent();
     auto *layout = new QVBoxLayout(content);
-    layout->addWidget(new QLabel(QStringLiteral("Příznak plátce DPH mění jen tisk dokladů, pořízení a zpracování DPH zůstává "
-                                                "možné. Typy DPH určují, do kterých řádků přiznání DPH se daň dostane. "
-                                                "Sazby DPH se nastavují v části \"Legislativní nastavení\"."),
-                                 content));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Příznak plátce DPH mění jen tisk dokladů, pořízení a zpracování DPH zůstává "
+                                  "možné. Typy DPH určují, do kterých řádků přiznání DPH se daň dostane. "
+                                  "Sazby DPH se nastavují v části \"Legislativní nastavení\"."),
+                   content));
 
     fcbPlatceDPH = new TFCheckBox(content);
     fcbPlatceDPH->setObjectName(QStringLiteral("fcbPlatceDPH"));
@@ -91,7 +93,8 @@ TfmLFirmaDPH::TfmLFirmaDPH(QWidget *parent) : TfmFirmaAbsPage(parent)
     fcbDPHSlovensko->SetDataField(QStringLiteral("DPHSlovensko"));
     fcbZaokrouhlovatDan = new TFDBCheckBox(content);
     fcbZaokrouhlovatDan->setObjectName(QStringLiteral("fcbZaokrouhlovatDan"));
-    fcbZaokrouhlovatDan->setText(QStringLiteral("&Zaokrouhlovat DPH na desetihaléře nahoru (pouze do konce roku 2004)"));
+    fcbZaokrouhlovatDan->setText(
+        QStringLiteral("&Zaokrouhlovat DPH na desetihaléře nahoru (pouze do konce roku 2004)"));
     fcbZaokrouhlovatDan->SetDataField(QStringLiteral("ZaokDPHNahoru"));
     rbgZaokMist = new TFDBRadioGroup(content);
     rbgZaokMist->setObjectName(QStringLiteral("rbgZaokMist"));
@@ -127,9 +130,10 @@ TfmLFirmaDPH::TfmLFirmaDPH(QWidget *parent) : TfmFirmaAbsPage(parent)
         fcbZaokrouhlovatDan->SetDataSource(source);
         rbgZaokMist->SetDataSource(source);
         fdbgSDPH->SetDataSource(dm->DataSourceOf(dm->taSDph));
-        for (const char *field : {"TypDPH", "Nazev", "Plneni", "Zahranicni", "TypDokladuDPH", "UcetDPHz", "UcetDPHs",
-                                  "RadekV11Zaklad0", "RadekV11ZakladS", "RadekV11DanS", "RadekV11ZakladZ", "RadekV11DanZ",
-                                  "RadekZaklad0", "RadekZakladS", "RadekDanS", "RadekZakladZ", "RadekDanZ"})
+        for (const char *field :
+             {"TypDPH", "Nazev", "Plneni", "Zahranicni", "TypDokladuDPH", "UcetDPHz", "UcetDPHs", "RadekV11Zaklad0",
+              "RadekV11ZakladS", "RadekV11DanS", "RadekV11ZakladZ", "RadekV11DanZ", "RadekZaklad0", "RadekZakladS",
+              "RadekDanS", "RadekZakladZ", "RadekDanZ"})
             fdbgSDPH->Columns().Add(QString::fromLatin1(field));
     }
     connect(fcbPlatceDPH, &QCheckBox::clicked, this, &TfmLFirmaDPH::OnInputControlChange);
@@ -189,8 +193,7 @@ void TfmLFirmaDPH::UnlockObdobi()
     if (ShowQuestionMsg(Caption(),
                         QStringLiteral("Odemknutí období zpracování DPH může znehodnotit výsledky zpracování DPH.\n\n"
                                        "Opravdu chcete odemknout období zpracování DPH?"),
-                        MB_YESNO | MB_DEFBUTTON2)
-        == IDYES) {
+                        MB_YESNO | MB_DEFBUTTON2) == IDYES) {
         try {
             ReleaseObdobiDPHLock(*dm);
         } catch (const Exception &e) {

@@ -26,7 +26,9 @@ const QString TrackedPeriodDialog = QStringLiteral("TfmCSledovaneObdobi");
 class TObdobiLink : public TDataLink
 {
 public:
-    explicit TObdobiLink(TfmLFirmaObdobi &page) : m_page(page) {}
+    explicit TObdobiLink(TfmLFirmaObdobi &page)
+        : m_page(page)
+    {}
 
 protected:
     void RecordChanged(TField *) override { m_page.UpdateQuickChoice(); }
@@ -53,7 +55,8 @@ QDate FieldDate(const QString &name)
 
 } // namespace
 
-TfmLFirmaObdobi::TfmLFirmaObdobi(QWidget *parent) : TfmFirmaAbsPage(parent)
+TfmLFirmaObdobi::TfmLFirmaObdobi(QWidget *parent)
+    : TfmFirmaAbsPage(parent)
 {
     setObjectName(QStringLiteral("fmLFirmaObdobi"));
     QWidget *content = PageContent();
@@ -61,8 +64,10 @@ TfmLFirmaObdobi::TfmLFirmaObdobi(QWidget *parent) : TfmFirmaAbsPage(parent)
 
     auto *tracked = new QGroupBox(QStringLiteral("Sledované období"), content);
     auto *trackedGrid = new QGridLayout(tracked);
-    feSledovaneObdobiOd = NewDateEdit(tracked, QStringLiteral("feSledovaneObdobiOd"), QStringLiteral("SledovaneObdobiOd"));
-    feSledovaneObdobiDo = NewDateEdit(tracked, QStringLiteral("feSledovaneObdobiDo"), QStringLiteral("SledovaneObdobiDo"));
+    feSledovaneObdobiOd =
+        NewDateEdit(tracked, QStringLiteral("feSledovaneObdobiOd"), QStringLiteral("SledovaneObdobiOd"));
+    feSledovaneObdobiDo =
+        NewDateEdit(tracked, QStringLiteral("feSledovaneObdobiDo"), QStringLiteral("SledovaneObdobiDo"));
     for (TFDBEdit *edit : {feSledovaneObdobiOd, feSledovaneObdobiDo}) {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
@@ -76,11 +81,12 @@ TfmLFirmaObdobi::TfmLFirmaObdobi(QWidget *parent) : TfmFirmaAbsPage(parent)
     Button1 = new QPushButton(QStringLiteral("&Nastavit sledované období"), tracked);
     Button1->setObjectName(QStringLiteral("Button1"));
     trackedGrid->addWidget(Button1, 0, 3);
-    trackedGrid->addWidget(new QLabel(QStringLiteral("Příjmy a výdaje se sledují podle druhů účtování. Součty v seznamu "
-                                                     "druhů účtování se počítají za sledované období a při jeho změně "
-                                                     "se přepočítají."),
-                                      tracked),
-                           1, 0, 1, 4);
+    trackedGrid->addWidget(
+        new QLabel(QStringLiteral("Příjmy a výdaje se sledují podle druhů účtování. Součty v seznamu "
+                                  "druhů účtování se počítají za sledované období a při jeho změně "
+                                  "se přepočítají."),
+                   tracked),
+        1, 0, 1, 4);
     layout->addWidget(tracked);
 
     auto *processed = new QGroupBox(content);
@@ -99,8 +105,8 @@ TfmLFirmaObdobi::TfmLFirmaObdobi(QWidget *parent) : TfmFirmaAbsPage(parent)
     rbZRok->setObjectName(QStringLiteral("rbZRok"));
     processedGrid->addWidget(rbZNeomezene, 1, 0);
     processedGrid->addWidget(rbZRok, 2, 0);
-    static const char *const Months[] = {"leden", "únor",  "březen", "duben", "květen",   "červen",
-                                         "červenec", "srpen", "září", "říjen", "listopad", "prosinec"};
+    static const char *const Months[] = {"leden",    "únor",  "březen", "duben", "květen",   "červen",
+                                         "červenec", "srpen", "září",   "říjen", "listopad", "prosinec"};
     for (int month = 1; month <= 12; ++month) {
         auto *button = new QRadioButton(QString::fromUtf8(Months[month - 1]), processed);
         button->setObjectName(QStringLiteral("rbZ%1").arg(month));
@@ -108,10 +114,11 @@ TfmLFirmaObdobi::TfmLFirmaObdobi(QWidget *parent) : TfmFirmaAbsPage(parent)
         rbZ.append(button);
         processedGrid->addWidget(button, 1 + (month - 1) % 6, 1 + (month - 1) / 6);
     }
-    processedGrid->addWidget(new QLabel(QStringLiteral("Pořizování dat lze omezit na zpracovávané období, aby se uzavřená "
-                                                       "období nezměnila chybně zadaným datem."),
-                                        processed),
-                             7, 0, 1, 4);
+    processedGrid->addWidget(
+        new QLabel(QStringLiteral("Pořizování dat lze omezit na zpracovávané období, aby se uzavřená "
+                                  "období nezměnila chybně zadaným datem."),
+                   processed),
+        7, 0, 1, 4);
     layout->addWidget(processed);
 
     paPU = new QWidget(content);
@@ -134,8 +141,10 @@ TfmLFirmaObdobi::TfmLFirmaObdobi(QWidget *parent) : TfmFirmaAbsPage(parent)
         m_link = std::make_unique<TObdobiLink>(*this);
         m_link->SetDataSource(source);
     }
-    connect(rbZNeomezene, &QRadioButton::clicked, this, [this] { ChooseQuickChoice(ObdobiChoice::Neomezene, QDate::currentDate()); });
-    connect(rbZRok, &QRadioButton::clicked, this, [this] { ChooseQuickChoice(ObdobiChoice::Rok, QDate::currentDate()); });
+    connect(rbZNeomezene, &QRadioButton::clicked, this,
+            [this] { ChooseQuickChoice(ObdobiChoice::Neomezene, QDate::currentDate()); });
+    connect(rbZRok, &QRadioButton::clicked, this,
+            [this] { ChooseQuickChoice(ObdobiChoice::Rok, QDate::currentDate()); });
     for (QRadioButton *button : std::as_const(rbZ))
         connect(button, &QRadioButton::clicked, this,
                 [this, button] { ChooseQuickChoice(button->property("Month").toInt(), QDate::currentDate()); });
@@ -204,7 +213,7 @@ void TfmLFirmaObdobi::LoadControls()
 {
     const TBoFirma *firma = WorkingCopy();
     feDatumOtevKnih->setText(firma && firma->DatumOtevUcetKnih.isValid() ? firma->DatumOtevUcetKnih.toString(DateFormat)
-                                                                          : QString());
+                                                                         : QString());
     UpdateQuickChoice();
 }
 

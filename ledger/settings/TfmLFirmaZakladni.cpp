@@ -77,7 +77,8 @@ QString EmailOfPsc(const QString &psc)
 
 } // namespace
 
-TfmLFirmaZakladni::TfmLFirmaZakladni(QWidget *parent) : TfmFirmaAbsPage(parent)
+TfmLFirmaZakladni::TfmLFirmaZakladni(QWidget *parent)
+    : TfmFirmaAbsPage(parent)
 {
     setObjectName(QStringLiteral("fmLFirmaZakladni"));
     QWidget *content = PageContent();
@@ -123,8 +124,9 @@ TfmLFirmaZakladni::TfmLFirmaZakladni(QWidget *parent) : TfmFirmaAbsPage(parent)
 
     if (TdmL *dm = Ledger()) {
         TDataSource *source = dm->DataSourceOf(dm->taFirma);
-        for (TFieldControl *control : std::initializer_list<TFieldControl *>{
-                 fdbckRejstrikZapsana, fdbckNeniUcetniJednotkou, fdbeRejstrikSoud, fdbeRejstrikDatum, fdbeRejstrikZnacka})
+        for (TFieldControl *control :
+             std::initializer_list<TFieldControl *>{fdbckRejstrikZapsana, fdbckNeniUcetniJednotkou, fdbeRejstrikSoud,
+                                                    fdbeRejstrikDatum, fdbeRejstrikZnacka})
             control->SetDataSource(source);
     }
     for (TFEdit *edit : content->findChildren<TFEdit *>())
@@ -161,7 +163,9 @@ QWidget *TfmLFirmaZakladni::BuildPanel(Panel &p, bool household)
         ++row;
     };
     const char *suffix = household ? "H" : "";
-    const auto name = [suffix](const char *base) -> QString { return QString::fromLatin1(base) + QString::fromLatin1(suffix); };
+    const auto name = [suffix](const char *base) -> QString {
+        return QString::fromLatin1(base) + QString::fromLatin1(suffix);
+    };
 
     p.feNazev = NewEdit(fields, name("feNazev"), household ? 0 : 255);
     pair(NewLabel(fields, "&Název", p.feNazev), p.feNazev, nullptr);
@@ -273,9 +277,8 @@ void TfmLFirmaZakladni::LoadSystemLabels()
         return;
     laUcetnictvi->setText(firma->GetTypOrganizaceName());
     laUmisteni->setText(firma->GetDataDir());
-    laPosledniZaloha->setText(firma->KdyZaloha.isValid()
-                                  ? firma->KdyZaloha.toString(QStringLiteral("d.M.yyyy H:mm:ss"))
-                                  : QStringLiteral("nezálohováno"));
+    laPosledniZaloha->setText(firma->KdyZaloha.isValid() ? firma->KdyZaloha.toString(QStringLiteral("d.M.yyyy H:mm:ss"))
+                                                         : QStringLiteral("nezálohováno"));
 }
 
 void TfmLFirmaZakladni::LoadControls()
@@ -391,9 +394,9 @@ void TfmLFirmaZakladni::EmailClick(const Panel &panel)
 void TfmLFirmaZakladni::WwwClick(const Panel &panel)
 {
     const QString address = panel.feWWW->text().trimmed();
-    if (address.isEmpty()
-        && ShowQuestionMsg(Caption(), QStringLiteral("Adresa WWW není zadána. Chcete přesto otevřít prohlížeč?"),
-                           MB_YESNO) != IDYES)
+    if (address.isEmpty() &&
+        ShowQuestionMsg(Caption(), QStringLiteral("Adresa WWW není zadána. Chcete přesto otevřít prohlížeč?"),
+                        MB_YESNO) != IDYES)
         return;
     OpenWebPage(address.toLower().startsWith(QLatin1String("http://")) ? address : QStringLiteral("http://") + address);
 }
@@ -469,9 +472,9 @@ bool TfmLFirmaZakladni::ApplyLookup(TDataSet &chosen)
 
 bool TfmLFirmaZakladni::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == feOznaceni && event->type() == QEvent::FocusOut && !m_checkingOznaceni && !IsLoading()
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+    if (watched == feOznaceni && event->type() == QEvent::FocusOut && !m_checkingOznaceni && !IsLoading() &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         CheckOznaceni();
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         for (const Panel *p : {&paDU, &paJUPU}) {

@@ -15,9 +15,19 @@ bool IsEnterKey(int key)
 bool IsControlKey(int key)
 {
     switch (key) {
-    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Clear: case Qt::Key_Return: case Qt::Key_Enter:
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Pause:
-    case Qt::Key_CapsLock: case Qt::Key_Escape: case Qt::Key_unknown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Clear:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Pause:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Escape:
+    case Qt::Key_unknown:
         return true;
     default:
         return false;
@@ -59,7 +69,8 @@ void PaintEditFrame(QLineEdit &edit, const QString &shown, Qt::Alignment horizon
     }
     QString text = shown;
     if (edit.echoMode() != QLineEdit::Normal)
-        text = QString(text.size(), QChar(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit)));
+        text =
+            QString(text.size(), QChar(edit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &edit)));
     painter.setPen(colors.color(QPalette::Text));
     painter.drawText(edit.rect().adjusted(2, 0, -2, 0), int(horizontal | Qt::AlignVCenter), text);
     if (focusRect && edit.hasFocus()) {

@@ -9,15 +9,24 @@ int CheckKeyValue(const QKeyEvent &event)
 {
     const bool keypad = event.modifiers() & Qt::KeypadModifier;
     switch (event.key()) {
-    case Qt::Key_A: case Qt::Key_T: case Qt::Key_Y: return 1;
-    case Qt::Key_F: case Qt::Key_N: return -1;
-    case Qt::Key_Plus: return keypad ? 1 : 0;
-    case Qt::Key_Minus: return keypad ? -1 : 0;
-    default: return 0;
+    case Qt::Key_A:
+    case Qt::Key_T:
+    case Qt::Key_Y:
+        return 1;
+    case Qt::Key_F:
+    case Qt::Key_N:
+        return -1;
+    case Qt::Key_Plus:
+        return keypad ? 1 : 0;
+    case Qt::Key_Minus:
+        return keypad ? -1 : 0;
+    default:
+        return 0;
     }
 }
 
-TFCheckBox::TFCheckBox(QWidget *parent) : QCheckBox(parent)
+TFCheckBox::TFCheckBox(QWidget *parent)
+    : QCheckBox(parent)
 {
     // Connected first, so that it runs before the handlers of the form.
     connect(this, &QCheckBox::stateChanged, this, [this] {
@@ -69,8 +78,12 @@ void TFCheckBox::keyPressEvent(QKeyEvent *event)
             m_changedSinceEntry = false;
         }
         break;
-    case Qt::Key_Home: moveFocus(fdFirst); return;
-    case Qt::Key_End: moveFocus(fdLast); return;
+    case Qt::Key_Home:
+        moveFocus(fdFirst);
+        return;
+    case Qt::Key_End:
+        moveFocus(fdLast);
+        return;
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (shift && !ctrl)
@@ -80,8 +93,12 @@ void TFCheckBox::keyPressEvent(QKeyEvent *event)
         else
             moveFocus(ctrl ? fdLast : fdNext);
         return;
-    case Qt::Key_Up: moveFocus(fdAbove); return;
-    case Qt::Key_Down: moveFocus(fdBelow); return;
+    case Qt::Key_Up:
+        moveFocus(fdAbove);
+        return;
+    case Qt::Key_Down:
+        moveFocus(fdBelow);
+        return;
     case Qt::Key_U:
         if (ctrl)
             return;

@@ -11,10 +11,10 @@
 #include <QSignalBlocker>
 
 TFDBCheckBox::TFDBCheckBox(QWidget *parent)
-    : TDBCheckBox(parent), m_markedRows(std::make_unique<TCbMarkedRows>(*this)),
-      m_keys(*this, *this, *m_markedRows, [this](TField *field) { DoDefaultDBValue(field); })
-{
-}
+    : TDBCheckBox(parent)
+    , m_markedRows(std::make_unique<TCbMarkedRows>(*this))
+    , m_keys(*this, *this, *m_markedRows, [this](TField *field) { DoDefaultDBValue(field); })
+{}
 
 TFDBCheckBox::~TFDBCheckBox() = default;
 

@@ -1,11 +1,11 @@
 #include "lib/controls/FDBEdit.h"
 
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FEdPopMenu.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FocusMovement.h"
 #include "lib/controls/FormEnterNotice.h"
 #include "lib/controls/KeyboardMenu.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/CzechLetters.h"
 
 #include <QApplication>
@@ -19,8 +19,17 @@ namespace {
 bool keepsFrame(int key)
 {
     switch (key) {
-    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_F5: case Qt::Key_F7: case Qt::Key_F11:
-    case Qt::Key_F12: case Qt::Key_Meta: case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_Menu:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_F5:
+    case Qt::Key_F7:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Menu:
         return true;
     default:
         return false;
@@ -35,8 +44,9 @@ bool isFloatField(const TField *field)
 } // namespace
 
 TFDBEdit::TFDBEdit(QWidget *parent)
-    : TDBEdit(parent), m_markedRows(std::make_unique<TEditMarkedRows>(*this)),
-      m_keys(*this, *this, *m_markedRows, [this](TField *field) { DoDefaultDBValue(field); })
+    : TDBEdit(parent)
+    , m_markedRows(std::make_unique<TEditMarkedRows>(*this))
+    , m_keys(*this, *this, *m_markedRows, [this](TField *field) { DoDefaultDBValue(field); })
 {
     setFrame(false);
     m_normalColor = palette().color(QPalette::Base);
@@ -201,11 +211,20 @@ bool TFDBEdit::systemKey(QKeyEvent *event)
         return false;
     TInterfaceToMarkedRows &marks = MarkedRows();
     switch (key) {
-    case Qt::Key_PageUp: marks.First(); return true;
-    case Qt::Key_PageDown: marks.Last(); return true;
-    case Qt::Key_Up: marks.Prior(); return true;
-    case Qt::Key_Down: marks.Next(); return true;
-    default: return false;
+    case Qt::Key_PageUp:
+        marks.First();
+        return true;
+    case Qt::Key_PageDown:
+        marks.Last();
+        return true;
+    case Qt::Key_Up:
+        marks.Prior();
+        return true;
+    case Qt::Key_Down:
+        marks.Next();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -398,8 +417,8 @@ void TFDBEdit::typeCharacter(QKeyEvent *event)
     if (IsEnterKey(event->key()))
         return; // Enter never reaches the edit
     QString typed = event->text();
-    const bool character = typed.size() == 1 && typed.front().isPrint()
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool character = typed.size() == 1 && typed.front().isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!character) {
         TDBEdit::keyPressEvent(event);
         return;

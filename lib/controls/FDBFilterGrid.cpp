@@ -19,7 +19,7 @@ namespace {
 
 const QString Unit = QStringLiteral("FDBFilterGrid");
 constexpr int RowHeight = 22;
-constexpr int Unset = -1;   // a row's connective before the user chose one
+constexpr int Unset = -1; // a row's connective before the user chose one
 
 bool EndsCommand(int connective)
 {
@@ -54,7 +54,11 @@ bool Offered(const TField *field)
 class TMyComboBox : public QComboBox
 {
 public:
-    explicit TMyComboBox(QWidget *parent) : QComboBox(parent) { view()->installEventFilter(this); }
+    explicit TMyComboBox(QWidget *parent)
+        : QComboBox(parent)
+    {
+        view()->installEventFilter(this);
+    }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -86,7 +90,9 @@ protected:
 class TMyEdit : public QLineEdit
 {
 public:
-    explicit TMyEdit(QWidget *parent) : QLineEdit(parent) {}
+    explicit TMyEdit(QWidget *parent)
+        : QLineEdit(parent)
+    {}
 
 protected:
     void focusInEvent(QFocusEvent *event) override
@@ -145,10 +151,11 @@ class TCtrlRow
 {
 public:
     TCtrlRow(QWidget *fieldColumn, QWidget *operatorColumn, QWidget *valueColumn, QWidget *connectiveColumn)
-        : FieldCombo(new TMyComboBox(fieldColumn)), OperCombo(new TMyComboBox(operatorColumn)),
-          ValueEdit(new TMyEdit(valueColumn)), NextCombo(new TMyComboBox(connectiveColumn))
-    {
-    }
+        : FieldCombo(new TMyComboBox(fieldColumn))
+        , OperCombo(new TMyComboBox(operatorColumn))
+        , ValueEdit(new TMyEdit(valueColumn))
+        , NextCombo(new TMyComboBox(connectiveColumn))
+    {}
 
     // The controls may be deleted from inside their own key handling: they go once it is done.
     ~TCtrlRow()
@@ -169,14 +176,18 @@ public:
     TMyComboBox *OperCombo;
     TMyEdit *ValueEdit;
     TMyComboBox *NextCombo;
-    QString FieldName;   // empty when no field is chosen
+    QString FieldName; // empty when no field is chosen
     int Oper = opEqual;
     int Conn = Unset;
 };
 
 TFDBFilterGrid::TFDBFilterGrid(QWidget *parent)
-    : QFrame(parent), m_splitter(new QSplitter(Qt::Horizontal, this)), m_fieldColumn(new TGridColumn),
-      m_operatorColumn(new TGridColumn), m_valueColumn(new TGridColumn), m_connectiveColumn(new TGridColumn)
+    : QFrame(parent)
+    , m_splitter(new QSplitter(Qt::Horizontal, this))
+    , m_fieldColumn(new TGridColumn)
+    , m_operatorColumn(new TGridColumn)
+    , m_valueColumn(new TGridColumn)
+    , m_connectiveColumn(new TGridColumn)
 {
     m_operatorWidth = WidestText(fontMetrics(), FilterOperText, FilterOperCount) + 26;
     m_connectiveWidth = WidestText(fontMetrics(), FilterConnectiveText, FilterConnectiveCount) + 26;

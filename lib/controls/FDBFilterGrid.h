@@ -14,7 +14,11 @@ class TCtrlRow;
 class TFFilter;
 class TField;
 
-enum TFunctionMode { fmFilter, fmSearch };
+enum TFunctionMode
+{
+    fmFilter,
+    fmSearch
+};
 
 // A panel in which the user writes a filter or search command row by row: field, operator, value and
 // the connective to the next row. The rows become a TFFilter handed to the owner through the events;
@@ -34,7 +38,7 @@ public:
     TFunctionMode FunctionMode() const { return m_mode; }
     void SetFunctionMode(TFunctionMode mode);
     bool HideUnused() const { return m_hideUnused; }
-    void SetHideUnused(bool value);   // True removes the unused rows at once
+    void SetHideUnused(bool value); // True removes the unused rows at once
     int SplitterPos() const;
     void SetSplitterPos(int pos);
 
@@ -103,7 +107,7 @@ private:
     int FieldIndex(const QString &fieldName) const;
     bool HasActiveRow() const;
 
-    QList<TField *> m_fields;   // the fields offered, in the order the field combos list them
+    QList<TField *> m_fields; // the fields offered, in the order the field combos list them
     std::vector<std::unique_ptr<TCtrlRow>> m_rows;
     int m_currentRow = 0;
     TFunctionMode m_mode = fmFilter;

@@ -1,13 +1,13 @@
 #include "lib/controls/FDBGrid.h"
 
-#include "lib/controls/FormEnterNotice.h"
 #include "lib/controls/FDBGridDelegate.h"
 #include "lib/controls/FDBGridHeaders.h"
 #include "lib/controls/FDBGridMarkedRows.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FInplaceCkBox.h"
+#include "lib/controls/FormEnterNotice.h"
 #include "lib/controls/KeyboardMenu.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/TFieldControl.h"
@@ -35,7 +35,8 @@ bool isEmptyValue(const QVariant &value)
 class DuplicationScope
 {
 public:
-    explicit DuplicationScope(TDataSet &ds) : m_ds(ds)
+    explicit DuplicationScope(TDataSet &ds)
+        : m_ds(ds)
     {
         m_ds.Tag = DuplicatingTag;
         m_ds.DisableControls();
@@ -78,7 +79,9 @@ void swallowingErrors(Operation operation)
 class TFDBGrid::DataLink : public TDataLink
 {
 public:
-    explicit DataLink(TFDBGrid &grid) : m_grid(grid) {}
+    explicit DataLink(TFDBGrid &grid)
+        : m_grid(grid)
+    {}
 
 protected:
     void EditingChanged() override
@@ -93,8 +96,10 @@ private:
 };
 
 TFDBGrid::TFDBGrid(QWidget *parent)
-    : TDBGrid(parent), m_markedRows(std::make_unique<TGridMarkedRows>(*this)),
-      m_dataLink(std::make_unique<DataLink>(*this)), m_checkBox(new TFInplaceCkBox(*this))
+    : TDBGrid(parent)
+    , m_markedRows(std::make_unique<TGridMarkedRows>(*this))
+    , m_dataLink(std::make_unique<DataLink>(*this))
+    , m_checkBox(new TFInplaceCkBox(*this))
 {
     auto *title = new TFGridTitle(*this);
     setHorizontalHeader(title);
@@ -252,7 +257,8 @@ void TFDBGrid::RecalcTitleHeight()
         const int width = TFGridTitle::TextWidth(columnWidth(col) - 4, sortMarker, tabMarker);
         const int flags = Qt::AlignLeft | (m_multiLineHeader ? Qt::TextWordWrap : 0);
         const QString caption = field ? model()->headerData(col, Qt::Horizontal).toString() : QString();
-        height = std::max(height, metrics.boundingRect(QRect(0, 0, std::max(1, width), 10000), flags, caption).height());
+        height =
+            std::max(height, metrics.boundingRect(QRect(0, 0, std::max(1, width), 10000), flags, caption).height());
     }
     horizontalHeader()->setMinimumHeight(m_multiLineHeader && height > 20 ? height + 4 : height + 3);
     repaintTitles();
@@ -302,10 +308,12 @@ bool TFDBGrid::eventFilter(QObject *watched, QEvent *event)
         if (watched == horizontalHeader()->viewport()) {
             DetachCheckBox();
             m_titleModifiers = mouse->modifiers();
-        } else if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress
-                   && mouse->button() == Qt::LeftButton) {
+        } else if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress &&
+                   mouse->button() == Qt::LeftButton) {
             DetachCheckBox();
-            showingErrors([&] { indicatorPressed(verticalHeader()->logicalIndexAt(mouse->position().toPoint()), mouse->modifiers()); });
+            showingErrors([&] {
+                indicatorPressed(verticalHeader()->logicalIndexAt(mouse->position().toPoint()), mouse->modifiers());
+            });
             return true;
         }
     }
@@ -332,8 +340,8 @@ void TFDBGrid::wheelEvent(QWheelEvent *event)
     const Qt::KeyboardModifiers shift = event->modifiers();
     showingErrors([&] {
         if (event->angleDelta().y() < 0) {
-            if (table && (shift.testFlag(Qt::ShiftModifier)
-                          || (shift.testFlag(Qt::ControlModifier) && !MarkedRows().IsCurrentMarked())))
+            if (table && (shift.testFlag(Qt::ShiftModifier) ||
+                          (shift.testFlag(Qt::ControlModifier) && !MarkedRows().IsCurrentMarked())))
                 MarkedRows().ToggleCurrent();
             ds->Next();
         } else if (event->angleDelta().y() > 0) {
@@ -431,8 +439,8 @@ void TFDBGrid::PlaceCheckBox()
 {
     TField *field = SelectedField();
     QWidget *focused = window()->focusWidget();
-    if (!DataSet() || !field || field->DataType() != ftBoolean || !currentIndex().isValid()
-        || (focused != this && focused != m_checkBox)) {
+    if (!DataSet() || !field || field->DataType() != ftBoolean || !currentIndex().isValid() ||
+        (focused != this && focused != m_checkBox)) {
         if (m_checkBoxAttached && (!field || field->DataType() != ftBoolean))
             DetachCheckBox();
         return;
@@ -603,7 +611,8 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
     };
     using Handler = bool (*)(Press &);
     static const std::unordered_map<int, Handler> handlers = {
-        {Qt::Key_Tab, [](Press &p) {
+        {Qt::Key_Tab,
+         [](Press &p) {
              TFDBGrid &g = p.grid;
              if (g.nextTabStop(g.SelectedIndex()) != g.SelectedIndex()) {
                  g.SelectColumn(g.nextTabStop(g.SelectedIndex()));
@@ -616,36 +625,42 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
              g.GoToTabStop(0);
              return true;
          }},
-        {Qt::Key_Space, [](Press &p) {
+        {Qt::Key_Space,
+         [](Press &p) {
              p.grid.beginCellEdit(true);
              p.grid.DoDefaultDBValue(p.field);
              return true;
          }},
-        {Qt::Key_PageUp, [](Press &p) {
+        {Qt::Key_PageUp,
+         [](Press &p) {
              if (p.ctrl)
                  p.ds.First();
              else if (p.alt)
                  p.grid.MarkedRows().First();
              return p.ctrl || p.alt;
          }},
-        {Qt::Key_PageDown, [](Press &p) {
+        {Qt::Key_PageDown,
+         [](Press &p) {
              if (p.ctrl)
                  p.ds.Last();
              else if (p.alt)
                  p.grid.MarkedRows().Last();
              return p.ctrl || p.alt;
          }},
-        {Qt::Key_End, [](Press &p) {
+        {Qt::Key_End,
+         [](Press &p) {
              if (p.ctrl)
                  p.ds.Next();
              return p.ctrl;
          }},
-        {Qt::Key_Home, [](Press &p) {
+        {Qt::Key_Home,
+         [](Press &p) {
              if (p.ctrl)
                  p.ds.Prior();
              return p.ctrl;
          }},
-        {Qt::Key_Up, [](Press &p) {
+        {Qt::Key_Up,
+         [](Press &p) {
              if (p.alt) {
                  p.grid.MarkedRows().Prior();
              } else if (p.withShift) {
@@ -659,7 +674,8 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
              p.grid.viewport()->update();
              return true;
          }},
-        {Qt::Key_Down, [](Press &p) {
+        {Qt::Key_Down,
+         [](Press &p) {
              if (p.alt) {
                  p.grid.MarkedRows().Next();
              } else if (p.withShift) {
@@ -673,7 +689,8 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
              p.grid.viewport()->update();
              return true;
          }},
-        {Qt::Key_Insert, [](Press &p) {
+        {Qt::Key_Insert,
+         [](Press &p) {
              if (!p.ctrl) {
                  p.grid.beginCellEdit(false);
                  return true;
@@ -684,19 +701,22 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
              p.grid.DoDefaultDBValue(p.grid.SelectedField());
              return true;
          }},
-        {Qt::Key_Delete, [](Press &p) {
+        {Qt::Key_Delete,
+         [](Press &p) {
              if (p.ctrl)
                  p.grid.deleteRecords();
              else
                  p.grid.beginCellEdit(false, true);
              return true;
          }},
-        {Qt::Key_Y, [](Press &p) {
+        {Qt::Key_Y,
+         [](Press &p) {
              if (p.ctrl)
                  p.grid.deleteRecords();
              return p.ctrl;
          }},
-        {Qt::Key_N, [](Press &p) {
+        {Qt::Key_N,
+         [](Press &p) {
              if (!p.ctrl)
                  return false;
              p.grid.GoToTabStop(0);
@@ -704,20 +724,23 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
              p.grid.DoDefaultDBValue(p.grid.SelectedField());
              return true;
          }},
-        {Qt::Key_U, [](Press &p) {
+        {Qt::Key_U,
+         [](Press &p) {
              if (p.ctrl) {
                  p.ds.Cancel();
                  p.ds.Refresh();
              }
              return p.ctrl;
          }},
-        {Qt::Key_F2, [](Press &p) {
+        {Qt::Key_F2,
+         [](Press &p) {
              if (p.grid.m_interfaceMode == imNew && !p.withShift)
                  return false;
              p.grid.toggleAppendMode();
              return true;
          }},
-        {Qt::Key_F4, [](Press &p) {
+        {Qt::Key_F4,
+         [](Press &p) {
              if (!p.mayDuplicate || p.ctrl || p.alt)
                  return false;
              if (p.withShift)
@@ -726,14 +749,16 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
                  p.grid.GoToTabStop(p.grid.SelectedIndex() + 1);
              return true;
          }},
-        {Qt::Key_F5, [](Press &p) {
+        {Qt::Key_F5,
+         [](Press &p) {
              if (p.grid.m_interfaceMode != imNew)
                  return false;
              p.ds.Cancel();
              p.ds.Refresh();
              return true;
          }},
-        {Qt::Key_F8, [](Press &p) {
+        {Qt::Key_F8,
+         [](Press &p) {
              if (p.alt) {
                  ShowKeyboardMenu(p.grid.viewport()->mapToGlobal(p.grid.m_lastMousePoint));
              } else if (p.none) {
@@ -748,7 +773,8 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
              return true;
          }},
         {Qt::Key_F9, [](Press &p) { return p.grid.PostAndFlush(); }},
-        {BackslashKey, [](Press &p) {
+        {BackslashKey,
+         [](Press &p) {
              if (!p.ctrl)
                  return false;
              p.ds.Next();
@@ -760,8 +786,13 @@ bool TFDBGrid::handleKey(int key, Qt::KeyboardModifiers shift)
     if (handler == handlers.end())
         return false;
     TField *field = SelectedField();
-    Press press{*this, *DataSet(), shift.testFlag(Qt::ControlModifier), shift.testFlag(Qt::AltModifier),
-                shift.testFlag(Qt::ShiftModifier), false, field,
+    Press press{*this,
+                *DataSet(),
+                shift.testFlag(Qt::ControlModifier),
+                shift.testFlag(Qt::AltModifier),
+                shift.testFlag(Qt::ShiftModifier),
+                false,
+                field,
                 CanDuplicateField(field) && !ColumnReadOnly(SelectedIndex()) && !m_readOnly};
     press.none = !press.ctrl && !press.alt && !press.withShift;
     return handler->second(press);

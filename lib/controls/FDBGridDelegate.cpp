@@ -6,9 +6,10 @@
 #include <QApplication>
 #include <QPainter>
 
-TFGridDelegate::TFGridDelegate(TFDBGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid)
-{
-}
+TFGridDelegate::TFGridDelegate(TFDBGrid &grid)
+    : QStyledItemDelegate(&grid)
+    , m_grid(grid)
+{}
 
 void TFGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {

@@ -1,8 +1,8 @@
 #include "lib/controls/FDBGridHeaders.h"
 
 #include "lib/controls/FDBGrid.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FFieldsInfo.h"
+#include "lib/datasets/FDBTable.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -31,7 +31,9 @@ void drawTriangle(QPainter &painter, const QRect &box, bool up, const QColor &co
 
 } // namespace
 
-TFGridTitle::TFGridTitle(TFDBGrid &grid) : QHeaderView(Qt::Horizontal, &grid), m_grid(grid)
+TFGridTitle::TFGridTitle(TFDBGrid &grid)
+    : QHeaderView(Qt::Horizontal, &grid)
+    , m_grid(grid)
 {
     setSectionsClickable(true);
     setHighlightSections(false);
@@ -100,7 +102,9 @@ void TFGridTitle::paintSection(QPainter *painter, const QRect &rect, int logical
     painter->restore();
 }
 
-TFGridIndicator::TFGridIndicator(TFDBGrid &grid) : QHeaderView(Qt::Vertical, &grid), m_grid(grid)
+TFGridIndicator::TFGridIndicator(TFDBGrid &grid)
+    : QHeaderView(Qt::Vertical, &grid)
+    , m_grid(grid)
 {
     setSectionsClickable(false);
     setHighlightSections(false);

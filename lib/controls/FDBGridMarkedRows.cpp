@@ -4,5 +4,4 @@
 
 TGridMarkedRows::TGridMarkedRows(TFDBGrid &grid)
     : TDataControlMarkedRows([&grid] { return grid.DataSource(); }, Grid)
-{
-}
+{}

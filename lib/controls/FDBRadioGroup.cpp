@@ -13,11 +13,12 @@
 #include <QRadioButton>
 
 TFDBRadioGroup::TFDBRadioGroup(QWidget *parent)
-    : TDBRadioGroup(parent), m_markedRows(std::make_unique<TRgMarkedRows>(*this)),
-      m_keys(*this, *this, *m_markedRows, [this](TField *field) { DoDefaultDBValue(field); },
-             [this] { return focusAnchor(); })
-{
-}
+    : TDBRadioGroup(parent)
+    , m_markedRows(std::make_unique<TRgMarkedRows>(*this))
+    , m_keys(
+          *this, *this, *m_markedRows, [this](TField *field) { DoDefaultDBValue(field); },
+          [this] { return focusAnchor(); })
+{}
 
 TFDBRadioGroup::~TFDBRadioGroup() = default;
 

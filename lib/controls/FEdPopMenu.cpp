@@ -21,7 +21,8 @@ const QString unitName = QStringLiteral("FEdPopMenu");
 
 } // namespace
 
-TFEdPopMenu::TFEdPopMenu(QWidget *parent) : QMenu(parent)
+TFEdPopMenu::TFEdPopMenu(QWidget *parent)
+    : QMenu(parent)
 {
     addSeparator();
     miUpravaPohledu = item(this, "miUpravaPohledu", QStringLiteral("&Úprava pohledu"), QKeySequence(Qt::Key_F5));
@@ -42,8 +43,8 @@ TFEdPopMenu::TFEdPopMenu(QWidget *parent) : QMenu(parent)
     miSmazat = item(miZaznam, "miSmazat", QStringLiteral("&Smazat"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     miEditovat = item(miZaznam, "miEditovat", QStringLiteral("&Editovat"));
     miZrusitZmeny = item(miZaznam, "miZrusitZmeny", QStringLiteral("&Zrušit změny"));
-    miUlozitAAktualizovat = item(miZaznam, "miUlozitAAktualizovat", QStringLiteral("&Uložit a aktualizovat"),
-                                 QKeySequence(Qt::Key_F9));
+    miUlozitAAktualizovat =
+        item(miZaznam, "miUlozitAAktualizovat", QStringLiteral("&Uložit a aktualizovat"), QKeySequence(Qt::Key_F9));
     miZaznam->addSeparator();
     miOznacZaznam = item(miZaznam, "miOznacZaznam", QStringLiteral("&Označit"), QKeySequence(Qt::Key_F8));
     miOznacVse = item(miZaznam, "miOznacVse", QStringLiteral("Označit &všechny"), QKeySequence(Qt::SHIFT | Qt::Key_F8));
@@ -61,8 +62,8 @@ TFEdPopMenu::TFEdPopMenu(QWidget *parent) : QMenu(parent)
     miNOorder->setChecked(true);
     miUdaj->addSeparator();
     miDuplikovat = item(miUdaj, "miDuplikovat", QStringLiteral("D&uplikovat"));
-    miDefaultValue = item(miUdaj, "miDefaultValue", QStringLiteral("N&aplnit implicitně"),
-                          QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    miDefaultValue =
+        item(miUdaj, "miDefaultValue", QStringLiteral("N&aplnit implicitně"), QKeySequence(Qt::SHIFT | Qt::Key_F4));
     miUdaj->addSeparator();
     miTabelator = item(miUdaj, "miTabelator", QStringLiteral("&Tabelátor"));
     miDuplikace = item(miUdaj, "miDuplikace", QStringLiteral("&Duplikace"));
@@ -117,8 +118,8 @@ void TFEdPopMenu::UpdateEdPopMenu()
     miDuplikace->setEnabled(usable && CanDuplicateField(field));
     miDuplikace->setChecked(usable && fieldsInfo->IsDuplikace(name));
 
-    const bool markable = usable && field->DataSet() && field->DataSet()->State() == dsBrowse && info.MarkedRows
-        && info.MarkedRows->IsAttached();
+    const bool markable = usable && field->DataSet() && field->DataSet()->State() == dsBrowse && info.MarkedRows &&
+                          info.MarkedRows->IsAttached();
     miOznacZaznam->setEnabled(markable);
     miOznacVse->setEnabled(markable);
     miOznacZaznam->setText(markable && info.MarkedRows->IsCurrentMarked() ? QStringLiteral("Zrušit &označení")
@@ -208,7 +209,8 @@ void TFEdPopMenu::duplicate(QWidget *control, TField &field)
         return;
     }
     QWidget *anchor = QApplication::focusWidget() && control && control->isAncestorOf(QApplication::focusWidget())
-        ? QApplication::focusWidget() : control;
+                          ? QApplication::focusWidget()
+                          : control;
     if (QWidget *next = FindNextFocusControl(anchor, fdNext); next && next != anchor)
         next->setFocus(Qt::TabFocusReason);
 }

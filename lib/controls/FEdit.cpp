@@ -1,17 +1,16 @@
 #include "lib/controls/FEdit.h"
 
-#include "lib/util/EditValueText.h"
 #include "lib/controls/FocusMovement.h"
 #include "lib/controls/FormEnterNotice.h"
 #include "lib/controls/KeyboardMenu.h"
 #include "lib/util/CzechLetters.h"
 #include "lib/util/DateEntry.h"
+#include "lib/util/EditValueText.h"
 #include "platform/sys/SysErrors.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
-
 
 namespace {
 
@@ -22,9 +21,22 @@ const QString FloatFormatDefault = QStringLiteral(",0.00");
 bool keepsFrame(int key)
 {
     switch (key) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_PageUp: case Qt::Key_PageDown:
-    case Qt::Key_F1: case Qt::Key_F5: case Qt::Key_F6: case Qt::Key_F7: case Qt::Key_F8: case Qt::Key_F9:
-    case Qt::Key_F11: case Qt::Key_F12: case Qt::Key_Meta: case Qt::Key_Super_L: case Qt::Key_Super_R:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_F1:
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+    case Qt::Key_F11:
+    case Qt::Key_F12:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
     case Qt::Key_Menu:
         return true;
     default:
@@ -39,7 +51,8 @@ bool isCtrlU(const QKeyEvent &event)
 
 } // namespace
 
-TFEdit::TFEdit(QWidget *parent) : QLineEdit(parent)
+TFEdit::TFEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     setFrame(false); // the edit starts flat
     m_normalColor = palette().color(QPalette::Base);
@@ -96,8 +109,8 @@ QString TFEdit::DisplayText() const
     case evtFloat:
         return IsNumberText(text()) ? FormatDisplayFloat(m_displayFormat, GetAsFloat()) : text();
     case evtDate:
-        return !m_displayFormat.isEmpty() && IsDateTimeValid()
-            ? FormatDisplayDateTime(m_displayFormat, GetAsDateTime()) : text();
+        return !m_displayFormat.isEmpty() && IsDateTimeValid() ? FormatDisplayDateTime(m_displayFormat, GetAsDateTime())
+                                                               : text();
     case evtText:
         break;
     }
@@ -364,8 +377,12 @@ bool TFEdit::frameKeyDown(QKeyEvent *event)
         DoDefaultValue();
         endFrameSelectingAll();
         return true; // the blank itself is not typed
-    case Qt::Key_Home: moveFocus(fdFirst); return true;
-    case Qt::Key_End: moveFocus(fdLast); return true;
+    case Qt::Key_Home:
+        moveFocus(fdFirst);
+        return true;
+    case Qt::Key_End:
+        moveFocus(fdLast);
+        return true;
     case Qt::Key_Left:
         if (shift && !ctrl)
             break;

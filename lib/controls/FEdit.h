@@ -8,7 +8,12 @@
 
 #include <functional>
 
-enum TEditValueType { evtText, evtFloat, evtDate };
+enum TEditValueType
+{
+    evtText,
+    evtFloat,
+    evtDate
+};
 
 // The edit of dialogs and parameter forms that are not bound to a field. It holds text, a number or a
 // date, shows numbers and dates through a display format while it does not have the focus, and has the

@@ -15,7 +15,9 @@ const QString WorkIndex = QStringLiteral("PracIndex");
 class TFFieldsInfo::Link : public TDataLink
 {
 public:
-    explicit Link(TFFieldsInfo &owner) : m_owner(owner) {}
+    explicit Link(TFFieldsInfo &owner)
+        : m_owner(owner)
+    {}
 
 protected:
     void ActiveChanged() override
@@ -35,7 +37,10 @@ private:
     TFFieldsInfo &m_owner;
 };
 
-TFFieldsInfo::TFFieldsInfo(QObject *owner) : QObject(owner), m_link(std::make_unique<Link>(*this)) {}
+TFFieldsInfo::TFFieldsInfo(QObject *owner)
+    : QObject(owner)
+    , m_link(std::make_unique<Link>(*this))
+{}
 
 TFFieldsInfo::~TFFieldsInfo() = default;
 
@@ -139,7 +144,8 @@ void TFFieldsInfo::GetFieldFlags(const QString &fieldName, bool &duplikace, bool
 
 void TFFieldsInfo::SetTabelator(const QString &fieldName, bool value)
 {
-    TFFieldsInfoItem &it = requireItem(fieldName, QStringLiteral("SetTabelator: udaj ") + fieldName + QStringLiteral(" nenalezen"));
+    TFFieldsInfoItem &it =
+        requireItem(fieldName, QStringLiteral("SetTabelator: udaj ") + fieldName + QStringLiteral(" nenalezen"));
     if (it.Tabelator == value)
         return;
     it.Tabelator = value;
@@ -150,7 +156,8 @@ void TFFieldsInfo::SetTabelator(const QString &fieldName, bool value)
 
 void TFFieldsInfo::SetDuplikace(const QString &fieldName, bool value)
 {
-    TFFieldsInfoItem &it = requireItem(fieldName, QStringLiteral("SetDuplikace: udaj ") + fieldName + QStringLiteral(" nenalezen"));
+    TFFieldsInfoItem &it =
+        requireItem(fieldName, QStringLiteral("SetDuplikace: udaj ") + fieldName + QStringLiteral(" nenalezen"));
     if (it.Duplikace == value)
         return;
     it.Duplikace = value;
@@ -336,8 +343,8 @@ TFFieldsInfo::OrderText TFFieldsInfo::orderText() const
 static const TIndexDef *findIndexForFields(TTable &table, const QString &fields, TIndexOptions options)
 {
     for (const TIndexDef &def : table.IndexDefs().list())
-        if (def.Fields.left(fields.size()).compare(fields, Qt::CaseInsensitive) == 0
-            && def.Options.testFlag(ixDescending) == options.testFlag(ixDescending))
+        if (def.Fields.left(fields.size()).compare(fields, Qt::CaseInsensitive) == 0 &&
+            def.Options.testFlag(ixDescending) == options.testFlag(ixDescending))
             return &def;
     return nullptr;
 }
@@ -416,11 +423,12 @@ void TFFieldsInfo::ReOrderDataSet()
                 if (changed && OnReOrderDataSet)
                     OnReOrderDataSet(*this);
             } else {
-                ShowErrorMsg(QString(), QStringLiteral("Chyba: nepodařilo se setřídit podle \r'%1'").arg(text.readable));
+                ShowErrorMsg(QString(),
+                             QStringLiteral("Chyba: nepodařilo se setřídit podle \r'%1'").arg(text.readable));
             }
         } catch (const Exception &e) {
-            ShowErrorMsg(QString(), QStringLiteral("Chyba: nepodařilo se setřídit podle \r'%1'").arg(text.readable)
-                                        + u'\r' + e.Message());
+            ShowErrorMsg(QString(), QStringLiteral("Chyba: nepodařilo se setřídit podle \r'%1'").arg(text.readable) +
+                                        u'\r' + e.Message());
         }
     }
     RefreshOrderFromIndex();

@@ -15,7 +15,9 @@ namespace {
 const QString unitName = QStringLiteral("FDBGrids");
 }
 
-TFInplaceCkBox::TFInplaceCkBox(TFDBGrid &grid) : QWidget(grid.viewport()), m_grid(grid)
+TFInplaceCkBox::TFInplaceCkBox(TFDBGrid &grid)
+    : QWidget(grid.viewport())
+    , m_grid(grid)
 {
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(0, 0, 0, 0);
@@ -257,8 +259,8 @@ void TFInplaceCkBox::keyDown(int &key, Qt::KeyboardModifiers shift)
         }
         break;
     case Qt::Key_F4:
-        if (m_selectedLook && m_field && CanDuplicateField(m_field) && !m_grid.ColumnReadOnly(m_grid.SelectedIndex())
-            && (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::NoModifier) {
+        if (m_selectedLook && m_field && CanDuplicateField(m_field) && !m_grid.ColumnReadOnly(m_grid.SelectedIndex()) &&
+            (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::NoModifier) {
             TField *field = m_field;
             const bool written = DuplicateFieldValue(*field->DataSet(), *field, m_grid.OnDuplicateQuery);
             m_value = field->Value();
@@ -269,9 +271,9 @@ void TFInplaceCkBox::keyDown(int &key, Qt::KeyboardModifiers shift)
                 backToGrid();
                 m_grid.GoToTabStop(next);
             }
-        } else if (m_selectedLook && m_field && CanDuplicateField(m_field)
-                   && !m_grid.ColumnReadOnly(m_grid.SelectedIndex())
-                   && (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier) {
+        } else if (m_selectedLook && m_field && CanDuplicateField(m_field) &&
+                   !m_grid.ColumnReadOnly(m_grid.SelectedIndex()) &&
+                   (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier) {
             m_grid.DoDefaultDBValue(m_field);
         }
         break;

@@ -20,7 +20,8 @@ QWidget *navigationBar(const QCalendarWidget *calendar)
 
 } // namespace
 
-TFKalendar::TFKalendar(QWidget *parent) : QCalendarWidget(parent)
+TFKalendar::TFKalendar(QWidget *parent)
+    : QCalendarWidget(parent)
 {
     setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     setFirstDayOfWeek(Qt::Monday);
@@ -62,19 +63,29 @@ bool TFKalendar::eventFilter(QObject *watched, QEvent *event)
 std::optional<QDate> KalendarKeyDate(int key, bool ctrl, const QDate &shown, const QDate &today)
 {
     switch (key) {
-    case Qt::Key_PageUp: return ctrl ? AddYears(-1, shown) : AddMonths(-1, shown);
-    case Qt::Key_PageDown: return ctrl ? AddYears(1, shown) : AddMonths(1, shown);
-    case Qt::Key_Home: return ctrl ? QDate(shown.year(), 1, 1) : FirstDayOfMonth(today);
-    case Qt::Key_End: return ctrl ? QDate(shown.year(), 12, 31) : LastDayOfMonth(today);
-    case Qt::Key_Left: return ctrl ? FirstDayOfMonth(today) : AddDays(-1, shown);
-    case Qt::Key_Right: return ctrl ? LastDayOfMonth(today) : AddDays(1, shown);
-    case Qt::Key_Up: return AddDays(-7, shown);
-    case Qt::Key_Down: return AddDays(7, shown);
-    default: return std::nullopt;
+    case Qt::Key_PageUp:
+        return ctrl ? AddYears(-1, shown) : AddMonths(-1, shown);
+    case Qt::Key_PageDown:
+        return ctrl ? AddYears(1, shown) : AddMonths(1, shown);
+    case Qt::Key_Home:
+        return ctrl ? QDate(shown.year(), 1, 1) : FirstDayOfMonth(today);
+    case Qt::Key_End:
+        return ctrl ? QDate(shown.year(), 12, 31) : LastDayOfMonth(today);
+    case Qt::Key_Left:
+        return ctrl ? FirstDayOfMonth(today) : AddDays(-1, shown);
+    case Qt::Key_Right:
+        return ctrl ? LastDayOfMonth(today) : AddDays(1, shown);
+    case Qt::Key_Up:
+        return AddDays(-7, shown);
+    case Qt::Key_Down:
+        return AddDays(7, shown);
+    default:
+        return std::nullopt;
     }
 }
 
-TfmKalendar::TfmKalendar(QWidget *parent) : TForm(parent)
+TfmKalendar::TfmKalendar(QWidget *parent)
+    : TForm(parent)
 {
     setObjectName(QStringLiteral("fmKalendar"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

@@ -44,7 +44,8 @@ const QPixmap &LabelMarkerImage(int index)
     return images.at(std::size_t(index));
 }
 
-TFCustomLabel::TFCustomLabel(QWidget *parent) : QLabel(parent)
+TFCustomLabel::TFCustomLabel(QWidget *parent)
+    : QLabel(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
@@ -107,9 +108,9 @@ QSize TFCustomLabel::MeasureText() const
     QString measured = text();
     if (measured.isEmpty() || (m_showAccelChar && measured == u"&"))
         measured += u' ';
-    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, wordWrap() ? width() : 10000, 10000),
-                                                    TextFlags() & ~int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask),
-                                                    measured);
+    const QRect bounds =
+        fontMetrics().boundingRect(QRect(0, 0, wordWrap() ? width() : 10000, 10000),
+                                   TextFlags() & ~int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask), measured);
     return bounds.size();
 }
 
@@ -130,7 +131,9 @@ void TFCustomLabel::changeEvent(QEvent *event)
         AdjustBounds();
 }
 
-TFLabel::TFLabel(QWidget *parent) : TFCustomLabel(parent) {}
+TFLabel::TFLabel(QWidget *parent)
+    : TFCustomLabel(parent)
+{}
 
 void TFLabel::SetDuplTabBmp(bool on)
 {

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPointer>
 
-
 #include "lib/controls/FFieldsInfo.h"
 
 // The caption beside an edit: right-aligned and sized to its text by default.
@@ -51,7 +50,14 @@ class TFLabel : public TFCustomLabel
     Q_OBJECT
 public:
     static constexpr int MarkerWidth = 9;
-    enum Marker { NoMarker = -1, TabMarker = 0, DuplMarker = 1, TabDuplMarker = 2, DesignMarker = 3 };
+    enum Marker
+    {
+        NoMarker = -1,
+        TabMarker = 0,
+        DuplMarker = 1,
+        TabDuplMarker = 2,
+        DesignMarker = 3
+    };
 
     explicit TFLabel(QWidget *parent = nullptr);
 

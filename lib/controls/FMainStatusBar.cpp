@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QStatusTipEvent>
 
-TFMainStatusBar::TFMainStatusBar(QWidget *owner) : TStatusBar(owner), m_owner(owner)
+TFMainStatusBar::TFMainStatusBar(QWidget *owner)
+    : TStatusBar(owner)
+    , m_owner(owner)
 {
     AddPanel(std::max(1, (owner ? owner->width() : 0) - 200));
     for (int i = 1; i <= 3; ++i)
@@ -80,10 +82,17 @@ bool TFMainStatusBar::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->isAutoRepeat()) {
             switch (key->key()) {
-            case Qt::Key_CapsLock: m_caps = !m_caps; break;
-            case Qt::Key_ScrollLock: m_scroll = !m_scroll; break;
-            case Qt::Key_NumLock: m_num = !m_num; break;
-            default: return false;
+            case Qt::Key_CapsLock:
+                m_caps = !m_caps;
+                break;
+            case Qt::Key_ScrollLock:
+                m_scroll = !m_scroll;
+                break;
+            case Qt::Key_NumLock:
+                m_num = !m_num;
+                break;
+            default:
+                return false;
             }
             UpdateKeyPanels();
         }

@@ -5,7 +5,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-TMemoEdit::TMemoEdit(QWidget *parent) : TForm(parent), RichEdit1(new QTextEdit(ClientArea()))
+TMemoEdit::TMemoEdit(QWidget *parent)
+    : TForm(parent)
+    , RichEdit1(new QTextEdit(ClientArea()))
 {
     setObjectName(QStringLiteral("MemoEdit"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-TFTimerSpeedButton::TFTimerSpeedButton(QWidget *parent) : QToolButton(parent)
+TFTimerSpeedButton::TFTimerSpeedButton(QWidget *parent)
+    : QToolButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoRepeatDelay(400);
@@ -29,7 +30,10 @@ void TFTimerSpeedButton::paintEvent(QPaintEvent *event)
 }
 
 TFSpinButton::TFSpinButton(QWidget *parent)
-    : QWidget(parent), m_up(new TFTimerSpeedButton(this)), m_down(new TFTimerSpeedButton(this)), m_focused(m_up)
+    : QWidget(parent)
+    , m_up(new TFTimerSpeedButton(this))
+    , m_down(new TFTimerSpeedButton(this))
+    , m_focused(m_up)
 {
     for (TFTimerSpeedButton *button : {m_up, m_down}) {
         button->SetAllowTimer(true);
@@ -37,8 +41,14 @@ TFSpinButton::TFSpinButton(QWidget *parent)
     }
     m_up->setArrowType(Qt::UpArrow);
     m_down->setArrowType(Qt::DownArrow);
-    connect(m_up, &QToolButton::clicked, this, [this] { if (OnUpClick) OnUpClick(); });
-    connect(m_down, &QToolButton::clicked, this, [this] { if (OnDownClick) OnDownClick(); });
+    connect(m_up, &QToolButton::clicked, this, [this] {
+        if (OnUpClick)
+            OnUpClick();
+    });
+    connect(m_down, &QToolButton::clicked, this, [this] {
+        if (OnDownClick)
+            OnDownClick();
+    });
     resize(20, 17);
 }
 
@@ -59,8 +69,8 @@ void TFSpinButton::resizeEvent(QResizeEvent *event)
 void TFSpinButton::pressed(TFTimerSpeedButton *button)
 {
     m_focused = button;
-    if (m_focusControl && (m_focusControl->focusPolicy() & Qt::TabFocus) && m_focusControl->isEnabled()
-        && !m_focusControl->hasFocus())
+    if (m_focusControl && (m_focusControl->focusPolicy() & Qt::TabFocus) && m_focusControl->isEnabled() &&
+        !m_focusControl->hasFocus())
         m_focusControl->setFocus(Qt::MouseFocusReason);
     else if (!m_focusControl && (focusPolicy() & Qt::TabFocus))
         setFocus(Qt::MouseFocusReason);
@@ -69,9 +79,18 @@ void TFSpinButton::pressed(TFTimerSpeedButton *button)
 void TFSpinButton::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Space: m_focused->click(); return;
-    case Qt::Key_Up: m_focused = m_up; m_up->click(); return;
-    case Qt::Key_Down: m_focused = m_down; m_down->click(); return;
-    default: QWidget::keyPressEvent(event);
+    case Qt::Key_Space:
+        m_focused->click();
+        return;
+    case Qt::Key_Up:
+        m_focused = m_up;
+        m_up->click();
+        return;
+    case Qt::Key_Down:
+        m_focused = m_down;
+        m_down->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }

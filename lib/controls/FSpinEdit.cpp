@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
-TFSpinEdit::TFSpinEdit(QWidget *parent) : QLineEdit(parent), m_button(new TFSpinButton(this))
+TFSpinEdit::TFSpinEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , m_button(new TFSpinButton(this))
 {
     m_button->resize(15, 17);
     m_button->SetFocusControl(this);
@@ -54,8 +56,8 @@ bool TFSpinEdit::IsValidKey(QChar key) const
 {
     if (!EditorEnabled && (key == u'\b' || key.unicode() >= 32))
         return false;
-    return key.unicode() < 32 || key == u'+' || key == u'-' || key.isDigit()
-        || QLocale().decimalPoint() == QString(key);
+    return key.unicode() < 32 || key == u'+' || key == u'-' || key.isDigit() ||
+           QLocale().decimalPoint() == QString(key);
 }
 
 void TFSpinEdit::Beep()
@@ -73,10 +75,17 @@ void TFSpinEdit::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: moveFocus(fdNext); return;
-    case Qt::Key_Up: moveFocus(fdAbove); return;
-    case Qt::Key_Down: moveFocus(fdBelow); return;
-    default: break;
+    case Qt::Key_Enter:
+        moveFocus(fdNext);
+        return;
+    case Qt::Key_Up:
+        moveFocus(fdAbove);
+        return;
+    case Qt::Key_Down:
+        moveFocus(fdBelow);
+        return;
+    default:
+        break;
     }
     if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
         if (EditorEnabled && !isReadOnly())

@@ -64,10 +64,12 @@ void RunShowingErrors(const std::function<void()> &work)
 
 TFieldKeys::TFieldKeys(QWidget &control, TFieldControl &fieldControl, TInterfaceToMarkedRows &marks,
                        DefaultValue defaultValue, Anchor anchor)
-    : m_control(control), m_fieldControl(fieldControl), m_marks(marks), m_defaultValue(std::move(defaultValue)),
-      m_anchor(std::move(anchor))
-{
-}
+    : m_control(control)
+    , m_fieldControl(fieldControl)
+    , m_marks(marks)
+    , m_defaultValue(std::move(defaultValue))
+    , m_anchor(std::move(anchor))
+{}
 
 TDataSet *TFieldKeys::DataSet() const
 {

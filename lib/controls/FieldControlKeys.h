@@ -36,8 +36,8 @@ public:
     using DefaultValue = std::function<void(TField *)>;
     using Anchor = std::function<QWidget *()>;
 
-    TFieldKeys(QWidget &control, TFieldControl &fieldControl, TInterfaceToMarkedRows &marks,
-               DefaultValue defaultValue, Anchor anchor = {});
+    TFieldKeys(QWidget &control, TFieldControl &fieldControl, TInterfaceToMarkedRows &marks, DefaultValue defaultValue,
+               Anchor anchor = {});
 
     // The dataset of the control's data source, or nil.
     TDataSet *DataSet() const;

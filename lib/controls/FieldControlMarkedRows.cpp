@@ -11,8 +11,14 @@ TDataControlMarkedRows::SourceOf sourceOf(TFieldControl &control)
 
 } // namespace
 
-TEditMarkedRows::TEditMarkedRows(TFieldControl &control) : TDataControlMarkedRows(sourceOf(control), FieldControl) {}
+TEditMarkedRows::TEditMarkedRows(TFieldControl &control)
+    : TDataControlMarkedRows(sourceOf(control), FieldControl)
+{}
 
-TCbMarkedRows::TCbMarkedRows(TFieldControl &control) : TDataControlMarkedRows(sourceOf(control), FieldControl) {}
+TCbMarkedRows::TCbMarkedRows(TFieldControl &control)
+    : TDataControlMarkedRows(sourceOf(control), FieldControl)
+{}
 
-TRgMarkedRows::TRgMarkedRows(TFieldControl &control) : TDataControlMarkedRows(sourceOf(control), FieldControl) {}
+TRgMarkedRows::TRgMarkedRows(TFieldControl &control)
+    : TDataControlMarkedRows(sourceOf(control), FieldControl)
+{}

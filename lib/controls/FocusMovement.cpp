@@ -56,8 +56,8 @@ bool canFocus(QWidget *w)
 
 bool isExcluded(QWidget *w)
 {
-    return qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w) || qobject_cast<QTableView *>(w)
-        || qobject_cast<QTreeView *>(w);
+    return qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w) || qobject_cast<QTableView *>(w) ||
+           qobject_cast<QTreeView *>(w);
 }
 
 // Which judgement the search uses: the field flags, or the controls' own tab stops (nil).
@@ -112,7 +112,8 @@ bool FormHasTabFieldControls(QWidget *form, const TFFieldsInfo *fieldsInfo)
     if (!form || !fieldsInfo)
         return false;
     for (QWidget *w : form->findChildren<QWidget *>()) {
-        TFieldControl *data = w->parentWidget() && dynamic_cast<TDBRadioGroup *>(w->parentWidget()) ? nullptr : dataControlOf(w);
+        TFieldControl *data =
+            w->parentWidget() && dynamic_cast<TDBRadioGroup *>(w->parentWidget()) ? nullptr : dataControlOf(w);
         if (data && data->Field() && fieldsInfo->IsTabelator(data->Field()->FieldName()))
             return true;
     }
@@ -178,13 +179,26 @@ QWidget *FindNextFocusControl(QWidget *control, int direction)
     QWidget *form = ParentForm(control);
     QWidget *found = nullptr;
     switch (direction) {
-    case fdFirst: found = FindNextTabControl(nullptr, form, true); break;
-    case fdLast: found = FindNextTabControl(nullptr, form, false); break;
-    case fdNext: found = FindNextTabControl(control, form, true); break;
-    case fdPrior: found = FindNextTabControl(control, form, false); break;
-    case fdAbove: found = FindVerticalNeighbour(control, form, true); break;
-    case fdBelow: found = FindVerticalNeighbour(control, form, false); break;
-    default: break;
+    case fdFirst:
+        found = FindNextTabControl(nullptr, form, true);
+        break;
+    case fdLast:
+        found = FindNextTabControl(nullptr, form, false);
+        break;
+    case fdNext:
+        found = FindNextTabControl(control, form, true);
+        break;
+    case fdPrior:
+        found = FindNextTabControl(control, form, false);
+        break;
+    case fdAbove:
+        found = FindVerticalNeighbour(control, form, true);
+        break;
+    case fdBelow:
+        found = FindVerticalNeighbour(control, form, false);
+        break;
+    default:
+        break;
     }
     return found ? found : control;
 }

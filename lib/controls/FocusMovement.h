@@ -7,7 +7,15 @@ class TFFieldsInfo;
 // arrows, Home and End. Data controls of fields that the form's field metadata marks as tab stops are
 // judged by those flags once the form uses them at all; other controls by their own tab stop.
 
-enum TFocusDirection { fdFirst = 0, fdLast = 1, fdNext = 2, fdPrior = 3, fdAbove = 4, fdBelow = 5 };
+enum TFocusDirection
+{
+    fdFirst = 0,
+    fdLast = 1,
+    fdNext = 2,
+    fdPrior = 3,
+    fdAbove = 4,
+    fdBelow = 5
+};
 
 // The control in that direction; the control itself for an unknown direction or when there is none.
 QWidget *FindNextFocusControl(QWidget *control, int direction);

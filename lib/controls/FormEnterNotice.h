@@ -9,7 +9,10 @@ class QWidget;
 class TFormEnterEvent : public QEvent
 {
 public:
-    explicit TFormEnterEvent(QWidget *control) : QEvent(EventType()), Control(control) {}
+    explicit TFormEnterEvent(QWidget *control)
+        : QEvent(EventType())
+        , Control(control)
+    {}
     static QEvent::Type EventType();
 
     QWidget *Control;

@@ -4,7 +4,8 @@
 #include "platform/db/TDataSource.h"
 
 TDataControlMarkedRows::TDataControlMarkedRows(SourceOf source, Kind kind)
-    : m_source(std::move(source)), m_kind(kind)
+    : m_source(std::move(source))
+    , m_kind(kind)
 {
     Attach();
 }

@@ -44,7 +44,11 @@ protected:
 class TDataControlMarkedRows : public TInterfaceToMarkedRows
 {
 public:
-    enum Kind { FieldControl, Grid };
+    enum Kind
+    {
+        FieldControl,
+        Grid
+    };
     using SourceOf = std::function<TDataSource *()>;
 
     TDataControlMarkedRows(SourceOf source, Kind kind);

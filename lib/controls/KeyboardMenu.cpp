@@ -18,7 +18,9 @@ void freeMenu()
 
 } // namespace
 
-TKeyboardMenu::TKeyboardMenu(QWidget *parent) : QMenu(parent) {}
+TKeyboardMenu::TKeyboardMenu(QWidget *parent)
+    : QMenu(parent)
+{}
 
 void TKeyboardMenu::RebuildItems()
 {

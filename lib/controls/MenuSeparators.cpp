@@ -19,8 +19,7 @@ void hideUnneededLines(It begin, It end)
     const QAction *previousVisible = nullptr;
     for (It it = begin; it != end; ++it) {
         QAction *item = *it;
-        if (item->isSeparator() && item->isVisible()
-            && (!previousVisible || previousVisible->isSeparator()))
+        if (item->isSeparator() && item->isVisible() && (!previousVisible || previousVisible->isSeparator()))
             item->setVisible(false);
         if (item->isVisible())
             previousVisible = item;

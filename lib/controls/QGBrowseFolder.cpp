@@ -12,18 +12,26 @@ QString RootFolderPath(TRootFolder root)
     switch (root) {
     case foDesktop:
     case foDesktopExpanded:
-    case foDesktopDirectory: return location(QStandardPaths::DesktopLocation);
+    case foDesktopDirectory:
+        return location(QStandardPaths::DesktopLocation);
     case foPrograms:
     case foStartMenu:
-    case foStartup: return location(QStandardPaths::ApplicationsLocation);
-    case foPersonal: return location(QStandardPaths::DocumentsLocation);
-    case foFonts: return location(QStandardPaths::FontsLocation);
-    case foMyComputer: return QDir::rootPath();
-    default: return QString();
+    case foStartup:
+        return location(QStandardPaths::ApplicationsLocation);
+    case foPersonal:
+        return location(QStandardPaths::DocumentsLocation);
+    case foFonts:
+        return location(QStandardPaths::FontsLocation);
+    case foMyComputer:
+        return QDir::rootPath();
+    default:
+        return QString();
     }
 }
 
-TBrowseFolder::TBrowseFolder(QObject *owner) : QObject(owner) {}
+TBrowseFolder::TBrowseFolder(QObject *owner)
+    : QObject(owner)
+{}
 
 bool TBrowseFolder::Execute()
 {

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-enum TBrowseFlag {
+enum TBrowseFlag
+{
     bfFileSysDirsOnly = 1,
     bfDontGoBelowDomain = 2,
     bfStatusText = 4,
@@ -12,13 +13,33 @@ enum TBrowseFlag {
     bfBrowseForPrinter = 8192
 };
 
-enum TRootFolder {
-    foDesktop, foDesktopExpanded, foPrograms, foControlPanel, foPrinters, foPersonal, foFavorites, foStartup,
-    foRecent, foSendto, foRecycleBin, foStartMenu, foDesktopDirectory, foMyComputer, foNetwork,
-    foNetworkNeighborhood, foFonts, foTemplates
+enum TRootFolder
+{
+    foDesktop,
+    foDesktopExpanded,
+    foPrograms,
+    foControlPanel,
+    foPrinters,
+    foPersonal,
+    foFavorites,
+    foStartup,
+    foRecent,
+    foSendto,
+    foRecycleBin,
+    foStartMenu,
+    foDesktopDirectory,
+    foMyComputer,
+    foNetwork,
+    foNetworkNeighborhood,
+    foFonts,
+    foTemplates
 };
 
-enum TCustomButtonType { btPushButton, btCheckBox };
+enum TCustomButtonType
+{
+    btPushButton,
+    btCheckBox
+};
 
 // The folder-selection dialog, asked through the dialog service: it opens on Directory when that is an
 // existing folder, else on the root folder, and a chosen folder becomes the new Directory.

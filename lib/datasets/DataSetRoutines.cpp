@@ -18,7 +18,8 @@ const QString unitName = QStringLiteral("DataSetRoutines");
 class DuplicatingScope
 {
 public:
-    explicit DuplicatingScope(TDataSet &dataSet) : m_dataSet(dataSet)
+    explicit DuplicatingScope(TDataSet &dataSet)
+        : m_dataSet(dataSet)
     {
         m_dataSet.DisableControls();
         m_dataSet.Tag = DuplicatingTag;
@@ -120,8 +121,8 @@ bool IsQuotedLiteralField(const TField *field)
 
 bool IsPlainDataField(const TField *field)
 {
-    return field && field->FieldKind() == fkData && field->DataType() != ftMemo && field->DataType() != ftBlob
-        && field->DataType() != ftGraphic;
+    return field && field->FieldKind() == fkData && field->DataType() != ftMemo && field->DataType() != ftBlob &&
+           field->DataType() != ftGraphic;
 }
 
 bool CanDuplicateField(TField *field)

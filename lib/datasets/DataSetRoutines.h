@@ -29,7 +29,10 @@ QString GetDataSetCaption(const TDataSet &dataSet);
 bool IsQuotedLiteralField(const TField *field);
 // A stored field that is not a BLOB: what sorting, tab stops and duplication work with.
 bool IsPlainDataField(const TField *field);
-inline bool IsOrderableField(const TField *field) { return IsPlainDataField(field); }
+inline bool IsOrderableField(const TField *field)
+{
+    return IsPlainDataField(field);
+}
 // The field can be modified now and the table's OnAskCanDuplicate handler does not refuse.
 bool CanDuplicateField(TField *field);
 double GetFieldFloat(const TField &field);

@@ -12,7 +12,8 @@ const QString unitName = QStringLiteral("FDBTable");
 }
 
 TFTable::TFTable(TDatabase *database)
-    : TTable(database), m_markedRows(std::make_unique<TMarkedRows>(*this))
+    : TTable(database)
+    , m_markedRows(std::make_unique<TMarkedRows>(*this))
 {
     SetFlushAfterPost(true);
 }
@@ -147,12 +148,10 @@ void TFTable::DoBeforeInsert()
 
 void TFTable::DoBeforePost()
 {
-    if (ConfirmUsrPost
-        && ShowQuestionMsg(DisplayLabel,
-                           QStringLiteral("Chcete uložit rozpracovaný záznam?\n\n"
-                                          "Ano - uložit záznam\nNe - pokračovat v editaci"),
-                           MB_YESNO)
-            != IDYES)
+    if (ConfirmUsrPost && ShowQuestionMsg(DisplayLabel,
+                                          QStringLiteral("Chcete uložit rozpracovaný záznam?\n\n"
+                                                         "Ano - uložit záznam\nNe - pokračovat v editaci"),
+                                          MB_YESNO) != IDYES)
         Abort();
     TTable::DoBeforePost();
     if (InitNullValues)
@@ -173,10 +172,17 @@ void TFTable::fillNullFields()
         case ftSmallint:
         case ftInteger:
         case ftFloat:
-        case ftCurrency: f->SetAsInteger(0); break;
-        case ftString: f->SetAsString(QString()); break;
-        case ftBoolean: f->SetAsBoolean(false); break;
-        default: break;
+        case ftCurrency:
+            f->SetAsInteger(0);
+            break;
+        case ftString:
+            f->SetAsString(QString());
+            break;
+        case ftBoolean:
+            f->SetAsBoolean(false);
+            break;
+        default:
+            break;
         }
     }
 }

@@ -10,7 +10,11 @@
 
 class TStoreEvents;
 
-enum TTableExtendedModes { emNoDelete = 1, emNoInsert = 2 };
+enum TTableExtendedModes
+{
+    emNoDelete = 1,
+    emNoInsert = 2
+};
 Q_DECLARE_FLAGS(TTableExtendedMode, TTableExtendedModes)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TTableExtendedMode)
 

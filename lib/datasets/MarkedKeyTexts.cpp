@@ -11,7 +11,8 @@ namespace {
 class WholeTableScope
 {
 public:
-    explicit WholeTableScope(TFTable &table) : m_table(table)
+    explicit WholeTableScope(TFTable &table)
+        : m_table(table)
     {
         Assert(table.State() == dsBrowse, QStringLiteral("ATable.State<>dsBrowse"), QStringLiteral("RecordKeys"));
         m_table.DisableControls();

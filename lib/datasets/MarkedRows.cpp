@@ -17,7 +17,11 @@ const QString unitName = QStringLiteral("FDBTable");
 class ControlsDisabled
 {
 public:
-    explicit ControlsDisabled(TDataSet &ds) : m_ds(ds) { m_ds.DisableControls(); }
+    explicit ControlsDisabled(TDataSet &ds)
+        : m_ds(ds)
+    {
+        m_ds.DisableControls();
+    }
     ~ControlsDisabled() { m_ds.EnableControls(); }
     ControlsDisabled(const ControlsDisabled &) = delete;
     ControlsDisabled &operator=(const ControlsDisabled &) = delete;
@@ -32,8 +36,10 @@ bool isQuotedType(TFieldType type)
     case ftString:
     case ftDate:
     case ftTime:
-    case ftDateTime: return true;
-    default: return false;
+    case ftDateTime:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -44,9 +50,9 @@ QString filterLiteral(const QString &text)
 
 } // namespace
 
-TMarkedRows::TMarkedRows(TFTable &table) : m_table(table)
-{
-}
+TMarkedRows::TMarkedRows(TFTable &table)
+    : m_table(table)
+{}
 
 TMarkedRows::~TMarkedRows() = default;
 
@@ -270,8 +276,8 @@ void TMarkedRows::DeleteMarked()
     const bool confirm = m_table.ConfirmUsrDelete;
     m_table.ConfirmUsrDelete = false;
     try {
-        if (!confirm
-            || ShowQuestionMsg(m_table.DisplayLabel, QStringLiteral("Smazat označené záznamy?"), MB_YESNO) == IDYES) {
+        if (!confirm ||
+            ShowQuestionMsg(m_table.DisplayLabel, QStringLiteral("Smazat označené záznamy?"), MB_YESNO) == IDYES) {
             followTableOrder();
             for (int i = Count() - 1; i >= 0; --i) {
                 m_table.GotoBookmark(m_list[i]);
@@ -291,8 +297,7 @@ void TMarkedRows::DeleteMarked()
 
 // --- conditions over the marked records
 
-QString TMarkedRows::markedCondition(const QString &separator,
-                                     const std::function<QString(const QString &)> &term)
+QString TMarkedRows::markedCondition(const QString &separator, const std::function<QString(const QString &)> &term)
 {
     if (m_list.isEmpty() || !m_table.Active())
         return QString();
@@ -332,8 +337,8 @@ TMarkedSqlCondition TMarkedRows::GetMarkedSqlCondition(const QString &tableAlias
     condition.Text = markedCondition(QStringLiteral("or\r\n"), [&](const QString &name) {
         const TField *f = m_table.FindField(name);
         Assert(f != nullptr, QStringLiteral("Udaj nenalezen"), unitName);
-        const QString column = tableAlias.isEmpty() ? f->FieldName()
-                                                    : tableAlias + QLatin1Char('.') + QuoteIdentifier(f->FieldName());
+        const QString column =
+            tableAlias.isEmpty() ? f->FieldName() : tableAlias + QLatin1Char('.') + QuoteIdentifier(f->FieldName());
         condition.Values << f->storedValue();
         return QStringLiteral("(%1=:Mark%2)").arg(column).arg(condition.Values.size());
     });

@@ -39,8 +39,7 @@ bool selects(TStoreEventsSet selection, TStoreEventsMember all, TStoreEventsMemb
 
 // Moves one handler of every field into a saved list, leaving the fields without it.
 template <class Handler>
-void detachFields(TDataSet &ds, std::optional<std::vector<Handler>> &saved, Handler TField::*member,
-                  const char *text)
+void detachFields(TDataSet &ds, std::optional<std::vector<Handler>> &saved, Handler TField::*member, const char *text)
 {
     Assert(!saved, QString::fromLatin1(text), unitName);
     saved.emplace();
@@ -62,9 +61,9 @@ void attachFields(TDataSet &ds, std::optional<std::vector<Handler>> &saved, Hand
 
 } // namespace
 
-TStoreEvents::TStoreEvents(TDataSet &dataSet) : m_dataSet(dataSet)
-{
-}
+TStoreEvents::TStoreEvents(TDataSet &dataSet)
+    : m_dataSet(dataSet)
+{}
 
 TStoreEvents::~TStoreEvents()
 {
@@ -83,17 +82,14 @@ TStoreEvents::~TStoreEvents()
 void TStoreEvents::Detach(TStoreEventsSet selection)
 {
     if (selects(selection, seAllFields, seOnGetText))
-        detachFields(m_dataSet, m_onGetText, &TField::OnGetText,
-                     "FOnGetTextList neni nil, duplicitni volani Detach");
+        detachFields(m_dataSet, m_onGetText, &TField::OnGetText, "FOnGetTextList neni nil, duplicitni volani Detach");
     if (selects(selection, seAllFields, seOnValidate))
         detachFields(m_dataSet, m_onValidate, &TField::OnValidate,
                      "FOnValidateList neni nil, duplicitni volani Detach");
     if (selects(selection, seAllFields, seOnSetText))
-        detachFields(m_dataSet, m_onSetText, &TField::OnSetText,
-                     "FOnSetTextList neni nil, duplicitni volani Detach");
+        detachFields(m_dataSet, m_onSetText, &TField::OnSetText, "FOnSetTextList neni nil, duplicitni volani Detach");
     if (selects(selection, seAllFields, seOnChange))
-        detachFields(m_dataSet, m_onChange, &TField::OnChange,
-                     "FOnChangeList neni nil, duplicitni volani Detach");
+        detachFields(m_dataSet, m_onChange, &TField::OnChange, "FOnChangeList neni nil, duplicitni volani Detach");
 }
 
 void TStoreEvents::Attach()
@@ -118,7 +114,11 @@ void TStoreEvents::DetachTable(TStoreEventsSet selection)
     for (const NotifyEvent &e : notifyEvents)
         if (selects(selection, seAllTable, e.bit))
             m_dataSet.*e.member = nullptr;
-    const struct { ErrorMember member; TStoreEventsMember bit; } errorEvents[] = {
+    const struct
+    {
+        ErrorMember member;
+        TStoreEventsMember bit;
+    } errorEvents[] = {
         {&TDataSet::OnEditError, seOnEditError},
         {&TDataSet::OnPostError, seOnPostError},
         {&TDataSet::OnDeleteError, seOnDeleteError},

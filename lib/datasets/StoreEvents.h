@@ -8,7 +8,8 @@
 #include <vector>
 
 // One bit per event group or event that a keeper parks; the values are fixed.
-enum TStoreEventsMember : unsigned {
+enum TStoreEventsMember : unsigned
+{
     seAllFields = 1,
     seOnGetText = 2,
     seOnValidate = 4,
@@ -61,7 +62,8 @@ public:
     void RestoreAll() { AttachAll(); }
 
 private:
-    template <class Handler> using Saved = std::optional<std::vector<Handler>>;
+    template <class Handler>
+    using Saved = std::optional<std::vector<Handler>>;
     struct TableHandlers
     {
         std::vector<TDataSet::TDataSetNotifyEvent> notify; // in the order of the keeper's bits

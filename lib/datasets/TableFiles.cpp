@@ -17,7 +17,8 @@ std::unique_ptr<TTable> tableIn(TDatabase &database, const QString &databaseName
 }
 
 // Runs Work in one transaction unless the caller has one open.
-template <class Work> void inTransaction(TDatabase &database, Work work)
+template <class Work>
+void inTransaction(TDatabase &database, Work work)
 {
     const bool own = !database.InTransaction();
     if (own)
@@ -86,7 +87,8 @@ bool DeleteTable(TDatabase &database, const QString &databaseName, const QString
 
 void DeleteAuxTableFiles(TFTable &table)
 {
-    Assert(table.Active(), QStringLiteral("Tabulka musi byt otevrena v DeleteAuxTableFiles"), QStringLiteral("TableFiles"));
+    Assert(table.Active(), QStringLiteral("Tabulka musi byt otevrena v DeleteAuxTableFiles"),
+           QStringLiteral("TableFiles"));
     table.Close();
     try {
         table.UpdateIndexDefs();

@@ -26,8 +26,7 @@ bool TDataSetSearch::IsQuotedField(const QString &fieldName) const
     return IsQuotedLiteralField(m_dataSet.FindField(fieldName));
 }
 
-bool TDataSetSearch::Locate(const QString &keyFields, const QVariant &keyValues, bool caseInsensitive,
-                            bool partialKey)
+bool TDataSetSearch::Locate(const QString &keyFields, const QVariant &keyValues, bool caseInsensitive, bool partialKey)
 {
     TLocateOptions options;
     options.setFlag(loCaseInsensitive, caseInsensitive);
@@ -36,9 +35,9 @@ bool TDataSetSearch::Locate(const QString &keyFields, const QVariant &keyValues,
 }
 
 TDataSourceSearch::TDataSourceSearch(TDataSource &dataSource, QString name)
-    : m_dataSource(dataSource), m_name(std::move(name))
-{
-}
+    : m_dataSource(dataSource)
+    , m_name(std::move(name))
+{}
 
 TDataSourceSearch::~TDataSourceSearch() = default;
 

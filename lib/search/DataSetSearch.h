@@ -11,7 +11,9 @@ class TDataSource;
 class TDataSetSearch : public TSearchDataSet
 {
 public:
-    explicit TDataSetSearch(TDataSet &dataSet) : m_dataSet(dataSet) {}
+    explicit TDataSetSearch(TDataSet &dataSet)
+        : m_dataSet(dataSet)
+    {}
 
     TDataSet &DataSet() const { return m_dataSet; }
 
@@ -19,8 +21,7 @@ public:
     bool FilterNoPartialCompare() const override;
     bool Filtered() const override;
     bool IsQuotedField(const QString &fieldName) const override;
-    bool Locate(const QString &keyFields, const QVariant &keyValues, bool caseInsensitive,
-                bool partialKey) override;
+    bool Locate(const QString &keyFields, const QVariant &keyValues, bool caseInsensitive, bool partialKey) override;
 
 private:
     TDataSet &m_dataSet;

@@ -17,8 +17,7 @@ QString HistoryCondition(const TFFilterNode &node)
 
 QString ParserCondition(const TFFilterNode &node)
 {
-    Assert(!node.FieldName.contains(u']'), QStringLiteral("Neplatny nazev udaje ve filtru: ") + node.FieldName,
-           Unit);
+    Assert(!node.FieldName.contains(u']'), QStringLiteral("Neplatny nazev udaje ve filtru: ") + node.FieldName, Unit);
     QString value = node.Value;
     value.replace(u'\'', QStringLiteral("''"));
     return u'[' + node.FieldName + u']' + FilterOperText(node.Oper) + u'\'' + value + u'\'';
@@ -48,9 +47,12 @@ QString FilterConnectiveText(int connective)
 
 TFFilterNode::TFFilterNode(const QString &fieldName, unsigned char oper, const QString &value, bool quoted,
                            unsigned char connective)
-    : FieldName(fieldName), Oper(oper), Value(value), Quoted(quoted), Connective(connective)
-{
-}
+    : FieldName(fieldName)
+    , Oper(oper)
+    , Value(value)
+    , Quoted(quoted)
+    , Connective(connective)
+{}
 
 TFFilter::TFFilter(const TSearchDataSet *dataSet)
 {

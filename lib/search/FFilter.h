@@ -8,13 +8,28 @@ class TFilterExpression;
 class TSearchDataSet;
 
 // Operator codes of a condition and the texts the condition text writes for them.
-enum TFFilterOper : unsigned char { opEqual, opGreaterEqual, opLessEqual, opGreater, opLess, opNotEqual };
+enum TFFilterOper : unsigned char
+{
+    opEqual,
+    opGreaterEqual,
+    opLessEqual,
+    opGreater,
+    opLess,
+    opNotEqual
+};
 QString FilterOperText(int oper);
 constexpr int FilterOperCount = 6;
 
 // How a condition joins the next one, and the texts the filter grid shows for them. Only the grid
 // has a row that is unused; a node never carries that code.
-enum TFFilterConnective : unsigned char { cnEnd, cnAnd, cnOr, cnEndNot, cnUnused };
+enum TFFilterConnective : unsigned char
+{
+    cnEnd,
+    cnAnd,
+    cnOr,
+    cnEndNot,
+    cnUnused
+};
 QString FilterConnectiveText(int connective);
 constexpr int FilterConnectiveCount = 5;
 
@@ -28,7 +43,7 @@ public:
     QString FieldName;
     unsigned char Oper;
     QString Value;
-    bool Quoted;   // a string, date, time, date-time or memo field: the value goes between apostrophes
+    bool Quoted; // a string, date, time, date-time or memo field: the value goes between apostrophes
     unsigned char Connective;
 };
 

@@ -47,8 +47,8 @@ QVariant typedValue(const QString &text, TFilterFieldKind kind)
     case TFilterFieldKind::Date: {
         static const QRegularExpression rx(QStringLiteral(R"(^(\d{1,2})\.\s*(\d{1,2})\.\s*(\d{4})$)"));
         const auto m = rx.match(t);
-        const QDate d = m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt())
-                                     : QDate();
+        const QDate d =
+            m.hasMatch() ? QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()) : QDate();
         if (!d.isValid())
             throw EConvertError(QStringLiteral("„%1“ není platné datum.").arg(text));
         return d;
@@ -138,25 +138,57 @@ const QList<TFilterTemplate> &FilterTemplates()
         {QStringLiteral("je v rozmezí"), 2, QStringLiteral("((:Field >= :Value1) and (:Field <= :Value2))"), {}, {}},
         {QStringLiteral("je rovno"), 1, QStringLiteral(":Field = :Value"), {}, {}},
         {QStringLiteral("je různo od"), 1, QStringLiteral(":Field <> :Value"), {}, {}},
-        {QStringLiteral("~je včera~"), 0, QStringLiteral("((:Field >= :SYSYESTERDAY) and (:Field < :SYSTODAY))"), {}, {}},
+        {QStringLiteral("~je včera~"),
+         0,
+         QStringLiteral("((:Field >= :SYSYESTERDAY) and (:Field < :SYSTODAY))"),
+         {},
+         {}},
         {QStringLiteral("~je dnes~"), 0, QStringLiteral("((:Field >= :SYSTODAY) and (:Field < :SYSTOMORROW))"), {}, {}},
-        {QStringLiteral("~je zítra~"), 0, QStringLiteral("((:Field >= :SYSTOMORROW) and (:Field < :SYSTODP2))"), {}, {}},
-        {QStringLiteral("~je v uplynulých 7 dnech~"), 0,
-         QStringLiteral("((:Field < :SYSTODAY) and (:Field >= :SYSTODM7))"), {}, {}},
-        {QStringLiteral("~je v příštích 7 dnech~"), 0,
-         QStringLiteral("((:Field >= :SYSTOMORROW) and (:Field < :SYSTODP8))"), {}, {}},
-        {QStringLiteral("~je minulý týden~"), 0, QStringLiteral("((:Field < :SYSTODAY) and (:Field >= :SYSLastWeek1))"),
-         {}, {}},
-        {QStringLiteral("~je tento týden~"), 0,
-         QStringLiteral("((:Field < :SYSNextWeek1) and (:Field >= :SYSThisWeek1))"), {}, {}},
-        {QStringLiteral("~je příští týden~"), 0,
-         QStringLiteral("((:Field < :SYSNextWeek8) and (:Field >= :SYSNextWeek1))"), {}, {}},
-        {QStringLiteral("~je minulý měsíc~"), 0, QStringLiteral("((:Field < :SYSThisMon1) and (:Field >= :SYSLastMon1))"),
-         {}, {}},
-        {QStringLiteral("~je tento měsíc~"), 0, QStringLiteral("((:Field < :SYSNextMon1) and (:Field >= :SYSThisMon1))"),
-         {}, {}},
-        {QStringLiteral("~je příští měsíc~"), 0,
-         QStringLiteral("((:Field < :SYSNextMon32) and (:Field >= :SYSNextMon1))"), {}, {}},
+        {QStringLiteral("~je zítra~"),
+         0,
+         QStringLiteral("((:Field >= :SYSTOMORROW) and (:Field < :SYSTODP2))"),
+         {},
+         {}},
+        {QStringLiteral("~je v uplynulých 7 dnech~"),
+         0,
+         QStringLiteral("((:Field < :SYSTODAY) and (:Field >= :SYSTODM7))"),
+         {},
+         {}},
+        {QStringLiteral("~je v příštích 7 dnech~"),
+         0,
+         QStringLiteral("((:Field >= :SYSTOMORROW) and (:Field < :SYSTODP8))"),
+         {},
+         {}},
+        {QStringLiteral("~je minulý týden~"),
+         0,
+         QStringLiteral("((:Field < :SYSTODAY) and (:Field >= :SYSLastWeek1))"),
+         {},
+         {}},
+        {QStringLiteral("~je tento týden~"),
+         0,
+         QStringLiteral("((:Field < :SYSNextWeek1) and (:Field >= :SYSThisWeek1))"),
+         {},
+         {}},
+        {QStringLiteral("~je příští týden~"),
+         0,
+         QStringLiteral("((:Field < :SYSNextWeek8) and (:Field >= :SYSNextWeek1))"),
+         {},
+         {}},
+        {QStringLiteral("~je minulý měsíc~"),
+         0,
+         QStringLiteral("((:Field < :SYSThisMon1) and (:Field >= :SYSLastMon1))"),
+         {},
+         {}},
+        {QStringLiteral("~je tento měsíc~"),
+         0,
+         QStringLiteral("((:Field < :SYSNextMon1) and (:Field >= :SYSThisMon1))"),
+         {},
+         {}},
+        {QStringLiteral("~je příští měsíc~"),
+         0,
+         QStringLiteral("((:Field < :SYSNextMon32) and (:Field >= :SYSNextMon1))"),
+         {},
+         {}},
         {QStringLiteral("~je dne~"), 1, QStringLiteral(":Field = :Value"), {}, {}},
         {QStringLiteral("~je dne a později~"), 1, QStringLiteral(":Field >= :Value"), {}, {}},
         {QStringLiteral("~je dne a dříve~"), 1, QStringLiteral(":Field <= :Value"), {}, {}},
@@ -181,26 +213,40 @@ QList<const TFilterTemplate *> FilterTemplatesFor(TFilterFieldKind kind)
         captions = {QStringLiteral("je nezadáno"), QStringLiteral("je zadáno")};
         break;
     case TFilterFieldKind::Text:
-        captions = {QStringLiteral("obsahuje"),      QStringLiteral("začíná textem"),
-                    QStringLiteral("končí textem"),  QStringLiteral("je (přesně)"),
-                    QStringLiteral("neobsahuje"),    QStringLiteral("je nezadáno"),
-                    QStringLiteral("je zadáno"),     QStringLiteral("je větší"),
-                    QStringLiteral("je menší"),      QStringLiteral("je větší nebo rovno"),
-                    QStringLiteral("je menší nebo rovno"), QStringLiteral("~je nezadáno (nebo prázdno)~")};
+        captions = {QStringLiteral("obsahuje"),
+                    QStringLiteral("začíná textem"),
+                    QStringLiteral("končí textem"),
+                    QStringLiteral("je (přesně)"),
+                    QStringLiteral("neobsahuje"),
+                    QStringLiteral("je nezadáno"),
+                    QStringLiteral("je zadáno"),
+                    QStringLiteral("je větší"),
+                    QStringLiteral("je menší"),
+                    QStringLiteral("je větší nebo rovno"),
+                    QStringLiteral("je menší nebo rovno"),
+                    QStringLiteral("~je nezadáno (nebo prázdno)~")};
         break;
     case TFilterFieldKind::Time:
-        captions = {QStringLiteral("je (přesně)"), QStringLiteral("poté"),        QStringLiteral("před"),
+        captions = {QStringLiteral("je (přesně)"),  QStringLiteral("poté"),        QStringLiteral("před"),
                     QStringLiteral("je v rozmezí"), QStringLiteral("je nezadáno"), QStringLiteral("je zadáno")};
         break;
     case TFilterFieldKind::Date:
-        captions = {QStringLiteral("~je včera~"),         QStringLiteral("~je dnes~"),
-                    QStringLiteral("~je zítra~"),         QStringLiteral("~je v uplynulých 7 dnech~"),
-                    QStringLiteral("~je v příštích 7 dnech~"), QStringLiteral("~je minulý týden~"),
-                    QStringLiteral("~je tento týden~"),   QStringLiteral("~je příští týden~"),
-                    QStringLiteral("~je minulý měsíc~"),  QStringLiteral("~je tento měsíc~"),
-                    QStringLiteral("~je příští měsíc~"),  QStringLiteral("~je dne~"),
-                    QStringLiteral("~je dne a později~"), QStringLiteral("~je dne a dříve~"),
-                    QStringLiteral("je v rozmezí"),       QStringLiteral("je nezadáno"),
+        captions = {QStringLiteral("~je včera~"),
+                    QStringLiteral("~je dnes~"),
+                    QStringLiteral("~je zítra~"),
+                    QStringLiteral("~je v uplynulých 7 dnech~"),
+                    QStringLiteral("~je v příštích 7 dnech~"),
+                    QStringLiteral("~je minulý týden~"),
+                    QStringLiteral("~je tento týden~"),
+                    QStringLiteral("~je příští týden~"),
+                    QStringLiteral("~je minulý měsíc~"),
+                    QStringLiteral("~je tento měsíc~"),
+                    QStringLiteral("~je příští měsíc~"),
+                    QStringLiteral("~je dne~"),
+                    QStringLiteral("~je dne a později~"),
+                    QStringLiteral("~je dne a dříve~"),
+                    QStringLiteral("je v rozmezí"),
+                    QStringLiteral("je nezadáno"),
                     QStringLiteral("je zadáno")};
         break;
     case TFilterFieldKind::Boolean:
@@ -208,10 +254,14 @@ QList<const TFilterTemplate *> FilterTemplatesFor(TFilterFieldKind kind)
                     QStringLiteral("je zadáno")};
         break;
     case TFilterFieldKind::Number:
-        captions = {QStringLiteral("je rovno"),    QStringLiteral("je různo od"),
-                    QStringLiteral("je menší nebo rovno"), QStringLiteral("je větší nebo rovno"),
-                    QStringLiteral("je větší"),    QStringLiteral("je menší"),
-                    QStringLiteral("je v rozmezí"), QStringLiteral("je nezadáno"),
+        captions = {QStringLiteral("je rovno"),
+                    QStringLiteral("je různo od"),
+                    QStringLiteral("je menší nebo rovno"),
+                    QStringLiteral("je větší nebo rovno"),
+                    QStringLiteral("je větší"),
+                    QStringLiteral("je menší"),
+                    QStringLiteral("je v rozmezí"),
+                    QStringLiteral("je nezadáno"),
                     QStringLiteral("je zadáno")};
         break;
     }
@@ -256,7 +306,9 @@ QDate FilterSysDate(const QString &name, const QDate &today)
     return {};
 }
 
-TFilterBox::TFilterBox(QList<TFilterField> fields) : m_fields(std::move(fields)) {}
+TFilterBox::TFilterBox(QList<TFilterField> fields)
+    : m_fields(std::move(fields))
+{}
 
 const TFilterField *TFilterBox::FindField(const QString &name) const
 {
@@ -391,7 +443,8 @@ TSqlText TFilterBox::SqlWhere(const QDate &today) const
     TSqlText out;
     joinByLevels(checkedIndexes(), Conditions, out, [&](const TFilterCondition &c) {
         expandCondition(
-            *this, c, today, [&](const QString &s) { out.append(s); }, [&](const TFilterField &f) { out.append(f.Name); },
+            *this, c, today, [&](const QString &s) { out.append(s); },
+            [&](const TFilterField &f) { out.append(f.Name); },
             [&](const TFilterField &f, const QString &v) {
                 const TFilterTemplate *t = FindFilterTemplate(c.Template);
                 const bool pattern = t->Expression.contains(QStringLiteral("LIKE"));

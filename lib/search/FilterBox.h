@@ -9,7 +9,16 @@
 #include <QStringList>
 
 // Kinds of fields; each offers its own operator templates, in its own order.
-enum class TFilterFieldKind { Memo, Text, Time, Date, Unknown, Boolean, Number };
+enum class TFilterFieldKind
+{
+    Memo,
+    Text,
+    Time,
+    Date,
+    Unknown,
+    Boolean,
+    Number
+};
 
 // One operator of a condition: the caption the user picks, how many values it takes, and the
 // expression it stands for (":Field", ":Value", ":Value1", ":Value2" and the date names ":SYS…").
@@ -18,8 +27,8 @@ struct TFilterTemplate
     QString Caption;
     int Values = 1;
     QString Expression;
-    QString Before;   // put before the typed value
-    QString After;    // put after the typed value
+    QString Before; // put before the typed value
+    QString After;  // put after the typed value
 };
 
 const QList<TFilterTemplate> &FilterTemplates();
@@ -30,7 +39,7 @@ QList<const TFilterTemplate *> FilterTemplatesFor(TFilterFieldKind kind);
 struct TFilterField
 {
     QString Name;
-    QString Label;   // display label; the name when empty
+    QString Label; // display label; the name when empty
     TFilterFieldKind Kind = TFilterFieldKind::Text;
 };
 
@@ -44,7 +53,7 @@ struct TFilterCondition
     QString Value2;
     bool Checked = true;
     int Level = 0;
-    bool Or = false;   // joins the next condition with "nebo", else with "a"
+    bool Or = false; // joins the next condition with "nebo", else with "a"
 };
 
 // The filter box's condition list bound to the fields of one data set. The text form is our own

@@ -55,9 +55,10 @@ QString ValueKey(int index)
 // ---------------------------------------------------------------------------------------------
 // THledani
 
-THledani::THledani(TSearchDataSource *dataSource) : m_dataSource(dataSource), m_identity(NewIdentity())
-{
-}
+THledani::THledani(TSearchDataSource *dataSource)
+    : m_dataSource(dataSource)
+    , m_identity(NewIdentity())
+{}
 
 void THledani::Clear()
 {
@@ -149,8 +150,8 @@ bool THledani::IsEmpty() const
 
 bool THledani::SameAs(const THledani &other) const
 {
-    if (m_nodes.size() != other.m_nodes.size() || m_caseSensitive != other.m_caseSensitive
-        || m_wholeValues != other.m_wholeValues)
+    if (m_nodes.size() != other.m_nodes.size() || m_caseSensitive != other.m_caseSensitive ||
+        m_wholeValues != other.m_wholeValues)
         return false;
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         if (m_nodes[i].FieldName != other.m_nodes[i].FieldName || m_nodes[i].Value != other.m_nodes[i].Value)
@@ -222,7 +223,8 @@ void THledani::LoadFromIni(const TExIniFile &ini)
     const int count = ini.ReadInteger(section, KeyCount, 0);
     SetOptions(ini.ReadBool(section, KeyCaseSensitive, false), ini.ReadBool(section, KeyWholeValues, false));
     for (int i = 0; i < count; ++i)
-        m_nodes.push_back({ini.ReadString(section, NameKey(i), QString()), ini.ReadString(section, ValueKey(i), QString())});
+        m_nodes.push_back(
+            {ini.ReadString(section, NameKey(i), QString()), ini.ReadString(section, ValueKey(i), QString())});
 }
 
 void THledani::EraseFromIni(TExIniFile &ini) const
@@ -245,9 +247,9 @@ void THledani::SetOptions(bool caseSensitive, bool wholeValues)
 // THledaniHist
 
 THledaniHist::THledaniHist(TSearchDataSource *dataSource, QString userIniFileName)
-    : m_dataSource(dataSource), m_iniFileName(std::move(userIniFileName))
-{
-}
+    : m_dataSource(dataSource)
+    , m_iniFileName(std::move(userIniFileName))
+{}
 
 QString THledaniHist::SectionName() const
 {

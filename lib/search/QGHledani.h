@@ -30,7 +30,7 @@ public:
     QString Identity() const { return m_identity; }
 
     void Clear();
-    void Reset();   // both options off, no conditions
+    void Reset(); // both options off, no conditions
     void SetSingle(const QString &fieldName, const QString &value);
     // The value of the first condition on exactly this field; nothing when there is none.
     void SetValue(const QString &fieldName, const QString &value);

@@ -20,8 +20,7 @@ public:
 
     // Positions the dataset on the first record, in its order and within its filter and range, whose
     // fields (names joined by ";") match the values: one value, or a list of them for several fields.
-    virtual bool Locate(const QString &keyFields, const QVariant &keyValues, bool caseInsensitive,
-                        bool partialKey) = 0;
+    virtual bool Locate(const QString &keyFields, const QVariant &keyValues, bool caseInsensitive, bool partialKey) = 0;
 };
 
 class TSearchDataSource
@@ -31,5 +30,5 @@ public:
 
     // The component name: it names the search history's sections in the user's settings file.
     virtual QString Name() const = 0;
-    virtual TSearchDataSet *DataSet() const = 0;   // null when none is attached
+    virtual TSearchDataSet *DataSet() const = 0; // null when none is attached
 };

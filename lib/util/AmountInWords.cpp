@@ -15,32 +15,43 @@ struct TWordValue
 
 // Greatest first: each step takes the first row not above the rest.
 constexpr std::array<TWordValue, 26> GroupWords = {{
-    {900, u"devětset"}, {800, u"osmset"},   {700, u"sedmset"},  {600, u"šestset"},
-    {500, u"pětset"},   {400, u"čtyřista"}, {300, u"třista"},   {200, u"dvěstě"},
-    {100, u"sto"},      {90, u"devadesát"}, {80, u"osmdesát"},  {70, u"sedmdesát"},
-    {60, u"šedesát"},   {50, u"padesát"},   {40, u"čtyřicet"},  {30, u"třicet"},
-    {20, u"dvacet"},    {19, u"devatenáct"}, {18, u"osmnáct"},  {17, u"sedmnáct"},
-    {16, u"šestnáct"},  {15, u"patnáct"},   {14, u"čtrnáct"},   {13, u"třináct"},
-    {12, u"dvanáct"},   {11, u"jedenáct"},
+    {900, u"devětset"}, {800, u"osmset"},   {700, u"sedmset"},   {600, u"šestset"}, {500, u"pětset"},
+    {400, u"čtyřista"}, {300, u"třista"},   {200, u"dvěstě"},    {100, u"sto"},     {90, u"devadesát"},
+    {80, u"osmdesát"},  {70, u"sedmdesát"}, {60, u"šedesát"},    {50, u"padesát"},  {40, u"čtyřicet"},
+    {30, u"třicet"},    {20, u"dvacet"},    {19, u"devatenáct"}, {18, u"osmnáct"},  {17, u"sedmnáct"},
+    {16, u"šestnáct"},  {15, u"patnáct"},   {14, u"čtrnáct"},    {13, u"třináct"},  {12, u"dvanáct"},
+    {11, u"jedenáct"},
 }};
 
 QString OneToTenWord(int n, TGender gender)
 {
     switch (n) {
-    case 10: return QStringLiteral("deset");
-    case 9: return QStringLiteral("devět");
-    case 8: return QStringLiteral("osm");
-    case 7: return QStringLiteral("sedm");
-    case 6: return QStringLiteral("šest");
-    case 5: return QStringLiteral("pět");
-    case 4: return QStringLiteral("čtyři");
-    case 3: return QStringLiteral("tři");
-    case 2: return gender == TGender::Masculine ? QStringLiteral("dva") : QStringLiteral("dvě");
+    case 10:
+        return QStringLiteral("deset");
+    case 9:
+        return QStringLiteral("devět");
+    case 8:
+        return QStringLiteral("osm");
+    case 7:
+        return QStringLiteral("sedm");
+    case 6:
+        return QStringLiteral("šest");
+    case 5:
+        return QStringLiteral("pět");
+    case 4:
+        return QStringLiteral("čtyři");
+    case 3:
+        return QStringLiteral("tři");
+    case 2:
+        return gender == TGender::Masculine ? QStringLiteral("dva") : QStringLiteral("dvě");
     default:
         switch (gender) {
-        case TGender::Masculine: return QStringLiteral("jeden");
-        case TGender::Feminine: return QStringLiteral("jedna");
-        case TGender::Neuter: return QStringLiteral("jedno");
+        case TGender::Masculine:
+            return QStringLiteral("jeden");
+        case TGender::Feminine:
+            return QStringLiteral("jedna");
+        case TGender::Neuter:
+            return QStringLiteral("jedno");
         }
     }
     return QString();
@@ -86,8 +97,7 @@ QString GroupToWords(int n, TGender gender)
 
 QString ThousandsToWords(int n)
 {
-    return UnitWords(n, TGender::Masculine, QStringLiteral("tisíc"), QStringLiteral("tisíce"),
-                     QStringLiteral("tisíc"));
+    return UnitWords(n, TGender::Masculine, QStringLiteral("tisíc"), QStringLiteral("tisíce"), QStringLiteral("tisíc"));
 }
 
 QString MillionsToWords(int n)

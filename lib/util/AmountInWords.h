@@ -5,7 +5,12 @@
 // Czech amounts in words, as printed on documents ("jedenmilión dvěstětřicetčtyřitisíc pětsetšedesátsedm"),
 // and the noun form that goes with a count.
 
-enum class TGender { Masculine = 0, Feminine = 1, Neuter = 2 };
+enum class TGender
+{
+    Masculine = 0,
+    Feminine = 1,
+    Neuter = 2
+};
 
 // The whole part of X in words: groups separated by one blank, words of a group written together;
 // "nula" for 0; the digits when X lies beyond -2147483647 ... 2147483647.

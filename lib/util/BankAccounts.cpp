@@ -13,8 +13,7 @@ constexpr int Digits16Length = PrefixLength + NumberLength;
 
 // Position k of the standard sixteen digits (from 1) is taken from position InternalPosition[k - 1]
 // of the bank-internal order.
-constexpr std::array<int, Digits16Length> InternalPosition = {11, 12, 13, 14, 15, 16, 5, 6,
-                                                              7,  8,  9,  4,  10, 2,  3,  1};
+constexpr std::array<int, Digits16Length> InternalPosition = {11, 12, 13, 14, 15, 16, 5, 6, 7, 8, 9, 4, 10, 2, 3, 1};
 
 } // namespace
 
@@ -71,6 +70,6 @@ bool IsValidBankAccount(const QString &account)
     const qsizetype dash = account.indexOf(u'-');
     const QString prefix = dash < 0 ? QString() : account.left(dash);
     const QString number = dash < 0 ? account : account.mid(dash + 1);
-    return prefix.size() <= PrefixLength && number.size() <= NumberLength && IsValidBankAccountNo(prefix)
-        && IsValidBankAccountNo(number);
+    return prefix.size() <= PrefixLength && number.size() <= NumberLength && IsValidBankAccountNo(prefix) &&
+           IsValidBankAccountNo(number);
 }

@@ -46,9 +46,8 @@ TBookmark TextToBookmark(const QString &text)
         } else if (code == '$' || code == '#') {
             const int digits = code == '$' ? 2 : 3;
             const QString number = text.mid(i + 1, digits);
-            const bool allDigits = std::all_of(number.begin(), number.end(), [](QChar d) {
-                return d >= u'0' && d <= u'9';
-            });
+            const bool allDigits =
+                std::all_of(number.begin(), number.end(), [](QChar d) { return d >= u'0' && d <= u'9'; });
             const int value = number.toInt();
             if (number.size() != digits || !allDigits || value > 255)
                 return TBookmark();

@@ -38,7 +38,8 @@ bool IsFolderLocked(const QString &folder, const TLockManager *locks)
 
 bool HasLockTable(const QString &folder)
 {
-    return QFileInfo::exists(QDir(QFileInfo(TDatabase::DataFileOf(folder)).absolutePath()).filePath(TLockManager::fileName()));
+    return QFileInfo::exists(
+        QDir(QFileInfo(TDatabase::DataFileOf(folder)).absolutePath()).filePath(TLockManager::fileName()));
 }
 
 bool IsDatabaseInUse(const QString &folder)

@@ -61,8 +61,7 @@ QVariant DateTextToVariant(const QString &text, const QDate &baseDate)
 
 QDate ParseDateLenient(const QString &text, const QDate &baseDate)
 {
-    return ParseDateLenient(text, baseDate, GetDateOrder(QLocale().dateFormat(QLocale::ShortFormat)),
-                            GetCurrentYear());
+    return ParseDateLenient(text, baseDate, GetDateOrder(QLocale().dateFormat(QLocale::ShortFormat)), GetCurrentYear());
 }
 
 QDate ParseDateLenient(const QString &text, const QDate &baseDate, TDateOrder order, int currentYear)

@@ -102,7 +102,9 @@ bool ReadByPicture(const QString &picture, const QString &text, QDate &date)
 class TSeparatedDate
 {
 public:
-    explicit TSeparatedDate(const QString &text) : m_text(text) {}
+    explicit TSeparatedDate(const QString &text)
+        : m_text(text)
+    {}
 
     bool Read(TDateOrder order, const std::function<int(int, int)> &expandYear, QDate &date)
     {
@@ -114,9 +116,21 @@ public:
         // "5.3." is day and month with the trailing separator.
         if (Char(sep) && Number(n3, l3)) {
             switch (order) {
-            case doMDY: year = expandYear(n3, l3); month = n1; day = n2; break;
-            case doDMY: year = expandYear(n3, l3); month = n2; day = n1; break;
-            case doYMD: year = expandYear(n1, l1); month = n2; day = n3; break;
+            case doMDY:
+                year = expandYear(n3, l3);
+                month = n1;
+                day = n2;
+                break;
+            case doDMY:
+                year = expandYear(n3, l3);
+                month = n2;
+                day = n1;
+                break;
+            case doYMD:
+                year = expandYear(n1, l1);
+                month = n2;
+                day = n3;
+                break;
             }
         } else {
             year = GetCurrentYear();
@@ -173,10 +187,14 @@ TDateOrder GetDateOrder(const QString &format)
 {
     for (const QChar ch : format) {
         switch (ch.toUpper().unicode()) {
-        case u'D': return doDMY;
-        case u'Y': return doYMD;
-        case u'M': return doMDY;
-        default: break;
+        case u'D':
+            return doDMY;
+        case u'Y':
+            return doYMD;
+        case u'M':
+            return doMDY;
+        default:
+            break;
         }
     }
     return doMDY;
@@ -236,8 +254,8 @@ bool TryStrToDateFmt(const QString &picture, const QString &text, QDate &date)
     }
     if (ReadByPicture(picture, text, date))
         return true;
-    return TSeparatedDate(text).Read(GetDateOrder(picture),
-                                     [](int year, int) { return ExpandTwoDigitYear(year); }, date);
+    return TSeparatedDate(text).Read(
+        GetDateOrder(picture), [](int year, int) { return ExpandTwoDigitYear(year); }, date);
 }
 
 QDate StrToDateFmt(const QString &picture, const QString &text)

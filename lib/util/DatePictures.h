@@ -7,7 +7,12 @@
 // Dates read from texts: fixed-width pictures of imported files (YYYYMMDD, DDMMYY, DD-MMM-YYYY) and
 // the workstation's own date format, with the two-digit year rules of both.
 
-enum TDateOrder { doMDY = 0, doDMY = 1, doYMD = 2 };
+enum TDateOrder
+{
+    doMDY = 0,
+    doDMY = 1,
+    doYMD = 2
+};
 
 // By the first of the letters D, M, Y in Format (either case): D day-month-year, Y year-month-day,
 // M or none month-day-year.

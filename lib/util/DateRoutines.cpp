@@ -29,20 +29,59 @@ QDateTime WithDate(const QDateTime &d, const QDate &date)
 
 } // namespace
 
-int GetDayOf(const QDate &d) { return d.day(); }
-int GetMonthOf(const QDate &d) { return d.month(); }
-int GetYearOf(const QDate &d) { return d.year(); }
-int GetCurrentYear() { return QDate::currentDate().year(); }
-QDate GetCurrentYearStart() { return QDate(GetCurrentYear(), 1, 1); }
-QDate GetCurrentYearEnd() { return QDate(GetCurrentYear(), 12, 31); }
-QDate FirstDayOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
-QDate LastDayOfMonth(const QDate &d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
-int GetDaysInMonth(int year, int month) { return QDate(year, month, 1).daysInMonth(); }
-int GetDaysInMonthOf(const QDate &d) { return d.daysInMonth(); }
-int GetQuarterOfDate(const QDate &d) { return (d.month() - 1) / 3 + 1; }
+int GetDayOf(const QDate &d)
+{
+    return d.day();
+}
+int GetMonthOf(const QDate &d)
+{
+    return d.month();
+}
+int GetYearOf(const QDate &d)
+{
+    return d.year();
+}
+int GetCurrentYear()
+{
+    return QDate::currentDate().year();
+}
+QDate GetCurrentYearStart()
+{
+    return QDate(GetCurrentYear(), 1, 1);
+}
+QDate GetCurrentYearEnd()
+{
+    return QDate(GetCurrentYear(), 12, 31);
+}
+QDate FirstDayOfMonth(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+QDate LastDayOfMonth(const QDate &d)
+{
+    return QDate(d.year(), d.month(), d.daysInMonth());
+}
+int GetDaysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+int GetDaysInMonthOf(const QDate &d)
+{
+    return d.daysInMonth();
+}
+int GetQuarterOfDate(const QDate &d)
+{
+    return (d.month() - 1) / 3 + 1;
+}
 
-QDate AddDays(int days, const QDate &d) { return d.addDays(days); }
-QDateTime AddDays(int days, const QDateTime &d) { return WithDate(d, d.date().addDays(days)); }
+QDate AddDays(int days, const QDate &d)
+{
+    return d.addDays(days);
+}
+QDateTime AddDays(int days, const QDateTime &d)
+{
+    return WithDate(d, d.date().addDays(days));
+}
 
 QDate IncDateYMD(int days, int months, int years, const QDate &d)
 {
@@ -64,10 +103,22 @@ QDateTime IncDateYMD(int days, int months, int years, const QDateTime &d)
     return WithDate(d, IncDateYMD(days, months, years, d.date()));
 }
 
-QDate AddMonths(int months, const QDate &d) { return IncDateYMD(0, months, 0, d); }
-QDateTime AddMonths(int months, const QDateTime &d) { return IncDateYMD(0, months, 0, d); }
-QDate AddYears(int years, const QDate &d) { return IncDateYMD(0, 0, years, d); }
-QDateTime AddYears(int years, const QDateTime &d) { return IncDateYMD(0, 0, years, d); }
+QDate AddMonths(int months, const QDate &d)
+{
+    return IncDateYMD(0, months, 0, d);
+}
+QDateTime AddMonths(int months, const QDateTime &d)
+{
+    return IncDateYMD(0, months, 0, d);
+}
+QDate AddYears(int years, const QDate &d)
+{
+    return IncDateYMD(0, 0, years, d);
+}
+QDateTime AddYears(int years, const QDateTime &d)
+{
+    return IncDateYMD(0, 0, years, d);
+}
 
 void DateDiffYMD(int &days, int &months, int &years, const QDate &a, const QDate &b)
 {
@@ -143,8 +194,8 @@ bool IsAnyQuarterPeriod(const QDate &from, const QDate &to)
     for (int quarter = 1; quarter <= 4; ++quarter) {
         const QDate start = GetQuarterStart(2000, quarter);
         const QDate end = GetQuarterEnd(2000, quarter);
-        if (from.day() == start.day() && from.month() == start.month() && to.day() == end.day()
-            && to.month() == end.month())
+        if (from.day() == start.day() && from.month() == start.month() && to.day() == end.day() &&
+            to.month() == end.month())
             return true;
     }
     return false;
@@ -167,8 +218,8 @@ bool IsDateBetween(const QDate &d, const QDate &from, const QDate &to)
     return from <= d && d <= to;
 }
 
-void ExcludeDTInterval(QDate &newFrom, QDate &newTo, const QDate &oldFrom, const QDate &oldTo,
-                       const QDate &exclFrom, const QDate &exclTo)
+void ExcludeDTInterval(QDate &newFrom, QDate &newTo, const QDate &oldFrom, const QDate &oldTo, const QDate &exclFrom,
+                       const QDate &exclTo)
 {
     const qint64 oFrom = DaySerial(oldFrom);
     const qint64 oTo = DaySerial(oldTo);

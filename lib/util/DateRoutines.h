@@ -47,8 +47,8 @@ bool IsDateInInterval(const QDate &d, const QDate &from, const QDate &to);
 bool IsDateBetween(const QDate &d, const QDate &from, const QDate &to);
 // What is left of OldFrom-OldTo once ExclFrom-ExclTo is taken out: the longer remaining part, on
 // equal lengths the later one; an empty interval (NewTo before NewFrom) when nothing is left.
-void ExcludeDTInterval(QDate &newFrom, QDate &newTo, const QDate &oldFrom, const QDate &oldTo,
-                       const QDate &exclFrom, const QDate &exclTo);
+void ExcludeDTInterval(QDate &newFrom, QDate &newTo, const QDate &oldFrom, const QDate &oldTo, const QDate &exclFrom,
+                       const QDate &exclTo);
 
 // Easter Sunday + 1 by Gauss's rule with the constants of the years 1900-2099.
 QDate GetEasterMonday(int year);

@@ -22,8 +22,8 @@ int NumberAt(const QString &s, int from, int count)
 QString FormatElapsedMs(qint64 ms)
 {
     const qint64 seconds = ms / 1000;
-    return TwoDigits(seconds / 3600) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60) + QLatin1Char(':')
-        + TwoDigits(seconds % 60);
+    return TwoDigits(seconds / 3600) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60) + QLatin1Char(':') +
+           TwoDigits(seconds % 60);
 }
 
 QString DateTimeToIsoText(const QDateTime &d, int offsetHours, int offsetMinutes)

@@ -48,13 +48,14 @@ void SetBdeConfigValue(const QString &param, const QString &value)
 
 bool GetBdeLocalShare()
 {
-    return GetBdeConfigValue(QStringLiteral("\\SYSTEM\\INIT\\;LOCAL SHARE")).compare(QLatin1String("TRUE"),
-                                                                                       Qt::CaseInsensitive) == 0;
+    return GetBdeConfigValue(QStringLiteral("\\SYSTEM\\INIT\\;LOCAL SHARE"))
+               .compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
 
 void SetBdeLocalShare(bool value)
 {
-    SetBdeConfigValue(QStringLiteral("\\SYSTEM\\INIT\\;LOCAL SHARE"), value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    SetBdeConfigValue(QStringLiteral("\\SYSTEM\\INIT\\;LOCAL SHARE"),
+                      value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
 }
 
 int GetBdeSharedMemSize()

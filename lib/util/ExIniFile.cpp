@@ -135,7 +135,9 @@ QString TimeToText(const QTime &time)
 
 } // namespace
 
-TExIniFile::TExIniFile(const QString &fileName) : m_cache(TUniqueIniFile::GetUniqueIniFile(fileName)) {}
+TExIniFile::TExIniFile(const QString &fileName)
+    : m_cache(TUniqueIniFile::GetUniqueIniFile(fileName))
+{}
 
 TExIniFile::~TExIniFile()
 {
@@ -218,8 +220,7 @@ QTime TExIniFile::ReadTime(const QString &section, const QString &ident, const Q
     return text.isEmpty() ? defaultValue : TimeFromText(text).value_or(defaultValue);
 }
 
-QDateTime TExIniFile::ReadDateTime(const QString &section, const QString &ident,
-                                   const QDateTime &defaultValue) const
+QDateTime TExIniFile::ReadDateTime(const QString &section, const QString &ident, const QDateTime &defaultValue) const
 {
     const QString text = ReadString(section, ident, QString());
     return text.isEmpty() ? defaultValue : DateTimeFromText(text).value_or(defaultValue);

@@ -40,8 +40,7 @@ public:
     virtual double ReadFloat(const QString &section, const QString &ident, double defaultValue) const;
     virtual QDate ReadDate(const QString &section, const QString &ident, const QDate &defaultValue) const;
     virtual QTime ReadTime(const QString &section, const QString &ident, const QTime &defaultValue) const;
-    virtual QDateTime ReadDateTime(const QString &section, const QString &ident,
-                                   const QDateTime &defaultValue) const;
+    virtual QDateTime ReadDateTime(const QString &section, const QString &ident, const QDateTime &defaultValue) const;
     virtual void WriteFloat(const QString &section, const QString &ident, double value);
     virtual void WriteDate(const QString &section, const QString &ident, const QDate &value);
     virtual void WriteTime(const QString &section, const QString &ident, const QTime &value);

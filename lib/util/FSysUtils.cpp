@@ -138,8 +138,8 @@ QString GetLocalIPAddress()
 
 QString GetWindowsVersionText()
 {
-    const QString text = QSysInfo::prettyProductName() + QLatin1Char(' ') + QSysInfo::kernelType()
-                         + QLatin1Char(' ') + QSysInfo::kernelVersion();
+    const QString text = QSysInfo::prettyProductName() + QLatin1Char(' ') + QSysInfo::kernelType() + QLatin1Char(' ') +
+                         QSysInfo::kernelVersion();
     return text.trimmed();
 }
 
@@ -200,13 +200,12 @@ void GetTaskBarOffset(int &left, int &top)
     GetTaskbarArea(left, top, width, height);
 }
 
-bool SendMapiMail(const QString &address, const QString &subject, const QString &body,
-                  const QStringList &attachments, bool showDialog, QString &errorText)
+bool SendMapiMail(const QString &address, const QString &subject, const QString &body, const QStringList &attachments,
+                  bool showDialog, QString &errorText)
 {
     // The desktop's mail hand-off always shows the composed message: the user sends it from there.
     Q_UNUSED(showDialog);
-    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
-                     QStringLiteral("--body"), body};
+    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
     for (const QString &file : attachments)
         args << QStringLiteral("--attach") << file;
     args << address;

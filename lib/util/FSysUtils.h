@@ -28,7 +28,10 @@ void SetUniqueComponentName(QObject *component, const QString &name);
 int AppendRichEditLine(QTextEdit *richEdit, const QString &text);
 
 // The developer commands of the report designer stay hidden in this build.
-inline bool IsDevelopmentEnvironmentRunning() { return false; }
+inline bool IsDevelopmentEnvironmentRunning()
+{
+    return false;
+}
 
 // System information; an empty text when the system does not tell.
 QString GetComputerNameStr();
@@ -49,5 +52,5 @@ void GetTaskbarArea(int &left, int &top, int &width, int &height);
 void GetTaskBarOffset(int &left, int &top);
 
 // Hands one message to the desktop's mail client (which shows it before sending).
-bool SendMapiMail(const QString &address, const QString &subject, const QString &body,
-                  const QStringList &attachments, bool showDialog, QString &errorText);
+bool SendMapiMail(const QString &address, const QString &subject, const QString &body, const QStringList &attachments,
+                  bool showDialog, QString &errorText);

@@ -8,7 +8,7 @@
 
 void SaveStrToFile(const QString &fileName, const QByteArray &bytes);
 void AppendStrToFile(const QString &fileName, const QByteArray &bytes);
-qint64 GetFileSizeByName(const QString &fileName);  // -1 when there is no such file
+qint64 GetFileSizeByName(const QString &fileName); // -1 when there is no such file
 bool GetFileSizeAndDate(const QString &fileName, qint64 &size, QDateTime &dateTime);
 QDateTime GetFileDateTime(const QString &fileName);
 QString GetFileVersionText(const QString &fileName);

@@ -43,8 +43,8 @@ bool IsSamePath(const QString &a, const QString &b)
 bool IsSubPath(const QString &path, const QString &base)
 {
     const QString rel = QDir(Normalised(base)).relativeFilePath(Normalised(path));
-    return !rel.isEmpty() && rel != QLatin1String(".") && !rel.startsWith(QLatin1String(".."))
-           && !QDir::isAbsolutePath(rel);
+    return !rel.isEmpty() && rel != QLatin1String(".") && !rel.startsWith(QLatin1String("..")) &&
+           !QDir::isAbsolutePath(rel);
 }
 
 bool IsExistingDir(const QString &path)
@@ -117,8 +117,8 @@ bool IsValidFileName(const QString &s)
 bool IsSingleFileName(const QString &s)
 {
     const QString name = s.trimmed();
-    return IsValidFileName(name) && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':')
-           && !name.contains(QLatin1String(".."));
+    return IsValidFileName(name) && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') &&
+           !name.contains(QLatin1String(".."));
 }
 
 QString RemoveInvalidFileChars(const QString &s)
@@ -155,8 +155,8 @@ QString MakeUniqueFileName(const QString &fileName)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString ext = dot < 0 ? QString() : name.mid(dot);
     const QString base = dot < 0 ? name : name.left(dot);
-    const QStringList taken = QDir(dir).entryList({QStringLiteral("*") + ext},
-                                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QStringList taken =
+        QDir(dir).entryList({QStringLiteral("*") + ext}, QDir::AllEntries | QDir::Hidden | QDir::System);
     for (int n = 2;; ++n) {
         const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
         if (!taken.contains(candidate, Qt::CaseSensitive))

@@ -4,14 +4,14 @@
 
 // Path tests, file-name cleaning and unique names. Folders are written with "/".
 
-QString AddBackslash(const QString &path);   // with a trailing "/"; empty stays empty
+QString AddBackslash(const QString &path); // with a trailing "/"; empty stays empty
 bool IsFullPath(const QString &path);
 bool IsSamePath(const QString &a, const QString &b);
-bool IsSubPath(const QString &path, const QString &base);  // inside base, not base itself
+bool IsSubPath(const QString &path, const QString &base); // inside base, not base itself
 bool IsExistingDir(const QString &path);
-QString GetProgramFolder();                   // with a trailing "/"
+QString GetProgramFolder(); // with a trailing "/"
 QString GetTempDirectory();
-qint64 GetDiskFreeMB(const QString &path);    // -1 when the system gives no answer
+qint64 GetDiskFreeMB(const QString &path); // -1 when the system gives no answer
 bool IsRemoteDrive(const QString &path);
 
 // A path that came from data or an archive, taken relative to folder: empty when it is absolute or

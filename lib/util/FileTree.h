@@ -9,7 +9,7 @@
 int AddCounts(int a, int b);
 
 bool DeleteDirTree(const QString &dir);
-qint64 CopyDirTree(const QString &src, const QString &dst);  // bytes copied, -1 when refused
+qint64 CopyDirTree(const QString &src, const QString &dst); // bytes copied, -1 when refused
 int CopyFilesByMask(const QString &srcDir, const QString &dstDir, const QString &mask);
 int DeleteFilesByMask(const QString &dir, const QString &mask);
 void ListSubFolders(const QString &dir, QStringList &list, bool recursive);

@@ -18,7 +18,8 @@ constexpr int kWaitMs = 5000;
 } // namespace
 
 TInstanceManager::TInstanceManager(QString instanceName, QObject *parent)
-    : QObject(parent), m_instanceName(std::move(instanceName))
+    : QObject(parent)
+    , m_instanceName(std::move(instanceName))
 {
     // Per user: the same version may run once in every user's session.
     m_serverName = m_instanceName + u'-' + QString::number(getuid());
@@ -111,8 +112,8 @@ void TInstanceManager::Listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_serverName))
-        throw Exception(QStringLiteral("Nelze spustit ochranu proti druhému spuštění programu: %1")
-                            .arg(m_server->errorString()));
+        throw Exception(
+            QStringLiteral("Nelze spustit ochranu proti druhému spuštění programu: %1").arg(m_server->errorString()));
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (m_server->hasPendingConnections())
             AcceptConnection();

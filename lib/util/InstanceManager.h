@@ -42,7 +42,12 @@ public:
     std::function<void()> OnHandOver;
 
 private:
-    enum class HandOver { Accepted, Refused, NoInstance };
+    enum class HandOver
+    {
+        Accepted,
+        Refused,
+        NoInstance
+    };
     HandOver SendHandOver(const QString &commandLine);
     void Listen();
     void AcceptConnection();

@@ -24,8 +24,8 @@ QString exceptionText(const std::exception &e)
 
 // A second cursor on the table's stored records with its order and, unless ignored, its master link
 // and filter; it has no calculated fields, so only stored fields can be read through it.
-QVariant lookupInClone(TTable &table, const QString &keyFields, const QVariant &keyValues,
-                       const QString &resultFields, bool ignoreMaster, bool ignoreFilter)
+QVariant lookupInClone(TTable &table, const QString &keyFields, const QVariant &keyValues, const QString &resultFields,
+                       bool ignoreMaster, bool ignoreFilter)
 {
     TTable clone(table.Database());
     clone.SetDatabaseName(table.DatabaseName());
@@ -109,8 +109,8 @@ bool anyCalculated(const TTable &table, const QString &resultFields)
 
 // The master link and the filter switched off on the table itself, for calculated result fields,
 // which only the table computes; master link, filter and position are restored afterwards.
-QVariant lookupInPlace(TTable &table, const QString &keyFields, const QVariant &keyValues,
-                       const QString &resultFields, bool ignoreMaster, bool ignoreFilter)
+QVariant lookupInPlace(TTable &table, const QString &keyFields, const QVariant &keyValues, const QString &resultFields,
+                       bool ignoreMaster, bool ignoreFilter)
 {
     const TBookmark bookmark = table.GetBookmark();
     // Switching the master link and the filter must not run the calculated fields on the way.

@@ -18,8 +18,10 @@ class TSearchState
 {
 public:
     explicit TSearchState(TTable &table)
-        : m_table(table), m_bookmark(table.GetBookmark()), m_master(table.MasterSource()),
-          m_filtered(table.Filtered())
+        : m_table(table)
+        , m_bookmark(table.GetBookmark())
+        , m_master(table.MasterSource())
+        , m_filtered(table.Filtered())
     {
         m_table.DisableControls();
         m_table.SetMasterSource(nullptr);
@@ -44,7 +46,7 @@ private:
     TDataSource *m_master;
     bool m_filtered;
 };
-}
+} // namespace
 
 bool RecExists(TTable &table, const QString &keyFields, const QVariant &keyValues, TLocateOptions options)
 {

@@ -43,7 +43,9 @@ class IndexGuard
 {
 public:
     explicit IndexGuard(TTable &table)
-        : m_table(table), m_indexName(table.IndexName()), m_indexFields(table.IndexFieldNames())
+        : m_table(table)
+        , m_indexName(table.IndexName())
+        , m_indexFields(table.IndexFieldNames())
     {
         m_table.DisableControls();
     }

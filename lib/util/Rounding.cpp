@@ -13,17 +13,15 @@ constexpr int MaxOrder = 20;
 
 // 10^-20 ... 10^20 as literals, so that each is the extended value nearest to the power.
 constexpr std::array<long double, 41> PowersOfTen = {
-    1e-20L, 1e-19L, 1e-18L, 1e-17L, 1e-16L, 1e-15L, 1e-14L, 1e-13L, 1e-12L, 1e-11L, 1e-10L,
-    1e-9L,  1e-8L,  1e-7L,  1e-6L,  1e-5L,  1e-4L,  1e-3L,  1e-2L,  1e-1L,  1e0L,
-    1e1L,   1e2L,   1e3L,   1e4L,   1e5L,   1e6L,   1e7L,   1e8L,   1e9L,   1e10L,
-    1e11L,  1e12L,  1e13L,  1e14L,  1e15L,  1e16L,  1e17L,  1e18L,  1e19L,  1e20L};
+    1e-20L, 1e-19L, 1e-18L, 1e-17L, 1e-16L, 1e-15L, 1e-14L, 1e-13L, 1e-12L, 1e-11L, 1e-10L, 1e-9L, 1e-8L, 1e-7L,
+    1e-6L,  1e-5L,  1e-4L,  1e-3L,  1e-2L,  1e-1L,  1e0L,   1e1L,   1e2L,   1e3L,   1e4L,   1e5L,  1e6L,  1e7L,
+    1e8L,   1e9L,   1e10L,  1e11L,  1e12L,  1e13L,  1e14L,  1e15L,  1e16L,  1e17L,  1e18L,  1e19L, 1e20L};
 
 // Nines[b] = 1 - 10^-b for b = 1 ... 16.
 constexpr std::array<long double, 17> Nines = {
-    0.0L,
-    1.0L - 1e-1L,  1.0L - 1e-2L,  1.0L - 1e-3L,  1.0L - 1e-4L,  1.0L - 1e-5L,  1.0L - 1e-6L,
-    1.0L - 1e-7L,  1.0L - 1e-8L,  1.0L - 1e-9L,  1.0L - 1e-10L, 1.0L - 1e-11L, 1.0L - 1e-12L,
-    1.0L - 1e-13L, 1.0L - 1e-14L, 1.0L - 1e-15L, 1.0L - 1e-16L};
+    0.0L,          1.0L - 1e-1L,  1.0L - 1e-2L,  1.0L - 1e-3L,  1.0L - 1e-4L,  1.0L - 1e-5L,
+    1.0L - 1e-6L,  1.0L - 1e-7L,  1.0L - 1e-8L,  1.0L - 1e-9L,  1.0L - 1e-10L, 1.0L - 1e-11L,
+    1.0L - 1e-12L, 1.0L - 1e-13L, 1.0L - 1e-14L, 1.0L - 1e-15L, 1.0L - 1e-16L};
 
 long double PowerOfTen(int exponent)
 {

@@ -143,7 +143,7 @@ int CreateTableFromQuery(TDatabase &database, const QString &databaseName, const
     try {
         target.CreateTable();
         TSqlStatement insert(database, QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                                      .arg(GetSqlTableName(target), placeholders.join(QLatin1Char(','))));
+                                           .arg(GetSqlTableName(target), placeholders.join(QLatin1Char(','))));
         while (select.step()) {
             for (int i = 0; i < select.columnCount(); ++i)
                 insert.bind(i + 1, select.column(i));

@@ -56,8 +56,8 @@ TSqlText BuildInsertSql(const QString &tableRef, const TSqlPairs &pairs)
             values.append(QStringLiteral(","));
         values.append(SqlParam(value));
     }
-    TSqlText sql{QStringLiteral("insert into ") + tableRef + QStringLiteral(" (") + names.join(QLatin1Char(','))
-                     + QStringLiteral(") values ("),
+    TSqlText sql{QStringLiteral("insert into ") + tableRef + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+                     QStringLiteral(") values ("),
                  {}};
     return sql.append(values).append(QStringLiteral(")"));
 }

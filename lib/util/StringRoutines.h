@@ -33,9 +33,18 @@ QChar LastChar(const QString &s);
 
 QString UpperFirstChar(const QString &s);
 QString LowerFirstChar(const QString &s);
-inline QString CapitalizeText(const QString &s) { return UpperFirstChar(s); }
-inline QString CapitalizeFirst(const QString &s) { return UpperFirstChar(s); }
-inline QString DecapitalizeText(const QString &s) { return LowerFirstChar(s); }
+inline QString CapitalizeText(const QString &s)
+{
+    return UpperFirstChar(s);
+}
+inline QString CapitalizeFirst(const QString &s)
+{
+    return UpperFirstChar(s);
+}
+inline QString DecapitalizeText(const QString &s)
+{
+    return LowerFirstChar(s);
+}
 
 QString RemoveChar(const QString &s, QChar ch);
 QString RemovePrefix(const QString &prefix, const QString &s);

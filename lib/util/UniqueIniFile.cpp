@@ -61,7 +61,9 @@ bool IsSectionHeader(const QString &line)
 
 } // namespace
 
-TUniqueIniFile::TUniqueIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+TUniqueIniFile::TUniqueIniFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{}
 
 TUniqueIniFile::~TUniqueIniFile() = default;
 
@@ -115,13 +117,11 @@ QString TUniqueIniFile::ExpandLongPathName(const QString &path)
         if (found) {
             const QString candidate = result + u'/' + part;
             if (!QFileInfo::exists(candidate)) {
-                const QStringList entries = QDir(result.isEmpty() ? QStringLiteral("/") : result)
-                                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                               | QDir::NoDotAndDotDot,
-                                                           QDir::Name);
-                auto it = std::find_if(entries.begin(), entries.end(), [&part](const QString &e) {
-                    return e.compare(part, Qt::CaseInsensitive) == 0;
-                });
+                const QStringList entries =
+                    QDir(result.isEmpty() ? QStringLiteral("/") : result)
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+                auto it = std::find_if(entries.begin(), entries.end(),
+                                       [&part](const QString &e) { return e.compare(part, Qt::CaseInsensitive) == 0; });
                 if (it != entries.end())
                     component = *it;
                 else
@@ -168,9 +168,8 @@ void TUniqueIniFile::Load()
 
 const TUniqueIniFile::Section *TUniqueIniFile::FindSection(const QString &name) const
 {
-    auto it = std::find_if(m_sections.begin(), m_sections.end(), [&name](const Section &s) {
-        return s.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    auto it = std::find_if(m_sections.begin(), m_sections.end(),
+                           [&name](const Section &s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
     return it == m_sections.end() ? nullptr : &*it;
 }
 
@@ -221,9 +220,10 @@ void TUniqueIniFile::WriteString(const QString &section, const QString &ident, c
     // section that nobody wrote. Such text is refused.
     for (const QString *part : {&section, &ident, &value}) {
         if (part->contains(u'\r') || part->contains(u'\n'))
-            throw Exception(QStringLiteral("Text s koncem řádku nelze uložit do souboru nastavení %1 (sekce %2, klíč %3).")
-                                .arg(QDir::toNativeSeparators(m_fileName), QString(section).simplified(),
-                                     QString(ident).simplified()));
+            throw Exception(
+                QStringLiteral("Text s koncem řádku nelze uložit do souboru nastavení %1 (sekce %2, klíč %3).")
+                    .arg(QDir::toNativeSeparators(m_fileName), QString(section).simplified(),
+                         QString(ident).simplified()));
     }
     if (ident.isEmpty()) {
         EraseSection(section);
@@ -270,9 +270,8 @@ QStringList TUniqueIniFile::ReadSectionValues(const QString &section) const
 
 void TUniqueIniFile::EraseSection(const QString &section)
 {
-    auto it = std::find_if(m_sections.begin(), m_sections.end(), [&section](const Section &s) {
-        return s.name.compare(section, Qt::CaseInsensitive) == 0;
-    });
+    auto it = std::find_if(m_sections.begin(), m_sections.end(),
+                           [&section](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
     if (it == m_sections.end())
         return;
     m_sections.erase(it);

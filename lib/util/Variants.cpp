@@ -8,14 +8,12 @@ namespace {
 
 bool IsText(const QVariant &v)
 {
-    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray
-        || v.typeId() == QMetaType::QChar;
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray || v.typeId() == QMetaType::QChar;
 }
 
 [[noreturn]] void CannotConvert(const QVariant &v, const char *kind)
 {
-    throw EConvertError(QStringLiteral("Hodnotu „%1“ nelze převést na %2")
-                            .arg(v.toString(), QString::fromUtf8(kind)));
+    throw EConvertError(QStringLiteral("Hodnotu „%1“ nelze převést na %2").arg(v.toString(), QString::fromUtf8(kind)));
 }
 
 // A text converts by the workstation's number format first, as the user typed it, else by the C form.

@@ -24,9 +24,10 @@ QString ProgramVersionText()
     return QStringLiteral("%1.%2.%3.%4").arg(kMajor).arg(kMinor).arg(kRelease).arg(kBuild);
 }
 
-TVersionInfo::TVersionInfo(QString fileName) : m_fileName(std::move(fileName)), m_valid(IsOwnExecutable(m_fileName))
-{
-}
+TVersionInfo::TVersionInfo(QString fileName)
+    : m_fileName(std::move(fileName))
+    , m_valid(IsOwnExecutable(m_fileName))
+{}
 
 QString TVersionInfo::GetTranslationText() const
 {

@@ -5,8 +5,8 @@
 QUrl WebPageUrl(const QString &address)
 {
     const QString a = address.trimmed();
-    if (a.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || a.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+    if (a.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+        a.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return QUrl(a);
     return QUrl(QStringLiteral("HTTP://") + a);
 }

@@ -26,7 +26,8 @@ QString Shown(const QString &path)
 // A relative path that climbs out of its folder; "..hidden" is a name like any other.
 bool LeavesFolder(const QString &relative)
 {
-    return relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative);
+    return relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) ||
+           QDir::isAbsolutePath(relative);
 }
 
 // Every listed file checked before anything is written: it exists and is readable, lies in the folder
@@ -47,7 +48,8 @@ bool CollectEntries(const QStringList &files, const QDir &root, bool storePaths,
             const QString target = info.canonicalFilePath();
             if (canonicalRoot.isEmpty() || LeavesFolder(QDir(canonicalRoot).relativeFilePath(target))) {
                 errorText = QStringLiteral("Soubor %1 je odkaz na soubor mimo složku %2; takový odkaz se do archivu "
-                                           "neukládá.").arg(Shown(file), Shown(root.path()));
+                                           "neukládá.")
+                                .arg(Shown(file), Shown(root.path()));
                 return false;
             }
         }
@@ -74,9 +76,9 @@ bool WriteArchive(const QString &fileName, const std::vector<Entry> &entries, in
     }
     for (const Entry &entry : entries) {
         zip_source_t *source = zip_source_file(archive, QFile::encodeName(entry.path).constData(), 0, -1);
-        const zip_int64_t index = source ? zip_file_add(archive, entry.name.toUtf8().constData(), source,
-                                                        ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-                                         : -1;
+        const zip_int64_t index =
+            source ? zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
+                   : -1;
         if (index < 0) {
             if (source)
                 zip_source_free(source);

@@ -76,7 +76,7 @@ int sqliteCompare(void *ci, int lenA, const void *a, int lenB, const void *b)
     return compareUtf16(static_cast<const UChar *>(a), lenA / 2, static_cast<const UChar *>(b), lenB / 2,
                         ci != nullptr);
 }
-}
+} // namespace
 
 namespace CzechCollation {
 void registerOn(sqlite3 *db)
@@ -93,4 +93,4 @@ int compare(QStringView a, QStringView b, bool caseInsensitive)
     return compareUtf16(reinterpret_cast<const UChar *>(a.utf16()), int(a.size()),
                         reinterpret_cast<const UChar *>(b.utf16()), int(b.size()), caseInsensitive);
 }
-}
+} // namespace CzechCollation

@@ -9,4 +9,4 @@ struct sqlite3;
 namespace CzechCollation {
 void registerOn(sqlite3 *db); // as "CS" and "CS_CI"
 int compare(QStringView a, QStringView b, bool caseInsensitive);
-}
+} // namespace CzechCollation

@@ -26,7 +26,8 @@ public:
             const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
             sqlite3_close_v2(m_db);
             m_db = nullptr;
-            throw EDatabaseError(QStringLiteral("Databázi %1 nelze otevřít. %2").arg(QDir::toNativeSeparators(file), reason));
+            throw EDatabaseError(
+                QStringLiteral("Databázi %1 nelze otevřít. %2").arg(QDir::toNativeSeparators(file), reason));
         }
         sqlite3_busy_timeout(m_db, BusyTimeoutMs);
         CzechCollation::registerOn(m_db);
@@ -219,8 +220,8 @@ void ReplaceTablesFrom(const QString &folder, const QStringList &files)
     QStringList schemas;
     const auto detachAll = [&] {
         for (const QString &schema : schemas)
-            sqlite3_exec(db.db(), QStringLiteral("DETACH DATABASE %1").arg(schema).toUtf8().constData(), nullptr, nullptr,
-                         nullptr);
+            sqlite3_exec(db.db(), QStringLiteral("DETACH DATABASE %1").arg(schema).toUtf8().constData(), nullptr,
+                         nullptr, nullptr);
     };
     try {
         for (const QString &file : files) {
@@ -256,8 +257,8 @@ QStringList sharedFolderFiles(const QString &companyFolder)
     for (const QString &module : company.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir moduleDir(company.filePath(module));
         for (const QString &part : moduleDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            if (part.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0
-                && QFileInfo::exists(QDir(moduleDir.filePath(part)).filePath(TDatabase::fileName())))
+            if (part.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 &&
+                QFileInfo::exists(QDir(moduleDir.filePath(part)).filePath(TDatabase::fileName())))
                 files << QDir(moduleDir.filePath(part)).filePath(TDatabase::fileName());
     }
     return files;
@@ -284,8 +285,8 @@ void buildCompanyFile(const QString &building, const QStringList &files)
             db.exec(QStringLiteral("BEGIN IMMEDIATE"));
             copyTables(db, QStringLiteral("folder_file"), false);
             for (const QString &table : tablesOf(db.db(), QStringLiteral("folder_file")))
-                if (!table.startsWith(QLatin1String("tovrel_"), Qt::CaseInsensitive)
-                    && rowCount(db, QStringLiteral("main"), table) != rowCount(db, QStringLiteral("folder_file"), table))
+                if (!table.startsWith(QLatin1String("tovrel_"), Qt::CaseInsensitive) &&
+                    rowCount(db, QStringLiteral("main"), table) != rowCount(db, QStringLiteral("folder_file"), table))
                     throw EDatabaseError(QStringLiteral("Tabulku %1 se nepodařilo přenést celou.").arg(table));
             db.exec(QStringLiteral("COMMIT"));
         } catch (...) {

@@ -10,17 +10,16 @@ QString joinedMessages(const QList<TDBErrorEntry> &entries)
         texts << e.Message;
     return texts.join(QLatin1Char('\n'));
 }
-}
+} // namespace
 
 EDBEngineError::EDBEngineError(int errorCode, const QString &message)
     : EDBEngineError(QList<TDBErrorEntry>{{errorCode, message}})
-{
-}
+{}
 
 EDBEngineError::EDBEngineError(QList<TDBErrorEntry> entries)
-    : EDatabaseError(joinedMessages(entries)), m_entries(std::move(entries))
-{
-}
+    : EDatabaseError(joinedMessages(entries))
+    , m_entries(std::move(entries))
+{}
 
 bool EDBEngineError::HasCode(int errorCode) const
 {
@@ -31,8 +30,7 @@ bool EDBEngineError::HasCode(int errorCode) const
 EDBEngineError EDBEngineError::recordLocked(const QString &table, const QString &userName)
 {
     return EDBEngineError({{DbErrorCode::RecordLocked,
-                            QStringLiteral("Záznam tabulky %1 je uzamčen jiným uživatelem: %2")
-                                .arg(table, userName)}});
+                            QStringLiteral("Záznam tabulky %1 je uzamčen jiným uživatelem: %2").arg(table, userName)}});
 }
 
 EDBEngineError EDBEngineError::recordDeleted(const QString &table)

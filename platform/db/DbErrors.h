@@ -13,13 +13,13 @@ public:
 };
 
 namespace DbErrorCode {
-constexpr int KeyViolation = 0x2601;      // 9729
-constexpr int RecordLocked = 0x2801;      // a record lock held by another user
-constexpr int FileLocked = 0x2802;        // table opened exclusively elsewhere
-constexpr int TableInUse = 0x2807;        // table in use by another user
-constexpr int RecordDeleted = 0x2204;     // the record was deleted (or replaced) by another program meanwhile
-constexpr int EngineFailure = 0x2101;     // any other failure of the storage engine
-}
+constexpr int KeyViolation = 0x2601;  // 9729
+constexpr int RecordLocked = 0x2801;  // a record lock held by another user
+constexpr int FileLocked = 0x2802;    // table opened exclusively elsewhere
+constexpr int TableInUse = 0x2807;    // table in use by another user
+constexpr int RecordDeleted = 0x2204; // the record was deleted (or replaced) by another program meanwhile
+constexpr int EngineFailure = 0x2101; // any other failure of the storage engine
+} // namespace DbErrorCode
 
 struct TDBErrorEntry
 {

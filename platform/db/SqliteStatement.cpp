@@ -25,7 +25,7 @@ QString folderList(sqlite3 *db, bool onlyReadOnly)
         return folderList(db, false);
     return folders.join(QStringLiteral(", "));
 }
-}
+} // namespace
 
 void throwSqliteError(sqlite3 *db, const QString &context)
 {
@@ -38,14 +38,14 @@ void throwSqliteError(sqlite3 *db, const QString &context)
                              QStringLiteral("Databáze %1 je právě používána").arg(folderList(db, false)));
     switch (code & 0xff) {
     case SQLITE_READONLY:
-        throw EDBEngineError(DbErrorCode::EngineFailure,
-                             QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.")
-                                 .arg(folderList(db, true)));
+        throw EDBEngineError(
+            DbErrorCode::EngineFailure,
+            QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.").arg(folderList(db, true)));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        throw EDBEngineError(DbErrorCode::EngineFailure,
-                             QStringLiteral("Data ve složce %1 jsou poškozena. Obnovte je ze zálohy.")
-                                 .arg(folderList(db, false)));
+        throw EDBEngineError(
+            DbErrorCode::EngineFailure,
+            QStringLiteral("Data ve složce %1 jsou poškozena. Obnovte je ze zálohy.").arg(folderList(db, false)));
     default:
         break;
     }
@@ -53,7 +53,8 @@ void throwSqliteError(sqlite3 *db, const QString &context)
     throw EDBEngineError(DbErrorCode::EngineFailure, message);
 }
 
-SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql) : m_db(db)
+SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql)
+    : m_db(db)
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
@@ -88,13 +89,11 @@ void SqliteStatement::bind(int index, const QVariant &value)
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::QDate:
-            rc = sqlite3_bind_text16(m_stmt, index, value.toDate().toString(Qt::ISODate).utf16(), -1,
-                                     SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text16(m_stmt, index, value.toDate().toString(Qt::ISODate).utf16(), -1, SQLITE_TRANSIENT);
             break;
         default: {
             const QString text = value.toString();

@@ -23,8 +23,12 @@ public:
 
     bool step(); // true while a row is there
     void reset();
-    void exec() { step(); reset(); }
-    int changes() const; // rows changed by the last statement run on the connection
+    void exec()
+    {
+        step();
+        reset();
+    }
+    int changes() const;   // rows changed by the last statement run on the connection
     bool readOnly() const; // the statement writes nothing to the files
 
     int columnCount() const;

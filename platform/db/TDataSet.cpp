@@ -15,7 +15,7 @@ bool isTextValue(const QVariant &v)
 {
     return v.typeId() == QMetaType::QString;
 }
-}
+} // namespace
 
 TDataSet::TDataSet() = default;
 
@@ -186,10 +186,13 @@ void TDataSet::SetState(TDataSetState state)
 QVariantList &TDataSet::ActiveBuffer()
 {
     switch (m_state) {
-    case dsSetKey: return *m_keyBuffer;
+    case dsSetKey:
+        return *m_keyBuffer;
     case dsCalcFields:
-    case dsFilter: return *m_tempBuffer;
-    default: return m_current;
+    case dsFilter:
+        return *m_tempBuffer;
+    default:
+        return m_current;
     }
 }
 
@@ -295,8 +298,8 @@ void TDataSet::GetCalcFields(QVariantList &buffer)
                 for (TField *k : FieldList(f->KeyFields))
                     keys << k->Value();
                 const QVariant key = keys.size() == 1 ? keys.first() : QVariant(keys);
-                buffer[f->Index()] = f->toStorage(f->LookupDataSet->Lookup(f->LookupKeyFields, key,
-                                                                          f->LookupResultField));
+                buffer[f->Index()] =
+                    f->toStorage(f->LookupDataSet->Lookup(f->LookupKeyFields, key, f->LookupResultField));
             }
         }
         DoOnCalcFields();
@@ -671,8 +674,7 @@ void TDataSet::GotoBookmark(const TBookmark &bookmark)
 
 bool TDataSet::BookmarkValid(const TBookmark &bookmark) const
 {
-    return Active() && !bookmark.isEmpty()
-        && const_cast<TDataSet *>(this)->InternalBookmarkPosition(bookmark) >= 0;
+    return Active() && !bookmark.isEmpty() && const_cast<TDataSet *>(this)->InternalBookmarkPosition(bookmark) >= 0;
 }
 
 int TDataSet::CompareBookmarks(const TBookmark &a, const TBookmark &b) const
@@ -696,8 +698,8 @@ QVariantList TDataSet::KeyValueList(const QVariant &keyValues, int count) const
     return values;
 }
 
-bool TDataSet::ValuesMatch(const QList<TField *> &fields, const QVariantList &stored,
-                           const QVariantList &wanted, TLocateOptions options)
+bool TDataSet::ValuesMatch(const QList<TField *> &fields, const QVariantList &stored, const QVariantList &wanted,
+                           TLocateOptions options)
 {
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant &have = stored[fields[i]->Index()];
@@ -780,8 +782,8 @@ void TDataSet::checkFilterFields() const
 {
     for (const QString &name : m_filterExpression.fieldNames())
         if (!FindField(name))
-            throw EDatabaseError(QStringLiteral("Chybný text filtru \"%1\": pole '%2' nenalezeno.")
-                                     .arg(m_filter, name));
+            throw EDatabaseError(
+                QStringLiteral("Chybný text filtru \"%1\": pole '%2' nenalezeno.").arg(m_filter, name));
 }
 
 void TDataSet::SetFilter(const QString &text)
@@ -822,8 +824,8 @@ void TDataSet::SetFilterOptions(TFilterOptions options)
 {
     if (options == m_filterOptions)
         return;
-    m_filterExpression = TFilterExpression::parse(m_filter, options.testFlag(foCaseInsensitive),
-                                                  options.testFlag(foNoPartialCompare));
+    m_filterExpression =
+        TFilterExpression::parse(m_filter, options.testFlag(foCaseInsensitive), options.testFlag(foNoPartialCompare));
     m_filterOptions = options;
     filterChanged();
 }

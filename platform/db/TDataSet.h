@@ -15,17 +15,46 @@
 
 class TDataSource;
 
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter };
-enum TDataAction { daFail, daAbort, daRetry };
-enum TDataEvent {
-    deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
-    deUpdateState, deCheckBrowseMode
+enum TDataSetState
+{
+    dsInactive,
+    dsBrowse,
+    dsEdit,
+    dsInsert,
+    dsSetKey,
+    dsCalcFields,
+    dsFilter
+};
+enum TDataAction
+{
+    daFail,
+    daAbort,
+    daRetry
+};
+enum TDataEvent
+{
+    deFieldChange,
+    deRecordChange,
+    deDataSetChange,
+    deDataSetScroll,
+    deLayoutChange,
+    deUpdateRecord,
+    deUpdateState,
+    deCheckBrowseMode
 };
 
-enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+enum TLocateOption
+{
+    loCaseInsensitive = 1,
+    loPartialKey = 2
+};
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
-enum TFilterOption { foCaseInsensitive = 1, foNoPartialCompare = 2 };
+enum TFilterOption
+{
+    foCaseInsensitive = 1,
+    foNoPartialCompare = 2
+};
 Q_DECLARE_FLAGS(TFilterOptions, TFilterOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFilterOptions)
 
@@ -57,7 +86,8 @@ public:
     TField *FieldByName(const QString &name) const; // throws when there is none
     // Persistent fields: once any is added, the dataset has exactly these (data fields bind by name).
     TField *AddField(std::unique_ptr<TField> field);
-    template <class F, class... Args> F *CreateField(TFieldKind kind, Args &&...args)
+    template <class F, class... Args>
+    F *CreateField(TFieldKind kind, Args &&...args)
     {
         auto field = std::make_unique<F>(std::forward<Args>(args)...);
         field->SetFieldKind(kind);
@@ -210,12 +240,16 @@ protected:
     {
         return HasFilterCondition() && m_hasFilterText && !m_onFilterRecord ? &m_filterExpression : nullptr;
     }
-    void fire(const TDataSetNotifyEvent &handler) { if (handler) handler(*this); }
+    void fire(const TDataSetNotifyEvent &handler)
+    {
+        if (handler)
+            handler(*this);
+    }
     void SetState(TDataSetState state);
     void SetCursorPosition(int position) { m_position = position; }
     int CursorPosition() const { return m_position; }
     void LoadCurrentRecord(); // reads the record at the cursor position into the record buffer
-    void Resync(); // clamps the position after the cursor changed and reads the record
+    void Resync();            // clamps the position after the cursor changed and reads the record
     QVariantList &ActiveBuffer();
     const QVariantList &ActiveBuffer() const;
     QVariantList &RecordBuffer() { return m_current; }
@@ -226,8 +260,8 @@ protected:
     void CheckActive() const;
     void CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &onError);
     QList<TField *> FieldList(const QString &names) const; // names separated by ';'
-    static bool ValuesMatch(const QList<TField *> &fields, const QVariantList &stored,
-                            const QVariantList &wanted, TLocateOptions options);
+    static bool ValuesMatch(const QList<TField *> &fields, const QVariantList &stored, const QVariantList &wanted,
+                            TLocateOptions options);
     QVariantList KeyValueList(const QVariant &keyValues, int count) const;
     virtual int LocatePosition(const QString &keyFields, const QVariant &keyValues, TLocateOptions options);
     void ScrollTo(int position); // a scroll with its events

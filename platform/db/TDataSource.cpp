@@ -51,8 +51,9 @@ void TDataLink::updateState()
         m_active = active;
         ActiveChanged();
     }
-    const bool editing = m_source && !ReadOnly
-        && (m_source->State() == dsEdit || m_source->State() == dsInsert || m_source->State() == dsSetKey);
+    const bool editing =
+        m_source && !ReadOnly &&
+        (m_source->State() == dsEdit || m_source->State() == dsInsert || m_source->State() == dsSetKey);
     if (editing != m_editing) {
         m_editing = editing;
         EditingChanged();

@@ -82,7 +82,7 @@ QByteArray fileUri(const QString &folder, bool readOnly)
     QUrl url = QUrl::fromLocalFile(file);
     if (readOnly)
         url.setQuery(QFileInfo(QFileInfo(file).absolutePath()).isWritable() ? QStringLiteral("mode=ro")
-                                                                             : QStringLiteral("mode=ro&immutable=1"));
+                                                                            : QStringLiteral("mode=ro&immutable=1"));
     return url.toEncoded();
 }
 
@@ -133,8 +133,9 @@ void execPlain(sqlite3 *db, const char *sql)
         throw EDBEngineError(DbErrorCode::EngineFailure,
                              QStringLiteral("Do složky dat %1 nelze zapisovat.").arg(where));
     case SQLITE_CANTOPEN:
-        throw EDBEngineError(DbErrorCode::EngineFailure,
-                             QStringLiteral("Soubor %1 ve složce dat %2 nelze otevřít.").arg(TDatabase::fileName(), where));
+        throw EDBEngineError(
+            DbErrorCode::EngineFailure,
+            QStringLiteral("Soubor %1 ve složce dat %2 nelze otevřít.").arg(TDatabase::fileName(), where));
     default:
         throw EDBEngineError(DbErrorCode::EngineFailure,
                              QStringLiteral("Data ve složce %1 nelze otevřít (%2).").arg(where, result.text));
@@ -150,10 +151,11 @@ void checkFolder(const QString &folder, TDatabase::OpenMode mode)
     if (!QDir().mkpath(folder))
         throw EDatabaseError(QStringLiteral("Nelze vytvořit složku dat %1").arg(QDir::toNativeSeparators(folder)));
 }
-}
+} // namespace
 
 TDatabase::TDatabase(const QString &folder, OpenMode mode)
-    : m_folder(isMemory(folder) ? folder : cleanFolder(folder)), m_engine(std::make_unique<TDatabaseEngine>())
+    : m_folder(isMemory(folder) ? folder : cleanFolder(folder))
+    , m_engine(std::make_unique<TDatabaseEngine>())
 {
     checkFolder(m_folder, mode);
     m_file = filePath(m_folder);
@@ -172,13 +174,15 @@ TDatabase::TDatabase(const QString &folder, OpenMode mode)
 void TDatabase::openFile()
 {
     const QByteArray uri = fileUri(m_folder, m_readOnly);
-    const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
+    const int flags =
+        (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(uri.constData(), &m_engine->db, flags, nullptr) != SQLITE_OK)
         failOpen(m_folder, {sqlite3_errcode(m_engine->db), QString::fromUtf8(sqlite3_errmsg(m_engine->db))});
     m_engine->busy.installOn(m_engine->db);
     CzechCollation::registerOn(m_engine->db);
     // Reading the schema reads the file's header, so a damaged file shows here and not at some later table.
-    for (const QString &sql : {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("SELECT count(*) FROM sqlite_master")})
+    for (const QString &sql :
+         {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("SELECT count(*) FROM sqlite_master")})
         if (const EngineResult r = run(m_engine->db, sql); r.code != SQLITE_OK)
             failOpen(m_folder, r);
     if (!isMemory(m_folder) && !m_readOnly)
@@ -266,7 +270,8 @@ void TDatabase::CreateCompanyFile(const QString &companyFolder)
     const QString file = QDir(cleanFolder(companyFolder)).filePath(CompanyFileName());
     sqlite3 *db = nullptr;
     const QByteArray uri = QUrl::fromLocalFile(file).toEncoded();
-    const int rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    const int rc =
+        sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     const auto close = qScopeGuard([db] { sqlite3_close_v2(db); });
     if (rc != SQLITE_OK)
         failOpen(companyFolder, {rc, QString::fromUtf8(sqlite3_errmsg(db))});
@@ -291,7 +296,8 @@ void TDatabase::attachFile(const QString &schemaName, const QString &folder)
     checkFolder(folder, OpenMode::CreateFolder);
     const bool readOnly = !writable(folder);
     const QString schema = QuoteIdentifier(schemaName);
-    EngineResult r = run(m_engine->db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema), QString::fromUtf8(fileUri(folder, readOnly)));
+    EngineResult r = run(m_engine->db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema),
+                         QString::fromUtf8(fileUri(folder, readOnly)));
     if (r.code != SQLITE_OK)
         failOpen(folder, r);
     r = run(m_engine->db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
@@ -346,7 +352,8 @@ void TDatabase::RemoveAlias(const QString &alias)
         return;
     const QString schema = m_aliasSchemas.take(lower);
     m_aliases.remove(lower);
-    if (schema == QLatin1String("main") || std::find(m_aliasSchemas.cbegin(), m_aliasSchemas.cend(), schema) != m_aliasSchemas.cend())
+    if (schema == QLatin1String("main") ||
+        std::find(m_aliasSchemas.cbegin(), m_aliasSchemas.cend(), schema) != m_aliasSchemas.cend())
         return; // the file stays: the main one, or another alias still reaches it
     SqliteStatement st(m_engine->db, QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(schema)));
     st.exec();
@@ -433,7 +440,7 @@ void rollbackOpen(sqlite3 *db)
     if (sqlite3_get_autocommit(db) == 0)
         run(db, QStringLiteral("ROLLBACK"));
 }
-}
+} // namespace
 
 void TDatabase::Commit()
 {
@@ -524,8 +531,8 @@ QString TDatabase::TableIdentifier(const QString &tableName)
     QString name = tableName.trimmed();
     if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
         name.chop(3);
-    if (name.isEmpty() || name.contains(QLatin1Char('"')) || name.contains(QLatin1Char('/'))
-        || name.contains(QLatin1Char('\\')))
+    if (name.isEmpty() || name.contains(QLatin1Char('"')) || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')))
         throw EDatabaseError(QStringLiteral("Neplatný název tabulky: %1").arg(tableName));
     return name.toUpper();
 }
@@ -533,7 +540,8 @@ QString TDatabase::TableIdentifier(const QString &tableName)
 bool TDatabase::TableExists(const QString &schema, const QString &table) const
 {
     SqliteStatement st(m_engine->db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND "
-                                            "upper(name)=?").arg(QuoteIdentifier(schema)));
+                                                    "upper(name)=?")
+                                         .arg(QuoteIdentifier(schema)));
     st.bind(1, TableIdentifier(table));
     return st.step();
 }
@@ -542,9 +550,10 @@ QStringList TDatabase::TableNames(const QString &schema) const
 {
     // The engine's own tables (sqlite_…) and the layer's (tovrel_…) are none of the program's.
     SqliteStatement st(m_engine->db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
-                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                            "AND name NOT LIKE 'tovrel\\_%' ESCAPE '\\' "
-                                            "ORDER BY name").arg(QuoteIdentifier(schema)));
+                                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                    "AND name NOT LIKE 'tovrel\\_%' ESCAPE '\\' "
+                                                    "ORDER BY name")
+                                         .arg(QuoteIdentifier(schema)));
     QStringList names;
     while (st.step())
         names << st.column(0).toString();
@@ -554,7 +563,7 @@ QStringList TDatabase::TableNames(const QString &schema) const
 QStringList TDatabase::IndexNames(const QString &schema, const QString &table) const
 {
     SqliteStatement st(m_engine->db, QStringLiteral("PRAGMA %1.index_list(%2)")
-                                 .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
+                                         .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
     QStringList names;
     while (st.step())
         names.prepend(st.column(1).toString()); // listed newest first
@@ -564,7 +573,7 @@ QStringList TDatabase::IndexNames(const QString &schema, const QString &table) c
 QStringList TDatabase::CheckTable(const QString &schema, const QString &table) const
 {
     SqliteStatement st(m_engine->db, QStringLiteral("PRAGMA %1.integrity_check(%2)")
-                                 .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
+                                         .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
     QStringList findings;
     while (st.step()) {
         const QString line = st.column(0).toString();
@@ -585,7 +594,8 @@ QStringList createStatements(sqlite3 *db, const QString &schema, const QString &
 {
     SqliteStatement st(db, QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE "
                                           "upper(tbl_name)=? AND sql IS NOT NULL "
-                                          "ORDER BY type='index', rowid").arg(QuoteIdentifier(schema)));
+                                          "ORDER BY type='index', rowid")
+                               .arg(QuoteIdentifier(schema)));
     st.bind(1, ident);
     QStringList statements;
     while (st.step()) {
@@ -597,7 +607,7 @@ QStringList createStatements(sqlite3 *db, const QString &schema, const QString &
 }
 
 const QString CopyAlias = QStringLiteral("tovrel_copy_source");
-}
+} // namespace
 
 bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite)
 {

@@ -44,7 +44,11 @@ class TDatabase
 public:
     // Where the data are to be created a missing folder is made; where they are only opened it is
     // refused, so that a folder out of reach never turns into a new empty database.
-    enum class OpenMode { CreateFolder, Existing };
+    enum class OpenMode
+    {
+        CreateFolder,
+        Existing
+    };
 
     explicit TDatabase(const QString &folder, OpenMode mode = OpenMode::CreateFolder);
     ~TDatabase();
@@ -166,10 +170,10 @@ private:
     int m_depth = 0;
     bool m_unitRolledBack = false;
     bool m_readOnly = false;
-    QMap<QString, QString> m_aliases; // lower-case alias → folder
+    QMap<QString, QString> m_aliases;      // lower-case alias → folder
     QMap<QString, QString> m_aliasSchemas; // lower-case alias → the schema of its folder's file
-    QSet<QString> m_sessionAliases; // the aliases above taken from the session
-    QMap<QString, QString> m_schemaFiles; // attached schema → its file
+    QSet<QString> m_sessionAliases;        // the aliases above taken from the session
+    QMap<QString, QString> m_schemaFiles;  // attached schema → its file
     QHash<QString, quint64> m_tableVersions;
     quint64 m_globalVersion = 0;
     QHash<QString, OpenCount> m_open;

@@ -21,14 +21,13 @@ const QLocale &czech()
 
 bool isBlank(const QVariant &value)
 {
-    return !value.isValid() || value.isNull()
-        || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
 [[noreturn]] void invalidValue(const TField &field, const QString &text, const QString &kind)
 {
-    throw EDatabaseError(QStringLiteral("'%1' není platná hodnota (%2) pole '%3'")
-                             .arg(text, kind, field.DisplayName()));
+    throw EDatabaseError(
+        QStringLiteral("'%1' není platná hodnota (%2) pole '%3'").arg(text, kind, field.DisplayName()));
 }
 
 QDate parseDate(const QString &text)
@@ -54,9 +53,9 @@ QTime parseTime(const QString &text)
 QDateTime parseDateTime(const QString &text)
 {
     const QString t = text.trimmed();
-    for (const QString &format : {dateTimeStorage, QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-                                  QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("d.M.yyyy H:mm:ss"),
-                                  QStringLiteral("d.M.yyyy H:mm")}) {
+    for (const QString &format :
+         {dateTimeStorage, QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("dd.MM.yyyy HH:mm:ss"),
+          QStringLiteral("d.M.yyyy H:mm:ss"), QStringLiteral("d.M.yyyy H:mm")}) {
         const QDateTime d = QDateTime::fromString(t, format);
         if (d.isValid())
             return d;
@@ -64,12 +63,13 @@ QDateTime parseDateTime(const QString &text)
     const QDate d = parseDate(t);
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
-}
+} // namespace
 
 TField::TField(TFieldType type, const QString &fieldName, int size)
-    : m_type(type), m_fieldName(fieldName), m_size(size)
-{
-}
+    : m_type(type)
+    , m_fieldName(fieldName)
+    , m_size(size)
+{}
 
 TField::~TField() = default;
 
@@ -78,13 +78,20 @@ int TField::DisplayWidth() const
     if (m_displayWidth > 0)
         return m_displayWidth;
     switch (m_type) {
-    case ftString: return m_size;
-    case ftDate: return 10;
-    case ftTime: return 8;
-    case ftDateTime: return 19;
-    case ftBoolean: return 5;
-    case ftSmallint: return 6;
-    default: return 10;
+    case ftString:
+        return m_size;
+    case ftDate:
+        return 10;
+    case ftTime:
+        return 8;
+    case ftDateTime:
+        return 19;
+    case ftBoolean:
+        return 5;
+    case ftSmallint:
+        return 6;
+    default:
+        return 10;
     }
 }
 
@@ -161,11 +168,16 @@ QDateTime TField::AsDateTime() const
 {
     const QVariant v = Value();
     switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QString: return parseDateTime(v.toString());
-    default: return QDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QString:
+        return parseDateTime(v.toString());
+    default:
+        return QDateTime();
     }
 }
 
@@ -357,11 +369,9 @@ QString TBooleanField::formatText(const QVariant &value, bool) const
 QVariant TBooleanField::parseText(const QString &text) const
 {
     const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("true") || t == QLatin1String("ano") || t == QLatin1String("a")
-        || t == QLatin1String("1"))
+    if (t == QLatin1String("true") || t == QLatin1String("ano") || t == QLatin1String("a") || t == QLatin1String("1"))
         return true;
-    if (t == QLatin1String("false") || t == QLatin1String("ne") || t == QLatin1String("n")
-        || t == QLatin1String("0"))
+    if (t == QLatin1String("false") || t == QLatin1String("ne") || t == QLatin1String("n") || t == QLatin1String("0"))
         return false;
     invalidValue(*this, text, QStringLiteral("ano/ne"));
 }
@@ -372,9 +382,14 @@ QVariant TDateField::toStorage(const QVariant &value) const
         return QVariant();
     QDate d;
     switch (value.typeId()) {
-    case QMetaType::QDate: d = value.toDate(); break;
-    case QMetaType::QDateTime: d = value.toDateTime().date(); break;
-    default: d = parseText(value.toString()).toDate();
+    case QMetaType::QDate:
+        d = value.toDate();
+        break;
+    case QMetaType::QDateTime:
+        d = value.toDateTime().date();
+        break;
+    default:
+        d = parseText(value.toString()).toDate();
     }
     return d.isValid() ? QVariant(d.toString(dateStorage)) : QVariant();
 }
@@ -405,9 +420,14 @@ QVariant TTimeField::toStorage(const QVariant &value) const
         return QVariant();
     QTime t;
     switch (value.typeId()) {
-    case QMetaType::QTime: t = value.toTime(); break;
-    case QMetaType::QDateTime: t = value.toDateTime().time(); break;
-    default: t = parseText(value.toString()).toTime();
+    case QMetaType::QTime:
+        t = value.toTime();
+        break;
+    case QMetaType::QDateTime:
+        t = value.toDateTime().time();
+        break;
+    default:
+        t = parseText(value.toString()).toTime();
     }
     return t.isValid() ? QVariant(t.toString(timeStorage)) : QVariant();
 }
@@ -436,9 +456,14 @@ QVariant TDateTimeField::toStorage(const QVariant &value) const
         return QVariant();
     QDateTime dt;
     switch (value.typeId()) {
-    case QMetaType::QDateTime: dt = value.toDateTime(); break;
-    case QMetaType::QDate: dt = QDateTime(value.toDate(), QTime(0, 0)); break;
-    default: dt = parseText(value.toString()).toDateTime();
+    case QMetaType::QDateTime:
+        dt = value.toDateTime();
+        break;
+    case QMetaType::QDate:
+        dt = QDateTime(value.toDate(), QTime(0, 0));
+        break;
+    default:
+        dt = parseText(value.toString()).toDateTime();
     }
     return dt.isValid() ? QVariant(dt.toString(dateTimeStorage)) : QVariant();
 }
@@ -473,19 +498,43 @@ std::unique_ptr<TField> createField(const TFieldDef &def)
 {
     std::unique_ptr<TField> field;
     switch (def.DataType) {
-    case ftString: field = std::make_unique<TStringField>(def.Name, def.Size); break;
-    case ftSmallint: field = std::make_unique<TSmallintField>(def.Name); break;
-    case ftInteger: field = std::make_unique<TIntegerField>(def.Name); break;
-    case ftBoolean: field = std::make_unique<TBooleanField>(def.Name); break;
-    case ftFloat: field = std::make_unique<TFloatField>(def.Name); break;
-    case ftCurrency: field = std::make_unique<TCurrencyField>(def.Name); break;
-    case ftDate: field = std::make_unique<TDateField>(def.Name); break;
-    case ftTime: field = std::make_unique<TTimeField>(def.Name); break;
-    case ftDateTime: field = std::make_unique<TDateTimeField>(def.Name); break;
-    case ftMemo: field = std::make_unique<TMemoField>(def.Name, def.Size); break;
-    case ftGraphic: field = std::make_unique<TGraphicField>(def.Name); break;
+    case ftString:
+        field = std::make_unique<TStringField>(def.Name, def.Size);
+        break;
+    case ftSmallint:
+        field = std::make_unique<TSmallintField>(def.Name);
+        break;
+    case ftInteger:
+        field = std::make_unique<TIntegerField>(def.Name);
+        break;
+    case ftBoolean:
+        field = std::make_unique<TBooleanField>(def.Name);
+        break;
+    case ftFloat:
+        field = std::make_unique<TFloatField>(def.Name);
+        break;
+    case ftCurrency:
+        field = std::make_unique<TCurrencyField>(def.Name);
+        break;
+    case ftDate:
+        field = std::make_unique<TDateField>(def.Name);
+        break;
+    case ftTime:
+        field = std::make_unique<TTimeField>(def.Name);
+        break;
+    case ftDateTime:
+        field = std::make_unique<TDateTimeField>(def.Name);
+        break;
+    case ftMemo:
+        field = std::make_unique<TMemoField>(def.Name, def.Size);
+        break;
+    case ftGraphic:
+        field = std::make_unique<TGraphicField>(def.Name);
+        break;
     case ftBlob:
-    case ftUnknown: field = std::make_unique<TBlobField>(def.Name); break;
+    case ftUnknown:
+        field = std::make_unique<TBlobField>(def.Name);
+        break;
     }
     field->SetRequired(def.Required);
     return field;

@@ -10,7 +10,12 @@
 
 class TDataSet;
 
-enum TFieldKind { fkData, fkCalculated, fkLookup };
+enum TFieldKind
+{
+    fkData,
+    fkCalculated,
+    fkLookup
+};
 
 // A field of a dataset. It keeps no value of its own: it reads and writes the dataset's active record,
 // in the storage form of its column, and converts for the caller.
@@ -125,23 +130,32 @@ private:
 class TStringField : public TField
 {
 public:
-    explicit TStringField(const QString &name, int size = 20) : TField(ftString, name, size) {}
+    explicit TStringField(const QString &name, int size = 20)
+        : TField(ftString, name, size)
+    {}
     QVariant toStorage(const QVariant &value) const override;
 };
 
 class TMemoField : public TField
 {
 public:
-    explicit TMemoField(const QString &name, int size = 0) : TField(ftMemo, name, size) {}
+    explicit TMemoField(const QString &name, int size = 0)
+        : TField(ftMemo, name, size)
+    {}
     QVariant toStorage(const QVariant &value) const override;
 };
 
 class TIntegerField : public TField
 {
 public:
-    explicit TIntegerField(const QString &name) : TField(ftInteger, name) {}
+    explicit TIntegerField(const QString &name)
+        : TField(ftInteger, name)
+    {}
+
 protected:
-    TIntegerField(TFieldType type, const QString &name) : TField(type, name) {}
+    TIntegerField(TFieldType type, const QString &name)
+        : TField(type, name)
+    {}
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &stored) const override;
     QVariant parseText(const QString &text) const override;
@@ -150,15 +164,22 @@ protected:
 class TSmallintField : public TIntegerField
 {
 public:
-    explicit TSmallintField(const QString &name) : TIntegerField(ftSmallint, name) {}
+    explicit TSmallintField(const QString &name)
+        : TIntegerField(ftSmallint, name)
+    {}
 };
 
 class TFloatField : public TField
 {
 public:
-    explicit TFloatField(const QString &name) : TField(ftFloat, name) {}
+    explicit TFloatField(const QString &name)
+        : TField(ftFloat, name)
+    {}
+
 protected:
-    TFloatField(TFieldType type, const QString &name) : TField(type, name) {}
+    TFloatField(TFieldType type, const QString &name)
+        : TField(type, name)
+    {}
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &stored) const override;
     QString formatText(const QVariant &value, bool display) const override;
@@ -168,13 +189,18 @@ protected:
 class TCurrencyField : public TFloatField
 {
 public:
-    explicit TCurrencyField(const QString &name) : TFloatField(ftCurrency, name) {}
+    explicit TCurrencyField(const QString &name)
+        : TFloatField(ftCurrency, name)
+    {}
 };
 
 class TBooleanField : public TField
 {
 public:
-    explicit TBooleanField(const QString &name) : TField(ftBoolean, name) {}
+    explicit TBooleanField(const QString &name)
+        : TField(ftBoolean, name)
+    {}
+
 protected:
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &stored) const override;
@@ -185,7 +211,10 @@ protected:
 class TDateField : public TField
 {
 public:
-    explicit TDateField(const QString &name) : TField(ftDate, name) {}
+    explicit TDateField(const QString &name)
+        : TField(ftDate, name)
+    {}
+
 protected:
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &stored) const override;
@@ -196,7 +225,10 @@ protected:
 class TTimeField : public TField
 {
 public:
-    explicit TTimeField(const QString &name) : TField(ftTime, name) {}
+    explicit TTimeField(const QString &name)
+        : TField(ftTime, name)
+    {}
+
 protected:
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &stored) const override;
@@ -207,7 +239,10 @@ protected:
 class TDateTimeField : public TField
 {
 public:
-    explicit TDateTimeField(const QString &name) : TField(ftDateTime, name) {}
+    explicit TDateTimeField(const QString &name)
+        : TField(ftDateTime, name)
+    {}
+
 protected:
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &stored) const override;
@@ -218,7 +253,10 @@ protected:
 class TBlobField : public TField
 {
 public:
-    explicit TBlobField(const QString &name, TFieldType type = ftBlob) : TField(type, name) {}
+    explicit TBlobField(const QString &name, TFieldType type = ftBlob)
+        : TField(type, name)
+    {}
+
 protected:
     QVariant toStorage(const QVariant &value) const override;
 };
@@ -226,7 +264,9 @@ protected:
 class TGraphicField : public TBlobField
 {
 public:
-    explicit TGraphicField(const QString &name) : TBlobField(name, ftGraphic) {}
+    explicit TGraphicField(const QString &name)
+        : TBlobField(name, ftGraphic)
+    {}
 };
 
 // The field object for a column of the given definition.

@@ -14,10 +14,18 @@ struct TypeName
 
 // Each declared type keeps the engine's affinity (INT, TEXT, REAL, BLOB in the name).
 constexpr TypeName typeNames[] = {
-    {ftString, "TEXT"},          {ftSmallint, "SMALLINT"},      {ftInteger, "INTEGER"},
-    {ftBoolean, "LOGICAL INTEGER"}, {ftFloat, "REAL"},          {ftCurrency, "MONEY REAL"},
-    {ftDate, "DATE TEXT"},       {ftTime, "TIME TEXT"},         {ftDateTime, "TIMESTAMP TEXT"},
-    {ftMemo, "MEMO TEXT"},       {ftBlob, "BLOB"},              {ftGraphic, "GRAPHIC BLOB"},
+    {ftString, "TEXT"},
+    {ftSmallint, "SMALLINT"},
+    {ftInteger, "INTEGER"},
+    {ftBoolean, "LOGICAL INTEGER"},
+    {ftFloat, "REAL"},
+    {ftCurrency, "MONEY REAL"},
+    {ftDate, "DATE TEXT"},
+    {ftTime, "TIME TEXT"},
+    {ftDateTime, "TIMESTAMP TEXT"},
+    {ftMemo, "MEMO TEXT"},
+    {ftBlob, "BLOB"},
+    {ftGraphic, "GRAPHIC BLOB"},
 };
 
 // Column defaults and limits are part of the table's declaration, where the engine takes no bound
@@ -42,7 +50,7 @@ QVariant literalValue(const QString &literal)
     const double number = literal.toDouble(&ok);
     return ok ? QVariant(number) : QVariant(literal);
 }
-}
+} // namespace
 
 bool isTextType(TFieldType type)
 {
@@ -84,7 +92,8 @@ QString TFieldDef::columnDeclaration() const
     if (MaxValue.isValid())
         limits << QuoteIdentifier(Name) + QStringLiteral("<=") + sqlLiteral(*this, MaxValue);
     if (!limits.isEmpty())
-        decl += QStringLiteral(" CHECK (%1 IS NULL OR (%2))").arg(QuoteIdentifier(Name), limits.join(QStringLiteral(" AND ")));
+        decl += QStringLiteral(" CHECK (%1 IS NULL OR (%2))")
+                    .arg(QuoteIdentifier(Name), limits.join(QStringLiteral(" AND ")));
     return decl;
 }
 
@@ -95,8 +104,8 @@ QVariant TFieldDef::defaultFromColumn(const QString &literal)
 
 QString keyCollation(const TFieldDef &field, bool caseInsensitive)
 {
-    const bool binary = field.Collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0
-        || field.Collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+    const bool binary = field.Collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0 ||
+                        field.Collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
     if (caseInsensitive)
         return binary ? QStringLiteral("NOCASE") : QStringLiteral("CS_CI");
     return field.Collation.isEmpty() ? QStringLiteral("CS") : field.Collation;
@@ -141,9 +150,12 @@ void TFieldDefs::Add(const QString &name, TFieldType type, int size, bool requir
 void TFieldDefs::AddCode(const QString &name, const QString &code)
 {
     const QString c = code.trimmed().toUpper();
-    static const struct { const char *code; TFieldType type; } simple[] = {
-        {"N", ftFloat}, {"$", ftCurrency}, {"S", ftSmallint}, {"I", ftInteger}, {"D", ftDate},
-        {"T", ftTime},  {"TS", ftDateTime}, {"L", ftBoolean}, {"B", ftBlob},    {"G", ftGraphic}};
+    static const struct
+    {
+        const char *code;
+        TFieldType type;
+    } simple[] = {{"N", ftFloat}, {"$", ftCurrency},  {"S", ftSmallint}, {"I", ftInteger}, {"D", ftDate},
+                  {"T", ftTime},  {"TS", ftDateTime}, {"L", ftBoolean},  {"B", ftBlob},    {"G", ftGraphic}};
     for (const auto &s : simple)
         if (c == QLatin1String(s.code))
             return Add(name, s.type);

@@ -6,15 +6,31 @@
 #include <QStringList>
 #include <QVariant>
 
-enum TFieldType {
-    ftUnknown, ftString, ftSmallint, ftInteger, ftBoolean, ftFloat, ftCurrency,
-    ftDate, ftTime, ftDateTime, ftMemo, ftBlob, ftGraphic
+enum TFieldType
+{
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftMemo,
+    ftBlob,
+    ftGraphic
 };
 
 struct TFieldDef
 {
     TFieldDef(const QString &name = {}, TFieldType type = ftUnknown, int size = 0, bool required = false)
-        : Name(name), DataType(type), Size(size), Required(required) {}
+        : Name(name)
+        , DataType(type)
+        , Size(size)
+        , Required(required)
+    {}
 
     QString Name;
     TFieldType DataType = ftUnknown;
@@ -50,13 +66,19 @@ private:
     QList<TFieldDef> m_items;
 };
 
-enum TIndexOption { ixPrimary = 1, ixUnique = 2, ixDescending = 4, ixCaseInsensitive = 8 };
+enum TIndexOption
+{
+    ixPrimary = 1,
+    ixUnique = 2,
+    ixDescending = 4,
+    ixCaseInsensitive = 8
+};
 Q_DECLARE_FLAGS(TIndexOptions, TIndexOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TIndexOptions)
 
 struct TIndexDef
 {
-    QString Name; // empty for the primary index
+    QString Name;   // empty for the primary index
     QString Fields; // names separated by ';'
     TIndexOptions Options;
 

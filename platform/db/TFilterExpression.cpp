@@ -17,13 +17,28 @@
 
 namespace {
 
-enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge };
+enum class CompareOp
+{
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge
+};
 
 struct Operand
 {
-    enum class Kind { Field, Text, Number, Boolean, Null };
+    enum class Kind
+    {
+        Field,
+        Text,
+        Number,
+        Boolean,
+        Null
+    };
     Kind kind = Kind::Null;
-    QString text;       // field name, text literal, or a number's source text
+    QString text; // field name, text literal, or a number's source text
     double number = 0;
     bool boolean = false;
 };
@@ -31,23 +46,34 @@ struct Operand
 CompareOp mirrored(CompareOp op)
 {
     switch (op) {
-    case CompareOp::Lt: return CompareOp::Gt;
-    case CompareOp::Gt: return CompareOp::Lt;
-    case CompareOp::Le: return CompareOp::Ge;
-    case CompareOp::Ge: return CompareOp::Le;
-    default: return op;
+    case CompareOp::Lt:
+        return CompareOp::Gt;
+    case CompareOp::Gt:
+        return CompareOp::Lt;
+    case CompareOp::Le:
+        return CompareOp::Ge;
+    case CompareOp::Ge:
+        return CompareOp::Le;
+    default:
+        return op;
     }
 }
 
 bool holds(CompareOp op, int order)
 {
     switch (op) {
-    case CompareOp::Eq: return order == 0;
-    case CompareOp::Ne: return order != 0;
-    case CompareOp::Lt: return order < 0;
-    case CompareOp::Gt: return order > 0;
-    case CompareOp::Le: return order <= 0;
-    case CompareOp::Ge: return order >= 0;
+    case CompareOp::Eq:
+        return order == 0;
+    case CompareOp::Ne:
+        return order != 0;
+    case CompareOp::Lt:
+        return order < 0;
+    case CompareOp::Gt:
+        return order > 0;
+    case CompareOp::Le:
+        return order <= 0;
+    case CompareOp::Ge:
+        return order >= 0;
     }
     return false;
 }
@@ -63,12 +89,20 @@ struct TFilterExpression::Options
 
 struct TFilterExpression::Node
 {
-    enum class Kind { And, Or, Not, Compare, IsNull, Like };
+    enum class Kind
+    {
+        And,
+        Or,
+        Not,
+        Compare,
+        IsNull,
+        Like
+    };
     Kind kind = Kind::Compare;
     std::vector<std::shared_ptr<const Node>> operands; // of And and Or (any number), of Not (one)
     Operand a, b;
     CompareOp op = CompareOp::Eq;
-    bool negated = false;   // IS NOT NULL, NOT LIKE
+    bool negated = false; // IS NOT NULL, NOT LIKE
     QRegularExpression likePattern;
 };
 
@@ -77,14 +111,32 @@ struct TFilterExpression::Node
 
 namespace {
 
-enum class Tok { End, LParen, RParen, Ident, String, Number, Minus, Op, And, Or, Not, Is, Null, Like, True, False };
+enum class Tok
+{
+    End,
+    LParen,
+    RParen,
+    Ident,
+    String,
+    Number,
+    Minus,
+    Op,
+    And,
+    Or,
+    Not,
+    Is,
+    Null,
+    Like,
+    True,
+    False
+};
 
 struct Token
 {
     Tok kind = Tok::End;
     QString text;
     CompareOp op = CompareOp::Eq;
-    int pos = 0;   // 1-based, for messages
+    int pos = 0; // 1-based, for messages
 };
 
 // Deeper nesting than any filter a person writes; the parser and the evaluation recurse this deep at most.
@@ -94,16 +146,14 @@ constexpr int MaxNesting = 100;
 {
     constexpr int shown = 80;
     const QString text = filter.size() > shown ? filter.left(shown - 1) + QChar(0x2026) : filter;
-    throw EDatabaseError(QStringLiteral("Chybný text filtru \"%1\": %2 (pozice %3).")
-                             .arg(text, detail).arg(pos));
+    throw EDatabaseError(QStringLiteral("Chybný text filtru \"%1\": %2 (pozice %3).").arg(text, detail).arg(pos));
 }
 
 std::vector<Token> tokenize(const QString &s)
 {
     static const QHash<QString, Tok> keywords = {
-        {QStringLiteral("AND"), Tok::And},   {QStringLiteral("OR"), Tok::Or},
-        {QStringLiteral("NOT"), Tok::Not},   {QStringLiteral("IS"), Tok::Is},
-        {QStringLiteral("NULL"), Tok::Null}, {QStringLiteral("LIKE"), Tok::Like},
+        {QStringLiteral("AND"), Tok::And},   {QStringLiteral("OR"), Tok::Or},       {QStringLiteral("NOT"), Tok::Not},
+        {QStringLiteral("IS"), Tok::Is},     {QStringLiteral("NULL"), Tok::Null},   {QStringLiteral("LIKE"), Tok::Like},
         {QStringLiteral("TRUE"), Tok::True}, {QStringLiteral("FALSE"), Tok::False},
     };
     std::vector<Token> tokens;
@@ -221,9 +271,11 @@ class Parser
 {
 public:
     Parser(const QString &text, bool caseInsensitive, QStringList &fieldNames)
-        : m_text(text), m_tokens(tokenize(text)), m_caseInsensitive(caseInsensitive), m_fieldNames(fieldNames)
-    {
-    }
+        : m_text(text)
+        , m_tokens(tokenize(text))
+        , m_caseInsensitive(caseInsensitive)
+        , m_fieldNames(fieldNames)
+    {}
 
     std::shared_ptr<const TFilterExpression::Node> parseAll()
     {
@@ -405,8 +457,8 @@ TFilterExpression TFilterExpression::parse(const QString &text, bool caseInsensi
     UErrorCode status = U_ZERO_ERROR;
     options->collator.reset(ucol_open("cs", &status));
     if (U_FAILURE(status))
-        throw EDatabaseError(QStringLiteral("Nelze načíst české řazení textů (%1).")
-                                 .arg(QString::fromLatin1(u_errorName(status))));
+        throw EDatabaseError(
+            QStringLiteral("Nelze načíst české řazení textů (%1).").arg(QString::fromLatin1(u_errorName(status))));
     ucol_setStrength(options->collator.get(), caseInsensitive ? UCOL_SECONDARY : UCOL_TERTIARY);
     e.m_options = std::move(options);
     return e;
@@ -463,8 +515,8 @@ int order(const T &x, const T &y)
 
 std::optional<QTime> parseTime(const QString &text)
 {
-    static const QRegularExpression rx(QStringLiteral(
-        R"(^(\d{1,2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,3}))?)?(?:\s*([AaPp][Mm]))?$)"));
+    static const QRegularExpression rx(
+        QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,3}))?)?(?:\s*([AaPp][Mm]))?$)"));
     const QRegularExpressionMatch m = rx.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
@@ -475,8 +527,7 @@ std::optional<QTime> parseTime(const QString &text)
             return std::nullopt;
         hour = hour % 12 + (ampm == u"PM" ? 12 : 0);
     }
-    const QTime t(hour, m.captured(2).toInt(), m.captured(3).toInt(),
-                  m.captured(4).leftJustified(3, u'0').toInt());
+    const QTime t(hour, m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).leftJustified(3, u'0').toInt());
     return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
 }
 
@@ -529,12 +580,18 @@ Operand literalOf(const QVariant &v)
     } else {
         o.kind = Operand::Kind::Text;
         switch (v.typeId()) {
-        case QMetaType::QDate: o.text = v.toDate().toString(Qt::ISODate); break;
-        case QMetaType::QTime: o.text = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")); break;
+        case QMetaType::QDate:
+            o.text = v.toDate().toString(Qt::ISODate);
+            break;
+        case QMetaType::QTime:
+            o.text = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+            break;
         case QMetaType::QDateTime:
             o.text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
             break;
-        default: o.text = v.toString(); break;
+        default:
+            o.text = v.toString();
+            break;
         }
     }
     return o;
@@ -544,22 +601,28 @@ class Evaluator
 {
 public:
     Evaluator(const Options &options, const TFilterExpression::FieldValue &fieldValue)
-        : m_options(options), m_fieldValue(fieldValue)
-    {
-    }
+        : m_options(options)
+        , m_fieldValue(fieldValue)
+    {}
 
     bool eval(const TFilterExpression::Node &node) const
     {
         using Kind = TFilterExpression::Node::Kind;
         switch (node.kind) {
         case Kind::And:
-            return std::all_of(node.operands.cbegin(), node.operands.cend(), [this](const auto &n) { return eval(*n); });
+            return std::all_of(node.operands.cbegin(), node.operands.cend(),
+                               [this](const auto &n) { return eval(*n); });
         case Kind::Or:
-            return std::any_of(node.operands.cbegin(), node.operands.cend(), [this](const auto &n) { return eval(*n); });
-        case Kind::Not: return !eval(*node.operands.front());
-        case Kind::IsNull: return field(node.a).isNull() != node.negated;
-        case Kind::Like: return like(node) != node.negated;
-        case Kind::Compare: return compare(node.a, node.op, node.b);
+            return std::any_of(node.operands.cbegin(), node.operands.cend(),
+                               [this](const auto &n) { return eval(*n); });
+        case Kind::Not:
+            return !eval(*node.operands.front());
+        case Kind::IsNull:
+            return field(node.a).isNull() != node.negated;
+        case Kind::Like:
+            return like(node) != node.negated;
+        case Kind::Compare:
+            return compare(node.a, node.op, node.b);
         }
         return false;
     }
@@ -581,8 +644,8 @@ private:
         }
         const QVariant v = field(a);
         const Operand literal = b.kind == Operand::Kind::Field ? literalOf(field(b)) : b;
-        const bool literalBlank = literal.kind == Operand::Kind::Null
-                                  || (literal.kind == Operand::Kind::Text && literal.text.isEmpty());
+        const bool literalBlank =
+            literal.kind == Operand::Kind::Null || (literal.kind == Operand::Kind::Text && literal.text.isEmpty());
         if (v.isNull() || literalBlank) {
             // Blank equals blank; nothing orders against a blank.
             if (op == CompareOp::Eq)
@@ -602,15 +665,14 @@ private:
         const QString &text = literal.text;
         if ((op == CompareOp::Eq || op == CompareOp::Ne) && literal.kind == Operand::Kind::Text) {
             const bool partial = !m_options.noPartialCompare && text.endsWith(u'*');
-            const bool equal = partial ? value.startsWith(text.chopped(1), cs)
-                                       : value.compare(text, cs) == 0;
+            const bool equal = partial ? value.startsWith(text.chopped(1), cs) : value.compare(text, cs) == 0;
             return equal == (op == CompareOp::Eq);
         }
         if (op == CompareOp::Eq || op == CompareOp::Ne)
             return (value.compare(text, cs) == 0) == (op == CompareOp::Eq);
-        const UCollationResult r = ucol_strcoll(m_options.collator.get(),
-                                                reinterpret_cast<const UChar *>(value.utf16()), int32_t(value.size()),
-                                                reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
+        const UCollationResult r =
+            ucol_strcoll(m_options.collator.get(), reinterpret_cast<const UChar *>(value.utf16()),
+                         int32_t(value.size()), reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
         return holds(op, r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0);
     }
 
@@ -639,8 +701,8 @@ private:
             const auto dt = literal.kind == Operand::Kind::Text ? parseDateTime(literal.text) : std::nullopt;
             if (!dt)
                 badLiteral(literal, fieldName);
-            const QDateTime value = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0))
-                                                                   : v.toDateTime();
+            const QDateTime value =
+                v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
             return order(value, *dt);
         }
         case QMetaType::QTime: {
@@ -658,8 +720,8 @@ private:
 
     [[noreturn]] void badLiteral(const Operand &literal, const QString &fieldName) const
     {
-        throw EDatabaseError(QStringLiteral("Hodnota '%1' ve filtru není platná pro údaj %2.")
-                                 .arg(literal.text, fieldName));
+        throw EDatabaseError(
+            QStringLiteral("Hodnota '%1' ve filtru není platná pro údaj %2.").arg(literal.text, fieldName));
     }
 
     const Options &m_options;
@@ -685,9 +747,10 @@ class SqlWriter
 {
 public:
     SqlWriter(const Options &options, const TFilterExpression::ColumnOf &columnOf, int firstParameter)
-        : m_options(options), m_columnOf(columnOf), m_next(firstParameter)
-    {
-    }
+        : m_options(options)
+        , m_columnOf(columnOf)
+        , m_next(firstParameter)
+    {}
 
     bool write(const TFilterExpression::Node &node, QString &sql)
     {
@@ -702,8 +765,9 @@ public:
                     return false;
                 parts << part;
             }
-            sql = QLatin1Char('(') + parts.join(node.kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "))
-                + QLatin1Char(')');
+            sql = QLatin1Char('(') +
+                  parts.join(node.kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) +
+                  QLatin1Char(')');
             return true;
         }
         case Kind::Not: {
@@ -722,8 +786,10 @@ public:
                 sql = QStringLiteral("(NOT %1)").arg(sql);
             return true;
         }
-        case Kind::Like: return like(node, sql);
-        case Kind::Compare: return compare(node, sql);
+        case Kind::Like:
+            return like(node, sql);
+        case Kind::Compare:
+            return compare(node, sql);
         }
         return false;
     }
@@ -749,8 +815,8 @@ private:
     bool like(const TFilterExpression::Node &node, QString &sql)
     {
         const auto column = m_columnOf(node.a.text);
-        if (!column || column->kind != TFilterExpression::SqlColumn::Kind::Text || m_options.caseInsensitive
-            || node.b.kind != Operand::Kind::Text)
+        if (!column || column->kind != TFilterExpression::SqlColumn::Kind::Text || m_options.caseInsensitive ||
+            node.b.kind != Operand::Kind::Text)
             return false;
         QString glob;
         for (const QChar c : node.b.text) {
@@ -832,11 +898,21 @@ private:
             return false;
         switch (op) {
         case CompareOp::Eq:
-        case CompareOp::Ne: test = QStringLiteral("%1>=%2 AND %1<=%3").arg(column, parameter(lo), parameter(hi)); break;
-        case CompareOp::Lt: test = QStringLiteral("%1<%2").arg(column, parameter(lo)); break;
-        case CompareOp::Ge: test = QStringLiteral("%1>=%2").arg(column, parameter(lo)); break;
-        case CompareOp::Gt: test = QStringLiteral("%1>%2").arg(column, parameter(hi)); break;
-        case CompareOp::Le: test = QStringLiteral("%1<=%2").arg(column, parameter(hi)); break;
+        case CompareOp::Ne:
+            test = QStringLiteral("%1>=%2 AND %1<=%3").arg(column, parameter(lo), parameter(hi));
+            break;
+        case CompareOp::Lt:
+            test = QStringLiteral("%1<%2").arg(column, parameter(lo));
+            break;
+        case CompareOp::Ge:
+            test = QStringLiteral("%1>=%2").arg(column, parameter(lo));
+            break;
+        case CompareOp::Gt:
+            test = QStringLiteral("%1>%2").arg(column, parameter(hi));
+            break;
+        case CompareOp::Le:
+            test = QStringLiteral("%1<=%2").arg(column, parameter(hi));
+            break;
         }
         return true;
     }

@@ -28,7 +28,12 @@ public:
     // A column as the SQL form of a filter sees it: its quoted name and whether it holds text or numbers.
     struct SqlColumn
     {
-        enum class Kind { Text, Number, Other };
+        enum class Kind
+        {
+            Text,
+            Number,
+            Other
+        };
         QString name;
         Kind kind = Kind::Other;
     };
@@ -43,7 +48,7 @@ public:
     struct Options;
 
 private:
-    std::shared_ptr<const Node> m_root;   // null for an empty text: every record matches
+    std::shared_ptr<const Node> m_root; // null for an empty text: every record matches
     std::shared_ptr<const Options> m_options;
     QStringList m_fieldNames;
 };

@@ -19,17 +19,20 @@
 
 namespace {
 
-enum LockKind { SharedTable = 1, ExclusiveTable = 2, Record = 3 };
+enum LockKind
+{
+    SharedTable = 1,
+    ExclusiveTable = 2,
+    Record = 3
+};
 
-
-const char *const schemaSql =
-    "CREATE TABLE IF NOT EXISTS tovrel_sessions ("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT, station TEXT NOT NULL, user_name TEXT NOT NULL,"
-    " pid INTEGER NOT NULL, started TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS tovrel_locks ("
-    " session INTEGER NOT NULL, table_name TEXT NOT NULL COLLATE NOCASE,"
-    " record_key TEXT NOT NULL DEFAULT '', kind INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS tovrel_locks_table ON tovrel_locks (table_name, kind);";
+const char *const schemaSql = "CREATE TABLE IF NOT EXISTS tovrel_sessions ("
+                              " id INTEGER PRIMARY KEY AUTOINCREMENT, station TEXT NOT NULL, user_name TEXT NOT NULL,"
+                              " pid INTEGER NOT NULL, started TEXT NOT NULL);"
+                              "CREATE TABLE IF NOT EXISTS tovrel_locks ("
+                              " session INTEGER NOT NULL, table_name TEXT NOT NULL COLLATE NOCASE,"
+                              " record_key TEXT NOT NULL DEFAULT '', kind INTEGER NOT NULL);"
+                              "CREATE INDEX IF NOT EXISTS tovrel_locks_table ON tovrel_locks (table_name, kind);";
 
 // Table names compare without case; the stored form is upper case.
 QString tableKey(const QString &table)
@@ -59,7 +62,8 @@ QString processStartTime(qint64 pid)
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const char *sql) : m_db(db)
+    Statement(sqlite3 *db, const char *sql)
+        : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
             throwError();
@@ -101,9 +105,9 @@ public:
 private:
     [[noreturn]] void throwError() const
     {
-        throw EDBEngineError(DbErrorCode::EngineFailure,
-                             QStringLiteral("Chyba při práci se zámky dat: %1")
-                                 .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        throw EDBEngineError(
+            DbErrorCode::EngineFailure,
+            QStringLiteral("Chyba při práci se zámky dat: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
 
     sqlite3 *m_db;
@@ -115,14 +119,16 @@ private:
 class WriteTransaction
 {
 public:
-    explicit WriteTransaction(sqlite3 *db) : m_db(db)
+    explicit WriteTransaction(sqlite3 *db)
+        : m_db(db)
     {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             if ((sqlite3_errcode(db) & 0xff) == SQLITE_BUSY)
-                throw EDBEngineError(DbErrorCode::TableInUse,
-                                     QStringLiteral("Databáze %1 je právě používána")
-                                         .arg(QDir::toNativeSeparators(QFileInfo(QString::fromUtf8(
-                                             sqlite3_db_filename(db, "main"))).absolutePath())));
+                throw EDBEngineError(
+                    DbErrorCode::TableInUse,
+                    QStringLiteral("Databáze %1 je právě používána")
+                        .arg(QDir::toNativeSeparators(
+                            QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, "main"))).absolutePath())));
             throw EDBEngineError(DbErrorCode::EngineFailure,
                                  QStringLiteral("Zámky dat nelze změnit, jiný program je právě mění: %1")
                                      .arg(QString::fromUtf8(sqlite3_errmsg(db))));
@@ -139,9 +145,9 @@ public:
     void commit()
     {
         if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw EDBEngineError(DbErrorCode::EngineFailure,
-                                 QStringLiteral("Zámky dat nelze uložit: %1")
-                                     .arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+            throw EDBEngineError(
+                DbErrorCode::EngineFailure,
+                QStringLiteral("Zámky dat nelze uložit: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
         m_done = true;
     }
 
@@ -196,10 +202,10 @@ TLockManager::~TLockManager()
 
 void TLockManager::fail(const QString &what) const
 {
-    throw EDBEngineError(DbErrorCode::EngineFailure,
-                         QStringLiteral("%1 (složka %2): %3")
-                             .arg(what, QDir::toNativeSeparators(m_folder),
-                                  m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString()));
+    throw EDBEngineError(
+        DbErrorCode::EngineFailure,
+        QStringLiteral("%1 (složka %2): %3")
+            .arg(what, QDir::toNativeSeparators(m_folder), m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString()));
 }
 
 void TLockManager::open()
@@ -220,9 +226,9 @@ bool TLockManager::openLockFile()
         fail(QStringLiteral("Nelze otevřít data pro zámky"));
     m_busy.installOn(m_db);
     // The locks matter only while their holders live: a lost last change after a power cut is harmless.
-    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_exec(m_db, schemaSql, nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(m_db, schemaSql, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
     const int code = sqlite3_errcode(m_db) & 0xff;
     if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
@@ -284,7 +290,7 @@ bool TLockManager::isAlive(const Session &s) const
     // Another computer: its process keeps its byte locked for as long as it lives.
     struct flock lock = sessionByte(F_WRLCK, s.id);
     if (::fcntl(m_sessionFile, F_OFD_GETLK, &lock) != 0)
-        return true;   // cannot tell: never take a live holder's locks away
+        return true; // cannot tell: never take a live holder's locks away
     return lock.l_type != F_UNLCK;
 }
 
@@ -316,18 +322,17 @@ void TLockManager::acquireTable(const QString &table, bool exclusive)
     purgeDeadSessions();
     // An exclusive open conflicts with any use of the table by others, a shared one only with an
     // exclusive holder.
-    Statement holder(m_db,
-                     "SELECT s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
-                     " WHERE l.table_name = ? AND l.session <> ? AND (l.kind = ? OR ?) LIMIT 1");
+    Statement holder(m_db, "SELECT s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
+                           " WHERE l.table_name = ? AND l.session <> ? AND (l.kind = ? OR ?) LIMIT 1");
     holder.bind(1, key).bind(2, m_self.id).bind(3, qint64(ExclusiveTable)).bind(4, qint64(exclusive));
     if (holder.step()) {
         if (exclusive)
-            throw EDBEngineError(DbErrorCode::TableInUse,
-                                 QStringLiteral("Tabulka %1 je používána jiným uživatelem: %2")
-                                     .arg(table, holder.text(0)));
-        throw EDBEngineError(DbErrorCode::FileLocked,
-                             QStringLiteral("Tabulka %1 je výhradně otevřena jiným uživatelem: %2")
-                                 .arg(table, holder.text(0)));
+            throw EDBEngineError(
+                DbErrorCode::TableInUse,
+                QStringLiteral("Tabulka %1 je používána jiným uživatelem: %2").arg(table, holder.text(0)));
+        throw EDBEngineError(
+            DbErrorCode::FileLocked,
+            QStringLiteral("Tabulka %1 je výhradně otevřena jiným uživatelem: %2").arg(table, holder.text(0)));
     }
     Statement(m_db, "INSERT INTO tovrel_locks (session, table_name, kind) VALUES (?, ?, ?)")
         .bind(1, m_self.id)
@@ -360,7 +365,7 @@ void TLockManager::lockRecord(const QString &table, const QString &recordKey)
     if (holder.step()) {
         if (holder.integer(0) != m_self.id)
             throw EDBEngineError::recordLocked(table, holder.text(1));
-        return;   // already ours
+        return; // already ours
     }
     Statement(m_db, "INSERT INTO tovrel_locks (session, table_name, record_key, kind) VALUES (?, ?, ?, ?)")
         .bind(1, m_self.id)
@@ -383,7 +388,10 @@ void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
 
 void TLockManager::setUserName(const QString &userName)
 {
-    Statement(m_db, "UPDATE tovrel_sessions SET user_name = ? WHERE id = ?").bind(1, userName).bind(2, m_self.id).step();
+    Statement(m_db, "UPDATE tovrel_sessions SET user_name = ? WHERE id = ?")
+        .bind(1, userName)
+        .bind(2, m_self.id)
+        .step();
     m_self.userName = userName;
 }
 

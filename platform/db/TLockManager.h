@@ -10,9 +10,9 @@ struct sqlite3;
 // Table and record locks between the processes that work on one data folder. The locks live in a
 // file of their own beside the folder's tables ("tables.locks"), so that a lock never waits for a
 // transaction on the tables and never shows among them or in their copies. Every change to them runs
-// under SQLite's write lock, so two processes never decide on the same lock at once. A process that died leaves rows behind:
-// they are recognised (the process is gone, or its session byte in the folder's session file is no
-// longer locked) and removed before any decision.
+// under SQLite's write lock, so two processes never decide on the same lock at once. A process that died leaves rows
+// behind: they are recognised (the process is gone, or its session byte in the folder's session file is no longer
+// locked) and removed before any decision.
 class TLockManager
 {
 public:
@@ -43,7 +43,7 @@ public:
         QString station;
         QString userName;
         qint64 pid = 0;
-        QString started;   // the process's start time, to tell a reused process id apart
+        QString started; // the process's start time, to tell a reused process id apart
     };
 
 private:

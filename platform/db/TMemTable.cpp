@@ -8,8 +8,8 @@
 namespace {
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
         return text;
     return QLatin1Char('"') + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
@@ -61,9 +61,10 @@ QList<QStringList> parseCsv(const QString &text)
     }
     return records;
 }
-}
+} // namespace
 
-TMemTable::TMemTable() : m_memory(std::make_unique<TDatabase>(TDatabase::MemoryFolder()))
+TMemTable::TMemTable()
+    : m_memory(std::make_unique<TDatabase>(TDatabase::MemoryFolder()))
 {
     SetDatabase(m_memory.get());
     SetTableName(QStringLiteral("MEMTABLE"));

@@ -3,7 +3,6 @@
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
 
-
 namespace {
 // The ":Name" parameters of SQL text, outside quotes and comments.
 QStringList parameterNames(const QString &sql)
@@ -13,9 +12,11 @@ QStringList parameterNames(const QString &sql)
     for (int i = 0; i < n; ++i) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            for (++i; i < n && sql[i] != c; ++i) {}
+            for (++i; i < n && sql[i] != c; ++i) {
+            }
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            for (; i < n && sql[i] != QLatin1Char('\n'); ++i) {}
+            for (; i < n && sql[i] != QLatin1Char('\n'); ++i) {
+            }
         } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
             const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
             i = end < 0 ? n : end + 1;
@@ -66,11 +67,11 @@ TBookmark bookmarkOf(int row)
 {
     return QByteArray::number(row).rightJustified(10, '0');
 }
-}
+} // namespace
 
-TQuery::TQuery(TDatabase *database) : m_database(database)
-{
-}
+TQuery::TQuery(TDatabase *database)
+    : m_database(database)
+{}
 
 TQuery::~TQuery()
 {
@@ -187,10 +188,17 @@ void TQuery::run(bool keepRows)
             TFieldDef def = FieldDefs().Items(c);
             if (st.columnDeclType(c).isEmpty()) {
                 switch (m_rows.front().value(c).typeId()) {
-                case QMetaType::LongLong: def.DataType = ftInteger; break;
-                case QMetaType::Double: def.DataType = ftFloat; break;
-                case QMetaType::QByteArray: def.DataType = ftBlob; break;
-                default: break;
+                case QMetaType::LongLong:
+                    def.DataType = ftInteger;
+                    break;
+                case QMetaType::Double:
+                    def.DataType = ftFloat;
+                    break;
+                case QMetaType::QByteArray:
+                    def.DataType = ftBlob;
+                    break;
+                default:
+                    break;
                 }
             }
             defs.Add(def.Name, def.DataType, def.Size);

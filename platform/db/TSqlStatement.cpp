@@ -5,8 +5,7 @@
 
 TSqlStatement::TSqlStatement(TDatabase &db, const QString &sql)
     : m_statement(std::make_unique<SqliteStatement>(EngineHandle(db), sql))
-{
-}
+{}
 
 TSqlStatement::~TSqlStatement() = default;
 

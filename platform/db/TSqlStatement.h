@@ -21,11 +21,15 @@ public:
     TSqlStatement &operator=(const TSqlStatement &) = delete;
 
     void bind(int index, const QVariant &value); // 1-based
-    void bindAll(const QVariantList &values);     // from the first parameter on
+    void bindAll(const QVariantList &values);    // from the first parameter on
 
-    bool step(); // runs the statement or moves to its next row; true while a row is there
+    bool step();  // runs the statement or moves to its next row; true while a row is there
     void reset(); // to run again, bindings cleared
-    void exec() { step(); reset(); }
+    void exec()
+    {
+        step();
+        reset();
+    }
     int changes() const; // rows changed by the last statement run on the database
 
     int columnCount() const;

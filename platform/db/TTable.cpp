@@ -3,9 +3,8 @@
 #include "platform/db/CzechCollation.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/SqlIdentifier.h"
-#include "platform/db/TDatabase.h"
 #include "platform/db/TDataSource.h"
-
+#include "platform/db/TDatabase.h"
 
 #include <algorithm>
 
@@ -31,20 +30,25 @@ int typeRank(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.typeId()) {
-    case QMetaType::QString: return 2;
-    case QMetaType::QByteArray: return 3;
-    default: return 1;
+    case QMetaType::QString:
+        return 2;
+    case QMetaType::QByteArray:
+        return 3;
+    default:
+        return 1;
     }
 }
 
 constexpr const char *primarySuffix = "$";
-}
+} // namespace
 
 // Follows the master data source: a scroll or a change of a linked master field re-ranges the detail.
 class TTable::MasterLink : public TDataLink
 {
 public:
-    explicit MasterLink(TTable &table) : m_table(table) {}
+    explicit MasterLink(TTable &table)
+        : m_table(table)
+    {}
     QList<TField *> fields() const
     {
         QList<TField *> list;
@@ -84,9 +88,10 @@ struct TTable::Keyset
     std::unique_ptr<SqliteStatement> nulls;
 };
 
-TTable::TTable(TDatabase *database) : m_database(database), m_masterLink(std::make_unique<MasterLink>(*this))
-{
-}
+TTable::TTable(TDatabase *database)
+    : m_database(database)
+    , m_masterLink(std::make_unique<MasterLink>(*this))
+{}
 
 TTable::~TTable()
 {
@@ -211,8 +216,9 @@ void TTable::InternalClose()
 
 void TTable::readFieldDefs()
 {
-    SqliteStatement st(EngineHandle(*database()),
-                       QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
+    SqliteStatement st(
+        EngineHandle(*database()),
+        QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
     FieldDefs().Clear();
     const QByteArray schema = m_schema.toUtf8();
     const QByteArray table = m_ident.toUtf8();
@@ -223,8 +229,9 @@ void TTable::readFieldDefs()
         if (isTextType(def.DataType)) {
             const char *collation = nullptr;
             if (sqlite3_table_column_metadata(EngineHandle(*database()), schema.constData(), table.constData(),
-                                              def.Name.toUtf8().constData(), nullptr, &collation, nullptr,
-                                              nullptr, nullptr) == SQLITE_OK && collation)
+                                              def.Name.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,
+                                              nullptr) == SQLITE_OK &&
+                collation)
                 def.Collation = QString::fromUtf8(collation);
         }
         FieldDefs().Add(def);
@@ -246,8 +253,9 @@ void TTable::UpdateIndexDefs()
     const QString schema = Active() ? m_schema : db->SchemaFor(m_databaseName);
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     m_indexDefs.Clear();
-    SqliteStatement list(EngineHandle(*db),
-                         QStringLiteral("PRAGMA %1.index_list(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
+    SqliteStatement list(
+        EngineHandle(*db),
+        QStringLiteral("PRAGMA %1.index_list(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     const QString prefix = ident + QLatin1String(primarySuffix);
     QList<TIndexDef> found;
     while (list.step()) {
@@ -260,8 +268,9 @@ void TTable::UpdateIndexDefs()
             def.Options |= ixUnique;
         if (def.Name.isEmpty())
             def.Options |= ixPrimary;
-        SqliteStatement info(EngineHandle(*db),
-                             QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(sqlName)));
+        SqliteStatement info(
+            EngineHandle(*db),
+            QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(sqlName)));
         QStringList fields;
         while (info.step()) {
             if (info.column(5).toLongLong() == 0)
@@ -270,8 +279,8 @@ void TTable::UpdateIndexDefs()
             if (info.column(3).toLongLong() != 0)
                 def.Options |= ixDescending;
             const QString collation = info.column(4).toString();
-            if (collation.compare(QLatin1String("CS_CI"), Qt::CaseInsensitive) == 0
-                || collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+            if (collation.compare(QLatin1String("CS_CI"), Qt::CaseInsensitive) == 0 ||
+                collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
                 def.Options |= ixCaseInsensitive;
         }
         def.Fields = fields.join(QLatin1Char(';'));
@@ -295,7 +304,8 @@ QString TTable::selectColumns() const
 void TTable::prepareStatements()
 {
     m_readStmt = std::make_unique<SqliteStatement>(
-        EngineHandle(*database()), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
+        EngineHandle(*database()),
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
 }
 
 QStringList TTable::IndexFieldList() const
@@ -402,10 +412,11 @@ void TTable::buildDetailRange()
                 term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
             terms << term;
         }
-        const QString where = terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-        m_rangeStmt = std::make_unique<SqliteStatement>(
-            EngineHandle(*database()), QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY %4")
-                                         .arg(selectColumns(), qualifiedName(), where, orderBy()));
+        const QString where =
+            terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+        m_rangeStmt = std::make_unique<SqliteStatement>(EngineHandle(*database()),
+                                                        QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY %4")
+                                                            .arg(selectColumns(), qualifiedName(), where, orderBy()));
         m_rangeParts = int(key.size());
     }
     for (int i = 0; i < key.size(); ++i)
@@ -463,13 +474,16 @@ QString TTable::keyAfter(int parts, bool backward, int first, const QString &tai
     for (int i = parts - 1; i >= 0; --i) {
         const KeyPart &p = m_keyParts[i];
         const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
-        const QString collation = !p.text ? QString()
-            : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+        const QString collation = !p.text             ? QString()
+                                  : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI")
+                                                      : QStringLiteral(" COLLATE CS");
         const QString value = QStringLiteral("?%1").arg(first + i) + collation;
         const bool downwards = p.descending != backward;
         after = QString(downwards ? QStringLiteral("(%1<%2 OR (?%3 IS NOT NULL AND %1 IS NULL) OR (%1 IS %2 AND %4))")
                                   : QStringLiteral("(%1>%2 OR (?%3 IS NULL AND %1 IS NOT NULL) OR (%1 IS %2 AND %4))"))
-                    .arg(column, value).arg(first + i).arg(after);
+                    .arg(column, value)
+                    .arg(first + i)
+                    .arg(after);
     }
     return after;
 }
@@ -482,18 +496,21 @@ QString TTable::keyAfter(int parts, bool backward, int first, const QString &tai
 QString TTable::keysetSelect(const QString &what, bool backward, bool seek, bool firstNulls) const
 {
     const int n = int(m_keyParts.size());
-    const QString after = keyAfter(n, backward, 1, QStringLiteral("rowid%1?%2").arg(backward ? QLatin1Char('<') : QLatin1Char('>')).arg(n + 1));
+    const QString after = keyAfter(
+        n, backward, 1, QStringLiteral("rowid%1?%2").arg(backward ? QLatin1Char('<') : QLatin1Char('>')).arg(n + 1));
     QString bound;
     if (n > 0) {
         const KeyPart &p = m_keyParts[0];
         const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
-        const QString collation = !p.text ? QString()
-            : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+        const QString collation = !p.text             ? QString()
+                                  : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI")
+                                                      : QStringLiteral(" COLLATE CS");
         const bool downwards = p.descending != backward;
         if (firstNulls || (!seek && downwards))
             bound = column + QStringLiteral(" IS NULL");
         else if (seek)
-            bound = column + (downwards ? QStringLiteral("<=") : QStringLiteral(">=")) + QStringLiteral("?1") + collation;
+            bound =
+                column + (downwards ? QStringLiteral("<=") : QStringLiteral(">=")) + QStringLiteral("?1") + collation;
     }
     QStringList terms;
     if (!m_filterWhere.isEmpty())
@@ -504,7 +521,8 @@ QString TTable::keysetSelect(const QString &what, bool backward, bool seek, bool
         terms << bound;
     if (!firstNulls)
         terms << after;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(what, qualifiedName(), terms.join(QStringLiteral(" AND ")));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(what, qualifiedName(), terms.join(QStringLiteral(" AND ")));
     if (what.startsWith(QLatin1String("count(")))
         return sql;
     return sql + QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(orderBy(backward)).arg(n + 2);
@@ -521,9 +539,10 @@ void TTable::prepareKeyset()
         where << m_rangeWhere;
     const QString filter = where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" AND "));
     sqlite3 *handle = EngineHandle(*database());
-    m_firstPageStmt = std::make_unique<SqliteStatement>(
-        handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
-                    .arg(columns, qualifiedName(), filter, orderBy()).arg(n + 2));
+    m_firstPageStmt =
+        std::make_unique<SqliteStatement>(handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+                                                      .arg(columns, qualifiedName(), filter, orderBy())
+                                                      .arg(n + 2));
     m_countStmt = std::make_unique<SqliteStatement>(
         handle, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter));
     const auto keyset = [&](const QString &what, bool backward) {
@@ -565,12 +584,15 @@ void TTable::pushRange()
         if (!m_keyParts.isEmpty()) {
             const KeyPart &p = m_keyParts[0];
             const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
-            const QString collation = !p.text ? QString()
-                : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+            const QString collation = !p.text             ? QString()
+                                      : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI")
+                                                          : QStringLiteral(" COLLATE CS");
             // Nulls come first in the order of values: a set lower value leaves them out, and then the
             // upper value bounds the rest.
-            const QVariant low = p.descending ? (endCount > 0 ? end[0] : QVariant()) : (startCount > 0 ? start[0] : QVariant());
-            const QVariant high = p.descending ? (startCount > 0 ? start[0] : QVariant()) : (endCount > 0 ? end[0] : QVariant());
+            const QVariant low =
+                p.descending ? (endCount > 0 ? end[0] : QVariant()) : (startCount > 0 ? start[0] : QVariant());
+            const QVariant high =
+                p.descending ? (startCount > 0 ? start[0] : QVariant()) : (endCount > 0 ? end[0] : QVariant());
             const int lowParam = p.descending ? first + startCount : first;
             const int highParam = p.descending ? first : first + startCount;
             if (!low.isNull()) {
@@ -602,12 +624,12 @@ void bindKeyset(SqliteStatement &st, const QVariantList &key, qint64 rowid, qint
     if (key.size() + 2 <= count)
         st.bind(int(key.size()) + 2, limit);
 }
-}
+} // namespace
 
 // Reads at most limit rows (all when negative) after the key and row id in the direction of the
 // statements, appending ids and columns; returns the number read, or the count when counting.
-qint64 TTable::readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit,
-                          std::vector<qint64> &ids, std::vector<QVariantList> *rows)
+qint64 TTable::readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit, std::vector<qint64> &ids,
+                          std::vector<QVariantList> *rows)
 {
     const bool set = key.isEmpty() || !key[0].isNull();
     const auto run = [&](SqliteStatement &st, qint64 wanted) -> qint64 {
@@ -645,7 +667,8 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
     } else {
         QVariantList last;
         columnsAt(m_base + start - 1, last);
-        got = readKeyset(*m_after, rowKeyFromColumns(last), m_index.back(), limit, m_index, keepColumns ? &page : nullptr);
+        got = readKeyset(*m_after, rowKeyFromColumns(last), m_index.back(), limit, m_index,
+                         keepColumns ? &page : nullptr);
     }
     if (limit < 0 || got < limit) {
         m_atEnd = true;
@@ -671,8 +694,8 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
     columnsAt(m_base, first);
     std::vector<qint64> ids;
     std::vector<QVariantList> page;
-    const qint64 got = readKeyset(*m_before, rowKeyFromColumns(first), m_index.front(), limit, ids,
-                                  keepColumns ? &page : nullptr);
+    const qint64 got =
+        readKeyset(*m_before, rowKeyFromColumns(first), m_index.front(), limit, ids, keepColumns ? &page : nullptr);
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     m_index.insert(m_index.begin(), ids.begin(), ids.end());
@@ -779,7 +802,9 @@ bool TTable::pushFilter()
                 return std::nullopt;
             const TFieldDef &def = FieldDefs().Items(field->FieldNo() - 1);
             using Kind = TFilterExpression::SqlColumn::Kind;
-            const Kind kind = isTextType(def.DataType) ? Kind::Text : isNumericType(def.DataType) ? Kind::Number : Kind::Other;
+            const Kind kind = isTextType(def.DataType)      ? Kind::Text
+                              : isNumericType(def.DataType) ? Kind::Number
+                                                            : Kind::Other;
             return TFilterExpression::SqlColumn{QuoteIdentifier(def.Name), kind};
         };
         if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params))
@@ -859,7 +884,8 @@ qint64 TTable::currentRow(QVariantList &columns)
         return -1;
     if (m_useVisible)
         return position < int(m_visible.size()) && readRow(m_visible[size_t(position)], columns)
-            ? m_visible[size_t(position)] : -1;
+                   ? m_visible[size_t(position)]
+                   : -1;
     if (!ensureKnown(m_lo + position) || !columnsAt(m_lo + position, columns))
         return -1;
     return m_index[size_t(m_lo + position - m_base)];
@@ -1123,7 +1149,8 @@ QString TTable::identityCondition(const QList<int> &columns) const
 {
     QString condition = QStringLiteral("rowid=?");
     for (const int column : columns)
-        condition += QStringLiteral(" AND ") + QuoteIdentifier(FieldDefs().Items(column).Name) + QStringLiteral(" IS ?");
+        condition +=
+            QStringLiteral(" AND ") + QuoteIdentifier(FieldDefs().Items(column).Name) + QStringLiteral(" IS ?");
     return condition;
 }
 
@@ -1146,11 +1173,11 @@ void TTable::InternalEdit()
     QVariantList columns;
     const bool found = readRow(rowid, columns);
     const bool same = found && (!m_indexDefs.Primary() || [&] {
-        for (int i = 0; i < shown.columns.size(); ++i)
-            if (columns.value(shown.columns[i]) != shown.values[i])
-                return false;
-        return true;
-    }());
+                          for (int i = 0; i < shown.columns.size(); ++i)
+                              if (columns.value(shown.columns[i]) != shown.values[i])
+                                  return false;
+                          return true;
+                      }());
     if (!same) {
         InternalCancel();
         throw EDBEngineError::recordDeleted(m_ident);
@@ -1182,11 +1209,11 @@ void TTable::prepareWrites()
     TDatabase *db = database();
     m_insertStmt = std::make_unique<SqliteStatement>(
         EngineHandle(*db), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    m_updateStmt = std::make_unique<SqliteStatement>(
-        EngineHandle(*db), QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                          .arg(qualifiedName(), sets.join(QLatin1Char(',')),
-                               identityCondition(identityColumns().columns)));
+                               .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    m_updateStmt =
+        std::make_unique<SqliteStatement>(EngineHandle(*db), QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                                 .arg(qualifiedName(), sets.join(QLatin1Char(',')),
+                                                                      identityCondition(identityColumns().columns)));
 }
 
 void TTable::InternalPost()
@@ -1196,8 +1223,8 @@ void TTable::InternalPost()
     if (!m_insertStmt)
         prepareWrites();
     const bool inserting = State() == dsInsert;
-    const qint64 oldRow = !inserting && CursorPosition() >= 0 && CursorPosition() < visibleCount()
-        ? visibleAt(CursorPosition()) : -1;
+    const qint64 oldRow =
+        !inserting && CursorPosition() >= 0 && CursorPosition() < visibleCount() ? visibleAt(CursorPosition()) : -1;
     if (!inserting && oldRow < 0)
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
@@ -1277,8 +1304,7 @@ void TTable::afterWrite(qint64 rowid, bool removeFirst)
         return;
     }
     if (inWindow && RecordAccepted(columns)) {
-        const auto vat = std::partition_point(m_visible.begin(), m_visible.end(),
-                                              [&](qint64 r) { return !after(r); });
+        const auto vat = std::partition_point(m_visible.begin(), m_visible.end(), [&](qint64 r) { return !after(r); });
         m_visible.insert(vat, rowid);
     }
     reposition(rowid);
@@ -1293,8 +1319,9 @@ void TTable::InternalDelete()
     const qint64 rowid = visibleAt(position);
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
     const Identity shown = shownIdentity();
-    SqliteStatement st(EngineHandle(*db), QStringLiteral("DELETE FROM %1 WHERE %2")
-                                         .arg(qualifiedName(), identityCondition(shown.columns)));
+    SqliteStatement st(
+        EngineHandle(*db),
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(qualifiedName(), identityCondition(shown.columns)));
     st.bind(1, rowid);
     for (int i = 0; i < shown.values.size(); ++i)
         st.bind(i + 2, shown.values[i]);
@@ -1373,8 +1400,8 @@ void TTable::writeIndex(const TIndexDef &def)
     const bool unique = def.Options & (ixUnique | ixPrimary);
     database()->ExecSQL(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
                             .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(m_schema),
-                                 QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name), QuoteIdentifier(m_ident),
-                                 terms.join(QLatin1Char(','))));
+                                 QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name),
+                                 QuoteIdentifier(m_ident), terms.join(QLatin1Char(','))));
 }
 
 void TTable::AddIndex(const QString &name, const QString &fields, TIndexOptions options)
@@ -1629,8 +1656,8 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
         const QVariant value = fields[i]->toStorage(wanted[i]);
         const QString column = QuoteIdentifier(fields[i]->FieldName());
         const bool text = value.typeId() == QMetaType::QString && isTextType(fields[i]->DataType());
-        const QString collation = options.testFlag(loCaseInsensitive) && text ? QStringLiteral(" COLLATE CS_CI")
-                                                                              : QString();
+        const QString collation =
+            options.testFlag(loCaseInsensitive) && text ? QStringLiteral(" COLLATE CS_CI") : QString();
         if (value.isNull()) {
             terms << column + QStringLiteral(" IS NULL");
         } else if (text && options.testFlag(loPartialKey) && i == fields.size() - 1) {
@@ -1642,9 +1669,9 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
         }
     }
     ensureFresh();
-    SqliteStatement st(EngineHandle(*database()), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
-                                                 .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")),
-                                                      orderBy()));
+    SqliteStatement st(EngineHandle(*database()),
+                       QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+                           .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy()));
     for (int i = 0; i < params.size(); ++i)
         st.bind(i + 1, params[i]);
     while (st.step()) {
@@ -1712,8 +1739,9 @@ void TTable::RestructureTable()
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
     QStringList stored;
     {
-        SqliteStatement st(EngineHandle(*db),
-                           QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
+        SqliteStatement st(
+            EngineHandle(*db),
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
         while (st.step())
             stored << st.column(1).toString();
     }
@@ -1733,8 +1761,8 @@ void TTable::RestructureTable()
     try {
         db->ExecSQL(QStringLiteral("CREATE TABLE %1 (%2)").arg(target, columns.join(QLatin1Char(','))));
         // The row ids go along, so bookmarks of the records stay valid.
-        db->ExecSQL(QStringLiteral("INSERT INTO %1 (rowid%2) SELECT rowid%2 FROM %3")
-                        .arg(target, keptList, qualifiedName()));
+        db->ExecSQL(
+            QStringLiteral("INSERT INTO %1 (rowid%2) SELECT rowid%2 FROM %3").arg(target, keptList, qualifiedName()));
         db->ExecSQL(QStringLiteral("DROP TABLE %1").arg(qualifiedName()));
         db->ExecSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(target, QuoteIdentifier(m_ident)));
         for (const TIndexDef &def : m_indexDefs.list())
@@ -1781,7 +1809,9 @@ void TTable::BatchAppend(TDataSet &source)
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (Active())
         CheckBrowseMode();
-    SqliteStatement info(EngineHandle(*db), QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
+    SqliteStatement info(
+        EngineHandle(*db),
+        QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     QStringList names;
     QList<TField *> sourceFields;
     std::vector<std::unique_ptr<TField>> targets; // converts each value to the target column's storage
@@ -1797,8 +1827,8 @@ void TTable::BatchAppend(TDataSet &source)
         return;
     QStringList marks(names.size(), QStringLiteral("?"));
     SqliteStatement st(EngineHandle(*db), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                                         .arg(QuoteIdentifier(schema), QuoteIdentifier(ident), names.join(QLatin1Char(',')),
-                                              marks.join(QLatin1Char(','))));
+                                              .arg(QuoteIdentifier(schema), QuoteIdentifier(ident),
+                                                   names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     const bool ownTransaction = !db->InTransaction();
     if (ownTransaction)
         db->StartTransaction();

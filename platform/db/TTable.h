@@ -36,8 +36,8 @@ public:
     const QString &IndexFieldNames() const { return m_indexFieldNames; }
     void SetIndexFieldNames(const QString &names);
     TIndexDefs &IndexDefs() { return m_indexDefs; }
-    void UpdateIndexDefs(); // reads the indexes of the stored table
-    void UpdateFieldDefs(); // reads the fields of the stored table into FieldDefs; not while open
+    void UpdateIndexDefs();             // reads the indexes of the stored table
+    void UpdateFieldDefs();             // reads the fields of the stored table into FieldDefs; not while open
     QStringList IndexFieldList() const; // the fields of the current order
     int IndexFieldCount() const { return int(IndexFieldList().size()); }
     TField *IndexFields(int index) const;
@@ -102,7 +102,7 @@ protected:
 
     TDatabase *database() const;
     QString qualifiedName() const; // schema."TABLE"
-    QString recordKey(); // the current record's key text for the record locks
+    QString recordKey();           // the current record's key text for the record locks
 
 private:
     struct KeyPart
@@ -135,8 +135,8 @@ private:
     QString selectColumns() const;
     void prepareKeyset();
     QString keysetSelect(const QString &what, bool backward, bool seek, bool nullFirstValue) const;
-    qint64 readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit,
-                      std::vector<qint64> &ids, std::vector<QVariantList> *rows);
+    qint64 readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit, std::vector<qint64> &ids,
+                      std::vector<QVariantList> *rows);
     void fetchPage(qint64 limit, bool keepColumns);
     void fetchPageBefore(qint64 limit, bool keepColumns);
     int seekRow(qint64 rowid, const QVariantList &oldColumns);
@@ -165,8 +165,7 @@ private:
     QVariantList rowKeyFromColumns(const QVariantList &columns) const;
     int visibleCount();
     qint64 visibleAt(int position);
-    int lowerBound(const QVariantList &key, int count, bool upper, int begin, int end,
-                   const std::vector<qint64> &rows);
+    int lowerBound(const QVariantList &key, int count, bool upper, int begin, int end, const std::vector<qint64> &rows);
     int positionOf(qint64 rowid);
     QString orderBy(bool backward = false) const;
     struct Identity
@@ -211,10 +210,10 @@ private:
     // reads the pages around it only; m_base is then the count of the rows before them.
     std::vector<qint64> m_index;
     int m_base = 0;
-    bool m_atEnd = true; // m_index reaches the end of the order
+    bool m_atEnd = true;    // m_index reaches the end of the order
     bool m_complete = true; // m_index holds the whole order (m_base is 0 and the end is reached)
-    qint64 m_count = -1; // of the rows while m_index is not complete; -1 until counted
-    int m_pageStart = 0; // the place in the order of the rows whose columns m_page holds
+    qint64 m_count = -1;    // of the rows while m_index is not complete; -1 until counted
+    int m_pageStart = 0;    // the place in the order of the rows whose columns m_page holds
     std::vector<QVariantList> m_page;
     int m_lo = 0;
     int m_hi = 0;

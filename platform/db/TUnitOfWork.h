@@ -7,7 +7,11 @@
 class TUnitOfWork
 {
 public:
-    explicit TUnitOfWork(TDatabase &db) : m_db(db) { m_db.StartTransaction(); }
+    explicit TUnitOfWork(TDatabase &db)
+        : m_db(db)
+    {
+        m_db.StartTransaction();
+    }
     ~TUnitOfWork()
     {
         if (m_open)

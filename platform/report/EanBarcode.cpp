@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-namespace
-{
+namespace {
 const char *const setA[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
                               "0110001", "0101111", "0111011", "0110111", "0001011"};
 const char *const setB[10] = {"0100111", "0110011", "0011011", "0100001", "0011101",
@@ -36,7 +35,10 @@ bool allDigits(const QString &text)
     return !text.isEmpty();
 }
 
-int digit(const QString &text, int i) { return text[i].unicode() - '0'; }
+int digit(const QString &text, int i)
+{
+    return text[i].unicode() - '0';
+}
 
 struct Row
 {
@@ -75,15 +77,15 @@ QImage errorPicture(const QString &text, int width, int height)
     if (!text.isEmpty()) {
         QPainter p(&image);
         p.setPen(Qt::black);
-        p.drawText(QRect(0, 0, image.width(), image.height()), Qt::AlignHCenter | Qt::AlignTop,
-                   QStringLiteral("Čárový kód EAN \r\n%1").arg(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        p.drawText(
+            QRect(0, 0, image.width(), image.height()), Qt::AlignHCenter | Qt::AlignTop,
+            QStringLiteral("Čárový kód EAN \r\n%1").arg(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
-}
+} // namespace
 
-namespace EanBarcode
-{
+namespace EanBarcode {
 int CheckDigit(const QString &digits)
 {
     if ((digits.size() != 7 && digits.size() != 12) || !allDigits(digits))
@@ -160,4 +162,4 @@ QImage Picture(const QString &text, int width, int height, bool showText)
     }
     return image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
 }
-}
+} // namespace EanBarcode

@@ -7,8 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-namespace
-{
+namespace {
 constexpr quint32 magic = 0x54565250; // "TVRP"
 constexpr quint16 version = 1;
 
@@ -16,10 +15,9 @@ constexpr quint16 version = 1;
 {
     throw EReportError(QStringLiteral("Soubor sestavy \"%1\" je poškozený nebo nejde o uloženou sestavu.").arg(path));
 }
-}
+} // namespace
 
-namespace PreparedReportFile
-{
+namespace PreparedReportFile {
 void Save(const TPreparedReport &report, const QString &path)
 {
     QSaveFile file(path);
@@ -79,4 +77,4 @@ std::unique_ptr<TPreparedReport> Load(const QString &path)
     }
     return report;
 }
-}
+} // namespace PreparedReportFile

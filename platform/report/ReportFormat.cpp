@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 const QChar groupSeparator(0x00A0);
 
 QStringList sections(const QString &mask)
@@ -97,10 +96,9 @@ QString formatSection(double value, const QString &section)
         number = QStringLiteral("0");
     return unquote(section.left(first)) + number + unquote(section.mid(last + 1));
 }
-}
+} // namespace
 
-namespace ReportFormat
-{
+namespace ReportFormat {
 QString FormatNumber(double value, const QString &mask)
 {
     const QStringList parts = sections(mask);
@@ -156,4 +154,4 @@ QString FormatValue(const TReportValue &value, const QString &mask)
     }
     return value.toText();
 }
-}
+} // namespace ReportFormat

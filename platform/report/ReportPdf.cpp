@@ -10,8 +10,7 @@
 
 #include <cmath>
 
-namespace ReportPdf
-{
+namespace ReportPdf {
 void Write(const TPreparedReport &report, const QString &path, int from, int to)
 {
     const int last = to <= 0 ? report.PageCount() : std::min(to, report.PageCount());
@@ -39,4 +38,4 @@ void Write(const TPreparedReport &report, const QString &path, int from, int to)
     if (!painter.end() || !QFile::exists(path))
         throw EReportError(QStringLiteral("Soubor PDF \"%1\" nelze zapsat.").arg(path));
 }
-}
+} // namespace ReportPdf

@@ -11,20 +11,19 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace
-{
+namespace {
 QPageLayout layoutOf(const TPreparedPage &page)
 {
     const QSizeF size = page.SizeMm;
     const bool landscape = size.width() > size.height();
     const QSizeF portrait = landscape ? size.transposed() : size;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
 }
-}
+} // namespace
 
-namespace ReportPrinting
-{
+namespace ReportPrinting {
 bool HasPrinter()
 {
     return !QPrinterInfo::availablePrinters().isEmpty();
@@ -67,4 +66,4 @@ bool PrintWithDialog(const TPreparedReport &report)
     Print(report, printer, range ? printer.fromPage() : 1, range ? printer.toPage() : 0);
     return true;
 }
-}
+} // namespace ReportPrinting

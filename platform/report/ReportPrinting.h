@@ -6,9 +6,9 @@ class QPrinter;
 class TPreparedReport;
 
 // Printing of prepared pages through Qt Print Support.
-namespace ReportPrinting
-{
-inline const QString NoPrinterMessage = QStringLiteral("Není nainstalována žádná tiskárna. Sestavu lze zobrazit v náhledu nebo uložit do PDF.");
+namespace ReportPrinting {
+inline const QString NoPrinterMessage =
+    QStringLiteral("Není nainstalována žádná tiskárna. Sestavu lze zobrazit v náhledu nebo uložit do PDF.");
 
 bool HasPrinter();
 // Prints pages `from` to `to` (from 1; 0 for the last page) on a printer that is set up, with its
@@ -17,4 +17,4 @@ void Print(const TPreparedReport &report, QPrinter &printer, int from = 1, int t
 // Asks for the printer through the dialog service (pages, copies) and prints. Without any printer
 // the user is told so and nothing prints. False when nothing was printed.
 bool PrintWithDialog(const TPreparedReport &report);
-}
+} // namespace ReportPrinting

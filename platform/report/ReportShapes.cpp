@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-namespace ReportShapes
-{
+namespace ReportShapes {
 QPen Pen(const TReportPen &pen, double k)
 {
     QPen p(pen.Color);
@@ -16,19 +15,25 @@ void DrawShape(QPainter &painter, const TReportControl &c, const QRectF &rect, d
 {
     painter.setPen(Pen(c.Pen, k));
     painter.setBrush(c.Brush.isValid() ? QBrush(c.Brush) : QBrush(Qt::NoBrush));
-    const TShapeKind shape = c.Kind == TControlKind::Line
-        ? (rect.width() >= rect.height() ? TShapeKind::HorizontalLine : TShapeKind::VerticalLine)
-        : c.Shape;
+    const TShapeKind shape = c.Kind == TControlKind::Line ? (rect.width() >= rect.height() ? TShapeKind::HorizontalLine
+                                                                                           : TShapeKind::VerticalLine)
+                                                          : c.Shape;
     switch (shape) {
-    case TShapeKind::Rectangle: painter.drawRect(rect); break;
-    case TShapeKind::Ellipse: painter.drawEllipse(rect); break;
+    case TShapeKind::Rectangle:
+        painter.drawRect(rect);
+        break;
+    case TShapeKind::Ellipse:
+        painter.drawEllipse(rect);
+        break;
     case TShapeKind::HorizontalLine:
         painter.drawLine(QPointF(rect.left(), rect.center().y()), QPointF(rect.right(), rect.center().y()));
         break;
     case TShapeKind::VerticalLine:
         painter.drawLine(QPointF(rect.center().x(), rect.top()), QPointF(rect.center().x(), rect.bottom()));
         break;
-    case TShapeKind::RoundedRectangle: painter.drawRoundedRect(rect, 2 * k, 2 * k); break;
+    case TShapeKind::RoundedRectangle:
+        painter.drawRoundedRect(rect, 2 * k, 2 * k);
+        break;
     }
 }
 
@@ -66,4 +71,4 @@ void DrawRoundRect(QPainter &painter, const TReportControl &c, const QRectF &rec
     painter.drawLine(QPointF(rect.left(), square.top()), QPointF(rect.left(), square.bottom()));
     painter.drawLine(QPointF(rect.right(), square.top()), QPointF(rect.right(), square.bottom()));
 }
-}
+} // namespace ReportShapes

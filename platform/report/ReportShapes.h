@@ -7,10 +7,9 @@
 class QPainter;
 
 // Drawing of the shape controls in device pixels; `k` is pixels per millimetre.
-namespace ReportShapes
-{
+namespace ReportShapes {
 QPen Pen(const TReportPen &pen, double k);
 void DrawShape(QPainter &painter, const TReportControl &control, const QRectF &rect, double k);
 // The rounded rectangle, optionally open and square at its bottom (srTopLine) or top (srBottomLine).
 void DrawRoundRect(QPainter &painter, const TReportControl &control, const QRectF &rect, double k);
-}
+} // namespace ReportShapes

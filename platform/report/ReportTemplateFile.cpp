@@ -12,8 +12,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 const QString formatName = QStringLiteral("tovrel-report");
 
 // A damaged value inside the document: the path of the value tells where.
@@ -22,41 +21,59 @@ struct BadValue
     QString path;
 };
 
-template <class E> struct EnumNames
+template <class E>
+struct EnumNames
 {
     E value;
     const char *name;
 };
 
-const EnumNames<TBandKind> bandKinds[] = {
-    {TBandKind::Title, "title"}, {TBandKind::PageHeader, "pageHeader"}, {TBandKind::ColumnHeader, "columnHeader"},
-    {TBandKind::GroupHeader, "groupHeader"}, {TBandKind::GroupFooter, "groupFooter"},
-    {TBandKind::Detail, "detail"}, {TBandKind::SubDetail, "subDetail"}, {TBandKind::Summary, "summary"},
-    {TBandKind::PageFooter, "pageFooter"}, {TBandKind::Child, "child"}};
-const EnumNames<TControlKind> controlKinds[] = {
-    {TControlKind::Label, "label"}, {TControlKind::DataField, "dataField"},
-    {TControlKind::Expression, "expression"}, {TControlKind::SystemData, "systemData"},
-    {TControlKind::Memo, "memo"}, {TControlKind::Image, "image"}, {TControlKind::Line, "line"},
-    {TControlKind::Shape, "shape"}, {TControlKind::RoundRect, "roundRect"}, {TControlKind::Barcode, "barcode"},
-    {TControlKind::DBBarcode, "dbBarcode"}};
-const EnumNames<TSystemData> systemKinds[] = {
-    {TSystemData::PageNumber, "pageNumber"}, {TSystemData::PageCount, "pageCount"}, {TSystemData::Date, "date"},
-    {TSystemData::Time, "time"}, {TSystemData::DateTime, "dateTime"}, {TSystemData::ReportTitle, "title"},
-    {TSystemData::DetailNumber, "detailNumber"}};
-const EnumNames<TShapeKind> shapeKinds[] = {
-    {TShapeKind::Rectangle, "rectangle"}, {TShapeKind::Ellipse, "ellipse"},
-    {TShapeKind::HorizontalLine, "horizontalLine"}, {TShapeKind::VerticalLine, "verticalLine"},
-    {TShapeKind::RoundedRectangle, "roundedRectangle"}};
-const EnumNames<TStyleRect> rectStyles[] = {
-    {TStyleRect::srBothLine, "srBothLine"}, {TStyleRect::srBottomLine, "srBottomLine"},
-    {TStyleRect::srTopLine, "srTopLine"}};
-const EnumNames<Qt::PenStyle> penStyles[] = {
-    {Qt::SolidLine, "solid"}, {Qt::DashLine, "dash"}, {Qt::DotLine, "dot"}, {Qt::DashDotLine, "dashDot"},
-    {Qt::NoPen, "none"}};
-const EnumNames<TOrientation> orientations[] = {
-    {TOrientation::Portrait, "portrait"}, {TOrientation::Landscape, "landscape"}};
+const EnumNames<TBandKind> bandKinds[] = {{TBandKind::Title, "title"},
+                                          {TBandKind::PageHeader, "pageHeader"},
+                                          {TBandKind::ColumnHeader, "columnHeader"},
+                                          {TBandKind::GroupHeader, "groupHeader"},
+                                          {TBandKind::GroupFooter, "groupFooter"},
+                                          {TBandKind::Detail, "detail"},
+                                          {TBandKind::SubDetail, "subDetail"},
+                                          {TBandKind::Summary, "summary"},
+                                          {TBandKind::PageFooter, "pageFooter"},
+                                          {TBandKind::Child, "child"}};
+const EnumNames<TControlKind> controlKinds[] = {{TControlKind::Label, "label"},
+                                                {TControlKind::DataField, "dataField"},
+                                                {TControlKind::Expression, "expression"},
+                                                {TControlKind::SystemData, "systemData"},
+                                                {TControlKind::Memo, "memo"},
+                                                {TControlKind::Image, "image"},
+                                                {TControlKind::Line, "line"},
+                                                {TControlKind::Shape, "shape"},
+                                                {TControlKind::RoundRect, "roundRect"},
+                                                {TControlKind::Barcode, "barcode"},
+                                                {TControlKind::DBBarcode, "dbBarcode"}};
+const EnumNames<TSystemData> systemKinds[] = {{TSystemData::PageNumber, "pageNumber"},
+                                              {TSystemData::PageCount, "pageCount"},
+                                              {TSystemData::Date, "date"},
+                                              {TSystemData::Time, "time"},
+                                              {TSystemData::DateTime, "dateTime"},
+                                              {TSystemData::ReportTitle, "title"},
+                                              {TSystemData::DetailNumber, "detailNumber"}};
+const EnumNames<TShapeKind> shapeKinds[] = {{TShapeKind::Rectangle, "rectangle"},
+                                            {TShapeKind::Ellipse, "ellipse"},
+                                            {TShapeKind::HorizontalLine, "horizontalLine"},
+                                            {TShapeKind::VerticalLine, "verticalLine"},
+                                            {TShapeKind::RoundedRectangle, "roundedRectangle"}};
+const EnumNames<TStyleRect> rectStyles[] = {{TStyleRect::srBothLine, "srBothLine"},
+                                            {TStyleRect::srBottomLine, "srBottomLine"},
+                                            {TStyleRect::srTopLine, "srTopLine"}};
+const EnumNames<Qt::PenStyle> penStyles[] = {{Qt::SolidLine, "solid"},
+                                             {Qt::DashLine, "dash"},
+                                             {Qt::DotLine, "dot"},
+                                             {Qt::DashDotLine, "dashDot"},
+                                             {Qt::NoPen, "none"}};
+const EnumNames<TOrientation> orientations[] = {{TOrientation::Portrait, "portrait"},
+                                                {TOrientation::Landscape, "landscape"}};
 
-template <class E, size_t N> QString nameOf(const EnumNames<E> (&names)[N], E value)
+template <class E, size_t N>
+QString nameOf(const EnumNames<E> (&names)[N], E value)
 {
     for (const auto &n : names)
         if (n.value == value)
@@ -68,7 +85,10 @@ template <class E, size_t N> QString nameOf(const EnumNames<E> (&names)[N], E va
 class Reader
 {
 public:
-    Reader(const QJsonObject &object, QString path) : m_object(object), m_path(std::move(path)) {}
+    Reader(const QJsonObject &object, QString path)
+        : m_object(object)
+        , m_path(std::move(path))
+    {}
 
     QString text(const char *key, const QString &fallback = {}) const
     {
@@ -106,7 +126,8 @@ public:
             throw BadValue{at(key)};
         return c;
     }
-    template <class E, size_t N> E choice(const char *key, const EnumNames<E> (&names)[N], E fallback) const
+    template <class E, size_t N>
+    E choice(const char *key, const EnumNames<E> (&names)[N], E fallback) const
     {
         if (!has(key))
             return fallback;
@@ -133,7 +154,10 @@ public:
         return v.toArray();
     }
     bool has(const char *key) const { return m_object.contains(QLatin1String(key)); }
-    QString at(const char *key) const { return m_path.isEmpty() ? QString::fromLatin1(key) : m_path + u'.' + QLatin1String(key); }
+    QString at(const char *key) const
+    {
+        return m_path.isEmpty() ? QString::fromLatin1(key) : m_path + u'.' + QLatin1String(key);
+    }
     QString at(int index) const { return m_path + u'[' + QString::number(index) + u']'; }
     const QString &path() const { return m_path; }
 
@@ -268,8 +292,8 @@ QJsonObject writeFont(const TReportFont &f)
 QJsonObject writeControl(const TReportControl &c)
 {
     const TReportControl d; // defaults are left out: the file shows what differs
-    QJsonObject o{{"kind", ControlKindName(c.Kind)}, {"left", c.Left}, {"top", c.Top}, {"width", c.Width},
-                  {"height", c.Height}};
+    QJsonObject o{
+        {"kind", ControlKindName(c.Kind)}, {"left", c.Left}, {"top", c.Top}, {"width", c.Width}, {"height", c.Height}};
     auto put = [&](const char *key, const QJsonValue &value, bool differs) {
         if (differs)
             o[QLatin1String(key)] = value;
@@ -283,9 +307,9 @@ QJsonObject writeControl(const TReportControl &c)
     put("dataField", c.DataField, !c.DataField.isEmpty());
     put("mask", c.Mask, !c.Mask.isEmpty());
     put("system", nameOf(systemKinds, c.System), c.Kind == TControlKind::SystemData);
-    const QString alignment = c.Alignment & Qt::AlignRight ? QStringLiteral("right")
-        : c.Alignment & Qt::AlignHCenter                   ? QStringLiteral("center")
-                                                           : QStringLiteral("left");
+    const QString alignment = c.Alignment & Qt::AlignRight     ? QStringLiteral("right")
+                              : c.Alignment & Qt::AlignHCenter ? QStringLiteral("center")
+                                                               : QStringLiteral("left");
     put("alignment", alignment, alignment != QLatin1String("left"));
     put("wordWrap", c.WordWrap, c.WordWrap != d.WordWrap);
     put("autoStretch", c.AutoStretch, c.AutoStretch != d.AutoStretch);
@@ -296,8 +320,8 @@ QJsonObject writeControl(const TReportControl &c)
         o["font"] = writeFont(*c.Font);
     put("frame", c.Frame, c.Frame != d.Frame);
     if (c.Pen != d.Pen)
-        o["pen"] = QJsonObject{{"color", c.Pen.Color.name()}, {"width", c.Pen.Width},
-                               {"style", nameOf(penStyles, c.Pen.Style)}};
+        o["pen"] = QJsonObject{
+            {"color", c.Pen.Color.name()}, {"width", c.Pen.Width}, {"style", nameOf(penStyles, c.Pen.Style)}};
     put("brush", c.Brush.name(), c.Brush.isValid());
     put("shape", nameOf(shapeKinds, c.Shape), c.Kind == TControlKind::Shape);
     put("curve", c.Curve, c.Kind == TControlKind::RoundRect);
@@ -341,11 +365,11 @@ QJsonObject writeBand(const TReportBand &b)
 // JSON text with the keys in a reading order (what a thing is before its details) instead of the
 // alphabetical order of QJsonDocument, indented by two blanks.
 const QStringList keyOrder = {
-    QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("title"), QStringLiteral("dataSet"),
-    QStringLiteral("printIfEmpty"), QStringLiteral("page"), QStringLiteral("font"), QStringLiteral("kind"),
-    QStringLiteral("name"), QStringLiteral("family"), QStringLiteral("size"), QStringLiteral("left"), QStringLiteral("top"),
-    QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("orientation"), QStringLiteral("margins"),
-    QStringLiteral("controls"), QStringLiteral("child")};
+    QStringLiteral("format"),       QStringLiteral("version"),  QStringLiteral("title"),  QStringLiteral("dataSet"),
+    QStringLiteral("printIfEmpty"), QStringLiteral("page"),     QStringLiteral("font"),   QStringLiteral("kind"),
+    QStringLiteral("name"),         QStringLiteral("family"),   QStringLiteral("size"),   QStringLiteral("left"),
+    QStringLiteral("top"),          QStringLiteral("width"),    QStringLiteral("height"), QStringLiteral("orientation"),
+    QStringLiteral("margins"),      QStringLiteral("controls"), QStringLiteral("child")};
 
 void writeJson(QByteArray &out, const QJsonValue &value, int indent)
 {
@@ -416,10 +440,9 @@ QString position(const QByteArray &text, int offset)
     const int column = int(offset - before.lastIndexOf('\n'));
     return QStringLiteral("řádek %1, sloupec %2").arg(line).arg(column);
 }
-}
+} // namespace
 
-namespace ReportTemplateFile
-{
+namespace ReportTemplateFile {
 QByteArray Write(const TReport &report)
 {
     QJsonObject page{{"size", report.Page.Size},
@@ -435,8 +458,8 @@ QByteArray Write(const TReport &report)
     QJsonArray bands;
     for (const auto &b : report.Bands)
         bands.append(writeBand(b));
-    QJsonObject root{{"format", formatName}, {"version", Version}, {"title", report.Title},
-                     {"page", page},           {"font", writeFont(report.Font)}, {"bands", bands}};
+    QJsonObject root{{"format", formatName},           {"version", Version}, {"title", report.Title}, {"page", page},
+                     {"font", writeFont(report.Font)}, {"bands", bands}};
     if (!report.DataSet.isEmpty())
         root["dataSet"] = report.DataSet;
     if (!report.PrintIfEmpty)
@@ -484,9 +507,9 @@ TReport Read(const QByteArray &text, const QString &name)
             }
             const QSizeF sheet = report.Page.sizeMm();
             const QMarginsF &mg = report.Page.Margins;
-            if (report.Page.Width <= 0 || report.Page.Height <= 0 || report.Page.Columns < 1
-                || mg.left() < 0 || mg.top() < 0 || mg.right() < 0 || mg.bottom() < 0
-                || mg.left() + mg.right() >= sheet.width() || mg.top() + mg.bottom() >= sheet.height())
+            if (report.Page.Width <= 0 || report.Page.Height <= 0 || report.Page.Columns < 1 || mg.left() < 0 ||
+                mg.top() < 0 || mg.right() < 0 || mg.bottom() < 0 || mg.left() + mg.right() >= sheet.width() ||
+                mg.top() + mg.bottom() >= sheet.height())
                 throw BadValue{p.path()};
         }
         const QJsonArray bands = root.array("bands");
@@ -517,13 +540,13 @@ void Save(const TReport &report, const QString &path)
     if (!file.open(QIODevice::WriteOnly) || file.write(Write(report)) < 0 || !file.commit())
         throw EReportError(QStringLiteral("Předlohu sestavy \"%1\" nelze uložit: %2").arg(path, file.errorString()));
 }
-}
+} // namespace ReportTemplateFile
 
 QString TReportTemplates::FindTemplate(const QString &name) const
 {
     // A name from data never leaves its folder.
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String("..")
-        || name == QLatin1String("."))
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QLatin1String("..") ||
+        name == QLatin1String("."))
         return {};
     const QString file = QFileInfo(name).suffix().isEmpty() ? name + Extension : name;
     for (const QString &folder : m_folders) {

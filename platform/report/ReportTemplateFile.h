@@ -7,8 +7,7 @@
 
 // The template file: readable JSON text of our own shape, one report per file, with a format name and
 // a version so that an older program refuses a newer template instead of misreading it.
-namespace ReportTemplateFile
-{
+namespace ReportTemplateFile {
 constexpr int Version = 1;
 
 QByteArray Write(const TReport &report);
@@ -17,7 +16,7 @@ TReport Read(const QByteArray &text, const QString &name);
 
 TReport Load(const QString &path);
 void Save(const TReport &report, const QString &path);
-}
+} // namespace ReportTemplateFile
 
 // Templates found by name in a list of folders, the first folder first. A name is a file name without
 // folders; without an extension the template extension is added.

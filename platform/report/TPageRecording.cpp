@@ -4,12 +4,14 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-namespace
-{
+namespace {
 class RecordingEngine : public QPaintEngine
 {
 public:
-    explicit RecordingEngine(TPageRecording &target) : QPaintEngine(QPaintEngine::AllFeatures), m_target(target) {}
+    explicit RecordingEngine(TPageRecording &target)
+        : QPaintEngine(QPaintEngine::AllFeatures)
+        , m_target(target)
+    {}
 
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
@@ -85,19 +87,34 @@ private:
     TPageRecording &m_target;
 };
 
-template <class... F> struct Visitor : F...
+template <class... F>
+struct Visitor : F...
 {
     using F::operator()...;
 };
-template <class... F> Visitor(F...) -> Visitor<F...>;
+template <class... F>
+Visitor(F...) -> Visitor<F...>;
 
-enum Tag : quint8 { tPen, tBrush, tFont, tClip, tText, tLines, tRects, tEllipse, tPath, tPolygon, tImage };
-}
+enum Tag : quint8
+{
+    tPen,
+    tBrush,
+    tFont,
+    tClip,
+    tText,
+    tLines,
+    tRects,
+    tEllipse,
+    tPath,
+    tPolygon,
+    tImage
+};
+} // namespace
 
 TPageRecorder::TPageRecorder(TPageRecording &target, double dpi)
-    : m_dpi(dpi), m_engine(std::make_unique<RecordingEngine>(target))
-{
-}
+    : m_dpi(dpi)
+    , m_engine(std::make_unique<RecordingEngine>(target))
+{}
 
 TPageRecorder::~TPageRecorder() = default;
 
@@ -112,16 +129,24 @@ int TPageRecorder::metric(PaintDeviceMetric metric) const
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return int(m_dpi);
+    case PdmPhysicalDpiY:
+        return int(m_dpi);
     case PdmWidth:
-    case PdmHeight: return 100000;
+    case PdmHeight:
+        return 100000;
     case PdmWidthMM:
-    case PdmHeightMM: return int(100000 * 25.4 / m_dpi);
-    case PdmNumColors: return INT_MAX;
-    case PdmDepth: return 32;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-    default: return 0;
+    case PdmHeightMM:
+        return int(100000 * 25.4 / m_dpi);
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+    default:
+        return 0;
     }
 }
 
@@ -243,11 +268,39 @@ QDataStream &operator>>(QDataStream &s, TPageRecording &recording)
         quint8 tag = 0;
         s >> tag;
         switch (tag) {
-        case tPen: { QPen p; s >> p; recording.Add(TPageRecording::SetPen{p}); break; }
-        case tBrush: { QBrush b; s >> b; recording.Add(TPageRecording::SetBrush{b}); break; }
-        case tFont: { QFont f; s >> f; recording.Add(TPageRecording::SetFont{f}); break; }
-        case tClip: { QPainterPath p; bool on = false; s >> p >> on; recording.Add(TPageRecording::SetClip{p, on}); break; }
-        case tText: { QPointF p; QString t; QColor c; s >> p >> t >> c; recording.Add(TPageRecording::Text{p, t, c}); break; }
+        case tPen: {
+            QPen p;
+            s >> p;
+            recording.Add(TPageRecording::SetPen{p});
+            break;
+        }
+        case tBrush: {
+            QBrush b;
+            s >> b;
+            recording.Add(TPageRecording::SetBrush{b});
+            break;
+        }
+        case tFont: {
+            QFont f;
+            s >> f;
+            recording.Add(TPageRecording::SetFont{f});
+            break;
+        }
+        case tClip: {
+            QPainterPath p;
+            bool on = false;
+            s >> p >> on;
+            recording.Add(TPageRecording::SetClip{p, on});
+            break;
+        }
+        case tText: {
+            QPointF p;
+            QString t;
+            QColor c;
+            s >> p >> t >> c;
+            recording.Add(TPageRecording::Text{p, t, c});
+            break;
+        }
         case tLines:
         case tRects: {
             quint32 n = 0;
@@ -269,16 +322,36 @@ QDataStream &operator>>(QDataStream &s, TPageRecording &recording)
             }
             break;
         }
-        case tEllipse: { QRectF r; s >> r; recording.Add(TPageRecording::Ellipse{r}); break; }
-        case tPath: { QPainterPath p; s >> p; recording.Add(TPageRecording::Path{p}); break; }
-        case tPolygon: {
-            QPolygonF p; bool closed = false; qint32 rule = 0;
-            s >> p >> closed >> rule;
-            recording.Add(TPageRecording::Polygon{p, closed, rule == Qt::WindingFill ? Qt::WindingFill : Qt::OddEvenFill});
+        case tEllipse: {
+            QRectF r;
+            s >> r;
+            recording.Add(TPageRecording::Ellipse{r});
             break;
         }
-        case tImage: { QRectF t; QImage img; s >> t >> img; recording.Add(TPageRecording::Image{t, img}); break; }
-        default: s.setStatus(QDataStream::ReadCorruptData);
+        case tPath: {
+            QPainterPath p;
+            s >> p;
+            recording.Add(TPageRecording::Path{p});
+            break;
+        }
+        case tPolygon: {
+            QPolygonF p;
+            bool closed = false;
+            qint32 rule = 0;
+            s >> p >> closed >> rule;
+            recording.Add(
+                TPageRecording::Polygon{p, closed, rule == Qt::WindingFill ? Qt::WindingFill : Qt::OddEvenFill});
+            break;
+        }
+        case tImage: {
+            QRectF t;
+            QImage img;
+            s >> t >> img;
+            recording.Add(TPageRecording::Image{t, img});
+            break;
+        }
+        default:
+            s.setStatus(QDataStream::ReadCorruptData);
         }
     }
     return s;

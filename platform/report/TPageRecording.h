@@ -24,17 +24,56 @@ class QPaintEngine;
 class TPageRecording
 {
 public:
-    struct SetPen { QPen pen; };
-    struct SetBrush { QBrush brush; };
-    struct SetFont { QFont font; };
-    struct SetClip { QPainterPath path; bool enabled; };
-    struct Text { QPointF baseline; QString text; QColor color; };
-    struct Lines { std::vector<QLineF> lines; };
-    struct Rects { std::vector<QRectF> rects; };
-    struct Ellipse { QRectF rect; };
-    struct Path { QPainterPath path; };
-    struct Polygon { QPolygonF points; bool closed; Qt::FillRule rule; };
-    struct Image { QRectF target; QImage image; }; // the whole image, stretched to the target
+    struct SetPen
+    {
+        QPen pen;
+    };
+    struct SetBrush
+    {
+        QBrush brush;
+    };
+    struct SetFont
+    {
+        QFont font;
+    };
+    struct SetClip
+    {
+        QPainterPath path;
+        bool enabled;
+    };
+    struct Text
+    {
+        QPointF baseline;
+        QString text;
+        QColor color;
+    };
+    struct Lines
+    {
+        std::vector<QLineF> lines;
+    };
+    struct Rects
+    {
+        std::vector<QRectF> rects;
+    };
+    struct Ellipse
+    {
+        QRectF rect;
+    };
+    struct Path
+    {
+        QPainterPath path;
+    };
+    struct Polygon
+    {
+        QPolygonF points;
+        bool closed;
+        Qt::FillRule rule;
+    };
+    struct Image
+    {
+        QRectF target;
+        QImage image;
+    }; // the whole image, stretched to the target
     using Command = std::variant<SetPen, SetBrush, SetFont, SetClip, Text, Lines, Rects, Ellipse, Path, Polygon, Image>;
 
     void Add(Command command) { m_commands.push_back(std::move(command)); }

@@ -8,7 +8,9 @@ double RecordingDpi()
     return 96;
 }
 
-TPreparedReport::TPreparedReport() : m_dpi(RecordingDpi()) {}
+TPreparedReport::TPreparedReport()
+    : m_dpi(RecordingDpi())
+{}
 
 TPreparedPage &TPreparedReport::AddPage(std::unique_ptr<TPreparedPage> page)
 {

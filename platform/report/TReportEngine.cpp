@@ -5,7 +5,9 @@
 
 #include <QSignalBlocker>
 
-TReportEngine::TReportEngine(QObject *parent) : QObject(parent) {}
+TReportEngine::TReportEngine(QObject *parent)
+    : QObject(parent)
+{}
 
 TReportEngine::~TReportEngine() = default;
 
@@ -30,8 +32,9 @@ static bool bandUsesPageCount(const TReportBand &band)
     if (mentionsPageCount(band.PrintIf))
         return true;
     for (const auto &c : band.Controls)
-        if ((c.Kind == TControlKind::SystemData && c.System == TSystemData::PageCount) || mentionsPageCount(c.PrintIf)
-            || (c.Kind == TControlKind::Expression && mentionsPageCount(c.Expression + c.Text)))
+        if ((c.Kind == TControlKind::SystemData && c.System == TSystemData::PageCount) ||
+            mentionsPageCount(c.PrintIf) ||
+            (c.Kind == TControlKind::Expression && mentionsPageCount(c.Expression + c.Text)))
             return true;
     return band.Child && bandUsesPageCount(*band.Child);
 }

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr double charWidthMm = 2.0;
 constexpr double sameRowMm = 1.0;
 
@@ -41,7 +40,7 @@ QString mm(double value)
 {
     return QString::number(value, 'f', 2) + QStringLiteral("mm");
 }
-}
+} // namespace
 
 QString ReportAsText(const TPreparedReport &report)
 {
@@ -87,7 +86,8 @@ QString ReportDetailAsCsv(const TPreparedReport &report)
         for (const TPageText &t : report.Page(p).Texts) {
             if (t.Band != TBandKind::Detail || t.Record <= 0)
                 continue;
-            const auto known = std::find_if(columns.begin(), columns.end(), [&](const auto &c) { return c.second == t.Control; });
+            const auto known =
+                std::find_if(columns.begin(), columns.end(), [&](const auto &c) { return c.second == t.Control; });
             if (known == columns.end())
                 columns.emplace_back(t.Rect.left(), t.Control);
             QString &value = records[t.Record][t.Control];
@@ -111,20 +111,21 @@ QString ReportDetailAsCsv(const TPreparedReport &report)
 
 QString ReportAsHtml(const TPreparedReport &report)
 {
-    QString out = QStringLiteral("<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n<title>")
-        + report.Title.toHtmlEscaped()
-        + QStringLiteral("</title>\n<style>\n"
-                         ".page { position: relative; margin: 5mm auto; border: 1px solid #bbb; }\n"
-                         ".page span { position: absolute; white-space: pre; font-family: sans-serif; font-size: 3mm; }\n"
-                         "</style>\n</head>\n<body>\n");
+    QString out =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+        report.Title.toHtmlEscaped() +
+        QStringLiteral("</title>\n<style>\n"
+                       ".page { position: relative; margin: 5mm auto; border: 1px solid #bbb; }\n"
+                       ".page span { position: absolute; white-space: pre; font-family: sans-serif; font-size: 3mm; }\n"
+                       "</style>\n</head>\n<body>\n");
     for (int p = 0; p < report.PageCount(); ++p) {
         const TPreparedPage &page = report.Page(p);
         out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                    .arg(mm(page.SizeMm.width()), mm(page.SizeMm.height()));
         for (const TPageText &t : page.Texts) {
-            const QString align = t.Alignment & Qt::AlignRight ? QStringLiteral("right")
-                : t.Alignment & Qt::AlignHCenter               ? QStringLiteral("center")
-                                                               : QStringLiteral("left");
+            const QString align = t.Alignment & Qt::AlignRight     ? QStringLiteral("right")
+                                  : t.Alignment & Qt::AlignHCenter ? QStringLiteral("center")
+                                                                   : QStringLiteral("left");
             out += QStringLiteral("<span style=\"left:%1;top:%2;width:%3;text-align:%4\">%5</span>\n")
                        .arg(mm(t.Rect.left()), mm(t.Rect.top()), mm(t.Rect.width()), align, t.Text.toHtmlEscaped());
         }

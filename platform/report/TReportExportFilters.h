@@ -13,7 +13,7 @@ class TPreparedReport;
 struct TReportExportFilter
 {
     QString Name;
-    QString Caption; // "Dokument PDF (*.pdf)"
+    QString Caption;   // "Dokument PDF (*.pdf)"
     QString Extension; // ".pdf"
     std::function<void(const TPreparedReport &report, const QString &path)> Export;
 };

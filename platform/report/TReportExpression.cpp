@@ -12,15 +12,16 @@ struct TReportExpression::Node
     virtual TReportValue eval(const TReportExpressionContext &c) = 0;
 };
 
-namespace
-{
+namespace {
 using Node = TReportExpression::Node;
 using NodePtr = std::unique_ptr<Node>;
 
 struct Literal : Node
 {
     TReportValue value;
-    explicit Literal(TReportValue v) : value(std::move(v)) {}
+    explicit Literal(TReportValue v)
+        : value(std::move(v))
+    {}
     TReportValue eval(const TReportExpressionContext &) override { return value; }
 };
 
@@ -29,21 +30,29 @@ struct Literal : Node
 struct FieldRef : Node
 {
     TField *field;
-    explicit FieldRef(TField *f) : field(f) {}
+    explicit FieldRef(TField *f)
+        : field(f)
+    {}
     TReportValue eval(const TReportExpressionContext &) override
     {
         switch (field->DataType()) {
         case ftString:
         case ftMemo:
         case ftTime:
-        case ftDateTime: return TReportValue::text(field->AsString());
-        case ftDate: return TReportValue::text(ReportFormat::DateText(field->Value().toDate()));
+        case ftDateTime:
+            return TReportValue::text(field->AsString());
+        case ftDate:
+            return TReportValue::text(ReportFormat::DateText(field->Value().toDate()));
         case ftSmallint:
-        case ftInteger: return TReportValue::integer(qint32(field->Value().toLongLong()));
+        case ftInteger:
+            return TReportValue::integer(qint32(field->Value().toLongLong()));
         case ftFloat:
-        case ftCurrency: return TReportValue::number(field->AsFloat());
-        case ftBoolean: return TReportValue::boolean(field->Value().toBool());
-        default: return TReportValue::error();
+        case ftCurrency:
+            return TReportValue::number(field->AsFloat());
+        case ftBoolean:
+            return TReportValue::boolean(field->Value().toBool());
+        default:
+            return TReportValue::error();
         }
     }
 };
@@ -51,7 +60,9 @@ struct FieldRef : Node
 struct PageVariable : Node
 {
     bool count;
-    explicit PageVariable(bool c) : count(c) {}
+    explicit PageVariable(bool c)
+        : count(c)
+    {}
     TReportValue eval(const TReportExpressionContext &c) override
     {
         return TReportValue::integer(count ? c.PageCount() : c.PageNumber());
@@ -61,7 +72,9 @@ struct PageVariable : Node
 struct Negate : Node
 {
     NodePtr arg;
-    explicit Negate(NodePtr a) : arg(std::move(a)) {}
+    explicit Negate(NodePtr a)
+        : arg(std::move(a))
+    {}
     TReportValue eval(const TReportExpressionContext &c) override
     {
         const TReportValue v = arg->eval(c);
@@ -76,7 +89,9 @@ struct Negate : Node
 struct Not : Node
 {
     NodePtr arg;
-    explicit Not(NodePtr a) : arg(std::move(a)) {}
+    explicit Not(NodePtr a)
+        : arg(std::move(a))
+    {}
     TReportValue eval(const TReportExpressionContext &c) override
     {
         const TReportValue v = arg->eval(c);
@@ -84,7 +99,21 @@ struct Not : Node
     }
 };
 
-enum class Op { Add, Sub, Mul, Div, Eq, Ne, Lt, Gt, Le, Ge, And, Or };
+enum class Op
+{
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    And,
+    Or
+};
 
 int compareValues(const TReportValue &a, const TReportValue &b, bool &ok)
 {
@@ -103,7 +132,11 @@ struct Binary : Node
 {
     Op op;
     NodePtr left, right;
-    Binary(Op o, NodePtr l, NodePtr r) : op(o), left(std::move(l)), right(std::move(r)) {}
+    Binary(Op o, NodePtr l, NodePtr r)
+        : op(o)
+        , left(std::move(l))
+        , right(std::move(r))
+    {}
     TReportValue eval(const TReportExpressionContext &c) override
     {
         const TReportValue a = left->eval(c);
@@ -126,13 +159,14 @@ struct Binary : Node
             if (!a.isNumber() || !b.isNumber())
                 return TReportValue::error();
             if (a.Kind == TValueKind::Integer && b.Kind == TValueKind::Integer) {
-                const qint64 r = op == Op::Add ? qint64(a.Int) + b.Int : op == Op::Sub ? qint64(a.Int) - b.Int
-                                                                                       : qint64(a.Int) * b.Int;
+                const qint64 r = op == Op::Add   ? qint64(a.Int) + b.Int
+                                 : op == Op::Sub ? qint64(a.Int) - b.Int
+                                                 : qint64(a.Int) * b.Int;
                 if (r >= INT32_MIN && r <= INT32_MAX)
                     return TReportValue::integer(qint32(r));
                 return TReportValue::number(double(r));
             }
-            return TReportValue::number(op == Op::Add ? a.toNumber() + b.toNumber()
+            return TReportValue::number(op == Op::Add   ? a.toNumber() + b.toNumber()
                                         : op == Op::Sub ? a.toNumber() - b.toNumber()
                                                         : a.toNumber() * b.toNumber());
         case Op::Div:
@@ -150,12 +184,18 @@ struct Binary : Node
             if (!ok)
                 return TReportValue::error();
             switch (op) {
-            case Op::Eq: return TReportValue::boolean(r == 0);
-            case Op::Ne: return TReportValue::boolean(r != 0);
-            case Op::Lt: return TReportValue::boolean(r < 0);
-            case Op::Gt: return TReportValue::boolean(r > 0);
-            case Op::Le: return TReportValue::boolean(r <= 0);
-            default: return TReportValue::boolean(r >= 0);
+            case Op::Eq:
+                return TReportValue::boolean(r == 0);
+            case Op::Ne:
+                return TReportValue::boolean(r != 0);
+            case Op::Lt:
+                return TReportValue::boolean(r < 0);
+            case Op::Gt:
+                return TReportValue::boolean(r > 0);
+            case Op::Le:
+                return TReportValue::boolean(r <= 0);
+            default:
+                return TReportValue::boolean(r >= 0);
             }
         }
         }
@@ -195,9 +235,16 @@ struct Call : Node
         return result;
     }
 };
-}
+} // namespace
 
-enum class AggregateKind { Sum, Count, Avg, Min, Max };
+enum class AggregateKind
+{
+    Sum,
+    Count,
+    Avg,
+    Min,
+    Max
+};
 
 struct TReportExpression::Aggregate : Node
 {
@@ -211,10 +258,14 @@ struct TReportExpression::Aggregate : Node
     TReportValue eval(const TReportExpressionContext &) override
     {
         switch (kind) {
-        case AggregateKind::Count: return TReportValue::integer(count);
-        case AggregateKind::Sum: return integral && std::fabs(sum) < 2e9 ? TReportValue::integer(qint32(sum)) : TReportValue::number(sum);
-        case AggregateKind::Avg: return count ? TReportValue::number(sum / count) : TReportValue::number(0);
-        default: return count ? extreme : TReportValue::number(0);
+        case AggregateKind::Count:
+            return TReportValue::integer(count);
+        case AggregateKind::Sum:
+            return integral && std::fabs(sum) < 2e9 ? TReportValue::integer(qint32(sum)) : TReportValue::number(sum);
+        case AggregateKind::Avg:
+            return count ? TReportValue::number(sum / count) : TReportValue::number(0);
+        default:
+            return count ? extreme : TReportValue::number(0);
         }
     }
     void accumulate(const TReportExpressionContext &c)
@@ -256,7 +307,10 @@ class TExpressionParser
 {
 public:
     TExpressionParser(TReportExpression &target, const TFieldResolver &resolver)
-        : m_target(target), m_text(target.m_text), m_resolver(resolver) {}
+        : m_target(target)
+        , m_text(target.m_text)
+        , m_resolver(resolver)
+    {}
 
     NodePtr parse()
     {
@@ -446,8 +500,8 @@ private:
         const QString first = name();
         skipBlanks();
         // "dataset.field"
-        if (m_pos < m_text.size() && m_text[m_pos] == u'.' && m_pos + 1 < m_text.size()
-            && (m_text[m_pos + 1].isLetter() || m_text[m_pos + 1] == u'_')) {
+        if (m_pos < m_text.size() && m_text[m_pos] == u'.' && m_pos + 1 < m_text.size() &&
+            (m_text[m_pos + 1].isLetter() || m_text[m_pos + 1] == u'_')) {
             ++m_pos;
             const QString field = name();
             TField *f = m_resolver ? m_resolver(first, field) : nullptr;
@@ -481,9 +535,11 @@ private:
             n->otherwise = std::move(args[2]);
             return n;
         }
-        static const std::pair<const char *, AggregateKind> aggregates[] = {
-            {"SUM", AggregateKind::Sum}, {"COUNT", AggregateKind::Count}, {"AVG", AggregateKind::Avg},
-            {"MIN", AggregateKind::Min}, {"MAX", AggregateKind::Max}};
+        static const std::pair<const char *, AggregateKind> aggregates[] = {{"SUM", AggregateKind::Sum},
+                                                                            {"COUNT", AggregateKind::Count},
+                                                                            {"AVG", AggregateKind::Avg},
+                                                                            {"MIN", AggregateKind::Min},
+                                                                            {"MAX", AggregateKind::Max}};
         for (const auto &[aggName, kind] : aggregates) {
             if (upper != QLatin1String(aggName))
                 continue;

@@ -6,13 +6,15 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 const QString engineVendor = QStringLiteral("Tovrel");
 
 using Args = std::vector<TReportValue>;
 
-bool isText(const TReportValue &v) { return v.Kind == TValueKind::Text; }
+bool isText(const TReportValue &v)
+{
+    return v.Kind == TValueKind::Text;
+}
 
 TReportValue textFunction(const Args &a, QString (*f)(const QString &))
 {
@@ -27,7 +29,7 @@ TReportValue numberFunction(const Args &a, double (*f)(double))
         return TReportValue::error();
     return TReportValue::number(f(a[0].toNumber()));
 }
-}
+} // namespace
 
 TReportFunctionLibrary &TReportFunctionLibrary::Global()
 {
@@ -88,18 +90,15 @@ void TReportFunctionLibrary::registerOwnFunctions()
             return TReportValue::error();
         return TReportValue::text(a[0].toText());
     });
-    own("UPPER", "UPPER(<S>)|Velká písmena", "7S", [](const Args &a) {
-        return textFunction(a, [](const QString &s) -> QString { return s.toUpper(); });
-    });
-    own("LOWER", "LOWER(<S>)|Malá písmena", "7S", [](const Args &a) {
-        return textFunction(a, [](const QString &s) -> QString { return s.toLower(); });
-    });
+    own("UPPER", "UPPER(<S>)|Velká písmena", "7S",
+        [](const Args &a) { return textFunction(a, [](const QString &s) -> QString { return s.toUpper(); }); });
+    own("LOWER", "LOWER(<S>)|Malá písmena", "7S",
+        [](const Args &a) { return textFunction(a, [](const QString &s) -> QString { return s.toLower(); }); });
     own("PRETTY", "PRETTY(<S>)|První písmeno velké, ostatní malá", "7S", [](const Args &a) {
         return textFunction(a, [](const QString &s) -> QString { return s.left(1).toUpper() + s.mid(1).toLower(); });
     });
-    own("TRIM", "TRIM(<S>)|Text bez mezer na okrajích", "7S", [](const Args &a) {
-        return textFunction(a, [](const QString &s) -> QString { return s.trimmed(); });
-    });
+    own("TRIM", "TRIM(<S>)|Text bez mezer na okrajích", "7S",
+        [](const Args &a) { return textFunction(a, [](const QString &s) -> QString { return s.trimmed(); }); });
     own("COPY", "COPY(<S>, <od>, <počet>)|Část textu", "7SNN", [](const Args &a) {
         if (a.size() != 3 || !isText(a[0]) || !a[1].isNumber() || !a[2].isNumber())
             return TReportValue::error();
@@ -111,15 +110,12 @@ void TReportFunctionLibrary::registerOwnFunctions()
             return TReportValue::error();
         return TReportValue::integer(qint32(a[0].Text.size()));
     });
-    own("INT", "INT(<X>)|Celá část čísla", "2N", [](const Args &a) {
-        return numberFunction(a, [](double x) { return std::trunc(x); });
-    });
-    own("FRAC", "FRAC(<X>)|Desetinná část čísla", "2N", [](const Args &a) {
-        return numberFunction(a, [](double x) { return x - std::trunc(x); });
-    });
-    own("ABS", "ABS(<X>)|Absolutní hodnota", "2N", [](const Args &a) {
-        return numberFunction(a, [](double x) { return std::fabs(x); });
-    });
+    own("INT", "INT(<X>)|Celá část čísla", "2N",
+        [](const Args &a) { return numberFunction(a, [](double x) { return std::trunc(x); }); });
+    own("FRAC", "FRAC(<X>)|Desetinná část čísla", "2N",
+        [](const Args &a) { return numberFunction(a, [](double x) { return x - std::trunc(x); }); });
+    own("ABS", "ABS(<X>)|Absolutní hodnota", "2N",
+        [](const Args &a) { return numberFunction(a, [](double x) { return std::fabs(x); }); });
     own("SQRT", "SQRT(<X>)|Druhá odmocnina", "2N", [](const Args &a) {
         if (a.size() != 1 || !a[0].isNumber() || a[0].toNumber() < 0)
             return TReportValue::error();

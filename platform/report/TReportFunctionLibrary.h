@@ -56,7 +56,9 @@ class TLambdaFunction : public TQREvElementFunction
 {
 public:
     using Body = std::function<TReportValue(const std::vector<TReportValue> &)>;
-    explicit TLambdaFunction(Body body) : m_body(std::move(body)) {}
+    explicit TLambdaFunction(Body body)
+        : m_body(std::move(body))
+    {}
     TReportValue Calculate(const std::vector<TReportValue> &arguments) override { return m_body(arguments); }
 
 private:

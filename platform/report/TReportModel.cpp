@@ -31,12 +31,19 @@ QFont TReportFont::toQFont() const
 }
 
 TReportBand::TReportBand(const TReportBand &other)
-    : Kind(other.Kind), Name(other.Name), Height(other.Height), Enabled(other.Enabled),
-      PrintIf(other.PrintIf), KeepTogether(other.KeepTogether), ForceNewPage(other.ForceNewPage),
-      GroupExpression(other.GroupExpression), Footer(other.Footer), DataSet(other.DataSet),
-      Controls(other.Controls), Child(other.Child ? std::make_unique<TReportBand>(*other.Child) : nullptr)
-{
-}
+    : Kind(other.Kind)
+    , Name(other.Name)
+    , Height(other.Height)
+    , Enabled(other.Enabled)
+    , PrintIf(other.PrintIf)
+    , KeepTogether(other.KeepTogether)
+    , ForceNewPage(other.ForceNewPage)
+    , GroupExpression(other.GroupExpression)
+    , Footer(other.Footer)
+    , DataSet(other.DataSet)
+    , Controls(other.Controls)
+    , Child(other.Child ? std::make_unique<TReportBand>(*other.Child) : nullptr)
+{}
 
 TReportBand &TReportBand::operator=(const TReportBand &other)
 {
@@ -50,10 +57,9 @@ TReportBand &TReportBand::operator=(const TReportBand &other)
 bool TReportBand::operator==(const TReportBand &o) const
 {
     const bool childrenEqual = (!Child && !o.Child) || (Child && o.Child && *Child == *o.Child);
-    return Kind == o.Kind && Name == o.Name && Height == o.Height && Enabled == o.Enabled
-        && PrintIf == o.PrintIf && KeepTogether == o.KeepTogether && ForceNewPage == o.ForceNewPage
-        && GroupExpression == o.GroupExpression && Footer == o.Footer && DataSet == o.DataSet
-        && Controls == o.Controls && childrenEqual;
+    return Kind == o.Kind && Name == o.Name && Height == o.Height && Enabled == o.Enabled && PrintIf == o.PrintIf &&
+           KeepTogether == o.KeepTogether && ForceNewPage == o.ForceNewPage && GroupExpression == o.GroupExpression &&
+           Footer == o.Footer && DataSet == o.DataSet && Controls == o.Controls && childrenEqual;
 }
 
 QSizeF TReportPage::sizeMm() const
@@ -63,8 +69,8 @@ QSizeF TReportPage::sizeMm() const
 
 bool TReport::operator==(const TReport &o) const
 {
-    return Name == o.Name && Title == o.Title && DataSet == o.DataSet && PrintIfEmpty == o.PrintIfEmpty
-        && Page == o.Page && Font == o.Font && Bands == o.Bands;
+    return Name == o.Name && Title == o.Title && DataSet == o.DataSet && PrintIfEmpty == o.PrintIfEmpty &&
+           Page == o.Page && Font == o.Font && Bands == o.Bands;
 }
 
 static TReportBand *findIn(TReportBand &band, const QString &name)
@@ -106,16 +112,26 @@ TReportControl *TReport::FindControl(const QString &name)
 QString BandKindName(TBandKind kind)
 {
     switch (kind) {
-    case TBandKind::Title: return QStringLiteral("title");
-    case TBandKind::PageHeader: return QStringLiteral("pageHeader");
-    case TBandKind::ColumnHeader: return QStringLiteral("columnHeader");
-    case TBandKind::GroupHeader: return QStringLiteral("groupHeader");
-    case TBandKind::GroupFooter: return QStringLiteral("groupFooter");
-    case TBandKind::Detail: return QStringLiteral("detail");
-    case TBandKind::SubDetail: return QStringLiteral("subDetail");
-    case TBandKind::Summary: return QStringLiteral("summary");
-    case TBandKind::PageFooter: return QStringLiteral("pageFooter");
-    case TBandKind::Child: return QStringLiteral("child");
+    case TBandKind::Title:
+        return QStringLiteral("title");
+    case TBandKind::PageHeader:
+        return QStringLiteral("pageHeader");
+    case TBandKind::ColumnHeader:
+        return QStringLiteral("columnHeader");
+    case TBandKind::GroupHeader:
+        return QStringLiteral("groupHeader");
+    case TBandKind::GroupFooter:
+        return QStringLiteral("groupFooter");
+    case TBandKind::Detail:
+        return QStringLiteral("detail");
+    case TBandKind::SubDetail:
+        return QStringLiteral("subDetail");
+    case TBandKind::Summary:
+        return QStringLiteral("summary");
+    case TBandKind::PageFooter:
+        return QStringLiteral("pageFooter");
+    case TBandKind::Child:
+        return QStringLiteral("child");
     }
     return {};
 }
@@ -123,17 +139,28 @@ QString BandKindName(TBandKind kind)
 QString ControlKindName(TControlKind kind)
 {
     switch (kind) {
-    case TControlKind::Label: return QStringLiteral("label");
-    case TControlKind::DataField: return QStringLiteral("dataField");
-    case TControlKind::Expression: return QStringLiteral("expression");
-    case TControlKind::SystemData: return QStringLiteral("systemData");
-    case TControlKind::Memo: return QStringLiteral("memo");
-    case TControlKind::Image: return QStringLiteral("image");
-    case TControlKind::Line: return QStringLiteral("line");
-    case TControlKind::Shape: return QStringLiteral("shape");
-    case TControlKind::RoundRect: return QStringLiteral("roundRect");
-    case TControlKind::Barcode: return QStringLiteral("barcode");
-    case TControlKind::DBBarcode: return QStringLiteral("dbBarcode");
+    case TControlKind::Label:
+        return QStringLiteral("label");
+    case TControlKind::DataField:
+        return QStringLiteral("dataField");
+    case TControlKind::Expression:
+        return QStringLiteral("expression");
+    case TControlKind::SystemData:
+        return QStringLiteral("systemData");
+    case TControlKind::Memo:
+        return QStringLiteral("memo");
+    case TControlKind::Image:
+        return QStringLiteral("image");
+    case TControlKind::Line:
+        return QStringLiteral("line");
+    case TControlKind::Shape:
+        return QStringLiteral("shape");
+    case TControlKind::RoundRect:
+        return QStringLiteral("roundRect");
+    case TControlKind::Barcode:
+        return QStringLiteral("barcode");
+    case TControlKind::DBBarcode:
+        return QStringLiteral("dbBarcode");
     }
     return {};
 }

@@ -13,17 +13,59 @@
 // The report as a template describes it. Lengths are millimetres; positions of controls are relative
 // to their band's top left corner.
 
-enum class TBandKind {
-    Title, PageHeader, ColumnHeader, GroupHeader, GroupFooter, Detail, SubDetail, Summary, PageFooter, Child
+enum class TBandKind
+{
+    Title,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    GroupFooter,
+    Detail,
+    SubDetail,
+    Summary,
+    PageFooter,
+    Child
 };
 
-enum class TControlKind {
-    Label, DataField, Expression, SystemData, Memo, Image, Line, Shape, RoundRect, Barcode, DBBarcode
+enum class TControlKind
+{
+    Label,
+    DataField,
+    Expression,
+    SystemData,
+    Memo,
+    Image,
+    Line,
+    Shape,
+    RoundRect,
+    Barcode,
+    DBBarcode
 };
 
-enum class TSystemData { PageNumber, PageCount, Date, Time, DateTime, ReportTitle, DetailNumber };
-enum class TShapeKind { Rectangle, Ellipse, HorizontalLine, VerticalLine, RoundedRectangle };
-enum class TStyleRect { srBothLine, srBottomLine, srTopLine };
+enum class TSystemData
+{
+    PageNumber,
+    PageCount,
+    Date,
+    Time,
+    DateTime,
+    ReportTitle,
+    DetailNumber
+};
+enum class TShapeKind
+{
+    Rectangle,
+    Ellipse,
+    HorizontalLine,
+    VerticalLine,
+    RoundedRectangle
+};
+enum class TStyleRect
+{
+    srBothLine,
+    srBottomLine,
+    srTopLine
+};
 
 struct TReportFont
 {
@@ -56,12 +98,12 @@ struct TReportControl
     QString Name;
     double Left = 0, Top = 0, Width = 20, Height = 5;
     bool Enabled = true;
-    QString PrintIf;          // expression; empty: always printed
-    QString Text;             // label and memo text, bar code text
-    QString Expression;       // expression controls
-    QString DataSet;          // data field, image from a blob field, data-aware bar code
+    QString PrintIf;    // expression; empty: always printed
+    QString Text;       // label and memo text, bar code text
+    QString Expression; // expression controls
+    QString DataSet;    // data field, image from a blob field, data-aware bar code
     QString DataField;
-    QString Mask;             // display mask of a value
+    QString Mask; // display mask of a value
     TSystemData System = TSystemData::PageNumber;
     Qt::Alignment Alignment = Qt::AlignLeft;
     bool WordWrap = false;
@@ -73,7 +115,7 @@ struct TReportControl
     // Frames, shapes and lines.
     bool Frame = false;
     TReportPen Pen;
-    QColor Brush;             // invalid: no fill
+    QColor Brush; // invalid: no fill
     TShapeKind Shape = TShapeKind::Rectangle;
     // Rounded rectangle.
     int Curve = 20;
@@ -111,7 +153,11 @@ struct TReportBand
     bool operator==(const TReportBand &other) const;
 };
 
-enum class TOrientation { Portrait, Landscape };
+enum class TOrientation
+{
+    Portrait,
+    Landscape
+};
 
 struct TReportPage
 {

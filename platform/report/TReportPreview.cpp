@@ -8,12 +8,12 @@
 #include <QScrollBar>
 #include <QStyle>
 
-namespace
-{
+namespace {
 constexpr int gap = 12; // pixels of desk around the page
 }
 
-TReportPreview::TReportPreview(QWidget *parent) : QAbstractScrollArea(parent)
+TReportPreview::TReportPreview(QWidget *parent)
+    : QAbstractScrollArea(parent)
 {
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
@@ -88,13 +88,15 @@ double TReportPreview::effectiveZoom() const
     const QSizeF real = pagePixels(1);
     const QSizeF room(std::max(1, viewport()->width() - 2 * gap), std::max(1, viewport()->height() - 2 * gap));
     switch (m_mode) {
-    case TZoomMode::WholePage: return std::min(room.width() / real.width(), room.height() / real.height());
+    case TZoomMode::WholePage:
+        return std::min(room.width() / real.width(), room.height() / real.height());
     case TZoomMode::PageWidth: {
         // The vertical scroll bar takes room when the page is higher than the window.
         const double scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         return std::max(0.01, (room.width() - scrollBar) / real.width());
     }
-    case TZoomMode::Percent: break;
+    case TZoomMode::Percent:
+        break;
     }
     return m_zoom / 100.0;
 }

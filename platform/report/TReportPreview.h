@@ -6,7 +6,12 @@
 class TPreparedReport;
 class TReportEngine;
 
-enum class TZoomMode { Percent, WholePage, PageWidth };
+enum class TZoomMode
+{
+    Percent,
+    WholePage,
+    PageWidth
+};
 
 // Shows the pages of a prepared report at a zoom, while more pages may still be arriving from the
 // engine; navigation by page, and the engine's progress and cancel passed through.
@@ -32,7 +37,7 @@ public:
     void LastPage() { SetPageNumber(PageCount()); }
 
     TZoomMode ZoomMode() const { return m_mode; }
-    int Zoom() const; // percent of the page's real size, also in the fitting modes
+    int Zoom() const;          // percent of the page's real size, also in the fitting modes
     void SetZoom(int percent); // 10 to 500
     void ZoomToFit();
     void ZoomToWidth();

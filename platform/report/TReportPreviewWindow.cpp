@@ -24,8 +24,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 const QString preparingText = QStringLiteral("Probíhá příprava náhledu");
 const QString readyText = QStringLiteral("Náhled je připraven");
 const QString cancelledText = QStringLiteral("Příprava náhledu byla přerušena");
@@ -49,9 +48,10 @@ QString withoutInvalidCharacters(const QString &title)
             name += ch;
     return name.trimmed();
 }
-}
+} // namespace
 
-TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QWidget(parent)
+TReportPreviewWindow::TReportPreviewWindow(QWidget *parent)
+    : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Náhled"));
     resize(900, 700);
@@ -64,9 +64,12 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QWidget(parent)
     m_next = command(this, QStringLiteral("D&alší"), QStringLiteral("Zobrazit následující stranu sestavy"));
     m_last = command(this, QStringLiteral("Po&slední"), QStringLiteral("Zobrazit poslední stranu sestavy"));
     m_fit = command(this, QStringLiteral("Zobrazit &celou stranu"), QStringLiteral("Zobrazit v okně celou stranu"));
-    m_width = command(this, QStringLiteral("Zobrazit &podle šířky okna"), QStringLiteral("Zobrazit stranu podle šířky okna"));
-    m_zoomIn = command(this, QStringLiteral("&Zvětšit"), QStringLiteral("Zvětšit zobrazení strany"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    m_zoomOut = command(this, QStringLiteral("Z&menšit"), QStringLiteral("Zmenšit zobrazení strany"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    m_width =
+        command(this, QStringLiteral("Zobrazit &podle šířky okna"), QStringLiteral("Zobrazit stranu podle šířky okna"));
+    m_zoomIn = command(this, QStringLiteral("&Zvětšit"), QStringLiteral("Zvětšit zobrazení strany"),
+                       QKeySequence(Qt::CTRL | Qt::Key_I));
+    m_zoomOut = command(this, QStringLiteral("Z&menšit"), QStringLiteral("Zmenšit zobrazení strany"),
+                        QKeySequence(Qt::CTRL | Qt::Key_U));
     m_cancel = command(this, QStringLiteral("Ukončit přípravu &náhledu"), QStringLiteral("Přerušit přípravu náhledu"));
     // Shorter words on the tool bar, so that all of it fits a window of the usual size.
     m_fit->setIconText(QStringLiteral("Celá strana"));
@@ -291,8 +294,8 @@ void TReportPreviewWindow::save()
 
 void TReportPreviewWindow::open()
 {
-    const QString path = Dialogs().OpenFileName(
-        {QStringLiteral("Otevřít sestavu"), QString(), QString(), QStringLiteral("Sestavy (*%1)").arg(PreparedReportFile::Extension)});
+    const QString path = Dialogs().OpenFileName({QStringLiteral("Otevřít sestavu"), QString(), QString(),
+                                                 QStringLiteral("Sestavy (*%1)").arg(PreparedReportFile::Extension)});
     if (path.isEmpty())
         return;
     try {
@@ -329,9 +332,16 @@ void TReportPreviewWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_PageUp: ctrl ? m_preview->FirstPage() : m_preview->PriorPage(); return;
-    case Qt::Key_PageDown: ctrl ? m_preview->LastPage() : m_preview->NextPage(); return;
-    default: QWidget::keyPressEvent(event);
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_PageUp:
+        ctrl ? m_preview->FirstPage() : m_preview->PriorPage();
+        return;
+    case Qt::Key_PageDown:
+        ctrl ? m_preview->LastPage() : m_preview->NextPage();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }

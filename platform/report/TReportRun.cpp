@@ -13,8 +13,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr double eps = 1e-6;
 
 // Text is measured at the recording's resolution, where it is also drawn.
@@ -32,8 +31,10 @@ bool isTextControl(TControlKind kind)
     case TControlKind::DataField:
     case TControlKind::Expression:
     case TControlKind::SystemData:
-    case TControlKind::Memo: return true;
-    default: return false;
+    case TControlKind::Memo:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -50,12 +51,17 @@ TReportValue fieldValue(const TField &field)
         return TReportValue::text(QString());
     switch (field.DataType()) {
     case ftSmallint:
-    case ftInteger: return TReportValue::integer(qint32(field.Value().toLongLong()));
+    case ftInteger:
+        return TReportValue::integer(qint32(field.Value().toLongLong()));
     case ftFloat:
-    case ftCurrency: return TReportValue::number(field.AsFloat());
-    case ftDate: return TReportValue::text(ReportFormat::DateText(field.Value().toDate()));
-    case ftBoolean: return TReportValue::boolean(field.Value().toBool());
-    default: return TReportValue::text(field.AsString());
+    case ftCurrency:
+        return TReportValue::number(field.AsFloat());
+    case ftDate:
+        return TReportValue::text(ReportFormat::DateText(field.Value().toDate()));
+    case ftBoolean:
+        return TReportValue::boolean(field.Value().toBool());
+    default:
+        return TReportValue::text(field.AsString());
     }
 }
 
@@ -93,14 +99,18 @@ QStringList wrapText(const QString &text, const QFontMetricsF &metrics, double w
     }
     return lines;
 }
-}
+} // namespace
 
 TReportRun::TReportRun(TReportEngine &engine, const TReport &report, TPreparedReport &target, int pageCount,
                        bool keepPages)
-    : m_engine(engine), m_report(report), m_target(target), m_pageCount(pageCount), m_keepPages(keepPages),
-      m_firstPage(target.PageCount()), m_k(target.Dpi() / 25.4)
-{
-}
+    : m_engine(engine)
+    , m_report(report)
+    , m_target(target)
+    , m_pageCount(pageCount)
+    , m_keepPages(keepPages)
+    , m_firstPage(target.PageCount())
+    , m_k(target.Dpi() / 25.4)
+{}
 
 TReportRun::~TReportRun()
 {
@@ -112,8 +122,8 @@ TDataSet *TReportRun::dataSetNamed(const QString &name, const QString &forWhat) 
 {
     TDataSet *ds = m_engine.DataSet(name);
     if (!ds)
-        throw EReportError(QStringLiteral("Sestava \"%1\": datová sada %2 (%3) není k dispozici.")
-                               .arg(m_report.Name, name, forWhat));
+        throw EReportError(
+            QStringLiteral("Sestava \"%1\": datová sada %2 (%3) není k dispozici.").arg(m_report.Name, name, forWhat));
     if (!ds->Active())
         ds->Open();
     return ds;
@@ -134,7 +144,8 @@ std::unique_ptr<TReportExpression> TReportRun::compile(const QString &text, cons
     if (text.trimmed().isEmpty())
         return nullptr;
     try {
-        return TReportExpression::Compile(text, [this](const QString &ds, const QString &f) { return resolveField(ds, f); });
+        return TReportExpression::Compile(text,
+                                          [this](const QString &ds, const QString &f) { return resolveField(ds, f); });
     } catch (const EExpressionError &e) {
         throw EReportError(QStringLiteral("Sestava \"%1\": chybný výraz v prvku %2: %3\nVýraz: %4")
                                .arg(m_report.Name, owner, e.Message(), text));
@@ -152,7 +163,8 @@ std::unique_ptr<TReportRun::Band> TReportRun::compileBand(const TReportBand &def
         band->group = compile(def.GroupExpression, bandName);
     if (def.Kind == TBandKind::SubDetail) {
         if (def.DataSet.isEmpty())
-            throw EReportError(QStringLiteral("Sestava \"%1\": pásmo %2 nemá datovou sadu.").arg(m_report.Name, bandName));
+            throw EReportError(
+                QStringLiteral("Sestava \"%1\": pásmo %2 nemá datovou sadu.").arg(m_report.Name, bandName));
         band->dataSet = dataSetNamed(def.DataSet, bandName);
     }
     auto &totals = subLevel ? m_subTotals : m_masterTotals;
@@ -168,8 +180,8 @@ std::unique_ptr<TReportRun::Band> TReportRun::compileBand(const TReportBand &def
             if (!c.expression)
                 throw EReportError(QStringLiteral("Sestava \"%1\": prvek %2 nemá výraz.").arg(m_report.Name, owner));
         }
-        const bool needsField = cd.Kind == TControlKind::DataField || cd.Kind == TControlKind::DBBarcode
-            || (cd.Kind == TControlKind::Image && !cd.DataField.isEmpty());
+        const bool needsField = cd.Kind == TControlKind::DataField || cd.Kind == TControlKind::DBBarcode ||
+                                (cd.Kind == TControlKind::Image && !cd.DataField.isEmpty());
         if (needsField) {
             QString ds = cd.DataSet, field = cd.DataField;
             if (ds.isEmpty() && field.contains(u'.')) {
@@ -210,34 +222,49 @@ void TReportRun::compileAll()
         m_master = dataSetNamed(m_report.DataSet, QStringLiteral("hlavní"));
     std::vector<std::pair<Band *, QString>> footersWanted;
     for (const TReportBand &def : m_report.Bands) {
-        const bool detailLevel = def.Kind == TBandKind::Detail || def.Kind == TBandKind::SubDetail
-            || def.Kind == TBandKind::GroupHeader || def.Kind == TBandKind::GroupFooter;
+        const bool detailLevel = def.Kind == TBandKind::Detail || def.Kind == TBandKind::SubDetail ||
+                                 def.Kind == TBandKind::GroupHeader || def.Kind == TBandKind::GroupFooter;
         m_bands.push_back(compileBand(def, detailLevel, def.Kind == TBandKind::SubDetail));
         Band *band = m_bands.back().get();
         switch (def.Kind) {
-        case TBandKind::Title: m_titles.push_back(band); break;
-        case TBandKind::PageHeader: m_pageHeaders.push_back(band); break;
-        case TBandKind::ColumnHeader: m_columnHeaders.push_back(band); break;
+        case TBandKind::Title:
+            m_titles.push_back(band);
+            break;
+        case TBandKind::PageHeader:
+            m_pageHeaders.push_back(band);
+            break;
+        case TBandKind::ColumnHeader:
+            m_columnHeaders.push_back(band);
+            break;
         case TBandKind::GroupHeader:
             m_groupHeaders.push_back(band);
             if (!def.Footer.isEmpty())
                 footersWanted.emplace_back(band, def.Footer);
             break;
-        case TBandKind::GroupFooter: break;
-        case TBandKind::Detail: m_details.push_back(band); break;
-        case TBandKind::SubDetail: m_subDetails.push_back(band); break;
-        case TBandKind::Summary: m_summaries.push_back(band); break;
+        case TBandKind::GroupFooter:
+            break;
+        case TBandKind::Detail:
+            m_details.push_back(band);
+            break;
+        case TBandKind::SubDetail:
+            m_subDetails.push_back(band);
+            break;
+        case TBandKind::Summary:
+            m_summaries.push_back(band);
+            break;
         case TBandKind::PageFooter:
             m_pageFooters.push_back(band);
             if (def.Enabled)
                 m_footerReserve += def.Height;
             break;
-        case TBandKind::Child: break;
+        case TBandKind::Child:
+            break;
         }
     }
     for (auto &[header, footerName] : footersWanted) {
         for (auto &band : m_bands)
-            if (band->def->Kind == TBandKind::GroupFooter && band->def->Name.compare(footerName, Qt::CaseInsensitive) == 0)
+            if (band->def->Kind == TBandKind::GroupFooter &&
+                band->def->Name.compare(footerName, Qt::CaseInsensitive) == 0)
                 header->footer = band.get();
         if (!header->footer)
             throw EReportError(QStringLiteral("Sestava \"%1\": pásmo %2 odkazuje na neznámou patu skupiny %3.")
@@ -261,7 +288,8 @@ QString TReportRun::textOf(Control &c)
     const TReportControl &d = *c.def;
     switch (d.Kind) {
     case TControlKind::Label:
-    case TControlKind::Memo: return d.Text;
+    case TControlKind::Memo:
+        return d.Text;
     case TControlKind::DataField:
         if (!c.field)
             return {};
@@ -274,24 +302,35 @@ QString TReportRun::textOf(Control &c)
         const QDateTime now = m_engine.PrintDateTime.isValid() ? m_engine.PrintDateTime : QDateTime::currentDateTime();
         QString value;
         switch (d.System) {
-        case TSystemData::PageNumber: value = QString::number(PageNumber()); break;
-        case TSystemData::PageCount: value = QString::number(PageCount()); break;
+        case TSystemData::PageNumber:
+            value = QString::number(PageNumber());
+            break;
+        case TSystemData::PageCount:
+            value = QString::number(PageCount());
+            break;
         case TSystemData::Date:
             value = d.Mask.isEmpty() ? ReportFormat::DateText(now.date()) : ReportFormat::FormatDateTime(now, d.Mask);
             break;
         case TSystemData::Time:
-            value = d.Mask.isEmpty() ? now.time().toString(QStringLiteral("H:mm:ss")) : ReportFormat::FormatDateTime(now, d.Mask);
-            break;
-        case TSystemData::DateTime:
-            value = d.Mask.isEmpty() ? ReportFormat::DateText(now.date()) + u' ' + now.time().toString(QStringLiteral("H:mm:ss"))
+            value = d.Mask.isEmpty() ? now.time().toString(QStringLiteral("H:mm:ss"))
                                      : ReportFormat::FormatDateTime(now, d.Mask);
             break;
-        case TSystemData::ReportTitle: value = m_report.Title; break;
-        case TSystemData::DetailNumber: value = QString::number(m_detailNumber); break;
+        case TSystemData::DateTime:
+            value = d.Mask.isEmpty()
+                        ? ReportFormat::DateText(now.date()) + u' ' + now.time().toString(QStringLiteral("H:mm:ss"))
+                        : ReportFormat::FormatDateTime(now, d.Mask);
+            break;
+        case TSystemData::ReportTitle:
+            value = m_report.Title;
+            break;
+        case TSystemData::DetailNumber:
+            value = QString::number(m_detailNumber);
+            break;
         }
         return d.Text + value;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -369,8 +408,12 @@ void TReportRun::drawControl(Control &c, const QRectF &mm, const QStringList &li
         m_painter.fillRect(px, d.BackColor);
     switch (d.Kind) {
     case TControlKind::Line:
-    case TControlKind::Shape: ReportShapes::DrawShape(m_painter, d, px, m_k); break;
-    case TControlKind::RoundRect: ReportShapes::DrawRoundRect(m_painter, d, px, m_k); break;
+    case TControlKind::Shape:
+        ReportShapes::DrawShape(m_painter, d, px, m_k);
+        break;
+    case TControlKind::RoundRect:
+        ReportShapes::DrawRoundRect(m_painter, d, px, m_k);
+        break;
     case TControlKind::Image: {
         QImage image = c.image;
         if (c.field)
@@ -380,8 +423,8 @@ void TReportRun::drawControl(Control &c, const QRectF &mm, const QStringList &li
         QRectF target = px;
         if (!d.Stretch) {
             const QSizeF fitted = image.size().scaled(px.size().toSize(), Qt::KeepAspectRatio);
-            target = QRectF(px.left() + (px.width() - fitted.width()) / 2, px.top() + (px.height() - fitted.height()) / 2,
-                            fitted.width(), fitted.height());
+            target = QRectF(px.left() + (px.width() - fitted.width()) / 2,
+                            px.top() + (px.height() - fitted.height()) / 2, fitted.width(), fitted.height());
         }
         m_painter.drawImage(target, image);
         break;
@@ -396,7 +439,8 @@ void TReportRun::drawControl(Control &c, const QRectF &mm, const QStringList &li
                                                    int(std::lround(d.Height * 96 / 25.4)), d.ShowText);
         m_painter.drawImage(px, picture);
         if (m_page && EanBarcode::IsValid(code))
-            m_page->Texts.push_back(TPageText{mm, code, m_bandKind, d.Name, m_bandKind == TBandKind::Detail ? m_record : -1});
+            m_page->Texts.push_back(
+                TPageText{mm, code, m_bandKind, d.Name, m_bandKind == TBandKind::Detail ? m_record : -1});
         break;
     }
     default:
@@ -505,9 +549,10 @@ void TReportRun::printBand(Band &band)
     if (m_inPageFooter || height <= available() + eps || !split) {
         for (Laid &l : laid) {
             const TReportControl &d = *l.control->def;
-            const int count = l.stretches ? int(l.lines.size())
-                : d.WordWrap ? std::min(int(l.lines.size()), std::max(1, int((d.Height + eps) / std::max(l.lineHeight, eps))))
-                             : std::min<int>(1, int(l.lines.size()));
+            const int count = l.stretches  ? int(l.lines.size())
+                              : d.WordWrap ? std::min(int(l.lines.size()),
+                                                      std::max(1, int((d.Height + eps) / std::max(l.lineHeight, eps))))
+                                           : std::min<int>(1, int(l.lines.size()));
             const double h = l.stretches ? std::max(d.Height, count * l.lineHeight) : d.Height;
             drawControl(*l.control, QRectF(x + d.Left, m_y + d.Top, d.Width, h), l.lines, 0, count, l.lineHeight);
         }
@@ -534,8 +579,9 @@ void TReportRun::printBand(Band &band)
                     ++l.next; // a line higher than the page still prints
                 if (l.next > from) {
                     printed = true;
-                    drawControl(*l.control, QRectF(x + d.Left, m_y + d.Top + from * l.lineHeight - offset, d.Width,
-                                                   (l.next - from) * l.lineHeight),
+                    drawControl(*l.control,
+                                QRectF(x + d.Left, m_y + d.Top + from * l.lineHeight - offset, d.Width,
+                                       (l.next - from) * l.lineHeight),
                                 l.lines, from, l.next - from, l.lineHeight);
                 }
             }

@@ -78,8 +78,13 @@ private:
     double available() const { return m_contentBottom - m_footerReserve - m_y; }
     bool nextColumn();
     void printBand(Band &band);
-    void printBands(std::vector<Band *> &bands) { for (Band *b : bands) printBand(*b); }
-    void drawControl(Control &c, const QRectF &mm, const QStringList &lines, int firstLine, int lineCount, double lineHeight);
+    void printBands(std::vector<Band *> &bands)
+    {
+        for (Band *b : bands)
+            printBand(*b);
+    }
+    void drawControl(Control &c, const QRectF &mm, const QStringList &lines, int firstLine, int lineCount,
+                     double lineHeight);
     void drawLine(Control &c, const QRectF &lineMm, const QString &text);
     void resetAfterPrint(Band &band);
     void accumulate(bool subLevel);
@@ -100,8 +105,8 @@ private:
 
     TDataSet *m_master = nullptr;
     std::vector<std::unique_ptr<Band>> m_bands;
-    std::vector<Band *> m_titles, m_pageHeaders, m_columnHeaders, m_groupHeaders, m_details, m_subDetails,
-        m_summaries, m_pageFooters;
+    std::vector<Band *> m_titles, m_pageHeaders, m_columnHeaders, m_groupHeaders, m_details, m_subDetails, m_summaries,
+        m_pageFooters;
     std::vector<TReportExpression *> m_masterTotals, m_subTotals;
 
     std::unique_ptr<TPreparedPage> m_page;

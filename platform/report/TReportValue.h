@@ -3,7 +3,14 @@
 #include <QString>
 #include <QtGlobal>
 
-enum class TValueKind { Integer, Float, Text, Boolean, Error };
+enum class TValueKind
+{
+    Integer,
+    Float,
+    Text,
+    Boolean,
+    Error
+};
 
 // One value of a report expression: an argument or a result. An error may carry a text.
 struct TReportValue
@@ -14,11 +21,40 @@ struct TReportValue
     bool Bool = false;
     QString Text; // the text, or the error's text
 
-    static TReportValue integer(qint32 v) { TReportValue r; r.Kind = TValueKind::Integer; r.Int = v; return r; }
-    static TReportValue number(double v) { TReportValue r; r.Kind = TValueKind::Float; r.Float = v; return r; }
-    static TReportValue text(const QString &v) { TReportValue r; r.Kind = TValueKind::Text; r.Text = v; return r; }
-    static TReportValue boolean(bool v) { TReportValue r; r.Kind = TValueKind::Boolean; r.Bool = v; return r; }
-    static TReportValue error(const QString &why = {}) { TReportValue r; r.Text = why; return r; }
+    static TReportValue integer(qint32 v)
+    {
+        TReportValue r;
+        r.Kind = TValueKind::Integer;
+        r.Int = v;
+        return r;
+    }
+    static TReportValue number(double v)
+    {
+        TReportValue r;
+        r.Kind = TValueKind::Float;
+        r.Float = v;
+        return r;
+    }
+    static TReportValue text(const QString &v)
+    {
+        TReportValue r;
+        r.Kind = TValueKind::Text;
+        r.Text = v;
+        return r;
+    }
+    static TReportValue boolean(bool v)
+    {
+        TReportValue r;
+        r.Kind = TValueKind::Boolean;
+        r.Bool = v;
+        return r;
+    }
+    static TReportValue error(const QString &why = {})
+    {
+        TReportValue r;
+        r.Text = why;
+        return r;
+    }
 
     bool isNumber() const { return Kind == TValueKind::Integer || Kind == TValueKind::Float; }
     bool isError() const { return Kind == TValueKind::Error; }

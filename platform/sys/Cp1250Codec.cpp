@@ -52,8 +52,7 @@ QByteArray ToCp1250(const QString &text)
     QByteArray out(text.size(), Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
     const int32_t n = ucnv_fromUChars(c.get(), out.data(), int32_t(out.size()),
-                                      reinterpret_cast<const UChar *>(text.constData()), int32_t(text.size()),
-                                      &status);
+                                      reinterpret_cast<const UChar *>(text.constData()), int32_t(text.size()), &status);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         throw Exception(QStringLiteral("Text nelze převést do kódové stránky 1250."));
     out.truncate(n);

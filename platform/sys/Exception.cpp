@@ -1,13 +1,13 @@
 #include "platform/sys/Exception.h"
 
 Exception::Exception(QString message)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
-{
-}
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{}
 
-EAbort::EAbort() : Exception(QStringLiteral("Operation aborted"))
-{
-}
+EAbort::EAbort()
+    : Exception(QStringLiteral("Operation aborted"))
+{}
 
 void Abort()
 {

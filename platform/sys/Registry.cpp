@@ -15,10 +15,10 @@ std::vector<const TSlotBase *> &Slots()
 
 EUnfilledSlot::EUnfilledSlot(const QString &slotName)
     : Exception(QStringLiteral("Vnitřní chyba programu: služba %1 není zaregistrována.").arg(slotName))
-{
-}
+{}
 
-TSlotBase::TSlotBase(const char *name) : m_name(name)
+TSlotBase::TSlotBase(const char *name)
+    : m_name(name)
 {
     Slots().push_back(this);
 }

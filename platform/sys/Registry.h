@@ -61,7 +61,9 @@ class TSlot<R(Args...)> : public TSlotBase
 public:
     using Handler = std::function<R(Args...)>;
 
-    explicit TSlot(const char *name) : TSlotBase(name) {}
+    explicit TSlot(const char *name)
+        : TSlotBase(name)
+    {}
 
     TSlot &operator=(Handler handler)
     {

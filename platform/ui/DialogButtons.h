@@ -14,6 +14,10 @@ struct TDialogButtons
     QPushButton *Storno = nullptr; // object name "btStorno"
 };
 
-enum class TOkDefault { Yes, No }; // whether Enter presses OK
+enum class TOkDefault
+{
+    Yes,
+    No
+}; // whether Enter presses OK
 
 TDialogButtons AddDialogButtons(TForm &form, TOkDefault okDefault = TOkDefault::Yes);

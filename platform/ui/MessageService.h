@@ -36,7 +36,13 @@ constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-enum class MessageKind { Error, Warning, Info, Question };
+enum class MessageKind
+{
+    Error,
+    Warning,
+    Info,
+    Question
+};
 
 struct MessageRequest
 {

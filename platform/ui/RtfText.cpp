@@ -20,16 +20,19 @@ struct GroupState
 {
     QTextCharFormat Char;
     Qt::Alignment Align = Qt::AlignLeft;
-    bool Skip = false;       // inside a destination whose text is not shown
+    bool Skip = false; // inside a destination whose text is not shown
     bool FontTable = false;
     bool ColorTable = false;
-    int UnicodeSkip = 1;     // fallback characters after \uN
+    int UnicodeSkip = 1; // fallback characters after \uN
 };
 
 class RtfReader
 {
 public:
-    RtfReader(const QByteArray &rtf, QTextDocument &document) : m_rtf(rtf), m_cursor(&document) {}
+    RtfReader(const QByteArray &rtf, QTextDocument &document)
+        : m_rtf(rtf)
+        , m_cursor(&document)
+    {}
 
     void Read()
     {
@@ -309,11 +312,29 @@ private:
 
     static bool IsHiddenDestination(const QByteArray &word)
     {
-        static const QList<QByteArray> hidden{"stylesheet", "info",   "pict",      "header",   "footer",
-                                              "headerl",    "headerr", "footerl",  "footerr",  "object",
-                                              "listtable",  "listoverridetable", "rsidtbl", "generator",
-                                              "xmlnstbl",   "themedata", "colorschememapping", "latentstyles",
-                                              "datastore",  "field",  "fldinst",   "bkmkstart", "bkmkend"};
+        static const QList<QByteArray> hidden{"stylesheet",
+                                              "info",
+                                              "pict",
+                                              "header",
+                                              "footer",
+                                              "headerl",
+                                              "headerr",
+                                              "footerl",
+                                              "footerr",
+                                              "object",
+                                              "listtable",
+                                              "listoverridetable",
+                                              "rsidtbl",
+                                              "generator",
+                                              "xmlnstbl",
+                                              "themedata",
+                                              "colorschememapping",
+                                              "latentstyles",
+                                              "datastore",
+                                              "field",
+                                              "fldinst",
+                                              "bkmkstart",
+                                              "bkmkend"};
         return hidden.contains(word);
     }
 
@@ -359,8 +380,8 @@ QString CharFormatCodes(const QTextCharFormat &format, const QList<QColor> &colo
         codes += QStringLiteral("\\ul");
     if (format.fontStrikeOut())
         codes += QStringLiteral("\\strike");
-    codes += QStringLiteral("\\fs%1").arg(format.hasProperty(QTextFormat::FontPointSize)
-                                                ? qRound(format.fontPointSize() * 2) : 20);
+    codes += QStringLiteral("\\fs%1").arg(
+        format.hasProperty(QTextFormat::FontPointSize) ? qRound(format.fontPointSize() * 2) : 20);
     if (format.foreground().style() != Qt::NoBrush)
         codes += QStringLiteral("\\cf%1").arg(colors.indexOf(format.foreground().color()) + 1);
     if (format.background().style() != Qt::NoBrush)

@@ -34,7 +34,9 @@ template <class Service>
 class InstalledService
 {
 public:
-    explicit InstalledService(Service &service) : m_previous(ServiceSlot<Service>::Exchange(&service)) {}
+    explicit InstalledService(Service &service)
+        : m_previous(ServiceSlot<Service>::Exchange(&service))
+    {}
     ~InstalledService() { ServiceSlot<Service>::Exchange(m_previous); }
     InstalledService(const InstalledService &) = delete;
     InstalledService &operator=(const InstalledService &) = delete;

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 TAction::TAction(QWidget *owner, const QString &caption, const QKeySequence &shortCut)
-    : QAction(caption, owner), m_owner(owner)
+    : QAction(caption, owner)
+    , m_owner(owner)
 {
     // The shortcut works wherever the focus is inside the owner (the form), also inside an MDI child.
     setShortcutContext(Qt::WidgetWithChildrenShortcut);

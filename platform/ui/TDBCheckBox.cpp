@@ -2,7 +2,8 @@
 
 #include <QKeyEvent>
 
-TDBCheckBox::TDBCheckBox(QWidget *parent) : QCheckBox(parent)
+TDBCheckBox::TDBCheckBox(QWidget *parent)
+    : QCheckBox(parent)
 {
     m_link.OnDataChange = [this] { loadFromField(); };
     m_link.OnUpdateData = [this] { writeToField(); };
@@ -13,9 +14,8 @@ void TDBCheckBox::loadFromField()
     TField *field = Field();
     bool checked = false;
     if (field && !field->IsNull())
-        checked = field->DataType() == ftBoolean
-            ? field->AsBoolean()
-            : field->Text().compare(ValueChecked, Qt::CaseInsensitive) == 0;
+        checked = field->DataType() == ftBoolean ? field->AsBoolean()
+                                                 : field->Text().compare(ValueChecked, Qt::CaseInsensitive) == 0;
     setChecked(checked);
 }
 

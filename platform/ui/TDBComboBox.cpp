@@ -5,7 +5,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent)
+TDBComboBox::TDBComboBox(QWidget *parent)
+    : QComboBox(parent)
 {
     m_link.OnDataChange = [this] { loadFromField(); };
     m_link.OnUpdateData = [this] { Field()->SetText(currentText()); };
@@ -43,8 +44,8 @@ void TDBComboBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const bool choosing = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
-        || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    const bool choosing = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                          event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if ((IsEditingKey(*event) || (choosing && !isEditable())) && !BeginEdit()) {
         event->accept();
         return;

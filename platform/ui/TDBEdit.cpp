@@ -4,18 +4,19 @@
 
 bool IsEditingKey(const QKeyEvent &event)
 {
-    if (event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Cut)
-        || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo)
-        || event.matches(QKeySequence::DeleteEndOfWord) || event.matches(QKeySequence::DeleteStartOfWord))
+    if (event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Undo) ||
+        event.matches(QKeySequence::Redo) || event.matches(QKeySequence::DeleteEndOfWord) ||
+        event.matches(QKeySequence::DeleteStartOfWord))
         return true;
     if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete)
         return true;
     const QString text = event.text();
-    return !text.isEmpty() && text.at(0).isPrint()
-        && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)
+TDBEdit::TDBEdit(QWidget *parent)
+    : QLineEdit(parent)
 {
     m_link.OnDataChange = [this] { loadFromField(); };
     m_link.OnUpdateData = [this] { writeToField(); };

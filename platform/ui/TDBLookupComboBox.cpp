@@ -7,7 +7,9 @@
 class TDBLookupComboBox::ListLink : public TDataLink
 {
 public:
-    explicit ListLink(TDBLookupComboBox &owner) : m_owner(owner) {}
+    explicit ListLink(TDBLookupComboBox &owner)
+        : m_owner(owner)
+    {}
 
 protected:
     void ActiveChanged() override { m_owner.ReloadList(); }
@@ -19,7 +21,8 @@ private:
 };
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget *parent)
-    : QComboBox(parent), m_listLink(std::make_unique<ListLink>(*this))
+    : QComboBox(parent)
+    , m_listLink(std::make_unique<ListLink>(*this))
 {
     m_link.OnDataChange = [this] { loadFromField(); };
     m_link.OnUpdateData = [this] { Field()->SetValue(currentData()); };
@@ -83,9 +86,9 @@ void TDBLookupComboBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const bool choosing = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
-        || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown
-        || event->key() == Qt::Key_Home || event->key() == Qt::Key_End || IsEditingKey(*event);
+    const bool choosing = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                          event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
+                          event->key() == Qt::Key_Home || event->key() == Qt::Key_End || IsEditingKey(*event);
     if (choosing && !BeginEdit()) {
         event->accept();
         return;

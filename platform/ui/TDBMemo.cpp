@@ -4,7 +4,8 @@
 
 #include <QKeyEvent>
 
-TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent)
+TDBMemo::TDBMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
 {
     m_link.OnDataChange = [this] { loadFromField(); };
     m_link.OnUpdateData = [this] { Field()->SetText(toPlainText()); };

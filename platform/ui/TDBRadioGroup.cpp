@@ -6,7 +6,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TDBRadioGroup::TDBRadioGroup(QWidget *parent) : QGroupBox(parent), m_group(new QButtonGroup(this))
+TDBRadioGroup::TDBRadioGroup(QWidget *parent)
+    : QGroupBox(parent)
+    , m_group(new QButtonGroup(this))
 {
     new QVBoxLayout(this);
     m_link.OnDataChange = [this] { loadFromField(); };
@@ -91,8 +93,8 @@ void TDBRadioGroup::buttonClicked(int index)
 
 bool TDBRadioGroup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut
-        && !m_group->buttons().contains(qobject_cast<QAbstractButton *>(QApplication::focusWidget())))
+    if (event->type() == QEvent::FocusOut &&
+        !m_group->buttons().contains(qobject_cast<QAbstractButton *>(QApplication::focusWidget())))
         CommitOnLeaving(qobject_cast<QWidget *>(watched), static_cast<QFocusEvent &>(*event));
     return QGroupBox::eventFilter(watched, event);
 }

@@ -6,7 +6,9 @@
 class TDataSetModel::Link : public TDataLink
 {
 public:
-    explicit Link(TDataSetModel &model) : m_model(model) {}
+    explicit Link(TDataSetModel &model)
+        : m_model(model)
+    {}
 
 protected:
     void ActiveChanged() override { m_model.resetAll(); }
@@ -23,9 +25,9 @@ private:
 constexpr int CacheLimit = 1024;
 
 TDataSetModel::TDataSetModel(QObject *parent)
-    : QAbstractTableModel(parent), m_link(std::make_unique<Link>(*this))
-{
-}
+    : QAbstractTableModel(parent)
+    , m_link(std::make_unique<Link>(*this))
+{}
 
 TDataSetModel::~TDataSetModel() = default;
 
@@ -214,7 +216,8 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     if (!field || !DataSet() || index.row() >= m_rows)
         return {};
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignVCenter | (isNumericType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (isNumericType(field->DataType()) ? Qt::AlignRight : Qt::AlignLeft));
     if (role == Qt::BackgroundRole) {
         const QColor color = m_columnColors.value(index.column());
         return color.isValid() ? QVariant(color) : QVariant();

@@ -28,6 +28,5 @@ void TFieldControl::CommitOnLeaving(QWidget *control, const QFocusEvent &event)
 
 void ShowDataError(const QString &message)
 {
-    Messages().Show({MessageKind::Error, QGuiApplication::applicationDisplayName(), message,
-                     MB_OK | MB_ICONERROR});
+    Messages().Show({MessageKind::Error, QGuiApplication::applicationDisplayName(), message, MB_OK | MB_ICONERROR});
 }

@@ -18,7 +18,8 @@ void FormDeleter::operator()(TForm *form) const
         form->Free();
 }
 
-TForm::TForm(QWidget *parent) : QMainWindow(parent)
+TForm::TForm(QWidget *parent)
+    : QMainWindow(parent)
 {
     setCentralWidget(new QWidget(this));
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {

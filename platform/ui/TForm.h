@@ -8,7 +8,13 @@
 class QMdiSubWindow;
 
 // What happens to a form that agreed to close.
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TCloseAction
+{
+    caNone,
+    caHide,
+    caFree,
+    caMinimize
+};
 
 // The result of a modal form; a non-zero value set while the form runs modal closes it.
 using TModalResult = int;

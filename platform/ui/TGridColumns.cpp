@@ -6,7 +6,9 @@
 
 #include <QHeaderView>
 
-TGridColumns::TGridColumns(TDBGrid *grid) : QObject(grid), m_grid(grid)
+TGridColumns::TGridColumns(TDBGrid *grid)
+    : QObject(grid)
+    , m_grid(grid)
 {
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int newSize) { userResized(section, newSize); });

@@ -2,7 +2,8 @@
 
 #include <QMdiSubWindow>
 
-TMdiArea::TMdiArea(QWidget *parent) : QMdiArea(parent)
+TMdiArea::TMdiArea(QWidget *parent)
+    : QMdiArea(parent)
 {
     connect(this, &QMdiArea::subWindowActivated, this, &TMdiArea::OnSubWindowActivated);
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/TMdiMainForm.h"
 
-TMdiMainForm::TMdiMainForm(QWidget *parent) : TForm(parent), m_area(new TMdiArea(this))
+TMdiMainForm::TMdiMainForm(QWidget *parent)
+    : TForm(parent)
+    , m_area(new TMdiArea(this))
 {
     setCentralWidget(m_area);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/TObjectTree.h"
 
-TObjectTree::TObjectTree(QWidget *parent) : QTreeWidget(parent)
+TObjectTree::TObjectTree(QWidget *parent)
+    : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);

@@ -23,7 +23,8 @@ public:
     ~TObjectTree() override;
 
     // A node under Parent (top level when null) carrying Object (may be null).
-    QTreeWidgetItem *AddNode(QTreeWidgetItem *parent, const QString &text, std::unique_ptr<TTreeNodeObject> object = {});
+    QTreeWidgetItem *AddNode(QTreeWidgetItem *parent, const QString &text,
+                             std::unique_ptr<TTreeNodeObject> object = {});
     TTreeNodeObject *NodeObject(const QTreeWidgetItem *node) const;
     // Frees the node's object and leaves the node without one.
     void FreeNodeObject(const QTreeWidgetItem *node);

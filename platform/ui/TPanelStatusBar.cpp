@@ -5,7 +5,8 @@
 #include <QStyleOptionFrame>
 #include <QToolTip>
 
-TPanelStatusBar::TPanelStatusBar(QWidget *parent) : QWidget(parent)
+TPanelStatusBar::TPanelStatusBar(QWidget *parent)
+    : QWidget(parent)
 {
     setMouseTracking(true);
     setFixedHeight(19);

@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 
 TProgressWindow::TProgressWindow(const QString &caption, int total, QWidget *parent)
-    : QWidget(parent, Qt::Dialog), m_text(new QLabel(this)), m_bar(new QProgressBar(this)),
-      m_stop(new QPushButton(QStringLiteral("&Přerušit"), this))
+    : QWidget(parent, Qt::Dialog)
+    , m_text(new QLabel(this))
+    , m_bar(new QProgressBar(this))
+    , m_stop(new QPushButton(QStringLiteral("&Přerušit"), this))
 {
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);

@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-TStatusBar::TStatusBar(QWidget *parent) : QStatusBar(parent)
+TStatusBar::TStatusBar(QWidget *parent)
+    : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
 }

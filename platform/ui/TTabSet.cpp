@@ -3,7 +3,8 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
-TTabSet::TTabSet(QWidget *parent) : QTabBar(parent)
+TTabSet::TTabSet(QWidget *parent)
+    : QTabBar(parent)
 {
     setShape(QTabBar::RoundedSouth);
     setDrawBase(false);

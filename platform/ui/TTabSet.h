@@ -15,7 +15,11 @@ class TTabSet : public QTabBar
 public:
     explicit TTabSet(QWidget *parent = nullptr);
 
-    void SetImages(const QList<QPixmap> &images) { m_images = images; update(); }
+    void SetImages(const QList<QPixmap> &images)
+    {
+        m_images = images;
+        update();
+    }
     const QList<QPixmap> &Images() const { return m_images; }
     std::function<int(int tab)> OnGetImageIndex;
     int ImageIndex(int tab) const;

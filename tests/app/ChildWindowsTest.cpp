@@ -1,5 +1,5 @@
-#include "tests/support/ShellFixture.h"
 #include "TestForms.h"
+#include "tests/support/ShellFixture.h"
 
 #include "app/AgendaRegistry.h"
 #include "app/QFAbsMdi.h"
@@ -13,7 +13,6 @@ namespace {
 
 struct ChildWindowsTest : MainFormFixture
 {
-
     template <class F>
     F *open(const QString &name)
     {

@@ -1,19 +1,19 @@
 #include "TestCompany.h"
 
+#include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFAbsMdi.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
-#include "app/AgendaRegistry.h"
 #include "data/DataModG.h"
 #include "data/DataModuleContext.h"
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
-#include "data/users/CurrentUser.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
+#include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/MessageService.h"
@@ -42,7 +42,9 @@ QString stateText()
 class RecordingModule : public TdmAbs
 {
 public:
-    explicit RecordingModule(const TDataModuleContext &context) : TdmAbs(QStringLiteral("TdmL"), context) {}
+    explicit RecordingModule(const TDataModuleContext &context)
+        : TdmAbs(QStringLiteral("TdmL"), context)
+    {}
     bool ConnectData(const QString &, const QString &, QString &msg, bool) override
     {
         g_log << QStringLiteral("připojit");

@@ -42,7 +42,9 @@ public:
 class MdiWizard : public TfmAbsMdiPruv
 {
 public:
-    explicit MdiWizard(int lastPage) : m_last(lastPage) {}
+    explicit MdiWizard(int lastPage)
+        : m_last(lastPage)
+    {}
     void Start()
     {
         StartPruv();
@@ -73,7 +75,7 @@ TEST_F(FormBasesTest, ManagerRunsItsCommandsOnlyOnASelectedLine)
     Manager *manager = main->AddChild(std::move(created));
     manager->show();
     EXPECT_EQ(manager->GetSelectedText(), QStringLiteral("Alfa")); // activation selects the first line
-    EXPECT_EQ(manager->FormRect().topLeft(), QPoint(1, 1)); // the top-left corner of the client area
+    EXPECT_EQ(manager->FormRect().topLeft(), QPoint(1, 1));        // the top-left corner of the client area
     EXPECT_EQ(manager->GetIdAt(1), 12);
     EXPECT_EQ(manager->IndexOfId(13), 2);
     EXPECT_FALSE(manager->HasId(14));
@@ -148,37 +150,76 @@ TEST_F(FormBasesTest, MdiWizardButtonsAcrossItsPages)
     };
     const Row rows[] = {
         {"Started", 2, [](MdiWizard &) {}, 0, true, false, "&Další >>", {}},
-        {"SecondPage", 2, [](MdiWizard &w) { w.Layout.bibDalsi->click(); }, 1, true, true, "&Další >>",
+        {"SecondPage",
+         2,
+         [](MdiWizard &w) { w.Layout.bibDalsi->click(); },
+         1,
+         true,
+         true,
+         "&Další >>",
          {"leave 0", "show 1", "entered 1"}},
-        {"LastPage", 2,
+        {"LastPage",
+         2,
          [](MdiWizard &w) {
              w.NextPage();
              w.calls.clear();
              w.Layout.bibDalsi->click();
          },
-         2, true, true, "&Dokončit", {"leave 1", "show 2", "entered 2"}},
-        {"BackFromTheLast", 2,
+         2,
+         true,
+         true,
+         "&Dokončit",
+         {"leave 1", "show 2", "entered 2"}},
+        {"BackFromTheLast",
+         2,
          [](MdiWizard &w) {
              w.NextPage();
              w.NextPage();
              w.calls.clear();
              w.Layout.bibZpet->click();
          },
-         1, true, true, "&Další >>", {"leave 2", "show 1", "entered 1"}},
-        {"BackOnTheFirstPageDoesNothing", 2, [](MdiWizard &w) { EXPECT_FALSE(w.PrevPage()); }, 0, true, false,
-         "&Další >>", {}},
-        {"FinishFromTheLast", 2,
+         1,
+         true,
+         true,
+         "&Další >>",
+         {"leave 2", "show 1", "entered 1"}},
+        {"BackOnTheFirstPageDoesNothing",
+         2,
+         [](MdiWizard &w) { EXPECT_FALSE(w.PrevPage()); },
+         0,
+         true,
+         false,
+         "&Další >>",
+         {}},
+        {"FinishFromTheLast",
+         2,
          [](MdiWizard &w) {
              w.NextPage();
              w.NextPage();
              w.calls.clear();
              EXPECT_FALSE(w.NextPage());
          },
-         3, true, true, "&Dokončit", {"leave 2", "finish"}},
-        {"OnePageWizardFinishesAtOnce", 0, [](MdiWizard &w) { w.Layout.bibDalsi->click(); }, 1, true, false,
-         "&Dokončit", {"leave 0", "finish"}},
-        {"CancelFinishesUnfinished", 2, [](MdiWizard &w) { w.Layout.bibStorno->click(); }, 0, true, false,
-         "&Další >>", {"cancel"}},
+         3,
+         true,
+         true,
+         "&Dokončit",
+         {"leave 2", "finish"}},
+        {"OnePageWizardFinishesAtOnce",
+         0,
+         [](MdiWizard &w) { w.Layout.bibDalsi->click(); },
+         1,
+         true,
+         false,
+         "&Dokončit",
+         {"leave 0", "finish"}},
+        {"CancelFinishesUnfinished",
+         2,
+         [](MdiWizard &w) { w.Layout.bibStorno->click(); },
+         0,
+         true,
+         false,
+         "&Další >>",
+         {"cancel"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,25 +1,25 @@
-#include "tests/support/ShellFixture.h"
 #include "TestForms.h"
+#include "tests/support/ShellFixture.h"
 
 #include "app/AgendaRegistry.h"
 #include "app/CommandRegistry.h"
 #include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
-#include "app/dataforms/QFAbsDb.h"
+#include "app/QFMain.h"
 #include "app/ShellAgendas.h"
+#include "app/dataforms/QFAbsDb.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
-#include "app/QFMain.h"
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirma.h"
 #include "platform/ui/TAction.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QPointer>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 
@@ -154,7 +154,9 @@ TEST_F(MainMenuTest, ItemsCarryTheirCaptionShortcutHintAndPlace)
     {
         const char *Name;
         const char *Toolbar;
-    } buttons[] = {{"tbbMMzdy", "tbAgendy"}, {"tbbLAdresy", "tbAgendy"}, {"tbbVzory", "tbFunkce"},
+    } buttons[] = {{"tbbMMzdy", "tbAgendy"},
+                   {"tbbLAdresy", "tbAgendy"},
+                   {"tbbVzory", "tbFunkce"},
                    {"tbbNSpravcePohledu", "tbNavigator"}};
     for (const auto &button : buttons)
         EXPECT_TRUE(main->Toolbar(QString::fromLatin1(button.Toolbar))->actions().contains(Item(button.Name)))
@@ -416,7 +418,6 @@ TEST_F(MainMenuTest, ToolsMenuOnlyWhileADatabaseWindowIsActive)
     main->UpdateAllMenus();
     EXPECT_TRUE(tools->isVisible());
 }
-
 
 TEST_F(MainMenuTest, MenusFollowTheOpenCompanysBooks)
 {

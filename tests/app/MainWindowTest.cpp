@@ -1,5 +1,5 @@
-#include "tests/support/ShellFixture.h"
 #include "TestForms.h"
+#include "tests/support/ShellFixture.h"
 
 #include "app/AgendaRegistry.h"
 #include "app/QFAbsMdi.h"

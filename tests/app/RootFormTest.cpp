@@ -1,5 +1,5 @@
-#include "tests/support/ShellFixture.h"
 #include "TestForms.h"
+#include "tests/support/ShellFixture.h"
 
 #include "app/QFAbs.h"
 #include "app/QFAbsMdi.h"
@@ -106,7 +106,8 @@ TEST_F(RootFormTest, AbsurdStoredPlacementIsBoundedByTheAvailableScreen)
             ini.UpdateFile();
         }
         FormPtr<NamedForm> form = TForm::Create<NamedForm>(QStringLiteral("fmDlg"));
-        EXPECT_TRUE(available.contains(form->FormRect())) << form->FormRect().width() << "x" << form->FormRect().height();
+        EXPECT_TRUE(available.contains(form->FormRect()))
+            << form->FormRect().width() << "x" << form->FormRect().height();
         EXPECT_GE(form->FormRect().width(), 1);
     }
 }
@@ -204,6 +205,6 @@ TEST_F(RootFormTest, NoAccessRightRefusesTheForm)
     CurrentUser().SetRightState(1, cashDesk, rsGranted, TfmAbs::NoAccessRight);
     EXPECT_THROW(TForm::Create<GuardedForm>(cashDesk), EAbort);
     ASSERT_EQ(messages->Asked().size(), 1u);
-    EXPECT_EQ(messages->Last().Text, QStringLiteral("Nemáte přístupové oprávnění pro %1.")
-                                         .arg(AccessRoot().FindById(cashDesk)->GetName()));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Nemáte přístupové oprávnění pro %1.").arg(AccessRoot().FindById(cashDesk)->GetName()));
 }

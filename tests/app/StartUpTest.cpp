@@ -9,7 +9,6 @@
 #include "app/users/TfmLogon.h"
 #include "data/DataModG.h"
 #include "data/DataModuleContext.h"
-#include "platform/sys/Registry.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
@@ -20,6 +19,7 @@
 #include "data/users/TDbUser.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
+#include "platform/sys/Registry.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
@@ -97,25 +97,26 @@ TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
     QString privateDir;
     QString workDir;
     EXPECT_EQ(run([&] {
-        EXPECT_TRUE(QFileInfo::exists(PrgParam().GetCfgFileName()));
-        EXPECT_FALSE(PrgParam().GetAppStarted().isEmpty());
-        EXPECT_TRUE(QFileInfo(GetObrazyGDataDir()).isDir());
-        EXPECT_TRUE(CurrentUser().LoggedOn());
-        EXPECT_EQ(CurrentUser().Id(), 1);
-        TBoUser stored(&DbUser());
-        stored.SetId(1);
-        EXPECT_TRUE(stored.LoadUser()) << "the administrator is stored in the new shared data";
-        ASSERT_NE(MainForm(), nullptr);
-        EXPECT_TRUE(MainForm()->isVisible());
-        EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Tovrel 2006"));
-        privateDir = PrgParam().GetPrivateDir();
-        workDir = PrgParam().GetWorkDir();
-        EXPECT_TRUE(QFileInfo(privateDir).isDir());
-        EXPECT_TRUE(QFileInfo(workDir).isDir());
-        // The data modules' context is filled whole, and SQL reaches the run's work folder by its alias.
-        EXPECT_EQ(TSlotBase::UnfilledSlots().filter(QStringLiteral("TDataModuleContext::")), QStringList());
-        EXPECT_EQ(TDatabase::SessionAliasFolder(QStringLiteral("TovrelWork")), QDir::cleanPath(workDir));
-    }), 0);
+                  EXPECT_TRUE(QFileInfo::exists(PrgParam().GetCfgFileName()));
+                  EXPECT_FALSE(PrgParam().GetAppStarted().isEmpty());
+                  EXPECT_TRUE(QFileInfo(GetObrazyGDataDir()).isDir());
+                  EXPECT_TRUE(CurrentUser().LoggedOn());
+                  EXPECT_EQ(CurrentUser().Id(), 1);
+                  TBoUser stored(&DbUser());
+                  stored.SetId(1);
+                  EXPECT_TRUE(stored.LoadUser()) << "the administrator is stored in the new shared data";
+                  ASSERT_NE(MainForm(), nullptr);
+                  EXPECT_TRUE(MainForm()->isVisible());
+                  EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Tovrel 2006"));
+                  privateDir = PrgParam().GetPrivateDir();
+                  workDir = PrgParam().GetWorkDir();
+                  EXPECT_TRUE(QFileInfo(privateDir).isDir());
+                  EXPECT_TRUE(QFileInfo(workDir).isDir());
+                  // The data modules' context is filled whole, and SQL reaches the run's work folder by its alias.
+                  EXPECT_EQ(TSlotBase::UnfilledSlots().filter(QStringLiteral("TDataModuleContext::")), QStringList());
+                  EXPECT_EQ(TDatabase::SessionAliasFolder(QStringLiteral("TovrelWork")), QDir::cleanPath(workDir));
+              }),
+              0);
     ASSERT_TRUE(loopReached);
     EXPECT_TRUE(messages->Asked().empty()) << messages->Last().Text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(privateDir));
@@ -191,11 +192,14 @@ TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
         SCOPED_TRACE(c.name);
         QTemporaryDir caseRoot;
         ASSERT_TRUE(caseRoot.isValid());
-        ASSERT_EQ(run([] {
-            CurrentUser().SetPassword(QStringLiteral("tajne"));
-            ASSERT_EQ(CurrentUser().Save(), 1);
-            ASSERT_GT(CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA")), 0);
-        }, caseRoot.path()), 0);
+        ASSERT_EQ(run(
+                      [] {
+                          CurrentUser().SetPassword(QStringLiteral("tajne"));
+                          ASSERT_EQ(CurrentUser().Save(), 1);
+                          ASSERT_GT(CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA")), 0);
+                      },
+                      caseRoot.path()),
+                  0);
         const QString gdata = QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/GDATA"));
         if (QString::fromLatin1(c.name) == QLatin1String("UsersTableMissing")) {
             TDatabase db(gdata + QStringLiteral("/S"));
@@ -232,7 +236,8 @@ TEST_F(StartUpTest, DataOfAnotherVersionRefuseTheStartAndLeaveNoMarker)
     EXPECT_FALSE(loopReached);
     ASSERT_EQ(messages->Asked().size(), 1u);
     EXPECT_EQ(messages->Last().Caption, QStringLiteral("Tovrel 2006"));
-    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Program nelze spustit.\nNastavení programu je uloženo v ")));
+    EXPECT_TRUE(
+        messages->Last().Text.startsWith(QStringLiteral("Program nelze spustit.\nNastavení programu je uloženo v ")));
     EXPECT_NE(messages->Last().Text.indexOf(QStringLiteral("již obsahuje data\npro verzi programu 99.")), -1);
     EXPECT_TRUE(crashMarker().isEmpty());
     EXPECT_TRUE(runFolders().isEmpty());
@@ -241,9 +246,10 @@ TEST_F(StartUpTest, DataOfAnotherVersionRefuseTheStartAndLeaveNoMarker)
 TEST_F(StartUpTest, CancelledLogonEndsWithTheWholeCleanUp)
 {
     ASSERT_EQ(run([] {
-        CurrentUser().SetPassword(QStringLiteral("tajne"));
-        ASSERT_EQ(CurrentUser().Save(), 1);
-    }), 0);
+                  CurrentUser().SetPassword(QStringLiteral("tajne"));
+                  ASSERT_EQ(CurrentUser().Save(), 1);
+              }),
+              0);
 
     bool dialogShown = false;
     QTimer::singleShot(0, [&] {
@@ -268,24 +274,26 @@ TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
         RegisterAgenda(className, [&opened, className] { opened << className; });
     }
     ASSERT_EQ(run([] {
-        const int id = CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
-        ASSERT_GT(id, 0);
-        OpenFirmaById(id, true);
-        MainForm()->WriteStartUp();
-        TExIniFile ini(MainForm()->GetUserIniName());
-        ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmCPokladna"), true);
-        ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmGrMapa"), true);
-        ini.UpdateFile();
-    }), 0);
+                  const int id = CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
+                  ASSERT_GT(id, 0);
+                  OpenFirmaById(id, true);
+                  MainForm()->WriteStartUp();
+                  TExIniFile ini(MainForm()->GetUserIniName());
+                  ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmCPokladna"), true);
+                  ini.WriteBool(QStringLiteral("StartUp"), QStringLiteral("TfmGrMapa"), true);
+                  ini.UpdateFile();
+              }),
+              0);
     EXPECT_TRUE(opened.isEmpty());
 
     ASSERT_EQ(run([] {
-        ASSERT_TRUE(IsFirmaOpen());
-        EXPECT_EQ(CurrentFirma()->Oznaceni, QStringLiteral("Pekárna"));
-        EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006, Pekárna"));
-        // The program map needs no company: the shell's own map is open again.
-        EXPECT_NE(TfmGrMapa::Instance(), nullptr);
-    }), 0);
+                  ASSERT_TRUE(IsFirmaOpen());
+                  EXPECT_EQ(CurrentFirma()->Oznaceni, QStringLiteral("Pekárna"));
+                  EXPECT_EQ(MainForm()->Caption(), QStringLiteral("Tovrel 2006, Pekárna"));
+                  // The program map needs no company: the shell's own map is open again.
+                  EXPECT_NE(TfmGrMapa::Instance(), nullptr);
+              }),
+              0);
     EXPECT_TRUE(loopReached);
     EXPECT_TRUE(messages->Asked().empty());
     // Windows not recorded stay closed.
@@ -299,10 +307,11 @@ TEST_F(StartUpTest, StartUpCompanyThatCannotBeOpenedHereStartsWithoutOne)
     for (const int firmaId : {-1, 0, 999}) {
         SCOPED_TRACE(firmaId);
         ASSERT_EQ(run([firmaId] {
-            TExIniFile ini(MainForm()->GetUserIniName());
-            ini.WriteInteger(QStringLiteral("StartUp"), QStringLiteral("FirmaId"), firmaId);
-            ini.UpdateFile();
-        }), 0);
+                      TExIniFile ini(MainForm()->GetUserIniName());
+                      ini.WriteInteger(QStringLiteral("StartUp"), QStringLiteral("FirmaId"), firmaId);
+                      ini.UpdateFile();
+                  }),
+                  0);
         ASSERT_EQ(run([] { EXPECT_FALSE(IsFirmaOpen()); }), 0);
         EXPECT_TRUE(messages->Asked().empty());
     }
@@ -324,9 +333,10 @@ TEST_F(StartUpTest, ClosingTheMainWindowEndsTheMessageLoopAndRecordsTheOpenWindo
 
     QStringList opened;
     ASSERT_EQ(run([&opened] {
-        if (MainForm()->MdiArea()->ActiveMdiChild())
-            opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
-    }), 0);
+                  if (MainForm()->MdiArea()->ActiveMdiChild())
+                      opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
+              }),
+              0);
     EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
 }
 
@@ -372,17 +382,22 @@ TEST_F(StartUpTest, TerminationSignalEndsTheProgramAsKonecDoes)
             EXPECT_TRUE(program.endBySignal(c.signal));
         }
         const QString cfg = QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/Tovrel.cfg"));
-        EXPECT_TRUE(TExIniFile(cfg).ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
+        EXPECT_TRUE(
+            TExIniFile(cfg).ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
         EXPECT_TRUE(QDir(QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/WORK")))
                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                         .isEmpty());
 
         messages.emplace();
         QStringList opened;
-        ASSERT_EQ(run([&opened] {
-            if (MainForm()->MdiArea()->ActiveMdiChild())
-                opened << QString::fromLatin1(MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
-        }, caseRoot.path()), 0);
+        ASSERT_EQ(run(
+                      [&opened] {
+                          if (MainForm()->MdiArea()->ActiveMdiChild())
+                              opened << QString::fromLatin1(
+                                  MainForm()->MdiArea()->ActiveMdiChild()->metaObject()->className());
+                      },
+                      caseRoot.path()),
+                  0);
         EXPECT_TRUE(messages->Asked().empty()) << "no question about a crash";
         EXPECT_EQ(opened, QStringList{QStringLiteral("TfmUzivatele")});
     }
@@ -399,11 +414,12 @@ TEST_F(StartUpTest, RegisteredAgendaDataModulesAreMadeInTheirPlace)
         });
     }
     ASSERT_EQ(run([&made] {
-        ASSERT_EQ(made.size(), 2u);
-        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::L), made[0]);
-        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::S), made[1]);
-        EXPECT_EQ(dmG().CompanyModule(TCompanyModule::C), nullptr);
-    }), 0);
+                  ASSERT_EQ(made.size(), 2u);
+                  EXPECT_EQ(dmG().CompanyModule(TCompanyModule::L), made[0]);
+                  EXPECT_EQ(dmG().CompanyModule(TCompanyModule::S), made[1]);
+                  EXPECT_EQ(dmG().CompanyModule(TCompanyModule::C), nullptr);
+              }),
+              0);
     EXPECT_TRUE(loopReached);
     EXPECT_EQ(splash, (std::pair{11, 11}));
     SetDataModuleFactory(TCompanyModule::L, {});
@@ -414,14 +430,15 @@ TEST_F(StartUpTest, RegisteredAgendaDataModulesAreMadeInTheirPlace)
 TEST_F(StartUpTest, SecondStartBringsTheMinimisedMainWindowBack)
 {
     ASSERT_EQ(run([] {
-        MainForm()->showMaximized();
-        MainForm()->showMinimized();
-        ASSERT_TRUE(MainForm()->isMinimized());
-        BringRunningProgramToFront();
-        EXPECT_FALSE(MainForm()->isMinimized());
-        EXPECT_TRUE(MainForm()->isMaximized());
-        EXPECT_TRUE(MainForm()->isVisible());
-    }), 0);
+                  MainForm()->showMaximized();
+                  MainForm()->showMinimized();
+                  ASSERT_TRUE(MainForm()->isMinimized());
+                  BringRunningProgramToFront();
+                  EXPECT_FALSE(MainForm()->isMinimized());
+                  EXPECT_TRUE(MainForm()->isMaximized());
+                  EXPECT_TRUE(MainForm()->isVisible());
+              }),
+              0);
     EXPECT_TRUE(loopReached);
 }
 
@@ -441,8 +458,7 @@ TEST_F(StartUpTest, SecondStartOnAnotherRootNamesTheRootOfTheRunningProgram)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString text =
-            SecondStartOnOtherRootText(QString::fromUtf8(c.running), QString::fromUtf8(c.requested));
+        const QString text = SecondStartOnOtherRootText(QString::fromUtf8(c.running), QString::fromUtf8(c.requested));
         EXPECT_EQ(!text.isEmpty(), c.told);
         if (c.told) {
             EXPECT_EQ(text, QStringLiteral("Program již běží a pracuje s daty ve složce /data/Tovrel.\n\nData ve "

@@ -15,7 +15,8 @@ ChildForm::ChildForm(const QString &caption, const QString &name)
     resize(240, 160);
 }
 
-GuardedForm::GuardedForm(int entityId) : m_entityId(entityId)
+GuardedForm::GuardedForm(int entityId)
+    : m_entityId(entityId)
 {
     setObjectName(QStringLiteral("fmGuarded"));
 }

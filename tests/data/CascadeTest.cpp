@@ -1,9 +1,9 @@
-#include "data/AgendaForms.h"
 #include "data/Cascade.h"
+#include "data/AgendaForms.h"
 #include "data/Nesrovnalosti.h"
 #include "data/RecordErrors.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/ScriptedMessages.h"
@@ -31,8 +31,8 @@ protected:
             vozidla->Post();
         }
     }
-    std::unique_ptr<TFTable> make(const QString &name, std::initializer_list<std::pair<const char *, const char *>> fields,
-                                  const QString &key)
+    std::unique_ptr<TFTable>
+    make(const QString &name, std::initializer_list<std::pair<const char *, const char *>> fields, const QString &key)
     {
         auto t = std::make_unique<TFTable>(db.get());
         t->SetTableName(name);
@@ -162,12 +162,15 @@ TEST_F(CascadeFixture, AMasterLockedByAnotherUserNamesTheUser)
 TEST_F(CascadeFixture, SavingWithoutTheUpdateIsTheUsersChoice)
 {
     messages.Answer(IDNO);
-    EXPECT_THROW(ConfirmSaveWithoutUpdate(QStringLiteral("Kniha jízd"), QStringLiteral("VOZIDLA"), QStringLiteral("Chyba.")),
-                 EAbort);
+    EXPECT_THROW(
+        ConfirmSaveWithoutUpdate(QStringLiteral("Kniha jízd"), QStringLiteral("VOZIDLA"), QStringLiteral("Chyba.")),
+        EAbort);
     ASSERT_EQ(messages.Asked().size(), 1u);
-    EXPECT_TRUE(messages.Last().Text.startsWith(QStringLiteral("Nelze aktualizovat údaje v tabulce VOZIDLA. Chyba.\r\n")));
+    EXPECT_TRUE(
+        messages.Last().Text.startsWith(QStringLiteral("Nelze aktualizovat údaje v tabulce VOZIDLA. Chyba.\r\n")));
     messages.Answer(IDYES);
-    EXPECT_TRUE(ConfirmSaveWithoutUpdate(QStringLiteral("Kniha jízd"), QStringLiteral("VOZIDLA"), QStringLiteral("Chyba.")));
+    EXPECT_TRUE(
+        ConfirmSaveWithoutUpdate(QStringLiteral("Kniha jízd"), QStringLiteral("VOZIDLA"), QStringLiteral("Chyba.")));
     ASSERT_EQ(messages.Asked().size(), 3u);
     EXPECT_EQ(messages.Last().Kind, MessageKind::Warning);
 }
@@ -195,8 +198,9 @@ TEST_F(CascadeFixture, AKeyViolationBecomesOneDiscrepancy)
     EXPECT_THROW(t->Post(), EAbort);
     TNesrovnalostiServices::Window.Reset();
     TNesrovnalostiServices::FocusField.Reset();
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Nesrovnalosti - Položky|Hodnota klíčového údaje je již použitá v jiném "
-                                                "záznamu. Zadejte jinou hodnotu klíčového údaje.")});
+    EXPECT_EQ(shown,
+              QStringList{QStringLiteral("Nesrovnalosti - Položky|Hodnota klíčového údaje je již použitá v jiném "
+                                         "záznamu. Zadejte jinou hodnotu klíčového údaje.")});
     EXPECT_EQ(focused, QStringList{QStringLiteral("Doklad")});
     EXPECT_EQ(t->State(), dsInsert);
     EXPECT_TRUE(messages.Asked().empty());

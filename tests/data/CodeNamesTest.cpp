@@ -18,11 +18,13 @@ struct CodeList
     const char *unknown;
 };
 
-void PrintTo(const CodeList &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const CodeList &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class CodeNames : public testing::TestWithParam<CodeList>
-{
-};
+{};
 
 TEST_P(CodeNames, KnownCodeHasItsNameAndAnyOtherGetsTheListsFallback)
 {
@@ -34,15 +36,16 @@ TEST_P(CodeNames, KnownCodeHasItsNameAndAnyOtherGetsTheListsFallback)
     EXPECT_EQ(row.get(QStringLiteral("#")), QString::fromUtf8(row.unknown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, CodeNames, testing::Values(
-    CodeList{"Agenda", GetAgendaSText, "PF", "Přijaté faktury", "Neurčeno"},
-    CodeList{"SklDoklad", GetTypSklDokladuText, "S", "Skladový převod", "Neurčeno"},
-    CodeList{"Polozka", GetTypPolozkyText, "L", "Služba", "Neurčeno"},
-    CodeList{"StavObjednavky", GetStavObjednavkyText, "C", "Částečně vyřízená", "Nevyřízená"},
-    CodeList{"Uctovano", GetUctovanoText, "R", "Ručně", "Ne"},
-    CodeList{"TypDokladu", GetTypDokladuText, "J", " Celní deklarace (JCD) ", ""},
-    CodeList{"TypPlneni", GetTypPlneniText, "U", "uskutečněné plnění", ""},
-    CodeList{"Intrastat", GetIntrastatJednotkaText, "KSD", "Kilogram 90% suché substance", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CodeNames,
+    testing::Values(CodeList{"Agenda", GetAgendaSText, "PF", "Přijaté faktury", "Neurčeno"},
+                    CodeList{"SklDoklad", GetTypSklDokladuText, "S", "Skladový převod", "Neurčeno"},
+                    CodeList{"Polozka", GetTypPolozkyText, "L", "Služba", "Neurčeno"},
+                    CodeList{"StavObjednavky", GetStavObjednavkyText, "C", "Částečně vyřízená", "Nevyřízená"},
+                    CodeList{"Uctovano", GetUctovanoText, "R", "Ručně", "Ne"},
+                    CodeList{"TypDokladu", GetTypDokladuText, "J", " Celní deklarace (JCD) ", ""},
+                    CodeList{"TypPlneni", GetTypPlneniText, "U", "uskutečněné plnění", ""},
+                    CodeList{"Intrastat", GetIntrastatJednotkaText, "KSD", "Kilogram 90% suché substance", ""}),
     [](const testing::TestParamInfo<CodeList> &info) { return std::string(info.param.name); });
 
 TEST(CodeNamesRules, OnlyTheFirstLetterNamesTheKindOfItem)
@@ -53,7 +56,13 @@ TEST(CodeNamesRules, OnlyTheFirstLetterNamesTheKindOfItem)
 
 TEST(CodeNamesRules, StockMovementKindFirstRuleWins)
 {
-    const struct { const char *name; int smer; bool pocatecni, prevod; const char *text; } cases[] = {
+    const struct
+    {
+        const char *name;
+        int smer;
+        bool pocatecni, prevod;
+        const char *text;
+    } cases[] = {
         {"zero direction is an issue", 0, false, false, "Výdej ze skladu"},
         {"opening stock wins over a transfer", 5, true, true, "Počáteční stav"},
         {"opening stock whatever the direction", -1, true, false, "Počáteční stav"},
@@ -65,7 +74,8 @@ TEST(CodeNamesRules, StockMovementKindFirstRuleWins)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(GetPohybText(c.smer, c.pocatecni, c.prevod), QString::fromUtf8(c.text)) << c.smer << c.pocatecni << c.prevod;
+        EXPECT_EQ(GetPohybText(c.smer, c.pocatecni, c.prevod), QString::fromUtf8(c.text))
+            << c.smer << c.pocatecni << c.prevod;
     }
 }
 

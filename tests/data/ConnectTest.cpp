@@ -94,13 +94,13 @@ TEST_F(ConnectFixture, StartsOnEmptyRootCreatesUsesAndDeletesCompany)
     firmy.LoadForStation();
     QString error;
     std::vector<int> steps;
-    const int id = firmy.CreateFirma(QString(), QStringLiteral("Novák"), true, QStringLiteral("Novak"),
-                                     QStringLiteral("V"), QDate(2024, 1, 1), false, true, error,
-                                     [&](int step, int, const QString &, int total) {
-                                         if (step >= 0)
-                                             steps.push_back(step * 10 + total);
-                                         return true;
-                                     });
+    const int id =
+        firmy.CreateFirma(QString(), QStringLiteral("Novák"), true, QStringLiteral("Novak"), QStringLiteral("V"),
+                          QDate(2024, 1, 1), false, true, error, [&](int step, int, const QString &, int total) {
+                              if (step >= 0)
+                                  steps.push_back(step * 10 + total);
+                              return true;
+                          });
     ASSERT_GT(id, 1) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(steps, (std::vector<int>{7, 17, 27, 37, 47, 57, 67, 77}));
@@ -149,7 +149,9 @@ TEST_F(ConnectFixture, CompanyFolderIsOneFolderName)
     QString error;
     for (const char *adresar : {"../Jinam", "/tmp/Novak", ".."}) {
         EXPECT_EQ(firmy.CreateFirma(QStringLiteral("X"), QString(), false, QString::fromLatin1(adresar),
-                                    QStringLiteral("P"), QDate(2024, 1, 1), false, false, error), -1) << adresar;
+                                    QStringLiteral("P"), QDate(2024, 1, 1), false, false, error),
+                  -1)
+            << adresar;
         EXPECT_TRUE(error.startsWith(QStringLiteral("Chyba při přípravě dat."))) << adresar;
     }
 }
@@ -262,7 +264,10 @@ TEST_F(ConnectFixture, ReconnectKeepsUsersAndCompaniesOfIncompleteSharedData)
         {"AllMissing",
          {QStringLiteral("GUSR"), QStringLiteral("GUSRFI"), QStringLiteral("GUSRRI"), QStringLiteral("GFIRMY"),
           QStringLiteral("GFIRMAST")},
-         true, false, false, false},
+         true,
+         false,
+         false,
+         false},
         {"UsersMissingBesideCompanies", {QStringLiteral("GUSR")}, false, true, true, false},
         {"UsersEmptiedBesideCompanies", {}, false, true, true, false},
     };
@@ -304,8 +309,8 @@ TEST_F(ConnectFixture, ReconnectKeepsUsersAndCompaniesOfIncompleteSharedData)
                 EXPECT_NE(e.Message().indexOf(QStringLiteral("chybí uživatelé (tabulka GUSR)")), -1);
                 EXPECT_NE(e.Message().indexOf(QStringLiteral("spusťte kontrolu dat, nebo obnovte data ze zálohy")), -1);
             }
-            EXPECT_TRUE(!db.TableExists(schema, QStringLiteral("GUSR"))
-                        || db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GUSR").arg(schema)).toInt() == 0);
+            EXPECT_TRUE(!db.TableExists(schema, QStringLiteral("GUSR")) ||
+                        db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GUSR").arg(schema)).toInt() == 0);
             EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\".GFIRMY").arg(schema)).toInt(), 1);
             continue;
         }

@@ -238,7 +238,8 @@ TEST_F(SystemModule, ReadingAMissingTextNamesTheFieldAndKey)
     QString text;
     EXPECT_FALSE(dm->ReadMemo(key, text));
     ASSERT_EQ(messages.Asked().size(), 1u);
-    EXPECT_EQ(messages.Last().Text, QStringLiteral("Systémová chyba: čtení textu.\nKlíč Doklady.Poznámka = 12 nebyl nenalezen."));
+    EXPECT_EQ(messages.Last().Text,
+              QStringLiteral("Systémová chyba: čtení textu.\nKlíč Doklady.Poznámka = 12 nebyl nenalezen."));
 }
 
 TEST_F(SystemModule, AMemoWithoutGeneratorIsNotStoredUnderKeyZero)

@@ -20,8 +20,8 @@ protected:
         p.FieldByName(QStringLiteral("DPPOSazba1"))->SetAsFloat(21);
         p.Post();
         TFTable &z = *dm->taZalDan;
-        for (const auto &[rok, od, doo] : {std::tuple{2024, 0.0, 1000.0}, std::tuple{2024, 1000.0, 5000.0},
-                                           std::tuple{2025, 0.0, 1200.0}}) {
+        for (const auto &[rok, od, doo] :
+             {std::tuple{2024, 0.0, 1000.0}, std::tuple{2024, 1000.0, 5000.0}, std::tuple{2025, 0.0, 1200.0}}) {
             z.Append();
             z.FieldByName(QStringLiteral("Rok"))->SetAsInteger(rok);
             z.FieldByName(QStringLiteral("CastkaOd"))->SetAsFloat(od);
@@ -61,8 +61,8 @@ TEST_F(Lookups, VatRatesValidAtADate)
         double z, s;
     };
     const Case cases[] = {
-        {d1.addDays(-1), false, 0, 0}, {d1, true, 19, 5},         {d2.addDays(-1), true, 19, 5},
-        {d2, true, 19, 9},             {QDate(2030, 6, 1), true, 19, 9},
+        {d1.addDays(-1), false, 0, 0},    {d1, true, 19, 5}, {d2.addDays(-1), true, 19, 5}, {d2, true, 19, 9},
+        {QDate(2030, 6, 1), true, 19, 9},
     };
     TFTable &t = *dm->taDph;
     t.SetIndexName(QString());
@@ -112,7 +112,9 @@ TEST_F(Lookups, AdvanceBandsOfAYear)
         bool found;
         double dan;
     };
-    const Case cases[] = {{2024, 500, true, 100}, {2024, 1000, true, 100}, {2024, 1000.5, true, 500},
+    const Case cases[] = {{2024, 500, true, 100},
+                          {2024, 1000, true, 100},
+                          {2024, 1000.5, true, 500},
                           {2024, 6000, false, 0}, // lands on the next year's first band
                           {2026, 10, false, 0}};
     for (const Case &c : cases) {
@@ -160,7 +162,7 @@ TEST_F(Lookups, WorkingDaysWithHolidaysAndEaster)
     const Case cases[] = {
         {QDate(2024, 3, 26), false, QDate(2024, 3, 26)}, // no row at all
         {QDate(2024, 3, 27), false, QDate(2024, 3, 27)},
-        {QDate(2024, 3, 29), true, QDate(2024, 4, 2)},   // Good Friday, weekend, Easter Monday
+        {QDate(2024, 3, 29), true, QDate(2024, 4, 2)}, // Good Friday, weekend, Easter Monday
         {QDate(2024, 3, 30), true, QDate(2024, 4, 2)},
         {QDate(2024, 4, 1), true, QDate(2024, 4, 2)},
     };

@@ -1,10 +1,10 @@
 #include "tests/support/PeopleFixture.h"
 
-#include "tests/support/ScriptedMessages.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/TForm.h"
+#include "tests/support/ScriptedMessages.h"
 
 namespace {
 
@@ -86,9 +86,13 @@ TEST_F(DiscrepancyWindow, OnADataFormTheFormPlacesTheFocus)
 {
     TForm form;
     QList<TField *> placed;
-    TNesrovnalostiServices::FocusOnDataForm = [&](TForm &, TField *field) { placed << field; return true; };
+    TNesrovnalostiServices::FocusOnDataForm = [&](TForm &, TField *field) {
+        placed << field;
+        return true;
+    };
     answer = {true, 0};
-    EXPECT_TRUE(ShowNesrovnalostiForm(form, QStringLiteral("Adresář"), {{QStringLiteral("Chyba záznamu"), nullptr}}, {}));
+    EXPECT_TRUE(
+        ShowNesrovnalostiForm(form, QStringLiteral("Adresář"), {{QStringLiteral("Chyba záznamu"), nullptr}}, {}));
     EXPECT_EQ(placed, QList<TField *>{nullptr}); // a line without a field: the form's default control
     EXPECT_TRUE(focused.isEmpty());
 
@@ -193,7 +197,8 @@ TEST_F(Posting, CopyFieldValuesLeavesNullSourcesAlone)
     target.FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Původní"));
     table->Edit();
     nazev->Clear();
-    CopyFieldValues({kod, nazev}, {target.FieldByName(QStringLiteral("Kod")), target.FieldByName(QStringLiteral("Nazev"))});
+    CopyFieldValues({kod, nazev},
+                    {target.FieldByName(QStringLiteral("Kod")), target.FieldByName(QStringLiteral("Nazev"))});
     EXPECT_EQ(target.FieldByName(QStringLiteral("Kod"))->AsInteger(), 1);
     EXPECT_EQ(target.FieldByName(QStringLiteral("Nazev"))->AsString(), QStringLiteral("Původní"));
     target.Cancel();

@@ -12,13 +12,41 @@ namespace {
 class LoggingForm : public TNotifyReceiver
 {
 public:
-    LoggingForm(QString name, QStringList &log) : m_name(std::move(name)), m_log(log) {}
+    LoggingForm(QString name, QStringList &log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {}
     QString NotifyName() const override { return m_name; }
-    void NotifyDataChange(TDataSource &, TField *) override { m_log << m_name + QStringLiteral(":data"); if (onCall) onCall(); }
-    void NotifyStateChange(TDataSource &) override { m_log << m_name + QStringLiteral(":state"); if (onCall) onCall(); }
-    void NotifyAfterScroll(TDataSet &) override { m_log << m_name + QStringLiteral(":scroll"); if (onCall) onCall(); }
-    void NotifyAfterInsert(TDataSet &) override { m_log << m_name + QStringLiteral(":insert"); if (onCall) onCall(); }
-    void NotifyAfterDelete(TDataSet &) override { m_log << m_name + QStringLiteral(":delete"); if (onCall) onCall(); }
+    void NotifyDataChange(TDataSource &, TField *) override
+    {
+        m_log << m_name + QStringLiteral(":data");
+        if (onCall)
+            onCall();
+    }
+    void NotifyStateChange(TDataSource &) override
+    {
+        m_log << m_name + QStringLiteral(":state");
+        if (onCall)
+            onCall();
+    }
+    void NotifyAfterScroll(TDataSet &) override
+    {
+        m_log << m_name + QStringLiteral(":scroll");
+        if (onCall)
+            onCall();
+    }
+    void NotifyAfterInsert(TDataSet &) override
+    {
+        m_log << m_name + QStringLiteral(":insert");
+        if (onCall)
+            onCall();
+    }
+    void NotifyAfterDelete(TDataSet &) override
+    {
+        m_log << m_name + QStringLiteral(":delete");
+        if (onCall)
+            onCall();
+    }
     std::function<void()> onCall;
 
 private:

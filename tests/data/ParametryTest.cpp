@@ -1,11 +1,11 @@
 #include "tests/support/UsersFixture.h"
 
-#include "tests/support/ScriptedMessages.h"
 #include "data/QGParametry.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
 
@@ -52,7 +52,8 @@ TEST_F(Parametry, TheHistoryKeepsTheLatestFirstWithoutDuplicates)
     TQSlozka folder;
     folder.AddStrings({QStringLiteral("/data/a"), QStringLiteral("/data/B"), QStringLiteral("/data/c")});
     folder.SetValue(QStringLiteral("/data/b")); // differs only in case: the same entry, moved up
-    EXPECT_EQ(folder.History(), (QStringList{QStringLiteral("/data/B"), QStringLiteral("/data/c"), QStringLiteral("/data/a")}));
+    EXPECT_EQ(folder.History(),
+              (QStringList{QStringLiteral("/data/B"), QStringLiteral("/data/c"), QStringLiteral("/data/a")}));
     folder.SetValue(QString());
     EXPECT_EQ(folder.GetValue(), QVariant(QString()));
     EXPECT_EQ(folder.History().size(), 3);

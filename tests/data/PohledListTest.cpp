@@ -69,7 +69,7 @@ TEST_F(PohledListTest, CurrentViewIsRecordedInTheUserAndLoadedWhenAskedFor)
     list.AddPohled(b);
     list.AddPohled(a);
     ASSERT_EQ(list.Entries().size(), 2);
-    EXPECT_EQ(list.Entries().at(0).Name, QStringLiteral("b"));   // code page byte order: "b" before "Á"
+    EXPECT_EQ(list.Entries().at(0).Name, QStringLiteral("b")); // code page byte order: "b" before "Á"
     EXPECT_TRUE(list.IsOwnPohled(QStringLiteral("B")));
     EXPECT_FALSE(list.IsSharedPohled(QStringLiteral("b")));
 

@@ -56,8 +56,7 @@ TEST(PohledOps, Orders)
 {
     QList<TSloupec> columns = {Col("Zeta", false, 1, INT_MAX), Col("B", true, 1, 2, 2, 1), Col("Alfa", false, 1, 7),
                                Col("C", true, 1, 0, 1, 0), Col("D", true, 1, 1)};
-    EXPECT_EQ(Fields(GridOrderColumns(columns)),
-              (QStringList{"Alfa", "Zeta", "C", "D", "B"}));
+    EXPECT_EQ(Fields(GridOrderColumns(columns)), (QStringList{"Alfa", "Zeta", "C", "D", "B"}));
     EXPECT_EQ(Fields(SortOrderColumns(columns)), (QStringList{"C", "B"}));
     SortForDisplay(columns, [](const QString &f) { return f == u"Zeta" ? QStringLiteral("Adresa") : f; });
     EXPECT_EQ(Fields(columns), (QStringList{"C", "D", "B", "Zeta", "Alfa"}));

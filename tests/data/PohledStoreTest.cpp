@@ -84,7 +84,10 @@ TEST_F(PohledStoreTest, ViewsOfTwoUsersAndTheAdministrator)
     } rows[] = {
         {"Administrator", &admin, {QStringLiteral("Všem")}, QStringLiteral("Všem"), QStringLiteral("Evin")},
         {"Eva", &eva, {QStringLiteral("Evin"), QStringLiteral("Všem")}, QStringLiteral("Evin"), QStringLiteral("Všem")},
-        {"Jan", &jan, {QStringLiteral("Janův"), QStringLiteral("Všem")}, QStringLiteral("Janův"),
+        {"Jan",
+         &jan,
+         {QStringLiteral("Janův"), QStringLiteral("Všem")},
+         QStringLiteral("Janův"),
          QStringLiteral("Všem")},
     };
     for (const Row &row : rows) {
@@ -126,7 +129,7 @@ TEST_F(PohledStoreTest, UnnamedViewPerUserAndResavedViewKeepsItsId)
     ASSERT_EQ(jan.Save(janNow), 2);
     evaNow.Parts[0].Sloupce[0].Width = 33;
     EXPECT_EQ(eva.Save(evaNow), 1);
-    EXPECT_TRUE(eva.LoadList(QStringLiteral("fmFaktur")).isEmpty());   // the unnamed row is no list entry
+    EXPECT_TRUE(eva.LoadList(QStringLiteral("fmFaktur")).isEmpty()); // the unnamed row is no list entry
 
     for (auto [store, width] : {std::pair{&eva, 33}, std::pair{&jan, 22}}) {
         TFormPohled v = empty(evaNow);
@@ -146,7 +149,7 @@ TEST_F(PohledStoreTest, KeyViolationOnHeaderIsRetriedWithTheNextId)
     TPohledStore eva = store(7);
     TFormPohled first = view(QStringLiteral("A"), 7, 10);
     ASSERT_EQ(eva.Save(first), 1);
-    eva.NewId = [] { return 1; };   // another station took the id meanwhile
+    eva.NewId = [] { return 1; }; // another station took the id meanwhile
 
     struct Row
     {
@@ -191,10 +194,15 @@ TEST_F(PohledStoreTest, FilterFileForms)
         bool ok;
         TFilterFileContent expected;
     } rows[] = {
-        {"Current", "CS=1\r\nFC=0\r\nToggleOn=0\r\nradek 1\r\nradek 2\r\n", true,
+        {"Current",
+         "CS=1\r\nFC=0\r\nToggleOn=0\r\nradek 1\r\nradek 2\r\n",
+         true,
          {true, false, false, QStringLiteral("radek 1\r\nradek 2")}},
         {"OlderWithoutToggle", "CS=0\r\nFC=1\r\ntext\r\n", true, {false, true, true, QStringLiteral("text")}},
-        {"OnlyTrueForExactOne", "CS=yes\r\nFC=1 \r\nToggleOn=1\r\nx\r\n", true, {false, false, true, QStringLiteral("x")}},
+        {"OnlyTrueForExactOne",
+         "CS=yes\r\nFC=1 \r\nToggleOn=1\r\nx\r\n",
+         true,
+         {false, false, true, QStringLiteral("x")}},
         {"HeaderOnly", "CS=1\r\nFC=1\r\nToggleOn=1\r\n", false, {true, true, true, QString()}},
     };
     for (const Row &row : rows) {

@@ -26,7 +26,8 @@ protected:
     std::unique_ptr<TBoPrgParam> NewParam()
     {
         param.reset();
-        return std::make_unique<TBoPrgParam>(QStringLiteral("/opt/tovrel"), QStringList{QStringLiteral("tovrel"), root.path()});
+        return std::make_unique<TBoPrgParam>(QStringLiteral("/opt/tovrel"),
+                                             QStringList{QStringLiteral("tovrel"), root.path()});
     }
     QString StationFile() const { return root.path() + QStringLiteral("/DATAPRG/Tovrel.cfg"); }
     QString Backup(int n) const { return root.path() + QStringLiteral("/DATAPRG/Tovrel %1.bak").arg(n); }
@@ -40,15 +41,23 @@ TEST_F(PrgParamCfg, FirstStartWritesTheStationFileWithEveryKeyAndKeepsCopyOne)
     EXPECT_TRUE(QFileInfo::exists(Backup(1)));
     const TExIniFile ini(StationFile());
     const QString id = ini.ReadString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), QString());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(id).hasMatch()) << qPrintable(id);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(id).hasMatch())
+        << qPrintable(id);
     EXPECT_EQ(id, param->GetIdStanice());
     EXPECT_EQ(ini.ReadString(QStringLiteral("DataConnect"), QStringLiteral("NetFileDir"), QString()), root.path());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Logon"), QStringLiteral("LastUser"), QString()), QStringLiteral("Správce"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Param"), QStringLiteral("IntervalProZalohy"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Logon"), QStringLiteral("LastUser"), QString()),
+              QStringLiteral("Správce"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Param"), QStringLiteral("IntervalProZalohy"), QString()),
+              QStringLiteral("0"));
     // The shared root is the program root, so the eight shared dates stand in the same file.
     for (const char *key : DateGroupKeys) {
-        EXPECT_EQ(ini.ReadString(QStringLiteral("KdyPouziti"), QString::fromUtf8(key), QString()), QStringLiteral("30.12.1899 00:00:00")) << key;
-        EXPECT_EQ(ini.ReadString(QStringLiteral("KdyZaloha"), QString::fromUtf8(key), QString()), QStringLiteral("30.12.1899 00:00:00")) << key;
+        EXPECT_EQ(ini.ReadString(QStringLiteral("KdyPouziti"), QString::fromUtf8(key), QString()),
+                  QStringLiteral("30.12.1899 00:00:00"))
+            << key;
+        EXPECT_EQ(ini.ReadString(QStringLiteral("KdyZaloha"), QString::fromUtf8(key), QString()),
+                  QStringLiteral("30.12.1899 00:00:00"))
+            << key;
     }
     EXPECT_TRUE(ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
     EXPECT_FALSE(param->GetKdyPouziti(DataGroup::Sestavy).isValid());
@@ -95,11 +104,15 @@ TEST_F(PrgParamCfg, SharedDatesGoToTheSharedFileAndComeBack)
 
     {
         const TExIniFile station(StationFile());
-        EXPECT_EQ(station.ReadString(QStringLiteral("KdyPouziti"), QStringLiteral("Sestavy"), QString()), QStringLiteral("05.03.2006 14:30:15"));
+        EXPECT_EQ(station.ReadString(QStringLiteral("KdyPouziti"), QStringLiteral("Sestavy"), QString()),
+                  QStringLiteral("05.03.2006 14:30:15"));
         const TExIniFile sharedFile(shared.path() + QStringLiteral("/DATAPRG/Tovrel.cfg"));
-        EXPECT_EQ(sharedFile.ReadString(QStringLiteral("KdyZaloha"), QStringLiteral("PohledyAFiltry"), QString()), QStringLiteral("04.03.2006 08:00:00"));
-        EXPECT_TRUE(sharedFile.ReadString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), QString()).isEmpty());
-        EXPECT_TRUE(sharedFile.ReadString(QStringLiteral("KdyPouziti"), QStringLiteral("Sestavy"), QString()).isEmpty());
+        EXPECT_EQ(sharedFile.ReadString(QStringLiteral("KdyZaloha"), QStringLiteral("PohledyAFiltry"), QString()),
+                  QStringLiteral("04.03.2006 08:00:00"));
+        EXPECT_TRUE(
+            sharedFile.ReadString(QStringLiteral("DataConnect"), QStringLiteral("IdStanice"), QString()).isEmpty());
+        EXPECT_TRUE(
+            sharedFile.ReadString(QStringLiteral("KdyPouziti"), QStringLiteral("Sestavy"), QString()).isEmpty());
     }
 
     param = NewParam();
@@ -176,7 +189,7 @@ TEST_F(PrgParamCfg, DamagedStationFileKeepsItsCopyAndOffersTheNewestReadableBack
         const char *name;
         bool secondBackup; // a readable "Tovrel 2.bak" with an identity of its own
         bool backupsDamaged;
-        int answer;        // to the offer; 0 when no backup can be offered
+        int answer;         // to the offer; 0 when no backup can be offered
         const char *idFrom; // "first", "second" or "new"
     } cases[] = {
         {"BackupTaken", false, false, IDYES, "first"},
@@ -217,9 +230,9 @@ TEST_F(PrgParamCfg, DamagedStationFileKeepsItsCopyAndOffersTheNewestReadableBack
         }
         EXPECT_EQ(ReadFile(root.path() + QStringLiteral("/DATAPRG/Tovrel poškozený 1.cfg")), garbage);
 
-        const QString expected = QString::fromLatin1(c.idFrom) == QLatin1String("first") ? firstId
-            : QString::fromLatin1(c.idFrom) == QLatin1String("second")                    ? secondId
-                                                                                          : QString();
+        const QString expected = QString::fromLatin1(c.idFrom) == QLatin1String("first")    ? firstId
+                                 : QString::fromLatin1(c.idFrom) == QLatin1String("second") ? secondId
+                                                                                            : QString();
         if (expected.isEmpty()) {
             EXPECT_NE(param->GetIdStanice(), firstId);
             EXPECT_FALSE(param->GetIdStanice().isEmpty());

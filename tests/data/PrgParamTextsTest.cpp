@@ -12,10 +12,12 @@ protected:
 
 TEST_F(PrgParamTexts, VersionTextsFromTheBuildVersion)
 {
-    const QString v = QStringLiteral("%1.%2.%3").arg(TOVREL_VERSION_MAJOR).arg(TOVREL_VERSION_MINOR).arg(TOVREL_VERSION_PATCH);
+    const QString v =
+        QStringLiteral("%1.%2.%3").arg(TOVREL_VERSION_MAJOR).arg(TOVREL_VERSION_MINOR).arg(TOVREL_VERSION_PATCH);
     EXPECT_EQ(param.GetVersion(), v);
     EXPECT_EQ(param.GetFullVersion(), v + QStringLiteral(".0"));
-    EXPECT_EQ(param.GetMajorMinorVersion(), QStringLiteral("%1.%2").arg(TOVREL_VERSION_MAJOR).arg(TOVREL_VERSION_MINOR));
+    EXPECT_EQ(param.GetMajorMinorVersion(),
+              QStringLiteral("%1.%2").arg(TOVREL_VERSION_MAJOR).arg(TOVREL_VERSION_MINOR));
     EXPECT_EQ(param.GetBuildText(), QStringLiteral("Sestavení 0"));
     EXPECT_EQ(param.GetVersionText(), QStringLiteral("verze ") + v + QStringLiteral(".0"));
     EXPECT_EQ(param.GetShortVersionText(), QStringLiteral("v.") + v);
@@ -42,13 +44,19 @@ TEST_F(PrgParamTexts, DataLocationDropsOneTrailingSeparator)
 
 TEST_F(PrgParamTexts, ColourDepthMustGiveMoreThanSixteenColours)
 {
-    const struct { int planes, bits; bool enough; } cases[] = {
-        {1, 1, false}, {1, 4, false}, {4, 1, false}, {1, 5, true}, {1, 8, true}, {1, 24, true}, {1, 32, true}, {2, 32, true},
+    const struct
+    {
+        int planes, bits;
+        bool enough;
+    } cases[] = {
+        {1, 1, false}, {1, 4, false}, {4, 1, false}, {1, 5, true},
+        {1, 8, true},  {1, 24, true}, {1, 32, true}, {2, 32, true},
     };
     for (const auto &c : cases) {
         QString message;
         EXPECT_EQ(param.CheckColorDepth(c.planes, c.bits, message), c.enough) << c.planes << "x" << c.bits;
-        EXPECT_EQ(message.startsWith(QStringLiteral("Program nelze spustit.\n\nProgram vyžaduje minimálně 256 barev.")), !c.enough);
+        EXPECT_EQ(message.startsWith(QStringLiteral("Program nelze spustit.\n\nProgram vyžaduje minimálně 256 barev.")),
+                  !c.enough);
     }
 }
 
@@ -59,12 +67,14 @@ TEST_F(PrgParamTexts, CallbacksFireWhenSetAndAreSkippedOtherwise)
     param.Logoff();
     QStringList calls;
     param.SetOnDataConnected([&](const QString &f) { calls << QStringLiteral("connected ") + f; });
-    param.SetOnBeforeDataDirChange([&](const QString &o, const QString &n) { calls << o + QStringLiteral(" -> ") + n; });
+    param.SetOnBeforeDataDirChange(
+        [&](const QString &o, const QString &n) { calls << o + QStringLiteral(" -> ") + n; });
     param.SetOnLogoff([&] { calls << QStringLiteral("logoff"); });
     param.BeforeDataDirChange(QStringLiteral("/a"), QStringLiteral("/b"));
     param.DataConnected(QStringLiteral("/b"));
     param.Logoff();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("/a -> /b"), QStringLiteral("connected /b"), QStringLiteral("logoff")}));
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("/a -> /b"), QStringLiteral("connected /b"), QStringLiteral("logoff")}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
+#include "data/PrgParam.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/sys/Exception.h"
 
@@ -42,7 +42,8 @@ TEST_F(ProgramFolders, EveryFolderUnderTheProgramRoot)
         {"GetObrazyGDataDir", GetObrazyGDataDir, "/DATAPRG/OBRAZY/GDATA"},
         {"GetObrazyUcDir", GetObrazyUcDir, "/DATAPRG/OBRAZY/UC"},
         {"GetPrikladyDir", GetPrikladyDir, "/DATAPRG/OBRAZY/UC/PRIKLADY"},
-        {"GetPrikladyTypeDir(P)", [] { return GetPrikladyTypeDir(QStringLiteral("P")); }, "/DATAPRG/OBRAZY/UC/PRIKLADY/PU"},
+        {"GetPrikladyTypeDir(P)", [] { return GetPrikladyTypeDir(QStringLiteral("P")); },
+         "/DATAPRG/OBRAZY/UC/PRIKLADY/PU"},
         {"GetNovaDir", GetNovaDir, "/DATAPRG/OBRAZY/UC/NOVA"},
         {"GetNovaSpolecneDir", GetNovaSpolecneDir, "/DATAPRG/OBRAZY/UC/NOVA/SPOLECNE"},
         {"GetNovaTypeDir(C)", [] { return GetNovaTypeDir(QStringLiteral("C")); }, "/DATAPRG/OBRAZY/UC/NOVA/JUNev"},
@@ -113,7 +114,8 @@ TEST_F(ProgramFolders, BackupFolderOnTheVolumeOfTheRootPerDataVersion)
     QString version = param.GetMajorMinorVersion();
     version.remove(QLatin1Char('.'));
     const QString volume = QStorageInfo(R()).rootPath();
-    EXPECT_EQ(GetBackupDir(), JoinPath(JoinPath(volume, QStringLiteral("ZALOHY")), QStringLiteral("TOVRELv") + version));
+    EXPECT_EQ(GetBackupDir(),
+              JoinPath(JoinPath(volume, QStringLiteral("ZALOHY")), QStringLiteral("TOVRELv") + version));
 }
 
 // A volume root a normal user cannot write to (the root of a Linux system) would make the first backup
@@ -199,7 +201,8 @@ TEST_F(ProgramFolders, ImportProtocolAppendsLinesAndIsSilentWhenNoImportRuns)
 TEST(ProgramRoot, FirstArgumentElseTheProgramFolder)
 {
     {
-        const TBoPrgParam param(QStringLiteral("/opt/tovrel/bin"), {QStringLiteral("tovrel"), QStringLiteral("/data/Kniha")});
+        const TBoPrgParam param(QStringLiteral("/opt/tovrel/bin"),
+                                {QStringLiteral("tovrel"), QStringLiteral("/data/Kniha")});
         EXPECT_EQ(GetDataPrgDir(), QStringLiteral("/data/Kniha/DATAPRG"));
         EXPECT_EQ(param.GetProgramDir(), QStringLiteral("/opt/tovrel/bin"));
     }
@@ -213,7 +216,8 @@ TEST(ProgramRoot, FirstArgumentElseTheProgramFolder)
         EXPECT_EQ(GetProgramRootDir(), QStringLiteral("/opt/tovrel/bin"));
     }
     {
-        const TBoPrgParam param(QStringLiteral("/opt/tovrel/bin"), {QStringLiteral("tovrel"), QStringLiteral("D:\\Kniha")});
+        const TBoPrgParam param(QStringLiteral("/opt/tovrel/bin"),
+                                {QStringLiteral("tovrel"), QStringLiteral("D:\\Kniha")});
         EXPECT_EQ(GetDataPrgDir(), QStringLiteral("D:/Kniha/DATAPRG"));
     }
 }
@@ -228,12 +232,17 @@ TEST(ProgramRoot, OneInstanceOnly)
 
 TEST(OrgTypeFolder, ByExactCapitalLetter)
 {
-    const struct { const char *name; const char *type; const char *folder; } cases[] = {
-        {"single entry", "J", "JU"},           {"single entry, small business", "C", "JUNev"},
-        {"double entry", "P", "PU"},           {"double entry, small business", "N", "PUNev"},
-        {"budget body R", "R", "PURozPri"},    {"budget body V", "V", "PURozPri"},
-        {"household", "H", "DU"},              {"a small letter falls back", "j", "DU"},
-        {"no letter falls back", "", "DU"},    {"two letters fall back", "JU", "DU"},
+    const struct
+    {
+        const char *name;
+        const char *type;
+        const char *folder;
+    } cases[] = {
+        {"single entry", "J", "JU"},        {"single entry, small business", "C", "JUNev"},
+        {"double entry", "P", "PU"},        {"double entry, small business", "N", "PUNev"},
+        {"budget body R", "R", "PURozPri"}, {"budget body V", "V", "PURozPri"},
+        {"household", "H", "DU"},           {"a small letter falls back", "j", "DU"},
+        {"no letter falls back", "", "DU"}, {"two letters fall back", "JU", "DU"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

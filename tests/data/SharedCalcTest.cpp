@@ -7,7 +7,11 @@ namespace {
 
 TEST(SharedCalc, AmountFormulas)
 {
-    const struct { const char *formula; double result, expected; } cases[] = {
+    const struct
+    {
+        const char *formula;
+        double result, expected;
+    } cases[] = {
         {"Sum3", Sum3(100, 20.5, 3), 123.5},
         {"Sum5", Sum5(1, 2, 3, 4, 5), 15},
         {"CalcKUhrade", CalcKUhrade(1210, 1000), 210},
@@ -35,7 +39,11 @@ TEST(SharedCalc, AmountFormulas)
 
 TEST(SharedCalc, PurchasePriceWithShareOfCosts)
 {
-    const struct { bool perUnit; double naklady, zakladDokladu, zakladPolozky, mnozstvi, zaklJedn, expected; } cases[] = {
+    const struct
+    {
+        bool perUnit;
+        double naklady, zakladDokladu, zakladPolozky, mnozstvi, zaklJedn, expected;
+    } cases[] = {
         {true, 100, 0, 50, 10, 1, 5},      // no document base: the share of costs counts as 0
         {true, 100, 200, 50, 10, 1, 7.5},  // 50 + 100 × 50/200 = 75 per 10 units
         {false, 100, 200, 50, 10, 5, 1.5}, // 75 per 50 base units
@@ -43,13 +51,14 @@ TEST(SharedCalc, PurchasePriceWithShareOfCosts)
         {true, 0, 200, -50, 10, 1, 5},     // always positive per unit
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(CalcNakupniCena(c.perUnit, c.naklady, c.zakladDokladu, c.zakladPolozky, c.mnozstvi, c.zaklJedn),
-                         c.expected);
+        EXPECT_DOUBLE_EQ(
+            CalcNakupniCena(c.perUnit, c.naklady, c.zakladDokladu, c.zakladPolozky, c.mnozstvi, c.zaklJedn),
+            c.expected);
 }
 
 TEST(SharedCalc, RoundedTotalsAndPrices)
 {
-    EXPECT_DOUBLE_EQ(CalcCelkemRound(3, 0.335), 1.01);      // 1.005 stored a hair below still rounds up
+    EXPECT_DOUBLE_EQ(CalcCelkemRound(3, 0.335), 1.01); // 1.005 stored a hair below still rounds up
     EXPECT_DOUBLE_EQ(CalcCelkemRound(-2, 1.2345), -2.47);
     EXPECT_DOUBLE_EQ(CalcProdejniCena(-2, false, 80, 25, 3), 103.00);
     EXPECT_DOUBLE_EQ(CalcProdejniCena(0, true, 80, 25, 3.2), 104);
@@ -59,12 +68,16 @@ TEST(SharedCalc, RoundedTotalsAndPrices)
 
 TEST(SharedCalc, InvoiceRoundingLine)
 {
-    struct Case { bool ciziMena; double kUhrade, bezOznaceni, celkemTabDph, zalohy, expected; };
+    struct Case
+    {
+        bool ciziMena;
+        double kUhrade, bezOznaceni, celkemTabDph, zalohy, expected;
+    };
     const Case cases[] = {
         {false, 1210, 0, 1209.6, 0, 0.40},
         {false, 1000, 50, 949.996, 100, 100.00},
-        {true, 1210, 0, 1209.6, 0, 0},       // foreign currency: no rounding line
-        {false, 1210, 0, 0, 0, 0},           // nothing to round against
+        {true, 1210, 0, 1209.6, 0, 0}, // foreign currency: no rounding line
+        {false, 1210, 0, 0, 0, 0},     // nothing to round against
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(CalcZaokrouhleni(c.ciziMena, c.kUhrade, c.bezOznaceni, c.celkemTabDph, c.zalohy), c.expected)
@@ -81,16 +94,15 @@ TEST(SharedCalc, VatFromBaseOrFromTotal)
 
 TEST(SharedCalc, AccountBalanceSign)
 {
-    const struct { const char *typ; double psMD, obratMD, psD, obratD; int expected; } cases[] = {
-        {"R", 100, 0, 0, 50, +1},
-        {"R", 0, 0, 100, 0, -1},
-        {"R", 50, 0, 0, 50, +1}, // equal sides count as debit
-        {"V", 100, 0, 0, 0, -1},
-        {"V", 0, 0, 100, 0, -1},
-        {"P", 100, 0, 0, 0, -1},
-        {"A", 0, 0, 100, 0, +1},
-        {"N", 0, 0, 100, 0, +1},
-        {"r", 0, 0, 100, 0, +1},
+    const struct
+    {
+        const char *typ;
+        double psMD, obratMD, psD, obratD;
+        int expected;
+    } cases[] = {
+        {"R", 100, 0, 0, 50, +1}, {"R", 0, 0, 100, 0, -1}, {"R", 50, 0, 0, 50, +1}, // equal sides count as debit
+        {"V", 100, 0, 0, 0, -1},  {"V", 0, 0, 100, 0, -1}, {"P", 100, 0, 0, 0, -1},
+        {"A", 0, 0, 100, 0, +1},  {"N", 0, 0, 100, 0, +1}, {"r", 0, 0, 100, 0, +1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(GetZnamenkoUctu(QString::fromUtf8(c.typ), c.psMD, c.obratMD, c.psD, c.obratD), c.expected) << c.typ;
@@ -98,7 +110,10 @@ TEST(SharedCalc, AccountBalanceSign)
 
 TEST(SharedCalc, TextJoins)
 {
-    const struct { const char *a, *b, *c, *d, *expected; } cases[] = {
+    const struct
+    {
+        const char *a, *b, *c, *d, *expected;
+    } cases[] = {
         {"Jan", "Novák", "ml.", "Praha", "Jan Novák ml. Praha"},
         {"", "Novák", "", "", "Novák"},
         {"Jan", "", "ml.", "", "Jan ml."},
@@ -107,7 +122,8 @@ TEST(SharedCalc, TextJoins)
         {"", "", "", "", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(JoinWithSpaces(QString::fromUtf8(c.a), QString::fromUtf8(c.b), QString::fromUtf8(c.c), QString::fromUtf8(c.d)),
+        EXPECT_EQ(JoinWithSpaces(QString::fromUtf8(c.a), QString::fromUtf8(c.b), QString::fromUtf8(c.c),
+                                 QString::fromUtf8(c.d)),
                   QString::fromUtf8(c.expected));
     EXPECT_EQ(JoinTrimmed(QStringLiteral(" FV "), QStringLiteral(" 0012 ")), QStringLiteral("FV0012"));
     EXPECT_EQ(StrConcat(QStringLiteral("FV "), QStringLiteral("12")), QStringLiteral("FV 12"));

@@ -1,5 +1,5 @@
-#include "data/PrgParam.h"
 #include "data/SubjectNouns.h"
+#include "data/PrgParam.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,8 @@ namespace {
 class TdmDoklady : public TdmAbsS
 {
 public:
-    explicit TdmDoklady(const TDataModuleContext &context) : TdmAbsS(QStringLiteral("TdmDoklady"), QStringLiteral("TovrelDS"), context)
+    explicit TdmDoklady(const TDataModuleContext &context)
+        : TdmAbsS(QStringLiteral("TdmDoklady"), QStringLiteral("TovrelDS"), context)
     {
         auto t = std::make_unique<TFTable>();
         t->SetTableName(QStringLiteral("DDOKLADY.DB"));
@@ -114,7 +115,7 @@ TEST_F(SystemEvents, DeletingAClientTakesItsPersonsAndAPersonGoesAlone)
 {
     TFTable &clients = *dm->taPoplatnici;
     TFTable &persons = *dm->taPoplatniciDK;
-    persons.ConfirmUsrDelete = true; // would ask per person if the client's deletion asked
+    persons.ConfirmUsrDelete = true;        // would ask per person if the client's deletion asked
     EXPECT_THROW(clients.Append(), EAbort); // outside the clients form's synchronisation
     EXPECT_TRUE(messages->Asked().empty());
     dm->AllowPoplatniciChange = true;

@@ -111,8 +111,7 @@ struct UnfilledContextRow
 };
 
 class UnfilledContext : public DataModuleBase, public testing::WithParamInterface<UnfilledContextRow>
-{
-};
+{};
 
 TEST_P(UnfilledContext, StopsTheOperationNamingTheSlot)
 {
@@ -158,7 +157,9 @@ const UnfilledContextRow unfilledContextRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Slots, UnfilledContext, testing::ValuesIn(unfilledContextRows),
-                         [](const testing::TestParamInfo<UnfilledContextRow> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<UnfilledContextRow> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DataModuleBase, ConnectsItsDatabasesToTheModuleFolders)
 {
@@ -180,7 +181,9 @@ TEST_F(DataModuleBase, ConnectingToOpenAMissingFolderCreatesNothing)
     QString msg;
     const QString root = dir.filePath(QStringLiteral("odpojeny"));
     EXPECT_FALSE(other.ConnectData(root, root, msg, false));
-    EXPECT_EQ(msg, QStringLiteral("Složka dat %1 neexistuje.").arg(QDir::toNativeSeparators(root + QStringLiteral("/TDATA/L"))));
+    EXPECT_EQ(
+        msg,
+        QStringLiteral("Složka dat %1 neexistuje.").arg(QDir::toNativeSeparators(root + QStringLiteral("/TDATA/L"))));
     EXPECT_FALSE(QFileInfo::exists(root));
 }
 
@@ -209,13 +212,17 @@ TEST_F(DataModuleBase, PeriodGuardRefusesEditDeleteAndStoreOutsideThePeriod)
         QString text;
     };
     const Case cases[] = {
-        {"edit", [](TFTable &t) { t.Edit(); }, QStringLiteral("Záznam nelze editovat, protože není ve zpracovávaném období")},
-        {"delete", [](TFTable &t) { t.Delete(); }, QStringLiteral("Záznam nelze smazat, protože není ve zpracovávaném období")},
-        {"store", [](TFTable &t) {
+        {"edit", [](TFTable &t) { t.Edit(); },
+         QStringLiteral("Záznam nelze editovat, protože není ve zpracovávaném období")},
+        {"delete", [](TFTable &t) { t.Delete(); },
+         QStringLiteral("Záznam nelze smazat, protože není ve zpracovávaném období")},
+        {"store",
+         [](TFTable &t) {
              t.Append();
              t.FieldByName(QStringLiteral("Id"))->SetAsInteger(2);
              t.Post();
-         }, QStringLiteral("Záznam nelze uložit, protože není ve zpracovávaném období")},
+         },
+         QStringLiteral("Záznam nelze uložit, protože není ve zpracovávaném období")},
     };
     TFTable &t = *dm->taDoklady;
     t.OnIsInDTInterval = [](TFTable &, bool &isIn) { isIn = false; };
@@ -299,7 +306,8 @@ TEST_F(DataModuleBase, MasterDetailDescriptionReplacesOCheckIni)
     {
         TExIniFile ini(file);
         EXPECT_EQ(ini.ReadSections(), QStringList{QStringLiteral("LADRUCT")});
-        EXPECT_EQ(ini.ReadString(QStringLiteral("LADRUCT"), QStringLiteral("MASTER1"), {}), QStringLiteral("LADRESY.DB"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("LADRUCT"), QStringLiteral("MASTER1"), {}),
+                  QStringLiteral("LADRESY.DB"));
         EXPECT_EQ(ini.ReadString(QStringLiteral("LADRUCT"), QStringLiteral("MFIELDS1"), {}), QStringLiteral("Firma"));
         EXPECT_EQ(ini.ReadString(QStringLiteral("LADRUCT"), QStringLiteral("DFIELDS1"), {}), QStringLiteral("Firma"));
     }
@@ -437,7 +445,8 @@ TEST(CompanyModules, EachSharedFolderListsItsOwnTablesOfTheCompanyFile)
         db.ExecSQL(QStringLiteral("CREATE TABLE LDOKLADY (Rada TEXT)"));
     }
     EXPECT_EQ(TablesOfFolder(QDir(company).filePath(QStringLiteral("CDATA/S"))), QStringList{QStringLiteral("CDENIK")});
-    EXPECT_EQ(TablesOfFolder(QDir(company).filePath(QStringLiteral("LDATA/S"))), QStringList{QStringLiteral("LDOKLADY")});
+    EXPECT_EQ(TablesOfFolder(QDir(company).filePath(QStringLiteral("LDATA/S"))),
+              QStringList{QStringLiteral("LDOKLADY")});
 }
 
 } // namespace

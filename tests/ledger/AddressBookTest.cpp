@@ -5,11 +5,11 @@
 #include "data/PostingRoutines.h"
 
 #include "lib/datasets/FDBTable.h"
-#include "platform/sys/Exception.h"
-#include "platform/db/DbErrors.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/sys/Exception.h"
 
 #include <utility>
 
@@ -131,8 +131,9 @@ TEST_F(AddressBook, PartnerChecks)
         {"account prefix and number both valid", "BaUcet", "19-2000145399", "", ""},
         {"account 1-9: prefix and number fail on their own", "BaUcet", "1-9", "", kUcet},
         {"account with letters", "BaUcet", "12a", "", kUcet},
-        {"unknown bank code", "KodBanky", "9999", "", "Neznámý kód banky 9999. Opravte kód banky, nebo jej doplňte do "
-                                                     "seznamu bank."},
+        {"unknown bank code", "KodBanky", "9999", "",
+         "Neznámý kód banky 9999. Opravte kód banky, nebo jej doplňte do "
+         "seznamu bank."},
         {"known bank code", "KodBanky", "0800", "", ""},
         {"specific symbol with a letter", "SpecSym", "12a", kSpec, ""},
         {"specific symbol of digits", "SpecSym", "0123", "", ""},
@@ -165,7 +166,8 @@ TEST_F(AddressBook, WholeRecordChecks)
     TCheckList errors, warnings;
     EXPECT_TRUE(CheckAdresy(*dm, errors, warnings, nullptr));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().Text.startsWith(QStringLiteral("Nezadaná hodnota údaje"))) << errors.first().Text.toStdString();
+    EXPECT_TRUE(errors.first().Text.startsWith(QStringLiteral("Nezadaná hodnota údaje")))
+        << errors.first().Text.toStdString();
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings.first().Text,
               QStringLiteral("Neznámý kód banky . Opravte kód banky, nebo jej doplňte do seznamu bank."))
@@ -295,9 +297,10 @@ TEST_F(PartnerDelete, AFailureHalfWayLeavesEverythingInPlace)
 TEST_F(PartnerDelete, AFailingPartnerDeleteUndoesTheDetails)
 {
     // the engine refuses the partner's own row after the details went
-    TSqlStatement trigger(*dm->taAdresy->Database(),
-                          QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'zamceno'); END")
-                              .arg(GetSqlTableName(*dm->taAdresy)));
+    TSqlStatement trigger(
+        *dm->taAdresy->Database(),
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'zamceno'); END")
+            .arg(GetSqlTableName(*dm->taAdresy)));
     trigger.exec();
     EXPECT_THROW(dm->taAdresy->Delete(), EDatabaseError);
     EXPECT_FALSE(dm->taAdresy->Database()->InTransaction());

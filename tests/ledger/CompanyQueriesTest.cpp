@@ -49,8 +49,8 @@ TEST_F(CompanyQueries, ValuesWithApostrophesThroughEveryStatement)
     // The dates of the rows kept in the text column for this test.
     UpdateFieldWhere(*docs, QStringLiteral("Text"), QStringLiteral("2005-01-10"), QStringLiteral("DoklRada"),
                      QStringLiteral("P"));
-    EXPECT_EQ(GetMaxFieldValueBefore(*docs, QStringLiteral("DoklCislo"), QStringLiteral("DoklRada"), QStringLiteral("P"),
-                                     QStringLiteral("Text"), QDate(2005, 2, 1))
+    EXPECT_EQ(GetMaxFieldValueBefore(*docs, QStringLiteral("DoklCislo"), QStringLiteral("DoklRada"),
+                                     QStringLiteral("P"), QStringLiteral("Text"), QDate(2005, 2, 1))
                   .toString(),
               QStringLiteral("7"));
     EXPECT_TRUE(GetMaxFieldValueBefore(*docs, QStringLiteral("DoklCislo"), QStringLiteral("DoklRada"), kShort,
@@ -143,7 +143,7 @@ TEST_F(CompanyQueries, PaymentKindOfAnInvoice)
     const struct
     {
         const char *agenda, *typ, *expected;
-    } rows[] = {{"PF", "F", "UFAP"}, {"PF", "D", "UFAP"}, {"PF", "Z", "UZFAP"}, {"PF", "J", ""},
+    } rows[] = {{"PF", "F", "UFAP"},  {"PF", "D", "UFAP"}, {"PF", "Z", "UZFAP"}, {"PF", "J", ""},
                 {"VF", "P", "UZFAV"}, {"VF", "F", "UFAV"}, {"P", "F", "VYCHOZI"}};
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.agenda) + row.typ);
@@ -178,11 +178,13 @@ TEST(CsvFields, FieldsOfALine)
 TEST(CsvFields, NumberedFileNames)
 {
     QTemporaryDir folder;
-    EXPECT_EQ(MakeNumberedFileName(folder.path(), QStringLiteral("vykaz.pdf")), folder.filePath(QStringLiteral("vykaz(1).pdf")));
+    EXPECT_EQ(MakeNumberedFileName(folder.path(), QStringLiteral("vykaz.pdf")),
+              folder.filePath(QStringLiteral("vykaz(1).pdf")));
     QFile existing(folder.filePath(QStringLiteral("vykaz(1).pdf")));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
-    EXPECT_EQ(MakeNumberedFileName(folder.path(), QStringLiteral("vykaz.pdf")), folder.filePath(QStringLiteral("vykaz(2).pdf")));
+    EXPECT_EQ(MakeNumberedFileName(folder.path(), QStringLiteral("vykaz.pdf")),
+              folder.filePath(QStringLiteral("vykaz(2).pdf")));
 }
 
 } // namespace

@@ -14,8 +14,9 @@ using AccountingModule = AccountingFixture;
 
 TEST_F(AccountingModule, AReceivableIsFoundByItsVariableSymbolOnlyWhenItIsTheOnlyOne)
 {
-    dmC->dbS()->ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, VarSym) VALUES ('FV', '1', 'FV1', '111'), "
-                          "('FV', '2', 'FV2', '222'), ('FP', '3', 'FP3', '222')"));
+    dmC->dbS()->ExecSQL(
+        QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, VarSym) VALUES ('FV', '1', 'FV1', '111'), "
+                       "('FV', '2', 'FV2', '222'), ('FP', '3', 'FP3', '222')"));
     struct Row
     {
         const char *varSym;

@@ -1,7 +1,7 @@
 #include "LedgerFixture.h"
 
-#include "data/company/TBoFirma.h"
 #include "app/dialogs/TfmMsgList.h"
+#include "data/company/TBoFirma.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/WhereUsed.h"
 
@@ -68,9 +68,10 @@ TEST_F(LedgerModule, HouseholdTextsAndLists)
     int index = 0;
     ensureRow(*dm->taMeny, QStringLiteral("Mena"), QStringLiteral("CZK"));
     dm->taDoklRady->Append();
-    EXPECT_EQ(valueList(*dm, *dm->taDoklRady->FieldByName(QStringLiteral("Agenda")), index),
-              (QStringList{QStringLiteral("P  ... Hotovost"), QStringLiteral("B  ... Bankovní výpisy"),
-                           QStringLiteral("PZ ... Plánované příjmy a výdaje"), QStringLiteral("PP ... Příkazy k úhradě")}));
+    EXPECT_EQ(
+        valueList(*dm, *dm->taDoklRady->FieldByName(QStringLiteral("Agenda")), index),
+        (QStringList{QStringLiteral("P  ... Hotovost"), QStringLiteral("B  ... Bankovní výpisy"),
+                     QStringLiteral("PZ ... Plánované příjmy a výdaje"), QStringLiteral("PP ... Příkazy k úhradě")}));
     dm->taDoklRady->Cancel();
     dm->taSloupce->Append();
     const QStringList typy = valueList(*dm, *dm->taSloupce->FieldByName(QStringLiteral("Typ")), index);
@@ -111,8 +112,9 @@ TEST_F(LedgerModule, WhereUsedGuardNamesTheAgendasAndItsEmptySlots)
     EXPECT_FALSE(IsRadaUsed(*dm, QStringLiteral("B")));
     EXPECT_TRUE(messages->Asked().empty());
     EXPECT_TRUE(IsRadaUsed(*dm, QStringLiteral("P")));
-    EXPECT_EQ(messages->Last().Text, QStringLiteral("Označení dokladové řady nebo typ agendy nelze změnit ani smazat. "
-                                                    "Dokladová řada (P) je použita v agendě Pokladna ,Skladové operace."));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Označení dokladové řady nebo typ agendy nelze změnit ani smazat. "
+                             "Dokladová řada (P) je použita v agendě Pokladna ,Skladové operace."));
     for (const QString &slot : RadaUseSlots())
         UnregisterWhereUsedLookup(slot);
 }
@@ -174,7 +176,8 @@ TEST_F(InsurerChoice, ChosenLineGivesCodeAndName)
         int preselected;
         QString code, insurer;
     } rows[] = {
-        {"chosen", true, 5, QStringLiteral("211"), QStringLiteral("Zdravotní pojišťovna Ministerstva vnitra ČR, Praha")},
+        {"chosen", true, 5, QStringLiteral("211"),
+         QStringLiteral("Zdravotní pojišťovna Ministerstva vnitra ČR, Praha")},
         {"cancelled", false, 5, QStringLiteral("211"), QStringLiteral("beze změny")},
     };
     for (const auto &row : rows) {

@@ -21,13 +21,25 @@
 
 namespace {
 
-enum class Failure { None, Check, Totals, PostingRefused, Posting, SysBeforePost, Write };
+enum class Failure
+{
+    None,
+    Check,
+    Totals,
+    PostingRefused,
+    Posting,
+    SysBeforePost,
+    Write
+};
 
 // The journal writer of the tests: writes one journal line per posting, then fails as told.
 class FakePosting : public TPostingService
 {
 public:
-    FakePosting(TdmC &dm, Failure &failure) : m_dm(dm), m_failure(failure) {}
+    FakePosting(TdmC &dm, Failure &failure)
+        : m_dm(dm)
+        , m_failure(failure)
+    {}
 
     TPostResult PostToDenik(const TPostToDenikArgs &p) override
     {
@@ -35,9 +47,10 @@ public:
         EXPECT_TRUE(p.InTransaction);
         EXPECT_TRUE(m_dm.dbS()->InTransaction());
         removeLines(p.OldKey);
-        m_dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Celkem, UcetMD, UcetD) "
-                                           "VALUES (?, ?, ?, 0, ?, ?, ?)"),
-                            {p.Key.Rada, p.Key.Cislo, p.Key.Klic, p.Castka, p.UcetMD, p.UcetD});
+        m_dm.dbS()->ExecSQL(
+            QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Celkem, UcetMD, UcetD) "
+                           "VALUES (?, ?, ?, 0, ?, ?, ?)"),
+            {p.Key.Rada, p.Key.Cislo, p.Key.Klic, p.Castka, p.UcetMD, p.UcetD});
         if (m_failure == Failure::PostingRefused)
             return TPostResult::Refused;
         if (m_failure == Failure::Posting)
@@ -92,7 +105,8 @@ protected:
         agenda.ErrorCheck = [this](TCheckList &list, TField *, bool) {
             if (failure != Failure::Check)
                 return false;
-            list << TCheckEntry{QStringLiteral("Není zadán druh."), dmC->taPokladna->FieldByName(QStringLiteral("Druh"))};
+            list << TCheckEntry{QStringLiteral("Není zadán druh."),
+                                dmC->taPokladna->FieldByName(QStringLiteral("Druh"))};
             return true;
         };
         agenda.UpdateRelated = [this](bool deleting, QString &context) {
@@ -157,7 +171,10 @@ protected:
         AccountingFixture::TearDown();
     }
 
-    QString field(const char *name) const { return dmC->taPokladna->FieldByName(QString::fromLatin1(name))->AsString(); }
+    QString field(const char *name) const
+    {
+        return dmC->taPokladna->FieldByName(QString::fromLatin1(name))->AsString();
+    }
 
     void newVoucher(double castka)
     {
@@ -404,9 +421,10 @@ TEST_F(DocumentRules, ACancelledChangeOfTheDesignationMovesTheDependentsBack)
 TEST_F(DocumentRules, TheEnginesJournalLinesAreOneUnitWithTheDocument)
 {
     for (const char *ucet : {"211", "211000", "602", "602000"})
-        storeRow(QStringLiteral("LROZVRH"), {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                                              {QStringLiteral("TypUctu"), QStringLiteral("A")},
-                                              {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+        storeRow(QStringLiteral("LROZVRH"),
+                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                  {QStringLiteral("TypUctu"), QStringLiteral("A")},
+                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
     dmC->SetPosting(MakeEnginePosting(*dmC));
     const auto obratMD = [&] {
         return dmC->dbS()->SelectValue(QStringLiteral("SELECT ObratMD FROM LROZVRH WHERE Ucet = '211000'")).toDouble();
@@ -490,11 +508,12 @@ TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
         SCOPED_TRACE(row.name);
         row.list->Append();
         EXPECT_THROW(dmC->taPokladna->Edit(), EAbort);
-        EXPECT_EQ(messages->Last().Text,
-                  QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] obsahují "
-                                 "rozpracované a neuložené záznamy. Uložte rozpracované záznamy a pak zopakujte "
-                                 "požadovanou operaci znovu.")
-                      .arg(row.names));
+        EXPECT_EQ(
+            messages->Last().Text,
+            QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] obsahují "
+                           "rozpracované a neuložené záznamy. Uložte rozpracované záznamy a pak zopakujte "
+                           "požadovanou operaci znovu.")
+                .arg(row.names));
         row.list->Cancel();
     }
     TableDisplayLabel.Reset();

@@ -31,7 +31,8 @@ TEST(DoklCislo, ComparesDigitsByValueThenByText)
 
 TEST(DoklCislo, HighestNumberOfAList)
 {
-    EXPECT_EQ(MaxDoklCislo({QStringLiteral("0009"), QStringLiteral("10"), QStringLiteral("0002")}), QStringLiteral("10"));
+    EXPECT_EQ(MaxDoklCislo({QStringLiteral("0009"), QStringLiteral("10"), QStringLiteral("0002")}),
+              QStringLiteral("10"));
     EXPECT_EQ(MaxDoklCislo({QStringLiteral("999"), QStringLiteral("0010")}), QStringLiteral("999"));
     EXPECT_EQ(MaxDoklCislo({}), QString());
 }

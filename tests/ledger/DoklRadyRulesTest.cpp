@@ -60,8 +60,7 @@ struct RuleRow
 };
 
 class DoklRadyRule : public DoklRadyRules, public testing::WithParamInterface<RuleRow>
-{
-};
+{};
 
 TEST_P(DoklRadyRule, GuardsTheSeriesList)
 {
@@ -98,51 +97,83 @@ const QString kUnsaved = QStringLiteral("Požadovanou operaci nelze provést, pr
 const QString kDigits = QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).");
 
 const RuleRow ruleRows[] = {
-    {"InsertWithoutTheRight", logOnUserWithoutRights,
-     [](TFTable &t) { t.Append(); }, true, {}, {}, "0005"},
-    {"EditWithoutTheRight", logOnUserWithoutRights,
-     [](TFTable &t) { t.Edit(); }, true, {}, {}, "0005"},
-    {"DeleteWithoutTheRight", logOnUserWithoutRights,
-     [](TFTable &t) { t.Delete(); }, true, {}, {}, "0005"},
-    {"InsertWhileTheCurrenciesHoldAnUnsavedOne", leaveACurrencyUnsaved,
-     [](TFTable &t) { t.Append(); }, true, kUnsaved, {}, "0005"},
-    {"EditWhileTheCurrenciesHoldAnUnsavedOne", leaveACurrencyUnsaved,
-     [](TFTable &t) { t.Edit(); }, true, kUnsaved, {}, "0005"},
-    {"DeleteWhileTheCurrenciesHoldAnUnsavedOne", leaveACurrencyUnsaved,
-     [](TFTable &t) { t.Delete(); }, true, kUnsaved, {}, "0005"},
-    {"LettersInTheNextNumberAreRefusedOnEntry", {},
+    {"InsertWithoutTheRight", logOnUserWithoutRights, [](TFTable &t) { t.Append(); }, true, {}, {}, "0005"},
+    {"EditWithoutTheRight", logOnUserWithoutRights, [](TFTable &t) { t.Edit(); }, true, {}, {}, "0005"},
+    {"DeleteWithoutTheRight", logOnUserWithoutRights, [](TFTable &t) { t.Delete(); }, true, {}, {}, "0005"},
+    {"InsertWhileTheCurrenciesHoldAnUnsavedOne",
+     leaveACurrencyUnsaved,
+     [](TFTable &t) { t.Append(); },
+     true,
+     kUnsaved,
+     {},
+     "0005"},
+    {"EditWhileTheCurrenciesHoldAnUnsavedOne",
+     leaveACurrencyUnsaved,
+     [](TFTable &t) { t.Edit(); },
+     true,
+     kUnsaved,
+     {},
+     "0005"},
+    {"DeleteWhileTheCurrenciesHoldAnUnsavedOne",
+     leaveACurrencyUnsaved,
+     [](TFTable &t) { t.Delete(); },
+     true,
+     kUnsaved,
+     {},
+     "0005"},
+    {"LettersInTheNextNumberAreRefusedOnEntry",
+     {},
      [](TFTable &t) {
          t.Edit();
          t.FieldByName(QStringLiteral("PristiCislo"))->SetAsString(QStringLiteral("10a"));
      },
-     true, {}, kDigits, "0005"},
-    {"AnUnknownAgendaIsRefusedOnEntry", {},
+     true,
+     {},
+     kDigits,
+     "0005"},
+    {"AnUnknownAgendaIsRefusedOnEntry",
+     {},
      [](TFTable &t) {
          t.Edit();
          t.FieldByName(QStringLiteral("Agenda"))->SetAsString(QStringLiteral("XX"));
      },
-     true, {}, QStringLiteral("Chybný typ agendy XX (seznam možných hodnot zobrazíte klávesou F12)."), "0005"},
-    {"AnEmptiedFieldIsLeftToTheSave", {},
+     true,
+     {},
+     QStringLiteral("Chybný typ agendy XX (seznam možných hodnot zobrazíte klávesou F12)."),
+     "0005"},
+    {"AnEmptiedFieldIsLeftToTheSave",
+     {},
      [](TFTable &t) {
          t.Edit();
          t.FieldByName(QStringLiteral("Mena"))->SetAsString(QString());
      },
-     false, {}, {}, "0005"},
-    {"AKnownAgendaIsTaken", {},
+     false,
+     {},
+     {},
+     "0005"},
+    {"AKnownAgendaIsTaken",
+     {},
      [](TFTable &t) {
          t.Edit();
          t.FieldByName(QStringLiteral("Agenda"))->SetAsString(QStringLiteral("B"));
          t.Post();
      },
-     false, {}, {}, "0005"},
+     false,
+     {},
+     {},
+     "0005"},
     // With neither the series list nor the company settings open there is no one to show warnings to.
-    {"AShortNumberIsSavedWhenNoFormShowsTheFindings", {},
+    {"AShortNumberIsSavedWhenNoFormShowsTheFindings",
+     {},
      [](TFTable &t) {
          t.Edit();
          t.FieldByName(QStringLiteral("PristiCislo"))->SetAsString(QStringLiteral("100"));
          t.Post();
      },
-     false, {}, {}, "100"},
+     false,
+     {},
+     {},
+     "100"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, DoklRadyRule, testing::ValuesIn(ruleRows),

@@ -101,7 +101,8 @@ TEST_F(DoklRady, HighestNumberIsFoundByValueAndOffered)
     QString offered;
     messages->Answer(IDYES);
     EXPECT_TRUE(OfferNextFreeDokl(*docs->FieldByName(QStringLiteral("DoklRada")),
-                                  *docs->FieldByName(QStringLiteral("DoklCislo")), QStringLiteral("Pokladna"), offered));
+                                  *docs->FieldByName(QStringLiteral("DoklCislo")), QStringLiteral("Pokladna"),
+                                  offered));
     EXPECT_EQ(offered, QStringLiteral("11"));
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Označení dokladu P9 je již použité. Chcete nastavit označení "
                                                     "dokladu podle posledního použitého čísla na P11?"));
@@ -109,7 +110,8 @@ TEST_F(DoklRady, HighestNumberIsFoundByValueAndOffered)
     // Declined: no number; the record's own stored designation: not asked.
     messages->Answer(IDNO);
     EXPECT_TRUE(OfferNextFreeDokl(*docs->FieldByName(QStringLiteral("DoklRada")),
-                                  *docs->FieldByName(QStringLiteral("DoklCislo")), QStringLiteral("Pokladna"), offered));
+                                  *docs->FieldByName(QStringLiteral("DoklCislo")), QStringLiteral("Pokladna"),
+                                  offered));
     EXPECT_TRUE(offered.isEmpty());
     const size_t asked = messages->Asked().size();
     EXPECT_FALSE(OfferNextFreeDoklIfChanged(*docs->FieldByName(QStringLiteral("DoklRada")),
@@ -118,7 +120,8 @@ TEST_F(DoklRady, HighestNumberIsFoundByValueAndOffered)
     EXPECT_EQ(messages->Asked().size(), asked);
     docs->FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QStringLiteral("12"));
     EXPECT_FALSE(OfferNextFreeDokl(*docs->FieldByName(QStringLiteral("DoklRada")),
-                                   *docs->FieldByName(QStringLiteral("DoklCislo")), QStringLiteral("Pokladna"), offered));
+                                   *docs->FieldByName(QStringLiteral("DoklCislo")), QStringLiteral("Pokladna"),
+                                   offered));
     docs->Cancel();
 }
 
@@ -154,8 +157,8 @@ TEST_F(DoklRady, SeriesCheckOfADocument)
         docs->Append();
         docs->FieldByName(QStringLiteral("Doklad"))->SetAsString(row.doklad);
         TCheckList list;
-        const int count = CheckDokladRada(*dm, list, *docs->FieldByName(QStringLiteral("Doklad")), nullptr, true,
-                                          row.agenda);
+        const int count =
+            CheckDokladRada(*dm, list, *docs->FieldByName(QStringLiteral("Doklad")), nullptr, true, row.agenda);
         QStringList texts;
         for (const TCheckEntry &e : list)
             texts << e.Text;
@@ -171,7 +174,8 @@ TEST_F(DoklRady, SeriesCheckOfADocument)
     EXPECT_EQ(CheckDokladRada(*dm, list, *docs->FieldByName(QStringLiteral("Doklad")), dm->taDoklRady, false,
                               QStringLiteral("P")),
               1);
-    EXPECT_EQ(list.value(0).Text, QStringLiteral("Chybná řada dokladů, můžete použít pouze řadu P nastavenou v obsahu."));
+    EXPECT_EQ(list.value(0).Text,
+              QStringLiteral("Chybná řada dokladů, můžete použít pouze řadu P nastavenou v obsahu."));
     docs->Cancel();
 }
 
@@ -274,7 +278,8 @@ TEST(DoklRadyChild, DISABLED_SaveProposal)
         ++refused;
         QString next;
         ASSERT_TRUE(OfferNextFreeDokl(*docs->FieldByName(QStringLiteral("DoklRada")),
-                                      *docs->FieldByName(QStringLiteral("DoklCislo")), QStringLiteral("Pokladna"), next));
+                                      *docs->FieldByName(QStringLiteral("DoklCislo")), QStringLiteral("Pokladna"),
+                                      next));
         docs->FieldByName(QStringLiteral("DoklCislo"))->SetAsString(next);
         docs->FieldByName(QStringLiteral("Doklad"))->SetAsString(rada + next);
         docs->Post();
@@ -313,17 +318,46 @@ TEST_F(DoklRady, RecordChecksOfASeries)
                                                "místná čísla s levostrannými nulami nebo 6 místná s předčíslím roku.");
     const RadaCheckRow rows[] = {
         {"good", QStringLiteral("P"), QStringLiteral("0001"), QString(), QStringLiteral("CZK"), {}, {}},
-        {"short number", QStringLiteral("P"), QStringLiteral("100"), QString(), QStringLiteral("CZK"), {}, {shortNumber}},
-        {"letters in the number", QStringLiteral("P"), QStringLiteral("10a"), QString(), QStringLiteral("CZK"),
-         {QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).")}, {}},
-        {"invoice series without a type", QStringLiteral("PF"), QStringLiteral("0001"), QString(), QStringLiteral("CZK"),
-         {QStringLiteral("Chybný typ dokladu  (seznam možných hodnot zobrazíte klávesou F12).")}, {}},
-        {"cash series with a type", QStringLiteral("P"), QStringLiteral("0001"), QStringLiteral("F"),
+        {"short number",
+         QStringLiteral("P"),
+         QStringLiteral("100"),
+         QString(),
          QStringLiteral("CZK"),
-         {QStringLiteral("Chybný typ dokladu F (u agendy \"Pokladna\" nevyplňujte typ dokladu).")}, {}},
-        {"unknown agenda", QStringLiteral("XX"), QStringLiteral("0001"), QString(), QStringLiteral("CZK"),
-         {QStringLiteral("Chybný typ agendy XX (seznam možných hodnot zobrazíte klávesou F12).")}, {}},
-        {"foreign currency not in use", QStringLiteral("P"), QStringLiteral("0001"), QString(), QStringLiteral("EUR"),
+         {},
+         {shortNumber}},
+        {"letters in the number",
+         QStringLiteral("P"),
+         QStringLiteral("10a"),
+         QString(),
+         QStringLiteral("CZK"),
+         {QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).")},
+         {}},
+        {"invoice series without a type",
+         QStringLiteral("PF"),
+         QStringLiteral("0001"),
+         QString(),
+         QStringLiteral("CZK"),
+         {QStringLiteral("Chybný typ dokladu  (seznam možných hodnot zobrazíte klávesou F12).")},
+         {}},
+        {"cash series with a type",
+         QStringLiteral("P"),
+         QStringLiteral("0001"),
+         QStringLiteral("F"),
+         QStringLiteral("CZK"),
+         {QStringLiteral("Chybný typ dokladu F (u agendy \"Pokladna\" nevyplňujte typ dokladu).")},
+         {}},
+        {"unknown agenda",
+         QStringLiteral("XX"),
+         QStringLiteral("0001"),
+         QString(),
+         QStringLiteral("CZK"),
+         {QStringLiteral("Chybný typ agendy XX (seznam možných hodnot zobrazíte klávesou F12).")},
+         {}},
+        {"foreign currency not in use",
+         QStringLiteral("P"),
+         QStringLiteral("0001"),
+         QString(),
+         QStringLiteral("EUR"),
          {QStringLiteral("Měna EUR není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn."),
           QStringLiteral("Použitá cizí měna při nastavení, kdy se cizí měny nepoužívají. Zadejte tuzemskou měnu nebo "
                          "opravte nastavení firmy.")},

@@ -23,7 +23,9 @@ protected:
         LedgerFixture::SetUp();
         // The list's own rule for the key of a new text needs the company's system module; here the
         // keys are counted by the test.
-        dm->taTexty->OnNewRecord = [this](TDataSet &ds) { ds.FieldByName(QStringLiteral("Klic"))->SetAsInteger(++lastKey); };
+        dm->taTexty->OnNewRecord = [this](TDataSet &ds) {
+            ds.FieldByName(QStringLiteral("Klic"))->SetAsInteger(++lastKey);
+        };
         dm->taTexty->ConfirmUsrPost = true;
         ASSERT_TRUE(AddTextToTexty(*dm, QStringLiteral("Nákup materiálu")));
         documents = documentTable(dm->dbS());
@@ -77,8 +79,7 @@ struct TypingRow
 };
 
 class Typing : public EditRoutines, public testing::WithParamInterface<TypingRow>
-{
-};
+{};
 
 TEST_P(Typing, CompletesFromTheStandardTexts)
 {
@@ -91,7 +92,9 @@ TEST_P(Typing, CompletesFromTheStandardTexts)
 
 const TypingRow typingRows[] = {
     {"FirstLetterKeepsItsCase", true, {QStringLiteral("n")}, QStringLiteral("nákup materiálu|ákup materiálu")},
-    {"TypingOverTheSelectionCompletesNoFurther", true, {QStringLiteral("n"), QStringLiteral("nx")},
+    {"TypingOverTheSelectionCompletesNoFurther",
+     true,
+     {QStringLiteral("n"), QStringLiteral("nx")},
      QStringLiteral("nx|")},
     {"PastingSeveralCharactersDoesNotComplete", true, {QStringLiteral("ná")}, QStringLiteral("ná|")},
     {"DeletingDoesNotComplete", true, {QStringLiteral("n"), QString()}, QStringLiteral("|")},

@@ -10,7 +10,8 @@
 
 namespace {
 
-const char *const kNoMain = "Není nastaven hlavní bankovní účet. Nastavte jeden účet jako hlavní (nejčastěji používaný).";
+const char *const kNoMain =
+    "Není nastaven hlavní bankovní účet. Nastavte jeden účet jako hlavní (nejčastěji používaný).";
 
 class FirmaUcty : public ListsFixture
 {
@@ -82,9 +83,8 @@ TEST_F(FirmaUcty, FailedSaveKeepsTheOldMainAccount)
 
 TEST_F(FirmaUcty, OnlyAccountWithoutTheMainFlagWarns)
 {
-    addUcet(QStringLiteral("A"), QStringLiteral("19-2000145399"), [&](TFTable &t) {
-        t.FieldByName(QStringLiteral("Hlavni"))->SetAsBoolean(false);
-    });
+    addUcet(QStringLiteral("A"), QStringLiteral("19-2000145399"),
+            [&](TFTable &t) { t.FieldByName(QStringLiteral("Hlavni"))->SetAsBoolean(false); });
     EXPECT_EQ(shownWarnings, QStringList{QString::fromUtf8(kNoMain)});
 }
 
@@ -106,7 +106,9 @@ TEST_F(FirmaUcty, AccountWarnings)
         {"bank code typed into the number", "123/0100", "0100", {ucet, lomitko}},
         {"prefix and number fail on their own though the joined digits pass", "1-9", "0100", {ucet}},
         {"letters", "12ab", "0100", {ucet}},
-        {"unknown bank", "2000145399", "9999",
+        {"unknown bank",
+         "2000145399",
+         "9999",
          {"Neznámý kód banky 9999. Opravte kód banky, nebo jej doplňte do seznamu bank."}},
     };
     TFTable &t = *dm->taFirmaUct;
@@ -146,11 +148,12 @@ TEST_F(FirmaUcty, HomebankingWarnings)
     QStringList texts;
     for (const TCheckEntry &e : warnings)
         texts << e.Text;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Nepřiřazená řada dokladů. Zadejte dokladovou řadu bankovních výpisů "
-                                                 "odpovídající bankovnímu účtu."),
-                                  QStringLiteral("Nezadaný formát souborů pro export a import homebankingu. Klávesou F12 "
-                                                 "otevřte seznam formátů a vyberte odpovídající formát."),
-                                  QStringLiteral("Nepovolený znak \"@\". Odstraňte nepovolený znak.")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Nepřiřazená řada dokladů. Zadejte dokladovou řadu bankovních výpisů "
+                                          "odpovídající bankovnímu účtu."),
+                           QStringLiteral("Nezadaný formát souborů pro export a import homebankingu. Klávesou F12 "
+                                          "otevřte seznam formátů a vyberte odpovídající formát."),
+                           QStringLiteral("Nepovolený znak \"@\". Odstraňte nepovolený znak.")}));
     t.Cancel();
 }
 

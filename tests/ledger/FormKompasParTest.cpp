@@ -57,10 +57,12 @@ protected:
     void addAccount(const QString &nazev, const QString &baUcet, const QString &kod, const QString &specSym,
                     const QString &misto, bool hlavni)
     {
-        storeRow(QStringLiteral("LFIRMAUC"),
-                 {{QStringLiteral("NazevUctu"), nazev}, {QStringLiteral("BaUcet"), baUcet},
-                  {QStringLiteral("KodBanky"), kod}, {QStringLiteral("SpecSym"), specSym},
-                  {QStringLiteral("Misto"), misto}, {QStringLiteral("Hlavni"), hlavni}});
+        storeRow(QStringLiteral("LFIRMAUC"), {{QStringLiteral("NazevUctu"), nazev},
+                                              {QStringLiteral("BaUcet"), baUcet},
+                                              {QStringLiteral("KodBanky"), kod},
+                                              {QStringLiteral("SpecSym"), specSym},
+                                              {QStringLiteral("Misto"), misto},
+                                              {QStringLiteral("Hlavni"), hlavni}});
     }
 
     void fillCompany()
@@ -114,8 +116,8 @@ protected:
 TEST_F(FormKompasPar, WritesTheClientFileOfTheCompany)
 {
     fillCompany();
-    addAccount(QStringLiteral("Běž 1"), QStringLiteral("2000145399"), QStringLiteral("0100"),
-               QStringLiteral("77"), QStringLiteral("Brno"), false);
+    addAccount(QStringLiteral("Běž 1"), QStringLiteral("2000145399"), QStringLiteral("0100"), QStringLiteral("77"),
+               QStringLiteral("Brno"), false);
     addAccount(QStringLiteral("Hl 1"), QStringLiteral("19-2000145399"), QStringLiteral("0800"), {},
                QStringLiteral("Brno"), true);
     addAccount(QStringLiteral("Spoř"), QStringLiteral("123456789"), QStringLiteral("2400"), {},
@@ -143,7 +145,8 @@ TEST_F(FormKompasPar, HouseholdWithoutRegisterOrAccounts)
     // the section line, 52 keys, the empty line, one more line end and nothing after it
     ASSERT_EQ(lines.size(), 56) << qPrintable(text);
     EXPECT_EQ(lines.at(0), QStringLiteral("[ClientInfo]"));
-    EXPECT_TRUE(lines.at(27) == QStringLiteral("RegisterWrited=") || lines.at(27) == QStringLiteral("RegisterWrited=False"));
+    EXPECT_TRUE(lines.at(27) == QStringLiteral("RegisterWrited=") ||
+                lines.at(27) == QStringLiteral("RegisterWrited=False"));
     EXPECT_EQ(lines.at(29), QStringLiteral("RegisterDate="));
     EXPECT_EQ(lines.at(30), QStringLiteral("RegisteMark="));
     EXPECT_EQ(lines.at(38), QStringLiteral("FPPersonalNo=7801011234"));
@@ -195,8 +198,7 @@ struct LineRow
 };
 
 class BankAccountLines : public testing::TestWithParam<LineRow>
-{
-};
+{};
 
 TEST_P(BankAccountLines, QuotesOnlyWhatNeedsIt)
 {
@@ -208,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, BankAccountLines,
     testing::Values(
         LineRow{"AllBare", {"2000145399", "0100", "77", "Hlavní", "Brno"}, "2000145399,0100,77,Hlavní,Brno"},
-        LineRow{"EmptySpecificSymbolGivesTwoCommas", {"2000145399", "0100", "", "Hlavní", "Brno"},
+        LineRow{"EmptySpecificSymbolGivesTwoCommas",
+                {"2000145399", "0100", "", "Hlavní", "Brno"},
                 "2000145399,0100,,Hlavní,Brno"},
         LineRow{"SpaceQuoted", {"1", "0800", "", "Běžný účet", ""}, "1,0800,,\"Běžný účet\","},
         LineRow{"CommaQuoted", {"1", "0800", "", "A", "Praha, Karlín"}, "1,0800,,A,\"Praha, Karlín\""},

@@ -50,9 +50,9 @@ protected:
     };
     Day day(const QDate &date)
     {
-        TSqlStatement select(*g->taKalendar->Database(),
-                             QStringLiteral("SELECT Jmeno, Svatek, Dan FROM %1 WHERE Datum = ?")
-                                 .arg(GetSqlTableName(*g->taKalendar)));
+        TSqlStatement select(
+            *g->taKalendar->Database(),
+            QStringLiteral("SELECT Jmeno, Svatek, Dan FROM %1 WHERE Datum = ?").arg(GetSqlTableName(*g->taKalendar)));
         select.bind(1, date.toString(Qt::ISODate));
         if (!select.step())
             return {};
@@ -133,8 +133,7 @@ TEST_F(KalendarFill, DeadlinesMoveToTheNextWorkingDay)
     const Row rows[] = {
         {"holiday keeps no deadline", QDate(2006, 12, 25), "Boží hod", true, ""},
         {"second holiday keeps none", QDate(2006, 12, 26), "Štěpán", true, ""},
-        {"next working day takes both and its own", QDate(2006, 12, 27), "Žaneta", false,
-         "DPH;SD;ZD"},
+        {"next working day takes both and its own", QDate(2006, 12, 27), "Žaneta", false, "DPH;SD;ZD"},
         {"a working Friday keeps its deadline", QDate(2006, 1, 20), "Ilona", false, "spotřební daň"},
         {"Saturday keeps none", QDate(2006, 1, 14), "Radmila", false, ""},
         {"Sunday", QDate(2006, 1, 15), "Dita", false, ""},

@@ -138,8 +138,8 @@ void LedgerFixture::storeRow(const QString &tableName, const QVariantMap &values
     t.Post();
     t.Close();
     for (TFTable *table : dm->Tables())
-        if (table->TableName().compare(tableName, Qt::CaseInsensitive) == 0 && table->Active()
-            && table->State() == dsBrowse)
+        if (table->TableName().compare(tableName, Qt::CaseInsensitive) == 0 && table->Active() &&
+            table->State() == dsBrowse)
             table->Refresh();
 }
 

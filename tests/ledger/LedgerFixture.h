@@ -7,8 +7,8 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QDate>
-#include <QVariantMap>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 

@@ -59,8 +59,7 @@ TEST_F(LedgerLookups, InformativeNameOfAPersonKeepsThePosition)
 {
     TFTable &t = *dm->taAdresy;
     ASSERT_TRUE(t.FindKey({QStringLiteral("ALFA")}));
-    EXPECT_EQ(GetAdresyNazevInformativni(*dm, QStringLiteral("NOVAK")),
-              QStringLiteral("Novák/ Brno"));
+    EXPECT_EQ(GetAdresyNazevInformativni(*dm, QStringLiteral("NOVAK")), QStringLiteral("Novák/ Brno"));
     EXPECT_EQ(text(t, "Firma"), QStringLiteral("ALFA"));
 }
 

@@ -13,9 +13,9 @@ void insertTableRow(TTable &table, const QStringList &fields, const QVariantList
     QStringList marks;
     for (int i = 0; i < fields.size(); ++i)
         marks << QStringLiteral("?");
-    TSqlStatement insert(*table.Database(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(GetSqlTableName(table), fields.join(QLatin1Char(',')),
-                                                     marks.join(QLatin1Char(','))));
+    TSqlStatement insert(*table.Database(),
+                         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(GetSqlTableName(table), fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     insert.bindAll(values);
     insert.exec();
 }
@@ -34,8 +34,10 @@ void ListsFixture::SetUp()
     CreateGDataLTables(*g->dbL());
     CreateGDataSTables(*g->dbS());
     const QStringList bank{QStringLiteral("Kod"), QStringLiteral("Nazev"), QStringLiteral("FormatHB")};
-    insertTableRow(*g->taBanky, bank, {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("MBEST")});
-    insertTableRow(*g->taBanky, bank, {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("ABOOL")});
+    insertTableRow(*g->taBanky, bank,
+                   {QStringLiteral("0100"), QStringLiteral("Komerční banka"), QStringLiteral("MBEST")});
+    insertTableRow(*g->taBanky, bank,
+                   {QStringLiteral("0800"), QStringLiteral("Česká spořitelna"), QStringLiteral("ABOOL")});
     insertTableRow(*g->taBanky, bank, {QStringLiteral("2400"), QStringLiteral("eBanka"), QStringLiteral("ABO")});
     const QStringList obec{QStringLiteral("PSC"), QStringLiteral("Obec"), QStringLiteral("HlavniPosta")};
     insertTableRow(*g->taObce, obec, {QStringLiteral("11000"), QStringLiteral("Praha 1"), true});

@@ -16,7 +16,8 @@ protected:
     void TearDown() override;
 
     // Runs Insert on the table in insert state and posts it; the events of the table run.
-    template <class Fill> void insert(TFTable &table, Fill fill)
+    template <class Fill>
+    void insert(TFTable &table, Fill fill)
     {
         table.Append();
         fill(table);
@@ -30,7 +31,7 @@ protected:
     TDataModuleContext gContext;
     std::unique_ptr<TdmG> g;
     TNesrovnalostiAnswer answer;
-    QStringList shownErrors;   // the texts of the last window
+    QStringList shownErrors; // the texts of the last window
     QStringList shownWarnings;
     int windows = 0;
 };

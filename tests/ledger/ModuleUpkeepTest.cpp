@@ -86,8 +86,7 @@ struct ResetRow
 };
 
 class ResetSkZazPv : public ModuleUpkeep, public testing::WithParamInterface<ResetRow>
-{
-};
+{};
 
 TEST_P(ResetSkZazPv, PointsTheGroupsBackAtTheirOwnTable)
 {

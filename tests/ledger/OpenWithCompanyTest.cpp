@@ -1,6 +1,6 @@
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentTable.h"
 #include "ledger/RegisterLedger.h"
 
 #include "app/FirmaSwitch.h"
@@ -39,9 +39,9 @@ TEST(LedgerWithCompany, OpeningACompanyOpensTheLedgerModule)
             return false;
         TBoFirmy list(&DbFirmy(), &DbFirma());
         QString error;
-        const int id = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
-                                        QStringLiteral("PEKARNA"), QStringLiteral("P"), QDate(2026, 1, 1), false,
-                                        false, error);
+        const int id =
+            list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
+                             QStringLiteral("PEKARNA"), QStringLiteral("P"), QDate(2026, 1, 1), false, false, error);
         EXPECT_GT(id, 0) << error.toStdString();
         EXPECT_TRUE(TryOpenFirmaById(id, error, true)) << error.toStdString();
         EXPECT_TRUE(dm->IsConnected());
@@ -55,8 +55,8 @@ TEST(LedgerWithCompany, OpeningACompanyOpensTheLedgerModule)
         if (dmC) {
             EXPECT_TRUE(QDir::cleanPath(dmC->SharedPath()).endsWith(QStringLiteral("/CDATA/S")));
             for (TFTable *table : TableList{dmC->taPZ, dmC->taPZZ, dmC->taPokladna, dmC->taPokladnaSD, dmC->taIntDokl,
-                                   dmC->taIntDoklSD, dmC->taBanka, dmC->taBankaP, dmC->taPrevPrik,
-                                   dmC->taPrevPrikP, dmC->taDenik, dmC->taUzavOp, dmC->taPSSaldo})
+                                            dmC->taIntDoklSD, dmC->taBanka, dmC->taBankaP, dmC->taPrevPrik,
+                                            dmC->taPrevPrikP, dmC->taDenik, dmC->taUzavOp, dmC->taPSSaldo})
                 EXPECT_TRUE(table->Active()) << table->TableName().toStdString();
             EXPECT_FALSE(dmC->taDenikZO->Active());
             // one connection: a document, the ledger totals and the journal are one unit of work

@@ -57,7 +57,10 @@ protected:
 
     TDocumentTable &pz() { return *dmC->taPZ; }
     TField *f(const char *name) { return pz().FieldByName(QString::fromLatin1(name)); }
-    QVariant stored(const QString &sql, const QVariantList &params = {}) { return dmC->dbS()->SelectValue(sql, params); }
+    QVariant stored(const QString &sql, const QVariantList &params = {})
+    {
+        return dmC->dbS()->SelectValue(sql, params);
+    }
 
     // A receivable of 1000 with its kind's accounts, posted automatically.
     void newReceivable(const QString &doklad = QStringLiteral("PZ0001"), double celkem = 1000)
@@ -103,9 +106,10 @@ TEST_F(PZRules, AReceivablesJournalLinesKeepTheRunningTotalsAsARebuildGivesThem)
 {
     newReceivable();
     pz().Post();
-    EXPECT_EQ(stored(QStringLiteral("SELECT SmerPlatby || Mena FROM CPZZ WHERE DoklSRada = 'PZ' AND DoklSCislo = '0001'"))
-                  .toString(),
-              QStringLiteral("PCZK"));
+    EXPECT_EQ(
+        stored(QStringLiteral("SELECT SmerPlatby || Mena FROM CPZZ WHERE DoklSRada = 'PZ' AND DoklSCislo = '0001'"))
+            .toString(),
+        QStringLiteral("PCZK"));
     EXPECT_EQ(stored(QStringLiteral("SELECT StavUhrad FROM CPZ")).toString(), QStringLiteral("N"));
     EXPECT_EQ(stored(QStringLiteral("SELECT Uctovano FROM CPZ")).toString(), QStringLiteral("A"));
     EXPECT_EQ(stored(QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE DoklRada = 'PZ'")).toDouble(), 1000.0);
@@ -252,8 +256,8 @@ TEST_F(PZRules, AnInvoicesRecordIsChangedOnlyInItsAgenda)
 
 TEST_F(PZRules, AVariableSymbolWithAnApostropheIsFoundExactly)
 {
-    for (const auto &[doklad, varSym] : {std::pair{"PZ0001", "12'3"}, std::pair{"PZ0002", "123"},
-                                          std::pair{"PZ0003", "1' OR '1'"}})
+    for (const auto &[doklad, varSym] :
+         {std::pair{"PZ0001", "12'3"}, std::pair{"PZ0002", "123"}, std::pair{"PZ0003", "1' OR '1'"}})
         addRow(pz(), {{"DokladS", QString::fromLatin1(doklad)},
                       {"DoklSRada", QStringLiteral("PZ")},
                       {"DoklSCislo", QString::fromLatin1(doklad).mid(2)},
@@ -284,23 +288,43 @@ const QString kNonNumeric = QStringLiteral("Chybný nenumerický znak. Zadejte p
 
 const TCheckRow kCheckRows[] = {
     {"AValidReceivable", [](TFTable &) {}, true, {}, {}},
-    {"ALetterInTheVariableSymbol", [](TFTable &t) { set(t, "VarSym", QStringLiteral("12A")); }, true, {kNonNumeric}, {}},
-    {"ALetterInTheConstantSymbol", [](TFTable &t) { set(t, "KonSym", QStringLiteral("0x08")); }, true, {kNonNumeric}, {}},
-    {"AnUnknownDocumentType", [](TFTable &t) { set(t, "TypDokladu", QStringLiteral("X")); }, true,
-     {QStringLiteral("Chybný typ dokladu X (seznam možných hodnot zobrazíte klávesou F12).")}, {}},
+    {"ALetterInTheVariableSymbol",
+     [](TFTable &t) { set(t, "VarSym", QStringLiteral("12A")); },
+     true,
+     {kNonNumeric},
+     {}},
+    {"ALetterInTheConstantSymbol",
+     [](TFTable &t) { set(t, "KonSym", QStringLiteral("0x08")); },
+     true,
+     {kNonNumeric},
+     {}},
+    {"AnUnknownDocumentType",
+     [](TFTable &t) { set(t, "TypDokladu", QStringLiteral("X")); },
+     true,
+     {QStringLiteral("Chybný typ dokladu X (seznam možných hodnot zobrazíte klávesou F12).")},
+     {}},
     {"AnUnknownKind",
      [](TFTable &t) {
          set(t, "Druh", QStringLiteral("XYZ"));
          set(t, "SmerPlatby", QStringLiteral("P"));
      },
-     true, {QStringLiteral("Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů.")}, {}},
-    {"ADirectionAgainstTheKind", [](TFTable &t) { set(t, "SmerPlatby", QStringLiteral("V")); }, true,
+     true,
+     {QStringLiteral("Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů.")},
+     {}},
+    {"ADirectionAgainstTheKind",
+     [](TFTable &t) { set(t, "SmerPlatby", QStringLiteral("V")); },
+     true,
      {QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr platby v "
                      "seznamu druhů.")},
      {}},
-    {"AnAccountOutsideTheChart", [](TFTable &t) { set(t, "UcetMD", QStringLiteral("999000")); }, true,
-     {QStringLiteral("Účet 999000 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")}, {}},
-    {"ASyntheticAccountWithAnalytics", [](TFTable &t) { set(t, "UcetD", QStringLiteral("602")); }, true,
+    {"AnAccountOutsideTheChart",
+     [](TFTable &t) { set(t, "UcetMD", QStringLiteral("999000")); },
+     true,
+     {QStringLiteral("Účet 999000 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")},
+     {}},
+    {"ASyntheticAccountWithAnalytics",
+     [](TFTable &t) { set(t, "UcetD", QStringLiteral("602")); },
+     true,
      {QStringLiteral("Použitý syntetický účet 602 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické "
                      "účty, použijte analytický účet.")},
      {}},
@@ -319,25 +343,38 @@ const TCheckRow kCheckRows[] = {
                      "souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné plnění, u výdeje přijaté "
                      "plnění nebo vrácení daně cizincům.")},
      {}},
-    {"VatDataWithoutAVatDate", [](TFTable &t) { set(t, "BezDane", 10.0); }, false,
+    {"VatDataWithoutAVatDate",
+     [](TFTable &t) { set(t, "BezDane", 10.0); },
+     false,
      {QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u "
                      "nezdanitelného plnění smažte informace o DPH.")},
      {}},
-    {"AVatDateWithoutTypeOrAmounts", [](TFTable &t) { set(t, "DatumDPH", QDate(2026, 3, 2)); }, false,
+    {"AVatDateWithoutTypeOrAmounts",
+     [](TFTable &t) { set(t, "DatumDPH", QDate(2026, 3, 2)); },
+     false,
      {QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
                      "klávesou F12)."),
       QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o DPH, "
                      "u nezdanitelného plnění smažte datum DPH.")},
      {}},
     {"WithoutTheFullCheckOnlyVatRowsCount", [](TFTable &t) { set(t, "VarSym", QStringLiteral("12A")); }, false, {}, {}},
-    {"APositiveCreditNote", [](TFTable &t) { set(t, "TypDokladu", QStringLiteral("D")); }, true, {},
+    {"APositiveCreditNote",
+     [](TFTable &t) { set(t, "TypDokladu", QStringLiteral("D")); },
+     true,
+     {},
      {QStringLiteral("Kladná částka u dobropisu. U typu dokladu D (dobropis) zadejte částku i údaje DPH záporně.")}},
-    {"ASlashInTheBankAccount", [](TFTable &t) { set(t, "BaUcet", QStringLiteral("19-2000145399/0800")); }, true, {},
+    {"ASlashInTheBankAccount",
+     [](TFTable &t) { set(t, "BaUcet", QStringLiteral("19-2000145399/0800")); },
+     true,
+     {},
      {QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. Zkontrolujte bankovní účet."),
       QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, kód banky zadejte do "
                      "samostatného údaje.")}},
     {"AValidBankAccount", [](TFTable &t) { set(t, "BaUcet", QStringLiteral("19-2000145399")); }, true, {}, {}},
-    {"ADueDateBeforeTheIssue", [](TFTable &t) { set(t, "DatumSpl", QDate(2026, 3, 1)); }, true, {},
+    {"ADueDateBeforeTheIssue",
+     [](TFTable &t) { set(t, "DatumSpl", QDate(2026, 3, 1)); },
+     true,
+     {},
      {QStringLiteral("Datum splatnosti je starší než datum (okamžik) vystavení. Nastavte správně datum vystavení a "
                      "splatnosti.")}},
     {"AZeroAmount",
@@ -345,7 +382,9 @@ const TCheckRow kCheckRows[] = {
          set(t, "CelkemVlastni", 0.0);
          set(t, "Celkem", 0.0);
      },
-     true, {}, {QStringLiteral("Nulová častka.")}},
+     true,
+     {},
+     {QStringLiteral("Nulová častka.")}},
     {"APayableToAPartnerWithoutAnAccount",
      [](TFTable &t) {
          set(t, "Druh", QStringLiteral("NAKUP"));
@@ -354,7 +393,8 @@ const TCheckRow kCheckRows[] = {
          set(t, "UcetD", QStringLiteral("321000"));
          set(t, "Firma", QStringLiteral("MLYN"));
      },
-     true, {},
+     true,
+     {},
      {QStringLiteral("Není vypněn bankovní účet. Pokud budete chtít vystavit převodní příkaz, doplňte bankovní účet "
                      "příjemce.")}},
 };

@@ -18,7 +18,8 @@ struct TStavRow
     const char *text;
 };
 
-TPZUhrady pz(double celkem, double uhrazeno, QDate spl = kTomorrow, QString typ = {}, QString mena = QStringLiteral("Kč"))
+TPZUhrady pz(double celkem, double uhrazeno, QDate spl = kTomorrow, QString typ = {},
+             QString mena = QStringLiteral("Kč"))
 {
     TPZUhrady u;
     u.Celkem = celkem;
@@ -54,10 +55,11 @@ const TStavRow kRows[] = {
     {"CreditNotePaid", pz(-500, -500, kTomorrow, QStringLiteral("D")), "U", "Uhrazeno"},
     {"SetAsPaid", with(pz(1000, 0), [](TPZUhrady &u) { u.UhrazenoVse = true; }), "U", "Nastaveno jako uhrazené"},
     {"CancelledWinsOverEverything",
-     with(pz(1000, 400), [](TPZUhrady &u) {
-         u.Stornovano = true;
-         u.UhrazenoVse = true;
-     }),
+     with(pz(1000, 400),
+          [](TPZUhrady &u) {
+              u.Stornovano = true;
+              u.UhrazenoVse = true;
+          }),
      "U", "Stornováno"},
     {"PaidByAdvances", with(pz(1000, 0), [](TPZUhrady &u) { u.Zalohy = 1000; }), "U", "Uhrazeno (placeno zálohami)"},
     {"PaidEarlier", with(pz(1000, 300), [](TPZUhrady &u) { u.UhrazenoDrive = 700; }), "U",

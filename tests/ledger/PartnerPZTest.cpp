@@ -68,17 +68,21 @@ const TSumsRow kSumsRows[] = {
      "Pohledávky (celkem: 1500,00 neuhrazené: 1000,00 po splatnosti: 500,00 CZK)"},
     {"PaidPayables", "MLYN", "V", "Závazky (celkem: 300,00 neuhrazené: 0,00 po splatnosti: 0,00 CZK)"},
     {"APartnerWithoutReceivables", "PEKAR", "P", "Pohledávky (celkem: 0,00 neuhrazené: 0,00 po splatnosti: 0,00 CZK)"},
-    {"ARecordWithoutPaidAmountsIsUnpaid", "VODA", "V", "Závazky (celkem: 120,00 neuhrazené: 120,00 po splatnosti: 120,00 CZK)"},
-    {"ACodeWithAnApostrophe", "O'HARA", "P", "Pohledávky (celkem: 7000,00 neuhrazené: 7000,00 po splatnosti: 7000,00 CZK)"},
+    {"ARecordWithoutPaidAmountsIsUnpaid", "VODA", "V",
+     "Závazky (celkem: 120,00 neuhrazené: 120,00 po splatnosti: 120,00 CZK)"},
+    {"ACodeWithAnApostrophe", "O'HARA", "P",
+     "Pohledávky (celkem: 7000,00 neuhrazené: 7000,00 po splatnosti: 7000,00 CZK)"},
 };
 
 TEST_F(PartnerPZ, TheCaptionCarriesTheThreeTotals)
 {
     for (const TSumsRow &row : kSumsRows) {
         SCOPED_TRACE(row.name);
-        const TPartnerPZSums sums = ReadPartnerPZSums(*dmC->dbS(), QStringLiteral("CPZ"), QString::fromLatin1(row.firma),
-                                                      QString::fromLatin1(row.smer), QDate(2026, 3, 10));
-        EXPECT_EQ(PartnerPZCaption(QString::fromLatin1(row.smer), sums, QStringLiteral("CZK")), QString::fromUtf8(row.caption));
+        const TPartnerPZSums sums =
+            ReadPartnerPZSums(*dmC->dbS(), QStringLiteral("CPZ"), QString::fromLatin1(row.firma),
+                              QString::fromLatin1(row.smer), QDate(2026, 3, 10));
+        EXPECT_EQ(PartnerPZCaption(QString::fromLatin1(row.smer), sums, QStringLiteral("CZK")),
+                  QString::fromUtf8(row.caption));
     }
 }
 
@@ -127,8 +131,9 @@ TEST_F(PartnerPZ, DomesticVatNumbersTakeTheEuropeanForm)
     i = 0;
     for (const TDicRow &row : kDicRows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(dm->dbS()->SelectValue(QStringLiteral("SELECT DIC FROM LADRESY WHERE Firma = ?"),
-                                         {QStringLiteral("F%1").arg(++i)})
+        EXPECT_EQ(dm->dbS()
+                      ->SelectValue(QStringLiteral("SELECT DIC FROM LADRESY WHERE Firma = ?"),
+                                    {QStringLiteral("F%1").arg(++i)})
                       .toString(),
                   QString::fromLatin1(row.expected));
     }

@@ -158,8 +158,7 @@ struct HoldRow
 };
 
 class LockHold : public LedgerFixture, public testing::WithParamInterface<HoldRow>
-{
-};
+{};
 
 TEST_P(LockHold, LeavingTheWizardReleasesTheLock)
 {
@@ -178,13 +177,15 @@ TEST_P(LockHold, LeavingTheWizardReleasesTheLock)
 }
 
 const HoldRow holdRows[] = {
-    {"UnlockStep", [](std::unique_ptr<TObdobiDPHLockHold> &hold) {
+    {"UnlockStep",
+     [](std::unique_ptr<TObdobiDPHLockHold> &hold) {
          EXPECT_TRUE(hold->Release());
          EXPECT_FALSE(hold->Held());
          hold.reset(); // releasing twice changes nothing
      }},
     {"BackPastTheLockingStep", [](std::unique_ptr<TObdobiDPHLockHold> &hold) { hold.reset(); }},
-    {"ClosedByAnError", [](std::unique_ptr<TObdobiDPHLockHold> &hold) {
+    {"ClosedByAnError",
+     [](std::unique_ptr<TObdobiDPHLockHold> &hold) {
          try {
              const std::unique_ptr<TObdobiDPHLockHold> held = std::move(hold);
              throw Exception(QStringLiteral("chyba"));

@@ -81,7 +81,8 @@ protected:
     }
 
     // A new voucher as a user types it: designation, date, kind, the amount in the own currency.
-    void newVoucher(const QString &doklad, const QString &druh, double castka, const QString &mode = QStringLiteral("A"))
+    void newVoucher(const QString &doklad, const QString &druh, double castka,
+                    const QString &mode = QStringLiteral("A"))
     {
         voucher().Append();
         f("Doklad").SetAsString(doklad);
@@ -118,21 +119,23 @@ protected:
 
     double series(const char *field)
     {
-        return db().SelectValue(QStringLiteral("SELECT COALESCE(%1, 0) FROM LDOKLADY WHERE Rada = 'PO'")
-                                    .arg(QString::fromLatin1(field)))
+        return db()
+            .SelectValue(QStringLiteral("SELECT COALESCE(%1, 0) FROM LDOKLADY WHERE Rada = 'PO'")
+                             .arg(QString::fromLatin1(field)))
             .toDouble();
     }
     double journal(const QString &cislo)
     {
-        return db().SelectValue(QStringLiteral("SELECT COALESCE(SUM(Celkem), 0) FROM CDENIK WHERE DoklRada = 'PO' "
-                                               "AND DoklCislo = ?"),
-                                {cislo})
+        return db()
+            .SelectValue(QStringLiteral("SELECT COALESCE(SUM(Celkem), 0) FROM CDENIK WHERE DoklRada = 'PO' "
+                                        "AND DoklCislo = ?"),
+                         {cislo})
             .toDouble();
     }
     int lines(const QString &cislo)
     {
-        return db().SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = ?"),
-                                {cislo})
+        return db()
+            .SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = ?"), {cislo})
             .toInt();
     }
 
@@ -175,8 +178,8 @@ protected:
         double prijem = 0, vydej = 0, ps = 0;
         TSqlStatement st(db(), QStringLiteral("SELECT Druh, SmerPlatby, Castka FROM CPOKL WHERE DoklRada = 'PO'"));
         while (st.step()) {
-            const TPokladnaObraty o =
-                PokladnaObraty(st.column(0).toString(), settings.DruhPS, st.column(1).toString(), st.column(2).toDouble());
+            const TPokladnaObraty o = PokladnaObraty(st.column(0).toString(), settings.DruhPS, st.column(1).toString(),
+                                                     st.column(2).toDouble());
             prijem += o.Prijem.value_or(0);
             vydej += o.Vydej.value_or(0);
             ps += o.PS.value_or(0);
@@ -213,7 +216,12 @@ protected:
 
 // --- the series' turnovers and the journal through a voucher's life
 
-enum class Step { New, Edit, Delete };
+enum class Step
+{
+    New,
+    Edit,
+    Delete
+};
 
 struct LifeRow
 {
@@ -388,7 +396,8 @@ TEST_F(Pokladna, AChangedDesignationMovesItemsAndJournalOnlyWithTheSave)
 {
     newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
     voucher().Post();
-    addRow(*dmC->taPokladnaSD, {{"DoklRada", QStringLiteral("PO")}, {"DoklCislo", QStringLiteral("0001")}, {"Klic", 7}});
+    addRow(*dmC->taPokladnaSD,
+           {{"DoklRada", QStringLiteral("PO")}, {"DoklCislo", QStringLiteral("0001")}, {"Klic", 7}});
     const QStringList before = state();
     locate(QStringLiteral("PO"), QStringLiteral("0001"));
     voucher().Edit();
@@ -505,7 +514,8 @@ TEST_F(Pokladna, TheHeaderSumsItsOwnItemsOnly)
     sd.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("P"));
     sd.FieldByName(QStringLiteral("Castka"))->SetAsFloat(100);
     items->Save();
-    EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Castka FROM CPOKL WHERE DoklCislo = '0001'")).toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Castka FROM CPOKL WHERE DoklCislo = '0001'")).toDouble(),
+                     100.0);
     EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT PocetPolozek FROM CPOKL WHERE DoklCislo = '0001'")).toInt(), 1);
     EXPECT_DOUBLE_EQ(series("Prijem"), 140.0);
     expectInvariant();
@@ -594,7 +604,8 @@ struct TypedRow
 };
 
 const TypedRow kTyped[] = {
-    {"an unknown posting kind", "Druh", "XYZ", "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
+    {"an unknown posting kind", "Druh", "XYZ",
+     "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
     {"a synthetic account with analytics", "UcetMD", "211",
      "Použitý syntetický účet 211 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické účty, použijte "
      "analytický účet."},
@@ -614,7 +625,8 @@ TEST_F(Pokladna, ATypedValueTheCheckFindsWrongIsRefused)
         EXPECT_THROW(f(row.field).SetAsString(QString::fromUtf8(row.value)), EAbort);
         EXPECT_EQ(f(row.field).AsString(), before);
         ASSERT_FALSE(discrepancies.empty());
-        EXPECT_EQ(discrepancies.back(), (QStringList{QStringLiteral("Nesrovnalosti - Pokladna"), QString::fromUtf8(row.error)}));
+        EXPECT_EQ(discrepancies.back(),
+                  (QStringList{QStringLiteral("Nesrovnalosti - Pokladna"), QString::fromUtf8(row.error)}));
     }
 }
 
@@ -635,9 +647,11 @@ TEST_F(Pokladna, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
              f("DatumDPH").SetValue(QDate(2026, 3, 2));
              f("ZaklDPHz").SetAsFloat(100);
          },
-         "Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte klávesou F12).", false},
+         "Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte klávesou F12).",
+         false},
         {"a direction against the posting kind", [this] { f("SmerPlatby").SetAsString(QStringLiteral("V")); },
-         "Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr platby v seznamu druhů.", false},
+         "Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr platby v seznamu druhů.",
+         false},
         {"VAT amounts without a VAT date", [this] { f("BezDane").SetAsFloat(10); },
          "Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u nezdanitelného "
          "plnění smažte informace o DPH.",
@@ -645,9 +659,9 @@ TEST_F(Pokladna, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
         {"a total smaller than its VAT",
          [this] {
              storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
-                                                  {QStringLiteral("Plneni"), QStringLiteral("U")},
-                                                  {QStringLiteral("RadekZakladZ"), QStringLiteral("1")},
-                                                  {QStringLiteral("RadekDanZ"), QStringLiteral("1")}});
+                                                {QStringLiteral("Plneni"), QStringLiteral("U")},
+                                                {QStringLiteral("RadekZakladZ"), QStringLiteral("1")},
+                                                {QStringLiteral("RadekDanZ"), QStringLiteral("1")}});
              f("DatumDPH").SetValue(QDate(2026, 3, 2));
              f("TypDPH").SetAsString(QStringLiteral("U"));
              f("ZaklDPHz").SetAsFloat(100);
@@ -705,11 +719,13 @@ TEST_F(Pokladna, ThePaidAmountsOfThePaidRecordFollowTheVoucher)
         db().ExecSQL(QStringLiteral("DELETE FROM CPZ"));
         db().ExecSQL(QStringLiteral("DELETE FROM CPZZ"));
         const QVariant mena = *row.menaPZ ? QVariant(QString::fromLatin1(row.menaPZ)) : QVariant();
-        db().ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, TypDokladu, SmerPlatby, Mena, "
-                                    "Celkem, Uhrazeno, UhrazVlastni) VALUES ('FV', '001', 'FV001', 'F', ?, ?, 1000, 0, 0)"),
-                     {QString::fromLatin1(row.smerPZ), mena});
-        db().ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES ('FV', '001', ?, ?)"),
-                     {QString::fromLatin1(row.smerPZ), mena});
+        db().ExecSQL(
+            QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, TypDokladu, SmerPlatby, Mena, "
+                           "Celkem, Uhrazeno, UhrazVlastni) VALUES ('FV', '001', 'FV001', 'F', ?, ?, 1000, 0, 0)"),
+            {QString::fromLatin1(row.smerPZ), mena});
+        db().ExecSQL(
+            QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES ('FV', '001', ?, ?)"),
+            {QString::fromLatin1(row.smerPZ), mena});
         newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
         f("DoklSRada").SetAsString(QStringLiteral("FV"));
         f("DoklSCislo").SetAsString(QStringLiteral("001"));
@@ -769,11 +785,14 @@ TEST_F(Pokladna, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
         f("DPHs").SetAsFloat(1);
         voucher().Post();
         EXPECT_EQ(lines(QStringLiteral("0001")), row.lines);
-        EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 0")).toDouble(), row.base);
+        EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 0")).toDouble(),
+                         row.base);
         if (row.lines == 3) {
-            EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT UcetMD || '/' || UcetD FROM CDENIK WHERE Poradi = 1")).toString(),
+            EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT UcetMD || '/' || UcetD FROM CDENIK WHERE Poradi = 1"))
+                          .toString(),
                       QStringLiteral("324000/343000"));
-            EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 2")).toDouble(), 1.0);
+            EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 2")).toDouble(),
+                             1.0);
         }
         expectInvariant();
         locate(QStringLiteral("PO"), QStringLiteral("0001"));
@@ -814,9 +833,14 @@ TEST_F(Pokladna, ASummaryVoucherPostedFromItsHeaderPostsTheItemsVat)
     TFTable &sd = *dmC->taPokladnaSD;
     sd.Append();
     EXPECT_TRUE(sd.FieldByName(QStringLiteral("ZpusobUctovani"))->AsString().isEmpty()) << "items under a header in A";
-    for (const auto &[name, value] : std::initializer_list<std::pair<const char *, QVariant>>{
-             {"Castka", 121.0}, {"CastkaVlastni", 121.0}, {"DatumDPH", QDate(2026, 3, 2)}, {"TypDPH", QStringLiteral("U")},
-             {"ZpracovatDPH", true}, {"ZaklDPHz", 100.0}, {"DPHz", 21.0}})
+    for (const auto &[name, value] :
+         std::initializer_list<std::pair<const char *, QVariant>>{{"Castka", 121.0},
+                                                                  {"CastkaVlastni", 121.0},
+                                                                  {"DatumDPH", QDate(2026, 3, 2)},
+                                                                  {"TypDPH", QStringLiteral("U")},
+                                                                  {"ZpracovatDPH", true},
+                                                                  {"ZaklDPHz", 100.0},
+                                                                  {"DPHz", 21.0}})
         sd.FieldByName(QString::fromLatin1(name))->SetValue(value);
     try {
         items->Save();

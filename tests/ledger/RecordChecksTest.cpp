@@ -99,7 +99,8 @@ TEST_F(VatRows, ReturnRowsSwitchOnTheFirstOfMay2004)
         {"no date reads the old rows", QDate(), 100.0, QString()},
         {"1 May 2004 reads the new rows", QDate(2004, 5, 1), 100.0, QStringLiteral("základ daně ve snížené sazbě")},
         {"a zero amount needs no row", QDate(2004, 5, 1), 0.0, QString()},
-        {"an empty amount counts as filled", QDate(2004, 5, 1), QVariant(), QStringLiteral("základ daně ve snížené sazbě")},
+        {"an empty amount counts as filled", QDate(2004, 5, 1), QVariant(),
+         QStringLiteral("základ daně ve snížené sazbě")},
     };
     for (const LayoutRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -157,7 +158,8 @@ TEST_F(VatRows, RequiredFieldsAndDesignationKey)
     CheckRequiredField(doklad, list, count, false);
     CheckRequiredField(doklad, list, count, true);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(list[0].Text, QStringLiteral("Nezadaná hodnota údaje Doklad. Údaj musí obsahovat nějakou hodnotu, zadejte ji."));
+    EXPECT_EQ(list[0].Text,
+              QStringLiteral("Nezadaná hodnota údaje Doklad. Údaj musí obsahovat nějakou hodnotu, zadejte ji."));
     EXPECT_EQ(list[1].Text, QStringLiteral("Nezadaná hodnota údaje Doklad."));
     EXPECT_EQ(list[0].Field, &doklad);
 

@@ -16,12 +16,12 @@ protected:
     {
         ListsFixture::SetUp();
         for (const QString &slot : SloupecUseSlots())
-            RegisterWhereUsedLookup(slot, [this, first = slot == SloupecUseSlots().first()](const QString &code,
-                                                                                          QStringList &agendas) {
-                if (first && code == usedSloupec)
-                    agendas << QStringLiteral("Pokladna");
-                return !agendas.isEmpty();
-            });
+            RegisterWhereUsedLookup(
+                slot, [this, first = slot == SloupecUseSlots().first()](const QString &code, QStringList &agendas) {
+                    if (first && code == usedSloupec)
+                        agendas << QStringLiteral("Pokladna");
+                    return !agendas.isEmpty();
+                });
     }
     void TearDown() override
     {

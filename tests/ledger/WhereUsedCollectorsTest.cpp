@@ -42,39 +42,60 @@ struct PlaceRow
 
 TEST_F(WhereUsed, EachPlaceThatHoldsTheCodeIsNamedOnce)
 {
-    const auto c = [](auto f) { return [f](TdmC &dm, const QString &code, QStringList &list) { return f(dm, code, list); }; };
+    const auto c = [](auto f) {
+        return [f](TdmC &dm, const QString &code, QStringList &list) { return f(dm, code, list); };
+    };
     const auto l = [](auto f) {
         return [f](TdmC &dm, const QString &code, QStringList &list) { return f(dm.dmL(), code, list); };
     };
     const PlaceRow rows[] = {
-        {"series of a cash voucher", "INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('X1', '1')", c(CollectRadaUseC),
+        {"series of a cash voucher",
+         "INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('X1', '1')",
+         c(CollectRadaUseC),
          {QStringLiteral("Pokladna")}},
-        {"series of a receivable", "INSERT INTO CPZ (DoklSRada, DoklSCislo) VALUES ('X1', '1')", c(CollectRadaUseC),
+        {"series of a receivable",
+         "INSERT INTO CPZ (DoklSRada, DoklSCislo) VALUES ('X1', '1')",
+         c(CollectRadaUseC),
          {QStringLiteral("Pohledávky a závazky")}},
-        {"series of a closing operation", "INSERT INTO CUZAVOP (DoklRada, DoklCislo) VALUES ('X1', '1')",
-         c(CollectRadaUseC), {QStringLiteral("Uzávěrkové operace")}},
-        {"kind of a journal line", "INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Druh) VALUES ('A', '1', 0, 0, 'X1')",
-         c(CollectDruhUseC), {QStringLiteral("Účetní deník")}},
+        {"series of a closing operation",
+         "INSERT INTO CUZAVOP (DoklRada, DoklCislo) VALUES ('X1', '1')",
+         c(CollectRadaUseC),
+         {QStringLiteral("Uzávěrkové operace")}},
+        {"kind of a journal line",
+         "INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Druh) VALUES ('A', '1', 0, 0, 'X1')",
+         c(CollectDruhUseC),
+         {QStringLiteral("Účetní deník")}},
         {"kind of a bank statement line",
-         "INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, Druh) VALUES ('B', '1', 1, 'X1')", c(CollectDruhUseC),
+         "INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, Druh) VALUES ('B', '1', 1, 'X1')",
+         c(CollectDruhUseC),
          {QStringLiteral("Bankovní výpisy")}},
-        {"column of an internal document", "INSERT INTO CINTDOKL (DoklRada, DoklCislo, Sloupec) VALUES ('I', '1', 'X1')",
-         c(CollectSloupecUseC), {QStringLiteral("Interní doklady")}},
+        {"column of an internal document",
+         "INSERT INTO CINTDOKL (DoklRada, DoklCislo, Sloupec) VALUES ('I', '1', 'X1')",
+         c(CollectSloupecUseC),
+         {QStringLiteral("Interní doklady")}},
         {"account on both sides of two internal documents",
-         "INSERT INTO CINTDOKL (DoklRada, DoklCislo, UcetMD, UcetD) VALUES ('I', '1', 'X1', 'X1'), ('I', '2', 'X1', '')",
-         c(CollectUcetUseC), {QStringLiteral("Interní doklady")}},
+         "INSERT INTO CINTDOKL (DoklRada, DoklCislo, UcetMD, UcetD) VALUES ('I', '1', 'X1', 'X1'), ('I', '2', 'X1', "
+         "'')",
+         c(CollectUcetUseC),
+         {QStringLiteral("Interní doklady")}},
         {"account of a cash voucher and of the journal",
          "INSERT INTO CPOKL (DoklRada, DoklCislo, UcetD) VALUES ('P', '1', 'X1');"
          "INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, UcetMD) VALUES ('P', '1', 0, 0, 'X1')",
-         c(CollectUcetUseC), {QStringLiteral("Pokladna"), QStringLiteral("Účetní deník")}},
-        {"opening-balance kind of the company", "UPDATE LFIRMA SET DruhPS = 'X1'", l(CollectDruhUseL),
+         c(CollectUcetUseC),
+         {QStringLiteral("Pokladna"), QStringLiteral("Účetní deník")}},
+        {"opening-balance kind of the company",
+         "UPDATE LFIRMA SET DruhPS = 'X1'",
+         l(CollectDruhUseL),
          {QStringLiteral("Nastavení firmy")}},
-        {"column of a posting kind", "INSERT INTO LDRUHY (Druh, Sloupec) VALUES ('D1', 'X1')", l(CollectSloupecUseL),
+        {"column of a posting kind",
+         "INSERT INTO LDRUHY (Druh, Sloupec) VALUES ('D1', 'X1')",
+         l(CollectSloupecUseL),
          {QStringLiteral("Druhy účtování")}},
         {"VAT account and a series' account",
          "INSERT INTO LSDPH (TypDPH, UcetDPHs) VALUES ('T1', 'X1');"
          "INSERT INTO LDOKLADY (Rada, Ucet) VALUES ('R1', 'X1')",
-         l(CollectUcetUseL), {QStringLiteral("Dokladové řady"), QStringLiteral("Skupiny DPH")}},
+         l(CollectUcetUseL),
+         {QStringLiteral("Dokladové řady"), QStringLiteral("Skupiny DPH")}},
         {"an unused code", "SELECT 1", c(CollectUcetUseC), {}},
     };
     for (const PlaceRow &row : rows) {
@@ -84,7 +105,8 @@ TEST_F(WhereUsed, EachPlaceThatHoldsTheCodeIsNamedOnce)
         QStringList list{QStringLiteral("stale")};
         EXPECT_EQ(row.collect(*dmC, QStringLiteral("X1"), list), !row.expected.isEmpty());
         EXPECT_EQ(list, row.expected);
-        for (const char *table : {"CPOKL", "CPZ", "CUZAVOP", "CDENIK", "CBANKAP", "CINTDOKL", "LDRUHY", "LSDPH", "LDOKLADY"})
+        for (const char *table :
+             {"CPOKL", "CPZ", "CUZAVOP", "CDENIK", "CBANKAP", "CINTDOKL", "LDRUHY", "LSDPH", "LDOKLADY"})
             insert(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
         insert(QStringLiteral("UPDATE LFIRMA SET DruhPS = NULL"));
     }
@@ -145,7 +167,8 @@ TEST_F(WhereUsed, AUsedSeriesKeepsItsCodeAgendaAndTypeAndStays)
     rady.Edit();
     rady.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(QStringLiteral("F"));
     PostWithoutConfirm(rady);
-    for (const auto &[field, value] : {std::pair{"Rada", "B"}, std::pair{"Agenda", "B"}, std::pair{"TypDokladu", "D"}}) {
+    for (const auto &[field, value] :
+         {std::pair{"Rada", "B"}, std::pair{"Agenda", "B"}, std::pair{"TypDokladu", "D"}}) {
         SCOPED_TRACE(field);
         rady.Edit();
         const QString before = rady.FieldByName(QString::fromLatin1(field))->AsString();
@@ -177,7 +200,8 @@ TEST_F(WhereUsed, StockAndPayrollDocumentsAreReadFromTheirTables)
     TDatabase payroll(QDir(dir.path()).filePath(QStringLiteral("MDATA/S")));
     CreateMDataSTables(payroll);
     stock.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, Druh) VALUES ('X1', '1', 'X1')"));
-    stock.ExecSQL(QStringLiteral("INSERT INTO SKLOPERP (DoklSRada, DoklSCislo, Klic, UcetDal) VALUES ('S', '1', 1, 'X1')"));
+    stock.ExecSQL(
+        QStringLiteral("INSERT INTO SKLOPERP (DoklSRada, DoklSCislo, Klic, UcetDal) VALUES ('S', '1', 1, 'X1')"));
     payroll.ExecSQL(QStringLiteral("INSERT INTO MSRAZKY (Klic, UcetD, Druh) VALUES (1, 'X1', 'X1')"));
     EXPECT_TRUE(CollectRadaUseS(*dm, QStringLiteral("X1"), list));
     EXPECT_EQ(list, QStringList{QStringLiteral("Vydané faktury")});
@@ -189,8 +213,9 @@ TEST_F(WhereUsed, StockAndPayrollDocumentsAreReadFromTheirTables)
     EXPECT_EQ(list, QStringList{QStringLiteral("Mzdy")});
     EXPECT_TRUE(CollectDruhUseM(*dm, QStringLiteral("X1"), list));
     EXPECT_TRUE(IsDruhUsed(*dm, QStringLiteral("X1")));
-    EXPECT_EQ(messages->Last().Text,
-              QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (X1) je použitý v agendě Vydané faktury ,Mzdy."));
+    EXPECT_EQ(
+        messages->Last().Text,
+        QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (X1) je použitý v agendě Vydané faktury ,Mzdy."));
 }
 
 } // namespace

@@ -21,13 +21,14 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Wrk")));
         folder = QDir(dir.path()).filePath(QStringLiteral("Wrk"));
         exec("UPDATE LFIRMA SET DruhPS = 'PS'");
-        for (const auto &[ucet, typ, pocetAU] : {std::tuple{"211", "A", 0}, std::tuple{"311", "A", 1},
-                                                 std::tuple{"311100", "A", 0}, std::tuple{"602", "V", 0},
-                                                 std::tuple{"395", "R", 0}, std::tuple{"701", "Z", 0}})
-            dmC->dbS()->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, TypUctu, PocetAU, PSMD, PSD, ObratMD, "
-                                               "ObratD) VALUES (?, ?, ?, ?, ?, 7, 7, 7, 7)"),
-                                {QString::fromLatin1(ucet), QString::fromLatin1(ucet).left(3),
-                                 QString::fromLatin1(ucet).mid(3), QString::fromLatin1(typ), pocetAU});
+        for (const auto &[ucet, typ, pocetAU] :
+             {std::tuple{"211", "A", 0}, std::tuple{"311", "A", 1}, std::tuple{"311100", "A", 0},
+              std::tuple{"602", "V", 0}, std::tuple{"395", "R", 0}, std::tuple{"701", "Z", 0}})
+            dmC->dbS()->ExecSQL(
+                QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, TypUctu, PocetAU, PSMD, PSD, ObratMD, "
+                               "ObratD) VALUES (?, ?, ?, ?, ?, 7, 7, 7, 7)"),
+                {QString::fromLatin1(ucet), QString::fromLatin1(ucet).left(3), QString::fromLatin1(ucet).mid(3),
+                 QString::fromLatin1(typ), pocetAU});
         line(1, "2026-03-01", "PS", "211", "701", 1000);   // opening kind inside the period
         line(2, "2026-01-15", "PO", "311100", "602", 500); // before the period
         line(3, "2026-02-10", "PO", "311100", "602", 200); // in the period
@@ -99,7 +100,8 @@ TEST_F(WorkRozvrh, TheJournalOfThePeriodGivesOpeningBalancesAndTurnovers)
     EXPECT_FALSE(work->FieldByName(QStringLiteral("CaLzeUctovat"))->AsBoolean());
     EXPECT_DOUBLE_EQ(work->FieldByName(QStringLiteral("CaZustatekMD"))->AsFloat(), 700);
     // the chart itself keeps its stored totals
-    EXPECT_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT ObratMD FROM LROZVRH WHERE Ucet = '311'")).toDouble(), 7.0);
+    EXPECT_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT ObratMD FROM LROZVRH WHERE Ucet = '311'")).toDouble(),
+              7.0);
 }
 
 TEST_F(WorkRozvrh, WithoutAFromDateOnlyTheOpeningKindIsAnOpeningBalance)
@@ -121,8 +123,7 @@ TEST_F(WorkRozvrh, KeepingTheStoredTotalsReadsNoJournalLine)
 {
     int reports = 0;
     std::unique_ptr<TFTable> work = BuildWRozvrh(
-        *dmC, true, QString(), QDate(2026, 2, 1), QDate(2026, 3, 31),
-        [&](int, int, bool &) { ++reports; }, folder);
+        *dmC, true, QString(), QDate(2026, 2, 1), QDate(2026, 3, 31), [&](int, int, bool &) { ++reports; }, folder);
     ASSERT_NE(work, nullptr);
     expectAmounts(*work, {{"311100", 7, 7, 7, 7}, {"211", 7, 7, 7, 7}});
     EXPECT_EQ(reports, 2);

@@ -25,12 +25,15 @@ struct ChoiceCase
 {
     const char *name;
     bool withErrors;
-    int row;        // the line the user picks, -1 for "&Ignorovat"
+    int row; // the line the user picks, -1 for "&Ignorovat"
     bool ok;
     int modelIndex; // the row of the model the answer names
 };
 
-void PrintTo(const ChoiceCase &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const ChoiceCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class DiscrepancyWindow : public testing::TestWithParam<ChoiceCase>
 {
@@ -61,7 +64,8 @@ TEST_P(DiscrepancyWindow, AnswersTheRowOfTheChosenLine)
     TCheckList errors;
     if (c.withErrors)
         errors << TCheckEntry{QStringLiteral("Chybí odběratel."), nullptr};
-    const TCheckList warnings{{QStringLiteral("Datum je v budoucnosti."), nullptr}, {QStringLiteral("Nulová částka."), nullptr}};
+    const TCheckList warnings{{QStringLiteral("Datum je v budoucnosti."), nullptr},
+                              {QStringLiteral("Nulová částka."), nullptr}};
     TNesrovnalostiModel model(QStringLiteral("Faktury"), errors, warnings);
     QString caption;
     QTimer::singleShot(0, qApp, [&] {
@@ -84,11 +88,11 @@ TEST_P(DiscrepancyWindow, AnswersTheRowOfTheChosenLine)
     EXPECT_EQ(answer.Index, c.modelIndex);
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, DiscrepancyWindow, testing::Values(
-    ChoiceCase{"TheError", true, 0, true, 0},
-    ChoiceCase{"ASecondWarningAfterAnError", true, 2, true, 2},
-    ChoiceCase{"AWarningWithoutErrors", false, 1, true, 1},
-    ChoiceCase{"IgnoredWarnings", false, -1, false, -1}),
-    [](const testing::TestParamInfo<ChoiceCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, DiscrepancyWindow,
+                         testing::Values(ChoiceCase{"TheError", true, 0, true, 0},
+                                         ChoiceCase{"ASecondWarningAfterAnError", true, 2, true, 2},
+                                         ChoiceCase{"AWarningWithoutErrors", false, 1, true, 1},
+                                         ChoiceCase{"IgnoredWarnings", false, -1, false, -1}),
+                         [](const testing::TestParamInfo<ChoiceCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "data/Nesrovnalosti.h"
 #include "main/Registrations.h"
+#include "data/Nesrovnalosti.h"
 #include "platform/sys/Registry.h"
 
 #include <gtest/gtest.h>

@@ -96,14 +96,15 @@ TEST_F(SetupScript, PackageToolsWaitForTheLockOrTheUserIsToldWhatToRunAsRoot)
         if (*c.firstCall) {
             ASSERT_EQ(result.calls.size(), 2) << result.calls.join(u'|').toStdString();
             EXPECT_EQ(result.calls.at(0), QString::fromLatin1(c.firstCall));
-            EXPECT_TRUE(result.calls.at(1).contains(
-                QStringLiteral("apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends build-essential")))
+            EXPECT_TRUE(result.calls.at(1).contains(QStringLiteral(
+                "apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends build-essential")))
                 << result.calls.at(1).toStdString();
         } else {
             EXPECT_TRUE(result.calls.isEmpty()) << result.calls.join(u'|').toStdString();
-            EXPECT_TRUE(result.errors.contains(QStringLiteral("run as root:\n  apt-get -o DPkg::Lock::Timeout=600 update && "
-                                                              "apt-get -o DPkg::Lock::Timeout=600 install -y "
-                                                              "--no-install-recommends build-essential cmake")))
+            EXPECT_TRUE(
+                result.errors.contains(QStringLiteral("run as root:\n  apt-get -o DPkg::Lock::Timeout=600 update && "
+                                                      "apt-get -o DPkg::Lock::Timeout=600 install -y "
+                                                      "--no-install-recommends build-essential cmake")))
                 << result.errors.toStdString();
         }
     }

@@ -21,8 +21,8 @@ ChildProcess::ChildProcess(const QString &childTest, const QMap<QString, QString
     QString exe = qEnvironmentVariable("TOVREL_TEST_EXE");
     if (exe.isEmpty())
         exe = QCoreApplication::applicationFilePath();
-    m_process.start(exe, {QStringLiteral("--gtest_also_run_disabled_tests"),
-                          QStringLiteral("--gtest_filter=") + childTest});
+    m_process.start(exe,
+                    {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + childTest});
     m_ready = m_process.waitForStarted() && nextLine() == "READY";
 }
 

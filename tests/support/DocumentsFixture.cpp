@@ -89,7 +89,8 @@ QStringList ControlsFixture::keys(TFTable &t)
     QStringList list;
     t.First();
     while (!t.Eof()) {
-        list << t.FieldByName(QStringLiteral("DoklRada"))->AsString() + t.FieldByName(QStringLiteral("DoklCislo"))->AsString();
+        list << t.FieldByName(QStringLiteral("DoklRada"))->AsString() +
+                    t.FieldByName(QStringLiteral("DoklCislo"))->AsString();
         t.Next();
     }
     return list;

@@ -28,7 +28,10 @@ private:
 class LoggedTable : public TFTable
 {
 public:
-    LoggedTable(TDatabase *db, EventLog &log) : TFTable(db), m_log(log) {}
+    LoggedTable(TDatabase *db, EventLog &log)
+        : TFTable(db)
+        , m_log(log)
+    {}
     bool FailFlush = false;
 
 protected:
@@ -43,7 +46,9 @@ private:
 class LoggedMessages : public ScriptedMessages
 {
 public:
-    explicit LoggedMessages(EventLog &log) : m_log(log) {}
+    explicit LoggedMessages(EventLog &log)
+        : m_log(log)
+    {}
     int Show(const MessageRequest &request) override;
 
 private:

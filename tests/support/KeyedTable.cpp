@@ -1,7 +1,6 @@
 #include "tests/support/KeyedTable.h"
 
-void DefineKeyedTable(TTable &table, const QString &name,
-                      const QList<std::pair<QString, QString>> &fields)
+void DefineKeyedTable(TTable &table, const QString &name, const QList<std::pair<QString, QString>> &fields)
 {
     table.SetTableName(name);
     for (const auto &[field, code] : fields)

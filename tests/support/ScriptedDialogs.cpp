@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-ScriptedDialogs::ScriptedDialogs() : m_installation(*this)
-{
-}
+ScriptedDialogs::ScriptedDialogs()
+    : m_installation(*this)
+{}
 
 ScriptedDialogs &ScriptedDialogs::Answer(const QVariant &answer)
 {

@@ -7,7 +7,15 @@
 #include <deque>
 #include <vector>
 
-enum class DialogKind { OpenFile, SaveFile, Folder, Color, Font, PrinterSetup };
+enum class DialogKind
+{
+    OpenFile,
+    SaveFile,
+    Folder,
+    Color,
+    Font,
+    PrinterSetup
+};
 
 struct DialogRequest
 {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-ScriptedMessages::ScriptedMessages() : m_installation(*this)
-{
-}
+ScriptedMessages::ScriptedMessages()
+    : m_installation(*this)
+{}
 
 ScriptedMessages &ScriptedMessages::Answer(int buttonId)
 {

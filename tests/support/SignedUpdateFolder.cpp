@@ -8,7 +8,8 @@
 
 #include <sodium.h>
 
-SignedUpdateFolder::SignedUpdateFolder(QString folder) : m_folder(std::move(folder))
+SignedUpdateFolder::SignedUpdateFolder(QString folder)
+    : m_folder(std::move(folder))
 {
     m_secretKey = NewSecretKey(&m_publicKey);
     QDir().mkpath(m_folder);
@@ -49,7 +50,8 @@ void SignedUpdateFolder::Sign(const QByteArray &secretKey) const
             continue;
         QFile f(QDir(m_folder).filePath(rel));
         f.open(QIODevice::ReadOnly);
-        manifest += QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() + "  " + rel.toUtf8() + '\n';
+        manifest +=
+            QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() + "  " + rel.toUtf8() + '\n';
     }
     unsigned char sig[crypto_sign_BYTES];
     crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(manifest.constData()),

@@ -26,8 +26,8 @@ QByteArray Response(const QString &root, const QByteArray &request)
         QFile f(file);
         f.open(QIODevice::ReadOnly);
         const QByteArray body = f.readAll();
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-               + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
     }
     return "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 }
@@ -51,7 +51,9 @@ void Serve(QTcpServer *server, const QString &root)
 
 } // namespace
 
-TestFileServer::TestFileServer(QString root, std::optional<Tls> tls) : m_root(std::move(root)), m_https(tls.has_value())
+TestFileServer::TestFileServer(QString root, std::optional<Tls> tls)
+    : m_root(std::move(root))
+    , m_https(tls.has_value())
 {
     if (tls) {
         auto *ssl = new QSslServer;
@@ -80,7 +82,9 @@ TestFileServer::~TestFileServer()
 
 QString TestFileServer::Url() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2/").arg(m_https ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2/")
+        .arg(m_https ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_port);
 }
 
 std::optional<TestFileServer::Tls> MakeTestCertificate(const QString &folder, QString *error)
@@ -89,8 +93,8 @@ std::optional<TestFileServer::Tls> MakeTestCertificate(const QString &folder, QS
     const QString key = QDir(folder).filePath(QStringLiteral("key.pem"));
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
-                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj",
+                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
         *error = QString::fromLocal8Bit(openssl.readAllStandardError()) + openssl.errorString();
         return std::nullopt;

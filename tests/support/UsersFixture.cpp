@@ -37,6 +37,6 @@ TDatabase &UsersFixture::Shared()
 int UsersFixture::CountRows(const QString &table, const QString &where)
 {
     TSqlStatement st(Shared(), QStringLiteral("SELECT COUNT(*) FROM \"%1\"%2")
-                                               .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+                                   .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     return st.step() ? int(st.columnInt64(0)) : -1;
 }

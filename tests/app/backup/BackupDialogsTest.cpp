@@ -27,7 +27,11 @@ namespace {
 class TfmTestZalohy : public TfmAbsZalohy
 {
 public:
-    explicit TfmTestZalohy(int firmy) : m_firmy(firmy) { setObjectName(QStringLiteral("fmTestZalohy")); }
+    explicit TfmTestZalohy(int firmy)
+        : m_firmy(firmy)
+    {
+        setObjectName(QStringLiteral("fmTestZalohy"));
+    }
 
 protected:
     void Start() override
@@ -99,7 +103,8 @@ TEST_F(BackupDialogs, BackupDialogStartsFromItsDefaults)
     EXPECT_FALSE(form->ckBlocks->isChecked());
     // Never backed up: everything is checked, and the name says so.
     EXPECT_TRUE(form->AllChecked());
-    EXPECT_EQ(QFileInfo(form->cbZipName->currentText()).fileName(), BackupFileName(QDate::currentDate(), QStringLiteral("vše")));
+    EXPECT_EQ(QFileInfo(form->cbZipName->currentText()).fileName(),
+              BackupFileName(QDate::currentDate(), QStringLiteral("vše")));
     EXPECT_TRUE(form->bibDalsi->isEnabled());
 }
 
@@ -112,7 +117,8 @@ TEST_F(BackupDialogs, NameFollowsTheChecksUntilTypedByHand)
     form->CheckFirmaById(form->Item(0).Id);
     form->SetChecked(1, false);
     form->ApplyAutoZipName();
-    EXPECT_EQ(QFileInfo(form->cbZipName->currentText()).fileName(), BackupFileName(QDate::currentDate(), QStringLiteral("Alfa")));
+    EXPECT_EQ(QFileInfo(form->cbZipName->currentText()).fileName(),
+              BackupFileName(QDate::currentDate(), QStringLiteral("Alfa")));
     form->cbZipName->setEditText(JoinPath(root.path(), QStringLiteral("moje.zip")));
     EXPECT_FALSE(form->AutoName());
     form->cbZipName->setEditText(JoinPath(root.path(), BackupFileName(QDate::currentDate(), QStringLiteral("Alfa"))));
@@ -154,7 +160,8 @@ TEST_F(BackupDialogs, BackupThenRestoreFromTheDialogs)
         EXPECT_EQ(messages->Last().Text, QStringLiteral("Obnova dat ze zálohy byla dokončena."));
     }
     TDatabase ledger(JoinPath(GetLocalDataDir(), QStringLiteral("Alfa/LDATA/S")));
-    EXPECT_EQ(ledger.SelectValue(QStringLiteral("SELECT BaUcet FROM LFIRMAUC")).toString(), QStringLiteral("Alfa-účet"));
+    EXPECT_EQ(ledger.SelectValue(QStringLiteral("SELECT BaUcet FROM LFIRMAUC")).toString(),
+              QStringLiteral("Alfa-účet"));
 }
 
 TEST_F(BackupDialogs, RestoreDialogRefusesAnotherVersion)
@@ -180,9 +187,10 @@ TEST_F(BackupDialogs, RestoreDialogRefusesAnotherVersion)
     EXPECT_FALSE(form->VersionOk());
     EXPECT_EQ(form->Count(), 0);
     EXPECT_FALSE(form->bibDalsi->isEnabled());
-    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Obnovu dat nelze provést.\n\nZáloha byla vytvořena v programu verze %1.%2\n")
-                                                     .arg(param->GetVersionMajor())
-                                                     .arg(param->GetVersionMinor() + 1)));
+    EXPECT_TRUE(messages->Last().Text.startsWith(
+        QStringLiteral("Obnovu dat nelze provést.\n\nZáloha byla vytvořena v programu verze %1.%2\n")
+            .arg(param->GetVersionMajor())
+            .arg(param->GetVersionMinor() + 1)));
 }
 
 TEST_F(BackupDialogs, OnlyTheAdministratorRestoresTheUsers)

@@ -75,8 +75,7 @@ struct FitRow
 };
 
 class ColumnFitting : public testing::TestWithParam<FitRow>
-{
-};
+{};
 
 TEST_P(ColumnFitting, FontShrinksThenThePageTurnsThenColumnsAreLeftOut)
 {
@@ -97,16 +96,36 @@ TEST_P(ColumnFitting, FontShrinksThenThePageTurnsThenColumnsAreLeftOut)
         EXPECT_LE(c.Left + c.Width, width + 0.01) << c.Name.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(BasicReport, ColumnFitting, testing::Values(
-    FitRow{"NarrowColumnsFitAt8Points", "Cislo;Castka;Hotovo", false, 8, TOrientation::Portrait,
-           {"Cislo", "Castka", "Hotovo"}},
-    FitRow{"TwoWideColumnsShrinkTheFont", "Nazev;Popis", false, 6, TOrientation::Portrait, {"Nazev", "Popis"}},
-    FitRow{"ThreeWideColumnsTurnThePage", "Nazev;Popis;Poznamka", false, 6, TOrientation::Landscape,
-           {"Nazev", "Popis", "Poznamka"}},
-    FitRow{"FourWideColumnsLeaveTheRestOut", "Nazev;Popis;Poznamka;Dalsi", false, 8, TOrientation::Portrait, {"Nazev"}},
-    FitRow{"FourWideColumnsWrapWhenAllowed", "Nazev;Popis;Poznamka;Dalsi", true, 8, TOrientation::Portrait,
-           {"Nazev", "Popis", "Poznamka", "Dalsi"}},
-    FitRow{"UnknownAndUnsuitableFieldsAreDropped", "Neni;Kod-x;Cislo", false, 8, TOrientation::Portrait, {"Cislo"}}),
+INSTANTIATE_TEST_SUITE_P(
+    BasicReport, ColumnFitting,
+    testing::Values(
+        FitRow{"NarrowColumnsFitAt8Points",
+               "Cislo;Castka;Hotovo",
+               false,
+               8,
+               TOrientation::Portrait,
+               {"Cislo", "Castka", "Hotovo"}},
+        FitRow{"TwoWideColumnsShrinkTheFont", "Nazev;Popis", false, 6, TOrientation::Portrait, {"Nazev", "Popis"}},
+        FitRow{"ThreeWideColumnsTurnThePage",
+               "Nazev;Popis;Poznamka",
+               false,
+               6,
+               TOrientation::Landscape,
+               {"Nazev", "Popis", "Poznamka"}},
+        FitRow{"FourWideColumnsLeaveTheRestOut",
+               "Nazev;Popis;Poznamka;Dalsi",
+               false,
+               8,
+               TOrientation::Portrait,
+               {"Nazev"}},
+        FitRow{"FourWideColumnsWrapWhenAllowed",
+               "Nazev;Popis;Poznamka;Dalsi",
+               true,
+               8,
+               TOrientation::Portrait,
+               {"Nazev", "Popis", "Poznamka", "Dalsi"}},
+        FitRow{
+            "UnknownAndUnsuitableFieldsAreDropped", "Neni;Kod-x;Cislo", false, 8, TOrientation::Portrait, {"Cislo"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BasicReport, TotalsAndCountOfTheGrid)
@@ -133,7 +152,8 @@ TEST(BasicReport, TotalsAndCountOfTheGrid)
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CisloStrany")), QStringList{QStringLiteral("1:Strana 1")});
     EXPECT_TRUE(controlTexts(*prepared, QStringLiteral("PrazdnaSestava")).isEmpty());
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("Nazev")).size(), 40);
-    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("Licence")), QStringList{QStringLiteral("1:Vytvořeno v programu Tovrel")});
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("Licence")),
+              QStringList{QStringLiteral("1:Vytvořeno v programu Tovrel")});
 }
 
 TEST(BasicReport, ManyRecordsRunOverPagesAndTheCountStaysOnTheLast)
@@ -161,7 +181,8 @@ TEST(BasicReport, EmptyDataSetPrintsTheEmptyTextOnly)
     const TReport report = BuildBasicReport(*t, QStringLiteral("dsAux"), options);
     auto prepared = run(*t, report);
     EXPECT_EQ(prepared->PageCount(), 1);
-    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("PrazdnaSestava")), QStringList{QStringLiteral("1:sestava je prázdná")});
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("PrazdnaSestava")),
+              QStringList{QStringLiteral("1:sestava je prázdná")});
     EXPECT_TRUE(controlTexts(*prepared, QStringLiteral("CelkemCastka")).isEmpty());
     EXPECT_TRUE(controlTexts(*prepared, QStringLiteral("PocetZaznamu")).isEmpty());
 }
@@ -174,7 +195,8 @@ TEST(BasicReport, SumOfAFieldOutsideTheColumnsGetsItsOwnLine)
     options.Sums = QStringLiteral("Castka");
     const TReport report = BuildBasicReport(*t, QStringLiteral("dsAux"), options);
     auto prepared = run(*t, report);
-    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("TxtCelkemCastka")), QStringList{QStringLiteral("1:Celkem: Castka")});
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("TxtCelkemCastka")),
+              QStringList{QStringLiteral("1:Celkem: Castka")});
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CelkemCastka")), QStringList{QStringLiteral("1:15")});
 }
 
@@ -191,10 +213,12 @@ TEST(BasicReport, GroupsTotalAndCountPerGroup)
     ASSERT_NE(report.FindBand(QStringLiteral("ZahlaviSkupinyS1")), nullptr);
     ASSERT_NE(report.FindBand(QStringLiteral("PataSkupinyS1")), nullptr);
     auto prepared = run(*t, report);
-    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("SkupinaS1")), (QStringList{QStringLiteral("1:G1"), QStringLiteral("1:G2")}));
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("SkupinaS1")),
+              (QStringList{QStringLiteral("1:G1"), QStringLiteral("1:G2")}));
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("TxtSkupinaS1")),
               (QStringList{QStringLiteral("1:Skupina:"), QStringLiteral("1:Skupina:")}));
-    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CelkemCisloS1")), (QStringList{QStringLiteral("1:3"), QStringLiteral("1:7")}));
+    EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CelkemCisloS1")),
+              (QStringList{QStringLiteral("1:3"), QStringLiteral("1:7")}));
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("PocetZaznamuS1")),
               (QStringList{QStringLiteral("1:Záznamů: 2  *"), QStringLiteral("1:Záznamů: 2  *")}));
     EXPECT_EQ(controlTexts(*prepared, QStringLiteral("CelkemCislo")), QStringList{QStringLiteral("1:10")});
@@ -215,10 +239,12 @@ TEST(BasicReport, GridReportIsSavedAsATemplateThatLoadsBack)
     const QString file = dir.filePath(QStringLiteral("opis.qr2"));
     BuildGridReport(file, grid, QStringLiteral("Položky"), QString(), QStringLiteral("nic"), QStringLiteral("dsAux"));
     const TReport loaded = ReportTemplateFile::Load(file);
-    const TReport built = BuildBasicReport(*t, QStringLiteral("dsAux"),
-                                           GridReportOptions(grid, QStringLiteral("Položky"), QString(), QStringLiteral("nic")));
+    const TReport built =
+        BuildBasicReport(*t, QStringLiteral("dsAux"),
+                         GridReportOptions(grid, QStringLiteral("Položky"), QString(), QStringLiteral("nic")));
     EXPECT_EQ(loaded.Bands.size(), built.Bands.size());
-    EXPECT_EQ(controlTexts(*run(*t, loaded), QStringLiteral("CelkemCastka")), controlTexts(*run(*t, built), QStringLiteral("CelkemCastka")));
+    EXPECT_EQ(controlTexts(*run(*t, loaded), QStringLiteral("CelkemCastka")),
+              controlTexts(*run(*t, built), QStringLiteral("CelkemCastka")));
 }
 
 TEST(BasicReport, FontBelowTheSmallestSizeGivesAnEmptyTemplate)
@@ -244,7 +270,8 @@ TEST(BasicReport, FilterRangeNamesTheCaseSensitiveFilter)
     table.SetFilter(box.FilterString(QDate::currentDate()));
     table.SetFiltered(true);
     table.SetFilterOptions({});
-    EXPECT_EQ(FilterRangeText(table), QStringLiteral("Podle filtru 'Nazev začíná textem A', rozlišovat malá a velká písmena"));
+    EXPECT_EQ(FilterRangeText(table),
+              QStringLiteral("Podle filtru 'Nazev začíná textem A', rozlišovat malá a velká písmena"));
     table.SetFilterOptions(foCaseInsensitive);
     EXPECT_EQ(FilterRangeText(table), QStringLiteral("Podle filtru 'Nazev začíná textem A'"));
     table.SetFiltered(false);

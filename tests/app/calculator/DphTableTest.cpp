@@ -20,11 +20,13 @@ struct RowCase
     double zaklad, dph, celkem;
 };
 
-void PrintTo(const RowCase &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const RowCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class DphRows : public testing::TestWithParam<RowCase>
-{
-};
+{};
 
 TEST_P(DphRows, SplitTheValue)
 {
@@ -38,18 +40,20 @@ TEST_P(DphRows, SplitTheValue)
     EXPECT_NEAR(row.Celkem, c.celkem, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calculator, DphRows, testing::Values(
-    RowCase{"StandardFromBase", 1000, {}, 7, "21% ze základu", 1000, 210, 1210},
-    RowCase{"StandardFromTotalByCoefficient", 1000, {}, 8, "21% z celkové částky", 826.40, 173.60, 1000},
-    RowCase{"ReducedFromBase", 1000, {}, 3, "12% ze základu", 1000, 120, 1120},
-    RowCase{"ReducedFromTotal", 1120, {}, 4, "12% z celkové částky", 1000.05, 119.95, 1120},
-    // 0.1071 of 1120 is 119.952: to hundredths 119.95, then up to tenths 120.
-    RowCase{"StatutoryRoundingUpToTenths", 1120, {}, 2, "12% zaokr. z celkové částky", 1000, 120, 1120},
-    RowCase{"StatutoryFromBase", 333, {}, 5, "21% zaokr. ze základu", 333, 70, 403},
-    RowCase{"SlovakRuleHalfAwayToTenths", 333, {0, true, true}, 5, "21% zaokr. ze základu", 333, 69.9, 402.9},
-    RowCase{"OwnCodeTens", 333, {1, true, false}, 5, "21% zaokr. ze základu", 333, 70, 403},
-    RowCase{"OwnCodeHundredths", 333, {-2, true, false}, 5, "21% zaokr. ze základu", 333, 69.93, 402.93},
-    RowCase{"CodeAboveEightIsStatutory", 333, {9, true, false}, 5, "21% zaokr. ze základu", 333, 70, 403}),
+INSTANTIATE_TEST_SUITE_P(
+    Calculator, DphRows,
+    testing::Values(
+        RowCase{"StandardFromBase", 1000, {}, 7, "21% ze základu", 1000, 210, 1210},
+        RowCase{"StandardFromTotalByCoefficient", 1000, {}, 8, "21% z celkové částky", 826.40, 173.60, 1000},
+        RowCase{"ReducedFromBase", 1000, {}, 3, "12% ze základu", 1000, 120, 1120},
+        RowCase{"ReducedFromTotal", 1120, {}, 4, "12% z celkové částky", 1000.05, 119.95, 1120},
+        // 0.1071 of 1120 is 119.952: to hundredths 119.95, then up to tenths 120.
+        RowCase{"StatutoryRoundingUpToTenths", 1120, {}, 2, "12% zaokr. z celkové částky", 1000, 120, 1120},
+        RowCase{"StatutoryFromBase", 333, {}, 5, "21% zaokr. ze základu", 333, 70, 403},
+        RowCase{"SlovakRuleHalfAwayToTenths", 333, {0, true, true}, 5, "21% zaokr. ze základu", 333, 69.9, 402.9},
+        RowCase{"OwnCodeTens", 333, {1, true, false}, 5, "21% zaokr. ze základu", 333, 70, 403},
+        RowCase{"OwnCodeHundredths", 333, {-2, true, false}, 5, "21% zaokr. ze základu", 333, 69.93, 402.93},
+        RowCase{"CodeAboveEightIsStatutory", 333, {9, true, false}, 5, "21% zaokr. ze základu", 333, 70, 403}),
     [](const testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
 
 TEST(DphTable, MarksStandForTheRateInTheLabels)
@@ -73,13 +77,17 @@ TEST(DphTable, SlovakLayoutHasOnlyTheRoundedRows)
 
 TEST(DphTable, DefaultRowComputesFromTheTotal)
 {
-    const struct { const char *name; bool reduced; bool up; bool slovak; int row; } cases[] = {
-        {"ReducedRoundingUp", true, true, false, 2},
-        {"ReducedNotUp", true, false, false, 4},
-        {"StandardRoundingUp", false, true, false, 6},
-        {"StandardNotUp", false, false, false, 8},
-        {"SlovakReduced", true, true, true, 2},
-        {"SlovakStandard", false, false, true, 4},
+    const struct
+    {
+        const char *name;
+        bool reduced;
+        bool up;
+        bool slovak;
+        int row;
+    } cases[] = {
+        {"ReducedRoundingUp", true, true, false, 2},   {"ReducedNotUp", true, false, false, 4},
+        {"StandardRoundingUp", false, true, false, 6}, {"StandardNotUp", false, false, false, 8},
+        {"SlovakReduced", true, true, true, 2},        {"SlovakStandard", false, false, true, 4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

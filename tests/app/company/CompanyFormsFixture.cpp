@@ -47,8 +47,8 @@ int CompanyFormsFixture::createFirma(const QString &oznaceni, const QString &fol
 {
     TBoFirmy list(&DbFirmy(), &DbFirma());
     QString error;
-    const int id = list.CreateFirma(oznaceni, oznaceni + QStringLiteral(" s.r.o."), false, folder,
-                                    QStringLiteral("P"), QDate(2026, 1, 1), shared, false, error);
+    const int id = list.CreateFirma(oznaceni, oznaceni + QStringLiteral(" s.r.o."), false, folder, QStringLiteral("P"),
+                                    QDate(2026, 1, 1), shared, false, error);
     EXPECT_GT(id, 0) << error.toStdString();
     return id;
 }

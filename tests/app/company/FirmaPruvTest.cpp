@@ -66,12 +66,36 @@ TEST_F(FirmaPruvTest, LocationPageOffersWhatTheSharedDataAllow)
         const char *oznacitVse;
     };
     const Row rows[] = {
-        {"no network drive: only this computer", false, false, {}, &TfmFirmaPruvA::rbLokalniFirma, false, false, true,
-         "sdílení dat není dostupné", "Označit v&še"},
-        {"network drive, nothing to connect", true, false, {}, &TfmFirmaPruvA::rbNovaSitovaFirma, true, false, true,
-         "sdílení dat je dostupné", "Označit v&še"},
-        {"network drive, a company to connect, none checked", true, true, {},
-         &TfmFirmaPruvA::rbPripojitSitovouFirmu, true, true, false, "sdílení dat je dostupné", "Označit v&še"},
+        {"no network drive: only this computer",
+         false,
+         false,
+         {},
+         &TfmFirmaPruvA::rbLokalniFirma,
+         false,
+         false,
+         true,
+         "sdílení dat není dostupné",
+         "Označit v&še"},
+        {"network drive, nothing to connect",
+         true,
+         false,
+         {},
+         &TfmFirmaPruvA::rbNovaSitovaFirma,
+         true,
+         false,
+         true,
+         "sdílení dat je dostupné",
+         "Označit v&še"},
+        {"network drive, a company to connect, none checked",
+         true,
+         true,
+         {},
+         &TfmFirmaPruvA::rbPripojitSitovouFirmu,
+         true,
+         true,
+         false,
+         "sdílení dat je dostupné",
+         "Označit v&še"},
         {"a company to connect checked", true, true, [](TfmFirmaPruvA &w) { checkAllShared(w, Qt::Checked); },
          &TfmFirmaPruvA::rbPripojitSitovouFirmu, true, true, true, "sdílení dat je dostupné", "Zrušit v&še"},
         {"all rows unchecked by the button", true, true,
@@ -80,8 +104,16 @@ TEST_F(FirmaPruvTest, LocationPageOffersWhatTheSharedDataAllow)
              w.btOznacitVse->click();
          },
          &TfmFirmaPruvA::rbPripojitSitovouFirmu, true, true, false, "sdílení dat je dostupné", "Označit v&še"},
-        {"a company to connect, but no network drive", false, true, {}, &TfmFirmaPruvA::rbLokalniFirma, false, false,
-         true, "sdílení dat není dostupné", "Označit v&še"},
+        {"a company to connect, but no network drive",
+         false,
+         true,
+         {},
+         &TfmFirmaPruvA::rbLokalniFirma,
+         false,
+         false,
+         true,
+         "sdílení dat není dostupné",
+         "Označit v&še"},
     };
     inProgram([&] {
         bool foreignMade = false;
@@ -142,25 +174,37 @@ TEST_F(FirmaPruvTest, PagesAndButtonsFollowTheChoices)
              w.NextClick();
              w.edOznaceniFirmy->setText(QStringLiteral("Truhlářství"));
          },
-         1, false, true, {}},
+         1,
+         false,
+         true,
+         {}},
         {"page 1: type without a designation",
          [](TfmFirmaPruvA &w) {
              w.NextClick();
              CompanyFormsFixture::fillNazev(w, QStringLiteral("   "), QStringLiteral("J"));
          },
-         1, false, true, {}},
+         1,
+         false,
+         true,
+         {}},
         {"page 1: designation of this station's company in other letters",
          [](TfmFirmaPruvA &w) {
              w.NextClick();
              CompanyFormsFixture::fillNazev(w, QStringLiteral("PEKÁRNA"), QStringLiteral("P"));
          },
-         1, false, true, {}},
+         1,
+         false,
+         true,
+         {}},
         {"page 1: designation of a shared company not connected here",
          [](TfmFirmaPruvA &w) {
              w.NextClick();
              CompanyFormsFixture::fillNazev(w, QStringLiteral("Mlýn"), QStringLiteral("P"));
          },
-         1, true, true, {}},
+         1,
+         true,
+         true,
+         {}},
         {"page 1: the folder follows the designation",
          [](TfmFirmaPruvA &w) {
              w.NextClick();
@@ -191,8 +235,8 @@ TEST_F(FirmaPruvTest, PagesAndButtonsFollowTheChoices)
              EXPECT_TRUE(w.rbZPrikladu->isEnabled());
              EXPECT_TRUE(w.rbZJineFirmy->isEnabled()) << "the station has a company to take lists from";
          }},
-        {"page 2: double entry with the proposed date", toPage2(QStringLiteral("Stavby"), QStringLiteral("P")), 2,
-         true, true,
+        {"page 2: double entry with the proposed date", toPage2(QStringLiteral("Stavby"), QStringLiteral("P")), 2, true,
+         true,
          [](TfmFirmaPruvA &w) {
              EXPECT_FALSE(w.feDatumOtevKnih->isHidden());
              EXPECT_EQ(w.feDatumOtevKnih->text(), QStringLiteral("1.1.2006"));
@@ -202,7 +246,10 @@ TEST_F(FirmaPruvTest, PagesAndButtonsFollowTheChoices)
              toPage2(QStringLiteral("Stavby"), QStringLiteral("P"))(w);
              w.feDatumOtevKnih->clear();
          },
-         2, false, true, {}},
+         2,
+         false,
+         true,
+         {}},
         {"page 2: the example needs no date",
          [&](TfmFirmaPruvA &w) {
              toPage2(QStringLiteral("Stavby"), QStringLiteral("P"))(w);
@@ -223,7 +270,10 @@ TEST_F(FirmaPruvTest, PagesAndButtonsFollowTheChoices)
              w.NextClick();
              w.BackClick();
          },
-         0, true, false, {}},
+         0,
+         true,
+         false,
+         {}},
         {"page 3: lists of another company",
          [&](TfmFirmaPruvA &w) {
              toPage2(QStringLiteral("Stavby"), QStringLiteral("P"))(w);

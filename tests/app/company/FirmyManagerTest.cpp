@@ -3,11 +3,11 @@
 #include "app/FirmaSwitch.h"
 #include "app/company/TfmFirmy.h"
 #include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
 #include "data/company/TDbFirma.h"
-#include "data/ProgramFolders.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
@@ -113,7 +113,8 @@ TEST_F(FirmyManagerTest, DeletingAsksAndRemovesOnlyThatCompany)
         EXPECT_EQ(messages->Asked().at(0).Kind, MessageKind::Question);
         EXPECT_EQ(messages->Asked().at(0).Caption, QStringLiteral("Firmy"));
         EXPECT_EQ(messages->Asked().at(0).Text, QStringLiteral("Opravdu chcete smazat Beta?"));
-        EXPECT_EQ(messages->Asked().at(1).Text, QStringLiteral("Firma byla zrušena.\nChcete také smazat data Beta z disku?"));
+        EXPECT_EQ(messages->Asked().at(1).Text,
+                  QStringLiteral("Firma byla zrušena.\nChcete také smazat data Beta z disku?"));
         EXPECT_FALSE(QFileInfo::exists(betaDir));
         EXPECT_EQ(rows(*form), (QStringList{QStringLiteral("Alfa"), QStringLiteral("Gama")}));
         // The others keep their rows, their data and the open company.
@@ -169,16 +170,24 @@ TEST_F(FirmyManagerTest, DeletingKeepsTheFolderOfAnotherCompany)
     struct Row
     {
         const char *name;
-        bool keeper;                 // a local company in the same folder stays
-        bool sharedVictim;           // the deleted company keeps its data in the shared folder
-        bool otherStation;           // another station still uses the deleted company
-        std::vector<int> answers;    // to the manager's question, then the data question
+        bool keeper;              // a local company in the same folder stays
+        bool sharedVictim;        // the deleted company keeps its data in the shared folder
+        bool otherStation;        // another station still uses the deleted company
+        std::vector<int> answers; // to the manager's question, then the data question
         const char *lastQuestion;
     };
     const Row rows[] = {
-        {"two local companies in one folder", true, false, false, {IDYES, IDYES},
+        {"two local companies in one folder",
+         true,
+         false,
+         false,
+         {IDYES, IDYES},
          "Data %1 nebyla smazána, protože složku %2 používá také %3."},
-        {"a shared company in a local company's folder", true, true, false, {IDYES, IDYES},
+        {"a shared company in a local company's folder",
+         true,
+         true,
+         false,
+         {IDYES, IDYES},
          "Data %1 nebyla smazána, protože složku %2 používá také %3."},
         {"a shared company another station still uses", false, true, true, {IDYES}, "Opravdu chcete smazat %1?"},
     };
@@ -207,8 +216,9 @@ TEST_F(FirmyManagerTest, DeletingKeepsTheFolderOfAnotherCompany)
             form->DeleteClick();
             EXPECT_EQ(messages->PendingAnswers(), 0u);
             EXPECT_EQ(messages->Asked().size(), before + row.answers.size() + (row.keeper ? 1 : 0));
-            EXPECT_EQ(messages->Last().Text, QString::fromUtf8(row.lastQuestion)
-                                                 .arg(victimName, QDir::toNativeSeparators(victimDir), keeperName));
+            EXPECT_EQ(
+                messages->Last().Text,
+                QString::fromUtf8(row.lastQuestion).arg(victimName, QDir::toNativeSeparators(victimDir), keeperName));
             EXPECT_TRUE(TDbFirma::HasLedgerData(victimDir));
             EXPECT_EQ(stationOznaceni().contains(keeperName), row.keeper);
             EXPECT_FALSE(stationOznaceni().contains(victimName));

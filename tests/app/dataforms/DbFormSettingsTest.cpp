@@ -6,8 +6,8 @@
 #include "app/DataFormFocus.h"
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/DbFormFrameCommands.h"
-#include "data/AgendaForms.h"
 #include "app/dataforms/QFAbsDbNvg.h"
+#include "data/AgendaForms.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
@@ -35,7 +35,10 @@ class GuardedBanky : public TfmBanky
 {
     Q_OBJECT
 public:
-    GuardedBanky(TFTable &table, int entityId) : TfmBanky(table), m_entityId(entityId) {}
+    GuardedBanky(TFTable &table, int entityId)
+        : TfmBanky(table)
+        , m_entityId(entityId)
+    {}
 
 protected:
     void InitAccessEntity() override { SetAccessEntity(AccessRoot().FindById(m_entityId)); }
@@ -49,7 +52,8 @@ class NavBanky : public TfmAbsDbNvg
 {
     Q_OBJECT
 public:
-    explicit NavBanky(TFTable &table) : m_source(std::make_unique<TDataSource>(&table))
+    explicit NavBanky(TFTable &table)
+        : m_source(std::make_unique<TDataSource>(&table))
     {
         setObjectName(QStringLiteral("fmNavBanky"));
         AddDataSource(m_source.get());
@@ -101,8 +105,10 @@ TEST_F(DbFormSettingsTest, LayoutAndRecordAreRemembered)
     {
         TExIniFile ini(UserIniName());
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Banky"), QStringLiteral("VM"), 0), TfmAbsDb::vmList);
-        EXPECT_EQ(ini.ReadString(QStringLiteral("Banky"), QStringLiteral("ActCtrl"), QString()), QStringLiteral("edSwift"));
-        EXPECT_EQ(ini.ReadString(QStringLiteral("Banky"), QStringLiteral("ActFld"), QString()), QStringLiteral("Swift"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Banky"), QStringLiteral("ActCtrl"), QString()),
+                  QStringLiteral("edSwift"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Banky"), QStringLiteral("ActFld"), QString()),
+                  QStringLiteral("Swift"));
         // Without an open company the record is kept under the plain section and the table's name.
         EXPECT_FALSE(ini.ReadString(QStringLiteral("BankyBANKY.DB"), QStringLiteral("Pos"), QString()).isEmpty());
     }
@@ -298,7 +304,8 @@ TEST_F(DbFormSettingsTest, UpperLeftCellEditsTheViewOrSwitchesTitles)
     auto *corner = form->FDBGrid1->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(corner, nullptr);
     QString asked;
-    RegisterDbFormCommand(DbFormCommand::OpenViewEditor, [&](TfmAbsDb &, const QString &argument) { asked = argument; });
+    RegisterDbFormCommand(DbFormCommand::OpenViewEditor,
+                          [&](TfmAbsDb &, const QString &argument) { asked = argument; });
     corner->click();
     EXPECT_EQ(asked, QStringLiteral("0")) << "the view editor on the current view";
     UnregisterDbFormCommand(DbFormCommand::OpenViewEditor);

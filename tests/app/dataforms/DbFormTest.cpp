@@ -187,7 +187,8 @@ TEST_F(DbFormTest, TemplatesAreSavedPerFormAndApplied)
 class Platby : public TfmAbsDb
 {
 public:
-    explicit Platby(TFTable &table) : m_source(std::make_unique<TDataSource>(&table))
+    explicit Platby(TFTable &table)
+        : m_source(std::make_unique<TDataSource>(&table))
     {
         setObjectName(QStringLiteral("fmPlatby"));
         AddDataSource(m_source.get());
@@ -218,8 +219,8 @@ public:
 
 TEST_F(DbFormTest, CalculatorFillsANumberRoundedAsItShows)
 {
-    TFTable *platby = makeTable(QStringLiteral("Platby.DB"), {QStringLiteral("Cislo:I"), QStringLiteral("Castka:$"),
-                                                              QStringLiteral("Kurz:N")});
+    TFTable *platby = makeTable(QStringLiteral("Platby.DB"),
+                                {QStringLiteral("Cislo:I"), QStringLiteral("Castka:$"), QStringLiteral("Kurz:N")});
     addRow(*platby, {1, 100.0, 25.0});
     platby->First();
     platby->FieldByName(QStringLiteral("Castka"))->SetDisplayFormat(QStringLiteral("#,##0.00"));
@@ -230,7 +231,8 @@ TEST_F(DbFormTest, CalculatorFillsANumberRoundedAsItShows)
     EXPECT_EQ(platby->State(), dsEdit);
     EXPECT_DOUBLE_EQ(platby->FieldByName(QStringLiteral("Castka"))->AsFloat(), 1234.57);
     EXPECT_TRUE(form->EditFieldByKalkulacka(platby->FieldByName(QStringLiteral("Kurz"))));
-    EXPECT_DOUBLE_EQ(platby->FieldByName(QStringLiteral("Kurz"))->AsFloat(), 1234.567) << "no money format, no rounding";
+    EXPECT_DOUBLE_EQ(platby->FieldByName(QStringLiteral("Kurz"))->AsFloat(), 1234.567)
+        << "no money format, no rounding";
     platby->Cancel();
 
     // A locked window keeps its main table as it is.
@@ -281,8 +283,8 @@ TEST_F(DbFormTest, DeleteTakesTheMarkedRecords)
 TEST_F(DbFormTest, TemplateNameMustBeOneFileName)
 {
     const std::pair<const char *, bool> rows[] = {
-        {"Vzor 1", true}, {"", false},     {"   ", false},  {"a/b", false},   {"..", false},
-        {"../x", false},  {"a\\b", false}, {"a?b", false},  {"C:x", false},   {"Účet'", false},
+        {"Vzor 1", true}, {"", false},     {"   ", false}, {"a/b", false}, {"..", false},
+        {"../x", false},  {"a\\b", false}, {"a?b", false}, {"C:x", false}, {"Účet'", false},
     };
     for (const auto &[name, valid] : rows) {
         SCOPED_TRACE(name);

@@ -27,9 +27,9 @@ protected:
     void SetUp() override
     {
         DataFormsFixture::SetUp();
-        table = makeTable(QStringLiteral("Firmy.DB"), {QStringLiteral("Kod:I"), QStringLiteral("Nazev:A30"),
-                                                       QStringLiteral("Castka:$"), QStringLiteral("Aktivni:L"),
-                                                       QStringLiteral("Datum:D")});
+        table = makeTable(QStringLiteral("Firmy.DB"),
+                          {QStringLiteral("Kod:I"), QStringLiteral("Nazev:A30"), QStringLiteral("Castka:$"),
+                           QStringLiteral("Aktivni:L"), QStringLiteral("Datum:D")});
         // Rows whose texts hold the characters a pasted filter would misread come before the
         // rows they must be told from.
         addRow(*table, {1, QStringLiteral("Alfa s.r.o."), 10.0, true, QDate(2026, 1, 5)});
@@ -84,7 +84,8 @@ TEST_F(FastSearchTest, TypedTextLocatesRecord)
 
 TEST_F(FastSearchTest, EmptyBooleanTextSearchesTrue)
 {
-    const TFastSearchCondition condition = FastSearchCondition(*table->FieldByName(QStringLiteral("Aktivni")), QStringLiteral(" "));
+    const TFastSearchCondition condition =
+        FastSearchCondition(*table->FieldByName(QStringLiteral("Aktivni")), QStringLiteral(" "));
     EXPECT_EQ(condition.Match, TFastSearchCondition::Equal);
     EXPECT_TRUE(condition.Value.toBool());
 }
@@ -99,8 +100,8 @@ TEST_F(FastSearchTest, StatusBarSearchReturnsOrKeeps)
     banky->First();
     form->edNazev->setFocus();
 
-    for (const auto &[key, expected] : {std::pair{Qt::Key_Escape, QStringLiteral("0100")},
-                                        std::pair{Qt::Key_Return, QStringLiteral("0800")}}) {
+    for (const auto &[key, expected] :
+         {std::pair{Qt::Key_Escape, QStringLiteral("0100")}, std::pair{Qt::Key_Return, QStringLiteral("0800")}}) {
         SCOPED_TRACE(expected.toStdString());
         banky->First();
         form->edNazev->setFocus();

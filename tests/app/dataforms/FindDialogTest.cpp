@@ -25,7 +25,8 @@ protected:
         form = main->AddChild(TForm::Create<TfmBanky>(*banky));
         form->show();
         banky->First();
-        source = std::make_unique<TDataSourceSearch>(*form->MainDataSource(), form->SearchSourceName(*form->MainDataSource()));
+        source = std::make_unique<TDataSourceSearch>(*form->MainDataSource(),
+                                                     form->SearchSourceName(*form->MainDataSource()));
         search = std::make_unique<THledani>(source.get());
         dialog = TForm::Create<TfmHledani>();
         ASSERT_TRUE(dialog->Setup(*search, *form, *form->MainDataSource()));

@@ -6,19 +6,19 @@
 #include "data/PohledOps.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/controls/FFieldsInfo.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/search/FilterBox.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportPreviewWindow.h"
 #include "platform/ui/EventPump.h"
-#include "lib/controls/FDBGrid.h"
-#include "lib/controls/FFieldsInfo.h"
-#include "lib/datasets/FDBTable.h"
 #include "platform/ui/TGridColumns.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QTest>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <functional>
 
@@ -71,7 +71,7 @@ struct ApplyRow
     const char *name;
     std::function<void(TFormPohled &, const ViewsFixture &)> change;
     QStringList columns;
-    QStringList names;    // the banks' names in the table's order after applying
+    QStringList names; // the banks' names in the table's order after applying
     bool filtered;
 };
 
@@ -89,18 +89,25 @@ TEST_F(ApplyViewTest, ViewPutsColumnsSortAndFilterOnTheWindow)
     const QString kb = QStringLiteral("Komerční banka"), csob = QStringLiteral("ČSOB"),
                   cs = QStringLiteral("Česká spořitelna");
     const ApplyRow rows[] = {
-        {"unchanged view changes nothing", [](TFormPohled &, const ViewsFixture &) {},
-         {"Kod", "Nazev", "Swift"}, {kb, csob, cs}, false},
+        {"unchanged view changes nothing",
+         [](TFormPohled &, const ViewsFixture &) {},
+         {"Kod", "Nazev", "Swift"},
+         {kb, csob, cs},
+         false},
         {"hidden column leaves the grid",
          [](TFormPohled &v, const ViewsFixture &) { column(v, QStringLiteral("Swift"))->Visible = false; },
-         {"Kod", "Nazev"}, {kb, csob, cs}, false},
+         {"Kod", "Nazev"},
+         {kb, csob, cs},
+         false},
         {"columns take the view's order",
          [](TFormPohled &v, const ViewsFixture &) {
              column(v, QStringLiteral("Swift"))->ColumnIndex = 0;
              column(v, QStringLiteral("Kod"))->ColumnIndex = 1;
              column(v, QStringLiteral("Nazev"))->ColumnIndex = 2;
          },
-         {"Swift", "Kod", "Nazev"}, {kb, csob, cs}, false},
+         {"Swift", "Kod", "Nazev"},
+         {kb, csob, cs},
+         false},
         {"sorted by name in Czech order",
          [](TFormPohled &v, const ViewsFixture &) {
              column(v, QStringLiteral("Kod"))->SortDir = 0;
@@ -108,7 +115,9 @@ TEST_F(ApplyViewTest, ViewPutsColumnsSortAndFilterOnTheWindow)
              column(v, QStringLiteral("Nazev"))->SortDir = 1;
              column(v, QStringLiteral("Nazev"))->SortIndex = 0;
          },
-         {"Kod", "Nazev", "Swift"}, {cs, csob, kb}, false},
+         {"Kod", "Nazev", "Swift"},
+         {cs, csob, kb},
+         false},
         {"sorted by name descending",
          [](TFormPohled &v, const ViewsFixture &) {
              column(v, QStringLiteral("Nazev"))->SortDir = 2;
@@ -116,24 +125,32 @@ TEST_F(ApplyViewTest, ViewPutsColumnsSortAndFilterOnTheWindow)
              column(v, QStringLiteral("Kod"))->SortDir = 0;
              column(v, QStringLiteral("Kod"))->SortIndex = -1;
          },
-         {"Kod", "Nazev", "Swift"}, {kb, csob, cs}, false},
+         {"Kod", "Nazev", "Swift"},
+         {kb, csob, cs},
+         false},
         {"filter on the code",
          [this](TFormPohled &v, const ViewsFixture &) {
              v.Parts[0].FilterText = text(QStringLiteral("Kod"), QStringLiteral("začíná textem"), QStringLiteral("03"));
          },
-         {"Kod", "Nazev", "Swift"}, {csob}, true},
+         {"Kod", "Nazev", "Swift"},
+         {csob},
+         true},
         {"filter with an apostrophe finds nothing and stays on",
          [this](TFormPohled &v, const ViewsFixture &) {
              v.Parts[0].FilterText = text(QStringLiteral("Nazev"), QStringLiteral("obsahuje"), QStringLiteral("O'B"));
          },
-         {"Kod", "Nazev", "Swift"}, {}, true},
+         {"Kod", "Nazev", "Swift"},
+         {},
+         true},
         {"a filter on a field the table lost gives no filter",
          [](TFormPohled &v, const ViewsFixture &) {
              TFilterBox box({TFilterField{QStringLiteral("Zruseno"), {}, TFilterFieldKind::Text}});
              box.Conditions.append({QStringLiteral("Zruseno"), QStringLiteral("je (přesně)"), QStringLiteral("x")});
              v.Parts[0].FilterText = box.SaveToText();
          },
-         {"Kod", "Nazev", "Swift"}, {kb, csob, cs}, false},
+         {"Kod", "Nazev", "Swift"},
+         {kb, csob, cs},
+         false},
     };
     const TFormPohled original = present();
     for (const ApplyRow &row : rows) {

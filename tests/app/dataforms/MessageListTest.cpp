@@ -2,10 +2,10 @@
 
 #include "app/colors/TfmBarvy.h"
 #include "app/dataforms/QFLsysMsg.h"
-#include "lib/controls/FDBGrid.h"
 #include "data/AgendaForms.h"
 #include "data/DataModLsys.h"
 #include "data/schema/FolderBuilders.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/BookmarkText.h"
 #include "platform/db/TField.h"
@@ -14,12 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <QDateTime>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -105,10 +105,17 @@ TEST_F(MessageListTest, ModeAndTypesChooseTheMessages)
     const int all = TfmLsysMsg::tmErrors | TfmLsysMsg::tmWarnings | TfmLsysMsg::tmTips;
     const Row rows[] = {
         {"all messages", TfmLsysMsg::vmAll, all, {"E1", "G1", "T2", "W1", "X1"}, "Hlášení - všechny tabulky"},
-        {"errors off hides them", TfmLsysMsg::vmAll, all & ~TfmLsysMsg::tmErrors, {"G1", "T2", "W1"}, "Hlášení - všechny tabulky"},
+        {"errors off hides them",
+         TfmLsysMsg::vmAll,
+         all & ~TfmLsysMsg::tmErrors,
+         {"G1", "T2", "W1"},
+         "Hlášení - všechny tabulky"},
         {"the active window's and unowned ones", TfmLsysMsg::vmForm, all, {"E1", "G1", "T2", "W1"}, "Hlášení - Banky"},
         {"the current record's", TfmLsysMsg::vmRecord, all, {"E1", "G1", "W1"}, "Hlášení - Banky/aktuální záznam"},
-        {"the current record's warnings", TfmLsysMsg::vmRecord, TfmLsysMsg::tmWarnings, {"G1", "W1"},
+        {"the current record's warnings",
+         TfmLsysMsg::vmRecord,
+         TfmLsysMsg::tmWarnings,
+         {"G1", "W1"},
          "Hlášení - Banky/aktuální záznam"},
     };
     for (const Row &row : rows) {
@@ -179,18 +186,20 @@ TEST_F(MessageListTest, FollowsTheRecordAndLetsGoOfTheTableWhenClosed)
 
 TEST_F(MessageListTest, AMessageWhoseRecordIsGoneIsDeletedOrMarkedInvalid)
 {
-    SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, [this](const QString &name, bool &activated, bool, bool &known) -> TForm * {
-        known = name == u"TfmBanky";
-        activated = known;
-        return known ? form.data() : nullptr;
-    });
+    SetAgendaFormOpener(TAgendaModule::GeneralCodeLists,
+                        [this](const QString &name, bool &activated, bool, bool &known) -> TForm * {
+                            known = name == u"TfmBanky";
+                            activated = known;
+                            return known ? form.data() : nullptr;
+                        });
     list->SetMsgViewMode(TfmLsysMsg::vmAll);
     TFTable &t = *lsys->taMsg;
     add(QStringLiteral("Z9"), 0, QStringLiteral("TfmBanky"), QStringLiteral("999999"));
     ASSERT_TRUE(t.Locate(QStringLiteral("Kod"), QStringLiteral("Z9"), {}));
     messages->Answer(IDNO);
     list->GotoRecord();
-    EXPECT_EQ(messages->Last().Text, QStringLiteral("Záznam odpovídající hlášení nenalezen.\nChcete zrušit neplatné hlášení?"));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Záznam odpovídající hlášení nenalezen.\nChcete zrušit neplatné hlášení?"));
     ASSERT_TRUE(t.Locate(QStringLiteral("Kod"), QStringLiteral("Z9"), {}));
     EXPECT_FALSE(t.FieldByName(QStringLiteral("Valid"))->AsBoolean());
     messages->Answer(IDYES);

@@ -22,7 +22,8 @@ class ListForm : public TfmAbsDb
     Q_OBJECT
 public:
     ListForm(const QString &name, TFTable &table, QHash<QString, std::pair<QString, QString>> lookups)
-        : m_source(std::make_unique<TDataSource>(&table)), m_lookups(std::move(lookups))
+        : m_source(std::make_unique<TDataSource>(&table))
+        , m_lookups(std::move(lookups))
     {
         setObjectName(name);
         SetCaption(name);
@@ -75,23 +76,25 @@ protected:
         // A field chosen from a code list is marked so, and its label opens the list.
         doklady->FieldByName(QStringLiteral("Partner"))->SetTag(1);
         // The code lists come from the module that owns them, as in the program.
-        SetAgendaFormOpener(TAgendaModule::LedgerCodeLists,
-                            [this](const QString &className, bool &activated, bool open, bool &known) -> TForm * {
-                                known = className == QLatin1String("fmPartneri") || className == QLatin1String("fmObce");
-                                if (!known)
-                                    return nullptr;
-                                QPointer<ListForm> &form = className == QLatin1String("fmPartneri") ? partneriForm : obceForm;
-                                activated = !form.isNull();
-                                if (form || !open) {
-                                    if (form)
-                                        form->ActivateForm();
-                                    return form;
-                                }
-                                form = className == QLatin1String("fmPartneri")
-                                           ? openForm(className, *partneri, {{QStringLiteral("Mesto"), {QStringLiteral("fmObce"), QStringLiteral("Nazev")}}})
-                                           : openForm(className, *obce, {});
-                                return form;
-                            });
+        SetAgendaFormOpener(
+            TAgendaModule::LedgerCodeLists,
+            [this](const QString &className, bool &activated, bool open, bool &known) -> TForm * {
+                known = className == QLatin1String("fmPartneri") || className == QLatin1String("fmObce");
+                if (!known)
+                    return nullptr;
+                QPointer<ListForm> &form = className == QLatin1String("fmPartneri") ? partneriForm : obceForm;
+                activated = !form.isNull();
+                if (form || !open) {
+                    if (form)
+                        form->ActivateForm();
+                    return form;
+                }
+                form = className == QLatin1String("fmPartneri")
+                           ? openForm(className, *partneri,
+                                      {{QStringLiteral("Mesto"), {QStringLiteral("fmObce"), QStringLiteral("Nazev")}}})
+                           : openForm(className, *obce, {});
+                return form;
+            });
         dokladyForm = openForm(QStringLiteral("fmDoklady"), *doklady,
                                {{QStringLiteral("Partner"), {QStringLiteral("fmPartneri"), QStringLiteral("Kod")}}});
     }
@@ -192,7 +195,8 @@ TEST_F(RecordChoiceTest, ClickOnTheLookupLabelOpensTheCodeList)
     TFLabel *label = dokladyForm->labels.value(QStringLiteral("Partner"));
     ASSERT_TRUE(label->LkpMode);
     EXPECT_EQ(label->toolTip(), QStringLiteral("Klepnutí otevře seznam"));
-    EXPECT_TRUE(dokladyForm->edits.value(QStringLiteral("Partner"))->toolTip().endsWith(QStringLiteral("F12 - otevře seznam")));
+    EXPECT_TRUE(
+        dokladyForm->edits.value(QStringLiteral("Partner"))->toolTip().endsWith(QStringLiteral("F12 - otevře seznam")));
     EXPECT_FALSE(dokladyForm->labels.value(QStringLiteral("Cislo"))->LkpMode);
     QTest::mouseClick(label, Qt::LeftButton);
     ASSERT_TRUE(partneriForm);

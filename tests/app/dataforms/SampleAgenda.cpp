@@ -1,14 +1,15 @@
 #include "SampleAgenda.h"
 
 #include "lib/controls/FDBEdit.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/ui/TGridColumns.h"
 
 #include <QFormLayout>
 
-TfmBanky::TfmBanky(TFTable &table) : m_source(std::make_unique<TDataSource>(&table))
+TfmBanky::TfmBanky(TFTable &table)
+    : m_source(std::make_unique<TDataSource>(&table))
 {
     setObjectName(QStringLiteral("fmBanky"));
     SetCaption(QStringLiteral("Banky"));

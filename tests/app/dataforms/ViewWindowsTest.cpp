@@ -1,20 +1,20 @@
 #include "ViewsFixture.h"
 
+#include "app/AgendaRegistry.h"
 #include "app/dataforms/FilterBoxEdit.h"
 #include "app/dataforms/FilterHistory.h"
-#include "app/AgendaRegistry.h"
 #include "app/dataforms/FormPohledy.h"
-#include "app/dataforms/ViewCommands.h"
 #include "app/dataforms/QFPohEditor.h"
 #include "app/dataforms/QFPohledy.h"
+#include "app/dataforms/ViewCommands.h"
 #include "data/PohledOps.h"
 #include "data/ProgramFolders.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
-#include "platform/ui/TGridColumns.h"
 #include "platform/ui/EventPump.h"
+#include "platform/ui/TGridColumns.h"
 #include "platform/ui/TStatusBar.h"
 
 #include <QComboBox>
@@ -24,8 +24,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -71,7 +71,8 @@ TEST_F(ViewWindowsTest, EditorListsTheColumnsOfTheWindow)
     auto e = editor(view);
     EXPECT_EQ(e->Caption(), QStringLiteral("Vlastnosti pohledu - současné nastavení"));
     EXPECT_FALSE(e->paNazev->isVisibleTo(e.get())) << "one data source hides the part line";
-    EXPECT_EQ(items(e->cklbSloupce), (QStringList{QStringLiteral("Kod"), QStringLiteral("Nazev"), QStringLiteral("Swift")}));
+    EXPECT_EQ(items(e->cklbSloupce),
+              (QStringList{QStringLiteral("Kod"), QStringLiteral("Nazev"), QStringLiteral("Swift")}));
     EXPECT_EQ(e->edSloupecWidth->text(), QStringLiteral("50"));
     EXPECT_EQ(items(e->cklbTrideni).size(), 3);
     EXPECT_EQ(e->cklbTrideni->item(0)->checkState(), Qt::Checked); // sorted by the code
@@ -207,8 +208,9 @@ TEST_F(ViewWindowsTest, SixthRecentFilterDropsTheOldest)
     for (int i = 1; i <= 6; ++i)
         history.SaveFilter(QStringLiteral("filtr %1").arg(i), QStringLiteral("{}"), false, false, never);
     history.Load();
-    EXPECT_EQ(history.RecentValues(), (QStringList{QStringLiteral("filtr 6"), QStringLiteral("filtr 5"), QStringLiteral("filtr 4"),
-                                                   QStringLiteral("filtr 3"), QStringLiteral("filtr 2")}));
+    EXPECT_EQ(history.RecentValues(),
+              (QStringList{QStringLiteral("filtr 6"), QStringLiteral("filtr 5"), QStringLiteral("filtr 4"),
+                           QStringLiteral("filtr 3"), QStringLiteral("filtr 2")}));
     EXPECT_FALSE(QFile::exists(history.EntryFileName(false, QStringLiteral("1"))));
     EXPECT_TRUE(QFile::exists(history.EntryFileName(false, QStringLiteral("6"))));
 
@@ -217,11 +219,12 @@ TEST_F(ViewWindowsTest, SixthRecentFilterDropsTheOldest)
     history.Load();
     EXPECT_EQ(history.NamedValues(), QStringList{QStringLiteral("můj")});
     int asked = 0;
-    history.SaveFilter(QStringLiteral("můj"), QStringLiteral("{\"x\":1}"), false, true, [&](QString &, const QStringList &names) {
-        ++asked;
-        EXPECT_EQ(names, QStringList{QStringLiteral("můj")});
-        return true;
-    });
+    history.SaveFilter(QStringLiteral("můj"), QStringLiteral("{\"x\":1}"), false, true,
+                       [&](QString &, const QStringList &names) {
+                           ++asked;
+                           EXPECT_EQ(names, QStringList{QStringLiteral("můj")});
+                           return true;
+                       });
     history.Load();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(history.Named.size(), 1);

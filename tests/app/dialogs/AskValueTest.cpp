@@ -64,9 +64,9 @@ TEST_F(AskValueTest, ButtonsReadLeftToRightAndEndAtTheEditsEdge)
         EXPECT_EQ(f.width(), f.Buttons.last()->geometry().right() + 1 + 9);
         f.Buttons[9]->click(); // Ano všem
     });
-    EXPECT_EQ(AskValueString(QStringLiteral("Název"), TMsgDlgButtons(0x7ff), mbOK, mbCancel, QStringLiteral("&Název"),
-                             value),
-              mrYesToAll);
+    EXPECT_EQ(
+        AskValueString(QStringLiteral("Název"), TMsgDlgButtons(0x7ff), mbOK, mbCancel, QStringLiteral("&Název"), value),
+        mrYesToAll);
 
     WhenShown<TfmAskValue>([](TfmAskValue &f) {
         // Labels right-aligned to one edge, edits 8 pixels right of it; two buttons fit under the edit.

@@ -18,8 +18,8 @@ TEST_F(MsgListTest, ChooseFromMsgListSelectsAndReturnsTheLine)
     const struct
     {
         const char *name;
-        int index;        // given
-        int selectedRow;  // when shown
+        int index;       // given
+        int selectedRow; // when shown
         std::function<void(TfmMsgList &)> act;
         int result;
         int chosen;
@@ -87,7 +87,7 @@ TEST_F(MsgListTest, ErrorsAndWarningsGiveTheLineWithinItsOwnList)
     WhenShown<TfmMsgList>([](TfmMsgList &f) {
         EXPECT_FALSE(f.btIgnorovat->isEnabled()); // errors cannot be ignored
         EXPECT_EQ(f.lbMsgs->currentRow(), 0);
-        EXPECT_TRUE(f.lbMsgs->item(1)->data(Qt::UserRole + 1).toBool());  // an error line is bold
+        EXPECT_TRUE(f.lbMsgs->item(1)->data(Qt::UserRole + 1).toBool()); // an error line is bold
         EXPECT_FALSE(f.lbMsgs->item(2)->data(Qt::UserRole + 1).toBool());
         f.lbMsgs->setCurrentRow(4); // the third warning
         f.btOpravit->click();
@@ -108,7 +108,8 @@ TEST_F(MsgListTest, ErrorsAndWarningsGiveTheLineWithinItsOwnList)
 TEST_F(MsgListTest, LongLinesWrapIntoTallerRows)
 {
     FormPtr<TfmMsgList> form = TForm::Create<TfmMsgList>();
-    form->ShowItems({QStringLiteral("Krátká."), QString(QStringLiteral("Velmi dlouhé hlášení o chybě. ")).repeated(8)}, 0);
+    form->ShowItems({QStringLiteral("Krátká."), QString(QStringLiteral("Velmi dlouhé hlášení o chybě. ")).repeated(8)},
+                    0);
     form->show();
     const int shortRow = form->lbMsgs->visualItemRect(form->lbMsgs->item(0)).height();
     const int longRow = form->lbMsgs->visualItemRect(form->lbMsgs->item(1)).height();

@@ -21,12 +21,13 @@ ProgressRun RunProgress(int total, int divisor, std::function<bool(int &, int &,
 {
     FormPtr<TfmProgress> form = TForm::Create<TfmProgress>();
     int calls = 0;
-    form->Prepare(QStringLiteral("Příprava"), QStringLiteral("Načítám doklady"), total,
-                  [&](int &index, int &t, TfmProgress &f) {
-                      ++calls;
-                      return step(index, t, f);
-                  },
-                  divisor);
+    form->Prepare(
+        QStringLiteral("Příprava"), QStringLiteral("Načítám doklady"), total,
+        [&](int &index, int &t, TfmProgress &f) {
+            ++calls;
+            return step(index, t, f);
+        },
+        divisor);
     const TModalResult result = form->ShowModal();
     EXPECT_TRUE(form->Finished());
     return {result, calls, form->Index()};
@@ -95,7 +96,7 @@ TEST_F(ProgressTest, TheLoopIsEnteredOnlyOnce)
     form->Prepare(QStringLiteral("Příprava"), QString(), 4, [&](int &i, int &, TfmProgress &f) {
         indexes << i;
         if (i == 1) {
-            f.RunSteps();      // a second start while the loop runs
+            f.RunSteps();       // a second start while the loop runs
             f.activateWindow(); // and a new activation, which asks for one again
         }
         return true;

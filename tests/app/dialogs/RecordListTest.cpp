@@ -35,8 +35,8 @@ protected:
         db = std::make_unique<TDatabase>(QDir(root.path()).filePath(QStringLiteral("data")));
         CreateDoklady(*db, QStringLiteral("Doklady"), true);
         int cislo = 1;
-        for (const auto &[castka, text] : {std::pair{1200.5, "Nájem"}, {300.0, "Energie"}, {45.9, "Poštovné"},
-                                           {800.0, "Školení"}}) {
+        for (const auto &[castka, text] :
+             {std::pair{1200.5, "Nájem"}, {300.0, "Energie"}, {45.9, "Poštovné"}, {800.0, "Školení"}}) {
             db->ExecSQL(QStringLiteral("INSERT INTO Doklady (Cislo, Castka, Text) VALUES (?, ?, ?)"),
                         {cislo++, castka, QString::fromUtf8(text)});
         }
@@ -54,7 +54,8 @@ protected:
         DialogsFixture::TearDown();
     }
 
-    const QString sql = QStringLiteral("SELECT Cislo, Castka, Text AS Popis FROM Doklady WHERE Castka > :Od ORDER BY Cislo");
+    const QString sql =
+        QStringLiteral("SELECT Cislo, Castka, Text AS Popis FROM Doklady WHERE Castka > :Od ORDER BY Cislo");
     std::unique_ptr<TDatabase> db;
     std::unique_ptr<TFTable> caller;
 };
@@ -148,8 +149,8 @@ TEST_F(RecordListTest, MarkedRowsComeInTheTablesOrder)
 TEST_F(RecordListTest, AnSqlErrorOrAMissingWorkTableReachesTheCaller)
 {
     QVariantList row;
-    EXPECT_ANY_THROW(SelectQueryRecord(QStringLiteral("Vybrat"), *db, QStringLiteral("SELECT Nic FROM Nikde"), {}, {},
-                                       false, row));
+    EXPECT_ANY_THROW(
+        SelectQueryRecord(QStringLiteral("Vybrat"), *db, QStringLiteral("SELECT Nic FROM Nikde"), {}, {}, false, row));
     QList<QVariantList> rows;
     int count = 5;
     EXPECT_ANY_THROW(SelectQueryRecords(QStringLiteral("Vybrat"), *db, sql, {{QStringLiteral("Od"), 0}},

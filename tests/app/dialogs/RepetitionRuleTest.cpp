@@ -1,6 +1,6 @@
-#include "tests/support/QtPrinters.h"
 #include "app/dialogs/RepetitionRule.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -78,18 +78,22 @@ TRepetitionRule Yearly(const char *day, const char *start, int count)
 
 const RuleRow rows[] = {
     {"DailyEverySecondDayByCount", Daily(2, "1.1.2025", 3), {D("1.1.2025"), D("3.1.2025"), D("5.1.2025")}},
-    {"DailyByDateAddsTheStepUntilTheEnd", ByDate(Daily(3, "30.12.2024", 0), "5.1.2025"),
+    {"DailyByDateAddsTheStepUntilTheEnd",
+     ByDate(Daily(3, "30.12.2024", 0), "5.1.2025"),
      {D("30.12.2024"), D("2.1.2025"), D("5.1.2025")}},
     {"DailyByDateEndingBeforeTheStart", ByDate(Daily(1, "5.1.2025", 0), "4.1.2025"), {}},
     {"DailyCountZeroGivesNothing", Daily(1, "5.1.2025", 0), {}},
-    {"WeeklyMondayAndThursdayEverySecondWeek", Weekly(2, {1, 4}, "1.1.2025", 4),
+    {"WeeklyMondayAndThursdayEverySecondWeek",
+     Weekly(2, {1, 4}, "1.1.2025", 4),
      {D("2.1.2025"), D("13.1.2025"), D("16.1.2025"), D("27.1.2025")}},
     {"WeeklySundayEndsItsOwnWeek", Weekly(2, {7}, "4.1.2025", 2), {D("5.1.2025"), D("19.1.2025")}},
-    {"WeeklyByDate", ByDate(Weekly(1, {3}, "1.1.2025", 0), "15.1.2025"),
+    {"WeeklyByDate",
+     ByDate(Weekly(1, {3}, "1.1.2025", 0), "15.1.2025"),
      {D("1.1.2025"), D("8.1.2025"), D("15.1.2025")}},
     {"WeeklyByCountWithoutAWeekdayAddsNothing", Weekly(1, {}, "1.1.2025", 3), {}},
     {"WeeklyByDateWithoutAWeekdayAddsNothing", ByDate(Weekly(1, {}, "1.1.2025", 0), "1.3.2025"), {}},
-    {"MonthlyLastDayByDate", ByDate(LastDay(1, "10.1.2025", 0), "30.4.2025"),
+    {"MonthlyLastDayByDate",
+     ByDate(LastDay(1, "10.1.2025", 0), "30.4.2025"),
      {D("31.1.2025"), D("28.2.2025"), D("31.3.2025"), D("30.4.2025")}},
     {"MonthlyLastDayInALeapYear", LastDay(1, "1.2.2024", 2), {D("29.2.2024"), D("31.3.2024")}},
     {"MonthlyThe31stSkipsShortMonths", Monthly(1, 31, "1.1.2025", 3), {D("31.1.2025"), D("31.3.2025"), D("31.5.2025")}},
@@ -111,30 +115,41 @@ const RuleRow rows[] = {
          return r;
      }(),
      {D("30.4.2025")}},
-    {"YearlyByDateStartsTheDayAfter", ByDate(Yearly("16.3.2025", "16.3.2025", 0), "31.12.2027"),
+    {"YearlyByDateStartsTheDayAfter",
+     ByDate(Yearly("16.3.2025", "16.3.2025", 0), "31.12.2027"),
      {D("16.3.2026"), D("16.3.2027")}},
     {"YearlyByCountIncludesTheStart", Yearly("16.3.2025", "16.3.2025", 2), {D("16.3.2025"), D("16.3.2026")}},
     {"YearlyOnTheLeapDay", Yearly("29.2.2024", "1.3.2024", 2), {D("29.2.2028"), D("29.2.2032")}},
     // refused instead of looping without end
     {"StepZeroIsRefused", Daily(0, "1.1.2025", 3), {}, "Opakovat lze nejméně každý 1. den, týden nebo měsíc."},
-    {"NegativeWeekStepIsRefused", Weekly(-1, {1}, "1.1.2025", 3), {},
+    {"NegativeWeekStepIsRefused",
+     Weekly(-1, {1}, "1.1.2025", 3),
+     {},
      "Opakovat lze nejméně každý 1. den, týden nebo měsíc."},
     {"MonthDayZeroIsRefused", Monthly(1, 0, "1.1.2025", 3), {}, "Den v měsíci musí být číslo od 1 do 31."},
     {"MonthDayMinus32IsRefused", Monthly(1, -32, "1.1.2025", 3), {}, "Den v měsíci musí být číslo od 1 do 31."},
-    {"The31stEveryTwelveMonthsFromApril", Monthly(12, 31, "1.4.2025", 1), {}, "Žádný z opakovaných měsíců nemá 31. den."},
+    {"The31stEveryTwelveMonthsFromApril",
+     Monthly(12, 31, "1.4.2025", 1),
+     {},
+     "Žádný z opakovaných měsíců nemá 31. den."},
     {"The30thEveryYearInFebruary", Monthly(12, 30, "1.2.2025", 1), {}, "Žádný z opakovaných měsíců nemá 30. den."},
-    {"The29thEveryFourYearsInFebruaryOfCommonYears", Monthly(48, 29, "1.2.2025", 1), {},
+    {"The29thEveryFourYearsInFebruaryOfCommonYears",
+     Monthly(48, 29, "1.2.2025", 1),
+     {},
      "Žádný z opakovaných měsíců nemá 29. den."},
-    {"The30thOfFebruaryAlsoByDate", ByDate(Monthly(12, 30, "1.2.2025", 0), "31.12.2030"), {},
+    {"The30thOfFebruaryAlsoByDate",
+     ByDate(Monthly(12, 30, "1.2.2025", 0), "31.12.2030"),
+     {},
      "Žádný z opakovaných měsíců nemá 30. den."},
     {"The31stEverySixMonthsMeetsALongMonth", Monthly(6, 31, "1.6.2025", 1), {D("31.12.2025")}},
-    {"ARunPastTheLastStorableDateIsRefused", Monthly(1000000, 1, "1.1.2025", 3), {},
+    {"ARunPastTheLastStorableDateIsRefused",
+     Monthly(1000000, 1, "1.1.2025", 3),
+     {},
      "Opakování by přesáhlo datum 31.12.9999."},
 };
 
 class RepetitionRuleRows : public testing::TestWithParam<RuleRow>
-{
-};
+{};
 
 TEST_P(RepetitionRuleRows, GivesItsDates)
 {

@@ -34,7 +34,12 @@ const QByteArray Complete = "[Adresa]\r\nFirma=Účty Novák\r\nUlice=Dlouhá 5\
 
 TEST_F(AboutTest, SupplierTabOnlyWithItsContactFilledIn)
 {
-    const struct { const char *name; QByteArray file; int tabs; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        int tabs;
+    } cases[] = {
         {"NoFile", QByteArray(), 1},
         {"Complete", Complete, 2},
         {"WithoutEmail", QByteArray(Complete).replace("Email=novak@ucty.cz\r\n", ""), 1},
@@ -73,11 +78,13 @@ struct MailRow
     const char *url; // empty: refused
 };
 
-void PrintTo(const MailRow &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const MailRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class Mailto : public testing::TestWithParam<MailRow>
-{
-};
+{};
 
 TEST_P(Mailto, OnlyOnePlainAddressBecomesALink)
 {
@@ -86,18 +93,17 @@ TEST_P(Mailto, OnlyOnePlainAddressBecomesALink)
     EXPECT_EQ(url.toString(), QString::fromUtf8(row.url));
 }
 
-INSTANTIATE_TEST_SUITE_P(About, Mailto, testing::Values(
-    MailRow{"Plain", "novak@ucty.cz", "mailto:novak@ucty.cz"},
-    MailRow{"WithSpacesAround", "  novak@ucty.cz ", "mailto:novak@ucty.cz"},
-    MailRow{"AlreadyALink", "MAILTO:novak@ucty.cz", "mailto:novak@ucty.cz"},
-    MailRow{"SubdomainAndPlus", "jan.novak+dph@posta.ucty.cz", "mailto:jan.novak+dph@posta.ucty.cz"},
-    MailRow{"Empty", "", ""},
-    MailRow{"NoAt", "novak.ucty.cz", ""},
-    MailRow{"SecondRecipient", "novak@ucty.cz,x@y.cz", ""},
-    MailRow{"HeadersSmuggled", "novak@ucty.cz?bcc=x@y.cz", ""},
-    MailRow{"ShellCharacters", "novak@ucty.cz;rm -rf ~", ""},
-    MailRow{"Spaces", "jan novak@ucty.cz", ""},
-    MailRow{"OtherScheme", "file:///etc/passwd", ""}),
+INSTANTIATE_TEST_SUITE_P(
+    About, Mailto,
+    testing::Values(MailRow{"Plain", "novak@ucty.cz", "mailto:novak@ucty.cz"},
+                    MailRow{"WithSpacesAround", "  novak@ucty.cz ", "mailto:novak@ucty.cz"},
+                    MailRow{"AlreadyALink", "MAILTO:novak@ucty.cz", "mailto:novak@ucty.cz"},
+                    MailRow{"SubdomainAndPlus", "jan.novak+dph@posta.ucty.cz", "mailto:jan.novak+dph@posta.ucty.cz"},
+                    MailRow{"Empty", "", ""}, MailRow{"NoAt", "novak.ucty.cz", ""},
+                    MailRow{"SecondRecipient", "novak@ucty.cz,x@y.cz", ""},
+                    MailRow{"HeadersSmuggled", "novak@ucty.cz?bcc=x@y.cz", ""},
+                    MailRow{"ShellCharacters", "novak@ucty.cz;rm -rf ~", ""},
+                    MailRow{"Spaces", "jan novak@ucty.cz", ""}, MailRow{"OtherScheme", "file:///etc/passwd", ""}),
     [](const testing::TestParamInfo<MailRow> &info) { return std::string(info.param.name); });
 
 TEST(TrainingCard, NumbersOpenTheirHelpTopicsOthersArePassedOn)

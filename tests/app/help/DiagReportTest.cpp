@@ -40,7 +40,8 @@ TEST_F(DiagReportTest, SectionsInOrderBetweenSeparatorsEndingWithOne)
     EXPECT_TRUE(report.startsWith(QStringLiteral("... zde můžete napsat svoje sdělení\r\n\r\n") + s));
     EXPECT_TRUE(report.endsWith(QStringLiteral("\r\n") + s));
     int at = 0;
-    for (const char *head : {"PROGRAM", "COMPUTER", "OPERATING SYSTEM", "PRINTERS", "NATIONAL SETTINGS", "DATA ENGINE"}) {
+    for (const char *head :
+         {"PROGRAM", "COMPUTER", "OPERATING SYSTEM", "PRINTERS", "NATIONAL SETTINGS", "DATA ENGINE"}) {
         SCOPED_TRACE(head);
         const int found = int(report.indexOf(s + QString::fromLatin1(head) + QStringLiteral("\r\n"), at));
         ASSERT_GE(found, at);
@@ -93,9 +94,8 @@ TEST_F(DiagReportTest, NoPasswordOrHashOfAnyUserInTheReport)
 
 TEST(DiagReportSections, FailureEndsOnlyItsOwnSection)
 {
-    const QString text = DiagReport::GuardedSection(QStringLiteral("PRINTERS"), []() -> QString {
-        throw Exception(QStringLiteral("Tiskárny nelze zjistit."));
-    });
+    const QString text = DiagReport::GuardedSection(
+        QStringLiteral("PRINTERS"), []() -> QString { throw Exception(QStringLiteral("Tiskárny nelze zjistit.")); });
     EXPECT_EQ(text, QStringLiteral("PRINTERS\r\nTiskárny nelze zjistit."));
 }
 

@@ -79,7 +79,7 @@ void setLine(TfmUdrzba &form, int line, bool checked)
 struct DialogRow
 {
     const char *name;
-    int firmy;       // companies in the list
+    int firmy;        // companies in the list
     qint32 openFirma; // 0: none open
     std::function<void(TfmUdrzba &)> act;
     QStringList checked;
@@ -87,7 +87,8 @@ struct DialogRow
     bool allFirmy;
 };
 
-class UdrzbaDialog : public UdrzbaWindows, public ::testing::WithParamInterface<DialogRow> {};
+class UdrzbaDialog : public UdrzbaWindows, public ::testing::WithParamInterface<DialogRow>
+{};
 
 TEST_P(UdrzbaDialog, ChecksAsTheUserAndTheOpenCompanySay)
 {
@@ -113,20 +114,28 @@ INSTANTIATE_TEST_SUITE_P(
         DialogRow{"theOpenCompanyIsChecked", 2, 2, {}, {"Data programu", "Beta"}, true, false},
         DialogRow{"nothingCheckedDisablesOk", 2, 0, [](TfmUdrzba &f) { setLine(f, 0, false); }, {}, false, false},
         DialogRow{"noCompaniesShowsAllChecked", 0, 0, {}, {"Data programu"}, true, true},
-        DialogRow{"everyCompanyCheckedChecksTheBox", 2, 0,
+        DialogRow{"everyCompanyCheckedChecksTheBox",
+                  2,
+                  0,
                   [](TfmUdrzba &f) {
                       setLine(f, 1, true);
                       setLine(f, 2, true);
                   },
-                  {"Data programu", "Alfa", "Beta"}, true, true},
-        DialogRow{"uncheckingTheBoxGivesBackTheChoiceBeforeIt", 3, 1,
+                  {"Data programu", "Alfa", "Beta"},
+                  true,
+                  true},
+        DialogRow{"uncheckingTheBoxGivesBackTheChoiceBeforeIt",
+                  3,
+                  1,
                   [](TfmUdrzba &f) {
                       f.fckVsechnyFirmy->click();
                       setLine(f, 2, false);
                       f.fckVsechnyFirmy->click(); // checks all again, remembering Alfa and Gama
                       f.fckVsechnyFirmy->click();
                   },
-                  {"Data programu", "Alfa", "Gama"}, true, false}),
+                  {"Data programu", "Alfa", "Gama"},
+                  true,
+                  false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UdrzbaWindows, TheDialogSendsItsOptionsInRepairMode)
@@ -191,10 +200,10 @@ TEST_F(UdrzbaWindows, TheProtocolOfACleanRunIsKeptAsRtf)
     window->RunItems();
 
     const QString text = window->rePrubeh->toPlainText();
-    for (const char *expected : {"Protokol o údržbě dat, ", "Alfa", "Kontrola a oprava tabulek", "  LADRESY",
-                                 "Konec protokolu", "Údržba byla dokončena bez chyb.", "Nastavení",
-                                 "  rekonstruovat poškozené                       ano",
-                                 "  komprimovat                                   ne", "Doba provádění: 00:00:0"})
+    for (const char *expected :
+         {"Protokol o údržbě dat, ", "Alfa", "Kontrola a oprava tabulek", "  LADRESY", "Konec protokolu",
+          "Údržba byla dokončena bez chyb.", "Nastavení", "  rekonstruovat poškozené                       ano",
+          "  komprimovat                                   ne", "Doba provádění: 00:00:0"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_EQ(window->laUdrzbaStatus1->text(), QStringLiteral("Údržba byla dokončena bez chyb."));
     ASSERT_FALSE(item->ProtocolFile().isEmpty());

@@ -46,11 +46,13 @@ struct AvailabilityRow
     bool available;
 };
 
-void PrintTo(const AvailabilityRow &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const AvailabilityRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class MapAvailability : public testing::TestWithParam<AvailabilityRow>
-{
-};
+{};
 
 TEST_P(MapAvailability, HotSpotAvailableOnlyWhenItsFunctionIs)
 {
@@ -59,43 +61,57 @@ TEST_P(MapAvailability, HotSpotAvailableOnlyWhenItsFunctionIs)
     EXPECT_EQ(IsHotSpotAvailable(Spot(GetParam().spot), env), GetParam().available);
 }
 
-INSTANTIATE_TEST_SUITE_P(Map, MapAvailability, testing::Values(
-    AvailabilityRow{"MenuItemActive", "NakupPrijemFaktury", [](TMapEnvironment &) {}, true},
-    AvailabilityRow{"MenuItemHidden", "NakupPrijemFaktury",
-                    [](TMapEnvironment &e) { e.MenuItemActive = [](const QString &n) { return n != "miLPrijateFaktury"; }; },
-                    false},
-    AvailabilityRow{"EitherPriceListItem", "ProdejCenik",
-                    [](TMapEnvironment &e) { e.MenuItemActive = [](const QString &n) { return n == "miLCenik"; }; }, true},
-    AvailabilityRow{"PostNever", "NakupPosta", [](TMapEnvironment &) {}, false},
-    AvailabilityRow{"AgendaNotBuilt", "KancelarKnihaJizd",
-                    [](TMapEnvironment &e) { e.AgendaRegistered = [](const QString &c) { return c != "TfmKJizdy"; }; },
-                    false},
-    AvailabilityRow{"CommandNotRegistered", "MzdySestavyFU",
-                    [](TMapEnvironment &e) { e.CommandRegistered = [](const QString &) { return false; }; }, false},
-    AvailabilityRow{"NoCompanyForTheAddressBook", "KancelarAdresar", [](TMapEnvironment &e) { e.FirmaOpen = false; },
-                    false},
-    AvailabilityRow{"AddressBookDenied", "KancelarAdresar",
-                    [](TMapEnvironment &e) { e.HasRight = [](int entity, int right) { return entity == 6020 && right == 10; }; },
-                    false},
-    AvailabilityRow{"CalendarWithoutCompany", "KancelarKalendar", [](TMapEnvironment &e) { e.FirmaOpen = false; }, true},
-    AvailabilityRow{"CalculatorAlways", "KancelarKalkulacka",
-                    [](TMapEnvironment &e) { e.FirmaOpen = false; e.HasRight = [](int, int) { return false; }; }, true},
-    AvailabilityRow{"HelpWithoutCompany", "SpravaNapoveda", [](TMapEnvironment &e) { e.FirmaOpen = false; }, true},
-    AvailabilityRow{"CompanyChoiceWithoutCompany", "SpravaVyberFirmy", [](TMapEnvironment &e) { e.FirmaOpen = false; },
-                    true},
-    AvailabilityRow{"CompanyChoiceWithoutManager", "SpravaVyberFirmy",
-                    [](TMapEnvironment &e) { e.AgendaRegistered = [](const QString &) { return false; }; }, false},
-    AvailabilityRow{"WagePostingSingleEntry", "MzdyZauctovani", [](TMapEnvironment &e) { e.DoubleEntry = false; }, false},
-    AvailabilityRow{"WagePostingWithoutRight", "MzdyZauctovani",
-                    [](TMapEnvironment &e) { e.HasRight = [](int entity, int right) { return entity != 5050 && right != 10; }; },
-                    false},
-    AvailabilityRow{"HouseholdCashInFirmInstallation", "EkonomikaDUPokladna", [](TMapEnvironment &) {}, false},
-    AvailabilityRow{"HouseholdCash", "EkonomikaDUPokladna", [](TMapEnvironment &e) { e.Kind = SubjectKind::Household; },
-                    true},
-    AvailabilityRow{"TaxFormsNotForHouseholds", "KancelarTiskopisy",
-                    [](TMapEnvironment &e) { e.Kind = SubjectKind::Household; }, false},
-    AvailabilityRow{"OpeningBalancesNeedBooks", "EkonomikaUcPocatecniStavy",
-                    [](TMapEnvironment &e) { e.KeepsBooks = false; }, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Map, MapAvailability,
+    testing::Values(
+        AvailabilityRow{"MenuItemActive", "NakupPrijemFaktury", [](TMapEnvironment &) {}, true},
+        AvailabilityRow{
+            "MenuItemHidden", "NakupPrijemFaktury",
+            [](TMapEnvironment &e) { e.MenuItemActive = [](const QString &n) { return n != "miLPrijateFaktury"; }; },
+            false},
+        AvailabilityRow{"EitherPriceListItem", "ProdejCenik",
+                        [](TMapEnvironment &e) { e.MenuItemActive = [](const QString &n) { return n == "miLCenik"; }; },
+                        true},
+        AvailabilityRow{"PostNever", "NakupPosta", [](TMapEnvironment &) {}, false},
+        AvailabilityRow{
+            "AgendaNotBuilt", "KancelarKnihaJizd",
+            [](TMapEnvironment &e) { e.AgendaRegistered = [](const QString &c) { return c != "TfmKJizdy"; }; }, false},
+        AvailabilityRow{"CommandNotRegistered", "MzdySestavyFU",
+                        [](TMapEnvironment &e) { e.CommandRegistered = [](const QString &) { return false; }; }, false},
+        AvailabilityRow{"NoCompanyForTheAddressBook", "KancelarAdresar",
+                        [](TMapEnvironment &e) { e.FirmaOpen = false; }, false},
+        AvailabilityRow{"AddressBookDenied", "KancelarAdresar",
+                        [](TMapEnvironment &e) {
+                            e.HasRight = [](int entity, int right) { return entity == 6020 && right == 10; };
+                        },
+                        false},
+        AvailabilityRow{"CalendarWithoutCompany", "KancelarKalendar", [](TMapEnvironment &e) { e.FirmaOpen = false; },
+                        true},
+        AvailabilityRow{"CalculatorAlways", "KancelarKalkulacka",
+                        [](TMapEnvironment &e) {
+                            e.FirmaOpen = false;
+                            e.HasRight = [](int, int) { return false; };
+                        },
+                        true},
+        AvailabilityRow{"HelpWithoutCompany", "SpravaNapoveda", [](TMapEnvironment &e) { e.FirmaOpen = false; }, true},
+        AvailabilityRow{"CompanyChoiceWithoutCompany", "SpravaVyberFirmy",
+                        [](TMapEnvironment &e) { e.FirmaOpen = false; }, true},
+        AvailabilityRow{"CompanyChoiceWithoutManager", "SpravaVyberFirmy",
+                        [](TMapEnvironment &e) { e.AgendaRegistered = [](const QString &) { return false; }; }, false},
+        AvailabilityRow{"WagePostingSingleEntry", "MzdyZauctovani", [](TMapEnvironment &e) { e.DoubleEntry = false; },
+                        false},
+        AvailabilityRow{"WagePostingWithoutRight", "MzdyZauctovani",
+                        [](TMapEnvironment &e) {
+                            e.HasRight = [](int entity, int right) { return entity != 5050 && right != 10; };
+                        },
+                        false},
+        AvailabilityRow{"HouseholdCashInFirmInstallation", "EkonomikaDUPokladna", [](TMapEnvironment &) {}, false},
+        AvailabilityRow{"HouseholdCash", "EkonomikaDUPokladna",
+                        [](TMapEnvironment &e) { e.Kind = SubjectKind::Household; }, true},
+        AvailabilityRow{"TaxFormsNotForHouseholds", "KancelarTiskopisy",
+                        [](TMapEnvironment &e) { e.Kind = SubjectKind::Household; }, false},
+        AvailabilityRow{"OpeningBalancesNeedBooks", "EkonomikaUcPocatecniStavy",
+                        [](TMapEnvironment &e) { e.KeepsBooks = false; }, false}),
     [](const testing::TestParamInfo<AvailabilityRow> &info) { return std::string(info.param.name); });
 
 TEST(MapSheets, HouseholdsGetTheirOwnAccountingSheet)

@@ -1,5 +1,5 @@
-#include "app/MainSettings.h"
 #include "app/settings/EnvironmentValues.h"
+#include "app/MainSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,13 @@ struct BasicRow
     bool basic;
 };
 
-void PrintTo(const BasicRow &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const BasicRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class EnvironmentBasic : public testing::TestWithParam<BasicRow>
-{
-};
+{};
 
 TEST_P(EnvironmentBasic, BasicOnlyWhenEveryValueIs)
 {
@@ -31,19 +33,21 @@ TEST_P(EnvironmentBasic, BasicOnlyWhenEveryValueIs)
     EXPECT_EQ(values.IsBasic(Backup), GetParam().basic);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, EnvironmentBasic, testing::Values(
-    BasicRow{"AllBasic", [](TEnvValues &) {}, true},
-    BasicRow{"IntervalSeven", [](TEnvValues &v) { v.Interval = QStringLiteral("7"); }, false},
-    BasicRow{"IntervalZeroWrittenWithSpaces", [](TEnvValues &v) { v.Interval = QStringLiteral(" 0 "); }, true},
-    BasicRow{"IntervalNotANumber", [](TEnvValues &v) { v.Interval = QStringLiteral("x"); }, false},
-    BasicRow{"TimeSixtyAsText", [](TEnvValues &v) { v.TiToEd = QStringLiteral("060"); }, true},
-    BasicRow{"TimeNotANumber", [](TEnvValues &v) { v.TiToAb = QString(); }, false},
-    BasicRow{"TimeLimitOn", [](TEnvValues &v) { v.TiEdEn = true; }, false},
-    BasicRow{"F2EntersField", [](TEnvValues &v) { v.IM = 1; }, false},
-    BasicRow{"NoDeleteConfirmation", [](TEnvValues &v) { v.ConfDel = false; }, false},
-    BasicRow{"HiddenMailCompressionOff", [](TEnvValues &v) { v.ZipEmail = false; }, false},
-    BasicRow{"BackupFolderWithTrailingSlash", [](TEnvValues &v) { v.DirZaloh = Backup + QLatin1Char('/'); }, true},
-    BasicRow{"OtherBackupFolder", [](TEnvValues &v) { v.DirZaloh = QStringLiteral("/home/zalohy"); }, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EnvironmentBasic,
+    testing::Values(
+        BasicRow{"AllBasic", [](TEnvValues &) {}, true},
+        BasicRow{"IntervalSeven", [](TEnvValues &v) { v.Interval = QStringLiteral("7"); }, false},
+        BasicRow{"IntervalZeroWrittenWithSpaces", [](TEnvValues &v) { v.Interval = QStringLiteral(" 0 "); }, true},
+        BasicRow{"IntervalNotANumber", [](TEnvValues &v) { v.Interval = QStringLiteral("x"); }, false},
+        BasicRow{"TimeSixtyAsText", [](TEnvValues &v) { v.TiToEd = QStringLiteral("060"); }, true},
+        BasicRow{"TimeNotANumber", [](TEnvValues &v) { v.TiToAb = QString(); }, false},
+        BasicRow{"TimeLimitOn", [](TEnvValues &v) { v.TiEdEn = true; }, false},
+        BasicRow{"F2EntersField", [](TEnvValues &v) { v.IM = 1; }, false},
+        BasicRow{"NoDeleteConfirmation", [](TEnvValues &v) { v.ConfDel = false; }, false},
+        BasicRow{"HiddenMailCompressionOff", [](TEnvValues &v) { v.ZipEmail = false; }, false},
+        BasicRow{"BackupFolderWithTrailingSlash", [](TEnvValues &v) { v.DirZaloh = Backup + QLatin1Char('/'); }, true},
+        BasicRow{"OtherBackupFolder", [](TEnvValues &v) { v.DirZaloh = QStringLiteral("/home/zalohy"); }, false}),
     [](const testing::TestParamInfo<BasicRow> &info) { return std::string(info.param.name); });
 
 TEST(EnvironmentValues, TimesGoToTheSettingsOnlyWhenBothAreNumbers)

@@ -3,8 +3,8 @@
 #include "app/settings/TfmNastPrg.h"
 #include "app/settings/TfmNastPrgSdileni.h"
 #include "data/PrgParam.h"
-#include "lib/controls/FEdit.h"
 #include "data/ProgramFolders.h"
+#include "lib/controls/FEdit.h"
 #include "lib/util/ExIniFile.h"
 
 #include <QDir>
@@ -78,7 +78,13 @@ TEST_F(NastPrgTest, ClosingStoresTheValuesAndTheNextOpeningShowsThem)
 
 TEST_F(NastPrgTest, ANumberThatIsNotOneKeepsTheDialogOpenAndLosesNothing)
 {
-    const struct { const char *name; const char *interval; const char *time; const char *error; } cases[] = {
+    const struct
+    {
+        const char *name;
+        const char *interval;
+        const char *time;
+        const char *error;
+    } cases[] = {
         {"Interval", "týden", "30", "Po kolika dnech vyzvat k zálohování není číslo."},
         {"Time", "7", "3O", "Maximální doba pasivního blokování záznamu není číslo."},
     };

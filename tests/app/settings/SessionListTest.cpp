@@ -1,7 +1,7 @@
 #include "app/settings/SessionList.h"
 #include "data/PrgParam.h"
-#include "data/session/TBoSeznamSession.h"
 #include "data/session/TBoSession.h"
+#include "data/session/TBoSeznamSession.h"
 #include "tests/support/UsersFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,11 @@ const QDateTime Morning(QDate(2026, 3, 2), QTime(8, 0));
 
 TSessionEntry Entry(int id, const char *station, const char *pc, int minutes)
 {
-    return {id, 1, QStringLiteral("Správce"), QString::fromLatin1(station), QString::fromLatin1(pc),
+    return {id,
+            1,
+            QStringLiteral("Správce"),
+            QString::fromLatin1(station),
+            QString::fromLatin1(pc),
             Morning.addSecs(minutes * 60)};
 }
 
@@ -31,7 +35,12 @@ TEST(SessionGroups, OneNodePerStationInTheOrderGiven)
 TEST(SessionRemoval, OnlySessionsWhoseProgramHasEnded)
 {
     const QStringList live{QStringLiteral("pc-b.example.local-very-long"), QStringLiteral("kancelar")};
-    const struct { const char *name; TSessionEntry session; bool removable; } cases[] = {
+    const struct
+    {
+        const char *name;
+        TSessionEntry session;
+        bool removable;
+    } cases[] = {
         {"OwnSession", Entry(7, "{A}", "PC-A", 0), false},
         {"ComputerWithAProgramRunning", Entry(8, "{K}", "KANCELAR", 0), false},
         {"LongComputerNameKeptToFifteen", Entry(9, "{B}", "pc-b.example.lo", 0), false},

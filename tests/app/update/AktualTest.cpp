@@ -93,7 +93,8 @@ protected:
         source.Write(QStringLiteral("2006/Lists/lists.fal"), WriteListText({list}, ListsColumns()));
         source.Write(QStringLiteral("2006/Lists/KURZY_2.fab"), "kurzy");
         source.Write(QStringLiteral("2006/Lists/KURZY_2.fav"), "pohled");
-        source.Write(QStringLiteral("aktualizace_tovrel2006.txt"), ToCp1250(QStringLiteral("Nové formuláře pro rok 2006")));
+        source.Write(QStringLiteral("aktualizace_tovrel2006.txt"),
+                     ToCp1250(QStringLiteral("Nové formuláře pro rok 2006")));
         source.Sign();
     }
 

@@ -1,11 +1,11 @@
 #include "UsersFormsFixture.h"
 
-#include "tests/support/ScriptedMessages.h"
 #include "app/users/THistUsers.h"
 #include "app/users/TfmLogon.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,10 +24,7 @@ const QString failedText = QStringLiteral(
 class LogonTest : public UsersFormsFixture
 {
 protected:
-    static TfmLogon *OpenDialog()
-    {
-        return qobject_cast<TfmLogon *>(QApplication::activeModalWidget());
-    }
+    static TfmLogon *OpenDialog() { return qobject_cast<TfmLogon *>(QApplication::activeModalWidget()); }
     // Types the name and password into the open dialog and presses Enter in the password box.
     static void Attempt(const QString &name, const QString &password)
     {

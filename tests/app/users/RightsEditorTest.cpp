@@ -1,6 +1,5 @@
 #include "UsersFormsFixture.h"
 
-#include "tests/support/ScriptedMessages.h"
 #include "app/users/TTreeNodeInfo.h"
 #include "app/users/TfmHesloZmena.h"
 #include "app/users/TfmUzivVlast.h"
@@ -8,6 +7,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +46,8 @@ protected:
     {
         return AccessRightImages().Names().value(node->data(0, TTreeNodeInfo::ImageRole).toInt());
     }
-    template <class C> static C *Control(TfmUzivVlast &form, const QString &name)
+    template <class C>
+    static C *Control(TfmUzivVlast &form, const QString &name)
     {
         return form.findChild<C *>(name);
     }

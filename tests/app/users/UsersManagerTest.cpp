@@ -1,11 +1,11 @@
 #include "UsersFormsFixture.h"
 
-#include "tests/support/ScriptedMessages.h"
 #include "app/users/TfmUzivatele.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QListWidget>
 #include <QPushButton>

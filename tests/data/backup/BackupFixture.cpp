@@ -28,7 +28,8 @@ void BackupFixture::SetUp()
         local.ExecSQL(QStringLiteral("INSERT INTO GBANKY (Kod, Zkratka, Nazev) VALUES (?, ?, ?)"),
                       {QStringLiteral("0800"), QStringLiteral("ČS"), QStringLiteral("Česká spořitelna")});
     }
-    DbFirma().Database().ExecSQL(QStringLiteral("INSERT INTO GKALEND (Datum) VALUES (?)"), {QStringLiteral("2026-12-24")});
+    DbFirma().Database().ExecSQL(QStringLiteral("INSERT INTO GKALEND (Datum) VALUES (?)"),
+                                 {QStringLiteral("2026-12-24")});
 }
 
 void BackupFixture::TearDown()

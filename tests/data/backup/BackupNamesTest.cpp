@@ -1,5 +1,5 @@
-#include "data/backup/BackupKinds.h"
 #include "data/backup/BackupNames.h"
+#include "data/backup/BackupKinds.h"
 #include "data/backup/BackupZip.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,13 @@ struct LabelRow
 };
 
 class BackupLabelTest : public ::testing::TestWithParam<LabelRow>
-{
-};
+{};
 
 TEST_P(BackupLabelTest, LabelFollowsTheCheckedItems)
 {
     const LabelRow &row = GetParam();
-    EXPECT_EQ(BackupLabel(TBackupSelection{row.Firmy, row.FirmaCount, row.Kinds}, row.Kind), QString::fromUtf8(row.Label));
+    EXPECT_EQ(BackupLabel(TBackupSelection{row.Firmy, row.FirmaCount, row.Kinds}, row.Kind),
+              QString::fromUtf8(row.Label));
 }
 
 const QList<int> AllKinds{60, 10, 50, 20, 40};
@@ -33,9 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LabelRow{"OneCompany", {QStringLiteral("Alfa")}, 3, {}, SubjectKind::Firm, "Alfa"},
         LabelRow{"AllCompanies", {QStringLiteral("A"), QStringLiteral("B")}, 2, {}, SubjectKind::Firm, "všechny firmy"},
-        LabelRow{"AllHouseholds", {QStringLiteral("A"), QStringLiteral("B")}, 2, {}, SubjectKind::Household,
+        LabelRow{"AllHouseholds",
+                 {QStringLiteral("A"), QStringLiteral("B")},
+                 2,
+                 {},
+                 SubjectKind::Household,
                  "všechny domácnosti"},
-        LabelRow{"AllTaxpayers", {QStringLiteral("A"), QStringLiteral("B")}, 2, {}, SubjectKind::Taxpayer,
+        LabelRow{"AllTaxpayers",
+                 {QStringLiteral("A"), QStringLiteral("B")},
+                 2,
+                 {},
+                 SubjectKind::Taxpayer,
                  "všichni poplatníci"},
         LabelRow{"SomeCompanies", {QStringLiteral("A"), QStringLiteral("B")}, 3, {}, SubjectKind::Firm, "výběr firem"},
         LabelRow{"OnlyUserSettings", {}, 3, {60}, SubjectKind::Firm, "dp uživatelská nastavení"},
@@ -85,8 +93,9 @@ TEST(BackupNames, CommentLeavesOutThePlaceholder)
     const QString header = QStringLiteral("Záloha programu X");
     EXPECT_EQ(BackupComment(BackupNotePlaceholder() + QStringLiteral("  "), header, {QStringLiteral("Alfa")}),
               QStringLiteral("Záloha programu X\r\n- Alfa"));
-    EXPECT_EQ(BackupComment(QStringLiteral("pátek"), header, {QStringLiteral("Alfa"), QStringLiteral("pohledy a filtry")}),
-              QStringLiteral("pátek\r\nZáloha programu X\r\n- Alfa\r\n- pohledy a filtry"));
+    EXPECT_EQ(
+        BackupComment(QStringLiteral("pátek"), header, {QStringLiteral("Alfa"), QStringLiteral("pohledy a filtry")}),
+        QStringLiteral("pátek\r\nZáloha programu X\r\n- Alfa\r\n- pohledy a filtry"));
 }
 
 TEST(BackupNames, CommentHeaderNamesTheUserOnlyWithLogon)

@@ -127,7 +127,8 @@ TEST_F(BackupRestore, RoundTripGivesBackEveryTable)
         }
     }
     for (const auto &firma : firmy)
-        EXPECT_EQ(ReadText(JoinPath(firma->GetFirmaVzoryDir(), QStringLiteral("Faktura.txt"))), "vzor " + firma->Oznaceni.toUtf8());
+        EXPECT_EQ(ReadText(JoinPath(firma->GetFirmaVzoryDir(), QStringLiteral("Faktura.txt"))),
+                  "vzor " + firma->Oznaceni.toUtf8());
     EXPECT_EQ(ReadText(JoinPath(param->GetNetFileDir(), QStringLiteral("TovrelSpravce.ini"))), "[Main]\nBarva=1\n");
     EXPECT_EQ(ReadText(JoinPath(param->GetSharedFiltryDir(), QStringLiteral("Faktury.txt"))), "filtr");
     EXPECT_EQ(ReadText(JoinPath(GetSestavyDir(), QStringLiteral("Ucetni/Denik.qr2"))), "sestava");
@@ -135,7 +136,8 @@ TEST_F(BackupRestore, RoundTripGivesBackEveryTable)
     for (const auto &firma : firmy) {
         SCOPED_TRACE(firma->Oznaceni.toStdString());
         EXPECT_TRUE(QFileInfo::exists(JoinPath(firma->GetDataDir(), TDatabase::CompanyFileName())));
-        EXPECT_FALSE(QFileInfo::exists(JoinPath(firma->GetDataDir(), QStringLiteral("LDATA/S/") + TDatabase::fileName())));
+        EXPECT_FALSE(
+            QFileInfo::exists(JoinPath(firma->GetDataDir(), QStringLiteral("LDATA/S/") + TDatabase::fileName())));
     }
     // No staging or old copy stays beside the company folders.
     EXPECT_EQ(QDir(GetLocalDataDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -196,7 +198,8 @@ TEST_F(BackupRestore, DamagedArchiveLeavesTheDataUntouched)
         std::function<void(QByteArray &)> Damage;
     } rows[] = {
         {"Truncated", [](QByteArray &bytes) { bytes.truncate(bytes.size() / 2); }},
-        {"FlippedInTheMiddle", [](QByteArray &bytes) { bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x5a); }},
+        {"FlippedInTheMiddle",
+         [](QByteArray &bytes) { bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x5a); }},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.Name);
@@ -223,7 +226,8 @@ TEST_F(BackupRestore, UnsafeArchivesAreRefused)
     } rows[] = {
         {"ClimbingEntry", "../uteceny.txt", "[Verze]\nMajor=0\n", ""},
         {"AbsoluteEntry", "/tmp/uteceny.txt", "[Verze]\nMajor=0\n", ""},
-        {"ClimbingFolderName", "data/x/ldata/l/tables.sqlite", "[Firmy]\n0=7\n", "[7]\nOznaceni=X\nAdresar=../../venku\n"},
+        {"ClimbingFolderName", "data/x/ldata/l/tables.sqlite", "[Firmy]\n0=7\n",
+         "[7]\nOznaceni=X\nAdresar=../../venku\n"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.Name);
@@ -350,7 +354,8 @@ TEST_F(BackupRestore, CompanyDecisions)
             oznaceni = firmy.MakeUniqueOznaceni(oznaceni);
             return true;
         };
-        run.DecideFirmaActions(companies, *list, false, row.ListRestored, row.NoAsk, questions, QStringLiteral("Obnova"));
+        run.DecideFirmaActions(companies, *list, false, row.ListRestored, row.NoAsk, questions,
+                               QStringLiteral("Obnova"));
         ASSERT_EQ(companies.size(), row.Kept ? 1 : 0);
         if (!row.Kept)
             continue;
@@ -398,7 +403,8 @@ TEST_F(BackupRestore, SeparateFilesGiveOneArchivePerCompanyAndOneForProgramData)
     EXPECT_EQ(result.Planned, 3);
     EXPECT_EQ(result.Written, 3);
     const QDate today = QDate::currentDate();
-    for (const QString &label : {QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("dp uživatelská nastavení")})
+    for (const QString &label :
+         {QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("dp uživatelská nastavení")})
         EXPECT_TRUE(QFileInfo::exists(JoinPath(folder, BackupFileName(today, label)))) << label.toStdString();
     EXPECT_TRUE(firmaItem(alfa)->KdyZaloha.isValid());
 }
@@ -435,9 +441,11 @@ TEST_F(BackupRestore, DescriptorAsWritten)
 {
     TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
     param->SaveCfg();
-    ASSERT_TRUE(backup(archive(), {firmaItem(alfa), kindItem(BackupKind::Nastaveni), kindItem(BackupKind::Sestavy)}, false));
+    ASSERT_TRUE(
+        backup(archive(), {firmaItem(alfa), kindItem(BackupKind::Nastaveni), kindItem(BackupKind::Sestavy)}, false));
     TZipReader(archive()).Extract(QStringLiteral("obsah.ini"), root.filePath(QStringLiteral("obsah.ini")));
-    QString golden = QString::fromUtf8(ReadText(QStringLiteral(TOVREL_SOURCE_DIR "/tests/data/backup/golden/obsah.ini")));
+    QString golden =
+        QString::fromUtf8(ReadText(QStringLiteral(TOVREL_SOURCE_DIR "/tests/data/backup/golden/obsah.ini")));
     ASSERT_FALSE(golden.isEmpty());
     golden.replace(QStringLiteral("{MAJOR}"), QString::number(param->GetVersionMajor()))
         .replace(QStringLiteral("{MINOR}"), QString::number(param->GetVersionMinor()))

@@ -230,8 +230,7 @@ struct StructureCase
 };
 
 class BoStructure : public BoFixture, public ::testing::WithParamInterface<StructureCase>
-{
-};
+{};
 
 TEST_P(BoStructure, CheckComparesTheStoredTableWithTheDescriptor)
 {
@@ -244,23 +243,25 @@ TEST_P(BoStructure, CheckComparesTheStoredTableWithTheDescriptor)
 }
 
 const StructureCase structureCases[] = {
-    {"LacksADescribedColumn",
-     "CREATE TABLE OSOBY (\"Id\" INTEGER, \"Jmeno\" TEXT(30) COLLATE CS)", true},
+    {"LacksADescribedColumn", "CREATE TABLE OSOBY (\"Id\" INTEGER, \"Jmeno\" TEXT(30) COLLATE CS)", true},
     {"HasAColumnTheDescriptorDoesNotKnow",
      "CREATE TABLE OSOBY (\"Id\" INTEGER, \"Jmeno\" TEXT(30) COLLATE CS, \"Navic\" INTEGER)", false},
     {"StringOfAnotherSize", "CREATE TABLE OSOBY (\"Id\" INTEGER, \"Jmeno\" TEXT(20) COLLATE CS)", false},
     {"ColumnOfAnotherType", "CREATE TABLE OSOBY (\"Id\" INTEGER, \"Castka\" DATE TEXT)", false},
     {"IndexOfAnotherField",
      "CREATE TABLE OSOBY (\"Id\" INTEGER, \"Jmeno\" TEXT(30) COLLATE CS)|"
-     "CREATE INDEX \"OSOBY$ixJmeno\" ON OSOBY (\"Id\")", false},
+     "CREATE INDEX \"OSOBY$ixJmeno\" ON OSOBY (\"Id\")",
+     false},
     {"IndexTheDescriptorDoesNotKnow",
      "CREATE TABLE OSOBY (\"Id\" INTEGER, \"Jmeno\" TEXT(30) COLLATE CS)|"
-     "CREATE INDEX \"OSOBY$ixJine\" ON OSOBY (\"Jmeno\" COLLATE CS_CI)", false},
+     "CREATE INDEX \"OSOBY$ixJine\" ON OSOBY (\"Jmeno\" COLLATE CS_CI)",
+     false},
     {"IndexCaseSensitiveWhereDescribedInsensitive",
      "CREATE TABLE OSOBY (\"Id\" INTEGER, \"Jmeno\" TEXT(30) COLLATE CS)|"
-     "CREATE INDEX \"OSOBY$ixJmeno\" ON OSOBY (\"Jmeno\" COLLATE CS)", false},
+     "CREATE INDEX \"OSOBY$ixJmeno\" ON OSOBY (\"Jmeno\" COLLATE CS)",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, BoStructure, ::testing::ValuesIn(structureCases),
                          [](const auto &info) { return std::string(info.param.name); });
-}
+} // namespace

@@ -74,4 +74,4 @@ TEST(IdList, UnsortedListAppendsAndSortsWhenSwitchedBack)
     EXPECT_EQ(list.Ids(), (QList<int>{2, 9, 9}));
     EXPECT_EQ(list.IndexOf(9), 1);
 }
-}
+} // namespace

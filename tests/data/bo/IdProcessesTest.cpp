@@ -49,4 +49,4 @@ TEST(BoIds, TwoProcessesNeverTakeTheSameId)
     EXPECT_FALSE(ids.contains(-1));
     EXPECT_EQ(*std::max_element(ids.cbegin(), ids.cend()), 2 * idsPerProcess);
 }
-}
+} // namespace

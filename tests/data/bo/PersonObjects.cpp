@@ -7,8 +7,8 @@
 
 void TDbOsoba::Delete(int id)
 {
-    Database().ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), QuoteIdentifier(QStringLiteral("Id"))),
-                       {id});
+    Database().ExecSQL(
+        QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(SqlTable(), QuoteIdentifier(QStringLiteral("Id"))), {id});
 }
 
 std::unique_ptr<TTblInfo> TDbOsoba::GetTableInfo() const
@@ -29,10 +29,11 @@ bool TDbOsoba::Read(int id, QString &jmeno, double &castka, QString &poznamka)
     ++loads;
     if (id == failLoadOfId)
         throw EDatabaseError(QStringLiteral("Záznam nelze načíst"));
-    TSqlStatement st(Database(), QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=?")
-                                                .arg(QuoteIdentifier(QStringLiteral("Jmeno")), QuoteIdentifier(QStringLiteral("Castka")),
-                                                     QuoteIdentifier(QStringLiteral("Poznamka")), SqlTable(),
-                                                     QuoteIdentifier(QStringLiteral("Id"))));
+    TSqlStatement st(Database(),
+                     QStringLiteral("SELECT %1,%2,%3 FROM %4 WHERE %5=?")
+                         .arg(QuoteIdentifier(QStringLiteral("Jmeno")), QuoteIdentifier(QStringLiteral("Castka")),
+                              QuoteIdentifier(QStringLiteral("Poznamka")), SqlTable(),
+                              QuoteIdentifier(QStringLiteral("Id"))));
     st.bind(1, id);
     if (!st.step())
         return false;

@@ -14,7 +14,9 @@
 class TDbOsoba : public TDb
 {
 public:
-    explicit TDbOsoba(QString folder) : m_folder(std::move(folder)) {}
+    explicit TDbOsoba(QString folder)
+        : m_folder(std::move(folder))
+    {}
 
     int NewId() override { return int(MaxOf(QStringLiteral("Id"))) + 1; }
     void Delete(int id) override;
@@ -31,7 +33,7 @@ public:
     int loads = 0;
     int beginLoads = 0;
     int endLoads = 0;
-    int failLoadOfId = 0; // a load of this id throws
+    int failLoadOfId = 0;         // a load of this id throws
     bool failAfterDelete = false; // a write fails between removing the old row and storing the new one
 
 private:
@@ -41,7 +43,9 @@ private:
 class TBoOsoba : public TBo
 {
 public:
-    explicit TBoOsoba(TDb *db) : TBo(db) {}
+    explicit TBoOsoba(TDb *db)
+        : TBo(db)
+    {}
 
     void Assign(const TBo &source) override;
     bool SameAs(const TBo &other) const override;
@@ -59,7 +63,9 @@ private:
 class TdbOsoby : public TDbList
 {
 public:
-    explicit TdbOsoby(QString folder) : m_folder(std::move(folder)) {}
+    explicit TdbOsoby(QString folder)
+        : m_folder(std::move(folder))
+    {}
 
     QString GetDatabaseFolder() const override { return m_folder; }
     QString GetTableName() const override { return QStringLiteral("OSOBY.DB"); }

@@ -34,8 +34,7 @@ const AdresarCase adresarCases[] = {
 };
 
 class FirmaAdresar : public CompanyFixture
-{
-};
+{};
 
 TEST(FirmaAdresarName, NulEndsNoName)
 {
@@ -96,4 +95,4 @@ TEST_F(FirmaAdresar, OnlyOneFolderNameIsTakenWhereverItIsTypedOrRead)
         EXPECT_THROW(loaded.Load(), Exception);
     }
 }
-}
+} // namespace

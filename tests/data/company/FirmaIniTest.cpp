@@ -73,39 +73,38 @@ TEST_F(FirmaIni, SectionsAsTheReferenceText)
         TExIniFile ini(iniPath());
         firma.WriteToIni(firma.Id(), ini);
     }
-    const QString expected = QStringLiteral(
-        "[4]\r\n"
-        "Oznaceni=Žába\r\n"
-        "Nazev=Žába a syn, s.r.o.\r\n"
-        "Adresar=Zaba\r\n"
-        "SitovaData=0\r\n"
-        "KdyPouziti=10.03.2024 14:05:09\r\n"
-        "KdyZaloha=01.03.2024 08:00:00\r\n"
-        "TypOrganizace=P\r\n"
-        "DatumOtevUcetKnih=01.01.2024 00:00:00\r\n"
-        "ObchJmeno=Žába\r\n"
-        "Jmeno=Jan\r\n"
-        "Prijmeni=Žabka\r\n"
-        "Ulice=Dlouhá\r\n"
-        "CisloPopisne=12\r\n"
-        "PSC=110 00\r\n"
-        "Misto=Praha\r\n"
-        "ICO=12345678\r\n"
-        "KodBanky=0800\r\n"
-        "BaUcet=2400123456\r\n"
-        "SpecSym=77\r\n"
-        "PlatDPH=1\r\n"
-        "CtvrtletniPlatceDPH=0\r\n"
-        "AktualJazVer=1\r\n"
-        "PravnickaOsoba=1\r\n"
-        "\r\n"
-        "[4.NaStanicich]\r\n"
-        "0=S1\r\n"
-        "1=S2\r\n"
-        "\r\n"
-        "[4.Poznamka]\r\n"
-        "0=první řádek\r\n"
-        "1=druhý řádek\r\n");
+    const QString expected = QStringLiteral("[4]\r\n"
+                                            "Oznaceni=Žába\r\n"
+                                            "Nazev=Žába a syn, s.r.o.\r\n"
+                                            "Adresar=Zaba\r\n"
+                                            "SitovaData=0\r\n"
+                                            "KdyPouziti=10.03.2024 14:05:09\r\n"
+                                            "KdyZaloha=01.03.2024 08:00:00\r\n"
+                                            "TypOrganizace=P\r\n"
+                                            "DatumOtevUcetKnih=01.01.2024 00:00:00\r\n"
+                                            "ObchJmeno=Žába\r\n"
+                                            "Jmeno=Jan\r\n"
+                                            "Prijmeni=Žabka\r\n"
+                                            "Ulice=Dlouhá\r\n"
+                                            "CisloPopisne=12\r\n"
+                                            "PSC=110 00\r\n"
+                                            "Misto=Praha\r\n"
+                                            "ICO=12345678\r\n"
+                                            "KodBanky=0800\r\n"
+                                            "BaUcet=2400123456\r\n"
+                                            "SpecSym=77\r\n"
+                                            "PlatDPH=1\r\n"
+                                            "CtvrtletniPlatceDPH=0\r\n"
+                                            "AktualJazVer=1\r\n"
+                                            "PravnickaOsoba=1\r\n"
+                                            "\r\n"
+                                            "[4.NaStanicich]\r\n"
+                                            "0=S1\r\n"
+                                            "1=S2\r\n"
+                                            "\r\n"
+                                            "[4.Poznamka]\r\n"
+                                            "0=první řádek\r\n"
+                                            "1=druhý řádek\r\n");
     EXPECT_EQ(fileText(), expected);
     EXPECT_EQ(ledgerFolder, GetLocalDataDir() + QStringLiteral("/Zaba/LDATA/S"));
 }
@@ -198,4 +197,4 @@ TEST_F(FirmaIni, DescriptionOfANonPayerEndsOnTheAddressLine)
     EXPECT_TRUE(firma.GetDescription().endsWith(QStringLiteral("Praha\r\nplátce DPH")))
         << firma.GetDescription().toStdString();
 }
-}
+} // namespace

@@ -1,5 +1,5 @@
-#include "data/users/OpenCompany.h"
 #include "CompanyFixture.h"
+#include "data/users/OpenCompany.h"
 
 #include "data/bo/TIdList.h"
 #include "data/company/BackupDue.h"
@@ -15,8 +15,9 @@ protected:
     int count(const char *table, int firmaId)
     {
         const char *column = QByteArray(table) == "GFIRMY" ? "Id" : "FirmaId";
-        TSqlStatement st(DbFirma().Database(),
-                           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(QLatin1String(table), QLatin1String(column)));
+        TSqlStatement st(
+            DbFirma().Database(),
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(QLatin1String(table), QLatin1String(column)));
         st.bind(1, firmaId);
         st.step();
         return int(st.columnInt64(0));
@@ -110,7 +111,8 @@ TEST_F(FirmaTable, DeleteRemovesTheCompanyItsStationsAndItsUsersLinks)
     TDatabase &db = DbFirma().Database();
     for (const int id : {keep, gone}) {
         db.ExecSQL(QStringLiteral("INSERT INTO GUSRFI (UserID, FirmaID) VALUES (1, ?)"), {id});
-        db.ExecSQL(QStringLiteral("INSERT INTO GUSRRI (UserID, FirmaID, EntitaID, RightID) VALUES (1, ?, 10, 11)"), {id});
+        db.ExecSQL(QStringLiteral("INSERT INTO GUSRRI (UserID, FirmaID, EntitaID, RightID) VALUES (1, ?, 10, 11)"),
+                   {id});
     }
     TBoFirmy firmy(&DbFirmy(), &DbFirma());
     firmy.LoadForStation();
@@ -153,7 +155,8 @@ TEST_F(FirmaTable, CompanyListGroupsOtherAttachedAndLocal)
               (QList<int>{other, otherNobody, attached, attached2, localHere}));
     EXPECT_EQ(ids(firmy.GetFirmaList(true, true, false, s1)), (QList<int>{attached, attached2, localHere}));
     EXPECT_EQ(ids(firmy.GetFirmaList(false, false, true, s1)), (QList<int>{other, otherNobody}));
-    EXPECT_EQ(firmy.GetFirmaList(false, true, false, s1).first(), (TFirmaListEntry{QStringLiteral("B síťová"), attached}));
+    EXPECT_EQ(firmy.GetFirmaList(false, true, false, s1).first(),
+              (TFirmaListEntry{QStringLiteral("B síťová"), attached}));
     // The station id counts up to its first 38 characters.
     EXPECT_EQ(ids(firmy.GetFirmaList(true, false, false, s1 + QString(37, u'x'))), QList<int>{});
     EXPECT_EQ(firmy.GetFirmaIds(true, true, false, s1)->Ids(), (QList<int>{localHere, attached, attached2}));
@@ -276,4 +279,4 @@ TEST_F(FirmaTable, RightsChecksSeeTheOpenCompany)
     SetCurrentFirma(nullptr);
     EXPECT_FALSE(OpenRightsCompany().has_value());
 }
-}
+} // namespace

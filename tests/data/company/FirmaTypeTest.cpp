@@ -37,10 +37,11 @@ TEST(FirmaType, PredicatesNamesAndKindOfBooks)
         EXPECT_EQ(firma.IsDomacnost(), c.domacnost);
         EXPECT_EQ(firma.GetAccountingKind(), c.kind);
         EXPECT_EQ(firma.GetTypOrganizaceName(), QString::fromUtf8(c.name));
-        const bool exact[] = {firma.IsTypJ(), firma.IsTypC(), firma.IsTypP(), firma.IsTypN(), firma.IsTypR(), firma.IsTypV()};
+        const bool exact[] = {firma.IsTypJ(), firma.IsTypC(), firma.IsTypP(),
+                              firma.IsTypN(), firma.IsTypR(), firma.IsTypV()};
         const char letters[] = {'J', 'C', 'P', 'N', 'R', 'V'};
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(exact[i], firma.TypOrganizace == QLatin1Char(letters[i])) << letters[i];
     }
 }
-}
+} // namespace

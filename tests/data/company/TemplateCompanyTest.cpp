@@ -40,8 +40,7 @@ protected:
 };
 
 class TemplateCompany : public NewCompanyData, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 struct Kind
 {
@@ -53,8 +52,8 @@ struct Kind
 
 Kind kindOf(const char *type)
 {
-    const Kind kinds[] = {{"P", true, false, true}, {"N", true, false, true}, {"J", false, true, true},
-                          {"H", false, true, false}};
+    const Kind kinds[] = {
+        {"P", true, false, true}, {"N", true, false, true}, {"J", false, true, true}, {"H", false, true, false}};
     return *std::find_if(std::begin(kinds), std::end(kinds), [&](const Kind &k) { return qstrcmp(k.type, type) == 0; });
 }
 
@@ -125,9 +124,8 @@ TEST_P(TemplateCompany, OpensWithItsListsAndAConsistentChart)
         EXPECT_EQ(chart.FieldByName(QStringLiteral("SU"))->AsString(), ucet.left(3));
         EXPECT_EQ(chart.FieldByName(QStringLiteral("AU"))->AsString(), ucet.mid(3));
         const QString typ = chart.FieldByName(QStringLiteral("TypUctu"))->AsString();
-        const QString classType = db.SelectValue(QStringLiteral("SELECT TypUctu FROM LTRIDY WHERE Trida = ?"),
-                                                 {ucet.left(1)})
-                                      .toString();
+        const QString classType =
+            db.SelectValue(QStringLiteral("SELECT TypUctu FROM LTRIDY WHERE Trida = ?"), {ucet.left(1)}).toString();
         if (ucet.left(3) < QLatin1String("751") && !classType.isEmpty() && typ != classType)
             EXPECT_TRUE(classType == QLatin1String("R") && (typ == QLatin1String("A") || typ == QLatin1String("P")))
                 << ucet.toStdString() << " " << typ.toStdString();
@@ -136,8 +134,8 @@ TEST_P(TemplateCompany, OpensWithItsListsAndAConsistentChart)
             continue;
         }
         const QVariantList key{ucet};
-        const int count = db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LROZVRH WHERE SU = ? AND Ucet <> SU"), key)
-                              .toInt();
+        const int count =
+            db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM LROZVRH WHERE SU = ? AND Ucet <> SU"), key).toInt();
         EXPECT_EQ(chart.FieldByName(QStringLiteral("PocetAU"))->AsInteger(), count) << ucet.toStdString();
         for (const char *amount : {"PSMD", "PSD", "ObratMD", "ObratD"}) {
             const double sum = db.SelectValue(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM LROZVRH WHERE SU = ? "

@@ -92,7 +92,8 @@ struct VersionRow
     int tableNameSize;
 };
 
-class PxHeaderVersion : public ::testing::TestWithParam<VersionRow> {};
+class PxHeaderVersion : public ::testing::TestWithParam<VersionRow>
+{};
 
 TEST_P(PxHeaderVersion, ReadsEveryPartOfItsLevel)
 {
@@ -134,7 +135,8 @@ struct InvalidRow
     std::function<QByteArray()> bytes;
 };
 
-class PxHeaderInvalid : public ::testing::TestWithParam<InvalidRow> {};
+class PxHeaderInvalid : public ::testing::TestWithParam<InvalidRow>
+{};
 
 TEST_P(PxHeaderInvalid, IsRefused)
 {
@@ -151,38 +153,37 @@ QByteArray withFields(int fields, int next)
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, PxHeaderInvalid,
-    ::testing::Values(
-        InvalidRow{"shorterThanMainHeader", [] { return QByteArray(40, '\0'); }},
-        InvalidRow{"noFields", [] { return withFields(0, 3); }},
-        InvalidRow{"fieldCount256", [] { return withFields(256, 300); }},
-        InvalidRow{"fieldCountNotBelowNextFieldNumber", [] { return withFields(3, 3); }},
-        InvalidRow{"unknownLevelEndingAfter88",
-                   [] {
-                       HeaderLayout layout;
-                       layout.fileVersion = 13;
-                       QByteArray bytes = makeHeader(layout);
-                       putWord(bytes, 81, 120);
-                       return bytes;
-                   }},
-        InvalidRow{"endOfHeaderMisplaced",
-                   [] {
-                       QByteArray bytes = makeHeader({});
-                       putWord(bytes, 81, qFromLittleEndian<quint16>(bytes.constData() + 81) + 1);
-                       return bytes;
-                   }},
-        InvalidRow{"fieldNumbersMisplaced",
-                   [] {
-                       QByteArray bytes = makeHeader({});
-                       putWord(bytes, 102, qFromLittleEndian<quint16>(bytes.constData() + 102) - 2);
-                       return bytes;
-                   }},
-        InvalidRow{"fieldNumberTooHigh",
-                   [] {
-                       QByteArray bytes = makeHeader({});
-                       putWord(bytes, qFromLittleEndian<quint16>(bytes.constData() + 102) + 88, 9);
-                       return bytes;
-                   }},
-        InvalidRow{"cutShort", [] { return makeHeader({}).left(200); }}),
+    ::testing::Values(InvalidRow{"shorterThanMainHeader", [] { return QByteArray(40, '\0'); }},
+                      InvalidRow{"noFields", [] { return withFields(0, 3); }},
+                      InvalidRow{"fieldCount256", [] { return withFields(256, 300); }},
+                      InvalidRow{"fieldCountNotBelowNextFieldNumber", [] { return withFields(3, 3); }},
+                      InvalidRow{"unknownLevelEndingAfter88",
+                                 [] {
+                                     HeaderLayout layout;
+                                     layout.fileVersion = 13;
+                                     QByteArray bytes = makeHeader(layout);
+                                     putWord(bytes, 81, 120);
+                                     return bytes;
+                                 }},
+                      InvalidRow{"endOfHeaderMisplaced",
+                                 [] {
+                                     QByteArray bytes = makeHeader({});
+                                     putWord(bytes, 81, qFromLittleEndian<quint16>(bytes.constData() + 81) + 1);
+                                     return bytes;
+                                 }},
+                      InvalidRow{"fieldNumbersMisplaced",
+                                 [] {
+                                     QByteArray bytes = makeHeader({});
+                                     putWord(bytes, 102, qFromLittleEndian<quint16>(bytes.constData() + 102) - 2);
+                                     return bytes;
+                                 }},
+                      InvalidRow{"fieldNumberTooHigh",
+                                 [] {
+                                     QByteArray bytes = makeHeader({});
+                                     putWord(bytes, qFromLittleEndian<quint16>(bytes.constData() + 102) + 88, 9);
+                                     return bytes;
+                                 }},
+                      InvalidRow{"cutShort", [] { return makeHeader({}).left(200); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PxHeader, AuxiliaryPartIsRoundedToWholeBlocks)
@@ -226,7 +227,8 @@ struct WriteRow
     bool fieldNumbersChanged;
 };
 
-class PxHeaderWrite : public ::testing::TestWithParam<WriteRow> {};
+class PxHeaderWrite : public ::testing::TestWithParam<WriteRow>
+{};
 
 // The file on disk is spoiled in every byte the object holds; writing some parts back must restore
 // exactly those bytes and leave the rest as spoiled.
@@ -271,12 +273,11 @@ TEST_P(PxHeaderWrite, RestoresOnlyTheChosenParts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, PxHeaderWrite,
-    ::testing::Values(WriteRow{"auxAlone", 32, {61, 81, 102, 110}, true, false},
-                      WriteRow{"fieldNumbersAlone", 64, {100}, false, true},
-                      WriteRow{"nothing", 0, {}, false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parts, PxHeaderWrite,
+                         ::testing::Values(WriteRow{"auxAlone", 32, {61, 81, 102, 110}, true, false},
+                                           WriteRow{"fieldNumbersAlone", 64, {100}, false, true},
+                                           WriteRow{"nothing", 0, {}, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PxHeader, MainHeaderWrittenBackCarriesNewAutoIncValue)
 {

@@ -44,7 +44,8 @@ struct PasswordRow
     int prompts;
 };
 
-class TablePasswords : public ::testing::TestWithParam<PasswordRow> {};
+class TablePasswords : public ::testing::TestWithParam<PasswordRow>
+{};
 
 TEST_P(TablePasswords, AsksUntilTheChecksumMatchesOrTheUserSkips)
 {
@@ -63,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PasswordRow{"rightAtOnce", {{A::Password, "tajne"}}, true, "tajne", 1},
                       PasswordRow{"emptyAndWrongAskAgain",
                                   {{A::Password, ""}, {A::Password, "spatne"}, {A::Password, "tajne"}},
-                                  true, "tajne", 3},
+                                  true,
+                                  "tajne",
+                                  3},
                       PasswordRow{"skipped", {{A::Password, "spatne"}, {A::Skip, ""}}, false, "", 2}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -65,9 +65,13 @@ protected:
         r.Mode = mode;
         r.RemoveOrphans = remove;
         r.CopyFolder = root.filePath(QStringLiteral("copies"));
-        r.Relations = {{QStringLiteral("POLOZKY.DB"), QStringLiteral("FAKTURY.DB"), {QStringLiteral("Kod")},
+        r.Relations = {{QStringLiteral("POLOZKY.DB"),
+                        QStringLiteral("FAKTURY.DB"),
+                        {QStringLiteral("Kod")},
                         {QStringLiteral("Faktura")}},
-                       {QStringLiteral("ROZPIS"), QStringLiteral("POLOZKY"), {QStringLiteral("Kod")},
+                       {QStringLiteral("ROZPIS"),
+                        QStringLiteral("POLOZKY"),
+                        {QStringLiteral("Kod")},
                         {QStringLiteral("Polozka")}}};
         return r;
     }
@@ -87,10 +91,7 @@ protected:
         return lines;
     }
 
-    QStringList copies() const
-    {
-        return QDir(root.filePath(QStringLiteral("copies"))).entryList(QDir::Files);
-    }
+    QStringList copies() const { return QDir(root.filePath(QStringLiteral("copies"))).entryList(QDir::Files); }
 
     QTemporaryDir root;
     QString folder;
@@ -106,7 +107,8 @@ struct OrphanRow
     bool copied;
 };
 
-class OrphanRun : public Orphans, public ::testing::WithParamInterface<OrphanRow> {};
+class OrphanRun : public Orphans, public ::testing::WithParamInterface<OrphanRow>
+{};
 
 TEST_P(OrphanRun, FindsAndRemovesAsTheOptionsSay)
 {
@@ -126,17 +128,29 @@ INSTANTIATE_TEST_SUITE_P(
     Options, OrphanRun,
     ::testing::Values(
         // Checking only, the breakdown rows under the orphan item count as orphans too.
-        OrphanRow{"checkOnlyKeepsAndFollowsTheChain", rmVerify, true, {1, 2, 3, 4}, {1, 5, 6, 7},
+        OrphanRow{"checkOnlyKeepsAndFollowsTheChain",
+                  rmVerify,
+                  true,
+                  {1, 2, 3, 4},
+                  {1, 5, 6, 7},
                   {"POLOZKY 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)",
                    "ROZPIS 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)"},
                   false},
-        OrphanRow{"repairRemovesEachKeyNamed", rmRebuildDamaged, true, {1, 2}, {1, 7},
+        OrphanRow{"repairRemovesEachKeyNamed",
+                  rmRebuildDamaged,
+                  true,
+                  {1, 2},
+                  {1, 7},
                   {"POLOZKY 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)", "POLOZKY 203 Odstraněn záznam Kod=3",
                    "POLOZKY 203 Odstraněn záznam Kod=4", "POLOZKY 203 Všechny nepřiřazené záznamy odstraněny",
                    "ROZPIS 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)", "ROZPIS 203 Odstraněn záznam Kod=5",
                    "ROZPIS 203 Odstraněn záznam Kod=6", "ROZPIS 203 Všechny nepřiřazené záznamy odstraněny"},
                   true},
-        OrphanRow{"repairWithRemovalOffKeeps", rmRebuildDamaged, false, {1, 2, 3, 4}, {1, 5, 6, 7},
+        OrphanRow{"repairWithRemovalOffKeeps",
+                  rmRebuildDamaged,
+                  false,
+                  {1, 2, 3, 4},
+                  {1, 5, 6, 7},
                   {"POLOZKY 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)",
                    "ROZPIS 203 Tabulka obsahuje nepřiřazené záznamy (celkem 2)"},
                   false}),
@@ -168,7 +182,8 @@ struct BadRelationRow
     TMasterDetailRelation relation;
 };
 
-class BadRelation : public Orphans, public ::testing::WithParamInterface<BadRelationRow> {};
+class BadRelation : public Orphans, public ::testing::WithParamInterface<BadRelationRow>
+{};
 
 // A relation that cannot be followed is reported for its table, and the run goes on.
 TEST_P(BadRelation, IsReportedAndTheRunGoesOn)
@@ -177,7 +192,8 @@ TEST_P(BadRelation, IsReportedAndTheRunGoesOn)
     r.Relations = {GetParam().relation};
     const QStringList reports = run(r);
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports.first().startsWith(QStringLiteral("POLOZKY 39 Nemohu zjistit nepřiřazené záznamy:Invalid file")))
+    EXPECT_TRUE(
+        reports.first().startsWith(QStringLiteral("POLOZKY 39 Nemohu zjistit nepřiřazené záznamy:Invalid file")))
         << reports.first().toStdString();
     EXPECT_EQ(codes(QStringLiteral("POLOZKY")), (QList<int>{1, 2, 3, 4}));
 }
@@ -186,11 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
     Relations, BadRelation,
     ::testing::Values(
         BadRelationRow{"missingMasterTable",
-                       {QStringLiteral("POLOZKY"), QStringLiteral("ZRUSENO"), {QStringLiteral("Kod")}, {QStringLiteral("Faktura")}}},
-        BadRelationRow{"missingDetailField",
-                       {QStringLiteral("POLOZKY"), QStringLiteral("FAKTURY"), {QStringLiteral("Kod")}, {QStringLiteral("Nic")}}},
+                       {QStringLiteral("POLOZKY"),
+                        QStringLiteral("ZRUSENO"),
+                        {QStringLiteral("Kod")},
+                        {QStringLiteral("Faktura")}}},
+        BadRelationRow{
+            "missingDetailField",
+            {QStringLiteral("POLOZKY"), QStringLiteral("FAKTURY"), {QStringLiteral("Kod")}, {QStringLiteral("Nic")}}},
         BadRelationRow{"listsOfDifferentLength",
-                       {QStringLiteral("POLOZKY"), QStringLiteral("FAKTURY"), {QStringLiteral("Kod")},
+                       {QStringLiteral("POLOZKY"),
+                        QStringLiteral("FAKTURY"),
+                        {QStringLiteral("Kod")},
                         {QStringLiteral("Faktura"), QStringLiteral("Kod")}}},
         BadRelationRow{"noMasterFields", {QStringLiteral("POLOZKY"), QStringLiteral("FAKTURY"), {}, {}}}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -16,7 +16,6 @@
 
 #include <iostream>
 
-
 namespace {
 
 // Counts the turns it gives the event loop instead of giving them.
@@ -84,7 +83,8 @@ protected:
         for (const char *name : {"CS", "CS_CI"})
             sqlite3_create_collation(raw, name, SQLITE_UTF16, nullptr, reversed);
         for (int i = 13; i <= 20; ++i) {
-            const QByteArray sql = QStringLiteral("INSERT INTO LADRESY (Kod, Nazev) VALUES (%1, 'Zz %1')").arg(i).toUtf8();
+            const QByteArray sql =
+                QStringLiteral("INSERT INTO LADRESY (Kod, Nazev) VALUES (%1, 'Zz %1')").arg(i).toUtf8();
             ASSERT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         }
         sqlite3_close(raw);
@@ -121,12 +121,15 @@ TEST(UdrzbaOptions, RepairModes)
 
 TEST_F(Udrzba, AHealthyRunVisitsEveryFolderAndTableThenTheChecks)
 {
-    EXPECT_EQ(item->TableFolders(), (QStringList{QFileInfo(ldata()).canonicalFilePath(),
-                                                 QFileInfo(cdata()).canonicalFilePath()}));
+    EXPECT_EQ(item->TableFolders(),
+              (QStringList{QFileInfo(ldata()).canonicalFilePath(), QFileInfo(cdata()).canonicalFilePath()}));
     QStringList order;
     TUdrzbaModules::Register(QStringLiteral("dmC"), {[&](TUdrzbaItem &) { order << "dmC"; }, {}, {}, {}});
     TUdrzbaModules::Register(QStringLiteral("dmL"), {[&](TUdrzbaItem &) { order << "dmL"; }, {}, {}, {}});
-    TUdrzbaModules::OpenFirma = [&](qint32 id, QString &) { order << QStringLiteral("open %1").arg(id); return true; };
+    TUdrzbaModules::OpenFirma = [&](qint32 id, QString &) {
+        order << QStringLiteral("open %1").arg(id);
+        return true;
+    };
     TUdrzbaOptions options;
     options.Repair = true;
     options.Pack = true;
@@ -147,7 +150,9 @@ TEST_F(Udrzba, AStopAnsweredByTheProgressEventEndsTheRun)
 {
     int checks = 0;
     TUdrzbaModules::Register(QStringLiteral("dmL"), {[&](TUdrzbaItem &) { ++checks; }, {}, {}, {}});
-    item->OnProgress = [](TUdrzbaItem &, int, const QString &text) { return text == QStringLiteral("načítám záznamy"); };
+    item->OnProgress = [](TUdrzbaItem &, int, const QString &text) {
+        return text == QStringLiteral("načítám záznamy");
+    };
     TUdrzbaOptions options;
     options.Repair = true;
 
@@ -166,7 +171,8 @@ TEST_F(Udrzba, ADamagedIndexIsReportedInVerifyModeAndRepairedInRebuildMode)
     item->Execute(verifyOnly);
     ASSERT_GE(messages.size(), 2);
     EXPECT_EQ(messages.at(0), QStringLiteral("LADRESY: záznamů: 20"));
-    EXPECT_TRUE(messages.at(1).contains(QStringLiteral("ixNazev"), Qt::CaseInsensitive)) << messages.at(1).toStdString();
+    EXPECT_TRUE(messages.at(1).contains(QStringLiteral("ixNazev"), Qt::CaseInsensitive))
+        << messages.at(1).toStdString();
     EXPECT_EQ(item->RebuildResult(), rrFindings);
 
     messages.clear();
@@ -230,41 +236,48 @@ TEST_F(Udrzba, TheProgramsOwnConnectionsDoNotHoldTheData)
 
 TEST_F(Udrzba, DataHeldByAnotherProgramInTheSecondFolderStopsTheWholeItem)
 {
-    ChildProcess other(QStringLiteral("OtherProgram.DISABLED_HoldFolder"), {{QStringLiteral("TOVREL_HELD_FOLDER"), cdata()}});
+    ChildProcess other(QStringLiteral("OtherProgram.DISABLED_HoldFolder"),
+                       {{QStringLiteral("TOVREL_HELD_FOLDER"), cdata()}});
     ASSERT_TRUE(other.ready());
     TUdrzbaOptions options;
     options.Repair = true;
     item->Execute(options);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(item->RebuildResult(), rrDataInUse);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("K datům %1 přistupuje jiný program (Jana).")
-                                        .arg(QFileInfo(cdata()).canonicalFilePath())});
+    EXPECT_EQ(
+        messages,
+        QStringList{
+            QStringLiteral("K datům %1 přistupuje jiný program (Jana).").arg(QFileInfo(cdata()).canonicalFilePath())});
     EXPECT_EQ(item->CheckState(), usNotStarted);
 }
 
 TEST_F(Udrzba, ACheckPassFromARegisteredModule)
 {
     QList<int> pumpsAtStep;
-    TUdrzbaModules::Register(QStringLiteral("dmL"), {[&](TUdrzbaItem &it) {
-        ASSERT_TRUE(it.IsStatusOk());
-        RunCheckPass(it, QStringLiteral("Kontrola adres"), [&](TCheckPassLists &lists) {
-            if (it.SetCheckTotal(QStringLiteral("Kontrola adres"), QString(), 250))
-                return;
-            for (int i = 1; i <= 6; ++i) {
-                if (i == 2)
-                    lists.Warnings << QStringLiteral("Adresa 2 nemá PSČ");
-                if (i == 5)
-                    lists.Errors << QStringLiteral("Adresa 5 nemá název");
-                const int before = item->pumps;
-                if (it.StepCheck(QStringLiteral("Kontrola adres"), QString()))
-                    return;
-                pumpsAtStep << item->pumps - before;
-            }
-        });
-        RunCheckPass(it, QStringLiteral("Přepočet"), [](TCheckPassLists &) {
-            throw Exception(QStringLiteral("Tabulka LADRESY je poškozená"));
-        });
-    }, {}, {}, {}});
+    TUdrzbaModules::Register(QStringLiteral("dmL"),
+                             {[&](TUdrzbaItem &it) {
+                                  ASSERT_TRUE(it.IsStatusOk());
+                                  RunCheckPass(it, QStringLiteral("Kontrola adres"), [&](TCheckPassLists &lists) {
+                                      if (it.SetCheckTotal(QStringLiteral("Kontrola adres"), QString(), 250))
+                                          return;
+                                      for (int i = 1; i <= 6; ++i) {
+                                          if (i == 2)
+                                              lists.Warnings << QStringLiteral("Adresa 2 nemá PSČ");
+                                          if (i == 5)
+                                              lists.Errors << QStringLiteral("Adresa 5 nemá název");
+                                          const int before = item->pumps;
+                                          if (it.StepCheck(QStringLiteral("Kontrola adres"), QString()))
+                                              return;
+                                          pumpsAtStep << item->pumps - before;
+                                      }
+                                  });
+                                  RunCheckPass(it, QStringLiteral("Přepočet"), [](TCheckPassLists &) {
+                                      throw Exception(QStringLiteral("Tabulka LADRESY je poškozená"));
+                                  });
+                              },
+                              {},
+                              {},
+                              {}});
     QStringList ends;
     item->OnCheckEnd = [&](TUdrzbaItem &, const QStringList &w, const QStringList &e, const QStringList &c, qint64) {
         ends << QStringLiteral("%1/%2/%3").arg(w.size()).arg(e.size()).arg(c.join(u'|'));
@@ -286,15 +299,19 @@ TEST_F(Udrzba, ACheckPassFromARegisteredModule)
 TEST_F(Udrzba, AStopFromTheCheckStepAndAnUnfinishedPass)
 {
     int secondModule = 0;
-    TUdrzbaModules::Register(QStringLiteral("dmL"), {[&](TUdrzbaItem &it) {
-        TCheckPassLists *lists = it.BeginCheck(QStringLiteral("Kontrola"));
-        ASSERT_NE(lists, nullptr);
-        EXPECT_EQ(it.BeginCheck(QStringLiteral("Další")), nullptr); // the first is still open
-        EXPECT_FALSE(it.IsStatusOk());
-        it.SetCheckTotal(QStringLiteral("Kontrola"), QString(), 10);
-        EXPECT_TRUE(it.StepCheck(QStringLiteral("Kontrola"), QString()));
-        it.EndCheck();
-    }, {}, {}, {}});
+    TUdrzbaModules::Register(QStringLiteral("dmL"),
+                             {[&](TUdrzbaItem &it) {
+                                  TCheckPassLists *lists = it.BeginCheck(QStringLiteral("Kontrola"));
+                                  ASSERT_NE(lists, nullptr);
+                                  EXPECT_EQ(it.BeginCheck(QStringLiteral("Další")), nullptr); // the first is still open
+                                  EXPECT_FALSE(it.IsStatusOk());
+                                  it.SetCheckTotal(QStringLiteral("Kontrola"), QString(), 10);
+                                  EXPECT_TRUE(it.StepCheck(QStringLiteral("Kontrola"), QString()));
+                                  it.EndCheck();
+                              },
+                              {},
+                              {},
+                              {}});
     TUdrzbaModules::Register(QStringLiteral("dmC"), {[&](TUdrzbaItem &) { ++secondModule; }, {}, {}, {}});
     item->OnCheckStep = [](TUdrzbaItem &, const QString &, const QString &, int) { return true; };
     TUdrzbaOptions options;
@@ -335,7 +352,11 @@ TEST_F(Udrzba, EngineReportsBecomeProtocolLinesAndLevels)
 
     int percent = -1;
     QString text;
-    item->OnProgress = [&](TUdrzbaItem &, int p, const QString &t) { percent = p; text = t; return false; };
+    item->OnProgress = [&](TUdrzbaItem &, int p, const QString &t) {
+        percent = p;
+        text = t;
+        return false;
+    };
     TProgressRecord p;
     p.RecordCount = 246;
     p.Message = QStringLiteral("Records appended 123");

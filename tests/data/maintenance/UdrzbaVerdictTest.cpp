@@ -1,5 +1,5 @@
-#include "data/maintenance/TUdrzbaItem.h"
 #include "data/maintenance/UdrzbaVerdict.h"
+#include "data/maintenance/TUdrzbaItem.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ struct VerdictRow
     const char *result, *statusText, *advice;
 };
 
-class Verdict : public ::testing::TestWithParam<VerdictRow> {};
+class Verdict : public ::testing::TestWithParam<VerdictRow>
+{};
 
 TEST_P(Verdict, FollowsTheItemsResults)
 {
@@ -36,11 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VerdictRow{"notStarted", usNotStarted, rrFindings, crErrors, 0, 1, 0, true, uiNone, "",
                    "Údržba nebyla zahájena.", ""},
-        VerdictRow{"running", usRunning, rrNone, crNone, 0, 0, 0, true, uiRunning, " ...", "Údržba nebyla dokončena.", ""},
+        VerdictRow{"running", usRunning, rrNone, crNone, 0, 0, 0, true, uiRunning, " ...", "Údržba nebyla dokončena.",
+                   ""},
         // An interrupted run is never shown as passed, whatever was found before.
         VerdictRow{"interrupted", usStopped, rrNone, crNone, 0, 0, 0, true, uiAborted, "Údržba byla přerušena",
                    "Údržba byla přerušena.", ""},
-        VerdictRow{"clean", usFinished, rrNone, crNone, 0, 0, 0, false, uiOk, "OK", "Údržba byla dokončena bez chyb.", ""},
+        VerdictRow{"clean", usFinished, rrNone, crNone, 0, 0, 0, false, uiOk, "OK", "Údržba byla dokončena bez chyb.",
+                   ""},
         VerdictRow{"warningsOnly", usFinished, rrNone, crWarnings, 0, 0, 3, false, uiWarnings, "Varování: 3",
                    "Údržba byla dokončena, ale záznamy obsahují varování: 3.", FixRecords},
         VerdictRow{"allCounts", usFinished, rrNone, crCritical, 1, 2, 3, true, uiErrors,

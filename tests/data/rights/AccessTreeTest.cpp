@@ -54,19 +54,30 @@ QList<int> Ids(const TAccessRights &rights)
 
 TEST_F(AccessTree, RightsAreTheTwentyOneInOrderWithTheirPictures)
 {
-    const QList<int> order{0, 1, 10, 11, 12, 13, 14, 15, 100, 101, 102, 103, 200, 250, 251, 260, 270, 300, 301, 666, 66};
+    const QList<int> order{0,   1,   10,  11,  12,  13,  14,  15,  100, 101, 102,
+                           103, 200, 250, 251, 260, 270, 300, 301, 666, 66};
     EXPECT_EQ(Ids(AccessRights()), order);
 
-    const QStringList pictures{"EMPTY", "READ", "READAPPEND", "READAPPENDEDITSELF", "READAPPENDEDITALL", "FULL", "SOME"};
+    const QStringList pictures{"EMPTY", "READ", "READAPPEND", "READAPPENDEDITSELF", "READAPPENDEDITALL",
+                               "FULL",  "SOME"};
     EXPECT_EQ(AccessRightImages().Names(), pictures);
 
-    const struct { const char *name; int id; int image; } images[] = {
-        {"no right: empty", 0, 0},         {"everything: full", 1, 5},
-        {"no access: empty", 10, 0},       {"read", 11, 1},
-        {"read and append", 12, 2},        {"edit own records", 13, 3},
-        {"edit all records", 14, 4},       {"full access", 15, 5},
-        {"mixed: some", 66, 6},            {"a function has no picture", 101, -1},
-        {"access to all has no picture", 666, -1}};
+    const struct
+    {
+        const char *name;
+        int id;
+        int image;
+    } images[] = {{"no right: empty", 0, 0},
+                  {"everything: full", 1, 5},
+                  {"no access: empty", 10, 0},
+                  {"read", 11, 1},
+                  {"read and append", 12, 2},
+                  {"edit own records", 13, 3},
+                  {"edit all records", 14, 4},
+                  {"full access", 15, 5},
+                  {"mixed: some", 66, 6},
+                  {"a function has no picture", 101, -1},
+                  {"access to all has no picture", 666, -1}};
     for (const auto &c : images) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AccessRights().FindById(c.id)->ImageIndex, c.image) << c.id;
@@ -76,7 +87,13 @@ TEST_F(AccessTree, RightsAreTheTwentyOneInOrderWithTheirPictures)
 
 TEST_F(AccessTree, CaptionsLoseTheirAccelerator)
 {
-    const struct { const char *name; int id; const char *caption; const char *plain; } cases[] = {
+    const struct
+    {
+        const char *name;
+        int id;
+        const char *caption;
+        const char *plain;
+    } cases[] = {
         {"accelerator inside a word", 14, "zápis a změna v&šech", "zápis a změna všech"},
         {"no accelerator", 301, "vytisknout", "vytisknout"},
         {"accelerator on an accented letter", 13, "zápis a zm&ěna vlastních", "zápis a změna vlastních"},
@@ -150,24 +167,96 @@ TEST_F(AccessTree, EntitiesAreThoseOfTheList)
 {
     const QList<int> lv{10, 11, 12, 13, 14, 15};
     const SpotCheck cases[] = {
-        {110, "Správce firem", 100, true, {akSingleEntry, akDoubleEntry, akHousehold},
-         {}, {100, 103, 666}, {}, {100, 103}, {}, {100, 103, 666}},
-        {1020, "Bankovní výpisy", 1000, false, {akSingleEntry, akDoubleEntry, akHousehold},
-         lv, {251, 250, 270, 200, 260}, {15}, {200, 260}, {15}, {251, 250, 270, 200, 260}},
-        {1170, "Sloupce peněžního deníku", 1000, false, {akSingleEntry, akHousehold},
-         lv, {251, 250}, {15}, {}, {15}, {251, 250}},
+        {110,
+         "Správce firem",
+         100,
+         true,
+         {akSingleEntry, akDoubleEntry, akHousehold},
+         {},
+         {100, 103, 666},
+         {},
+         {100, 103},
+         {},
+         {100, 103, 666}},
+        {1020,
+         "Bankovní výpisy",
+         1000,
+         false,
+         {akSingleEntry, akDoubleEntry, akHousehold},
+         lv,
+         {251, 250, 270, 200, 260},
+         {15},
+         {200, 260},
+         {15},
+         {251, 250, 270, 200, 260}},
+        {1170,
+         "Sloupce peněžního deníku",
+         1000,
+         false,
+         {akSingleEntry, akHousehold},
+         lv,
+         {251, 250},
+         {15},
+         {},
+         {15},
+         {251, 250}},
         {5220, "Docházka", 5000, false, {akSingleEntry, akDoubleEntry}, lv, {251, 250}, {15}, {}, {15}, {251, 250}},
-        {6010, "Tiskopisy", 6000, false, {akSingleEntry, akDoubleEntry}, {}, {100, 102, 301, 103, 300, 251, 250},
-         {}, {100, 102, 301, 103, 300, 251, 250}, {}, {100, 102, 301, 103, 300, 251, 250}},
-        {6050, "Kalendář", 6000, true, {akSingleEntry, akDoubleEntry, akHousehold},
-         lv, {251, 250}, {15}, {}, {15}, {251, 250}},
+        {6010,
+         "Tiskopisy",
+         6000,
+         false,
+         {akSingleEntry, akDoubleEntry},
+         {},
+         {100, 102, 301, 103, 300, 251, 250},
+         {},
+         {100, 102, 301, 103, 300, 251, 250},
+         {},
+         {100, 102, 301, 103, 300, 251, 250}},
+        {6050,
+         "Kalendář",
+         6000,
+         true,
+         {akSingleEntry, akDoubleEntry, akHousehold},
+         lv,
+         {251, 250},
+         {15},
+         {},
+         {15},
+         {251, 250}},
         {7000, "Ostatní", 1, false, {akSingleEntry, akDoubleEntry, akHousehold}, {0, 1}, {}, {}, {}, {1}, {}},
-        {7020, "Správce uživatelů", 100, true, {akSingleEntry, akDoubleEntry, akHousehold},
-         {}, {100, 102, 103}, {}, {}, {}, {100, 102, 103}},
-        {8110, "Klasifikace", 8100, false, {akSingleEntry, akDoubleEntry, akHousehold},
-         lv, {251, 250}, {15}, {}, {15}, {251, 250}},
-        {7240, "Finanční úřady", 7200, true, {akSingleEntry, akDoubleEntry, akHousehold},
-         lv, {251, 250}, {15}, {}, {15}, {251, 250}},
+        {7020,
+         "Správce uživatelů",
+         100,
+         true,
+         {akSingleEntry, akDoubleEntry, akHousehold},
+         {},
+         {100, 102, 103},
+         {},
+         {},
+         {},
+         {100, 102, 103}},
+        {8110,
+         "Klasifikace",
+         8100,
+         false,
+         {akSingleEntry, akDoubleEntry, akHousehold},
+         lv,
+         {251, 250},
+         {15},
+         {},
+         {15},
+         {251, 250}},
+        {7240,
+         "Finanční úřady",
+         7200,
+         true,
+         {akSingleEntry, akDoubleEntry, akHousehold},
+         lv,
+         {251, 250},
+         {15},
+         {},
+         {15},
+         {251, 250}},
     };
     for (const SpotCheck &c : cases) {
         SCOPED_TRACE(c.id);
@@ -199,9 +288,8 @@ TEST_F(AccessTree, FindByIdReachesEveryDepthAndNothingElse)
 
 TEST_F(AccessTree, OnlyRootAndTwoEntitiesAreGroups)
 {
-    Walk(AccessRoot(), [](const TAccessEntity &e, int) {
-        EXPECT_EQ(e.IsGroup(), e.Id == 1 || e.Id == 100 || e.Id == 7000) << e.Id;
-    });
+    Walk(AccessRoot(),
+         [](const TAccessEntity &e, int) { EXPECT_EQ(e.IsGroup(), e.Id == 1 || e.Id == 100 || e.Id == 7000) << e.Id; });
 }
 
 TEST_F(AccessTree, ApplicabilityFollowsTheKindOfBooks)
@@ -209,13 +297,20 @@ TEST_F(AccessTree, ApplicabilityFollowsTheKindOfBooks)
     const TRightsCompany single{5, akSingleEntry};
     const TRightsCompany doubleEntry{6, akDoubleEntry};
     const TRightsCompany household{7, akHousehold};
-    const struct { const char *name; TRightsCompany company; QList<int> yes; QList<int> no; } cases[] = {
+    const struct
+    {
+        const char *name;
+        TRightsCompany company;
+        QList<int> yes;
+        QList<int> no;
+    } cases[] = {
         {"double entry", doubleEntry, {1110}, {1160, 1170}},
         {"single entry", single, {1160, 1170}, {1110, 1120, 1130, 1140}},
-        {"household", household,
+        {"household",
+         household,
          {1170, 6040, 5030, 5035, 5040, 5050, 5060, 5100, 5110, 5210},
-         {1040, 1080, 1090, 1110, 1120, 1130, 1140, 1150, 1160, 2000, 2015, 2030, 2040, 4000, 4010, 4020, 5000,
-          5010, 5020, 5220, 6010}},
+         {1040, 1080, 1090, 1110, 1120, 1130, 1140, 1150, 1160, 2000, 2015,
+          2030, 2040, 4000, 4010, 4020, 5000, 5010, 5020, 5220, 6010}},
         // Common entities belong to no company, wherever they hang in the tree.
         {"common entities", single, {}, {100, 110, 6050, 7030, 7050, 7060, 7070, 7200, 7210, 7240}},
     };
@@ -238,7 +333,14 @@ TEST_F(AccessTree, CommonRightsSpanTheWholeTree)
 
 TEST_F(AccessTree, NamesFollowTheSubjectKind)
 {
-    const struct { const char *name; int id; const char *firm; const char *household; const char *taxpayer; } cases[] = {
+    const struct
+    {
+        const char *name;
+        int id;
+        const char *firm;
+        const char *household;
+        const char *taxpayer;
+    } cases[] = {
         {"companies manager", 110, "Správce firem", "Správce domácností", "Správce poplatníků"},
         {"cash book", 1010, "Pokladna", "Hotovost", "Pokladna"},
         {"receivables and payables", 1050, "Pohledávky a závazky", "Plánované příjmy a výdaje", "Pohledávky a závazky"},
@@ -246,8 +348,14 @@ TEST_F(AccessTree, NamesFollowTheSubjectKind)
         {"jobs or persons", 7160, "Zakázky", "Osoby", "Zakázky"},
         {"the same in every kind", 7220, "Obce", "Obce", "Obce"},
     };
-    const struct { const char *name; SubjectKind kind; int column; } kinds[] = {
-        {"firm", SubjectKind::Firm, 0}, {"household", SubjectKind::Household, 1}, {"taxpayer", SubjectKind::Taxpayer, 2}};
+    const struct
+    {
+        const char *name;
+        SubjectKind kind;
+        int column;
+    } kinds[] = {{"firm", SubjectKind::Firm, 0},
+                 {"household", SubjectKind::Household, 1},
+                 {"taxpayer", SubjectKind::Taxpayer, 2}};
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.name);
         CreateAccessControl(k.kind);
@@ -268,7 +376,12 @@ TEST(AccessControlLifetime, AccessBeforeCreationIsAnError)
 
 TEST(AccountingKind, ComesFromTheOrganisationTypeLetter)
 {
-    const struct { const char *name; const char *type; TAccountingKind kind; } cases[] = {
+    const struct
+    {
+        const char *name;
+        const char *type;
+        TAccountingKind kind;
+    } cases[] = {
         {"household", "H", akHousehold},
         {"single entry", "J", akSingleEntry},
         {"single entry, small business", "C", akSingleEntry},

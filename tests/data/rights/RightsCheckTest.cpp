@@ -78,11 +78,22 @@ TEST_F(RightsCheck, HasRightMatrix)
         {"own company: its set decides", {{5, 1010, 15}}, {5}, Firma5, 1010, 15, true},
         {"own company: the common rights do not stand in", {{1, 1010, 15}}, {5}, Firma5, 1010, 15, false},
         {"foreign company with 666: the common rights", {{1, 110, 666}, {1, 1010, 15}}, {}, Firma5, 1010, 15, true},
-        {"foreign company with 666: only what the common rights grant", {{1, 110, 666}, {1, 1010, 11}}, {}, Firma5,
-         1010, 15, false},
+        {"foreign company with 666: only what the common rights grant",
+         {{1, 110, 666}, {1, 1010, 11}},
+         {},
+         Firma5,
+         1010,
+         15,
+         false},
         {"foreign company without 666: nothing", {{1, 1010, 15}}, {}, Firma5, 1010, 15, false},
         {"foreign company, 666 granted only in a company", {{5, 110, 666}, {1, 1010, 15}}, {}, Firma5, 1010, 15, false},
-        {"own company with 666: its own set still decides", {{1, 110, 666}, {1, 1010, 15}}, {5}, Firma5, 1010, 15, false},
+        {"own company with 666: its own set still decides",
+         {{1, 110, 666}, {1, 1010, 15}},
+         {5},
+         Firma5,
+         1010,
+         15,
+         false},
         {"common entity while a company is open", {{1, 7020, 102}}, {5}, Firma5, 7020, 102, true},
         {"common entity granted only in the company", {{5, 7020, 102}}, {5}, Firma5, 7020, 102, false},
         {"common entity under a company entity", {{1, 6050, 15}}, {5}, Firma5, 6050, 15, true},
@@ -113,7 +124,14 @@ TEST_F(RightsCheck, HasRightInNamedCompany)
     EXPECT_TRUE(check.HasAllFirmyRight());
 }
 
-enum class Op { Append, EditOwn, EditOthers, EditWithoutUid, Full };
+enum class Op
+{
+    Append,
+    EditOwn,
+    EditOthers,
+    EditWithoutUid,
+    Full
+};
 
 struct RequireCase
 {
@@ -129,17 +147,16 @@ TEST_F(RightsCheck, RequireMatrix)
     const char *needAll = "Nemáte přístupové oprávnění\n'zápis a změna všech' pro Pokladna.";
     const char *needFull = "Nemáte přístupové oprávnění\n'bez omezení' pro Pokladna.";
     const RequireCase cases[] = {
-        {0, Op::Append, needAppend},        {10, Op::Append, needAppend},       {11, Op::Append, needAppend},
-        {12, Op::Append, nullptr},          {13, Op::Append, nullptr},          {14, Op::Append, nullptr},
+        {0, Op::Append, needAppend},   {10, Op::Append, needAppend},     {11, Op::Append, needAppend},
+        {12, Op::Append, nullptr},     {13, Op::Append, nullptr},        {14, Op::Append, nullptr},
         {15, Op::Append, nullptr},
 
-        {11, Op::EditOwn, needOwn},         {12, Op::EditOwn, needOwn},         {13, Op::EditOwn, nullptr},
-        {14, Op::EditOwn, nullptr},         {15, Op::EditOwn, nullptr},
-        {11, Op::EditOthers, needAll},      {12, Op::EditOthers, needAll},      {13, Op::EditOthers, needAll},
-        {14, Op::EditOthers, nullptr},      {15, Op::EditOthers, nullptr},
-        {0, Op::EditWithoutUid, nullptr},   {11, Op::EditWithoutUid, nullptr},
+        {11, Op::EditOwn, needOwn},    {12, Op::EditOwn, needOwn},       {13, Op::EditOwn, nullptr},
+        {14, Op::EditOwn, nullptr},    {15, Op::EditOwn, nullptr},       {11, Op::EditOthers, needAll},
+        {12, Op::EditOthers, needAll}, {13, Op::EditOthers, needAll},    {14, Op::EditOthers, nullptr},
+        {15, Op::EditOthers, nullptr}, {0, Op::EditWithoutUid, nullptr}, {11, Op::EditWithoutUid, nullptr},
 
-        {0, Op::Full, needFull},            {13, Op::Full, needFull},           {14, Op::Full, needFull},
+        {0, Op::Full, needFull},       {13, Op::Full, needFull},         {14, Op::Full, needFull},
         {15, Op::Full, nullptr},
     };
     for (const RequireCase &c : cases) {
@@ -151,11 +168,21 @@ TEST_F(RightsCheck, RequireMatrix)
         const TRightsCheck check(granted, UserId, Firma5, [&](const QString &text) { shown.append(text); });
         const auto run = [&] {
             switch (c.op) {
-            case Op::Append: check.RequireAppend(1010); break;
-            case Op::EditOwn: check.RequireEdit(1010, UserId); break;
-            case Op::EditOthers: check.RequireEdit(1010, OtherUserId); break;
-            case Op::EditWithoutUid: check.RequireEdit(1010, std::nullopt); break;
-            case Op::Full: check.RequireFull(1010); break;
+            case Op::Append:
+                check.RequireAppend(1010);
+                break;
+            case Op::EditOwn:
+                check.RequireEdit(1010, UserId);
+                break;
+            case Op::EditOthers:
+                check.RequireEdit(1010, OtherUserId);
+                break;
+            case Op::EditWithoutUid:
+                check.RequireEdit(1010, std::nullopt);
+                break;
+            case Op::Full:
+                check.RequireFull(1010);
+                break;
             }
         };
         if (c.refusal) {
@@ -240,10 +267,9 @@ TEST_F(RightsCheck, SummaryHintListsLevelThenGrantedFunctions)
     const GrantedRights granted({{5, 1020, 14}, {5, 1020, 270}, {5, 1020, 251}}, {5});
     const TRightsCheck check(granted, UserId, Firma5, {});
     const TRightsSummary summary = check.GetRightsSummary(Firma5, Entity(1020));
-    EXPECT_EQ(summary.Hint,
-              QStringLiteral("Uživatel má právo prohlížet, přidávat další a opravovat všechny záznamy.\r"
-                             "Uživatel má právo použít funkci Export.\r"
-                             "Uživatel má právo použít funkci Import poštovních poukázek."));
+    EXPECT_EQ(summary.Hint, QStringLiteral("Uživatel má právo prohlížet, přidávat další a opravovat všechny záznamy.\r"
+                                           "Uživatel má právo použít funkci Export.\r"
+                                           "Uživatel má právo použít funkci Import poštovních poukázek."));
     EXPECT_EQ(summary.ImageIndex, Some);
     EXPECT_EQ(check.GetRightsHint(Firma5, Entity(1080)), QString());
 }

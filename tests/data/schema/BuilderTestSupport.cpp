@@ -15,9 +15,9 @@ struct CodeAffinity
 };
 
 constexpr CodeAffinity affinities[] = {
-    {TFieldCode::Alpha, "TEXT"},      {TFieldCode::Number, "REAL"},  {TFieldCode::Money, "REAL"},
-    {TFieldCode::Short, "INT"},       {TFieldCode::Long, "INT"},     {TFieldCode::Date, "TEXT"},
-    {TFieldCode::Time, "TEXT"},       {TFieldCode::Timestamp, "TEXT"}, {TFieldCode::Logical, "INT"},
+    {TFieldCode::Alpha, "TEXT"}, {TFieldCode::Number, "REAL"},    {TFieldCode::Money, "REAL"},
+    {TFieldCode::Short, "INT"},  {TFieldCode::Long, "INT"},       {TFieldCode::Date, "TEXT"},
+    {TFieldCode::Time, "TEXT"},  {TFieldCode::Timestamp, "TEXT"}, {TFieldCode::Logical, "INT"},
     {TFieldCode::Memo, "TEXT"},
 };
 
@@ -40,8 +40,9 @@ QString expectedCollation(const TTableDef &table, const QString &field, bool cas
     const TTableFieldDef *def = table.field(field);
     if (!def || !isText(def->type))
         return QStringLiteral("BINARY");
-    const bool czech = (table.languageDriver == QLatin1String("anczechw") || table.languageDriver == QLatin1String("anczech"))
-        && !table.binaryOrder.contains(field, Qt::CaseInsensitive);
+    const bool czech =
+        (table.languageDriver == QLatin1String("anczechw") || table.languageDriver == QLatin1String("anczech")) &&
+        !table.binaryOrder.contains(field, Qt::CaseInsensitive);
     if (czech)
         return caseInsensitive ? QStringLiteral("CS_CI") : QStringLiteral("CS");
     return caseInsensitive ? QStringLiteral("NOCASE") : QStringLiteral("BINARY");
@@ -77,7 +78,7 @@ void expectIndex(TDatabase &database, const TTableDef &table, const QString &sql
         EXPECT_EQ(keys[i].collation, expectedCollation(table, field, caseInsensitive));
     }
 }
-}
+} // namespace
 
 QString folderPath(const QString &root, const TDataFolderDef &folder)
 {
@@ -97,7 +98,8 @@ void expectTableMatches(TDatabase &database, const TTableDef &table)
         const TTableFieldDef &field = table.fields[column++];
         EXPECT_EQ(info.column(1).toString(), field.name);
         const QString declared = info.column(2).toString().toUpper();
-        EXPECT_TRUE(declared.contains(affinityOf(field.type))) << field.name.toStdString() << " " << declared.toStdString();
+        EXPECT_TRUE(declared.contains(affinityOf(field.type)))
+            << field.name.toStdString() << " " << declared.toStdString();
         if (field.type == TFieldCode::Alpha) {
             EXPECT_TRUE(declared.contains(QStringLiteral("(%1)").arg(field.size))) << declared.toStdString();
         }
@@ -134,8 +136,9 @@ QStringList storedTables(TDatabase &database)
 
 QList<QVariantList> tableRows(TDatabase &database, const QString &table)
 {
-    SqliteStatement st(EngineHandle(database), QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
-                                               .arg(QuoteIdentifier(TDatabase::TableIdentifier(table))));
+    SqliteStatement st(
+        EngineHandle(database),
+        QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuoteIdentifier(TDatabase::TableIdentifier(table))));
     QList<QVariantList> rows;
     while (st.step()) {
         QVariantList row;
@@ -156,16 +159,28 @@ void insertSampleRow(TDatabase &database, const TTableDef &table, int n)
         marks << QStringLiteral("?");
         switch (field.type) {
         case TFieldCode::Alpha:
-        case TFieldCode::Memo: values << QString::number(n).left(std::max(field.size, 1)); break;
-        case TFieldCode::Date: values << QStringLiteral("2024-01-%1").arg(n, 2, 10, QLatin1Char('0')); break;
-        case TFieldCode::Time: values << QStringLiteral("10:00:%1").arg(n, 2, 10, QLatin1Char('0')); break;
+        case TFieldCode::Memo:
+            values << QString::number(n).left(std::max(field.size, 1));
+            break;
+        case TFieldCode::Date:
+            values << QStringLiteral("2024-01-%1").arg(n, 2, 10, QLatin1Char('0'));
+            break;
+        case TFieldCode::Time:
+            values << QStringLiteral("10:00:%1").arg(n, 2, 10, QLatin1Char('0'));
+            break;
         case TFieldCode::Timestamp:
             values << QStringLiteral("2024-01-%1 10:00:00.000").arg(n, 2, 10, QLatin1Char('0'));
             break;
-        case TFieldCode::Logical: values << qlonglong(n % 2); break;
+        case TFieldCode::Logical:
+            values << qlonglong(n % 2);
+            break;
         case TFieldCode::Number:
-        case TFieldCode::Money: values << double(n) + 0.5; break;
-        default: values << qlonglong(n); break;
+        case TFieldCode::Money:
+            values << double(n) + 0.5;
+            break;
+        default:
+            values << qlonglong(n);
+            break;
         }
     }
     database.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")

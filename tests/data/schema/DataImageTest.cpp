@@ -30,8 +30,13 @@ TEST(DataImage, BuildsTheEightFoldersWithoutFixedAssetsInNineSteps)
         const char *path;
         int tables;
     } folders[] = {
-        {"GDATA/L", 10}, {"GDATA/S", 19}, {"UC/NOVA/SPOLECNE/LDATA/L", 2}, {"UC/NOVA/SPOLECNE/LDATA/S", 22},
-        {"UC/NOVA/SPOLECNE/CDATA/S", 14}, {"UC/NOVA/SPOLECNE/KDATA/S", 7}, {"UC/NOVA/SPOLECNE/SDATA/S", 24},
+        {"GDATA/L", 10},
+        {"GDATA/S", 19},
+        {"UC/NOVA/SPOLECNE/LDATA/L", 2},
+        {"UC/NOVA/SPOLECNE/LDATA/S", 22},
+        {"UC/NOVA/SPOLECNE/CDATA/S", 14},
+        {"UC/NOVA/SPOLECNE/KDATA/S", 7},
+        {"UC/NOVA/SPOLECNE/SDATA/S", 24},
         {"UC/NOVA/SPOLECNE/MDATA/S", 32},
     };
     for (const auto &folder : folders) {

@@ -59,10 +59,10 @@ TEST_F(EmptyFolders, TheDataLayerReadsTheFieldTypesBack)
         int size;
     };
     const Case cases[] = {
-        {"GDATA\\L", "Gbanky.DB", "Nazev", ftString, 55},   {"GDATA\\L", "GSouvz.DB", "Por", ftFloat, 0},
-        {"GDATA\\L", "GSvatky.DB", "Mesic", ftSmallint, 0}, {"GDATA\\L", "Gbanky.DB", "UID", ftInteger, 0},
+        {"GDATA\\L", "Gbanky.DB", "Nazev", ftString, 55},      {"GDATA\\L", "GSouvz.DB", "Por", ftFloat, 0},
+        {"GDATA\\L", "GSvatky.DB", "Mesic", ftSmallint, 0},    {"GDATA\\L", "Gbanky.DB", "UID", ftInteger, 0},
         {"GDATA\\L", "Gobce.DB", "HlavniPosta", ftBoolean, 0}, {"GDATA\\S", "Gdph.DB", "DatumOd", ftDate, 0},
-        {"GDATA\\S", "Gdph.DB", "Zmeneno", ftDateTime, 0},  {"GDATA\\S", "GFIRMY.DB", "Poznamka", ftMemo, 0},
+        {"GDATA\\S", "Gdph.DB", "Zmeneno", ftDateTime, 0},     {"GDATA\\S", "GFIRMY.DB", "Poznamka", ftMemo, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.table) + "." + c.field);

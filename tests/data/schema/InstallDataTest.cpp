@@ -9,7 +9,10 @@
 
 namespace {
 
-const TTableDef &gdph() { return *FindTableDef(QStringLiteral("Gdph")); }
+const TTableDef &gdph()
+{
+    return *FindTableDef(QStringLiteral("Gdph"));
+}
 
 const char *const kHead = "# Sazby DPH.\n# Zdroj: zákon č. 235/2004 Sb.\nDatumOd\tSazbaDPHz\tOznDPHz\n";
 
@@ -17,8 +20,8 @@ TEST(InstallData, ParsesValuesIntoTheirStoredForms)
 {
     const TInstallTable parsed = ParseInstallData(
         QStringLiteral("GDATA/S/Gdph.tsv"), QByteArray(kHead) + "2004-05-01\t19\t19%\r\n\n2008-01-01\t\t\n", gdph());
-    EXPECT_EQ(parsed.columns, (QStringList{QStringLiteral("DatumOd"), QStringLiteral("SazbaDPHz"),
-                                           QStringLiteral("OznDPHz")}));
+    EXPECT_EQ(parsed.columns,
+              (QStringList{QStringLiteral("DatumOd"), QStringLiteral("SazbaDPHz"), QStringLiteral("OznDPHz")}));
     ASSERT_EQ(parsed.rows.size(), 2u);
     EXPECT_EQ(parsed.rows[0], (QVariantList{QDate(2004, 5, 1), 19.0, QStringLiteral("19%")}));
     EXPECT_TRUE(parsed.rows[1][1].isNull());
@@ -56,9 +59,9 @@ TEST(InstallData, AFaultNamesTheFileAndTheLine)
         }
     }
     const TTableDef &svatky = *FindTableDef(QStringLiteral("GSvatky"));
-    EXPECT_THROW(ParseInstallData(QStringLiteral("GDATA/L/GSvatky.tsv"), "# Zdroj: zákon\nMesic\tSvatek\n1\tano\n",
-                                  svatky),
-                 EDatabaseError);
+    EXPECT_THROW(
+        ParseInstallData(QStringLiteral("GDATA/L/GSvatky.tsv"), "# Zdroj: zákon\nMesic\tSvatek\n1\tano\n", svatky),
+        EDatabaseError);
 }
 
 // Every data file of the program parses, names its source and belongs to a table of its folder (or is an
@@ -83,10 +86,11 @@ TEST(InstallData, EveryDataFileLoadsAndLoadingAgainReplacesItsRows)
         }
         for (const QString &file : files) {
             const QString table = QFileInfo(file).completeBaseName();
-            EXPECT_GT(database.SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\"")
-                                               .arg(TDatabase::TableIdentifier(table)))
-                          .toInt(),
-                      0)
+            EXPECT_GT(
+                database
+                    .SelectValue(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(TDatabase::TableIdentifier(table)))
+                    .toInt(),
+                0)
                 << file.toStdString();
         }
     }

@@ -40,8 +40,8 @@ TEST_F(Rebuild, SecondRunKeepsRecordsAndRebuildsIndexes)
             const QString ident = TDatabase::TableIdentifier(table.name);
             if (!table.indexes.empty())
                 database.ExecSQL(QStringLiteral("DROP INDEX \"%1$%2\"").arg(ident, table.indexes.front().name));
-            database.ExecSQL(QStringLiteral("CREATE INDEX \"%1$ixStray\" ON \"%1\" (\"%2\")")
-                                 .arg(ident, table.fields.front().name));
+            database.ExecSQL(
+                QStringLiteral("CREATE INDEX \"%1$ixStray\" ON \"%1\" (\"%2\")").arg(ident, table.fields.front().name));
             before[table.name] = tableRows(database, table.name);
         }
 

@@ -73,14 +73,15 @@ TEST(ParseTableDefs, ReadsEveryClauseAndAnswersInStepOrder)
 
 TEST(ParseTableDefs, ReadsEveryFieldCode)
 {
-    const std::vector<TTableDef> tables = ParseTableDefs(QStringLiteral(
-        "`T.DB` (step 1 of 1) — all codes.\n"
-        "  Language driver \"anczech\".\n"
-        "  Fields (10): 1 `a` A255 · 2 `b` N · 3 `c` $ · 4 `d` S · 5 `e` I · 6 `f` D · 7 `g` T · 8 `h` TS · 9 `i` L · 10 `j` M1.\n"
-        "  No primary key and no index.\n"));
-    const std::vector<TFieldCode> expected = {TFieldCode::Alpha, TFieldCode::Number, TFieldCode::Money,
-        TFieldCode::Short, TFieldCode::Long, TFieldCode::Date, TFieldCode::Time, TFieldCode::Timestamp,
-        TFieldCode::Logical, TFieldCode::Memo};
+    const std::vector<TTableDef> tables =
+        ParseTableDefs(QStringLiteral("`T.DB` (step 1 of 1) — all codes.\n"
+                                      "  Language driver \"anczech\".\n"
+                                      "  Fields (10): 1 `a` A255 · 2 `b` N · 3 `c` $ · 4 `d` S · 5 `e` I · 6 `f` D · 7 "
+                                      "`g` T · 8 `h` TS · 9 `i` L · 10 `j` M1.\n"
+                                      "  No primary key and no index.\n"));
+    const std::vector<TFieldCode> expected = {
+        TFieldCode::Alpha, TFieldCode::Number, TFieldCode::Money,     TFieldCode::Short,   TFieldCode::Long,
+        TFieldCode::Date,  TFieldCode::Time,   TFieldCode::Timestamp, TFieldCode::Logical, TFieldCode::Memo};
     ASSERT_EQ(tables.at(0).fields.size(), expected.size());
     QStringList codes;
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -110,14 +111,22 @@ const TBadText kBadTexts[] = {
     {"duplicate field", HEAD "  Fields (2): 1 `a` A5 · 2 `A` I.\n  Primary key: `a`.\n", 4},
     {"missing final period", HEAD "  Fields (1): 1 `a` A5\n  Primary key: `a`.\n", 4},
     {"key field unknown", HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `b`.\n", 2},
-    {"memo in key", HEAD "  Fields (2): 1 `a` A5 · 2 `m` M4.\n  Primary key: `a`.\n  Secondary indexes: `x` on `m` (M; id 2).\n", 2},
-    {"index field unknown", HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Secondary indexes: `x` on `zz` (MC; id 256).\n", 2},
-    {"unknown index option", HEAD "  Fields (2): 1 `a` A5 · 2 `b` I.\n  Primary key: `a`.\n  Secondary indexes: `x` on `b` (MX; id 256).\n", 6},
-    {"index without options", HEAD "  Fields (2): 1 `a` A5 · 2 `b` I.\n  Primary key: `a`.\n  Secondary indexes: `x` on `b` (; id 256).\n", 6},
-    {"duplicate index name", HEAD "  Fields (2): 1 `a` A5 · 2 `b` I.\n  Primary key: `a`.\n  Secondary indexes: `x` on `b` (MC; id 257); `X` on `a` (MC; id 256).\n", 2},
+    {"memo in key",
+     HEAD "  Fields (2): 1 `a` A5 · 2 `m` M4.\n  Primary key: `a`.\n  Secondary indexes: `x` on `m` (M; id 2).\n", 2},
+    {"index field unknown",
+     HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Secondary indexes: `x` on `zz` (MC; id 256).\n", 2},
+    {"unknown index option",
+     HEAD "  Fields (2): 1 `a` A5 · 2 `b` I.\n  Primary key: `a`.\n  Secondary indexes: `x` on `b` (MX; id 256).\n", 6},
+    {"index without options",
+     HEAD "  Fields (2): 1 `a` A5 · 2 `b` I.\n  Primary key: `a`.\n  Secondary indexes: `x` on `b` (; id 256).\n", 6},
+    {"duplicate index name",
+     HEAD "  Fields (2): 1 `a` A5 · 2 `b` I.\n  Primary key: `a`.\n  Secondary indexes: `x` on `b` (MC; id 257); `X` "
+          "on `a` (MC; id 256).\n",
+     2},
     {"no key clause", HEAD "  Fields (1): 1 `a` A5.\n", 2},
     {"no fields", HEAD "  Primary key: `a`.\n", 2},
-    {"key without block size", "Language driver \"anczechw\".\n`T.DB` (step 1 of 1) — t.\n  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n", 2},
+    {"key without block size",
+     "Language driver \"anczechw\".\n`T.DB` (step 1 of 1) — t.\n  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n", 2},
     {"no key but block size", HEAD "  Fields (1): 1 `a` A5.\n  No primary key and no index.\n", 2},
     {"odd block size", "Language driver \"anczechw\".\n`T.DB` (step 1 of 1) — t.\n  Index block size 1000.\n", 3},
     {"unknown driver", "Language driver \"ascii\".\n", 1},
@@ -127,17 +136,28 @@ const TBadText kBadTexts[] = {
     {"clause outside a table", "Language driver \"anczechw\".\n  Fields (1): 1 `a` A5.\n", 2},
     {"odd indent", HEAD "   Fields (1): 1 `a` A5.\n", 4},
     {"continuation without clause", "Language driver \"anczechw\".\n      1 `a` A5.\n", 2},
-    {"check on unknown field", HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Validity check on `b`: required.\n", 2},
-    {"default longer than field", HEAD "  Fields (1): 1 `a` A1.\n  Primary key: `a`.\n  Validity check on `a`: default value \"10\".\n", 2},
+    {"check on unknown field",
+     HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Validity check on `b`: required.\n", 2},
+    {"default longer than field",
+     HEAD "  Fields (1): 1 `a` A1.\n  Primary key: `a`.\n  Validity check on `a`: default value \"10\".\n", 2},
     {"binary order of unknown field", HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Binary order: `b`.\n", 2},
     {"unknown check", HEAD "  Fields (1): 1 `a` A5.\n  Primary key: `a`.\n  Validity check on `a`: lookup \"X\".\n", 6},
     {"step beyond total", "Language driver \"anczechw\".\n`T.DB` (step 2 of 1) — t.\n", 2},
-    {"totals disagree", "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n`U.DB` (step 2 of 3)\n", 5},
-    {"step missing", "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n", 4},
-    {"step twice", "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n"
-                   "`U.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n", 5},
-    {"table twice", "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n"
-                    "`t.db` (step 2 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n", 5},
+    {"totals disagree",
+     "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no "
+     "index.\n`U.DB` (step 2 of 3)\n",
+     5},
+    {"step missing",
+     "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n",
+     4},
+    {"step twice",
+     "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n"
+     "`U.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n",
+     5},
+    {"table twice",
+     "Language driver \"anczechw\".\n`T.DB` (step 1 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n"
+     "`t.db` (step 2 of 2)\n  Fields (1): 1 `a` A5.\n  No primary key and no index.\n",
+     5},
     {"description without period", "Language driver \"anczechw\".\n`T.DB` (step 1 of 1) — t\n", 2},
     {"unterminated name", "Language driver \"anczechw\".\n`T.DB (step 1 of 1)\n", 2},
 };
@@ -152,7 +172,8 @@ TEST(ParseTableDefs, RefusesFaultyTextNamingTheLine)
             ADD_FAILURE() << "accepted";
         } catch (const ETableDefError &e) {
             EXPECT_EQ(e.line(), bad.line) << e.what();
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Definice tabulek, řádek %1: ").arg(bad.line))) << e.what();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Definice tabulek, řádek %1: ").arg(bad.line)))
+                << e.what();
         }
     }
 }

@@ -5,11 +5,15 @@
 
 TEST(CollationFor, MapsLanguageDriversAndCaseInsensitivity)
 {
-    struct Case { const char *driver; bool caseInsensitive; const char *name; };
+    struct Case
+    {
+        const char *driver;
+        bool caseInsensitive;
+        const char *name;
+    };
     const Case cases[] = {
-        {"anczechw", false, "CS"}, {"anczechw", true, "CS_CI"},
-        {"anczech", false, "CS"},  {"anczech", true, "CS_CI"},
-        {"DBWINUS0", false, "BINARY"}, {"DBWINUS0", true, "NOCASE"},
+        {"anczechw", false, "CS"},  {"anczechw", true, "CS_CI"},   {"anczech", false, "CS"},
+        {"anczech", true, "CS_CI"}, {"DBWINUS0", false, "BINARY"}, {"DBWINUS0", true, "NOCASE"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.driver);

@@ -32,10 +32,14 @@ QStringList fieldsOf(const char *list)
 QString optionsOf(const TTableIndexDef &index)
 {
     QString letters;
-    if (index.unique) letters += QLatin1Char('U');
-    if (index.descending) letters += QLatin1Char('D');
-    if (index.maintained) letters += QLatin1Char('M');
-    if (index.caseInsensitive) letters += QLatin1Char('C');
+    if (index.unique)
+        letters += QLatin1Char('U');
+    if (index.descending)
+        letters += QLatin1Char('D');
+    if (index.maintained)
+        letters += QLatin1Char('M');
+    if (index.caseInsensitive)
+        letters += QLatin1Char('C');
     return letters;
 }
 
@@ -43,23 +47,30 @@ QString optionsOf(const TTableIndexDef &index)
 TEST(TableDefs, FoldersHoldTheirTablesInBuildOrder)
 {
     const std::vector<std::pair<QString, QString>> expected = {
-        {QStringLiteral("GDATA\\L"), QStringLiteral("Gbanky GFinUrad Gobce GPravFrm GSouvz GSvatky GZFields GZieFlds GZieTbls GZTables")},
-        {QStringLiteral("GDATA\\S"), QStringLiteral("Gdph GFIRMAST GFIRMY GKALEND GKlice GKLIENTI GKLIENTIDK GOdpSaz Gparrok Gparsd "
-                                                    "GSession GUSR GUSRFI GUSRRI GVERSION GZaldan GZWP GZWPDATA GZWPSLPC")},
+        {QStringLiteral("GDATA\\L"),
+         QStringLiteral("Gbanky GFinUrad Gobce GPravFrm GSouvz GSvatky GZFields GZieFlds GZieTbls GZTables")},
+        {QStringLiteral("GDATA\\S"),
+         QStringLiteral("Gdph GFIRMAST GFIRMY GKALEND GKlice GKLIENTI GKLIENTIDK GOdpSaz Gparrok Gparsd "
+                        "GSession GUSR GUSRFI GUSRRI GVERSION GZaldan GZWP GZWPDATA GZWPSLPC")},
         {QStringLiteral("LDATA\\L"), QStringLiteral("Lagendy LMsg")},
-        {QStringLiteral("LDATA\\S"), QStringLiteral("LAdradr LAdresy LAdros LAdruct LAlgorit Ldoklady Ldruhy LFirma LFirmaUc LKlice "
-                                                    "LMemo Lmeny Lrozvrh Lsdph LSkZazPv LSkZPv11 LSloupce Lstred Ltexty Ltridy Lvykony Lzakazky")},
-        {QStringLiteral("CDATA\\S"), QStringLiteral("CBanka CBankap Cdenik CdenikZO CIntdokl CIntDoklSD CPokl CPoklSD CPrePr CPrePrP "
-                                                    "CPSSaldo Cpz CPZZ CUzavop")},
+        {QStringLiteral("LDATA\\S"),
+         QStringLiteral("LAdradr LAdresy LAdros LAdruct LAlgorit Ldoklady Ldruhy LFirma LFirmaUc LKlice "
+                        "LMemo Lmeny Lrozvrh Lsdph LSkZazPv LSkZPv11 LSloupce Lstred Ltexty Ltridy Lvykony Lzakazky")},
+        {QStringLiteral("CDATA\\S"),
+         QStringLiteral("CBanka CBankap Cdenik CdenikZO CIntdokl CIntDoklSD CPokl CPoklSD CPrePr CPrePrP "
+                        "CPSSaldo Cpz CPZZ CUzavop")},
         {QStringLiteral("KDATA\\S"), QStringLiteral("Kauta Kcesty Kjizdy Kposta KSpotreb Ktskp KTypySP")},
-        {QStringLiteral("JDATA\\S"), QStringLiteral("JDanNakl JDanOdpisy JDrobMaj JKlasif JLeasing JMajetek JParamMaj JPolozky JSplKal "
-                                                    "JTechZhod JUcOdpisy")},
-        {QStringLiteral("SDATA\\S"), QStringLiteral("Customers Orders SCenik SEOddeleni SIntrastat SklOperH SklOperP SKodyKN SObjH SObjP "
-                                                    "SParamSkl SPFH Spfp SPohyby SRezerv SSklady SSkupiny Store StoreLinks STypPoh Svfh Svfp "
-                                                    "SVyrCis SVyrobci")},
-        {QStringLiteral("MDATA\\S"), QStringLiteral("MARMZ MDavky MDeti MDoch MDovol Mfunkce MMzdy MNAHR MNeodpr MNESCH MNezdC Modvody "
-                                                    "MOpNezdC MOpSloz MOpsr MPARUCT MPARZPR Mplankal Mplatidl MPOJIST Mprace Mpracov MPrijm "
-                                                    "MPripl MSkladby MSlozky MSrazky Mstav Mtridy Mvykaz Mvzdel MZAMEST")},
+        {QStringLiteral("JDATA\\S"),
+         QStringLiteral("JDanNakl JDanOdpisy JDrobMaj JKlasif JLeasing JMajetek JParamMaj JPolozky JSplKal "
+                        "JTechZhod JUcOdpisy")},
+        {QStringLiteral("SDATA\\S"),
+         QStringLiteral("Customers Orders SCenik SEOddeleni SIntrastat SklOperH SklOperP SKodyKN SObjH SObjP "
+                        "SParamSkl SPFH Spfp SPohyby SRezerv SSklady SSkupiny Store StoreLinks STypPoh Svfh Svfp "
+                        "SVyrCis SVyrobci")},
+        {QStringLiteral("MDATA\\S"),
+         QStringLiteral("MARMZ MDavky MDeti MDoch MDovol Mfunkce MMzdy MNAHR MNeodpr MNESCH MNezdC Modvody "
+                        "MOpNezdC MOpSloz MOpsr MPARUCT MPARZPR Mplankal Mplatidl MPOJIST Mprace Mpracov MPrijm "
+                        "MPripl MSkladby MSlozky MSrazky Mstav Mtridy Mvykaz Mvzdel MZAMEST")},
     };
     const std::vector<TDataFolderDef> &folders = DataFolderDefs();
     ASSERT_EQ(folders.size(), expected.size());
@@ -177,45 +188,94 @@ struct TExpectedTable
 TEST(TableDefs, IndexesOfSampleTablesAreAsListed)
 {
     const TExpectedTable expected[] = {
-        {"GZFields.DB", 14, 4096, "TableName+FieldName+ProUcto",
+        {"GZFields.DB",
+         14,
+         4096,
+         "TableName+FieldName+ProUcto",
          {{"Pracovni docasny index", "TableName+ReadOnly", "DM", 258},
           {"PracIndex", "TableName+Description", "MC", 257},
           {"DisplayOrder", "TableName+FieldOrder+FieldName+ProUcto", "UM", 256}}},
-        {"Gobce.DB", 7, 4096, "PSC+Obec",
+        {"Gobce.DB",
+         7,
+         4096,
+         "PSC+Obec",
          {{"ixUTO", "UTO", "MC", 258}, {"ixOkres", "Okres", "MC", 257}, {"ixObec", "Obec", "MC", 256}}},
         {"GUSR.DB", 7, 2048, "ID", {{"ixUserName", "UserName", "UM", 256}}},
-        {"GOdpSaz.DB", 17, 2048, "DatumOd+OdpSkupina+ZvyseniSazProc", {{"ixDatumOdD", "DatumOd+OdpSkupina", "DMC", 256}}},
+        {"GOdpSaz.DB",
+         17,
+         2048,
+         "DatumOd+OdpSkupina+ZvyseniSazProc",
+         {{"ixDatumOdD", "DatumOd+OdpSkupina", "DMC", 256}}},
         {"GZWP.DB", 5, 2048, "PohledID", {{"ixFormPohled", "UID+Form+Pohled", "M", 256}}},
-        {"LMsg.DB", 11, 4096, "FormClass+Bookmark+Kod+Zmeneno",
-         {{"ProTrideni", "Kod", "MC", 258}, {"ProFilter", "FormClass+TableName+FieldName+Typ", "M", 257},
+        {"LMsg.DB",
+         11,
+         4096,
+         "FormClass+Bookmark+Kod+Zmeneno",
+         {{"ProTrideni", "Kod", "MC", 258},
+          {"ProFilter", "FormClass+TableName+FieldName+Typ", "M", 257},
           {"ProZobrazeni", "Zmeneno", "DMC", 256}}},
         {"Ltexty.DB", 3, 4096, "Klic", {{"Klic", "Klic", "DM", 256}, {"Text", "Text", "M", 2}}},
-        {"Cdenik.DB", 33, 4096, "DoklRada+DoklCislo+Klic+Poradi",
-         {{"ixUcetMD", "UcetMD+Druh+KdyUcPripad+Celkem", "M", 265}, {"ixUcetD", "UcetD+Druh+KdyUcPripad+Celkem", "M", 264},
-          {"ixDatum", "KdyUcPripad+DoklRada+DoklCislo+Klic", "M", 263}, {"ixFirma", "Firma", "MC", 262},
-          {"ixDruh", "Druh", "MC", 261}, {"ixText", "Text", "MC", 260}, {"ixRadaDruh", "DoklRada+Druh", "M", 259},
-          {"ixRadaFirma", "DoklRada+Firma", "M", 258}, {"ixRadaText", "DoklRada+Text", "M", 257},
+        {"Cdenik.DB",
+         33,
+         4096,
+         "DoklRada+DoklCislo+Klic+Poradi",
+         {{"ixUcetMD", "UcetMD+Druh+KdyUcPripad+Celkem", "M", 265},
+          {"ixUcetD", "UcetD+Druh+KdyUcPripad+Celkem", "M", 264},
+          {"ixDatum", "KdyUcPripad+DoklRada+DoklCislo+Klic", "M", 263},
+          {"ixFirma", "Firma", "MC", 262},
+          {"ixDruh", "Druh", "MC", 261},
+          {"ixText", "Text", "MC", 260},
+          {"ixRadaDruh", "DoklRada+Druh", "M", 259},
+          {"ixRadaFirma", "DoklRada+Firma", "M", 258},
+          {"ixRadaText", "DoklRada+Text", "M", 257},
           {"ixRadaDatum", "DoklRada+KdyUcPripad+DoklCislo+Klic", "M", 256}}},
         {"Kcesty.DB", 15, 4096, "Cesta", {{"Cesta", "Cesta", "DM", 256}}},
         {"KTypySP.DB", 19, 4096, "Spotreba", {{"Nazev", "Nazev", "M", 2}}},
         {"JParamMaj.DB", 47, 0, "", {}},
-        {"SCenik.DB", 111, 16384, "Sklad+PolozkaSkladu", {{"ixEAN", "Sklad+CarovyKod", "MC", 257}, {"ixNazev", "Nazev", "MC", 256}}},
-        {"Orders.DB", 57, 16384, "EStore+OrderNumber",
-         {{"id_ObjH", "DoklSRada+DoklSCislo", "MC", 258}, {"Oprava", "OrderNumber+DateChanged", "MC", 257},
+        {"SCenik.DB",
+         111,
+         16384,
+         "Sklad+PolozkaSkladu",
+         {{"ixEAN", "Sklad+CarovyKod", "MC", 257}, {"ixNazev", "Nazev", "MC", 256}}},
+        {"Orders.DB",
+         57,
+         16384,
+         "EStore+OrderNumber",
+         {{"id_ObjH", "DoklSRada+DoklSCislo", "MC", 258},
+          {"Oprava", "OrderNumber+DateChanged", "MC", 257},
           {"OrderNumber_Desc", "OrderNumber", "DMC", 256}}},
-        {"Store.DB", 72, 16384, "EStore+ItemID",
-         {{"ixBigPicture", "BigPicture", "MC", 261}, {"ixPicture", "Picture", "MC", 260},
-          {"ixDeleteRecord", "DeleteRecord", "MC", 259}, {"ixCategorized", "ICategorized", "MC", 258},
-          {"ixCatalogueNumber", "CatalogueNumber", "MC", 257}, {"ixServerItemID", "ServerItemID", "MC", 256},
-          {"Producer", "Producer", "M", 5}, {"Name", "Name", "M", 4}}},
-        {"StoreLinks.DB", 9, 4096, "ItemID+LinkType+Ordering+Linked_ID+Editing",
+        {"Store.DB",
+         72,
+         16384,
+         "EStore+ItemID",
+         {{"ixBigPicture", "BigPicture", "MC", 261},
+          {"ixPicture", "Picture", "MC", 260},
+          {"ixDeleteRecord", "DeleteRecord", "MC", 259},
+          {"ixCategorized", "ICategorized", "MC", 258},
+          {"ixCatalogueNumber", "CatalogueNumber", "MC", 257},
+          {"ixServerItemID", "ServerItemID", "MC", 256},
+          {"Producer", "Producer", "M", 5},
+          {"Name", "Name", "M", 4}}},
+        {"StoreLinks.DB",
+         9,
+         4096,
+         "ItemID+LinkType+Ordering+Linked_ID+Editing",
          {{"iItemID", "ItemID", "C", 258}, {"iLinkType", "LinkType", "C", 257}, {"iOrdering", "Ordering", "MC", 256}}},
-        {"Svfh.DB", 140, 16384, "DoklSRada+DoklSCislo",
-         {{"ixVarSym", "VarSym", "MC", 266}, {"ixDatum", "KdyUskutUP+DoklSRada+DoklSCislo", "MC", 265},
-          {"ixDokladS", "DokladS", "MC", 264}, {"ixFirma", "Firma", "MC", 263}, {"ixObjednavka", "Objednavka", "MC", 262},
-          {"ixRadaDatum", "DoklSRada+KdyUskutUP+DoklSCislo", "MC", 261}, {"ixRadaDokladS", "DoklSRada+DokladS", "MC", 260},
-          {"ixRadaFirma", "DoklSRada+Firma", "MC", 259}, {"ixRadaObjednavka", "DoklSRada+Objednavka", "MC", 258},
-          {"ixRadaText", "DoklSRada+Text", "MC", 257}, {"ixText", "Text", "MC", 256}}},
+        {"Svfh.DB",
+         140,
+         16384,
+         "DoklSRada+DoklSCislo",
+         {{"ixVarSym", "VarSym", "MC", 266},
+          {"ixDatum", "KdyUskutUP+DoklSRada+DoklSCislo", "MC", 265},
+          {"ixDokladS", "DokladS", "MC", 264},
+          {"ixFirma", "Firma", "MC", 263},
+          {"ixObjednavka", "Objednavka", "MC", 262},
+          {"ixRadaDatum", "DoklSRada+KdyUskutUP+DoklSCislo", "MC", 261},
+          {"ixRadaDokladS", "DoklSRada+DokladS", "MC", 260},
+          {"ixRadaFirma", "DoklSRada+Firma", "MC", 259},
+          {"ixRadaObjednavka", "DoklSRada+Objednavka", "MC", 258},
+          {"ixRadaText", "DoklSRada+Text", "MC", 257},
+          {"ixText", "Text", "MC", 256}}},
         {"SParamSkl.DB", 143, 0, "", {}},
         {"Mprace.DB", 9, 2048, "Prace", {{"MPRACE_DleNazvu", "Nazev", "MC", 257}, {"Nazev", "Nazev", "DM", 256}}},
         {"MZAMEST.DB", 91, 16384, "Prac", {}},
@@ -252,7 +312,8 @@ TEST(TableDefs, FieldsOfSampleTablesAreAsListed)
         {"Kposta", "Klic I, Typ A1, Datum D, Firma A10, Vec A80, Pracovnik A5, Vyrizuje A5, DatumVyrizeni D, "
                    "Poznamka A80, CisPozn I, Zmeneno TS, Vyber A2, UID I"},
         {"SVyrobci", "Klic I, Vyrobce A45, UID I, Zmeneno TS, Vyber A2"},
-        {"Mplankal", "Rok I, Mesic I, Nazev A20, PracDny N, Svatek N, KalDny N, Poznamka A20, CisPozn I, Zmeneno TS, Vyber A2, UID I"},
+        {"Mplankal", "Rok I, Mesic I, Nazev A20, PracDny N, Svatek N, KalDny N, Poznamka A20, CisPozn I, Zmeneno TS, "
+                     "Vyber A2, UID I"},
     };
     for (const auto &[name, fields] : expected) {
         QStringList actual;
@@ -290,17 +351,25 @@ TEST(TableDefs, OnlyStoreHasAValidityCheck)
 TEST(TableDefs, FieldsTooNarrowForTheirValueAreWidened)
 {
     const std::tuple<const char *, const char *, const char *> widened[] = {
-        {"GFIRMY", "BaUcet", "A20"},      {"GFIRMY", "Okres", "A25"},
-        {"CdenikZO", "Firma", "A10"},     {"CdenikZO", "Zakazka", "A12"},
+        {"GFIRMY", "BaUcet", "A20"},
+        {"GFIRMY", "Okres", "A25"},
+        {"CdenikZO", "Firma", "A10"},
+        {"CdenikZO", "Zakazka", "A12"},
         {"CPSSaldo", "Firma", "A10"},
-        {"Cpz", "FirmaUlice", "A25"},     {"Cpz", "FirmaPSC", "A10"},      {"Cpz", "FirmaICO", "A10"},
-        {"CPokl", "FirmaUlice", "A25"},   {"CPokl", "FirmaICO", "A10"},
-        {"CPoklSD", "FirmaUlice", "A25"}, {"CPoklSD", "FirmaICO", "A10"},
-        {"CIntDoklSD", "FirmaUlice", "A25"}, {"CIntDoklSD", "FirmaICO", "A10"},
+        {"Cpz", "FirmaUlice", "A25"},
+        {"Cpz", "FirmaPSC", "A10"},
+        {"Cpz", "FirmaICO", "A10"},
+        {"CPokl", "FirmaUlice", "A25"},
+        {"CPokl", "FirmaICO", "A10"},
+        {"CPoklSD", "FirmaUlice", "A25"},
+        {"CPoklSD", "FirmaICO", "A10"},
+        {"CIntDoklSD", "FirmaUlice", "A25"},
+        {"CIntDoklSD", "FirmaICO", "A10"},
         {"SPohyby", "FirmaICO", "A10"},
         {"SklOperP", "ZakazkaP", "A12"},
         {"Kauta", "Ridic", "A10"},
-        {"GFinUrad", "Nazev", "A60"},     {"Gobce", "Obec", "A50"},
+        {"GFinUrad", "Nazev", "A60"},
+        {"Gobce", "Obec", "A50"},
     };
     for (const auto &[tableName, fieldName, code] : widened) {
         const TTableFieldDef *field = table(tableName).field(QString::fromLatin1(fieldName));

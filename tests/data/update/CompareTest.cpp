@@ -16,11 +16,13 @@ struct DefCase
     int velikostAll = 0;
 };
 
-class CompareDefinitionsTest : public ::testing::TestWithParam<DefCase> {};
+class CompareDefinitionsTest : public ::testing::TestWithParam<DefCase>
+{};
 
 namespace {
 
-ListRow Def(int verze, int rep, const QDate &doDate = QDate(), const QString &variants = QString(), bool bezTisku = false)
+ListRow Def(int verze, int rep, const QDate &doDate = QDate(), const QString &variants = QString(),
+            bool bezTisku = false)
 {
     ListRow row = [] {
         ListRow r(DefsColumns().size());
@@ -77,9 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         DefCase{"NewOpenEnded", std::nullopt, Def(1, 0), false, false, true, true, false, 30},
         DefCase{"ChangedButExpired", Def(1, 0), Def(2, 0, QDate(2005, 12, 31)), false, false, true, false},
         DefCase{"GroupNotSelected", std::nullopt, Def(1, 0), false, false, false, false},
-        DefCase{"VariantsWithLanguageVersions", std::nullopt, Def(1, 1, QDate(), "EN"), false, true, true, true, false, 35},
-        DefCase{"VariantsWithoutLanguageVersions", std::nullopt, Def(1, 1, QDate(), "EN"), false, false, true, true, false, 30},
-        DefCase{"WithoutPrintedReport", std::nullopt, Def(1, 1, QDate(), QString(), true), false, false, true, true, false, 10}),
+        DefCase{"VariantsWithLanguageVersions", std::nullopt, Def(1, 1, QDate(), "EN"), false, true, true, true, false,
+                35},
+        DefCase{"VariantsWithoutLanguageVersions", std::nullopt, Def(1, 1, QDate(), "EN"), false, false, true, true,
+                false, 30},
+        DefCase{"WithoutPrintedReport", std::nullopt, Def(1, 1, QDate(), QString(), true), false, false, true, true,
+                false, 10}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CompareDefinitions, GroupUnknownToTheSelectionIsOffered)
@@ -96,8 +101,10 @@ TEST(CompareLists, OffersNewerAndUnknownLists)
 {
     TUpdateReport report;
     TUpdater u(TUpdateFolders(QStringLiteral("/nonexistent")), report);
-    u.LocalLists.Rows = {UpdateFixture::List(1, QStringLiteral("KURZY"), 2), UpdateFixture::List(2, QStringLiteral("PSC"), 1)};
-    u.UpdLists.Rows = {UpdateFixture::List(1, QStringLiteral("KURZY"), 2), UpdateFixture::List(2, QStringLiteral("PSC"), 3),
+    u.LocalLists.Rows = {UpdateFixture::List(1, QStringLiteral("KURZY"), 2),
+                         UpdateFixture::List(2, QStringLiteral("PSC"), 1)};
+    u.UpdLists.Rows = {UpdateFixture::List(1, QStringLiteral("KURZY"), 2),
+                       UpdateFixture::List(2, QStringLiteral("PSC"), 3),
                        UpdateFixture::List(3, QStringLiteral("BANKY"), 1)};
     u.CompareLists();
     ASSERT_EQ(u.SelectLists.size(), 2u);
@@ -123,7 +130,8 @@ TEST(CompareProgramModules, OffersByTheInstalledVersionInReverseOrder)
         r[PrgsCol::TestMinor] = true;
         return r;
     };
-    u.UpdPrgs.Rows = {module("jadro", "tovrel", QString(), "8.2.0.0"), module("tisk", "tisk.so", "moduly\\tisk", "0.0.1.0"),
+    u.UpdPrgs.Rows = {module("jadro", "tovrel", QString(), "8.2.0.0"),
+                      module("tisk", "tisk.so", "moduly\\tisk", "0.0.1.0"),
                       module("novy", "novy.so", QString(), "9.0.0.0")};
     u.CompareProgramModules();
     ASSERT_EQ(u.SelectPrgs.size(), 2u);

@@ -27,7 +27,8 @@ QString ReadFile(const QString &name)
 
 TEST(DefGroupSelection, SectionLinesRunToTheNextSection)
 {
-    const QStringList lines{"[Data]", "A=1", "[SelDefGr]", "\"Daně\",\"True\",", "\"Mzdy\",\"False\",", "[Jine]", "B=2"};
+    const QStringList lines{"[Data]", "A=1", "[SelDefGr]", "\"Daně\",\"True\",", "\"Mzdy\",\"False\",",
+                            "[Jine]", "B=2"};
     EXPECT_EQ(ExtractIniSectionLines(lines), (QStringList{"\"Daně\",\"True\",", "\"Mzdy\",\"False\","}));
     EXPECT_EQ(RemoveIniSectionLines(lines), (QStringList{"[Data]", "A=1", "[Jine]", "B=2"}));
 }

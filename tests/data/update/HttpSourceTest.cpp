@@ -1,6 +1,6 @@
 #include "data/update/HttpUpdateSource.h"
-#include "tests/support/TestFileServer.h"
 #include "tests/data/update/UpdateFixture.h"
+#include "tests/support/TestFileServer.h"
 
 #include <QDir>
 
@@ -88,7 +88,8 @@ TEST_F(HttpSourceTest, NoServerSetGivesTheConnectionMessage)
     auto u = NewUpdater();
     EXPECT_FALSE(u->FindUpdates(Server(QString())));
     ASSERT_EQ(m_messages.Asked().size(), 2u);
-    EXPECT_TRUE(m_messages.Asked().front().Text.startsWith(QStringLiteral("Došlo k chybě při připojení na server s aktualizacemi.")));
+    EXPECT_TRUE(m_messages.Asked().front().Text.startsWith(
+        QStringLiteral("Došlo k chybě při připojení na server s aktualizacemi.")));
     EXPECT_EQ(m_messages.Last().Text, NoConnection);
 }
 

@@ -24,7 +24,8 @@ QString RunTool(const QString &program, const QStringList &args, int *exitCode)
 
 } // namespace
 
-class SignToolTest : public UpdateFixture {};
+class SignToolTest : public UpdateFixture
+{};
 
 TEST_F(SignToolTest, SignedFolderIsAcceptedWithThePrintedPublicKey)
 {

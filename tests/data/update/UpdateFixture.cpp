@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-
-UpdateFixture::UpdateFixture() : m_source(m_dir.filePath(QStringLiteral("src"))), m_publicKey(m_source.PublicKey())
+UpdateFixture::UpdateFixture()
+    : m_source(m_dir.filePath(QStringLiteral("src")))
+    , m_publicKey(m_source.PublicKey())
 {
     QDir().mkpath(ProgramDir());
 }
@@ -28,7 +29,10 @@ bool UpdateFixture::ProgramFileExists(const QString &relPath) const
     return QFileInfo::exists(QDir(ProgramDir()).filePath(relPath));
 }
 
-void UpdateFixture::Sign(const QByteArray &secretKey) { m_source.Sign(secretKey); }
+void UpdateFixture::Sign(const QByteArray &secretKey)
+{
+    m_source.Sign(secretKey);
+}
 
 ListRow UpdateFixture::Def(const QString &defId, int verze, int verzeRep, const QString &group, const QDate &od,
                            const QDate &doDate)

@@ -18,13 +18,25 @@ ListRow DefsRow(std::initializer_list<std::pair<int, QVariant>> values)
 QList<ListRow> GoldenDefs()
 {
     using namespace DefsCol;
-    return {DefsRow({{DefID, "DPH2006"}, {Aktualizovat, true}, {Verze, 3}, {PlatnostOd, QDate(2006, 1, 1)},
-                     {PlatnostDo, QDate(2006, 12, 31)}, {Skupina, QStringLiteral("Daně")},
+    return {DefsRow({{DefID, "DPH2006"},
+                     {Aktualizovat, true},
+                     {Verze, 3},
+                     {PlatnostOd, QDate(2006, 1, 1)},
+                     {PlatnostDo, QDate(2006, 12, 31)},
+                     {Skupina, QStringLiteral("Daně")},
                      {Nazev, QStringLiteral("Přiznání k DPH \"řádné\"")},
-                     {PopisZmen, QStringLiteral("Nový řádek 5\r\n100% kontrola")}, {VariantySestav, "EN,DE"},
-                     {Velikost, 12}, {BezTisku, false}, {VerzeRep, 2}, {Poradi, 7}, {VelikostReport, 30},
+                     {PopisZmen, QStringLiteral("Nový řádek 5\r\n100% kontrola")},
+                     {VariantySestav, "EN,DE"},
+                     {Velikost, 12},
+                     {BezTisku, false},
+                     {VerzeRep, 2},
+                     {Poradi, 7},
+                     {VelikostReport, 30},
                      {VelikostReportVariants, 0}}),
-            DefsRow({{DefID, "Mzdy1"}, {Verze, 1}, {Skupina, "Mzdy"}, {Nazev, QStringLiteral("Mzdový list")},
+            DefsRow({{DefID, "Mzdy1"},
+                     {Verze, 1},
+                     {Skupina, "Mzdy"},
+                     {Nazev, QStringLiteral("Mzdový list")},
                      {BezTisku, true}})};
 }
 
@@ -54,11 +66,12 @@ TEST(UpdateListText, ReadsTheDefinitionListBackUnchanged)
 struct LineCase
 {
     const char *name;
-    const char *line; // as UTF-8; the file is in code page 1250
+    const char *line;         // as UTF-8; the file is in code page 1250
     QList<QVariant> expected; // Seznam, Caption, PlatiOd of the lists' columns, then the rest null
 };
 
-class ListLineTest : public ::testing::TestWithParam<LineCase> {};
+class ListLineTest : public ::testing::TestWithParam<LineCase>
+{};
 
 TEST_P(ListLineTest, ReadsLine)
 {
@@ -80,22 +93,28 @@ TEST_P(ListLineTest, ReadsLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ListLineTest,
-    ::testing::Values(
-        LineCase{"TrailingCommaGivesNoExtraColumn", "\"5\",\"KURZY\",\"Kurzy\",\"31/12/2006\",\"2\",,,\"40\",\r\n",
-                 {5, "KURZY", "Kurzy", QDate(2006, 12, 31), 2, QVariant(), QVariant(), 40}},
-        LineCase{"FewerFieldsLeaveTheRestNull", "\"5\",\"KURZY\"\r\n", {5, "KURZY"}},
-        LineCase{"DoubledQuoteReadsAsOne", "\"1\",\"A\",\"Řekl \"\"ano\"\"\",\r\n", {1, "A", QStringLiteral("Řekl \"ano\"")}},
-        LineCase{"EscapesReadBack", "\"1\",\"A\",\"a%c%nb%%c%0\",\r\n", {1, "A", QString(QStringLiteral("a\r\nb%c") + QChar(0))}},
-        LineCase{"UnknownEscapeKeptAsWritten", "\"1\",\"A\",\"%x\",\r\n", {1, "A", "%x"}},
-        LineCase{"UnquotedFieldRunsToComma", "1,KURZY,Kurzy,\r\n", {1, "KURZY", "Kurzy"}},
-        LineCase{"TooLongTextIsCut", "\"1\",\"ABCDEFGHIJKLMNOPQRS\",\r\n", {1, "ABCDEFGHIJKLMNO"}},
-        LineCase{"DateWithTimeReadsItsDay", "\"1\",\"A\",\"B\",\"31/12/2006 10:20:30\",\r\n",
-                 {1, "A", "B", QDate(2006, 12, 31)}}),
+    ::testing::Values(LineCase{"TrailingCommaGivesNoExtraColumn",
+                               "\"5\",\"KURZY\",\"Kurzy\",\"31/12/2006\",\"2\",,,\"40\",\r\n",
+                               {5, "KURZY", "Kurzy", QDate(2006, 12, 31), 2, QVariant(), QVariant(), 40}},
+                      LineCase{"FewerFieldsLeaveTheRestNull", "\"5\",\"KURZY\"\r\n", {5, "KURZY"}},
+                      LineCase{"DoubledQuoteReadsAsOne",
+                               "\"1\",\"A\",\"Řekl \"\"ano\"\"\",\r\n",
+                               {1, "A", QStringLiteral("Řekl \"ano\"")}},
+                      LineCase{"EscapesReadBack",
+                               "\"1\",\"A\",\"a%c%nb%%c%0\",\r\n",
+                               {1, "A", QString(QStringLiteral("a\r\nb%c") + QChar(0))}},
+                      LineCase{"UnknownEscapeKeptAsWritten", "\"1\",\"A\",\"%x\",\r\n", {1, "A", "%x"}},
+                      LineCase{"UnquotedFieldRunsToComma", "1,KURZY,Kurzy,\r\n", {1, "KURZY", "Kurzy"}},
+                      LineCase{"TooLongTextIsCut", "\"1\",\"ABCDEFGHIJKLMNOPQRS\",\r\n", {1, "ABCDEFGHIJKLMNO"}},
+                      LineCase{"DateWithTimeReadsItsDay",
+                               "\"1\",\"A\",\"B\",\"31/12/2006 10:20:30\",\r\n",
+                               {1, "A", "B", QDate(2006, 12, 31)}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(UpdateListText, BooleanIsTrueOnlyForTheExactText)
 {
-    const QList<ListRow> rows = ReadListText("\"A\",\"True\",\r\n\"B\",\"true\",\r\n\"C\",\"False\",\r\n", GroupColumns());
+    const QList<ListRow> rows =
+        ReadListText("\"A\",\"True\",\r\n\"B\",\"true\",\r\n\"C\",\"False\",\r\n", GroupColumns());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows.at(0).at(1).toBool());
     EXPECT_FALSE(rows.at(1).at(1).toBool());

@@ -10,7 +10,8 @@ struct NameCase
     bool archivePath;
 };
 
-class UpdateNameTest : public ::testing::TestWithParam<NameCase> {};
+class UpdateNameTest : public ::testing::TestWithParam<NameCase>
+{};
 
 TEST_P(UpdateNameTest, Checks)
 {
@@ -23,16 +24,12 @@ INSTANTIATE_TEST_SUITE_P(
     Names, UpdateNameTest,
     ::testing::Values(NameCase{"Plain", "DPH2006.fde", true, true},
                       NameCase{"CzechLetters", "Daňové_přiznání-1", true, true},
-                      NameCase{"ParentFolder", "..", false, false},
-                      NameCase{"DotsInside", "a..b", false, false},
-                      NameCase{"CurrentFolder", ".", false, false},
-                      NameCase{"Empty", "", false, false},
+                      NameCase{"ParentFolder", "..", false, false}, NameCase{"DotsInside", "a..b", false, false},
+                      NameCase{"CurrentFolder", ".", false, false}, NameCase{"Empty", "", false, false},
                       NameCase{"Slash", "defs/a.fde", false, true},
                       NameCase{"ClimbsOut", "2006/../../etc/passwd", false, false},
-                      NameCase{"Absolute", "/etc/passwd", false, false},
-                      NameCase{"Backslash", "..\\a", false, false},
-                      NameCase{"Blank", "a b", false, false},
-                      NameCase{"Folder", "2006/Defs/", false, true}),
+                      NameCase{"Absolute", "/etc/passwd", false, false}, NameCase{"Backslash", "..\\a", false, false},
+                      NameCase{"Blank", "a b", false, false}, NameCase{"Folder", "2006/Defs/", false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(UpdateNames, RelativeFolderOfAModule)

@@ -16,7 +16,8 @@ struct OfferCase
     bool offered;
 };
 
-class ModuleOfferTest : public ::testing::TestWithParam<OfferCase> {};
+class ModuleOfferTest : public ::testing::TestWithParam<OfferCase>
+{};
 
 TEST_P(ModuleOfferTest, Decides)
 {
@@ -24,19 +25,18 @@ TEST_P(ModuleOfferTest, Decides)
     EXPECT_EQ(IsModuleOffered(QString::fromLatin1(c.local), QString::fromLatin1(c.server), c.testMinor), c.offered);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ModuleOfferTest,
-    ::testing::Values(OfferCase{"NewerReleaseMinorRule", "8.1.4.0", "8.1.5.0", true, true},
-                      OfferCase{"NewerReleaseReleaseRule", "8.1.4.0", "8.1.5.0", false, true},
-                      OfferCase{"NewerMinorMinorRule", "8.1.4.0", "8.2.0.0", true, true},
-                      OfferCase{"NewerMinorReleaseRule", "8.1.4.0", "8.2.0.0", false, false},
-                      OfferCase{"NewerMajorNever", "8.1.4.0", "9.0.0.0", true, false},
-                      OfferCase{"SameRelease", "8.1.5.0", "8.1.5.0", true, false},
-                      OfferCase{"BuildNeverCompared", "8.1.5.1", "8.1.5.9", true, false},
-                      OfferCase{"OlderRelease", "8.1.6.0", "8.1.5.0", true, false},
-                      OfferCase{"MissingFileMajorZero", "", "0.0.1.0", false, true},
-                      OfferCase{"MissingFileMajorEight", "", "8.1.5.0", true, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, ModuleOfferTest,
+                         ::testing::Values(OfferCase{"NewerReleaseMinorRule", "8.1.4.0", "8.1.5.0", true, true},
+                                           OfferCase{"NewerReleaseReleaseRule", "8.1.4.0", "8.1.5.0", false, true},
+                                           OfferCase{"NewerMinorMinorRule", "8.1.4.0", "8.2.0.0", true, true},
+                                           OfferCase{"NewerMinorReleaseRule", "8.1.4.0", "8.2.0.0", false, false},
+                                           OfferCase{"NewerMajorNever", "8.1.4.0", "9.0.0.0", true, false},
+                                           OfferCase{"SameRelease", "8.1.5.0", "8.1.5.0", true, false},
+                                           OfferCase{"BuildNeverCompared", "8.1.5.1", "8.1.5.9", true, false},
+                                           OfferCase{"OlderRelease", "8.1.6.0", "8.1.5.0", true, false},
+                                           OfferCase{"MissingFileMajorZero", "", "0.0.1.0", false, true},
+                                           OfferCase{"MissingFileMajorEight", "", "8.1.5.0", true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(UpdateVersions, ParseFillsMissingPartsWithZero)
 {

@@ -16,7 +16,10 @@ const QString RunOk = QStringLiteral("Aktualizace proběhla v pořádku.");
 const QString RunFailed =
     QStringLiteral("Během aktualizace došlo při stahování některé součásti k chybě. Zopakujte aktualizaci.");
 
-std::unique_ptr<TUpdateSource> Folder(const QString &dir) { return std::make_unique<TFolderUpdateSource>(dir); }
+std::unique_ptr<TUpdateSource> Folder(const QString &dir)
+{
+    return std::make_unique<TFolderUpdateSource>(dir);
+}
 
 QStringList DefIds(const TUpdater &u)
 {
@@ -28,7 +31,8 @@ QStringList DefIds(const TUpdater &u)
 
 } // namespace
 
-class UpdaterTest : public UpdateFixture {};
+class UpdaterTest : public UpdateFixture
+{};
 
 TEST_F(UpdaterTest, FolderUpdateInstallsDefinitionsAndLists)
 {
@@ -120,8 +124,7 @@ protected:
         else if (how == "ListsChangedAfterSigning") {
             WriteDefs({Def(QStringLiteral("A"), 9, 0, QStringLiteral("Daně"))});
             WriteLists({List(5, QStringLiteral("KURZY"), 3)});
-        }
-        else if (how == "NoSignature")
+        } else if (how == "NoSignature")
             QFile::remove(QDir(SourceDir()).filePath(TUpdateManifest::SignatureName));
         else if (how == "ManifestChanged")
             WriteSource(TUpdateManifest::ManifestName, "0000  2006/Defs/A.fde\n");
@@ -142,7 +145,8 @@ TEST_P(RefusedSourceTest, OffersNothingAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, RefusedSourceTest,
-                         ::testing::Values("BadSignature", "ListsChangedAfterSigning", "NoSignature", "ManifestChanged"),
+                         ::testing::Values("BadSignature", "ListsChangedAfterSigning", "NoSignature",
+                                           "ManifestChanged"),
                          [](const auto &info) { return std::string(info.param); });
 
 TEST_F(UpdaterTest, BadSignatureIsReportedToTheUser)
@@ -158,7 +162,8 @@ TEST_F(UpdaterTest, BadSignatureIsReportedToTheUser)
 
 TEST_F(UpdaterTest, NamesThatLeaveTheirFolderAreNeverOffered)
 {
-    WriteDefs({Def(QStringLiteral("../../evil"), 1, 0, QStringLiteral("Daně")), Def(QStringLiteral("A"), 1, 0, QStringLiteral("Daně"))});
+    WriteDefs({Def(QStringLiteral("../../evil"), 1, 0, QStringLiteral("Daně")),
+               Def(QStringLiteral("A"), 1, 0, QStringLiteral("Daně"))});
     WriteSource(QStringLiteral("2006/Defs/A.fde"), "definice A");
     WriteLists({List(1, QStringLiteral("../x"), 1)});
     ListRow module(PrgsColumns().size());
@@ -242,7 +247,8 @@ TEST_F(UpdaterTest, InstalledFileIsReplacedWhole)
     ASSERT_TRUE(u->FindUpdates(Folder(SourceDir())));
     u->ApplyUpdates();
     EXPECT_EQ(ReadProgramFile(QStringLiteral("Forms/DataPrg/Defs/A.fde")), QByteArray("definice A"));
-    QDirIterator it(QDir(ProgramDir()).filePath(QStringLiteral("Forms/DataPrg/Defs")), {QStringLiteral("*.novy")}, QDir::Files);
+    QDirIterator it(QDir(ProgramDir()).filePath(QStringLiteral("Forms/DataPrg/Defs")), {QStringLiteral("*.novy")},
+                    QDir::Files);
     EXPECT_FALSE(it.hasNext());
 }
 

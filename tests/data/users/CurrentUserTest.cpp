@@ -1,6 +1,5 @@
 #include "tests/support/UsersFixture.h"
 
-#include "tests/support/ScriptedMessages.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/OpenCompany.h"
 #include "data/users/TBoUser.h"
@@ -8,6 +7,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QDir>
 
@@ -110,7 +110,13 @@ TEST_F(CurrentUserTest, HasRightAnswersFromTheStoredRights)
         {"no company open: the common rights decide", {{1, 1010, 15}}, {}, std::nullopt, 1010, 15, true},
         {"own company: its stored set decides", {{5, 1010, 14}}, {5}, firma5, 1010, 14, true},
         {"own company: the common rights do not stand in", {{1, 1010, 15}}, {5}, firma5, 1010, 15, false},
-        {"foreign company with 666: exactly the common rights", {{1, 110, 666}, {1, 1010, 15}}, {}, firma5, 1010, 15, true},
+        {"foreign company with 666: exactly the common rights",
+         {{1, 110, 666}, {1, 1010, 15}},
+         {},
+         firma5,
+         1010,
+         15,
+         true},
         {"foreign company without 666: nothing", {{1, 1010, 15}}, {}, firma5, 1010, 15, false},
         {"a common entity answers from the common rights", {{1, 7020, 102}}, {5}, firma5, 7020, 102, true},
         {"a company's set does not grant a common entity", {{5, 7020, 102}}, {5}, firma5, 7020, 102, false},
@@ -132,7 +138,14 @@ TEST_F(CurrentUserTest, HasRightAnswersFromTheStoredRights)
     }
 }
 
-enum class Op { Append, EditOwn, EditOthers, EditWithoutUid, Full };
+enum class Op
+{
+    Append,
+    EditOwn,
+    EditOthers,
+    EditWithoutUid,
+    Full
+};
 
 struct RequireCase
 {
@@ -181,17 +194,26 @@ TEST_F(CurrentUserTest, RequireRefusesWithTheRightsNameAndAbortsSilently)
 
         table.Close();
         docs.ExecSQL(QStringLiteral("DELETE FROM POKLADNA"));
-        docs.ExecSQL(QStringLiteral("INSERT INTO POKLADNA (Id, UID) VALUES (1, ?)"), {c.op == Op::EditOthers ? me + 1 : me});
+        docs.ExecSQL(QStringLiteral("INSERT INTO POKLADNA (Id, UID) VALUES (1, ?)"),
+                     {c.op == Op::EditOthers ? me + 1 : me});
         table.Open();
 
         ScriptedMessages messages;
         const auto run = [&] {
             switch (c.op) {
-            case Op::Append: CurrentUser().RequireAppend(1010); break;
+            case Op::Append:
+                CurrentUser().RequireAppend(1010);
+                break;
             case Op::EditOwn:
-            case Op::EditOthers: CurrentUser().RequireEdit(1010, table); break;
-            case Op::EditWithoutUid: CurrentUser().RequireEdit(1010, plain); break;
-            case Op::Full: CurrentUser().RequireFull(1010); break;
+            case Op::EditOthers:
+                CurrentUser().RequireEdit(1010, table);
+                break;
+            case Op::EditWithoutUid:
+                CurrentUser().RequireEdit(1010, plain);
+                break;
+            case Op::Full:
+                CurrentUser().RequireFull(1010);
+                break;
             }
         };
         if (!c.refusedRight) {
@@ -202,8 +224,9 @@ TEST_F(CurrentUserTest, RequireRefusesWithTheRightsNameAndAbortsSilently)
         EXPECT_THROW(run(), EAbort);
         ASSERT_EQ(messages.Asked().size(), 1u);
         EXPECT_EQ(messages.Last().Kind, MessageKind::Error);
-        EXPECT_EQ(messages.Last().Text,
-                  QStringLiteral("Nemáte přístupové oprávnění\n'%1' pro Pokladna.").arg(QString::fromUtf8(c.refusedRight)));
+        EXPECT_EQ(
+            messages.Last().Text,
+            QStringLiteral("Nemáte přístupové oprávnění\n'%1' pro Pokladna.").arg(QString::fromUtf8(c.refusedRight)));
     }
 }
 

@@ -63,8 +63,9 @@ TEST_F(UserTable, SaveAndLoadKeepNamesViewsCompaniesAndRightsPerCompany)
 TEST_F(UserTable, OnlyTheLowSevenBitsOfAStoredStateCount)
 {
     const int id = Store(QStringLiteral("Novák"));
-    Shared().ExecSQL(QStringLiteral("INSERT INTO GUSRRI (UserID,FirmaID,EntitaID,RightID,RightState) VALUES (?,?,?,?,?)"),
-                     {id, 1, 1010, 101, 130});
+    Shared().ExecSQL(
+        QStringLiteral("INSERT INTO GUSRRI (UserID,FirmaID,EntitaID,RightID,RightState) VALUES (?,?,?,?,?)"),
+        {id, 1, 1010, 101, 130});
     EXPECT_EQ(Loaded(id)->GetRightState(1, 1010, 101), rsMixed);
 }
 
@@ -147,8 +148,8 @@ TEST_F(UserTable, NewIdsFollowTheLargestAndADeletedIdIsNeverGivenAgain)
 
     TBoUsers users(&DbUsers(), &DbUser());
     users.Reload();
-    EXPECT_EQ(users.GetNames(), (QList<std::pair<QString, int>>{{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2},
-                                                                 {QStringLiteral("H"), 8}}));
+    EXPECT_EQ(users.GetNames(), (QList<std::pair<QString, int>>{
+                                    {QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}, {QStringLiteral("H"), 8}}));
 }
 
 TEST_F(UserTable, DeletingAUserRemovesItsRowsInAllThreeTablesAndNothingElse)

@@ -22,9 +22,9 @@ void CodeListsFixture::appendQuiet(TFTable &table, const QVariantMap &values)
 void CodeListsFixture::addUcet(const QString &ucet, const QString &typ, double psMD, int pocetAU)
 {
     storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), ucet},
-                                             {QStringLiteral("TypUctu"), typ},
-                                             {QStringLiteral("PSMD"), psMD},
-                                             {QStringLiteral("PocetAU"), pocetAU}});
+                                            {QStringLiteral("TypUctu"), typ},
+                                            {QStringLiteral("PSMD"), psMD},
+                                            {QStringLiteral("PocetAU"), pocetAU}});
 }
 
 QStringList CodeListsFixture::texts(const TCheckList &list)

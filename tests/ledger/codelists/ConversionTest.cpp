@@ -47,8 +47,8 @@ TEST_F(Conversion, AmountsIntoTheOwnCurrency)
         useForeignCurrencies(row.foreignUsed);
         double vlastni = -1;
         QString msg = QStringLiteral("stale");
-        EXPECT_TRUE(ConvertToVlastniMena(*dm, QString::fromLatin1(row.mena), row.kurzMn, row.kurz, row.castka, vlastni,
-                                         msg));
+        EXPECT_TRUE(
+            ConvertToVlastniMena(*dm, QString::fromLatin1(row.mena), row.kurzMn, row.kurz, row.castka, vlastni, msg));
         EXPECT_DOUBLE_EQ(vlastni, row.expected);
         EXPECT_TRUE(msg.isEmpty());
     }
@@ -59,8 +59,8 @@ TEST_F(Conversion, AFailedConversionReportsAndGivesZero)
     useForeignCurrencies(true);
     double vlastni = -1;
     QString msg;
-    EXPECT_FALSE(ConvertToVlastniMena(*dm, QStringLiteral("USD"), 1, std::numeric_limits<double>::infinity(), 10,
-                                      vlastni, msg));
+    EXPECT_FALSE(
+        ConvertToVlastniMena(*dm, QStringLiteral("USD"), 1, std::numeric_limits<double>::infinity(), 10, vlastni, msg));
     EXPECT_EQ(vlastni, 0);
     EXPECT_EQ(msg, QStringLiteral("Nelze provést přepočet měny USD, došlo k chybě při přepočtu, zkontrolujte seznam "
                                   "měn."));

@@ -15,8 +15,7 @@ struct DicRow
 };
 
 class EvropskeDICRows : public testing::TestWithParam<DicRow>
-{
-};
+{};
 
 TEST_P(EvropskeDICRows, Converts)
 {
@@ -24,27 +23,24 @@ TEST_P(EvropskeDICRows, Converts)
               QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, EvropskeDICRows,
-    testing::Values(DicRow{"CzechNumber", "CZ", "123-45678901", "CZ45678901"},
-                    DicRow{"SlovakNumber", "SK", "1234567890/123", "SK1234567890"},
-                    DicRow{"AlreadyEuropean", "CZ", "CZ45678901", "CZ45678901"},
-                    DicRow{"ForeignPartnerSkipped", "D", "123-45678901", "123-45678901"},
-                    DicRow{"NoCountryIsDomestic", "", "123-45678901", "CZ45678901"},
-                    DicRow{"CzechWithDiacriticsLowerCase", "čr", "123-45678901", "CZ45678901"},
-                    DicRow{"OldSlovakCountryCode", "SR", "1234567890/123", "SK1234567890"},
-                    DicRow{"ShapeChoosesThePrefix", "CZ", "1234567890/123", "SK1234567890"},
-                    DicRow{"EmptyStaysEmpty", "CZ", "", ""}),
-    [](const testing::TestParamInfo<DicRow> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, EvropskeDICRows,
+                         testing::Values(DicRow{"CzechNumber", "CZ", "123-45678901", "CZ45678901"},
+                                         DicRow{"SlovakNumber", "SK", "1234567890/123", "SK1234567890"},
+                                         DicRow{"AlreadyEuropean", "CZ", "CZ45678901", "CZ45678901"},
+                                         DicRow{"ForeignPartnerSkipped", "D", "123-45678901", "123-45678901"},
+                                         DicRow{"NoCountryIsDomestic", "", "123-45678901", "CZ45678901"},
+                                         DicRow{"CzechWithDiacriticsLowerCase", "čr", "123-45678901", "CZ45678901"},
+                                         DicRow{"OldSlovakCountryCode", "SR", "1234567890/123", "SK1234567890"},
+                                         DicRow{"ShapeChoosesThePrefix", "CZ", "1234567890/123", "SK1234567890"},
+                                         DicRow{"EmptyStaysEmpty", "CZ", "", ""}),
+                         [](const testing::TestParamInfo<DicRow> &info) { return std::string(info.param.name); });
 
 class UpravDIC : public CodeListsFixture
 {
 protected:
     QString dic(const QString &firma)
     {
-        return dm->dbS()
-            ->SelectValue(QStringLiteral("SELECT DIC FROM LADRESY WHERE Firma = ?"), {firma})
-            .toString();
+        return dm->dbS()->SelectValue(QStringLiteral("SELECT DIC FROM LADRESY WHERE Firma = ?"), {firma}).toString();
     }
 };
 

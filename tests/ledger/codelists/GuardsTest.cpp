@@ -147,12 +147,12 @@ TEST_F(CodeListGuards, AHouseholdGroupBudgetIsTheSumOfItsKinds)
 {
     openFirma(QStringLiteral("H"), false);
     storeRow(QStringLiteral("LSLOUPCE.DB"),
-              {{QStringLiteral("Sloupec"), QStringLiteral("A")}, {QStringLiteral("Typ"), QStringLiteral("V")}});
+             {{QStringLiteral("Sloupec"), QStringLiteral("A")}, {QStringLiteral("Typ"), QStringLiteral("V")}});
     storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("J1")},
-                                            {QStringLiteral("Sloupec"), QStringLiteral("A")},
-                                            {QStringLiteral("Rozpocet"), 500.0}});
-    storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("J2")},
-                                            {QStringLiteral("Sloupec"), QStringLiteral("A")}});
+                                           {QStringLiteral("Sloupec"), QStringLiteral("A")},
+                                           {QStringLiteral("Rozpocet"), 500.0}});
+    storeRow(QStringLiteral("LDRUHY.DB"),
+             {{QStringLiteral("Druh"), QStringLiteral("J2")}, {QStringLiteral("Sloupec"), QStringLiteral("A")}});
     TFTable &t = *dm->taDruhy;
     t.Append();
     t.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("J3"));
@@ -176,9 +176,9 @@ TEST_F(CodeListGuards, AWriteTheUserStartsAsksForTheListsRight)
     {
         const char *name;
         TFTable *table;
-    } rows[] = {{"VAT types", dm->taSDph},     {"posting kinds", dm->taDruhy}, {"currencies", dm->taMeny},
-                {"chart of accounts", dm->taRozvrh}, {"account classes", dm->taTridy},
-                {"VAT record groups", dm->taSkZazPv}};
+    } rows[] = {{"VAT types", dm->taSDph},        {"posting kinds", dm->taDruhy},
+                {"currencies", dm->taMeny},       {"chart of accounts", dm->taRozvrh},
+                {"account classes", dm->taTridy}, {"VAT record groups", dm->taSkZazPv}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         if (!row.table->Active())
@@ -225,9 +225,10 @@ TEST_F(CodeListGuards, CompanyRecordFieldRules)
     // A typed unknown posting kind is refused at once.
     EXPECT_THROW(f.FieldByName(QStringLiteral("DruhPS"))->SetAsString(QStringLiteral("NIC")), EAbort);
     ASSERT_FALSE(discrepancies.empty());
-    EXPECT_EQ(discrepancies.back(),
-              (QStringList{QStringLiteral("Nesrovnalosti - Nastavení firmy"),
-                           QStringLiteral("Chybný druh účtování NIC. Opravte druh nebo jej doplňte do seznamu druhů.")}));
+    EXPECT_EQ(
+        discrepancies.back(),
+        (QStringList{QStringLiteral("Nesrovnalosti - Nastavení firmy"),
+                     QStringLiteral("Chybný druh účtování NIC. Opravte druh nebo jej doplňte do seznamu druhů.")}));
     f.Cancel();
 }
 

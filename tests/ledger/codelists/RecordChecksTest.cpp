@@ -50,12 +50,12 @@ protected:
         addUcet(QStringLiteral("604"), QStringLiteral("V"));
         storeRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("UZ")}});
         storeRow(QStringLiteral("LTRIDY.DB"),
-                  {{QStringLiteral("Trida"), QStringLiteral("5")}, {QStringLiteral("TypUctu"), QStringLiteral("N")}});
+                 {{QStringLiteral("Trida"), QStringLiteral("5")}, {QStringLiteral("TypUctu"), QStringLiteral("N")}});
         storeRow(QStringLiteral("LTRIDY.DB"),
-                  {{QStringLiteral("Trida"), QStringLiteral("3")}, {QStringLiteral("TypUctu"), QStringLiteral("R")}});
+                 {{QStringLiteral("Trida"), QStringLiteral("3")}, {QStringLiteral("TypUctu"), QStringLiteral("R")}});
         for (const auto &[sloupec, typ] : {std::pair{"P1", "P"}, {"V1", "V"}, {"OV", "OV"}, {"X1", "X"}})
             storeRow(QStringLiteral("LSLOUPCE.DB"),
-                      {{QStringLiteral("Sloupec"), s(sloupec)}, {QStringLiteral("Typ"), s(typ)}});
+                     {{QStringLiteral("Sloupec"), s(sloupec)}, {QStringLiteral("Typ"), s(typ)}});
         storeRow(QStringLiteral("LDRUHY.DB"), {{QStringLiteral("Druh"), QStringLiteral("FAD")}});
     }
 
@@ -78,9 +78,9 @@ protected:
 
 TEST_F(CodeListChecks, VatTypes)
 {
-    const QString plneni = s("Chybná hodnota typu zdanitelného plnění %1 (seznam možných hodnot zobrazíte klávesou F12).");
-    const QString notInChart =
-        s("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.");
+    const QString plneni =
+        s("Chybná hodnota typu zdanitelného plnění %1 (seznam možných hodnot zobrazíte klávesou F12).");
+    const QString notInChart = s("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.");
     const QString synthetic = s("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém rozvrhu "
                                 "analytické účty, použijte analytický účet.");
     const QVariantMap ok{{"TypDPH", "PZ"}, {"Plneni", "P"}};
@@ -95,17 +95,30 @@ TEST_F(CodeListChecks, VatTypes)
                 {"empty supply kind names the empty value", "P", with({{"Plneni", ""}}), "", {plneni.arg(QString())}},
                 {"unknown supply kind", "P", with({{"Plneni", "X"}}), "", {plneni.arg("X")}},
                 {"lower-case document kind is accepted", "P", with({{"TypDokladuDPH", "b"}}), "", {}},
-                {"unknown document kind", "P", with({{"TypDokladuDPH", "X"}}), "",
+                {"unknown document kind",
+                 "P",
+                 with({{"TypDokladuDPH", "X"}}),
+                 "",
                  {s("Chybný typ dokladu DPH (seznam možných hodnot zobrazíte klávesou F12).")}},
-                {"account missing from the chart", "P", with({{"UcetDPHz", "343999"}, {"UcetDPHs", "343888"}}), "",
+                {"account missing from the chart",
+                 "P",
+                 with({{"UcetDPHz", "343999"}, {"UcetDPHs", "343888"}}),
+                 "",
                  {notInChart.arg("343999"), notInChart.arg("343888")}},
                 {"single entry accepts any account", "J", with({{"UcetDPHz", "343999"}, {"UcetDPHs", "343"}}), "", {}},
                 {"household accepts any account", "H", with({{"UcetDPHz", "343"}}), "", {}},
-                {"synthetic account with analytics only warns", "P", with({{"UcetDPHz", "343"}}), "", {},
+                {"synthetic account with analytics only warns",
+                 "P",
+                 with({{"UcetDPHz", "343"}}),
+                 "",
+                 {},
                  {synthetic.arg("343")}},
                 {"counter-accounts are not checked", "P", with({{"UcetProtiDPHz", "999999"}}), "", {}},
                 {"code missing", "P", {{"Plneni", "U"}}, "", {kRequired.arg("TypDPH")}},
-                {"one field checks that field only", "P", {{"Plneni", "Q"}, {"UcetDPHz", "1"}}, "Plneni",
+                {"one field checks that field only",
+                 "P",
+                 {{"Plneni", "Q"}, {"UcetDPHz", "1"}},
+                 "Plneni",
                  {plneni.arg("Q")}},
             });
 }
@@ -115,43 +128,75 @@ TEST_F(CodeListChecks, PostingKinds)
     const QString smer = s("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).");
     const QString nazev = s("Název je prázdný (pro identifikaci je vhodné název vyplnit)");
     const QVariantMap pu{{"Druh", "PR"}, {"Nazev", "Tržby"}, {"TypPrijmu", "P"}};
-    const QVariantMap ju{{"Druh", "PR"}, {"Nazev", "Tržby"}, {"Sloupec", "P1"}, {"SmerPlatby", "P"}, {"TypPrijmu", "P"}};
+    const QVariantMap ju{
+        {"Druh", "PR"}, {"Nazev", "Tržby"}, {"Sloupec", "P1"}, {"SmerPlatby", "P"}, {"TypPrijmu", "P"}};
     auto with = [](QVariantMap values, const QVariantMap &more) {
         values.insert(more);
         return values;
     };
-    runRows(*dm->taDruhy, CheckDruhy,
-            {
-                {"double entry without accounts or direction", "P", pu, "", {}},
-                {"unknown debit account", "P", with(pu, {{"UcetMD", "999"}}), "",
-                 {s("Účet MD 999 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")}},
-                {"unknown credit account", "P", with(pu, {{"UcetD", "998"}}), "",
-                 {s("Účet 998 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")}},
-                {"double entry: wrong direction", "P", with(pu, {{"SmerPlatby", "X"}}), "", {smer.arg("X")}},
-                {"unknown VAT type", "P", with(pu, {{"TypDPH", "QQ"}}), "",
-                 {s("Typ DPH QQ není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")}},
-                {"known VAT type", "P", with(pu, {{"TypDPH", "UZ"}}), "", {}},
-                {"empty name is a hint", "P", with(pu, {{"Nazev", ""}}), "", {}, {}, {nazev}},
-                {"code missing", "P", with(pu, {{"Druh", ""}}), "", {kRequired.arg("Druh")}},
-                {"single entry complete", "J", ju, "", {}},
-                {"single entry: empty direction", "J", with(ju, {{"SmerPlatby", ""}, {"Sloupec", "X1"}}), "",
-                 {smer.arg(QString())}},
-                {"single entry: direction against an OV column", "J", with(ju, {{"Sloupec", "OV"}}), "",
-                 {s("Směr platby P neodpovídá typu sloupce peněžního deníku (příjmy nebo výdaje).")}},
-                {"a column of type X takes either direction", "J", with(ju, {{"Sloupec", "X1"}, {"SmerPlatby", "V"}}),
-                 "", {}},
-                {"the column rule runs only for the whole record", "J", with(ju, {{"Sloupec", "OV"}}), "SmerPlatby", {}},
-                {"unknown column", "J", with(ju, {{"Sloupec", "ZZ"}}), "",
-                 {s("Chybný sloupec peněžního deníku deníku ZZ. Opravte sloupec nebo jej vyberte ze seznamu.")}},
-                {"household group has no placeholder", "H", with(ju, {{"Sloupec", "ZZ"}}), "",
-                 {s("Skupina není v seznamu skupin příjmů a výdajů. Opravte skupinu nebo ji doplňte do seznamu "
-                    "skupin.")}},
-                {"household: VAT types are not checked", "H", with(ju, {{"TypDPH", "QQ"}}), "", {}},
-                {"single entry: unknown income type", "J", with(ju, {{"TypPrijmu", "Q"}}), "",
-                 {s("Chybný typ Q (seznam možných hodnot zobrazíte klávesou F12).")}},
-                {"single entry: empty income type fails every run", "J", with(ju, {{"TypPrijmu", ""}}), "UcetMD",
-                 {kRequired.arg("TypPrijmu")}},
-            });
+    runRows(
+        *dm->taDruhy, CheckDruhy,
+        {
+            {"double entry without accounts or direction", "P", pu, "", {}},
+            {"unknown debit account",
+             "P",
+             with(pu, {{"UcetMD", "999"}}),
+             "",
+             {s("Účet MD 999 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")}},
+            {"unknown credit account",
+             "P",
+             with(pu, {{"UcetD", "998"}}),
+             "",
+             {s("Účet 998 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")}},
+            {"double entry: wrong direction", "P", with(pu, {{"SmerPlatby", "X"}}), "", {smer.arg("X")}},
+            {"unknown VAT type",
+             "P",
+             with(pu, {{"TypDPH", "QQ"}}),
+             "",
+             {s("Typ DPH QQ není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")}},
+            {"known VAT type", "P", with(pu, {{"TypDPH", "UZ"}}), "", {}},
+            {"empty name is a hint", "P", with(pu, {{"Nazev", ""}}), "", {}, {}, {nazev}},
+            {"code missing", "P", with(pu, {{"Druh", ""}}), "", {kRequired.arg("Druh")}},
+            {"single entry complete", "J", ju, "", {}},
+            {"single entry: empty direction",
+             "J",
+             with(ju, {{"SmerPlatby", ""}, {"Sloupec", "X1"}}),
+             "",
+             {smer.arg(QString())}},
+            {"single entry: direction against an OV column",
+             "J",
+             with(ju, {{"Sloupec", "OV"}}),
+             "",
+             {s("Směr platby P neodpovídá typu sloupce peněžního deníku (příjmy nebo výdaje).")}},
+            {"a column of type X takes either direction",
+             "J",
+             with(ju, {{"Sloupec", "X1"}, {"SmerPlatby", "V"}}),
+             "",
+             {}},
+            {"the column rule runs only for the whole record", "J", with(ju, {{"Sloupec", "OV"}}), "SmerPlatby", {}},
+            {"unknown column",
+             "J",
+             with(ju, {{"Sloupec", "ZZ"}}),
+             "",
+             {s("Chybný sloupec peněžního deníku deníku ZZ. Opravte sloupec nebo jej vyberte ze seznamu.")}},
+            {"household group has no placeholder",
+             "H",
+             with(ju, {{"Sloupec", "ZZ"}}),
+             "",
+             {s("Skupina není v seznamu skupin příjmů a výdajů. Opravte skupinu nebo ji doplňte do seznamu "
+                "skupin.")}},
+            {"household: VAT types are not checked", "H", with(ju, {{"TypDPH", "QQ"}}), "", {}},
+            {"single entry: unknown income type",
+             "J",
+             with(ju, {{"TypPrijmu", "Q"}}),
+             "",
+             {s("Chybný typ Q (seznam možných hodnot zobrazíte klávesou F12).")}},
+            {"single entry: empty income type fails every run",
+             "J",
+             with(ju, {{"TypPrijmu", ""}}),
+             "UcetMD",
+             {kRequired.arg("TypPrijmu")}},
+        });
 }
 
 TEST_F(CodeListChecks, ChartOfAccounts)
@@ -161,37 +206,73 @@ TEST_F(CodeListChecks, ChartOfAccounts)
                               "syntetického účtu.");
     const QString trida = s("Typ účtu %1 neodpovídá seznamu účtových tříd. Zadejte typ účtu podle typu třídy uvedeném "
                             "v seznamu účtových tříd.");
-    runRows(*dm->taRozvrh, CheckRozvrh,
-            {
-                {"synthetic part not digits", "P", {{"Ucet", "31a"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "",
-                 {s("Chybný syntetický účet - nenumerický znak. Použijte účet v rozsahu 000 - 999.")}},
-                {"unknown type", "P", {{"Ucet", "312"}, {"TypUctu", "X"}, {"Nazev", "x"}}, "", {typText},
-                 {trida.arg("312")}},
-                {"empty type", "P", {{"Ucet", "312"}, {"Nazev", "x"}}, "", {typText}, {trida.arg("312")}},
-                {"analytic without its synthetic", "P", {{"Ucet", "315001"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "",
-                 {s("V účtovém rozvrhu není odpovídající syntetický účet 315. Opravte účet nebo jej doplňte do "
-                    "účtového rozvrhu.")}},
-                {"R synthetic takes an A analytic", "P", {{"Ucet", "343300"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "", {}},
-                {"R synthetic takes a P analytic", "P", {{"Ucet", "343300"}, {"TypUctu", "P"}, {"Nazev", "x"}}, "", {}},
-                {"A synthetic refuses a P analytic", "P", {{"Ucet", "311001"}, {"TypUctu", "P"}, {"Nazev", "x"}}, "",
-                 {typSynt.arg("P", "A")}},
-                {"N with a debit opening balance warns", "P",
-                 {{"Ucet", "501"}, {"TypUctu", "N"}, {"PSMD", 10.0}, {"Nazev", "x"}}, "", {},
-                 {s("Na účtu typu N by neměl být počáteční stav na straně MD.")}},
-                {"R takes opening balances on both sides", "P",
-                 {{"Ucet", "349"}, {"TypUctu", "R"}, {"PSMD", 10.0}, {"PSD", 5.0}, {"Nazev", "x"}}, "", {}},
-                {"A with a credit opening balance warns", "P",
-                 {{"Ucet", "312"}, {"TypUctu", "A"}, {"PSD", 5.0}, {"Nazev", "x"}}, "", {},
-                 {s("Na účtu typu A by neměl být počáteční stav na straně Dal.")}},
-                {"type against its class", "P", {{"Ucet", "501"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "", {},
-                 {trida.arg("501")}},
-                {"class R admits A", "P", {{"Ucet", "312"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "", {}},
-                {"no class warning from 751 up", "P", {{"Ucet", "751"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "", {}},
-                {"the class warning comes in a one-field run of another field", "P",
-                 {{"Ucet", "501"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "TypUctu", {}, {trida.arg("501")}},
-                {"empty name is a hint", "P", {{"Ucet", "312"}, {"TypUctu", "A"}}, "", {}, {},
-                 {s("Název je prázdný (pro identifikaci je vhodné název vyplnit)")}},
-            });
+    runRows(
+        *dm->taRozvrh, CheckRozvrh,
+        {
+            {"synthetic part not digits",
+             "P",
+             {{"Ucet", "31a"}, {"TypUctu", "A"}, {"Nazev", "x"}},
+             "",
+             {s("Chybný syntetický účet - nenumerický znak. Použijte účet v rozsahu 000 - 999.")}},
+            {"unknown type",
+             "P",
+             {{"Ucet", "312"}, {"TypUctu", "X"}, {"Nazev", "x"}},
+             "",
+             {typText},
+             {trida.arg("312")}},
+            {"empty type", "P", {{"Ucet", "312"}, {"Nazev", "x"}}, "", {typText}, {trida.arg("312")}},
+            {"analytic without its synthetic",
+             "P",
+             {{"Ucet", "315001"}, {"TypUctu", "A"}, {"Nazev", "x"}},
+             "",
+             {s("V účtovém rozvrhu není odpovídající syntetický účet 315. Opravte účet nebo jej doplňte do "
+                "účtového rozvrhu.")}},
+            {"R synthetic takes an A analytic", "P", {{"Ucet", "343300"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "", {}},
+            {"R synthetic takes a P analytic", "P", {{"Ucet", "343300"}, {"TypUctu", "P"}, {"Nazev", "x"}}, "", {}},
+            {"A synthetic refuses a P analytic",
+             "P",
+             {{"Ucet", "311001"}, {"TypUctu", "P"}, {"Nazev", "x"}},
+             "",
+             {typSynt.arg("P", "A")}},
+            {"N with a debit opening balance warns",
+             "P",
+             {{"Ucet", "501"}, {"TypUctu", "N"}, {"PSMD", 10.0}, {"Nazev", "x"}},
+             "",
+             {},
+             {s("Na účtu typu N by neměl být počáteční stav na straně MD.")}},
+            {"R takes opening balances on both sides",
+             "P",
+             {{"Ucet", "349"}, {"TypUctu", "R"}, {"PSMD", 10.0}, {"PSD", 5.0}, {"Nazev", "x"}},
+             "",
+             {}},
+            {"A with a credit opening balance warns",
+             "P",
+             {{"Ucet", "312"}, {"TypUctu", "A"}, {"PSD", 5.0}, {"Nazev", "x"}},
+             "",
+             {},
+             {s("Na účtu typu A by neměl být počáteční stav na straně Dal.")}},
+            {"type against its class",
+             "P",
+             {{"Ucet", "501"}, {"TypUctu", "A"}, {"Nazev", "x"}},
+             "",
+             {},
+             {trida.arg("501")}},
+            {"class R admits A", "P", {{"Ucet", "312"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "", {}},
+            {"no class warning from 751 up", "P", {{"Ucet", "751"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "", {}},
+            {"the class warning comes in a one-field run of another field",
+             "P",
+             {{"Ucet", "501"}, {"TypUctu", "A"}, {"Nazev", "x"}},
+             "TypUctu",
+             {},
+             {trida.arg("501")}},
+            {"empty name is a hint",
+             "P",
+             {{"Ucet", "312"}, {"TypUctu", "A"}},
+             "",
+             {},
+             {},
+             {s("Název je prázdný (pro identifikaci je vhodné název vyplnit)")}},
+        });
 }
 
 TEST_F(CodeListChecks, AccountClasses)
@@ -200,11 +281,20 @@ TEST_F(CodeListChecks, AccountClasses)
     runRows(*dm->taTridy, CheckTridy,
             {
                 {"a class", "P", {{"Trida", "6"}, {"TypUctu", "v"}, {"Nazev", "Výnosy"}}, "", {}},
-                {"not a digit", "P", {{"Trida", "A"}, {"Nazev", "x"}}, "",
+                {"not a digit",
+                 "P",
+                 {{"Trida", "A"}, {"Nazev", "x"}},
+                 "",
                  {s("Chybná účtová třída (seznam možných hodnot zobrazíte klávesou F12).")}},
-                {"empty class", "P", {{"Nazev", "x"}}, "",
+                {"empty class",
+                 "P",
+                 {{"Nazev", "x"}},
+                 "",
                  {s("Chybná účtová třída (seznam možných hodnot zobrazíte klávesou F12)."), kRequired.arg("Trida")}},
-                {"type A is not a class type", "P", {{"Trida", "6"}, {"TypUctu", "A"}, {"Nazev", "x"}}, "",
+                {"type A is not a class type",
+                 "P",
+                 {{"Trida", "6"}, {"TypUctu", "A"}, {"Nazev", "x"}},
+                 "",
                  {s("Chybný typ účtu (seznam možných hodnot zobrazíte klávesou F12).")}},
                 {"empty name", "P", {{"Trida", "6"}}, "", {}, {}, {nazev}},
             });
@@ -245,20 +335,37 @@ TEST_F(CodeListChecks, CompanyRecord)
     };
     const Row rows[] = {
         {"complete", "P", accounts({}, {{"ImplKonSym", "0308"}}), "", {}, {}},
-        {"constant symbol with a letter", "P", accounts({}, {{"ImplKonSym", "03a8"}}), "",
-         {s("Chybný nenumerický znak. Zadejte pouze číslice (0..9).")}, {}},
-        {"a whole year", "P",
-         accounts({}, {{"ZpracovavaneObdobiOd", QDate(2025, 1, 1)}, {"ZpracovavaneObdobiDo", QDate(2025, 12, 31)}}), "",
-         {}, {}},
-        {"a period ending before it starts", "P",
-         accounts({}, {{"ZpracovavaneObdobiOd", QDate(2025, 7, 1)}, {"ZpracovavaneObdobiDo", QDate(2025, 6, 30)}}), "",
-         {interval}, {}},
-        {"the period goes with the constant symbol", "P",
+        {"constant symbol with a letter",
+         "P",
+         accounts({}, {{"ImplKonSym", "03a8"}}),
+         "",
+         {s("Chybný nenumerický znak. Zadejte pouze číslice (0..9).")},
+         {}},
+        {"a whole year",
+         "P",
+         accounts({}, {{"ZpracovavaneObdobiOd", QDate(2025, 1, 1)}, {"ZpracovavaneObdobiDo", QDate(2025, 12, 31)}}),
+         "",
+         {},
+         {}},
+        {"a period ending before it starts",
+         "P",
          accounts({}, {{"ZpracovavaneObdobiOd", QDate(2025, 7, 1)}, {"ZpracovavaneObdobiDo", QDate(2025, 6, 30)}}),
-         "ImplKonSym", {interval}, {}},
+         "",
+         {interval},
+         {}},
+        {"the period goes with the constant symbol",
+         "P",
+         accounts({}, {{"ZpracovavaneObdobiOd", QDate(2025, 7, 1)}, {"ZpracovavaneObdobiDo", QDate(2025, 6, 30)}}),
+         "ImplKonSym",
+         {interval},
+         {}},
         {"an open end passes", "P", accounts({}, {{"ZpracovavaneObdobiOd", QDate(2025, 7, 1)}}), "", {}, {}},
-        {"unknown posting kind", "P", accounts({}, {{"DruhFAP", "XX"}, {"DruhPS", "FAD"}}), "",
-         {s("Chybný druh účtování XX. Opravte druh nebo jej doplňte do seznamu druhů.")}, {}},
+        {"unknown posting kind",
+         "P",
+         accounts({}, {{"DruhFAP", "XX"}, {"DruhPS", "FAD"}}),
+         "",
+         {s("Chybný druh účtování XX. Opravte druh nebo jej doplňte do seznamu druhů.")},
+         {}},
         {"empty profit account", "P", accounts("UcetHV", {}), "", {}, {ucet.arg(QString(), "UcetHV")}},
         {"no account warnings in single entry", "J", {}, "", {}, {}},
     };
@@ -283,8 +390,8 @@ TEST_F(CodeListChecks, CompanyRecord)
 TEST_F(CodeListChecks, DefaultValuesOfAnAccount)
 {
     storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QStringLiteral("321")},
-                                             {QStringLiteral("Nazev"), s("Dodavatelé")},
-                                             {QStringLiteral("TypUctu"), QStringLiteral("P")}});
+                                            {QStringLiteral("Nazev"), s("Dodavatelé")},
+                                            {QStringLiteral("TypUctu"), QStringLiteral("P")}});
     const struct
     {
         const char *name;

@@ -51,10 +51,7 @@ protected:
         t.FieldByName(QStringLiteral("ObratMD"))->SetAsFloat(obratMD);
         t.Post();
     }
-    void locate(const QString &ucet)
-    {
-        ASSERT_TRUE(dm->taRozvrh->Locate(QStringLiteral("Ucet"), ucet));
-    }
+    void locate(const QString &ucet) { ASSERT_TRUE(dm->taRozvrh->Locate(QStringLiteral("Ucet"), ucet)); }
     Synthetic synthetic(const QString &su)
     {
         TFTable &t = *dm->taRozvrh;
@@ -185,8 +182,8 @@ TEST_F(SyntheticAccounts, AFailedTotalLeavesNothingStored)
 TEST_F(SyntheticAccounts, RewritingTotalsAsksNoRight)
 {
     storeRow(QStringLiteral("LROZVRH.DB"), {{QStringLiteral("Ucet"), QStringLiteral("311005")},
-                                             {QStringLiteral("TypUctu"), QStringLiteral("A")},
-                                             {QStringLiteral("ObratD"), 12.5}});
+                                            {QStringLiteral("TypUctu"), QStringLiteral("A")},
+                                            {QStringLiteral("ObratD"), 12.5}});
     logOnUserWithoutRights();
     UpdateSyntetickyUcet(*dm, QStringLiteral("311005"), false);
     expectSynthetic(QStringLiteral("311"), {0, 0, 0, 12.5, 1});

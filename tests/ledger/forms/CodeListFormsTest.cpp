@@ -1,6 +1,6 @@
+#include "ledger/forms/CodeListForms.h"
 #include "ledger/DataModL.h"
 #include "ledger/RegisterLedger.h"
-#include "ledger/forms/CodeListForms.h"
 #include "ledger/forms/TfmCodeList.h"
 #include "ledger/forms/TfmGKalendar.h"
 #include "ledger/forms/TfmLDoklRady.h"
@@ -59,9 +59,9 @@ protected:
         hooks.BeforeMessageLoop = [&] {
             TBoFirmy list(&DbFirmy(), &DbFirma());
             QString error;
-            const int id = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
-                                            QStringLiteral("PEKARNA"), typOrganizace, QDate(2026, 1, 1), false, false,
-                                            error);
+            const int id =
+                list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
+                                 QStringLiteral("PEKARNA"), typOrganizace, QDate(2026, 1, 1), false, false, error);
             EXPECT_GT(id, 0) << error.toStdString();
             EXPECT_TRUE(TryOpenFirmaById(id, error, false)) << error.toStdString();
             auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));

@@ -9,8 +9,8 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/dialogs/TfmMsgList.h"
-#include "lib/controls/FDBGrid.h"
 #include "data/AgendaForms.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/TPanelStatusBar.h"
 
@@ -24,10 +24,10 @@ using LedgerForms = FormsFixture;
 
 TEST_F(LedgerForms, TotalsOfPostingKinds)
 {
-    storeRow(QStringLiteral("LSLOUPCE.DB"), {{QStringLiteral("Sloupec"), QStringLiteral("X1")},
-                                             {QStringLiteral("Typ"), QStringLiteral("X")}});
-    storeRow(QStringLiteral("LSLOUPCE.DB"), {{QStringLiteral("Sloupec"), QStringLiteral("P1")},
-                                             {QStringLiteral("Typ"), QStringLiteral("P")}});
+    storeRow(QStringLiteral("LSLOUPCE.DB"),
+             {{QStringLiteral("Sloupec"), QStringLiteral("X1")}, {QStringLiteral("Typ"), QStringLiteral("X")}});
+    storeRow(QStringLiteral("LSLOUPCE.DB"),
+             {{QStringLiteral("Sloupec"), QStringLiteral("P1")}, {QStringLiteral("Typ"), QStringLiteral("P")}});
     const struct
     {
         const char *name;
@@ -92,13 +92,17 @@ TEST_F(LedgerForms, PostingKindsShowTheirTotalsInTheStatusBar)
     form->UpdateSoucty();
     const QLocale locale;
     EXPECT_EQ(form->Caption(), QStringLiteral("Druhy účtování"));
-    EXPECT_EQ(form->StatusBar1->PanelText(2), QStringLiteral("Příjmy ") + locale.toString(1234.5, 'f', 2).rightJustified(9));
-    EXPECT_EQ(form->StatusBar1->PanelText(3), QStringLiteral("Výdaje ") + locale.toString(0.0, 'f', 2).rightJustified(9));
+    EXPECT_EQ(form->StatusBar1->PanelText(2),
+              QStringLiteral("Příjmy ") + locale.toString(1234.5, 'f', 2).rightJustified(9));
+    EXPECT_EQ(form->StatusBar1->PanelText(3),
+              QStringLiteral("Výdaje ") + locale.toString(0.0, 'f', 2).rightJustified(9));
     EXPECT_EQ(form->StatusBar1->PanelText(4),
               QStringLiteral("od ") + locale.toString(QDate(2025, 1, 1), QLocale::ShortFormat));
     EXPECT_TRUE(form->PanelHint(2).startsWith(QStringLiteral("Příjmy celkem (rozdíl rozpočtu a příjmů je ")));
-    EXPECT_EQ(form->PanelHint(2), QStringLiteral("Příjmy celkem (rozdíl rozpočtu a příjmů je %1 CZK, plnění příjmů %2 %)")
-                                      .arg(locale.toString(765.5, 'f', 2), locale.toString(1234.5 / 2000.0 * 100, 'f', 2).rightJustified(3)));
+    EXPECT_EQ(
+        form->PanelHint(2),
+        QStringLiteral("Příjmy celkem (rozdíl rozpočtu a příjmů je %1 CZK, plnění příjmů %2 %)")
+            .arg(locale.toString(765.5, 'f', 2), locale.toString(1234.5 / 2000.0 * 100, 'f', 2).rightJustified(3)));
     EXPECT_EQ(form->PanelHint(4), QStringLiteral("Sledované období můžete změnit nyní poklepáním myší (nebo v "
                                                  "Nastavení firmy Ctrl+E)"));
     // A second opening brings the open form forward.
@@ -128,9 +132,9 @@ TEST_F(LedgerForms, EveryListOpensFromTheMenuByItsClass)
     {
         const char *className;
         const char *caption;
-    } rows[] = {{"TfmLSDph", "Typy DPH"},     {"TfmLDruhy", "Druhy účtování"}, {"TfmLMeny", "Měny"},
-                {"TfmLRozvrh", "Účtový rozvrh"}, {"TfmLTridy", "Třídy účtů"},
-                {"TfmLSkupZazPv", "Skupiny záznamní povinnosti"}};
+    } rows[] = {{"TfmLSDph", "Typy DPH"},    {"TfmLDruhy", "Druhy účtování"},
+                {"TfmLMeny", "Měny"},        {"TfmLRozvrh", "Účtový rozvrh"},
+                {"TfmLTridy", "Třídy účtů"}, {"TfmLSkupZazPv", "Skupiny záznamní povinnosti"}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.className);
         const QString className = QString::fromLatin1(row.className);
@@ -183,8 +187,8 @@ TEST_F(LedgerForms, WithoutACompanyTheMenuSaysSoInsteadOfOpening)
 
 TEST_F(LedgerForms, F12OffersTheCodesOfTheFocusedField)
 {
-    storeRow(QStringLiteral("LSDPH.DB"), {{QStringLiteral("TypDPH"), QStringLiteral("PZ")},
-                                          {QStringLiteral("Plneni"), QStringLiteral("P")}});
+    storeRow(QStringLiteral("LSDPH.DB"),
+             {{QStringLiteral("TypDPH"), QStringLiteral("PZ")}, {QStringLiteral("Plneni"), QStringLiteral("P")}});
     ASSERT_FALSE(OpenLSDph());
     auto *form = dynamic_cast<TfmLSDph *>(FindLForm(QStringLiteral("TfmLSDph")));
     ASSERT_NE(form, nullptr);

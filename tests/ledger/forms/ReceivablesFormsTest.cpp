@@ -14,8 +14,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/ui/TObjectTree.h"
-#include "platform/ui/TTabSet.h"
 #include "platform/ui/TPanelStatusBar.h"
+#include "platform/ui/TTabSet.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -84,7 +84,8 @@ protected:
         events.AttachAll();
     }
 
-    template <class F> static void whenShown(std::function<void(F &)> step)
+    template <class F>
+    static void whenShown(std::function<void(F &)> step)
     {
         QTimer::singleShot(0, [step = std::move(step)] {
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -109,7 +110,8 @@ TEST_F(ReceivablesForms, AReceivableIsKeptOnTheDatabaseForm)
     TFTable &pz = *dmC->taPZ;
     // Without a series chosen in the tree no record is made.
     EXPECT_THROW(pz.Append(), EAbort);
-    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady.")));
+    EXPECT_TRUE(
+        messages->Last().Text.startsWith(QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady.")));
     for (QTreeWidgetItem *node : form->twNavig->AllNodes())
         if (node->text(0).startsWith(QLatin1String("PZ")))
             form->twNavig->setCurrentItem(node);
@@ -119,7 +121,8 @@ TEST_F(ReceivablesForms, AReceivableIsKeptOnTheDatabaseForm)
     EXPECT_EQ(pz.FieldByName(QStringLiteral("KdyUcPripad"))->AsDateTime().date(), QDate(2026, 3, 2));
     // An unknown kind is refused as it is typed.
     EXPECT_THROW(pz.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("TRZBA")), EAbort);
-    EXPECT_TRUE(shownErrors.contains(QStringLiteral("Chybný druh účtování TRZBA. Opravte druh nebo jej doplňte do seznamu druhů.")));
+    EXPECT_TRUE(shownErrors.contains(
+        QStringLiteral("Chybný druh účtování TRZBA. Opravte druh nebo jej doplňte do seznamu druhů.")));
     storeDruh(QStringLiteral("TRZBA"), QStringLiteral("P"), QString(), 0, QVariant());
     pz.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("TRZBA"));
     EXPECT_EQ(pz.FieldByName(QStringLiteral("SmerPlatby"))->AsString(), QStringLiteral("P"));
@@ -149,7 +152,8 @@ TEST_F(ReceivablesForms, ThePickerFindsAVariableSymbolWithAnApostropheExactly)
         EXPECT_TRUE(f.btOK->isVisible());
         EXPECT_TRUE(f.btOkAll->isDefault());
         f.TabSet1->setCurrentIndex(1);
-        EXPECT_TRUE(f.meSeznamUdaju->toPlainText().startsWith(QStringLiteral("Uhrazovaný doklad\nČástka\nText\nFirma")));
+        EXPECT_TRUE(
+            f.meSeznamUdaju->toPlainText().startsWith(QStringLiteral("Uhrazovaný doklad\nČástka\nText\nFirma")));
         f.btOkAll->click();
     });
     EXPECT_TRUE(VyberUhrDoklPZByVarSym(*dmC, QStringLiteral("12'3"), true, takeData, row));
@@ -208,7 +212,8 @@ TEST_F(ReceivablesForms, TheAddressBookShowsThePartnersTotalsAndOpensTheChosenRe
     dm->taAdresy->FieldByName(QStringLiteral("WWW"))->SetAsString(QStringLiteral("HTTP://mlyn.example.cz"));
     dm->taAdresy->Post();
     Q_EMIT form->laWWW->linkActivated(QStringLiteral("#"));
-    EXPECT_EQ(urls.Opened, (QStringList{QStringLiteral("mailto:mlyn@example.cz"), QStringLiteral("http://mlyn.example.cz")}));
+    EXPECT_EQ(urls.Opened,
+              (QStringList{QStringLiteral("mailto:mlyn@example.cz"), QStringLiteral("http://mlyn.example.cz")}));
 }
 
 TEST_F(ReceivablesForms, AnEmptyAddressAsksFirst)

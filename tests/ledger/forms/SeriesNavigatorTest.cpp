@@ -1,26 +1,26 @@
+#include "ledger/forms/SeriesNavigator.h"
 #include "ledger/DataModL.h"
 #include "ledger/RegisterLedger.h"
 #include "ledger/forms/SeriesChoice.h"
-#include "ledger/forms/SeriesNavigator.h"
 
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
 #include "app/dataforms/QFAbsDbNvg.h"
 #include "app/dialogs/TfmRecordList.h"
-#include "platform/db/TQuery.h"
 #include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirmy.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/EventPump.h"
 #include "tests/support/ScriptedMessages.h"
 
-#include <QDate>
 #include <QApplication>
+#include <QDate>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,7 +34,8 @@ class NavDoklady : public TfmAbsDbNvg
 {
     Q_OBJECT
 public:
-    NavDoklady(TFTable &doklady, TdmL &dm) : m_source(std::make_unique<TDataSource>(&doklady))
+    NavDoklady(TFTable &doklady, TdmL &dm)
+        : m_source(std::make_unique<TDataSource>(&doklady))
     {
         setObjectName(QStringLiteral("fmNavDoklady"));
         AddDataSource(m_source.get());
@@ -122,7 +123,8 @@ protected:
     {
         QStringList list;
         for (t.First(); !t.Eof(); t.Next())
-            list << t.FieldByName(QStringLiteral("DoklRada"))->AsString() + t.FieldByName(QStringLiteral("DoklCislo"))->AsString();
+            list << t.FieldByName(QStringLiteral("DoklRada"))->AsString() +
+                        t.FieldByName(QStringLiteral("DoklCislo"))->AsString();
         return list;
     }
     static QStringList nodes(NavDoklady &form)

@@ -13,8 +13,7 @@ struct TStavCase
 };
 
 class StavUhrad : public testing::TestWithParam<TStavCase>
-{
-};
+{};
 
 TEST_P(StavUhrad, NamesThePaymentState)
 {
@@ -62,10 +61,12 @@ TEST_F(PostingFixture, BankBalanceIsCreditsLessDebits)
 
 TEST_F(PostingFixture, AccountBalanceIsSignedByTheAccountType)
 {
-    ASSERT_EQ(engine->PostToDenik(document(QStringLiteral("0001"), 300, QStringLiteral("321"), QStringLiteral("211001"))),
-              TPostResult::Posted);
-    ASSERT_EQ(engine->PostToDenik(document(QStringLiteral("0002"), 1000, QStringLiteral("211001"), QStringLiteral("321"))),
-              TPostResult::Posted);
+    ASSERT_EQ(
+        engine->PostToDenik(document(QStringLiteral("0001"), 300, QStringLiteral("321"), QStringLiteral("211001"))),
+        TPostResult::Posted);
+    ASSERT_EQ(
+        engine->PostToDenik(document(QStringLiteral("0002"), 1000, QStringLiteral("211001"), QStringLiteral("321"))),
+        TPostResult::Posted);
     db->ExecSQL(QStringLiteral("UPDATE LROZVRH SET TypUctu = 'P' WHERE Ucet = '321'"));
     EXPECT_DOUBLE_EQ(GetZustatekUctu(*db, QStringLiteral("211001"), QDate(2005, 3, 15)), 700);
     EXPECT_DOUBLE_EQ(GetZustatekUctu(*db, QStringLiteral("321"), QDate(2005, 3, 15)), 700);
@@ -76,8 +77,9 @@ TEST_F(PostingFixture, PairingSignGoesToTheDocumentAndItsJournalLines)
 {
     db->ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Agenda) VALUES ('PP', 'P'), ('P', 'P')"));
     db->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('PP', '0001')"));
-    ASSERT_EQ(engine->PostToDenik(document(QStringLiteral("0001"), 300, QStringLiteral("321"), QStringLiteral("211001"))),
-              TPostResult::Posted);
+    ASSERT_EQ(
+        engine->PostToDenik(document(QStringLiteral("0001"), 300, QStringLiteral("321"), QStringLiteral("211001"))),
+        TPostResult::Posted);
     SetParZnakDokladu(*db, QStringLiteral("P"), QStringLiteral("PP0001"), 0, QStringLiteral("FV001"));
     EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT ParZnak FROM CPOKL")).toString(), QStringLiteral("FV001"));
     EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001"))[0].ParZnak, QStringLiteral("FV001"));
@@ -87,4 +89,4 @@ TEST_F(PostingFixture, PairingSignGoesToTheDocumentAndItsJournalLines)
     EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT ParZnak FROM CPOKL")).toString(), QStringLiteral("FV001"));
     EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001"))[0].ParZnak, QStringLiteral("PZ9"));
 }
-}
+} // namespace

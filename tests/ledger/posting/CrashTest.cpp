@@ -1,7 +1,7 @@
 #include "tests/ledger/posting/PostingFixture.h"
 
-#include "platform/db/TUnitOfWork.h"
 #include "ledger/posting/JournalRebuild.h"
+#include "platform/db/TUnitOfWork.h"
 
 #include <QProcess>
 
@@ -122,4 +122,4 @@ TEST(PostingCrash, EveryDocumentIsPostedWhollyOrNotAtAllAfterAKill)
         ASSERT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
     }
 }
-}
+} // namespace

@@ -44,7 +44,11 @@ protected:
     std::mt19937 random{GetParam().seed};
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
-    template <class T> T pickOf(std::initializer_list<T> list) { return *(list.begin() + pick(int(list.size()))); }
+    template <class T>
+    T pickOf(std::initializer_list<T> list)
+    {
+        return *(list.begin() + pick(int(list.size())));
+    }
     double amount() { return std::uniform_int_distribution<int>(1, 100000)(random) / 100.0; }
 
     TPostingLineData lineData(const QString &cislo)
@@ -106,7 +110,8 @@ protected:
         std::vector<TDenikLine> result;
         for (int klic : {0, 1})
             for (int n = 1; n <= 12; ++n)
-                for (const TDenikLine &line : lines(QStringLiteral("PP"), QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')), klic))
+                for (const TDenikLine &line :
+                     lines(QStringLiteral("PP"), QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')), klic))
                     result.push_back(line);
         return result;
     }
@@ -138,7 +143,8 @@ TEST_P(RunningTotals, EqualARebuildFromTheJournalAfterEveryChange)
         QString cislo;
         for (int n = 1 + pick(12), tries = 0; tries < 12 && cislo.isEmpty(); ++tries, n = n % 12 + 1) {
             const QString candidate = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-            if (std::none_of(existing.begin(), existing.end(), [&](const TDenikLine &l) { return l.DoklCislo == candidate; }))
+            if (std::none_of(existing.begin(), existing.end(),
+                             [&](const TDenikLine &l) { return l.DoklCislo == candidate; }))
                 cislo = candidate;
         }
         const int op = pick(10);
@@ -153,7 +159,8 @@ TEST_P(RunningTotals, EqualARebuildFromTheJournalAfterEveryChange)
             continue;
         } else if (op < 7) {
             const TDenikLine &line = existing[pick(int(existing.size()))];
-            ASSERT_EQ(engine->UnpostFromDenik({line.DoklRada, line.DoklCislo, line.Klic}, true, 0), TPostResult::Posted);
+            ASSERT_EQ(engine->UnpostFromDenik({line.DoklRada, line.DoklCislo, line.Klic}, true, 0),
+                      TPostResult::Posted);
         } else if (op < 8) {
             // a line posted otherwise by hand
             const TDenikLine &before = existing[pick(int(existing.size()))];
@@ -192,4 +199,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RunningTotals,
                                          TRun{"SingleEntry", 4, false, false},
                                          TRun{"SingleEntryTrackedPeriod", 5, false, true}),
                          [](const testing::TestParamInfo<TRun> &info) { return std::string(info.param.name); });
-}
+} // namespace

@@ -36,8 +36,7 @@ struct TItemCase
 };
 
 class ItemCalls : public PostingFixture, public testing::WithParamInterface<TItemCase>
-{
-};
+{};
 
 TEST_P(ItemCalls, TurnAnItemIntoEngineCalls)
 {
@@ -65,19 +64,24 @@ TEST_P(ItemCalls, TurnAnItemIntoEngineCalls)
 INSTANTIATE_TEST_SUITE_P(
     Items, ItemCalls,
     testing::Values(
-        TItemCase{"AdvanceReceiptAfterMay2004", TItemAgenda::Pokladna, [](TPostingItem &) {},
+        TItemCase{"AdvanceReceiptAfterMay2004",
+                  TItemAgenda::Pokladna,
+                  [](TPostingItem &) {},
                   {{121, "211001", "324", 0, false, "PP0001"}, {21, "324001", "343110", 1, false, "PP0001"}}},
-        TItemCase{"AdvanceBeforeMay2004IsPlain", TItemAgenda::Pokladna,
+        TItemCase{"AdvanceBeforeMay2004IsPlain",
+                  TItemAgenda::Pokladna,
                   [](TPostingItem &i) { i.DatumDPH = QDate(2004, 4, 30); },
                   {{121, "211001", "324", 0, true, "PP0001"}}},
-        TItemCase{"AdvancePayout", TItemAgenda::Pokladna,
+        TItemCase{"AdvancePayout",
+                  TItemAgenda::Pokladna,
                   [](TPostingItem &i) {
                       i.SmerPlatby = QStringLiteral("V");
                       i.UcetMD = QStringLiteral("314");
                       i.UcetD = QStringLiteral("211001");
                   },
                   {{121, "314", "211001", 0, false, "PP0001"}, {21, "343110", "314001", 1, false, "PP0001"}}},
-        TItemCase{"EuPayoutBothRates", TItemAgenda::Pokladna,
+        TItemCase{"EuPayoutBothRates",
+                  TItemAgenda::Pokladna,
                   [](TPostingItem &i) {
                       i.ZalohaUct = false;
                       i.EU = true;
@@ -89,17 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {{131, "211001", "324", 0, false, "PP0001"},
                    {21, "343110", "343210", 1, false, "PP0001"},
                    {10, "343120", "343220", 2, false, "PP0001"}}},
-        TItemCase{"EuItemOfInternalDocumentIsPlain", TItemAgenda::IntDokl,
+        TItemCase{"EuItemOfInternalDocumentIsPlain",
+                  TItemAgenda::IntDokl,
                   [](TPostingItem &i) {
                       i.ZalohaUct = false;
                       i.EU = true;
                       i.SmerPlatby = QStringLiteral("V");
                   },
                   {{121, "211001", "324", 0, true, "PP0001"}}},
-        TItemCase{"AdvanceOfInternalDocumentKeepsHeaderDesignation", TItemAgenda::IntDokl,
+        TItemCase{"AdvanceOfInternalDocumentKeepsHeaderDesignation",
+                  TItemAgenda::IntDokl,
                   [](TPostingItem &i) { i.DoklCislo = QStringLiteral("0009"); },
                   {{121, "211001", "324", 0, false, "PP0001"}, {21, "324001", "343110", 1, false, "PP0001"}}},
-        TItemCase{"AdvanceOfCashItemNamesTheItem", TItemAgenda::Pokladna,
+        TItemCase{"AdvanceOfCashItemNamesTheItem",
+                  TItemAgenda::Pokladna,
                   [](TPostingItem &i) { i.DoklCislo = QStringLiteral("0009"); },
                   {{121, "211001", "324", 0, false, "PP0009"}, {21, "324001", "343110", 1, false, "PP0009"}}}),
     [](const testing::TestParamInfo<TItemCase> &info) { return std::string(info.param.name); });
@@ -187,7 +194,8 @@ TEST_F(ItemPosting, HandPostedItemAsksBeforePostingAgain)
     TItemPostingCall c = call(item);
     messages->Answer(IDNO);
     EXPECT_TRUE(PostItem(*engine, c));
-    EXPECT_EQ(messages->Last().Text, QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"));
     EXPECT_EQ(c.Item.Uctovano, QStringLiteral("R"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
 }
@@ -220,4 +228,4 @@ TEST_F(ItemPosting, SingleEntryItemCarriesNoAccountsNorPairingSign)
     EXPECT_TRUE(written[0].UcetMD.isEmpty());
     EXPECT_FALSE(written[0].DPH.has_value()) << "the VAT type posts no VAT";
 }
-}
+} // namespace

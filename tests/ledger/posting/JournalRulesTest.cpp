@@ -32,16 +32,15 @@ protected:
 struct TAllocationStep
 {
     const char *name;
-    double first;       // the allocation line stored first
-    const char *smer;   // its direction
-    double changedTo;   // then changed to this amount (0: not changed)
-    bool deleted;       // then deleted
-    double baseAmount;  // the base line's amount at the end
+    double first;      // the allocation line stored first
+    const char *smer;  // its direction
+    double changedTo;  // then changed to this amount (0: not changed)
+    bool deleted;      // then deleted
+    double baseAmount; // the base line's amount at the end
 };
 
 class Allocation : public JournalRulesFixture, public testing::WithParamInterface<TAllocationStep>
-{
-};
+{};
 
 TEST_P(Allocation, BalancesTheBaseLine)
 {
@@ -68,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, Allocation,
                                          TAllocationStep{"ChangeTakesTheDifference", 30, "V", 40, false, 60},
                                          TAllocationStep{"DeleteGivesItBack", 30, "V", 40, true, 100},
                                          TAllocationStep{"OppositeDirectionAdds", 30, "P", 0, false, 130}),
-                         [](const testing::TestParamInfo<TAllocationStep> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TAllocationStep> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(JournalRulesFixture, HandEditedLineMarksItsDocumentPostedByHand)
 {
@@ -110,4 +111,4 @@ TEST_F(JournalRulesFixture, AFailedChangeLeavesLineTotalsAndDocumentAsTheyWere)
     EXPECT_EQ(uctovano(), QStringLiteral("A"));
     EXPECT_TRUE(CompareTotals(before, StoredTotals(*db)).isEmpty());
 }
-}
+} // namespace

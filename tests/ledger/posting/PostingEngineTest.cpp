@@ -16,8 +16,7 @@ struct TVatCase
 };
 
 class PostToDenikVat : public PostingFixture, public testing::WithParamInterface<TVatCase>
-{
-};
+{};
 
 TEST_P(PostToDenikVat, WritesBaseAndVatLines)
 {
@@ -48,32 +47,95 @@ TEST_P(PostToDenikVat, WritesBaseAndVatLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostToDenikVat,
-    testing::Values(
-        TVatCase{"StandardRateOutputVat", true, true, "U", 121, 21, 0,
-                 {{0, "311", "602", 100, "Prodej"}, {1, "311", "343110", 21, "DPH Prodej"}}},
-        TVatCase{"OneAccountForBothRates", true, true, "U1", 121, 21, 0,
-                 {{0, "311", "602", 100, "Prodej"}, {1, "311", "343110", 21, "DPH Prodej"}}},
-        TVatCase{"OneAccountBothAmountsInOneLine", true, true, "U1", 131, 21, 10,
-                 {{0, "311", "602", 100, "Prodej"}, {1, "311", "343110", 31, "DPH Prodej"}}},
-        TVatCase{"ReducedRateOnlyHasOrderTwo", true, true, "U", 110, 0, 10,
-                 {{0, "311", "602", 100, "Prodej"}, {2, "311", "343120", 10, "DPH Prodej"}}},
-        TVatCase{"BothRatesTwoVatLines", true, true, "U", 131, 21, 10,
-                 {{0, "311", "602", 100, "Prodej"}, {1, "311", "343110", 21, "DPH Prodej"},
-                  {2, "311", "343120", 10, "DPH Prodej"}}},
-        TVatCase{"InputVatOnDebitSide", true, true, "P", 121, 21, 0,
-                 {{0, "311", "602", 100, "Prodej"}, {1, "343210", "602", 21, "DPH Prodej"}}},
-        TVatCase{"CounterAccountsOfSelfAssessment", true, true, "EU", 131, 21, 10,
-                 {{0, "311", "602", 100, "Prodej"}, {1, "343210", "343110", 21, "DPH Prodej"},
-                  {2, "343220", "343120", 10, "DPH Prodej"}}},
-        TVatCase{"ReducedRowWithoutAccountKeepsStandard", true, true, "PX", 131, 21, 10,
-                 {{0, "311", "602", 100, "Prodej"}, {1, "343210", "602", 21, "DPH Prodej"},
-                  {2, "343210", "602", 10, "DPH Prodej"}}},
-        TVatCase{"MissingVatTypeKeepsDocumentAccounts", true, true, "XX", 121, 21, 0,
-                 {{0, "311", "602", 100, "Prodej"}, {1, "311", "602", 21, "DPH Prodej"}}},
-        TVatCase{"NotVatPayerOneLine", false, true, "U", 121, 21, 0, {{0, "311", "602", 121, "Prodej"}}},
-        TVatCase{"NoVatProcessingOneLine", true, false, "U", 121, 21, 0, {{0, "311", "602", 121, "Prodej"}}},
-        TVatCase{"AmountEqualToVatKeepsZeroBaseLine", true, true, "U", 21, 21, 0,
-                 {{0, "311", "602", 0, "Prodej"}, {1, "311", "343110", 21, "DPH Prodej"}}}),
+    testing::Values(TVatCase{"StandardRateOutputVat",
+                             true,
+                             true,
+                             "U",
+                             121,
+                             21,
+                             0,
+                             {{0, "311", "602", 100, "Prodej"}, {1, "311", "343110", 21, "DPH Prodej"}}},
+                    TVatCase{"OneAccountForBothRates",
+                             true,
+                             true,
+                             "U1",
+                             121,
+                             21,
+                             0,
+                             {{0, "311", "602", 100, "Prodej"}, {1, "311", "343110", 21, "DPH Prodej"}}},
+                    TVatCase{"OneAccountBothAmountsInOneLine",
+                             true,
+                             true,
+                             "U1",
+                             131,
+                             21,
+                             10,
+                             {{0, "311", "602", 100, "Prodej"}, {1, "311", "343110", 31, "DPH Prodej"}}},
+                    TVatCase{"ReducedRateOnlyHasOrderTwo",
+                             true,
+                             true,
+                             "U",
+                             110,
+                             0,
+                             10,
+                             {{0, "311", "602", 100, "Prodej"}, {2, "311", "343120", 10, "DPH Prodej"}}},
+                    TVatCase{"BothRatesTwoVatLines",
+                             true,
+                             true,
+                             "U",
+                             131,
+                             21,
+                             10,
+                             {{0, "311", "602", 100, "Prodej"},
+                              {1, "311", "343110", 21, "DPH Prodej"},
+                              {2, "311", "343120", 10, "DPH Prodej"}}},
+                    TVatCase{"InputVatOnDebitSide",
+                             true,
+                             true,
+                             "P",
+                             121,
+                             21,
+                             0,
+                             {{0, "311", "602", 100, "Prodej"}, {1, "343210", "602", 21, "DPH Prodej"}}},
+                    TVatCase{"CounterAccountsOfSelfAssessment",
+                             true,
+                             true,
+                             "EU",
+                             131,
+                             21,
+                             10,
+                             {{0, "311", "602", 100, "Prodej"},
+                              {1, "343210", "343110", 21, "DPH Prodej"},
+                              {2, "343220", "343120", 10, "DPH Prodej"}}},
+                    TVatCase{"ReducedRowWithoutAccountKeepsStandard",
+                             true,
+                             true,
+                             "PX",
+                             131,
+                             21,
+                             10,
+                             {{0, "311", "602", 100, "Prodej"},
+                              {1, "343210", "602", 21, "DPH Prodej"},
+                              {2, "343210", "602", 10, "DPH Prodej"}}},
+                    TVatCase{"MissingVatTypeKeepsDocumentAccounts",
+                             true,
+                             true,
+                             "XX",
+                             121,
+                             21,
+                             0,
+                             {{0, "311", "602", 100, "Prodej"}, {1, "311", "602", 21, "DPH Prodej"}}},
+                    TVatCase{"NotVatPayerOneLine", false, true, "U", 121, 21, 0, {{0, "311", "602", 121, "Prodej"}}},
+                    TVatCase{
+                        "NoVatProcessingOneLine", true, false, "U", 121, 21, 0, {{0, "311", "602", 121, "Prodej"}}},
+                    TVatCase{"AmountEqualToVatKeepsZeroBaseLine",
+                             true,
+                             true,
+                             "U",
+                             21,
+                             21,
+                             0,
+                             {{0, "311", "602", 0, "Prodej"}, {1, "311", "343110", 21, "DPH Prodej"}}}),
     [](const testing::TestParamInfo<TVatCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PostingFixture, PostingMovesTheRunningTotals)
@@ -124,8 +186,7 @@ struct TFailureCase
 };
 
 class MissingAccount : public PostingFixture, public testing::WithParamInterface<TFailureCase>
-{
-};
+{};
 
 TEST_P(MissingAccount, RollsTheWholeUnitBackAndAsks)
 {
@@ -144,7 +205,8 @@ TEST_P(MissingAccount, RollsTheWholeUnitBackAndAsks)
         EXPECT_EQ(engine->PostToDenik(a), c.result);
     }
     EXPECT_FALSE(db->InTransaction());
-    EXPECT_TRUE(CompareTotals(before, StoredTotals(*db)).isEmpty()) << CompareTotals(before, StoredTotals(*db)).join('\n').toStdString();
+    EXPECT_TRUE(CompareTotals(before, StoredTotals(*db)).isEmpty())
+        << CompareTotals(before, StoredTotals(*db)).join('\n').toStdString();
     ASSERT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001")).size(), 1u) << "the old line stays";
     EXPECT_DOUBLE_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001"))[0].Celkem, 500);
     ASSERT_FALSE(messages->Asked().empty());
@@ -200,8 +262,9 @@ TEST_F(PostingFixture, UnsavedJournalEditRefusesWithNothingOpen)
     EXPECT_EQ(engine->PostToDenik(a), TPostResult::Refused);
     EXPECT_FALSE(db->InTransaction());
     ASSERT_EQ(messages->Asked().size(), 1u);
-    EXPECT_EQ(messages->Last().Text, QStringLiteral("Nelze provést zaúčtování, protože v deníku je rozpracovaný a neuložený "
-                                                    "záznam. Uložte nejprve rozpracovaný záznam v deníku."));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Nelze provést zaúčtování, protože v deníku je rozpracovaný a neuložený "
+                             "záznam. Uložte nejprve rozpracovaný záznam v deníku."));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
 }
 
@@ -236,8 +299,7 @@ struct TPeriodCase
 };
 
 class TrackedPeriodAmounts : public PostingFixture, public testing::WithParamInterface<TPeriodCase>
-{
-};
+{};
 
 TEST_P(TrackedPeriodAmounts, CountIntoOpeningBalanceOrTurnover)
 {
@@ -272,8 +334,7 @@ struct TPaymentCase
 };
 
 class PaymentLines : public PostingFixture, public testing::WithParamInterface<TPaymentCase>
-{
-};
+{};
 
 TEST_P(PaymentLines, MoveThePaymentsOfTheReceivable)
 {
@@ -285,15 +346,19 @@ TEST_P(PaymentLines, MoveThePaymentsOfTheReceivable)
     a.SmerPlatby = QString::fromLatin1(c.smer);
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
     const QVariantList key{a.DoklSRada, a.DoklSCislo};
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Uhrazeno FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key), c.uhrazeno);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT UhrazVlastni FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key), c.vlastni);
-    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT DatumPoslUhrady FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key)
-                  .toString(),
-              QStringLiteral("2005-03-15"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Uhrazeno FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key),
+                     c.uhrazeno);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT UhrazVlastni FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key),
+                     c.vlastni);
+    EXPECT_EQ(
+        db->SelectValue(QStringLiteral("SELECT DatumPoslUhrady FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key)
+            .toString(),
+        QStringLiteral("2005-03-15"));
     ASSERT_EQ(engine->UnpostFromDenik(a.Key, true, 0), TPostResult::Posted);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Uhrazeno FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key), 0);
-    EXPECT_TRUE(db->SelectValue(QStringLiteral("SELECT DatumPoslUhrady FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key)
-                    .isNull());
+    EXPECT_TRUE(
+        db->SelectValue(QStringLiteral("SELECT DatumPoslUhrady FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"), key)
+            .isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaymentLines,
@@ -311,7 +376,8 @@ TEST_F(PostingFixture, SkippedPaymentsTouchNoReceivable)
     a.DoklSCislo = QStringLiteral("001");
     a.SmerPlatby = QStringLiteral("P");
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
-    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Uhrazeno FROM CPZ WHERE DoklSCislo = '001' AND DoklSRada = 'FV'")), 0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Uhrazeno FROM CPZ WHERE DoklSCislo = '001' AND DoklSRada = 'FV'")),
+                     0);
 }
 
 TEST_F(PostingFixture, SingleEntryLineIsEditedInPlaceAndKeepsItsAccounts)
@@ -380,4 +446,4 @@ TEST_F(PostingFixture, SingleEntryMissingColumnRollsBack)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
     EXPECT_TRUE(messages->Asked()[0].Text.contains(QStringLiteral("Sloupce peněžního deníku")));
 }
-}
+} // namespace

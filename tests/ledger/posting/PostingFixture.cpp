@@ -11,7 +11,7 @@ void exec(TDatabase &db, const QString &sql, const QVariantList &params = {})
 {
     db.ExecSQL(sql, params);
 }
-}
+} // namespace
 
 void CreatePostingTables(TDatabase &db)
 {
@@ -21,23 +21,25 @@ void CreatePostingTables(TDatabase &db)
 
 void SeedPostingData(TDatabase &db)
 {
-    exec(db, QStringLiteral("INSERT INTO LFIRMA (Mena, DruhPS, Filler1, Filler2) VALUES ('CZK', 'PS', '324001', '314001')"));
-    const QStringList accounts{QStringLiteral("211"),    QStringLiteral("211001"), QStringLiteral("211002"),
-                               QStringLiteral("221"),    QStringLiteral("311"),    QStringLiteral("314"),
-                               QStringLiteral("314001"), QStringLiteral("321"),    QStringLiteral("324"),
-                               QStringLiteral("324001"), QStringLiteral("343"),    QStringLiteral("343110"),
-                               QStringLiteral("343120"), QStringLiteral("343210"), QStringLiteral("343220"),
-                               QStringLiteral("501"),    QStringLiteral("518"),    QStringLiteral("602"),
-                               QStringLiteral("604")};
+    exec(db, QStringLiteral(
+                 "INSERT INTO LFIRMA (Mena, DruhPS, Filler1, Filler2) VALUES ('CZK', 'PS', '324001', '314001')"));
+    const QStringList accounts{
+        QStringLiteral("211"),    QStringLiteral("211001"), QStringLiteral("211002"), QStringLiteral("221"),
+        QStringLiteral("311"),    QStringLiteral("314"),    QStringLiteral("314001"), QStringLiteral("321"),
+        QStringLiteral("324"),    QStringLiteral("324001"), QStringLiteral("343"),    QStringLiteral("343110"),
+        QStringLiteral("343120"), QStringLiteral("343210"), QStringLiteral("343220"), QStringLiteral("501"),
+        QStringLiteral("518"),    QStringLiteral("602"),    QStringLiteral("604")};
     for (const QString &ucet : accounts)
-        exec(db, QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, TypUctu, PSMD, PSD, ObratMD, ObratD, PocetAU) "
-                                "VALUES (?, ?, ?, 'A', 0, 0, 0, 0, 0)"),
+        exec(db,
+             QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, TypUctu, PSMD, PSD, ObratMD, ObratD, PocetAU) "
+                            "VALUES (?, ?, ?, 'A', 0, 0, 0, 0, 0)"),
              {ucet, ucet.left(3), ucet.size() > 3 ? QVariant(ucet.mid(3)) : QVariant()});
     // VAT types: output VAT with two accounts, one account for both rates, input VAT, EU self-assessment
     const auto sdph = [&db](const QString &typ, const QString &plneni, const QString &z, const QString &s,
                             const QString &protiZ, const QString &protiS) {
-        exec(db, QStringLiteral("INSERT INTO LSDPH (TypDPH, Plneni, UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs) "
-                                "VALUES (?, ?, ?, ?, ?, ?)"),
+        exec(db,
+             QStringLiteral("INSERT INTO LSDPH (TypDPH, Plneni, UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs) "
+                            "VALUES (?, ?, ?, ?, ?, ?)"),
              {typ, plneni, z.isEmpty() ? QVariant() : QVariant(z), s.isEmpty() ? QVariant() : QVariant(s),
               protiZ.isEmpty() ? QVariant() : QVariant(protiZ), protiS.isEmpty() ? QVariant() : QVariant(protiS)});
     };
@@ -47,10 +49,10 @@ void SeedPostingData(TDatabase &db)
     sdph(QStringLiteral("EU"), QStringLiteral("P"), QStringLiteral("343210"), QStringLiteral("343220"),
          QStringLiteral("343110"), QStringLiteral("343120"));
     sdph(QStringLiteral("PX"), QStringLiteral("P"), QStringLiteral("343210"), {}, {}, {});
-    for (const auto &[druh, smer, sloupec] :
-         {std::tuple{"PS", "P", "01"}, std::tuple{"PRI", "P", "01"}, std::tuple{"VYD", "V", "02"},
-          std::tuple{"UHR", "P", "01"}})
-        exec(db, QStringLiteral("INSERT INTO LDRUHY (Druh, SmerPlatby, Sloupec, Obrat, Rozpocet) VALUES (?, ?, ?, 0, 100)"),
+    for (const auto &[druh, smer, sloupec] : {std::tuple{"PS", "P", "01"}, std::tuple{"PRI", "P", "01"},
+                                              std::tuple{"VYD", "V", "02"}, std::tuple{"UHR", "P", "01"}})
+        exec(db,
+             QStringLiteral("INSERT INTO LDRUHY (Druh, SmerPlatby, Sloupec, Obrat, Rozpocet) VALUES (?, ?, ?, 0, 100)"),
              {QString::fromLatin1(druh), QString::fromLatin1(smer), QString::fromLatin1(sloupec)});
     for (const char *sloupec : {"01", "02", "18", "25"})
         exec(db, QStringLiteral("INSERT INTO LSLOUPCE (Sloupec, Obrat) VALUES (?, 0)"), {QString::fromLatin1(sloupec)});
@@ -59,10 +61,12 @@ void SeedPostingData(TDatabase &db)
           std::tuple{"FV", "003", "P", "EUR"}}) {
         const QVariantList params{QString::fromLatin1(rada), QString::fromLatin1(cislo), QString::fromLatin1(smer),
                                   QString::fromLatin1(mena)};
-        exec(db, QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, SmerPlatby, Mena, TypDokladu, Celkem, Uhrazeno, "
-                                "UhrazVlastni) VALUES (?, ?, ?, ?, 'F', 1000, 0, 0)"),
+        exec(db,
+             QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, SmerPlatby, Mena, TypDokladu, Celkem, Uhrazeno, "
+                            "UhrazVlastni) VALUES (?, ?, ?, ?, 'F', 1000, 0, 0)"),
              params);
-        exec(db, QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"), params);
+        exec(db, QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"),
+             params);
     }
 }
 
@@ -112,7 +116,7 @@ bool same(double a, double b)
 {
     return std::fabs(a - b) < 0.005;
 }
-}
+} // namespace
 
 QStringList CompareTotals(const TTotals &e, const TTotals &a)
 {
@@ -129,7 +133,10 @@ QStringList CompareTotals(const TTotals &e, const TTotals &a)
     }
     for (const auto &[key, v] : e.Sloupce)
         if (!same(v, a.Sloupce.count(key) ? a.Sloupce.at(key) : 0))
-            diff << QStringLiteral("sloupec %1: %2 ≠ %3").arg(key).arg(v).arg(a.Sloupce.count(key) ? a.Sloupce.at(key) : 0);
+            diff << QStringLiteral("sloupec %1: %2 ≠ %3")
+                        .arg(key)
+                        .arg(v)
+                        .arg(a.Sloupce.count(key) ? a.Sloupce.at(key) : 0);
     for (const auto &[key, v] : e.Druhy)
         if (!same(v, a.Druhy.count(key) ? a.Druhy.at(key) : 0))
             diff << QStringLiteral("druh %1: %2 ≠ %3").arg(key).arg(v).arg(a.Druhy.count(key) ? a.Druhy.at(key) : 0);
@@ -153,13 +160,14 @@ std::map<QString, std::array<double, 2>> PaymentsFromJournal(TDatabase &db, cons
     while (pz.step())
         sums[pz.column(0).toString()] = {0, 0};
     // the sign and the currency of each payment line from the receivables list, in SQL of its own
-    TSqlStatement st(db, QStringLiteral(
-        "SELECT d.DoklSRada || '/' || d.DoklSCislo, "
-        "SUM(CASE WHEN z.SmerPlatby = d.SmerPlatby THEN d.Celkem ELSE -d.Celkem END), "
-        "SUM(CASE WHEN z.Mena = ? THEN CASE WHEN z.SmerPlatby = d.SmerPlatby THEN d.Celkem ELSE -d.Celkem END "
-        "ELSE 0 END) "
-        "FROM CDENIK d JOIN CPZZ z ON z.DoklSRada = d.DoklSRada AND z.DoklSCislo = d.DoklSCislo "
-        "WHERE d.Uhrada = 1 GROUP BY d.DoklSRada, d.DoklSCislo"));
+    TSqlStatement st(
+        db, QStringLiteral(
+                "SELECT d.DoklSRada || '/' || d.DoklSCislo, "
+                "SUM(CASE WHEN z.SmerPlatby = d.SmerPlatby THEN d.Celkem ELSE -d.Celkem END), "
+                "SUM(CASE WHEN z.Mena = ? THEN CASE WHEN z.SmerPlatby = d.SmerPlatby THEN d.Celkem ELSE -d.Celkem END "
+                "ELSE 0 END) "
+                "FROM CDENIK d JOIN CPZZ z ON z.DoklSRada = d.DoklSRada AND z.DoklSCislo = d.DoklSCislo "
+                "WHERE d.Uhrada = 1 GROUP BY d.DoklSRada, d.DoklSCislo"));
     st.bind(1, settings.Mena);
     while (st.step())
         sums[st.column(0).toString()] = {st.column(2).toDouble(), st.column(1).toDouble()};

@@ -37,17 +37,20 @@ protected:
     {
         db->ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, KdyUcPripad, UcetMD, "
                                    "UcetD, Druh, Celkem, SmerPlatby) VALUES ('PP', ?, 0, 0, ?, ?, ?, 'PRI', ?, 'P')"),
-                    {QString::fromLatin1(cislo), QString::fromLatin1(datum),
-                     QString::fromLatin1(md), QString::fromLatin1(d), castka});
+                    {QString::fromLatin1(cislo), QString::fromLatin1(datum), QString::fromLatin1(md),
+                     QString::fromLatin1(d), castka});
     }
     int count(const QString &table, const QString &field, const QString &ucet)
     {
-        return db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, field), {ucet}).toInt();
+        return db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, field), {ucet})
+            .toInt();
     }
     double chart(const QString &ucet, const char *column)
     {
-        return db->SelectValue(QStringLiteral("SELECT %1 FROM LROZVRH WHERE Ucet = ?").arg(QString::fromLatin1(column)),
-                               {ucet}).toDouble();
+        return db
+            ->SelectValue(QStringLiteral("SELECT %1 FROM LROZVRH WHERE Ucet = ?").arg(QString::fromLatin1(column)),
+                          {ucet})
+            .toDouble();
     }
     TPreuctovaniResult run(const TPreuctovaniRights &rights = {})
     {
@@ -65,8 +68,7 @@ struct FieldRow
 };
 
 class PreuctovaniFieldsTest : public Preuctovani, public testing::WithParamInterface<FieldRow>
-{
-};
+{};
 
 TEST_P(PreuctovaniFieldsTest, AccountReplaced)
 {
@@ -78,18 +80,21 @@ TEST_P(PreuctovaniFieldsTest, AccountReplaced)
     EXPECT_EQ(count(table, field, QStringLiteral("311")), GetParam().oldHolders);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PreuctovaniFieldsTest,
-    testing::Values(FieldRow{"JournalDebit", "CDENIK", "UcetMD", 1, 0}, FieldRow{"JournalCredit", "CDENIK", "UcetD", 1, 0},
-                    FieldRow{"CompanyAdvanceAccount", "LFIRMA", "Filler1", 1, 0},
-                    FieldRow{"CompanyResultAccount", "LFIRMA", "UcetHV", 1, 0},
-                    FieldRow{"SeriesAccount", "LDOKLADY", "Ucet", 1, 0}, FieldRow{"PostingKind", "LDRUHY", "UcetMD", 1, 0},
-                    FieldRow{"VatAccount", "LSDPH", "UcetDPHz", 1, 0},
-                    FieldRow{"VatCounterAccountKept", "LSDPH", "UcetProtiDPHz", 0, 1},
-                    FieldRow{"CashVoucher", "CPOKL", "UcetMD", 1, 0}, FieldRow{"Receivable", "CPZ", "UcetMD", 1, 0},
-                    FieldRow{"PriceList", "SCENIK", "Ucet", 1, 0}, FieldRow{"StockMovement", "SPOHYBY", "UcetDal", 1, 0},
-                    FieldRow{"PayrollAccounts", "MPARUCT", "UcetMD", 1, 0}),
-    [](const testing::TestParamInfo<FieldRow> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, PreuctovaniFieldsTest,
+                         testing::Values(FieldRow{"JournalDebit", "CDENIK", "UcetMD", 1, 0},
+                                         FieldRow{"JournalCredit", "CDENIK", "UcetD", 1, 0},
+                                         FieldRow{"CompanyAdvanceAccount", "LFIRMA", "Filler1", 1, 0},
+                                         FieldRow{"CompanyResultAccount", "LFIRMA", "UcetHV", 1, 0},
+                                         FieldRow{"SeriesAccount", "LDOKLADY", "Ucet", 1, 0},
+                                         FieldRow{"PostingKind", "LDRUHY", "UcetMD", 1, 0},
+                                         FieldRow{"VatAccount", "LSDPH", "UcetDPHz", 1, 0},
+                                         FieldRow{"VatCounterAccountKept", "LSDPH", "UcetProtiDPHz", 0, 1},
+                                         FieldRow{"CashVoucher", "CPOKL", "UcetMD", 1, 0},
+                                         FieldRow{"Receivable", "CPZ", "UcetMD", 1, 0},
+                                         FieldRow{"PriceList", "SCENIK", "Ucet", 1, 0},
+                                         FieldRow{"StockMovement", "SPOHYBY", "UcetDal", 1, 0},
+                                         FieldRow{"PayrollAccounts", "MPARUCT", "UcetMD", 1, 0}),
+                         [](const testing::TestParamInfo<FieldRow> &info) { return std::string(info.param.name); });
 
 TEST_F(Preuctovani, ChartKeepsBothAccountsAndBalancesComeFromTheJournal)
 {
@@ -112,8 +117,7 @@ struct RefusalRow
 };
 
 class PreuctovaniRefusals : public Preuctovani, public testing::WithParamInterface<RefusalRow>
-{
-};
+{};
 
 TEST_P(PreuctovaniRefusals, NothingChanges)
 {
@@ -123,7 +127,8 @@ TEST_P(PreuctovaniRefusals, NothingChanges)
     if (*GetParam().message)
         EXPECT_EQ(result.Message, QString::fromUtf8(GetParam().message));
     else
-        EXPECT_TRUE(result.Message.startsWith(QStringLiteral("Při přeúčtování nastala chyba: "))) << qPrintable(result.Message);
+        EXPECT_TRUE(result.Message.startsWith(QStringLiteral("Při přeúčtování nastala chyba: ")))
+            << qPrintable(result.Message);
     EXPECT_EQ(count(QStringLiteral("CDENIK"), QStringLiteral("UcetMD"), QStringLiteral("311")), 1);
     EXPECT_EQ(count(QStringLiteral("LFIRMA"), QStringLiteral("Filler1"), QStringLiteral("311")), 1);
     EXPECT_EQ(count(QStringLiteral("MPARUCT"), QStringLiteral("UcetMD"), QStringLiteral("311")), 1);
@@ -144,8 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Doklad PP2 ze dne 10.6.2005 leží v uzavřeném období DPH. Přeúčtování se neprovedlo, nic "
                    "nebylo změněno."},
         RefusalRow{"FailureHalfWayRollsBack",
-                   "CREATE TRIGGER zamek BEFORE UPDATE ON MPARUCT BEGIN SELECT RAISE(ABORT, 'zamčeno'); END",
-                   ""}),
+                   "CREATE TRIGGER zamek BEFORE UPDATE ON MPARUCT BEGIN SELECT RAISE(ABORT, 'zamčeno'); END", ""}),
     [](const testing::TestParamInfo<RefusalRow> &info) { return std::string(info.param.name); });
 
 TEST_F(Preuctovani, UnlockedVatPeriodDoesNotRefuse)

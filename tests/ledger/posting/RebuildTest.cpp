@@ -11,11 +11,13 @@ protected:
               std::optional<double> dph = std::nullopt, const QString &smer = QStringLiteral("P"),
               const QString &typS = QString(), const QString &sloupec = QString())
     {
-        db->ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, KdyUcPripad, UcetMD, UcetD, Druh, "
-                                   "Celkem, DPH, SmerPlatby, TypDokladuS, Sloupec) VALUES ('PP', ?, 0, 0, '2005-05-01', ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {cislo, md.isEmpty() ? QVariant() : QVariant(md), d.isEmpty() ? QVariant() : QVariant(d),
-                     druh.isEmpty() ? QVariant() : QVariant(druh), celkem, dph ? QVariant(*dph) : QVariant(), smer,
-                     typS.isEmpty() ? QVariant() : QVariant(typS), sloupec.isEmpty() ? QVariant() : QVariant(sloupec)});
+        db->ExecSQL(
+            QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, KdyUcPripad, UcetMD, UcetD, Druh, "
+                           "Celkem, DPH, SmerPlatby, TypDokladuS, Sloupec) VALUES ('PP', ?, 0, 0, '2005-05-01', ?, ?, "
+                           "?, ?, ?, ?, ?, ?)"),
+            {cislo, md.isEmpty() ? QVariant() : QVariant(md), d.isEmpty() ? QVariant() : QVariant(d),
+             druh.isEmpty() ? QVariant() : QVariant(druh), celkem, dph ? QVariant(*dph) : QVariant(), smer,
+             typS.isEmpty() ? QVariant() : QVariant(typS), sloupec.isEmpty() ? QVariant() : QVariant(sloupec)});
     }
     // Both ways of rebuilding give the same; the line-by-line one is kept.
     TTotals rebuild(const TPostingSettings &settings)
@@ -40,7 +42,8 @@ protected:
             u.UpdateSloupceRozpocet();
         u.EndUdrzba(true);
         const TTotals lineByLine = StoredTotals(*db);
-        EXPECT_TRUE(CompareTotals(grouped, lineByLine).isEmpty()) << CompareTotals(grouped, lineByLine).join('\n').toStdString();
+        EXPECT_TRUE(CompareTotals(grouped, lineByLine).isEmpty())
+            << CompareTotals(grouped, lineByLine).join('\n').toStdString();
         return lineByLine;
     }
 };
@@ -48,7 +51,8 @@ protected:
 TEST_F(Rebuild, SyntheticAccountEndsWithItsAnalyticsOnly)
 {
     line(QStringLiteral("1"), QStringLiteral("211001"), QStringLiteral("602"), QStringLiteral("PRI"), 100);
-    line(QStringLiteral("2"), QStringLiteral("211"), QStringLiteral("602"), QStringLiteral("PRI"), 50); // straight to the synthetic
+    line(QStringLiteral("2"), QStringLiteral("211"), QStringLiteral("602"), QStringLiteral("PRI"),
+         50); // straight to the synthetic
     const TTotals t = rebuild(engine->Settings());
     EXPECT_DOUBLE_EQ(t.Rozvrh.at(QStringLiteral("211"))[2], 100);
     EXPECT_DOUBLE_EQ(t.Rozvrh.at(QStringLiteral("602"))[3], 150);
@@ -82,8 +86,7 @@ struct TColumnCase
 };
 
 class RebuildColumns : public Rebuild, public testing::WithParamInterface<TColumnCase>
-{
-};
+{};
 
 TEST_P(RebuildColumns, SingleEntryColumnsAndVatColumns)
 {
@@ -104,4 +107,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, RebuildColumns,
                                          TColumnCase{"ExpenseCreditNoteVatInto18", true, "V", "D", 1000, 210, 0},
                                          TColumnCase{"NotAVatPayerWholeAmount", false, "P", "", 1210, 0, 0}),
                          [](const testing::TestParamInfo<TColumnCase> &info) { return std::string(info.param.name); });
-}
+} // namespace

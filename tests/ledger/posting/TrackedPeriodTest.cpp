@@ -14,7 +14,8 @@ protected:
         for (const auto &[cislo, date, druh] :
              {std::tuple{"0001", QDate(2005, 3, 15), "VYD"}, std::tuple{"0002", QDate(2005, 5, 15), "VYD"},
               std::tuple{"0003", QDate(2005, 7, 15), "VYD"}, std::tuple{"0004", QDate(2005, 5, 1), "PS"}}) {
-            TPostToDenikArgs a = document(QString::fromLatin1(cislo), 100, QStringLiteral("501"), QStringLiteral("211001"));
+            TPostToDenikArgs a =
+                document(QString::fromLatin1(cislo), 100, QStringLiteral("501"), QStringLiteral("211001"));
             a.KdyUcPripad = date;
             a.Druh = QString::fromLatin1(druh);
             EXPECT_EQ(engine->PostToDenik(a), TPostResult::Posted);
@@ -38,7 +39,8 @@ TEST_F(TrackedPeriod, AprilToJuneMovesMarchIntoOpeningBalanceAndJulyNowhere)
 {
     ASSERT_TRUE(SetSledovaneObdobi(*db, settings, QDate(2005, 4, 1), QDate(2005, 6, 30)));
     EXPECT_EQ(settings.SledovaneOd, QDate(2005, 4, 1));
-    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT SledovaneObdobiDo FROM LFIRMA")).toString(), QStringLiteral("2005-06-30"));
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT SledovaneObdobiDo FROM LFIRMA")).toString(),
+              QStringLiteral("2005-06-30"));
     const TTotals t = StoredTotals(*db);
     EXPECT_DOUBLE_EQ(t.Rozvrh.at(QStringLiteral("501"))[0], 200) << "March and the opening kind";
     EXPECT_DOUBLE_EQ(t.Rozvrh.at(QStringLiteral("501"))[2], 100) << "May only";
@@ -55,7 +57,8 @@ TEST_F(TrackedPeriod, AprilToJuneMovesMarchIntoOpeningBalanceAndJulyNowhere)
 TEST_F(TrackedPeriod, AnErrorLeavesTheOldPeriodAndTheOldTotals)
 {
     const TTotals before = StoredTotals(*db);
-    db->ExecSQL(QStringLiteral("CREATE TRIGGER refuse_kinds BEFORE UPDATE ON LDRUHY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
+    db->ExecSQL(QStringLiteral(
+        "CREATE TRIGGER refuse_kinds BEFORE UPDATE ON LDRUHY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
     EXPECT_THROW(SetSledovaneObdobi(*db, settings, QDate(2005, 4, 1), QDate(2005, 6, 30)), Exception);
     EXPECT_FALSE(db->InTransaction());
     EXPECT_FALSE(settings.SledovaneOd.isValid());
@@ -70,4 +73,4 @@ TEST(PostingRegistration, TheLedgerRegistersThePostingEngine)
     UnregisterLedger();
     EXPECT_FALSE(bool(PostingServiceFactory()));
 }
-}
+} // namespace

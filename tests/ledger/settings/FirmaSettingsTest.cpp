@@ -8,10 +8,10 @@
 #include "ledger/RegisterLedger.h"
 
 #include "app/FirmaSwitch.h"
-#include "app/dataforms/FieldCalculator.h"
-#include "app/company/FirmaPruvServices.h"
 #include "app/QFMain.h"
 #include "app/StartUp.h"
+#include "app/company/FirmaPruvServices.h"
+#include "app/dataforms/FieldCalculator.h"
 #include "data/DataModG.h"
 #include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
@@ -23,24 +23,24 @@
 #include "data/users/TBoUser.h"
 #include "lib/controls/FCheckBox.h"
 #include "lib/controls/FDBCheckBox.h"
-#include "lib/controls/FDBRadioGroup.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
-#include "lib/controls/FLabel.h"
-#include "lib/util/ExIniFile.h"
-#include "platform/ui/TGridColumns.h"
+#include "lib/controls/FDBRadioGroup.h"
 #include "lib/controls/FEdit.h"
+#include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/ExIniFile.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/TGridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -217,7 +217,8 @@ TEST_F(FirmaSettingsTest, SavingTheBasicPageStoresTheCompanyAndItsRegisterEntry)
         record->FieldByName(QStringLiteral("RejstrikZnacka"))->SetAsString(QStringLiteral("C 1234"));
         EXPECT_EQ(page.fdbeRejstrikZnacka->text(), QStringLiteral("C 1234"));
 
-        EXPECT_TRUE(dialog.SavePage()) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+        EXPECT_TRUE(dialog.SavePage()) << (messages->Asked().empty() ? std::string()
+                                                                     : messages->Last().Text.toStdString());
         EXPECT_FALSE(page.IsPageModified());
         const auto stored = storedFirma();
         EXPECT_EQ(stored->Nazev, QStringLiteral("Pekárna Novák s.r.o."));
@@ -307,8 +308,9 @@ TEST_F(FirmaSettingsTest, ClosingAChangedPageAsksWhatToDo)
             messages->Answer(row.Answer);
             dialog.Close();
             QApplication::processEvents();
-            EXPECT_EQ(messages->Last().Text, QStringLiteral("Chcete uložit provedené změny?\n\nAno - uložit změny\nNe - "
-                                                            "zrušit změny\nStorno - pokračovat v editaci"));
+            EXPECT_EQ(messages->Last().Text,
+                      QStringLiteral("Chcete uložit provedené změny?\n\nAno - uložit změny\nNe - "
+                                     "zrušit změny\nStorno - pokračovat v editaci"));
             EXPECT_EQ(messages->Last().Caption, Root);
             EXPECT_EQ(open.isNull(), row.Closes);
             EXPECT_EQ(storedFirma()->Nazev, QString::fromUtf8(row.Stored));
@@ -332,9 +334,7 @@ TEST_F(FirmaSettingsTest, WithoutTheRightToChangeThePagesAreReadOnlyButCanBeBrow
         EXPECT_TRUE(dialog.SelectPath(Basic));
     });
     beforeDialog = [] { CurrentUser().SetRightState(CommonRights, 7010, rsGranted, frChange); };
-    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
-        EXPECT_TRUE(basicPage(dialog).paJUPU.feNazev->isEnabled());
-    });
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) { EXPECT_TRUE(basicPage(dialog).paJUPU.feNazev->isEnabled()); });
 }
 
 TEST_F(FirmaSettingsTest, APostcodeFillsTownDistrictAndState)
@@ -348,18 +348,16 @@ TEST_F(FirmaSettingsTest, APostcodeFillsTownDistrictAndState)
             const char *Psc;
             const char *Stat;
         } rows[] = {
-            {"Czech", "60200", "ČR"},
-            {"Slovak, 8", "81101", "SK"},
-            {"Slovak, 0", "04001", "SK"},
-            {"Slovak, 9", "94901", "SK"},
-            {"letter", "A1010", ""},
+            {"Czech", "60200", "ČR"},     {"Slovak, 8", "81101", "SK"}, {"Slovak, 0", "04001", "SK"},
+            {"Slovak, 9", "94901", "SK"}, {"letter", "A1010", ""},
         };
         for (const auto &row : rows) {
             SCOPED_TRACE(row.Name);
             p.feMisto->setText(QStringLiteral("Typed before"));
             type(p.fePSC, QString::fromLatin1(row.Psc));
             EXPECT_EQ(p.feStat->text(), QString::fromUtf8(row.Stat));
-            EXPECT_EQ(p.feMisto->text(), GetObecByPsc(QString::fromLatin1(row.Psc))) << "the postcode overwrites the town";
+            EXPECT_EQ(p.feMisto->text(), GetObecByPsc(QString::fromLatin1(row.Psc)))
+                << "the postcode overwrites the town";
             EXPECT_EQ(page.WorkingCopy()->Stat, QString::fromUtf8(row.Stat));
         }
     });
@@ -423,22 +421,21 @@ TEST_F(FirmaSettingsTest, APageBindsTheFieldMetadataAndKeepsItsColumnWidths)
             bool ReadOnly;
             const char *LKForm;
         } rows[] = {
-            {"Druh", "", true, false, ""},
-            {"Nazev", "", true, true, ""},
-            {"UcetMD", "P", true, false, ""},
-            {"Obrat", "", false, false, ""},
-            {"TypDPH", "", true, false, "IDE"},
-            {"ProtiDruh", "", true, false, "TfmNeznamyFormular"},
+            {"Druh", "", true, false, ""},      {"Nazev", "", true, true, ""},
+            {"UcetMD", "P", true, false, ""},   {"Obrat", "", false, false, ""},
+            {"TypDPH", "", true, false, "IDE"}, {"ProtiDruh", "", true, false, "TfmNeznamyFormular"},
         };
         for (const auto &row : rows) {
             fields.Append();
-            fields.FieldByName(QStringLiteral("TableName"))->SetAsString(TfmFirmaAbsPage::Ledger()->taDruhy->TableName());
+            fields.FieldByName(QStringLiteral("TableName"))
+                ->SetAsString(TfmFirmaAbsPage::Ledger()->taDruhy->TableName());
             fields.FieldByName(QStringLiteral("FieldName"))->SetAsString(QString::fromLatin1(row.Field));
             fields.FieldByName(QStringLiteral("ProUcto"))->SetAsString(QString::fromLatin1(row.ProUcto));
             fields.FieldByName(QStringLiteral("Visible"))->SetAsBoolean(row.Visible);
             fields.FieldByName(QStringLiteral("ReadOnly"))->SetAsBoolean(row.ReadOnly);
             fields.FieldByName(QStringLiteral("LKForm"))->SetAsString(QString::fromLatin1(row.LKForm));
-            fields.FieldByName(QStringLiteral("ShortHint"))->SetAsString(QStringLiteral("Nápověda ") + QString::fromLatin1(row.Field));
+            fields.FieldByName(QStringLiteral("ShortHint"))
+                ->SetAsString(QStringLiteral("Nápověda ") + QString::fromLatin1(row.Field));
             fields.Post();
         }
         dmG().ApplyFieldCatalogToAll();
@@ -510,7 +507,8 @@ namespace {
 const QString Dph = QStringLiteral("Nastavení firmy - DPH");
 const QString Obdobi = QStringLiteral("Nastavení firmy - Zpracovávané období");
 
-template <class Page> Page &pageAt(TfmFirmaNastaveni &dialog, const QString &path)
+template <class Page>
+Page &pageAt(TfmFirmaNastaveni &dialog, const QString &path)
 {
     if (!dialog.SelectPath(path))
         throw Exception(QStringLiteral("the page cannot be chosen: ") + path);

@@ -32,8 +32,7 @@ const ChoiceRow ChoiceRows[] = {
 };
 
 class ObdobiChoiceOf : public testing::TestWithParam<ChoiceRow>
-{
-};
+{};
 
 TEST_P(ObdobiChoiceOf, MatchesThePeriodBoundaries)
 {
@@ -62,8 +61,7 @@ const PeriodRow PeriodRows[] = {
 };
 
 class ObdobiChoicePeriod : public testing::TestWithParam<PeriodRow>
-{
-};
+{};
 
 TEST_P(ObdobiChoicePeriod, SetsThePeriodOfTheChoiceAndMatchesItAgain)
 {

@@ -40,7 +40,13 @@ const Record Records[] = {
 };
 
 // Fields in the order the grid offers them.
-enum { FFirma, FRok, FMesic, FDatum };
+enum
+{
+    FFirma,
+    FRok,
+    FMesic,
+    FDatum
+};
 
 class FilterGridTest : public ::testing::Test
 {
@@ -77,7 +83,7 @@ protected:
         grid = new TFDBFilterGrid(window.get());
         layout->addWidget(grid);
         QList<TField *> fields;
-        for (int i = 1; i < table->FieldCount(); ++i)   // Kod stays out; the memo is dropped by the grid
+        for (int i = 1; i < table->FieldCount(); ++i) // Kod stays out; the memo is dropped by the grid
             fields << table->Fields(i);
         grid->SetFields(fields);
         grid->OnFilterCommand = [this](std::unique_ptr<TFFilter> filter) { command = std::move(filter); };
@@ -131,7 +137,7 @@ protected:
             Choose(row.oper);
             Key(Qt::Key_Return);
             ASSERT_EQ(Focused(), grid->ValueEdit(int(i)));
-            QTest::keyClicks(Focused(), QString::fromUtf8(row.value));   // the whole old value is selected
+            QTest::keyClicks(Focused(), QString::fromUtf8(row.value)); // the whole old value is selected
             Key(Qt::Key_Return);
             ASSERT_EQ(Focused(), grid->ConnectiveCombo(int(i)));
             Choose(row.connective);
@@ -167,15 +173,23 @@ TEST_F(FilterGridTest, KeysBuildTheCommand)
 {
     const TypedCase cases[] = {
         {"one condition", {{FFirma, opEqual, "ABC", cnEnd}}, "Firma='ABC'", "[Firma]='ABC'"},
-        {"and", {{FRok, opGreaterEqual, "2004", cnAnd}, {FMesic, opLess, "7", cnEnd}},
-         "(Rok>= 2004)and(Mesic<7)", "([Rok]>= '2004')and([Mesic]<'7')"},
-        {"negated", {{FRok, opGreaterEqual, "2004", cnAnd}, {FMesic, opLess, "7", cnEndNot}},
-         "not ((Rok>= 2004)and(Mesic<7))", "not (([Rok]>= '2004')and([Mesic]<'7'))"},
-        {"or", {{FRok, opNotEqual, "2003", cnOr}, {FFirma, opEqual, "XYZ", cnEnd}},
-         "(Rok<>2003)or(Firma='XYZ')", "([Rok]<>'2003')or([Firma]='XYZ')"},
+        {"and",
+         {{FRok, opGreaterEqual, "2004", cnAnd}, {FMesic, opLess, "7", cnEnd}},
+         "(Rok>= 2004)and(Mesic<7)",
+         "([Rok]>= '2004')and([Mesic]<'7')"},
+        {"negated",
+         {{FRok, opGreaterEqual, "2004", cnAnd}, {FMesic, opLess, "7", cnEndNot}},
+         "not ((Rok>= 2004)and(Mesic<7))",
+         "not (([Rok]>= '2004')and([Mesic]<'7'))"},
+        {"or",
+         {{FRok, opNotEqual, "2003", cnOr}, {FFirma, opEqual, "XYZ", cnEnd}},
+         "(Rok<>2003)or(Firma='XYZ')",
+         "([Rok]<>'2003')or([Firma]='XYZ')"},
         {"apostrophe", {{FFirma, opEqual, "O'Brien", cnEnd}}, "Firma='O'Brien'", "[Firma]='O''Brien'"},
-        {"operators", {{FMesic, opLessEqual, "3", cnOr}, {FMesic, opGreater, "8", cnEnd}},
-         "(Mesic<=3)or(Mesic>8)", "([Mesic]<='3')or([Mesic]>'8')"},
+        {"operators",
+         {{FMesic, opLessEqual, "3", cnOr}, {FMesic, opGreater, "8", cnEnd}},
+         "(Mesic<=3)or(Mesic>8)",
+         "([Mesic]<='3')or([Mesic]>'8')"},
     };
     for (const TypedCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +227,7 @@ TEST_F(FilterGridTest, ClicksPickTheOperatorAndTheConnective)
         ASSERT_TRUE(combo->view()->isVisible());
         QAbstractItemView *view = combo->view();
         const QPoint item(view->viewport()->width() / 2, view->visualRect(view->model()->index(index, 0)).center().y());
-        QTest::mouseMove(view->viewport(), item);   // a release where the list opened is not a choice
+        QTest::mouseMove(view->viewport(), item); // a release where the list opened is not a choice
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item);
         ASSERT_EQ(combo->currentIndex(), index);
     };
@@ -248,7 +262,7 @@ TEST_F(FilterGridTest, ArrowKeysMoveBetweenTheColumns)
     EXPECT_EQ(Focused(), grid->FieldCombo(1));
     Key(Qt::Key_Left);
     EXPECT_EQ(Focused(), grid->ConnectiveCombo(0));
-    Key(Qt::Key_A);   // a connective is only chosen from the list
+    Key(Qt::Key_A); // a connective is only chosen from the list
     EXPECT_EQ(grid->ConnectiveCombo(0)->currentText(), QStringLiteral("&"));
     Key(Qt::Key_Right);
     EXPECT_EQ(Focused(), grid->FieldCombo(1));
@@ -256,7 +270,7 @@ TEST_F(FilterGridTest, ArrowKeysMoveBetweenTheColumns)
     EXPECT_EQ(Focused(), grid->OperatorCombo(1));
     Key(Qt::Key_Right);
     EXPECT_EQ(Focused(), grid->ValueEdit(1));
-    Key(Qt::Key_Right);   // the whole value is selected: the caret moves first
+    Key(Qt::Key_Right); // the whole value is selected: the caret moves first
     EXPECT_EQ(Focused(), grid->ValueEdit(1));
     Key(Qt::Key_Right);
     EXPECT_EQ(Focused(), grid->ConnectiveCombo(1));
@@ -337,8 +351,7 @@ TEST_F(FilterGridTest, EmptyValuesAndRowsAfterTheEndStayOut)
     filter.Add(TFFilterNode(QStringLiteral("Mesic"), opEqual, QStringLiteral("7"), false, cnEnd));
     filter.Add(TFFilterNode(QStringLiteral("Rok"), opEqual, QStringLiteral("2005"), false, cnAnd));
     ASSERT_TRUE(grid->SetFilter(&filter));
-    EXPECT_EQ(grid->CreateFilter()->GetHistoryString(),
-              QStringLiteral("(Rok=2004)and(Datum<'1.2.2004')and(Mesic=7)"));
+    EXPECT_EQ(grid->CreateFilter()->GetHistoryString(), QStringLiteral("(Rok=2004)and(Datum<'1.2.2004')and(Mesic=7)"));
     EXPECT_EQ(grid->FilterText(), QStringLiteral("(Rok=2004)and(Datum<'1.2.2004')and(Mesic=7); (V)"));
 
     // Confirming marks the empty row and the rows after the end unused; hiding them keeps the command.
@@ -371,7 +384,7 @@ TEST_F(FilterGridTest, ALastJoiningRowIsClosed)
     EXPECT_EQ(command, nullptr);
     ASSERT_EQ(grid->RowCount(), 3);
     EXPECT_EQ(Focused(), grid->FieldCombo(2));
-    EXPECT_EQ(grid->FieldCombo(2)->currentText(), QStringLiteral("Datum"));   // the field after the previous row's
+    EXPECT_EQ(grid->FieldCombo(2)->currentText(), QStringLiteral("Datum")); // the field after the previous row's
 }
 
 TEST_F(FilterGridTest, SearchModeConfirmsOnEnter)
@@ -385,7 +398,9 @@ TEST_F(FilterGridTest, SearchModeConfirmsOnEnter)
 
     std::vector<QString> events;
     grid->OnSearchChanged = [&events](std::unique_ptr<TFFilter> f) { events.push_back(f->GetHistoryString()); };
-    grid->OnSearchCommand = [&events](bool ok) { events.push_back(ok ? QStringLiteral("OK") : QStringLiteral("Cancel")); };
+    grid->OnSearchCommand = [&events](bool ok) {
+        events.push_back(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+    };
     grid->SetFunctionMode(fmSearch);
     ASSERT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(grid->ConnectiveCombo(0)->currentText(), QStringLiteral("&"));
@@ -395,7 +410,7 @@ TEST_F(FilterGridTest, SearchModeConfirmsOnEnter)
 
     grid->ValueEdit(0)->setFocus();
     events.clear();
-    Key(Qt::Key_Return);   // the first row joins with "&" and is not the last: nothing happens
+    Key(Qt::Key_Return); // the first row joins with "&" and is not the last: nothing happens
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(grid->RowCount(), 2);
 
@@ -451,12 +466,18 @@ struct AppliedCase
 TEST_F(FilterGridTest, AppliedFilterShowsTheMatchingRows)
 {
     const AppliedCase cases[] = {
-        {"and", {{FRok, opGreaterEqual, "2004", cnAnd}, {FMesic, opLess, "7", cnEnd}}, {},
+        {"and",
+         {{FRok, opGreaterEqual, "2004", cnAnd}, {FMesic, opLess, "7", cnEnd}},
+         {},
          {QStringLiteral("O'Brien"), QStringLiteral("XYZ")}},
-        {"negated", {{FRok, opGreaterEqual, "2004", cnAnd}, {FMesic, opLess, "7", cnEndNot}}, {},
+        {"negated",
+         {{FRok, opGreaterEqual, "2004", cnAnd}, {FMesic, opLess, "7", cnEndNot}},
+         {},
          {QStringLiteral("ABC"), QStringLiteral("O'Briens"), QStringLiteral("ABC")}},
         {"apostrophe", {{FFirma, opEqual, "O'Brien", cnEnd}}, {}, {QStringLiteral("O'Brien")}},
-        {"apostrophe, partial, any case", {{FFirma, opEqual, "o'brien*", cnEnd}}, foCaseInsensitive,
+        {"apostrophe, partial, any case",
+         {{FFirma, opEqual, "o'brien*", cnEnd}},
+         foCaseInsensitive,
          {QStringLiteral("O'Brien"), QStringLiteral("O'Briens")}},
         {"apostrophe, whole values", {{FFirma, opEqual, "O'Brien*", cnEnd}}, foNoPartialCompare, {}},
         {"apostrophe stays a character", {{FFirma, opEqual, "x' or '1'='1", cnEnd}}, {}, {}},

@@ -1,8 +1,8 @@
 #include "lib/controls/FDBGrid.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FInplaceCkBox.h"
 #include "lib/controls/InterfaceToMarkedRows.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
@@ -86,11 +86,13 @@ struct MoveCase
     int expectedKod; // from record 3
 };
 
-void PrintTo(const MoveCase &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const MoveCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class GridMoveKey : public GridTest, public testing::WithParamInterface<MoveCase>
-{
-};
+{};
 
 TEST_P(GridMoveKey, MovesTheRecord)
 {
@@ -102,15 +104,15 @@ TEST_P(GridMoveKey, MovesTheRecord)
     EXPECT_EQ(grid->currentIndex().row(), c.expectedKod - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, GridMoveKey, testing::Values(
-    MoveCase{"Down", Qt::Key_Down, Qt::NoModifier, 4},
-    MoveCase{"Up", Qt::Key_Up, Qt::NoModifier, 2},
-    MoveCase{"CtrlPgUp", Qt::Key_PageUp, Qt::ControlModifier, 1},
-    MoveCase{"CtrlPgDn", Qt::Key_PageDown, Qt::ControlModifier, 5},
-    MoveCase{"CtrlEnd", Qt::Key_End, Qt::ControlModifier, 4},
-    MoveCase{"CtrlHome", Qt::Key_Home, Qt::ControlModifier, 2},
-    MoveCase{"F8", Qt::Key_F8, Qt::NoModifier, 4}),
-    [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, GridMoveKey,
+                         testing::Values(MoveCase{"Down", Qt::Key_Down, Qt::NoModifier, 4},
+                                         MoveCase{"Up", Qt::Key_Up, Qt::NoModifier, 2},
+                                         MoveCase{"CtrlPgUp", Qt::Key_PageUp, Qt::ControlModifier, 1},
+                                         MoveCase{"CtrlPgDn", Qt::Key_PageDown, Qt::ControlModifier, 5},
+                                         MoveCase{"CtrlEnd", Qt::Key_End, Qt::ControlModifier, 4},
+                                         MoveCase{"CtrlHome", Qt::Key_Home, Qt::ControlModifier, 2},
+                                         MoveCase{"F8", Qt::Key_F8, Qt::NoModifier, 4}),
+                         [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, DownOnTheLastRecordAppendsNothing)
 {
@@ -131,11 +133,13 @@ struct RecordKeyCase
     int records;
 };
 
-void PrintTo(const RecordKeyCase &row, std::ostream *os) { *os << row.name; }
+void PrintTo(const RecordKeyCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class GridRecordKey : public GridTest, public testing::WithParamInterface<RecordKeyCase>
-{
-};
+{};
 
 TEST_P(GridRecordKey, OfTheSharedMap)
 {
@@ -147,12 +151,13 @@ TEST_P(GridRecordKey, OfTheSharedMap)
     EXPECT_EQ(table->RecordCount(), c.records);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, GridRecordKey, testing::Values(
-    RecordKeyCase{"CtrlN_Inserts", Qt::Key_N, Qt::ControlModifier, dsInsert, 5},
-    RecordKeyCase{"CtrlInsert_Appends", Qt::Key_Insert, Qt::ControlModifier, dsInsert, 5},
-    RecordKeyCase{"CtrlDelete_Deletes", Qt::Key_Delete, Qt::ControlModifier, dsBrowse, 4},
-    RecordKeyCase{"CtrlY_Deletes", Qt::Key_Y, Qt::ControlModifier, dsBrowse, 4},
-    RecordKeyCase{"F2_StartsTheAppendMode", Qt::Key_F2, Qt::NoModifier, dsInsert, 5}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridRecordKey,
+    testing::Values(RecordKeyCase{"CtrlN_Inserts", Qt::Key_N, Qt::ControlModifier, dsInsert, 5},
+                    RecordKeyCase{"CtrlInsert_Appends", Qt::Key_Insert, Qt::ControlModifier, dsInsert, 5},
+                    RecordKeyCase{"CtrlDelete_Deletes", Qt::Key_Delete, Qt::ControlModifier, dsBrowse, 4},
+                    RecordKeyCase{"CtrlY_Deletes", Qt::Key_Y, Qt::ControlModifier, dsBrowse, 4},
+                    RecordKeyCase{"F2_StartsTheAppendMode", Qt::Key_F2, Qt::NoModifier, dsInsert, 5}),
     [](const testing::TestParamInfo<RecordKeyCase> &info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, CtrlInsertAppendsAtTheEndAndF2SwitchesTheAppendModeBack)
@@ -218,7 +223,8 @@ TEST_F(GridTest, IndicatorClicksMark)
     open();
     QHeaderView *indicator = grid->verticalHeader();
     const auto rowPoint = [&](int row) {
-        return QPoint(indicator->width() / 2, indicator->sectionViewportPosition(row) + indicator->sectionSize(row) / 2);
+        return QPoint(indicator->width() / 2,
+                      indicator->sectionViewportPosition(row) + indicator->sectionSize(row) / 2);
     };
     QTest::mouseClick(indicator->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(1));
     EXPECT_EQ(kod(), 2);
@@ -227,7 +233,8 @@ TEST_F(GridTest, IndicatorClicksMark)
     // Shift+click gives the range the state of the record current before the press.
     table->SetRecNo(2);
     QTest::mouseClick(indicator->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(4));
-    EXPECT_EQ(marked(), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
+    EXPECT_EQ(marked(),
+              (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
 }
 
 // Fails now and then under heavy load: the second title click sometimes leaves no sort order. Kept
@@ -257,7 +264,9 @@ TEST_F(GridTest, DISABLED_TitleClickCyclesTheSortOrder)
 TEST_F(GridTest, F4CopiesThePreviousValueAndShiftF4FillsTheDefault)
 {
     open();
-    grid->OnDefaultDBValue = [](TFDBGrid &, TDataSet &, TField &field) { field.SetAsString(QStringLiteral("vychozi")); };
+    grid->OnDefaultDBValue = [](TFDBGrid &, TDataSet &, TField &field) {
+        field.SetAsString(QStringLiteral("vychozi"));
+    };
     table->Last();
     key(Qt::Key_Insert, Qt::ControlModifier);
     ASSERT_EQ(table->State(), dsInsert);

@@ -1,5 +1,5 @@
-#include "lib/controls/FCheckBox.h"
 #include "lib/controls/FEdit.h"
+#include "lib/controls/FCheckBox.h"
 #include "lib/controls/FormEnterNotice.h"
 #include "platform/ui/TForm.h"
 
@@ -178,12 +178,14 @@ TEST_F(FEditTest, FloatRefusesAThirdDecimalAndTakesThePointAsComma)
 
 TEST_F(FEditTest, NumberTexts)
 {
-    const struct { const char *text; double value; const char *display; } cases[] = {
+    const struct
+    {
+        const char *text;
+        double value;
+        const char *display;
+    } cases[] = {
         {"1\u00a0234,5", 1234.5, "1\u00a0234,5"}, // thousands separated: the raw text shows
-        {"1234,5", 1234.5, "1\u00a0234,50"},
-        {"-2.5", -2.5, "-2.5"},
-        {"", 0, ""},
-        {"abc", 0, "abc"},
+        {"1234,5", 1234.5, "1\u00a0234,50"},      {"-2.5", -2.5, "-2.5"}, {"", 0, ""}, {"abc", 0, "abc"},
     };
     middle()->SetEditValueType(evtFloat);
     EXPECT_EQ(middle()->DisplayFormat(), QStringLiteral(",0.00"));

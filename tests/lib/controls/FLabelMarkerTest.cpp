@@ -52,7 +52,12 @@ protected:
 
 TEST_F(FLabelMarkerTest, MarkerFollowsTheFieldFlags)
 {
-    const struct { bool tab; bool dupl; int marker; } cases[] = {
+    const struct
+    {
+        bool tab;
+        bool dupl;
+        int marker;
+    } cases[] = {
         {false, false, TFLabel::NoMarker},
         {true, false, TFLabel::TabMarker},
         {false, true, TFLabel::DuplMarker},

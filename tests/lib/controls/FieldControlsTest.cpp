@@ -1,8 +1,8 @@
 #include "lib/controls/FDBCheckBox.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBRadioGroup.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FormEnterNotice.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TForm.h"
@@ -113,26 +113,37 @@ protected:
     TFDBRadioGroup *group = nullptr;
 };
 
-enum Focus { FNazev, FBox, FKod, FGroup };
+enum Focus
+{
+    FNazev,
+    FBox,
+    FKod,
+    FGroup
+};
 
 struct KeyCase
 {
     const char *name;
     int key;
     Qt::KeyboardModifiers modifiers;
-    int kodAfter;    // the record, from record 3
+    int kodAfter; // the record, from record 3
     Focus focusAfter;
     TDataSetState stateAfter;
     int recordsAfter;
 };
 
-QWidget *focusTarget(FieldControlsTest *, Focus f, TFDBEdit *nazev, TFDBCheckBox *box, TFDBEdit *kod, TFDBRadioGroup *group)
+QWidget *focusTarget(FieldControlsTest *, Focus f, TFDBEdit *nazev, TFDBCheckBox *box, TFDBEdit *kod,
+                     TFDBRadioGroup *group)
 {
     switch (f) {
-    case FNazev: return nazev;
-    case FBox: return box;
-    case FKod: return kod;
-    case FGroup: return group->Button(0);
+    case FNazev:
+        return nazev;
+    case FBox:
+        return box;
+    case FKod:
+        return kod;
+    case FGroup:
+        return group->Button(0);
     }
     return nullptr;
 }
@@ -166,8 +177,7 @@ const KeyCase SharedCases[] = {
 
 // One key pressed in a field control on record 3, checked against its case.
 class SharedKeyTest : public FieldControlsTest, public ::testing::WithParamInterface<std::pair<Focus, KeyCase>>
-{
-};
+{};
 
 TEST_P(SharedKeyTest, KeyActsOnTheTable)
 {
@@ -212,11 +222,9 @@ std::vector<std::pair<Focus, KeyCase>> sharedKeyCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SharedKeyTest, ::testing::ValuesIn(sharedKeyCases()),
-                         [](const auto &info) {
-                             return std::string(info.param.first == FKod ? "Edit_" : "CheckBox_")
-                                 + info.param.second.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, SharedKeyTest, ::testing::ValuesIn(sharedKeyCases()), [](const auto &info) {
+    return std::string(info.param.first == FKod ? "Edit_" : "CheckBox_") + info.param.second.name;
+});
 
 TEST_F(FieldControlsTest, FrameModeEndsOnTypingAndTheTypedCharacterReplacesTheValue)
 {
@@ -428,10 +436,13 @@ struct CheckKeyCase
 TEST_F(FieldControlsTest, LetterKeysOfTheCheckBox)
 {
     const CheckKeyCase cases[] = {
-        {"Delete", Qt::Key_Delete, None, true}, {"Y", Qt::Key_Y, None, true},
-        {"A", Qt::Key_A, None, true},           {"T", Qt::Key_T, None, true},
+        {"Delete", Qt::Key_Delete, None, true},
+        {"Y", Qt::Key_Y, None, true},
+        {"A", Qt::Key_A, None, true},
+        {"T", Qt::Key_T, None, true},
         {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, true},
-        {"N", Qt::Key_N, None, false},           {"F", Qt::Key_F, None, false},
+        {"N", Qt::Key_N, None, false},
+        {"F", Qt::Key_F, None, false},
         {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, false},
     };
     for (const auto &c : cases) {

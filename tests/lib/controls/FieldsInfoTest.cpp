@@ -31,8 +31,12 @@ protected:
         table->IndexDefs().Add(QStringLiteral("ixJmeno"), QStringLiteral("Jmeno"), ixCaseInsensitive);
         table->CreateTable();
         table->Open();
-        const struct { int kod; const char *jmeno; const char *mesto; } people[] = {
-            {1, "Černý", "Brno"}, {2, "Adam", "Praha"}, {3, "Bílý", "Aš"}};
+        const struct
+        {
+            int kod;
+            const char *jmeno;
+            const char *mesto;
+        } people[] = {{1, "Černý", "Brno"}, {2, "Adam", "Praha"}, {3, "Bílý", "Aš"}};
         for (const auto &p : people) {
             table->Append();
             table->FieldByName(QStringLiteral("Kod"))->SetAsInteger(p.kod);

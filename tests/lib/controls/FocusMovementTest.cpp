@@ -1,5 +1,5 @@
-#include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FocusMovement.h"
+#include "lib/controls/FFieldsInfo.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
 #include "platform/ui/TDBEdit.h"
@@ -87,7 +87,7 @@ TEST_F(FocusTest, VerticalNeighbourIsTheNearestOverlappingControl)
     EXPECT_EQ(FindNextFocusControl(d, fdAbove), c); // C is directly above, A further up
     EXPECT_EQ(FindNextFocusControl(a, fdBelow), c);
     EXPECT_EQ(FindNextFocusControl(b, fdBelow), b); // the button below B is no stop, nothing else overlaps
-    c->move(159, 40); // overlaps A by one pixel only, and B not at all
+    c->move(159, 40);                               // overlaps A by one pixel only, and B not at all
     EXPECT_EQ(FindNextFocusControl(d, fdAbove), a);
 }
 

@@ -1,5 +1,5 @@
-#include "lib/controls/KeyboardMenu.h"
 #include "lib/controls/MenuSeparators.h"
+#include "lib/controls/KeyboardMenu.h"
 
 #include <QMenu>
 

@@ -9,7 +9,7 @@ void CreatePolozky(TDatabase *db, std::initializer_list<std::pair<QString, QStri
 {
     TTable t(db);
     QList<std::pair<QString, QString>> fields{{QStringLiteral("Kod"), QStringLiteral("I")},
-                                             {QStringLiteral("Nazev"), QStringLiteral("A20")}};
+                                              {QStringLiteral("Nazev"), QStringLiteral("A20")}};
     fields.append(QList<std::pair<QString, QString>>(further));
     DefineKeyedTable(t, QStringLiteral("Polozky"), fields);
     t.CreateTable();

@@ -21,8 +21,7 @@ void CreatePolozky(TDatabase *db, std::initializer_list<std::pair<QString, QStri
 
 // Opens Polozky asking nothing on post or delete, appends records Kod 1..rows named "P<n>" (fill sets the
 // further fields of record n) and stands on the first.
-std::unique_ptr<TFTable> OpenPolozky(TDatabase *db, int rows,
-                                     const std::function<void(TFTable &, int)> &fill = {});
+std::unique_ptr<TFTable> OpenPolozky(TDatabase *db, int rows, const std::function<void(TFTable &, int)> &fill = {});
 
 // A data folder in a temporary directory, with the places for Polozky and its data source.
 class PolozkyFixture : public ::testing::Test

@@ -1,8 +1,8 @@
 #include "lib/controls/FDBEdit.h"
-#include "lib/datasets/FDBTable.h"
 #include "lib/controls/FEdPopMenu.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FMemoEdt.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/TForm.h"
 
@@ -81,8 +81,8 @@ TEST_F(RecordMenuTest, ItemsInTheirOrderWithCaptionsAndShortcuts)
     QStringList top;
     for (QAction *a : menu->actions())
         top << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(top, (QStringList{"-", "miUpravaPohledu", "miPohledy", "-", "miSestavy", "miFunkce", "miNavigator",
-                                "-", "miZaznam", "miUdaj", "-", "miExport"}));
+    EXPECT_EQ(top, (QStringList{"-", "miUpravaPohledu", "miPohledy", "-", "miSestavy", "miFunkce", "miNavigator", "-",
+                                "miZaznam", "miUdaj", "-", "miExport"}));
     QStringList record;
     for (QAction *a : menu->miZaznam->actions())
         record << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'|' + a->shortcut().toString());
@@ -252,9 +252,8 @@ TEST_F(MemoEditTest, EscKeepsTheEditedText)
 TEST_F(MemoEditTest, RightClickClosesWithOk)
 {
     memo->Setup(QStringLiteral("text"), QString(), false, false);
-    const TModalResult result = run([](QTextEdit *editor) {
-        QTest::mouseClick(editor->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    });
+    const TModalResult result =
+        run([](QTextEdit *editor) { QTest::mouseClick(editor->viewport(), Qt::RightButton, {}, QPoint(5, 5)); });
     EXPECT_EQ(result, mrOk);
     EXPECT_FALSE(memo->IsModified());
 }

@@ -31,8 +31,9 @@ protected:
         t.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("dávka"));
         t.Post();
         t.First();
-        return log.entries().contains(QStringLiteral("BeforePost")) || log.entries().contains(QStringLiteral("AfterScroll"))
-            || log.entries().contains(QStringLiteral("Change:Text"));
+        return log.entries().contains(QStringLiteral("BeforePost")) ||
+               log.entries().contains(QStringLiteral("AfterScroll")) ||
+               log.entries().contains(QStringLiteral("Change:Text"));
     }
     std::unique_ptr<TTable> otherHolder()
     {

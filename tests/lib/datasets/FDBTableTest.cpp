@@ -6,8 +6,8 @@
 
 namespace {
 
-const QString postQuestion = QStringLiteral(
-    "Chcete uložit rozpracovaný záznam?\n\nAno - uložit záznam\nNe - pokračovat v editaci");
+const QString postQuestion =
+    QStringLiteral("Chcete uložit rozpracovaný záznam?\n\nAno - uložit záznam\nNe - pokračovat v editaci");
 
 class FDBTableTest : public ControlsFixture
 {
@@ -56,10 +56,12 @@ TEST_F(FDBTableTest, InsertEditAndDeleteRunTheSystemEventsInTheirPlaces)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"insert", [](TFTable &t) { t.Insert(); },
+        {"insert",
+         [](TFTable &t) { t.Insert(); },
          {"BeforeInsert", "BeforeScroll", "OnNewRecord", "OnSysNewRecord", "AfterInsert", "AfterScroll"}},
         {"edit", [](TFTable &t) { t.Edit(); }, {"BeforeEdit", "OnSysBeforeEdit", "AfterEdit"}},
-        {"delete", [](TFTable &t) { t.Delete(); },
+        {"delete",
+         [](TFTable &t) { t.Delete(); },
          {"OnSysBeforeDelete", "ask:yes", "BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
     };
     for (const Case &c : cases) {

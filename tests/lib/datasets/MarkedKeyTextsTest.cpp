@@ -64,7 +64,7 @@ TEST_F(MarkedKeyTexts, MarksOutliveAReSort)
     QStringList texts;
     ASSERT_TRUE(GetMarkedKeyTexts(*osoby, texts));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("1;3;"), QStringLiteral("2;1;")})); // in the order of the marks
-    EXPECT_EQ(current(*osoby, QStringLiteral("Jmeno")), QString::fromUtf8("Bára")); // the position stays
+    EXPECT_EQ(current(*osoby, QStringLiteral("Jmeno")), QString::fromUtf8("Bára"));  // the position stays
 
     osoby->AddIndex(QStringLiteral("ixJmenoDesc"), QStringLiteral("Jmeno"), ixDescending);
     osoby->SetIndexName(QStringLiteral("ixJmenoDesc"));
@@ -120,7 +120,8 @@ TEST_F(MarkedKeyTexts, DetailTableWorksOverTheWholeTableAndKeepsItsRange)
 TEST_F(MarkedKeyTexts, FilteredTableKeepsItsFilter)
 {
     mark(2, 2);
-    osoby->SetOnFilterRecord([](TDataSet &ds, bool &accept) { accept = ds.FieldValue(QStringLiteral("FirmaId")) == 1; });
+    osoby->SetOnFilterRecord(
+        [](TDataSet &ds, bool &accept) { accept = ds.FieldValue(QStringLiteral("FirmaId")) == 1; });
     osoby->SetFiltered(true);
     ASSERT_EQ(walkedCount(), 3);
     QStringList texts;

@@ -47,7 +47,8 @@ public:
     }
     QString current() const
     {
-        return t->FieldByName(QStringLiteral("DoklRada"))->AsString() + t->FieldByName(QStringLiteral("DoklCislo"))->AsString();
+        return t->FieldByName(QStringLiteral("DoklRada"))->AsString() +
+               t->FieldByName(QStringLiteral("DoklCislo"))->AsString();
     }
     QStringList walk()
     {

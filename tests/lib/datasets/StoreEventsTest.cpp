@@ -17,7 +17,9 @@ protected:
         addDoc(*t, QStringLiteral("FV"), 12);
         t->First();
         log.attach(*t);
-        t->FieldByName(QStringLiteral("Text"))->OnValidate = [this](TField &) { log.add(QStringLiteral("Validate:Text")); };
+        t->FieldByName(QStringLiteral("Text"))->OnValidate = [this](TField &) {
+            log.add(QStringLiteral("Validate:Text"));
+        };
         log.clear();
     }
     QStringList editAndPost()

@@ -96,8 +96,8 @@ TEST_F(DataSetSearchTest, FilterExpressionOverTheTable)
         QStringList names;
         for (table->First(); !table->Eof(); table->Next())
             names << CurrentName();
-        const QStringList expected = QString::fromUtf8(value) == u"O'Brien" ? QStringList{QStringLiteral("O'Brien")}
-                                                                           : QStringList();
+        const QStringList expected =
+            QString::fromUtf8(value) == u"O'Brien" ? QStringList{QStringLiteral("O'Brien")} : QStringList();
         EXPECT_EQ(names, expected) << value;
         table->SetFiltered(false);
     }

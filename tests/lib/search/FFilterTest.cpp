@@ -88,7 +88,11 @@ TEST_F(FFilterTest, EndingConnectiveBeforeTheLastNodeIsAStructureFault)
 
 TEST_F(FFilterTest, DisplayTextCarriesTheOptionMarks)
 {
-    struct Case { bool caseSensitive, wholeValues; const char *expected; };
+    struct Case
+    {
+        bool caseSensitive, wholeValues;
+        const char *expected;
+    };
     const Case cases[] = {
         {true, true, "Firma='ABC'; (V,C)"},
         {true, false, "Firma='ABC'; (V)"},
@@ -131,10 +135,8 @@ class FFilterExpressionTest : public FFilterTest
 {
 protected:
     const std::vector<QVariantMap> records = {
-        {{"Jmeno", "O'Brien"}, {"Rok", 2004}, {"Mesic", 3}},
-        {{"Jmeno", "O'Briens"}, {"Rok", 2003}, {"Mesic", 8}},
-        {{"Jmeno", "OBrien"}, {"Rok", 2005}, {"Mesic", 6}},
-        {{"Jmeno", "x"}, {"Rok", 2004}, {"Mesic", 9}},
+        {{"Jmeno", "O'Brien"}, {"Rok", 2004}, {"Mesic", 3}}, {{"Jmeno", "O'Briens"}, {"Rok", 2003}, {"Mesic", 8}},
+        {{"Jmeno", "OBrien"}, {"Rok", 2005}, {"Mesic", 6}},  {{"Jmeno", "x"}, {"Rok", 2004}, {"Mesic", 9}},
         {{"Jmeno", "Novák"}, {"Rok", 2006}, {"Mesic", 1}},
     };
 
@@ -163,7 +165,8 @@ TEST_F(FFilterExpressionTest, ValueCannotChangeTheExpression)
     for (const char *value : {"x') or (1=1", "x' or Jmeno<>'", "x'')or(Rok>'0"}) {
         const TFFilter filter = Filter({N("Jmeno", opEqual, value, true, cnEnd)});
         EXPECT_TRUE(Matching(filter).isEmpty()) << value;
-        const TFFilter joined = Filter({N("Jmeno", opEqual, value, true, cnOr), N("Rok", opEqual, "2006", false, cnEnd)});
+        const TFFilter joined =
+            Filter({N("Jmeno", opEqual, value, true, cnOr), N("Rok", opEqual, "2006", false, cnEnd)});
         EXPECT_EQ(Matching(joined), QStringList{QStringLiteral("Novák")}) << value;
     }
 }
@@ -179,11 +182,18 @@ TEST_F(FFilterExpressionTest, UnquotedValueIsStillOneLiteral)
 
 TEST_F(FFilterExpressionTest, ConditionsKeepTheirMeaning)
 {
-    struct Case { const char *name; std::vector<TFFilterNode> nodes; QStringList expected; };
+    struct Case
+    {
+        const char *name;
+        std::vector<TFFilterNode> nodes;
+        QStringList expected;
+    };
     const Case cases[] = {
-        {"and", {N("Rok", opGreaterEqual, "2004", false, cnAnd), N("Mesic", opLess, "7", false, cnEnd)},
+        {"and",
+         {N("Rok", opGreaterEqual, "2004", false, cnAnd), N("Mesic", opLess, "7", false, cnEnd)},
          {"O'Brien", "OBrien", "Novák"}},
-        {"negated", {N("Rok", opGreaterEqual, "2004", false, cnAnd), N("Mesic", opLess, "7", false, cnEndNot)},
+        {"negated",
+         {N("Rok", opGreaterEqual, "2004", false, cnAnd), N("Mesic", opLess, "7", false, cnEndNot)},
          {"O'Briens", "x"}},
         {"or", {N("Rok", opLess, "2004", false, cnOr), N("Jmeno", opEqual, "x", true, cnEnd)}, {"O'Briens", "x"}},
         {"not equal", {N("Rok", opNotEqual, "2004", false, cnEnd)}, {"O'Briens", "OBrien", "Novák"}},

@@ -48,9 +48,9 @@ class FakeSearchDataSource : public TSearchDataSource
 {
 public:
     explicit FakeSearchDataSource(QString name, TSearchDataSet *dataSet = nullptr)
-        : m_name(std::move(name)), m_dataSet(dataSet)
-    {
-    }
+        : m_name(std::move(name))
+        , m_dataSet(dataSet)
+    {}
     QString Name() const override { return m_name; }
     TSearchDataSet *DataSet() const override { return m_dataSet; }
 

@@ -29,8 +29,9 @@ protected:
         table->CreateTable();
         table->Open();
         int kod = 0;
-        for (const auto &[nazev, datum] : {std::pair{"O'Brien", QDate(2024, 3, 1)}, std::pair{"Novák", QDate(2024, 2, 1)},
-                                           std::pair{"Obal", QDate(2024, 3, 20)}}) {
+        for (const auto &[nazev, datum] :
+             {std::pair{"O'Brien", QDate(2024, 3, 1)}, std::pair{"Novák", QDate(2024, 2, 1)},
+              std::pair{"Obal", QDate(2024, 3, 20)}}) {
             table->Append();
             table->FieldByName(QStringLiteral("Kod"))->SetAsInteger(++kod);
             table->FieldByName(QStringLiteral("Nazev"))->SetAsString(QString::fromUtf8(nazev));
@@ -70,7 +71,9 @@ TEST_F(FilterApplyTest, ABoxTextFiltersTheTable)
         int count;
     } rows[] = {
         {"ApostropheInValue", {{QStringLiteral("Nazev"), QStringLiteral("začíná textem"), QStringLiteral("O'B")}}, 1},
-        {"DateFromTheDay", {{QStringLiteral("Datum"), QStringLiteral("~je dne a později~"), QStringLiteral("1.3.2024")}}, 2},
+        {"DateFromTheDay",
+         {{QStringLiteral("Datum"), QStringLiteral("~je dne a později~"), QStringLiteral("1.3.2024")}},
+         2},
         {"OrWithLevels",
          {{QStringLiteral("Nazev"), QStringLiteral("je (přesně)"), QStringLiteral("Novák"), {}, true, 0, true},
           {QStringLiteral("Datum"), QStringLiteral("~je dne~"), QStringLiteral("20.3.2024"), {}, true, 1}},

@@ -17,7 +17,7 @@ const QList<TFilterField> Fields = {
     {QStringLiteral("Pozn"), QString(), TFilterFieldKind::Memo},
 };
 
-const QDate Today(2024, 3, 14);   // a Thursday
+const QDate Today(2024, 3, 14); // a Thursday
 
 struct Row
 {
@@ -32,13 +32,17 @@ struct Row
 TFilterCondition Cond(const char *field, const char *op, const char *v1 = "", int level = 0, bool orNext = false,
                       const char *v2 = "", bool checked = true)
 {
-    return {QString::fromUtf8(field), QString::fromUtf8(op), QString::fromUtf8(v1), QString::fromUtf8(v2), checked,
-            level, orNext};
+    return {QString::fromUtf8(field),
+            QString::fromUtf8(op),
+            QString::fromUtf8(v1),
+            QString::fromUtf8(v2),
+            checked,
+            level,
+            orNext};
 }
 
 class FilterBoxRows : public ::testing::TestWithParam<Row>
-{
-};
+{};
 
 TEST_P(FilterBoxRows, GivesFilterSqlAndDescription)
 {
@@ -138,8 +142,7 @@ TEST(FilterBox, DescriptionOfDisplayTextsWithLevels)
     TFilterBox box(fields);
     box.Conditions = {Cond("A1", "je zadáno"), Cond("B1", "je zadáno", "", 1, true), Cond("C1", "je zadáno", "", 1),
                       Cond("D1", "je zadáno")};
-    EXPECT_EQ(DescribeFilterBox(box),
-              QStringLiteral("A1 je zadáno a (B1 je zadáno nebo C1 je zadáno) a D1 je zadáno"));
+    EXPECT_EQ(DescribeFilterBox(box), QStringLiteral("A1 je zadáno a (B1 je zadáno nebo C1 je zadáno) a D1 je zadáno"));
 }
 
 TEST(FilterBox, TextFormLoadsBackIntoTheSameList)
@@ -169,7 +172,8 @@ TEST(FilterBox, FaultsGiveEmptyServiceResults)
     {
         const char *name;
         QString text;
-    } cases[] = {{"RemovedField", removedField}, {"UnknownVersion", QStringLiteral("{\"filter\":99}")},
+    } cases[] = {{"RemovedField", removedField},
+                 {"UnknownVersion", QStringLiteral("{\"filter\":99}")},
                  {"NotAText", QStringLiteral("Nazev = 'x'")}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,9 +191,9 @@ TEST(FilterBox, TemplatesOfFieldKinds)
     EXPECT_EQ(FilterTemplatesFor(TFilterFieldKind::Text).size(), 12);
     EXPECT_EQ(FilterTemplatesFor(TFilterFieldKind::Date).size(), 17);
     EXPECT_EQ(FilterTemplatesFor(TFilterFieldKind::Number).first()->Caption, QStringLiteral("je rovno"));
-    for (TFilterFieldKind k : {TFilterFieldKind::Memo, TFilterFieldKind::Text, TFilterFieldKind::Time,
-                               TFilterFieldKind::Date, TFilterFieldKind::Unknown, TFilterFieldKind::Boolean,
-                               TFilterFieldKind::Number})
+    for (TFilterFieldKind k :
+         {TFilterFieldKind::Memo, TFilterFieldKind::Text, TFilterFieldKind::Time, TFilterFieldKind::Date,
+          TFilterFieldKind::Unknown, TFilterFieldKind::Boolean, TFilterFieldKind::Number})
         for (const TFilterTemplate *t : FilterTemplatesFor(k))
             EXPECT_NE(t, nullptr);
 }

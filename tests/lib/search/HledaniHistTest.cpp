@@ -51,8 +51,8 @@ TEST_F(HledaniHistTest, LayoutInTheUsersSettingsFile)
     const TExIniFile ini(IniFileName());
     const QString list = QStringLiteral("dsFirmy.sHist");
     EXPECT_EQ(ini.ReadSectionValues(list),
-              (QStringList{QStringLiteral("Cnt=1"), QStringLiteral("0=") + search.Identity(), QStringLiteral("CntMax=3"),
-                           QStringLiteral("CS=1"), QStringLiteral("FC=0")}));
+              (QStringList{QStringLiteral("Cnt=1"), QStringLiteral("0=") + search.Identity(),
+                           QStringLiteral("CntMax=3"), QStringLiteral("CS=1"), QStringLiteral("FC=0")}));
     EXPECT_EQ(search.SectionName(), list + u'.' + search.Identity());
     EXPECT_EQ(ini.ReadSectionValues(search.SectionName()),
               (QStringList{QStringLiteral("Cnt=1"), QStringLiteral("0.Name=Firma"), QStringLiteral("0.Val=O'Brien"),

@@ -42,7 +42,11 @@ TEST_F(HledaniTest, ConditionAndDisplayTexts)
         {"two", {{"Firma", "ABC"}, {"Rok", "2004"}}, true, false, true, "(Firma='ABC')and(Rok=2004); (W)"},
         {"unknown field unquoted", {{"Neni", "1"}}, true, true, false, "Neni=1; (U)"},
         {"blank in the name", {{"Cislo dokladu", "5"}}, true, false, false, "[Cislo dokladu]=5; "},
-        {"no dataset: always quoted", {{"Rok", "2004"}, {"Mesic", "7"}}, false, false, false,
+        {"no dataset: always quoted",
+         {{"Rok", "2004"}, {"Mesic", "7"}},
+         false,
+         false,
+         false,
          "(Rok='2004')and(Mesic='7'); "},
         {"empty", {}, true, true, true, "<prázdný příkaz hledání>"},
     };

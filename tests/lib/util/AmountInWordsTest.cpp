@@ -35,7 +35,8 @@ TEST(AmountInWords, CzechWordsOfWholePart)
         {"teen thousands", 14000, u"čtrnácttisíc"},
         {"hundreds, tens and units", 999, u"devětsetdevadesátdevět"},
         {"haléře are left out", 412.99, u"čtyřistadvanáct"},
-        {"the largest integer", 2147483647, u"dvěmiliardy stočtyřicetsedmmiliónů čtyřistaosmdesáttřitisíce šestsetčtyřicetsedm"},
+        {"the largest integer", 2147483647,
+         u"dvěmiliardy stočtyřicetsedmmiliónů čtyřistaosmdesáttřitisíce šestsetčtyřicetsedm"},
     };
     for (const TWordsCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -71,13 +72,20 @@ TEST(CzechCountForm, FormByCount)
         const char *Name;
         int N;
         const QString &Form;
-    } cases[] = {{"none", 0, many},          {"one", 1, one},
-                 {"two", 2, few},            {"four", 4, few},
-                 {"five", 5, many},          {"eleven", 11, many},
-                 {"twelve", 12, many},       {"twenty", 20, many},
-                 {"twenty-one", 21, one},    {"twenty-two", 22, few},
-                 {"twenty-five", 25, many},  {"thirty", 30, many},
-                 {"a hundred and one", 101, one}, {"a hundred and twelve by its last digits", 112, few}};
+    } cases[] = {{"none", 0, many},
+                 {"one", 1, one},
+                 {"two", 2, few},
+                 {"four", 4, few},
+                 {"five", 5, many},
+                 {"eleven", 11, many},
+                 {"twelve", 12, many},
+                 {"twenty", 20, many},
+                 {"twenty-one", 21, one},
+                 {"twenty-two", 22, few},
+                 {"twenty-five", 25, many},
+                 {"thirty", 30, many},
+                 {"a hundred and one", 101, one},
+                 {"a hundred and twelve by its last digits", 112, few}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(CzechCountForm(c.N, one, few, many), c.Form) << c.N;

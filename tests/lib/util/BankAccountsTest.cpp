@@ -87,8 +87,7 @@ TEST(ConvertBaUcetAboOrder, RoundTripsGiveTheStandardDigits)
         const QString standard = QString(normal).remove(u'-');
         const QString internal = QString(ConvertBaUcetAboOrder(normal, false)).remove(u'-');
         EXPECT_EQ(ConvertBaUcetAboOrder(internal, true), standard);
-        EXPECT_EQ(QString(ConvertBaUcetAboOrder(ConvertBaUcetAboOrder(internal, true), false)).remove(u'-'),
-                  internal);
+        EXPECT_EQ(QString(ConvertBaUcetAboOrder(ConvertBaUcetAboOrder(internal, true), false)).remove(u'-'), internal);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "tests/support/DbToolsFixture.h"
 
+#include "lib/datasets/TableFiles.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/DbConfig.h"
-#include "lib/datasets/TableFiles.h"
 #include "platform/db/TLockManager.h"
 
 #include <QDir>
@@ -57,8 +57,8 @@ TEST(DbErrorsTest, LockConflictsAndKeyViolations)
     EXPECT_TRUE(IsLockConflict(EDBEngineError(DbErrorCode::TableInUse, QStringLiteral("Table in use: x")), user));
     EXPECT_EQ(user, QString());
     EXPECT_FALSE(IsLockConflict(EDBEngineError(DbErrorCode::KeyViolation, QStringLiteral("Key violation")), user));
-    EXPECT_TRUE(IsKeyViolation(EDBEngineError({{DbErrorCode::EngineFailure, QStringLiteral("a")},
-                                               {DbErrorCode::KeyViolation, QStringLiteral("b")}})));
+    EXPECT_TRUE(IsKeyViolation(EDBEngineError(
+        {{DbErrorCode::EngineFailure, QStringLiteral("a")}, {DbErrorCode::KeyViolation, QStringLiteral("b")}})));
     EXPECT_FALSE(IsKeyViolation(EDatabaseError(QStringLiteral("Key violation"))));
 }
 
@@ -88,8 +88,9 @@ TEST_F(DbToolsFixture, TablesAreCopiedRenamedAndDeletedInTheirDatabases)
     db->AddAlias(QStringLiteral("TovrelWork"), dir.filePath(QStringLiteral("work")));
 
     CopyTable(*db, QString(), QStringLiteral("Doklady.DB"), QStringLiteral("TovrelWork"), QStringLiteral("Kopie"));
-    EXPECT_THROW(CopyTable(*db, QString(), QStringLiteral("Doklady"), QStringLiteral("TovrelWork"), QStringLiteral("Kopie")),
-                 EDatabaseError);
+    EXPECT_THROW(
+        CopyTable(*db, QString(), QStringLiteral("Doklady"), QStringLiteral("TovrelWork"), QStringLiteral("Kopie")),
+        EDatabaseError);
     RenameTable(*db, QStringLiteral("TovrelWork"), QStringLiteral("Kopie"), QStringLiteral("Zaloha"));
     auto copy = table(QStringLiteral("Zaloha"));
     copy->SetDatabaseName(QStringLiteral("TovrelWork"));

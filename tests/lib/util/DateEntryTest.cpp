@@ -11,10 +11,18 @@ TEST(DateEntry, LenientDatesOnDayMonthYear)
         const char *text;
         QDate expected;
     } cases[] = {
-        {"20", QDate(2004, 3, 20)},   {"2.5", QDate(2004, 5, 2)},     {"0205", QDate(2004, 5, 2)},
-        {"1.1.05", QDate(2005, 1, 1)}, {"1.1.99", QDate(1999, 1, 1)},  {"1.1.1999", QDate(1999, 1, 1)},
-        {".", base},                   {"abc", QDate()},                {"1/1/5", QDate(2005, 1, 1)},
-        {"3-4-2010", QDate(2010, 4, 3)}, {"1.1.34", QDate(1934, 1, 1)}, {"1.1.33", QDate(2033, 1, 1)},
+        {"20", QDate(2004, 3, 20)},
+        {"2.5", QDate(2004, 5, 2)},
+        {"0205", QDate(2004, 5, 2)},
+        {"1.1.05", QDate(2005, 1, 1)},
+        {"1.1.99", QDate(1999, 1, 1)},
+        {"1.1.1999", QDate(1999, 1, 1)},
+        {".", base},
+        {"abc", QDate()},
+        {"1/1/5", QDate(2005, 1, 1)},
+        {"3-4-2010", QDate(2010, 4, 3)},
+        {"1.1.34", QDate(1934, 1, 1)},
+        {"1.1.33", QDate(2033, 1, 1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

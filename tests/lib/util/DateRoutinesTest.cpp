@@ -118,12 +118,12 @@ TEST(ExcludeDTInterval, LongerRemainingPartWins)
 TEST(ExcludeDTInterval, ReversedBoundsFailTheCheck)
 {
     QDate newFrom, newTo;
-    EXPECT_THROW(ExcludeDTInterval(newFrom, newTo, QDate(2004, 2, 1), QDate(2004, 1, 1), QDate(2004, 1, 1),
-                                   QDate(2004, 1, 2)),
-                 EAssertionFailed);
-    EXPECT_THROW(ExcludeDTInterval(newFrom, newTo, QDate(2004, 1, 1), QDate(2004, 2, 1), QDate(2004, 1, 5),
-                                   QDate(2004, 1, 2)),
-                 EAssertionFailed);
+    EXPECT_THROW(
+        ExcludeDTInterval(newFrom, newTo, QDate(2004, 2, 1), QDate(2004, 1, 1), QDate(2004, 1, 1), QDate(2004, 1, 2)),
+        EAssertionFailed);
+    EXPECT_THROW(
+        ExcludeDTInterval(newFrom, newTo, QDate(2004, 1, 1), QDate(2004, 2, 1), QDate(2004, 1, 5), QDate(2004, 1, 2)),
+        EAssertionFailed);
 }
 
 TEST(GetEasterMonday, GaussRuleWithItsExceptions)

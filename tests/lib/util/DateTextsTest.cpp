@@ -1,5 +1,5 @@
-#include "lib/util/DatePictures.h"
 #include "lib/util/DateTexts.h"
+#include "lib/util/DatePictures.h"
 #include "platform/sys/SysErrors.h"
 
 #include <QLocale>
@@ -99,7 +99,8 @@ TEST_F(CzechDates, PicturesReadFixedPositions)
         SCOPED_TRACE(c.Name);
         const QString text = QString::fromUtf16(c.Text);
         QDate date;
-        EXPECT_TRUE(TryStrToDateFmt(QString::fromLatin1(c.Picture), text, date)) << c.Picture << " " << text.toStdString();
+        EXPECT_TRUE(TryStrToDateFmt(QString::fromLatin1(c.Picture), text, date))
+            << c.Picture << " " << text.toStdString();
         EXPECT_EQ(date, c.Expected) << c.Picture << " " << text.toStdString();
     }
 }

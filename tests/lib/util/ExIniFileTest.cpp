@@ -75,7 +75,8 @@ TEST_F(ExIniFileTest, LineBreaksCannotCreateKeysOrSections)
                 ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.ident), QString::fromUtf8(c.value));
                 ADD_FAILURE() << "the text was taken";
             } catch (const Exception &e) {
-                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Text s koncem řádku nelze uložit do souboru nastavení")));
+                EXPECT_TRUE(
+                    e.Message().startsWith(QStringLiteral("Text s koncem řádku nelze uložit do souboru nastavení")));
             }
             ini.UpdateFile();
         }
@@ -192,9 +193,9 @@ TEST_F(ExIniFileTest, ReadInteger)
         qint32 expected;
     };
     const Case cases[] = {
-        {"0xff", 255}, {"0XFF", 255}, {"$1F", 31}, {"0x", -99}, {"$", -99}, {"12a", -99},
-        {"-7", -7},    {"+8", 8},     {"", -99},   {"2147483647", 2147483647}, {"2147483648", -99},
-        {"1,5", -99},
+        {"0xff", 255},       {"0XFF", 255}, {"$1F", 31}, {"0x", -99}, {"$", -99},
+        {"12a", -99},        {"-7", -7},    {"+8", 8},   {"", -99},   {"2147483647", 2147483647},
+        {"2147483648", -99}, {"1,5", -99},
     };
     QByteArray text = "[S]\r\n";
     for (int i = 0; i < int(std::size(cases)); ++i)

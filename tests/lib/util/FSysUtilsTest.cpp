@@ -17,7 +17,8 @@ namespace {
 
 struct AppTitle
 {
-    explicit AppTitle(const QString &title) : m_before(QGuiApplication::applicationDisplayName())
+    explicit AppTitle(const QString &title)
+        : m_before(QGuiApplication::applicationDisplayName())
     {
         QGuiApplication::setApplicationDisplayName(title);
     }

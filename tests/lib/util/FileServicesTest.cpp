@@ -40,7 +40,8 @@ TEST(ZipFilesTest, StoresPathsRelativeToTheRootOrNames)
     ASSERT_TRUE(ZipFiles(dir.filePath("p.zip"), files, dir.filePath("data"), error, false, 0));
     EXPECT_EQ(ZipEntries(dir.filePath("p.zip")), QStringList({"a.txt", "b.txt"}));
 
-    EXPECT_FALSE(ZipFiles(dir.filePath("q.zip"), {dir.filePath("data/a.txt")}, dir.filePath("data/sub"), error, true, 6));
+    EXPECT_FALSE(
+        ZipFiles(dir.filePath("q.zip"), {dir.filePath("data/a.txt")}, dir.filePath("data/sub"), error, true, 6));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(ZipFiles(dir.filePath("r.zip"), {"chybi.txt"}, dir.filePath("data"), error, false, 6));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("r.zip")));
@@ -65,14 +66,22 @@ TEST(ZipFilesTest, FailureKeepsTheOldArchiveAndLinksStayInTheFolder)
         QStringList entries; // of the archive afterwards
         const char *error;
     } cases[] = {
-        {"HiddenNameAndLinkInside", {"a.txt", "..hidden", "sub/uvnitr.txt"}, true,
-         {"a.txt", "..hidden", "sub/uvnitr.txt"}, nullptr},
-        {"MissingFile", {"a.txt", "chybi.txt"}, false, {"a.txt", "..hidden", "sub/uvnitr.txt"},
+        {"HiddenNameAndLinkInside",
+         {"a.txt", "..hidden", "sub/uvnitr.txt"},
+         true,
+         {"a.txt", "..hidden", "sub/uvnitr.txt"},
+         nullptr},
+        {"MissingFile",
+         {"a.txt", "chybi.txt"},
+         false,
+         {"a.txt", "..hidden", "sub/uvnitr.txt"},
          "neexistuje nebo jej nelze číst"},
-        {"LinkOutOfTheFolder", {"a.txt", "ven.txt"}, false, {"a.txt", "..hidden", "sub/uvnitr.txt"},
+        {"LinkOutOfTheFolder",
+         {"a.txt", "ven.txt"},
+         false,
+         {"a.txt", "..hidden", "sub/uvnitr.txt"},
          "je odkaz na soubor mimo složku"},
-        {"ParentFolder", {"../outside/secret.txt"}, false, {"a.txt", "..hidden", "sub/uvnitr.txt"},
-         "neleží ve složce"},
+        {"ParentFolder", {"../outside/secret.txt"}, false, {"a.txt", "..hidden", "sub/uvnitr.txt"}, "neleží ve složce"},
     };
     const QString zipName = dir.filePath("p.zip");
     for (const auto &c : cases) {
@@ -87,7 +96,8 @@ TEST(ZipFilesTest, FailureKeepsTheOldArchiveAndLinksStayInTheFolder)
     }
     QString error;
     EXPECT_FALSE(ZipFiles(dir.filePath("chybi/p.zip"), {"a.txt"}, dir.filePath("data"), error, true, 6));
-    EXPECT_EQ(error, QStringLiteral("Archiv %1 nelze vytvořit.").arg(QDir::toNativeSeparators(dir.filePath("chybi/p.zip"))));
+    EXPECT_EQ(error,
+              QStringLiteral("Archiv %1 nelze vytvořit.").arg(QDir::toNativeSeparators(dir.filePath("chybi/p.zip"))));
 }
 
 TEST(WebPageTest, SchemeIsAddedOnlyWhenMissing)

@@ -47,7 +47,7 @@ TEST(GenUtilsTest, VatFromBaseAndTotal)
     EXPECT_DOUBLE_EQ(CalcDphFromCelkem(false, false, false, 21, 121, 0), 21.01);
     EXPECT_DOUBLE_EQ(DphFromCelkem2(21, 121), 21.01);
     EXPECT_DOUBLE_EQ(DphFromZaklad2(21, 33.33), 7.00);
-    EXPECT_DOUBLE_EQ(CalcDphFromZakladUp(false, false, 9, 21, 33.07), 7.0);  // 6.9447 -> 6.94 -> 7.0
+    EXPECT_DOUBLE_EQ(CalcDphFromZakladUp(false, false, 9, 21, 33.07), 7.0); // 6.9447 -> 6.94 -> 7.0
     EXPECT_DOUBLE_EQ(CalcDphFromCelkemUp(false, true, 9, 21, 121), 22);
 }
 

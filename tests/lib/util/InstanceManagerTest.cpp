@@ -69,8 +69,8 @@ TEST(InstanceManagerTest, SecondStartHandsItsCommandLineOverAndEnds)
     EXPECT_TRUE(child.output.contains(QStringLiteral("GUARD go-on=0 sole=1 root=/data/Účetnictví firmy")))
         << child.output.toStdString();
 
-    EXPECT_TRUE(first.ReceivedCommandLine().startsWith(u'"' + QCoreApplication::applicationFilePath())
-                || first.ReceivedCommandLine().startsWith(QCoreApplication::applicationFilePath()))
+    EXPECT_TRUE(first.ReceivedCommandLine().startsWith(u'"' + QCoreApplication::applicationFilePath()) ||
+                first.ReceivedCommandLine().startsWith(QCoreApplication::applicationFilePath()))
         << first.ReceivedCommandLine().toStdString();
     EXPECT_TRUE(first.ReceivedCommandLine().endsWith(QStringLiteral(" \"/data/Účetnictví firmy\"")))
         << first.ReceivedCommandLine().toStdString();

@@ -16,7 +16,8 @@ protected:
         osoby->SetMasterSource(source.get());
         osoby->SetMasterFields(QStringLiteral("Id"));
         osoby->Open();
-        osoby->SetOnFilterRecord([](TDataSet &d, bool &accept) { accept = d.FieldByName(QStringLiteral("Kod"))->AsInteger() != 2; });
+        osoby->SetOnFilterRecord(
+            [](TDataSet &d, bool &accept) { accept = d.FieldByName(QStringLiteral("Kod"))->AsInteger() != 2; });
         osoby->SetFiltered(true);
         osoby->Last(); // company 1: Adam, Cyril; the user stands on Cyril
     }
@@ -44,14 +45,10 @@ TEST_F(LocateExTest, LookupPastMasterAndFilter)
         bool ignoreMaster, ignoreFilter;
         QString expected;
     } cases[] = {
-        {{1, 1}, false, false, QStringLiteral("Adam")},
-        {{2, 1}, false, false, QStringLiteral("-")},
-        {{2, 1}, true, false, QStringLiteral("Dana")},
-        {{1, 2}, false, false, QStringLiteral("-")},
-        {{1, 2}, false, true, QStringLiteral("Bára")},
-        {{2, 2}, true, false, QStringLiteral("-")},
-        {{2, 2}, true, true, QStringLiteral("Emil")},
-        {{9, 9}, true, true, QStringLiteral("-")},
+        {{1, 1}, false, false, QStringLiteral("Adam")}, {{2, 1}, false, false, QStringLiteral("-")},
+        {{2, 1}, true, false, QStringLiteral("Dana")},  {{1, 2}, false, false, QStringLiteral("-")},
+        {{1, 2}, false, true, QStringLiteral("Bára")},  {{2, 2}, true, false, QStringLiteral("-")},
+        {{2, 2}, true, true, QStringLiteral("Emil")},   {{9, 9}, true, true, QStringLiteral("-")},
     };
     for (bool inserting : {false, true}) {
         if (inserting) {
@@ -59,10 +56,16 @@ TEST_F(LocateExTest, LookupPastMasterAndFilter)
             osoby->FieldByName(QStringLiteral("Jmeno"))->SetAsString(QStringLiteral("Nový"));
         }
         for (const Case &c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 %2,%3 %4%5").arg(inserting).arg(c.key[0].toInt()).arg(c.key[1].toInt())
-                             .arg(c.ignoreMaster).arg(c.ignoreFilter).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 %2,%3 %4%5")
+                             .arg(inserting)
+                             .arg(c.key[0].toInt())
+                             .arg(c.key[1].toInt())
+                             .arg(c.ignoreMaster)
+                             .arg(c.ignoreFilter)
+                             .toStdString());
             EXPECT_EQ(lookup(c.key, c.ignoreMaster, c.ignoreFilter).toString(), c.expected);
-            EXPECT_EQ(current(*osoby, QStringLiteral("Jmeno")), inserting ? QStringLiteral("Nový") : QStringLiteral("Cyril"));
+            EXPECT_EQ(current(*osoby, QStringLiteral("Jmeno")),
+                      inserting ? QStringLiteral("Nový") : QStringLiteral("Cyril"));
         }
         EXPECT_EQ(osoby->State(), inserting ? dsInsert : dsBrowse);
     }
@@ -137,12 +140,14 @@ TEST_F(LocateExTest, CalculatedResultsOnlyFromTheTableItself)
     osoby->CreateField<TStringField>(fkData, QStringLiteral("Jmeno"), 30);
     osoby->CreateField<TStringField>(fkCalculated, QStringLiteral("Popis"), 40);
     osoby->OnCalcFields = [](TDataSet &d) {
-        d.FieldByName(QStringLiteral("Popis"))->SetAsString(d.FieldByName(QStringLiteral("Jmeno"))->AsString() + QStringLiteral("!"));
+        d.FieldByName(QStringLiteral("Popis"))
+            ->SetAsString(d.FieldByName(QStringLiteral("Jmeno"))->AsString() + QStringLiteral("!"));
     };
     osoby->Open();
     osoby->Last();
     const QVariant key(QVariantList{2, 2});
-    EXPECT_EQ(LookupEx(*osoby, QStringLiteral("FirmaId;Kod"), key, QStringLiteral("Popis"), QVariant(), true, true).toString(),
+    EXPECT_EQ(LookupEx(*osoby, QStringLiteral("FirmaId;Kod"), key, QStringLiteral("Popis"), QVariant(), true, true)
+                  .toString(),
               QStringLiteral("Emil!"));
     EXPECT_EQ(current(*osoby, QStringLiteral("Popis")), QStringLiteral("Cyril!"));
     expectUnmoved();
@@ -152,7 +157,8 @@ TEST_F(LocateExTest, CalculatedResultsOnlyFromTheTableItself)
         LookupEx(*osoby, QStringLiteral("FirmaId;Kod"), key, QStringLiteral("Popis"), QVariant(), true, true);
         FAIL() << "no failure";
     } catch (const ELookupEx &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Nelze provést hledání Popis nad tabulkou (taOsoby) se změněným záznamem."));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Nelze provést hledání Popis nad tabulkou (taOsoby) se změněným záznamem."));
     }
     osoby->Cancel();
 }

@@ -44,18 +44,12 @@ TEST(IsValidBankAccountNo, WeightedDigitsDivisibleByEleven)
         const char *Name;
         const char *Digits;
         bool Valid;
-    } cases[] = {{"short valid number", "19", true},
-                 {"leading zeros change nothing", "0000000019", true},
-                 {"sum not divisible", "0000000010", false},
-                 {"one digit", "2", false},
-                 {"all zeros", "0000000000", true},
-                 {"empty", "", true},
-                 {"a dash is no digit", "19-2", false},
-                 {"a space is no digit", "1 9", false},
-                 {"ten digits valid", "2000145399", true},
-                 {"ten digits, last changed", "2000145398", false},
-                 {"two digits valid", "35", true},
-                 {"two digits with zeros", "000035", true}};
+    } cases[] = {{"short valid number", "19", true},         {"leading zeros change nothing", "0000000019", true},
+                 {"sum not divisible", "0000000010", false}, {"one digit", "2", false},
+                 {"all zeros", "0000000000", true},          {"empty", "", true},
+                 {"a dash is no digit", "19-2", false},      {"a space is no digit", "1 9", false},
+                 {"ten digits valid", "2000145399", true},   {"ten digits, last changed", "2000145398", false},
+                 {"two digits valid", "35", true},           {"two digits with zeros", "000035", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(IsValidBankAccountNo(QString::fromLatin1(c.Digits)), c.Valid) << c.Digits;

@@ -1,5 +1,5 @@
-#include "lib/util/ELocateEx.h"
 #include "lib/util/RecExists.h"
+#include "lib/util/ELocateEx.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
@@ -46,13 +46,13 @@ protected:
                 lines->Append();
                 lines->FieldByName(QStringLiteral("Doklad"))->SetAsInteger(doklad);
                 lines->FieldByName(QStringLiteral("Radek"))->SetAsInteger(radek);
-                lines->FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("řádek %1/%2").arg(doklad).arg(radek));
+                lines->FieldByName(QStringLiteral("Text"))
+                    ->SetAsString(QStringLiteral("řádek %1/%2").arg(doklad).arg(radek));
                 lines->Post();
             }
         }
-        lines->SetOnFilterRecord([](TDataSet &d, bool &accept) {
-            accept = d.FieldByName(QStringLiteral("Radek"))->AsInteger() != 2;
-        });
+        lines->SetOnFilterRecord(
+            [](TDataSet &d, bool &accept) { accept = d.FieldByName(QStringLiteral("Radek"))->AsInteger() != 2; });
         lines->SetFiltered(true);
         source.SetDataSet(documents.get());
         lines->SetMasterFields(QStringLiteral("Doklad"));
@@ -116,4 +116,4 @@ TEST_F(RecExistsFixture, ClosedTableRaises)
         EXPECT_EQ(e.Message(), QStringLiteral("Nelze provést RecExists nad zavřenou tabulkou (RADKY)."));
     }
 }
-}
+} // namespace

@@ -57,7 +57,8 @@ TEST_F(RecordKeys, WrongKeysDoNotMove)
 
 TEST_F(RecordKeys, SplitDropsUnknownEscapes)
 {
-    EXPECT_EQ(SplitRecordKeyText(QStringLiteral("a\\xb;c\\")), (QStringList{QStringLiteral("ab"), QStringLiteral("c")}));
+    EXPECT_EQ(SplitRecordKeyText(QStringLiteral("a\\xb;c\\")),
+              (QStringList{QStringLiteral("ab"), QStringLiteral("c")}));
 }
 
 TEST_F(RecordKeys, ValueTextsAreCultureFree)
@@ -99,7 +100,8 @@ TEST_F(RecordKeys, CurrentRecordRememberedInSettings)
         TExIniFile ini(file);
         ASSERT_TRUE(docs->Locate(QStringLiteral("Rada"), QStringLiteral("a;b")));
         SaveRecordKeyToIni(*docs, ini, QStringLiteral("fmDoklady."));
-        EXPECT_EQ(ini.ReadString(QStringLiteral("fmDoklady.Doklady"), QStringLiteral("PK"), QString()), QStringLiteral("a\\;b;;"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("fmDoklady.Doklady"), QStringLiteral("PK"), QString()),
+                  QStringLiteral("a\\;b;;"));
         docs->First();
         EXPECT_TRUE(LoadRecordKeyFromIni(*docs, ini, QStringLiteral("fmDoklady.")));
         EXPECT_EQ(current(*docs, QStringLiteral("Jmeno")), QStringLiteral("středník"));

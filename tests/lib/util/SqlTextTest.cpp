@@ -8,7 +8,8 @@
 
 TEST(SqlText, BuildersKeepValuesOutOfTheText)
 {
-    const TSqlText insert = BuildInsertSql(QStringLiteral("T"), {{QStringLiteral("A"), 1}, {QStringLiteral("B"), QStringLiteral("x'y")}});
+    const TSqlText insert =
+        BuildInsertSql(QStringLiteral("T"), {{QStringLiteral("A"), 1}, {QStringLiteral("B"), QStringLiteral("x'y")}});
     EXPECT_EQ(insert.Sql, QStringLiteral("insert into T (A,B) values (:p1,:p2)"));
     EXPECT_EQ(insert.Params, (QVariantList{1, QStringLiteral("x'y")}));
 
@@ -16,7 +17,8 @@ TEST(SqlText, BuildersKeepValuesOutOfTheText)
     EXPECT_EQ(update.Sql, QStringLiteral("update T set A=:p1"));
 
     TSqlText where{QStringLiteral("K=:p1 or L=:p2"), {7, 8}};
-    const TSqlText both = BuildUpdateSql(QStringLiteral("T"), {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}}, where);
+    const TSqlText both =
+        BuildUpdateSql(QStringLiteral("T"), {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}}, where);
     EXPECT_EQ(both.Sql, QStringLiteral("update T set A=:p1,B=:p2 where K=:p3 or L=:p4"));
     EXPECT_EQ(both.Params, (QVariantList{1, 2, 7, 8}));
 
@@ -70,11 +72,13 @@ TEST_F(SqlTextDb, HostileValuesMatchExactlyOneRow)
 {
     for (const QString &name : {QStringLiteral("O'Brien"), QStringLiteral("x' or '1'='1")}) {
         SCOPED_TRACE(name.toStdString());
-        TSqlText count{QStringLiteral("SELECT COUNT(*) FROM ") + GetSqlTableName(*docs) + QStringLiteral(" WHERE "), {}};
+        TSqlText count{QStringLiteral("SELECT COUNT(*) FROM ") + GetSqlTableName(*docs) + QStringLiteral(" WHERE "),
+                       {}};
         count.append(TSqlText{QStringLiteral("Jmeno=:p1"), {name}});
         EXPECT_EQ(db->SelectValue(count.Sql, count.Params).toInt(), 1);
 
-        const TFilterExpression parsed = TFilterExpression::parse(QStringLiteral("Jmeno=") + StrToFilter(name), false, true);
+        const TFilterExpression parsed =
+            TFilterExpression::parse(QStringLiteral("Jmeno=") + StrToFilter(name), false, true);
         QStringList matching;
         for (docs->First(); !docs->Eof(); docs->Next())
             if (parsed.matches([&](const QString &field) { return docs->FieldByName(field)->Value(); }))
@@ -86,8 +90,9 @@ TEST_F(SqlTextDb, HostileValuesMatchExactlyOneRow)
 TEST_F(SqlTextDb, StatementsRunWithTheirValues)
 {
     const QString ref = GetSqlTableName(*docs);
-    ASSERT_TRUE(TryExecSql(*db, BuildUpdateSql(ref, {{QStringLiteral("Castka"), 12.5}},
-                                               TSqlText{QStringLiteral("Jmeno=:p1"), {QStringLiteral("x' or '1'='1")}})));
+    ASSERT_TRUE(
+        TryExecSql(*db, BuildUpdateSql(ref, {{QStringLiteral("Castka"), 12.5}},
+                                       TSqlText{QStringLiteral("Jmeno=:p1"), {QStringLiteral("x' or '1'='1")}})));
     EXPECT_DOUBLE_EQ(SelectSum(QStringLiteral("Castka"), *docs), 12.5);
     ASSERT_TRUE(TryExecSql(*db, BuildInsertSql(ref, {{QStringLiteral("Rada"), QStringLiteral("ID")},
                                                      {QStringLiteral("Cislo"), QStringLiteral("9")},
@@ -159,8 +164,8 @@ TEST_F(SqlTextDb, MaximaOfAnEmptyTableAreZeroAndTablesComeFromQueries)
     EXPECT_EQ(SelectSum(QStringLiteral("N"), *empty), 0.0);
 
     const int copied = CreateTableFromQuery(*db, QString(), QStringLiteral("Prac"),
-                                            TSqlText{QStringLiteral("SELECT Rada, Jmeno FROM ") + GetSqlTableName(*docs)
-                                                         + QStringLiteral(" WHERE Jmeno<>:p1"),
+                                            TSqlText{QStringLiteral("SELECT Rada, Jmeno FROM ") +
+                                                         GetSqlTableName(*docs) + QStringLiteral(" WHERE Jmeno<>:p1"),
                                                      {QStringLiteral("x")}});
     EXPECT_EQ(copied, 4);
     auto prac = table(QStringLiteral("Prac"));

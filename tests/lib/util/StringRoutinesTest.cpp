@@ -1,12 +1,14 @@
-#include "lib/util/CzechLetters.h"
 #include "lib/util/StringRoutines.h"
+#include "lib/util/CzechLetters.h"
 
 #include <gtest/gtest.h>
 
 TEST(RemoveDiacritics, CzechSentenceBecomesPlain)
 {
-    const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy. ÁČĎÉĚÍĽĹŇÓÔÖŘŔŠŤÚŮÜÝŽ äáčďéěíľĺňóôöřŕšťúůüýž");
-    const QString plain = QStringLiteral("Prilis zlutoucky kun upel dabelske ody. ACDEEILLNOOORRSTUUUYZ aacdeeillnooorrstuuuyz");
+    const QString czech =
+        QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy. ÁČĎÉĚÍĽĹŇÓÔÖŘŔŠŤÚŮÜÝŽ äáčďéěíľĺňóôöřŕšťúůüýž");
+    const QString plain =
+        QStringLiteral("Prilis zlutoucky kun upel dabelske ody. ACDEEILLNOOORRSTUUUYZ aacdeeillnooorrstuuuyz");
     EXPECT_EQ(RemoveDiacritics(czech), plain);
 }
 
@@ -26,10 +28,10 @@ TEST(NextAccentedChar, CyclesThroughAccentedForms)
     const struct
     {
         const char16_t *Cycle;
-    } cycles[] = {{u"AÁÂÄĂĄA"}, {u"CČÇĆC"}, {u"DĎĐD"}, {u"EÉĚËĘE"}, {u"IÍÎI"}, {u"NŇŃN"}, {u"OÓÔÖŐO"},
-                  {u"RŘŔR"},    {u"SŠŞS"},  {u"TŤŢT"},  {u"UÚŮÜŰU"},  {u"YÝY"},  {u"ZŽŹŻZ"},
-                  {u"aáâäăąa"}, {u"cčçćc"}, {u"dďđd"}, {u"eéěëęe"}, {u"iíîi"}, {u"nňńn"}, {u"oóôöőo"},
-                  {u"rřŕr"},    {u"sšşs"},  {u"tťţt"},  {u"uúůüűu"},  {u"yýy"},  {u"zžźżz"}};
+    } cycles[] = {{u"AÁÂÄĂĄA"}, {u"CČÇĆC"}, {u"DĎĐD"},   {u"EÉĚËĘE"}, {u"IÍÎI"}, {u"NŇŃN"},   {u"OÓÔÖŐO"},
+                  {u"RŘŔR"},    {u"SŠŞS"},  {u"TŤŢT"},   {u"UÚŮÜŰU"}, {u"YÝY"},  {u"ZŽŹŻZ"},  {u"aáâäăąa"},
+                  {u"cčçćc"},   {u"dďđd"},  {u"eéěëęe"}, {u"iíîi"},   {u"nňńn"}, {u"oóôöőo"}, {u"rřŕr"},
+                  {u"sšşs"},    {u"tťţt"},  {u"uúůüűu"}, {u"yýy"},    {u"zžźżz"}};
     for (const auto &c : cycles) {
         const QString cycle = QString::fromUtf16(c.Cycle);
         for (qsizetype i = 0; i + 1 < cycle.size(); ++i)
@@ -119,7 +121,6 @@ TEST(StringRoutines, Changes)
 
 TEST(HtmlEscape, EscapesOnceInOrder)
 {
-    EXPECT_EQ(HtmlEscape(QStringLiteral("A & \"B\" <C> 'D'")),
-              QStringLiteral("A &amp; &quot;B&quot; &lt;C&gt; 'D'"));
+    EXPECT_EQ(HtmlEscape(QStringLiteral("A & \"B\" <C> 'D'")), QStringLiteral("A &amp; &quot;B&quot; &lt;C&gt; 'D'"));
     EXPECT_EQ(HtmlEscape(QStringLiteral("<&>")), QStringLiteral("&lt;&amp;&gt;"));
 }

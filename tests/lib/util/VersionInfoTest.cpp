@@ -1,5 +1,5 @@
-#include "lib/util/BdeInfo.h"
 #include "lib/util/VersionInfo.h"
+#include "lib/util/BdeInfo.h"
 #include "platform/db/EngineAccess.h"
 
 #include <QCoreApplication>
@@ -10,10 +10,8 @@ TEST(VersionInfoTest, OwnExecutableCarriesTheBuildVersion)
 {
     const TVersionInfo info(QCoreApplication::applicationFilePath());
     ASSERT_TRUE(info.Valid());
-    const QString expected = QStringLiteral("%1.%2.%3.0")
-                                 .arg(TOVREL_VERSION_MAJOR)
-                                 .arg(TOVREL_VERSION_MINOR)
-                                 .arg(TOVREL_VERSION_PATCH);
+    const QString expected =
+        QStringLiteral("%1.%2.%3.0").arg(TOVREL_VERSION_MAJOR).arg(TOVREL_VERSION_MINOR).arg(TOVREL_VERSION_PATCH);
     EXPECT_EQ(info.GetFileVersionValue(), expected);
     EXPECT_EQ(info.GetTranslationText(), "040504E2");
     const auto [high, low] = info.GetFileVersion();

@@ -60,8 +60,7 @@ TEST(Words, JoinConstArgsOfMixedKinds)
                                QVariant(1.5),
                                QVariant::fromValue(static_cast<QObject *>(&timer)),
                                QVariant::fromValue(static_cast<void *>(&timer))};
-    EXPECT_EQ(JoinConstArgs(args, QStringLiteral("|")),
-              QStringLiteral("12|5000000000|ano|ne|x|text|1.5|QTimer"));
+    EXPECT_EQ(JoinConstArgs(args, QStringLiteral("|")), QStringLiteral("12|5000000000|ano|ne|x|text|1.5|QTimer"));
 }
 
 TEST(Words, SplitNameValueAtFirstEquals)

@@ -42,39 +42,76 @@ struct EventCase
 };
 
 class DataSetEvents : public DbFixture
-{
-};
-}
+{};
+} // namespace
 
 TEST_F(DataSetEvents, RecordOperationsRunTheirEventsInOrder)
 {
     const QStringList append = {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"};
     const std::vector<EventCase> cases = {
-        {"open", [](TTable &t) { t.Close(); t.Open(); },
+        {"open",
+         [](TTable &t) {
+             t.Close();
+             t.Open();
+         },
          {"BeforeClose", "AfterClose", "BeforeOpen", "AfterOpen", "AfterScroll"}},
         {"append", [](TTable &t) { t.Append(); }, append},
         {"append and post",
-         [](TTable &t) { t.Append(); t.FieldByName("Kod")->SetAsInteger(9); t.Post(); },
+         [](TTable &t) {
+             t.Append();
+             t.FieldByName("Kod")->SetAsInteger(9);
+             t.Post();
+         },
          append + QStringList{"BeforePost", "AfterPost"}},
-        {"append and cancel", [](TTable &t) { t.Append(); t.Cancel(); },
+        {"append and cancel",
+         [](TTable &t) {
+             t.Append();
+             t.Cancel();
+         },
          append + QStringList{"BeforeCancel", "AfterCancel"}},
         {"edit", [](TTable &t) { t.Edit(); }, {"BeforeEdit", "AfterEdit"}},
-        {"edit and post", [](TTable &t) { t.Edit(); t.FieldByName("Jmeno")->SetAsString("X"); t.Post(); },
+        {"edit and post",
+         [](TTable &t) {
+             t.Edit();
+             t.FieldByName("Jmeno")->SetAsString("X");
+             t.Post();
+         },
          {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}},
-        {"unmodified edit left by scrolling", [](TTable &t) { t.Edit(); t.Next(); },
+        {"unmodified edit left by scrolling",
+         [](TTable &t) {
+             t.Edit();
+             t.Next();
+         },
          {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}},
         {"modified edit posted by scrolling",
-         [](TTable &t) { t.Edit(); t.FieldByName("Jmeno")->SetAsString("X"); t.Next(); },
+         [](TTable &t) {
+             t.Edit();
+             t.FieldByName("Jmeno")->SetAsString("X");
+             t.Next();
+         },
          {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}},
-        {"delete", [](TTable &t) { t.Delete(); },
-         {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
-        {"delete of an inserted record cancels it", [](TTable &t) { t.Insert(); t.Delete(); },
-         QStringList{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll",
-                     "BeforeCancel", "AfterCancel"}},
-        {"next at the end scrolls once", [](TTable &t) { t.First(); t.Next(); t.Next(); t.Next(); },
-         {"BeforeScroll", "AfterScroll", "BeforeScroll", "AfterScroll", "BeforeScroll", "AfterScroll",
-          "BeforeScroll"}},
-        {"last sets the end", [](TTable &t) { t.Last(); t.Next(); }, {"BeforeScroll", "AfterScroll", "BeforeScroll"}},
+        {"delete", [](TTable &t) { t.Delete(); }, {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
+        {"delete of an inserted record cancels it",
+         [](TTable &t) {
+             t.Insert();
+             t.Delete();
+         },
+         QStringList{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel",
+                     "AfterCancel"}},
+        {"next at the end scrolls once",
+         [](TTable &t) {
+             t.First();
+             t.Next();
+             t.Next();
+             t.Next();
+         },
+         {"BeforeScroll", "AfterScroll", "BeforeScroll", "AfterScroll", "BeforeScroll", "AfterScroll", "BeforeScroll"}},
+        {"last sets the end",
+         [](TTable &t) {
+             t.Last();
+             t.Next();
+         },
+         {"BeforeScroll", "AfterScroll", "BeforeScroll"}},
         {"refresh", [](TTable &t) { t.Refresh(); }, {"BeforeRefresh", "AfterRefresh"}},
     };
     for (const EventCase &c : cases) {

@@ -26,8 +26,10 @@ protected:
         db->ExecSQL(QStringLiteral("CREATE TABLE GBANKY (Kod TEXT COLLATE CS PRIMARY KEY, Nazev TEXT)"));
         db->ExecSQL(QStringLiteral("CREATE UNIQUE INDEX GBANKY_NAZEV ON GBANKY (Nazev COLLATE CS)"));
         db->ExecSQL(QStringLiteral("CREATE TABLE GOBCE (Psc TEXT, Nazev TEXT)"));
-        db->ExecSQL(QStringLiteral("INSERT INTO GBANKY VALUES (?, ?)"), {QStringLiteral("0800"), QStringLiteral("Česká spořitelna")});
-        db->ExecSQL(QStringLiteral("INSERT INTO GOBCE VALUES (?, ?)"), {QStringLiteral("11000"), QStringLiteral("Praha")});
+        db->ExecSQL(QStringLiteral("INSERT INTO GBANKY VALUES (?, ?)"),
+                    {QStringLiteral("0800"), QStringLiteral("Česká spořitelna")});
+        db->ExecSQL(QStringLiteral("INSERT INTO GOBCE VALUES (?, ?)"),
+                    {QStringLiteral("11000"), QStringLiteral("Praha")});
     }
     QString folder() const { return dir.filePath(QStringLiteral("GDATA")); }
     QString file(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -45,7 +47,8 @@ TEST_F(DatabaseSnapshot, CopyHoldsTheTablesOfAWriterInWork)
     WriteDatabaseSnapshot(folder(), file("kopie.sqlite"));
     writer.Rollback();
     EXPECT_EQ(CheckDatabaseFile(file("kopie.sqlite")), QString());
-    EXPECT_EQ(DatabaseFileTables(file("kopie.sqlite")), (QStringList{QStringLiteral("GBANKY"), QStringLiteral("GOBCE")}));
+    EXPECT_EQ(DatabaseFileTables(file("kopie.sqlite")),
+              (QStringList{QStringLiteral("GBANKY"), QStringLiteral("GOBCE")}));
     TDatabase copy(dir.filePath(QStringLiteral("jinde")));
     ReplaceTablesFrom(dir.filePath(QStringLiteral("jinde")), {file("kopie.sqlite")});
     EXPECT_EQ(copy.SelectValue(QStringLiteral("SELECT COUNT(*) FROM GOBCE")).toInt(), 1);
@@ -64,8 +67,9 @@ TEST_F(DatabaseSnapshot, ReplacedTablesKeepTheirIndexesAndOthersStay)
     db->ExecSQL(QStringLiteral("DELETE FROM GBANKY"));
     db->ExecSQL(QStringLiteral("INSERT INTO GOBCE VALUES ('60200', 'Brno')"));
     ReplaceTablesFrom(folder(), {file("banky.DB")});
-    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT Nazev FROM GBANKY WHERE Kod = ?"), {QStringLiteral("0800")}).toString(),
-              QStringLiteral("Česká spořitelna"));
+    EXPECT_EQ(
+        db->SelectValue(QStringLiteral("SELECT Nazev FROM GBANKY WHERE Kod = ?"), {QStringLiteral("0800")}).toString(),
+        QStringLiteral("Česká spořitelna"));
     EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM GOBCE")).toInt(), 2);
     // The unique index came along: a second bank of the same name is refused.
     EXPECT_THROW(db->ExecSQL(QStringLiteral("INSERT INTO GBANKY VALUES ('0100', 'Česká spořitelna')")), EDatabaseError);
@@ -103,10 +107,12 @@ public:
         TDatabase ledger(ledgerFolder());
         ledger.ExecSQL(QStringLiteral("CREATE TABLE LFIRMAUC (NazevUctu TEXT, BaUcet TEXT)"));
         ledger.ExecSQL(QStringLiteral("CREATE UNIQUE INDEX LFIRMAUC_UCET ON LFIRMAUC (BaUcet)"));
-        ledger.ExecSQL(QStringLiteral("INSERT INTO LFIRMAUC VALUES (?, ?)"), {QStringLiteral("Banka"), QStringLiteral("123/0800")});
+        ledger.ExecSQL(QStringLiteral("INSERT INTO LFIRMAUC VALUES (?, ?)"),
+                       {QStringLiteral("Banka"), QStringLiteral("123/0800")});
         TDatabase documents(documentsFolder());
         documents.ExecSQL(QStringLiteral("CREATE TABLE CBANKA (DoklRada TEXT, DoklCislo TEXT)"));
-        documents.ExecSQL(QStringLiteral("INSERT INTO CBANKA VALUES (?, ?)"), {QStringLiteral("B"), QStringLiteral("1")});
+        documents.ExecSQL(QStringLiteral("INSERT INTO CBANKA VALUES (?, ?)"),
+                          {QStringLiteral("B"), QStringLiteral("1")});
     }
     QString company() const { return dir.filePath(m_name); }
     QString ledgerFolder() const { return QDir(company()).filePath(QStringLiteral("LDATA/S")); }
@@ -175,7 +181,8 @@ TEST(FolderUsers, OnlyAnotherProgramCounts)
     TLockManager own(sub, QStringLiteral("Petr"));
     EXPECT_FALSE(IsFolderUsedByOtherProgram(dir.path()));
     ChildProcess child(QStringLiteral("LockChild.DISABLED_Serve"),
-                       {{QStringLiteral("TOVREL_LOCK_CHILD_FOLDER"), sub}, {QStringLiteral("TOVREL_LOCK_CHILD_USER"), QStringLiteral("Jana")}});
+                       {{QStringLiteral("TOVREL_LOCK_CHILD_FOLDER"), sub},
+                        {QStringLiteral("TOVREL_LOCK_CHILD_USER"), QStringLiteral("Jana")}});
     ASSERT_TRUE(child.ready());
     EXPECT_TRUE(IsFolderUsedByOtherProgram(dir.path()));
     child.kill();

@@ -19,8 +19,7 @@ protected:
     void SetUp() override;
     std::unique_ptr<TTable> makeTable(const QString &name = QStringLiteral("Osoby.DB"));
     void createPeople(const QString &name = QStringLiteral("Osoby.DB"), const QString &databaseName = QString());
-    void addPerson(TTable &t, int kod, const QString &jmeno, const QString &mesto = QString(),
-                   double castka = 0);
+    void addPerson(TTable &t, int kod, const QString &jmeno, const QString &mesto = QString(), double castka = 0);
     static QStringList column(TTable &t, const QString &field);
     struct Person
     {

@@ -10,9 +10,15 @@ protected:
     {
         DbFixture::SetUp();
         createPeopleWith({
-            {1, "Čáp", "Brno", 0.1 + 0.2}, {2, "cap", "", 0.3},        {3, "CAP", "Praha", 500},
-            {4, "Chrudoš", "Brno", 500.0000000000001}, {5, "", "Ostrava", -1}, {6, "Hana", "Praha", 499.99},
-            {7, "50% sleva", "Brno", 1e15}, {8, "Čeněk", "", 0},      {9, "h*", "Praha", 20},
+            {1, "Čáp", "Brno", 0.1 + 0.2},
+            {2, "cap", "", 0.3},
+            {3, "CAP", "Praha", 500},
+            {4, "Chrudoš", "Brno", 500.0000000000001},
+            {5, "", "Ostrava", -1},
+            {6, "Hana", "Praha", 499.99},
+            {7, "50% sleva", "Brno", 1e15},
+            {8, "Čeněk", "", 0},
+            {9, "h*", "Praha", 20},
         });
     }
     QStringList selected(const QString &filter, TFilterOptions options, bool recordByRecord)
@@ -36,7 +42,7 @@ struct FilterCase
     const char *filter;
     TFilterOptions options;
 };
-}
+} // namespace
 
 TEST_F(FilterInSql, SelectsWhatTheRecordByRecordTestSelects)
 {

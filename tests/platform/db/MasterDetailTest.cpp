@@ -33,7 +33,11 @@ protected:
         detail->IndexDefs().Add(QStringLiteral("ixText"), QStringLiteral("Text"), ixCaseInsensitive);
         detail->CreateTable();
         detail->Open();
-        const struct { int kod, por; const char *text; } rows[] = {
+        const struct
+        {
+            int kod, por;
+            const char *text;
+        } rows[] = {
             {1, 1, "jedna"}, {1, 2, "dvě"}, {2, 1, "tři"}, {2, 2, "čtyři"}, {2, 3, "pět"},
         };
         for (const auto &r : rows)
@@ -58,11 +62,10 @@ protected:
         detail->FieldByName(QStringLiteral("Text"))->SetAsString(text);
         detail->Post();
     }
+
 public:
-    void gotoItem(int por)
-    {
-        ASSERT_TRUE(detail->Locate(QStringLiteral("Por"), por));
-    }
+    void gotoItem(int por) { ASSERT_TRUE(detail->Locate(QStringLiteral("Por"), por)); }
+
 protected:
     // The items of every master, read through the link: "1:1,2 2:1,2,3 3:".
     QString itemsOfEveryMaster()
@@ -88,32 +91,62 @@ struct WriteCase
     int masterKod; // the master record the detail follows
     std::function<void(MasterDetail &, TTable &)> action;
     const char *shown; // the detail's items right after the action
-    int current; // the detail's current item after the action (0: none)
+    int current;       // the detail's current item after the action (0: none)
     const char *everyMaster;
 };
-}
+} // namespace
 
 TEST_F(MasterDetail, WritesThroughTheLinkStayInTheirMasterRange)
 {
-    const auto setText = [](TTable &d, const char *text) { d.FieldByName("Text")->SetAsString(QString::fromUtf8(text)); };
+    const auto setText = [](TTable &d, const char *text) {
+        d.FieldByName("Text")->SetAsString(QString::fromUtf8(text));
+    };
     const std::vector<WriteCase> cases = {
         {"append to an empty range takes the master key", 3,
-         [&](MasterDetail &, TTable &d) { d.Append(); d.FieldByName("Por")->SetAsInteger(1); setText(d, "nová"); d.Post(); },
+         [&](MasterDetail &, TTable &d) {
+             d.Append();
+             d.FieldByName("Por")->SetAsInteger(1);
+             setText(d, "nová");
+             d.Post();
+         },
          "1", 1, "1:1,2 2:1,2,3 3:1"},
         {"append ordered by the key lands inside the range", 1,
-         [&](MasterDetail &, TTable &d) { d.Append(); d.FieldByName("Por")->SetAsInteger(0); d.Post(); },
+         [&](MasterDetail &, TTable &d) {
+             d.Append();
+             d.FieldByName("Por")->SetAsInteger(0);
+             d.Post();
+         },
          "0,1,2", 0, "1:0,1,2 2:1,2,3 3:"},
         {"append after the last item of the range", 1,
-         [&](MasterDetail &, TTable &d) { d.Append(); d.FieldByName("Por")->SetAsInteger(7); d.Post(); },
+         [&](MasterDetail &, TTable &d) {
+             d.Append();
+             d.FieldByName("Por")->SetAsInteger(7);
+             d.Post();
+         },
          "1,2,7", 7, "1:1,2,7 2:1,2,3 3:"},
         {"insert before the current item", 2,
-         [&](MasterDetail &m, TTable &d) { m.gotoItem(2); d.Insert(); d.FieldByName("Por")->SetAsInteger(9); d.Post(); },
+         [&](MasterDetail &m, TTable &d) {
+             m.gotoItem(2);
+             d.Insert();
+             d.FieldByName("Por")->SetAsInteger(9);
+             d.Post();
+         },
          "1,2,3,9", 9, "1:1,2 2:1,2,3,9 3:"},
         {"edit of a non-key field keeps the item in place", 2,
-         [&](MasterDetail &m, TTable &d) { m.gotoItem(2); d.Edit(); setText(d, "změna"); d.Post(); },
+         [&](MasterDetail &m, TTable &d) {
+             m.gotoItem(2);
+             d.Edit();
+             setText(d, "změna");
+             d.Post();
+         },
          "1,2,3", 2, "1:1,2 2:1,2,3 3:"},
         {"edit of the order field moves the item within the range", 2,
-         [&](MasterDetail &m, TTable &d) { m.gotoItem(1); d.Edit(); d.FieldByName("Por")->SetAsInteger(8); d.Post(); },
+         [&](MasterDetail &m, TTable &d) {
+             m.gotoItem(1);
+             d.Edit();
+             d.FieldByName("Por")->SetAsInteger(8);
+             d.Post();
+         },
          "2,3,8", 8, "1:1,2 2:2,3,8 3:"},
         {"edit of the link field moves the item to another master", 2,
          [&](MasterDetail &m, TTable &d) {
@@ -123,15 +156,32 @@ TEST_F(MasterDetail, WritesThroughTheLinkStayInTheirMasterRange)
              d.Post();
          },
          "1,3", 3, "1:1,2 2:1,3 3:2"},
-        {"delete in the middle", 2, [&](MasterDetail &m, TTable &d) { m.gotoItem(2); d.Delete(); }, "1,3", 3,
-         "1:1,2 2:1,3 3:"},
-        {"delete of the last item of the range", 2, [&](MasterDetail &, TTable &d) { d.Last(); d.Delete(); },
+        {"delete in the middle", 2,
+         [&](MasterDetail &m, TTable &d) {
+             m.gotoItem(2);
+             d.Delete();
+         },
+         "1,3", 3, "1:1,2 2:1,3 3:"},
+        {"delete of the last item of the range", 2,
+         [&](MasterDetail &, TTable &d) {
+             d.Last();
+             d.Delete();
+         },
          "1,2", 2, "1:1,2 2:1,2 3:"},
         {"delete of every item of the range", 1,
-         [&](MasterDetail &, TTable &d) { d.First(); d.Delete(); d.Delete(); }, "", 0, "1: 2:1,2,3 3:"},
+         [&](MasterDetail &, TTable &d) {
+             d.First();
+             d.Delete();
+             d.Delete();
+         },
+         "", 0, "1: 2:1,2,3 3:"},
         {"cancelled append leaves the range as it was", 3,
-         [&](MasterDetail &, TTable &d) { d.Append(); d.FieldByName("Por")->SetAsInteger(1); d.Cancel(); }, "", 0,
-         "1:1,2 2:1,2,3 3:"},
+         [&](MasterDetail &, TTable &d) {
+             d.Append();
+             d.FieldByName("Por")->SetAsInteger(1);
+             d.Cancel();
+         },
+         "", 0, "1:1,2 2:1,2,3 3:"},
     };
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,8 +272,7 @@ TEST_F(MasterDetail, MasterScrollSettlesTheDetailEditFirstAndScrollsItBeforeTheM
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"scroll", [&] { master->Next(); },
-         {"M.BeforeScroll", "D.BeforeScroll", "D.AfterScroll", "M.AfterScroll"}},
+        {"scroll", [&] { master->Next(); }, {"M.BeforeScroll", "D.BeforeScroll", "D.AfterScroll", "M.AfterScroll"}},
         {"scroll with the detail modified posts it before the master scrolls",
          [&] {
              detail->Edit();
@@ -237,7 +286,13 @@ TEST_F(MasterDetail, MasterScrollSettlesTheDetailEditFirstAndScrollsItBeforeTheM
              master->Next();
          },
          {"D.BeforeCancel", "D.AfterCancel", "M.BeforeScroll", "D.BeforeScroll", "D.AfterScroll", "M.AfterScroll"}},
-        {"scroll past the end", [&] { master->Last(); events.clear(); master->Next(); }, {"M.BeforeScroll"}},
+        {"scroll past the end",
+         [&] {
+             master->Last();
+             events.clear();
+             master->Next();
+         },
+         {"M.BeforeScroll"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,9 +34,14 @@ TEST(NumericFieldType, NumbersOnlyNotBooleans)
         TFieldType type;
         bool numeric;
     } rows[] = {
-        {"small integer", ftSmallint, true}, {"integer", ftInteger, true}, {"float", ftFloat, true},
-        {"currency", ftCurrency, true},      {"boolean", ftBoolean, false}, {"string", ftString, false},
-        {"date", ftDate, false},             {"memo", ftMemo, false},
+        {"small integer", ftSmallint, true},
+        {"integer", ftInteger, true},
+        {"float", ftFloat, true},
+        {"currency", ftCurrency, true},
+        {"boolean", ftBoolean, false},
+        {"string", ftString, false},
+        {"date", ftDate, false},
+        {"memo", ftMemo, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -51,7 +56,8 @@ TEST(NumericFieldType, BooleanDefaultIsStoredAsANumber)
     def.Name = QStringLiteral("Zauctovano");
     def.DataType = ftBoolean;
     def.DefaultValue = 1;
-    EXPECT_TRUE(def.columnDeclaration().endsWith(QStringLiteral(" DEFAULT 1"))) << def.columnDeclaration().toStdString();
+    EXPECT_TRUE(def.columnDeclaration().endsWith(QStringLiteral(" DEFAULT 1")))
+        << def.columnDeclaration().toStdString();
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "platform/db/DbErrors.h"
 #include "platform/db/TFilterExpression.h"
+#include "platform/db/DbErrors.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,13 +10,13 @@
 
 namespace {
 
-using Record = QHash<QString, QVariant>;   // keys lower-case, as field names compare without case
+using Record = QHash<QString, QVariant>; // keys lower-case, as field names compare without case
 
 QList<Record> records()
 {
     const QVariant null;
-    auto row = [](int id, QVariant firma, QVariant nazev, QVariant castka, QVariant pocet, QVariant datum,
-                  QVariant cas, QVariant zmena, QVariant zauctovano, QVariant poznamka) {
+    auto row = [](int id, QVariant firma, QVariant nazev, QVariant castka, QVariant pocet, QVariant datum, QVariant cas,
+                  QVariant zmena, QVariant zauctovano, QVariant poznamka) {
         return Record{{QStringLiteral("id"), id},
                       {QStringLiteral("firma"), firma},
                       {QStringLiteral("nazev firmy"), nazev},
@@ -29,14 +29,13 @@ QList<Record> records()
                       {QStringLiteral("poznamka"), poznamka}};
     };
     return {
-        row(1, QStringLiteral("ABC"), QStringLiteral("Čedok a.s."), 1234.56, 3, QDate(2004, 3, 5),
-            QTime(14, 7, 9), QDateTime(QDate(2004, 3, 5), QTime(14, 7, 9)), true, QString()),
-        row(2, QStringLiteral("abd"), QStringLiteral("Chata s.r.o."), 0.1 + 0.2, qlonglong(12), QDate(2004, 3, 6),
-            null, null, false, QStringLiteral("O'Brien")),
+        row(1, QStringLiteral("ABC"), QStringLiteral("Čedok a.s."), 1234.56, 3, QDate(2004, 3, 5), QTime(14, 7, 9),
+            QDateTime(QDate(2004, 3, 5), QTime(14, 7, 9)), true, QString()),
+        row(2, QStringLiteral("abd"), QStringLiteral("Chata s.r.o."), 0.1 + 0.2, qlonglong(12), QDate(2004, 3, 6), null,
+            null, false, QStringLiteral("O'Brien")),
         row(3, QStringLiteral("Hotel"), QStringLiteral("Hrad"), -5.0, null, null, QTime(8, 0),
             QDateTime(QDate(2004, 12, 31), QTime(23, 59, 59)), false, null),
-        row(4, null, QStringLiteral("Cihelna"), 0.0, 15, QDate(2004, 2, 29), null, null, true,
-            QStringLiteral("x")),
+        row(4, null, QStringLiteral("Cihelna"), 0.0, 15, QDate(2004, 2, 29), null, null, true, QStringLiteral("x")),
     };
 }
 
@@ -66,8 +65,7 @@ struct FilterCase
 };
 
 class FilterMatches : public testing::TestWithParam<FilterCase>
-{
-};
+{};
 
 TEST_P(FilterMatches, SelectsTheExpectedRecords)
 {
@@ -146,11 +144,24 @@ INSTANTIATE_TEST_SUITE_P(Texts, FilterMatches, testing::ValuesIn(filterCases));
 TEST(FilterExpression, BadTextsAreRefusedWithAMessage)
 {
     const char *bad[] = {
-        "Firma='ABC",       "[Nazev firmy='x'",     "Firma=",        "(Firma='ABC'",
-        "Firma='ABC')",     "Firma 'ABC'",          "Firma IS 'x'",  "Firma LIKE Pocet",
-        "'a'='b'",          "Firma='A' and",        "Firma = 1.2.3", "Firma # 'x'",
-        "[]='x'",           "Firma='A' Pocet=1",    "Firma='A' or or Pocet=1", "Firma",
-        "NOT",              "Pocet = -",
+        "Firma='ABC",
+        "[Nazev firmy='x'",
+        "Firma=",
+        "(Firma='ABC'",
+        "Firma='ABC')",
+        "Firma 'ABC'",
+        "Firma IS 'x'",
+        "Firma LIKE Pocet",
+        "'a'='b'",
+        "Firma='A' and",
+        "Firma = 1.2.3",
+        "Firma # 'x'",
+        "[]='x'",
+        "Firma='A' Pocet=1",
+        "Firma='A' or or Pocet=1",
+        "Firma",
+        "NOT",
+        "Pocet = -",
     };
     for (const char *text : bad) {
         try {
@@ -187,9 +198,11 @@ TEST(FilterExpression, DeepNestingIsRefusedInCzech)
         const char *name;
         QString text;
     } rows[] = {
-        {"50000 parentheses", repeated(QStringLiteral("("), 50000) + QStringLiteral("Id=1") + repeated(QStringLiteral(")"), 50000)},
+        {"50000 parentheses",
+         repeated(QStringLiteral("("), 50000) + QStringLiteral("Id=1") + repeated(QStringLiteral(")"), 50000)},
         {"50000 NOT", repeated(QStringLiteral("NOT "), 50000) + QStringLiteral("Id=1")},
-        {"101 parentheses", repeated(QStringLiteral("("), 101) + QStringLiteral("Id=1") + repeated(QStringLiteral(")"), 101)},
+        {"101 parentheses",
+         repeated(QStringLiteral("("), 101) + QStringLiteral("Id=1") + repeated(QStringLiteral(")"), 101)},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -212,9 +225,15 @@ TEST(FilterExpression, LongChainsAndModestNestingAreEvaluated)
         QString text;
         QList<int> expected;
     } rows[] = {
-        {"100000 conditions joined by or", repeated(QStringLiteral("Id=9"), 100000, QStringLiteral(" or ")) + QStringLiteral(" or Id=3"), {3}},
-        {"100000 conditions joined by and", repeated(QStringLiteral("Id>1"), 100000, QStringLiteral(" and ")), {2, 3, 4}},
-        {"100 parentheses", repeated(QStringLiteral("("), 100) + QStringLiteral("Id=2") + repeated(QStringLiteral(")"), 100), {2}},
+        {"100000 conditions joined by or",
+         repeated(QStringLiteral("Id=9"), 100000, QStringLiteral(" or ")) + QStringLiteral(" or Id=3"),
+         {3}},
+        {"100000 conditions joined by and",
+         repeated(QStringLiteral("Id>1"), 100000, QStringLiteral(" and ")),
+         {2, 3, 4}},
+        {"100 parentheses",
+         repeated(QStringLiteral("("), 100) + QStringLiteral("Id=2") + repeated(QStringLiteral(")"), 100),
+         {2}},
         {"NOT NOT", QStringLiteral("NOT NOT Id=4"), {4}},
     };
     for (const auto &row : rows) {
@@ -227,9 +246,8 @@ TEST(FilterExpression, ListsEachFieldOnce)
 {
     const TFilterExpression e = TFilterExpression::parse(
         QStringLiteral("(Firma='x')and([Nazev firmy] LIKE 'a%')or(firma IS NULL)or(Pocet>Castka)"), false, false);
-    EXPECT_EQ(e.fieldNames(),
-              (QStringList{QStringLiteral("Firma"), QStringLiteral("Nazev firmy"), QStringLiteral("Pocet"),
-                           QStringLiteral("Castka")}));
+    EXPECT_EQ(e.fieldNames(), (QStringList{QStringLiteral("Firma"), QStringLiteral("Nazev firmy"),
+                                           QStringLiteral("Pocet"), QStringLiteral("Castka")}));
 }
 
 } // namespace

@@ -125,9 +125,9 @@ TEST_F(LockManager, RecordLockOfAnotherProcessIsRefusedNamingItsUser)
     EXPECT_EQ(e.Message().section(u':', 1).trimmed(), childUser);
 
     locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("6"));
-    locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("6"));   // our own again: fine
+    locks.lockRecord(QStringLiteral("CDENIK"), QStringLiteral("6")); // our own again: fine
     EXPECT_TRUE(child.send("lock CDENIK 6").startsWith(refusedWith(DbErrorCode::RecordLocked)));
-    EXPECT_EQ(child.send("lock LFIRMA 6"), "OK");   // the same key in another table
+    EXPECT_EQ(child.send("lock LFIRMA 6"), "OK"); // the same key in another table
     locks.unlockRecord(QStringLiteral("Cdenik"), QStringLiteral("6"));
     EXPECT_EQ(child.send("lock CDENIK 6"), "OK");
 }

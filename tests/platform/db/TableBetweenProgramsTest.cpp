@@ -1,5 +1,5 @@
-#include "tests/support/ChildProcess.h"
 #include "DbTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,8 +99,9 @@ protected:
 
     std::unique_ptr<ChildProcess> otherProgram()
     {
-        auto child = std::make_unique<ChildProcess>(QStringLiteral("OtherProgram.DISABLED_Serve"),
-                                                    QMap<QString, QString>{{QString::fromLatin1(folderVariable), folder}});
+        auto child =
+            std::make_unique<ChildProcess>(QStringLiteral("OtherProgram.DISABLED_Serve"),
+                                           QMap<QString, QString>{{QString::fromLatin1(folderVariable), folder}});
         EXPECT_TRUE(child->ready());
         return child;
     }
@@ -139,16 +140,21 @@ protected:
 
 // --- an edit while another program changes or deletes the same record
 
-enum class Outcome { Posted, RefusedAtEdit, RefusedAtPost };
+enum class Outcome
+{
+    Posted,
+    RefusedAtEdit,
+    RefusedAtPost
+};
 
 struct EditCase
 {
     const char *name;
-    int kod;                       // the record this program edits
-    QList<QByteArray> before;      // the other program, after this one has shown the record
-    QList<QByteArray> during;      // the other program, while this one edits
+    int kod;                  // the record this program edits
+    QList<QByteArray> before; // the other program, after this one has shown the record
+    QList<QByteArray> during; // the other program, while this one edits
     Outcome outcome;
-    QStringList expected;          // the records afterwards
+    QStringList expected; // the records afterwards
 };
 
 void PrintTo(const EditCase &c, std::ostream *os)
@@ -157,8 +163,7 @@ void PrintTo(const EditCase &c, std::ostream *os)
 }
 
 class EditBetweenPrograms : public BetweenPrograms, public testing::WithParamInterface<EditCase>
-{
-};
+{};
 
 TEST_P(EditBetweenPrograms, NothingOfTheOtherProgramIsLost)
 {
@@ -194,14 +199,26 @@ TEST_P(EditBetweenPrograms, NothingOfTheOtherProgramIsLost)
 }
 
 const EditCase editCases[] = {
-    {"ChangeOfAnotherFieldIsKept", 2, {"change 2 Kolín"}, {}, Outcome::Posted,
+    {"ChangeOfAnotherFieldIsKept",
+     2,
+     {"change 2 Kolín"},
+     {},
+     Outcome::Posted,
      {"1|Osoba 1|", "2|Upraveno|Kolín", "3|Osoba 3|"}},
     {"DeletedBeforeTheEdit", 2, {"delete 2"}, {}, Outcome::RefusedAtEdit, {"1|Osoba 1|", "3|Osoba 3|"}},
     {"DeletedDuringTheEdit", 2, {}, {"delete 2"}, Outcome::RefusedAtPost, {"1|Osoba 1|", "3|Osoba 3|"}},
     // The last record's row id goes to the next new record.
-    {"RowIdTakenByANewRecordBeforeTheEdit", 3, {"delete 3", "insert 4 Nová"}, {}, Outcome::RefusedAtEdit,
+    {"RowIdTakenByANewRecordBeforeTheEdit",
+     3,
+     {"delete 3", "insert 4 Nová"},
+     {},
+     Outcome::RefusedAtEdit,
      {"1|Osoba 1|", "2|Osoba 2|", "4|Nová|"}},
-    {"RowIdTakenByANewRecordDuringTheEdit", 3, {}, {"delete 3", "insert 4 Nová"}, Outcome::RefusedAtPost,
+    {"RowIdTakenByANewRecordDuringTheEdit",
+     3,
+     {},
+     {"delete 3", "insert 4 Nová"},
+     Outcome::RefusedAtPost,
      {"1|Osoba 1|", "2|Osoba 2|", "4|Nová|"}},
 };
 
@@ -337,10 +354,10 @@ TEST_F(BetweenPrograms, ReadOnlyFolderIsOpenedForReading)
     const QString file = QDir(folder).filePath(TDatabase::fileName());
     db.reset();
     const auto setPermissions = [&](QFile::Permissions folderRights, QFile::Permissions fileRights) {
-        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        return QFile::setPermissions(dir.path(), open) && QFile::setPermissions(folder, folderRights)
-               && QFile::setPermissions(file, fileRights);
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        return QFile::setPermissions(dir.path(), open) && QFile::setPermissions(folder, folderRights) &&
+               QFile::setPermissions(file, fileRights);
     };
     const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     const QFile::Permissions enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
@@ -353,10 +370,10 @@ TEST_F(BetweenPrograms, ReadOnlyFolderIsOpenedForReading)
     expectOk(*other, "open");
     EXPECT_EQ(other->send("read 2"), "OK Osoba 2");
     EXPECT_EQ(other->send("change 2 Brno"),
-              "REFUSED " + QByteArray::number(DbErrorCode::EngineFailure) + ' '
-                  + QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.")
-                        .arg(QDir::toNativeSeparators(folder))
-                        .toUtf8());
+              "REFUSED " + QByteArray::number(DbErrorCode::EngineFailure) + ' ' +
+                  QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.")
+                      .arg(QDir::toNativeSeparators(folder))
+                      .toUtf8());
     other.reset();
     EXPECT_TRUE(setPermissions(readable | enterable | QFile::WriteOwner, readable | QFile::WriteOwner));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), files) << "nothing written beside it";

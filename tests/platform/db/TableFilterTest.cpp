@@ -11,8 +11,11 @@ protected:
     {
         DbFixture::SetUp();
         createPeopleWith({
-            {3, "Chrudoš", "Brno", 30}, {1, "Cyril", "Praha", 10}, {5, "čeněk", "Brno", 50},
-            {2, "Hana", "Praha", 20},   {4, "adam", "Ostrava", 40},
+            {3, "Chrudoš", "Brno", 30},
+            {1, "Cyril", "Praha", 10},
+            {5, "čeněk", "Brno", 50},
+            {2, "Hana", "Praha", 20},
+            {4, "adam", "Ostrava", 40},
         });
     }
 
@@ -83,7 +86,8 @@ TEST_F(TableFilter, BadTextIsRefusedWhenSetOrOpened)
     t->Open();
     t->SetFilter("Mesto='Brno'");
     t->SetFiltered(true);
-    EXPECT_TRUE(errorOf([&] { t->SetFilter("Mesto='Brno"); }).startsWith("Chybný text filtru")); // no closing apostrophe
+    EXPECT_TRUE(
+        errorOf([&] { t->SetFilter("Mesto='Brno"); }).startsWith("Chybný text filtru")); // no closing apostrophe
     EXPECT_TRUE(errorOf([&] { t->SetFilter("Obec='Brno'"); }).contains("Obec"));
     EXPECT_EQ(t->Filter(), "Mesto='Brno'"); // the last good text stays in force
     EXPECT_EQ(column(*t, "Kod"), (QStringList{"3", "5"}));
@@ -160,7 +164,7 @@ TEST_F(TableFilter, RequiredFieldIsReadBackAfterCreateAndOpen)
     t->FieldByName("Kod")->SetAsInteger(1);
     EXPECT_TRUE(errorOf([&] { t->Post(); }).contains("Nazev"));
 }
-}
+} // namespace
 
 namespace {
 

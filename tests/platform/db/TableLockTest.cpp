@@ -1,5 +1,5 @@
-#include "tests/support/ChildProcess.h"
 #include "DbTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 #include <iostream>
 #include <string>
@@ -68,9 +68,9 @@ protected:
 
     ChildProcess child()
     {
-        return ChildProcess(QStringLiteral("TableChild.DISABLED_Serve"),
-                            {{QString::fromLatin1(folderVariable), db->Folder()},
-                             {QString::fromLatin1(userVariable), childUser}});
+        return ChildProcess(
+            QStringLiteral("TableChild.DISABLED_Serve"),
+            {{QString::fromLatin1(folderVariable), db->Folder()}, {QString::fromLatin1(userVariable), childUser}});
     }
 
     template <typename F>

@@ -3,7 +3,6 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
 
-
 namespace {
 
 class TableRestructure : public DbFixture

@@ -13,8 +13,14 @@ protected:
         createPeople();
         auto t = makeTable();
         t->Open();
-        const struct { int kod; const char *jmeno; const char *mesto; double castka; } rows[] = {
-            {3, "Chrudoš", "Brno", 30}, {1, "Cyril", "Praha", 10}, {5, "čeněk", "Brno", 50},
+        const struct
+        {
+            int kod;
+            const char *jmeno;
+            const char *mesto;
+            double castka;
+        } rows[] = {
+            {3, "Chrudoš", "Brno", 30}, {1, "Cyril", "Praha", 10},  {5, "čeněk", "Brno", 50},
             {2, "Hana", "Praha", 20},   {4, "adam", "Ostrava", 40},
         };
         for (const auto &r : rows)
@@ -22,7 +28,7 @@ protected:
         return t;
     }
 };
-}
+} // namespace
 
 TEST_F(Table, CzechCollationSortsChAfterHAndCaronAfterC)
 {
@@ -43,10 +49,21 @@ TEST_F(Table, CzechCollationSortsChAfterHAndCaronAfterC)
 // is found by its key on a case-sensitive and a case-insensitive order, also texts the collator finds equal.
 TEST_F(Table, CollationInSqlComparesAsTheLayer)
 {
-    const struct { const char *name; const char *text; } rows[] = {
-        {"ch after h", "chata"}, {"h", "hrad"}, {"caron", "čáp"}, {"plain", "cap"}, {"upper", "Adam"},
-        {"lower", "adam"}, {"ignorable character", "ab\u00ADc"}, {"without it", "abc"},
-        {"beyond the basic plane", "a\U0001F600"}, {"full-width", "a\uFF01"},
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } rows[] = {
+        {"ch after h", "chata"},
+        {"h", "hrad"},
+        {"caron", "čáp"},
+        {"plain", "cap"},
+        {"upper", "Adam"},
+        {"lower", "adam"},
+        {"ignorable character", "ab\u00ADc"},
+        {"without it", "abc"},
+        {"beyond the basic plane", "a\U0001F600"},
+        {"full-width", "a\uFF01"},
     };
     createPeople();
     auto t = makeTable();
@@ -79,9 +96,8 @@ TEST_F(Table, KeysOnAscendingAndDescendingIndexes)
         const char *current; // Jmeno after the search
     };
     const KeyCase cases[] = {
-        {"", {3}, true, "Chrudoš"},        {"", {9}, false, nullptr},
-        {"ixKodD", {2}, true, "Hana"},     {"ixJmeno", {"HANA"}, true, "Hana"},
-        {"ixJmeno", {"Cy"}, false, nullptr},
+        {"", {3}, true, "Chrudoš"},          {"", {9}, false, nullptr},           {"ixKodD", {2}, true, "Hana"},
+        {"ixJmeno", {"HANA"}, true, "Hana"}, {"ixJmeno", {"Cy"}, false, nullptr},
     };
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.index);
@@ -185,7 +201,11 @@ TEST_F(Table, MasterDetailSwitchedAtRunTime)
     detail->IndexDefs().Add("ixMesto", "Mesto", ixCaseInsensitive);
     detail->CreateTable();
     detail->Open();
-    const struct { int kod, por; const char *mesto; } rows[] = {{1, 1, "Praha"}, {1, 2, "Brno"}, {2, 1, "Praha"}};
+    const struct
+    {
+        int kod, por;
+        const char *mesto;
+    } rows[] = {{1, 1, "Praha"}, {1, 2, "Brno"}, {2, 1, "Praha"}};
     for (const auto &r : rows) {
         detail->Append();
         detail->FieldByName("Kod")->SetAsInteger(r.kod);
@@ -393,8 +413,17 @@ TEST_F(Table, PreparedQueryRunsAgainWithNewValues)
     TQuery select(db.get());
     select.SetSQL("SELECT Jmeno, Castka FROM OSOBY WHERE Kod = :Kod");
     select.Prepare();
-    const struct { int kod; double plus; const char *jmeno; double castka; } rows[] = {
-        {1, 1, "Cyril", 11}, {1, 2, "Cyril", 13}, {4, 0.5, "adam", 40.5}, {9, 1, "", 0},
+    const struct
+    {
+        int kod;
+        double plus;
+        const char *jmeno;
+        double castka;
+    } rows[] = {
+        {1, 1, "Cyril", 11},
+        {1, 2, "Cyril", 13},
+        {4, 0.5, "adam", 40.5},
+        {9, 1, "", 0},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.kod);
@@ -422,7 +451,8 @@ TEST_F(Table, PreparedQueryRunsAgainWithNewValues)
 TEST_F(Table, PreparedWritesBindByNameAndShowTheirChanges)
 {
     auto t = people();
-    const struct Row {
+    const struct Row
+    {
         const char *name;
         const char *sql;
         QList<QPair<const char *, QVariant>> params;
@@ -434,7 +464,12 @@ TEST_F(Table, PreparedWritesBindByNameAndShowTheirChanges)
         {"no such row", "UPDATE OSOBY SET Castka = :plus WHERE Kod = :kod", {{"plus", 99}, {"kod", 77}}, 0, 6, 5},
         {"unset value is null", "UPDATE OSOBY SET Castka = :plus WHERE Kod = :kod", {{"kod", 1}}, 1, 0, 5},
         {"delete", "/* comment */ DELETE FROM OSOBY WHERE Kod = :Kod", {{"kod", 2}}, 1, 0, 4},
-        {"insert", "INSERT INTO OSOBY (Kod, Jmeno, Castka) VALUES (:k, :j, :c)", {{"k", 9}, {"j", "Ivo"}, {"c", 1}}, 1, 0, 5},
+        {"insert",
+         "INSERT INTO OSOBY (Kod, Jmeno, Castka) VALUES (:k, :j, :c)",
+         {{"k", 9}, {"j", "Ivo"}, {"c", 1}},
+         1,
+         0,
+         5},
         {"schema change", "CREATE INDEX ixMesto ON OSOBY (Mesto)", {}, 0, 0, 5},
     };
     for (const Row &r : rows) {
@@ -471,8 +506,12 @@ TEST_F(Table, MemTableKeepsIndexesAndRoundTripsCsv)
     m.FieldDefs().AddCode("Cena", "N");
     m.IndexDefs().Add("", "Kod", ixPrimary);
     m.CreateAndOpen();
-    const struct { const char *kod, *nazev; QDate datum; double cena; } rows[] = {
-        {"B", "Čaj, \"zelený\"", QDate(2024, 3, 1), 12.5}, {"A", "Řádek\nsecond", QDate(), 0}};
+    const struct
+    {
+        const char *kod, *nazev;
+        QDate datum;
+        double cena;
+    } rows[] = {{"B", "Čaj, \"zelený\"", QDate(2024, 3, 1), 12.5}, {"A", "Řádek\nsecond", QDate(), 0}};
     for (const auto &r : rows) {
         m.Append();
         m.FieldByName("Kod")->SetAsString(r.kod);

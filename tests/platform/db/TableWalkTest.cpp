@@ -41,7 +41,7 @@ protected:
         return walk(*t);
     }
 };
-}
+} // namespace
 
 TEST_F(TableWalk, PagesFollowTheOrderAcrossEqualAndBlankKeys)
 {
@@ -102,23 +102,46 @@ TEST_F(TableWalk, AnotherCursorsWriteKeepsTheWalkOnItsRecord)
     struct Row
     {
         const char *name;
-        int startAt; // the place the walk stands on
+        int startAt;                                       // the place the walk stands on
         std::function<void(TTable &other, int kod)> write; // kod: the record the walk stands on
-        int expectedShift; // the record stood on afterwards, from the old order: 0 the same, 1 the next, -1 the one before
-        int newKod = 0; // the key the write gives it
+        int expectedShift; // the record stood on afterwards, from the old order: 0 the same, 1 the next, -1 the one
+                           // before
+        int newKod = 0;    // the key the write gives it
     };
     const Row rows[] = {
-        {"insert", 700, [this](TTable &o, int) { addPerson(o, 5000, "Aaron"); addPerson(o, 5001, QString::fromUtf8("Žaneta")); }, 0},
-        {"edit of its key", 700, [](TTable &o, int kod) {
+        {"insert", 700,
+         [this](TTable &o, int) {
+             addPerson(o, 5000, "Aaron");
+             addPerson(o, 5001, QString::fromUtf8("Žaneta"));
+         },
+         0},
+        {"edit of its key", 700,
+         [](TTable &o, int kod) {
              ASSERT_TRUE(o.FindKey({kod}));
              o.Edit();
              o.FieldByName("Jmeno")->SetAsString("Bohouš");
              o.FieldByName("Kod")->SetAsInteger(4000);
              o.Post();
-         }, 0, 4000},
-        {"delete of it", 700, [](TTable &o, int kod) { ASSERT_TRUE(o.FindKey({kod})); o.Delete(); }, 1},
-        {"delete of the first", 0, [](TTable &o, int kod) { ASSERT_TRUE(o.FindKey({kod})); o.Delete(); }, 1},
-        {"delete of the last", People - 1, [](TTable &o, int kod) { ASSERT_TRUE(o.FindKey({kod})); o.Delete(); }, -1},
+         },
+         0, 4000},
+        {"delete of it", 700,
+         [](TTable &o, int kod) {
+             ASSERT_TRUE(o.FindKey({kod}));
+             o.Delete();
+         },
+         1},
+        {"delete of the first", 0,
+         [](TTable &o, int kod) {
+             ASSERT_TRUE(o.FindKey({kod}));
+             o.Delete();
+         },
+         1},
+        {"delete of the last", People - 1,
+         [](TTable &o, int kod) {
+             ASSERT_TRUE(o.FindKey({kod}));
+             o.Delete();
+         },
+         -1},
     };
     for (const char *index : {"", "ixJmeno", "ixKodD", "ixJmenoD"}) {
         for (const Row &r : rows) {
@@ -131,8 +154,9 @@ TEST_F(TableWalk, AnotherCursorsWriteKeepsTheWalkOnItsRecord)
             t->First();
             t->MoveBy(r.startAt);
             const int kod = t->FieldByName("Kod")->AsInteger();
-            const int expectedKod = r.expectedShift == 0 && r.newKod ? r.newKod
-                                                                     : before[r.startAt + r.expectedShift].section('|', 0, 0).toInt();
+            const int expectedKod = r.expectedShift == 0 && r.newKod
+                                        ? r.newKod
+                                        : before[r.startAt + r.expectedShift].section('|', 0, 0).toInt();
             auto other = makeTable();
             other->Open();
             r.write(*other, kod);
@@ -176,13 +200,35 @@ TEST_F(TableWalk, RangesReadTheRowsBetweenTheirKeys)
     const Row rows[] = {
         {"keys", "", {100}, {700}, [](int k, const QString &) { return k >= 100 && k <= 700; }},
         {"descending keys", "ixKodD", {900}, {800}, [](int k, const QString &) { return k >= 800 && k <= 900; }},
-        {"equal names without case", "ixJmeno", {"cap"}, {"CAP"}, [&](int, const QString &j) { return name(j, {"cap", "CAP"}); }},
+        {"equal names without case",
+         "ixJmeno",
+         {"cap"},
+         {"CAP"},
+         [&](int, const QString &j) {
+             return name(j, {"cap", "CAP"});
+         }},
         {"blank names", "ixJmeno", {QVariant()}, {QVariant()}, [](int, const QString &j) { return j.isEmpty(); }},
-        {"from blank to a name", "ixJmeno", {QVariant()}, {"Chrudoš"}, [&](int, const QString &j) {
-             return name(j, {"", "adam", "Čáp", "cap", "CAP", "Hana", "Chrudoš"}); }},
-        {"descending names", "ixJmenoD", {"Hana"}, {"adam"}, [&](int, const QString &j) {
-             return name(j, {"Hana", "Čáp", "cap", "CAP", "adam"}); }},
-        {"descending to the blanks", "ixJmenoD", {"adam"}, {QVariant()}, [&](int, const QString &j) { return name(j, {"adam", ""}); }},
+        {"from blank to a name",
+         "ixJmeno",
+         {QVariant()},
+         {"Chrudoš"},
+         [&](int, const QString &j) {
+             return name(j, {"", "adam", "Čáp", "cap", "CAP", "Hana", "Chrudoš"});
+         }},
+        {"descending names",
+         "ixJmenoD",
+         {"Hana"},
+         {"adam"},
+         [&](int, const QString &j) {
+             return name(j, {"Hana", "Čáp", "cap", "CAP", "adam"});
+         }},
+        {"descending to the blanks",
+         "ixJmenoD",
+         {"adam"},
+         {QVariant()},
+         [&](int, const QString &j) {
+             return name(j, {"adam", ""});
+         }},
         {"empty", "", {2000}, {3000}, [](int, const QString &) { return false; }},
     };
     for (const Row &r : rows) {

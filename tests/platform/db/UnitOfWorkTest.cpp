@@ -6,9 +6,9 @@
 #include "platform/db/TUnitOfWork.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,8 +39,7 @@ void createCompany(const QString &company)
 {
     TDatabase::CreateCompanyFile(company);
     TDatabase db(documentsFolder(company));
-    const auto create = [&](const QString &folder, const QString &name, const QStringList &fields,
-                            const QString &key) {
+    const auto create = [&](const QString &folder, const QString &name, const QStringList &fields, const QString &key) {
         TTable t(&db);
         t.SetDatabaseName(folder);
         t.SetTableName(name);
@@ -128,17 +127,29 @@ void expectConsistent(const QString &company)
     Books books(company);
     for (const QString &table : {QStringLiteral("CDOKL"), QStringLiteral("CDOKLP"), QStringLiteral("LOBRAT")})
         EXPECT_EQ(books.db->CheckTable(QStringLiteral("main"), table), QStringList()) << table.toStdString();
-    EXPECT_EQ(books.value(QStringLiteral("SELECT count(*) FROM CDOKL h WHERE h.Polozek <> (SELECT count(*) FROM "
-                                         "CDOKLP p WHERE p.Cislo = h.Cislo)")).toInt(), 0)
+    EXPECT_EQ(books
+                  .value(QStringLiteral("SELECT count(*) FROM CDOKL h WHERE h.Polozek <> (SELECT count(*) FROM "
+                                        "CDOKLP p WHERE p.Cislo = h.Cislo)"))
+                  .toInt(),
+              0)
         << "a document without all its items";
-    EXPECT_EQ(books.value(QStringLiteral("SELECT count(*) FROM CDOKLP p WHERE NOT EXISTS (SELECT 1 FROM CDOKL h "
-                                         "WHERE h.Cislo = p.Cislo)")).toInt(), 0)
+    EXPECT_EQ(books
+                  .value(QStringLiteral("SELECT count(*) FROM CDOKLP p WHERE NOT EXISTS (SELECT 1 FROM CDOKL h "
+                                        "WHERE h.Cislo = p.Cislo)"))
+                  .toInt(),
+              0)
         << "items without their document";
-    EXPECT_EQ(books.value(QStringLiteral("SELECT count(*) FROM LOBRAT o WHERE abs(o.Obrat - (SELECT COALESCE(sum("
-                                         "h.Castka), 0) FROM CDOKL h WHERE h.Ucet = o.Ucet)) > 0.001")).toInt(), 0)
+    EXPECT_EQ(books
+                  .value(QStringLiteral("SELECT count(*) FROM LOBRAT o WHERE abs(o.Obrat - (SELECT COALESCE(sum("
+                                        "h.Castka), 0) FROM CDOKL h WHERE h.Ucet = o.Ucet)) > 0.001"))
+                  .toInt(),
+              0)
         << "a total that differs from its documents";
-    EXPECT_EQ(books.value(QStringLiteral("SELECT count(*) FROM CDOKL h WHERE NOT EXISTS (SELECT 1 FROM LOBRAT o "
-                                         "WHERE o.Ucet = h.Ucet)")).toInt(), 0)
+    EXPECT_EQ(books
+                  .value(QStringLiteral("SELECT count(*) FROM CDOKL h WHERE NOT EXISTS (SELECT 1 FROM LOBRAT o "
+                                        "WHERE o.Ucet = h.Ucet)"))
+                  .toInt(),
+              0)
         << "documents of an account without its total";
 }
 
@@ -220,8 +231,7 @@ struct EndingRow
 };
 
 class UnitEnding : public UnitOfWork, public ::testing::WithParamInterface<EndingRow>
-{
-};
+{};
 
 TEST_P(UnitEnding, LeavesTheDocumentWholeOrNothing)
 {
@@ -263,7 +273,8 @@ const EndingRow endingRows[] = {
      [](Books &b) {
          TUnitOfWork outer(*b.db);
          try {
-             b.save(3, QStringLiteral("211"), QStringLiteral("A"), [] { throw EDatabaseError(QStringLiteral("selhání")); });
+             b.save(3, QStringLiteral("211"), QStringLiteral("A"),
+                    [] { throw EDatabaseError(QStringLiteral("selhání")); });
          } catch (const EDatabaseError &) {
          }
          // written after the failed part: undone with it, and the commit says nothing was saved
@@ -303,8 +314,8 @@ TEST_F(UnitOfWork, ALongBlockIsReportedInCzechNamingTheFolder)
         FAIL() << "saved past another program's write";
     } catch (const EDBEngineError &e) {
         EXPECT_TRUE(e.HasCode(DbErrorCode::TableInUse));
-        EXPECT_EQ(e.Message(), QStringLiteral("Databáze %1 je právě používána").arg(QDir::toNativeSeparators(
-                                   QDir(company).absolutePath())));
+        EXPECT_EQ(e.Message(), QStringLiteral("Databáze %1 je právě používána")
+                                   .arg(QDir::toNativeSeparators(QDir(company).absolutePath())));
     }
     EXPECT_FALSE(books->db->InTransaction());
 }
@@ -398,9 +409,10 @@ TEST_F(UnitOfWork, TwoProgramsSavingAtOnceUnderLoadLoseNothing)
     expectConsistent(company);
     Books after(company);
     for (const char *who : {"A", "B"})
-        EXPECT_EQ(after.value(QStringLiteral("SELECT count(*) FROM CDOKL WHERE Kdo = ?"), {QString::fromLatin1(who)})
-                      .toInt(),
-                  perProgram) << who;
+        EXPECT_EQ(
+            after.value(QStringLiteral("SELECT count(*) FROM CDOKL WHERE Kdo = ?"), {QString::fromLatin1(who)}).toInt(),
+            perProgram)
+            << who;
 }
 
 } // namespace

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 struct CheckRow
 {
     const char *name;
@@ -13,24 +12,22 @@ struct CheckRow
 };
 
 class EanCheckDigits : public ::testing::TestWithParam<CheckRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(EanCheckDigits, Compute)
 {
     EXPECT_EQ(EanBarcode::CheckDigit(QString::fromLatin1(GetParam().digits)), GetParam().check);
 }
 
-INSTANTIATE_TEST_SUITE_P(EanBarcode, EanCheckDigits, ::testing::Values(
-    CheckRow{"Ean13", "400638133393", 1},
-    CheckRow{"Ean13Poland", "590123412345", 7},
-    CheckRow{"Ean13CheckZero", "000000000000", 0},
-    CheckRow{"Ean8", "9638507", 4},
-    CheckRow{"Ean8Other", "5512345", 7},
-    CheckRow{"WrongLength", "12345678901", -1},
-    CheckRow{"Letters", "40063813339A", -1}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EanBarcode, EanCheckDigits,
+                         ::testing::Values(CheckRow{"Ean13", "400638133393", 1},
+                                           CheckRow{"Ean13Poland", "590123412345", 7},
+                                           CheckRow{"Ean13CheckZero", "000000000000", 0},
+                                           CheckRow{"Ean8", "9638507", 4}, CheckRow{"Ean8Other", "5512345", 7},
+                                           CheckRow{"WrongLength", "12345678901", -1},
+                                           CheckRow{"Letters", "40063813339A", -1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(EanBarcode, ValidCodesNeedTheirCheckDigit)
 {
@@ -56,14 +53,13 @@ TEST(EanBarcode, BarPatternsFollowTheNumberSets)
     EXPECT_EQ(ean13.right(3), QStringLiteral("101"));
     const QString ean8 = EanBarcode::Modules(QStringLiteral("96385074"));
     ASSERT_EQ(ean8.size(), 67);
-    EXPECT_EQ(ean8.mid(3, 7), QStringLiteral("0001011"));  // 9 in set A
+    EXPECT_EQ(ean8.mid(3, 7), QStringLiteral("0001011")); // 9 in set A
     EXPECT_EQ(ean8.mid(31, 5), QStringLiteral("01010"));
     EXPECT_EQ(ean8.mid(57, 7), QStringLiteral("1011100")); // 4 in set C
     EXPECT_TRUE(EanBarcode::Modules(QStringLiteral("4006381333932")).isEmpty());
 }
 
-namespace
-{
+namespace {
 struct PictureRow
 {
     const char *name;
@@ -74,9 +70,8 @@ struct PictureRow
 };
 
 class EanPictures : public ::testing::TestWithParam<PictureRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(EanPictures, HaveTheirSize)
 {
@@ -86,16 +81,17 @@ TEST_P(EanPictures, HaveTheirSize)
     EXPECT_EQ(picture.size(), QSize(r.pictureWidth, r.pictureHeight));
 }
 
-INSTANTIATE_TEST_SUITE_P(EanBarcode, EanPictures, ::testing::Values(
-    PictureRow{"NewControl", "4006381333931", 113, 79, true, 113, 79},
-    PictureRow{"Narrow", "4006381333931", 100, 79, true, 113, 79},
-    PictureRow{"TwoPixelModules", "4006381333931", 226, 79, true, 226, 79},
-    PictureRow{"WiderStillTwo", "4006381333931", 300, 79, true, 226, 79},
-    PictureRow{"LowWithText", "4006381333931", 113, 5, true, 113, 11},
-    PictureRow{"BarsOnly", "4006381333931", 113, 40, false, 113, 40},
-    PictureRow{"Ean8", "96385074", 162, 50, true, 162, 50},
-    PictureRow{"TwelveDigitsShowTheError", "400638133393", 113, 79, true, 113, 79}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EanBarcode, EanPictures,
+                         ::testing::Values(PictureRow{"NewControl", "4006381333931", 113, 79, true, 113, 79},
+                                           PictureRow{"Narrow", "4006381333931", 100, 79, true, 113, 79},
+                                           PictureRow{"TwoPixelModules", "4006381333931", 226, 79, true, 226, 79},
+                                           PictureRow{"WiderStillTwo", "4006381333931", 300, 79, true, 226, 79},
+                                           PictureRow{"LowWithText", "4006381333931", 113, 5, true, 113, 11},
+                                           PictureRow{"BarsOnly", "4006381333931", 113, 40, false, 113, 40},
+                                           PictureRow{"Ean8", "96385074", 162, 50, true, 162, 50},
+                                           PictureRow{"TwelveDigitsShowTheError", "400638133393", 113, 79, true, 113,
+                                                      79}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(EanBarcode, PictureRowsShowBarsGuardsAndDigits)
 {

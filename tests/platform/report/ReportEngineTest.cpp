@@ -8,8 +8,8 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@
 
 using namespace ReportTest;
 
-namespace
-{
+namespace {
 // The master records whose detail band printed on a page.
 std::set<int> detailRecords(const TPreparedReport &report, int page)
 {
@@ -41,9 +40,8 @@ struct PageBreakRow
 };
 
 class PageBreaks : public ::testing::TestWithParam<PageBreakRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(PageBreaks, RowsFillPagesByBandSizes)
 {
@@ -61,7 +59,8 @@ TEST_P(PageBreaks, RowsFillPagesByBandSizes)
     report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
     if (row.footerHeight > 0) {
         report.Bands.push_back(Band(TBandKind::PageFooter, row.footerHeight));
-        report.Bands.back().Controls.push_back(Expression(QStringLiteral("'Strana '+PAGENUMBER"), QStringLiteral("Strana")));
+        report.Bands.back().Controls.push_back(
+            Expression(QStringLiteral("'Strana '+PAGENUMBER"), QStringLiteral("Strana")));
     }
     auto items = Items(row.rows);
     TReportEngine engine;
@@ -75,16 +74,18 @@ TEST_P(PageBreaks, RowsFillPagesByBandSizes)
                   QStringLiteral("%1:Strana %1").arg(row.pages));
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, PageBreaks, ::testing::Values(
-    // A4 portrait with 10 mm margins leaves 277 mm.
-    PageBreakRow{"HeaderAndFooter", 17, 5, 10, 120, TOrientation::Portrait, 10, 10, 1, 3, 50, 20},
-    PageBreakRow{"DetailOnly", 0, 10, 0, 54, TOrientation::Portrait, 10, 10, 1, 2, 27, 27},
-    PageBreakRow{"OneRowOver", 0, 10, 0, 55, TOrientation::Portrait, 10, 10, 1, 3, 27, 1},
-    PageBreakRow{"Landscape", 0, 10, 0, 40, TOrientation::Landscape, 10, 10, 1, 3, 19, 2},
-    PageBreakRow{"WiderMargins", 0, 8, 0, 64, TOrientation::Portrait, 20, 20, 1, 2, 32, 32},
-    PageBreakRow{"TwoColumns", 0, 10, 0, 60, TOrientation::Portrait, 10, 10, 2, 2, 54, 6},
-    PageBreakRow{"EmptyTable", 17, 5, 10, 0, TOrientation::Portrait, 10, 10, 1, 1, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Report, PageBreaks,
+                         ::testing::Values(
+                             // A4 portrait with 10 mm margins leaves 277 mm.
+                             PageBreakRow{"HeaderAndFooter", 17, 5, 10, 120, TOrientation::Portrait, 10, 10, 1, 3, 50,
+                                          20},
+                             PageBreakRow{"DetailOnly", 0, 10, 0, 54, TOrientation::Portrait, 10, 10, 1, 2, 27, 27},
+                             PageBreakRow{"OneRowOver", 0, 10, 0, 55, TOrientation::Portrait, 10, 10, 1, 3, 27, 1},
+                             PageBreakRow{"Landscape", 0, 10, 0, 40, TOrientation::Landscape, 10, 10, 1, 3, 19, 2},
+                             PageBreakRow{"WiderMargins", 0, 8, 0, 64, TOrientation::Portrait, 20, 20, 1, 2, 32, 32},
+                             PageBreakRow{"TwoColumns", 0, 10, 0, 60, TOrientation::Portrait, 10, 10, 2, 2, 54, 6},
+                             PageBreakRow{"EmptyTable", 17, 5, 10, 0, TOrientation::Portrait, 10, 10, 1, 1, 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Report, GroupFooterSumsRestartPerGroupAndNest)
 {
@@ -127,8 +128,7 @@ TEST(Report, GroupFooterSumsRestartPerGroupAndNest)
     EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Celkem")), (QStringList{"1:55,00"}));
 }
 
-namespace
-{
+namespace {
 struct StretchRow
 {
     const char *name;
@@ -137,9 +137,8 @@ struct StretchRow
 };
 
 class StretchAcrossPages : public ::testing::TestWithParam<StretchRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(StretchAcrossPages, LongTextContinuesOnTheNextPageUnlessKeptTogether)
 {
@@ -199,7 +198,8 @@ TEST(Report, GroupHeaderKeptTogetherMovesOnWithItsFirstDetail)
         TReportEngine engine;
         engine.SetDataSet(QStringLiteral("dsAux"), items.get());
         auto prepared = engine.Prepare(report);
-        EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Skupina")).last(), keep ? QStringLiteral("2:G02") : QStringLiteral("1:G02"));
+        EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Skupina")).last(),
+                  keep ? QStringLiteral("2:G02") : QStringLiteral("1:G02"));
         EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Nazev")).at(26), QStringLiteral("2:Položka 27"));
     }
 }
@@ -234,8 +234,7 @@ TEST(Report, WordWrapGrowsTheBandAndPushesTheNextOneDown)
     EXPECT_GE(belowTop + 1e-9, textBottom);
 }
 
-namespace
-{
+namespace {
 struct ConditionRow
 {
     const char *name;
@@ -246,9 +245,8 @@ struct ConditionRow
 };
 
 class PrintConditions : public ::testing::TestWithParam<ConditionRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(PrintConditions, HideBandsAndControls)
 {
@@ -270,13 +268,20 @@ TEST_P(PrintConditions, HideBandsAndControls)
     EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Znacka")), row.marks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, PrintConditions, ::testing::Values(
-    ConditionRow{"None", "", "", {"1:Položka 1", "1:Položka 2", "1:Položka 3", "1:Položka 4", "1:Položka 5"},
-                 {"1:*", "1:*", "1:*", "1:*", "1:*"}},
-    ConditionRow{"BandHidden", "Castka > 3", "", {"1:Položka 4", "1:Položka 5"}, {"1:*", "1:*"}},
-    ConditionRow{"ControlHidden", "", "Cislo = 2 OR Nazev = 'Položka 5'",
-                 {"1:Položka 1", "1:Položka 2", "1:Položka 3", "1:Položka 4", "1:Položka 5"}, {"1:*", "1:*"}},
-    ConditionRow{"Both", "NOT (Castka < 4)", "Cislo <> 4", {"1:Položka 4", "1:Položka 5"}, {"1:*"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Report, PrintConditions,
+    ::testing::Values(ConditionRow{"None",
+                                   "",
+                                   "",
+                                   {"1:Položka 1", "1:Položka 2", "1:Položka 3", "1:Položka 4", "1:Položka 5"},
+                                   {"1:*", "1:*", "1:*", "1:*", "1:*"}},
+                      ConditionRow{"BandHidden", "Castka > 3", "", {"1:Položka 4", "1:Položka 5"}, {"1:*", "1:*"}},
+                      ConditionRow{"ControlHidden",
+                                   "",
+                                   "Cislo = 2 OR Nazev = 'Položka 5'",
+                                   {"1:Položka 1", "1:Položka 2", "1:Položka 3", "1:Položka 4", "1:Položka 5"},
+                                   {"1:*", "1:*"}},
+                      ConditionRow{"Both", "NOT (Castka < 4)", "Cislo <> 4", {"1:Položka 4", "1:Položka 5"}, {"1:*"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Report, CompositeReportNumbersPagesOnAcrossItsReports)
@@ -309,7 +314,8 @@ TEST(Report, PageCountOfASingleReportIsKnownOnItsFirstPage)
 {
     TReport report = Report();
     report.Bands.push_back(Band(TBandKind::PageHeader, 10));
-    report.Bands.back().Controls.push_back(SystemData(TSystemData::PageCount, QStringLiteral("Stran: "), QStringLiteral("Stran")));
+    report.Bands.back().Controls.push_back(
+        SystemData(TSystemData::PageCount, QStringLiteral("Stran: "), QStringLiteral("Stran")));
     report.Bands.push_back(Band(TBandKind::Detail, 10));
     report.Bands.back().Controls.push_back(Field(QStringLiteral("Nazev")));
     auto items = Items(60); // 26 rows a page under the header
@@ -318,7 +324,8 @@ TEST(Report, PageCountOfASingleReportIsKnownOnItsFirstPage)
     std::vector<int> announced;
     QObject::connect(&engine, &TReportEngine::PageAvailable, [&](int count) { announced.push_back(count); });
     auto prepared = engine.Prepare(report);
-    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Stran")), (QStringList{"1:Stran: 3", "2:Stran: 3", "3:Stran: 3"}));
+    EXPECT_EQ(ControlTexts(*prepared, QStringLiteral("Stran")),
+              (QStringList{"1:Stran: 3", "2:Stran: 3", "3:Stran: 3"}));
     // The counting pass announces nothing.
     EXPECT_EQ(announced, (std::vector<int>{1, 2, 3}));
 }
@@ -390,15 +397,18 @@ TEST(Report, CancelLeavesTheFinishedPagesUsable)
         QPainter painter(&image);
         prepared->PaintPage(painter, p, QRectF(0, 0, 210, 297));
         painter.end();
-        EXPECT_NE(image, [] { QImage w(210, 297, QImage::Format_RGB32); w.fill(Qt::white); return w; }());
+        EXPECT_NE(image, [] {
+            QImage w(210, 297, QImage::Format_RGB32);
+            w.fill(Qt::white);
+            return w;
+        }());
     }
     // A new run starts afresh.
     QObject::disconnect(cancelAtThree);
     EXPECT_EQ(engine.Prepare(report)->PageCount(), 12);
 }
 
-namespace
-{
+namespace {
 struct BadExpressionRow
 {
     const char *name;
@@ -407,9 +417,8 @@ struct BadExpressionRow
 };
 
 class BadExpressions : public ::testing::TestWithParam<BadExpressionRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(BadExpressions, AreRefusedNamingTheControlAndTheExpression)
 {
@@ -430,12 +439,13 @@ TEST_P(BadExpressions, AreRefusedNamingTheControlAndTheExpression)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, BadExpressions, ::testing::Values(
-    BadExpressionRow{"UnknownField", "SUM(dsAux.Neni)", "neznámé pole dsAux.Neni"},
-    BadExpressionRow{"UnknownFunction", "Nazdar(1)", "Unknown function : Nazdar"},
-    BadExpressionRow{"OpenBracket", "(1 + 2", "chybí pravá závorka"},
-    BadExpressionRow{"OpenText", "'Strana ", "neukončený text"},
-    BadExpressionRow{"NestedTotal", "SUM(SUM(Castka))", "součet uvnitř součtu"}),
+INSTANTIATE_TEST_SUITE_P(
+    Report, BadExpressions,
+    ::testing::Values(BadExpressionRow{"UnknownField", "SUM(dsAux.Neni)", "neznámé pole dsAux.Neni"},
+                      BadExpressionRow{"UnknownFunction", "Nazdar(1)", "Unknown function : Nazdar"},
+                      BadExpressionRow{"OpenBracket", "(1 + 2", "chybí pravá závorka"},
+                      BadExpressionRow{"OpenText", "'Strana ", "neukončený text"},
+                      BadExpressionRow{"NestedTotal", "SUM(SUM(Castka))", "součet uvnitř součtu"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Report, MissingDataSetIsNamed)
@@ -480,8 +490,7 @@ TEST(Report, ChildBandFollowsItsBandAndColumnHeaderRepeatsOnEveryPage)
     EXPECT_EQ(int(detailRecords(*prepared, 0).size()), 26);
 }
 
-namespace
-{
+namespace {
 const TPageRecording::Image *firstImage(const TPreparedReport &report, int page)
 {
     for (const auto &command : report.Page(page).Recording.Commands())
@@ -489,7 +498,7 @@ const TPageRecording::Image *firstImage(const TPreparedReport &report, int page)
             return image;
     return nullptr;
 }
-}
+} // namespace
 
 TEST(Report, ImagesFromALogoFileAndFromABlobField)
 {

@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 struct Context : TReportExpressionContext
 {
     int PageNumber() const override { return 3; }
@@ -38,7 +37,7 @@ TFieldResolver resolverOf(TDataSet *ds)
         return ds->FindField(field);
     };
 }
-}
+} // namespace
 
 TEST_P(Expressions, Evaluate)
 {
@@ -48,31 +47,29 @@ TEST_P(Expressions, Evaluate)
     EXPECT_EQ(v.isError() ? QStringLiteral("<error>") : v.toText(), QString::fromUtf8(GetParam().result));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReportExpression, Expressions, ::testing::Values(
-    ExpressionRow{"PageText", "'Strana '+PAGENUMBER", "Strana 3"},
-    ExpressionRow{"PageOfPages", "'Strana ' + PAGENUMBER + ' z ' + PAGECOUNT", "Strana 3 z 7"},
-    ExpressionRow{"Precedence", "2 + 3 * 4 - 10 / 4", "11,5"},
-    ExpressionRow{"Brackets", "(2 + 3) * -4", "-20"},
-    ExpressionRow{"FieldArithmetic", "dsAux.Castka * 2.5 + Cislo", "3,5"},
-    ExpressionRow{"QuotedApostrophe", "'Jan''s'", "Jan's"},
-    ExpressionRow{"Comparison", "Castka >= 1 AND NOT (Nazev <> 'Položka 1')", "True"},
-    ExpressionRow{"Or", "Cislo = 5 OR Skupina = 'G01'", "True"},
-    ExpressionRow{"IfBoolean", "IF(Castka > 0, 'Ano', 'Ne')", "Ano"},
-    ExpressionRow{"IfNeedsLogical", "IF(Castka, 'Ano', 'Ne')", "<error>"},
-    ExpressionRow{"DateFieldIsText", "Datum", "01.01.2024"},
-    ExpressionRow{"Year", "YEAR(Datum) + 1", "2025"},
-    ExpressionRow{"FormatDate", "FORMATDATETIME('d. m. yyyy', Datum)", "1. 1. 2024"},
-    ExpressionRow{"FormatNumber", "FORMATNUMERIC('#,##0.00', 1234567.125)", "1\u00A0234\u00A0567,13"},
-    ExpressionRow{"Upper", "UPPER(Nazev)", "POLOŽKA 1"},
-    ExpressionRow{"Copy", "COPY('Účetní deník', 8, 5)", "deník"},
-    ExpressionRow{"Length", "LENGTH('kůň')", "3"},
-    ExpressionRow{"Round", "ROUND(2.345, 2)", "2,35"},
-    ExpressionRow{"IntAndFrac", "INT(-7.5) + FRAC(2.25)", "-6,75"},
-    ExpressionRow{"CaseInsensitiveNames", "upper(nazev)", "POLOŽKA 1"},
-    ExpressionRow{"TextTimesNumber", "'a' * 2", "<error>"},
-    ExpressionRow{"DivisionByZero", "1 / 0", "<error>"},
-    ExpressionRow{"OneArgumentTooMany", "UPPER('a', 'b')", "<error>"},
-    ExpressionRow{"WholeNumberOverflow", "2000000000 + 2000000000", "4000000000"}),
+INSTANTIATE_TEST_SUITE_P(
+    ReportExpression, Expressions,
+    ::testing::Values(
+        ExpressionRow{"PageText", "'Strana '+PAGENUMBER", "Strana 3"},
+        ExpressionRow{"PageOfPages", "'Strana ' + PAGENUMBER + ' z ' + PAGECOUNT", "Strana 3 z 7"},
+        ExpressionRow{"Precedence", "2 + 3 * 4 - 10 / 4", "11,5"}, ExpressionRow{"Brackets", "(2 + 3) * -4", "-20"},
+        ExpressionRow{"FieldArithmetic", "dsAux.Castka * 2.5 + Cislo", "3,5"},
+        ExpressionRow{"QuotedApostrophe", "'Jan''s'", "Jan's"},
+        ExpressionRow{"Comparison", "Castka >= 1 AND NOT (Nazev <> 'Položka 1')", "True"},
+        ExpressionRow{"Or", "Cislo = 5 OR Skupina = 'G01'", "True"},
+        ExpressionRow{"IfBoolean", "IF(Castka > 0, 'Ano', 'Ne')", "Ano"},
+        ExpressionRow{"IfNeedsLogical", "IF(Castka, 'Ano', 'Ne')", "<error>"},
+        ExpressionRow{"DateFieldIsText", "Datum", "01.01.2024"}, ExpressionRow{"Year", "YEAR(Datum) + 1", "2025"},
+        ExpressionRow{"FormatDate", "FORMATDATETIME('d. m. yyyy', Datum)", "1. 1. 2024"},
+        ExpressionRow{"FormatNumber", "FORMATNUMERIC('#,##0.00', 1234567.125)", "1\u00A0234\u00A0567,13"},
+        ExpressionRow{"Upper", "UPPER(Nazev)", "POLOŽKA 1"},
+        ExpressionRow{"Copy", "COPY('Účetní deník', 8, 5)", "deník"}, ExpressionRow{"Length", "LENGTH('kůň')", "3"},
+        ExpressionRow{"Round", "ROUND(2.345, 2)", "2,35"},
+        ExpressionRow{"IntAndFrac", "INT(-7.5) + FRAC(2.25)", "-6,75"},
+        ExpressionRow{"CaseInsensitiveNames", "upper(nazev)", "POLOŽKA 1"},
+        ExpressionRow{"TextTimesNumber", "'a' * 2", "<error>"}, ExpressionRow{"DivisionByZero", "1 / 0", "<error>"},
+        ExpressionRow{"OneArgumentTooMany", "UPPER('a', 'b')", "<error>"},
+        ExpressionRow{"WholeNumberOverflow", "2000000000 + 2000000000", "4000000000"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReportExpression, TotalsGatherUntilReset)
@@ -97,12 +94,13 @@ TEST(ReportExpression, FunctionLibraryKeepsTheFirstNameAndCutsLongTexts)
 {
     TReportFunctionLibrary &library = TReportFunctionLibrary::Global();
     auto entry = [](const char *name, QString result) {
-        return TReportFunctionEntry{QString::fromLatin1(name), QStringLiteral("Zkouska(<X>)|Zkouška"), QStringLiteral("Tovrel"),
-                                    QStringLiteral("7S"), [result] {
-                                        return std::make_unique<TLambdaFunction>([result](const std::vector<TReportValue> &a) {
-                                            return a.size() == 1 ? TReportValue::text(result) : TReportValue::error();
-                                        });
-                                    }};
+        return TReportFunctionEntry{
+            QString::fromLatin1(name), QStringLiteral("Zkouska(<X>)|Zkouška"), QStringLiteral("Tovrel"),
+            QStringLiteral("7S"), [result] {
+                return std::make_unique<TLambdaFunction>([result](const std::vector<TReportValue> &a) {
+                    return a.size() == 1 ? TReportValue::text(result) : TReportValue::error();
+                });
+            }};
     };
     EXPECT_TRUE(library.RegisterFunction(entry("ZkouskaPrvni", QString(300, u'x'))));
     EXPECT_FALSE(library.RegisterFunction(entry("ZKOUSKAPRVNI", QStringLiteral("druhá"))));
@@ -116,8 +114,7 @@ TEST(ReportExpression, FunctionLibraryKeepsTheFirstNameAndCutsLongTexts)
     EXPECT_TRUE(tooMany->Evaluate(Context()).isError());
 }
 
-namespace
-{
+namespace {
 struct MaskRow
 {
     const char *name;
@@ -127,9 +124,8 @@ struct MaskRow
 };
 
 class NumberMasks : public ::testing::TestWithParam<MaskRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(NumberMasks, Format)
 {
@@ -137,15 +133,15 @@ TEST_P(NumberMasks, Format)
               QString::fromUtf8(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReportFormat, NumberMasks, ::testing::Values(
-    MaskRow{"Grouped", 1234.5, "#,##0.00", "1\u00A0234,50"},
-    MaskRow{"Negative", -1234.5, "#,##0.00", "-1\u00A0234,50"},
-    MaskRow{"HalfAwayFromZero", 0.125, "0.00", "0,13"},
-    MaskRow{"OptionalDecimals", 2.5, "0.##", "2,5"},
-    MaskRow{"NoGrouping", 1234567, "0", "1234567"},
-    MaskRow{"Literal", 12, "0.00 Kč", "12,00 Kč"},
-    MaskRow{"Sections", -5, "0.00;(0.00);nula", "(5,00)"},
-    MaskRow{"ZeroSection", 0, "0.00;(0.00);nula", "nula"},
-    MaskRow{"NegativeZeroShownAsZero", -0.001, "0.00", "0,00"},
-    MaskRow{"EmptyIntegerPart", 0.5, "#.00", ",50"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ReportFormat, NumberMasks,
+                         ::testing::Values(MaskRow{"Grouped", 1234.5, "#,##0.00", "1\u00A0234,50"},
+                                           MaskRow{"Negative", -1234.5, "#,##0.00", "-1\u00A0234,50"},
+                                           MaskRow{"HalfAwayFromZero", 0.125, "0.00", "0,13"},
+                                           MaskRow{"OptionalDecimals", 2.5, "0.##", "2,5"},
+                                           MaskRow{"NoGrouping", 1234567, "0", "1234567"},
+                                           MaskRow{"Literal", 12, "0.00 Kč", "12,00 Kč"},
+                                           MaskRow{"Sections", -5, "0.00;(0.00);nula", "(5,00)"},
+                                           MaskRow{"ZeroSection", 0, "0.00;(0.00);nula", "nula"},
+                                           MaskRow{"NegativeZeroShownAsZero", -0.001, "0.00", "0,00"},
+                                           MaskRow{"EmptyIntegerPart", 0.5, "#.00", ",50"}),
+                         [](const auto &info) { return std::string(info.param.name); });

@@ -20,8 +20,7 @@
 
 using namespace ReportTest;
 
-namespace
-{
+namespace {
 std::unique_ptr<TPreparedReport> prepareSmall(int rows = 3)
 {
     auto items = Items(rows);
@@ -52,7 +51,7 @@ QString pdfText(const QString &path)
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-}
+} // namespace
 
 TEST(PreparedReportFile, SavedAndLoadedGivesTheSamePages)
 {
@@ -82,8 +81,7 @@ TEST(PreparedReportFile, SavedAndLoadedGivesTheSamePages)
     }
 }
 
-namespace
-{
+namespace {
 struct BadFileRow
 {
     const char *name;
@@ -91,9 +89,8 @@ struct BadFileRow
 };
 
 class DamagedPreparedFiles : public ::testing::TestWithParam<BadFileRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(DamagedPreparedFiles, AreRefusedNamingTheFile)
 {
@@ -113,12 +110,14 @@ TEST_P(DamagedPreparedFiles, AreRefusedNamingTheFile)
         PreparedReportFile::Load(path);
         FAIL() << "no error";
     } catch (const EReportError &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Soubor sestavy \"%1\" je poškozený nebo nejde o uloženou sestavu.").arg(path));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Soubor sestavy \"%1\" je poškozený nebo nejde o uloženou sestavu.").arg(path));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(PreparedReportFile, DamagedPreparedFiles,
-                         ::testing::Values(BadFileRow{"Empty", QByteArray()}, BadFileRow{"Text", "Dobrý den, toto není sestava"},
+                         ::testing::Values(BadFileRow{"Empty", QByteArray()},
+                                           BadFileRow{"Text", "Dobrý den, toto není sestava"},
                                            BadFileRow{"Truncated", "truncated"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -136,8 +135,7 @@ TEST(ReportExport, FiltersAreListedByNameAndAMissingOneIsNamed)
     }
 }
 
-namespace
-{
+namespace {
 struct ExportRow
 {
     const char *filter;
@@ -145,9 +143,8 @@ struct ExportRow
 };
 
 class ExportFilters : public ::testing::TestWithParam<ExportRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(ExportFilters, WriteTheSmallReport)
 {
@@ -163,8 +160,8 @@ TEST_P(ExportFilters, WriteTheSmallReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReportExport, ExportFilters,
-                         ::testing::Values(ExportRow{"PDF", ""}, ExportRow{"TXT", "small.txt"}, ExportRow{"CSV", "small.csv"},
-                                           ExportRow{"HTML", "small.html"}),
+                         ::testing::Values(ExportRow{"PDF", ""}, ExportRow{"TXT", "small.txt"},
+                                           ExportRow{"CSV", "small.csv"}, ExportRow{"HTML", "small.html"}),
                          [](const auto &info) { return std::string(info.param.filter); });
 
 TEST(ReportPrinting, PrintsAPageRangeToAPdfPrinter)

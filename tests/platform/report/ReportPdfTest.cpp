@@ -14,8 +14,7 @@
 
 using namespace ReportTest;
 
-namespace
-{
+namespace {
 QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -27,10 +26,10 @@ QString run(const QString &program, const QStringList &arguments)
 
 QString pageText(const QString &pdf, int page)
 {
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), pdf, QStringLiteral("-")});
 }
-}
+} // namespace
 
 TEST(ReportPdf, HoldsTheCzechTextOnTheRightPagesWithFontsEmbedded)
 {
@@ -82,7 +81,8 @@ TEST(ReportPdf, HoldsTheCzechTextOnTheRightPagesWithFontsEmbedded)
             EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << line.toStdString();
 
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595\\.\\d* x 841\\.\\d*|Page size:\\s+595 x 842"))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Page size:\\s+595\\.\\d* x 841\\.\\d*|Page size:\\s+595 x 842"))))
         << info.toStdString();
 }
 
@@ -101,7 +101,8 @@ TEST(ReportPdf, LandscapePagesAndAPageRange)
     ReportPdf::Write(*prepared, pdf, 2, 3);
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12]\\.?\\d* x 595")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12]\\.?\\d* x 595"))))
+        << info.toStdString();
     EXPECT_TRUE(pageText(pdf, 1).contains(QStringLiteral("Položka 20")));
     EXPECT_THROW(ReportPdf::Write(*prepared, dir.filePath(QStringLiteral("x.pdf")), 4, 4), EReportError);
 }
@@ -127,5 +128,6 @@ TEST(ReportPdf, TemplateFromItsFolderPreparedIntoAPdf)
     EXPECT_TRUE(first.contains(QStringLiteral("Položka 44\n")));
     EXPECT_FALSE(first.contains(QStringLiteral("Položka 45")));
     EXPECT_TRUE(second.contains(QStringLiteral("Položka 50")));
-    EXPECT_TRUE(second.contains(QStringLiteral("1\u00A0275,00")) || second.contains(QStringLiteral("1 275,00"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("1\u00A0275,00")) || second.contains(QStringLiteral("1 275,00")))
+        << second.toStdString();
 }

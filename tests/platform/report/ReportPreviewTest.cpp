@@ -17,8 +17,7 @@
 
 using namespace ReportTest;
 
-namespace
-{
+namespace {
 std::unique_ptr<TPreparedReport> pages(int rows)
 {
     auto items = Items(rows);
@@ -37,9 +36,8 @@ struct ZoomRow
 };
 
 class PreviewZoom : public ::testing::TestWithParam<ZoomRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(PreviewZoom, FitsThePage)
 {
@@ -50,9 +48,15 @@ TEST_P(PreviewZoom, FitsThePage)
     preview.resize(row.viewport);
     preview.show();
     switch (row.mode) {
-    case TZoomMode::Percent: preview.SetZoom(row.percent); break;
-    case TZoomMode::WholePage: preview.ZoomToFit(); break;
-    case TZoomMode::PageWidth: preview.ZoomToWidth(); break;
+    case TZoomMode::Percent:
+        preview.SetZoom(row.percent);
+        break;
+    case TZoomMode::WholePage:
+        preview.ZoomToFit();
+        break;
+    case TZoomMode::PageWidth:
+        preview.ZoomToWidth();
+        break;
     }
     // An A4 page at 100 % is 210 mm at the screen's resolution.
     const double realHeight = 297 / 25.4 * preview.logicalDpiY();
@@ -70,17 +74,16 @@ TEST_P(PreviewZoom, FitsThePage)
     EXPECT_FALSE(shot.isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(ReportPreview, PreviewZoom, ::testing::Values(
-    ZoomRow{"Percent", {600, 500}, TZoomMode::Percent, 150, 150},
-    ZoomRow{"PercentBelowTheLeast", {600, 500}, TZoomMode::Percent, 3, 10},
-    ZoomRow{"PercentAboveTheMost", {600, 500}, TZoomMode::Percent, 900, 500},
-    ZoomRow{"WholePageTall", {400, 900}, TZoomMode::WholePage, 0, 0},
-    ZoomRow{"WholePageWide", {900, 400}, TZoomMode::WholePage, 0, 0},
-    ZoomRow{"PageWidth", {700, 300}, TZoomMode::PageWidth, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ReportPreview, PreviewZoom,
+                         ::testing::Values(ZoomRow{"Percent", {600, 500}, TZoomMode::Percent, 150, 150},
+                                           ZoomRow{"PercentBelowTheLeast", {600, 500}, TZoomMode::Percent, 3, 10},
+                                           ZoomRow{"PercentAboveTheMost", {600, 500}, TZoomMode::Percent, 900, 500},
+                                           ZoomRow{"WholePageTall", {400, 900}, TZoomMode::WholePage, 0, 0},
+                                           ZoomRow{"WholePageWide", {900, 400}, TZoomMode::WholePage, 0, 0},
+                                           ZoomRow{"PageWidth", {700, 300}, TZoomMode::PageWidth, 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
-namespace
-{
+namespace {
 struct NavigationRow
 {
     const char *name;
@@ -90,9 +93,8 @@ struct NavigationRow
 };
 
 class PreviewPages : public ::testing::TestWithParam<NavigationRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(PreviewPages, Navigate)
 {
@@ -103,14 +105,25 @@ TEST_P(PreviewPages, Navigate)
     EXPECT_EQ(preview.PageNumber(), GetParam().page);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReportPreview, PreviewPages, ::testing::Values(
-    NavigationRow{"StartsOnTheFirst", 100, [](TReportPreview &) {}, 1},
-    NavigationRow{"Next", 100, [](TReportPreview &p) { p.NextPage(); }, 2},
-    NavigationRow{"Last", 100, [](TReportPreview &p) { p.LastPage(); }, 3},
-    NavigationRow{"NextStopsAtTheLast", 100, [](TReportPreview &p) { p.LastPage(); p.NextPage(); }, 3},
-    NavigationRow{"PriorStopsAtTheFirst", 100, [](TReportPreview &p) { p.PriorPage(); }, 1},
-    NavigationRow{"PageNumberClamped", 100, [](TReportPreview &p) { p.SetPageNumber(99); }, 3},
-    NavigationRow{"OnePage", 3, [](TReportPreview &p) { p.NextPage(); p.LastPage(); }, 1}),
+INSTANTIATE_TEST_SUITE_P(
+    ReportPreview, PreviewPages,
+    ::testing::Values(NavigationRow{"StartsOnTheFirst", 100, [](TReportPreview &) {}, 1},
+                      NavigationRow{"Next", 100, [](TReportPreview &p) { p.NextPage(); }, 2},
+                      NavigationRow{"Last", 100, [](TReportPreview &p) { p.LastPage(); }, 3},
+                      NavigationRow{"NextStopsAtTheLast", 100,
+                                    [](TReportPreview &p) {
+                                        p.LastPage();
+                                        p.NextPage();
+                                    },
+                                    3},
+                      NavigationRow{"PriorStopsAtTheFirst", 100, [](TReportPreview &p) { p.PriorPage(); }, 1},
+                      NavigationRow{"PageNumberClamped", 100, [](TReportPreview &p) { p.SetPageNumber(99); }, 3},
+                      NavigationRow{"OnePage", 3,
+                                    [](TReportPreview &p) {
+                                        p.NextPage();
+                                        p.LastPage();
+                                    },
+                                    1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReportPreviewWindow, ShowsPagesAsTheyArriveAndCanCancel)
@@ -155,7 +168,8 @@ TEST(ReportPreviewWindow, SavesExportsAndReopensThePages)
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     ScriptedMessages messages;
-    dialogs.Answer(dir.filePath(QStringLiteral("sestava"))) // no extension: the prepared report
+    dialogs
+        .Answer(dir.filePath(QStringLiteral("sestava"))) // no extension: the prepared report
         .Answer(dir.filePath(QStringLiteral("sestava.csv")))
         .Answer(dir.filePath(QStringLiteral("sestava.xyz")))
         .Answer(dir.filePath(QStringLiteral("sestava.qrp")));

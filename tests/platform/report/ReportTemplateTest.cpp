@@ -14,8 +14,7 @@
 
 using namespace ReportTest;
 
-namespace
-{
+namespace {
 // A template with one of everything the format keeps.
 TReport sample()
 {
@@ -99,7 +98,8 @@ QString goldenPath(const char *name)
     // Golden files lie beside this source; the build names sources relative to the build folder,
     // where the test executable is.
     const QString source = QStringLiteral(__FILE__);
-    const QString absolute = QDir::isAbsolutePath(source) ? source : QDir(QCoreApplication::applicationDirPath()).filePath(source);
+    const QString absolute =
+        QDir::isAbsolutePath(source) ? source : QDir(QCoreApplication::applicationDirPath()).filePath(source);
     return QFileInfo(absolute).absolutePath() + QStringLiteral("/golden/") + QLatin1String(name);
 }
 
@@ -108,7 +108,7 @@ QByteArray readFile(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-}
+} // namespace
 
 TEST(ReportTemplate, WritesTheGoldenTextAndReadsItBack)
 {
@@ -150,8 +150,7 @@ TEST(ReportTemplate, FoundByNameInTheFirstFolderThatHoldsIt)
     }
 }
 
-namespace
-{
+namespace {
 struct DamagedRow
 {
     const char *name;
@@ -160,9 +159,8 @@ struct DamagedRow
 };
 
 class DamagedTemplates : public ::testing::TestWithParam<DamagedRow>
-{
-};
-}
+{};
+} // namespace
 
 TEST_P(DamagedTemplates, AreRefusedWithTheirError)
 {
@@ -180,26 +178,30 @@ TEST_P(DamagedTemplates, AreRefusedWithTheirError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReportTemplate, DamagedTemplates, ::testing::Values(
-    DamagedRow{"Truncated", "{\"format\": \"tovrel-report\",\n \"version\": 1,\n \"bands\": [",
-               "Předloha sestavy \"Faktura.qr2\" je poškozená: chybný zápis (řádek 3, sloupec 12)"},
-    DamagedRow{"Empty", "", "Předloha sestavy \"Faktura.qr2\" je poškozená: chybný zápis (řádek 1, sloupec 1)"},
-    DamagedRow{"OtherFormat", "{\"format\": \"jiny\", \"version\": 1}",
-               "Předloha sestavy \"Faktura.qr2\" je poškozená: nejde o předlohu sestavy"},
-    DamagedRow{"NewerVersion", "{\"format\": \"tovrel-report\", \"version\": 7}",
-               "Předloha sestavy \"Faktura.qr2\" je poškozená: neznámá verze 7"},
-    DamagedRow{"UnknownBand", "{\"format\": \"tovrel-report\", \"version\": 1, \"bands\": [{\"kind\": \"detali\"}]}",
-               "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota bands[0].kind"},
-    DamagedRow{"BandWithoutKind", "{\"format\": \"tovrel-report\", \"version\": 1, \"bands\": [{\"height\": 5}]}",
-               "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota bands[0].kind"},
-    DamagedRow{"HeightAsText",
-               "{\"format\": \"tovrel-report\", \"version\": 1, \"bands\": [{\"kind\": \"detail\", \"controls\": "
-               "[{\"kind\": \"label\", \"height\": \"5\"}]}]}",
-               "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota bands[0].controls[0].height"},
-    DamagedRow{"MarginsOverThePage",
-               "{\"format\": \"tovrel-report\", \"version\": 1, \"page\": {\"margins\": [100, 10, 120, 10]}}",
-               "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota page"},
-    DamagedRow{"ControlsNoList", "{\"format\": \"tovrel-report\", \"version\": 1, \"bands\": [{\"kind\": \"detail\", "
-               "\"controls\": 3}]}",
-               "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota bands[0].controls"}),
+INSTANTIATE_TEST_SUITE_P(
+    ReportTemplate, DamagedTemplates,
+    ::testing::Values(
+        DamagedRow{"Truncated", "{\"format\": \"tovrel-report\",\n \"version\": 1,\n \"bands\": [",
+                   "Předloha sestavy \"Faktura.qr2\" je poškozená: chybný zápis (řádek 3, sloupec 12)"},
+        DamagedRow{"Empty", "", "Předloha sestavy \"Faktura.qr2\" je poškozená: chybný zápis (řádek 1, sloupec 1)"},
+        DamagedRow{"OtherFormat", "{\"format\": \"jiny\", \"version\": 1}",
+                   "Předloha sestavy \"Faktura.qr2\" je poškozená: nejde o předlohu sestavy"},
+        DamagedRow{"NewerVersion", "{\"format\": \"tovrel-report\", \"version\": 7}",
+                   "Předloha sestavy \"Faktura.qr2\" je poškozená: neznámá verze 7"},
+        DamagedRow{"UnknownBand",
+                   "{\"format\": \"tovrel-report\", \"version\": 1, \"bands\": [{\"kind\": \"detali\"}]}",
+                   "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota bands[0].kind"},
+        DamagedRow{"BandWithoutKind", "{\"format\": \"tovrel-report\", \"version\": 1, \"bands\": [{\"height\": 5}]}",
+                   "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota bands[0].kind"},
+        DamagedRow{"HeightAsText",
+                   "{\"format\": \"tovrel-report\", \"version\": 1, \"bands\": [{\"kind\": \"detail\", \"controls\": "
+                   "[{\"kind\": \"label\", \"height\": \"5\"}]}]}",
+                   "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota bands[0].controls[0].height"},
+        DamagedRow{"MarginsOverThePage",
+                   "{\"format\": \"tovrel-report\", \"version\": 1, \"page\": {\"margins\": [100, 10, 120, 10]}}",
+                   "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota page"},
+        DamagedRow{"ControlsNoList",
+                   "{\"format\": \"tovrel-report\", \"version\": 1, \"bands\": [{\"kind\": \"detail\", "
+                   "\"controls\": 3}]}",
+                   "Předloha sestavy \"Faktura.qr2\" je poškozená: chybná hodnota bands[0].controls"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ReportTest
-{
+namespace ReportTest {
 TReportBand Band(TBandKind kind, double height, const QString &name)
 {
     TReportBand b;
@@ -30,8 +29,7 @@ TReportControl Label(const QString &text, double left, double top, double width,
     return c;
 }
 
-namespace
-{
+namespace {
 // A control one line high (4 mm) named after what it shows.
 TReportControl LineControl(TControlKind kind, const QString &name, double left, double width)
 {
@@ -95,7 +93,8 @@ std::unique_ptr<TMemTable> Items(int rows, int perGroup)
     for (int i = 1; i <= rows; ++i) {
         t->Append();
         t->FieldByName("Cislo")->SetAsInteger(i);
-        t->FieldByName("Skupina")->SetAsString(QStringLiteral("G%1").arg((i - 1) / perGroup + 1, 2, 10, QLatin1Char('0')));
+        t->FieldByName("Skupina")->SetAsString(
+            QStringLiteral("G%1").arg((i - 1) / perGroup + 1, 2, 10, QLatin1Char('0')));
         t->FieldByName("Nazev")->SetAsString(QStringLiteral("Položka %1").arg(i));
         t->FieldByName("Castka")->SetAsFloat(i);
         t->FieldByName("Datum")->SetValue(QDate(2024, 1, 1).addDays(i - 1));
@@ -109,7 +108,8 @@ void ExpectGolden(const char *name, const QByteArray &actual)
 {
     // The build names sources relative to the build folder, where the test executable is.
     const QString source = QStringLiteral(__FILE__);
-    const QString absolute = QDir::isAbsolutePath(source) ? source : QDir(QCoreApplication::applicationDirPath()).filePath(source);
+    const QString absolute =
+        QDir::isAbsolutePath(source) ? source : QDir(QCoreApplication::applicationDirPath()).filePath(source);
     const QString path = QFileInfo(absolute).absolutePath() + QStringLiteral("/golden/") + QLatin1String(name);
     QFile file(path);
     if (qEnvironmentVariableIsSet("TOVREL_UPDATE_GOLDEN")) {
@@ -132,7 +132,8 @@ TReport SmallReport()
     amount.Mask = QStringLiteral("#,##0.00");
     amount.Alignment = Qt::AlignRight;
     report.Bands.back().Controls.push_back(amount);
-    TReportControl note = Expression(QStringLiteral("IF(Castka > 2, 'velká; \"A\"', '')"), QStringLiteral("Poznamka"), 70, 40);
+    TReportControl note =
+        Expression(QStringLiteral("IF(Castka > 2, 'velká; \"A\"', '')"), QStringLiteral("Poznamka"), 70, 40);
     report.Bands.back().Controls.push_back(note);
     report.Bands.push_back(Band(TBandKind::Summary, 8));
     TReportControl total = Expression(QStringLiteral("SUM(Castka)"), QStringLiteral("Celkem"), 120, 40);
@@ -160,4 +161,4 @@ QStringList ControlTexts(const TPreparedReport &report, const QString &control)
                 texts << QStringLiteral("%1:%2").arg(p + 1).arg(t.Text);
     return texts;
 }
-}
+} // namespace ReportTest

@@ -10,8 +10,7 @@
 #include <memory>
 
 // Small builders for report tests: bands and controls in millimetres, and data sets in memory.
-namespace ReportTest
-{
+namespace ReportTest {
 TReportBand Band(TBandKind kind, double height, const QString &name = {});
 TReportControl Label(const QString &text, double left = 0, double top = 0, double width = 60, double height = 4);
 TReportControl Field(const QString &dataField, double left = 0, double width = 40);
@@ -36,4 +35,4 @@ TReport SmallReport();
 QStringList Texts(const TPreparedReport &report, int page);
 // The texts of one control over all pages, each with its page number from 1: "2:text".
 QStringList ControlTexts(const TPreparedReport &report, const QString &control);
-}
+} // namespace ReportTest

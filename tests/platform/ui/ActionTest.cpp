@@ -50,7 +50,8 @@ TEST_F(ActionFixture, ShortcutsRunTheActionAlsoWhenItsMenuItemIsHidden)
     for (const Case &c : cases) {
         for (bool hidden : {false, true}) {
             int runs = 0;
-            auto *action = new TAction(form.get(), QStringLiteral("Příkaz"), QKeySequence(QString::fromLatin1(c.ShortCut)));
+            auto *action =
+                new TAction(form.get(), QStringLiteral("Příkaz"), QKeySequence(QString::fromLatin1(c.ShortCut)));
             action->OnExecute = [&](TAction &) { ++runs; };
             QMenu popup; // never shown, as the hot-key menus of the forms
             AddItems(&popup, {action});

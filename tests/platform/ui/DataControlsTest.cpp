@@ -1,6 +1,5 @@
 #include "PeopleTable.h"
 
-#include "tests/support/ScriptedMessages.h"
 #include "platform/ui/TDBCheckBox.h"
 #include "platform/ui/TDBComboBox.h"
 #include "platform/ui/TDBEdit.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/TDBMemo.h"
 #include "platform/ui/TDBRadioGroup.h"
 #include "platform/ui/TDBText.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -1,8 +1,8 @@
 #include "PeopleTable.h"
 
-#include "tests/support/ScriptedMessages.h"
 #include "platform/ui/TDBEdit.h"
 #include "platform/ui/TDBGrid.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -15,7 +15,9 @@ namespace {
 class ButtonsForm : public TForm
 {
 public:
-    explicit ButtonsForm(TOkDefault okDefault) : m_okDefault(okDefault) {}
+    explicit ButtonsForm(TOkDefault okDefault)
+        : m_okDefault(okDefault)
+    {}
     TDialogButtons Buttons;
 
 protected:

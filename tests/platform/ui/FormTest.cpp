@@ -18,7 +18,9 @@ namespace {
 class RecordingForm : public TForm
 {
 public:
-    RecordingForm(QStringList &log, QWidget *parent = nullptr) : TForm(parent), m_log(log)
+    RecordingForm(QStringList &log, QWidget *parent = nullptr)
+        : TForm(parent)
+        , m_log(log)
     {
         Edit = new QLineEdit(ClientArea());
         auto *layout = new QVBoxLayout(ClientArea());

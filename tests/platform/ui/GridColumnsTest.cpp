@@ -41,7 +41,8 @@ TEST_F(GridColumnsTest, ColumnsAreAddedMovedAndRemoved)
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("Castka"), QStringLiteral("Jméno")}));
     columns.SetTitle(0, QStringLiteral("Částka"));
     columns.SetColor(0, Qt::yellow);
-    EXPECT_EQ(grid->DataModel()->data(grid->DataModel()->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(grid->DataModel()->data(grid->DataModel()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::yellow));
     columns.Remove(1);
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Částka")});
     EXPECT_EQ(columns.IndexOf(QStringLiteral("castka")), 0);

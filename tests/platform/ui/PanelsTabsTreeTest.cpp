@@ -56,7 +56,11 @@ TEST(TabSetTest, TabsWithImagesAreWiderAndComeAndGo)
 
 struct Series : TTreeNodeObject
 {
-    explicit Series(int *alive) : alive(alive) { ++*alive; }
+    explicit Series(int *alive)
+        : alive(alive)
+    {
+        ++*alive;
+    }
     ~Series() override { --*alive; }
     int *alive;
 };

@@ -14,7 +14,8 @@ TEST(TProgressWindow, AStopPressedDuringTheLoopReachesItThroughStep)
     int stoppedAt = -1;
     for (int i = 1; i <= 100; ++i) {
         if (i == 40) // the user's click waits in the queue until the loop lets events run
-            QTimer::singleShot(0, progress.StopButton(), [&] { QTest::mouseClick(progress.StopButton(), Qt::LeftButton); });
+            QTimer::singleShot(0, progress.StopButton(),
+                               [&] { QTest::mouseClick(progress.StopButton(), Qt::LeftButton); });
         if (!progress.Step(i, QStringLiteral("Tabulka %1").arg(i))) {
             stoppedAt = i;
             break;

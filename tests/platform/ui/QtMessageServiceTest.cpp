@@ -51,7 +51,8 @@ TEST(QtMessageService, MapsButtonsToTheirIdsWithCzechTexts)
         QStringList seen;
         QString title;
         PressWhenShown(QString::fromUtf8(c.Press), seen, title);
-        const int result = service.Show({MessageKind::Question, QStringLiteral("Dotaz"), QStringLiteral("Pokračovat?"), c.Flags});
+        const int result =
+            service.Show({MessageKind::Question, QStringLiteral("Dotaz"), QStringLiteral("Pokračovat?"), c.Flags});
         EXPECT_EQ(result, c.Expected) << c.Press;
         seen.sort();
         QStringList expected = c.Buttons;

@@ -41,8 +41,7 @@ const RtfRow rows[] = {
 };
 
 class RtfRows : public testing::TestWithParam<RtfRow>
-{
-};
+{};
 
 TEST_P(RtfRows, ReadsTheText)
 {
@@ -58,7 +57,8 @@ TEST(RtfText, ReadsTheFormats)
 {
     QTextDocument document;
     ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl ;\\red255\\green0\\blue0;}"
-            "oby\\u269?ejn\\u253? {\\b tu\\u269?n\\u283?} \\i kurz\\u237?va\\i0  \\ul podtr\\ulnone  \\cf1 \\u269?erven\\u225? "
+            "oby\\u269?ejn\\u253? {\\b tu\\u269?n\\u283?} \\i kurz\\u237?va\\i0  \\ul podtr\\ulnone  \\cf1 "
+            "\\u269?erven\\u225? "
             "\\cf0\\fs32 velk\\u253?\\plain  \\f1 pevn\\u253?\\par\\pard\\qc na st\\u345?ed\\par}",
             document);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("obyčejný tučně kurzíva podtr červená velký pevný\nna střed"));
