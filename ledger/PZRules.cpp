@@ -1,5 +1,7 @@
 #include "ledger/PZRules.h"
 
+#include "ledger/posting/RowPostingFields.h"
+
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRules.h"
@@ -368,22 +370,9 @@ bool TPZRules::postLines()
     TPostToDenikArgs p;
     p.OldKey = m_rules->OldKey();
     p.Key = {str("DoklSRada"), str("DoklSCislo"), 0};
-    const TField *uc = pz.FieldByName(QStringLiteral("KdyUcPripad"));
-    p.KdyUcPripad = uc->IsNull() ? QDate() : uc->AsDateTime().date();
+    CopyRowPostingFields(pz, p);
     p.Agenda = QStringLiteral("PZ");
     p.Doklad = str("DokladS");
-    p.DoklSRada = str("DoklSRada");
-    p.DoklSCislo = str("DoklSCislo");
-    p.VarSym = str("VarSym");
-    p.ParZnak = str("ParZnak");
-    p.Text = str("Text");
-    p.Druh = str("Druh");
-    p.SmerPlatby = str("SmerPlatby");
-    p.Firma = str("Firma");
-    p.Stredisko = str("Stredisko");
-    p.Vykon = str("Vykon");
-    p.Zakazka = str("Zakazka");
-    p.Poznamka = str("Poznamka");
     p.Castka = num("CelkemVlastni");
     p.ZpracovatDPH = pz.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean();
     p.UcetMD = str("UcetMD");

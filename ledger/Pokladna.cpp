@@ -1,5 +1,7 @@
 #include "ledger/Pokladna.h"
 
+#include "ledger/posting/RowPostingFields.h"
+
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
@@ -541,24 +543,11 @@ bool TPokladnaRules::PostLines()
     const auto fill = [&](TPostingLineData &p) {
         p.OldKey = key;
         p.Key = key;
-        const TField *datum = field("KdyUcPripad");
-        p.KdyUcPripad = datum->IsNull() ? QDate() : datum->AsDateTime().date();
+        CopyRowPostingFields(*m_dm.taPokladna, p);
         p.Agenda = QStringLiteral("P");
         p.Doklad = str("Doklad");
         p.DokladS = str("DokladS");
         p.TypDokladuS = str("TypDokladuS");
-        p.DoklSRada = str("DoklSRada");
-        p.DoklSCislo = str("DoklSCislo");
-        p.VarSym = str("VarSym");
-        p.ParZnak = str("ParZnak");
-        p.Text = str("Text");
-        p.Druh = str("Druh");
-        p.SmerPlatby = str("SmerPlatby");
-        p.Firma = str("Firma");
-        p.Stredisko = str("Stredisko");
-        p.Vykon = str("Vykon");
-        p.Zakazka = str("Zakazka");
-        p.Poznamka = str("Poznamka");
         p.InTransaction = true;
         p.Uhrada = false;
     };
