@@ -8,9 +8,10 @@ TDocumentTable::TDocumentTable(TDatabase *database)
 
 TDocumentTable::~TDocumentTable() = default;
 
-void TDocumentTable::BeginUnit()
+void TDocumentTable::BeginUnit(bool commitWithWrite)
 {
     RollbackUnit();
+    m_commitWithWrite = commitWithWrite;
     if (!Database())
         throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá databázi").arg(TableName()));
     m_unit = std::make_unique<TUnitOfWork>(*Database());
@@ -21,9 +22,15 @@ void TDocumentTable::RollbackUnit()
     m_unit.reset();
 }
 
+void TDocumentTable::CommitUnit()
+{
+    m_commitWithWrite = true;
+    commitUnit();
+}
+
 void TDocumentTable::commitUnit()
 {
-    if (!m_unit)
+    if (!m_unit || !m_commitWithWrite)
         return;
     const std::unique_ptr<TUnitOfWork> unit = std::move(m_unit);
     unit->Commit();

@@ -16,8 +16,11 @@ public:
     explicit TDocumentTable(TDatabase *database = nullptr);
     ~TDocumentTable() override;
 
-    // Opens the unit that the current save or delete joins; an open one is undone first.
-    void BeginUnit();
+    // Opens the unit that the current save or delete joins; an open one is undone first. Without
+    // CommitWithWrite the unit stays open after the record's write, for the caller to save what
+    // depends on the record (a summary document's header after its item) and to commit it.
+    void BeginUnit(bool commitWithWrite = true);
+    void CommitUnit();
     // Undoes the open unit, if any.
     void RollbackUnit();
     bool InUnit() const { return m_unit != nullptr; }
@@ -33,4 +36,5 @@ private:
     void commitUnit();
 
     std::unique_ptr<TUnitOfWork> m_unit;
+    bool m_commitWithWrite = true;
 };

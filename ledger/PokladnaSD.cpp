@@ -13,10 +13,15 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
+
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 
@@ -34,19 +39,34 @@ TPokladnaSDRules::TPokladnaSDRules(TdmC &dm, TPokladnaRules &header)
     , m_header(header)
 {
     TFTable &t = *m_dm.taPokladnaSD;
+    t.BeforeInsert = [this](TDataSet &) { headerIntoEdit(); };
     t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     t.BeforePost = [this](TDataSet &) { BeforePost(); };
+    t.AfterPost = [this](TDataSet &) { finishOwnUnit(true); };
+    t.AfterCancel = [this](TDataSet &) { headerOutOfEdit(); };
     t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    t.AfterDelete = [this](TDataSet &) { finishOwnUnit(false); };
+    // In the own currency the amount is the own-currency amount.
+    t.FieldByName(QStringLiteral("CastkaVlastni"))->OnChange = [this](TField &field) {
+        const QString mena = m_header.Mena();
+        if (mena.isEmpty() || mena == LoadPostingSettings(*m_dm.dbS()).Mena)
+            m_dm.taPokladnaSD->FieldByName(QStringLiteral("Castka"))->SetAsFloat(field.AsFloat());
+    };
 }
 
 TPokladnaSDRules::~TPokladnaSDRules()
 {
     TFTable &t = *m_dm.taPokladnaSD;
+    t.BeforeInsert = nullptr;
     t.OnNewRecord = nullptr;
     t.BeforeEdit = nullptr;
     t.BeforePost = nullptr;
+    t.AfterPost = nullptr;
+    t.AfterCancel = nullptr;
     t.BeforeDelete = nullptr;
+    t.AfterDelete = nullptr;
+    t.FieldByName(QStringLiteral("CastkaVlastni"))->OnChange = nullptr;
 }
 
 QString TPokladnaSDRules::str(const char *name) const
@@ -84,11 +104,42 @@ void TPokladnaSDRules::NewRecord()
     m_old.reset();
 }
 
+// A change of an item starts with its header in edit: a new header is saved first, so that the item
+// has a stored voucher to belong to.
+void TPokladnaSDRules::headerIntoEdit()
+{
+    TFTable &h = *m_dm.taPokladna;
+    if (!h.Active() || m_dm.dbS()->InTransaction())
+        return;
+    if (h.State() == dsInsert)
+        h.Post();
+    if (h.State() != dsBrowse || h.IsEmpty())
+        return;
+    // the header's edit re-reads it, and its items start from their first again: the item being
+    // changed stays the current one
+    TFTable &t = *m_dm.taPokladnaSD;
+    const TBookmark item = t.State() == dsBrowse && !t.IsEmpty() ? t.GetBookmark() : TBookmark();
+    h.Edit();
+    m_headerOpened = true;
+    if (!item.isEmpty() && t.BookmarkValid(item) && t.GetBookmark() != item)
+        t.GotoBookmark(item);
+}
+
+// A cancelled item leaves the header as it was, unless the user changed it meanwhile.
+void TPokladnaSDRules::headerOutOfEdit()
+{
+    TFTable &h = *m_dm.taPokladna;
+    if (m_headerOpened && h.State() == dsEdit && !h.Modified())
+        h.Cancel();
+    m_headerOpened = false;
+}
+
 void TPokladnaSDRules::BeforeEdit()
 {
     CurrentUser().RequireEdit(1010, *m_dm.taPokladnaSD);
     if (m_dm.CheckUnsavedLists())
         Abort();
+    headerIntoEdit();
     m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
 }
 
@@ -96,9 +147,10 @@ void TPokladnaSDRules::BeforePost()
 {
     if (m_dm.CheckUnsavedLists())
         Abort();
-    if (!m_dm.dbS()->InTransaction())
-        throw Exception(
-            QStringLiteral("Položka souhrnného pokladního dokladu se ukládá jen spolu s hlavičkou dokladu."));
+    if (!m_dm.dbS()->InTransaction()) {
+        startOwnUnit(false);
+        return;
+    }
     relatedAndPosting(false);
 }
 
@@ -107,8 +159,6 @@ void TPokladnaSDRules::BeforeDelete()
     CurrentUser().RequireFull(1010);
     if (m_dm.CheckUnsavedLists())
         Abort();
-    if (!m_dm.dbS()->InTransaction())
-        throw Exception(QStringLiteral("Položka souhrnného pokladního dokladu se maže jen spolu s hlavičkou dokladu."));
     if (m_dm.taPokladnaSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
     if (str("Uctovano") == u"R") {
@@ -116,7 +166,93 @@ void TPokladnaSDRules::BeforeDelete()
                                                      "smazat, smažte nejprve zaúčtování v deníku."));
         Abort();
     }
+    headerIntoEdit();
+    if (!m_dm.dbS()->InTransaction()) {
+        startOwnUnit(true);
+        return;
+    }
     relatedAndPosting(true);
+}
+
+// A save or delete the table starts by itself (a grid or an edit of a form) opens its own unit of
+// work, which stays open past the item's write until the header has been saved after it.
+void TPokladnaSDRules::startOwnUnit(bool deleting)
+{
+    TDocumentTable &t = *m_dm.taPokladnaSD;
+    m_ownValues = GetRecordAsVariant(t);
+    m_ownInsert = t.State() == dsInsert;
+    t.BeginUnit(false);
+    m_ownUnit = true;
+    ownStep([&] { relatedAndPosting(deleting); }, false);
+}
+
+void TPokladnaSDRules::finishOwnUnit(bool posted)
+{
+    if (!m_ownUnit)
+        return;
+    m_ownUnit = false;
+    ownStep(
+        [this] {
+            // the header is saved because its item was: the user was asked already
+            TFTable &h = *m_dm.taPokladna;
+            const bool confirm = std::exchange(h.ConfirmUsrPost, false);
+            const auto restore = qScopeGuard([&h, confirm] { h.ConfirmUsrPost = confirm; });
+            m_header.SaveHeaderFromItems();
+            m_dm.taPokladnaSD->CommitUnit();
+            m_headerOpened = false;
+            m_old.reset();
+        },
+        posted);
+}
+
+// A failure undoes the unit and shows the tables as stored; an item whose write was undone is offered
+// again as the user typed it.
+void TPokladnaSDRules::ownStep(const std::function<void()> &step, bool reoffer)
+{
+    const auto undo = [&] {
+        m_ownUnit = false;
+        m_headerOpened = false;
+        m_dm.taPokladnaSD->RollbackUnit();
+        restoreAfterFailure();
+        if (reoffer)
+            reofferItem();
+    };
+    try {
+        step();
+    } catch (const EAbort &) {
+        undo();
+        throw;
+    } catch (const EPostingFailed &e) {
+        undo();
+        fail(e.Context(), e.Message());
+    } catch (const Exception &e) {
+        undo();
+        fail(m_header.Caption(), e.Message());
+    }
+}
+
+void TPokladnaSDRules::reofferItem()
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    if (t.State() != dsBrowse)
+        return;
+    const auto value = [&](const char *name) {
+        return m_ownValues.value(t.FieldByName(QString::fromLatin1(name))->Index());
+    };
+    if (m_ownInsert) {
+        t.Append();
+    } else {
+        if (!t.Locate(QStringLiteral("DoklRada;DoklCislo;Klic"),
+                      QVariantList{value("DoklRada"), value("DoklCislo"), value("Klic")}))
+            return;
+        t.Edit();
+    }
+    TStoreEvents events(t);
+    events.DetachAll();
+    for (int i = 0; i < t.FieldCount() && i < m_ownValues.size(); ++i)
+        if (t.Fields(i)->FieldKind() == fkData)
+            t.Fields(i)->SetValue(m_ownValues.at(i));
+    events.AttachAll();
 }
 
 // The item's payment of its receivable or payable, as it stood (old) or as it stands.

@@ -34,6 +34,12 @@ public:
 
 private:
     void withHeader(const std::function<void()> &itemStep);
+    void headerIntoEdit();
+    void headerOutOfEdit();
+    void startOwnUnit(bool deleting);
+    void finishOwnUnit(bool posted);
+    void ownStep(const std::function<void()> &step, bool reoffer);
+    void reofferItem();
     void relatedAndPosting(bool deleting);
     void applyUhrada(bool old, int sign);
     [[noreturn]] void fail(const QString &context, const QString &message);
@@ -44,4 +50,9 @@ private:
     TdmC &m_dm;
     TPokladnaRules &m_header;
     std::optional<QVariantList> m_old;
+    // The unit of a save or delete the table started by itself, and the item as it was typed.
+    bool m_ownUnit = false;
+    bool m_ownInsert = false;
+    QVariantList m_ownValues;
+    bool m_headerOpened = false;
 };

@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/forms/TfmCPZ.h"
+#include "ledger/forms/TfmCPokladna.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLDruhy.h"
 #include "ledger/forms/TfmLMeny.h"
@@ -25,9 +26,10 @@
 namespace {
 
 // The classes in the order the dispatcher compares them.
-const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy",   "TfmLMeny",     "TfmLSDph",
-                                      "TfmLStred",   "TfmLVykony",    "TfmLZakazky", "TfmLTexty",    "TfmLRozvrh",
-                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct", "TfmCPZ"};
+const char *const kDispatchOrder[] = {"TfmLAdresy", "TfmLDoklRady", "TfmLDruhy",   "TfmLMeny",
+                                      "TfmLSDph",   "TfmLStred",    "TfmLVykony",  "TfmLZakazky",
+                                      "TfmLTexty",  "TfmLRozvrh",   "TfmLSloupce", "TfmLAlgoritmy",
+                                      "TfmLTridy",  "TfmLFirmaUct", "TfmCPZ",      "TfmCPokladna"};
 
 TNamedRegistry<TLedgerFormFactory> &factories()
 {
@@ -60,13 +62,14 @@ FormPtr<TfmAbs> make(TdmL &dm)
     return TForm::Create<F>(dm);
 }
 
-// The receivables and payables keep to the accounting module of the same company.
-FormPtr<TfmAbs> makeCPZ(TdmL &)
+// The accounting agendas keep to the accounting module of the same company.
+template <class F>
+FormPtr<TfmAbs> makeC(TdmL &)
 {
     auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
     if (!dm || !dm->IsConnected())
         throw Exception(QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
-    return TForm::Create<TfmCPZ>(*dm);
+    return TForm::Create<F>(*dm);
 }
 
 const struct
@@ -74,10 +77,11 @@ const struct
     const char *ClassName;
     TLedgerFormFactory Factory;
 } kForms[] = {
-    {"TfmLSDph", make<TfmLSDph>},     {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
-    {"TfmLDruhy", make<TfmLDruhy>},   {"TfmLMeny", make<TfmLMeny>},
-    {"TfmLTridy", make<TfmLTridy>},   {"TfmLRozvrh", make<TfmLRozvrh>},
-    {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeCPZ},
+    {"TfmLSDph", make<TfmLSDph>},          {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
+    {"TfmLDruhy", make<TfmLDruhy>},        {"TfmLMeny", make<TfmLMeny>},
+    {"TfmLTridy", make<TfmLTridy>},        {"TfmLRozvrh", make<TfmLRozvrh>},
+    {"TfmLAdresy", make<TfmLAdresy>},      {"TfmCPZ", makeC<TfmCPZ>},
+    {"TfmCPokladna", makeC<TfmCPokladna>},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "app/dataforms/QFAbsDbNvg.h"
+#include "ledger/forms/TfmZauctovani.h"
+
+#include <QDate>
+
+class TDocumentTable;
+class TdmC;
+class TFDBGrid;
+class TTabSet;
+class QTreeWidgetItem;
+
+// The frame of the accounting document forms: the document series in the navigator, and below the
+// header editor the list of documents, the items of a summary document and the document's posting
+// page on the tabs of TabSet1; in the items area the item list, the item editor, the items of all
+// documents and the item's posting page on the tabs of TabSet2. The rules are the data module's; the
+// frame links the item table to what the tabs show, posts what is being left, offers the posting
+// commands and remembers the date of the last edited document.
+class TfmCDoklad : public TfmAbsDbNvg
+{
+    Q_OBJECT
+public:
+    // The tables, the agenda letter of the series, the access entity and the posting pages' work
+    // tables (document, item).
+    struct TSetup
+    {
+        TDocumentTable *Header = nullptr;
+        TDocumentTable *Items = nullptr;
+        QString Agenda;
+        int Entity = 0;
+        QString WorkTable, WorkTableItems;
+        QString DateField; // the remembered date's field
+    };
+    TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
+    ~TfmCDoklad() override;
+
+    // Components of the lower part.
+    QWidget *paPolozky;
+    TFDBGrid *FDBGrid2;
+    QScrollArea *paDetailPolozky;
+    QWidget *paZauctovani;
+    QWidget *paZauctovaniPolozky;
+    TTabSet *TabSet2;
+    QLabel *laPocPol;
+    QLabel *dbPocPol;
+
+    TdmC &dm() const { return m_dm; }
+    TDocumentTable &Header() const { return *m_setup.Header; }
+    TDocumentTable &Items() const { return *m_setup.Items; }
+    // The posting pages; none in companies without double-entry books.
+    TfmZauctovani *ZauctovaniPage() const { return m_page; }
+    TfmZauctovani *ZauctovaniPagePolozky() const { return m_pagePolozky; }
+    // The parent of the item editor's controls.
+    QWidget *ItemDetailPanel() const { return m_itemDetail; }
+
+    QDate RememberedDate() const { return m_rememberedDate; }
+    int Tab1() const { return m_tab1; }
+    int Tab2() const { return m_tab2; }
+    // Switches the lower part; false when the record being left could not be saved.
+    bool TabSet1Change(int newTab);
+    bool TabSet2Change(int newTab);
+    void ShowSeznam() { TabSet1Change(0); }
+    void ShowPolozky() { TabSet1Change(1); }
+    void ChangeGrid();
+
+    // Posting commands.
+    void Zauctovat(bool items, const QString &mode);
+    void OpenDenik(bool items);
+    virtual void OnZauctovaniChanged();
+    void UpdateZauctovaniTabs();
+    void UpdateSlozenyDoklState();
+    void SetPolozkyEditable(bool editable);
+    void SetHlavickaEnabled(bool enabled);
+    // The series of the selected navigator node; empty at the root.
+    QString SelectedRada() const;
+    bool SelectRada(const QString &rada);
+
+    // Overrides of the bases.
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
+    void UpdateMenuItems() override;
+    void OnFirmaChanged() override;
+    void TableChanged(TTable &table) override;
+    int GetTabImageIndex(int tab) const override;
+    void NotifyDataChange(TDataSource &sender, TField *field) override;
+    void NotifyStateChange(TDataSource &sender) override;
+    void NotifyAfterScroll(TDataSet &dataSet) override;
+    void NotifyAfterInsert(TDataSet &dataSet) override;
+    void NotifyAfterDelete(TDataSet &dataSet) override;
+
+protected:
+    void InitAccessEntity() override;
+    void OnActivate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The balance in the status bar of the forms of money accounts.
+    virtual void ShowZustatek() {}
+    // What the posting page binds of the header or of the items table.
+    virtual TZauctovaniBinding ZauctovaniBinding(bool items) const;
+    // A command of the form's functions, found by its name.
+    QAction *AddCommand(const char *name, const QString &caption, const QString &hint, std::function<void()> run,
+                        const QKeySequence &shortcut = {});
+    void AddCommandSeparator();
+    // Adds the posting commands to the form's functions (the agenda orders its own around them).
+    void AddZauctovaniCommands();
+    // Builds the posting pages when the open company keeps double-entry books.
+    void CreateZauctovaniPages();
+    QString AgendaCaption() const;
+
+private:
+    void buildLowerPart();
+    void linkItems(int how); // 0 unlinked, 1 items of the document, 2 items of the series
+    bool navigChanging(QTreeWidgetItem *node);
+    void redrawTabs();
+    void showPocPol();
+
+    TdmC &m_dm;
+    TSetup m_setup;
+    QWidget *m_itemDetail = nullptr;
+    TfmZauctovani *m_page = nullptr;
+    TfmZauctovani *m_pagePolozky = nullptr;
+    QDate m_rememberedDate;
+    int m_tab1 = 0;
+    int m_tab2 = 0;
+    int m_previousTab2 = 0;
+    bool m_switching = false;
+    int m_selectedRada = 1;
+};

@@ -1,0 +1,616 @@
+#include "ledger/forms/TfmCPokladna.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/Pokladna.h"
+#include "ledger/PokladnaSD.h"
+#include "ledger/Precislovani.h"
+#include "ledger/forms/SeriesNavigator.h"
+#include "ledger/posting/AgendaServices.h"
+
+#include "app/dialogs/TfmRecordList.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/controls/FDBCheckBox.h"
+#include "lib/controls/FDBEdit.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/controls/FLabel.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TGridColumns.h"
+#include "platform/ui/TObjectTree.h"
+#include "platform/ui/TPanelStatusBar.h"
+#include "platform/ui/TTabSet.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QSplitter>
+#include <QTimer>
+
+namespace {
+
+// One labelled row of edits in a group of an editor.
+class TEditorRows
+{
+public:
+    TEditorRows(QGroupBox *group, TDataSource *source)
+        : m_group(group)
+        , m_source(source)
+        , m_layout(new QGridLayout(group))
+    {
+        m_layout->setContentsMargins(6, 4, 6, 4);
+        m_layout->setHorizontalSpacing(4);
+        m_layout->setVerticalSpacing(2);
+        m_layout->setAlignment(Qt::AlignTop);
+    }
+
+    // Edits of the fields the table has, in a row behind the caption; their default-value key runs
+    // the form's default.
+    QList<QWidget *> Row(const QString &caption, std::initializer_list<std::pair<const char *, const char *>> fields)
+    {
+        QList<QWidget *> controls;
+        auto *row = new QWidget(m_group);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(3);
+        for (const auto &[name, fieldName] : fields) {
+            const QString field = QString::fromLatin1(fieldName);
+            if (!m_source->DataSet()->FindField(field))
+                continue;
+            auto *edit = new TFDBEdit(row);
+            edit->setObjectName(QString::fromLatin1(name));
+            edit->SetDataSource(m_source);
+            edit->SetDataField(field);
+            rowLayout->addWidget(edit);
+            controls << edit;
+        }
+        auto *label = new TFLabel(m_group);
+        label->SetCaption(caption);
+        if (!controls.isEmpty())
+            label->setBuddy(controls.first());
+        m_layout->addWidget(label, m_row, 0);
+        m_layout->addWidget(row, m_row, 1);
+        ++m_row;
+        return controls;
+    }
+
+    TFDBCheckBox *Check(const char *name, const QString &caption, const char *field)
+    {
+        auto *box = new TFDBCheckBox(m_group);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setText(caption);
+        box->SetDataSource(m_source);
+        box->SetDataField(QString::fromLatin1(field));
+        m_layout->addWidget(box, m_row++, 1);
+        return box;
+    }
+
+    void Add(QWidget *widget) { m_layout->addWidget(widget, m_row++, 0, 1, 2); }
+
+private:
+    QGroupBox *m_group;
+    TDataSource *m_source;
+    QGridLayout *m_layout;
+    int m_row = 0;
+};
+
+QGroupBox *group(QWidget *parent, const QString &title, const char *name)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QString formatAmount(double value)
+{
+    return QLocale().toString(value, 'f', 2).rightJustified(9);
+}
+
+} // namespace
+
+TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
+    : TfmCDoklad(dm,
+                 TSetup{dm.taPokladna, dm.taPokladnaSD, QStringLiteral("P"), 1010, QStringLiteral("ZauctP.DB"),
+                        QStringLiteral("ZauctPSD.DB"), QStringLiteral("KdyVystaveno")},
+                 parent)
+{
+    setObjectName(QStringLiteral("fmCPokladna"));
+    SetCaption(dm.dmL().TextPokladna.isEmpty() ? QStringLiteral("Pokladna") : dm.dmL().TextPokladna);
+    m_rules = std::make_unique<TPokladnaRules>(dm, [this] { return static_cast<TForm *>(this); });
+    m_itemRules = std::make_unique<TPokladnaSDRules>(dm, *m_rules);
+
+    FDBGrid1->Columns().BeginUpdate();
+    for (const auto &[field, title, width] :
+         {std::tuple{"Doklad", "Doklad", 90}, std::tuple{"KdyVystaveno", "Vystaveno", 75},
+          std::tuple{"Druh", "Druh", 50}, std::tuple{"Text", "Text", 200}, std::tuple{"FirmaNazev", "Firma", 150},
+          std::tuple{"CastkaVlastni", "Částka", 90}})
+        FDBGrid1->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
+    FDBGrid1->Columns().EndUpdate();
+    FDBGrid2->Columns().BeginUpdate();
+    for (const auto &[field, title, width] :
+         {std::tuple{"Text", "Text", 160}, std::tuple{"CastkaVlastni", "Částka", 80},
+          std::tuple{"DatumDPH", "Datum DPH", 75}, std::tuple{"TypDPH", "Typ DPH", 50},
+          std::tuple{"ZaklDPHz", "Základ zákl.", 75}, std::tuple{"DPHz", "DPH zákl.", 65},
+          std::tuple{"ZaklDPHs", "Základ sníž.", 75}, std::tuple{"DPHs", "DPH sníž.", 65},
+          std::tuple{"BezDane", "Bez daně", 65}, std::tuple{"ZpracovatDPH", "Zahrnout", 40},
+          std::tuple{"Poznamka", "Poznámka", 120}, std::tuple{"Firma", "Firma", 70}})
+        FDBGrid2->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
+    FDBGrid2->Columns().EndUpdate();
+    buildHeaderEditor();
+    buildItemEditor();
+
+    AddCommand("miPrevod", QStringLiteral("&Převod do jiné pokladny"),
+               QStringLiteral("Vytvoření párového záznamu v jiné pokladně (u druhu který má vyplněn související "
+                              "druh\r\n)"),
+               [this] { PrevodDoJinePokladny(); });
+    AddCommand(
+        "miChangeGrid", QStringLiteral("Přepnout &seznam/ položky "),
+        QStringLiteral("Přepnout mezi zobrazením seznamu  dokladů a položkami dokladu"), [this] { ChangeGrid(); },
+        QKeySequence(Qt::Key_F7));
+    AddCommand("miZustatekKDatu", QStringLiteral("Zůstatek k &datu "),
+               QStringLiteral("Zůstatek hotovosti k datu dle aktuálního záznamu"), [this] { ZustatekKDatu(); });
+    AddCommandSeparator();
+    AddZauctovaniCommands();
+    AddCommandSeparator();
+    AddCommand("miPrecislovani", QStringLiteral("Přečíslování dokladů"),
+               QStringLiteral("Přečísluje doklady počínaje aktuálním záznamem v pořadí okamžiku uskutečnění platby"),
+               [this] { Precislovani(); });
+
+    m_zustatekPanel = StatusBar1->AddPanel(135, false);
+    StatusBar1->SetPanelText(m_zustatekPanel, QStringLiteral("Zůstatek"));
+    StatusBar1->AddPanel(150, false);
+    const auto baseHint = StatusBar1->OnPanelHint;
+    StatusBar1->OnPanelHint = [this, baseHint](int panel, Qt::CursorShape &cursor) {
+        if (panel == m_zustatekPanel)
+            return ZustatekHint();
+        return baseHint ? baseHint(panel, cursor) : QString();
+    };
+
+    CreateZauctovaniPages();
+    applyFirmaSettings();
+    UpdateZauctovaniTabs();
+    resize(1040, 720);
+    Splitter2->setSizes({170, 870});
+}
+
+// The header editor is taller than the design height of the data forms' detail panel.
+void TfmCPokladna::OnDbFormCreate()
+{
+    TfmCDoklad::OnDbFormCreate();
+    if (Splitter1->sizes().value(0) == DefaultDetailHeight()) {
+        const int height = std::max(DetailPanel()->sizeHint().height() + 4, DefaultDetailHeight());
+        const QList<int> sizes = Splitter1->sizes();
+        Splitter1->setSizes({height, std::max(1, sizes.value(0) + sizes.value(1) - height)});
+    }
+}
+
+TfmCPokladna::~TfmCPokladna() = default;
+
+void TfmCPokladna::buildHeaderEditor()
+{
+    TDataSource *source = dm().DataSourceOf(&Header());
+    QWidget *detail = DetailPanel();
+    auto *outer = new QHBoxLayout(detail);
+    outer->setContentsMargins(2, 2, 2, 2);
+    QGroupBox *doklad = group(detail, QStringLiteral(" Pokladní doklad "), "gbDoklad");
+    TEditorRows left(doklad, source);
+    left.Row(QStringLiteral("Dok&lad"), {{"fedDoklad", "Doklad"}});
+    left.Row(QStringLiteral("V&ar.sym."), {{"fedVarSym", "VarSym"}});
+    left.Row(QStringLiteral("Uhrazovan&ý doklad"), {{"fedDokladS", "DokladS"}});
+    left.Row(QStringLiteral("Vyst."), {{"fedDatum", "KdyVystaveno"}});
+    left.Row(QStringLiteral("Plat."), {{"fedKdyUcPripad", "KdyUcPripad"}});
+    const QList<QWidget *> parZnak = left.Row(QStringLiteral("Pár. zn."), {{"fedParZnak", "ParZnak"}});
+    if (!parZnak.isEmpty())
+        parZnak.first()->parentWidget()->setObjectName(QStringLiteral("paParZnak"));
+    left.Row(QStringLiteral("D&ruh"), {{"fedDruh", "Druh"}, {"fedDruhNazev", "CaNazevDruhu"}});
+    left.Row(QStringLiteral("Te&xt"), {{"fedText", "Text"}});
+    left.Row(QStringLiteral("&Firma"), {{"fedFirma", "Firma"}, {"fedFirmaNazev", "FirmaNazev"}});
+    left.Row(QStringLiteral("Jméno"), {{"fedFirmaJmeno", "FirmaJmeno"}});
+    left.Row(QStringLiteral("Ulice"), {{"fedFirmaUlice", "FirmaUlice"}});
+    left.Row(QStringLiteral("Místo"),
+             {{"fePSC", "FirmaPSC"}, {"fedFirmaMisto", "FirmaMisto"}, {"fedStat", "FirmaStat"}});
+    left.Row(QStringLiteral("IČO,DIČ"), {{"fedFirmaICO", "FirmaICO"}, {"fedFirmaDIC", "FirmaDIC"}});
+    outer->addWidget(doklad, 3);
+
+    auto *right = new QWidget(detail);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(2);
+    QGroupBox *celkem = group(right, QStringLiteral(" Celkem "), "gbCelkem");
+    TEditorRows total(celkem, source);
+    total.Row(QStringLiteral("Č&ástka"), {{"fedCastkaVlastni", "CastkaVlastni"},
+                                          {"fedSmerPlatby", "SmerPlatby"},
+                                          {"fedSmerNazev", "CaSmerPlatbyNazev"}});
+    rightLayout->addWidget(celkem);
+
+    auto *tabs = new TTabSet(right);
+    tabs->setObjectName(QStringLiteral("TabSetDPHCizi"));
+    tabs->addTab(QStringLiteral("DP&H"));
+    tabs->addTab(QStringLiteral("M&ěna"));
+    connect(tabs, &QTabBar::currentChanged, this, [this](int tab) { showDphOrMena(tab == 1); });
+    rightLayout->addWidget(tabs);
+    QGroupBox *dph = group(right, QStringLiteral(" DP&H "), "paDPH");
+    TEditorRows vat(dph, source);
+    vat.Row(QStringLiteral("Datum"), {{"fedDatumDPH", "DatumDPH"}});
+    vat.Row(QStringLiteral("T&yp"), {{"fedTypDPH", "TypDPH"}, {"dbtNazTDPH", "CaNazevTypuDPH"}});
+    vat.Row(QStringLiteral("%"), {{"fedZaklDPHz", "ZaklDPHz"}, {"fedSazbaDPHz", "ESazbaDPHz"}, {"fedDPHz", "DPHz"}});
+    vat.Row(QStringLiteral("%"), {{"fedZaklDPHs", "ZaklDPHs"}, {"fedSazbaDPHs", "ESazbaDPHs"}, {"fedDPHs", "DPHs"}});
+    vat.Row(QStringLiteral("Bez daně"), {{"fedBezDane", "BezDane"}});
+    vat.Check("FDBCheckBox1", QStringLiteral("Zahrnout do zprac."), "ZpracovatDPH");
+    vat.Check("cbZalohaUct", QStringLiteral("Záloha"), "ZalohaUct");
+    m_paDPH = dph;
+    rightLayout->addWidget(dph);
+    QGroupBox *mena = group(right, QStringLiteral(" Měna "), "paCiziMeny");
+    TEditorRows currency(mena, source);
+    currency.Row(QStringLiteral("M&ěna"), {{"fedMena", "CaMena"}, {"fedKurz", "Kurz"}, {"fedKurzMn", "KurzMn"}});
+    currency.Row(QStringLiteral("Částka"), {{"fedCastka", "Castka"}});
+    m_paCiziMeny = mena;
+    mena->hide();
+    rightLayout->addWidget(mena);
+    outer->addWidget(right, 2);
+
+    auto *third = new QWidget(detail);
+    auto *thirdLayout = new QVBoxLayout(third);
+    thirdLayout->setContentsMargins(0, 0, 0, 0);
+    QGroupBox *uctovani = group(third, QStringLiteral(" Účtování "), "gbUctovani");
+    TEditorRows posting(uctovani, source);
+    posting.Row(QStringLiteral("Zp&ůsob"), {{"fedZpusUctovani", "ZpusobUctovani"},
+                                            {"fedZpusUctNazev", "CaZpusUctNazev"},
+                                            {"fedUctovanoNazev", "CaUctovanoNazev"}});
+    auto *pu = new QWidget(uctovani);
+    pu->setObjectName(QStringLiteral("paPU"));
+    auto *puLayout = new QGridLayout(pu);
+    puLayout->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    for (const auto &[name, field, caption] :
+         {std::tuple{"fedUcetMD", "UcetMD", "&Má dáti"}, std::tuple{"fedUcetD", "UcetD", "&Dal"}}) {
+        auto *edit = new TFDBEdit(pu);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->SetDataSource(source);
+        edit->SetDataField(QString::fromLatin1(field));
+        auto *label = new TFLabel(pu);
+        label->SetCaption(QString::fromUtf8(caption));
+        label->setBuddy(edit);
+        puLayout->addWidget(label, row, 0);
+        puLayout->addWidget(edit, row++, 1);
+    }
+    posting.Add(pu);
+    auto *ju = new QWidget(uctovani);
+    ju->setObjectName(QStringLiteral("paJU"));
+    auto *juLayout = new QHBoxLayout(ju);
+    juLayout->setContentsMargins(0, 0, 0, 0);
+    auto *sloupecLabel = new TFLabel(ju);
+    sloupecLabel->SetCaption(QStringLiteral("Sloupec"));
+    auto *sloupec = new TFDBEdit(ju);
+    sloupec->setObjectName(QStringLiteral("fedSloupec"));
+    sloupec->SetDataSource(source);
+    sloupec->SetDataField(QStringLiteral("Sloupec"));
+    sloupecLabel->setBuddy(sloupec);
+    juLayout->addWidget(sloupecLabel);
+    juLayout->addWidget(sloupec);
+    posting.Add(ju);
+    thirdLayout->addWidget(uctovani);
+    QGroupBox *cleneni = group(third, QString(), "gbCleneni");
+    TEditorRows parts(cleneni, source);
+    parts.Row(QStringLiteral("Čl&enění"),
+              {{"fedStredisko", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakazka", "Zakazka"}});
+    thirdLayout->addWidget(cleneni);
+    auto *count = new QWidget(third);
+    auto *countLayout = new QHBoxLayout(count);
+    countLayout->setContentsMargins(4, 0, 0, 0);
+    laPocPol->setParent(count);
+    dbPocPol->setParent(count);
+    countLayout->addWidget(laPocPol);
+    countLayout->addWidget(dbPocPol);
+    countLayout->addStretch();
+    thirdLayout->addWidget(count);
+    thirdLayout->addStretch();
+    outer->addWidget(third, 2);
+
+    // An empty VAT date skips the VAT amounts; a filled kind goes on to the text.
+    if (auto *datumDph = findChild<TFDBEdit *>(QStringLiteral("fedDatumDPH")))
+        datumDph->OnKeyEnterPress = [this](QWidget *, QWidget *&next) {
+            if (Header().FieldByName(QStringLiteral("DatumDPH"))->IsNull())
+                next = findChild<TFDBEdit *>(QStringLiteral("fedCastkaVlastni"));
+        };
+    if (auto *druh = findChild<TFDBEdit *>(QStringLiteral("fedDruh")))
+        druh->OnKeyEnterPress = [this](QWidget *, QWidget *&next) {
+            if (!Header().FieldByName(QStringLiteral("Druh"))->AsString().isEmpty())
+                next = findChild<TFDBEdit *>(QStringLiteral("fedText"));
+        };
+}
+
+void TfmCPokladna::buildItemEditor()
+{
+    TDataSource *source = dm().DataSourceOf(&Items());
+    QWidget *detail = ItemDetailPanel();
+    auto *outer = new QHBoxLayout(detail);
+    outer->setContentsMargins(2, 2, 2, 2);
+    QGroupBox *item = group(detail, QStringLiteral(" Položka pokladního dokladu "), "gbPolozka");
+    TEditorRows rows(item, source);
+    rows.Row(QStringLiteral("V&ar.sym."), {{"fedVarSymPolozka", "VarSym"}});
+    rows.Row(QStringLiteral("Uhrazovan&ý doklad"), {{"fedDokladSPolozka", "DokladS"}});
+    rows.Row(QStringLiteral("Pár.zn."), {{"fedParZnakPolozka", "ParZnak"}});
+    rows.Row(
+        QStringLiteral("D&ruh"),
+        {{"fedDruhPolozka", "Druh"}, {"fedDruhNazevPolozka", "CaNazevDruhu"}, {"fedSmerPlatbyPolozka", "SmerPlatby"}});
+    rows.Row(QStringLiteral("Te&xt"), {{"fedTextPolozka", "Text"}});
+    rows.Row(QStringLiteral("&Firma"), {{"fedFirmaPolozka", "Firma"}, {"fedFirmaNazevPolozka", "CaFirmaNazev"}});
+    rows.Row(QStringLiteral("Č&ástka"), {{"fedCastkaVlastniPolozka", "CastkaVlastni"}});
+    rows.Row(QStringLiteral("Okamžik platby"), {{"fedKdyUcPripadPolozka", "KdyUcPripad"}});
+    rows.Row(QStringLiteral("Pozn."), {{"fedPoznamkaPolozka", "Poznamka"}});
+    outer->addWidget(item, 3);
+
+    auto *right = new QWidget(detail);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto *tabs = new TTabSet(right);
+    tabs->setObjectName(QStringLiteral("tabSetDPHCiziPolozka"));
+    tabs->addTab(QStringLiteral("DP&H"));
+    tabs->addTab(QStringLiteral("M&ěna"));
+    connect(tabs, &QTabBar::currentChanged, this, [this](int tab) { showDphOrMenaPolozky(tab == 1); });
+    rightLayout->addWidget(tabs);
+    QGroupBox *dph = group(right, QStringLiteral(" DP&H "), "paDPHPolozka");
+    TEditorRows vat(dph, source);
+    vat.Row(QStringLiteral("Datum"), {{"fedDatumDPHPolozka", "DatumDPH"}});
+    vat.Row(QStringLiteral("T&yp"), {{"fedTypDPHPolozka", "TypDPH"}});
+    vat.Row(QStringLiteral("%"), {{"fedZaklDPHzPolozka", "ZaklDPHz"}, {"fedDPHzPolozka", "DPHz"}});
+    vat.Row(QStringLiteral("%"), {{"fedZaklDPHsPolozka", "ZaklDPHs"}, {"fedDPHsPolozka", "DPHs"}});
+    vat.Row(QStringLiteral("Bez daně"), {{"fedBezDanePolozka", "BezDane"}});
+    vat.Check("cbZpracovatDPHPolozka", QStringLiteral("Zahrnout do zprac."), "ZpracovatDPH");
+    vat.Check("cbZalohaUctPol", QStringLiteral("Záloha"), "ZalohaUct");
+    m_paDPHPolozka = dph;
+    rightLayout->addWidget(dph);
+    QGroupBox *mena = group(right, QStringLiteral(" Měna "), "paCiziMenyPolozka");
+    TEditorRows currency(mena, source);
+    currency.Row(QStringLiteral("Měna"), {{"fedMenaPolozka", "CaMena"}, {"fedKurzPolozka", "Kurz"}});
+    currency.Row(QStringLiteral("Částka"), {{"fedCastkaPolozka", "Castka"}});
+    m_paCiziMenyPolozka = mena;
+    mena->hide();
+    rightLayout->addWidget(mena);
+    QGroupBox *posting = group(right, QStringLiteral(" Účtování "), "gbUctovaniPolozka");
+    TEditorRows postingRows(posting, source);
+    postingRows.Row(QStringLiteral("Zp&ůsob"), {{"fedZpusUctovaniPolozka", "ZpusobUctovani"}});
+    const QList<QWidget *> pu = postingRows.Row(QStringLiteral("&Má dáti / &Dal"),
+                                                {{"fedUcetMDPolozka", "UcetMD"}, {"fedUcetDPolozka", "UcetD"}});
+    if (!pu.isEmpty())
+        pu.first()->parentWidget()->setObjectName(QStringLiteral("paPUDetail"));
+    const QList<QWidget *> ju = postingRows.Row(QStringLiteral("Sloupec"), {{"fedSloupecPolozka", "Sloupec"}});
+    if (!ju.isEmpty())
+        ju.first()->parentWidget()->setObjectName(QStringLiteral("paJUDetail"));
+    postingRows.Row(
+        QStringLiteral("Čl&enění"),
+        {{"fedStrediskoPolozka", "Stredisko"}, {"fedVykonPolozka", "Vykon"}, {"fedZakazkaPolozka", "Zakazka"}});
+    rightLayout->addWidget(posting);
+    rightLayout->addStretch();
+    outer->addWidget(right, 2);
+}
+
+void TfmCPokladna::showDphOrMena(bool mena)
+{
+    m_paCiziMeny->setVisible(mena);
+    m_paDPH->setVisible(!mena);
+}
+
+void TfmCPokladna::showDphOrMenaPolozky(bool mena)
+{
+    m_paCiziMenyPolozka->setVisible(mena);
+    m_paDPHPolozka->setVisible(!mena);
+}
+
+// The editor follows the company's kind of books and its currency and breakdown settings.
+void TfmCPokladna::applyFirmaSettings()
+{
+    if (!IsFirmaOpen())
+        return;
+    TBoFirma &firma = *CurrentFirma();
+    TFTable &settings = *dm().dmL().taFirma;
+    const auto flag = [&](const char *name) {
+        return settings.Active() && settings.FieldByName(QString::fromLatin1(name))->AsBoolean();
+    };
+    const bool foreign = flag("PouzitCiziMeny");
+    for (const char *name : {"TabSetDPHCizi", "tabSetDPHCiziPolozka"})
+        if (auto *tabs = findChild<QWidget *>(QString::fromLatin1(name)))
+            tabs->setVisible(foreign);
+    if (!foreign) {
+        showDphOrMena(false);
+        showDphOrMenaPolozky(false);
+    }
+    const auto show = [this](const char *name, bool visible) {
+        if (auto *widget = findChild<QWidget *>(QString::fromLatin1(name)))
+            widget->setVisible(visible);
+    };
+    const bool pu = firma.IsPU();
+    show("paPU", pu);
+    show("paJU", !pu);
+    show("paPUDetail", pu);
+    show("paJUDetail", !pu);
+    show("fedParZnak", pu);
+    show("cbZalohaUct", pu);
+    show("cbZalohaUctPol", pu);
+    for (const auto &[edit, name] :
+         {std::pair{"fedStredisko", "Strediska"}, std::pair{"fedVykon", "Vykony"}, std::pair{"fedZakazka", "Zakazky"}})
+        if (auto *widget = findChild<QWidget *>(QString::fromLatin1(edit)))
+            widget->setEnabled(flag(name));
+}
+
+void TfmCPokladna::OnFirmaChanged()
+{
+    applyFirmaSettings();
+    TfmCDoklad::OnFirmaChanged();
+}
+
+// --- balance
+
+QString TfmCPokladna::ZustatekText() const
+{
+    if (!IsFirmaOpen() || !twNavig->currentItem())
+        return QStringLiteral("Zůstatek");
+    TDatabase &db = *dm().dbS();
+    const QString rada = SelectedRada();
+    const auto sum = [&](const QString &smer) {
+        if (rada.isEmpty())
+            return db
+                .SelectValue(QStringLiteral("SELECT COALESCE(SUM(CastkaVlastni), 0) FROM CPOKL WHERE SmerPlatby = ?"),
+                             {smer})
+                .toDouble();
+        const QString current = Header().Active() && !Header().IsEmpty()
+                                    ? Header().FieldByName(QStringLiteral("DoklRada"))->AsString()
+                                    : rada;
+        return db
+            .SelectValue(
+                QStringLiteral("SELECT COALESCE(SUM(Castka), 0) FROM CPOKL WHERE SmerPlatby = ? AND DoklRada = ?"),
+                {smer, current})
+            .toDouble();
+    };
+    const double zustatek = sum(QStringLiteral("P")) - sum(QStringLiteral("V"));
+    QString mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
+    if (!rada.isEmpty()) {
+        const QString current = Header().Active() && !Header().IsEmpty()
+                                    ? Header().FieldByName(QStringLiteral("DoklRada"))->AsString()
+                                    : rada;
+        const QString series =
+            db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {current}).toString();
+        if (!series.isEmpty())
+            mena = series;
+    }
+    return QStringLiteral("Zůstatek %1 %2").arg(formatAmount(zustatek), mena);
+}
+
+QString TfmCPokladna::ZustatekHint() const
+{
+    return SelectedRada().isEmpty()
+               ? QStringLiteral("Součet zůstatků hotovosti ve všech dokladových řadách, u cizích měn v přepočtu na "
+                                "vlastní měnu.")
+               : QStringLiteral("Konečný zůstatek hotovosti v pokladně - dokladové řadě.");
+}
+
+void TfmCPokladna::ShowZustatek()
+{
+    if (m_zustatekPanel < 0 || !IsFirmaOpen() || !twNavig->currentItem())
+        return;
+    HourglassScope hourglass;
+    StatusBar1->SetPanelText(m_zustatekPanel, ZustatekText());
+    StatusBar1->update();
+}
+
+void TfmCPokladna::ZustatekKDatu()
+{
+    if (!Header().Active() || Header().IsEmpty())
+        return;
+    const QString rada = Header().FieldByName(QStringLiteral("DoklRada"))->AsString();
+    TField *datumField = Header().FieldByName(QStringLiteral("KdyUcPripad"));
+    const QDate datum = datumField->IsNull() ? QDate() : datumField->AsDateTime().date();
+    TDatabase &db = *dm().dbS();
+    QString mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {rada}).toString();
+    if (mena.isEmpty())
+        mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
+    const double zustatek = GetZustatekPokladny(db, rada, datum);
+    ShowInfoMsg(AgendaCaption(),
+                QStringLiteral("Zůstatek hotovosti v dokladové řadě %1 k %2:\r\n\r\n%3 %4")
+                    .arg(rada, datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
+                         formatAmount(zustatek), mena));
+}
+
+// --- transfer
+
+QString TfmCPokladna::relatedKind() const
+{
+    if (!Header().Active() || Header().IsEmpty())
+        return {};
+    return dm()
+        .dbS()
+        ->SelectValue(QStringLiteral("SELECT ProtiDruh FROM LDRUHY WHERE Druh = ?"),
+                      {Header().FieldByName(QStringLiteral("Druh"))->AsString()})
+        .toString();
+}
+
+void TfmCPokladna::PrevodDoJinePokladny()
+{
+    const QString protiDruh = relatedKind();
+    if (protiDruh.isEmpty())
+        return;
+    if (ShowQuestionMsg(AgendaCaption(),
+                        QStringLiteral("Vytvořit párový záznam pro příjem peněz v jiné dokladové řadě?"),
+                        MB_YESNO) != IDYES)
+        return;
+    const auto value = [this](const char *name) { return Header().FieldByName(QString::fromLatin1(name)); };
+    const auto date = [&](const char *name) {
+        TField *field = value(name);
+        return field->IsNull() ? QDate() : field->AsDateTime().date();
+    };
+    const QString nazev =
+        dm().dbS()->SelectValue(QStringLiteral("SELECT Nazev FROM LDRUHY WHERE Druh = ?"), {protiDruh}).toString();
+    const QString text = nazev + QStringLiteral(" (") + value("DoklRada")->AsString().trimmed() + QStringLiteral(")");
+    InsertPrevodniDoklad(value("VarSym")->AsString(), value("ParZnak")->AsString(), value("CastkaVlastni")->AsFloat(),
+                         value("KurzMn")->AsInteger(), value("Kurz")->AsFloat(), value("Castka")->AsFloat(), protiDruh,
+                         text, date("KdyUcPripad"), date("KdyVystaveno"));
+}
+
+void TfmCPokladna::InsertPrevodniDoklad(const QString &varSym, const QString &parZnak, double castkaVlastni, int kurzMn,
+                                        double kurz, double castka, const QString &druh, const QString &text,
+                                        const QDate &kdyUcPripad, const QDate &kdyVystaveno)
+{
+    QVariantList row;
+    if (!SelectQueryRecord(QStringLiteral("Vyberte dokladovou řadu pro převod do jiné pokladny"), *dm().dbS(),
+                           QStringLiteral("SELECT Rada, Nazev FROM LDOKLADY WHERE Agenda = :agenda"),
+                           {{QStringLiteral("agenda"), QStringLiteral("P")}}, {dm().dmL().taDoklRady}, false, row) ||
+        row.isEmpty())
+        return;
+    if (!SelectRada(row.at(0).toString()))
+        return;
+    TFTable &t = Header();
+    t.Append();
+    const auto set = [&](const char *name, const QVariant &v) {
+        t.FieldByName(QString::fromLatin1(name))->SetValue(v);
+    };
+    set("KdyVystaveno", kdyVystaveno.isValid() ? QVariant(kdyVystaveno) : QVariant());
+    set("KdyUcPripad", kdyUcPripad.isValid() ? QVariant(kdyUcPripad) : QVariant());
+    set("VarSym", varSym);
+    set("ParZnak", parZnak);
+    set("Text", text);
+    set("Druh", druh);
+    set("Castka", castka);
+    set("Kurz", kurz);
+    set("KurzMn", kurzMn);
+    set("CastkaVlastni", castkaVlastni);
+}
+
+// --- renumbering
+
+// The run closes the data forms, this one too: it starts once the command has returned.
+void TfmCPokladna::Precislovani()
+{
+    if (!Header().Active() || Header().IsEmpty())
+        return;
+    const QString rada = Header().FieldByName(QStringLiteral("DoklRada"))->AsString();
+    const QString cislo = Header().FieldByName(QStringLiteral("DoklCislo"))->AsString();
+    TField *datumField = Header().FieldByName(QStringLiteral("KdyUcPripad"));
+    const QDate datum = datumField->IsNull() ? QDate() : datumField->AsDateTime().date();
+    TdmC *module = &dm();
+    QTimer::singleShot(0, qApp, [module, rada, cislo, datum] {
+        try {
+            PrecislovatPokladnu(*module, rada, cislo, datum);
+        } catch (const EAbort &) {
+        } catch (const Exception &e) {
+            ShowErrorMsg(QString(), e.Message());
+        }
+    });
+}
+
+void TfmCPokladna::UpdateMenuItems()
+{
+    TfmCDoklad::UpdateMenuItems();
+    if (QAction *prevod = findChild<QAction *>(QStringLiteral("miPrevod")))
+        prevod->setEnabled(!relatedKind().isEmpty());
+    if (QAction *zustatek = findChild<QAction *>(QStringLiteral("miZustatekKDatu")))
+        zustatek->setEnabled(true);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ledger/forms/TfmCDoklad.h"
+
+class QGroupBox;
+class TFDBEdit;
+class TPokladnaRules;
+class TPokladnaSDRules;
+
+// The cash desk: cash vouchers (CPOKL) and the items of summary vouchers (CPOKLSD), one cash desk per
+// document series of the agenda "P". Beside the frame's commands it shows the balance in the status
+// bar and at a voucher's date, creates the counterpart voucher of a transfer into another cash desk
+// and renumbers the vouchers of a series.
+class TfmCPokladna : public TfmCDoklad
+{
+    Q_OBJECT
+public:
+    explicit TfmCPokladna(TdmC &dm, QWidget *parent = nullptr);
+    ~TfmCPokladna() override;
+
+    QString GetReportGroupName() const override { return QStringLiteral("Pokladna"); }
+
+    // The status bar's balance text and the hint of its panel.
+    QString ZustatekText() const;
+    QString ZustatekHint() const;
+    int ZustatekPanel() const { return m_zustatekPanel; }
+
+    // The commands of the cash desk.
+    void PrevodDoJinePokladny();
+    void InsertPrevodniDoklad(const QString &varSym, const QString &parZnak, double castkaVlastni, int kurzMn,
+                              double kurz, double castka, const QString &druh, const QString &text,
+                              const QDate &kdyUcPripad, const QDate &kdyVystaveno);
+    void ZustatekKDatu();
+    void Precislovani();
+
+    void UpdateMenuItems() override;
+    void OnFirmaChanged() override;
+
+protected:
+    void ShowZustatek() override;
+    void OnDbFormCreate() override;
+
+private:
+    void buildHeaderEditor();
+    void buildItemEditor();
+    void applyFirmaSettings();
+    void showDphOrMena(bool mena);
+    void showDphOrMenaPolozky(bool mena);
+    QString relatedKind() const;
+
+    // The rules of the vouchers and their items, bound to the module's tables while the form is open.
+    std::unique_ptr<TPokladnaRules> m_rules;
+    std::unique_ptr<TPokladnaSDRules> m_itemRules;
+    int m_zustatekPanel = -1;
+    QWidget *m_paDPH = nullptr;
+    QWidget *m_paCiziMeny = nullptr;
+    QWidget *m_paDPHPolozka = nullptr;
+    QWidget *m_paCiziMenyPolozka = nullptr;
+};

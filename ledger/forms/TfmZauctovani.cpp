@@ -1,0 +1,512 @@
+#include "ledger/forms/TfmZauctovani.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DoklRady.h"
+#include "ledger/PostingService.h"
+#include "ledger/RecordChecks.h"
+#include "ledger/posting/DenikLine.h"
+#include "ledger/posting/JournalRules.h"
+#include "ledger/posting/PostingEngine.h"
+#include "ledger/posting/PostingSettings.h"
+
+#include "data/Cascade.h"
+#include "data/Nesrovnalosti.h"
+#include "data/ProgramFolders.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
+#include "lib/datasets/TableFiles.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/Rounding.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/TGridColumns.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const struct
+{
+    const char *Field;
+    const char *Title;
+    int Width;
+} kColumns[] = {{"UcetMD", "Má dáti", 70},    {"UcetD", "Dal", 70},
+                {"Celkem", "Částka", 90},     {"Stredisko", "Středisko", 60},
+                {"Vykon", "Výkon", 60},       {"Zakazka", "Zakázka", 70},
+                {"Text", "Text", 180},        {"DokladS", "Uhrazovaný doklad", 90},
+                {"Poznamka", "Poznámka", 120}};
+
+QString fieldText(const TFTable &table, const char *name)
+{
+    return table.FieldByName(QString::fromLatin1(name))->AsString();
+}
+
+bool isDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+TfmZauctovani::TfmZauctovani(TdmC &dm, TZauctovaniBinding binding, const QString &hostCaption, QWidget *parent)
+    : QWidget(parent)
+    , m_dm(dm)
+    , m_binding(std::move(binding))
+    , m_hostCaption(hostCaption)
+{
+    setObjectName(QStringLiteral("fmZauctovani"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sbAllPage = new QScrollArea(this);
+    sbAllPage->setObjectName(QStringLiteral("sbAllPage"));
+    sbAllPage->setFrameShape(QFrame::NoFrame);
+    sbAllPage->setWidgetResizable(true);
+    layout->addWidget(sbAllPage);
+    auto *content = new QWidget;
+    auto *pageLayout = new QVBoxLayout(content);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    Panel1 = new QWidget(content);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(20);
+    auto *panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(4, 0, 4, 0);
+    laZbyva = new QLabel(QStringLiteral("Zbývá zaúčtovat"), Panel1);
+    laZbyva->setObjectName(QStringLiteral("laZbyva"));
+    panelLayout->addWidget(laZbyva);
+    pageLayout->addWidget(Panel1);
+    FDBGridZauctovani = new TFDBGrid(content);
+    FDBGridZauctovani->setObjectName(QStringLiteral("FDBGridZauctovani"));
+    pageLayout->addWidget(FDBGridZauctovani, 1);
+    sbAllPage->setWidget(content);
+
+    openWorkTable();
+    m_source = std::make_unique<TDataSource>(m_work.get());
+    FDBGridZauctovani->SetDataSource(m_source.get());
+    FDBGridZauctovani->Columns().BeginUpdate();
+    for (const auto &column : kColumns)
+        FDBGridZauctovani->Columns().Add(QString::fromLatin1(column.Field), QString::fromUtf8(column.Title),
+                                         column.Width);
+    FDBGridZauctovani->Columns().EndUpdate();
+    FDBGridZauctovani->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { defaultValue(field); };
+    connect(FDBGridZauctovani, &QAbstractItemView::doubleClicked, this, [this] {
+        if (OnGridDblClick)
+            OnGridDblClick();
+    });
+    FDBGridZauctovani->installEventFilter(this);
+    bindEvents();
+    LoadZauctovani();
+}
+
+TfmZauctovani::~TfmZauctovani()
+{
+    if (m_work && (m_work->State() == dsEdit || m_work->State() == dsInsert))
+        m_work->Cancel();
+    FDBGridZauctovani->SetDataSource(nullptr);
+    if (m_work)
+        m_work->Close();
+}
+
+QString TfmZauctovani::caption() const
+{
+    return m_hostCaption + QStringLiteral(" - ") + QStringLiteral("zaúčtování");
+}
+
+// The work table has the journal's fields and one key over its first four.
+void TfmZauctovani::openWorkTable()
+{
+    TFTable &denik = *m_dm.taDenik;
+    if (!denik.Active())
+        denik.Open();
+    m_work = std::make_unique<TFTable>(m_dm.dbS());
+    m_work->SetDatabaseName(GetRunWorkDir());
+    m_work->SetTableName(m_binding.WorkTableName);
+    m_work->ConfirmUsrPost = false;
+    m_work->ConfirmUsrDelete = false;
+    for (const TFieldDef &def : denik.FieldDefs().list())
+        m_work->FieldDefs().Add(def);
+    m_work->IndexDefs().Add(QString(), QStringLiteral("DoklRada;DoklCislo;Klic;Poradi"), ixPrimary | ixUnique);
+    if (m_work->Exists())
+        m_work->DeleteTable();
+    m_work->CreateTable();
+    m_work->SetExclusive(true);
+    m_work->Open();
+    m_work->FieldByName(QStringLiteral("Celkem"))->SetDisplayFormat(QStringLiteral("#0.00"));
+    m_work->FieldByName(QStringLiteral("DPH"))->SetDisplayFormat(QStringLiteral("#0.00"));
+}
+
+void TfmZauctovani::bindEvents()
+{
+    TFTable &t = *m_work;
+    t.OnNewRecord = [this](TDataSet &) { newRecord(); };
+    t.BeforeEdit = [this](TDataSet &) {
+        if (!lineInPeriod()) {
+            ShowInfoMsg(caption(), QStringLiteral("Záznam nelze editovat, protože není ve zpracovávaném období"));
+            Abort();
+        }
+    };
+    t.BeforePost = [this](TDataSet &) { beforePost(); };
+    t.AfterPost = [this](TDataSet &) { afterChange(); };
+    t.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
+    t.AfterDelete = [this](TDataSet &) { afterChange(); };
+    for (const char *name : {"VarSym", "Druh", "UcetMD", "UcetD"})
+        t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &field) { validate(field); };
+    t.FieldByName(QStringLiteral("Druh"))->OnChange = [this](TField &field) {
+        const QVariant smer =
+            m_dm.dbS()->SelectValue(QStringLiteral("SELECT SmerPlatby FROM LDRUHY WHERE Druh = ?"), {field.AsString()});
+        m_work->FieldByName(QStringLiteral("SmerPlatby"))->SetAsString(smer.toString());
+    };
+    t.FieldByName(QStringLiteral("DokladS"))->OnChange = [this](TField &field) {
+        SetRadaCisloFromDoklad(m_dm.dmL(), field, caption(), *m_work->FieldByName(QStringLiteral("DoklSRada")),
+                               *m_work->FieldByName(QStringLiteral("DoklSCislo")));
+    };
+}
+
+QVariant TfmZauctovani::hostValue(const QString &field) const
+{
+    if (field.isEmpty() || !m_binding.Source->Active())
+        return {};
+    return m_binding.Source->FieldByName(field)->Value();
+}
+
+QString TfmZauctovani::hostText(const QString &field) const
+{
+    if (field.isEmpty() || !m_binding.Source->Active())
+        return {};
+    return m_binding.Source->FieldByName(field)->AsString();
+}
+
+int TfmZauctovani::hostKlic() const
+{
+    return m_binding.Klic.isEmpty() ? 0 : hostValue(m_binding.Klic).toInt();
+}
+
+// The lines are copied without the page's own rules; the remaining amount is what the lines leave of
+// the document's amount.
+void TfmZauctovani::LoadZauctovani()
+{
+    HourglassScope hourglass;
+    TFTable &t = *m_work;
+    if (t.State() == dsEdit || t.State() == dsInsert)
+        t.Cancel();
+    double zbyva = hostValue(m_binding.Castka).toDouble();
+    {
+        t.DisableControls();
+        m_loading = true;
+        TStoreEvents events(t);
+        events.DetachAll();
+        const auto restore = qScopeGuard([&] {
+            events.AttachAll();
+            m_loading = false;
+            t.EnableControls();
+        });
+        t.EmptyTable();
+        const QString rada = hostText(m_binding.DoklRada), cislo = hostText(m_binding.DoklCislo);
+        if (m_binding.Source->Active() && !m_binding.Source->IsEmpty() && !rada.isEmpty()) {
+            const std::unique_ptr<TTable> denik = CreateTableClone(*m_dm.taDenik);
+            denik->Open();
+            const QVariantList key{rada, cislo, hostKlic()};
+            denik->SetRange(key, key);
+            for (denik->First(); !denik->Eof(); denik->Next()) {
+                t.Append();
+                for (int i = 0; i < denik->FieldCount(); ++i)
+                    if (TField *target = t.FindField(denik->Fields(i)->FieldName()))
+                        target->SetValue(denik->Fields(i)->Value());
+                t.Post();
+                zbyva -= denik->FieldByName(QStringLiteral("Celkem"))->AsFloat();
+            }
+        }
+        t.First();
+    }
+    m_zbyva = static_cast<double>(RoundEx(-2, zbyva));
+    updateZbyvaLabel();
+}
+
+// A half-typed line does not outlive the grid's focus.
+bool TfmZauctovani::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FDBGridZauctovani && event->type() == QEvent::FocusOut)
+        // the grid's own cell editor takes the focus too: only a focus outside the grid counts
+        QTimer::singleShot(0, this, [this] {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && (focus == FDBGridZauctovani || FDBGridZauctovani->isAncestorOf(focus)))
+                return;
+            if (m_work->State() == dsInsert || m_work->State() == dsEdit)
+                m_work->Cancel();
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfmZauctovani::recalcZbyva()
+{
+    const double lines = SelectSum(QStringLiteral("Celkem"), *m_work);
+    m_zbyva = static_cast<double>(RoundEx(-2, hostValue(m_binding.Castka).toDouble() - lines));
+}
+
+void TfmZauctovani::updateZbyvaLabel()
+{
+    const QString mena =
+        m_dm.dmL().taFirma->Active() ? m_dm.dmL().taFirma->FieldByName(QStringLiteral("Mena"))->AsString() : QString();
+    QFont font = laZbyva->font();
+    if (!m_work->IsEmpty()) {
+        if (qAbs(m_zbyva) < 0.005) {
+            laZbyva->setText(IsItemPage() ? QStringLiteral("Položka je zaúčtována")
+                                          : QStringLiteral("Doklad je zaúčtován"));
+            font.setBold(false);
+        } else if (m_zbyva < 0) {
+            laZbyva->setText(
+                QStringLiteral("Součet částek zaúčtování je vyšší než celková částka dokladu o %1 %2 (u aut. "
+                               "účtování ignorujte)")
+                    .arg(-m_zbyva, 8, 'f', 2)
+                    .arg(mena));
+            font.setBold(true);
+        } else {
+            laZbyva->setText(
+                QStringLiteral("Do celkové částky dokladu zbývá zaúčtovat %1 %2").arg(m_zbyva, 8, 'f', 2).arg(mena));
+            font.setBold(true);
+        }
+    } else {
+        const QString name = m_binding.WorkTableName.toUpper();
+        if (IsItemPage())
+            laZbyva->setText(QStringLiteral("Položka není zaúčtována"));
+        else if (name == u"ZAUCTID.DB" || name == u"ZAUCTP.DB")
+            laZbyva->setText(QStringLiteral("Doklad není zaúčtován nebo jsou zaúčtovány jednotlivé položky"));
+        else
+            laZbyva->setText(QStringLiteral("Doklad není zaúčtován"));
+        font.setBold(true);
+    }
+    laZbyva->setFont(font);
+}
+
+bool TfmZauctovani::lineInPeriod() const
+{
+    return m_dm.dmL().IsFieldInZpracObdobi(*m_work->FieldByName(QStringLiteral("KdyUcPripad")));
+}
+
+// A new line belongs to the document and takes its description; accounts, amount and texts are the
+// user's (or the grid's default-value key's).
+void TfmZauctovani::newRecord()
+{
+    TFTable &t = *m_work;
+    const auto set = [&](const char *name, const QVariant &value) {
+        t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+    };
+    const QString rada = hostText(m_binding.DoklRada), cislo = hostText(m_binding.DoklCislo);
+    set("Agenda", m_binding.Agenda);
+    set("DoklRada", rada);
+    set("DoklCislo", cislo);
+    set("Doklad", QString(rada + cislo));
+    set("Klic", hostKlic());
+    set("KdyUcPripad", hostValue(m_binding.KdyUcPripad));
+    const QString sRada = hostText(m_binding.DoklSRada), sCislo = hostText(m_binding.DoklSCislo);
+    set("TypDokladuS", hostText(m_binding.TypDokladuS));
+    set("DoklSRada", sRada);
+    set("DoklSCislo", sCislo);
+    {
+        // the designation is the two parts joined, not split again
+        TField &dokladS = *t.FieldByName(QStringLiteral("DokladS"));
+        const auto onChange = std::exchange(dokladS.OnChange, nullptr);
+        dokladS.SetAsString(sRada + sCislo);
+        dokladS.OnChange = onChange;
+    }
+    set("VarSym", hostText(m_binding.VarSym));
+    set("ParZnak", hostText(m_binding.ParZnak));
+    set("Druh", hostText(m_binding.Druh));
+    set("Firma", hostText(m_binding.Firma));
+    set("Stredisko", hostText(m_binding.Stredisko));
+    set("Vykon", hostText(m_binding.Vykon));
+    set("Zakazka", hostText(m_binding.Zakazka));
+    set("Poradi", SelectMaxInteger(QStringLiteral("Poradi"), *m_work) + 1);
+}
+
+bool TfmZauctovani::CheckZauctovani(TCheckList &errors, TField *field)
+{
+    TFTable &t = *m_work;
+    const int before = errors.size();
+    const auto is = [&](const char *name) { return !field || field->FieldName() == QLatin1String(name); };
+    if (!field) {
+        int count = 0;
+        CheckRequiredField(*t.FieldByName(QStringLiteral("UcetMD")), errors, count, false);
+        CheckRequiredField(*t.FieldByName(QStringLiteral("UcetD")), errors, count, false);
+    }
+    if (is("VarSym") && !isDigits(fieldText(t, "VarSym")))
+        errors.append({QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."),
+                       t.FieldByName(QStringLiteral("VarSym"))});
+    const QString druh = fieldText(t, "Druh");
+    if (is("Druh") && !druh.isEmpty() &&
+        !m_dm.dbS()->SelectValue(QStringLiteral("SELECT 1 FROM LDRUHY WHERE Druh = ?"), {druh}).isValid())
+        errors.append(
+            {QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(druh),
+             t.FieldByName(QStringLiteral("Druh"))});
+    for (const char *name : {"UcetMD", "UcetD"}) {
+        const QString ucet = fieldText(t, name);
+        if (!is(name) || ucet.isEmpty())
+            continue;
+        const QVariant pocetAU =
+            m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet});
+        TField *f = t.FieldByName(QString::fromLatin1(name));
+        if (!pocetAU.isValid())
+            errors.append({QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového "
+                                          "rozvrhu.")
+                               .arg(ucet),
+                           f});
+        else if (pocetAU.toInt() != 0)
+            errors.append({QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém "
+                                          "rozvrhu analytické účty, použijte analytický účet.")
+                               .arg(ucet),
+                           f});
+    }
+    return errors.size() > before;
+}
+
+void TfmZauctovani::validate(TField &field)
+{
+    if (m_loading || field.IsNull() || field.AsString().isEmpty())
+        return;
+    TCheckList errors;
+    if (CheckZauctovani(errors, &field)) {
+        ShowNesrovnalostiList(caption(), errors);
+        Abort();
+    }
+}
+
+// The line is posted as it stands, replacing only the journal line of its order number, and its
+// document becomes posted by hand: both in one unit of work.
+void TfmZauctovani::beforePost()
+{
+    if (!lineInPeriod()) {
+        ShowInfoMsg(caption(), QStringLiteral("Záznam nelze změnit, protože není ve zpracovávaném období"));
+        Abort();
+    }
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    CheckZauctovani(lists.Errors, nullptr);
+    if (IsCascadeIdle() && ShowNesrovnalosti(caption(), lists.Errors, lists.Warnings))
+        Abort();
+    TFTable &t = *m_work;
+    TPostToDenikArgs args;
+    args.Key = {fieldText(t, "DoklRada"), fieldText(t, "DoklCislo"),
+                t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
+    args.OldKey = args.Key;
+    const QVariant datum = t.FieldByName(QStringLiteral("KdyUcPripad"))->Value();
+    args.KdyUcPripad = datum.isNull() ? QDate() : datum.toDate();
+    args.Agenda = fieldText(t, "Agenda");
+    args.Doklad = fieldText(t, "Doklad");
+    args.DokladS = fieldText(t, "DokladS");
+    args.TypDokladuS = fieldText(t, "TypDokladuS");
+    args.DoklSRada = fieldText(t, "DoklSRada");
+    args.DoklSCislo = fieldText(t, "DoklSCislo");
+    args.VarSym = fieldText(t, "VarSym");
+    args.ParZnak = fieldText(t, "ParZnak");
+    args.Text = fieldText(t, "Text");
+    args.Druh = fieldText(t, "Druh");
+    args.SmerPlatby = fieldText(t, "SmerPlatby");
+    args.Firma = fieldText(t, "Firma");
+    args.Stredisko = fieldText(t, "Stredisko");
+    args.Vykon = fieldText(t, "Vykon");
+    args.Zakazka = fieldText(t, "Zakazka");
+    args.Poznamka = fieldText(t, "Poznamka");
+    args.UcetMD = fieldText(t, "UcetMD");
+    args.UcetD = fieldText(t, "UcetD");
+    args.Castka = t.FieldByName(QStringLiteral("Celkem"))->AsFloat();
+    args.Uhrada = t.FieldByName(QStringLiteral("Uhrada"))->AsBoolean();
+    args.ReplaceAll = false;
+    args.Poradi = t.FieldByName(QStringLiteral("Poradi"))->AsInteger();
+    args.InTransaction = true;
+    try {
+        TUnitOfWork unit(*m_dm.dbS());
+        if (m_dm.Posting().PostToDenik(args) != TPostResult::Posted)
+            Abort();
+        setPrvotniDokladUctovano(QStringLiteral("R"));
+        unit.Commit();
+    } catch (const EPostingFailed &e) {
+        ShowErrorMsg(caption(), e.Message());
+        Abort();
+    }
+}
+
+void TfmZauctovani::beforeDelete()
+{
+    if (!lineInPeriod()) {
+        ShowInfoMsg(caption(), QStringLiteral("Záznam nelze smazat, protože není ve zpracovávaném období"));
+        Abort();
+    }
+    TFTable &t = *m_work;
+    const TPostingKey key{fieldText(t, "DoklRada"), fieldText(t, "DoklCislo"),
+                          t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
+    const int count = m_dm.dbS()
+                          ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklRada = ? AND DoklCislo = ? "
+                                                       "AND Klic = ?")
+                                            .arg(GetSqlTableName(t)),
+                                        {key.Rada, key.Cislo, key.Klic})
+                          .toInt();
+    try {
+        TUnitOfWork unit(*m_dm.dbS());
+        if (m_dm.Posting().UnpostFromDenik(key, false, t.FieldByName(QStringLiteral("Poradi"))->AsInteger(), true) !=
+            TPostResult::Posted)
+            Abort();
+        setPrvotniDokladUctovano(count == 1 ? QStringLiteral("N") : QStringLiteral("R"));
+        unit.Commit();
+    } catch (const EPostingFailed &e) {
+        ShowErrorMsg(caption(), e.Message());
+        Abort();
+    }
+}
+
+// A document the flag's table does not keep is left as it is.
+void TfmZauctovani::setPrvotniDokladUctovano(const QString &value)
+{
+    TFTable &t = *m_work;
+    TDenikLine line;
+    line.Agenda = fieldText(t, "Agenda");
+    line.DoklRada = fieldText(t, "DoklRada");
+    line.DoklCislo = fieldText(t, "DoklCislo");
+    line.Klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
+    TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
+    TJournalRules(engine).SetPrvotniDokladUctovano(line, value);
+}
+
+void TfmZauctovani::afterChange()
+{
+    if (m_loading)
+        return;
+    recalcZbyva();
+    updateZbyvaLabel();
+    if (m_binding.Source->Active() && m_binding.Source->State() == dsBrowse)
+        m_binding.Source->Refresh();
+    if (OnZauctovaniChanged)
+        OnZauctovaniChanged();
+}
+
+void TfmZauctovani::defaultValue(TField &field)
+{
+    const QString name = field.FieldName();
+    if (name == u"UcetMD")
+        field.SetAsString(hostText(m_binding.UcetMD));
+    else if (name == u"UcetD")
+        field.SetAsString(hostText(m_binding.UcetD));
+    else if (name == u"Celkem")
+        field.SetAsFloat(m_zbyva);
+    else if (name == u"Stredisko" || name == u"Vykon" || name == u"Zakazka" || name == u"Text" || name == u"Poznamka") {
+        const QString &source = name == u"Stredisko" ? m_binding.Stredisko
+                                : name == u"Vykon"   ? m_binding.Vykon
+                                : name == u"Zakazka" ? m_binding.Zakazka
+                                : name == u"Text"    ? m_binding.Text
+                                                     : m_binding.Poznamka;
+        field.SetAsString(hostText(source));
+    }
+}

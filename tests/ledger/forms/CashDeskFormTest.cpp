@@ -1,0 +1,423 @@
+#include "FormsFixture.h"
+#include "tests/ledger/AccountingFixture.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/PostingService.h"
+#include "ledger/forms/LedgerForms.h"
+#include "ledger/forms/TfmCPokladna.h"
+#include "ledger/forms/TfmZauctovani.h"
+
+#include "app/dialogs/TfmRecordList.h"
+#include "platform/db/TQuery.h"
+
+#include "data/DataModG.h"
+#include "data/rights/TAccessRight.h"
+#include "data/rights/TGrantedRights.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/controls/FDBEdit.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/TObjectTree.h"
+#include "platform/ui/TPanelStatusBar.h"
+#include "platform/ui/TTabSet.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The cash desk of an open double-entry company with the program's posting engine, the series PO and
+// the kinds PRI (receipt, 211000/602000) and VYD (expenditure, 501000/211000).
+class CashDeskForm : public FormsFixture
+{
+protected:
+    void SetUp() override
+    {
+        FormsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        context.IsFieldReadOnly = [](const TField &) { return false; };
+        dmC = ConnectAccounting(context, *dm, dir.path());
+        g->SetCompanyModule(TCompanyModule::C, dmC.get());
+        dmC->SetPosting(MakeEnginePosting(*dmC));
+        addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
+        for (const char *ucet : {"211", "211000", "602", "602000", "501", "501000"})
+            storeRow(QStringLiteral("LROZVRH"),
+                     {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                      {QStringLiteral("TypUctu"), QStringLiteral("A")},
+                      {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+        kind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
+        kind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("211000"));
+        dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET Mena = ?, ImplZpusobUctovani = ?"),
+                            {QStringLiteral("CZK"), QStringLiteral("A")});
+        dm->taFirma->Refresh();
+        OpenLForm(QStringLiteral("TfmCPokladna"));
+        form = qobject_cast<TfmCPokladna *>(FindLForm(QStringLiteral("TfmCPokladna")));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("PO")));
+    }
+    void TearDown() override
+    {
+        delete FindLForm(QStringLiteral("TfmCPokladna"));
+        if (g)
+            g->SetCompanyModule(TCompanyModule::C, nullptr);
+        dmC.reset();
+        FormsFixture::TearDown();
+    }
+
+    void kind(const QString &druh, const QString &smer, const QString &md, const QString &d)
+    {
+        storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
+                                            {QStringLiteral("Nazev"), druh},
+                                            {QStringLiteral("SmerPlatby"), smer},
+                                            {QStringLiteral("UcetMD"), md},
+                                            {QStringLiteral("UcetD"), d}});
+    }
+
+    TFDBEdit *edit(const char *name) { return form->findChild<TFDBEdit *>(QString::fromLatin1(name)); }
+    QAction *command(const char *name) { return form->findChild<QAction *>(QString::fromLatin1(name)); }
+
+    // Types into an edit and confirms with Enter, as a user does.
+    void type(const char *name, const QString &text)
+    {
+        TFDBEdit *e = edit(name);
+        ASSERT_TRUE(e) << name;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+
+    // A voucher saved through the table, as the editor would store it.
+    void voucher(const QString &druh, double castka, const QString &mode, const QDate &datum = QDate(2026, 3, 2))
+    {
+        TFTable &t = *dmC->taPokladna;
+        t.Append();
+        t.FieldByName(QStringLiteral("KdyVystaveno"))->SetValue(datum);
+        t.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(mode);
+        t.FieldByName(QStringLiteral("Druh"))->SetAsString(druh);
+        t.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(castka);
+        t.Post();
+    }
+
+    int journalLines(const QString &cislo, int klic = -1)
+    {
+        if (klic < 0)
+            return dmC->dbS()
+                ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = ?"),
+                              {cislo})
+                .toInt();
+        return dmC->dbS()
+            ->SelectValue(
+                QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = ? AND Klic = ?"),
+                {cislo, klic})
+            .toInt();
+    }
+    QString uctovano(const QString &cislo)
+    {
+        return dmC->dbS()
+            ->SelectValue(QStringLiteral("SELECT Uctovano FROM CPOKL WHERE DoklRada = 'PO' AND DoklCislo = ?"), {cislo})
+            .toString();
+    }
+    static QString amount(double value) { return QLocale().toString(value, 'f', 2).rightJustified(9); }
+
+    std::unique_ptr<TdmC> dmC;
+    TfmCPokladna *form = nullptr;
+};
+
+TEST_F(CashDeskForm, AVoucherEnteredByKeyboardIsPostedIntoTheJournal)
+{
+    EXPECT_EQ(form->Caption(), QStringLiteral("Pokladna"));
+    form->MenuItem(QStringLiteral("miNovy"))->trigger();
+    TFTable &t = *dmC->taPokladna;
+    ASSERT_EQ(t.State(), dsInsert);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Doklad"))->AsString(), QStringLiteral("PO0001"));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("KdyVystaveno"))->AsDateTime().date(), form->RememberedDate());
+    type("fedDatum", QStringLiteral("2.3.2026"));
+    type("fedDruh", QStringLiteral("PRI"));
+    type("fedText", QStringLiteral("Vklad do pokladny"));
+    type("fedCastkaVlastni", QStringLiteral("1000"));
+    form->MenuItem(QStringLiteral("miUlozitAAktualizovat"))->trigger();
+    ASSERT_EQ(t.State(), dsBrowse);
+    EXPECT_EQ(uctovano(QStringLiteral("0001")), QStringLiteral("A"));
+    EXPECT_EQ(form->RememberedDate(), QDate(2026, 3, 2));
+    const QVariant line = dmC->dbS()->SelectValue(
+        QStringLiteral("SELECT UcetMD || '/' || UcetD || '/' || Celkem || '/' || Text FROM CDENIK "
+                       "WHERE DoklRada = 'PO' AND DoklCislo = '0001'"));
+    EXPECT_EQ(line.toString(), QStringLiteral("211000/602000/1000.0/Vklad do pokladny"));
+    EXPECT_EQ(form->StatusBar1->PanelText(form->ZustatekPanel()), QStringLiteral("Zůstatek %1 CZK").arg(amount(1000)));
+    // The posting tab lists the line and says the voucher is posted.
+    ASSERT_EQ(form->TabSet1->count(), 3);
+    ASSERT_TRUE(form->TabSet1Change(2));
+    ASSERT_TRUE(form->ZauctovaniPage());
+    EXPECT_EQ(form->ZauctovaniPage()->taZauctovani().RecordCount(), 1);
+    EXPECT_EQ(form->ZauctovaniPage()->laZbyva->text(), QStringLiteral("Doklad je zaúčtován"));
+    // Unposting removes the lines; the journal can no longer be opened for it.
+    command("miOductovat")->trigger();
+    EXPECT_EQ(journalLines(QStringLiteral("0001")), 0);
+    EXPECT_EQ(uctovano(QStringLiteral("0001")), QStringLiteral("N"));
+    form->UpdateMenuItems();
+    EXPECT_FALSE(command("miOpenDenik")->isEnabled());
+    form->OpenDenik(false);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Nelze otevřít zaúčtování. Doklad nebyl dosud zaúčtován."));
+    command("miZauctovat")->trigger();
+    EXPECT_EQ(journalLines(QStringLiteral("0001")), 1);
+}
+
+// The posting page of a voucher of 1 000.00 not posted by the engine: the lines typed on it and what
+// its label says of the rest.
+struct PageRow
+{
+    const char *name;
+    std::vector<double> lines;
+    QString label;
+    bool bold;
+};
+
+class CashDeskPostingPage : public CashDeskForm, public testing::WithParamInterface<PageRow>
+{};
+
+TEST_P(CashDeskPostingPage, TheLabelTellsWhatIsLeftToPost)
+{
+    const PageRow &row = GetParam();
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("N"));
+    ASSERT_TRUE(form->TabSet1Change(2));
+    TfmZauctovani &page = *form->ZauctovaniPage();
+    TFTable &w = page.taZauctovani();
+    int poradi = 0;
+    for (double celkem : row.lines) {
+        w.Append();
+        EXPECT_EQ(w.FieldByName(QStringLiteral("Poradi"))->AsInteger(), ++poradi);
+        EXPECT_EQ(w.FieldByName(QStringLiteral("Doklad"))->AsString(), QStringLiteral("PO0001"));
+        w.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
+        w.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+        w.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(celkem);
+        w.Post();
+    }
+    EXPECT_EQ(page.laZbyva->text(), row.label);
+    EXPECT_EQ(page.laZbyva->font().bold(), row.bold);
+    EXPECT_EQ(journalLines(QStringLiteral("0001")), int(row.lines.size()));
+    EXPECT_EQ(uctovano(QStringLiteral("0001")), row.lines.empty() ? QStringLiteral("N") : QStringLiteral("R"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CashDeskPostingPage,
+    testing::Values(
+        PageRow{"no lines", {}, QStringLiteral("Doklad není zaúčtován nebo jsou zaúčtovány jednotlivé položky"), true},
+        PageRow{"the whole amount", {600, 400}, QStringLiteral("Doklad je zaúčtován"), false},
+        PageRow{"within half a hundredth", {999.996}, QStringLiteral("Doklad je zaúčtován"), false},
+        PageRow{"part of it", {400}, QStringLiteral("Do celkové částky dokladu zbývá zaúčtovat   600.00 CZK"), true},
+        PageRow{"more than the amount",
+                {600, 500},
+                QStringLiteral("Součet částek zaúčtování je vyšší než celková částka dokladu o   100.00 CZK (u aut. "
+                               "účtování ignorujte)"),
+                true}),
+    [](const testing::TestParamInfo<PageRow> &info) {
+        QString name = QString::fromUtf8(info.param.name);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
+
+TEST_F(CashDeskForm, PostingPageLinesTakeTheNextOrderAndTheirDeletionSetsTheFlag)
+{
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("N"));
+    ASSERT_TRUE(form->TabSet1Change(2));
+    TfmZauctovani &page = *form->ZauctovaniPage();
+    TFTable &w = page.taZauctovani();
+    for (double celkem : {300.0, 300.0, 400.0}) {
+        w.Append();
+        w.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
+        w.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+        w.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(celkem);
+        w.Post();
+    }
+    // lines 1 and 3 left: the next is 4
+    ASSERT_TRUE(w.Locate(QStringLiteral("Poradi"), 2));
+    w.Delete();
+    EXPECT_EQ(uctovano(QStringLiteral("0001")), QStringLiteral("R"));
+    w.Append();
+    EXPECT_EQ(w.FieldByName(QStringLiteral("Poradi"))->AsInteger(), 4);
+    w.Cancel();
+    ASSERT_TRUE(w.Locate(QStringLiteral("Poradi"), 1));
+    w.Delete();
+    EXPECT_EQ(uctovano(QStringLiteral("0001")), QStringLiteral("R"));
+    ASSERT_TRUE(w.Locate(QStringLiteral("Poradi"), 3));
+    w.Delete();
+    EXPECT_EQ(uctovano(QStringLiteral("0001")), QStringLiteral("N"));
+    EXPECT_EQ(journalLines(QStringLiteral("0001")), 0);
+    // A synthetic account with analytic accounts is refused as it is typed, a non-digit symbol too.
+    w.Append();
+    EXPECT_THROW(w.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211")), EAbort);
+    EXPECT_THROW(w.FieldByName(QStringLiteral("VarSym"))->SetAsString(QStringLiteral("12a")), EAbort);
+    w.FieldByName(QStringLiteral("VarSym"))->SetAsString(QString());
+    w.Cancel();
+}
+
+TEST_F(CashDeskForm, ASummaryVoucherSumsAndPostsItsItems)
+{
+    voucher(QStringLiteral("PRI"), 0, QStringLiteral("S"));
+    ASSERT_TRUE(form->TabSet1Change(1));
+    TFTable &items = *dmC->taPokladnaSD;
+    for (double castka : {100.0, 250.0}) {
+        items.Append();
+        items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
+        items.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+        items.FieldByName(QStringLiteral("Castka"))->SetAsFloat(castka);
+        items.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(castka);
+        items.Post();
+        ASSERT_EQ(items.State(), dsBrowse);
+    }
+    EXPECT_EQ(items.RecordCount(), 2);
+    TFTable &t = *dmC->taPokladna;
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("CastkaVlastni"))->AsFloat(), 350);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger(), 2);
+    EXPECT_TRUE(t.FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean());
+    EXPECT_EQ(form->GetTabImageIndex(1), 6);
+    EXPECT_EQ(journalLines(QStringLiteral("0001"), 0), 0);
+    const int first = dmC->dbS()->SelectValue(QStringLiteral("SELECT MIN(Klic) FROM CPOKLSD")).toInt();
+    EXPECT_EQ(journalLines(QStringLiteral("0001"), first), 1);
+    EXPECT_EQ(journalLines(QStringLiteral("0001"), first + 1), 1);
+    // the item commands are offered on the items of a summary voucher
+    form->UpdateMenuItems();
+    EXPECT_TRUE(command("miZauctovatPol")->isEnabled());
+    EXPECT_TRUE(command("miOpenDenikPol")->isEnabled());
+    // a changed item is the one the user stands on, not the first of the voucher
+    ASSERT_TRUE(items.Locate(QStringLiteral("CastkaVlastni"), 250.0));
+    items.Edit();
+    EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("CastkaVlastni"))->AsFloat(), 250);
+    items.FieldByName(QStringLiteral("Castka"))->SetAsFloat(300);
+    items.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(300);
+    items.Post();
+    EXPECT_DOUBLE_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT CastkaVlastni FROM CPOKL")).toDouble(), 400);
+    // deleting an item takes its line and its share of the header
+    ASSERT_TRUE(items.Locate(QStringLiteral("CastkaVlastni"), 300.0));
+    items.Delete();
+    EXPECT_EQ(items.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT SUM(CastkaVlastni) FROM CPOKLSD")).toDouble(), 100);
+    t.Refresh();
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("CastkaVlastni"))->AsFloat(), 100);
+    EXPECT_EQ(journalLines(QStringLiteral("0001")), 1);
+}
+
+TEST_F(CashDeskForm, TheBalanceFollowsTheSeriesAndTheDate)
+{
+    addRada(QStringLiteral("PE"), QStringLiteral("P"), QStringLiteral("0001"));
+    form->TableChanged(*dm->taDoklRady);
+    EXPECT_EQ(form->SelectedRada(), QStringLiteral("PO"));
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("A"), QDate(2026, 3, 2));
+    voucher(QStringLiteral("VYD"), 300, QStringLiteral("A"), QDate(2026, 3, 5));
+    EXPECT_EQ(form->ZustatekText(), QStringLiteral("Zůstatek %1 CZK").arg(amount(700)));
+    EXPECT_EQ(form->ZustatekHint(), QStringLiteral("Konečný zůstatek hotovosti v pokladně - dokladové řadě."));
+    ASSERT_TRUE(dmC->taPokladna->Locate(QStringLiteral("DoklCislo"), QStringLiteral("0001")));
+    command("miZustatekKDatu")->trigger();
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Pokladna"));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Zůstatek hotovosti v dokladové řadě PO k 02.03.2026:\r\n\r\n%1 CZK").arg(amount(1000)));
+    form->twNavig->setCurrentItem(form->twNavig->FirstNode());
+    EXPECT_EQ(form->ZustatekText(), QStringLiteral("Zůstatek %1 CZK").arg(amount(700)));
+    EXPECT_EQ(form->ZustatekHint(), QStringLiteral("Součet zůstatků hotovosti ve všech dokladových řadách, u cizích "
+                                                   "měn v přepočtu na vlastní měnu."));
+}
+
+TEST_F(CashDeskForm, CommandsFollowTheRecordsAndTheRights)
+{
+    form->UpdateMenuItems();
+    EXPECT_FALSE(command("miPrecislovani")->isEnabled());
+    EXPECT_FALSE(command("miPrevod")->isEnabled());
+    EXPECT_TRUE(command("miZustatekKDatu")->isEnabled());
+    voucher(QStringLiteral("PRI"), 100, QStringLiteral("A"));
+    form->UpdateMenuItems();
+    EXPECT_TRUE(command("miPrecislovani")->isEnabled());
+    EXPECT_TRUE(command("miOpenDenik")->isEnabled());
+    EXPECT_FALSE(command("miZauctovatPol")->isEnabled());
+    // a kind with a related kind offers the transfer
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDRUHY SET ProtiDruh = 'VYD' WHERE Druh = 'PRI'"));
+    form->UpdateMenuItems();
+    EXPECT_TRUE(command("miPrevod")->isEnabled());
+    // without the posting right the posting tabs go
+    EXPECT_EQ(form->TabSet1->count(), 3);
+    CurrentUser().SetRightState(5, 1010, rsNotGranted, frPosting);
+    CurrentUser().SetRightState(1, 1010, rsNotGranted, frPosting);
+    form->UpdateZauctovaniTabs();
+    EXPECT_EQ(form->TabSet1->count(), 2);
+    EXPECT_EQ(form->TabSet2->count(), 3);
+}
+
+TEST_F(CashDeskForm, AllItemsOfTheSeriesAreShownReadOnlyAndLeadBackToTheirVoucher)
+{
+    voucher(QStringLiteral("PRI"), 0, QStringLiteral("S"));
+    voucher(QStringLiteral("PRI"), 0, QStringLiteral("S"));
+    TFTable &t = *dmC->taPokladna;
+    TFTable &items = *dmC->taPokladnaSD;
+    for (const char *cislo : {"0001", "0002"}) {
+        ASSERT_TRUE(t.Locate(QStringLiteral("DoklCislo"), QString::fromLatin1(cislo)));
+        ASSERT_TRUE(form->TabSet1Change(1));
+        items.Append();
+        items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
+        items.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+        items.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(50);
+        items.FieldByName(QStringLiteral("Text"))->SetAsString(QString::fromLatin1(cislo));
+        items.Post();
+        ASSERT_TRUE(form->TabSet1Change(0));
+    }
+    ASSERT_TRUE(t.Locate(QStringLiteral("DoklCislo"), QStringLiteral("0001")));
+    ASSERT_TRUE(form->TabSet1Change(1));
+    EXPECT_EQ(items.RecordCount(), 1);
+    ASSERT_TRUE(form->TabSet2Change(2));
+    EXPECT_EQ(items.RecordCount(), 2);
+    EXPECT_TRUE(items.ReadOnly());
+    ASSERT_TRUE(items.Locate(QStringLiteral("Text"), QStringLiteral("0002")));
+    ASSERT_TRUE(form->TabSet2Change(0));
+    EXPECT_FALSE(items.ReadOnly());
+    EXPECT_EQ(t.FieldByName(QStringLiteral("DoklCislo"))->AsString(), QStringLiteral("0002"));
+    EXPECT_EQ(items.RecordCount(), 1);
+}
+
+// Money taken out of one cash desk is received in another: the counterpart voucher waits in the chosen
+// series with the related kind, its name and the source series as text.
+TEST_F(CashDeskForm, ATransferPreparesTheCounterpartVoucherInTheChosenCashDesk)
+{
+    addRada(QStringLiteral("P1"), QStringLiteral("P"), QStringLiteral("0001"));
+    form->TableChanged(*dm->taDoklRady);
+    ASSERT_TRUE(form->SelectRada(QStringLiteral("PO")));
+    storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), QStringLiteral("VKL")},
+                                        {QStringLiteral("Nazev"), QStringLiteral("Vklad")},
+                                        {QStringLiteral("SmerPlatby"), QStringLiteral("P")},
+                                        {QStringLiteral("UcetMD"), QStringLiteral("211000")},
+                                        {QStringLiteral("UcetD"), QStringLiteral("602000")}});
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDRUHY SET ProtiDruh = 'VKL' WHERE Druh = 'VYD'"));
+    voucher(QStringLiteral("VYD"), 500, QStringLiteral("A"), QDate(2026, 3, 4));
+    messages->Answer(IDYES);
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *picker = qobject_cast<TfmRecordList *>(w); picker && picker->isVisible()) {
+                EXPECT_EQ(picker->Caption(), QStringLiteral("Vyberte dokladovou řadu pro převod do jiné pokladny"));
+                EXPECT_TRUE(picker->Q->Locate(QStringLiteral("Rada"), QStringLiteral("P1")));
+                picker->btOK->click();
+                return;
+            }
+        ADD_FAILURE() << "no series picker is shown";
+    });
+    form->UpdateMenuItems();
+    ASSERT_TRUE(command("miPrevod")->isEnabled());
+    command("miPrevod")->trigger();
+    EXPECT_EQ(messages->PendingAnswers(), 0u);
+    TFTable &t = *dmC->taPokladna;
+    ASSERT_EQ(t.State(), dsInsert);
+    EXPECT_EQ(form->SelectedRada(), QStringLiteral("P1"));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Doklad"))->AsString(), QStringLiteral("P10001"));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Druh"))->AsString(), QStringLiteral("VKL"));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Vklad (PO)"));
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("CastkaVlastni"))->AsFloat(), 500);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("KdyUcPripad"))->AsDateTime().date(), QDate(2026, 3, 4));
+    t.Cancel();
+}
+
+} // namespace
