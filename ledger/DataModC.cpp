@@ -4,6 +4,7 @@
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PZRules.h"
+#include "ledger/PokladnaCalc.h"
 #include "ledger/PostingService.h"
 
 #include "data/DataModG.h"
@@ -55,6 +56,7 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
     for (TFTable *table :
          TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik, taPrevPrikP, taPZ})
         table->InitNullValues = false;
+    HookPokladnaCalcFields(*this);
     FinishCreate();
 }
 

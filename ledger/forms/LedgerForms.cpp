@@ -2,7 +2,9 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PZPicker.h"
 #include "ledger/forms/TfmCPZ.h"
+#include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLDruhy.h"
 #include "ledger/forms/TfmLMeny.h"
@@ -176,6 +178,11 @@ void RegisterLedgerForms()
         RegisterAgenda(className, [className] { openFromMenu(className); });
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
+    TPZPickerServices::PickByVarSym = VyberUhrDoklPZByVarSym;
+    TPZPickerServices::AskTakeOver = [](TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData,
+                                        QVariantList &row) {
+        return AskPrevzitUdajePZ(dm, dokladS, amountEmpty, false, takeData, row);
+    };
 }
 
 void UnregisterLedgerForms()
@@ -186,4 +193,6 @@ void UnregisterLedgerForms()
         UnregisterAgenda(className);
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+    TPZPickerServices::PickByVarSym.Reset();
+    TPZPickerServices::AskTakeOver.Reset();
 }
