@@ -1,0 +1,162 @@
+#include "ledger/PrevPrikChecks.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/RecordChecks.h"
+
+#include "data/LegalLookups.h"
+#include "lib/util/BankAccounts.h"
+
+#include <algorithm>
+
+namespace {
+
+// One pass of a check over a row of an order or of its items.
+class TCheck
+{
+public:
+    TCheck(TFTable &row, TCheckList &list, TField *field)
+        : m_row(row)
+        , m_list(list)
+        , m_field(field)
+    {}
+
+    TField *f(const char *name) const { return m_row.FieldByName(QString::fromLatin1(name)); }
+    QString s(const char *name) const { return f(name)->AsString(); }
+    bool record() const { return m_field == nullptr; }
+    bool forField(const char *name) const { return record() || m_field == f(name); }
+    TFTable &row() const { return m_row; }
+
+    void add(const QString &text, const char *on)
+    {
+        m_list << TCheckEntry{text, f(on)};
+        ++m_added;
+    }
+    void required(const char *name) { CheckRequiredField(*f(name), m_list, m_added, false); }
+    int &count() { return m_added; }
+    TCheckList &list() { return m_list; }
+    bool added() const { return m_added > 0; }
+
+private:
+    TFTable &m_row;
+    TCheckList &m_list;
+    TField *m_field;
+    int m_added = 0;
+};
+
+bool isDigitsOnly(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void checkDigits(TCheck &c, const char *name)
+{
+    if (c.forField(name) && !isDigitsOnly(c.s(name)))
+        c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), name);
+}
+
+// The prefix and the number of an account pass the weighted-digit test each on its own.
+void checkBaUcet(TCheck &c)
+{
+    if (!c.forField("BaUcet"))
+        return;
+    const QString ucet = c.s("BaUcet");
+    if (!IsValidBankAccount(ucet))
+        c.add(QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. Zkontrolujte bankovní účet."),
+              "BaUcet");
+    if (ucet.contains(QLatin1Char('/')))
+        c.add(QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, kód banky zadejte do "
+                             "samostatného údaje."),
+              "BaUcet");
+}
+
+void checkKodBanky(TCheck &c)
+{
+    const QString kod = c.s("KodBanky");
+    if (c.forField("KodBanky") && !kod.isEmpty() && !BankaExists(kod))
+        c.add(QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.").arg(kod),
+              "KodBanky");
+}
+
+// An empty date compares as the first day of the old calendar, a Saturday before every real date.
+QDate dateOrEpoch(const TField *field)
+{
+    static const QDate epoch(1899, 12, 30);
+    return field->IsNull() ? epoch : field->AsDateTime().date();
+}
+
+} // namespace
+
+bool CheckPrevPrikErrors(TdmC &dm, TCheckList &list, TField *field)
+{
+    TCheck c(*dm.taPrevPrik, list, field);
+    if (c.record()) {
+        for (const char *name : {"Datum", "BaUcet", "KodBanky"})
+            c.required(name);
+        CheckDokladMatchesKey(*c.f("Doklad"), *c.f("DoklRada"), *c.f("DoklCislo"), c.list(), c.count());
+        if (c.s("Doklad").isEmpty())
+            c.add(QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro "
+                                 "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
+                  "Doklad");
+        const bool ucet = !c.s("BaUcet").isEmpty();
+        const bool kod = !c.s("KodBanky").isEmpty();
+        if (ucet && !kod)
+            c.add(QStringLiteral("Neúplné číslo bankovního účtu - chybí kód banky. Zadejte kód banky do odpovídajícího "
+                                 "údaje."),
+                  "KodBanky");
+        if (!ucet && kod)
+            c.add(
+                QStringLiteral("Neúplné číslo bankovního účtu - chybí číslo účtu. Zadejte číslo účtu do odpovídajícího "
+                               "údaje."),
+                "BaUcet");
+    }
+    checkDigits(c, "SpecSym");
+    checkDigits(c, "KonSym");
+    return c.added();
+}
+
+bool CheckPrevPrikWarnings(TdmC &dm, TCheckList &list, TField *field, const QDate &today)
+{
+    TCheck c(*dm.taPrevPrik, list, field);
+    if (c.record())
+        c.required("DatumSpl");
+    if (c.forField("DatumSpl")) {
+        const QDate splatnost = dateOrEpoch(c.f("DatumSpl"));
+        if (c.row().State() == dsInsert && today > splatnost)
+            c.add(QStringLiteral("Prošlé datum splatnosti."), "DatumSpl");
+        if (dateOrEpoch(c.f("Datum")) > splatnost)
+            c.add(QStringLiteral("Datum splatnosti je starší než datum (okamžik) vystavení. Nastavte správně datum "
+                                 "vystavení a splatnosti."),
+                  "DatumSpl");
+        if (IsNonWorkingDay(splatnost))
+            c.add(QStringLiteral("Datum splatnosti připadá na volný den (sobota, neděle nebo svátek). Pokud vaše banka "
+                                 "provádí příkazy k úhradě jen v pracovní dny, upravte datum splatnosti."),
+                  "DatumSpl");
+    }
+    checkBaUcet(c);
+    checkKodBanky(c);
+    return c.added();
+}
+
+bool CheckPrevPrikPErrors(TdmC &dm, TCheckList &list, TField *field)
+{
+    TCheck c(*dm.taPrevPrikP, list, field);
+    if (c.record())
+        for (const char *name : {"BaUcet", "KodBanky", "VarSym", "KonSym"})
+            c.required(name);
+    // An unknown bank code stops an item: the bank could not carry out the payment.
+    checkKodBanky(c);
+    checkDigits(c, "VarSym");
+    checkDigits(c, "SpecSym");
+    checkDigits(c, "KonSym");
+    return c.added();
+}
+
+bool CheckPrevPrikPWarnings(TdmC &dm, TCheckList &list, TField *field)
+{
+    TCheck c(*dm.taPrevPrikP, list, field);
+    checkBaUcet(c);
+    if (c.forField("Castka") && !(c.f("Castka")->AsFloat() > 0))
+        c.add(QStringLiteral("Nulová nebo záporná častka."), "Castka");
+    return c.added();
+}
