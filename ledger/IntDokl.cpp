@@ -3,6 +3,7 @@
 #include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/IntDoklChecks.h"
@@ -72,8 +73,6 @@ QVariantMap readPZ(TDatabase &db, const QString &dokladS)
                      {dokladS});
 }
 
-const char *const kVatAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
-
 } // namespace
 
 void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share)
@@ -124,20 +123,7 @@ TIntDoklRules::TIntDoklRules(TdmC &dm, std::function<TForm *()> form)
 
 TIntDoklRules::~TIntDoklRules()
 {
-    TFTable &t = *m_dm.taIntDokl;
-    for (int i = 0; i < t.FieldCount(); ++i) {
-        t.Fields(i)->OnChange = nullptr;
-        t.Fields(i)->OnValidate = nullptr;
-    }
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.AfterPost = nullptr;
-    t.BeforeDelete = nullptr;
-    t.BeforeCancel = nullptr;
-    t.OnIsInDTInterval = nullptr;
-    t.OnPostError = nullptr;
+    UnbindRowRules(*m_dm.taIntDokl);
 }
 
 void TIntDoklRules::bind()
@@ -213,7 +199,9 @@ void TIntDoklRules::UpdateRelated(bool deleting, QString &context)
     bool samePZ = false;
     if (m_rules->OldValues()) {
         const auto old = [this](const char *name) { return m_rules->OldValue(QString::fromLatin1(name)); };
-        TPZUhradaShare share{old("DoklSRada").toString(), old("DoklSCislo").toString()};
+        TPZUhradaShare share;
+        share.Rada = old("DoklSRada").toString();
+        share.Cislo = old("DoklSCislo").toString();
         samePZ = !deleting && share.Rada == pzRada && share.Cislo == pzCislo;
         const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(
             db, share.Rada, share.Cislo, old("SmerPlatby").toString(), old("Mena").toString(), settings.Mena);
@@ -302,37 +290,17 @@ void TIntDoklRules::DokladChange()
     if (m_inRule)
         return;
     TFTable &t = *m_dm.taIntDokl;
-    TField &doklad = *field("Doklad");
-    TField &rada = *field("DoklRada");
-    TField &cislo = *field("DoklCislo");
-    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
-    const bool editing = t.State() == dsEdit;
-    const QString editRada = editing ? m_rules->EditRada() : QString();
-    const QString editCislo = editing ? m_rules->EditCislo() : QString();
-    QString newCislo;
-    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, Caption(), newCislo)) {
-        if (!newCislo.isEmpty()) {
-            cislo.SetAsString(newCislo);
-            doklad.SetAsString(rada.AsString() + newCislo);
-        } else {
-            doklad.SetAsString(editRada + editCislo);
-        }
+    if (!RowDokladChanged(m_dm.dmL(), t, m_rules->EditRada(), m_rules->EditCislo(), Caption(),
+                          QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
+                                         "označení dokladu?"),
+                          true))
         return;
-    }
-    if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo) &&
-        ShowWarningMsg(Caption(),
-                       QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
-                                      "označení dokladu?"),
-                       MB_YESNO) != IDYES) {
-        doklad.SetAsString(editRada + editCislo);
-        return;
-    }
     // The items and journal lines follow the new designation when the document is saved, inside the
     // save's unit of work, so that a cancel has nothing to move back.
     if (t.State() == dsInsert)
         field("Mena")->SetAsString(m_dm.dbS()
                                        ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
-                                                     {blankAsNull(rada.AsString())})
+                                                     {blankAsNull(str("DoklRada"))})
                                        .toString());
 }
 
@@ -389,15 +357,8 @@ void TIntDoklRules::DruhChange()
 
 void TIntDoklRules::AmountChange()
 {
-    if (!IsForeign())
-        return;
-    double vlastni = 0;
-    QString msg;
-    const int kurzMn = field("KurzMn")->IsNull() ? 1 : field("KurzMn")->AsInteger();
-    if (ConvertToVlastniMena(m_dm.dmL(), str("Mena"), kurzMn, num("Kurz"), num("Castka"), vlastni, msg))
-        field("CastkaVlastni")->SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
-    else
-        ShowWarningMsg(Caption(), msg);
+    if (IsForeign())
+        RowConvertToOwn(m_dm.dmL(), *m_dm.taIntDokl, str("Mena"), Caption());
 }
 
 void TIntDoklRules::CastkaVlastniChange()
@@ -406,56 +367,19 @@ void TIntDoklRules::CastkaVlastniChange()
         field("Castka")->SetValue(field("CastkaVlastni")->Value());
 }
 
-void TIntDoklRules::setKurzOf(const QString &mena)
-{
-    const QVariantMap row =
-        selectMap(*m_dm.dbS(), QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"), {blankAsNull(mena)});
-    const QVariant kurz = row.value(QStringLiteral("Kurz"));
-    const QVariant mn = row.value(QStringLiteral("Mnozstvi"));
-    field("Kurz")->SetAsFloat(kurz.isNull() ? 1.0 : kurz.toDouble());
-    field("KurzMn")->SetAsInteger(mn.isNull() ? 1 : mn.toInt());
-}
-
 void TIntDoklRules::MenaChange()
 {
-    setKurzOf(str("Mena"));
+    RowSetKurz(*m_dm.dbS(), *m_dm.taIntDokl, str("Mena"));
 }
 
 void TIntDoklRules::DatumDphChange()
 {
-    TField *datum = field("DatumDPH");
-    if (!datum->IsNull()) {
-        for (const char *name : kVatAmounts)
-            if (field(name)->IsNull())
-                field(name)->SetAsFloat(0);
-        field("ZpracovatDPH")->SetAsBoolean(str("DokladS").isEmpty());
-        double z = 0, s = 0;
-        if (GetSazbyDphKDatu(datum->AsDateTime().date(), z, s)) {
-            field("ESazbaDPHz")->SetAsFloat(z);
-            field("ESazbaDPHs")->SetAsFloat(s);
-        }
-        return;
-    }
-    field("TypDPH")->Clear();
-    for (const char *name : kVatAmounts)
-        field(name)->Clear();
-    field("ESazbaDPHz")->Clear();
-    field("ESazbaDPHs")->Clear();
-    field("ZpracovatDPH")->SetAsBoolean(false);
+    RowDatumDphChanged(*m_dm.taIntDokl, str("DokladS").isEmpty());
 }
 
 void TIntDoklRules::ZaklDphChange(bool standard)
 {
-    TField *zaklad = field(standard ? "ZaklDPHz" : "ZaklDPHs");
-    TField *dph = field(standard ? "DPHz" : "DPHs");
-    if (zaklad->IsNull()) {
-        dph->Clear();
-        return;
-    }
-    const int code = m_dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
-    dph->SetAsFloat(
-        CalcDphZakladZaokr(code, zaklad->AsFloat(), num(standard ? "ESazbaDPHz" : "ESazbaDPHs"), slovensko));
+    RowZaklDphChanged(*m_dm.dbS(), *m_dm.taIntDokl, standard);
 }
 
 // --- the paid document
@@ -581,62 +505,82 @@ void TIntDoklRules::takeOver(const QVariantMap &pz, bool paid)
 
 // --- proposed values
 
-QVariant TIntDoklRules::DefaultValue(const QString &fieldName) const
+// The row is the document or its current item; each proposal reads the row's own fields.
+QVariant TIntDoklRules::DefaultValue(const TField &f) const
 {
-    TField *f = m_dm.taIntDokl->FieldByName(fieldName);
     if (!IsFirmaOpen())
-        return f->Value();
+        return f.Value();
+    TFTable &row = *static_cast<TFTable *>(f.DataSet());
+    const bool isItem = &row == m_dm.taIntDoklSD;
+    const QString name = f.FieldName();
+    const auto rowStr = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->AsString(); };
+    const auto rowNum = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->AsFloat(); };
+    const auto rowValue = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->Value(); };
     TDatabase &db = *m_dm.dbS();
+
+    if (isItem) {
+        if (name == u"UcetMD" || name == u"UcetD" || name == u"Firma" || name == u"Stredisko" || name == u"Vykon" ||
+            name == u"Zakazka")
+            return m_dm.taIntDokl->FieldByName(name)->Value();
+        if (name == u"Kurz")
+            return num("Kurz") != 0 ? field("Kurz")->Value() : f.Value();
+        if (name == u"KdyUcPripad")
+            return field("KdyUcPripad")->IsNull() ? QVariant(QDate::currentDate()) : field("KdyUcPripad")->Value();
+        if (name == u"FirmaMisto")
+            return GetObecByPsc(rowStr("FirmaPSC"));
+    } else {
+        if (name == u"Kurz" || name == u"KurzMn") {
+            const QVariantMap rate = selectMap(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"),
+                                               {blankAsNull(str("Mena"))});
+            const QVariant value = rate.value(name == u"Kurz" ? QStringLiteral("Kurz") : QStringLiteral("Mnozstvi"));
+            return value.isNull() ? QVariant(1) : value;
+        }
+        if (name == u"KdyUcPripad")
+            return field("KdyVystaveno")->Value();
+    }
+
     const QVariantMap kind =
         selectMap(db, QStringLiteral("SELECT Nazev, SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
-                  {blankAsNull(str("Druh"))});
-    const auto k = [&](const char *name) { return kind.value(QString::fromLatin1(name)); };
-    const TPostingSettings settings = LoadPostingSettings(db);
-    if (fieldName == u"ParZnak") {
+                  {blankAsNull(rowStr("Druh"))});
+    const auto k = [&](const char *n) { return kind.value(QString::fromLatin1(n)); };
+    if (name == u"ParZnak") {
+        const TPostingSettings settings = LoadPostingSettings(db);
         const auto advance = [&](const QString &ucet) {
             for (const QString &zaloha : {settings.UcetZalohPrijate, settings.UcetZalohPoskytnute})
                 if (!zaloha.isEmpty() && ucet.left(3) == zaloha.left(3))
                     return true;
             return false;
         };
-        return advance(str("UcetMD")) || advance(str("UcetD")) ? f->Value() : QVariant(str("DokladS"));
+        return advance(rowStr("UcetMD")) || advance(rowStr("UcetD")) ? f.Value() : QVariant(rowStr("DokladS"));
     }
-    if (fieldName == u"Kurz" || fieldName == u"KurzMn") {
-        const QVariantMap row = selectMap(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"),
-                                          {blankAsNull(str("Mena"))});
-        const QVariant value = row.value(fieldName == u"Kurz" ? QStringLiteral("Kurz") : QStringLiteral("Mnozstvi"));
-        return value.isNull() ? QVariant(1) : value;
-    }
-    if (fieldName == u"Text")
+    if (name == u"Text")
         return k("Nazev");
-    if (fieldName == u"DatumDPH")
-        return CurrentFirma()->PlatDPH && !k("TypDPH").toString().isEmpty() && str("DokladS").isEmpty()
-                   ? field("KdyUcPripad")->Value()
-                   : f->Value();
-    if (fieldName == u"KdyUcPripad")
-        return field("KdyVystaveno")->Value();
-    if (fieldName == u"TypDPH")
-        return field("DatumDPH")->IsNull() ? QVariant() : k("TypDPH");
+    if (name == u"DatumDPH")
+        return CurrentFirma()->PlatDPH && !k("TypDPH").toString().isEmpty() && rowStr("DokladS").isEmpty()
+                   ? rowValue("KdyUcPripad")
+                   : f.Value();
+    if (name == u"TypDPH")
+        return row.FieldByName(QStringLiteral("DatumDPH"))->IsNull() ? QVariant() : k("TypDPH");
     const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
     const bool slovensko = CurrentFirma()->IsSlovensko();
-    if (fieldName == u"DPHz" && num("ZaklDPHz") != 0)
-        return CalcDphZakladZaokr(code, num("ZaklDPHz"), num("ESazbaDPHz"), slovensko);
-    if (fieldName == u"DPHs" && num("ZaklDPHs") != 0)
-        return CalcDphZakladZaokr(code, num("ZaklDPHs"), num("ESazbaDPHs"), slovensko);
-    if (fieldName == u"CastkaVlastni") {
+    if (name == u"DPHz" && rowNum("ZaklDPHz") != 0)
+        return CalcDphZakladZaokr(code, rowNum("ZaklDPHz"), rowNum("ESazbaDPHz"), slovensko);
+    if (name == u"DPHs" && rowNum("ZaklDPHs") != 0)
+        return CalcDphZakladZaokr(code, rowNum("ZaklDPHs"), rowNum("ESazbaDPHs"), slovensko);
+    if (name == u"CastkaVlastni") {
         bool any = false;
         double celkem = 0;
-        for (const char *name : kVatAmounts) {
-            any = any || !field(name)->IsNull();
-            celkem += num(name);
+        for (const char *n : kRowVatAmounts) {
+            any = any || !row.FieldByName(QString::fromLatin1(n))->IsNull();
+            celkem += rowNum(n);
         }
         return any ? QVariant(celkem) : QVariant();
     }
-    if (fieldName == u"SmerPlatby")
+    if (name == u"SmerPlatby")
         return k("SmerPlatby");
-    if (fieldName == u"Sloupec")
+    if (name == u"Sloupec")
         return k("Sloupec");
-    return f->Value();
+    return f.Value();
 }
 
 // --- posting hand-over
@@ -730,13 +674,7 @@ void TIntDoklRules::RecalcFromItems()
         field("Castka")->SetAsFloat(num("CastkaVlastni"));
         return;
     }
-    double vlastni = 0;
-    QString msg;
-    const int kurzMn = field("KurzMn")->IsNull() ? 1 : field("KurzMn")->AsInteger();
-    if (ConvertToVlastniMena(m_dm.dmL(), str("Mena"), kurzMn, num("Kurz"), num("Castka"), vlastni, msg))
-        field("CastkaVlastni")->SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
-    else
-        ShowWarningMsg(Caption(), msg);
+    RowConvertToOwn(m_dm.dmL(), t, str("Mena"), Caption());
 }
 
 // The header's own save sequence does not run here: a failure of its paid amounts or posting throws,

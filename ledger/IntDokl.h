@@ -71,9 +71,9 @@ public:
     void VarSymChange();
     void DokladSChange();
 
-    // The value the default-value key proposes for a field of the document; its current value when
-    // there is no proposal.
-    QVariant DefaultValue(const QString &fieldName) const;
+    // The value the default-value key proposes for a field of the document or of its current item;
+    // the field's current value when there is no proposal.
+    QVariant DefaultValue(const TField &field) const;
 
     // The header of a summary document in edit takes its amounts and VAT from its own items.
     void RecalcFromItems();
@@ -87,7 +87,6 @@ private:
     QString str(const char *name) const;
     double num(const char *name) const;
     QString ownMena() const;
-    void setKurzOf(const QString &mena);
     void takeOver(const QVariantMap &pz, bool paid);
     void removeItems();
 

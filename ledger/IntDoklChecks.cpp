@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RowCheck.h"
 
 #include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
@@ -21,31 +22,22 @@ constexpr int kEntity = 1040;
 constexpr int kPostingRight = 260;
 
 // One pass of a check over a row (the document or its current item), with the document's header at
-// hand for what an item takes from it.
-class TCheck
+// hand for what an item takes from it, and the lookups.
+class TCheck : public TRowCheck
 {
 public:
     TCheck(TdmC &dm, TFTable &row, TCheckList &list, TField *field, bool full)
-        : m_dm(dm)
-        , m_row(row)
-        , m_list(list)
-        , m_field(field)
+        : TRowCheck(row, list, field)
+        , m_dm(dm)
         , m_full(full)
     {}
 
-    TField *f(const char *name) const { return m_row.FieldByName(QString::fromLatin1(name)); }
-    QString s(const char *name) const { return f(name)->AsString(); }
-    double n(const char *name) const { return f(name)->AsFloat(); }
     QString header(const char *name) const
     {
         return m_dm.taIntDokl->FieldByName(QString::fromLatin1(name))->AsString();
     }
     bool hasDatumDph() const { return !f("DatumDPH")->IsNull() && f("DatumDPH")->AsDateTime().date().isValid(); }
     QDate datumDph() const { return hasDatumDph() ? f("DatumDPH")->AsDateTime().date() : QDate(); }
-    bool changing() const { return m_row.State() == dsEdit || m_row.State() == dsInsert || m_row.State() == dsSetKey; }
-
-    bool record() const { return m_field == nullptr; }
-    bool forField(const char *name) const { return record() || m_field == f(name); }
     bool full() const { return m_full; }
 
     QVariant lookup(const QString &sql, const QVariantList &params = {}) const
@@ -60,31 +52,12 @@ public:
     {
         return lookup(QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = ?"), {druh}).toInt() > 0;
     }
-
-    void add(const QString &text, const char *on)
-    {
-        m_list << TCheckEntry{text, f(on)};
-        ++m_added;
-    }
-    void required(const char *name) { CheckRequiredField(*f(name), m_list, m_added, false); }
-    int &count() { return m_added; }
-    TCheckList &list() { return m_list; }
     TdmC &dm() { return m_dm; }
-    bool added() const { return m_added > 0; }
 
 private:
     TdmC &m_dm;
-    TFTable &m_row;
-    TCheckList &m_list;
-    TField *m_field;
     bool m_full;
-    int m_added = 0;
 };
-
-bool isDigitsOnly(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 bool isPU()
 {
@@ -299,8 +272,7 @@ bool CheckIntDoklErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
                                      "automaticky."),
                       "Doklad");
         }
-        if (c.forField("VarSym") && !isDigitsOnly(c.s("VarSym")))
-            c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), "VarSym");
+        c.digits("VarSym");
         checkDruh(c);
         checkZpusobUctovani(c, QStringLiteral("ANPS?"), true);
         const QString smer = c.s("SmerPlatby");

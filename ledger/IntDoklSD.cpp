@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
@@ -39,8 +40,6 @@ QDate dateOf(const QVariant &value)
     return value.isNull() ? QDate() : value.toDate();
 }
 
-const char *const kVatAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
-
 } // namespace
 
 TIntDoklSDRules::TIntDoklSDRules(TdmC &dm, TIntDoklRules &header, std::function<TForm *()> form)
@@ -53,16 +52,7 @@ TIntDoklSDRules::TIntDoklSDRules(TdmC &dm, TIntDoklRules &header, std::function<
 
 TIntDoklSDRules::~TIntDoklSDRules()
 {
-    TFTable &t = *m_dm.taIntDoklSD;
-    for (int i = 0; i < t.FieldCount(); ++i) {
-        t.Fields(i)->OnChange = nullptr;
-        t.Fields(i)->OnValidate = nullptr;
-    }
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.BeforeDelete = nullptr;
+    UnbindRowRules(*m_dm.taIntDoklSD);
 }
 
 void TIntDoklSDRules::bind()
@@ -267,47 +257,12 @@ void TIntDoklSDRules::relatedAndPosting(bool deleting)
         return;
     }
 
-    const auto item = [&](const std::function<QVariant(const char *)> &value) {
-        TPostingItem i;
-        const auto s = [&](const char *name) { return value(name).toString(); };
-        i.DoklRada = s("DoklRada");
-        i.DoklCislo = s("DoklCislo");
-        i.Klic = value("Klic").toInt();
-        i.Text = s("Text");
-        i.Firma = s("Firma");
-        i.Poznamka = s("Poznamka");
-        i.DokladS = s("DokladS");
-        i.TypDokladuS = s("TypDokladuS");
-        i.DoklSRada = s("DoklSRada");
-        i.DoklSCislo = s("DoklSCislo");
-        i.VarSym = s("VarSym");
-        i.ParZnak = s("ParZnak");
-        i.Druh = s("Druh");
-        i.UcetMD = s("UcetMD");
-        i.UcetD = s("UcetD");
-        i.Sloupec = s("Sloupec");
-        i.SmerPlatby = s("SmerPlatby");
-        i.Stredisko = s("Stredisko");
-        i.Vykon = s("Vykon");
-        i.Zakazka = s("Zakazka");
-        i.TypDPH = s("TypDPH");
-        i.CastkaVlastni = value("CastkaVlastni").toDouble();
-        i.DatumDPH = dateOf(value("DatumDPH"));
-        i.KdyUcPripad = dateOf(value("KdyUcPripad"));
-        i.ZpracovatDPH = value("ZpracovatDPH").toBool();
-        i.DPHz = value("DPHz").toDouble();
-        i.DPHs = value("DPHs").toDouble();
-        i.ZpusobUctovani = s("ZpusobUctovani");
-        i.Uctovano = s("Uctovano");
-        i.ZalohaUct = value("ZalohaUct").toBool();
-        return i;
-    };
     TItemPostingCall call;
     call.Agenda = TItemAgenda::IntDokl;
-    call.Item = item([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
+    call.Item = PostingItemOf([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
     if (m_old)
-        call.Old =
-            item([&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
+        call.Old = PostingItemOf(
+            [&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
     TFTable &h = *m_dm.taIntDokl;
     call.Header.Doklad = h.FieldByName(QStringLiteral("Doklad"))->AsString();
     // An item without its own posting date is posted on its document's.
@@ -343,7 +298,6 @@ void TIntDoklSDRules::restoreAfterFailure()
 
 void TIntDoklSDRules::fail(const QString &context, const QString &message)
 {
-    restoreAfterFailure();
     ShowErrorMsg(TIntDoklRules::Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu "
                                                           "součtovaných údajů a vazeb spusťte údržbu dat.")
                                                .arg(context, message));
@@ -363,23 +317,10 @@ void TIntDoklSDRules::Delete()
 // The item's own step, then its header, in one unit of work.
 void TIntDoklSDRules::withHeader(const std::function<void()> &itemStep)
 {
-    std::optional<TUnitOfWork> unit(std::in_place, *m_dm.dbS());
-    try {
-        itemStep();
-        m_header.SaveHeaderFromItems();
-        unit->Commit();
-        m_old.reset();
-    } catch (const EAbort &) {
-        unit.reset();
-        restoreAfterFailure();
-        throw;
-    } catch (const EPostingFailed &e) {
-        unit.reset();
-        fail(e.Context(), e.Message());
-    } catch (const Exception &e) {
-        unit.reset();
-        fail(TIntDoklRules::Caption(), e.Message());
-    }
+    RunItemUnit(
+        *m_dm.dbS(), itemStep, [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); },
+        TIntDoklRules::Caption(), [this](const QString &context, const QString &message) { fail(context, message); });
+    m_old.reset();
 }
 
 // --- entry rules
@@ -408,15 +349,8 @@ void TIntDoklSDRules::FirmaChange()
 
 void TIntDoklSDRules::CastkaChange()
 {
-    if (!isForeign())
-        return;
-    double vlastni = 0;
-    QString msg;
-    const int kurzMn = field("KurzMn")->IsNull() ? 1 : field("KurzMn")->AsInteger();
-    if (ConvertToVlastniMena(m_dm.dmL(), str("Mena"), kurzMn, num("Kurz"), num("Castka"), vlastni, msg))
-        field("CastkaVlastni")->SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
-    else
-        ShowWarningMsg(TIntDoklRules::Caption(), msg);
+    if (isForeign())
+        RowConvertToOwn(m_dm.dmL(), *m_dm.taIntDoklSD, str("Mena"), TIntDoklRules::Caption());
 }
 
 void TIntDoklSDRules::CastkaVlastniChange()
@@ -427,48 +361,17 @@ void TIntDoklSDRules::CastkaVlastniChange()
 
 void TIntDoklSDRules::MenaChange()
 {
-    TSqlStatement st(*m_dm.dbS(), QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"));
-    st.bindAll({str("Mena")});
-    const bool found = st.step();
-    field("Kurz")->SetAsFloat(found && !st.column(0).isNull() ? st.column(0).toDouble() : 1.0);
-    field("KurzMn")->SetAsInteger(found && !st.column(1).isNull() ? st.column(1).toInt() : 1);
+    RowSetKurz(*m_dm.dbS(), *m_dm.taIntDoklSD, str("Mena"));
 }
 
 void TIntDoklSDRules::DatumDphChange()
 {
-    TField *datum = field("DatumDPH");
-    if (!datum->IsNull()) {
-        for (const char *name : kVatAmounts)
-            if (field(name)->IsNull())
-                field(name)->SetAsFloat(0);
-        field("ZpracovatDPH")->SetAsBoolean(true);
-        double z = 0, s = 0;
-        if (GetSazbyDphKDatu(datum->AsDateTime().date(), z, s)) {
-            field("ESazbaDPHz")->SetAsFloat(z);
-            field("ESazbaDPHs")->SetAsFloat(s);
-        }
-        return;
-    }
-    field("TypDPH")->Clear();
-    for (const char *name : kVatAmounts)
-        field(name)->Clear();
-    field("ESazbaDPHz")->Clear();
-    field("ESazbaDPHs")->Clear();
-    field("ZpracovatDPH")->SetAsBoolean(false);
+    RowDatumDphChanged(*m_dm.taIntDoklSD, true);
 }
 
 void TIntDoklSDRules::ZaklDphChange(bool standard)
 {
-    TField *zaklad = field(standard ? "ZaklDPHz" : "ZaklDPHs");
-    TField *dph = field(standard ? "DPHz" : "DPHs");
-    if (zaklad->IsNull()) {
-        dph->Clear();
-        return;
-    }
-    const int code = m_dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
-    dph->SetAsFloat(
-        CalcDphZakladZaokr(code, zaklad->AsFloat(), num(standard ? "ESazbaDPHz" : "ESazbaDPHs"), slovensko));
+    RowZaklDphChanged(*m_dm.dbS(), *m_dm.taIntDoklSD, standard);
 }
 
 // VAT data of a closed VAT period stay as they are.

@@ -3,6 +3,7 @@
 #include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PrevPrikChecks.h"
@@ -73,20 +74,7 @@ TPrevPrikRules::TPrevPrikRules(TdmC &dm, std::function<TForm *()> form)
 
 TPrevPrikRules::~TPrevPrikRules()
 {
-    TFTable &t = *m_dm.taPrevPrik;
-    for (int i = 0; i < t.FieldCount(); ++i) {
-        t.Fields(i)->OnChange = nullptr;
-        t.Fields(i)->OnValidate = nullptr;
-    }
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.AfterPost = nullptr;
-    t.BeforeDelete = nullptr;
-    t.BeforeCancel = nullptr;
-    t.OnIsInDTInterval = nullptr;
-    t.OnPostError = nullptr;
+    UnbindRowRules(*m_dm.taPrevPrik);
 }
 
 void TPrevPrikRules::bind()
@@ -126,30 +114,13 @@ void TPrevPrikRules::NewRecord()
     field("Datum")->SetValue(Today());
 }
 
+// The items follow a changed designation when the order is saved, inside the save's unit of work.
 void TPrevPrikRules::DokladChange()
 {
-    TFTable &t = *m_dm.taPrevPrik;
-    TField &doklad = *field("Doklad");
-    TField &rada = *field("DoklRada");
-    TField &cislo = *field("DoklCislo");
-    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
-    const bool editing = t.State() == dsEdit;
-    const QString editRada = editing ? m_rules->EditRada() : QString();
-    const QString editCislo = editing ? m_rules->EditCislo() : QString();
-    QString newCislo;
-    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, Caption(), newCislo)) {
-        if (!newCislo.isEmpty()) {
-            cislo.SetAsString(newCislo);
-            doklad.SetAsString(rada.AsString() + newCislo);
-        } else {
-            doklad.SetAsString(editRada + editCislo);
-        }
-        return;
-    }
-    // The items follow the new designation when the order is saved, inside the save's unit of work.
-    if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo))
-        ShowWarningMsg(Caption(), QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Původní "
-                                                 "hodnoty záznamu můžete vrátit klávesou Esc."));
+    RowDokladChanged(m_dm.dmL(), *m_dm.taPrevPrik, m_rules->EditRada(), m_rules->EditCislo(), Caption(),
+                     QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Původní hodnoty záznamu "
+                                    "můžete vrátit klávesou Esc."),
+                     false);
 }
 
 void TPrevPrikRules::NazevUctuChange()

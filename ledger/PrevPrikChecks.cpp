@@ -3,57 +3,14 @@
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RowCheck.h"
 
 #include "data/LegalLookups.h"
 #include "lib/util/BankAccounts.h"
 
-#include <algorithm>
-
 namespace {
 
-// One pass of a check over a row of an order or of its items.
-class TCheck
-{
-public:
-    TCheck(TFTable &row, TCheckList &list, TField *field)
-        : m_row(row)
-        , m_list(list)
-        , m_field(field)
-    {}
-
-    TField *f(const char *name) const { return m_row.FieldByName(QString::fromLatin1(name)); }
-    QString s(const char *name) const { return f(name)->AsString(); }
-    bool record() const { return m_field == nullptr; }
-    bool forField(const char *name) const { return record() || m_field == f(name); }
-    TFTable &row() const { return m_row; }
-
-    void add(const QString &text, const char *on)
-    {
-        m_list << TCheckEntry{text, f(on)};
-        ++m_added;
-    }
-    void required(const char *name) { CheckRequiredField(*f(name), m_list, m_added, false); }
-    int &count() { return m_added; }
-    TCheckList &list() { return m_list; }
-    bool added() const { return m_added > 0; }
-
-private:
-    TFTable &m_row;
-    TCheckList &m_list;
-    TField *m_field;
-    int m_added = 0;
-};
-
-bool isDigitsOnly(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-void checkDigits(TCheck &c, const char *name)
-{
-    if (c.forField(name) && !isDigitsOnly(c.s(name)))
-        c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), name);
-}
+using TCheck = TRowCheck;
 
 // The prefix and the number of an account pass the weighted-digit test each on its own.
 void checkBaUcet(TCheck &c)
@@ -110,8 +67,8 @@ bool CheckPrevPrikErrors(TdmC &dm, TCheckList &list, TField *field)
                                "údaje."),
                 "BaUcet");
     }
-    checkDigits(c, "SpecSym");
-    checkDigits(c, "KonSym");
+    c.digits("SpecSym");
+    c.digits("KonSym");
     return c.added();
 }
 
@@ -146,9 +103,9 @@ bool CheckPrevPrikPErrors(TdmC &dm, TCheckList &list, TField *field)
             c.required(name);
     // An unknown bank code stops an item: the bank could not carry out the payment.
     checkKodBanky(c);
-    checkDigits(c, "VarSym");
-    checkDigits(c, "SpecSym");
-    checkDigits(c, "KonSym");
+    c.digits("VarSym");
+    c.digits("SpecSym");
+    c.digits("KonSym");
     return c.added();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PrevPrik.h"
@@ -43,16 +44,7 @@ TPrevPrikPRules::TPrevPrikPRules(TdmC &dm, TPrevPrikRules &header, std::function
 
 TPrevPrikPRules::~TPrevPrikPRules()
 {
-    TFTable &t = *m_dm.taPrevPrikP;
-    for (int i = 0; i < t.FieldCount(); ++i) {
-        t.Fields(i)->OnChange = nullptr;
-        t.Fields(i)->OnValidate = nullptr;
-    }
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.BeforeDelete = nullptr;
+    UnbindRowRules(*m_dm.taPrevPrikP);
 }
 
 void TPrevPrikPRules::bind()
@@ -199,27 +191,17 @@ void TPrevPrikPRules::Delete()
 
 void TPrevPrikPRules::withHeader(const std::function<void()> &itemStep)
 {
-    std::optional<TUnitOfWork> unit(std::in_place, *m_dm.dbS());
-    try {
-        itemStep();
-        m_header.UpdateTotals();
-        unit->Commit();
-        m_old.reset();
-    } catch (const EAbort &) {
-        unit.reset();
-        restoreAfterFailure();
-        throw;
-    } catch (const Exception &e) {
-        unit.reset();
-        restoreAfterFailure();
-        ShowErrorMsg(
-            TPrevPrikRules::Caption(),
-            QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných údajů a "
-                           "vazeb spusťte údržbu dat.")
-                .arg(m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(*m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ,
-                     e.Message()));
-        Abort();
-    }
+    const QString pz = m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(*m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
+    RunItemUnit(
+        *m_dm.dbS(), itemStep, [this] { m_header.UpdateTotals(); }, [this] { restoreAfterFailure(); }, pz,
+        [](const QString &context, const QString &message) {
+            ShowErrorMsg(TPrevPrikRules::Caption(),
+                         QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
+                                        "údajů a vazeb spusťte údržbu dat.")
+                             .arg(context, message));
+            Abort();
+        });
+    m_old.reset();
 }
 
 void TPrevPrikPRules::restoreAfterFailure()

@@ -750,3 +750,108 @@ TEST_F(IntDoklChecks, AnItemMayNotLeaveItsPostingToItsItems)
                             [](const TCheckEntry &e) { return e.Text == QStringLiteral("Nulová častka."); }));
     sd().Cancel();
 }
+
+// --- the paid document chosen by variable symbol
+
+TEST_F(IntDokl, AVariableSymbolOfAReceivableOpensThePickerAndTakesTheChoiceOver)
+{
+    pz(QStringLiteral("FV001"), QStringLiteral("P"));
+    db().ExecSQL(QStringLiteral("UPDATE CPZ SET VarSym = '2026001'"));
+    int asked = 0;
+    rules->PickByVarSym = [](const QString &varSym, bool showAmount, QString &dokladS, bool &takeData) {
+        EXPECT_EQ(varSym, QStringLiteral("2026001"));
+        EXPECT_TRUE(showAmount);
+        dokladS = QStringLiteral("FV001");
+        takeData = true;
+        return true;
+    };
+    rules->AskTakeOver = [&](const QString &, bool, bool &) { return ++asked, false; };
+    newDoc(QStringLiteral("ID0001"), QString(), 0);
+    f("VarSym").SetAsString(QStringLiteral("2026001"));
+    EXPECT_EQ(f("DokladS").AsString(), QStringLiteral("FV001"));
+    EXPECT_EQ(asked, 0) << "the picker's answer stands";
+    EXPECT_DOUBLE_EQ(f("CastkaVlastni").AsFloat(), 1000.0);
+    EXPECT_EQ(f("Text").AsString(), QStringLiteral("Faktura"));
+}
+
+TEST_F(IntDokl, AnUnknownVariableSymbolIsNamedInAWarning)
+{
+    newDoc(QStringLiteral("ID0001"), QString(), 0);
+    f("VarSym").SetAsString(QStringLiteral("77"));
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Interní doklady"));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol 77.\r\n"
+                                                    "Pokud chcete pohledávky a závazky otevřít, použijte Navigátor "
+                                                    "(F12) z údaje Uhrazovaný doklad."));
+    EXPECT_TRUE(f("DokladS").AsString().isEmpty());
+}
+
+TEST_F(IntDokl, AnUnsetPickerIsAnErrorNamingIt)
+{
+    pz(QStringLiteral("FV001"), QStringLiteral("P"));
+    newDoc(QStringLiteral("ID0001"), QString(), 0);
+    try {
+        f("DokladS").SetAsString(QStringLiteral("FV001"));
+        FAIL() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("AskTakeOver"))) << e.Message().toStdString();
+    }
+}
+
+TEST_F(IntDokl, WithoutTheUserTheDataAreTakenOverUnasked)
+{
+    pz(QStringLiteral("FV001"), QStringLiteral("P"));
+    dmC->Interactive = false;
+    newDoc(QStringLiteral("ID0001"), QString(), 0);
+    f("DokladS").SetAsString(QStringLiteral("FV001"));
+    dmC->Interactive = true;
+    EXPECT_EQ(f("Firma").AsString(), QStringLiteral("ALFA"));
+    EXPECT_DOUBLE_EQ(f("CastkaVlastni").AsFloat(), 0.0) << "amounts only for a user who sees them";
+    EXPECT_TRUE(messages->Asked().empty());
+}
+
+// --- proposed values
+
+TEST_F(IntDokl, TheDefaultValueKeyProposes)
+{
+    storeRow(QStringLiteral("LSDPH"),
+             {{QStringLiteral("TypDPH"), QStringLiteral("U21")}, {QStringLiteral("Plneni"), QStringLiteral("U")}});
+    db().ExecSQL(QStringLiteral("UPDATE LDRUHY SET TypDPH = 'U21' WHERE Druh = 'VYN'"));
+    db().ExecSQL(QStringLiteral("UPDATE LMENY SET Kurz = 1, Mnozstvi = 1 WHERE Mena = 'CZK'"));
+    newDoc(QStringLiteral("ID0001"), QStringLiteral("VYN"), 0);
+    f("ESazbaDPHz").SetAsFloat(21);
+    f("ZaklDPHz").SetAsFloat(1000);
+    f("DPHz").SetAsFloat(0);
+    f("BezDane").SetAsFloat(5);
+    struct Row
+    {
+        const char *name;
+        const char *field;
+        QVariant proposed;
+    };
+    const Row rows[] = {
+        {"the posting date from the issue", "KdyUcPripad", kDay},
+        {"the text from the kind", "Text", QStringLiteral("Druh VYN")},
+        {"the VAT date from the posting date for a payer", "DatumDPH", kDay},
+        {"the VAT of the base at its rate", "DPHz", 210.0},
+        {"the total of bases, VAT and the rest", "CastkaVlastni", 1005.0},
+        {"the direction of the kind", "SmerPlatby", QStringLiteral("P")},
+        {"the rate of the currency", "Kurz", 1.0},
+        {"no VAT type without a VAT date", "TypDPH", QVariant()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(rules->DefaultValue(f(row.field)), row.proposed);
+    }
+    f("DatumDPH").SetValue(kDay);
+    EXPECT_EQ(rules->DefaultValue(f("TypDPH")).toString(), QStringLiteral("U21"));
+    doc().Cancel();
+
+    summaryDoc();
+    sd().Append();
+    const auto item = [&](const char *name) -> TField & { return *sd().FieldByName(QString::fromLatin1(name)); };
+    EXPECT_EQ(rules->DefaultValue(item("UcetMD")).toString(), QStringLiteral("311000")) << "the header's accounts";
+    EXPECT_EQ(rules->DefaultValue(item("KdyUcPripad")).toDate(), kDay) << "the header's posting date";
+    item("FirmaPSC").SetAsString(QStringLiteral("60200"));
+    EXPECT_EQ(rules->DefaultValue(item("FirmaMisto")).toString(), QStringLiteral("Brno 2"));
+    sd().Cancel();
+}

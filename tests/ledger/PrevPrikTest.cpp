@@ -424,3 +424,41 @@ TEST_F(PrevPrik, ThePayeeBringsItsBankData)
     EXPECT_EQ(item("SpecSym").AsString(), QStringLiteral("5"));
     pp().Cancel();
 }
+
+TEST_F(PrevPrik, AnOrderAlreadyPayingThePayableIsNamedAlsoWithoutTheUser)
+{
+    payable(QStringLiteral("FP001"));
+    savedOrder();
+    addItem(100, QStringLiteral("0308"), QStringLiteral("FP001"));
+    db().ExecSQL(QStringLiteral("UPDATE CPREPRP SET DokladS = 'FP001'"));
+    dmC->Interactive = false;
+    pp().Append();
+    item("DokladS").SetAsString(QStringLiteral("FP001"));
+    dmC->Interactive = true;
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Příkazy k úhradě"));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Upozornění: na uhrazovaný doklad FP001 byl již vystaven příkaz k úhradě PP0001."));
+    EXPECT_EQ(item("BaUcet").AsString(), QStringLiteral("2000145399")) << "taken over unasked";
+    pp().Cancel();
+}
+
+TEST_F(PrevPrik, AChangedDesignationMovesTheItemsWithTheSave)
+{
+    savedOrder();
+    addItem(100, QStringLiteral("0308"));
+    order().Edit();
+    f("Doklad").SetAsString(QStringLiteral("PP0007"));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Původní "
+                                                    "hodnoty záznamu můžete vrátit klávesou Esc."));
+    EXPECT_EQ(value(QStringLiteral("SELECT DoklCislo FROM CPREPRP")).toString(), QStringLiteral("0001"))
+        << "nothing moves before the save";
+    order().Cancel();
+    EXPECT_EQ(value(QStringLiteral("SELECT DoklCislo FROM CPREPRP")).toString(), QStringLiteral("0001"));
+
+    order().Edit();
+    f("Doklad").SetAsString(QStringLiteral("PP0007"));
+    order().Post();
+    EXPECT_EQ(value(QStringLiteral("SELECT DoklCislo FROM CPREPRP")).toString(), QStringLiteral("0007"));
+    EXPECT_FALSE(db().InTransaction());
+}
