@@ -2,6 +2,8 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLDruhy.h"
@@ -25,9 +27,9 @@
 namespace {
 
 // The classes in the order the dispatcher compares them.
-const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy",   "TfmLMeny",     "TfmLSDph",
-                                      "TfmLStred",   "TfmLVykony",    "TfmLZakazky", "TfmLTexty",    "TfmLRozvrh",
-                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct", "TfmCPZ"};
+const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy",   "TfmLMeny",    "TfmLSDph",
+                                      "TfmLStred",   "TfmLVykony",    "TfmLZakazky", "TfmLTexty",   "TfmLRozvrh",
+                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct"};
 
 TNamedRegistry<TLedgerFormFactory> &factories()
 {
@@ -61,12 +63,13 @@ FormPtr<TfmAbs> make(TdmL &dm)
 }
 
 // The receivables and payables keep to the accounting module of the same company.
-FormPtr<TfmAbs> makeCPZ(TdmL &)
+template <class F>
+FormPtr<TfmAbs> makeC(TdmL &)
 {
     auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
     if (!dm || !dm->IsConnected())
         throw Exception(QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
-    return TForm::Create<TfmCPZ>(*dm);
+    return TForm::Create<F>(*dm);
 }
 
 const struct
@@ -77,7 +80,8 @@ const struct
     {"TfmLSDph", make<TfmLSDph>},     {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
     {"TfmLDruhy", make<TfmLDruhy>},   {"TfmLMeny", make<TfmLMeny>},
     {"TfmLTridy", make<TfmLTridy>},   {"TfmLRozvrh", make<TfmLRozvrh>},
-    {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeCPZ},
+    {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeC<TfmCPZ>},
+    {"TfmCDenik", makeC<TfmCDenik>},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
@@ -176,6 +180,7 @@ void RegisterLedgerForms()
         RegisterAgenda(className, [className] { openFromMenu(className); });
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
+    RegisterAccountingForms();
 }
 
 void UnregisterLedgerForms()
@@ -186,4 +191,5 @@ void UnregisterLedgerForms()
         UnregisterAgenda(className);
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+    UnregisterAccountingForms();
 }
