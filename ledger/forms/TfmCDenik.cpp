@@ -182,7 +182,7 @@ void TfmCDenik::ShowZustatekUctu()
     const TDenikLine line = m_dm.Denik().CurrentLine();
     TDatabase &db = *m_dm.dbS();
     const QLocale locale;
-    const auto row = [&](const QString &ucet) {
+    const auto row = [&](const QString &ucet) -> QString {
         return QString(ucet + QStringLiteral("   ")).left(6) + QStringLiteral(" ... ") +
                locale.toString(GetZustatekUctu(db, ucet, line.KdyUcPripad), 'f', 2).rightJustified(9);
     };
