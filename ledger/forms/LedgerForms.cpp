@@ -2,8 +2,12 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PZPicker.h"
+#include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCPokladna.h"
+#include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLDruhy.h"
 #include "ledger/forms/TfmLMeny.h"
@@ -26,10 +30,9 @@
 namespace {
 
 // The classes in the order the dispatcher compares them.
-const char *const kDispatchOrder[] = {"TfmLAdresy", "TfmLDoklRady", "TfmLDruhy",   "TfmLMeny",
-                                      "TfmLSDph",   "TfmLStred",    "TfmLVykony",  "TfmLZakazky",
-                                      "TfmLTexty",  "TfmLRozvrh",   "TfmLSloupce", "TfmLAlgoritmy",
-                                      "TfmLTridy",  "TfmLFirmaUct", "TfmCPZ",      "TfmCPokladna"};
+const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy",   "TfmLMeny",    "TfmLSDph",
+                                      "TfmLStred",   "TfmLVykony",    "TfmLZakazky", "TfmLTexty",   "TfmLRozvrh",
+                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct"};
 
 TNamedRegistry<TLedgerFormFactory> &factories()
 {
@@ -77,11 +80,11 @@ const struct
     const char *ClassName;
     TLedgerFormFactory Factory;
 } kForms[] = {
-    {"TfmLSDph", make<TfmLSDph>},          {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
-    {"TfmLDruhy", make<TfmLDruhy>},        {"TfmLMeny", make<TfmLMeny>},
-    {"TfmLTridy", make<TfmLTridy>},        {"TfmLRozvrh", make<TfmLRozvrh>},
-    {"TfmLAdresy", make<TfmLAdresy>},      {"TfmCPZ", makeC<TfmCPZ>},
-    {"TfmCPokladna", makeC<TfmCPokladna>},
+    {"TfmLSDph", make<TfmLSDph>},     {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
+    {"TfmLDruhy", make<TfmLDruhy>},   {"TfmLMeny", make<TfmLMeny>},
+    {"TfmLTridy", make<TfmLTridy>},   {"TfmLRozvrh", make<TfmLRozvrh>},
+    {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeC<TfmCPZ>},
+    {"TfmCDenik", makeC<TfmCDenik>},  {"TfmCPokladna", makeC<TfmCPokladna>},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
@@ -180,6 +183,12 @@ void RegisterLedgerForms()
         RegisterAgenda(className, [className] { openFromMenu(className); });
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
+    TPZPickerServices::PickByVarSym = VyberUhrDoklPZByVarSym;
+    TPZPickerServices::AskTakeOver = [](TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData,
+                                        QVariantList &row) {
+        return AskPrevzitUdajePZ(dm, dokladS, amountEmpty, false, takeData, row);
+    };
+    RegisterAccountingForms();
 }
 
 void UnregisterLedgerForms()
@@ -190,4 +199,7 @@ void UnregisterLedgerForms()
         UnregisterAgenda(className);
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+    TPZPickerServices::PickByVarSym.Reset();
+    TPZPickerServices::AskTakeOver.Reset();
+    UnregisterAccountingForms();
 }

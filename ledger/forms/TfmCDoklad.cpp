@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/EditRoutines.h"
+#include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/SeriesNavigator.h"
 
 #include "data/PostingRoutines.h"
@@ -289,14 +290,20 @@ void TfmCDoklad::linkItems(int how)
     SetTableMaster(Items(), master, fields);
 }
 
+// The tab shown without running the tab change again.
+void TfmCDoklad::setTabQuietly(QTabBar &tabs, int tab)
+{
+    m_switching = true;
+    tabs.setCurrentIndex(tab);
+    m_switching = false;
+}
+
 bool TfmCDoklad::TabSet1Change(int newTab)
 {
     if (IsLoadingOrDestroying())
         return true;
     const auto revert = [this] {
-        m_switching = true;
-        TabSet1->setCurrentIndex(m_tab1);
-        m_switching = false;
+        setTabQuietly(*TabSet1, m_tab1);
         return false;
     };
     if (!postIfEditing(Header()) || !postIfEditing(Items()))
@@ -316,12 +323,10 @@ bool TfmCDoklad::TabSet1Change(int newTab)
     } else {
         linkItems(0);
     }
-    m_switching = true;
     if (newTab == 0 || newTab == 2) {
-        TabSet2->setCurrentIndex(0);
+        setTabQuietly(*TabSet2, 0);
         m_tab2 = 0;
     }
-    m_switching = false;
     FDBGrid1->setVisible(newTab == 0);
     paPolozky->setVisible(newTab == 1);
     paZauctovani->setVisible(newTab == 2);
@@ -343,9 +348,7 @@ bool TfmCDoklad::TabSet1Change(int newTab)
     }
     SetHlavickaEnabled(true);
     m_tab1 = newTab;
-    m_switching = true;
-    TabSet1->setCurrentIndex(newTab);
-    m_switching = false;
+    setTabQuietly(*TabSet1, newTab);
     RefreshStatus();
     return true;
 }
@@ -355,9 +358,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
     if (IsLoadingOrDestroying())
         return true;
     const auto revert = [this] {
-        m_switching = true;
-        TabSet2->setCurrentIndex(m_tab2);
-        m_switching = false;
+        setTabQuietly(*TabSet2, m_tab2);
         return false;
     };
     if (!postIfEditing(Items()))
@@ -440,9 +441,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
         break;
     }
     m_tab2 = newTab;
-    m_switching = true;
-    TabSet2->setCurrentIndex(newTab);
-    m_switching = false;
+    setTabQuietly(*TabSet2, newTab);
     RefreshStatus();
     return true;
 }
@@ -596,14 +595,7 @@ void TfmCDoklad::OpenDenik(bool items)
     const QString rada = table.FieldByName(QStringLiteral("DoklRada"))->AsString();
     const QString cislo = table.FieldByName(QStringLiteral("DoklCislo"))->AsString();
     const int klic = items ? table.FieldByName(QStringLiteral("Klic"))->AsInteger() : 0;
-    bool wasOpen = false;
-    bool known = false;
-    OpenAgendaForm(QStringLiteral("TfmCDenik"), wasOpen, known, true);
-    if (!known)
-        throw Exception(QStringLiteral("Formulář %1 není k dispozici.").arg(QStringLiteral("TfmCDenik")));
-    TFTable &denik = *m_dm.taDenik;
-    if (denik.Active())
-        denik.Locate(QStringLiteral("DoklRada;DoklCislo;Klic"), QVariantList{rada, cislo, klic});
+    ShowDokladVDeniku(AgendaCaption(), rada, cislo, klic);
 }
 
 void TfmCDoklad::UpdateMenuItems()

@@ -9,6 +9,7 @@ class TDocumentTable;
 class TdmC;
 class TFDBGrid;
 class TTabSet;
+class QTabBar;
 class QTreeWidgetItem;
 
 // The frame of the accounting document forms: the document series in the navigator, and below the
@@ -112,6 +113,7 @@ private:
     void linkItems(int how); // 0 unlinked, 1 items of the document, 2 items of the series
     bool navigChanging(QTreeWidgetItem *node);
     void redrawTabs();
+    void setTabQuietly(QTabBar &tabs, int tab);
     void showPocPol();
 
     TdmC &m_dm;

@@ -164,7 +164,7 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
                QStringLiteral("Přečísluje doklady počínaje aktuálním záznamem v pořadí okamžiku uskutečnění platby"),
                [this] { Precislovani(); });
 
-    m_zustatekPanel = StatusBar1->AddPanel(135, false);
+    m_zustatekPanel = StatusBar1->AddPanel(170, false);
     StatusBar1->SetPanelText(m_zustatekPanel, QStringLiteral("Zůstatek"));
     StatusBar1->AddPanel(150, false);
     const auto baseHint = StatusBar1->OnPanelHint;

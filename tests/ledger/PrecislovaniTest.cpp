@@ -215,6 +215,7 @@ TEST_F(PrecislovaniRefused, AnUnsavedJournalLineRefusesTheRun)
 {
     store({"PO", "0002", QDate(2026, 3, 1)}, 1);
     store({"PO", "0001", QDate(2026, 3, 2)}, 2);
+    messages->Answer(IDYES); // change the posting only
     dmC->taDenik->Edit();
     messages->Answer(IDYES).Answer(IDYES);
     EXPECT_TRUE(PrecislovatPokladnu(*dmC, QStringLiteral("PO"), QStringLiteral("0001"), QDate(2026, 3, 1)).isEmpty());
