@@ -420,4 +420,44 @@ TEST_F(CashDeskForm, ATransferPreparesTheCounterpartVoucherInTheChosenCashDesk)
     t.Cancel();
 }
 
+// A posting engine whose journal refuses every line.
+class FailingPosting : public TPostingService
+{
+public:
+    TPostResult PostToDenik(const TPostToDenikArgs &) override { throw EPostingFailed(kContext, kMessage); }
+    TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &) override
+    {
+        throw EPostingFailed(kContext, kMessage);
+    }
+    TPostResult UnpostFromDenik(const TPostingKey &, bool, int, bool) override { return TPostResult::Posted; }
+    static inline const QString kContext = QStringLiteral("Deník");
+    static inline const QString kMessage = QStringLiteral("Zápis se nezdařil.");
+};
+
+// An item saved from the form whose voucher then fails to post leaves nothing stored and is offered
+// again as it was typed.
+TEST_F(CashDeskForm, AFailedVoucherSaveUndoesTheItemAndOffersItAgain)
+{
+    voucher(QStringLiteral("PRI"), 0, QStringLiteral("A"));
+    ASSERT_TRUE(form->TabSet1Change(1));
+    const int lines = journalLines(QStringLiteral("0001"));
+    dmC->SetPosting(std::make_unique<FailingPosting>());
+    TFTable &items = *dmC->taPokladnaSD;
+    items.Append();
+    items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
+    items.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+    items.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Tržba"));
+    items.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(100);
+    EXPECT_THROW(items.Post(), EAbort);
+    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nelze aktualizovat údaje v tabulce Deník.")));
+    EXPECT_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CPOKLSD")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(dmC->dbS()->SelectValue(QStringLiteral("SELECT CastkaVlastni FROM CPOKL")).toDouble(), 0);
+    EXPECT_EQ(journalLines(QStringLiteral("0001")), lines);
+    ASSERT_EQ(items.State(), dsInsert);
+    EXPECT_EQ(items.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Tržba"));
+    EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("CastkaVlastni"))->AsFloat(), 100);
+    items.Cancel();
+    dmC->SetPosting(MakeEnginePosting(*dmC));
+}
+
 } // namespace
