@@ -56,9 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        for (TFTable *t : {static_cast<TFTable *>(dmC->taIntDoklSD), static_cast<TFTable *>(dmC->taIntDokl)})
-            if (t->State() != dsBrowse && t->State() != dsInactive)
-                t->Cancel();
+        cancelPending({dmC->taIntDoklSD, dmC->taIntDokl});
         items.reset();
         rules.reset();
         AccountingFixture::TearDown();

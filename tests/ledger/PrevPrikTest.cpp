@@ -49,9 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        for (TFTable *t : {static_cast<TFTable *>(dmC->taPrevPrikP), static_cast<TFTable *>(dmC->taPrevPrik)})
-            if (t->State() != dsBrowse && t->State() != dsInactive)
-                t->Cancel();
+        cancelPending({dmC->taPrevPrikP, dmC->taPrevPrik});
         items.reset();
         rules.reset();
         AccountingFixture::TearDown();
