@@ -10,6 +10,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
@@ -188,6 +189,23 @@ void RunItemUnit(TDatabase &db, const std::function<void()> &itemStep, const std
     }
 }
 
+void LockItemHeader(TFTable &header, const QString &caption)
+{
+    if (header.State() == dsEdit || header.State() == dsInsert)
+        return;
+    try {
+        header.Edit();
+    } catch (const EDBEngineError &e) {
+        QString user;
+        if (!IsLockConflict(e, user))
+            throw;
+        ShowErrorMsg(caption, QStringLiteral("Nelze uzamknout hlavičku dokladu. Záznam je blokován uživatelem %1. "
+                                             "Položky můžete editovat až bude doklad uvolněn.")
+                                  .arg(user));
+        Abort();
+    }
+}
+
 void UnbindRowRules(TFTable &t)
 {
     for (int i = 0; i < t.FieldCount(); ++i) {
@@ -201,6 +219,7 @@ void UnbindRowRules(TFTable &t)
     t.AfterPost = nullptr;
     t.BeforeDelete = nullptr;
     t.BeforeCancel = nullptr;
+    t.AfterCancel = nullptr;
     t.OnIsInDTInterval = nullptr;
     t.OnPostError = nullptr;
 }

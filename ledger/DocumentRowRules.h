@@ -43,5 +43,10 @@ void RunItemUnit(TDatabase &db, const std::function<void()> &itemStep, const std
                  const std::function<void()> &restore, const QString &context,
                  const std::function<void(const QString &context, const QString &message)> &failed);
 
+// Puts the header of an item being changed into edit, which locks it against other stations until the
+// item's unit saves it or the item's change is cancelled; a lock held by another user is refused with
+// the box naming that user (other errors pass on).
+void LockItemHeader(TFTable &header, const QString &caption);
+
 // Unbinds every field rule and record event a rule object bound to the table.
 void UnbindRowRules(TFTable &table);

@@ -63,6 +63,7 @@ void TIntDoklSDRules::bind()
     t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     t.BeforePost = [this](TDataSet &) { BeforePost(); };
     t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    t.AfterCancel = [this](TDataSet &) { releaseHeader(); };
     const auto on = [this](const char *name, std::function<void()> rule) {
         field(name)->OnChange = [rule = std::move(rule)](TField &) { rule(); };
     };
@@ -124,6 +125,7 @@ void TIntDoklSDRules::BeforeInsert()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
+    LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
 }
 
 // A new item belongs to the current document and takes its posting kind, posting date and currency;
@@ -153,6 +155,7 @@ void TIntDoklSDRules::BeforeEdit()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
+    LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
     m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
 }
 
@@ -198,6 +201,7 @@ void TIntDoklSDRules::BeforeDelete()
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     if (!m_dm.dbS()->InTransaction())
         throw Exception(QStringLiteral("Položka interního dokladu se maže jen spolu s hlavičkou dokladu."));
+    LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
     if (m_dm.taIntDoklSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
     if (str("Uctovano") == u"R") {
@@ -206,6 +210,14 @@ void TIntDoklSDRules::BeforeDelete()
         Abort();
     }
     relatedAndPosting(true);
+}
+
+// A cancelled item change leaves its header unchanged: its edit ends, and with it the lock.
+void TIntDoklSDRules::releaseHeader()
+{
+    TFTable &h = *m_dm.taIntDokl;
+    if (h.State() == dsEdit)
+        h.Cancel();
 }
 
 // --- paid amounts and posting

@@ -55,6 +55,7 @@ private:
     void applyUhrada(bool old, int sign, bool leaving);
     [[noreturn]] void fail(const QString &context, const QString &message);
     void restoreAfterFailure();
+    void releaseHeader();
     TField *field(const char *name) const;
     QString str(const char *name) const;
     double num(const char *name) const;

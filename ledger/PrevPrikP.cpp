@@ -55,6 +55,11 @@ void TPrevPrikPRules::bind()
     t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     t.BeforePost = [this](TDataSet &) { BeforePost(); };
     t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    // A cancelled item change leaves the order unchanged: its edit ends, and with it the lock.
+    t.AfterCancel = [this](TDataSet &) {
+        if (m_dm.taPrevPrik->State() == dsEdit)
+            m_dm.taPrevPrik->Cancel();
+    };
     field("Firma")->OnChange = [this](TField &) { FirmaChange(); };
     field("DokladS")->OnChange = [this](TField &) { DokladSChange(); };
     // A typed value the error check refuses is not taken; warnings wait for the save.
@@ -98,6 +103,7 @@ void TPrevPrikPRules::BeforeInsert()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
+    LockItemHeader(*m_dm.taPrevPrik, TPrevPrikRules::Caption());
 }
 
 void TPrevPrikPRules::NewRecord()
@@ -117,6 +123,7 @@ void TPrevPrikPRules::BeforeEdit()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
+    LockItemHeader(*m_dm.taPrevPrik, TPrevPrikRules::Caption());
 }
 
 bool TPrevPrikPRules::runChecks()
@@ -152,6 +159,7 @@ void TPrevPrikPRules::BeforeDelete()
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     if (!m_dm.dbS()->InTransaction())
         throw Exception(QStringLiteral("Položka příkazu k úhradě se maže jen spolu s hlavičkou dokladu."));
+    LockItemHeader(*m_dm.taPrevPrik, TPrevPrikRules::Caption());
     if (m_dm.taPrevPrikP->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPrevPrikP);
     updateRelated(true);

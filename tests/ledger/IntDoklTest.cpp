@@ -8,6 +8,7 @@
 #include "ledger/PostingService.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
@@ -852,4 +853,52 @@ TEST_F(IntDokl, TheDefaultValueKeyProposes)
     item("FirmaPSC").SetAsString(QStringLiteral("60200"));
     EXPECT_EQ(rules->DefaultValue(item("FirmaMisto")).toString(), QStringLiteral("Brno 2"));
     sd().Cancel();
+}
+
+TEST_F(IntDokl, AHeaderLockedByAnotherUserRefusesItsItems)
+{
+    summaryDoc();
+    addItem(100);
+    const QStringList before = state();
+    const TLockHooks own = db().LockHooks();
+    TLockHooks hooks = own;
+    hooks.LockRecord = [own](const QString &folder, const QString &table, const QString &key) {
+        if (table.compare(QStringLiteral("CINTDOKL"), Qt::CaseInsensitive) == 0)
+            throw EDBEngineError::recordLocked(table, QStringLiteral("Novák"));
+        if (own.LockRecord)
+            own.LockRecord(folder, table, key);
+    };
+    db().SetLockHooks(hooks);
+    const QString refused = QStringLiteral("Nelze uzamknout hlavičku dokladu. Záznam je blokován uživatelem Novák. "
+                                           "Položky můžete editovat až bude doklad uvolněn.");
+    struct Row
+    {
+        const char *name;
+        std::function<void()> step;
+    };
+    const Row rows[] = {
+        {"a new item", [&] { sd().Append(); }},
+        {"a changed item", [&] { sd().Edit(); }},
+        {"a deleted item", [&] { items->Delete(); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        sd().Refresh();
+        sd().First();
+        EXPECT_THROW(row.step(), EAbort);
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Interní doklady"));
+        EXPECT_EQ(messages->Last().Text, refused);
+        EXPECT_EQ(sd().State(), dsBrowse);
+        EXPECT_EQ(state(), before);
+    }
+    db().SetLockHooks(own);
+}
+
+TEST_F(IntDokl, ACancelledItemReleasesItsHeader)
+{
+    summaryDoc();
+    sd().Append();
+    EXPECT_EQ(doc().State(), dsEdit) << "the header is held while its item changes";
+    sd().Cancel();
+    EXPECT_EQ(doc().State(), dsBrowse);
 }
