@@ -7,6 +7,7 @@
 
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
+#include "data/Nesrovnalosti.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
@@ -204,6 +205,22 @@ void LockItemHeader(TFTable &header, const QString &caption)
                                   .arg(user));
         Abort();
     }
+}
+
+void BindTypedValueChecks(TFTable &row, std::initializer_list<const char *> fields, const QString &caption,
+                          std::function<bool(TCheckList &, TField *)> errorCheck)
+{
+    for (const char *name : fields)
+        field(row, name)->OnValidate = [&row, caption, errorCheck](TField &f) {
+            const bool changing = row.State() == dsEdit || row.State() == dsInsert || row.State() == dsSetKey;
+            if (!changing || f.AsString().isEmpty())
+                return;
+            TCheckList errors;
+            if (!errorCheck(errors, &f))
+                return;
+            ShowNesrovnalostiList(caption, errors);
+            Abort();
+        };
 }
 
 void UnbindRowRules(TFTable &t)

@@ -74,6 +74,9 @@ void TIntDoklSDRules::bind()
     on("DatumDPH", [this] { DatumDphChange(); });
     on("ZaklDPHz", [this] { ZaklDphChange(true); });
     on("ZaklDPHs", [this] { ZaklDphChange(false); });
+    BindTypedValueChecks(t, {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani"},
+                         TIntDoklRules::Caption(),
+                         [this](TCheckList &list, TField *f) { return CheckIntDoklSDErrors(m_dm, list, f, true); });
     for (const char *name : {"DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
         field(name)->OnValidate = [this](TField &f) { ValidateDph(f); };
 }

@@ -62,19 +62,9 @@ void TPrevPrikPRules::bind()
     };
     field("Firma")->OnChange = [this](TField &) { FirmaChange(); };
     field("DokladS")->OnChange = [this](TField &) { DokladSChange(); };
-    // A typed value the error check refuses is not taken; warnings wait for the save.
-    for (const char *name : {"BaUcet", "KodBanky", "SpecSym", "VarSym", "KonSym"})
-        field(name)->OnValidate = [this](TField &f) {
-            const TDataSet &items = *m_dm.taPrevPrikP;
-            const bool changing = items.State() == dsEdit || items.State() == dsInsert || items.State() == dsSetKey;
-            if (!changing || f.AsString().isEmpty())
-                return;
-            TCheckList errors;
-            if (!CheckPrevPrikPErrors(m_dm, errors, &f))
-                return;
-            ShowNesrovnalostiList(TPrevPrikRules::Caption(), errors);
-            Abort();
-        };
+    BindTypedValueChecks(*m_dm.taPrevPrikP, {"BaUcet", "KodBanky", "SpecSym", "VarSym", "KonSym"},
+                         TPrevPrikRules::Caption(),
+                         [this](TCheckList &list, TField *f) { return CheckPrevPrikPErrors(m_dm, list, f); });
 }
 
 TField *TPrevPrikPRules::field(const char *name) const

@@ -489,7 +489,10 @@ TEST_F(IntDokl, AFailingItemPostingLeavesEverythingAsItWas)
     const QStringList before = state();
     sd().Append();
     item("UcetMD").SetAsString(QStringLiteral("311000"));
-    item("UcetD").SetAsString(QStringLiteral("999000")); // not in the chart
+    // an account not in the chart, past its typed-value check: the posting refuses it
+    const auto validate = std::exchange(item("UcetD").OnValidate, nullptr);
+    item("UcetD").SetAsString(QStringLiteral("999000"));
+    item("UcetD").OnValidate = validate;
     item("SmerPlatby").SetAsString(QStringLiteral("P"));
     item("CastkaVlastni").SetAsFloat(250);
     EXPECT_THROW(items->Save(), EAbort);
@@ -901,4 +904,35 @@ TEST_F(IntDokl, ACancelledItemReleasesItsHeader)
     EXPECT_EQ(doc().State(), dsEdit) << "the header is held while its item changes";
     sd().Cancel();
     EXPECT_EQ(doc().State(), dsBrowse);
+}
+
+TEST_F(IntDokl, AnItemsTypedValueTheCheckFindsWrongIsRefused)
+{
+    summaryDoc();
+    sd().Append();
+    struct Row
+    {
+        const char *name;
+        const char *field;
+        const char *value;
+        const char *error;
+    };
+    const Row rows[] = {
+        {"an unknown posting kind", "Druh", "XYZ",
+         "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
+        {"an account not in the chart", "UcetD", "999000",
+         "Účet 999000 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu."},
+        {"a summary mode in an item", "ZpusobUctovani", "S",
+         "Chybný způsob účtování S (seznam možných hodnot zobrazíte klávesou F12)."},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString before = item(row.field).AsString();
+        EXPECT_THROW(item(row.field).SetAsString(QString::fromUtf8(row.value)), EAbort);
+        EXPECT_EQ(item(row.field).AsString(), before);
+        ASSERT_FALSE(discrepancies.empty());
+        EXPECT_TRUE(discrepancies.back().contains(QString::fromUtf8(row.error)))
+            << discrepancies.back().join(QLatin1Char('\n')).toStdString();
+    }
+    sd().Cancel();
 }
