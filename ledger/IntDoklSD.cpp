@@ -25,6 +25,7 @@
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
@@ -221,6 +222,45 @@ void TIntDoklSDRules::releaseHeader()
     TFTable &h = *m_dm.taIntDokl;
     if (h.State() == dsEdit)
         h.Cancel();
+}
+
+// --- data maintenance
+
+void TIntDoklSDRules::CheckAll(QStringList &warningProtocol, QStringList &errorProtocol)
+{
+    TFTable &t = *m_dm.taIntDoklSD;
+    TFTable &h = *m_dm.taIntDokl;
+    TDataSource *master = t.MasterSource();
+    const QString masterFields = t.MasterFields();
+    const TBookmark headerAt = h.GetBookmark();
+    t.SetMasterSource(nullptr);
+    const auto restore = [&] {
+        t.SetMasterSource(master);
+        t.SetMasterFields(masterFields);
+        if (h.BookmarkValid(headerAt))
+            h.GotoBookmark(headerAt);
+    };
+    try {
+        TCheckList work;
+        int number = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            ++number;
+            const QString rada = str("DoklRada"), cislo = str("DoklCislo");
+            // The item's checks read its own document's direction and kind.
+            h.Locate(QStringLiteral("DoklRada;DoklCislo"), QVariant(QVariantList{rada, cislo}));
+            const QString doklad = rada + cislo;
+            if (CheckIntDoklSDErrors(m_dm, work, nullptr, true))
+                AddMessagesToProtocol(work, doklad, QString::number(number), errorProtocol);
+            work.clear();
+            if (CheckIntDoklSDWarnings(m_dm, work, nullptr, true))
+                AddMessagesToProtocol(work, doklad, QString::number(number), warningProtocol);
+            work.clear();
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 // --- paid amounts and posting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -29,6 +30,10 @@ public:
     void Save();
     // Deletes the current item and saves its header together.
     void Delete();
+
+    // Checks every stored item for data maintenance, each against its own document: the lines name the
+    // document and the item's running number ("ID0001(2): message").
+    void CheckAll(QStringList &warningProtocol, QStringList &errorProtocol);
 
     // The steps bound to the item table's events.
     void BeforeInsert();

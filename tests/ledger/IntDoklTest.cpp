@@ -936,3 +936,41 @@ TEST_F(IntDokl, AnItemsTypedValueTheCheckFindsWrongIsRefused)
     }
     sd().Cancel();
 }
+
+TEST_F(IntDokl, DataMaintenanceChecksEveryItemAgainstItsOwnDocument)
+{
+    storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("P21")},
+                                       {QStringLiteral("Plneni"), QStringLiteral("P")},
+                                       {QStringLiteral("RadekZakladZ"), QStringLiteral("40")},
+                                       {QStringLiteral("RadekDanZ"), QStringLiteral("40")}});
+    // a received supply in an item: wrong under a receipt, right under an expense
+    for (const char *doklad : {"ID0001", "ID0002"}) {
+        newDoc(QString::fromLatin1(doklad),
+               QLatin1String(doklad) == QLatin1String("ID0001") ? QStringLiteral("VYN") : QStringLiteral("NAK"), 0,
+               QStringLiteral("S"));
+        doc().Post();
+    }
+    for (const char *cislo : {"0001", "0002"})
+        addRow(sd(), {{"DoklRada", QStringLiteral("ID")},
+                      {"DoklCislo", QString::fromLatin1(cislo)},
+                      {"Klic", QString::fromLatin1(cislo).toInt()},
+                      {"ZpusobUctovani", QStringLiteral("N")},
+                      {"Castka", 121.0},
+                      {"CastkaVlastni", 121.0},
+                      {"DatumDPH", kDay},
+                      {"TypDPH", QStringLiteral("P21")},
+                      {"ZpracovatDPH", true},
+                      {"ESazbaDPHz", 21.0},
+                      {"ESazbaDPHs", 15.0},
+                      {"ZaklDPHz", 100.0},
+                      {"DPHz", 21.0}});
+    locate(QStringLiteral("ID"), QStringLiteral("0002"));
+    QStringList warnings, errors;
+    items->CheckAll(warnings, errors);
+    EXPECT_EQ(errors, QStringList{QStringLiteral(
+                          "ID0001(1): Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). "
+                          "Uveďte typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné "
+                          "plnění, u výdeje přijaté plnění nebo vrácení daně cizincům.")});
+    EXPECT_EQ(doc().FieldByName(QStringLiteral("DoklCislo"))->AsString(), QStringLiteral("0002"))
+        << "the document stands where it stood";
+}
