@@ -6,6 +6,7 @@
 #include "ledger/DocumentTable.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
+#include "ledger/PaymentRules.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
@@ -64,7 +65,10 @@ void TIntDoklSDRules::bind()
     t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     t.BeforePost = [this](TDataSet &) { BeforePost(); };
     t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
-    t.AfterCancel = [this](TDataSet &) { releaseHeader(); };
+    t.AfterCancel = [this](TDataSet &) {
+        m_takeOverAsked = m_takeOverAccepted = false;
+        releaseHeader();
+    };
     const auto on = [this](const char *name, std::function<void()> rule) {
         field(name)->OnChange = [rule = std::move(rule)](TField &) { rule(); };
     };
@@ -75,6 +79,10 @@ void TIntDoklSDRules::bind()
     on("DatumDPH", [this] { DatumDphChange(); });
     on("ZaklDPHz", [this] { ZaklDphChange(true); });
     on("ZaklDPHs", [this] { ZaklDphChange(false); });
+    // The rules an item shares with the cash-voucher items.
+    on("Druh", [this] { PaymentDruhChange(line()); });
+    on("VarSym", [this] { PaymentVarSymChange(line(), TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}); });
+    on("DokladS", [this] { PaymentDokladSChange(line(), TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}, true); });
     BindTypedValueChecks(t, {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani"},
                          TIntDoklRules::Caption(),
                          [this](TCheckList &list, TField *f) { return CheckIntDoklSDErrors(m_dm, list, f, true); });
@@ -151,6 +159,7 @@ void TIntDoklSDRules::NewRecord()
     set("ZpracovatDPH", false);
     set("ZalohaUct", false);
     m_old.reset();
+    m_takeOverAsked = m_takeOverAccepted = false;
 }
 
 void TIntDoklSDRules::BeforeEdit()
@@ -161,6 +170,7 @@ void TIntDoklSDRules::BeforeEdit()
     requireInPeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
     m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
+    m_takeOverAsked = m_takeOverAccepted = false;
 }
 
 // The checks are shown only while the agenda form is open and no cascade runs; errors stop the save.
@@ -381,37 +391,25 @@ void TIntDoklSDRules::withHeader(const std::function<void()> &itemStep)
 // --- entry rules
 
 // The partner's name and address as they stand in the address book now.
+TPaymentLine TIntDoklSDRules::line() const
+{
+    return TPaymentLine{m_dm,        *m_dm.taIntDoklSD, TIntDoklRules::Caption(), TIntDoklRules::Caption(),
+                        str("Mena"), m_dm.taIntDokl};
+}
+
 void TIntDoklSDRules::FirmaChange()
 {
-    TSqlStatement st(*m_dm.dbS(), QStringLiteral("SELECT Nazev, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Ulice, "
-                                                 "PSC, Misto, Stat, ICO, DIC FROM LADRESY WHERE Firma = ?"));
-    st.bindAll({str("Firma")});
-    const bool found = st.step();
-    const auto col = [&](int i) { return found ? st.column(i).toString() : QString(); };
-    QStringList jmeno;
-    for (int i = 1; i <= 4; ++i)
-        if (!col(i).isEmpty())
-            jmeno << col(i);
-    field("FirmaNazev")->SetAsString(col(0));
-    field("FirmaJmeno")->SetAsString(jmeno.join(QLatin1Char(' ')));
-    field("FirmaUlice")->SetAsString(col(5));
-    field("FirmaPSC")->SetAsString(col(6));
-    field("FirmaMisto")->SetAsString(col(7));
-    field("FirmaStat")->SetAsString(col(8));
-    field("FirmaICO")->SetAsString(col(9));
-    field("FirmaDIC")->SetAsString(col(10));
+    PaymentFirmaChange(line());
 }
 
 void TIntDoklSDRules::CastkaChange()
 {
-    if (isForeign())
-        RowConvertToOwn(m_dm.dmL(), *m_dm.taIntDoklSD, str("Mena"), TIntDoklRules::Caption());
+    PaymentAmountChange(line());
 }
 
 void TIntDoklSDRules::CastkaVlastniChange()
 {
-    if (IsFirmaOpen() && !isForeign())
-        field("Castka")->SetValue(field("CastkaVlastni")->Value());
+    PaymentCastkaVlastniChange(line());
 }
 
 void TIntDoklSDRules::MenaChange()
@@ -421,30 +419,20 @@ void TIntDoklSDRules::MenaChange()
 
 void TIntDoklSDRules::DatumDphChange()
 {
-    RowDatumDphChanged(*m_dm.taIntDoklSD, true);
+    PaymentDatumDphChange(line(), true);
 }
 
 void TIntDoklSDRules::ZaklDphChange(bool standard)
 {
-    RowZaklDphChanged(*m_dm.dbS(), *m_dm.taIntDoklSD, standard);
+    PaymentZaklDphChange(line(), standard);
 }
 
 // VAT data of a closed VAT period stay as they are.
 void TIntDoklSDRules::ValidateDph(TField &)
 {
     const TDataSet &t = *m_dm.taIntDoklSD;
-    const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
-    if (!changing || !field("ZpracovatDPH")->AsBoolean())
+    if (t.State() != dsEdit && t.State() != dsInsert && t.State() != dsSetKey)
         return;
-    const QDate current = dateOf(field("DatumDPH")->Value());
-    const QDate before = m_old ? dateOf(m_old->value(field("DatumDPH")->Index())) : QDate();
-    if (!m_dm.dmL().IsInClosedObdobiDPH(current, before))
-        return;
-    TFTable &firma = *m_dm.dmL().taFirma;
-    const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
-                                        "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
-                             .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
-                                  firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
-    ShowNesrovnalostiList(TIntDoklRules::Caption(), {TCheckEntry{text, field("DatumDPH")}});
-    Abort();
+    RefuseClosedDphChange(m_dm, *m_dm.taIntDoklSD, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
+                          TIntDoklRules::Caption());
 }

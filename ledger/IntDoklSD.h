@@ -11,6 +11,7 @@ class TdmC;
 class TField;
 class TForm;
 class TIntDoklRules;
+struct TPaymentLine;
 
 // The items of a summary internal document (CINTDOKLSD). An item pays its own receivable or payable
 // and may post its own journal lines; its header then takes the sums of its items, moves its own paid
@@ -61,6 +62,7 @@ private:
     [[noreturn]] void fail(const QString &context, const QString &message);
     void restoreAfterFailure();
     void releaseHeader();
+    TPaymentLine line() const;
     TField *field(const char *name) const;
     QString str(const char *name) const;
     double num(const char *name) const;
@@ -71,4 +73,5 @@ private:
     TIntDoklRules &m_header;
     std::function<TForm *()> m_form;
     std::optional<QVariantList> m_old;
+    bool m_takeOverAsked = false, m_takeOverAccepted = false;
 };

@@ -5,6 +5,7 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/PZPicker.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikChecks.h"
 #include "ledger/posting/PostingSettings.h"
@@ -257,11 +258,10 @@ void TPrevPrikPRules::DokladSChange()
                        QStringLiteral("Upozornění: na uhrazovaný doklad %1 byl již vystaven příkaz k úhradě %2.")
                            .arg(col(0), order));
     if (interactive) {
-        if (!AskTakeOver)
-            throw Exception(QStringLiteral("Vnitřní chyba programu: výběr uhrazovaného dokladu (%1) není připraven.")
-                                .arg(QStringLiteral("AskTakeOver")));
         bool takeData = false;
-        if (!AskTakeOver(dokladS, field("Castka")->AsFloat() == 0, takeData) || !takeData)
+        QVariantList row;
+        if (!TPZPickerServices::AskTakeOverBank(m_dm, dokladS, field("Castka")->AsFloat() == 0, takeData, row) ||
+            !takeData)
             return;
     }
     // The payable's own data, not the address book's: the partner rule stays out of it.

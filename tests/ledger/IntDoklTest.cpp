@@ -5,6 +5,7 @@
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
 #include "ledger/IntDoklSD.h"
+#include "ledger/PZPicker.h"
 #include "ledger/PostingService.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -58,6 +59,8 @@ protected:
     void TearDown() override
     {
         cancelPending({dmC->taIntDoklSD, dmC->taIntDokl});
+        TPZPickerServices::PickByVarSym.Reset();
+        TPZPickerServices::AskTakeOver.Reset();
         items.reset();
         rules.reset();
         AccountingFixture::TearDown();
@@ -343,7 +346,8 @@ TEST_F(IntDokl, ThePaidDocumentTakesItsDataOverWhenTheUserAgrees)
     };
     for (const TakeRow &row : rows) {
         SCOPED_TRACE(row.name);
-        rules->AskTakeOver = [&](const QString &dokladS, bool showAmount, bool &takeData) {
+        TPZPickerServices::AskTakeOver = [&](TdmC &, const QString &dokladS, bool showAmount, bool &takeData,
+                                             QVariantList &) {
             EXPECT_EQ(dokladS, QStringLiteral("FV001"));
             EXPECT_EQ(showAmount, row.castka == 0);
             takeData = row.agree;
@@ -366,7 +370,9 @@ TEST_F(IntDokl, APaidOrCancelledRecordIsNamedInAWarning)
 {
     pz(QStringLiteral("FV001"), QStringLiteral("P"));
     db().ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = 1000, Stornovano = 1"));
-    rules->AskTakeOver = [](const QString &, bool, bool &takeData) { return takeData = true; };
+    TPZPickerServices::AskTakeOver = [](TdmC &, const QString &, bool, bool &takeData, QVariantList &) {
+        return takeData = true;
+    };
     newDoc(QStringLiteral("ID0001"), QString(), 0);
     f("DokladS").SetAsString(QStringLiteral("FV001"));
     ASSERT_GE(messages->Asked().size(), 2u);
@@ -760,14 +766,17 @@ TEST_F(IntDokl, AVariableSymbolOfAReceivableOpensThePickerAndTakesTheChoiceOver)
     pz(QStringLiteral("FV001"), QStringLiteral("P"));
     db().ExecSQL(QStringLiteral("UPDATE CPZ SET VarSym = '2026001'"));
     int asked = 0;
-    rules->PickByVarSym = [](const QString &varSym, bool showAmount, QString &dokladS, bool &takeData) {
+    TPZPickerServices::PickByVarSym = [](TdmC &, const QString &varSym, bool showAmount, bool &takeData,
+                                         QVariantList &row) {
         EXPECT_EQ(varSym, QStringLiteral("2026001"));
         EXPECT_TRUE(showAmount);
-        dokladS = QStringLiteral("FV001");
+        row = {QStringLiteral("FV001")};
         takeData = true;
         return true;
     };
-    rules->AskTakeOver = [&](const QString &, bool, bool &) { return ++asked, false; };
+    TPZPickerServices::AskTakeOver = [&](TdmC &, const QString &, bool, bool &, QVariantList &) {
+        return ++asked, false;
+    };
     newDoc(QStringLiteral("ID0001"), QString(), 0);
     f("VarSym").SetAsString(QStringLiteral("2026001"));
     EXPECT_EQ(f("DokladS").AsString(), QStringLiteral("FV001"));
