@@ -38,6 +38,55 @@ QDate dateOf(const QVariant &value)
 
 } // namespace
 
+void RowDatumDphChanged(TFTable &row, bool zpracovat)
+{
+    TField *datum = field(row, "DatumDPH");
+    if (!datum->IsNull()) {
+        for (const char *name : kRowVatAmounts)
+            if (field(row, name)->IsNull())
+                field(row, name)->SetAsFloat(0);
+        field(row, "ZpracovatDPH")->SetAsBoolean(zpracovat);
+        double z = 0, s = 0;
+        if (GetSazbyDphKDatu(datum->AsDateTime().date(), z, s)) {
+            field(row, "ESazbaDPHz")->SetAsFloat(z);
+            field(row, "ESazbaDPHs")->SetAsFloat(s);
+        }
+        return;
+    }
+    field(row, "TypDPH")->Clear();
+    for (const char *name : kRowVatAmounts)
+        field(row, name)->Clear();
+    field(row, "ESazbaDPHz")->Clear();
+    field(row, "ESazbaDPHs")->Clear();
+    field(row, "ZpracovatDPH")->SetAsBoolean(false);
+}
+
+void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard)
+{
+    TField *zaklad = field(row, standard ? "ZaklDPHz" : "ZaklDPHs");
+    TField *dph = field(row, standard ? "DPHz" : "DPHs");
+    if (zaklad->IsNull()) {
+        dph->Clear();
+        return;
+    }
+    const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
+    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
+    dph->SetAsFloat(CalcDphZakladZaokr(code, zaklad->AsFloat(),
+                                       field(row, standard ? "ESazbaDPHz" : "ESazbaDPHs")->AsFloat(), slovensko));
+}
+
+void RowConvertToOwn(TdmL &dm, TFTable &row, const QString &mena, const QString &caption)
+{
+    double vlastni = 0;
+    QString msg;
+    const int kurzMn = field(row, "KurzMn")->IsNull() ? 1 : field(row, "KurzMn")->AsInteger();
+    if (ConvertToVlastniMena(dm, mena, kurzMn, field(row, "Kurz")->AsFloat(), field(row, "Castka")->AsFloat(), vlastni,
+                             msg))
+        field(row, "CastkaVlastni")->SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
+    else
+        ShowWarningMsg(caption, msg);
+}
+
 void RowSetKurz(TDatabase &db, TFTable &row, const QString &mena)
 {
     TSqlStatement st(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"));

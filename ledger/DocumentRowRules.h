@@ -19,6 +19,14 @@ struct TPostingItem;
 // The five VAT amounts of a row.
 extern const char *const kRowVatAmounts[5];
 
+// A set VAT date fills the empty VAT amounts with 0, sets the VAT flag to Zpracovat and takes the rates
+// in force at the date; a cleared one empties the VAT type, amounts and rates and clears the flag.
+void RowDatumDphChanged(TFTable &row, bool zpracovat);
+// A typed base gives its VAT at the row's rate with the company's rounding; an emptied one empties it.
+void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard);
+// The row's currency amount (Castka) in the own currency (CastkaVlastni) at the row's rate, rounded to
+// the haléř; a failed conversion is shown in a warning box under Caption and leaves the amount.
+void RowConvertToOwn(TdmL &dm, TFTable &row, const QString &mena, const QString &caption);
 // The rate and units of a currency from the currency list (1 and 1 for one it does not know).
 void RowSetKurz(TDatabase &db, TFTable &row, const QString &mena);
 
