@@ -1,0 +1,64 @@
+#include "ledger/settings/TfmFirmaTablesPage.h"
+
+#include "ledger/settings/FirmaPageControls.h"
+
+#include "data/PostingRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/sys/Exception.h"
+
+TfmFirmaTablesPage::TfmFirmaTablesPage(QWidget *parent)
+    : TfmFirmaAbsPage(parent)
+{}
+
+void TfmFirmaTablesPage::AddPageTable(TFTable *table, bool list, const QString &listForm, bool showErrors)
+{
+    if (table)
+        m_tables.append({table, list, listForm, showErrors});
+}
+
+void TfmFirmaTablesPage::ResetPageTables(std::initializer_list<TFTable *> lists)
+{
+    m_tables.clear();
+    for (TFTable *table : lists)
+        AddPageTable(table, true);
+}
+
+bool TfmFirmaTablesPage::SavePage()
+{
+    bool saved = true;
+    for (const TTableEntry &entry : std::as_const(m_tables)) {
+        if (!IsEditing(entry.Table))
+            continue;
+        try {
+            if (entry.List)
+                PostWithoutConfirm(*entry.Table);
+            else
+                entry.Table->Post();
+        } catch (const EAbort &) {
+        } catch (const Exception &e) {
+            if (entry.ShowErrors)
+                ShowSaveError(e.Message());
+        }
+        saved = saved && !IsEditing(entry.Table);
+    }
+    return saved;
+}
+
+bool TfmFirmaTablesPage::CancelPage()
+{
+    bool cancelled = true;
+    for (const TTableEntry &entry : std::as_const(m_tables)) {
+        if (IsEditing(entry.Table))
+            entry.Table->Cancel();
+        cancelled = cancelled && !IsEditing(entry.Table);
+    }
+    return cancelled;
+}
+
+bool TfmFirmaTablesPage::IsPageModified() const
+{
+    for (const TTableEntry &entry : m_tables)
+        if (IsEditing(entry.Table) && (entry.ListForm.isEmpty() || !IsListFormOpen(entry.ListForm)))
+            return true;
+    return false;
+}
