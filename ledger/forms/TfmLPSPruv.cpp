@@ -60,8 +60,7 @@ TfmLPSPruv::TfmLPSPruv(QWidget *parent)
     SetCaption(QStringLiteral("Průvodce nastavením počátečních zůstatků"));
     Notebook1 = new QStackedWidget(Layout.paMain);
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    auto *mainLayout = new QVBoxLayout(Layout.paMain);
-    mainLayout->addWidget(Notebook1);
+    Layout.paMain->layout()->addWidget(Notebook1);
 
     const auto page = [this](const char *name, const char *title, const char *text,
                              std::initializer_list<QPushButton *> buttons) {
@@ -108,6 +107,7 @@ TfmLPSPruv::TfmLPSPruv(QWidget *parent)
          "\"Počáteční zůstatky účtů\" (Shift+F5). Každý zůstatek zaúčtujte proti počátečnímu účtu rozvažnému "
          "(u podnikatelů 701) na správnou stranu. Účty pokladny, bank a cenin se zde nezadávají.",
          {btIntDokl});
+    resize(620, 400);
     StartPruv();
 }
 

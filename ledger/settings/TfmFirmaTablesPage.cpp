@@ -27,17 +27,15 @@ bool TfmFirmaTablesPage::SavePage()
 {
     bool saved = true;
     for (const TTableEntry &entry : std::as_const(m_tables)) {
-        if (!IsEditing(entry.Table))
+        if (entry.ShowErrors) {
+            saved = SaveTables({{entry.Table, entry.List}}) && saved;
             continue;
+        }
+        // The list's rules have explained a refused row; the page only stays.
         try {
-            if (entry.List)
+            if (IsEditing(entry.Table))
                 PostWithoutConfirm(*entry.Table);
-            else
-                entry.Table->Post();
-        } catch (const EAbort &) {
-        } catch (const Exception &e) {
-            if (entry.ShowErrors)
-                ShowSaveError(e.Message());
+        } catch (const Exception &) {
         }
         saved = saved && !IsEditing(entry.Table);
     }
@@ -46,13 +44,10 @@ bool TfmFirmaTablesPage::SavePage()
 
 bool TfmFirmaTablesPage::CancelPage()
 {
-    bool cancelled = true;
-    for (const TTableEntry &entry : std::as_const(m_tables)) {
-        if (IsEditing(entry.Table))
-            entry.Table->Cancel();
-        cancelled = cancelled && !IsEditing(entry.Table);
-    }
-    return cancelled;
+    QList<TPageTable> tables;
+    for (const TTableEntry &entry : std::as_const(m_tables))
+        tables.append({entry.Table, entry.List});
+    return CancelTables(tables);
 }
 
 bool TfmFirmaTablesPage::IsPageModified() const

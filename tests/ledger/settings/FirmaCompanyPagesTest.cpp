@@ -24,6 +24,7 @@
 #include "lib/controls/FEdit.h"
 #include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/ui/TGridColumns.h"
 #include "tests/support/FirmaSettingsFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
@@ -373,5 +374,17 @@ TEST_F(FirmaCompanyPagesTest, AnAccountParameterTheCompanyRulesRefuseIsNotTaken)
         EXPECT_NE(firmaField("DruhFAP")->AsString(), QStringLiteral("XX"));
         EXPECT_TRUE(page->CancelPage());
         EXPECT_TRUE(dialog.SelectPath(QStringLiteral("Prodej")));
+    });
+}
+
+TEST_F(FirmaCompanyPagesTest, AListTheFieldCatalogueDoesNotDescribeKeepsThePageColumns)
+{
+    inProgram("J", [&](TfmFirmaNastaveni &dialog) {
+        auto &page = pageAt<TfmLFirmaJednoduche>(dialog, QStringLiteral("Účetnictví"));
+        const TGridColumns &columns = page.Block(QStringLiteral("Sloupce"))->Grid->Columns();
+        QStringList names;
+        for (int i = 0; i < columns.Count(); ++i)
+            names << columns.Items(i).FieldName;
+        EXPECT_EQ(names, (QStringList{"Sloupec", "Nazev", "Typ"})) << "not every stored field";
     });
 }
