@@ -5,6 +5,8 @@
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/PostingEngine.h"
 
+#include "data/DataModG.h"
+#include "data/DataModLsys.h"
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
@@ -14,6 +16,7 @@
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
+#include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
@@ -221,6 +224,15 @@ void BindTypedValueChecks(TFTable &row, std::initializer_list<const char *> fiel
             ShowNesrovnalostiList(caption, errors);
             Abort();
         };
+}
+
+int NextItemKey(TDatabase &db, TFTable &items)
+{
+    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+    if (lsys && lsys->IsConnected())
+        return lsys->KeyGenNext(items.TableName());
+    return db.SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM %1").arg(GetSqlTableName(items)))
+        .toInt();
 }
 
 void UnbindRowRules(TFTable &t)

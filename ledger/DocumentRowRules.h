@@ -56,5 +56,9 @@ void LockItemHeader(TFTable &header, const QString &caption);
 void BindTypedValueChecks(TFTable &row, std::initializer_list<const char *> fields, const QString &caption,
                           std::function<bool(TCheckList &, TField *)> errorCheck);
 
+// The next key of an item table from the table's key generator in the company's system module; a tool
+// working on the tables without that module numbers past the highest key.
+int NextItemKey(TDatabase &db, TFTable &items);
+
 // Unbinds every field rule and record event a rule object bound to the table.
 void UnbindRowRules(TFTable &table);

@@ -149,7 +149,7 @@ void TIntDoklSDRules::NewRecord()
     const auto head = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name))->Value(); };
     set("DoklRada", head("DoklRada"));
     set("DoklCislo", head("DoklCislo"));
-    set("Klic", m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CINTDOKLSD")).toInt());
+    set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taIntDoklSD));
     set("Druh", head("Druh"));
     set("KdyUcPripad", head("KdyUcPripad"));
     set("Mena", head("Mena"));

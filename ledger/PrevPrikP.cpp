@@ -102,8 +102,7 @@ void TPrevPrikPRules::NewRecord()
     TFTable &h = *m_dm.taPrevPrik;
     field("DoklRada")->SetValue(h.FieldByName(QStringLiteral("DoklRada"))->Value());
     field("DoklCislo")->SetValue(h.FieldByName(QStringLiteral("DoklCislo"))->Value());
-    field("Klic")->SetAsInteger(
-        m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CPREPRP")).toInt());
+    field("Klic")->SetAsInteger(NextItemKey(*m_dm.dbS(), *m_dm.taPrevPrikP));
     m_old.reset();
 }
 
