@@ -219,16 +219,38 @@ TEST_F(PokladnaEntry, APickByVariableSymbolAnswersTheTakeOverQuestion)
     }
 }
 
+struct UnknownVarSymRow
+{
+    const char *name;
+    const char *typOrganizace;
+    const char *text;
+};
+
+const UnknownVarSymRow kUnknownVarSym[] = {
+    {"a company is pointed to its receivables and payables", "P",
+     "V pohledávkách a závazcích neexistuje variabilní symbol 555.\r\nPokud chcete pohledávky a závazky otevřít, "
+     "použijte Navigátor (F12) z údaje Uhrazovaný doklad."},
+    {"a household to its planned incomes and expenses", "H",
+     "V plánovaných příjmech a výdajích neexistuje variabilní symbol 555.\r\nPokud chcete plánované příjmy a výdaje "
+     "otevřít, použijte Navigátor (F12) z údaje Uhrazovaný doklad."},
+};
+
 TEST_F(PokladnaEntry, AVariableSymbolNobodyCarriesIsToldAndChangesNothing)
 {
     newReceipt();
-    f("VarSym").SetAsString(QStringLiteral("555"));
-    EXPECT_TRUE(asked.isEmpty());
-    ASSERT_EQ(messages->Asked().size(), 1u);
-    EXPECT_EQ(messages->Last().Text,
-              QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol 555.\r\nPokud chcete pohledávky "
-                             "a závazky otevřít, použijte Navigátor (F12) z údaje Uhrazovaný doklad."));
-    EXPECT_TRUE(f("DokladS").AsString().isEmpty());
+    for (const UnknownVarSymRow &row : kUnknownVarSym) {
+        SCOPED_TRACE(row.name);
+        CurrentFirma()->TypOrganizace = QString::fromLatin1(row.typOrganizace);
+        const std::size_t before = messages->Asked().size();
+        f("VarSym").SetAsString(QStringLiteral("555"));
+        EXPECT_TRUE(asked.isEmpty());
+        ASSERT_EQ(messages->Asked().size(), before + 1);
+        EXPECT_EQ(messages->Last().Text, QString::fromUtf8(row.text));
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Pokladna"));
+        EXPECT_TRUE(f("DokladS").AsString().isEmpty());
+        f("VarSym").Clear();
+    }
+    CurrentFirma()->TypOrganizace = QStringLiteral("P");
 }
 
 TEST_F(PokladnaEntry, ACancelledPickChangesNothing)
