@@ -4,6 +4,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PaymentRules.h"
@@ -158,25 +159,10 @@ TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
     bind();
 }
 
+// The shared rules go with this agenda: the table keeps none of their handlers.
 TPokladnaRules::~TPokladnaRules()
 {
-    TFTable &t = *m_dm.taPokladna;
-    for (const char *name : {"Doklad", "Castka", "Kurz", "KurzMn", "CastkaVlastni", "ZaklDPHz", "ZaklDPHs", "DatumDPH",
-                             "TypDPH", "Druh", "KdyVystaveno", "DokladS", "VarSym", "Firma", "FirmaPSC"})
-        t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
-    // The shared rules go with this agenda: the table keeps none of their handlers.
-    for (const char *name : {"Doklad", "VarSym", "Druh", "ZpusobUctovani", "Sloupec", "UcetMD", "UcetD", "DatumDPH",
-                             "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = nullptr;
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.AfterPost = nullptr;
-    t.BeforeDelete = nullptr;
-    t.BeforeCancel = nullptr;
-    t.OnIsInDTInterval = nullptr;
-    t.OnPostError = nullptr;
+    UnbindRowRules(*m_dm.taPokladna);
 }
 
 void TPokladnaRules::bind()

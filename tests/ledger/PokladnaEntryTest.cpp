@@ -402,3 +402,27 @@ TEST_F(PokladnaEntry, AnItemShowsItsVouchersDateWhenItHasNoneOfItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PokladnaEntry, InSingleEntryBooksAPartPaymentBelowTheVatCountsAsVatFirst)
+{
+    CurrentFirma()->TypOrganizace = QStringLiteral("J");
+    addPZ(QStringLiteral("011"), QStringLiteral("F"), QStringLiteral("P"), 1210, 0);
+    db().ExecSQL(QStringLiteral("UPDATE CPZ SET DatumDPH = ?, TypDPH = 'U', ZaklDPHz = 1000, DPHz = 210"),
+                 {QDate(2026, 3, 2)});
+    newReceipt();
+    askTakesData = true;
+    f("DokladS").SetAsString(QStringLiteral("FV011"));
+    ASSERT_DOUBLE_EQ(f("CastkaVlastni").AsFloat(), 1210.0);
+    EXPECT_DOUBLE_EQ(f("ZaklDPHz").AsFloat(), 1000.0) << "a full payment takes the record's VAT";
+    EXPECT_DOUBLE_EQ(f("DPHz").AsFloat(), 210.0);
+    f("CastkaVlastni").SetAsFloat(100);
+    EXPECT_DOUBLE_EQ(f("Castka").AsFloat(), 100.0);
+    EXPECT_DOUBLE_EQ(f("ZaklDPHz").AsFloat(), 0.0);
+    EXPECT_DOUBLE_EQ(f("DPHz").AsFloat(), 100.0);
+    voucher().Cancel();
+    CurrentFirma()->TypOrganizace = QStringLiteral("P");
+}
+
+} // namespace
