@@ -86,3 +86,10 @@ void AccountingFixture::expectChartMatchesJournal()
     EXPECT_EQ(stored, rebuilt);
     EXPECT_FALSE(db.InTransaction());
 }
+
+void AccountingFixture::cancelPending(std::initializer_list<TFTable *> tables)
+{
+    for (TFTable *t : tables)
+        if (t->State() != dsBrowse && t->State() != dsInactive)
+            t->Cancel();
+}

@@ -28,6 +28,8 @@ protected:
     // The chart's stored turnovers equal those a rebuild from the journal gives, and no unit of work
     // is left open.
     void expectChartMatchesJournal();
+    // Cancels the tables left in edit or insert by a failed test step (items before their header).
+    static void cancelPending(std::initializer_list<TFTable *> tables);
 
     std::unique_ptr<TdmC> dmC;
 };
