@@ -6,6 +6,7 @@
 #include "ledger/DoklRady.h"
 #include "ledger/PZCalcFields.h"
 #include "ledger/PZRules.h"
+#include "ledger/PokladnaCalc.h"
 #include "ledger/PostingService.h"
 
 #include "data/DataModG.h"
@@ -57,6 +58,7 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
     for (TFTable *table :
          TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik, taPrevPrikP, taPZ})
         table->InitNullValues = false;
+    HookPokladnaCalcFields(*this);
     taDenik->BeforeOpen = [](TDataSet &ds) { TDenikTableRules::AddDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->BeforeOpen = [](TDataSet &ds) { AddPZDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->OnCalcFields = [this](TDataSet &ds) { CalcPZFields(*this, ds); };

@@ -2,9 +2,11 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PZPicker.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCPZ.h"
+#include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLDruhy.h"
 #include "ledger/forms/TfmLMeny.h"
@@ -180,6 +182,11 @@ void RegisterLedgerForms()
         RegisterAgenda(className, [className] { openFromMenu(className); });
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
+    TPZPickerServices::PickByVarSym = VyberUhrDoklPZByVarSym;
+    TPZPickerServices::AskTakeOver = [](TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData,
+                                        QVariantList &row) {
+        return AskPrevzitUdajePZ(dm, dokladS, amountEmpty, false, takeData, row);
+    };
     RegisterAccountingForms();
 }
 
@@ -191,5 +198,7 @@ void UnregisterLedgerForms()
         UnregisterAgenda(className);
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+    TPZPickerServices::PickByVarSym.Reset();
+    TPZPickerServices::AskTakeOver.Reset();
     UnregisterAccountingForms();
 }
