@@ -246,9 +246,9 @@ void ServerConnection::setSchemas(const QStringList &searchPath)
     namesChanged();
 }
 
-pg_result *ServerConnection::guarded(const std::function<pg_result *()> &run)
+pg_result *ServerConnection::guarded(const std::function<pg_result *()> &run, bool reads)
 {
-    if (!inTransaction())
+    if (!m_guarded || reads || !inTransaction())
         return run();
     Result(PQexec(m_conn, "SAVEPOINT tovrel_statement"));
     PGresult *r = run();
@@ -561,10 +561,12 @@ void ServerStatement::run()
     const Values values(m_values);
     if (m_result)
         PQclear(m_result);
-    m_result = m_conn.guarded([&] {
-        return PQexecPrepared(m_conn.handle(), nameText.constData(), int(m_values.size()), values.pointers.data(),
-                              values.lengths.data(), values.formats.data(), 0);
-    });
+    m_result = m_conn.guarded(
+        [&] {
+            return PQexecPrepared(m_conn.handle(), nameText.constData(), int(m_values.size()), values.pointers.data(),
+                                  values.lengths.data(), values.formats.data(), 0);
+        },
+        m_readOnly);
     if (!succeeded(m_result)) {
         Result failed(m_result);
         m_result = nullptr;

@@ -57,8 +57,11 @@ public:
     void setPlace(const QString &place) { m_place = place; }
     QString nextStatementName() { return QStringLiteral("t%1").arg(++m_statements); }
 
-    // A statement's run under a savepoint inside a transaction: a failure undoes only the statement.
-    pg_result *guarded(const std::function<pg_result *()> &run);
+    // A statement's run under a savepoint inside a transaction: a failure undoes only the statement. A
+    // read runs bare: when it fails the unit of work ends unsaved, which its commit reports.
+    pg_result *guarded(const std::function<pg_result *()> &run, bool reads = false);
+    // Whether statements inside a transaction run under a savepoint (the default).
+    void setGuarded(bool guarded) { m_guarded = guarded; }
 
 private:
     void readNames();
@@ -66,6 +69,7 @@ private:
 
     pg_conn *m_conn = nullptr;
     QString m_place;
+    bool m_guarded = true;
     QStringList m_schemas;
     ServerNames m_names;
     bool m_namesRead = false;
