@@ -88,6 +88,22 @@ TPokladnaObraty PokladnaObraty(const QString &druh, const QString &druhPS, const
     return o;
 }
 
+void ApplyObratyRady(TDatabase &db, const QString &rada, const TPokladnaObraty &o, int sign)
+{
+    if (!o.Prijem && !o.Vydej && !o.PS)
+        return;
+    const auto delta = [sign](const std::optional<double> &v) { return v ? QVariant(sign * *v) : QVariant(); };
+    const int changed = db.ExecSQL(
+        QStringLiteral("UPDATE LDOKLADY SET "
+                       "Prijem = CASE WHEN ? IS NULL THEN Prijem ELSE COALESCE(Prijem, 0) + ? END, "
+                       "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
+                       "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
+        {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
+         blankAsNull(rada)});
+    if (changed == 0)
+        throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
+}
+
 TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &doklSRada, const QString &doklSCislo,
                                                const QString &smerPlatby, const QString &mena,
                                                const QString &vlastniMena)
@@ -232,18 +248,7 @@ QString TPokladnaRules::Mena() const
 
 void TPokladnaRules::applyObraty(const QString &rada, const TPokladnaObraty &o, int sign)
 {
-    if (!o.Prijem && !o.Vydej && !o.PS)
-        return;
-    const auto delta = [sign](const std::optional<double> &v) { return v ? QVariant(sign * *v) : QVariant(); };
-    const int changed = m_dm.dbS()->ExecSQL(
-        QStringLiteral("UPDATE LDOKLADY SET "
-                       "Prijem = CASE WHEN ? IS NULL THEN Prijem ELSE COALESCE(Prijem, 0) + ? END, "
-                       "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
-                       "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
-        {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
-         blankAsNull(rada)});
-    if (changed == 0)
-        throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
+    ApplyObratyRady(*m_dm.dbS(), rada, o, sign);
 }
 
 void TPokladnaRules::applyUhrada(const QString &rada, const QString &cislo, double castka, double vlastni,
