@@ -5,6 +5,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/PostingService.h"
+#include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingSettings.h"
 
@@ -17,7 +18,10 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TForm.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -329,7 +333,7 @@ protected:
                             : -1) *
                        l.CastkaVlastni;
             }
-            EXPECT_DOUBLE_EQ(paid.column(2).toDouble(), sum) << paid.column(1).toString().toStdString();
+            EXPECT_DOUBLE_EQ(paid.column(2).toDouble(), sum + paidElsewhere) << paid.column(1).toString().toStdString();
         }
         EXPECT_FALSE(db().InTransaction());
     }
@@ -348,6 +352,7 @@ protected:
         statement().SetMasterFields(QStringLiteral("Rada"));
     }
 
+    double paidElsewhere = 0; // of the receivable, by documents other than statements
     std::unique_ptr<TForm> form;
     std::unique_ptr<TTable> seriesTable;
     std::unique_ptr<TDataSource> navigator;
@@ -567,6 +572,113 @@ TEST_F(Banka, ACreditNoteTurnsTheKindsDirectionAndSwapsItsAccounts)
     EXPECT_EQ(f("UcetMD").AsString(), QStringLiteral("311000"));
     EXPECT_EQ(f("UcetD").AsString(), QStringLiteral("221000"));
     line().Cancel();
+}
+
+// The picker of the settled record, answered by a click once it shows.
+void whenPickerShown(std::function<void(TfmCVyberUhrDoklPZ &)> step)
+{
+    QTimer::singleShot(0, [step = std::move(step)] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *picker = qobject_cast<TfmCVyberUhrDoklPZ *>(w); picker && picker->isVisible()) {
+                step(*picker);
+                return;
+            }
+        ADD_FAILURE() << "no picker of the settled record is shown";
+    });
+}
+
+TEST_F(Banka, TypingTheSettledRecordOffersItsDataAndTakesWhatIsStillToPay)
+{
+    receivable();
+    db().ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = 300, UhrazVlastni = 300, StavUhrad = 'C'"));
+    paidElsewhere = 300;
+    newStatement();
+    line().Append();
+    whenPickerShown([](TfmCVyberUhrDoklPZ &picker) {
+        EXPECT_EQ(picker.Caption(), QStringLiteral("Pohledávky a závazky - převzít údaje z dokladu FV001?"));
+        picker.btOkAll->click();
+    });
+    f("DokladS").SetAsString(QStringLiteral("FV001"));
+    EXPECT_EQ(f("Text").AsString(), QStringLiteral("Faktura za mouku"));
+    EXPECT_EQ(f("Firma").AsString(), QStringLiteral("MLYN"));
+    EXPECT_DOUBLE_EQ(f("Castka").AsFloat(), 700.0);
+    EXPECT_DOUBLE_EQ(f("CastkaVlastni").AsFloat(), 700.0);
+    f("Druh").SetAsString(QStringLiteral("UHR"));
+    line().Post();
+    EXPECT_DOUBLE_EQ(pz("Uhrazeno"), 1000.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT StavUhrad FROM CPZ")).toString(), QStringLiteral("U"));
+
+    // paid now: a further line is warned and takes no amount
+    line().Append();
+    whenPickerShown([](TfmCVyberUhrDoklPZ &picker) { picker.btOkAll->click(); });
+    f("DokladS").SetAsString(QStringLiteral("FV001"));
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Upozornění: uhrazovaný doklad FV001 je již uhrazen."));
+    EXPECT_DOUBLE_EQ(f("Castka").AsFloat(), 0.0);
+    line().Cancel();
+    expectInvariant();
+}
+
+TEST_F(Banka, TheVariableSymbolPickersDesignationOnlyTakesNothingElse)
+{
+    receivable();
+    newStatement();
+    line().Append();
+    whenPickerShown([](TfmCVyberUhrDoklPZ &picker) {
+        EXPECT_EQ(picker.Caption(), QStringLiteral("Pohledávky a závazky s variabilním symbolem 2026001 "));
+        picker.btOK->click(); // the designation alone
+    });
+    f("VarSym").SetAsString(QStringLiteral("2026001"));
+    EXPECT_EQ(f("DokladS").AsString(), QStringLiteral("FV001"));
+    EXPECT_EQ(f("DoklSRada").AsString(), QStringLiteral("FV"));
+    EXPECT_EQ(f("TypDokladuS").AsString(), QStringLiteral("F"));
+    EXPECT_EQ(f("ParZnak").AsString(), QStringLiteral("FV001"));
+    EXPECT_TRUE(f("Text").AsString().isEmpty());
+    EXPECT_TRUE(f("Firma").AsString().isEmpty());
+    EXPECT_DOUBLE_EQ(f("Castka").AsFloat(), 0.0);
+    line().Cancel();
+}
+
+TEST_F(Banka, AVariableSymbolNotFoundIsToldByName)
+{
+    newStatement();
+    line().Append();
+    f("VarSym").SetAsString(QStringLiteral("777"));
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Položky bankovních výpisů"));
+    EXPECT_EQ(
+        messages->Last().Text,
+        QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol 777.\r\nPokud chcete pohledávky a "
+                       "závazky otevřít, použijte Navigátor (F12) z údaje Uhrazovaný doklad."));
+    EXPECT_TRUE(f("DokladS").AsString().isEmpty());
+    line().Cancel();
+}
+
+TEST_F(Banka, TheStatementCheckStopsASaveWithoutDateOrDesignation)
+{
+    withForm();
+    statement().Append();
+    h("KdyVystaveno").Clear();
+    discrepancies.clear();
+    EXPECT_THROW(statement().Post(), EAbort);
+    ASSERT_EQ(discrepancies.size(), 1u);
+    EXPECT_EQ(discrepancies.front().value(0), QStringLiteral("Nesrovnalosti - Bankovní výpisy"));
+    EXPECT_EQ(count(QStringLiteral("CBANKA")), 0);
+    statement().Cancel();
+}
+
+TEST_F(Banka, TheStatementsDefaultRateIsItsCurrencys)
+{
+    addRada(QStringLiteral("BE"), QStringLiteral("B"), QStringLiteral("0001"));
+    db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = 'EUR' WHERE Rada = 'BE'"));
+    storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
+                                       {QStringLiteral("Kurz"), 25.5},
+                                       {QStringLiteral("Mnozstvi"), 1}});
+    statement().Append();
+    h("Doklad").SetAsString(QStringLiteral("BE0001"));
+    h("Kurz").SetAsFloat(30);
+    EXPECT_DOUBLE_EQ(header->DefaultValue(h("Kurz")).toDouble(), 25.5);
+    EXPECT_EQ(header->DefaultValue(h("KurzMn")).toInt(), 1);
+    EXPECT_EQ(header->DefaultValue(h("Doklad")).toString(), QStringLiteral("BE0001"));
+    statement().Cancel();
 }
 
 // --- the designation
