@@ -5,9 +5,11 @@
 #include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PZVatTakeOver.h"
+#include "ledger/PaymentLineRules.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/MenyRules.h"
@@ -525,49 +527,13 @@ bool TBankaPRules::PostBankaP(bool inTransaction)
     if (!IsFirmaOpen())
         return false;
     TFTable &t = *m_dm.taBankaP;
-    const auto item = [&](const std::function<QVariant(const char *)> &value) {
-        TPostingItem i;
-        const auto s = [&](const char *name) { return value(name).toString(); };
-        i.DoklRada = s("DoklRada");
-        i.DoklCislo = s("DoklCislo");
-        i.Klic = value("Klic").toInt();
-        for (const auto &[target, name] :
-             std::initializer_list<std::pair<QString *, const char *>>{{&i.Text, "Text"},
-                                                                       {&i.Firma, "Firma"},
-                                                                       {&i.Poznamka, "Poznamka"},
-                                                                       {&i.DokladS, "DokladS"},
-                                                                       {&i.TypDokladuS, "TypDokladuS"},
-                                                                       {&i.DoklSRada, "DoklSRada"},
-                                                                       {&i.DoklSCislo, "DoklSCislo"},
-                                                                       {&i.VarSym, "VarSym"},
-                                                                       {&i.ParZnak, "ParZnak"},
-                                                                       {&i.Druh, "Druh"},
-                                                                       {&i.UcetMD, "UcetMD"},
-                                                                       {&i.UcetD, "UcetD"},
-                                                                       {&i.Sloupec, "Sloupec"},
-                                                                       {&i.SmerPlatby, "SmerPlatby"},
-                                                                       {&i.Stredisko, "Stredisko"},
-                                                                       {&i.Vykon, "Vykon"},
-                                                                       {&i.Zakazka, "Zakazka"},
-                                                                       {&i.TypDPH, "TypDPH"},
-                                                                       {&i.ZpusobUctovani, "ZpusobUctovani"},
-                                                                       {&i.Uctovano, "Uctovano"}})
-            *target = s(name);
-        i.CastkaVlastni = value("CastkaVlastni").toDouble();
-        i.DatumDPH = dateOf(value("DatumDPH"));
-        i.KdyUcPripad = dateOf(value("KdyUcPripad"));
-        i.ZpracovatDPH = value("ZpracovatDPH").toBool();
-        i.DPHz = value("DPHz").toDouble();
-        i.DPHs = value("DPHs").toDouble();
-        i.ZalohaUct = value("ZalohaUct").toBool();
-        return i;
-    };
+
     TItemPostingCall call;
     call.Agenda = TItemAgenda::Banka;
-    call.Item = item([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
+    call.Item = PostingItemOf([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
     if (m_old)
-        call.Old =
-            item([&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
+        call.Old = PostingItemOf(
+            [&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
     call.Header.Doklad = header("Doklad");
     call.Header.KdyVystaveno = dateOf(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     call.Inserting = t.State() == dsInsert;
@@ -710,46 +676,7 @@ void TBankaPRules::RateChange()
 
 void TBankaPRules::DruhChange()
 {
-    if (!IsFirmaOpen())
-        return;
-    const QString druh = str("Druh");
-    TSqlStatement kind(*m_dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"));
-    kind.bindAll({blankAsNull(druh)});
-    const bool found = kind.step();
-    const auto kindValue = [&](int column) { return found ? kind.column(column).toString() : QString(); };
-    const bool dobropis = str("TypDokladuS") == u"D";
-    if (!druh.isEmpty()) {
-        QString smer = kindValue(0);
-        if (dobropis)
-            smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
-        field("SmerPlatby")->SetAsString(smer);
-    }
-    if (CurrentFirma()->IsPU()) {
-        QString md, d;
-        if (GetUctyForDruhARada(m_dm.dmL(), header("DoklRada"), druh, md, d)) {
-            if (dobropis)
-                std::swap(md, d);
-            // The kind's accounts are taken as they stand: their validation would judge half a pair.
-            TField *ucetMD = field("UcetMD");
-            TField *ucetD = field("UcetD");
-            const auto validateMD = std::exchange(ucetMD->OnValidate, nullptr);
-            const auto validateD = std::exchange(ucetD->OnValidate, nullptr);
-            ucetMD->SetAsString(md);
-            ucetD->SetAsString(d);
-            ucetMD->OnValidate = validateMD;
-            ucetD->OnValidate = validateD;
-        }
-    } else if (!druh.isEmpty()) {
-        field("Sloupec")->SetAsString(kindValue(1));
-    }
-    const QString typDph = kindValue(2);
-    if (m_dm.taBankaP->State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
-        typDph != str("TypDPH")) {
-        if (m_dm.AskTypDPH &&
-            ShowWarningMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) != IDYES)
-            return;
-        field("TypDPH")->SetAsString(typDph);
-    }
+    PaymentDruhChange(m_dm, *m_dm.taBankaP, header("DoklRada"), Caption());
 }
 
 void TBankaPRules::VarSymChange()
@@ -887,39 +814,12 @@ void TBankaPRules::takeOver(const QString &rada, const QString &cislo, bool paid
 
 void TBankaPRules::DatumDphChange()
 {
-    TField *datum = field("DatumDPH");
-    if (!datum->IsNull()) {
-        for (const char *name : kVatAmounts)
-            if (field(name)->IsNull())
-                field(name)->SetAsFloat(0);
-        field("ZpracovatDPH")->SetAsBoolean(str("DokladS").isEmpty());
-        double z = 0, s = 0;
-        if (GetSazbyDphKDatu(datum->AsDateTime().date(), z, s)) {
-            field("ESazbaDPHz")->SetAsFloat(z);
-            field("ESazbaDPHs")->SetAsFloat(s);
-        }
-        return;
-    }
-    field("TypDPH")->Clear();
-    for (const char *name : kVatAmounts)
-        field(name)->Clear();
-    field("ESazbaDPHz")->Clear();
-    field("ESazbaDPHs")->Clear();
-    field("ZpracovatDPH")->SetAsBoolean(false);
+    PaymentDatumDphChange(*m_dm.taBankaP);
 }
 
 void TBankaPRules::ZaklDphChange(bool standard)
 {
-    TField *zaklad = field(standard ? "ZaklDPHz" : "ZaklDPHs");
-    TField *dph = field(standard ? "DPHz" : "DPHs");
-    if (zaklad->IsNull()) {
-        dph->Clear();
-        return;
-    }
-    const int code = m_dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
-    dph->SetAsFloat(
-        CalcDphZakladZaokr(code, zaklad->AsFloat(), num(standard ? "ESazbaDPHz" : "ESazbaDPHs"), slovensko));
+    PaymentZaklDphChange(m_dm, *m_dm.taBankaP, standard);
 }
 
 void TBankaPRules::ValidateField(TField &f)
@@ -937,20 +837,8 @@ void TBankaPRules::ValidateField(TField &f)
 
 void TBankaPRules::ValidateDphField(TField &)
 {
-    if (!isChanging(*m_dm.taBankaP) || !field("ZpracovatDPH")->AsBoolean())
-        return;
-    TField *datumDph = field("DatumDPH");
-    const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
-    const QDate before = m_old ? dateOf(m_old->value(datumDph->Index())) : QDate();
-    if (!m_dm.dmL().IsInClosedObdobiDPH(current, before))
-        return;
-    TFTable &firma = *m_dm.dmL().taFirma;
-    const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
-                                        "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
-                             .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
-                                  firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
-    ShowNesrovnalostiList(Caption(), {TCheckEntry{text, datumDph}});
-    Abort();
+    RefuseClosedVatChange(m_dm, *m_dm.taBankaP, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
+                          Caption());
 }
 
 // --- default values and checks

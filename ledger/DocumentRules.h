@@ -50,6 +50,10 @@ struct TDocumentAgenda
     QString CisloField = QStringLiteral("DoklCislo");
 };
 
+// A change of the VAT data of a line that its VAT processing puts into a closed VAT period is refused
+// with the list under Caption; OldDatumDph is the VAT date the line was stored with (null: none).
+void RefuseClosedVatChange(TdmC &dm, const TDataSet &line, const QVariant &oldDatumDph, const QString &caption);
+
 // The rules every document header of the accounting module follows: guards on insert, edit and delete,
 // the defaults of a new record, and the save: record checks, then the related totals and the posting in
 // one unit of work with the record's own write. A failure anywhere undoes the whole unit, so a save

@@ -37,6 +37,8 @@ public:
     void add(const QString &text, const char *on);
     void required(const char *name);
     bool added() const { return m_added > 0; }
+    TCheckList &list() { return m_list; }
+    int &count() { return m_added; }
 
 private:
     TDatabase &m_db;

@@ -6,6 +6,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/PaymentLineRules.h"
 #include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
@@ -93,13 +94,13 @@ void ApplyObratyRady(TDatabase &db, const QString &rada, const TPokladnaObraty &
     if (!o.Prijem && !o.Vydej && !o.PS)
         return;
     const auto delta = [sign](const std::optional<double> &v) { return v ? QVariant(sign * *v) : QVariant(); };
-    const int changed = db.ExecSQL(
-        QStringLiteral("UPDATE LDOKLADY SET "
-                       "Prijem = CASE WHEN ? IS NULL THEN Prijem ELSE COALESCE(Prijem, 0) + ? END, "
-                       "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
-                       "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
-        {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
-         blankAsNull(rada)});
+    const int changed =
+        db.ExecSQL(QStringLiteral("UPDATE LDOKLADY SET "
+                                  "Prijem = CASE WHEN ? IS NULL THEN Prijem ELSE COALESCE(Prijem, 0) + ? END, "
+                                  "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
+                                  "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
+                   {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
+                    blankAsNull(rada)});
     if (changed == 0)
         throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
 }
@@ -445,40 +446,12 @@ void TPokladnaRules::CastkaVlastniChange()
 
 void TPokladnaRules::ZaklDphChange(bool standard)
 {
-    TField *zaklad = field(standard ? "ZaklDPHz" : "ZaklDPHs");
-    TField *dph = field(standard ? "DPHz" : "DPHs");
-    if (zaklad->IsNull()) {
-        dph->Clear();
-        return;
-    }
-    const int code = m_dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
-    dph->SetAsFloat(
-        CalcDphZakladZaokr(code, zaklad->AsFloat(), num(standard ? "ESazbaDPHz" : "ESazbaDPHs"), slovensko));
+    PaymentZaklDphChange(m_dm, *m_dm.taPokladna, standard);
 }
 
 void TPokladnaRules::DatumDphChange()
 {
-    TField *datum = field("DatumDPH");
-    static const char *const amounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
-    if (!datum->IsNull()) {
-        for (const char *name : amounts)
-            if (field(name)->IsNull())
-                field(name)->SetAsFloat(0);
-        field("ZpracovatDPH")->SetAsBoolean(str("DokladS").isEmpty());
-        double z = 0, s = 0;
-        if (GetSazbyDphKDatu(datum->AsDateTime().date(), z, s)) {
-            field("ESazbaDPHz")->SetAsFloat(z);
-            field("ESazbaDPHs")->SetAsFloat(s);
-        }
-        return;
-    }
-    field("TypDPH")->Clear();
-    for (const char *name : amounts)
-        field(name)->Clear();
-    field("ESazbaDPHz")->Clear();
-    field("ESazbaDPHs")->Clear();
-    field("ZpracovatDPH")->SetAsBoolean(false);
+    PaymentDatumDphChange(*m_dm.taPokladna);
 }
 
 void TPokladnaRules::TypDphChange()
@@ -495,45 +468,7 @@ void TPokladnaRules::KdyVystavenoChange()
 
 void TPokladnaRules::DruhChange()
 {
-    if (!IsFirmaOpen())
-        return;
-    const QString druh = str("Druh");
-    const auto kind =
-        selectRow(*m_dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
-                  {blankAsNull(druh)});
-    const bool dobropis = str("TypDokladuS") == u"D";
-    if (!druh.isEmpty()) {
-        QString smer = kind ? kind->at(0).toString() : QString();
-        if (dobropis)
-            smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
-        field("SmerPlatby")->SetAsString(smer);
-    }
-    if (CurrentFirma()->IsPU()) {
-        QString md, d;
-        if (GetUctyForDruhARada(m_dm.dmL(), str("DoklRada"), druh, md, d)) {
-            if (dobropis)
-                std::swap(md, d);
-            // The kind's accounts are taken as they stand: their validation would judge half a pair.
-            TField *ucetMD = field("UcetMD");
-            TField *ucetD = field("UcetD");
-            const auto validateMD = std::exchange(ucetMD->OnValidate, nullptr);
-            const auto validateD = std::exchange(ucetD->OnValidate, nullptr);
-            ucetMD->SetAsString(md);
-            ucetD->SetAsString(d);
-            ucetMD->OnValidate = validateMD;
-            ucetD->OnValidate = validateD;
-        }
-    } else if (!druh.isEmpty()) {
-        field("Sloupec")->SetAsString(kind ? kind->at(1).toString() : QString());
-    }
-    const QString typDph = kind ? kind->at(2).toString() : QString();
-    if (m_dm.taPokladna->State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
-        typDph != str("TypDPH")) {
-        if (m_dm.AskTypDPH &&
-            ShowWarningMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) != IDYES)
-            return;
-        field("TypDPH")->SetAsString(typDph);
-    }
+    PaymentDruhChange(m_dm, *m_dm.taPokladna, str("DoklRada"), Caption());
 }
 
 // --- posting hand-over

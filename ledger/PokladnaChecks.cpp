@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/LineChecks.h"
 #include "ledger/RecordChecks.h"
 
 #include "data/LegalLookups.h"
@@ -16,95 +17,16 @@
 
 namespace {
 
-// One pass of a check over the voucher: which rows run for the field asked about, and the lookups.
-class TCheck
-{
-public:
-    TCheck(TdmC &dm, TCheckList &list, TField *field, bool full)
-        : m_dm(dm)
-        , m_list(list)
-        , m_field(field)
-        , m_full(full)
-    {}
-
-    TField *f(const char *name) const { return m_dm.taPokladna->FieldByName(QString::fromLatin1(name)); }
-    QString s(const char *name) const { return f(name)->AsString(); }
-    double n(const char *name) const { return f(name)->AsFloat(); }
-    bool hasDatumDph() const { return !f("DatumDPH")->IsNull() && f("DatumDPH")->AsDateTime().date().isValid(); }
-    QDate datumDph() const { return hasDatumDph() ? f("DatumDPH")->AsDateTime().date() : QDate(); }
-
-    bool record() const { return m_field == nullptr; }
-    bool forField(const char *name) const { return record() || m_field == f(name); }
-    bool full() const { return m_full; }
-
-    QVariant lookup(const QString &sql, const QVariantList &params) const
-    {
-        return m_dm.dbS()->SelectValue(sql, params);
-    }
-    QVariant kind(const char *column) const
-    {
-        return lookup(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)),
-                      {s("Druh")});
-    }
-    bool kindExists() const
-    {
-        return lookup(QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = ?"), {s("Druh")}).toInt() > 0;
-    }
-
-    void add(const QString &text, const char *on)
-    {
-        m_list << TCheckEntry{text, f(on)};
-        ++m_added;
-    }
-    int &count() { return m_added; }
-    TCheckList &list() { return m_list; }
-    TdmC &dm() { return m_dm; }
-    bool added() const { return m_added > 0; }
-
-private:
-    TdmC &m_dm;
-    TCheckList &m_list;
-    TField *m_field;
-    bool m_full;
-    int m_added = 0;
-};
-
 const QString kRequired = QStringLiteral("Nezadaná hodnota údaje %1. Údaj musí obsahovat nějakou hodnotu, zadejte ji.");
 
-bool isDigitsOnly(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-void checkUcet(TCheck &c, const char *name)
-{
-    const QString ucet = c.s(name);
-    if (!c.forField(name) || ucet.isEmpty())
-        return;
-    const QVariant pocetAU =
-        c.lookup(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet});
-    if (pocetAU.isNull())
-        c.add(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")
-                  .arg(ucet),
-              name);
-    else if (pocetAU.toInt() != 0)
-        c.add(
-            QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické "
-                           "účty, použijte analytický účet.")
-                .arg(ucet),
-            name);
-}
-
-void errorsOfFullCheck(TCheck &c)
+void errorsOfFullCheck(TLineCheck &c)
 {
     const bool household = CurrentFirma()->IsDomacnost();
     if (c.record()) {
         for (const char *name : {"KdyVystaveno", "KdyUcPripad", "Druh"})
             CheckRequiredField(*c.f(name), c.list(), c.count(), false);
         CheckDokladMatchesKey(*c.f("Doklad"), *c.f("DoklRada"), *c.f("DoklCislo"), c.list(), c.count());
-        const TDataSet &t = *c.dm().taPokladna;
-        const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
-        if (changing && !CurrentUser().HasRight(1010, 260) && c.s("ZpusobUctovani") == u"A")
+        if (c.editing() && !CurrentUser().HasRight(1010, 260) && c.s("ZpusobUctovani") == u"A")
             c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
                                  "uživatelská práva."),
                   "ZpusobUctovani");
@@ -113,33 +35,20 @@ void errorsOfFullCheck(TCheck &c)
                                  "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
                   "Doklad");
     }
-    if (c.forField("VarSym") && !isDigitsOnly(c.s("VarSym")))
-        c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), "VarSym");
-    if (c.forField("Druh") && !c.s("Druh").isEmpty() && !c.kindExists())
-        c.add(
-            QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
-            "Druh");
+    CheckDigitsOnly(c, "VarSym");
+    CheckDruhExists(c);
     const QString mode = c.s("ZpusobUctovani");
     if (c.forField("ZpusobUctovani") && (mode.isEmpty() || !QStringLiteral("ANPS?").contains(mode)))
         c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
               "ZpusobUctovani");
-    const QString smer = c.s("SmerPlatby");
-    if (c.forField("SmerPlatby")) {
-        if (smer != u"P" && smer != u"V")
-            c.add(QStringLiteral("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(smer),
-                  "SmerPlatby");
-        if (!c.s("Druh").isEmpty() && c.s("TypDokladuS") != u"D" && c.kind("SmerPlatby").toString() != smer)
-            c.add(QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr "
-                                 "platby v seznamu druhů."),
-                  "SmerPlatby");
-    }
+    CheckSmerPlatby(c);
     if (CurrentFirma()->IsPU()) {
         if (c.record() && mode == u"A") {
             CheckRequiredField(*c.f("UcetMD"), c.list(), c.count(), false);
             CheckRequiredField(*c.f("UcetD"), c.list(), c.count(), false);
         }
-        checkUcet(c, "UcetMD");
-        checkUcet(c, "UcetD");
+        CheckUcet(c, "UcetMD");
+        CheckUcet(c, "UcetD");
         return;
     }
     if (c.forField("Sloupec") && !c.s("Druh").isEmpty() && c.kind("Sloupec").toString() != c.s("Sloupec"))
@@ -150,7 +59,7 @@ void errorsOfFullCheck(TCheck &c)
               "Sloupec");
 }
 
-void errorsOfSloupec(TCheck &c)
+void errorsOfSloupec(TLineCheck &c)
 {
     if (CurrentFirma()->IsPU() || c.s("Sloupec").isEmpty())
         return;
@@ -165,57 +74,18 @@ void errorsOfSloupec(TCheck &c)
         "Sloupec");
 }
 
-void errorsOfVat(TCheck &c)
-{
-    if (!c.record())
-        return;
-    const QString typ = c.s("TypDPH");
-    static const char *const kAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
-    const bool amounts =
-        std::any_of(std::begin(kAmounts), std::end(kAmounts), [&](const char *name) { return c.n(name) != 0; });
-    if (c.hasDatumDph() && typ.isEmpty())
-        c.add(QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
-                             "klávesou F12)."),
-              "TypDPH");
-    const QVariant plneni = c.lookup(QStringLiteral("SELECT COALESCE(Plneni, '') FROM LSDPH WHERE TypDPH = ?"), {typ});
-    if (c.hasDatumDph() && !typ.isEmpty() && plneni.isNull())
-        c.add(
-            QStringLiteral("Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")
-                .arg(typ),
-            "TypDPH");
-    if (!c.hasDatumDph() && amounts)
-        c.add(
-            QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u "
-                           "nezdanitelného plnění smažte informace o DPH."),
-            "DatumDPH");
-    if (c.hasDatumDph() && !amounts)
-        c.add(QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o "
-                             "DPH, u nezdanitelného plnění smažte datum DPH."),
-              "DatumDPH");
-    if (c.hasDatumDph() && !typ.isEmpty() && c.s("TypDokladuS") != u"D") {
-        const QString p = plneni.toString();
-        const QString smer = c.s("SmerPlatby");
-        if ((smer == u"P" && p != u"U") || (smer == u"V" && !p.startsWith(u'P') && !p.startsWith(u'V')))
-            c.add(
-                QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
-                               "typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné plnění, "
-                               "u výdeje přijaté plnění nebo vrácení daně cizincům."),
-                "TypDPH");
-    }
-}
-
 } // namespace
 
 bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, list, field, full);
+    TLineCheck c(*dm.dbS(), *dm.taPokladna, list, field, full);
     if (c.full())
         errorsOfFullCheck(c);
     if (c.full())
         errorsOfSloupec(c);
-    errorsOfVat(c);
+    CheckVatErrors(c);
     return c.added();
 }
 
@@ -223,7 +93,7 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, list, field, full);
+    TLineCheck c(*dm.dbS(), *dm.taPokladna, list, field, full);
     const QString dokladS = c.s("DokladS");
     const QString typPZ =
         dokladS.isEmpty()

@@ -168,38 +168,7 @@ void TPokladnaSDRules::relatedAndPosting(bool deleting)
     }
 
     const auto item = [&](const std::function<QVariant(const char *)> &value) {
-        TPostingItem i;
-        const auto s = [&](const char *name) { return value(name).toString(); };
-        i.DoklRada = s("DoklRada");
-        i.DoklCislo = s("DoklCislo");
-        i.Klic = value("Klic").toInt();
-        i.Text = s("Text");
-        i.Firma = s("Firma");
-        i.Poznamka = s("Poznamka");
-        i.DokladS = s("DokladS");
-        i.TypDokladuS = s("TypDokladuS");
-        i.DoklSRada = s("DoklSRada");
-        i.DoklSCislo = s("DoklSCislo");
-        i.VarSym = s("VarSym");
-        i.ParZnak = s("ParZnak");
-        i.Druh = s("Druh");
-        i.UcetMD = s("UcetMD");
-        i.UcetD = s("UcetD");
-        i.Sloupec = s("Sloupec");
-        i.SmerPlatby = s("SmerPlatby");
-        i.Stredisko = s("Stredisko");
-        i.Vykon = s("Vykon");
-        i.Zakazka = s("Zakazka");
-        i.TypDPH = s("TypDPH");
-        i.CastkaVlastni = value("CastkaVlastni").toDouble();
-        i.DatumDPH = dateOf(value("DatumDPH"));
-        i.KdyUcPripad = dateOf(value("KdyUcPripad"));
-        i.ZpracovatDPH = value("ZpracovatDPH").toBool();
-        i.DPHz = value("DPHz").toDouble();
-        i.DPHs = value("DPHs").toDouble();
-        i.ZpusobUctovani = s("ZpusobUctovani");
-        i.Uctovano = s("Uctovano");
-        i.ZalohaUct = value("ZalohaUct").toBool();
+        TPostingItem i = PostingItemOf(value);
         i.EU =
             m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {i.TypDPH}).toInt() != 0;
         return i;

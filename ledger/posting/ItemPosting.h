@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -28,6 +29,10 @@ struct TPostingItem
     bool ZalohaUct = false; // the item is an advance
     bool EU = false;        // the EU flag of its VAT type (cash items only)
 };
+
+// The item's fields under their names in the item tables, read through Value (a field name → its value,
+// as it stands or as it stood); EU stays off.
+TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value);
 
 struct TPostingItemHeader
 {
