@@ -143,18 +143,8 @@ TBankaRules::TBankaRules(TdmC &dm, std::function<TForm *()> form)
 TBankaRules::~TBankaRules()
 {
     ReleaseHeaderControls();
-    TFTable &t = *m_dm.taBanka;
-    t.FieldByName(QStringLiteral("Doklad"))->OnChange = nullptr;
-    t.FieldByName(QStringLiteral("Doklad"))->OnValidate = nullptr;
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.AfterPost = nullptr;
-    t.BeforeDelete = nullptr;
-    t.BeforeCancel = nullptr;
-    t.OnIsInDTInterval = nullptr;
-    t.OnPostError = nullptr;
+    if (TField *doklad = m_dm.taBanka->FindField(QStringLiteral("Doklad")))
+        doklad->OnChange = nullptr;
 }
 
 void TBankaRules::bind()
@@ -222,24 +212,14 @@ void TBankaRules::DokladChange()
 {
     if (m_inRule)
         return;
+    if (m_rules->SplitDokladOrOffer())
+        return;
     TFTable &t = *m_dm.taBanka;
-    TField &doklad = *field("Doklad");
     TField &rada = *field("DoklRada");
     TField &cislo = *field("DoklCislo");
-    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
     const bool editing = t.State() == dsEdit;
     const QString editRada = editing ? m_rules->EditRada() : QString();
     const QString editCislo = editing ? m_rules->EditCislo() : QString();
-    QString newCislo;
-    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, Caption(), newCislo)) {
-        if (!newCislo.isEmpty()) {
-            cislo.SetAsString(newCislo);
-            doklad.SetAsString(rada.AsString() + newCislo);
-        } else {
-            doklad.SetAsString(editRada + editCislo);
-        }
-        return;
-    }
     if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo))
         ShowWarningMsg(Caption(), QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Původní "
                                                  "hodnoty záznamu můžete vrátit klávesou Esc."));
@@ -251,17 +231,7 @@ void TBankaRules::DokladChange()
 void TBankaRules::MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
                                  const QString &toCislo)
 {
-    if (fromRada == toRada && fromCislo == toCislo)
-        return;
-    TDatabase &db = *m_dm.dbS();
-    db.ExecSQL(QStringLiteral("UPDATE CBANKAP SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ?"),
-               {toRada, toCislo, fromRada, fromCislo});
-    db.ExecSQL(QStringLiteral("UPDATE CDENIK SET DoklRada = ?, DoklCislo = ?, Doklad = ? "
-                              "WHERE DoklRada = ? AND DoklCislo = ?"),
-               {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
-    for (TFTable *table : {static_cast<TFTable *>(m_dm.taBankaP), m_dm.taDenik})
-        if (table->Active() && table->State() == dsBrowse)
-            table->Refresh();
+    MoveDocumentDependents(m_dm, *m_dm.taBankaP, fromRada, fromCislo, toRada, toCislo);
 }
 
 // --- related totals

@@ -238,6 +238,7 @@ void TBankaPRules::bind()
         h.FieldByName(QString::fromLatin1(name))->OnChange = [this](TField &) { RateChange(); };
 }
 
+// A closed table has no fields left to keep handlers.
 void TBankaPRules::unbind()
 {
     TDocumentTable &t = *m_dm.taBankaP;
@@ -254,13 +255,16 @@ void TBankaPRules::unbind()
     t.BeforeCommit = nullptr;
     for (const char *name :
          {"Castka", "Kurz", "CastkaVlastni", "Druh", "DokladS", "VarSym", "DatumDPH", "ZaklDPHz", "ZaklDPHs"})
-        t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
+        if (TField *f = t.FindField(QString::fromLatin1(name)))
+            f->OnChange = nullptr;
     for (const char *name :
          {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani", "SpecSym", "KonSym",
           "DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = nullptr;
+        if (TField *f = t.FindField(QString::fromLatin1(name)))
+            f->OnValidate = nullptr;
     for (const char *name : {"Kurz", "KurzMn"})
-        m_dm.taBanka->FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
+        if (TField *f = m_dm.taBanka->FindField(QString::fromLatin1(name)))
+            f->OnChange = nullptr;
 }
 
 TField *TBankaPRules::field(const char *name) const

@@ -183,19 +183,6 @@ TPokladnaRules::~TPokladnaRules()
     for (const char *name : {"Doklad", "Castka", "Kurz", "KurzMn", "CastkaVlastni", "ZaklDPHz", "ZaklDPHs", "DatumDPH",
                              "TypDPH", "Druh", "KdyVystaveno"})
         t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
-    // The shared rules go with this agenda: the table keeps none of their handlers.
-    for (const char *name : {"Doklad", "VarSym", "Druh", "ZpusobUctovani", "Sloupec", "UcetMD", "UcetD", "DatumDPH",
-                             "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = nullptr;
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.AfterPost = nullptr;
-    t.BeforeDelete = nullptr;
-    t.BeforeCancel = nullptr;
-    t.OnIsInDTInterval = nullptr;
-    t.OnPostError = nullptr;
 }
 
 void TPokladnaRules::bind()
@@ -367,41 +354,22 @@ void TPokladnaRules::removeItems()
 void TPokladnaRules::MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
                                     const QString &toCislo)
 {
-    if (fromRada == toRada && fromCislo == toCislo)
-        return;
-    TDatabase &db = *m_dm.dbS();
-    db.ExecSQL(QStringLiteral("UPDATE CPOKLSD SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ?"),
-               {toRada, toCislo, fromRada, fromCislo});
-    db.ExecSQL(QStringLiteral("UPDATE CDENIK SET DoklRada = ?, DoklCislo = ?, Doklad = ? "
-                              "WHERE DoklRada = ? AND DoklCislo = ?"),
-               {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
-    for (TFTable *table : {static_cast<TFTable *>(m_dm.taPokladnaSD), m_dm.taDenik})
-        if (table->Active() && table->State() == dsBrowse)
-            table->Refresh();
+    MoveDocumentDependents(m_dm, *m_dm.taPokladnaSD, fromRada, fromCislo, toRada, toCislo);
 }
 
 void TPokladnaRules::DokladChange()
 {
     if (m_inRule)
         return;
+    if (m_rules->SplitDokladOrOffer())
+        return;
     TFTable &t = *m_dm.taPokladna;
     TField &doklad = *field("Doklad");
     TField &rada = *field("DoklRada");
     TField &cislo = *field("DoklCislo");
-    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
     const bool editing = t.State() == dsEdit;
     const QString editRada = editing ? m_rules->EditRada() : QString();
     const QString editCislo = editing ? m_rules->EditCislo() : QString();
-    QString newCislo;
-    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, Caption(), newCislo)) {
-        if (!newCislo.isEmpty()) {
-            cislo.SetAsString(newCislo);
-            doklad.SetAsString(rada.AsString() + newCislo);
-        } else {
-            doklad.SetAsString(editRada + editCislo);
-        }
-        return;
-    }
     if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo) &&
         ShowWarningMsg(Caption(),
                        QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "

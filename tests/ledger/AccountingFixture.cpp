@@ -1,9 +1,12 @@
 #include "AccountingFixture.h"
 
 #include "data/schema/FolderBuilders.h"
+#include "ledger/posting/JournalRebuild.h"
+#include "ledger/posting/PostingSettings.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
 #include <QDir>
@@ -53,4 +56,49 @@ void AccountingFixture::addRow(TFTable &table, std::initializer_list<std::pair<c
 int AccountingFixture::count(const QString &table)
 {
     return dmC->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+void AccountingFixture::addAccounts(std::initializer_list<const char *> accounts, const QString &typUctu)
+{
+    for (const char *ucet : accounts)
+        storeRow(QStringLiteral("LROZVRH"),
+                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                  {QStringLiteral("TypUctu"), typUctu},
+                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+}
+
+void AccountingFixture::addKind(const QString &druh, const QString &smer, const QString &md, const QString &d)
+{
+    storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
+                                        {QStringLiteral("Nazev"), druh},
+                                        {QStringLiteral("SmerPlatby"), smer},
+                                        {QStringLiteral("UcetMD"), md},
+                                        {QStringLiteral("UcetD"), d}});
+}
+
+QStringList AccountingFixture::rows(const QString &table)
+{
+    TSqlStatement st(*dmC->dbS(), QStringLiteral("SELECT * FROM %1").arg(table));
+    QStringList result;
+    while (st.step()) {
+        QStringList row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            row << st.column(i).toString();
+        result << row.join(QLatin1Char('|'));
+    }
+    result.sort();
+    return result;
+}
+
+void AccountingFixture::expectChartMatchesJournal()
+{
+    const QString chart = QStringLiteral("(SELECT Ucet, PSMD, PSD, ObratMD, ObratD FROM LROZVRH) AS r");
+    const QStringList stored = rows(chart);
+    const TPostingSettings settings = LoadPostingSettings(*dmC->dbS());
+    TUdrzbaTotals udrzba(*dmC->dbS(), settings);
+    ASSERT_TRUE(udrzba.BeginUdrzba());
+    udrzba.PrepocetObratu();
+    const QStringList rebuilt = rows(chart);
+    udrzba.EndUdrzba(false);
+    EXPECT_EQ(stored, rebuilt);
 }

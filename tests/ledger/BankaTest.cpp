@@ -133,10 +133,10 @@ protected:
                      {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
                       {QStringLiteral("TypUctu"), QStringLiteral("A")},
                       {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
-        kind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("602000"));
-        kind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("221000"));
-        kind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("701000"));
-        kind(QStringLiteral("UHR"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("311000"));
+        addKind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("602000"));
+        addKind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("221000"));
+        addKind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("701000"));
+        addKind(QStringLiteral("UHR"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("311000"));
         db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = ?, Mena = ?, PouzitCiziMeny = ?, DPHZaokMist = ?, "
                                     "ImplZpusobUctovani = ?"),
                      {QStringLiteral("PS"), QStringLiteral("CZK"), 1, 0, QStringLiteral("A")});
@@ -177,15 +177,6 @@ protected:
     TField &h(const char *name) { return *statement().FieldByName(QString::fromLatin1(name)); }
     TField &f(const char *name) { return *line().FieldByName(QString::fromLatin1(name)); }
 
-    void kind(const QString &druh, const QString &smer, const QString &md, const QString &d)
-    {
-        storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
-                                            {QStringLiteral("Nazev"), druh},
-                                            {QStringLiteral("SmerPlatby"), smer},
-                                            {QStringLiteral("UcetMD"), md},
-                                            {QStringLiteral("UcetD"), d}});
-    }
-
     // A saved statement as the current one.
     void newStatement(const QString &cislo = QStringLiteral("0001"))
     {
@@ -200,6 +191,29 @@ protected:
         statement().Refresh();
         ASSERT_TRUE(statement().Locate(QStringLiteral("DoklRada;DoklCislo"),
                                        QVariant(QVariantList{QStringLiteral("BU"), cislo})));
+        line().Refresh();
+    }
+    // Series "BE" keeps a euro account; the euro at Kurz for Mnozstvi units.
+    void euroSeries(double kurz, int mnozstvi)
+    {
+        if (value(QStringLiteral("SELECT COUNT(*) FROM LDOKLADY WHERE Rada = 'BE'")).toInt() == 0) {
+            addRada(QStringLiteral("BE"), QStringLiteral("B"), QStringLiteral("0001"));
+            db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = 'EUR' WHERE Rada = 'BE'"));
+        }
+        db().ExecSQL(QStringLiteral("DELETE FROM LMENY WHERE Mena = 'EUR'"));
+        storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
+                                           {QStringLiteral("Kurz"), kurz},
+                                           {QStringLiteral("Mnozstvi"), mnozstvi}});
+    }
+    // The euro statement BE0001 begun (its rate taken from the currency list), saved and current.
+    void newEuroStatement()
+    {
+        statement().Append();
+        h("Doklad").SetAsString(QStringLiteral("BE0001"));
+        h("KdyVystaveno").SetValue(QDate(2026, 3, 2));
+        statement().Post();
+        statement().Refresh();
+        ASSERT_TRUE(statement().Locate(QStringLiteral("DoklRada"), QStringLiteral("BE")));
         line().Refresh();
     }
     // A new line of the current statement as a user types it.
@@ -248,19 +262,6 @@ protected:
             .toDouble();
     }
 
-    QStringList rows(const QString &table)
-    {
-        TSqlStatement st(db(), QStringLiteral("SELECT * FROM %1").arg(table));
-        QStringList result;
-        while (st.step()) {
-            QStringList row;
-            for (int i = 0; i < st.columnCount(); ++i)
-                row << st.column(i).toString();
-            result << row.join(QLatin1Char('|'));
-        }
-        result.sort();
-        return result;
-    }
     QStringList state()
     {
         QStringList all;
@@ -288,15 +289,8 @@ protected:
     // amounts of every receivable the sum of the lines that settle it.
     void expectInvariant()
     {
-        const QString chart = QStringLiteral("(SELECT Ucet, PSMD, PSD, ObratMD, ObratD FROM LROZVRH) AS r");
-        const QStringList before = rows(chart);
+        expectChartMatchesJournal();
         const TPostingSettings settings = LoadPostingSettings(db());
-        TUdrzbaTotals udrzba(db(), settings);
-        ASSERT_TRUE(udrzba.BeginUdrzba());
-        udrzba.PrepocetObratu();
-        const QStringList rebuilt = rows(chart);
-        udrzba.EndUdrzba(false);
-        EXPECT_EQ(before, rebuilt);
 
         double prijem = 0, vydej = 0, ps = 0;
         TSqlStatement st(db(), QStringLiteral("SELECT DoklCislo, ZaznamPS, CelkemKredit, CelkemDebet, PocetPolozek "
@@ -667,11 +661,7 @@ TEST_F(Banka, TheStatementCheckStopsASaveWithoutDateOrDesignation)
 
 TEST_F(Banka, TheStatementsDefaultRateIsItsCurrencys)
 {
-    addRada(QStringLiteral("BE"), QStringLiteral("B"), QStringLiteral("0001"));
-    db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = 'EUR' WHERE Rada = 'BE'"));
-    storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
-                                       {QStringLiteral("Kurz"), 25.5},
-                                       {QStringLiteral("Mnozstvi"), 1}});
+    euroSeries(25.5, 1);
     statement().Append();
     h("Doklad").SetAsString(QStringLiteral("BE0001"));
     h("Kurz").SetAsFloat(30);
@@ -869,11 +859,7 @@ const AdvanceRow kAdvance[] = {
 
 TEST_F(Banka, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
 {
-    for (const char *ucet : {"324", "324000", "343", "343000"})
-        storeRow(QStringLiteral("LROZVRH"),
-                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                  {QStringLiteral("TypUctu"), QStringLiteral("P")},
-                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+    addAccounts({"324", "324000", "343", "343000"}, QStringLiteral("P"));
     storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
                                        {QStringLiteral("Plneni"), QStringLiteral("U")},
                                        {QStringLiteral("UcetDPHz"), QStringLiteral("343000")},
@@ -930,23 +916,12 @@ const CurrencyRow kCurrency[] = {
 
 TEST_F(Banka, AForeignStatementsLineIsConvertedToTheOwnCurrency)
 {
-    addRada(QStringLiteral("BE"), QStringLiteral("B"), QStringLiteral("0001"));
-    db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = 'EUR' WHERE Rada = 'BE'"));
     for (const CurrencyRow &row : kCurrency) {
         SCOPED_TRACE(row.name);
-        db().ExecSQL(QStringLiteral("DELETE FROM LMENY WHERE Mena = 'EUR'"));
-        storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
-                                           {QStringLiteral("Kurz"), row.kurz},
-                                           {QStringLiteral("Mnozstvi"), row.mnozstvi}});
-        statement().Append();
-        h("Doklad").SetAsString(QStringLiteral("BE0001"));
+        euroSeries(row.kurz, row.mnozstvi);
+        newEuroStatement();
         EXPECT_DOUBLE_EQ(h("Kurz").AsFloat(), row.kurz);
         EXPECT_EQ(h("KurzMn").AsInteger(), row.mnozstvi);
-        h("KdyVystaveno").SetValue(QDate(2026, 3, 2));
-        statement().Post();
-        statement().Refresh();
-        ASSERT_TRUE(statement().Locate(QStringLiteral("DoklRada"), QStringLiteral("BE")));
-        line().Refresh();
         line().Append();
         EXPECT_DOUBLE_EQ(f("Kurz").AsFloat(), row.kurz) << "a new line takes the statement's rate";
         f("Kurz").SetAsFloat(row.lineKurz);
@@ -959,18 +934,8 @@ TEST_F(Banka, AForeignStatementsLineIsConvertedToTheOwnCurrency)
 
 TEST_F(Banka, AChangedRateOfAForeignStatementRecomputesItsLines)
 {
-    addRada(QStringLiteral("BE"), QStringLiteral("B"), QStringLiteral("0001"));
-    db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = 'EUR' WHERE Rada = 'BE'"));
-    storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
-                                       {QStringLiteral("Kurz"), 25.0},
-                                       {QStringLiteral("Mnozstvi"), 1}});
-    statement().Append();
-    h("Doklad").SetAsString(QStringLiteral("BE0001"));
-    h("KdyVystaveno").SetValue(QDate(2026, 3, 2));
-    statement().Post();
-    statement().Refresh();
-    ASSERT_TRUE(statement().Locate(QStringLiteral("DoklRada"), QStringLiteral("BE")));
-    line().Refresh();
+    euroSeries(25, 1);
+    newEuroStatement();
     for (double castka : {100.0, 10.0}) {
         line().Append();
         f("Druh").SetAsString(QStringLiteral("PRI"));

@@ -36,14 +36,10 @@ protected:
                           {QDate(2013, 1, 1), 21.0, 15.0});
         g->taDph->Refresh();
         addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
-        for (const char *ucet : {"211", "211000", "602", "602000", "501", "501000"})
-            storeRow(QStringLiteral("LROZVRH"),
-                     {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                      {QStringLiteral("TypUctu"), QStringLiteral("A")},
-                      {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
-        kind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
-        kind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("211000"));
-        kind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
+        addAccounts({"211", "211000", "602", "602000", "501", "501000"});
+        addKind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
+        addKind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("211000"));
+        addKind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
         db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = ?, Mena = ?, PouzitCiziMeny = ?, DPHZaokMist = ?, "
                                     "ImplZpusobUctovani = ?"),
                      {QStringLiteral("PS"), QStringLiteral("CZK"), 1, 0, QStringLiteral("A")});
@@ -70,15 +66,6 @@ protected:
     TDatabase &db() { return *dmC->dbS(); }
     TFTable &voucher() { return *dmC->taPokladna; }
     TField &f(const char *name) { return *voucher().FieldByName(QString::fromLatin1(name)); }
-
-    void kind(const QString &druh, const QString &smer, const QString &md, const QString &d)
-    {
-        storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
-                                            {QStringLiteral("Nazev"), druh},
-                                            {QStringLiteral("SmerPlatby"), smer},
-                                            {QStringLiteral("UcetMD"), md},
-                                            {QStringLiteral("UcetD"), d}});
-    }
 
     // A new voucher as a user types it: designation, date, kind, the amount in the own currency.
     void newVoucher(const QString &doklad, const QString &druh, double castka,
@@ -139,20 +126,6 @@ protected:
             .toInt();
     }
 
-    // Every row of a table as text, for a before-and-after comparison.
-    QStringList rows(const QString &table)
-    {
-        TSqlStatement st(db(), QStringLiteral("SELECT * FROM %1").arg(table));
-        QStringList result;
-        while (st.step()) {
-            QStringList row;
-            for (int i = 0; i < st.columnCount(); ++i)
-                row << st.column(i).toString();
-            result << row.join(QLatin1Char('|'));
-        }
-        result.sort();
-        return result;
-    }
     QStringList state()
     {
         QStringList all;
@@ -165,15 +138,8 @@ protected:
     // turnovers equal the sum of its stored vouchers' shares.
     void expectInvariant()
     {
-        const QString chart = QStringLiteral("(SELECT Ucet, PSMD, PSD, ObratMD, ObratD FROM LROZVRH) AS r");
-        const QStringList stored = rows(chart);
+        expectChartMatchesJournal();
         const TPostingSettings settings = LoadPostingSettings(db());
-        TUdrzbaTotals udrzba(db(), settings);
-        ASSERT_TRUE(udrzba.BeginUdrzba());
-        udrzba.PrepocetObratu();
-        const QStringList rebuilt = rows(chart);
-        udrzba.EndUdrzba(false);
-        EXPECT_EQ(stored, rebuilt);
 
         double prijem = 0, vydej = 0, ps = 0;
         TSqlStatement st(db(), QStringLiteral("SELECT Druh, SmerPlatby, Castka FROM CPOKL WHERE DoklRada = 'PO'"));
@@ -761,11 +727,7 @@ const AdvanceRow kAdvance[] = {
 
 TEST_F(Pokladna, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
 {
-    for (const char *ucet : {"324", "324000", "343", "343000"})
-        storeRow(QStringLiteral("LROZVRH"),
-                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                  {QStringLiteral("TypUctu"), QStringLiteral("P")},
-                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+    addAccounts({"324", "324000", "343", "343000"}, QStringLiteral("P"));
     storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
                                        {QStringLiteral("Plneni"), QStringLiteral("U")},
                                        {QStringLiteral("UcetDPHz"), QStringLiteral("343000")},
@@ -818,11 +780,7 @@ TEST_F(Pokladna, LeavingAutomaticPostingRemovesTheJournalLines)
 
 TEST_F(Pokladna, ASummaryVoucherPostedFromItsHeaderPostsTheItemsVat)
 {
-    for (const char *ucet : {"343", "343000"})
-        storeRow(QStringLiteral("LROZVRH"),
-                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                  {QStringLiteral("TypUctu"), QStringLiteral("P")},
-                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+    addAccounts({"343", "343000"}, QStringLiteral("P"));
     storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
                                        {QStringLiteral("Plneni"), QStringLiteral("U")},
                                        {QStringLiteral("UcetDPHz"), QStringLiteral("343000")},
