@@ -5,15 +5,15 @@
 #include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PZVatTakeOver.h"
-#include "ledger/PaymentLineRules.h"
+#include "ledger/PaymentRules.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/MenyRules.h"
-#include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
@@ -72,46 +72,6 @@ bool isChanging(const TDataSet &dataSet)
 QString seriesMena(TDatabase &db, const QString &rada)
 {
     return db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {blankAsNull(rada)}).toString();
-}
-
-// The settled record as the line's rules read it.
-struct TSettled
-{
-    QString DokladS, DoklSRada, TypDokladu, SmerPlatby, Mena, Druh, ParZnak, Text, Firma, Stredisko, Vykon, Zakazka;
-    bool Stornovano = false;
-    double CelkemVlastni = 0, KUhrade = 0, KUhradeVlastni = 0;
-};
-
-std::optional<TSettled> settledRecord(TDatabase &db, const QString &rada, const QString &cislo)
-{
-    TSqlStatement st(
-        db, QStringLiteral("SELECT DokladS, DoklSRada, TypDokladu, SmerPlatby, Mena, Druh, ParZnak, Text, Firma, "
-                           "Stredisko, Vykon, Zakazka, Stornovano, COALESCE(CelkemVlastni, 0), "
-                           "COALESCE(Celkem, 0) - COALESCE(Uhrazeno, 0) - COALESCE(Zalohy, 0) - "
-                           "COALESCE(UhrazenoDrive, 0), "
-                           "COALESCE(CelkemVlastni, 0) - COALESCE(UhrazVlastni, 0) - COALESCE(ZalohyVlastni, 0) - "
-                           "COALESCE(UhrazenoDriveVlastni, 0) FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    st.bindAll({blankAsNull(rada), blankAsNull(cislo)});
-    if (!st.step())
-        return std::nullopt;
-    TSettled s;
-    s.DokladS = st.column(0).toString();
-    s.DoklSRada = st.column(1).toString();
-    s.TypDokladu = st.column(2).toString().trimmed();
-    s.SmerPlatby = st.column(3).toString();
-    s.Mena = st.column(4).toString();
-    s.Druh = st.column(5).toString();
-    s.ParZnak = st.column(6).toString();
-    s.Text = st.column(7).toString();
-    s.Firma = st.column(8).toString();
-    s.Stredisko = st.column(9).toString();
-    s.Vykon = st.column(10).toString();
-    s.Zakazka = st.column(11).toString();
-    s.Stornovano = st.column(12).toInt() != 0;
-    s.CelkemVlastni = st.column(13).toDouble();
-    s.KUhrade = st.column(14).toDouble();
-    s.KUhradeVlastni = st.column(15).toDouble();
-    return s;
 }
 
 } // namespace
@@ -280,6 +240,11 @@ QString TBankaPRules::str(const char *name) const
 double TBankaPRules::num(const char *name) const
 {
     return field(name)->AsFloat();
+}
+
+TPaymentLine TBankaPRules::paymentLine() const
+{
+    return {m_dm, *m_dm.taBankaP, Caption(), Caption(), m_header.Mena(), m_dm.taBanka};
 }
 
 QString TBankaPRules::header(const char *name) const
@@ -639,13 +604,7 @@ void TBankaPRules::CastkaKurzChange()
 
 void TBankaPRules::CastkaVlastniChange()
 {
-    if (!IsFirmaOpen())
-        return;
-    if (!m_header.IsForeign())
-        field("Castka")->SetValue(field("CastkaVlastni")->Value());
-    if (m_dm.taBankaP->State() == dsInsert && CurrentFirma()->IsJU() && !field("DatumDPH")->IsNull() &&
-        std::fabs(num("CastkaVlastni")) < std::fabs(num("DPHz")) + std::fabs(num("DPHs")))
-        TakeOverPZVat(m_dm, str("DoklSRada"), str("DoklSCislo"), *m_dm.taBankaP);
+    PaymentCastkaVlastniChange(paymentLine());
 }
 
 void TBankaPRules::RateChange()
@@ -680,150 +639,37 @@ void TBankaPRules::RateChange()
 
 void TBankaPRules::DruhChange()
 {
-    PaymentDruhChange(m_dm, *m_dm.taBankaP, header("DoklRada"), Caption());
+    PaymentDruhChange(paymentLine());
 }
 
+// A program filling lines links the one record of the symbol without asking; the user picks.
 void TBankaPRules::VarSymChange()
 {
     const QString varSym = str("VarSym");
     if (!IsFirmaOpen() || varSym.isEmpty())
         return;
+    if (m_dm.Interactive) {
+        PaymentVarSymChange(paymentLine(), {PickerChosen, TakeOverAnswer});
+        return;
+    }
     QString dokladS;
-    const int count = m_dm.FindPZByVarSym(varSym, dokladS);
-    if (!m_dm.Interactive) {
-        if (count == 1)
-            field("DokladS")->SetAsString(dokladS);
-        return;
-    }
-    if (count > 0) {
-        bool takeData = false;
-        QVariantList row;
-        if (VyberUhrDoklPZByVarSym(m_dm, varSym, num("Castka") == 0, takeData, row)) {
-            TFTable &t = *m_dm.taBankaP;
-            if (!isEditing(t))
-                t.Edit();
-            PickerChosen = true;
-            TakeOverAnswer = takeData;
-            field("DokladS")->SetAsString(row.value(0).toString());
-        }
-        return;
-    }
-    if (CurrentUser().HasRight(1050, 10))
-        ShowInfoMsg(Caption(), QStringLiteral("V seznamu pohledávek a závazků není variabilní symbol %1.").arg(varSym));
-    else if (CurrentFirma()->IsDomacnost())
-        ShowWarningMsg(Caption(),
-                       QStringLiteral("V plánovaných příjmech a výdajích neexistuje variabilní symbol %1.\r\n"
-                                      "Pokud chcete plánované příjmy a výdaje otevřít, použijte Navigátor "
-                                      "(F12) z údaje Uhrazovaný doklad.")
-                           .arg(varSym));
-    else
-        ShowWarningMsg(Caption(), QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol %1.\r\n"
-                                                 "Pokud chcete pohledávky a závazky otevřít, použijte Navigátor (F12) "
-                                                 "z údaje Uhrazovaný doklad.")
-                                      .arg(varSym));
+    if (m_dm.FindPZByVarSym(varSym, dokladS) == 1)
+        field("DokladS")->SetAsString(dokladS);
 }
 
 void TBankaPRules::DokladSChange()
 {
-    if (!IsFirmaOpen())
-        return;
-    const QString dokladS = str("DokladS");
-    field("ZpracovatDPH")->SetAsBoolean(!field("DatumDPH")->IsNull() && dokladS.isEmpty());
-    SetRadaCisloFromDoklad(m_dm.dmL(), *field("DokladS"), Caption(), *field("DoklSRada"), *field("DoklSCislo"));
-    if (dokladS.isEmpty())
-        return;
-    const bool askTypDph = std::exchange(m_dm.AskTypDPH, false);
-    try {
-        const std::optional<TSettled> pz = settledRecord(*m_dm.dbS(), str("DoklSRada"), str("DoklSCislo"));
-        if (pz) {
-            const bool dobropis = pz->TypDokladu == u"D";
-            const bool interactive = m_dm.Interactive;
-            if (!str("SmerPlatby").isEmpty() && !dobropis && pz->SmerPlatby != str("SmerPlatby")) {
-                if (interactive)
-                    ShowWarningMsg(Caption(),
-                                   QStringLiteral("Uhrazovaný doklad %1 má opačný směr platby, nepřevezmou se hodnoty "
-                                                  "dalších údajů. Zkontrolujte správnost použití uhrazovaného dokladu.")
-                                       .arg(pz->DokladS));
-            } else {
-                if (interactive && pz->Stornovano)
-                    ShowWarningMsg(Caption(),
-                                   QStringLiteral("Upozornění: uhrazovaný doklad %1 je stornován.").arg(dokladS));
-                const bool paid =
-                    pz->CelkemVlastni > 0 ? (dobropis ? pz->KUhrade >= 0 : pz->KUhrade <= 0) : pz->KUhrade == 0;
-                if (interactive && paid)
-                    ShowWarningMsg(Caption(),
-                                   QStringLiteral("Upozornění: uhrazovaný doklad %1 je již uhrazen.").arg(dokladS));
-                field("TypDokladuS")->SetAsString(pz->TypDokladu);
-                if (CurrentFirma()->IsPU()) {
-                    const QString agenda =
-                        m_dm.dbS()
-                            ->SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"),
-                                          {blankAsNull(pz->DoklSRada)})
-                            .toString();
-                    field("Druh")->SetAsString(GetDruhUhradyDokladu(m_dm.dmL(), agenda, pz->TypDokladu, pz->Druh));
-                    if (pz->TypDokladu != u"P" && pz->TypDokladu != u"Z")
-                        field("ParZnak")->SetAsString(pz->ParZnak.isEmpty() ? dokladS : pz->ParZnak);
-                } else {
-                    field("Druh")->SetAsString(pz->Druh);
-                }
-                bool take = !interactive || (PickerChosen && TakeOverAnswer);
-                if (interactive && !PickerChosen) {
-                    bool takeData = false;
-                    QVariantList row;
-                    take = AskPrevzitUdajePZ(m_dm, dokladS, num("Castka") == 0, false, takeData, row) && takeData;
-                }
-                if (take)
-                    takeOver(str("DoklSRada"), str("DoklSCislo"), paid, dobropis);
-            }
-        }
-    } catch (...) {
-        m_dm.AskTypDPH = askTypDph;
-        throw;
-    }
-    m_dm.AskTypDPH = askTypDph;
-}
-
-void TBankaPRules::takeOver(const QString &rada, const QString &cislo, bool paid, bool dobropis)
-{
-    const std::optional<TSettled> pz = settledRecord(*m_dm.dbS(), rada, cislo);
-    if (!pz)
-        return;
-    field("Text")->SetAsString(pz->Text);
-    field("Firma")->SetAsString(pz->Firma);
-    field("Stredisko")->SetAsString(pz->Stredisko);
-    field("Vykon")->SetAsString(pz->Vykon);
-    field("Zakazka")->SetAsString(pz->Zakazka);
-    const QString own = LoadPostingSettings(*m_dm.dbS()).Mena;
-    const auto ownIfBlank = [&own](const QString &m) { return m.isEmpty() ? own : m; };
-    if (ownIfBlank(pz->Mena) == ownIfBlank(m_header.Mena())) {
-        if (num("Castka") == 0 && m_dm.Interactive && !paid) {
-            if (dobropis) {
-                field("Castka")->SetAsFloat(-pz->KUhrade);
-                field("CastkaVlastni")->SetAsFloat(-pz->KUhradeVlastni);
-            } else if (!m_header.IsForeign()) {
-                field("Castka")->SetAsFloat(pz->KUhrade);
-                field("CastkaVlastni")->SetAsFloat(pz->KUhradeVlastni);
-            } else {
-                field("Castka")->SetAsFloat(pz->KUhrade); // the amount rule converts it
-            }
-        }
-    } else if (m_dm.Interactive) {
-        ShowWarningMsg(Caption(),
-                       QStringLiteral("Měna pohledávky/závazku je jiná než je měna v dokladu úhrady, doplňte "
-                                      "uhrazovanou částku ručně (ve vlastní měně i v měně "
-                                      "pohledávky/závazku)."));
-    }
-    TakeOverPZVat(m_dm, rada, cislo, *m_dm.taBankaP);
+    PaymentDokladSChange(paymentLine(), {PickerChosen, TakeOverAnswer}, true);
 }
 
 void TBankaPRules::DatumDphChange()
 {
-    PaymentDatumDphChange(*m_dm.taBankaP);
+    PaymentDatumDphChange(paymentLine(), str("DokladS").isEmpty());
 }
 
 void TBankaPRules::ZaklDphChange(bool standard)
 {
-    PaymentZaklDphChange(m_dm, *m_dm.taBankaP, standard);
+    PaymentZaklDphChange(paymentLine(), standard);
 }
 
 void TBankaPRules::ValidateField(TField &f)
@@ -841,8 +687,9 @@ void TBankaPRules::ValidateField(TField &f)
 
 void TBankaPRules::ValidateDphField(TField &)
 {
-    RefuseClosedVatChange(m_dm, *m_dm.taBankaP, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
-                          Caption());
+    if (isChanging(*m_dm.taBankaP))
+        RefuseClosedDphChange(m_dm, *m_dm.taBankaP, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
+                              Caption());
 }
 
 // --- default values and checks

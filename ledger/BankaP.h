@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+struct TPaymentLine;
 class TBankaRules;
 class TDatabase;
 class TdmC;
@@ -118,7 +119,7 @@ private:
     void lockHeader();
     void headerTotals();
     void restoreAfterFailure();
-    void takeOver(const QString &rada, const QString &cislo, bool paid, bool dobropis);
+    TPaymentLine paymentLine() const;
 
     TdmC &m_dm;
     TBankaRules &m_header;

@@ -277,12 +277,13 @@ void TDocumentRules::ValidateField(TField &field)
 // VAT data of a closed VAT period stay as they are.
 void TDocumentRules::ValidateDphField(TField &)
 {
-    RefuseClosedVatChange(m_dm, m_table, OldValue(QStringLiteral("DatumDPH")), Caption());
+    if (isChanging(m_table))
+        RefuseClosedDphChange(m_dm, m_table, OldValue(QStringLiteral("DatumDPH")), Caption());
 }
 
-void RefuseClosedVatChange(TdmC &dm, const TDataSet &line, const QVariant &oldDatumDph, const QString &caption)
+void RefuseClosedDphChange(TdmC &dm, TDataSet &line, const QVariant &oldDatumDph, const QString &caption)
 {
-    if (!isChanging(line) || !line.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
+    if (!line.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
         return;
     TField *datumDph = line.FieldByName(QStringLiteral("DatumDPH"));
     const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();

@@ -51,10 +51,6 @@ struct TDocumentAgenda
     QString CisloField = QStringLiteral("DoklCislo");
 };
 
-// A change of the VAT data of a line that its VAT processing puts into a closed VAT period is refused
-// with the list under Caption; OldDatumDph is the VAT date the line was stored with (null: none).
-void RefuseClosedVatChange(TdmC &dm, const TDataSet &line, const QVariant &oldDatumDph, const QString &caption);
-
 // Moves a document's items (in ItemsTable, shown by Items) and its journal lines from one designation to
 // another; the tables shown refresh.
 void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, const QString &fromCislo,
@@ -135,3 +131,7 @@ private:
     std::optional<QVariantList> m_old;
     QString m_editRada, m_editCislo;
 };
+
+// Refuses a change of a line's VAT data (its VAT flag set) that touches a closed VAT period, by its VAT
+// date now or when its edit began, in the discrepancy window under Caption.
+void RefuseClosedDphChange(TdmC &dm, TDataSet &line, const QVariant &oldDatumDph, const QString &caption);

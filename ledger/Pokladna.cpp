@@ -6,20 +6,16 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
-#include "ledger/PaymentLineRules.h"
+#include "ledger/PaymentRules.h"
 #include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
-#include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 
-#include "data/DphRounding.h"
-#include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/util/FSysUtils.h"
-#include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
@@ -148,14 +144,15 @@ TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString
 
 TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
     : m_dm(dm)
+    , m_form(form)
 {
     TDocumentAgenda agenda;
     agenda.Entity = 1010;
     agenda.Caption = [this] { return Caption(); };
     agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
-    agenda.Form = std::move(form);
-    agenda.ErrorCheck = [this](TCheckList &list, TField *field, bool full) {
-        return CheckPokladnaErrors(m_dm, list, field, full);
+    agenda.Form = form;
+    agenda.ErrorCheck = [this, form](TCheckList &list, TField *field, bool full) {
+        return CheckPokladnaErrors(m_dm, list, field, full, form && form());
     };
     agenda.WarningCheck = [this](TCheckList &list, TField *field, bool full) {
         return CheckPokladnaWarnings(m_dm, list, field, full);
@@ -181,7 +178,7 @@ TPokladnaRules::~TPokladnaRules()
 {
     TFTable &t = *m_dm.taPokladna;
     for (const char *name : {"Doklad", "Castka", "Kurz", "KurzMn", "CastkaVlastni", "ZaklDPHz", "ZaklDPHs", "DatumDPH",
-                             "TypDPH", "Druh", "KdyVystaveno"})
+                             "TypDPH", "Druh", "KdyVystaveno", "DokladS", "VarSym", "Firma", "FirmaPSC"})
         t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
 }
 
@@ -203,6 +200,10 @@ void TPokladnaRules::bind()
     on("TypDPH", [this] { TypDphChange(); });
     on("Druh", [this] { DruhChange(); });
     on("KdyVystaveno", [this] { KdyVystavenoChange(); });
+    on("DokladS", [this] { DokladSChange(); });
+    on("VarSym", [this] { VarSymChange(); });
+    on("Firma", [this] { FirmaChange(); });
+    on("FirmaPSC", [this] { FirmaPscChange(); });
 }
 
 QString TPokladnaRules::Caption() const
@@ -388,38 +389,34 @@ void TPokladnaRules::DokladChange()
 
 // --- entry rules
 
+TPaymentLine TPokladnaRules::Line() const
+{
+    return TPaymentLine{m_dm, *m_dm.taPokladna, Caption(), Caption(), Mena()};
+}
+
+TTakeOverAnswer TPokladnaRules::Answer() const
+{
+    return TTakeOverAnswer{m_rules->TakeOverAsked, m_rules->TakeOverAccepted};
+}
+
 void TPokladnaRules::AmountChange()
 {
-    const QString mena = Mena();
-    const QString own = LoadPostingSettings(*m_dm.dbS()).Mena;
-    if (mena.isEmpty() || mena == own)
-        return;
-    double vlastni = 0;
-    QString msg;
-    const int kurzMn = field("KurzMn")->IsNull() ? 1 : field("KurzMn")->AsInteger();
-    if (ConvertToVlastniMena(m_dm.dmL(), mena, kurzMn, num("Kurz"), num("Castka"), vlastni, msg))
-        field("CastkaVlastni")->SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
-    else
-        ShowWarningMsg(Caption(), msg);
+    PaymentAmountChange(Line());
 }
 
 void TPokladnaRules::CastkaVlastniChange()
 {
-    if (!IsFirmaOpen())
-        return;
-    const QString mena = Mena();
-    if (mena.isEmpty() || mena == LoadPostingSettings(*m_dm.dbS()).Mena)
-        field("Castka")->SetValue(field("CastkaVlastni")->Value());
+    PaymentCastkaVlastniChange(Line());
 }
 
 void TPokladnaRules::ZaklDphChange(bool standard)
 {
-    PaymentZaklDphChange(m_dm, *m_dm.taPokladna, standard);
+    PaymentZaklDphChange(Line(), standard);
 }
 
 void TPokladnaRules::DatumDphChange()
 {
-    PaymentDatumDphChange(*m_dm.taPokladna);
+    PaymentDatumDphChange(Line(), str("DokladS").isEmpty());
 }
 
 void TPokladnaRules::TypDphChange()
@@ -436,7 +433,27 @@ void TPokladnaRules::KdyVystavenoChange()
 
 void TPokladnaRules::DruhChange()
 {
-    PaymentDruhChange(m_dm, *m_dm.taPokladna, str("DoklRada"), Caption());
+    PaymentDruhChange(Line());
+}
+
+void TPokladnaRules::DokladSChange()
+{
+    PaymentDokladSChange(Line(), Answer(), false);
+}
+
+void TPokladnaRules::VarSymChange()
+{
+    PaymentVarSymChange(Line(), Answer());
+}
+
+void TPokladnaRules::FirmaChange()
+{
+    PaymentFirmaChange(Line());
+}
+
+void TPokladnaRules::FirmaPscChange()
+{
+    PaymentFirmaPscChange(Line());
 }
 
 // --- posting hand-over

@@ -86,47 +86,6 @@ TVatTypeAccounts vatAccounts(TDatabase &db, const QString &typDph)
 const QDate kZalohyOd(2004, 5, 1);
 } // namespace
 
-TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value)
-{
-    TPostingItem i;
-    const auto s = [&](const char *name) { return value(name).toString(); };
-    const auto date = [&](const char *name) {
-        const QVariant v = value(name);
-        return v.isNull() ? QDate() : v.toDate();
-    };
-    i.DoklRada = s("DoklRada");
-    i.DoklCislo = s("DoklCislo");
-    i.Klic = value("Klic").toInt();
-    i.Text = s("Text");
-    i.Firma = s("Firma");
-    i.Poznamka = s("Poznamka");
-    i.DokladS = s("DokladS");
-    i.TypDokladuS = s("TypDokladuS");
-    i.DoklSRada = s("DoklSRada");
-    i.DoklSCislo = s("DoklSCislo");
-    i.VarSym = s("VarSym");
-    i.ParZnak = s("ParZnak");
-    i.Druh = s("Druh");
-    i.UcetMD = s("UcetMD");
-    i.UcetD = s("UcetD");
-    i.Sloupec = s("Sloupec");
-    i.SmerPlatby = s("SmerPlatby");
-    i.Stredisko = s("Stredisko");
-    i.Vykon = s("Vykon");
-    i.Zakazka = s("Zakazka");
-    i.TypDPH = s("TypDPH");
-    i.CastkaVlastni = value("CastkaVlastni").toDouble();
-    i.DatumDPH = date("DatumDPH");
-    i.KdyUcPripad = date("KdyUcPripad");
-    i.ZpracovatDPH = value("ZpracovatDPH").toBool();
-    i.DPHz = value("DPHz").toDouble();
-    i.DPHs = value("DPHs").toDouble();
-    i.ZpusobUctovani = s("ZpusobUctovani");
-    i.Uctovano = s("Uctovano");
-    i.ZalohaUct = value("ZalohaUct").toBool();
-    return i;
-}
-
 std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPostingItem &item,
                                                 const TPostingItemHeader &header, const TPostingKey &oldKey,
                                                 TPostingEngine &engine, bool batch)

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -13,8 +12,7 @@
 class TPostingEngine;
 
 // The fields of a document item (a cash-voucher item, an internal-document item or a bank statement
-// line) that its posting
-// reads, and those of its header.
+// line) that its posting reads, and those of its header.
 struct TPostingItem
 {
     QString DoklRada, DoklCislo;
@@ -29,10 +27,6 @@ struct TPostingItem
     bool ZalohaUct = false; // the item is an advance
     bool EU = false;        // the EU flag of its VAT type (cash items only)
 };
-
-// The item's fields under their names in the item tables, read through Value (a field name → its value,
-// as it stands or as it stood); EU stays off.
-TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value);
 
 struct TPostingItemHeader
 {

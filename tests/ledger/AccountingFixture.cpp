@@ -76,7 +76,7 @@ void AccountingFixture::addKind(const QString &druh, const QString &smer, const 
                                         {QStringLiteral("UcetD"), d}});
 }
 
-QStringList AccountingFixture::rows(const QString &table)
+QStringList AccountingFixture::tableRows(const QString &table)
 {
     TSqlStatement st(*dmC->dbS(), QStringLiteral("SELECT * FROM %1").arg(table));
     QStringList result;
@@ -92,13 +92,15 @@ QStringList AccountingFixture::rows(const QString &table)
 
 void AccountingFixture::expectChartMatchesJournal()
 {
+    TDatabase &db = *dmC->dbS();
     const QString chart = QStringLiteral("(SELECT Ucet, PSMD, PSD, ObratMD, ObratD FROM LROZVRH) AS r");
-    const QStringList stored = rows(chart);
-    const TPostingSettings settings = LoadPostingSettings(*dmC->dbS());
-    TUdrzbaTotals udrzba(*dmC->dbS(), settings);
+    const QStringList stored = tableRows(chart);
+    const TPostingSettings settings = LoadPostingSettings(db);
+    TUdrzbaTotals udrzba(db, settings);
     ASSERT_TRUE(udrzba.BeginUdrzba());
     udrzba.PrepocetObratu();
-    const QStringList rebuilt = rows(chart);
+    const QStringList rebuilt = tableRows(chart);
     udrzba.EndUdrzba(false);
     EXPECT_EQ(stored, rebuilt);
+    EXPECT_FALSE(db.InTransaction());
 }

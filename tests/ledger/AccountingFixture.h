@@ -22,15 +22,17 @@ protected:
     void addRow(TFTable &table, std::initializer_list<std::pair<const char *, QVariant>> values);
     using ListsFixture::count;
     int count(const QString &table);
+    // Every row of a table (or of a parenthesised query with an alias) as text, sorted, for a
+    // before-and-after comparison.
+    QStringList tableRows(const QString &table);
+    // The chart's stored turnovers equal those a rebuild from the journal gives, and no unit of work
+    // is left open.
+    void expectChartMatchesJournal();
 
     // Accounts of the chart, each of three characters synthetic with analytics, the others analytic.
     void addAccounts(std::initializer_list<const char *> accounts, const QString &typUctu = QStringLiteral("A"));
     // A posting kind named after itself with its direction and accounts.
     void addKind(const QString &druh, const QString &smer, const QString &md, const QString &d);
-    // Every row of a table (or a parenthesised query) as text, sorted, for a before-and-after comparison.
-    QStringList rows(const QString &table);
-    // The chart's stored turnovers equal those a rebuild from the journal gives.
-    void expectChartMatchesJournal();
 
     std::unique_ptr<TdmC> dmC;
 };

@@ -4,6 +4,7 @@
 #include "ledger/BankaP.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/PZPicker.h"
 #include "ledger/PostingService.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/posting/JournalRebuild.h"
@@ -144,9 +145,17 @@ protected:
         db().ExecSQL(QStringLiteral("UPDATE LMENY SET Kurz = 1, Mnozstvi = 1 WHERE Mena = 'CZK'"));
         dmC->SetPosting(MakeEnginePosting(*dmC));
         makeRules();
+        // the receivables picker is the program's window, answered by the tests' clicks
+        TPZPickerServices::PickByVarSym = VyberUhrDoklPZByVarSym;
+        TPZPickerServices::AskTakeOver = [](TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData,
+                                            QVariantList &row) {
+            return AskPrevzitUdajePZ(dm, dokladS, amountEmpty, false, takeData, row);
+        };
     }
     void TearDown() override
     {
+        TPZPickerServices::PickByVarSym.Reset();
+        TPZPickerServices::AskTakeOver.Reset();
         for (TFTable *t : {static_cast<TFTable *>(dmC->taBankaP), static_cast<TFTable *>(dmC->taBanka)})
             if (t->State() != dsBrowse && t->State() != dsInactive)
                 t->Cancel();
@@ -266,7 +275,7 @@ protected:
     {
         QStringList all;
         for (const char *table : {"CBANKA", "CBANKAP", "LDOKLADY", "CDENIK", "LROZVRH", "CPZ"})
-            all << QString::fromLatin1(table) << rows(QString::fromLatin1(table));
+            all << QString::fromLatin1(table) << tableRows(QString::fromLatin1(table));
         return all;
     }
 
