@@ -33,7 +33,7 @@ bool CheckBankaPErrors(TdmC &dm, TBankaRules &, TCheckList &list, TField *field,
                       "ZpusobUctovani");
         }
         for (const char *name : {"VarSym", "SpecSym", "KonSym"})
-            CheckDigitsOnly(c, name);
+            c.digits(name);
         CheckDruhExists(c);
         CheckSmerPlatby(c);
         if (CurrentFirma()->IsPU()) {

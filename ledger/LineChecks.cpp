@@ -8,28 +8,11 @@
 
 #include <algorithm>
 
-TLineCheck::TLineCheck(TDatabase &db, TDataSet &line, TCheckList &list, TField *field, bool full)
-    : m_db(db)
-    , m_line(line)
-    , m_list(list)
-    , m_field(field)
+TLineCheck::TLineCheck(TDatabase &db, TFTable &line, TCheckList &list, TField *field, bool full)
+    : TRowCheck(line, list, field)
+    , m_db(db)
     , m_full(full)
 {}
-
-TField *TLineCheck::f(const char *name) const
-{
-    return m_line.FieldByName(QString::fromLatin1(name));
-}
-
-QString TLineCheck::s(const char *name) const
-{
-    return f(name)->AsString();
-}
-
-double TLineCheck::n(const char *name) const
-{
-    return f(name)->AsFloat();
-}
 
 bool TLineCheck::hasDatumDph() const
 {
@@ -39,16 +22,6 @@ bool TLineCheck::hasDatumDph() const
 QDate TLineCheck::datumDph() const
 {
     return hasDatumDph() ? f("DatumDPH")->AsDateTime().date() : QDate();
-}
-
-bool TLineCheck::forField(const char *name) const
-{
-    return record() || m_field == f(name);
-}
-
-bool TLineCheck::editing() const
-{
-    return m_line.State() == dsEdit || m_line.State() == dsInsert || m_line.State() == dsSetKey;
 }
 
 QVariant TLineCheck::lookup(const QString &sql, const QVariantList &params) const
@@ -64,24 +37,6 @@ QVariant TLineCheck::kind(const char *column) const
 bool TLineCheck::kindExists() const
 {
     return lookup(QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = ?"), {s("Druh")}).toInt() > 0;
-}
-
-void TLineCheck::add(const QString &text, const char *on)
-{
-    m_list << TCheckEntry{text, f(on)};
-    ++m_added;
-}
-
-void TLineCheck::required(const char *name)
-{
-    CheckRequiredField(*f(name), m_list, m_added, false);
-}
-
-void CheckDigitsOnly(TLineCheck &c, const char *name)
-{
-    const QString text = c.s(name);
-    if (c.forField(name) && !std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
-        c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), name);
 }
 
 void CheckDruhExists(TLineCheck &c)
