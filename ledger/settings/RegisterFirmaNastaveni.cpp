@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/settings/FirmaPages.h"
+#include "ledger/settings/RegisterFirmaPages.h"
 #include "ledger/settings/TfmFirmaNastaveni.h"
 #include "ledger/settings/TfmLFirmaDPH.h"
 #include "ledger/settings/TfmLFirmaObdobi.h"
@@ -37,6 +38,7 @@ void RegisterFirmaNastaveni()
     FirmaPageFactories().Register(ObdobiClass,
                                   [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaObdobi>()); });
     MenuSettingReaders().Register(IntrastatSetting, readIntrastat);
+    RegisterFirmaPages();
 }
 
 void UnregisterFirmaNastaveni()
@@ -46,4 +48,5 @@ void UnregisterFirmaNastaveni()
     FirmaPageFactories().Unregister(DPHClass);
     FirmaPageFactories().Unregister(ObdobiClass);
     MenuSettingReaders().Unregister(IntrastatSetting);
+    UnregisterFirmaPages();
 }
