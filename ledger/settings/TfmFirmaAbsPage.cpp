@@ -85,6 +85,13 @@ void TfmFirmaAbsPage::FilterGridColumns(TFDBGrid &grid)
     if (!dataSet)
         return;
     const auto *table = dynamic_cast<const TTable *>(dataSet);
+    // Metadata that know nothing of the table would leave the grid without a column, and a grid
+    // without columns shows every field: the page's own columns stay then.
+    bool described = false;
+    for (int i = 0; table && !described && i < dataSet->FieldCount(); ++i)
+        described = dmG().FindFieldInfo(table->TableName(), dataSet->Fields(i)->FieldName());
+    if (!described)
+        return;
     TGridColumns &columns = grid.Columns();
     columns.BeginUpdate();
     const auto done = qScopeGuard([&columns] { columns.EndUpdate(); });
