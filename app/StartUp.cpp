@@ -365,7 +365,8 @@ void restoreModuleForms(TExIniFile &ini)
     restoreForm(ini, "TfmLsysMsg", needsCompany);
     restoreForms(ini, {"TfmCPokladna", "TfmCBanka", "TfmCPrevPrik", "TfmCPZ"}, needsCompany);
     if (IsFirmaOpen() && !CurrentFirma()->IsDomacnost())
-        restoreForms(ini, {"TfmCIntDokl", "TfmCDenik"}, needsCompany);
+        restoreForm(ini, "TfmCIntDokl", needsCompany);
+    restoreForm(ini, "TfmCDenik", needsCompany);
     if (IsFirmaOpen() && CurrentFirma()->GetAccountingKind() == TAccountingKind::akSingleEntry)
         restoreForm(ini, "TfmCUzavOp", needsCompany);
     restoreForms(ini, {"TfmJOdpSazby", "TfmJKlasifikace", "TfmJMajetek", "TfmJDrobMaj", "TfmJLeasMaj"}, needsCompany);

@@ -42,7 +42,7 @@ endfunction()
 set(TOVREL_EXTERNAL_LIBS
   Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network
   PkgConfig::SQLITE3 PkgConfig::ICU PkgConfig::LIBZIP PkgConfig::LIBXML2 PkgConfig::LIBCURL
-  PkgConfig::QPDF PkgConfig::SODIUM)
+  PkgConfig::QPDF PkgConfig::SODIUM PkgConfig::LIBPQ)
 
 function(tovrel_layer dir target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -61,6 +61,9 @@ function(tovrel_layer dir target)
   set(TOVREL_PCH_TARGET ${TOVREL_PCH_TARGET} PARENT_SCOPE)
   set(TOVREL_LAYER_TARGETS ${TOVREL_LAYER_TARGETS} ${target} PARENT_SCOPE)
 endfunction()
+
+# The test executables that run on a PostgreSQL server too (TOVREL_TEST_ENGINE=postgresql runs them all there).
+set(TOVREL_SERVER_TESTS test_platform_db)
 
 # One test executable per folder of tests/ that holds sources (tests/support is their shared code).
 function(tovrel_tests)
@@ -100,6 +103,13 @@ function(tovrel_tests)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
       TIMEOUT 600)
+    # The data layer's own suite and the end-to-end scenario run on the database server as well.
+    if(name IN_LIST TOVREL_SERVER_TESTS)
+      add_test(NAME ${name}_postgresql COMMAND ${name})
+      set_tests_properties(${name}_postgresql PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
+        TIMEOUT 600)
+    endif()
   endforeach()
 endfunction()
 

@@ -8,6 +8,7 @@
 #include "platform/db/TDataSource.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 const QString kSepThousand = QStringLiteral("SepThousand");
@@ -304,6 +305,31 @@ void TdmAbs::WriteMasterDetail(TExIniFile &ini, TTable &detail, TTable *master, 
     ini.WriteString(section, QStringLiteral("MASTER%1").arg(n), master->TableName());
     ini.WriteString(section, QStringLiteral("MFIELDS%1").arg(n), masterFields);
     ini.WriteString(section, QStringLiteral("DFIELDS%1").arg(n), detailFields);
+}
+
+QList<TMasterDetailRelation> TdmAbs::MasterDetailRelations()
+{
+    // The links are declared in the form of the old description file; it is written where nobody else
+    // can put one, and read back at once.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw Exception(
+            QStringLiteral("Nelze vytvořit dočasnou složku pro popis vazeb tabulek: %1").arg(dir.errorString()));
+    TExIniFile ini(dir.filePath(QStringLiteral("OCHECK.INI")));
+    WriteMasterDetails(ini);
+    QList<TMasterDetailRelation> relations;
+    for (const QString &detail : ini.ReadSections())
+        for (int n = 1;; ++n) {
+            const QString master = ini.ReadString(detail, QStringLiteral("MASTER%1").arg(n), QString());
+            if (master.isEmpty())
+                break;
+            const auto fields = [&](const char *key) {
+                return ini.ReadString(detail, QStringLiteral("%1%2").arg(QLatin1String(key)).arg(n), QString())
+                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            };
+            relations << TMasterDetailRelation{detail, master, fields("MFIELDS"), fields("DFIELDS")};
+        }
+    return relations;
 }
 
 void TdmAbs::WriteOCheckIni(const QString &folder)

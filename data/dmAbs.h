@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModuleContext.h"
+#include "data/maintenance/Orphans.h"
 
 #include <QDateTime>
 #include <QString>
@@ -104,6 +105,9 @@ public:
     static void WriteMasterDetail(TExIniFile &ini, TTable &detail, TTable *master, int n, QString masterFields,
                                   QString detailFields);
     void WriteOCheckIni(const QString &folder);
+    // The module's master-detail links as WriteMasterDetails declares them, for finding rows without a
+    // master row.
+    QList<TMasterDetailRelation> MasterDetailRelations();
 
 protected:
     // A module creates its tables with this; the name is the table's component name in messages.

@@ -1,9 +1,12 @@
 #include "ledger/DataModC.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/DenikTableRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/PZCalcFields.h"
 #include "ledger/PZRules.h"
+#include "ledger/PokladnaCalc.h"
 #include "ledger/PostingService.h"
 
 #include "data/DataModG.h"
@@ -55,6 +58,10 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
     for (TFTable *table :
          TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik, taPrevPrikP, taPZ})
         table->InitNullValues = false;
+    HookPokladnaCalcFields(*this);
+    taDenik->BeforeOpen = [](TDataSet &ds) { TDenikTableRules::AddDisplayFields(static_cast<TTable &>(ds)); };
+    taPZ->BeforeOpen = [](TDataSet &ds) { AddPZDisplayFields(static_cast<TTable &>(ds)); };
+    taPZ->OnCalcFields = [this](TDataSet &ds) { CalcPZFields(*this, ds); };
     FinishCreate();
 }
 
@@ -91,6 +98,8 @@ std::vector<TFTable *> TdmC::openOrder() const
 
 void TdmC::OpenTables()
 {
+    m_denikRules.reset();
+    m_denikRules = std::make_unique<TDenikTableRules>(*this);
     for (TFTable *table : openOrder()) {
         table->SetIndexName(QString());
         OpenTable(*table);
@@ -99,6 +108,13 @@ void TdmC::OpenTables()
     }
     checkItemKeys();
     m_pzRules = std::make_unique<TPZRules>(*this);
+}
+
+TDenikTableRules &TdmC::Denik() const
+{
+    if (!m_denikRules)
+        throw Exception(QStringLiteral("Vnitřní chyba programu: pravidla deníku nejsou připravena."));
+    return *m_denikRules;
 }
 
 TPZRules &TdmC::PZ() const
@@ -128,6 +144,7 @@ void TdmC::Disconnect()
                                     taIntDoklSD, taIntDokl, taPokladnaSD, taPokladna, taPZZ, taPZ, taDenikZO})
         table->Close();
     m_pzRules.reset();
+    m_denikRules.reset();
     TdmAbsS::Disconnect();
 }
 

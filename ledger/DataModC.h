@@ -9,6 +9,7 @@
 
 class TdmL;
 class TDataSource;
+class TDenikTableRules;
 class TDocumentTable;
 class TField;
 class TNotifyEvents;
@@ -75,6 +76,8 @@ public:
 
     // The rules of the receivables and payables, bound while the tables are open; throws otherwise.
     TPZRules &PZ() const;
+    // The rules of the journal lines changed by hand, bound while the tables are open; throws otherwise.
+    TDenikTableRules &Denik() const;
 
     // The posting engine, made by its registered factory on first use; throws when none is registered.
     TPostingService &Posting();
@@ -91,6 +94,7 @@ private:
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
     std::unique_ptr<TPostingService> m_posting;
     std::unique_ptr<TPZRules> m_pzRules;
+    std::unique_ptr<TDenikTableRules> m_denikRules;
     QString m_rememberedRada;
     QString m_rememberedCislo;
 };

@@ -219,19 +219,24 @@ void TDocumentRules::ValidateField(TField &field)
 // VAT data of a closed VAT period stay as they are.
 void TDocumentRules::ValidateDphField(TField &)
 {
-    if (!isChanging(m_table) || !m_table.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
+    if (isChanging(m_table))
+        RefuseClosedDphChange(m_dm, m_table, OldValue(QStringLiteral("DatumDPH")), Caption());
+}
+
+void RefuseClosedDphChange(TdmC &dm, TDataSet &line, const QVariant &oldDatumDph, const QString &caption)
+{
+    if (!line.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean())
         return;
-    TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
-    const QVariant old = OldValue(QStringLiteral("DatumDPH"));
+    TField *datumDph = line.FieldByName(QStringLiteral("DatumDPH"));
     const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
-    if (!m_dm.dmL().IsInClosedObdobiDPH(current, old.isNull() ? QDate() : old.toDate()))
+    if (!dm.dmL().IsInClosedObdobiDPH(current, oldDatumDph.isNull() ? QDate() : oldDatumDph.toDate()))
         return;
-    TFTable &firma = *m_dm.dmL().taFirma;
+    TFTable &firma = *dm.dmL().taFirma;
     const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
                                         "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
                              .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
                                   firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
-    ShowNesrovnalostiList(Caption(), {TCheckEntry{text, datumDph}});
+    ShowNesrovnalostiList(caption, {TCheckEntry{text, datumDph}});
     Abort();
 }
 

@@ -118,3 +118,7 @@ private:
     std::optional<QVariantList> m_old;
     QString m_editRada, m_editCislo;
 };
+
+// Refuses a change of a line's VAT data (its VAT flag set) that touches a closed VAT period, by its VAT
+// date now or when its edit began, in the discrepancy window under Caption.
+void RefuseClosedDphChange(TdmC &dm, TDataSet &line, const QVariant &oldDatumDph, const QString &caption);

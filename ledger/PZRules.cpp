@@ -2,6 +2,7 @@
 
 #include "ledger/posting/RowPostingFields.h"
 
+#include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRules.h"
@@ -12,6 +13,7 @@
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/MenyRules.h"
 
+#include "data/DataModG.h"
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
 #include "data/SharedCalc.h"
@@ -20,6 +22,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/Rounding.h"
@@ -432,6 +435,79 @@ bool TPZRules::DeletePZZ(const QString &rada, const QString &cislo)
                                {rada, cislo}) > 0;
 }
 
+// --- default values
+
+void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
+{
+    value = field.Value();
+    if (!IsFirmaOpen())
+        return;
+    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &firma = *m_dm.dmL().taFirma;
+    const QString name = field.FieldName();
+    const auto is = [&name](const char *candidate) {
+        return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
+    };
+    const auto date = [&pz](const char *fieldName) {
+        const TField *f = pz.FieldByName(QString::fromLatin1(fieldName));
+        return f->IsNull() ? QDate() : f->AsDateTime().date();
+    };
+    const QString druh = str("Druh");
+    if (is("ParZnak")) {
+        value = str("DokladS");
+    } else if (is("DatumSpl")) {
+        if (date("KdyVystaveno").isValid())
+            value = date("KdyVystaveno").addDays(firma.FieldByName(QStringLiteral("SplatnostPohl"))->AsInteger());
+    } else if (is("Text")) {
+        value = lookup("LDRUHY", "Nazev", "Druh", druh);
+    } else if (is("VarSym")) {
+        if (str("Agenda") != u"PF")
+            value = ReplaceLeadingChars(u'0', str("DoklSCislo"), QChar());
+    } else if (is("TypDokladu")) {
+        value = lookup("LDOKLADY", "TypDokladu", "Rada", str("DoklSRada"));
+    } else if (is("DatumDPH")) {
+        if (firma.FieldByName(QStringLiteral("PlatDPH"))->AsBoolean() &&
+            !lookup("LDRUHY", "TypDPH", "Druh", druh).toString().isEmpty())
+            value = pz.FieldByName(QStringLiteral("KdyUcPripad"))->Value();
+    } else if (is("TypDPH")) {
+        if (date("DatumDPH").isValid())
+            value = lookup("LDRUHY", "TypDPH", "Druh", druh);
+    } else if (is("Kurz") || is("KurzMn")) {
+        const QVariant known = lookup("LMENY", is("Kurz") ? "Kurz" : "Mnozstvi", "Mena", str("Mena"));
+        value = known.isNull() ? QVariant(1) : known;
+    } else if (is("DPHz") || is("DPHs")) {
+        const bool z = is("DPHz");
+        const int roundCode = firma.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
+        const bool slovensko = CurrentFirma()->IsSlovensko();
+        value = CalcDphZakladZaokr(roundCode, num(z ? "ZaklDPHz" : "ZaklDPHs"), num(z ? "ESazbaDPHz" : "ESazbaDPHs"),
+                                   slovensko);
+    } else if (is("CelkemVlastni")) {
+        value = pz.FieldByName(QStringLiteral("CaCelkemV"))->Value();
+    } else if (is("FirmaMisto")) {
+        value = GetObecByPsc(str("FirmaPSC"));
+    } else if (is("BaUcet") || is("KodBanky") || is("SpecSym")) {
+        const bool credit = str("TypDokladu") == u"D";
+        const bool toPartner = (str("SmerPlatby") == u"P") == credit;
+        if (toPartner) {
+            value = lookup("LADRESY", name.toLatin1().constData(), "Firma", str("Firma"));
+        } else {
+            THlavniUcet hlavni;
+            GetHlavniUcetAktualniFirmy(m_dm.dmL(), hlavni);
+            value = is("BaUcet") ? hlavni.BaUcet : is("KodBanky") ? hlavni.KodBanky : hlavni.SpecSym;
+        }
+    }
+    if (!isPU())
+        return;
+    QString ucetMD, ucetD;
+    if (!GetUctyForDruhARada(m_dm.dmL(), str("DoklSRada"), druh, ucetMD, ucetD))
+        return;
+    TStoreEvents validations(pz);
+    validations.Detach(seAllFields | seOnValidate);
+    pz.FieldByName(QStringLiteral("UcetMD"))->SetAsString(ucetMD);
+    pz.FieldByName(QStringLiteral("UcetD"))->SetAsString(ucetD);
+    validations.Attach();
+}
+
 // --- record checks
 
 bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
@@ -455,6 +531,10 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
                                "uživatelská práva."),
                 f("ZpusobUctovani"));
     }
+    // The series chosen in the form's tree, or the agenda's series when no series is chosen.
+    if (a.on(f("DokladS")) && Form && Form())
+        CheckDokladRada(m_dm.dmL(), list, *f("DokladS"), Navigator ? Navigator() : nullptr, !pz.MasterSource(),
+                        QStringLiteral("PZ"));
     for (const char *name : {"VarSym", "SpecSym", "KonSym"})
         if (a.on(f(name)) && !IsDigitsOnly(str(name)))
             add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), f(name));
@@ -622,6 +702,10 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
                     "účet příjemce."),
                 f("BaUcet"));
     }
+    const QString kod = str("KodBanky");
+    if (a.on(f("KodBanky")) && !kod.isEmpty() && DmGExists() && !BankaExists(kod))
+        add(QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.").arg(kod),
+            f("KodBanky"));
     const TField *spl = f("DatumSpl");
     const TField *vyst = f("KdyVystaveno");
     if (full && !spl->IsNull() && !vyst->IsNull() && vyst->AsDateTime().date() > spl->AsDateTime().date())

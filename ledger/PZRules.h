@@ -3,6 +3,7 @@
 #include "data/CheckLists.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@ class TdmC;
 class TDocumentRules;
 class TField;
 class TForm;
+class TTable;
 
 // The rules of the receivables and payables (CPZ): the shared document rules plus the guards of the
 // invoices' own records, the payment state, the CPZZ work table that the paying agendas read the
@@ -26,6 +28,8 @@ public:
     TDocumentRules &Rules() const { return *m_rules; }
     // The receivables and payables form while it is open; the record checks stop a save only then.
     std::function<TForm *()> Form;
+    // The form's series table: the series chosen in its tree.
+    std::function<TTable *()> Navigator;
 
     // Whether the current record is a receivable.
     bool IsPohledavka() const;
@@ -35,6 +39,10 @@ public:
     void RecalcStavUhradPZ(const QString &rada, const QString &cislo);
     bool UpdatePZZ(const QString &rada, const QString &cislo, const QString &smerPlatby, const QString &mena);
     bool DeletePZZ(const QString &rada, const QString &cislo);
+
+    // The value the form's default-value key puts into a field; in double-entry books the accounts of
+    // the kind and series are set again as well.
+    void GetPZDefaultValue(TField &field, QVariant &value);
 
     bool CheckPZErrors(TCheckList &list, TField *field, bool full);
     bool CheckPZWarnings(TCheckList &list, TField *field, bool full);

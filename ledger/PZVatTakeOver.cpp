@@ -81,23 +81,6 @@ TAmounts earlierPayments(TdmC &dm, const QString &dokladS)
     return sums;
 }
 
-// Restores the question flag also when a field rule fails.
-class TTypDphQuestionOff
-{
-public:
-    explicit TTypDphQuestionOff(TdmC &dm)
-        : m_dm(dm)
-    {
-        m_dm.AskTypDPH = false;
-    }
-    ~TTypDphQuestionOff() { m_dm.AskTypDPH = true; }
-    TTypDphQuestionOff(const TTypDphQuestionOff &) = delete;
-    TTypDphQuestionOff &operator=(const TTypDphQuestionOff &) = delete;
-
-private:
-    TdmC &m_dm;
-};
-
 class TPayment
 {
 public:
@@ -196,4 +179,15 @@ void TakeOverPZVat(TdmC &dm, const QString &doklSRada, const QString &doklSCislo
         p.set("DPHz", rest[DphZ]);
         p.set("DPHs", rest[DphS]);
     }
+}
+
+TTypDphQuestionOff::TTypDphQuestionOff(TdmC &dm)
+    : m_dm(dm)
+{
+    m_dm.AskTypDPH = false;
+}
+
+TTypDphQuestionOff::~TTypDphQuestionOff()
+{
+    m_dm.AskTypDPH = true;
 }

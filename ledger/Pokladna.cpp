@@ -6,19 +6,16 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/PaymentRules.h"
 #include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
-#include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 
-#include "data/DphRounding.h"
-#include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/util/FSysUtils.h"
-#include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
@@ -131,14 +128,15 @@ TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString
 
 TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
     : m_dm(dm)
+    , m_form(form)
 {
     TDocumentAgenda agenda;
     agenda.Entity = 1010;
     agenda.Caption = [this] { return Caption(); };
     agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
-    agenda.Form = std::move(form);
-    agenda.ErrorCheck = [this](TCheckList &list, TField *field, bool full) {
-        return CheckPokladnaErrors(m_dm, list, field, full);
+    agenda.Form = form;
+    agenda.ErrorCheck = [this, form](TCheckList &list, TField *field, bool full) {
+        return CheckPokladnaErrors(m_dm, list, field, full, form && form());
     };
     agenda.WarningCheck = [this](TCheckList &list, TField *field, bool full) {
         return CheckPokladnaWarnings(m_dm, list, field, full);
@@ -164,7 +162,7 @@ TPokladnaRules::~TPokladnaRules()
 {
     TFTable &t = *m_dm.taPokladna;
     for (const char *name : {"Doklad", "Castka", "Kurz", "KurzMn", "CastkaVlastni", "ZaklDPHz", "ZaklDPHs", "DatumDPH",
-                             "TypDPH", "Druh", "KdyVystaveno"})
+                             "TypDPH", "Druh", "KdyVystaveno", "DokladS", "VarSym", "Firma", "FirmaPSC"})
         t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
     // The shared rules go with this agenda: the table keeps none of their handlers.
     for (const char *name : {"Doklad", "VarSym", "Druh", "ZpusobUctovani", "Sloupec", "UcetMD", "UcetD", "DatumDPH",
@@ -199,6 +197,10 @@ void TPokladnaRules::bind()
     on("TypDPH", [this] { TypDphChange(); });
     on("Druh", [this] { DruhChange(); });
     on("KdyVystaveno", [this] { KdyVystavenoChange(); });
+    on("DokladS", [this] { DokladSChange(); });
+    on("VarSym", [this] { VarSymChange(); });
+    on("Firma", [this] { FirmaChange(); });
+    on("FirmaPSC", [this] { FirmaPscChange(); });
 }
 
 QString TPokladnaRules::Caption() const
@@ -414,66 +416,34 @@ void TPokladnaRules::DokladChange()
 
 // --- entry rules
 
+TPaymentLine TPokladnaRules::Line() const
+{
+    return TPaymentLine{m_dm, *m_dm.taPokladna, Caption(), Caption(), Mena()};
+}
+
+TTakeOverAnswer TPokladnaRules::Answer() const
+{
+    return TTakeOverAnswer{m_rules->TakeOverAsked, m_rules->TakeOverAccepted};
+}
+
 void TPokladnaRules::AmountChange()
 {
-    const QString mena = Mena();
-    const QString own = LoadPostingSettings(*m_dm.dbS()).Mena;
-    if (mena.isEmpty() || mena == own)
-        return;
-    double vlastni = 0;
-    QString msg;
-    const int kurzMn = field("KurzMn")->IsNull() ? 1 : field("KurzMn")->AsInteger();
-    if (ConvertToVlastniMena(m_dm.dmL(), mena, kurzMn, num("Kurz"), num("Castka"), vlastni, msg))
-        field("CastkaVlastni")->SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
-    else
-        ShowWarningMsg(Caption(), msg);
+    PaymentAmountChange(Line());
 }
 
 void TPokladnaRules::CastkaVlastniChange()
 {
-    if (!IsFirmaOpen())
-        return;
-    const QString mena = Mena();
-    if (mena.isEmpty() || mena == LoadPostingSettings(*m_dm.dbS()).Mena)
-        field("Castka")->SetValue(field("CastkaVlastni")->Value());
+    PaymentCastkaVlastniChange(Line());
 }
 
 void TPokladnaRules::ZaklDphChange(bool standard)
 {
-    TField *zaklad = field(standard ? "ZaklDPHz" : "ZaklDPHs");
-    TField *dph = field(standard ? "DPHz" : "DPHs");
-    if (zaklad->IsNull()) {
-        dph->Clear();
-        return;
-    }
-    const int code = m_dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
-    dph->SetAsFloat(
-        CalcDphZakladZaokr(code, zaklad->AsFloat(), num(standard ? "ESazbaDPHz" : "ESazbaDPHs"), slovensko));
+    PaymentZaklDphChange(Line(), standard);
 }
 
 void TPokladnaRules::DatumDphChange()
 {
-    TField *datum = field("DatumDPH");
-    static const char *const amounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
-    if (!datum->IsNull()) {
-        for (const char *name : amounts)
-            if (field(name)->IsNull())
-                field(name)->SetAsFloat(0);
-        field("ZpracovatDPH")->SetAsBoolean(str("DokladS").isEmpty());
-        double z = 0, s = 0;
-        if (GetSazbyDphKDatu(datum->AsDateTime().date(), z, s)) {
-            field("ESazbaDPHz")->SetAsFloat(z);
-            field("ESazbaDPHs")->SetAsFloat(s);
-        }
-        return;
-    }
-    field("TypDPH")->Clear();
-    for (const char *name : amounts)
-        field(name)->Clear();
-    field("ESazbaDPHz")->Clear();
-    field("ESazbaDPHs")->Clear();
-    field("ZpracovatDPH")->SetAsBoolean(false);
+    PaymentDatumDphChange(Line(), str("DokladS").isEmpty());
 }
 
 void TPokladnaRules::TypDphChange()
@@ -490,45 +460,27 @@ void TPokladnaRules::KdyVystavenoChange()
 
 void TPokladnaRules::DruhChange()
 {
-    if (!IsFirmaOpen())
-        return;
-    const QString druh = str("Druh");
-    const auto kind =
-        selectRow(*m_dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
-                  {blankAsNull(druh)});
-    const bool dobropis = str("TypDokladuS") == u"D";
-    if (!druh.isEmpty()) {
-        QString smer = kind ? kind->at(0).toString() : QString();
-        if (dobropis)
-            smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
-        field("SmerPlatby")->SetAsString(smer);
-    }
-    if (CurrentFirma()->IsPU()) {
-        QString md, d;
-        if (GetUctyForDruhARada(m_dm.dmL(), str("DoklRada"), druh, md, d)) {
-            if (dobropis)
-                std::swap(md, d);
-            // The kind's accounts are taken as they stand: their validation would judge half a pair.
-            TField *ucetMD = field("UcetMD");
-            TField *ucetD = field("UcetD");
-            const auto validateMD = std::exchange(ucetMD->OnValidate, nullptr);
-            const auto validateD = std::exchange(ucetD->OnValidate, nullptr);
-            ucetMD->SetAsString(md);
-            ucetD->SetAsString(d);
-            ucetMD->OnValidate = validateMD;
-            ucetD->OnValidate = validateD;
-        }
-    } else if (!druh.isEmpty()) {
-        field("Sloupec")->SetAsString(kind ? kind->at(1).toString() : QString());
-    }
-    const QString typDph = kind ? kind->at(2).toString() : QString();
-    if (m_dm.taPokladna->State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
-        typDph != str("TypDPH")) {
-        if (m_dm.AskTypDPH &&
-            ShowWarningMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) != IDYES)
-            return;
-        field("TypDPH")->SetAsString(typDph);
-    }
+    PaymentDruhChange(Line());
+}
+
+void TPokladnaRules::DokladSChange()
+{
+    PaymentDokladSChange(Line(), Answer(), false);
+}
+
+void TPokladnaRules::VarSymChange()
+{
+    PaymentVarSymChange(Line(), Answer());
+}
+
+void TPokladnaRules::FirmaChange()
+{
+    PaymentFirmaChange(Line());
+}
+
+void TPokladnaRules::FirmaPscChange()
+{
+    PaymentFirmaPscChange(Line());
 }
 
 // --- posting hand-over

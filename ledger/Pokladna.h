@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/DocumentRules.h"
+#include "ledger/PaymentRules.h"
 
 #include <QDate>
 #include <QString>
@@ -59,6 +60,8 @@ public:
 
     TDocumentRules &Rules() { return *m_rules; }
     QString Caption() const;
+    // The cash form while it is open, else null.
+    TForm *Form() const { return m_form ? m_form() : nullptr; }
 
     // The currency of the voucher's series (empty: the own currency).
     QString Mena() const;
@@ -78,6 +81,14 @@ public:
     void TypDphChange();
     void DruhChange();
     void KdyVystavenoChange();
+    void DokladSChange();
+    void VarSymChange();
+    void FirmaChange();
+    void FirmaPscChange();
+
+    // The voucher as its shared payment rules see it, and the module's answer of the paid-document picker.
+    TPaymentLine Line() const;
+    TTakeOverAnswer Answer() const;
 
     // The header of a summary voucher in edit takes its amounts and VAT from its own items.
     void RecalcFromItems();
@@ -95,6 +106,7 @@ private:
     void removeItems();
 
     TdmC &m_dm;
+    std::function<TForm *()> m_form;
     std::unique_ptr<TDocumentRules> m_rules;
     bool m_inRule = false;
 };

@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/DoklRady.h"
 #include "ledger/RecordChecks.h"
 
 #include "data/LegalLookups.h"
@@ -10,7 +11,10 @@
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
+#include "platform/ui/Hourglass.h"
 
 #include <cmath>
 
@@ -20,14 +24,18 @@ namespace {
 class TCheck
 {
 public:
-    TCheck(TdmC &dm, TCheckList &list, TField *field, bool full)
+    TCheck(TdmC &dm, TDataSet &t, TCheckList &list, TField *field, bool full)
         : m_dm(dm)
+        , m_t(t)
         , m_list(list)
         , m_field(field)
         , m_full(full)
     {}
 
-    TField *f(const char *name) const { return m_dm.taPokladna->FieldByName(QString::fromLatin1(name)); }
+    TField *f(const char *name) const { return m_t.FieldByName(QString::fromLatin1(name)); }
+    // A field of the voucher an item belongs to.
+    TField *h(const char *name) const { return m_dm.taPokladna->FieldByName(QString::fromLatin1(name)); }
+    const TDataSet &dataSet() const { return m_t; }
     QString s(const char *name) const { return f(name)->AsString(); }
     double n(const char *name) const { return f(name)->AsFloat(); }
     bool hasDatumDph() const { return !f("DatumDPH")->IsNull() && f("DatumDPH")->AsDateTime().date().isValid(); }
@@ -63,6 +71,7 @@ public:
 
 private:
     TdmC &m_dm;
+    TDataSet &m_t;
     TCheckList &m_list;
     TField *m_field;
     bool m_full;
@@ -95,30 +104,76 @@ void checkUcet(TCheck &c, const char *name)
             name);
 }
 
-void errorsOfFullCheck(TCheck &c)
+void postingRight(TCheck &c)
 {
-    const bool household = CurrentFirma()->IsDomacnost();
+    const TDataSet &t = c.dataSet();
+    const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
+    if (changing && !CurrentUser().HasRight(1010, 260) && c.s("ZpusobUctovani") == u"A")
+        c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
+                             "uživatelská práva."),
+              "ZpusobUctovani");
+}
+
+void druhExists(TCheck &c)
+{
+    if (c.forField("Druh") && !c.s("Druh").isEmpty() && !c.kindExists())
+        c.add(
+            QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
+            "Druh");
+}
+
+void accountsOfMode(TCheck &c)
+{
+    if (c.record() && c.s("ZpusobUctovani") == u"A") {
+        CheckRequiredField(*c.f("UcetMD"), c.list(), c.count(), false);
+        CheckRequiredField(*c.f("UcetD"), c.list(), c.count(), false);
+    }
+    checkUcet(c, "UcetMD");
+    checkUcet(c, "UcetD");
+}
+
+void sloupecOfKind(TCheck &c)
+{
+    if (c.forField("Sloupec") && !c.s("Druh").isEmpty() && c.kind("Sloupec").toString() != c.s("Sloupec"))
+        c.add(CurrentFirma()->IsDomacnost()
+                  ? QStringLiteral("Skupina příjmů a výdajů neodpovídá zadanému druhu. Zadejte znovu druh příjmů a "
+                                   "výdajů, skupina se nastaví automaticky.")
+                  : QStringLiteral("Sloupec deníku neodpovídá zadanému druhu. Zkontrolujte sloupec v seznamu druhů, "
+                                   "zadejte znovu druh účtování. Sloupec se nastaví automaticky."),
+              "Sloupec");
+}
+
+// The series check of the designation against the cash form's navigator: its series while the
+// vouchers follow it, else any series of the cash agenda.
+void dokladRada(TCheck &c)
+{
+    if (!c.forField("Doklad") || c.s("Doklad").isEmpty())
+        return;
+    TTable &t = *c.dm().taPokladna;
+    TDataSource *navigator = t.MasterSource();
+    auto *series = navigator ? dynamic_cast<TTable *>(navigator->DataSet()) : nullptr;
+    const bool byAgenda = !series || t.MasterFields().isEmpty();
+    c.count() += CheckDokladRada(c.dm().dmL(), c.list(), *c.f("Doklad"), byAgenda ? nullptr : series, byAgenda,
+                                 QStringLiteral("P"));
+}
+
+void errorsOfFullCheck(TCheck &c, bool formOpen)
+{
     if (c.record()) {
         for (const char *name : {"KdyVystaveno", "KdyUcPripad", "Druh"})
             CheckRequiredField(*c.f(name), c.list(), c.count(), false);
         CheckDokladMatchesKey(*c.f("Doklad"), *c.f("DoklRada"), *c.f("DoklCislo"), c.list(), c.count());
-        const TDataSet &t = *c.dm().taPokladna;
-        const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
-        if (changing && !CurrentUser().HasRight(1010, 260) && c.s("ZpusobUctovani") == u"A")
-            c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
-                                 "uživatelská práva."),
-                  "ZpusobUctovani");
+        postingRight(c);
         if (c.s("Doklad").isEmpty())
             c.add(QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro "
                                  "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
                   "Doklad");
     }
+    if (formOpen)
+        dokladRada(c);
     if (c.forField("VarSym") && !isDigitsOnly(c.s("VarSym")))
         c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), "VarSym");
-    if (c.forField("Druh") && !c.s("Druh").isEmpty() && !c.kindExists())
-        c.add(
-            QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
-            "Druh");
+    druhExists(c);
     const QString mode = c.s("ZpusobUctovani");
     if (c.forField("ZpusobUctovani") && (mode.isEmpty() || !QStringLiteral("ANPS?").contains(mode)))
         c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
@@ -133,21 +188,10 @@ void errorsOfFullCheck(TCheck &c)
                                  "platby v seznamu druhů."),
                   "SmerPlatby");
     }
-    if (CurrentFirma()->IsPU()) {
-        if (c.record() && mode == u"A") {
-            CheckRequiredField(*c.f("UcetMD"), c.list(), c.count(), false);
-            CheckRequiredField(*c.f("UcetD"), c.list(), c.count(), false);
-        }
-        checkUcet(c, "UcetMD");
-        checkUcet(c, "UcetD");
-        return;
-    }
-    if (c.forField("Sloupec") && !c.s("Druh").isEmpty() && c.kind("Sloupec").toString() != c.s("Sloupec"))
-        c.add(household ? QStringLiteral("Skupina příjmů a výdajů neodpovídá zadanému druhu. Zadejte znovu druh příjmů "
-                                         "a výdajů, skupina se nastaví automaticky.")
-                        : QStringLiteral("Sloupec deníku neodpovídá zadanému druhu. Zkontrolujte sloupec v seznamu "
-                                         "druhů, zadejte znovu druh účtování. Sloupec se nastaví automaticky."),
-              "Sloupec");
+    if (CurrentFirma()->IsPU())
+        accountsOfMode(c);
+    else
+        sloupecOfKind(c);
 }
 
 void errorsOfSloupec(TCheck &c)
@@ -165,7 +209,7 @@ void errorsOfSloupec(TCheck &c)
         "Sloupec");
 }
 
-void errorsOfVat(TCheck &c)
+void errorsOfVat(TCheck &c, const QString &smer, const QString &typDokladuS)
 {
     if (!c.record())
         return;
@@ -192,9 +236,8 @@ void errorsOfVat(TCheck &c)
         c.add(QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o "
                              "DPH, u nezdanitelného plnění smažte datum DPH."),
               "DatumDPH");
-    if (c.hasDatumDph() && !typ.isEmpty() && c.s("TypDokladuS") != u"D") {
+    if (c.hasDatumDph() && !typ.isEmpty() && typDokladuS != u"D") {
         const QString p = plneni.toString();
-        const QString smer = c.s("SmerPlatby");
         if ((smer == u"P" && p != u"U") || (smer == u"V" && !p.startsWith(u'P') && !p.startsWith(u'V')))
             c.add(
                 QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
@@ -204,18 +247,75 @@ void errorsOfVat(TCheck &c)
     }
 }
 
+void ratesInForce(TCheck &c)
+{
+    double z = 0, s = 0;
+    if (!c.hasDatumDph() || !GetSazbyDphKDatu(c.datumDph(), z, s))
+        return;
+    if (c.n("ESazbaDPHz") != z)
+        c.add(QStringLiteral("Základní sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
+              "ESazbaDPHz");
+    if (c.n("ESazbaDPHs") != s)
+        c.add(QStringLiteral("Snížená sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
+              "ESazbaDPHs");
+}
+
+// The VAT against its base at either rate, and the VAT amounts the VAT type allows.
+void vatAgainstBases(TCheck &c, bool platba)
+{
+    const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
+    const TFirmaDph firma = FirmaDphOf(c.dm().dmL());
+    if (zpracovat && IsDPHMismatch(firma, true, platba, c.datumDph(), c.n("ZaklDPHz"), c.n("DPHz"), c.n("ESazbaDPHz"),
+                                   c.n("ESazbaDPHs")))
+        c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHz"))), "DPHz");
+    if (zpracovat && IsDPHMismatch(firma, false, platba, c.datumDph(), c.n("ZaklDPHs"), c.n("DPHs"), c.n("ESazbaDPHz"),
+                                   c.n("ESazbaDPHs")))
+        c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHs"))), "DPHs");
+    QString text;
+    const auto value = [&](const char *name) { return c.f(name)->IsNull() ? QVariant() : QVariant(c.n(name)); };
+    if (c.hasDatumDph() &&
+        CheckDPHFieldsByTypDPH(c.dm().dmL(), c.s("TypDPH"),
+                               {value("ZaklDPHz"), value("DPHz"), value("ZaklDPHs"), value("DPHs"), value("BezDane")},
+                               c.datumDph(), text))
+        c.add(QStringLiteral("Vyplnění údajů DPH neodpovídá zadanému typu DPH. U typu %1 se nezadává %2. Vyplňte jen "
+                             "údaje, které mají uveden řádek přiznání v seznamu typů DPH.")
+                  .arg(c.s("TypDPH"), text),
+              "TypDPH");
+}
+
+void totalBelowVat(TCheck &c, const char *amount)
+{
+    if (c.hasDatumDph() && std::fabs(c.n(amount)) < std::fabs(c.n("DPHz")) + std::fabs(c.n("DPHs")))
+        c.add(QStringLiteral("Celková částka je menší než DPH. Zkontrolujte."), amount);
+}
+
+// The amount against the sum of its bases, VAT and the part without VAT; a foreign VAT type is not judged.
+bool celkemMismatch(TCheck &c, double amount)
+{
+    if (!c.hasDatumDph() || (c.n("ZaklDPHz") == 0 && c.n("ZaklDPHs") == 0))
+        return false;
+    if (c.lookup(QStringLiteral("SELECT COALESCE(Zahranicni, 0) FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")})
+            .toInt() != 0)
+        return false;
+    const double celkem = c.n("ZaklDPHz") + c.n("DPHz") + c.n("ZaklDPHs") + c.n("DPHs") + c.n("BezDane");
+    return IsCelkemMismatch(std::fabs(celkem), std::fabs(amount));
+}
+
+const QString kCelkemMismatch = QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného "
+                                               "plnění. Zkontrolujte zda chcete záznam takto ponechat.");
+
 } // namespace
 
-bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
+bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full, bool formOpen)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, list, field, full);
+    TCheck c(dm, *dm.taPokladna, list, field, full);
     if (c.full())
-        errorsOfFullCheck(c);
+        errorsOfFullCheck(c, formOpen);
     if (c.full())
         errorsOfSloupec(c);
-    errorsOfVat(c);
+    errorsOfVat(c, c.s("SmerPlatby"), c.s("TypDokladuS"));
     return c.added();
 }
 
@@ -223,7 +323,7 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, list, field, full);
+    TCheck c(dm, *dm.taPokladna, list, field, full);
     const QString dokladS = c.s("DokladS");
     const QString typPZ =
         dokladS.isEmpty()
@@ -231,41 +331,12 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
             : c.lookup(QStringLiteral("SELECT TypDokladu FROM CPZ WHERE DokladS = ?"), {dokladS}).toString();
     const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
     if (c.record()) {
-        if (c.hasDatumDph()) {
-            double z = 0, s = 0;
-            if (GetSazbyDphKDatu(c.datumDph(), z, s)) {
-                if (c.n("ESazbaDPHz") != z)
-                    c.add(
-                        QStringLiteral("Základní sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
-                        "ESazbaDPHz");
-                if (c.n("ESazbaDPHs") != s)
-                    c.add(QStringLiteral("Snížená sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
-                          "ESazbaDPHs");
-            }
-        }
+        ratesInForce(c);
         QString msg;
         if (!(!dokladS.isEmpty() && (typPZ == u"P" || typPZ == u"Z")) &&
             CheckDruhDPH(dm.dmL(), c.s("Druh"), zpracovat, msg, c.datumDph()))
             c.add(msg, "DatumDPH");
-        const TFirmaDph firma = FirmaDphOf(dm.dmL());
-        const bool platba = c.s("SmerPlatby") == u"V";
-        if (zpracovat && IsDPHMismatch(firma, true, platba, c.datumDph(), c.n("ZaklDPHz"), c.n("DPHz"),
-                                       c.n("ESazbaDPHz"), c.n("ESazbaDPHs")))
-            c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHz"))), "DPHz");
-        if (zpracovat && IsDPHMismatch(firma, false, platba, c.datumDph(), c.n("ZaklDPHs"), c.n("DPHs"),
-                                       c.n("ESazbaDPHz"), c.n("ESazbaDPHs")))
-            c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHs"))), "DPHs");
-        QString text;
-        const auto value = [&](const char *name) { return c.f(name)->IsNull() ? QVariant() : QVariant(c.n(name)); };
-        if (c.hasDatumDph() && CheckDPHFieldsByTypDPH(dm.dmL(), c.s("TypDPH"),
-                                                      {value("ZaklDPHz"), value("DPHz"), value("ZaklDPHs"),
-                                                       value("DPHs"), value("BezDane")},
-                                                      c.datumDph(), text))
-            c.add(
-                QStringLiteral("Vyplnění údajů DPH neodpovídá zadanému typu DPH. U typu %1 se nezadává %2. Vyplňte jen "
-                               "údaje, které mají uveden řádek přiznání v seznamu typů DPH.")
-                    .arg(c.s("TypDPH"), text),
-                "TypDPH");
+        vatAgainstBases(c, c.s("SmerPlatby") == u"V");
         if (!dokladS.isEmpty() && zpracovat && typPZ != u"P" && typPZ != u"Z")
             c.add(
                 QStringLiteral("Nastaven příznak \"Zahrnout do zpracování DPH\" u úhrady pohledávky nebo závazku. "
@@ -276,21 +347,13 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
             c.add(QStringLiteral("Příznak \"Zahrnout do zpracování DPH\" neodpovídá nastavení data DPH. U zdanitelných "
                                  "plnění příznak nastavte, u záznamů bez DPH zrušte."),
                   "ZpracovatDPH");
-        if (c.hasDatumDph() && std::fabs(c.n("CastkaVlastni")) < std::fabs(c.n("DPHz")) + std::fabs(c.n("DPHs")))
-            c.add(QStringLiteral("Celková částka je menší než DPH. Zkontrolujte."), "CastkaVlastni");
+        totalBelowVat(c, "CastkaVlastni");
     }
     if (!c.full())
         return c.added();
     const bool euPayout = zpracovat && c.s("SmerPlatby") == u"V" && c.f("Filler2")->AsBoolean();
-    if (c.forField("Castka") && !euPayout && c.hasDatumDph() && (c.n("ZaklDPHz") != 0 || c.n("ZaklDPHs") != 0) &&
-        c.lookup(QStringLiteral("SELECT COALESCE(Zahranicni, 0) FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")})
-                .toInt() == 0) {
-        const double celkem = c.n("ZaklDPHz") + c.n("DPHz") + c.n("ZaklDPHs") + c.n("DPHs") + c.n("BezDane");
-        if (IsCelkemMismatch(std::fabs(celkem), std::fabs(c.n("Castka"))))
-            c.add(QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. "
-                                 "Zkontrolujte zda chcete záznam takto ponechat."),
-                  "CastkaVlastni");
-    }
+    if (c.forField("Castka") && !euPayout && celkemMismatch(c, c.n("Castka")))
+        c.add(kCelkemMismatch, "CastkaVlastni");
     const QString mena =
         c.lookup(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {c.s("DoklRada")}).toString();
     const QString own = c.lookup(QStringLiteral("SELECT Mena FROM LFIRMA"), {}).toString();
@@ -299,4 +362,75 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
                              "záložce Měna)."),
               "Castka");
     return c.added();
+}
+
+// --- items of a summary voucher: their VAT is judged against the voucher's direction and paid type
+
+bool CheckPokladnaSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
+{
+    if (!IsFirmaOpen())
+        return false;
+    TCheck c(dm, *dm.taPokladnaSD, list, field, full);
+    errorsOfVat(c, c.h("SmerPlatby")->AsString(), c.h("TypDokladuS")->AsString());
+    if (!c.full())
+        return c.added();
+    const QString mode = c.s("ZpusobUctovani");
+    if (c.record() && mode == u"A")
+        CheckRequiredField(*c.f("KdyUcPripad"), c.list(), c.count(), false);
+    if (c.record())
+        postingRight(c);
+    druhExists(c);
+    if (CurrentFirma()->IsPU()) {
+        accountsOfMode(c);
+    } else {
+        sloupecOfKind(c);
+        if (c.forField("Sloupec"))
+            errorsOfSloupec(c);
+    }
+    if (c.forField("ZpusobUctovani") && !mode.isEmpty() && !QStringLiteral("ANPS?").contains(mode))
+        c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
+              "ZpusobUctovani");
+    return c.added();
+}
+
+bool CheckPokladnaSDWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
+{
+    if (!IsFirmaOpen())
+        return false;
+    TCheck c(dm, *dm.taPokladnaSD, list, field, full);
+    if (c.record()) {
+        ratesInForce(c);
+        QString msg;
+        if (CheckDruhDPH(dm.dmL(), c.h("Druh")->AsString(), c.f("ZpracovatDPH")->AsBoolean(), msg, c.datumDph()))
+            c.add(msg, "DatumDPH");
+        vatAgainstBases(c, c.h("SmerPlatby")->AsString() == u"V");
+        totalBelowVat(c, "Castka");
+    }
+    if (!c.full())
+        return c.added();
+    if (c.forField("Castka") && celkemMismatch(c, c.n("Castka")))
+        c.add(kCelkemMismatch, "Castka");
+    if (c.forField("ZpusobUctovani") && c.s("ZpusobUctovani") == u"A" && c.h("ZpusobUctovani")->AsString() == u"A")
+        c.add(QStringLiteral("Nastaven automatický způsob účtování v položce i v hlavičce souhrnného dokladu. Účtování "
+                             "by se mělo provádět buď jen z hlavičky nebo jen z položek."),
+              "ZpusobUctovani");
+    const TDataSet &t = c.dataSet();
+    const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
+    if (c.record() && changing && c.n("Castka") == 0)
+        c.add(QStringLiteral("Nulová častka."), "CastkaVlastni");
+    return c.added();
+}
+
+bool CheckPokladnaSD(TdmC &dm, TCheckLists &lists, TField *field)
+{
+    const bool errors = CheckPokladnaSDErrors(dm, lists.Errors, field, true);
+    const bool warnings = CheckPokladnaSDWarnings(dm, lists.Warnings, field, true);
+    return errors || warnings;
+}
+
+bool RunPokladnaSDChecks(TdmC &dm, TCheckLists &lists, TField *field)
+{
+    const HourglassScope hourglass;
+    lists.Clear();
+    return CheckPokladnaSD(dm, lists, field);
 }

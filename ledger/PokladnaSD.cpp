@@ -4,16 +4,24 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/Pokladna.h"
+#include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 
+#include "data/Cascade.h"
+#include "data/DataModG.h"
+#include "data/DataModLsys.h"
+#include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
@@ -33,20 +41,51 @@ TPokladnaSDRules::TPokladnaSDRules(TdmC &dm, TPokladnaRules &header)
     : m_dm(dm)
     , m_header(header)
 {
-    TFTable &t = *m_dm.taPokladnaSD;
-    t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
-    t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
-    t.BeforePost = [this](TDataSet &) { BeforePost(); };
-    t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    bind();
 }
 
 TPokladnaSDRules::~TPokladnaSDRules()
 {
     TFTable &t = *m_dm.taPokladnaSD;
+    t.BeforeInsert = nullptr;
     t.OnNewRecord = nullptr;
     t.BeforeEdit = nullptr;
     t.BeforePost = nullptr;
     t.BeforeDelete = nullptr;
+    t.AfterCancel = nullptr;
+    for (const char *name :
+         {"VarSym", "DokladS", "Druh", "Castka", "CastkaVlastni", "DatumDPH", "ZaklDPHz", "ZaklDPHs", "Firma"})
+        t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
+    for (const char *name : {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani", "DatumDPH",
+                             "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
+        t.FieldByName(QString::fromLatin1(name))->OnValidate = nullptr;
+}
+
+void TPokladnaSDRules::bind()
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    t.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
+    t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
+    t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
+    t.BeforePost = [this](TDataSet &) { BeforePost(); };
+    t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    t.AfterCancel = [this](TDataSet &) { AfterCancel(); };
+    const auto on = [&t](const char *name, std::function<void()> rule) {
+        t.FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) { rule(); };
+    };
+    on("VarSym", [this] { VarSymChange(); });
+    on("DokladS", [this] { DokladSChange(); });
+    on("Druh", [this] { DruhChange(); });
+    on("Castka", [this] { CastkaChange(); });
+    on("CastkaVlastni", [this] { CastkaVlastniChange(); });
+    on("DatumDPH", [this] { DatumDphChange(); });
+    on("ZaklDPHz", [this] { ZaklDphChange(true); });
+    on("ZaklDPHs", [this] { ZaklDphChange(false); });
+    on("Firma", [this] { FirmaChange(); });
+    for (const char *name : {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani"})
+        t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &field) { ValidateField(field); };
+    for (const char *name : {"DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
+        t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &field) { ValidateDphField(field); };
 }
 
 QString TPokladnaSDRules::str(const char *name) const
@@ -71,7 +110,7 @@ void TPokladnaSDRules::NewRecord()
     const auto header = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name))->Value(); };
     set("DoklRada", header("DoklRada"));
     set("DoklCislo", header("DoklCislo"));
-    set("Klic", m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CPOKLSD")).toInt());
+    set("Klic", nextKey());
     set("Druh", header("Druh"));
     set("KdyUcPripad", header("KdyUcPripad"));
     set("Kurz", header("Kurz"));
@@ -84,12 +123,68 @@ void TPokladnaSDRules::NewRecord()
     m_old.reset();
 }
 
+// The table's key generator in the company's system module; a tool working on the tables without that
+// module numbers past the highest key.
+int TPokladnaSDRules::nextKey() const
+{
+    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+    if (lsys && lsys->IsConnected())
+        return lsys->KeyGenNext(m_dm.taPokladnaSD->TableName());
+    return m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CPOKLSD")).toInt();
+}
+
+// An item changes only while its voucher lies in the processed period and is held in edit by this
+// station: another station's lock refuses the change, naming its user.
+void TPokladnaSDRules::guardHeader(const QString &outsidePeriod)
+{
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    TDocumentTable &h = *m_dm.taPokladna;
+    if (!m_header.Rules().IsInPeriod()) {
+        ShowInfoMsg(kItemsCaption, outsidePeriod);
+        Abort();
+    }
+    if (h.State() != dsBrowse)
+        return;
+    try {
+        h.Edit();
+    } catch (const EDBEngineError &e) {
+        QString user;
+        if (!IsLockConflict(e, user))
+            throw;
+        ShowErrorMsg(m_header.Caption(), QStringLiteral("Nelze uzamknout hlavičku dokladu. Záznam je blokován "
+                                                        "uživatelem %1. Položky můžete editovat až bude doklad "
+                                                        "uvolněn.")
+                                             .arg(user));
+        Abort();
+    }
+}
+
+void TPokladnaSDRules::BeforeInsert()
+{
+    CurrentUser().RequireAppend(1010);
+    guardHeader(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
+}
+
 void TPokladnaSDRules::BeforeEdit()
 {
     CurrentUser().RequireEdit(1010, *m_dm.taPokladnaSD);
-    if (m_dm.CheckUnsavedLists())
-        Abort();
+    guardHeader(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
+}
+
+// A cancelled item ends the voucher's edit: changes typed into the voucher are saved, an untouched
+// voucher is only let go (a save would stamp it changed and post it again for nothing).
+void TPokladnaSDRules::AfterCancel()
+{
+    m_old.reset();
+    TDocumentTable &h = *m_dm.taPokladna;
+    if (h.State() != dsEdit)
+        return;
+    if (h.Modified())
+        PostWithoutConfirm(h);
+    else
+        h.Cancel();
 }
 
 void TPokladnaSDRules::BeforePost()
@@ -99,14 +194,18 @@ void TPokladnaSDRules::BeforePost()
     if (!m_dm.dbS()->InTransaction())
         throw Exception(
             QStringLiteral("Položka souhrnného pokladního dokladu se ukládá jen spolu s hlavičkou dokladu."));
+    TCheckLists &lists = SharedCheckLists();
+    RunPokladnaSDChecks(m_dm, lists, nullptr);
+    TForm *form = m_header.Form();
+    if (IsCascadeIdle() && form && ShowNesrovnalostiForm(*form, kItemsCaption, lists.Errors, lists.Warnings))
+        Abort();
     relatedAndPosting(false);
 }
 
 void TPokladnaSDRules::BeforeDelete()
 {
     CurrentUser().RequireFull(1010);
-    if (m_dm.CheckUnsavedLists())
-        Abort();
+    guardHeader(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     if (!m_dm.dbS()->InTransaction())
         throw Exception(QStringLiteral("Položka souhrnného pokladního dokladu se maže jen spolu s hlavičkou dokladu."));
     if (m_dm.taPokladnaSD->State() == dsBrowse)
@@ -117,6 +216,84 @@ void TPokladnaSDRules::BeforeDelete()
         Abort();
     }
     relatedAndPosting(true);
+}
+
+// --- entry rules
+
+TPaymentLine TPokladnaSDRules::Line() const
+{
+    return TPaymentLine{m_dm, *m_dm.taPokladnaSD, kItemsCaption, m_header.Caption(), m_header.Mena(), m_dm.taPokladna};
+}
+
+void TPokladnaSDRules::VarSymChange()
+{
+    PaymentVarSymChange(Line(), m_header.Answer());
+}
+
+void TPokladnaSDRules::DokladSChange()
+{
+    PaymentDokladSChange(Line(), m_header.Answer(), true);
+}
+
+void TPokladnaSDRules::DruhChange()
+{
+    PaymentDruhChange(Line());
+}
+
+void TPokladnaSDRules::CastkaChange()
+{
+    PaymentAmountChange(Line());
+}
+
+void TPokladnaSDRules::CastkaVlastniChange()
+{
+    PaymentCastkaVlastniChange(Line());
+}
+
+void TPokladnaSDRules::DatumDphChange()
+{
+    PaymentDatumDphChange(Line(), true);
+}
+
+void TPokladnaSDRules::ZaklDphChange(bool standard)
+{
+    PaymentZaklDphChange(Line(), standard);
+}
+
+void TPokladnaSDRules::FirmaChange()
+{
+    PaymentFirmaChange(Line());
+}
+
+namespace {
+
+bool isChanging(const TDataSet &t)
+{
+    return t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
+}
+
+} // namespace
+
+// A typed code the item's check refuses is not taken; warnings wait for the save.
+void TPokladnaSDRules::ValidateField(TField &field)
+{
+    if (!isChanging(*m_dm.taPokladnaSD) || field.AsString().isEmpty())
+        return;
+    TCheckLists &lists = SharedCheckLists();
+    RunPokladnaSDChecks(m_dm, lists, &field);
+    if (lists.Errors.isEmpty())
+        return;
+    ShowNesrovnalostiList(m_header.Caption(), lists.Errors);
+    Abort();
+}
+
+void TPokladnaSDRules::ValidateDphField(TField &)
+{
+    TFTable &t = *m_dm.taPokladnaSD;
+    if (!isChanging(t))
+        return;
+    const QVariant old = m_old ? m_old->value(t.FieldByName(QStringLiteral("DatumDPH"))->Index()) : QVariant();
+    RefuseClosedDphChange(m_dm, t, old, m_header.Caption());
 }
 
 // The item's payment of its receivable or payable, as it stood (old) or as it stands.
@@ -228,7 +405,10 @@ void TPokladnaSDRules::restoreAfterFailure()
 {
     TFTable &t = *m_dm.taPokladnaSD;
     TFTable &h = *m_dm.taPokladna;
-    if (h.State() == dsEdit || h.State() == dsInsert)
+    // An item refused in its own step is still being typed: its voucher stays held. Otherwise the
+    // voucher's recalculated values go with the unit.
+    const bool itemOpen = t.State() == dsEdit || t.State() == dsInsert;
+    if (!itemOpen && (h.State() == dsEdit || h.State() == dsInsert))
         h.Cancel();
     // An item already written when its header failed is gone with the unit: the table shows the store.
     if (t.State() == dsBrowse)

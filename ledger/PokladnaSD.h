@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/PaymentRules.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -7,12 +9,14 @@
 #include <optional>
 
 class TdmC;
+class TField;
 class TPokladnaRules;
 
 // The items of a summary cash voucher (CPOKLSD). An item pays its own receivable or payable and may
 // post its own journal lines; its header then takes the sums of its items, moves its own totals and
 // posts. Saving or deleting an item is one unit of work with all of that: a failure anywhere leaves
-// the header, the items, the totals and the journal as they were.
+// the header, the items, the totals and the journal as they were. Every change of an item holds the
+// header in edit, so that its record lock keeps other stations off the voucher.
 class TPokladnaSDRules
 {
 public:
@@ -27,12 +31,32 @@ public:
     void Delete();
 
     // The steps bound to the item table's events.
+    void BeforeInsert();
     void NewRecord();
     void BeforeEdit();
     void BeforePost();
     void BeforeDelete();
+    void AfterCancel();
+
+    // Entry rules, bound to the fields' changes and validations.
+    void VarSymChange();
+    void DokladSChange();
+    void DruhChange();
+    void CastkaChange();
+    void CastkaVlastniChange();
+    void DatumDphChange();
+    void ZaklDphChange(bool standard);
+    void FirmaChange();
+    void ValidateField(TField &field);
+    void ValidateDphField(TField &field);
+
+    // The item as the shared payment rules see it.
+    TPaymentLine Line() const;
 
 private:
+    void bind();
+    void guardHeader(const QString &outsidePeriod);
+    int nextKey() const;
     void withHeader(const std::function<void()> &itemStep);
     void relatedAndPosting(bool deleting);
     void applyUhrada(bool old, int sign);

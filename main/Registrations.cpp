@@ -28,6 +28,18 @@ TNesrovnalostiAnswer showDiscrepancies(TNesrovnalostiModel &model)
     return answer;
 }
 
+// Each data module by the name the maintenance knows it under; company modules exist while a company is open.
+void registerUpkeep()
+{
+    TUdrzbaModules::Register(QStringLiteral("dmG"), UdrzbaModuleOf([]() -> TdmAbs * { return &dmG(); }));
+    using M = TCompanyModule;
+    for (const auto &[name, which] :
+         {std::pair{"dmLsys", M::Lsys}, std::pair{"dmL", M::L}, std::pair{"dmC", M::C}, std::pair{"dmK", M::K},
+          std::pair{"dmJ", M::J}, std::pair{"dmS", M::S}, std::pair{"dmM", M::M}})
+        TUdrzbaModules::Register(QString::fromLatin1(name),
+                                 UdrzbaModuleOf([which] { return dmG().CompanyModule(which); }));
+}
+
 } // namespace
 
 void RegisterProgram()
@@ -40,6 +52,7 @@ void RegisterProgram()
     TUdrzbaModules::OpenFirma = [](qint32 firmaId, QString &message) {
         return TryOpenFirmaById(firmaId, message, false);
     };
+    registerUpkeep();
     RegisterViewCommands();
     RegisterLedger();
 }

@@ -56,19 +56,22 @@ TfmAbsDbNvg::TfmAbsDbNvg(QWidget *parent)
     Splitter2->setStretchFactor(0, 0);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({DesignNavigatorWidth, 500});
+    m_navigatorWidth = DesignNavigatorWidth;
     topLayout->addWidget(Splitter2);
     twNavig->installEventFilter(this);
 }
 
 TfmAbsDbNvg::~TfmAbsDbNvg() = default;
 
+// Before the window is laid out the splitter has no sizes of its own yet: the width asked for stands.
 int TfmAbsDbNvg::NavigatorWidth() const
 {
-    return Splitter2->sizes().value(0);
+    return Splitter2->isVisible() ? Splitter2->sizes().value(0) : m_navigatorWidth;
 }
 
 void TfmAbsDbNvg::SetNavigatorWidth(int width)
 {
+    m_navigatorWidth = width;
     const QList<int> sizes = Splitter2->sizes();
     const int total = std::max(width + 1, sizes.value(0) + sizes.value(1));
     Splitter2->setSizes({width, total - width});

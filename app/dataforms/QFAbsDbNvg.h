@@ -56,6 +56,7 @@ private:
     std::unique_ptr<TTable> m_table;
     std::unique_ptr<TDataSource> m_source;
     int m_pendingWidth = -1;
+    int m_navigatorWidth = 0; // asked for; stands until the window is laid out
     bool m_treeLocked = false;
 };
 

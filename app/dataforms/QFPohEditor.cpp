@@ -312,6 +312,11 @@ QWidget *TfmPohEditor::buildTrideni()
     buttons->addWidget(btPouzitTrideni);
     grid->addLayout(buttons, 6, 0, 1, 2);
     connect(cklbTrideni, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        // A click passes the grayed state on its way from unchecked; the user means checked.
+        if (item->checkState() == Qt::PartiallyChecked) {
+            item->setCheckState(Qt::Checked);
+            return;
+        }
         if (!m_part)
             return;
         if (TSloupec *c = findColumn(*m_part, fieldOf(item)); c && item->checkState() == Qt::Checked && c->SortDir == 0)
@@ -458,14 +463,17 @@ void TfmPohEditor::fillPages()
         }
         TField *field = ds ? ds->FindField(c.Field) : nullptr;
         const QString label = columnLabel(c.Field);
-        addCheckItem(cklbSloupce, label, c.Field, c.Visible);
+        QListWidgetItem *column = addCheckItem(cklbSloupce, label, c.Field, c.Visible);
+        if (field && field->Calculated() && m_form) // selected rows keep the highlight's own text colour
+            column->setForeground(m_form->CalcColor());
         if (field && CanDuplicateField(field) && !c.ReadOnly)
             addCheckItem(cklbDuplikace, label, c.Field, c.Duplicate);
         if (field)
             addCheckItem(cklbTabelatory, label, c.Field, c.Tabelator);
         if (field && IsOrderableField(field)) {
             const QSignalBlocker block(cklbTrideni);
-            addCheckItem(cklbTrideni, label, c.Field, c.SortDir != 0);
+            QListWidgetItem *sort = addCheckItem(cklbTrideni, label, c.Field, c.SortDir != 0);
+            sort->setFlags(sort->flags() | Qt::ItemIsUserTristate);
             if (firstSorted == 0 && c.SortDir != 0)
                 firstSorted = c.SortDir;
         }

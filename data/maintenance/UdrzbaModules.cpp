@@ -1,5 +1,7 @@
 #include "data/maintenance/UdrzbaModules.h"
 
+#include "data/dmAbs.h"
+
 namespace {
 
 TNamedRegistry<TUdrzbaModule> &registry()
@@ -25,4 +27,26 @@ void TUdrzbaModules::Unregister(const QString &dataModule)
 std::optional<TUdrzbaModule> TUdrzbaModules::Find(const QString &dataModule)
 {
     return registry().Find(dataModule);
+}
+
+TUdrzbaModule UdrzbaModuleOf(std::function<TdmAbs *()> module)
+{
+    TUdrzbaModule upkeep;
+    upkeep.CheckData = [module](TUdrzbaItem &item) {
+        if (TdmAbs *dm = module())
+            dm->CheckData(item);
+    };
+    upkeep.Relations = [module] {
+        TdmAbs *dm = module();
+        return dm ? dm->MasterDetailRelations() : QList<TMasterDetailRelation>();
+    };
+    upkeep.CloseAll = [module] {
+        if (TdmAbs *dm = module())
+            dm->CloseAll();
+    };
+    upkeep.ReopenAll = [module] {
+        TdmAbs *dm = module();
+        return !dm || dm->ReopenAll();
+    };
+    return upkeep;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class TdmAbs;
 class TUdrzbaItem;
 
 // What the maintenance needs of a data module, registered by the module under its global name
@@ -31,3 +32,7 @@ public:
     // Opens a company for its checks and makes it the current one; false with the reason in Message.
     static TSlot<bool(qint32 firmaId, QString &message)> OpenFirma;
 };
+
+// The maintenance's view of a data module that may not exist while nothing is open: Module answers the
+// module at the time of the call, or none, whose checks and links are then empty.
+TUdrzbaModule UdrzbaModuleOf(std::function<TdmAbs *()> module);

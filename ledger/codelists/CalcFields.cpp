@@ -16,6 +16,8 @@ std::unique_ptr<TField> makeField(const TCalcFieldDef &def)
         return std::make_unique<TIntegerField>(name);
     case ftBoolean:
         return std::make_unique<TBooleanField>(name);
+    case ftDate:
+        return std::make_unique<TDateField>(name);
     default:
         return std::make_unique<TStringField>(name, def.Size > 0 ? def.Size : 20);
     }

@@ -11,7 +11,7 @@ class TTable;
 struct TCalcFieldDef
 {
     const char *Name;
-    TFieldType Type; // ftString, ftFloat, ftInteger or ftBoolean
+    TFieldType Type; // ftString, ftFloat, ftInteger, ftBoolean or ftDate
     int Size = 0;    // of a text
 };
 

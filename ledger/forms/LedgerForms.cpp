@@ -2,7 +2,11 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PZPicker.h"
+#include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCPZ.h"
+#include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLDruhy.h"
 #include "ledger/forms/TfmLMeny.h"
@@ -25,9 +29,9 @@
 namespace {
 
 // The classes in the order the dispatcher compares them.
-const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy",   "TfmLMeny",     "TfmLSDph",
-                                      "TfmLStred",   "TfmLVykony",    "TfmLZakazky", "TfmLTexty",    "TfmLRozvrh",
-                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct", "TfmCPZ"};
+const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy",   "TfmLMeny",    "TfmLSDph",
+                                      "TfmLStred",   "TfmLVykony",    "TfmLZakazky", "TfmLTexty",   "TfmLRozvrh",
+                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct"};
 
 TNamedRegistry<TLedgerFormFactory> &factories()
 {
@@ -61,12 +65,13 @@ FormPtr<TfmAbs> make(TdmL &dm)
 }
 
 // The receivables and payables keep to the accounting module of the same company.
-FormPtr<TfmAbs> makeCPZ(TdmL &)
+template <class F>
+FormPtr<TfmAbs> makeC(TdmL &)
 {
     auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
     if (!dm || !dm->IsConnected())
         throw Exception(QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
-    return TForm::Create<TfmCPZ>(*dm);
+    return TForm::Create<F>(*dm);
 }
 
 const struct
@@ -77,7 +82,8 @@ const struct
     {"TfmLSDph", make<TfmLSDph>},     {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
     {"TfmLDruhy", make<TfmLDruhy>},   {"TfmLMeny", make<TfmLMeny>},
     {"TfmLTridy", make<TfmLTridy>},   {"TfmLRozvrh", make<TfmLRozvrh>},
-    {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeCPZ},
+    {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeC<TfmCPZ>},
+    {"TfmCDenik", makeC<TfmCDenik>},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
@@ -176,6 +182,12 @@ void RegisterLedgerForms()
         RegisterAgenda(className, [className] { openFromMenu(className); });
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
+    TPZPickerServices::PickByVarSym = VyberUhrDoklPZByVarSym;
+    TPZPickerServices::AskTakeOver = [](TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData,
+                                        QVariantList &row) {
+        return AskPrevzitUdajePZ(dm, dokladS, amountEmpty, false, takeData, row);
+    };
+    RegisterAccountingForms();
 }
 
 void UnregisterLedgerForms()
@@ -186,4 +198,7 @@ void UnregisterLedgerForms()
         UnregisterAgenda(className);
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+    TPZPickerServices::PickByVarSym.Reset();
+    TPZPickerServices::AskTakeOver.Reset();
+    UnregisterAccountingForms();
 }

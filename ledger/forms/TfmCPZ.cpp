@@ -65,18 +65,26 @@ TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
                           {"Stredisko", "Středisko", 50},
                           {"Vykon", "Výkon", 50},
                           {"Zakazka", "Zakázka", 70}},
-                         [](TField &) {});
+                         [this](TField &field) {
+                             QVariant value;
+                             m_dm.PZ().GetPZDefaultValue(field, value);
+                             if (value != field.Value())
+                                 field.SetValue(value);
+                         });
     PrepareNavigRady(*this, dm.dmL());
     BindNavigRady(*this);
     FillNavigRadyForAgendas(*this, {QStringLiteral("PZ"), QStringLiteral("PF"), QStringLiteral("VF")});
     StatusBar1->AddPanel(320, false);
     m_dm.PZ().Form = [this] { return static_cast<TForm *>(this); };
+    m_dm.PZ().Navigator = [this] { return NavigatorTable(); };
 }
 
 TfmCPZ::~TfmCPZ()
 {
-    if (m_dm.taPZ->Active())
+    if (m_dm.taPZ->Active()) {
         m_dm.PZ().Form = nullptr;
+        m_dm.PZ().Navigator = nullptr;
+    }
 }
 
 void TfmCPZ::InitAccessEntity()

@@ -2,7 +2,11 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/RozvrhRules.h"
+#include "ledger/forms/TfmLPreuctovani.h"
 
+#include "lib/datasets/FDBTable.h"
+
+#include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 
@@ -23,6 +27,11 @@ TfmLRozvrh::TfmLRozvrh(TdmL &dm, QWidget *parent)
                 {"PocetAU", "Počet AU", 50},
                 {"Saldokontni", "Saldokontní", 45, true},
                 {"Danovy", "Daňový", 45, true}});
+    miPreuctovani = AddFunction(QStringLiteral("&Globální přeúčtování"), [this] {
+        ShowPreuctovani(Dm(), dmG().AllModules(), Dm().taRozvrh->FieldByName(QStringLiteral("Ucet"))->AsString(),
+                        QString());
+    });
+    miPreuctovani->setStatusTip(QStringLiteral("Otevře dialog pro přeúčtování mezi dvěma účty v rámci všech agend"));
 }
 
 void TfmLRozvrh::OnFirmaChanged()

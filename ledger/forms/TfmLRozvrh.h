@@ -11,6 +11,8 @@ public:
 
     void OnFirmaChanged() override;
 
+    QAction *miPreuctovani;
+
 protected:
     void GetDefaultValue(const TField &field, QVariant &value) override;
 };

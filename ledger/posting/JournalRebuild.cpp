@@ -33,7 +33,7 @@ const char *const BeforePeriod = "(? IS NOT NULL AND (KdyUcPripad IS NULL OR Kdy
 TUdrzbaTotals::TUdrzbaTotals(TDatabase &db, const TPostingSettings &settings)
     : m_db(db)
     , m_settings(settings)
-    , m_totals(std::make_unique<TJournalTotals>(db, settings))
+    , m_totals(std::make_unique<TJournalTotals>(db, m_settings))
 {}
 
 TUdrzbaTotals::~TUdrzbaTotals() = default;

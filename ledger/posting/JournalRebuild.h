@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/posting/DenikLine.h"
+#include "ledger/posting/PostingSettings.h"
 
 #include <functional>
 #include <memory>
@@ -8,7 +9,6 @@
 class TDatabase;
 class TJournalTotals;
 class TUnitOfWork;
-struct TPostingSettings;
 
 // The running totals of the journal rebuilt from the whole journal: the routines of the accounting
 // data maintenance, usable without a maintenance item. Between BeginUdrzba and EndUdrzba every change
@@ -56,7 +56,7 @@ private:
     void addSloupec(const QString &sloupec, double value);
 
     TDatabase &m_db;
-    const TPostingSettings &m_settings;
+    const TPostingSettings m_settings; // a copy: callers pass temporaries
     std::unique_ptr<TJournalTotals> m_totals;
     std::unique_ptr<TUnitOfWork> m_unit;
 };

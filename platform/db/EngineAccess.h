@@ -7,15 +7,22 @@
 
 #include "platform/db/BusyWait.h"
 
+#include <memory>
+
 #include <sqlite3.h>
 
 class TDatabase;
 
-// What a database holds of the engine: its connection.
+class ServerConnection;
+
+// What a database holds of the engine: its connection, to a local file or to a server.
 struct TDatabaseEngine
 {
-    sqlite3 *db = nullptr;
+    sqlite3 *db = nullptr; // null on a server
     TBusyWait busy;
+    std::shared_ptr<ServerConnection> server;
+    QString serverSchema; // the server's schema of the database's own folder
+    qint64 writerKey = 0; // the advisory lock that lets one unit of work write at a time
 
     static sqlite3 *of(const TDatabase &database);
 };
@@ -24,3 +31,6 @@ inline sqlite3 *EngineHandle(const TDatabase &db)
 {
     return TDatabaseEngine::of(db);
 }
+
+// A statement prepared on the database's engine; a bad statement throws here.
+std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql);

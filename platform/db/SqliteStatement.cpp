@@ -124,17 +124,23 @@ QString SqliteStatement::parameterName(int index) const
 
 bool SqliteStatement::step()
 {
+    if (m_totalBefore < 0)
+        m_totalBefore = sqlite3_total_changes64(m_db);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        m_changes = int(sqlite3_total_changes64(m_db) - m_totalBefore);
         return false;
+    }
+    m_totalBefore = -1;
     sqlite3_reset(m_stmt);
     throwSqliteError(m_db);
 }
 
 void SqliteStatement::reset()
 {
+    m_totalBefore = -1;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
@@ -186,5 +192,10 @@ bool SqliteStatement::readOnly() const
 
 int SqliteStatement::changes() const
 {
-    return sqlite3_changes(m_db);
+    return m_changes;
+}
+
+qint64 SqliteStatement::insertedRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
 }

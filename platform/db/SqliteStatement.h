@@ -1,45 +1,41 @@
 #pragma once
 
-#include <QString>
-#include <QVariant>
+#include "platform/db/DbStatement.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared statement of the engine. Values go in only as bound parameters; a column reads back in
-// its storage form (text, integer, real, blob or null).
-class SqliteStatement
+// One prepared statement on a local SQLite file.
+class SqliteStatement : public DbStatement
 {
 public:
     SqliteStatement(sqlite3 *db, const QString &sql);
-    ~SqliteStatement();
+    ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
-    void bind(int index, const QVariant &value); // 1-based
-    void bind(const QString &name, const QVariant &value);
-    int parameterCount() const;
-    QString parameterName(int index) const;
+    void bind(int index, const QVariant &value) override;
+    void bind(const QString &name, const QVariant &value) override;
+    int parameterCount() const override;
+    QString parameterName(int index) const override;
 
-    bool step(); // true while a row is there
-    void reset();
-    void exec()
-    {
-        step();
-        reset();
-    }
-    int changes() const;   // rows changed by the last statement run on the connection
-    bool readOnly() const; // the statement writes nothing to the files
+    bool step() override;
+    void reset() override;
+    int changes() const override;
+    bool readOnly() const override;
+    qint64 insertedRowId() const override;
 
-    int columnCount() const;
-    QString columnName(int index) const;
-    QString columnDeclType(int index) const;
-    QVariant column(int index) const;
-    qint64 columnInt64(int index) const;
+    int columnCount() const override;
+    QString columnName(int index) const override;
+    QString columnDeclType(int index) const override;
+    QVariant column(int index) const override;
+    qint64 columnInt64(int index) const override;
 
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    qint64 m_totalBefore = -1; // the connection's count of changes when the run began
+    int m_changes = 0;
 };
 
 // Throws the engine's error of the last call on the connection (key violation keeps its code).

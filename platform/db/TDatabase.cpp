@@ -3,9 +3,11 @@
 #include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/ServerConnection.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TLockManager.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -151,7 +153,75 @@ void checkFolder(const QString &folder, TDatabase::OpenMode mode)
     if (!QDir().mkpath(folder))
         throw EDatabaseError(QStringLiteral("Nelze vytvořit složku dat %1").arg(QDir::toNativeSeparators(folder)));
 }
+
+QMap<QString, QString> &servers() // clean data root ("" for every folder) → connection string
+{
+    static QMap<QString, QString> roots;
+    return roots;
+}
+
+// The registered root that holds a folder: the longest that does.
+QString serverRootOf(const QString &folder)
+{
+    QString best;
+    bool found = false;
+    for (auto it = servers().cbegin(); it != servers().cend(); ++it) {
+        const QString &root = it.key();
+        const bool holds = root.isEmpty() || folder == root || folder.startsWith(root + QLatin1Char('/'));
+        if (holds && (!found || root.size() > best.size())) {
+            best = root;
+            found = true;
+        }
+    }
+    return found ? best : QString();
+}
+
+// The server's schema of a data file: its place under the data root, readable, with a digest that keeps
+// two places apart however long they are.
+QString serverSchemaOfFile(const QString &file)
+{
+    const QString root = serverRootOf(QFileInfo(file).absolutePath());
+    const QString place = root.isEmpty() ? file : QDir(root).relativeFilePath(file);
+    QString readable = place.toLower();
+    static const QRegularExpression other(QStringLiteral("[^a-z0-9]+"));
+    readable.replace(other, QStringLiteral("_"));
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(place.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+    return QStringLiteral("d_") + digest + QLatin1Char('_') + readable.right(40);
+}
+
+// A folder whose tables are on the server keeps an empty file in place of its own, so that what asks
+// whether the folder holds data finds it does.
+void markServerFolder(const QString &file)
+{
+    QFile marker(file);
+    if (!marker.exists())
+        marker.open(QIODevice::WriteOnly);
+}
 } // namespace
+
+void TDatabase::SetServer(const QString &dataRoot, const QString &connectionInfo)
+{
+    const QString root = dataRoot.isEmpty() ? QString() : cleanFolder(dataRoot);
+    if (connectionInfo.isEmpty())
+        servers().remove(root);
+    else
+        servers().insert(root, connectionInfo);
+}
+
+QString TDatabase::ServerOf(const QString &folder)
+{
+    if (isMemory(folder) || servers().isEmpty())
+        return QString();
+    const QString clean = cleanFolder(folder);
+    const QString root = serverRootOf(clean);
+    return servers().contains(root) && (root.isEmpty() || clean.startsWith(root)) ? servers().value(root) : QString();
+}
+
+bool TDatabase::OnServer() const
+{
+    return m_engine->server != nullptr;
+}
 
 TDatabase::TDatabase(const QString &folder, OpenMode mode)
     : m_folder(isMemory(folder) ? folder : cleanFolder(folder))
@@ -159,9 +229,13 @@ TDatabase::TDatabase(const QString &folder, OpenMode mode)
 {
     checkFolder(m_folder, mode);
     m_file = filePath(m_folder);
-    m_readOnly = !writable(m_folder);
+    const QString server = ServerOf(m_folder);
+    m_readOnly = server.isEmpty() && !writable(m_folder);
     try {
-        openFile();
+        if (server.isEmpty())
+            openFile();
+        else
+            openServer(server);
     } catch (...) {
         sqlite3_close_v2(m_engine->db);
         throw;
@@ -188,6 +262,43 @@ void TDatabase::openFile()
     if (!isMemory(m_folder) && !m_readOnly)
         if (const EngineResult r = run(m_engine->db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
             failOpen(m_folder, r);
+}
+
+void TDatabase::openServer(const QString &connectionInfo)
+{
+    m_engine->server = std::make_shared<ServerConnection>(connectionInfo);
+    m_engine->serverSchema = serverSchemaOfFile(m_file);
+    m_engine->writerKey = 0x746f7672656c; // one writer on the server's database at a time
+    m_engine->server->schemaOf = [this](const QString &lower) { return serverSchema(lower); };
+    m_engine->server->exec(
+        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(QuoteIdentifier(m_engine->serverSchema)));
+    markServerFolder(m_file);
+    updateSearchPath();
+    m_engine->server->setLockTimeout(m_engine->busy.limitMs);
+}
+
+QString TDatabase::serverSchema(const QString &schema) const
+{
+    const QString lower = schema.toLower();
+    if (lower == QLatin1String("main"))
+        return m_engine->serverSchema;
+    const auto it = m_schemaFiles.constFind(lower);
+    return it == m_schemaFiles.cend() ? QString() : serverSchemaOfFile(*it);
+}
+
+// Unqualified names find the tables of this folder first, then those of the attached ones.
+void TDatabase::updateSearchPath()
+{
+    QStringList path{m_engine->serverSchema};
+    QStringList folders{QDir::toNativeSeparators(QFileInfo(m_file).absolutePath())};
+    for (const QString &file : std::as_const(m_schemaFiles)) {
+        if (const QString schema = serverSchemaOfFile(file); !path.contains(schema))
+            path << schema;
+        if (const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath()); !folders.contains(folder))
+            folders << folder;
+    }
+    m_engine->server->setSchemas(path);
+    m_engine->server->setPlace(folders.join(QStringLiteral(", ")));
 }
 
 void TDatabase::SetProgramUserName(const QString &name)
@@ -268,6 +379,10 @@ void TDatabase::CreateCompanyFile(const QString &companyFolder)
 {
     checkFolder(cleanFolder(companyFolder), OpenMode::CreateFolder);
     const QString file = QDir(cleanFolder(companyFolder)).filePath(CompanyFileName());
+    if (!ServerOf(companyFolder).isEmpty()) {
+        markServerFolder(file);
+        return;
+    }
     sqlite3 *db = nullptr;
     const QByteArray uri = QUrl::fromLocalFile(file).toEncoded();
     const int rc =
@@ -294,6 +409,15 @@ QString TDatabase::schemaOfFile(const QString &file) const
 void TDatabase::attachFile(const QString &schemaName, const QString &folder)
 {
     checkFolder(folder, OpenMode::CreateFolder);
+    if (OnServer()) {
+        const QString file = filePath(folder);
+        m_engine->server->exec(
+            QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(QuoteIdentifier(serverSchemaOfFile(file))));
+        markServerFolder(file);
+        m_schemaFiles.insert(schemaName, file);
+        updateSearchPath();
+        return;
+    }
     const bool readOnly = !writable(folder);
     const QString schema = QuoteIdentifier(schemaName);
     EngineResult r = run(m_engine->db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema),
@@ -355,6 +479,11 @@ void TDatabase::RemoveAlias(const QString &alias)
     if (schema == QLatin1String("main") ||
         std::find(m_aliasSchemas.cbegin(), m_aliasSchemas.cend(), schema) != m_aliasSchemas.cend())
         return; // the file stays: the main one, or another alias still reaches it
+    if (OnServer()) {
+        m_schemaFiles.remove(schema);
+        updateSearchPath();
+        return;
+    }
     SqliteStatement st(m_engine->db, QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(schema)));
     st.exec();
     m_schemaFiles.remove(schema);
@@ -428,17 +557,27 @@ QString TDatabase::FolderOfSchema(const QString &schema) const
 void TDatabase::StartTransaction()
 {
     if (m_depth == 0) {
-        execPlain(m_engine->db, "BEGIN IMMEDIATE");
+        if (OnServer())
+            m_engine->server->begin(m_engine->writerKey);
+        else
+            execPlain(m_engine->db, "BEGIN IMMEDIATE");
         m_unitRolledBack = false;
     }
     ++m_depth;
 }
 
 namespace {
-void rollbackOpen(sqlite3 *db)
+void rollbackOpen(TDatabaseEngine &engine)
 {
-    if (sqlite3_get_autocommit(db) == 0)
-        run(db, QStringLiteral("ROLLBACK"));
+    if (engine.server)
+        engine.server->rollback();
+    else if (sqlite3_get_autocommit(engine.db) == 0)
+        run(engine.db, QStringLiteral("ROLLBACK"));
+}
+
+bool engineInTransaction(const TDatabaseEngine &engine)
+{
+    return engine.server ? engine.server->inTransaction() : sqlite3_get_autocommit(engine.db) == 0;
 }
 } // namespace
 
@@ -452,18 +591,27 @@ void TDatabase::Commit()
     }
     m_depth = 0;
     // The engine ends a transaction by itself after some failures; what was written since is not kept.
-    if (m_unitRolledBack || sqlite3_get_autocommit(m_engine->db) != 0) {
+    const QString notSaved = QStringLiteral("Změny nebyly uloženy, protože se nepodařilo uložit jejich část.");
+    if (m_unitRolledBack || !engineInTransaction(*m_engine)) {
         m_unitRolledBack = false;
-        rollbackOpen(m_engine->db);
+        rollbackOpen(*m_engine);
         AnyTableChanged();
-        throw EDatabaseError(QStringLiteral("Změny nebyly uloženy, protože se nepodařilo uložit jejich část."));
+        throw EDatabaseError(notSaved);
     }
+    bool stored = true;
     try {
-        execPlain(m_engine->db, "COMMIT");
+        if (OnServer())
+            stored = m_engine->server->commit();
+        else
+            execPlain(m_engine->db, "COMMIT");
     } catch (...) {
-        rollbackOpen(m_engine->db);
+        rollbackOpen(*m_engine);
         AnyTableChanged();
         throw;
+    }
+    if (!stored) {
+        AnyTableChanged();
+        throw EDatabaseError(notSaved);
     }
 }
 
@@ -472,27 +620,33 @@ void TDatabase::Rollback()
     if (m_depth == 0)
         throw EDatabaseError(QStringLiteral("Neprobíhá žádná transakce"));
     if (!m_unitRolledBack) {
-        rollbackOpen(m_engine->db);
+        rollbackOpen(*m_engine);
         AnyTableChanged();
         m_unitRolledBack = true;
         // The outer parts go on until their end; what they write meanwhile goes nowhere.
-        if (m_depth > 1)
-            run(m_engine->db, QStringLiteral("BEGIN"));
+        if (m_depth > 1) {
+            if (OnServer())
+                m_engine->server->exec(QStringLiteral("BEGIN"));
+            else
+                run(m_engine->db, QStringLiteral("BEGIN"));
+        }
     }
     if (--m_depth == 0) {
-        rollbackOpen(m_engine->db);
+        rollbackOpen(*m_engine);
         m_unitRolledBack = false;
     }
 }
 
 bool TDatabase::InTransaction() const
 {
-    return m_depth > 0 || sqlite3_get_autocommit(m_engine->db) == 0;
+    return m_depth > 0 || engineInTransaction(*m_engine);
 }
 
 void TDatabase::SetBusyLimit(int milliseconds)
 {
     m_engine->busy.limitMs = milliseconds;
+    if (OnServer())
+        m_engine->server->setLockTimeout(milliseconds);
 }
 
 int TDatabase::BusyLimit() const
@@ -504,26 +658,32 @@ void TDatabase::Compact(const QString &schema)
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
+    if (OnServer()) {
+        for (const QString &table : TableNames(schema))
+            m_engine->server->exec(
+                QStringLiteral("VACUUM %1.%2").arg(QuoteIdentifier(serverSchema(schema)), QuoteIdentifier(table)));
+        return;
+    }
     SqliteStatement st(m_engine->db, QStringLiteral("VACUUM %1").arg(QuoteIdentifier(schema)));
     st.exec();
 }
 
 int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
 {
-    SqliteStatement st(m_engine->db, sql);
+    const std::unique_ptr<DbStatement> st = PrepareStatement(*this, sql);
     for (int i = 0; i < params.size(); ++i)
-        st.bind(i + 1, params[i]);
-    st.exec();
+        st->bind(i + 1, params[i]);
+    st->exec();
     AnyTableChanged();
-    return sqlite3_changes(m_engine->db);
+    return st->changes();
 }
 
 QVariant TDatabase::SelectValue(const QString &sql, const QVariantList &params)
 {
-    SqliteStatement st(m_engine->db, sql);
+    const std::unique_ptr<DbStatement> st = PrepareStatement(*this, sql);
     for (int i = 0; i < params.size(); ++i)
-        st.bind(i + 1, params[i]);
-    return st.step() ? st.column(0) : QVariant();
+        st->bind(i + 1, params[i]);
+    return st->step() ? st->column(0) : QVariant();
 }
 
 QString TDatabase::TableIdentifier(const QString &tableName)
@@ -539,6 +699,11 @@ QString TDatabase::TableIdentifier(const QString &tableName)
 
 bool TDatabase::TableExists(const QString &schema, const QString &table) const
 {
+    if (OnServer())
+        return !m_engine->server
+                    ->query(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = $1 AND upper(tablename) = $2"),
+                            {serverSchema(schema), TableIdentifier(table)})
+                    .empty();
     SqliteStatement st(m_engine->db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND "
                                                     "upper(name)=?")
                                          .arg(QuoteIdentifier(schema)));
@@ -548,6 +713,15 @@ bool TDatabase::TableExists(const QString &schema, const QString &table) const
 
 QStringList TDatabase::TableNames(const QString &schema) const
 {
+    if (OnServer()) {
+        QStringList names;
+        for (const QVariantList &row :
+             m_engine->server->query(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = $1 AND "
+                                                    "tablename NOT LIKE 'tovrel\\_%' ORDER BY tablename COLLATE \"C\""),
+                                     {serverSchema(schema)}))
+            names << row[0].toString();
+        return names;
+    }
     // The engine's own tables (sqlite_…) and the layer's (tovrel_…) are none of the program's.
     SqliteStatement st(m_engine->db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
                                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
@@ -562,6 +736,12 @@ QStringList TDatabase::TableNames(const QString &schema) const
 
 QStringList TDatabase::IndexNames(const QString &schema, const QString &table) const
 {
+    if (OnServer()) {
+        QStringList names;
+        for (const TIndexInfo &index : Indexes(schema, table))
+            names << index.name;
+        return names;
+    }
     SqliteStatement st(m_engine->db, QStringLiteral("PRAGMA %1.index_list(%2)")
                                          .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
     QStringList names;
@@ -570,8 +750,62 @@ QStringList TDatabase::IndexNames(const QString &schema, const QString &table) c
     return names;
 }
 
+QList<TColumnInfo> TDatabase::Columns(const QString &schema, const QString &table) const
+{
+    const QString ident = TableIdentifier(table);
+    if (OnServer())
+        return serverColumns(schema, ident);
+    SqliteStatement st(m_engine->db,
+                       QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
+    const QByteArray schemaName = schema.toUtf8();
+    QList<TColumnInfo> columns;
+    while (st.step()) {
+        TColumnInfo column;
+        column.name = st.column(1).toString();
+        column.declaredType = st.column(2).toString();
+        column.notNull = st.column(3).toLongLong() != 0;
+        column.defaultLiteral = st.column(4).toString();
+        const char *collation = nullptr;
+        if (sqlite3_table_column_metadata(m_engine->db, schemaName.constData(), ident.toUtf8().constData(),
+                                          column.name.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK &&
+            collation)
+            column.collation = QString::fromUtf8(collation);
+        columns << column;
+    }
+    return columns;
+}
+
+QList<TIndexInfo> TDatabase::Indexes(const QString &schema, const QString &table) const
+{
+    if (OnServer())
+        return serverIndexes(schema, TableIdentifier(table));
+    SqliteStatement list(m_engine->db, QStringLiteral("PRAGMA %1.index_list(%2)")
+                                           .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
+    QList<TIndexInfo> indexes;
+    while (list.step()) {
+        TIndexInfo index;
+        index.name = list.column(1).toString();
+        index.unique = list.column(2).toLongLong() != 0;
+        SqliteStatement info(
+            m_engine->db,
+            QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(index.name)));
+        while (info.step()) {
+            if (info.column(5).toLongLong() == 0)
+                continue; // the row id appended to every index
+            index.parts << TIndexInfo::Part{info.column(2).toString(), info.column(3).toLongLong() != 0,
+                                            info.column(4).toString()};
+        }
+        indexes.prepend(index); // listed newest first
+    }
+    return indexes;
+}
+
 QStringList TDatabase::CheckTable(const QString &schema, const QString &table) const
 {
+    if (OnServer()) // the server keeps its tables sound itself
+        return TableExists(schema, table) ? QStringList()
+                                          : QStringList{QStringLiteral("Tabulka %1 neexistuje").arg(table)};
     SqliteStatement st(m_engine->db, QStringLiteral("PRAGMA %1.integrity_check(%2)")
                                          .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
     QStringList findings;
@@ -585,6 +819,11 @@ QStringList TDatabase::CheckTable(const QString &schema, const QString &table) c
 
 void TDatabase::RebuildIndex(const QString &schema, const QString &index)
 {
+    if (OnServer()) {
+        m_engine->server->exec(
+            QStringLiteral("REINDEX INDEX %1.%2").arg(QuoteIdentifier(serverSchema(schema)), QuoteIdentifier(index)));
+        return;
+    }
     ExecSQL(QStringLiteral("REINDEX %1.%2").arg(QuoteIdentifier(schema), QuoteIdentifier(index)));
 }
 
@@ -616,6 +855,8 @@ bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableN
     const auto detach = qScopeGuard([this] { RemoveAlias(CopyAlias); });
     if (SchemaFor(CopyAlias) == QLatin1String("main"))
         return TableExists(QStringLiteral("main"), ident); // the same file: nothing to copy
+    if (OnServer())
+        return copyTableOnServer(SchemaFor(CopyAlias), ident, overwrite);
     QString storedName;
     const QStringList statements = createStatements(m_engine->db, SchemaFor(CopyAlias), ident, storedName);
     if (statements.isEmpty())
@@ -643,6 +884,139 @@ bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableN
     }
     TableChanged(QStringLiteral("main"), ident);
     return true;
+}
+
+namespace {
+// A column's default as the local engine writes it: a quoted text or a number, without the server's cast.
+QString plainDefault(const QString &expression)
+{
+    QString text = expression.trimmed();
+    if (text.startsWith(QLatin1Char('\''))) {
+        qsizetype i = 1;
+        for (; i < text.size(); ++i) {
+            if (text[i] != QLatin1Char('\''))
+                continue;
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\'')) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        return text.left(i + 1);
+    }
+    while (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
+        text = text.mid(1, text.size() - 2);
+    return text.section(QStringLiteral("::"), 0, 0);
+}
+
+QString declaredCollation(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String("default") || name == QLatin1String("C"))
+        return QStringLiteral("BINARY");
+    return name.toUpper();
+}
+} // namespace
+
+QList<TColumnInfo> TDatabase::serverColumns(const QString &schema, const QString &ident) const
+{
+    const auto rows = m_engine->server->query(
+        QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                       "pg_get_expr(d.adbin, d.adrelid), co.collname "
+                       "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                       "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
+                       "WHERE n.nspname = $1 AND upper(c.relname) = $2 AND c.relkind = 'r' AND a.attnum > 0 "
+                       "AND NOT a.attisdropped AND a.attname <> 'rowid' ORDER BY a.attnum"),
+        {serverSchema(schema), ident});
+    QList<TColumnInfo> columns;
+    for (const QVariantList &row : rows)
+        columns << TColumnInfo{row[0].toString(), DeclaredColumnType(row[1].toString()), row[2].toLongLong() != 0,
+                               row[3].isNull() ? QString() : plainDefault(row[3].toString()),
+                               declaredCollation(row[4].toString())};
+    return columns;
+}
+
+QList<TIndexInfo> TDatabase::serverIndexes(const QString &schema, const QString &ident) const
+{
+    const auto rows = m_engine->server->query(
+        QStringLiteral("SELECT i.relname, x.indisunique, a.attname, (x.indoption[k.ord - 1] & 1) = 1, co.collname "
+                       "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                       "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                       "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+                       "LEFT JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                       "LEFT JOIN pg_collation co ON co.oid = x.indcollation[k.ord - 1] "
+                       "WHERE n.nspname = $1 AND upper(t.relname) = $2 AND NOT x.indisprimary "
+                       "ORDER BY i.oid, k.ord"),
+        {serverSchema(schema), ident});
+    QList<TIndexInfo> indexes;
+    for (const QVariantList &row : rows) {
+        const QString name = row[0].toString();
+        if (indexes.isEmpty() || indexes.back().name != name)
+            indexes << TIndexInfo{name, row[1].toLongLong() != 0, {}};
+        if (row[2].toString() == QLatin1String("rowid"))
+            continue; // the row id every plain index ends with
+        indexes.back().parts << TIndexInfo::Part{row[2].toString(), row[3].toLongLong() != 0,
+                                                 row[4].isNull() ? QString() : declaredCollation(row[4].toString())};
+    }
+    indexes.removeIf([](const TIndexInfo &index) { return index.parts.isEmpty(); }); // the row id's own
+    return indexes;
+}
+
+bool TDatabase::copyTableOnServer(const QString &sourceSchema, const QString &ident, bool overwrite)
+{
+    const auto found = m_engine->server->query(
+        QStringLiteral("SELECT t.tablename FROM pg_tables t WHERE t.schemaname = $1 AND upper(t.tablename) = $2"),
+        {serverSchema(sourceSchema), ident});
+    if (found.empty())
+        return false;
+    const QString storedName = found.front().value(0).toString();
+    if (!overwrite && TableExists(QStringLiteral("main"), ident))
+        return true;
+    const QString source = QuoteIdentifier(serverSchema(sourceSchema));
+    const QString target = QuoteIdentifier(m_engine->serverSchema);
+    const QString table = QuoteIdentifier(storedName);
+    const auto indexes = m_engine->server->query(
+        QStringLiteral("SELECT pg_get_indexdef(x.indexrelid) FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
+                       "JOIN pg_namespace n ON n.oid = t.relnamespace WHERE n.nspname = $1 AND t.relname = $2 "
+                       "ORDER BY x.indexrelid"),
+        {serverSchema(sourceSchema), storedName});
+    const bool ownTransaction = !InTransaction();
+    if (ownTransaction)
+        StartTransaction();
+    try {
+        for (const QVariantList &row : m_engine->server->query(
+                 QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = $1 AND upper(tablename) = $2"),
+                 {m_engine->serverSchema, ident}))
+            m_engine->server->exec(QStringLiteral("DROP TABLE %1.%2").arg(target, QuoteIdentifier(row[0].toString())));
+        m_engine->server->exec(
+            QStringLiteral("CREATE TABLE %1.%2 (LIKE %3.%2 INCLUDING DEFAULTS INCLUDING CONSTRAINTS)")
+                .arg(target, table, source));
+        // The server writes an index's statement with its table's schema, which is the only one it names.
+        for (const QVariantList &row : indexes) {
+            QString sql = row[0].toString();
+            sql.replace(QStringLiteral(" ON ") + serverSchema(sourceSchema) + QLatin1Char('.'),
+                        QStringLiteral(" ON ") + m_engine->serverSchema + QLatin1Char('.'));
+            m_engine->server->exec(sql);
+        }
+        m_engine->server->exec(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2").arg(target, table, source));
+        m_engine->server->namesChanged();
+        if (ownTransaction)
+            Commit();
+    } catch (...) {
+        if (ownTransaction)
+            Rollback();
+        throw;
+    }
+    TableChanged(QStringLiteral("main"), ident);
+    return true;
+}
+
+std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql)
+{
+    if (db.m_engine->server)
+        return std::make_unique<ServerStatement>(db.m_engine->server, sql);
+    return std::make_unique<SqliteStatement>(TDatabaseEngine::of(db), sql);
 }
 
 sqlite3 *TDatabaseEngine::of(const TDatabase &database)

@@ -11,8 +11,33 @@
 #include <map>
 #include <memory>
 
+class DbStatement;
 class TLockManager;
 struct TDatabaseEngine;
+
+// A stored column as the engine declares it.
+struct TColumnInfo
+{
+    QString name;
+    QString declaredType;
+    bool notNull = false;
+    QString defaultLiteral; // as written in the declaration; empty when none
+    QString collation;      // of a text column; empty when the engine's default
+};
+
+// A stored index and its columns in order.
+struct TIndexInfo
+{
+    struct Part
+    {
+        QString column;
+        bool descending = false;
+        QString collation;
+    };
+    QString name;
+    bool unique = false;
+    QList<Part> parts;
+};
 
 // Where the lock table of each data folder plugs in. Every call names the folder that holds the table;
 // a refused lock throws.
@@ -64,6 +89,14 @@ public:
     static void CreateCompanyFile(const QString &companyFolder);
     static QString MemoryFolder() { return QStringLiteral(":memory:"); }
 
+    // A data root whose folders keep their tables on a PostgreSQL server: a libpq connection string
+    // (host, port, dbname, user; a password only from ~/.pgpass or PGPASSFILE, never stored here). An
+    // empty root stands for every folder; an empty connection string puts the root back on local files.
+    static void SetServer(const QString &dataRoot, const QString &connectionInfo);
+    // The connection string of the server that holds a folder's tables; empty for local files.
+    static QString ServerOf(const QString &folder);
+    bool OnServer() const;
+
     const QString &Folder() const { return m_folder; }
 
     // Aliases: name → folder; each other folder's file is attached under its alias.
@@ -113,6 +146,9 @@ public:
     QStringList TableNames(const QString &schema = QStringLiteral("main")) const;
     // The stored names of a table's indexes, oldest first.
     QStringList IndexNames(const QString &schema, const QString &table) const;
+    // A table's columns in their stored order; its indexes, oldest first.
+    QList<TColumnInfo> Columns(const QString &schema, const QString &table) const;
+    QList<TIndexInfo> Indexes(const QString &schema, const QString &table) const;
 
     // What the engine finds wrong with a table and its indexes; empty when it is sound.
     QStringList CheckTable(const QString &schema, const QString &table) const;
@@ -150,6 +186,7 @@ public:
 
 private:
     friend struct TDatabaseEngine; // the engine's side of the layer (EngineAccess.h)
+    friend std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql);
 
     struct OpenCount
     {
@@ -159,6 +196,13 @@ private:
     static QString key(const QString &schema, const QString &table);
     QString attach(const QString &alias, const QString &folder);
     void openFile();
+    void openServer(const QString &connectionInfo);
+    // The server's schema of a schema name of the program's SQL ("main", an alias); empty when none.
+    QString serverSchema(const QString &schema) const;
+    void updateSearchPath();
+    QList<TColumnInfo> serverColumns(const QString &schema, const QString &ident) const;
+    QList<TIndexInfo> serverIndexes(const QString &schema, const QString &ident) const;
+    bool copyTableOnServer(const QString &sourceSchema, const QString &ident, bool overwrite);
     void installLockManagers();
 
     void attachFile(const QString &schema, const QString &folder);

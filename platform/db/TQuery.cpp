@@ -112,7 +112,7 @@ QVariant &TQuery::ParamByName(const QString &name)
 }
 
 // Which value each parameter of a statement takes: the engine numbers them in its own way.
-std::vector<int> TQuery::bindSlots(SqliteStatement &st) const
+std::vector<int> TQuery::bindSlots(DbStatement &st) const
 {
     std::vector<int> slots;
     for (int i = 1; i <= st.parameterCount(); ++i) {
@@ -130,12 +130,12 @@ void TQuery::Prepare()
 {
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Dotaz nemá databázi"));
-    m_statement = std::make_unique<SqliteStatement>(EngineHandle(*m_database), m_sql); // reports a bad statement now
+    m_statement = PrepareStatement(*m_database, m_sql); // reports a bad statement now
     m_slots = bindSlots(*m_statement);
     m_prepared = true;
 }
 
-void TQuery::describeColumns(SqliteStatement &st)
+void TQuery::describeColumns(DbStatement &st)
 {
     FieldDefs().Clear();
     for (int c = 0; c < st.columnCount(); ++c) {
@@ -148,18 +148,17 @@ void TQuery::run(bool keepRows)
 {
     if (!m_database)
         throw EDatabaseError(QStringLiteral("Dotaz nemá databázi"));
-    sqlite3 *handle = EngineHandle(*m_database);
-    std::unique_ptr<SqliteStatement> own;
+    std::unique_ptr<DbStatement> own;
     std::vector<int> ownSlots;
     if (!m_statement) {
-        own = std::make_unique<SqliteStatement>(handle, m_sql);
+        own = PrepareStatement(*m_database, m_sql);
         ownSlots = bindSlots(*own);
     }
-    SqliteStatement &st = m_statement ? *m_statement : *own;
+    DbStatement &st = m_statement ? *m_statement : *own;
     const std::vector<int> &slots = m_statement ? m_slots : ownSlots;
     struct ResetAfter
     {
-        SqliteStatement &st;
+        DbStatement &st;
         ~ResetAfter() { st.reset(); }
     } resetAfter{st};
     for (size_t i = 0; i < slots.size(); ++i)
@@ -169,7 +168,6 @@ void TQuery::run(bool keepRows)
     if (st.columnCount() > 0 || FieldDefs().Count() > 0)
         describeColumns(st);
     const bool writes = !st.readOnly();
-    const sqlite3_int64 before = writes ? sqlite3_total_changes64(handle) : 0;
     while (st.step()) {
         if (!keepRows)
             continue;
@@ -178,7 +176,7 @@ void TQuery::run(bool keepRows)
             row << st.column(c);
         m_rows.push_back(std::move(row));
     }
-    m_rowsAffected = writes ? int(sqlite3_total_changes64(handle) - before) : 0;
+    m_rowsAffected = writes ? st.changes() : 0;
     if (m_rowsAffected > 0 || (!keepRows && !m_plainWrite))
         m_database->AnyTableChanged();
     // A column of an expression has no declared type: judge it by its first value.

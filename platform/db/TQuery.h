@@ -8,7 +8,7 @@
 #include <vector>
 
 class TDatabase;
-class SqliteStatement;
+class DbStatement;
 
 // SQL with named parameters (":Name"). Values are only ever bound; the result is read once on open.
 class TQuery : public TDataSet
@@ -43,9 +43,9 @@ protected:
 
 private:
     void run(bool keepRows);
-    void describeColumns(SqliteStatement &st);
+    void describeColumns(DbStatement &st);
     void applyFilter();
-    std::vector<int> bindSlots(SqliteStatement &st) const;
+    std::vector<int> bindSlots(DbStatement &st) const;
 
     TDatabase *m_database = nullptr;
     QString m_sql;
@@ -54,7 +54,7 @@ private:
     bool m_prepared = false;
     // Kept once prepared, with what a run needs of it, so that a statement run many times is parsed once:
     // the value of each of its parameters (an index of m_params), whether it is a plain write.
-    std::unique_ptr<SqliteStatement> m_statement;
+    std::unique_ptr<DbStatement> m_statement;
     std::vector<int> m_slots;
     bool m_plainWrite = false;
     int m_rowsAffected = 0;

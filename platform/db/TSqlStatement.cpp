@@ -4,7 +4,7 @@
 #include "platform/db/TDatabase.h"
 
 TSqlStatement::TSqlStatement(TDatabase &db, const QString &sql)
-    : m_statement(std::make_unique<SqliteStatement>(EngineHandle(db), sql))
+    : m_statement(PrepareStatement(db, sql))
 {}
 
 TSqlStatement::~TSqlStatement() = default;

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class SqliteStatement;
+class DbStatement;
 class TDatabase;
 
 // A statement on a database of the layer, prepared once and run as often as needed. Values go in
@@ -40,5 +40,5 @@ public:
     TFieldDef columnDef(int index) const;
 
 private:
-    std::unique_ptr<SqliteStatement> m_statement;
+    std::unique_ptr<DbStatement> m_statement;
 };

@@ -7,6 +7,7 @@
 #include "platform/db/TDatabase.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 TBookmark bookmarkOf(qint64 rowid)
@@ -83,9 +84,10 @@ private:
 // is null where a scan meets them last (values read from high to low).
 struct TTable::Keyset
 {
-    std::unique_ptr<SqliteStatement> seek;
-    std::unique_ptr<SqliteStatement> null;
-    std::unique_ptr<SqliteStatement> nulls;
+    std::unique_ptr<DbStatement> seek;
+    std::unique_ptr<DbStatement> null;
+    std::unique_ptr<DbStatement> nulls;
+    bool counts = false; // a count of the rows, not the rows
 };
 
 TTable::TTable(TDatabase *database)
@@ -216,24 +218,13 @@ void TTable::InternalClose()
 
 void TTable::readFieldDefs()
 {
-    SqliteStatement st(
-        EngineHandle(*database()),
-        QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
     FieldDefs().Clear();
-    const QByteArray schema = m_schema.toUtf8();
-    const QByteArray table = m_ident.toUtf8();
-    while (st.step()) {
-        TFieldDef def = TFieldDef::fromColumn(st.column(1).toString(), st.column(2).toString());
-        def.Required = st.column(3).toLongLong() != 0;
-        def.DefaultValue = TFieldDef::defaultFromColumn(st.column(4).toString());
-        if (isTextType(def.DataType)) {
-            const char *collation = nullptr;
-            if (sqlite3_table_column_metadata(EngineHandle(*database()), schema.constData(), table.constData(),
-                                              def.Name.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,
-                                              nullptr) == SQLITE_OK &&
-                collation)
-                def.Collation = QString::fromUtf8(collation);
-        }
+    for (const TColumnInfo &column : database()->Columns(m_schema, m_ident)) {
+        TFieldDef def = TFieldDef::fromColumn(column.name, column.declaredType);
+        def.Required = column.notNull;
+        def.DefaultValue = TFieldDef::defaultFromColumn(column.defaultLiteral);
+        if (isTextType(def.DataType))
+            def.Collation = column.collation;
         FieldDefs().Add(def);
     }
 }
@@ -253,34 +244,26 @@ void TTable::UpdateIndexDefs()
     const QString schema = Active() ? m_schema : db->SchemaFor(m_databaseName);
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     m_indexDefs.Clear();
-    SqliteStatement list(
-        EngineHandle(*db),
-        QStringLiteral("PRAGMA %1.index_list(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     const QString prefix = ident + QLatin1String(primarySuffix);
     QList<TIndexDef> found;
-    while (list.step()) {
-        const QString sqlName = list.column(1).toString();
-        if (!sqlName.startsWith(prefix, Qt::CaseInsensitive))
+    const QList<TIndexInfo> indexes = db->Indexes(schema, ident);
+    for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) { // newest first, as they always came
+        const TIndexInfo &index = *it;
+        if (!index.name.startsWith(prefix, Qt::CaseInsensitive))
             continue;
         TIndexDef def;
-        def.Name = sqlName.mid(prefix.size());
-        if (list.column(2).toLongLong() != 0)
+        def.Name = index.name.mid(prefix.size());
+        if (index.unique)
             def.Options |= ixUnique;
         if (def.Name.isEmpty())
             def.Options |= ixPrimary;
-        SqliteStatement info(
-            EngineHandle(*db),
-            QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(sqlName)));
         QStringList fields;
-        while (info.step()) {
-            if (info.column(5).toLongLong() == 0)
-                continue; // the row id appended to every index
-            fields << info.column(2).toString();
-            if (info.column(3).toLongLong() != 0)
+        for (const TIndexInfo::Part &part : index.parts) {
+            fields << part.column;
+            if (part.descending)
                 def.Options |= ixDescending;
-            const QString collation = info.column(4).toString();
-            if (collation.compare(QLatin1String("CS_CI"), Qt::CaseInsensitive) == 0 ||
-                collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+            if (part.collation.compare(QLatin1String("CS_CI"), Qt::CaseInsensitive) == 0 ||
+                part.collation.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
                 def.Options |= ixCaseInsensitive;
         }
         def.Fields = fields.join(QLatin1Char(';'));
@@ -303,9 +286,8 @@ QString TTable::selectColumns() const
 
 void TTable::prepareStatements()
 {
-    m_readStmt = std::make_unique<SqliteStatement>(
-        EngineHandle(*database()),
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
+    m_readStmt = PrepareStatement(
+        *database(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectColumns(), qualifiedName()));
 }
 
 QStringList TTable::IndexFieldList() const
@@ -380,10 +362,10 @@ void TTable::buildIndexList()
         m_complete = m_atEnd = false; // read page by page as the cursor goes
         return;
     }
-    SqliteStatement st(EngineHandle(*db),
-                       QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(qualifiedName(), orderBy()));
-    while (st.step())
-        m_index.push_back(st.columnInt64(0));
+    const std::unique_ptr<DbStatement> st =
+        PrepareStatement(*db, QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(qualifiedName(), orderBy()));
+    while (st->step())
+        m_index.push_back(st->columnInt64(0));
 }
 
 // The detail's key values of the current master record.
@@ -414,9 +396,8 @@ void TTable::buildDetailRange()
         }
         const QString where =
             terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-        m_rangeStmt = std::make_unique<SqliteStatement>(EngineHandle(*database()),
-                                                        QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY %4")
-                                                            .arg(selectColumns(), qualifiedName(), where, orderBy()));
+        m_rangeStmt = PrepareStatement(*database(), QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY %4")
+                                                        .arg(selectColumns(), qualifiedName(), where, orderBy()));
         m_rangeParts = int(key.size());
     }
     for (int i = 0; i < key.size(); ++i)
@@ -426,7 +407,7 @@ void TTable::buildDetailRange()
 
 // Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
 // wanted) to rows.
-void TTable::readRows(SqliteStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows)
+void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows)
 {
     const int count = st.columnCount();
     try {
@@ -538,19 +519,18 @@ void TTable::prepareKeyset()
     if (!m_rangeWhere.isEmpty())
         where << m_rangeWhere;
     const QString filter = where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" AND "));
-    sqlite3 *handle = EngineHandle(*database());
-    m_firstPageStmt =
-        std::make_unique<SqliteStatement>(handle, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
-                                                      .arg(columns, qualifiedName(), filter, orderBy())
-                                                      .arg(n + 2));
-    m_countStmt = std::make_unique<SqliteStatement>(
-        handle, QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter));
+    m_firstPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+                                                        .arg(columns, qualifiedName(), filter, orderBy())
+                                                        .arg(n + 2));
+    m_countStmt =
+        PrepareStatement(*database(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter));
     const auto keyset = [&](const QString &what, bool backward) {
         auto k = std::make_unique<Keyset>();
-        k->seek = std::make_unique<SqliteStatement>(handle, keysetSelect(what, backward, true, false));
-        k->null = std::make_unique<SqliteStatement>(handle, keysetSelect(what, backward, false, false));
+        k->counts = what.startsWith(QLatin1String("count("));
+        k->seek = PrepareStatement(*database(), keysetSelect(what, backward, true, false));
+        k->null = PrepareStatement(*database(), keysetSelect(what, backward, false, false));
         if (!m_keyParts.isEmpty() && m_keyParts[0].descending != backward)
-            k->nulls = std::make_unique<SqliteStatement>(handle, keysetSelect(what, backward, false, true));
+            k->nulls = PrepareStatement(*database(), keysetSelect(what, backward, false, true));
         return k;
     };
     m_after = keyset(columns, false);
@@ -558,7 +538,7 @@ void TTable::prepareKeyset()
     m_countBefore = keyset(QStringLiteral("count(*)"), true);
 }
 
-void TTable::bindFilter(SqliteStatement &st)
+void TTable::bindFilter(DbStatement &st)
 {
     for (int i = 0; i < m_filterParams.size(); ++i)
         st.bind(int(m_keyParts.size()) + 3 + i, m_filterParams[i]);
@@ -614,7 +594,7 @@ void TTable::pushRange()
 
 namespace {
 // Binds what a statement of the keyset uses: the key, the row id and the limit (a count has none).
-void bindKeyset(SqliteStatement &st, const QVariantList &key, qint64 rowid, qint64 limit)
+void bindKeyset(DbStatement &st, const QVariantList &key, qint64 rowid, qint64 limit)
 {
     const int count = st.parameterCount();
     for (int i = 0; i < key.size() && i < count; ++i)
@@ -622,7 +602,7 @@ void bindKeyset(SqliteStatement &st, const QVariantList &key, qint64 rowid, qint
     if (key.size() + 1 <= count)
         st.bind(int(key.size()) + 1, rowid);
     if (key.size() + 2 <= count)
-        st.bind(int(key.size()) + 2, limit);
+        st.bind(int(key.size()) + 2, limit < 0 ? std::numeric_limits<qint64>::max() : limit);
 }
 } // namespace
 
@@ -632,10 +612,10 @@ qint64 TTable::readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid,
                           std::vector<QVariantList> *rows)
 {
     const bool set = key.isEmpty() || !key[0].isNull();
-    const auto run = [&](SqliteStatement &st, qint64 wanted) -> qint64 {
+    const auto run = [&](DbStatement &st, qint64 wanted) -> qint64 {
         bindKeyset(st, key, rowid, wanted);
         bindFilter(st);
-        if (st.columnCount() == 1 && st.columnName(0).startsWith(QLatin1String("count("))) {
+        if (keyset.counts) {
             st.step();
             const qint64 counted = st.columnInt64(0);
             st.reset();
@@ -661,7 +641,7 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
     qint64 got = 0;
     if (m_index.empty()) {
         bindFilter(*m_firstPageStmt);
-        m_firstPageStmt->bind(int(m_keyParts.size()) + 2, limit);
+        m_firstPageStmt->bind(int(m_keyParts.size()) + 2, limit < 0 ? std::numeric_limits<qint64>::max() : limit);
         readRows(*m_firstPageStmt, m_index, keepColumns ? &page : nullptr);
         got = qint64(m_index.size());
     } else {
@@ -808,6 +788,9 @@ bool TTable::pushFilter()
             return TFilterExpression::SqlColumn{QuoteIdentifier(def.Name), kind};
         };
         if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params))
+            where.clear(), params.clear();
+        // A server has no GLOB: such a pattern is tested record by record there.
+        if (database()->OnServer() && where.contains(QLatin1String(" GLOB ")))
             where.clear(), params.clear();
     }
     if (where != m_filterWhere || params != m_filterParams) {
@@ -1207,13 +1190,12 @@ void TTable::prepareWrites()
     for (const QString &n : names)
         sets << n + QStringLiteral("=?");
     TDatabase *db = database();
-    m_insertStmt = std::make_unique<SqliteStatement>(
-        EngineHandle(*db), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    m_updateStmt =
-        std::make_unique<SqliteStatement>(EngineHandle(*db), QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                                                 .arg(qualifiedName(), sets.join(QLatin1Char(',')),
-                                                                      identityCondition(identityColumns().columns)));
+    m_insertStmt =
+        PrepareStatement(*db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    m_updateStmt = PrepareStatement(
+        *db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                 .arg(qualifiedName(), sets.join(QLatin1Char(',')), identityCondition(identityColumns().columns)));
 }
 
 void TTable::InternalPost()
@@ -1228,7 +1210,7 @@ void TTable::InternalPost()
     if (!inserting && oldRow < 0)
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
-    SqliteStatement &st = inserting ? *m_insertStmt : *m_updateStmt;
+    DbStatement &st = inserting ? *m_insertStmt : *m_updateStmt;
     const QVariantList &buffer = RecordBuffer();
     int parameter = 0;
     for (int i = 0; i < FieldCount(); ++i)
@@ -1242,7 +1224,7 @@ void TTable::InternalPost()
     st.exec();
     if (!inserting && st.changes() != 1)
         throw EDBEngineError::recordDeleted(m_ident);
-    const qint64 rowid = inserting ? sqlite3_last_insert_rowid(EngineHandle(*db)) : oldRow;
+    const qint64 rowid = inserting ? st.insertedRowId() : oldRow;
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
@@ -1319,14 +1301,13 @@ void TTable::InternalDelete()
     const qint64 rowid = visibleAt(position);
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
     const Identity shown = shownIdentity();
-    SqliteStatement st(
-        EngineHandle(*db),
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(qualifiedName(), identityCondition(shown.columns)));
-    st.bind(1, rowid);
+    const std::unique_ptr<DbStatement> st = PrepareStatement(
+        *db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(qualifiedName(), identityCondition(shown.columns)));
+    st->bind(1, rowid);
     for (int i = 0; i < shown.values.size(); ++i)
-        st.bind(i + 2, shown.values[i]);
-    st.exec();
-    if (st.changes() != 1)
+        st->bind(i + 2, shown.values[i]);
+    st->exec();
+    if (st->changes() != 1)
         throw EDBEngineError::recordDeleted(m_ident);
     InternalCancel();
     db->TableChanged(m_schema, m_ident);
@@ -1669,13 +1650,13 @@ int TTable::LocatePosition(const QString &keyFields, const QVariant &keyValues, 
         }
     }
     ensureFresh();
-    SqliteStatement st(EngineHandle(*database()),
-                       QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
-                           .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy()));
+    const std::unique_ptr<DbStatement> st =
+        PrepareStatement(*database(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3")
+                                          .arg(qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy()));
     for (int i = 0; i < params.size(); ++i)
-        st.bind(i + 1, params[i]);
-    while (st.step()) {
-        const int position = positionOf(st.columnInt64(0));
+        st->bind(i + 1, params[i]);
+    while (st->step()) {
+        const int position = positionOf(st->columnInt64(0));
         if (position >= 0)
             return position;
     }
@@ -1738,13 +1719,8 @@ void TTable::RestructureTable()
     if (!db->TableExists(m_schema, m_ident))
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
     QStringList stored;
-    {
-        SqliteStatement st(
-            EngineHandle(*db),
-            QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident)));
-        while (st.step())
-            stored << st.column(1).toString();
-    }
+    for (const TColumnInfo &column : db->Columns(m_schema, m_ident))
+        stored << column.name;
     QStringList columns;
     QStringList kept;
     for (const TFieldDef &def : FieldDefs().list()) {
@@ -1809,14 +1785,11 @@ void TTable::BatchAppend(TDataSet &source)
     const QString ident = TDatabase::TableIdentifier(m_tableName);
     if (Active())
         CheckBrowseMode();
-    SqliteStatement info(
-        EngineHandle(*db),
-        QStringLiteral("PRAGMA %1.table_info(%2)").arg(QuoteIdentifier(schema), QuoteIdentifier(ident)));
     QStringList names;
     QList<TField *> sourceFields;
     std::vector<std::unique_ptr<TField>> targets; // converts each value to the target column's storage
-    while (info.step()) {
-        const TFieldDef def = TFieldDef::fromColumn(info.column(1).toString(), info.column(2).toString());
+    for (const TColumnInfo &column : db->Columns(schema, ident)) {
+        const TFieldDef def = TFieldDef::fromColumn(column.name, column.declaredType);
         if (TField *f = source.FindField(def.Name)) {
             names << QuoteIdentifier(def.Name);
             sourceFields << f;
@@ -1826,9 +1799,10 @@ void TTable::BatchAppend(TDataSet &source)
     if (names.isEmpty())
         return;
     QStringList marks(names.size(), QStringLiteral("?"));
-    SqliteStatement st(EngineHandle(*db), QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                                              .arg(QuoteIdentifier(schema), QuoteIdentifier(ident),
-                                                   names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    const std::unique_ptr<DbStatement> st =
+        PrepareStatement(*db, QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                                  .arg(QuoteIdentifier(schema), QuoteIdentifier(ident), names.join(QLatin1Char(',')),
+                                       marks.join(QLatin1Char(','))));
     const bool ownTransaction = !db->InTransaction();
     if (ownTransaction)
         db->StartTransaction();
@@ -1837,8 +1811,8 @@ void TTable::BatchAppend(TDataSet &source)
         source.First();
         while (!source.Eof()) {
             for (int i = 0; i < sourceFields.size(); ++i)
-                st.bind(i + 1, targets[size_t(i)]->toStorage(sourceFields[i]->Value()));
-            st.exec();
+                st->bind(i + 1, targets[size_t(i)]->toStorage(sourceFields[i]->Value()));
+            st->exec();
             source.Next();
         }
         source.EnableControls();

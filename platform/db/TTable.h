@@ -8,7 +8,7 @@
 
 class TDatabase;
 class TDataSource;
-class SqliteStatement;
+class DbStatement;
 
 // A table of a data folder. The cursor keeps the row ids of the table in the current index order and
 // narrows them by the range (or the master link) and the filter; records are read when they are needed.
@@ -128,7 +128,7 @@ private:
     void buildIndexList();
     void buildDetailRange();
     struct Keyset;
-    void readRows(SqliteStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows);
+    void readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows);
     QVariantList masterKey() const;
     bool columnsAt(int indexPosition, QVariantList &columns);
     bool keysetUsable() const;
@@ -145,7 +145,7 @@ private:
     bool pushFilter();
     void pushRange();
     QString keyAfter(int parts, bool backward, int first, const QString &tail) const;
-    void bindFilter(SqliteStatement &st);
+    void bindFilter(DbStatement &st);
     void buildWindow();
     void computeBounds();
     void ensureFresh();
@@ -226,21 +226,21 @@ private:
     Identity m_editIdentity; // the record as read when the edit began
 
     // Prepared once per open: reading a row by id, appending and rewriting a record.
-    std::unique_ptr<SqliteStatement> m_readStmt;
-    std::unique_ptr<SqliteStatement> m_rangeStmt; // the detail's range of m_rangeParts key fields
+    std::unique_ptr<DbStatement> m_readStmt;
+    std::unique_ptr<DbStatement> m_rangeStmt; // the detail's range of m_rangeParts key fields
     int m_rangeParts = -1;
     // The pages of a walk: the first; those after a key and before it; the count of all rows.
-    std::unique_ptr<SqliteStatement> m_firstPageStmt;
+    std::unique_ptr<DbStatement> m_firstPageStmt;
     std::unique_ptr<Keyset> m_after;
     std::unique_ptr<Keyset> m_before;
     std::unique_ptr<Keyset> m_countBefore;
-    std::unique_ptr<SqliteStatement> m_countStmt;
+    std::unique_ptr<DbStatement> m_countStmt;
     // The filter as SQL terms of the pages and the count, when it has an exact SQL form.
     QString m_filterWhere;
     QVariantList m_filterParams;
     // The range as SQL terms after the filter's.
     QString m_rangeWhere;
     QVariantList m_rangeParams;
-    std::unique_ptr<SqliteStatement> m_insertStmt;
-    std::unique_ptr<SqliteStatement> m_updateStmt;
+    std::unique_ptr<DbStatement> m_insertStmt;
+    std::unique_ptr<DbStatement> m_updateStmt;
 };

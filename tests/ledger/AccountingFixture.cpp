@@ -1,9 +1,12 @@
 #include "AccountingFixture.h"
 
 #include "data/schema/FolderBuilders.h"
+#include "ledger/posting/JournalRebuild.h"
+#include "ledger/posting/PostingSettings.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
 #include <QDir>
@@ -53,4 +56,33 @@ void AccountingFixture::addRow(TFTable &table, std::initializer_list<std::pair<c
 int AccountingFixture::count(const QString &table)
 {
     return dmC->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+QStringList AccountingFixture::tableRows(const QString &table)
+{
+    TSqlStatement st(*dmC->dbS(), QStringLiteral("SELECT * FROM %1").arg(table));
+    QStringList result;
+    while (st.step()) {
+        QStringList row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            row << st.column(i).toString();
+        result << row.join(QLatin1Char('|'));
+    }
+    result.sort();
+    return result;
+}
+
+void AccountingFixture::expectChartMatchesJournal()
+{
+    TDatabase &db = *dmC->dbS();
+    const QString chart = QStringLiteral("(SELECT Ucet, PSMD, PSD, ObratMD, ObratD FROM LROZVRH) AS r");
+    const QStringList stored = tableRows(chart);
+    const TPostingSettings settings = LoadPostingSettings(db);
+    TUdrzbaTotals udrzba(db, settings);
+    ASSERT_TRUE(udrzba.BeginUdrzba());
+    udrzba.PrepocetObratu();
+    const QStringList rebuilt = tableRows(chart);
+    udrzba.EndUdrzba(false);
+    EXPECT_EQ(stored, rebuilt);
+    EXPECT_FALSE(db.InTransaction());
 }

@@ -22,6 +22,12 @@ protected:
     void addRow(TFTable &table, std::initializer_list<std::pair<const char *, QVariant>> values);
     using ListsFixture::count;
     int count(const QString &table);
+    // Every row of a table (or of a parenthesised query with an alias) as text, sorted, for a
+    // before-and-after comparison.
+    QStringList tableRows(const QString &table);
+    // The chart's stored turnovers equal those a rebuild from the journal gives, and no unit of work
+    // is left open.
+    void expectChartMatchesJournal();
 
     std::unique_ptr<TdmC> dmC;
 };

@@ -2,6 +2,7 @@
 
 #include "ledger/DocumentTable.h"
 
+#include "data/maintenance/UdrzbaModules.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
@@ -43,6 +44,27 @@ TEST_F(AccountingModule, TheCheckDescriptionLinksTheItemsToTheirHeaders)
         EXPECT_EQ(ini.ReadString(section, QStringLiteral("MFIELDS1"), QString()), QStringLiteral("DoklRada;DoklCislo"));
         EXPECT_EQ(ini.ReadString(section, QStringLiteral("DFIELDS1"), QString()), QStringLiteral("DoklRada;DoklCislo"));
     }
+}
+
+// The maintenance finds voucher items without their voucher through the links the module declares.
+TEST_F(AccountingModule, MaintenanceFindsItemsWithoutTheirHeaderByTheModulesLinks)
+{
+    TDatabase &db = *dmC->dbS();
+    db.ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES ('PP', '1')"));
+    db.ExecSQL(QStringLiteral("INSERT INTO CPOKLSD (DoklRada, DoklCislo, Klic) VALUES ('PP', '1', 1), ('PP', '2', 1)"));
+    const TUdrzbaModule upkeep = UdrzbaModuleOf([this]() -> TdmAbs * { return dmC.get(); });
+    QList<TMasterDetailRelation> items;
+    for (const TMasterDetailRelation &r : upkeep.Relations())
+        if (r.Detail == QStringLiteral("CPOKLSD"))
+            items << r;
+    ASSERT_EQ(items.size(), 1);
+    // The maintenance opens each data folder on its own.
+    TDatabase folder(db.FolderOfSchema(db.SchemaFor(dmC->taPokladnaSD->DatabaseName())));
+    TPendingOrphans pending;
+    const TOrphanSearch found = FindOrphans(folder, items, false, pending, 1, {}, {});
+    EXPECT_EQ(found.Found, 1);
+    EXPECT_TRUE(UdrzbaModuleOf([]() -> TdmAbs * { return nullptr; }).Relations().isEmpty())
+        << "a module not open has no links";
 }
 
 TEST_F(AccountingModule, TheWorkTableOfPaymentsNeverAsks)

@@ -1,5 +1,7 @@
 #include "AccountingFixture.h"
 
+#include "ledger/DenikTableRules.h"
+
 #include "ledger/DocumentRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/PostingService.h"
@@ -482,7 +484,8 @@ TEST_F(DocumentRules, AnUnsavedJournalLineRefusesChanges)
     newVoucher(100);
     dmC->taPokladna->Post();
     dmC->taDenik->Refresh();
-    dmC->taDenik->Append();
+    // The journal takes no new line but an allocation line.
+    dmC->Denik().AppendDenikRow();
     EXPECT_THROW(dmC->taPokladna->Edit(), EAbort);
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
                                                     "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku."));

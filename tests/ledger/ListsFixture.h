@@ -4,6 +4,7 @@
 
 #include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"
+#include "lib/datasets/FDBTable.h"
 
 #include <QStringList>
 

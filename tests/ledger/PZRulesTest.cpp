@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -89,8 +90,8 @@ protected:
     }
     std::map<QString, std::pair<double, double>> rebuiltChart()
     {
-        const TPostingSettings settings = LoadPostingSettings(*dmC->dbS()); // the rebuild keeps a reference
-        TUdrzbaTotals udrzba(*dmC->dbS(), settings);
+        // The settings are a temporary: the rebuild keeps its own copy.
+        TUdrzbaTotals udrzba(*dmC->dbS(), LoadPostingSettings(*dmC->dbS()));
         EXPECT_TRUE(udrzba.BeginUdrzba());
         udrzba.ResetObratySeznamu();
         udrzba.ResetRozvrhObraty();
@@ -371,6 +372,12 @@ const TCheckRow kCheckRows[] = {
       QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, kód banky zadejte do "
                      "samostatného údaje.")}},
     {"AValidBankAccount", [](TFTable &t) { set(t, "BaUcet", QStringLiteral("19-2000145399")); }, true, {}, {}},
+    {"AKnownBankCode", [](TFTable &t) { set(t, "KodBanky", QStringLiteral("0800")); }, true, {}, {}},
+    {"AnUnknownBankCode",
+     [](TFTable &t) { set(t, "KodBanky", QStringLiteral("9999")); },
+     true,
+     {},
+     {QStringLiteral("Neznámý kód banky 9999. Opravte kód banky, nebo jej doplňte do seznamu bank.")}},
     {"ADueDateBeforeTheIssue",
      [](TFTable &t) { set(t, "DatumSpl", QDate(2026, 3, 1)); },
      true,
@@ -447,6 +454,112 @@ TEST_F(PZRules, ALetterTypedIntoTheVariableSymbolIsRefused)
     EXPECT_THROW(f("VarSym")->SetAsString(QStringLiteral("12A")), EAbort);
     EXPECT_TRUE(f("VarSym")->AsString().isEmpty());
     pz().Cancel();
+}
+
+// The series row runs only while the form is open: without a series chosen in its tree the series
+// must belong to the agenda (the invoices' series among them).
+TEST_F(PZRules, WhileTheFormIsOpenTheSeriesMustBeTheAgendas)
+{
+    addRada(QStringLiteral("PP"), QStringLiteral("P"), QStringLiteral("0001"));
+    const QString wrongSeries = QStringLiteral("Chybná řada dokladů, můžete použít pouze řadu odpovídající "
+                                               "zpracovávané agendě. Agenda je určena v seznamu dokladových řad.");
+    TForm form;
+    for (const auto &[doklad, formOpen, refused] :
+         {std::tuple{"PP0001", false, false}, std::tuple{"PP0001", true, true}, std::tuple{"PZ0001", true, false},
+          std::tuple{"VF0001", true, false}}) {
+        SCOPED_TRACE(std::string(doklad) + (formOpen ? " with the form" : " without the form"));
+        newReceivable();
+        // A new record needs a series chosen in the open form's tree: the form opens after it.
+        dmC->PZ().Form = [&form, formOpen = formOpen]() -> TForm * { return formOpen ? &form : nullptr; };
+        {
+            TStoreEvents events(pz());
+            events.Detach(seAllFields | seOnChange | seOnValidate);
+            f("DokladS")->SetAsString(QString::fromLatin1(doklad));
+            f("DoklSRada")->SetAsString(QString::fromLatin1(doklad).left(2));
+            f("DoklSCislo")->SetAsString(QString::fromLatin1(doklad).mid(2));
+            events.Attach();
+        }
+        TCheckList errors;
+        dmC->PZ().CheckPZErrors(errors, f("DokladS"), true);
+        EXPECT_EQ(texts(errors).contains(wrongSeries), refused);
+        dmC->PZ().Form = nullptr;
+        pz().Cancel();
+    }
+    dmC->PZ().Form = nullptr;
+}
+
+TEST_F(PZRules, TheDefaultKeyFillsAFieldFromTheRecordAndItsLists)
+{
+    dm->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET SplatnostPohl = 14"));
+    dm->taFirma->Refresh();
+    storeRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("MLYN")},
+                                         {QStringLiteral("BaUcet"), QStringLiteral("19-2000145399")},
+                                         {QStringLiteral("KodBanky"), QStringLiteral("0800")}});
+    newReceivable(QStringLiteral("PZ0042"));
+    f("Firma")->SetAsString(QStringLiteral("MLYN"));
+    f("Mena")->SetAsString(QStringLiteral("HUF"));
+    f("ZaklDPHz")->SetAsFloat(1000);
+    f("ESazbaDPHz")->SetAsFloat(21);
+    struct TRow
+    {
+        const char *field;
+        QVariant expected;
+    };
+    const TRow rows[] = {
+        {"ParZnak", QStringLiteral("PZ0042")},
+        {"DatumSpl", QDate(2026, 3, 16)},
+        {"Text", QStringLiteral("Tržby")},
+        {"VarSym", QStringLiteral("42")},
+        {"Kurz", 2.5},
+        {"KurzMn", 100},
+        {"DPHz", 210.0},
+        // money comes from the partner: the company's own main account, which it has none of
+        {"BaUcet", QString()},
+        {"Poznamka", QVariant()},
+    };
+    for (const TRow &row : rows) {
+        SCOPED_TRACE(row.field);
+        QVariant value;
+        dmC->PZ().GetPZDefaultValue(*f(row.field), value);
+        if (row.expected.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(value.toDouble(), row.expected.toDouble());
+        else if (row.expected.typeId() == QMetaType::QDate)
+            EXPECT_EQ(value.toDate(), row.expected.toDate());
+        else
+            EXPECT_EQ(value.isNull() ? QString() : value.toString(),
+                      row.expected.isNull() ? QString() : row.expected.toString());
+    }
+    // A payable sends money to the partner: the partner's account.
+    TStoreEvents validations(pz());
+    validations.Detach(seAllFields | seOnValidate);
+    f("SmerPlatby")->SetAsString(QStringLiteral("V"));
+    f("UcetMD")->SetAsString(QStringLiteral("311"));
+    validations.Attach();
+    QVariant value;
+    dmC->PZ().GetPZDefaultValue(*f("BaUcet"), value);
+    EXPECT_EQ(value.toString(), QStringLiteral("19-2000145399"));
+    // The accounts of the kind are set again in double-entry books.
+    dmC->PZ().GetPZDefaultValue(*f("Text"), value);
+    EXPECT_EQ(f("UcetMD")->AsString(), QStringLiteral("311000"));
+    pz().Cancel();
+}
+
+TEST_F(PZRules, TheDisplayFieldsOfARecord)
+{
+    newReceivable();
+    f("TypDokladu")->SetAsString(QStringLiteral("F"));
+    pz().Post();
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = 400, UhrazVlastni = 400, DatumSpl = '2099-01-01'"));
+    pz().Refresh();
+    EXPECT_EQ(f("CaNazevTypuDokladu")->AsString(), QStringLiteral("Faktura"));
+    EXPECT_EQ(f("CaNazevTypuPZ")->AsString(), QStringLiteral(" Pohledávka (Faktura) "));
+    EXPECT_EQ(f("CaNazevDruhu")->AsString(), QStringLiteral("Tržby"));
+    EXPECT_DOUBLE_EQ(f("CaVyrovnano")->AsFloat(), 400);
+    EXPECT_DOUBLE_EQ(f("CaKUhrade")->AsFloat(), 600);
+    EXPECT_TRUE(f("CaCelkemV")->IsNull());
+    EXPECT_EQ(f("CaUctovanoNazev")->AsString(), QStringLiteral("Ano"));
+    EXPECT_EQ(f("CaOznDPH0")->AsString(), QStringLiteral("--"));
+    EXPECT_TRUE(f("CaStavUhrad")->AsString().startsWith(QStringLiteral("Částečně uhrazeno, zbývá 600")));
 }
 
 } // namespace

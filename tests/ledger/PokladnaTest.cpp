@@ -1,218 +1,8 @@
-#include "AccountingFixture.h"
-
-#include "data/DataModG.h"
-#include "data/schema/FolderBuilders.h"
-#include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
-#include "ledger/Pokladna.h"
-#include "ledger/PokladnaSD.h"
-#include "ledger/PostingService.h"
-#include "ledger/posting/JournalRebuild.h"
-#include "ledger/posting/PostingSettings.h"
-
-#include "lib/datasets/FDBTable.h"
-#include "lib/datasets/TableFiles.h"
-#include "platform/db/TDataSource.h"
-#include "platform/db/TDatabase.h"
-#include "platform/db/TSqlStatement.h"
-#include "platform/sys/Exception.h"
-#include "platform/ui/MessageService.h"
-#include "platform/ui/TForm.h"
-
-#include <QDate>
+#include "PokladnaFixture.h"
 
 namespace {
 
-// Cash vouchers with the program's posting engine behind them, on a double-entry company whose
-// opening-balance kind is "PS".
-class Pokladna : public AccountingFixture
-{
-protected:
-    void SetUp() override
-    {
-        AccountingFixture::SetUp();
-        // the VAT rates in force come from the program-wide data
-        g->dbS()->ExecSQL(QStringLiteral("INSERT INTO GDPH (DatumOd, SazbaDPHz, SazbaDPHs) VALUES (?, ?, ?)"),
-                          {QDate(2013, 1, 1), 21.0, 15.0});
-        g->taDph->Refresh();
-        addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
-        for (const char *ucet : {"211", "211000", "602", "602000", "501", "501000"})
-            storeRow(QStringLiteral("LROZVRH"),
-                     {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                      {QStringLiteral("TypUctu"), QStringLiteral("A")},
-                      {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
-        kind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
-        kind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("211000"));
-        kind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
-        db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = ?, Mena = ?, PouzitCiziMeny = ?, DPHZaokMist = ?, "
-                                    "ImplZpusobUctovani = ?"),
-                     {QStringLiteral("PS"), QStringLiteral("CZK"), 1, 0, QStringLiteral("A")});
-        dm->taFirma->Refresh();
-        dmC->SetPosting(MakeEnginePosting(*dmC));
-        rules = std::make_unique<TPokladnaRules>(*dmC);
-        items = std::make_unique<TPokladnaSDRules>(*dmC, *rules);
-    }
-    void TearDown() override
-    {
-        for (TFTable *t : {static_cast<TFTable *>(dmC->taPokladnaSD), static_cast<TFTable *>(dmC->taPokladna)})
-            if (t->State() != dsBrowse && t->State() != dsInactive)
-                t->Cancel();
-        voucher().SetMasterSource(nullptr);
-        navigator.reset();
-        seriesTable.reset();
-        items.reset();
-        rules.reset();
-        form.reset();
-        AccountingFixture::TearDown();
-        g.reset();
-    }
-
-    TDatabase &db() { return *dmC->dbS(); }
-    TFTable &voucher() { return *dmC->taPokladna; }
-    TField &f(const char *name) { return *voucher().FieldByName(QString::fromLatin1(name)); }
-
-    void kind(const QString &druh, const QString &smer, const QString &md, const QString &d)
-    {
-        storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
-                                            {QStringLiteral("Nazev"), druh},
-                                            {QStringLiteral("SmerPlatby"), smer},
-                                            {QStringLiteral("UcetMD"), md},
-                                            {QStringLiteral("UcetD"), d}});
-    }
-
-    // A new voucher as a user types it: designation, date, kind, the amount in the own currency.
-    void newVoucher(const QString &doklad, const QString &druh, double castka,
-                    const QString &mode = QStringLiteral("A"))
-    {
-        voucher().Append();
-        f("Doklad").SetAsString(doklad);
-        f("KdyVystaveno").SetValue(QDate(2026, 3, 2));
-        f("ZpusobUctovani").SetAsString(mode);
-        f("Druh").SetAsString(druh);
-        f("CastkaVlastni").SetAsFloat(castka);
-    }
-
-    // A saved summary voucher whose items post themselves, as the current voucher.
-    void summaryVoucher()
-    {
-        newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 0, QStringLiteral("S"));
-        voucher().Post();
-        locate(QStringLiteral("PO"), QStringLiteral("0001"));
-    }
-    // Adds an item of the current voucher and saves it.
-    void addItem(double castka)
-    {
-        TFTable &sd = *dmC->taPokladnaSD;
-        sd.Append();
-        sd.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
-        sd.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
-        sd.FieldByName(QStringLiteral("Castka"))->SetAsFloat(castka);
-        sd.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(castka);
-        items->Save();
-    }
-
-    void locate(const QString &rada, const QString &cislo)
-    {
-        voucher().Refresh();
-        ASSERT_TRUE(voucher().Locate(QStringLiteral("DoklRada;DoklCislo"), QVariant(QVariantList{rada, cislo})));
-    }
-
-    double series(const char *field)
-    {
-        return db()
-            .SelectValue(QStringLiteral("SELECT COALESCE(%1, 0) FROM LDOKLADY WHERE Rada = 'PO'")
-                             .arg(QString::fromLatin1(field)))
-            .toDouble();
-    }
-    double journal(const QString &cislo)
-    {
-        return db()
-            .SelectValue(QStringLiteral("SELECT COALESCE(SUM(Celkem), 0) FROM CDENIK WHERE DoklRada = 'PO' "
-                                        "AND DoklCislo = ?"),
-                         {cislo})
-            .toDouble();
-    }
-    int lines(const QString &cislo)
-    {
-        return db()
-            .SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = ?"), {cislo})
-            .toInt();
-    }
-
-    // Every row of a table as text, for a before-and-after comparison.
-    QStringList rows(const QString &table)
-    {
-        TSqlStatement st(db(), QStringLiteral("SELECT * FROM %1").arg(table));
-        QStringList result;
-        while (st.step()) {
-            QStringList row;
-            for (int i = 0; i < st.columnCount(); ++i)
-                row << st.column(i).toString();
-            result << row.join(QLatin1Char('|'));
-        }
-        result.sort();
-        return result;
-    }
-    QStringList state()
-    {
-        QStringList all;
-        for (const char *table : {"CPOKL", "CPOKLSD", "LDOKLADY", "CDENIK", "LROZVRH", "LDRUHY", "CPZ"})
-            all << QString::fromLatin1(table) << rows(QString::fromLatin1(table));
-        return all;
-    }
-
-    // The chart's stored turnovers equal those a rebuild from the journal gives, and the series'
-    // turnovers equal the sum of its stored vouchers' shares.
-    void expectInvariant()
-    {
-        const QString chart = QStringLiteral("(SELECT Ucet, PSMD, PSD, ObratMD, ObratD FROM LROZVRH) AS r");
-        const QStringList stored = rows(chart);
-        const TPostingSettings settings = LoadPostingSettings(db());
-        TUdrzbaTotals udrzba(db(), settings);
-        ASSERT_TRUE(udrzba.BeginUdrzba());
-        udrzba.PrepocetObratu();
-        const QStringList rebuilt = rows(chart);
-        udrzba.EndUdrzba(false);
-        EXPECT_EQ(stored, rebuilt);
-
-        double prijem = 0, vydej = 0, ps = 0;
-        TSqlStatement st(db(), QStringLiteral("SELECT Druh, SmerPlatby, Castka FROM CPOKL WHERE DoklRada = 'PO'"));
-        while (st.step()) {
-            const TPokladnaObraty o = PokladnaObraty(st.column(0).toString(), settings.DruhPS, st.column(1).toString(),
-                                                     st.column(2).toDouble());
-            prijem += o.Prijem.value_or(0);
-            vydej += o.Vydej.value_or(0);
-            ps += o.PS.value_or(0);
-        }
-        EXPECT_DOUBLE_EQ(series("Prijem"), prijem);
-        EXPECT_DOUBLE_EQ(series("Vydej"), vydej);
-        EXPECT_DOUBLE_EQ(series("PS"), ps);
-        EXPECT_FALSE(db().InTransaction());
-    }
-
-    // The rules of an agenda whose form is open: the save shows its discrepancies.
-    void withForm()
-    {
-        items.reset();
-        rules.reset();
-        form = std::make_unique<TForm>();
-        rules = std::make_unique<TPokladnaRules>(*dmC, [this] { return form.get(); });
-        items = std::make_unique<TPokladnaSDRules>(*dmC, *rules);
-        // the form's series navigator stands on the series
-        seriesTable = CreateTableClone(*dm->taDoklRady);
-        seriesTable->Open();
-        seriesTable->FindKey({QStringLiteral("PO")});
-        navigator = std::make_unique<TDataSource>(seriesTable.get());
-        voucher().SetMasterSource(navigator.get());
-        voucher().SetMasterFields(QStringLiteral("Rada"));
-    }
-
-    std::unique_ptr<TForm> form;
-    std::unique_ptr<TTable> seriesTable;
-    std::unique_ptr<TDataSource> navigator;
-    std::unique_ptr<TPokladnaRules> rules;
-    std::unique_ptr<TPokladnaSDRules> items;
-};
+using Pokladna = PokladnaFixture;
 
 // --- the series' turnovers and the journal through a voucher's life
 
@@ -546,14 +336,20 @@ TEST_F(Pokladna, AFailingItemPostingLeavesHeaderItemsTotalsAndJournal)
             sd.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(120);
         }
         sd.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
-        sd.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("999000")); // not in the chart
+        // an account not in the chart, stored past the typing check as a program filling items would
+        TField &ucetD = *sd.FieldByName(QStringLiteral("UcetD"));
+        const auto validate = std::exchange(ucetD.OnValidate, nullptr);
+        ucetD.SetAsString(QStringLiteral("999000"));
+        ucetD.OnValidate = validate;
         EXPECT_THROW(items->Save(), EAbort);
         EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nelze aktualizovat údaje v tabulce")))
             << messages->Last().Text.toStdString();
         EXPECT_EQ(state(), before);
         EXPECT_FALSE(db().InTransaction());
-        EXPECT_EQ(voucher().State(), dsBrowse);
+        EXPECT_EQ(voucher().State(), dsEdit) << "the voucher stays held while its item is being typed";
         sd.Cancel();
+        EXPECT_EQ(voucher().State(), dsBrowse);
+        EXPECT_EQ(state(), before);
     }
     expectInvariant();
 }
@@ -867,6 +663,8 @@ TEST_F(Pokladna, ANewVoucherTakesTheNavigatorsNextDesignationAndTheDefaults)
     EXPECT_EQ(f("Uctovano").AsString(), QStringLiteral("N"));
     for (const char *flag : {"ZpracovatDPH", "SlozenyDokl", "ZalohaUct"})
         EXPECT_FALSE(f(flag).AsBoolean()) << flag;
+    EXPECT_DOUBLE_EQ(f("Kurz").AsFloat(), 1.0);
+    EXPECT_EQ(f("KurzMn").AsInteger(), 1);
     f("KdyVystaveno").SetValue(QDate(2026, 3, 2));
     f("Druh").SetAsString(QStringLiteral("PRI"));
     f("CastkaVlastni").SetAsFloat(10);

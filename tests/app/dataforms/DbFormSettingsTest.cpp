@@ -268,6 +268,13 @@ TEST_F(DbFormSettingsTest, NavigatorKeepsItsWidthKeysAndLock)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("NavBanky"), QStringLiteral("NvgW"), 0), 150);
 }
 
+TEST_F(DbFormSettingsTest, WithoutAStoredWidthTheNavigatorOpensAtItsDesignWidth)
+{
+    QPointer<NavBanky> form = open<NavBanky>(*banky);
+    ProcessMessages();
+    EXPECT_EQ(form->NavigatorWidth(), 117);
+}
+
 TEST_F(DbFormSettingsTest, RowsOutsideThePeriodArePaintedInactive)
 {
     // ČSOB's record lies outside the processed period.

@@ -168,6 +168,39 @@ TEST_F(ViewWindowsTest, EditorSortPageSortsTheTable)
               (QStringList{QStringLiteral("0800"), QStringLiteral("0300"), QStringLiteral("0100")}));
 }
 
+// A click on an unsorted column passes the list's grayed state; it must land checked and sorted ascending.
+TEST_F(ViewWindowsTest, EditorSortListSkipsTheGrayedState)
+{
+    TFormPohled view = present();
+    auto e = editor(view);
+    QListWidgetItem *nazev = e->cklbTrideni->item(1);
+    ASSERT_EQ(nazev->text(), QStringLiteral("Nazev"));
+    EXPECT_TRUE(nazev->flags() & Qt::ItemIsUserTristate);
+    nazev->setCheckState(Qt::PartiallyChecked);
+    EXPECT_EQ(nazev->checkState(), Qt::Checked);
+    e->bibTrideniUp->setEnabled(true);
+    e->cklbTrideni->setCurrentRow(1);
+    e->bibTrideniUp->click();
+    EXPECT_EQ(e->cklbTrideni->item(0)->text(), QStringLiteral("Nazev"));
+    EXPECT_EQ(e->cklbTrideni->item(0)->checkState(), Qt::Checked) << "moving keeps the state";
+    EXPECT_EQ(e->CurrentPart()->Sloupce.at(1).SortDir, 1);
+}
+
+TEST_F(ViewWindowsTest, EditorColumnListShowsCalculatedFieldsInTheFormsColour)
+{
+    TField *swift = banky->FieldByName(QStringLiteral("Swift"));
+    swift->SetFieldKind(fkCalculated);
+    TFormPohled view = present();
+    auto e = editor(view);
+    swift->SetFieldKind(fkData);
+    for (int row = 0; row < e->cklbSloupce->count(); ++row) {
+        const QListWidgetItem *item = e->cklbSloupce->item(row);
+        SCOPED_TRACE(item->text().toStdString());
+        const bool calculated = item->text() == QStringLiteral("Swift");
+        EXPECT_EQ(item->data(Qt::ForegroundRole).value<QBrush>().color() == form->CalcColor(), calculated);
+    }
+}
+
 TEST_F(ViewWindowsTest, EditorFilterPageFiltersAndKeepsAHistory)
 {
     banky->First();

@@ -3,11 +3,13 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 
+#include "data/AgendaForms.h"
 #include "data/schema/FolderBuilders.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/StoreEvents.h"
@@ -230,6 +232,56 @@ TEST_F(ReceivablesForms, AnEmptyAddressAsksFirst)
     form->JitNaWWW();
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Adresa není zadána, chcete přesto jít na Internet?"));
     EXPECT_TRUE(urls.Opened.isEmpty());
+}
+
+TEST_F(ReceivablesForms, TheAccountingDispatcherKnowsTheReceivablesAndTheJournal)
+{
+    bool existed = true, known = false;
+    EXPECT_EQ(GetCFormByClassName(QStringLiteral("tfmcdenik"), existed, false, known), nullptr);
+    EXPECT_TRUE(known);
+    EXPECT_FALSE(existed);
+    EXPECT_EQ(GetCFormByClassName(QStringLiteral("TfmCPZ"), existed, false, known), nullptr);
+    TForm *opened = GetCFormByClassName(QStringLiteral("tfmcpz"), existed, true, known);
+    EXPECT_TRUE(qobject_cast<TfmCPZ *>(opened));
+    EXPECT_FALSE(existed);
+    EXPECT_EQ(GetCFormByClassName(QStringLiteral("TfmCPZ"), existed, true, known), opened);
+    EXPECT_TRUE(existed);
+    // The program-wide dispatcher reaches it through the accounting module.
+    EXPECT_EQ(GetAgendaForm(QStringLiteral("TfmCPZ"), existed, false, known), opened);
+    // Other names are the ledger's.
+    GetCFormByClassName(QStringLiteral("TfmLRozvrh"), existed, false, known);
+    EXPECT_TRUE(known);
+    GetCFormByClassName(QStringLiteral("TfmGBanky"), existed, false, known);
+    EXPECT_FALSE(known);
+}
+
+TEST_F(ReceivablesForms, AnOpenerOfAFormNotYetRegisteredSaysSo)
+{
+    try {
+        OpenCPSSaldo();
+        ADD_FAILURE() << "the opening balances form opened";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Formulář TfmCPSSaldo není k dispozici."));
+    }
+}
+
+TEST_F(ReceivablesForms, AReceivableMadeElsewhereIsOpenedForCompletion)
+{
+    addPZ("PZ0007", "7", "MLYN", "P", 500);
+    const QString hint = QStringLiteral("Doplňte případné chybějící údaje, zkontrolujte doklad a uložte jej.");
+    ShowDokladVPZ(QStringLiteral("Pokladna"), QStringLiteral("PZ"), QStringLiteral("0007"));
+    EXPECT_EQ(dmC->taPZ->State(), dsEdit);
+    EXPECT_EQ(dmC->taPZ->FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("PZ0007"));
+    EXPECT_EQ(messages->Last().Text, hint);
+    dmC->taPZ->Cancel();
+
+    ShowDokladVPZ(QStringLiteral("Pokladna"), QStringLiteral("PZ"), QStringLiteral("0099"));
+    ASSERT_GE(messages->Asked().size(), 2u);
+    EXPECT_EQ(messages->Asked()[messages->Asked().size() - 2].Text,
+              QStringLiteral("V pohledávkách a závazcích není odpovídající záznam PZ0099, nebo je rozpracovaný a "
+                             "neuložený záznam."));
+    EXPECT_EQ(messages->Last().Text, hint);
+    EXPECT_EQ(dmC->taPZ->State(), dsBrowse);
 }
 
 } // namespace

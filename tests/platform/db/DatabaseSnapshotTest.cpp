@@ -1,4 +1,5 @@
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestServer.h"
 
 #include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/DbErrors.h"
@@ -21,6 +22,8 @@ class DatabaseSnapshot : public testing::Test
 protected:
     void SetUp() override
     {
+        if (TestServer::Active())
+            GTEST_SKIP() << "copies of the local files";
         ASSERT_TRUE(dir.isValid());
         db = std::make_unique<TDatabase>(folder());
         db->ExecSQL(QStringLiteral("CREATE TABLE GBANKY (Kod TEXT COLLATE CS PRIMARY KEY, Nazev TEXT)"));
@@ -100,7 +103,12 @@ TEST_F(DatabaseSnapshot, FolderWithoutTablesGivesNoCopy)
 class GatherCompany : public testing::Test
 {
 public:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override
+    {
+        if (TestServer::Active())
+            GTEST_SKIP() << "the local files of a company";
+        ASSERT_TRUE(dir.isValid());
+    }
     void build(const QString &name)
     {
         m_name = name;

@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -301,6 +302,8 @@ TEST_F(BetweenPrograms, DamagedLockFile)
 
 TEST_F(BetweenPrograms, DamagedDatabaseIsNamedInCzech)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "a damaged local file";
     db.reset();
     const QString file = QDir(folder).filePath(TDatabase::fileName());
     const QString where = QDir::toNativeSeparators(folder);
@@ -351,6 +354,8 @@ TEST_F(BetweenPrograms, MissingFolderIsNotCreatedWhenOnlyOpened)
 // The other program may not write to the folder (it runs without root rights, as a user would).
 TEST_F(BetweenPrograms, ReadOnlyFolderIsOpenedForReading)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "a local folder without the right to write";
     const QString file = QDir(folder).filePath(TDatabase::fileName());
     db.reset();
     const auto setPermissions = [&](QFile::Permissions folderRights, QFile::Permissions fileRights) {

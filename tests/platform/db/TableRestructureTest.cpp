@@ -11,19 +11,17 @@ protected:
     // The collation of each key column of a stored index, in key order.
     QStringList keyCollations(const QString &index)
     {
-        SqliteStatement st(EngineHandle(*db), QStringLiteral("PRAGMA index_xinfo(\"%1\")").arg(index));
         QStringList result;
-        while (st.step())
-            if (st.column(5).toLongLong() != 0)
-                result << st.column(4).toString();
+        for (const TIndexInfo &stored : db->Indexes(QStringLiteral("main"), index.section(QLatin1Char('$'), 0, 0)))
+            if (stored.name == index)
+                for (const TIndexInfo::Part &part : stored.parts)
+                    result << part.collation;
         return result;
     }
 
     int count(const QString &table)
     {
-        SqliteStatement st(EngineHandle(*db), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
-        st.step();
-        return int(st.column(0).toLongLong());
+        return db->SelectValue(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt();
     }
 };
 

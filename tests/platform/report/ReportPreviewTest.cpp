@@ -9,7 +9,9 @@
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -209,4 +211,24 @@ TEST(ReportPreviewWindow, ClosingWhilePreparingAsksFirst)
     EXPECT_EQ(messages.Last().Text, QStringLiteral("Probíhá příprava náhledu.\nOpravdu chcete náhled ukončit?"));
     EXPECT_EQ(window.Preview()->PageCount(), 3);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Escape closes the preview wherever the focus stands: on the pages or in a box of the tool bar.
+TEST(ReportPreviewWindow, EscapeClosesFromEveryControl)
+{
+    for (const char *name : {"pages", "page number", "zoom"}) {
+        SCOPED_TRACE(name);
+        TReportPreviewWindow window;
+        window.ShowReport(pages(100));
+        window.show();
+        QWidget *focus = window.Preview();
+        if (QByteArray(name) == "page number")
+            focus = window.findChild<QSpinBox *>();
+        else if (QByteArray(name) == "zoom")
+            focus = window.findChild<QComboBox *>();
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(window.isVisible());
+    }
 }

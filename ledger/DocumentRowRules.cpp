@@ -1,0 +1,206 @@
+#include "ledger/DocumentRowRules.h"
+
+#include "ledger/DoklRady.h"
+#include "ledger/codelists/MenyRules.h"
+#include "ledger/posting/ItemPosting.h"
+#include "ledger/posting/PostingEngine.h"
+
+#include "data/DphRounding.h"
+#include "data/LegalLookups.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/Rounding.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+
+#include <optional>
+
+const char *const kRowVatAmounts[5] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
+
+namespace {
+
+TField *field(TFTable &row, const char *name)
+{
+    return row.FieldByName(QString::fromLatin1(name));
+}
+
+QDate dateOf(const QVariant &value)
+{
+    return value.isNull() ? QDate() : value.toDate();
+}
+
+} // namespace
+
+void RowDatumDphChanged(TFTable &row, bool zpracovat)
+{
+    TField *datum = field(row, "DatumDPH");
+    if (!datum->IsNull()) {
+        for (const char *name : kRowVatAmounts)
+            if (field(row, name)->IsNull())
+                field(row, name)->SetAsFloat(0);
+        field(row, "ZpracovatDPH")->SetAsBoolean(zpracovat);
+        double z = 0, s = 0;
+        if (GetSazbyDphKDatu(datum->AsDateTime().date(), z, s)) {
+            field(row, "ESazbaDPHz")->SetAsFloat(z);
+            field(row, "ESazbaDPHs")->SetAsFloat(s);
+        }
+        return;
+    }
+    field(row, "TypDPH")->Clear();
+    for (const char *name : kRowVatAmounts)
+        field(row, name)->Clear();
+    field(row, "ESazbaDPHz")->Clear();
+    field(row, "ESazbaDPHs")->Clear();
+    field(row, "ZpracovatDPH")->SetAsBoolean(false);
+}
+
+void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard)
+{
+    TField *zaklad = field(row, standard ? "ZaklDPHz" : "ZaklDPHs");
+    TField *dph = field(row, standard ? "DPHz" : "DPHs");
+    if (zaklad->IsNull()) {
+        dph->Clear();
+        return;
+    }
+    const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
+    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
+    dph->SetAsFloat(CalcDphZakladZaokr(code, zaklad->AsFloat(),
+                                       field(row, standard ? "ESazbaDPHz" : "ESazbaDPHs")->AsFloat(), slovensko));
+}
+
+void RowConvertToOwn(TdmL &dm, TFTable &row, const QString &mena, const QString &caption)
+{
+    double vlastni = 0;
+    QString msg;
+    const int kurzMn = field(row, "KurzMn")->IsNull() ? 1 : field(row, "KurzMn")->AsInteger();
+    if (ConvertToVlastniMena(dm, mena, kurzMn, field(row, "Kurz")->AsFloat(), field(row, "Castka")->AsFloat(), vlastni,
+                             msg))
+        field(row, "CastkaVlastni")->SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
+    else
+        ShowWarningMsg(caption, msg);
+}
+
+void RowSetKurz(TDatabase &db, TFTable &row, const QString &mena)
+{
+    TSqlStatement st(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"));
+    st.bindAll({mena.isEmpty() ? QVariant() : QVariant(mena)});
+    const bool found = st.step();
+    field(row, "Kurz")->SetAsFloat(found && !st.column(0).isNull() ? st.column(0).toDouble() : 1.0);
+    field(row, "KurzMn")->SetAsInteger(found && !st.column(1).isNull() ? st.column(1).toInt() : 1);
+}
+
+bool RowDokladChanged(TdmL &dm, TFTable &row, const QString &storedRada, const QString &storedCislo,
+                      const QString &caption, const QString &editText, bool ask)
+{
+    // A new record has no stored designation to compare with or to go back to.
+    const bool editing = row.State() == dsEdit;
+    const QString editRada = editing ? storedRada : QString();
+    const QString editCislo = editing ? storedCislo : QString();
+    TField &doklad = *field(row, "Doklad");
+    TField &rada = *field(row, "DoklRada");
+    TField &cislo = *field(row, "DoklCislo");
+    SetRadaCisloFromDoklad(dm, doklad, caption, rada, cislo);
+    QString newCislo;
+    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, caption, newCislo)) {
+        if (!newCislo.isEmpty()) {
+            cislo.SetAsString(newCislo);
+            doklad.SetAsString(rada.AsString() + newCislo);
+        } else {
+            doklad.SetAsString(editRada + editCislo);
+        }
+        return false;
+    }
+    if (!editing || (rada.AsString() == editRada && cislo.AsString() == editCislo))
+        return true;
+    if (!ask) {
+        ShowWarningMsg(caption, editText);
+        return true;
+    }
+    if (ShowWarningMsg(caption, editText, MB_YESNO) == IDYES)
+        return true;
+    doklad.SetAsString(editRada + editCislo);
+    return false;
+}
+
+TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value)
+{
+    TPostingItem i;
+    const auto s = [&](const char *name) { return value(name).toString(); };
+    i.DoklRada = s("DoklRada");
+    i.DoklCislo = s("DoklCislo");
+    i.Klic = value("Klic").toInt();
+    i.Text = s("Text");
+    i.Firma = s("Firma");
+    i.Poznamka = s("Poznamka");
+    i.DokladS = s("DokladS");
+    i.TypDokladuS = s("TypDokladuS");
+    i.DoklSRada = s("DoklSRada");
+    i.DoklSCislo = s("DoklSCislo");
+    i.VarSym = s("VarSym");
+    i.ParZnak = s("ParZnak");
+    i.Druh = s("Druh");
+    i.UcetMD = s("UcetMD");
+    i.UcetD = s("UcetD");
+    i.Sloupec = s("Sloupec");
+    i.SmerPlatby = s("SmerPlatby");
+    i.Stredisko = s("Stredisko");
+    i.Vykon = s("Vykon");
+    i.Zakazka = s("Zakazka");
+    i.TypDPH = s("TypDPH");
+    i.CastkaVlastni = value("CastkaVlastni").toDouble();
+    i.DatumDPH = dateOf(value("DatumDPH"));
+    i.KdyUcPripad = dateOf(value("KdyUcPripad"));
+    i.ZpracovatDPH = value("ZpracovatDPH").toBool();
+    i.DPHz = value("DPHz").toDouble();
+    i.DPHs = value("DPHs").toDouble();
+    i.ZpusobUctovani = s("ZpusobUctovani");
+    i.Uctovano = s("Uctovano");
+    i.ZalohaUct = value("ZalohaUct").toBool();
+    return i;
+}
+
+void RunItemUnit(TDatabase &db, const std::function<void()> &itemStep, const std::function<void()> &headerStep,
+                 const std::function<void()> &restore, const QString &context,
+                 const std::function<void(const QString &, const QString &)> &failed)
+{
+    std::optional<TUnitOfWork> unit(std::in_place, db);
+    try {
+        itemStep();
+        headerStep();
+        unit->Commit();
+    } catch (const EAbort &) {
+        unit.reset();
+        restore();
+        throw;
+    } catch (const EPostingFailed &e) {
+        unit.reset();
+        restore();
+        failed(e.Context().isEmpty() ? context : e.Context(), e.Message());
+    } catch (const Exception &e) {
+        unit.reset();
+        restore();
+        failed(context, e.Message());
+    }
+}
+
+void UnbindRowRules(TFTable &t)
+{
+    for (int i = 0; i < t.FieldCount(); ++i) {
+        t.Fields(i)->OnChange = nullptr;
+        t.Fields(i)->OnValidate = nullptr;
+    }
+    t.BeforeInsert = nullptr;
+    t.OnNewRecord = nullptr;
+    t.BeforeEdit = nullptr;
+    t.BeforePost = nullptr;
+    t.AfterPost = nullptr;
+    t.BeforeDelete = nullptr;
+    t.BeforeCancel = nullptr;
+    t.OnIsInDTInterval = nullptr;
+    t.OnPostError = nullptr;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class TdmL;
+class TDatabase;
+class TFTable;
+struct TPostingItem;
+
+// Field rules that a document header and its items share, each acting on the current record of the
+// row's table (a document or one of its items).
+
+// The five VAT amounts of a row.
+extern const char *const kRowVatAmounts[5];
+
+// A set VAT date fills the empty VAT amounts with 0, sets the VAT flag to Zpracovat and takes the rates
+// in force at the date; a cleared one empties the VAT type, amounts and rates and clears the flag.
+void RowDatumDphChanged(TFTable &row, bool zpracovat);
+// A typed base gives its VAT at the row's rate with the company's rounding; an emptied one empties it.
+void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard);
+// The row's currency amount (Castka) in the own currency (CastkaVlastni) at the row's rate, rounded to
+// the haléř; a failed conversion is shown in a warning box under Caption and leaves the amount.
+void RowConvertToOwn(TdmL &dm, TFTable &row, const QString &mena, const QString &caption);
+// The rate and units of a currency from the currency list (1 and 1 for one it does not know).
+void RowSetKurz(TDatabase &db, TFTable &row, const QString &mena);
+
+// The designation rule: Doklad split into its series and number, a used designation offered the next
+// free number; in edit a changed designation is either asked about (Ask: No restores the stored one)
+// or warned of. False when the rule ended by setting Doklad again (which runs it anew).
+bool RowDokladChanged(TdmL &dm, TFTable &row, const QString &editRada, const QString &editCislo, const QString &caption,
+                      const QString &editText, bool ask);
+
+// The fields of a stored or current item that its posting reads, through Value(name).
+TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value);
+
+// An item's own step (its save or delete) and its header's step in one unit of work: a failure
+// anywhere undoes both and runs Restore; a silent abort passes on, any other failure is reported to
+// Failed with the name of the table it concerned (Context when the failure names none), which aborts.
+void RunItemUnit(TDatabase &db, const std::function<void()> &itemStep, const std::function<void()> &headerStep,
+                 const std::function<void()> &restore, const QString &context,
+                 const std::function<void(const QString &context, const QString &message)> &failed);
+
+// Unbinds every field rule and record event a rule object bound to the table.
+void UnbindRowRules(TFTable &table);

@@ -1,0 +1,709 @@
+#include "ledger/IntDokl.h"
+
+#include "ledger/CompanyQueries.h"
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/DoklRady.h"
+#include "ledger/IntDoklChecks.h"
+#include "ledger/PZVatTakeOver.h"
+#include "ledger/Pokladna.h"
+#include "ledger/PostingService.h"
+#include "ledger/RecordChecks.h"
+#include "ledger/codelists/MenyRules.h"
+#include "ledger/posting/JournalTotals.h"
+#include "ledger/posting/PostingSettings.h"
+#include "ledger/posting/RowPostingFields.h"
+
+#include "data/DphRounding.h"
+#include "data/LegalLookups.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/Rounding.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+
+const QString kPostingFailed = QStringLiteral(
+    "Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. Můžete také v "
+    "prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
+
+QVariant blankAsNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant dateOrNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+QDate dateOf(const TField *field)
+{
+    return field->IsNull() ? QDate() : field->AsDateTime().date();
+}
+
+// The named columns of the first row of a query, or an empty map.
+QVariantMap selectMap(TDatabase &db, const QString &sql, const QVariantList &params)
+{
+    TSqlStatement st(db, sql);
+    st.bindAll(params);
+    QVariantMap row;
+    if (st.step())
+        for (int i = 0; i < st.columnCount(); ++i)
+            row.insert(st.columnName(i), st.column(i));
+    return row;
+}
+
+// The paid record's data a payment reads.
+QVariantMap readPZ(TDatabase &db, const QString &dokladS)
+{
+    return selectMap(db,
+                     QStringLiteral("SELECT DokladS, DoklSRada, DoklSCislo, TypDokladu, Stornovano, Druh, ParZnak, "
+                                    "Text, Firma, Mena, Stredisko, Vykon, Zakazka, "
+                                    "COALESCE(Celkem, 0) AS Celkem, COALESCE(CelkemVlastni, 0) AS CelkemVlastni, "
+                                    "COALESCE(Uhrazeno, 0) + COALESCE(Zalohy, 0) + COALESCE(UhrazenoDrive, 0) "
+                                    "AS Vyrovnano, COALESCE(UhrazVlastni, 0) + COALESCE(ZalohyVlastni, 0) + "
+                                    "COALESCE(UhrazenoDriveVlastni, 0) AS VyrovnanoVlastni FROM CPZ WHERE DokladS = ?"),
+                     {dokladS});
+}
+
+} // namespace
+
+void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share)
+{
+    if (share.Rada.isEmpty() && share.Cislo.isEmpty())
+        return;
+    const QVariant datum = dateOrNull(share.Datum);
+    db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
+                              "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
+                              "DatumPoslUhrady = CASE WHEN ? = 1 THEN NULL WHEN ? IS NULL THEN DatumPoslUhrady "
+                              "ELSE ? END WHERE DoklSRada = ? AND DoklSCislo = ?"),
+               {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, datum, datum, blankAsNull(share.Rada),
+                blankAsNull(share.Cislo)});
+    TJournalTotals(db, LoadPostingSettings(db)).UpdatePZStavUhrad(share.Rada, share.Cislo);
+}
+
+// --- the agenda
+
+TIntDoklRules::TIntDoklRules(TdmC &dm, std::function<TForm *()> form)
+    : m_dm(dm)
+{
+    TDocumentAgenda agenda;
+    agenda.Entity = 1040;
+    agenda.Caption = [] { return Caption(); };
+    agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
+    agenda.Form = std::move(form);
+    agenda.ErrorCheck = [this](TCheckList &list, TField *f, bool full) {
+        return CheckIntDoklErrors(m_dm, list, f, full);
+    };
+    agenda.WarningCheck = [this](TCheckList &list, TField *f, bool full) {
+        return CheckIntDoklWarnings(m_dm, list, f, full);
+    };
+    agenda.CheckedFields = {QStringLiteral("Doklad"),   QStringLiteral("VarSym"),         QStringLiteral("Druh"),
+                            QStringLiteral("TypDPH"),   QStringLiteral("ZaklDPHz"),       QStringLiteral("DPHz"),
+                            QStringLiteral("ZaklDPHs"), QStringLiteral("DPHs"),           QStringLiteral("BezDane"),
+                            QStringLiteral("Sloupec"),  QStringLiteral("ZpusobUctovani"), QStringLiteral("UcetMD"),
+                            QStringLiteral("UcetD")};
+    agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("ZpracovatDPH")};
+    agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
+    agenda.PostLines = [this] { return PostLines(); };
+    agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
+                                   const QString &toCislo) { MoveDependents(fromRada, fromCislo, toRada, toCislo); };
+    // A changed designation has moved the journal lines inside the save's unit before the hand-over.
+    agenda.PostedKey = [this] { return TPostingKey{str("DoklRada"), str("DoklCislo"), 0}; };
+    m_rules = std::make_unique<TDocumentRules>(dm, *dm.taIntDokl, std::move(agenda));
+    bind();
+}
+
+TIntDoklRules::~TIntDoklRules()
+{
+    UnbindRowRules(*m_dm.taIntDokl);
+}
+
+void TIntDoklRules::bind()
+{
+    const auto on = [this](const char *name, std::function<void()> rule) {
+        m_dm.taIntDokl->FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) {
+            rule();
+        };
+    };
+    on("Doklad", [this] { DokladChange(); });
+    on("KdyVystaveno", [this] { KdyVystavenoChange(); });
+    on("DokladS", [this] { DokladSChange(); });
+    on("VarSym", [this] { VarSymChange(); });
+    on("Druh", [this] { DruhChange(); });
+    on("Castka", [this] { AmountChange(); });
+    on("Kurz", [this] { AmountChange(); });
+    on("KurzMn", [this] { AmountChange(); });
+    on("CastkaVlastni", [this] { CastkaVlastniChange(); });
+    on("Mena", [this] { MenaChange(); });
+    on("DatumDPH", [this] { DatumDphChange(); });
+    on("ZaklDPHz", [this] { ZaklDphChange(true); });
+    on("ZaklDPHs", [this] { ZaklDphChange(false); });
+}
+
+QString TIntDoklRules::Caption()
+{
+    return QStringLiteral("Interní doklady");
+}
+
+TField *TIntDoklRules::field(const char *name) const
+{
+    return m_dm.taIntDokl->FieldByName(QString::fromLatin1(name));
+}
+
+QString TIntDoklRules::str(const char *name) const
+{
+    return field(name)->AsString();
+}
+
+double TIntDoklRules::num(const char *name) const
+{
+    return field(name)->AsFloat();
+}
+
+QString TIntDoklRules::ownMena() const
+{
+    return LoadPostingSettings(*m_dm.dbS()).Mena;
+}
+
+bool TIntDoklRules::IsForeign() const
+{
+    const QString mena = str("Mena");
+    return !mena.isEmpty() && mena != ownMena();
+}
+
+// --- related totals
+
+// Takes the stored payment out of the paid record and puts the current one in, inside the save's unit.
+void TIntDoklRules::UpdateRelated(bool deleting, QString &context)
+{
+    TDatabase &db = *m_dm.dbS();
+    TFTable &t = *m_dm.taIntDokl;
+    const QString rada = str("DoklRada"), cislo = str("DoklCislo");
+    context = Caption();
+    if (deleting)
+        removeItems();
+    else if (t.State() == dsEdit && (rada != m_rules->EditRada() || cislo != m_rules->EditCislo()))
+        MoveDependents(m_rules->EditRada(), m_rules->EditCislo(), rada, cislo);
+
+    const TPostingSettings settings = LoadPostingSettings(db);
+    context = m_dm.dmL().TextPZ.isEmpty() ? settings.NazevPZ : m_dm.dmL().TextPZ;
+    const QString pzRada = str("DoklSRada"), pzCislo = str("DoklSCislo");
+    bool samePZ = false;
+    if (m_rules->OldValues()) {
+        const auto old = [this](const char *name) { return m_rules->OldValue(QString::fromLatin1(name)); };
+        TPZUhradaShare share;
+        share.Rada = old("DoklSRada").toString();
+        share.Cislo = old("DoklSCislo").toString();
+        samePZ = !deleting && share.Rada == pzRada && share.Cislo == pzCislo;
+        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(
+            db, share.Rada, share.Cislo, old("SmerPlatby").toString(), old("Mena").toString(), settings.Mena);
+        share.Castka = -z.Castka * old("Castka").toDouble();
+        share.Vlastni = -z.Vlastni * old("CastkaVlastni").toDouble();
+        share.ClearDate = !samePZ;
+        ApplyPZUhradaShare(db, share);
+    }
+    if (deleting)
+        return;
+    const TPokladnaUhradaZnamenko z =
+        PokladnaUhradaZnamenko(db, pzRada, pzCislo, str("SmerPlatby"), str("Mena"), settings.Mena);
+    ApplyPZUhradaShare(db, {pzRada, pzCislo, z.Castka * num("Castka"), z.Vlastni * num("CastkaVlastni"),
+                            dateOf(field("KdyUcPripad")), false});
+}
+
+// The items of a deleted document go with it in the same unit: their journal lines, their payments
+// and the rows themselves. An item of a closed VAT period refuses the whole delete.
+void TIntDoklRules::removeItems()
+{
+    TDatabase &db = *m_dm.dbS();
+    const QString rada = str("DoklRada"), cislo = str("DoklCislo");
+    struct TItem
+    {
+        int Klic;
+        QString Smer, Mena, PZRada, PZCislo, Uctovano;
+        double Castka, Vlastni;
+        QDate DatumDPH;
+    };
+    std::vector<TItem> items;
+    {
+        TSqlStatement st(db, QStringLiteral("SELECT Klic, SmerPlatby, Mena, DoklSRada, DoklSCislo, Uctovano, "
+                                            "COALESCE(Castka, 0), COALESCE(CastkaVlastni, 0), DatumDPH "
+                                            "FROM CINTDOKLSD WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic"));
+        st.bindAll({rada, cislo});
+        while (st.step())
+            items.push_back({st.column(0).toInt(), st.column(1).toString(), st.column(2).toString(),
+                             st.column(3).toString(), st.column(4).toString(), st.column(5).toString(),
+                             st.column(6).toDouble(), st.column(7).toDouble(), st.column(8).toDate()});
+    }
+    for (const TItem &item : items)
+        if (item.DatumDPH.isValid() && m_dm.dmL().IsInClosedObdobiDPH(item.DatumDPH, QDate())) {
+            ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo "
+                                                     "zpracovávané období DPH. Období lze změnit v nastavení firmy."));
+            Abort();
+        }
+    const QString own = ownMena();
+    for (const TItem &item : items) {
+        if ((item.Uctovano == u"A" || item.Uctovano == u"R") &&
+            m_dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted) {
+            ShowErrorMsg(Caption(), kPostingFailed);
+            Abort();
+        }
+        const TPokladnaUhradaZnamenko z =
+            PokladnaUhradaZnamenko(db, item.PZRada, item.PZCislo, item.Smer, item.Mena, own);
+        ApplyPZUhradaShare(db,
+                           {item.PZRada, item.PZCislo, -z.Castka * item.Castka, -z.Vlastni * item.Vlastni, {}, true});
+    }
+    db.ExecSQL(QStringLiteral("DELETE FROM CINTDOKLSD WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo});
+    if (m_dm.taIntDoklSD->Active() && m_dm.taIntDoklSD->State() == dsBrowse)
+        m_dm.taIntDoklSD->Refresh();
+}
+
+// --- designation
+
+void TIntDoklRules::MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
+                                   const QString &toCislo)
+{
+    if (fromRada == toRada && fromCislo == toCislo)
+        return;
+    TDatabase &db = *m_dm.dbS();
+    db.ExecSQL(QStringLiteral("UPDATE CINTDOKLSD SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ?"),
+               {toRada, toCislo, fromRada, fromCislo});
+    db.ExecSQL(QStringLiteral("UPDATE CDENIK SET DoklRada = ?, DoklCislo = ?, Doklad = ? "
+                              "WHERE DoklRada = ? AND DoklCislo = ?"),
+               {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
+    m_rules->DependentsRada = toRada;
+    m_rules->DependentsCislo = toCislo;
+    for (TFTable *table : {static_cast<TFTable *>(m_dm.taIntDoklSD), m_dm.taDenik})
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
+}
+
+void TIntDoklRules::DokladChange()
+{
+    if (m_inRule)
+        return;
+    TFTable &t = *m_dm.taIntDokl;
+    if (!RowDokladChanged(m_dm.dmL(), t, m_rules->EditRada(), m_rules->EditCislo(), Caption(),
+                          QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
+                                         "označení dokladu?"),
+                          true))
+        return;
+    // The items and journal lines follow the new designation when the document is saved, inside the
+    // save's unit of work, so that a cancel has nothing to move back.
+    if (t.State() == dsInsert)
+        field("Mena")->SetAsString(m_dm.dbS()
+                                       ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
+                                                     {blankAsNull(str("DoklRada"))})
+                                       .toString());
+}
+
+// --- entry rules
+
+void TIntDoklRules::KdyVystavenoChange()
+{
+    field("KdyUcPripad")->SetValue(field("KdyVystaveno")->Value());
+}
+
+void TIntDoklRules::DruhChange()
+{
+    if (!IsFirmaOpen())
+        return;
+    const QString druh = str("Druh");
+    const QVariantMap kind =
+        selectMap(*m_dm.dbS(),
+                  QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH, UcetMD, UcetD, Nazev FROM LDRUHY WHERE Druh = ?"),
+                  {blankAsNull(druh)});
+    const bool dobropis = str("TypDokladuS") == u"D";
+    if (!druh.isEmpty()) {
+        QString smer = kind.value(QStringLiteral("SmerPlatby")).toString();
+        // A credit note pays the other way.
+        if (dobropis)
+            smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
+        field("SmerPlatby")->SetAsString(smer);
+    }
+    if (CurrentFirma()->IsPU()) {
+        QString md = kind.value(QStringLiteral("UcetMD")).toString();
+        QString d = kind.value(QStringLiteral("UcetD")).toString();
+        if (dobropis)
+            std::swap(md, d);
+        // The kind's accounts are taken as they stand: their validation would judge half a pair.
+        TField *ucetMD = field("UcetMD");
+        TField *ucetD = field("UcetD");
+        const auto validateMD = std::exchange(ucetMD->OnValidate, nullptr);
+        const auto validateD = std::exchange(ucetD->OnValidate, nullptr);
+        ucetMD->SetAsString(md);
+        ucetD->SetAsString(d);
+        ucetMD->OnValidate = validateMD;
+        ucetD->OnValidate = validateD;
+    } else if (!druh.isEmpty()) {
+        field("Sloupec")->SetAsString(kind.value(QStringLiteral("Sloupec")).toString());
+    }
+    const QString typDph = kind.value(QStringLiteral("TypDPH")).toString();
+    if (m_dm.taIntDokl->State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
+        typDph != str("TypDPH") &&
+        (!m_dm.AskTypDPH ||
+         ShowQuestionMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) == IDYES))
+        field("TypDPH")->SetAsString(typDph);
+    if (LoadPostingSettings(*m_dm.dbS()).IsDruhPS(druh))
+        field("Text")->SetAsString(kind.value(QStringLiteral("Nazev")).toString());
+}
+
+void TIntDoklRules::AmountChange()
+{
+    if (IsForeign())
+        RowConvertToOwn(m_dm.dmL(), *m_dm.taIntDokl, str("Mena"), Caption());
+}
+
+void TIntDoklRules::CastkaVlastniChange()
+{
+    if (IsFirmaOpen() && !IsForeign())
+        field("Castka")->SetValue(field("CastkaVlastni")->Value());
+}
+
+void TIntDoklRules::MenaChange()
+{
+    RowSetKurz(*m_dm.dbS(), *m_dm.taIntDokl, str("Mena"));
+}
+
+void TIntDoklRules::DatumDphChange()
+{
+    RowDatumDphChanged(*m_dm.taIntDokl, str("DokladS").isEmpty());
+}
+
+void TIntDoklRules::ZaklDphChange(bool standard)
+{
+    RowZaklDphChanged(*m_dm.dbS(), *m_dm.taIntDokl, standard);
+}
+
+// --- the paid document
+
+void TIntDoklRules::VarSymChange()
+{
+    const QString varSym = str("VarSym");
+    if (!IsFirmaOpen() || varSym.isEmpty())
+        return;
+    QString found;
+    if (m_dm.FindPZByVarSym(varSym, found) == 0) {
+        if (!m_dm.Interactive)
+            return;
+        if (CurrentFirma()->IsDomacnost())
+            ShowWarningMsg(Caption(), QStringLiteral("V plánovaných příjmech a výdajích neexistuje variabilní symbol "
+                                                     "%1.\r\nPokud chcete plánované příjmy a výdaje otevřít, použijte "
+                                                     "Navigátor (F12) z údaje Uhrazovaný doklad.")
+                                          .arg(varSym));
+        else
+            ShowWarningMsg(Caption(), QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol %1.\r\n"
+                                                     "Pokud chcete pohledávky a závazky otevřít, použijte Navigátor "
+                                                     "(F12) z údaje Uhrazovaný doklad.")
+                                          .arg(varSym));
+        return;
+    }
+    if (!PickByVarSym)
+        throw Exception(QStringLiteral("Vnitřní chyba programu: výběr uhrazovaného dokladu (%1) není připraven.")
+                            .arg(QStringLiteral("PickByVarSym")));
+    QString dokladS;
+    bool takeData = false;
+    if (!PickByVarSym(varSym, num("Castka") == 0, dokladS, takeData))
+        return;
+    m_rules->TakeOverAsked = true;
+    m_rules->TakeOverAccepted = takeData;
+    field("DokladS")->SetAsString(dokladS);
+}
+
+void TIntDoklRules::DokladSChange()
+{
+    if (!IsFirmaOpen())
+        return;
+    const QString dokladS = str("DokladS");
+    field("ZpracovatDPH")->SetAsBoolean(!field("DatumDPH")->IsNull() && dokladS.isEmpty());
+    SetRadaCisloFromDoklad(m_dm.dmL(), *field("DokladS"), Caption(), *field("DoklSRada"), *field("DoklSCislo"));
+    if (dokladS.isEmpty())
+        return;
+    const QVariantMap pz = readPZ(*m_dm.dbS(), dokladS);
+    if (pz.isEmpty())
+        return;
+    const auto v = [&](const char *name) { return pz.value(QString::fromLatin1(name)); };
+    const bool interactive = m_dm.Interactive;
+    if (interactive && v("Stornovano").toBool())
+        ShowWarningMsg(Caption(),
+                       QStringLiteral("Upozornění: uhrazovaný doklad %1 je stornován.").arg(v("DokladS").toString()));
+    const double celkemVlastni = v("CelkemVlastni").toDouble();
+    const double kUhrade = v("Celkem").toDouble() - v("Vyrovnano").toDouble();
+    const bool dobropis = v("TypDokladu").toString() == u"D";
+    const bool paid = celkemVlastni > 0 ? (dobropis ? kUhrade >= 0 : kUhrade <= 0) : kUhrade == 0;
+    if (paid && interactive)
+        ShowWarningMsg(Caption(),
+                       QStringLiteral("Upozornění: uhrazovaný doklad %1 je již uhrazen.").arg(v("DokladS").toString()));
+
+    const bool askTypDph = std::exchange(m_dm.AskTypDPH, false);
+    try {
+        field("TypDokladuS")->SetAsString(v("TypDokladu").toString());
+        if (CurrentFirma()->IsPU()) {
+            const QString agenda =
+                m_dm.dbS()
+                    ->SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"), {v("DoklSRada")})
+                    .toString();
+            field("Druh")->SetAsString(
+                GetDruhUhradyDokladu(m_dm.dmL(), agenda, v("TypDokladu").toString(), v("Druh").toString()));
+            const QString typ = v("TypDokladu").toString();
+            if (typ != u"P" && typ != u"Z") {
+                const QString parZnak = v("ParZnak").toString();
+                field("ParZnak")->SetAsString(parZnak.isEmpty() ? dokladS : parZnak);
+            }
+        } else {
+            field("Druh")->SetAsString(v("Druh").toString());
+        }
+        bool take = !interactive || (m_rules->TakeOverAsked && m_rules->TakeOverAccepted);
+        if (interactive && !m_rules->TakeOverAsked) {
+            if (!AskTakeOver)
+                throw Exception(
+                    QStringLiteral("Vnitřní chyba programu: výběr uhrazovaného dokladu (%1) není připraven.")
+                        .arg(QStringLiteral("AskTakeOver")));
+            bool takeData = false;
+            take = AskTakeOver(dokladS, num("Castka") == 0, takeData) && takeData;
+        }
+        if (take)
+            takeOver(pz, paid);
+    } catch (...) {
+        m_dm.AskTypDPH = askTypDph;
+        throw;
+    }
+    m_dm.AskTypDPH = askTypDph;
+}
+
+// The paid record's text, partner, remaining amount, VAT data and cost-centre codes.
+void TIntDoklRules::takeOver(const QVariantMap &pz, bool paid)
+{
+    const auto v = [&](const char *name) { return pz.value(QString::fromLatin1(name)); };
+    field("Text")->SetAsString(v("Text").toString());
+    field("Firma")->SetAsString(v("Firma").toString());
+    const QString own = ownMena();
+    const auto currency = [&](const QString &mena) { return mena.isEmpty() ? own : mena; };
+    if (currency(str("Mena")) != currency(v("Mena").toString())) {
+        ShowWarningMsg(Caption(),
+                       QStringLiteral("Měna pohledávky/závazku je jiná než je měna v dokladu úhrady, doplňte "
+                                      "uhrazovanou částku ručně (ve vlastní měně i v měně "
+                                      "pohledávky/závazku)."));
+    } else if (num("Castka") == 0 && m_dm.Interactive && !paid) {
+        const double sign = str("TypDokladuS") == u"D" ? -1.0 : 1.0;
+        const double kUhrade = v("Celkem").toDouble() - v("Vyrovnano").toDouble();
+        const double kUhradeVlastni = v("CelkemVlastni").toDouble() - v("VyrovnanoVlastni").toDouble();
+        field("Castka")->SetAsFloat(sign * kUhrade);
+        field("CastkaVlastni")->SetAsFloat(sign * kUhradeVlastni);
+    }
+    TakeOverPZVat(m_dm, str("DoklSRada"), str("DoklSCislo"), *m_dm.taIntDokl);
+    for (const char *name : {"Stredisko", "Vykon", "Zakazka"})
+        field(name)->SetAsString(v(name).toString());
+}
+
+// --- proposed values
+
+// The row is the document or its current item; each proposal reads the row's own fields.
+QVariant TIntDoklRules::DefaultValue(const TField &f) const
+{
+    if (!IsFirmaOpen())
+        return f.Value();
+    TFTable &row = *static_cast<TFTable *>(f.DataSet());
+    const bool isItem = &row == m_dm.taIntDoklSD;
+    const QString name = f.FieldName();
+    const auto rowStr = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->AsString(); };
+    const auto rowNum = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->AsFloat(); };
+    const auto rowValue = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->Value(); };
+    TDatabase &db = *m_dm.dbS();
+
+    if (isItem) {
+        if (name == u"UcetMD" || name == u"UcetD" || name == u"Firma" || name == u"Stredisko" || name == u"Vykon" ||
+            name == u"Zakazka")
+            return m_dm.taIntDokl->FieldByName(name)->Value();
+        if (name == u"Kurz")
+            return num("Kurz") != 0 ? field("Kurz")->Value() : f.Value();
+        if (name == u"KdyUcPripad")
+            return field("KdyUcPripad")->IsNull() ? QVariant(QDate::currentDate()) : field("KdyUcPripad")->Value();
+        if (name == u"FirmaMisto")
+            return GetObecByPsc(rowStr("FirmaPSC"));
+    } else {
+        if (name == u"Kurz" || name == u"KurzMn") {
+            const QVariantMap rate = selectMap(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"),
+                                               {blankAsNull(str("Mena"))});
+            const QVariant value = rate.value(name == u"Kurz" ? QStringLiteral("Kurz") : QStringLiteral("Mnozstvi"));
+            return value.isNull() ? QVariant(1) : value;
+        }
+        if (name == u"KdyUcPripad")
+            return field("KdyVystaveno")->Value();
+    }
+
+    const QVariantMap kind =
+        selectMap(db, QStringLiteral("SELECT Nazev, SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
+                  {blankAsNull(rowStr("Druh"))});
+    const auto k = [&](const char *n) { return kind.value(QString::fromLatin1(n)); };
+    if (name == u"ParZnak") {
+        const TPostingSettings settings = LoadPostingSettings(db);
+        const auto advance = [&](const QString &ucet) {
+            for (const QString &zaloha : {settings.UcetZalohPrijate, settings.UcetZalohPoskytnute})
+                if (!zaloha.isEmpty() && ucet.left(3) == zaloha.left(3))
+                    return true;
+            return false;
+        };
+        return advance(rowStr("UcetMD")) || advance(rowStr("UcetD")) ? f.Value() : QVariant(rowStr("DokladS"));
+    }
+    if (name == u"Text")
+        return k("Nazev");
+    if (name == u"DatumDPH")
+        return CurrentFirma()->PlatDPH && !k("TypDPH").toString().isEmpty() && rowStr("DokladS").isEmpty()
+                   ? rowValue("KdyUcPripad")
+                   : f.Value();
+    if (name == u"TypDPH")
+        return row.FieldByName(QStringLiteral("DatumDPH"))->IsNull() ? QVariant() : k("TypDPH");
+    const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
+    const bool slovensko = CurrentFirma()->IsSlovensko();
+    if (name == u"DPHz" && rowNum("ZaklDPHz") != 0)
+        return CalcDphZakladZaokr(code, rowNum("ZaklDPHz"), rowNum("ESazbaDPHz"), slovensko);
+    if (name == u"DPHs" && rowNum("ZaklDPHs") != 0)
+        return CalcDphZakladZaokr(code, rowNum("ZaklDPHs"), rowNum("ESazbaDPHs"), slovensko);
+    if (name == u"CastkaVlastni") {
+        bool any = false;
+        double celkem = 0;
+        for (const char *n : kRowVatAmounts) {
+            any = any || !row.FieldByName(QString::fromLatin1(n))->IsNull();
+            celkem += rowNum(n);
+        }
+        return any ? QVariant(celkem) : QVariant();
+    }
+    if (name == u"SmerPlatby")
+        return k("SmerPlatby");
+    if (name == u"Sloupec")
+        return k("Sloupec");
+    return f.Value();
+}
+
+// --- posting hand-over
+
+bool TIntDoklRules::PostLines()
+{
+    if (!IsFirmaOpen())
+        return false;
+    const TPostingKey key{str("DoklRada"), str("DoklCislo"), 0};
+    const auto fill = [&](TPostingLineData &p) {
+        p.OldKey = key;
+        p.Key = key;
+        CopyRowPostingFields(*m_dm.taIntDokl, p);
+        p.Agenda = QStringLiteral("ID");
+        p.Doklad = str("Doklad");
+        p.DokladS = str("DokladS");
+        p.TypDokladuS = str("TypDokladuS");
+        p.InTransaction = true;
+        p.Uhrada = false;
+    };
+    if (!LoadPostingSettings(*m_dm.dbS()).IsPU) {
+        TPostToPenezniDenikArgs p;
+        fill(p);
+        p.Sloupec = str("Sloupec");
+        p.Celkem = num("CastkaVlastni");
+        p.DPH = GetDPHKZauctovani(m_dm.dmL(), str("TypDPH"), num("DPHz") + num("DPHs"));
+        return m_dm.Posting().PostToPenezniDenik(p) == TPostResult::Posted;
+    }
+    TPostToDenikArgs p;
+    fill(p);
+    p.Castka = num("CastkaVlastni");
+    p.ZpracovatDPH = field("ZpracovatDPH")->AsBoolean() ||
+                     (field("SlozenyDokl")->AsBoolean() && (num("DPHz") != 0 || num("DPHs") != 0));
+    p.UcetMD = str("UcetMD");
+    p.UcetD = str("UcetD");
+    p.TypDPH = str("TypDPH");
+    p.DPHz = num("DPHz");
+    p.DPHs = num("DPHs");
+    return m_dm.Posting().PostToDenik(p) == TPostResult::Posted;
+}
+
+// --- summary document
+
+void TIntDoklRules::RecalcFromItems()
+{
+    TFTable &t = *m_dm.taIntDokl;
+    if (t.State() != dsEdit && t.State() != dsInsert)
+        t.Edit();
+    TDatabase &db = *m_dm.dbS();
+    field("Castka")->SetAsFloat(0);
+    field("CastkaVlastni")->SetAsFloat(0);
+    for (const char *name : {"ZaklDPHz", "ZaklDPHs", "DPHz", "DPHs", "BezDane", "DatumDPH", "TypDPH"})
+        field(name)->Clear();
+    field("SlozenyDokl")->SetAsBoolean(false);
+    field("PocetPolozek")->SetAsInteger(0);
+
+    const bool foreign = IsForeign();
+    int count = 0;
+    double castka = 0;
+    double vat[5] = {};
+    QVariant datumDph, typDph;
+    TSqlStatement st(db, QStringLiteral("SELECT COALESCE(Castka, 0), ZpracovatDPH, DatumDPH, TypDPH, "
+                                        "COALESCE(ZaklDPHz, 0), COALESCE(ZaklDPHs, 0), COALESCE(DPHz, 0), "
+                                        "COALESCE(DPHs, 0), COALESCE(BezDane, 0) FROM CINTDOKLSD "
+                                        "WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic"));
+    st.bindAll({str("DoklRada"), str("DoklCislo")});
+    while (st.step()) {
+        ++count;
+        castka += st.column(0).toDouble();
+        if (st.column(1).toInt() != 0 && !st.column(2).isNull()) {
+            for (int i = 0; i < 5; ++i)
+                vat[i] += st.column(4 + i).toDouble();
+            datumDph = st.column(2);
+            typDph = st.column(3);
+        }
+    }
+    if (count > 0) {
+        field("SlozenyDokl")->SetAsBoolean(true);
+        field("PocetPolozek")->SetAsInteger(count);
+        field(foreign ? "Castka" : "CastkaVlastni")->SetAsFloat(castka);
+    }
+    if (!datumDph.isNull()) {
+        field("DatumDPH")->SetValue(datumDph.toDate());
+        field("TypDPH")->SetValue(typDph);
+        const char *const names[] = {"ZaklDPHz", "ZaklDPHs", "DPHz", "DPHs", "BezDane"};
+        for (int i = 0; i < 5; ++i)
+            field(names[i])->SetAsFloat(vat[i]);
+    }
+    field("ZpracovatDPH")->SetAsBoolean(false);
+    if (!foreign) {
+        field("Castka")->SetAsFloat(num("CastkaVlastni"));
+        return;
+    }
+    RowConvertToOwn(m_dm.dmL(), t, str("Mena"), Caption());
+}
+
+// The header's own save sequence does not run here: a failure of its paid amounts or posting throws,
+// and the caller's unit of work takes everything back.
+void TIntDoklRules::SaveHeaderFromItems()
+{
+    TFTable &t = *m_dm.taIntDokl;
+    // The rules of the amount fields would undo the sums just written.
+    std::vector<std::pair<TField *, std::function<void(TField &)>>> changes;
+    for (const char *name : {"Castka", "CastkaVlastni", "DatumDPH", "ZaklDPHz", "ZaklDPHs"}) {
+        TField *f = field(name);
+        changes.emplace_back(f, std::exchange(f->OnChange, nullptr));
+    }
+    const auto beforePost = std::exchange(t.BeforePost, nullptr);
+    const auto restore = [&] {
+        for (auto &[f, rule] : changes)
+            f->OnChange = rule;
+        t.BeforePost = beforePost;
+    };
+    try {
+        RecalcFromItems();
+        QString context;
+        UpdateRelated(false, context);
+        if (!m_rules->HandOver())
+            throw Exception(kPostingFailed);
+        t.Post();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ledger/DocumentRules.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class TDatabase;
+class TdmC;
+class TField;
+class TForm;
+
+// A payment's share in the paid amounts of the receivable or payable Rada + Cislo (its currency
+// amount and its own-currency amount); a blank key names none. Date: the payment date the record
+// gets; ClearDate: the record is left by the payment and loses its payment date.
+struct TPZUhradaShare
+{
+    QString Rada, Cislo;
+    double Castka = 0, Vlastni = 0;
+    QDate Datum;
+    bool ClearDate = false;
+};
+// Moves the share into the record (a negative share takes one back) and re-stores its payment state.
+void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share);
+
+// The internal-document agenda of the accounting module: its part of the rules every document follows
+// (the paid amounts of the receivable or payable it settles as the related totals, the posting
+// hand-over, the move of its items and journal lines to a new designation), its entry rules, the
+// paid-document take-over, and the header of a summary document recomputed from its items. The
+// dependents move to a changed designation inside the save's unit of work, so that a cancelled or
+// failed save leaves them where they were.
+class TIntDoklRules
+{
+public:
+    explicit TIntDoklRules(TdmC &dm, std::function<TForm *()> form = {});
+    ~TIntDoklRules();
+    TIntDoklRules(const TIntDoklRules &) = delete;
+    TIntDoklRules &operator=(const TIntDoklRules &) = delete;
+
+    TDocumentRules &Rules() { return *m_rules; }
+    static QString Caption();
+
+    // The document's currency differs from the own one (a blank currency is the own one).
+    bool IsForeign() const;
+
+    // How the user is asked about a paid document. By variable symbol: picks one of the receivables and
+    // payables with that symbol (false: none picked), with whether to take its data over. By
+    // designation: whether to take the data of DokladS over. Unset slots are an error naming them.
+    std::function<bool(const QString &varSym, bool showAmount, QString &dokladS, bool &takeData)> PickByVarSym;
+    std::function<bool(const QString &dokladS, bool showAmount, bool &takeData)> AskTakeOver;
+
+    // The parts the shared save runs inside its unit of work.
+    void UpdateRelated(bool deleting, QString &context);
+    bool PostLines();
+    void MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
+                        const QString &toCislo);
+
+    // Entry rules, bound to the fields' changes.
+    void DokladChange();
+    void KdyVystavenoChange();
+    void DruhChange();
+    void AmountChange(); // Castka, Kurz, KurzMn
+    void CastkaVlastniChange();
+    void MenaChange();
+    void DatumDphChange();
+    void ZaklDphChange(bool standard);
+    void VarSymChange();
+    void DokladSChange();
+
+    // The value the default-value key proposes for a field of the document or of its current item;
+    // the field's current value when there is no proposal.
+    QVariant DefaultValue(const TField &field) const;
+
+    // The header of a summary document in edit takes its amounts and VAT from its own items.
+    void RecalcFromItems();
+    // Saves the header after its items changed: sums, paid amounts and posting in the caller's open
+    // unit of work, the record's own write included.
+    void SaveHeaderFromItems();
+
+private:
+    void bind();
+    TField *field(const char *name) const;
+    QString str(const char *name) const;
+    double num(const char *name) const;
+    QString ownMena() const;
+    void takeOver(const QVariantMap &pz, bool paid);
+    void removeItems();
+
+    TdmC &m_dm;
+    std::unique_ptr<TDocumentRules> m_rules;
+    bool m_inRule = false;
+    bool m_pickedByVarSym = false;
+    bool m_pickedTakeData = false;
+};

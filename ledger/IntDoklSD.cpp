@@ -1,0 +1,395 @@
+#include "ledger/IntDoklSD.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/IntDokl.h"
+#include "ledger/IntDoklChecks.h"
+#include "ledger/Pokladna.h"
+#include "ledger/PostingService.h"
+#include "ledger/RecordChecks.h"
+#include "ledger/codelists/MenyRules.h"
+#include "ledger/posting/ItemPosting.h"
+#include "ledger/posting/PostingSettings.h"
+
+#include "data/Cascade.h"
+#include "data/CheckLists.h"
+#include "data/DphRounding.h"
+#include "data/LegalLookups.h"
+#include "data/Nesrovnalosti.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/Rounding.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+
+constexpr int kEntity = 1040;
+
+QDate dateOf(const QVariant &value)
+{
+    return value.isNull() ? QDate() : value.toDate();
+}
+
+} // namespace
+
+TIntDoklSDRules::TIntDoklSDRules(TdmC &dm, TIntDoklRules &header, std::function<TForm *()> form)
+    : m_dm(dm)
+    , m_header(header)
+    , m_form(std::move(form))
+{
+    bind();
+}
+
+TIntDoklSDRules::~TIntDoklSDRules()
+{
+    UnbindRowRules(*m_dm.taIntDoklSD);
+}
+
+void TIntDoklSDRules::bind()
+{
+    TFTable &t = *m_dm.taIntDoklSD;
+    t.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
+    t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
+    t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
+    t.BeforePost = [this](TDataSet &) { BeforePost(); };
+    t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    const auto on = [this](const char *name, std::function<void()> rule) {
+        field(name)->OnChange = [rule = std::move(rule)](TField &) { rule(); };
+    };
+    on("Firma", [this] { FirmaChange(); });
+    on("Castka", [this] { CastkaChange(); });
+    on("CastkaVlastni", [this] { CastkaVlastniChange(); });
+    on("Mena", [this] { MenaChange(); });
+    on("DatumDPH", [this] { DatumDphChange(); });
+    on("ZaklDPHz", [this] { ZaklDphChange(true); });
+    on("ZaklDPHs", [this] { ZaklDphChange(false); });
+    for (const char *name : {"DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
+        field(name)->OnValidate = [this](TField &f) { ValidateDph(f); };
+}
+
+QString TIntDoklSDRules::Caption()
+{
+    return QStringLiteral("Položky interních dokladů");
+}
+
+TField *TIntDoklSDRules::field(const char *name) const
+{
+    return m_dm.taIntDoklSD->FieldByName(QString::fromLatin1(name));
+}
+
+QString TIntDoklSDRules::str(const char *name) const
+{
+    return field(name)->AsString();
+}
+
+double TIntDoklSDRules::num(const char *name) const
+{
+    return field(name)->AsFloat();
+}
+
+QString TIntDoklSDRules::header(const char *name) const
+{
+    return m_dm.taIntDokl->FieldByName(QString::fromLatin1(name))->AsString();
+}
+
+bool TIntDoklSDRules::isForeign() const
+{
+    const QString mena = str("Mena");
+    return !mena.isEmpty() && mena != LoadPostingSettings(*m_dm.dbS()).Mena;
+}
+
+// --- guards
+
+void TIntDoklSDRules::requireInPeriod(const QString &text) const
+{
+    if (m_header.Rules().IsInPeriod())
+        return;
+    ShowInfoMsg(TIntDoklRules::Caption(), text);
+    Abort();
+}
+
+void TIntDoklSDRules::BeforeInsert()
+{
+    CurrentUser().RequireAppend(kEntity);
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
+}
+
+// A new item belongs to the current document and takes its posting kind, posting date and currency;
+// it posts itself only under a document whose items post.
+void TIntDoklSDRules::NewRecord()
+{
+    TFTable &h = *m_dm.taIntDokl;
+    const auto set = [&](const char *name, const QVariant &value) { field(name)->SetValue(value); };
+    const auto head = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name))->Value(); };
+    set("DoklRada", head("DoklRada"));
+    set("DoklCislo", head("DoklCislo"));
+    set("Klic", m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CINTDOKLSD")).toInt());
+    set("Druh", head("Druh"));
+    set("KdyUcPripad", head("KdyUcPripad"));
+    set("Mena", head("Mena"));
+    if (header("ZpusobUctovani") == u"S")
+        set("ZpusobUctovani", m_dm.dbS()->SelectValue(QStringLiteral("SELECT ImplZpusobUctovani FROM LFIRMA")));
+    set("Uctovano", QStringLiteral("N"));
+    set("ZpracovatDPH", false);
+    set("ZalohaUct", false);
+    m_old.reset();
+}
+
+void TIntDoklSDRules::BeforeEdit()
+{
+    CurrentUser().RequireEdit(kEntity, *m_dm.taIntDoklSD);
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    requireInPeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
+    m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
+}
+
+// The checks are shown only while the agenda form is open and no cascade runs; errors stop the save.
+bool TIntDoklSDRules::runChecks()
+{
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    CheckIntDoklSDErrors(m_dm, lists.Errors, nullptr, true);
+    CheckIntDoklSDWarnings(m_dm, lists.Warnings, nullptr, true);
+    TForm *form = m_form ? m_form() : nullptr;
+    if (!form || !IsCascadeIdle())
+        return false;
+    return ShowNesrovnalostiForm(*form, Caption(), lists.Errors, lists.Warnings);
+}
+
+void TIntDoklSDRules::BeforePost()
+{
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    if (!m_dm.dbS()->InTransaction())
+        throw Exception(QStringLiteral("Položka interního dokladu se ukládá jen spolu s hlavičkou dokladu."));
+    if (str("ZpusobUctovani") == u"A" && header("ZpusobUctovani") == u"A" &&
+        ShowQuestionMsg(Caption(),
+                        QStringLiteral("Je zadaný automatický způsob účtování v položce i v hlavičce dokladu, čímž by "
+                                       "došlo ke dvojímu zaúčtování. Chcete změnit způsob účtování v hlavičce na S?"),
+                        MB_YESNO) == IDYES) {
+        TFTable &h = *m_dm.taIntDokl;
+        if (h.State() != dsEdit && h.State() != dsInsert)
+            h.Edit();
+        h.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("S"));
+    }
+    if (runChecks())
+        Abort();
+    relatedAndPosting(false);
+}
+
+void TIntDoklSDRules::BeforeDelete()
+{
+    CurrentUser().RequireFull(kEntity);
+    if (m_dm.CheckUnsavedLists())
+        Abort();
+    requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
+    if (!m_dm.dbS()->InTransaction())
+        throw Exception(QStringLiteral("Položka interního dokladu se maže jen spolu s hlavičkou dokladu."));
+    if (m_dm.taIntDoklSD->State() == dsBrowse)
+        m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
+    if (str("Uctovano") == u"R") {
+        ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
+                                                 "smazat, smažte nejprve zaúčtování v deníku."));
+        Abort();
+    }
+    relatedAndPosting(true);
+}
+
+// --- paid amounts and posting
+
+// The item's payment of its receivable or payable, as it stood (old) or as it stands; the payment
+// date is the item's posting date, else its document's.
+void TIntDoklSDRules::applyUhrada(bool old, int sign, bool leaving)
+{
+    TFTable &t = *m_dm.taIntDoklSD;
+    const auto value = [&](const char *name) {
+        const QString n = QString::fromLatin1(name);
+        return old ? m_old->value(t.FieldByName(n)->Index()) : t.FieldByName(n)->Value();
+    };
+    const QString rada = value("DoklSRada").toString(), cislo = value("DoklSCislo").toString();
+    TDatabase &db = *m_dm.dbS();
+    const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, rada, cislo, value("SmerPlatby").toString(),
+                                                             value("Mena").toString(), LoadPostingSettings(db).Mena);
+    QDate datum;
+    if (sign > 0) {
+        datum = dateOf(value("KdyUcPripad"));
+        if (!datum.isValid())
+            datum = dateOf(m_dm.taIntDokl->FieldByName(QStringLiteral("KdyUcPripad"))->Value());
+    }
+    ApplyPZUhradaShare(db, {rada, cislo, sign * z.Castka * value("Castka").toDouble(),
+                            sign * z.Vlastni * value("CastkaVlastni").toDouble(), datum, leaving});
+}
+
+void TIntDoklSDRules::relatedAndPosting(bool deleting)
+{
+    TFTable &t = *m_dm.taIntDoklSD;
+    if (m_old) {
+        const bool samePZ = !deleting && m_old->value(field("DoklSRada")->Index()).toString() == str("DoklSRada") &&
+                            m_old->value(field("DoklSCislo")->Index()).toString() == str("DoklSCislo");
+        applyUhrada(true, -1, !samePZ);
+    }
+    if (!deleting)
+        applyUhrada(false, 1, false);
+
+    const TPostingKey key{str("DoklRada"), str("DoklCislo"), field("Klic")->AsInteger()};
+    if (deleting) {
+        const QString posted = str("Uctovano");
+        if ((posted == u"A" || posted == u"R") &&
+            m_dm.Posting().UnpostFromDenik(key, true, 0, true) != TPostResult::Posted) {
+            ShowErrorMsg(Caption(), QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
+                                                   "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
+                                                   "způsob účtování P a zaúčtování provést později."));
+            Abort();
+        }
+        return;
+    }
+
+    TItemPostingCall call;
+    call.Agenda = TItemAgenda::IntDokl;
+    call.Item = PostingItemOf([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
+    if (m_old)
+        call.Old = PostingItemOf(
+            [&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
+    TFTable &h = *m_dm.taIntDokl;
+    call.Header.Doklad = h.FieldByName(QStringLiteral("Doklad"))->AsString();
+    // An item without its own posting date is posted on its document's.
+    call.Header.KdyVystaveno = dateOf(h.FieldByName(QStringLiteral("KdyUcPripad"))->Value());
+    call.Inserting = t.State() == dsInsert;
+    call.Editing = true;
+    call.InTransaction = true;
+    call.VatToPost = [this](const QString &typDph, double dph) { return GetDPHKZauctovani(m_dm.dmL(), typDph, dph); };
+    TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
+    engine.JournalInEdit = [this] { return m_dm.taDenik->Active() && m_dm.taDenik->State() != dsBrowse; };
+    if (!PostItem(engine, call))
+        Abort();
+    field("Uctovano")->SetAsString(call.Item.Uctovano);
+}
+
+// --- one unit with the header
+
+void TIntDoklSDRules::restoreAfterFailure()
+{
+    TFTable &t = *m_dm.taIntDoklSD;
+    TFTable &h = *m_dm.taIntDokl;
+    if (h.State() == dsEdit || h.State() == dsInsert)
+        h.Cancel();
+    // An item already written when its header failed is gone with the unit: the table shows the store.
+    if (t.State() == dsBrowse)
+        t.Refresh();
+    TdmL &l = m_dm.dmL();
+    for (TFTable *table :
+         std::initializer_list<TFTable *>{l.taRozvrh, l.taDruhy, l.taSloupce, m_dm.taPZ, m_dm.taDenik, &h})
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
+}
+
+void TIntDoklSDRules::fail(const QString &context, const QString &message)
+{
+    ShowErrorMsg(TIntDoklRules::Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu "
+                                                          "součtovaných údajů a vazeb spusťte údržbu dat.")
+                                               .arg(context, message));
+    Abort();
+}
+
+void TIntDoklSDRules::Save()
+{
+    withHeader([this] { m_dm.taIntDoklSD->Post(); });
+}
+
+void TIntDoklSDRules::Delete()
+{
+    withHeader([this] { m_dm.taIntDoklSD->Delete(); });
+}
+
+// The item's own step, then its header, in one unit of work.
+void TIntDoklSDRules::withHeader(const std::function<void()> &itemStep)
+{
+    RunItemUnit(
+        *m_dm.dbS(), itemStep, [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); },
+        TIntDoklRules::Caption(), [this](const QString &context, const QString &message) { fail(context, message); });
+    m_old.reset();
+}
+
+// --- entry rules
+
+// The partner's name and address as they stand in the address book now.
+void TIntDoklSDRules::FirmaChange()
+{
+    TSqlStatement st(*m_dm.dbS(), QStringLiteral("SELECT Nazev, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Ulice, "
+                                                 "PSC, Misto, Stat, ICO, DIC FROM LADRESY WHERE Firma = ?"));
+    st.bindAll({str("Firma")});
+    const bool found = st.step();
+    const auto col = [&](int i) { return found ? st.column(i).toString() : QString(); };
+    QStringList jmeno;
+    for (int i = 1; i <= 4; ++i)
+        if (!col(i).isEmpty())
+            jmeno << col(i);
+    field("FirmaNazev")->SetAsString(col(0));
+    field("FirmaJmeno")->SetAsString(jmeno.join(QLatin1Char(' ')));
+    field("FirmaUlice")->SetAsString(col(5));
+    field("FirmaPSC")->SetAsString(col(6));
+    field("FirmaMisto")->SetAsString(col(7));
+    field("FirmaStat")->SetAsString(col(8));
+    field("FirmaICO")->SetAsString(col(9));
+    field("FirmaDIC")->SetAsString(col(10));
+}
+
+void TIntDoklSDRules::CastkaChange()
+{
+    if (isForeign())
+        RowConvertToOwn(m_dm.dmL(), *m_dm.taIntDoklSD, str("Mena"), TIntDoklRules::Caption());
+}
+
+void TIntDoklSDRules::CastkaVlastniChange()
+{
+    if (IsFirmaOpen() && !isForeign())
+        field("Castka")->SetValue(field("CastkaVlastni")->Value());
+}
+
+void TIntDoklSDRules::MenaChange()
+{
+    RowSetKurz(*m_dm.dbS(), *m_dm.taIntDoklSD, str("Mena"));
+}
+
+void TIntDoklSDRules::DatumDphChange()
+{
+    RowDatumDphChanged(*m_dm.taIntDoklSD, true);
+}
+
+void TIntDoklSDRules::ZaklDphChange(bool standard)
+{
+    RowZaklDphChanged(*m_dm.dbS(), *m_dm.taIntDoklSD, standard);
+}
+
+// VAT data of a closed VAT period stay as they are.
+void TIntDoklSDRules::ValidateDph(TField &)
+{
+    const TDataSet &t = *m_dm.taIntDoklSD;
+    const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
+    if (!changing || !field("ZpracovatDPH")->AsBoolean())
+        return;
+    const QDate current = dateOf(field("DatumDPH")->Value());
+    const QDate before = m_old ? dateOf(m_old->value(field("DatumDPH")->Index())) : QDate();
+    if (!m_dm.dmL().IsInClosedObdobiDPH(current, before))
+        return;
+    TFTable &firma = *m_dm.dmL().taFirma;
+    const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
+                                        "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
+                             .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
+                                  firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
+    ShowNesrovnalostiList(TIntDoklRules::Caption(), {TCheckEntry{text, field("DatumDPH")}});
+    Abort();
+}

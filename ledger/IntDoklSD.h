@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class TdmC;
+class TField;
+class TForm;
+class TIntDoklRules;
+
+// The items of a summary internal document (CINTDOKLSD). An item pays its own receivable or payable
+// and may post its own journal lines; its header then takes the sums of its items, moves its own paid
+// amounts and posts. Saving or deleting an item is one unit of work with all of that: a failure
+// anywhere leaves the header, the items, the paid amounts and the journal as they were.
+class TIntDoklSDRules
+{
+public:
+    TIntDoklSDRules(TdmC &dm, TIntDoklRules &header, std::function<TForm *()> form = {});
+    ~TIntDoklSDRules();
+    TIntDoklSDRules(const TIntDoklSDRules &) = delete;
+    TIntDoklSDRules &operator=(const TIntDoklSDRules &) = delete;
+
+    static QString Caption();
+
+    // Saves the current item and its header together; throws EAbort after telling the user why not.
+    void Save();
+    // Deletes the current item and saves its header together.
+    void Delete();
+
+    // The steps bound to the item table's events.
+    void BeforeInsert();
+    void NewRecord();
+    void BeforeEdit();
+    void BeforePost();
+    void BeforeDelete();
+
+    // Entry rules, bound to the item's fields.
+    void FirmaChange();
+    void CastkaChange();
+    void CastkaVlastniChange();
+    void MenaChange();
+    void DatumDphChange();
+    void ZaklDphChange(bool standard);
+    void ValidateDph(TField &field);
+
+private:
+    void bind();
+    void withHeader(const std::function<void()> &itemStep);
+    void requireInPeriod(const QString &text) const;
+    bool runChecks();
+    void relatedAndPosting(bool deleting);
+    void applyUhrada(bool old, int sign, bool leaving);
+    [[noreturn]] void fail(const QString &context, const QString &message);
+    void restoreAfterFailure();
+    TField *field(const char *name) const;
+    QString str(const char *name) const;
+    double num(const char *name) const;
+    QString header(const char *name) const;
+    bool isForeign() const;
+
+    TdmC &m_dm;
+    TIntDoklRules &m_header;
+    std::function<TForm *()> m_form;
+    std::optional<QVariantList> m_old;
+};

@@ -1,0 +1,352 @@
+#include "ledger/PaymentRules.h"
+
+#include "ledger/CompanyQueries.h"
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DocumentTable.h"
+#include "ledger/DoklRady.h"
+#include "ledger/PZPicker.h"
+#include "ledger/PZStavUhrad.h"
+#include "ledger/PZVatTakeOver.h"
+#include "ledger/codelists/MenyRules.h"
+
+#include "data/DphRounding.h"
+#include "data/LegalLookups.h"
+#include "data/SharedCalc.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/datasets/TableFiles.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/Rounding.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/db/TTable.h"
+#include "platform/ui/MessageService.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+QVariant blankAsNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+TField &fieldOf(const TDataSet &line, const char *name)
+{
+    return *line.FieldByName(QString::fromLatin1(name));
+}
+
+bool hasDate(const TField &field)
+{
+    return !field.IsNull() && field.AsDateTime().date().isValid();
+}
+
+// Amounts of money compare to the haléř: a remainder below half a haléř is none.
+bool isZero(double amount)
+{
+    return std::fabs(amount) < 0.005;
+}
+
+} // namespace
+
+bool IsOwnMena(TdmC &dm, const QString &mena)
+{
+    return mena.isEmpty() || mena == dm.dbS()->SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
+}
+
+double PaymentDph(TdmC &dm, double zaklad, double sazba)
+{
+    const int code = dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
+    return CalcDphZakladZaokr(code, zaklad, sazba, CurrentFirma() && CurrentFirma()->IsSlovensko());
+}
+
+void PaymentAmountChange(const TPaymentLine &p)
+{
+    if (IsOwnMena(p.Dm, p.Mena))
+        return;
+    const TField &kurzMn = fieldOf(p.Line, "KurzMn");
+    double vlastni = 0;
+    QString msg;
+    if (ConvertToVlastniMena(p.Dm.dmL(), p.Mena, kurzMn.IsNull() ? 1 : kurzMn.AsInteger(),
+                             fieldOf(p.Line, "Kurz").AsFloat(), fieldOf(p.Line, "Castka").AsFloat(), vlastni, msg))
+        fieldOf(p.Line, "CastkaVlastni").SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
+    else
+        ShowWarningMsg(p.AgendaCaption, msg);
+}
+
+void PaymentCastkaVlastniChange(const TPaymentLine &p)
+{
+    if (!IsFirmaOpen())
+        return;
+    TField &vlastni = fieldOf(p.Line, "CastkaVlastni");
+    if (IsOwnMena(p.Dm, p.Mena))
+        fieldOf(p.Line, "Castka").SetValue(vlastni.Value());
+    if (p.Line.State() != dsInsert || !CurrentFirma()->IsJU() || !hasDate(fieldOf(p.Line, "DatumDPH")))
+        return;
+    if (std::fabs(vlastni.AsFloat()) <
+        std::fabs(fieldOf(p.Line, "DPHz").AsFloat()) + std::fabs(fieldOf(p.Line, "DPHs").AsFloat()))
+        TakeOverPZVat(p.Dm, fieldOf(p.Line, "DoklSRada").AsString(), fieldOf(p.Line, "DoklSCislo").AsString(), p.Line);
+}
+
+void PaymentZaklDphChange(const TPaymentLine &p, bool standard)
+{
+    TField &zaklad = fieldOf(p.Line, standard ? "ZaklDPHz" : "ZaklDPHs");
+    TField &dph = fieldOf(p.Line, standard ? "DPHz" : "DPHs");
+    if (zaklad.IsNull()) {
+        dph.Clear();
+        return;
+    }
+    dph.SetAsFloat(
+        PaymentDph(p.Dm, zaklad.AsFloat(), fieldOf(p.Line, standard ? "ESazbaDPHz" : "ESazbaDPHs").AsFloat()));
+}
+
+void PaymentDatumDphChange(const TPaymentLine &p, bool zpracovatDph)
+{
+    TField &datum = fieldOf(p.Line, "DatumDPH");
+    static const char *const amounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
+    if (!datum.IsNull()) {
+        for (const char *name : amounts)
+            if (fieldOf(p.Line, name).IsNull())
+                fieldOf(p.Line, name).SetAsFloat(0);
+        fieldOf(p.Line, "ZpracovatDPH").SetAsBoolean(zpracovatDph);
+        double z = 0, s = 0;
+        if (GetSazbyDphKDatu(datum.AsDateTime().date(), z, s)) {
+            fieldOf(p.Line, "ESazbaDPHz").SetAsFloat(z);
+            fieldOf(p.Line, "ESazbaDPHs").SetAsFloat(s);
+        }
+        return;
+    }
+    fieldOf(p.Line, "TypDPH").Clear();
+    for (const char *name : amounts)
+        fieldOf(p.Line, name).Clear();
+    fieldOf(p.Line, "ESazbaDPHz").Clear();
+    fieldOf(p.Line, "ESazbaDPHs").Clear();
+    fieldOf(p.Line, "ZpracovatDPH").SetAsBoolean(false);
+}
+
+void PaymentDruhChange(const TPaymentLine &p)
+{
+    if (!IsFirmaOpen())
+        return;
+    TdmC &dm = p.Dm;
+    const QString druh = fieldOf(p.Line, "Druh").AsString();
+    TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"));
+    st.bindAll({blankAsNull(druh)});
+    std::optional<QStringList> kind;
+    if (st.step())
+        kind = QStringList{st.column(0).toString(), st.column(1).toString(), st.column(2).toString()};
+    const bool dobropis = fieldOf(p.Line, "TypDokladuS").AsString() == u"D";
+    if (!druh.isEmpty()) {
+        QString smer = kind ? kind->at(0) : QString();
+        if (dobropis)
+            smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
+        fieldOf(p.Line, "SmerPlatby").SetAsString(smer);
+    }
+    if (CurrentFirma()->IsPU()) {
+        QString md, d;
+        if (GetUctyForDruhARada(dm.dmL(), fieldOf(p.Line, "DoklRada").AsString(), druh, md, d)) {
+            if (dobropis)
+                std::swap(md, d);
+            // The kind's accounts are taken as they stand: their validation would judge half a pair.
+            TField &ucetMD = fieldOf(p.Line, "UcetMD");
+            TField &ucetD = fieldOf(p.Line, "UcetD");
+            const auto validateMD = std::exchange(ucetMD.OnValidate, nullptr);
+            const auto validateD = std::exchange(ucetD.OnValidate, nullptr);
+            ucetMD.SetAsString(md);
+            ucetD.SetAsString(d);
+            ucetMD.OnValidate = validateMD;
+            ucetD.OnValidate = validateD;
+        }
+    } else if (!druh.isEmpty()) {
+        fieldOf(p.Line, "Sloupec").SetAsString(kind ? kind->at(1) : QString());
+    }
+    const QString typDph = kind ? kind->at(2) : QString();
+    TField &lineTyp = fieldOf(p.Line, "TypDPH");
+    if (p.Line.State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
+        typDph != lineTyp.AsString()) {
+        if (dm.AskTypDPH &&
+            ShowWarningMsg(p.Caption, QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) != IDYES)
+            return;
+        lineTyp.SetAsString(typDph);
+    }
+}
+
+void PaymentFirmaChange(const TPaymentLine &p)
+{
+    const QString firma = fieldOf(p.Line, "Firma").AsString();
+    QVariantList row;
+    if (!firma.isEmpty()) {
+        TSqlStatement st(*p.Dm.dbS(), QStringLiteral("SELECT Nazev, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Ulice, "
+                                                     "PSC, Misto, Stat, ICO, DIC FROM LADRESY WHERE Firma = ?"));
+        st.bindAll({firma});
+        if (st.step())
+            for (int i = 0; i < st.columnCount(); ++i)
+                row << st.column(i);
+    }
+    const auto v = [&](int i) { return row.value(i).toString(); };
+    fieldOf(p.Line, "FirmaNazev").SetAsString(v(0));
+    fieldOf(p.Line, "FirmaJmeno").SetAsString(JoinWithSpaces(v(1), v(2), v(3), v(4)));
+    fieldOf(p.Line, "FirmaUlice").SetAsString(v(5));
+    fieldOf(p.Line, "FirmaPSC").SetAsString(v(6));
+    fieldOf(p.Line, "FirmaMisto").SetAsString(v(7));
+    fieldOf(p.Line, "FirmaStat").SetAsString(v(8));
+    fieldOf(p.Line, "FirmaICO").SetAsString(v(9));
+    fieldOf(p.Line, "FirmaDIC").SetAsString(v(10));
+}
+
+void PaymentFirmaPscChange(const TPaymentLine &p)
+{
+    const QString psc = fieldOf(p.Line, "FirmaPSC").AsString();
+    if (psc.isEmpty())
+        return;
+    // A postcode the list does not hold (a foreign one) would otherwise wipe the town out.
+    const QString obec = GetObecByPsc(psc);
+    if (!obec.isEmpty())
+        fieldOf(p.Line, "FirmaMisto").SetAsString(obec);
+}
+
+void PaymentVarSymChange(const TPaymentLine &p, TTakeOverAnswer answer)
+{
+    const QString varSym = fieldOf(p.Line, "VarSym").AsString();
+    if (!IsFirmaOpen() || varSym.isEmpty())
+        return;
+    QString dokladS;
+    if (p.Dm.FindPZByVarSym(varSym, dokladS) > 0) {
+        bool takeData = false;
+        QVariantList row;
+        if (TPZPickerServices::PickByVarSym(p.Dm, varSym, isZero(fieldOf(p.Line, "Castka").AsFloat()), takeData, row)) {
+            answer.Asked = true;
+            answer.Accepted = takeData;
+            fieldOf(p.Line, "DokladS").SetAsString(row.value(0).toString());
+        }
+        return;
+    }
+    if (CurrentUser().HasRight(1050, 10)) {
+        ShowInfoMsg(p.AgendaCaption,
+                    QStringLiteral("V seznamu pohledávek a závazků není variabilní symbol %1.").arg(varSym));
+        return;
+    }
+    const QString text =
+        CurrentFirma()->IsDomacnost()
+            ? QStringLiteral("V plánovaných příjmech a výdajích neexistuje variabilní symbol %1.\r\nPokud chcete "
+                             "plánované příjmy a výdaje otevřít, použijte Navigátor (F12) z údaje Uhrazovaný doklad.")
+            : QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol %1.\r\nPokud chcete pohledávky "
+                             "a závazky otevřít, použijte Navigátor (F12) z údaje Uhrazovaný doklad.");
+    ShowWarningMsg(p.AgendaCaption, text.arg(varSym));
+}
+
+void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool item)
+{
+    if (!IsFirmaOpen())
+        return;
+    TdmC &dm = p.Dm;
+    TDataSet &t = p.Line;
+    const auto f = [&](const char *name) -> TField & { return fieldOf(t, name); };
+    const QString dokladS = f("DokladS").AsString();
+    f("ZpracovatDPH").SetAsBoolean(hasDate(f("DatumDPH")) && dokladS.isEmpty());
+    SetRadaCisloFromDoklad(dm.dmL(), f("DokladS"), p.Caption, f("DoklSRada"), f("DoklSCislo"));
+    if (dokladS.isEmpty())
+        return;
+
+    // a new posting kind then sets its VAT type without asking
+    const TTypDphQuestionOff askOff(dm);
+    // A copy of the table: the paid record is found past the table's link and filter, its position kept.
+    const std::unique_ptr<TTable> pz = CreateTableClone(*dm.taPZ);
+    pz->Open();
+    if (!pz->Locate(QStringLiteral("DoklSRada;DoklSCislo"),
+                    QVariant(QVariantList{f("DoklSRada").AsString(), f("DoklSCislo").AsString()})))
+        return;
+    const auto rec = [&](const char *name) { return pz->FieldByName(QString::fromLatin1(name))->AsString(); };
+    const TPZUhrady uhrady = PZUhradyOf(*pz);
+    const QString typ = uhrady.TypDokladu.trimmed();
+    const bool dobropis = typ == u"D";
+    const double celkemVlastni = pz->FieldByName(QStringLiteral("CelkemVlastni"))->AsFloat();
+    const double kUhrade = uhrady.KUhrade();
+    const double kUhradeVlastni = celkemVlastni - uhrady.VyrovnanoVlastni();
+
+    if (item) {
+        const QString smer = f("SmerPlatby").AsString();
+        if (!smer.isEmpty() && !dobropis && rec("SmerPlatby") != smer) {
+            if (dm.Interactive)
+                ShowWarningMsg(p.Caption, QStringLiteral("Uhrazovaný doklad %1 má opačný směr platby, nepřevezmou se "
+                                                         "hodnoty dalších údajů. Zkontrolujte správnost použití "
+                                                         "uhrazovaného dokladu.")
+                                              .arg(rec("DokladS")));
+            return;
+        }
+    }
+    if (dm.Interactive && uhrady.Stornovano)
+        ShowWarningMsg(p.Caption, QStringLiteral("Upozornění: uhrazovaný doklad %1 je stornován.").arg(rec("DokladS")));
+    const bool paid = celkemVlastni > 0 ? (dobropis ? kUhrade >= 0 || isZero(kUhrade) : kUhrade <= 0 || isZero(kUhrade))
+                                        : isZero(kUhrade);
+    if (dm.Interactive && paid)
+        ShowWarningMsg(p.Caption,
+                       QStringLiteral("Upozornění: uhrazovaný doklad %1 je již uhrazen.").arg(rec("DokladS")));
+
+    f("TypDokladuS").SetAsString(typ);
+    if (CurrentFirma()->IsPU()) {
+        const QString agenda = dm.dbS()
+                                   ->SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"),
+                                                 {blankAsNull(rec("DoklSRada"))})
+                                   .toString();
+        f("Druh").SetAsString(GetDruhUhradyDokladu(dm.dmL(), agenda, typ, rec("Druh")));
+        if (typ != u"P" && typ != u"Z")
+            f("ParZnak").SetAsString(rec("ParZnak").isEmpty() ? f("DokladS").AsString() : rec("ParZnak"));
+    } else {
+        f("Druh").SetAsString(rec("Druh"));
+    }
+
+    const bool amountEmpty = isZero(f("Castka").AsFloat());
+    bool take = !dm.Interactive || (answer.Asked && answer.Accepted);
+    if (dm.Interactive && !answer.Asked) {
+        bool takeData = false;
+        QVariantList row;
+        take = TPZPickerServices::AskTakeOver(dm, dokladS, amountEmpty, takeData, row) && takeData;
+    }
+    if (!take)
+        return;
+
+    f("Text").SetAsString(rec("Text"));
+    f("Firma").SetAsString(rec("Firma"));
+    if (item) {
+        for (const char *name : {"Stredisko", "Vykon", "Zakazka"})
+            f(name).SetAsString(rec(name));
+    } else {
+        // The partner as the paid record names it, after the partner rule filled it from the address book.
+        for (const char *name :
+             {"FirmaNazev", "FirmaJmeno", "FirmaUlice", "FirmaMisto", "FirmaPSC", "FirmaStat", "FirmaICO", "FirmaDIC"})
+            f(name).SetAsString(rec(name));
+    }
+
+    const auto own = [&](const QString &mena) { return IsOwnMena(dm, mena) ? QString() : mena; };
+    if (own(p.Mena) != own(rec("Mena"))) {
+        if (dm.Interactive)
+            ShowWarningMsg(p.Caption, QStringLiteral("Měna pohledávky/závazku je jiná než je měna v dokladu úhrady, "
+                                                     "doplňte uhrazovanou částku ručně (ve vlastní měně i v měně "
+                                                     "pohledávky/závazku)."));
+    } else if (amountEmpty && dm.Interactive && !paid) {
+        const double sign = dobropis ? -1.0 : 1.0;
+        f("Castka").SetAsFloat(sign * kUhrade);
+        if (!item || dobropis || IsOwnMena(dm, p.Mena)) {
+            f("CastkaVlastni").SetAsFloat(sign * kUhradeVlastni);
+        } else {
+            TDataSet &rate = p.Header ? *p.Header : t;
+            const TField &kurzMn = fieldOf(rate, "KurzMn");
+            double vlastni = 0;
+            QString msg;
+            if (ConvertToVlastniMena(dm.dmL(), p.Mena, kurzMn.IsNull() ? 1 : kurzMn.AsInteger(),
+                                     fieldOf(rate, "Kurz").AsFloat(), kUhrade, vlastni, msg))
+                f("CastkaVlastni").SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
+            else
+                ShowWarningMsg(p.Caption, msg);
+        }
+    }
+    TakeOverPZVat(dm, f("DoklSRada").AsString(), f("DoklSCislo").AsString(), t);
+    if (!item)
+        for (const char *name : {"Stredisko", "Vykon", "Zakazka"})
+            f(name).SetAsString(rec(name));
+}

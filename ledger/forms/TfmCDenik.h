@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/dataforms/QFAbsDbNvg.h"
+
+#include <QDate>
+
+class QAction;
+class TdmC;
+
+// The journal on a database form: the lines of every posted document under the series of the posting
+// agendas. Lines are changed here only as the journal's rules allow; a new line is an allocation line
+// of the current document, and a line's source document opens in its own agenda.
+class TfmCDenik : public TfmAbsDbNvg
+{
+    Q_OBJECT
+public:
+    explicit TfmCDenik(TdmC &dm, QWidget *parent = nullptr);
+    ~TfmCDenik() override;
+
+    QString GetReportGroupName() const override { return QStringLiteral("Denik"); }
+
+    // Starts an allocation line of the current line's document line, left in insert for the user.
+    void Rozuctovat();
+    // Opens the current line's source document in its agenda's form.
+    void OpenPrvotniDoklad();
+    // Shows the balances of the current line's two accounts at its date.
+    void ShowZustatekUctu();
+    // Refills the series tree with the series of the agendas that post.
+    void FillNavig();
+
+    void UpdateMenuItems() override;
+
+protected:
+    void InitAccessEntity() override;
+
+private:
+    TdmC &m_dm;
+    QAction *miPrvotniDoklad = nullptr;
+    QAction *miRozuctovani = nullptr;
+    QAction *miZustatekKDatu = nullptr;
+    QDate m_datum; // the posting date a new line is offered
+};

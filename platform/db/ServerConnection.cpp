@@ -1,0 +1,632 @@
+#include "platform/db/ServerConnection.h"
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/SqlIdentifier.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+namespace {
+
+// Type ids of the server's built-in types.
+constexpr unsigned BoolOid = 16;
+constexpr unsigned ByteaOid = 17;
+constexpr unsigned Int8Oid = 20;
+constexpr unsigned Int2Oid = 21;
+constexpr unsigned Int4Oid = 23;
+constexpr unsigned OidOid = 26;
+constexpr unsigned Float4Oid = 700;
+constexpr unsigned Float8Oid = 701;
+constexpr unsigned UnknownOid = 705;
+constexpr unsigned TextOid = 25;
+constexpr unsigned NumericOid = 1700;
+
+struct ResultFree
+{
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+QString errorText(const PGresult *result, PGconn *conn)
+{
+    const char *text = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return QString::fromUtf8(text ? text : PQerrorMessage(conn)).trimmed();
+}
+
+QString stateOf(const PGresult *result)
+{
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state ? QString::fromLatin1(state) : QString();
+}
+
+bool succeeded(const PGresult *result)
+{
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// The engine's error of a failed statement, with the kinds the layer tells apart.
+[[noreturn]] void throwServerError(const PGresult *result, PGconn *conn, const QString &place,
+                                   const QString &context = QString())
+{
+    const QString state = stateOf(result);
+    const QString text = errorText(result, conn);
+    if (state == QLatin1String("23505"))
+        throw EDBEngineError(DbErrorCode::KeyViolation, QStringLiteral("Porušení klíče"));
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        throw EDBEngineError(DbErrorCode::TableInUse, QStringLiteral("Databáze %1 je právě používána").arg(place));
+    if (state == QLatin1String("25006"))
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.").arg(place));
+    throw EDBEngineError(DbErrorCode::EngineFailure, context.isEmpty() ? text : context + QStringLiteral(": ") + text);
+}
+
+QString firstWord(const QString &sql)
+{
+    static const QRegularExpression word(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
+    return word.match(sql).captured(1).toLower();
+}
+
+// The parameters' values as the server reads them: text, numbers in their shortest exact form, a blob as
+// raw bytes.
+struct Values
+{
+    std::vector<QByteArray> data;
+    std::vector<const char *> pointers;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+
+    explicit Values(const std::vector<QVariant> &values)
+    {
+        data.reserve(values.size());
+        for (const QVariant &v : values) {
+            int format = 0;
+            if (!v.isValid() || v.isNull()) {
+                data.emplace_back();
+                pointers.push_back(nullptr);
+                lengths.push_back(0);
+                formats.push_back(0);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                data.push_back(v.toBool() ? "1" : "0");
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::ULongLong:
+                data.push_back(QByteArray::number(v.toLongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                data.push_back(QByteArray::number(v.toDouble(), 'g', 17));
+                break;
+            case QMetaType::QByteArray:
+                data.push_back(v.toByteArray());
+                format = 1;
+                break;
+            case QMetaType::QDate:
+                data.push_back(v.toDate().toString(Qt::ISODate).toUtf8());
+                break;
+            default:
+                data.push_back(v.toString().toUtf8());
+            }
+            pointers.push_back(data.back().constData());
+            lengths.push_back(int(data.back().size()));
+            formats.push_back(format);
+        }
+    }
+};
+
+unsigned typeOf(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return UnknownOid;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Float8Oid;
+    case QMetaType::QByteArray:
+        return ByteaOid;
+    default:
+        return UnknownOid; // the server takes the type the statement gives the parameter
+    }
+}
+
+QVariant decode(const PGresult *r, int row, int column, unsigned type)
+{
+    if (PQgetisnull(r, row, column))
+        return QVariant();
+    const char *text = PQgetvalue(r, row, column);
+    const int length = PQgetlength(r, row, column);
+    switch (type) {
+    case BoolOid:
+        return QVariant(qlonglong(text[0] == 't' ? 1 : 0));
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid:
+        return QVariant(QByteArray::fromRawData(text, length).toLongLong());
+    case Float4Oid:
+    case Float8Oid:
+        return QVariant(QByteArray::fromRawData(text, length).toDouble());
+    case NumericOid: {
+        const QByteArray number = QByteArray::fromRawData(text, length);
+        bool whole = false;
+        const qlonglong value = number.toLongLong(&whole);
+        return whole ? QVariant(value) : QVariant(number.toDouble());
+    }
+    case ByteaOid: {
+        size_t size = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        QByteArray data(reinterpret_cast<const char *>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return QVariant(data);
+    }
+    default:
+        return QVariant(QString::fromUtf8(text, length));
+    }
+}
+
+QByteArray arrayLiteral(const QStringList &names)
+{
+    QStringList quotedNames;
+    for (const QString &n : names)
+        quotedNames << QLatin1Char('"') +
+                           QString(n)
+                               .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                               .replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
+                           QLatin1Char('"');
+    return (QLatin1Char('{') + quotedNames.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+}
+
+// What every database of the program needs on the server: the Czech collations (case-insensitive
+// where an index is), the byte-wise one, and the sequence of row ids.
+const char *const setupSql =
+    "SELECT pg_advisory_xact_lock(7465787265);"
+    "CREATE COLLATION IF NOT EXISTS public.cs (provider = icu, locale = 'cs-CZ');"
+    "CREATE COLLATION IF NOT EXISTS public.cs_ci (provider = icu, locale = 'cs-CZ-u-ks-level2', "
+    "deterministic = false);"
+    "CREATE COLLATION IF NOT EXISTS public.nocase (provider = icu, locale = 'und-u-ks-level2', "
+    "deterministic = false);"
+    "CREATE COLLATION IF NOT EXISTS public.\"binary\" FROM \"C\";"
+    "CREATE SEQUENCE IF NOT EXISTS public.tovrel_rowid;";
+} // namespace
+
+ServerConnection::ServerConnection(const QString &connectionInfo)
+{
+    m_conn = PQconnectdb(connectionInfo.toUtf8().constData());
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw EDBEngineError(DbErrorCode::EngineFailure,
+                             QStringLiteral("K databázovému serveru se nelze připojit (%1).").arg(reason));
+    }
+    PQsetClientEncoding(m_conn, "UTF8");
+    exec(QStringLiteral("SELECT set_config('client_min_messages', 'warning', false)"));
+    const auto ready = query(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'nocase' AND "
+                                            "collnamespace = 'public'::regnamespace"));
+    if (ready.empty()) {
+        Result r(PQexec(m_conn, "BEGIN"));
+        Result setup(PQexec(m_conn, setupSql));
+        if (!succeeded(setup.get())) {
+            const QString text = errorText(setup.get(), m_conn);
+            Result end(PQexec(m_conn, "ROLLBACK"));
+            PQfinish(m_conn);
+            m_conn = nullptr;
+            throw EDBEngineError(DbErrorCode::EngineFailure,
+                                 QStringLiteral("Databázi na serveru nelze připravit (%1).").arg(text));
+        }
+        Result end(PQexec(m_conn, "COMMIT"));
+    }
+    readDomains();
+}
+
+ServerConnection::~ServerConnection()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+void ServerConnection::setSchemas(const QStringList &searchPath)
+{
+    m_schemas = searchPath;
+    QStringList path;
+    for (const QString &s : searchPath)
+        path << QuoteIdentifier(s);
+    path << QStringLiteral("public");
+    exec(QStringLiteral("SELECT set_config('search_path', $1, false)"), {path.join(QLatin1Char(','))});
+    namesChanged();
+}
+
+pg_result *ServerConnection::guarded(const std::function<pg_result *()> &run)
+{
+    if (!inTransaction())
+        return run();
+    Result(PQexec(m_conn, "SAVEPOINT tovrel_statement"));
+    PGresult *r = run();
+    if (succeeded(r)) {
+        Result(PQexec(m_conn, "RELEASE SAVEPOINT tovrel_statement"));
+    } else {
+        Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_statement"));
+        Result(PQexec(m_conn, "RELEASE SAVEPOINT tovrel_statement"));
+    }
+    return r;
+}
+
+std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVariantList &params)
+{
+    const QByteArray text = sql.toUtf8();
+    const Values values(std::vector<QVariant>(params.cbegin(), params.cend()));
+    Result r(guarded([&] {
+        return PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, values.pointers.data(),
+                            values.lengths.data(), values.formats.data(), 0);
+    }));
+    if (!succeeded(r.get()))
+        throwServerError(r.get(), m_conn, m_place, sql);
+    std::vector<QVariantList> rows;
+    const int columns = PQnfields(r.get());
+    for (int row = 0; row < PQntuples(r.get()); ++row) {
+        QVariantList values;
+        for (int c = 0; c < columns; ++c)
+            values << decode(r.get(), row, c, baseType(PQftype(r.get(), c)));
+        rows.push_back(std::move(values));
+    }
+    return rows;
+}
+
+void ServerConnection::readNames()
+{
+    m_names = ServerNames();
+    const auto rows = query(QStringLiteral("SELECT c.relname, a.attname FROM pg_class c "
+                                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                           "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
+                                           "AND NOT a.attisdropped "
+                                           "WHERE c.relkind IN ('r', 'v', 'p') AND n.nspname = ANY($1::text[])"),
+                            {QString::fromUtf8(arrayLiteral(m_schemas))});
+    for (const QVariantList &row : rows) {
+        const QString table = row[0].toString();
+        m_names.tables.insert(table.toLower(), table);
+        if (row[1].toString() != QLatin1String("rowid"))
+            m_names.addColumn(table, row[1].toString());
+    }
+    m_namesRead = true;
+}
+
+void ServerConnection::readDomains()
+{
+    m_domains.clear();
+    const auto rows = query(QStringLiteral("SELECT oid, typbasetype FROM pg_type WHERE typtype = 'd' AND "
+                                           "typnamespace = 'public'::regnamespace"));
+    for (const QVariantList &row : rows)
+        m_domains.insert(unsigned(row[0].toLongLong()), unsigned(row[1].toLongLong()));
+}
+
+ServerSql ServerConnection::translate(const QString &sql)
+{
+    if (!m_namesRead)
+        readNames();
+    return TranslateForServer(sql, schemaOf, m_names);
+}
+
+void ServerConnection::ensureDomains(const QStringList &declared)
+{
+    bool made = false;
+    for (const QString &type : declared) {
+        const auto known = query(QStringLiteral("SELECT 1 FROM pg_type WHERE typname = $1 AND "
+                                                "typnamespace = 'public'::regnamespace"),
+                                 {type});
+        if (!known.empty())
+            continue;
+        // Two programs may make the same type at once: the second finds it made.
+        exec(QStringLiteral("DO $do$ BEGIN CREATE DOMAIN public.%1 AS %2; "
+                            "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $do$")
+                 .arg(QuoteIdentifier(type), ServerDomainBase(type)));
+        made = true;
+    }
+    if (made)
+        readDomains();
+}
+
+bool ServerConnection::inTransaction() const
+{
+    return PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+}
+
+void ServerConnection::begin(qint64 writerKey)
+{
+    Result r(PQexec(m_conn, "BEGIN"));
+    if (!succeeded(r.get()))
+        throwServerError(r.get(), m_conn, m_place);
+    // One writer at a time, as on a local file: what a unit of work reads stays true until it commits.
+    const QByteArray key = QByteArray::number(writerKey);
+    const char *values[] = {key.constData()};
+    Result lock(
+        PQexecParams(m_conn, "SELECT pg_advisory_xact_lock($1::bigint)", 1, nullptr, values, nullptr, nullptr, 0));
+    if (!succeeded(lock.get())) {
+        Result end(PQexec(m_conn, "ROLLBACK"));
+        throwServerError(lock.get(), m_conn, m_place);
+    }
+}
+
+bool ServerConnection::commit()
+{
+    Result r(PQexec(m_conn, "COMMIT"));
+    if (!succeeded(r.get())) {
+        if (inTransaction())
+            Result end(PQexec(m_conn, "ROLLBACK"));
+        throwServerError(r.get(), m_conn, m_place);
+    }
+    return qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") != 0;
+}
+
+void ServerConnection::rollback()
+{
+    if (inTransaction())
+        Result(PQexec(m_conn, "ROLLBACK"));
+}
+
+void ServerConnection::setLockTimeout(int milliseconds)
+{
+    exec(QStringLiteral("SELECT set_config('lock_timeout', $1, false)"), {QString::number(milliseconds)});
+}
+
+QString ServerConnection::declaredType(unsigned tableOid, int column)
+{
+    const quint64 key = (quint64(tableOid) << 16) | quint64(column);
+    if (const auto it = m_declaredTypes.constFind(key); it != m_declaredTypes.cend())
+        return *it;
+    const auto rows = query(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
+                                           "WHERE attrelid = $1 AND attnum = $2"),
+                            {qlonglong(tableOid), column});
+    const QString declared = rows.empty() ? QString() : DeclaredColumnType(rows.front().value(0).toString());
+    m_declaredTypes.insert(key, declared);
+    return declared;
+}
+
+unsigned ServerConnection::baseType(unsigned type) const
+{
+    return m_domains.value(type, type);
+}
+
+// --- statements
+
+ServerStatement::ServerStatement(std::shared_ptr<ServerConnection> connection, const QString &sql)
+    : m_keep(std::move(connection))
+    , m_conn(*m_keep)
+{
+    m_translated = m_conn.translate(sql);
+    const QString first = firstWord(sql);
+    m_readOnly = first == QLatin1String("select") || first == QLatin1String("values") ||
+                 (first == QLatin1String("with") &&
+                  !sql.contains(QRegularExpression(QStringLiteral("\\b(insert|update|delete)\\b"),
+                                                   QRegularExpression::CaseInsensitiveOption)));
+    if (first == QLatin1String("insert") &&
+        !sql.contains(
+            QRegularExpression(QStringLiteral("\\breturning\\b"), QRegularExpression::CaseInsensitiveOption))) {
+        m_translated.sql += QStringLiteral(" RETURNING rowid");
+        m_returnsRowId = true;
+    }
+    if (!m_translated.domains.isEmpty())
+        m_conn.ensureDomains(m_translated.domains);
+    m_values.resize(m_translated.parameterNames.size());
+    const std::vector<unsigned> untyped(m_translated.parameterNames.size(), UnknownOid);
+    QString state = tryPrepare(untyped, m_firstName);
+    if (state == QLatin1String("42P01") || state == QLatin1String("42703")) {
+        // Names made by another program since they were read: read them again once.
+        m_conn.namesChanged();
+        m_translated = m_conn.translate(sql);
+        if (m_returnsRowId)
+            m_translated.sql += QStringLiteral(" RETURNING rowid");
+        state = tryPrepare(untyped, m_firstName);
+    }
+    // Some statements take their parameters' types only from the values (":a + :b"): those are
+    // prepared at their first run.
+    if (state == QLatin1String("42725") || state == QLatin1String("42P18") || state == QLatin1String("42883"))
+        return;
+    if (!state.isEmpty())
+        prepared(untyped); // reports the failure
+    describe(m_firstName);
+}
+
+ServerStatement::~ServerStatement()
+{
+    if (m_result)
+        PQclear(m_result);
+    for (const QString &name : std::as_const(m_variants)) {
+        const QByteArray sql = QStringLiteral("DEALLOCATE %1").arg(QuoteIdentifier(name)).toUtf8();
+        Result(m_conn.guarded([&] { return PQexec(m_conn.handle(), sql.constData()); }));
+    }
+}
+
+QString ServerStatement::tryPrepare(const std::vector<unsigned> &types, QString &name)
+{
+    try {
+        name = prepared(types);
+        return QString();
+    } catch (const EDBEngineError &) {
+        return m_lastState;
+    }
+}
+
+QString ServerStatement::prepared(const std::vector<unsigned> &types)
+{
+    QString key;
+    for (unsigned t : types)
+        key += QString::number(t) + QLatin1Char(',');
+    if (const auto it = m_variants.constFind(key); it != m_variants.cend())
+        return *it;
+    const QString name = m_conn.nextStatementName();
+    const QByteArray nameText = name.toUtf8();
+    const QByteArray sql = m_translated.sql.toUtf8();
+    std::vector<Oid> oids(types.cbegin(), types.cend());
+    for (size_t i = 0; i < oids.size(); ++i)
+        if (!m_translated.referenced.value(qsizetype(i)))
+            oids[i] = TextOid; // a number the statement skips: any type will do
+    Result r(m_conn.guarded([&] {
+        return PQprepare(m_conn.handle(), nameText.constData(), sql.constData(), int(oids.size()), oids.data());
+    }));
+    if (!succeeded(r.get())) {
+        m_lastState = stateOf(r.get());
+        throwServerError(r.get(), m_conn.handle(), m_conn.place(), m_translated.sql);
+    }
+    m_variants.insert(key, name);
+    return name;
+}
+
+void ServerStatement::describe(const QString &name)
+{
+    Result r(PQdescribePrepared(m_conn.handle(), name.toUtf8().constData()));
+    if (!succeeded(r.get()))
+        throwServerError(r.get(), m_conn.handle(), m_conn.place());
+    if (m_returnsRowId)
+        return; // the row id an insert returns is no result column
+    // A table's row id is the layer's: "SELECT *" does not show it, a statement that names it does.
+    static const QRegularExpression rowid(QStringLiteral("\\browid\\b"), QRegularExpression::CaseInsensitiveOption);
+    const bool named = m_translated.sql.contains(rowid) && !m_translated.sql.contains(QLatin1String("*"));
+    for (int c = 0; c < PQnfields(r.get()); ++c) {
+        const QString columnName = QString::fromUtf8(PQfname(r.get(), c));
+        const unsigned table = PQftable(r.get(), c);
+        if (columnName == QLatin1String("rowid") && table != 0 && !named)
+            continue;
+        Column column{c, columnName, m_conn.baseType(PQftype(r.get(), c)), QString()};
+        if (table != 0)
+            column.declared = m_conn.declaredType(table, PQftablecol(r.get(), c));
+        m_columns.push_back(column);
+    }
+}
+
+void ServerStatement::bind(int index, const QVariant &value)
+{
+    if (index < 1 || index > int(m_values.size()))
+        throw EDBEngineError(DbErrorCode::EngineFailure, QStringLiteral("Parametr %1 mimo rozsah").arg(index));
+    m_values[size_t(index - 1)] = value;
+}
+
+void ServerStatement::bind(const QString &name, const QVariant &value)
+{
+    const QString marked = QLatin1Char(':') + name;
+    for (int i = 0; i < m_translated.parameterNames.size(); ++i)
+        if (m_translated.parameterNames[i].compare(marked, Qt::CaseInsensitive) == 0)
+            m_values[size_t(i)] = value;
+}
+
+// The parameters' types as the values give them: loosely (the statement decides where it can), or each
+// value's own type where the statement cannot decide.
+std::vector<unsigned> ServerStatement::boundTypes(bool strict) const
+{
+    std::vector<unsigned> types;
+    types.reserve(m_values.size());
+    for (const QVariant &v : m_values) {
+        unsigned type = typeOf(v);
+        if (strict && type == UnknownOid && v.isValid() && !v.isNull())
+            type = v.typeId() == QMetaType::QString ? TextOid : Int8Oid;
+        types.push_back(type);
+    }
+    return types;
+}
+
+QString ServerStatement::preparedForValues()
+{
+    QString name;
+    const QString state = tryPrepare(boundTypes(false), name);
+    if (state.isEmpty())
+        return name;
+    if (state == QLatin1String("42725") || state == QLatin1String("42P18") || state == QLatin1String("42883"))
+        return prepared(boundTypes(true));
+    return prepared(boundTypes(false)); // reports the failure
+}
+
+void ServerStatement::ensureDescribed() const
+{
+    if (!m_firstName.isEmpty())
+        return;
+    auto *self = const_cast<ServerStatement *>(this);
+    self->m_firstName = self->preparedForValues();
+    self->describe(m_firstName);
+}
+
+void ServerStatement::run()
+{
+    ensureDescribed();
+    const QString name = preparedForValues();
+    const QByteArray nameText = name.toUtf8();
+    const Values values(m_values);
+    if (m_result)
+        PQclear(m_result);
+    m_result = m_conn.guarded([&] {
+        return PQexecPrepared(m_conn.handle(), nameText.constData(), int(m_values.size()), values.pointers.data(),
+                              values.lengths.data(), values.formats.data(), 0);
+    });
+    if (!succeeded(m_result)) {
+        Result failed(m_result);
+        m_result = nullptr;
+        throwServerError(failed.get(), m_conn.handle(), m_conn.place());
+    }
+    m_changes = QByteArray(PQcmdTuples(m_result)).toInt();
+    if (m_returnsRowId && PQntuples(m_result) > 0)
+        m_insertedRowId = QByteArray(PQgetvalue(m_result, PQntuples(m_result) - 1, 0)).toLongLong();
+    const QString first = firstWord(m_translated.sql);
+    if (first == QLatin1String("create") || first == QLatin1String("alter") || first == QLatin1String("drop"))
+        m_conn.namesChanged();
+}
+
+bool ServerStatement::step()
+{
+    if (!m_ran) {
+        run();
+        m_ran = true;
+        m_row = -1;
+    }
+    if (m_returnsRowId)
+        return false;
+    ++m_row;
+    return m_result && m_row < PQntuples(m_result);
+}
+
+void ServerStatement::reset()
+{
+    if (m_result)
+        PQclear(m_result);
+    m_result = nullptr;
+    m_ran = false;
+    m_row = -1;
+    std::fill(m_values.begin(), m_values.end(), QVariant());
+}
+
+int ServerStatement::columnCount() const
+{
+    ensureDescribed();
+    return int(m_columns.size());
+}
+
+QString ServerStatement::columnName(int index) const
+{
+    ensureDescribed();
+    return m_columns.at(size_t(index)).name;
+}
+
+QString ServerStatement::columnDeclType(int index) const
+{
+    ensureDescribed();
+    return m_columns.at(size_t(index)).declared;
+}
+
+QVariant ServerStatement::column(int index) const
+{
+    const Column &c = m_columns.at(size_t(index));
+    return decode(m_result, m_row, c.source, c.type);
+}
+
+qint64 ServerStatement::columnInt64(int index) const
+{
+    const QVariant v = column(index);
+    return v.typeId() == QMetaType::Double ? qint64(v.toDouble()) : v.toLongLong();
+}

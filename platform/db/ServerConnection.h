@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/db/DbStatement.h"
+#include "platform/db/ServerSql.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+// One connection to a PostgreSQL server. It takes the program's SQL (see TranslateForServer), keeps
+// what it knows of the server's names, and runs every statement inside an open transaction under a
+// savepoint, so that a failed statement leaves the rest of the unit of work as SQLite does.
+class ServerConnection
+{
+public:
+    explicit ServerConnection(const QString &connectionInfo);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection &) = delete;
+    ServerConnection &operator=(const ServerConnection &) = delete;
+
+    // The schema a name of the program's SQL stands for; empty when it is no schema.
+    std::function<QString(const QString &lowerName)> schemaOf;
+    // The schemas whose names the translation needs to know.
+    void setSchemas(const QStringList &searchPath);
+    const QStringList &schemas() const { return m_schemas; }
+
+    ServerSql translate(const QString &sql);
+    // Runs server SQL with $n parameters, every row in full; throws on failure.
+    std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
+    void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
+    // Changed names: read them again at the next translation.
+    void namesChanged() { m_namesRead = false; }
+    void ensureDomains(const QStringList &declared);
+
+    bool inTransaction() const;
+    void begin(qint64 writerKey);
+    // False when the server rolled the transaction back instead.
+    bool commit();
+    void rollback();
+    void setLockTimeout(int milliseconds);
+
+    // Declared type of a table's column by the table's id and the column's number; empty when none.
+    QString declaredType(unsigned tableOid, int column);
+    unsigned baseType(unsigned type) const;
+
+    pg_conn *handle() const { return m_conn; }
+    // The folders whose tables the connection holds, as errors name them.
+    const QString &place() const { return m_place; }
+    void setPlace(const QString &place) { m_place = place; }
+    QString nextStatementName() { return QStringLiteral("t%1").arg(++m_statements); }
+
+    // A statement's run under a savepoint inside a transaction: a failure undoes only the statement.
+    pg_result *guarded(const std::function<pg_result *()> &run);
+
+private:
+    void readNames();
+    void readDomains();
+
+    pg_conn *m_conn = nullptr;
+    QString m_place;
+    QStringList m_schemas;
+    ServerNames m_names;
+    bool m_namesRead = false;
+    QHash<unsigned, unsigned> m_domains;     // domain type → base type
+    QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
+    quint64 m_statements = 0;
+};
+
+// A prepared statement on the server.
+class ServerStatement : public DbStatement
+{
+public:
+    ServerStatement(std::shared_ptr<ServerConnection> connection, const QString &sql);
+    ~ServerStatement() override;
+
+    void bind(int index, const QVariant &value) override;
+    void bind(const QString &name, const QVariant &value) override;
+    int parameterCount() const override { return int(m_translated.parameterNames.size()); }
+    QString parameterName(int index) const override { return m_translated.parameterNames.value(index - 1); }
+
+    bool step() override;
+    void reset() override;
+    int changes() const override { return m_changes; }
+    bool readOnly() const override { return m_readOnly; }
+    qint64 insertedRowId() const override { return m_insertedRowId; }
+
+    int columnCount() const override;
+    QString columnName(int index) const override;
+    QString columnDeclType(int index) const override;
+    QVariant column(int index) const override;
+    qint64 columnInt64(int index) const override;
+
+private:
+    struct Column
+    {
+        int source; // its place in the server's result
+        QString name;
+        unsigned type;
+        QString declared;
+    };
+    QString prepared(const std::vector<unsigned> &types);
+    // Prepares with these types into name; the server's error state when it fails.
+    QString tryPrepare(const std::vector<unsigned> &types, QString &name);
+    void describe(const QString &name);
+    std::vector<unsigned> boundTypes(bool strict) const;
+    QString preparedForValues();
+    // A statement prepared at its first run learns its columns from the values bound by then.
+    void ensureDescribed() const;
+    void run();
+
+    std::shared_ptr<ServerConnection> m_keep; // the connection outlives its statements
+    ServerConnection &m_conn;
+    ServerSql m_translated;
+    QHash<QString, QString> m_variants; // parameter types → prepared statement's name
+    QString m_firstName;                // the statement with untyped parameters, or the first one run
+    QString m_lastState;
+    std::vector<Column> m_columns;
+    std::vector<QVariant> m_values;
+    pg_result *m_result = nullptr;
+    int m_row = -1;
+    bool m_ran = false;
+    int m_changes = 0;
+    bool m_readOnly = true;
+    bool m_returnsRowId = false;
+    qint64 m_insertedRowId = 0;
+};

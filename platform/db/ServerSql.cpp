@@ -1,0 +1,510 @@
+#include "platform/db/ServerSql.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <vector>
+
+void ServerNames::addColumn(const QString &table, const QString &column)
+{
+    const QString lower = column.toLower();
+    tableColumns[table.toLower()].insert(lower, column);
+    if (!columns.contains(lower))
+        columns.insert(lower, column);
+}
+
+namespace {
+
+enum class Kind
+{
+    Space,
+    Word,   // a name or keyword, unquoted
+    Quoted, // a name in double quotes
+    Parameter,
+    Other // literals, numbers, operators, punctuation
+};
+
+struct Token
+{
+    Kind kind;
+    QString text; // as written
+    QString name; // a name without its quotes; a parameter's name
+};
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isNamePart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+std::vector<Token> tokenize(const QString &sql)
+{
+    std::vector<Token> tokens;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const qsizetype start = i;
+        if (c.isSpace()) {
+            while (i < n && sql[i].isSpace())
+                ++i;
+            tokens.push_back({Kind::Space, sql.mid(start, i - start), {}});
+        } else if (c == QLatin1Char('\'')) {
+            ++i;
+            while (i < n) {
+                if (sql[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && sql[i + 1] == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            tokens.push_back({Kind::Other, sql.mid(start, i - start), {}});
+        } else if (c == QLatin1Char('"')) {
+            ++i;
+            QString name;
+            while (i < n) {
+                if (sql[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && sql[i + 1] == QLatin1Char('"')) {
+                        name += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                name += sql[i++];
+            }
+            tokens.push_back({Kind::Quoted, sql.mid(start, i - start), name});
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n'))
+                ++i;
+            tokens.push_back({Kind::Space, QStringLiteral(" "), {}});
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            tokens.push_back({Kind::Space, QStringLiteral(" "), {}});
+        } else if (c == QLatin1Char('?')) {
+            ++i;
+            while (i < n && sql[i].isDigit())
+                ++i;
+            tokens.push_back({Kind::Parameter, sql.mid(start, i - start), sql.mid(start, i - start)});
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1]) &&
+                   (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+            ++i;
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_')))
+                ++i;
+            tokens.push_back({Kind::Parameter, sql.mid(start, i - start), sql.mid(start, i - start)});
+        } else if (isNameStart(c)) {
+            while (i < n && isNamePart(sql[i]))
+                ++i;
+            tokens.push_back({Kind::Word, sql.mid(start, i - start), sql.mid(start, i - start)});
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit())) {
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('.')))
+                ++i;
+            tokens.push_back({Kind::Other, sql.mid(start, i - start), {}});
+        } else {
+            ++i;
+            tokens.push_back({Kind::Other, QString(c), {}});
+        }
+    }
+    return tokens;
+}
+
+const QSet<QString> &keywords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        for (const char *w :
+             {"select",     "from",       "where",     "and",    "or",        "not",       "null",    "is",
+              "in",         "as",         "on",        "join",   "left",      "right",     "inner",   "outer",
+              "cross",      "group",      "by",        "order",  "having",    "limit",     "offset",  "union",
+              "all",        "distinct",   "insert",    "into",   "values",    "update",    "set",     "delete",
+              "create",     "table",      "index",     "unique", "drop",      "alter",     "add",     "column",
+              "primary",    "key",        "default",   "check",  "collate",   "asc",       "desc",    "between",
+              "like",       "escape",     "exists",    "case",   "when",      "then",      "else",    "end",
+              "cast",       "true",       "false",     "with",   "recursive", "if",        "rename",  "to",
+              "begin",      "commit",     "rollback",  "using",  "except",    "intersect", "natural", "full",
+              "references", "constraint", "returning", "glob"})
+            set.insert(QLatin1String(w));
+        return set;
+    }();
+    return words;
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool isName(const Token &t)
+{
+    return t.kind == Kind::Word || t.kind == Kind::Quoted;
+}
+
+bool isWord(const Token &t, const char *word)
+{
+    return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// The declared types written as two words.
+const char *const twoWordTypes[][2] = {{"LOGICAL", "INTEGER"}, {"MONEY", "REAL"}, {"DATE", "TEXT"},   {"TIME", "TEXT"},
+                                       {"TIMESTAMP", "TEXT"},  {"MEMO", "TEXT"},  {"GRAPHIC", "BLOB"}};
+
+class Translator
+{
+public:
+    Translator(const QString &sql, const std::function<QString(const QString &)> &schemaOf, const ServerNames &names)
+        : m_t(tokenize(sql))
+        , m_schemaOf(schemaOf)
+        , m_names(names)
+    {
+        const int first = next(-1);
+        const int second = next(first);
+        const int third = next(second);
+        m_createTable = first >= 0 && isWord(m_t[first], "create") && second >= 0 && isWord(m_t[second], "table");
+        m_createIndex = first >= 0 && isWord(m_t[first], "create") && second >= 0 &&
+                        (isWord(m_t[second], "index") ||
+                         (isWord(m_t[second], "unique") && third >= 0 && isWord(m_t[third], "index")));
+        m_uniqueIndex = m_createIndex && isWord(m_t[second], "unique");
+        m_ddl = m_createTable || (first >= 0 && isWord(m_t[first], "alter"));
+        collectTables();
+    }
+
+    ServerSql run()
+    {
+        ServerSql out;
+        int depth = 0;
+        int columnListDepth = -1; // the parenthesis of a new table's columns or a new index's parts
+        bool indexNameSeen = false;
+        QString indexSchema;
+        bool onSeen = false;
+        // The local engine puts nulls first in a rising order and last in a falling one: so does the server.
+        int orderDepth = -1;
+        bool termDescending = false;
+        bool termHasNulls = false;
+        const auto endTerm = [&] {
+            if (!termHasNulls)
+                out.sql += termDescending ? QStringLiteral(" NULLS LAST ") : QStringLiteral(" NULLS FIRST ");
+            termDescending = termHasNulls = false;
+        };
+        for (int i = 0; i < int(m_t.size()); ++i) {
+            const Token &t = m_t[size_t(i)];
+            const bool inOrder = orderDepth >= 0 && depth == orderDepth;
+            if (inOrder && t.kind != Kind::Space) {
+                const bool ends = (t.kind == Kind::Other && t.text == QLatin1String(")")) || isWord(t, "limit") ||
+                                  isWord(t, "offset") || isWord(t, "union") || isWord(t, "except") ||
+                                  isWord(t, "intersect");
+                if (ends || (t.kind == Kind::Other && t.text == QLatin1String(","))) {
+                    endTerm();
+                    if (ends)
+                        orderDepth = -1;
+                } else if (isWord(t, "nulls")) {
+                    termHasNulls = true;
+                    termDescending = false;
+                } else {
+                    termDescending = isWord(t, "desc");
+                }
+            }
+            if (orderDepth < 0 && isWord(t, "order") && next(i) >= 0 && isWord(m_t[size_t(next(i))], "by")) {
+                out.sql += t.text;
+                out.sql += QLatin1Char(' ');
+                i = next(i);
+                out.sql += m_t[size_t(i)].text;
+                orderDepth = depth;
+                termDescending = termHasNulls = false;
+                continue;
+            }
+            if (t.kind == Kind::Other && t.text == QLatin1String("(")) {
+                ++depth;
+                if (columnListDepth < 0 && depth == 1 && (m_createTable || (m_createIndex && onSeen)) &&
+                    previous(i) >= 0 && isName(m_t[size_t(previous(i))])) {
+                    columnListDepth = depth;
+                    if (m_createIndex) { // an index's parts are ordered as ORDER BY terms
+                        orderDepth = depth;
+                        termDescending = termHasNulls = false;
+                    }
+                }
+                out.sql += t.text;
+                continue;
+            }
+            if (t.kind == Kind::Other && t.text == QLatin1String(")")) {
+                if (depth == columnListDepth) {
+                    if (m_createTable)
+                        out.sql +=
+                            QStringLiteral(",rowid bigint NOT NULL UNIQUE DEFAULT nextval('public.tovrel_rowid')");
+                    else if (!m_uniqueIndex)
+                        out.sql += QStringLiteral(",rowid");
+                    columnListDepth = -2; // done
+                }
+                --depth;
+                out.sql += t.text;
+                continue;
+            }
+            if (t.kind == Kind::Parameter) {
+                const int index = parameterIndex(t.name, out.parameterNames);
+                while (out.referenced.size() < out.parameterNames.size())
+                    out.referenced << false;
+                out.referenced[index - 1] = true;
+                out.sql += QLatin1Char('$') + QString::number(index);
+                continue;
+            }
+            if (!isName(t)) {
+                out.sql += t.text;
+                continue;
+            }
+            const int after = next(i);
+            const bool qualifier = after >= 0 && m_t[size_t(after)].text == QLatin1String(".") && !(prevIs(i, "."));
+            const QString lower = t.name.toLower();
+            if (m_createIndex && !indexNameSeen && qualifier && !onSeen) {
+                // The server makes an index in its table's schema and takes no schema in its name; the
+                // local engine takes the table from the index's schema.
+                indexSchema = m_schemaOf(lower);
+                if (indexSchema.isEmpty())
+                    indexSchema = t.name;
+                i = after;
+                indexNameSeen = true;
+                continue;
+            }
+            if (m_createIndex && onSeen && prevIs(i, "on") && !qualifier && !indexSchema.isEmpty())
+                out.sql += quoted(indexSchema) + QLatin1Char('.');
+            if (m_createIndex && isWord(t, "on"))
+                onSeen = true;
+            if (qualifier) {
+                const QString schema = m_schemaOf(lower);
+                if (!schema.isEmpty()) {
+                    out.sql += quoted(schema);
+                    continue;
+                }
+            }
+            if (t.kind == Kind::Word) {
+                if (const QString replaced = keywordForm(i, out.domains); !replaced.isNull()) {
+                    out.sql += replaced;
+                    continue;
+                }
+                if (keywords().contains(lower)) {
+                    out.sql += t.text;
+                    continue;
+                }
+            }
+            if (after >= 0 && m_t[size_t(after)].text == QLatin1String("(") && t.kind == Kind::Word &&
+                !m_names.tables.contains(lower)) {
+                out.sql += t.text; // a function
+                continue;
+            }
+            if (prevIs(i, "as") && t.kind == Kind::Word) {
+                out.sql += quoted(t.name); // a result column's or table's alias keeps its case
+                continue;
+            }
+            const QString stored = storedName(lower);
+            out.sql += stored.isNull() ? t.text : quoted(stored);
+        }
+        if (orderDepth >= 0)
+            endTerm();
+        return out;
+    }
+
+private:
+    int next(int i) const
+    {
+        for (int k = i + 1; k < int(m_t.size()); ++k)
+            if (m_t[size_t(k)].kind != Kind::Space)
+                return k;
+        return -1;
+    }
+    int previous(int i) const
+    {
+        for (int k = i - 1; k >= 0; --k)
+            if (m_t[size_t(k)].kind != Kind::Space)
+                return k;
+        return -1;
+    }
+    bool prevIs(int i, const char *text) const
+    {
+        const int p = previous(i);
+        return p >= 0 && m_t[size_t(p)].text.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
+    }
+
+    // The tables the statement names: their columns win over those of other tables with a name that
+    // differs only in case.
+    void collectTables()
+    {
+        for (int i = 0; i < int(m_t.size()); ++i) {
+            const Token &t = m_t[size_t(i)];
+            if (!isName(t))
+                continue;
+            const QString lower = t.name.toLower();
+            if (m_names.tables.contains(lower))
+                m_tables << lower;
+            if (t.kind == Kind::Word && prevIs(i, "as") && !keywords().contains(lower))
+                m_aliases.insert(lower, t.name);
+        }
+    }
+
+    // A null string for a name the server does not know in another case.
+    QString storedName(const QString &lower) const
+    {
+        if (const auto it = m_aliases.constFind(lower); it != m_aliases.cend())
+            return *it;
+        for (const QString &table : m_tables)
+            if (const auto it = m_names.tableColumns.constFind(table); it != m_names.tableColumns.cend())
+                if (const auto c = it->constFind(lower); c != it->cend())
+                    return *c;
+        if (const auto it = m_names.tables.constFind(lower); it != m_names.tables.cend())
+            return *it;
+        if (const auto it = m_names.columns.constFind(lower); it != m_names.columns.cend())
+            return *it;
+        return QString();
+    }
+
+    int parameterIndex(const QString &name, QStringList &names)
+    {
+        if (name == QLatin1String("?")) {
+            names << QString();
+            return int(names.size());
+        }
+        if (name.startsWith(QLatin1Char('?'))) {
+            const int index = name.mid(1).toInt();
+            while (names.size() < index)
+                names << QString();
+            names[index - 1] = name;
+            return index;
+        }
+        for (int k = 0; k < names.size(); ++k)
+            if (names[k].compare(name, Qt::CaseInsensitive) == 0)
+                return k + 1;
+        names << name;
+        return int(names.size());
+    }
+
+    // A keyword the server writes otherwise; a null string when it stays.
+    QString keywordForm(int &i, QStringList &domains)
+    {
+        const Token &t = m_t[size_t(i)];
+        const int after = next(i);
+        const Token *nextToken = after >= 0 ? &m_t[size_t(after)] : nullptr;
+        if (isWord(t, "is") && nextToken) {
+            const auto plain = [](const Token &w) {
+                return isWord(w, "null") || isWord(w, "distinct") || isWord(w, "true") || isWord(w, "false") ||
+                       isWord(w, "unknown");
+            };
+            if (isWord(*nextToken, "not")) {
+                const int third = next(after);
+                if (third >= 0 && plain(m_t[size_t(third)]))
+                    return QString();
+                i = after;
+                return QStringLiteral("IS DISTINCT FROM");
+            }
+            return plain(*nextToken) ? QString() : QStringLiteral("IS NOT DISTINCT FROM");
+        }
+        if (isWord(t, "collate") && nextToken && isWord(*nextToken, "binary")) {
+            i = after;
+            return QStringLiteral("COLLATE \"binary\"");
+        }
+        // A declared type: after a column's name in a table's declaration, or in a CAST.
+        const bool typePlace = (m_ddl && previous(i) >= 0 && isName(m_t[size_t(previous(i))]) &&
+                                !keywords().contains(m_t[size_t(previous(i))].name.toLower())) ||
+                               prevIs(i, "as");
+        if (!typePlace)
+            return QString();
+        for (const auto &pair : twoWordTypes)
+            if (isWord(t, pair[0]) && nextToken && isWord(*nextToken, pair[1])) {
+                i = after;
+                return serverType(QLatin1String(pair[0]) + QLatin1Char(' ') + QLatin1String(pair[1]), domains);
+            }
+        if (isWord(t, "text") && nextToken && nextToken->text == QLatin1String("(")) {
+            // TEXT(n): the size is part of the type's name
+            const int size = next(after);
+            const int close = size >= 0 ? next(size) : -1;
+            if (close >= 0 && m_t[size_t(close)].text == QLatin1String(")")) {
+                i = close;
+                return serverType(QStringLiteral("TEXT(%1)").arg(m_t[size_t(size)].text), domains);
+            }
+        }
+        for (const char *plain : {"integer", "real", "blob", "text", "smallint"})
+            if (isWord(t, plain))
+                return serverType(t.text.toUpper(), domains);
+        return QString();
+    }
+
+    static QString serverType(const QString &declared, QStringList &domains)
+    {
+        const QString type = ServerColumnType(declared);
+        if (type.startsWith(QLatin1String("public.")) && !domains.contains(declared))
+            domains << declared;
+        return type;
+    }
+
+    std::vector<Token> m_t;
+    const std::function<QString(const QString &)> &m_schemaOf;
+    const ServerNames &m_names;
+    QStringList m_tables;
+    QHash<QString, QString> m_aliases; // the statement's own names after AS, lower-case → as written
+    bool m_createTable = false;
+    bool m_createIndex = false;
+    bool m_uniqueIndex = false;
+    bool m_ddl = false;
+};
+
+} // namespace
+
+ServerSql TranslateForServer(const QString &sql, const std::function<QString(const QString &)> &schemaOf,
+                             const ServerNames &names)
+{
+    return Translator(sql, schemaOf, names).run();
+}
+
+QString ServerColumnType(const QString &declared)
+{
+    const QString upper = declared.toUpper().simplified();
+    if (upper == QLatin1String("TEXT"))
+        return QStringLiteral("text");
+    if (upper == QLatin1String("INTEGER"))
+        return QStringLiteral("bigint");
+    if (upper == QLatin1String("REAL"))
+        return QStringLiteral("double precision");
+    if (upper == QLatin1String("BLOB"))
+        return QStringLiteral("bytea");
+    if (upper == QLatin1String("SMALLINT"))
+        return QStringLiteral("smallint");
+    return QStringLiteral("public.") + quoted(upper);
+}
+
+QString DeclaredColumnType(const QString &serverType)
+{
+    QString type = serverType;
+    if (type.startsWith(QLatin1String("public.")))
+        type = type.mid(7);
+    if (type.startsWith(QLatin1Char('"')) && type.endsWith(QLatin1Char('"')))
+        return type.mid(1, type.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (type == QLatin1String("text"))
+        return QStringLiteral("TEXT");
+    if (type == QLatin1String("bigint") || type == QLatin1String("integer"))
+        return QStringLiteral("INTEGER");
+    if (type == QLatin1String("double precision") || type == QLatin1String("real") || type == QLatin1String("numeric"))
+        return QStringLiteral("REAL");
+    if (type == QLatin1String("bytea"))
+        return QStringLiteral("BLOB");
+    if (type == QLatin1String("smallint"))
+        return QStringLiteral("SMALLINT");
+    return type.toUpper();
+}
+
+QString ServerDomainBase(const QString &declared)
+{
+    const QString upper = declared.toUpper();
+    if (upper.contains(QLatin1String("INT")))
+        return QStringLiteral("bigint");
+    if (upper.contains(QLatin1String("TEXT")) || upper.contains(QLatin1String("CHAR")))
+        return QStringLiteral("text");
+    if (upper.contains(QLatin1String("BLOB")))
+        return QStringLiteral("bytea");
+    return QStringLiteral("double precision");
+}

@@ -1,0 +1,127 @@
+#include "tests/support/TestServer.h"
+
+#include "platform/db/TDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#include <stdexcept>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+// The server's programs: the newest installed version of Debian's layout, else those on the PATH.
+QString serverBinaries()
+{
+    if (const QString own = qEnvironmentVariable("TOVREL_PG_BINDIR"); !own.isEmpty())
+        return own;
+    QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+    for (const QString &v : found)
+        if (QFileInfo::exists(versions.filePath(v + QStringLiteral("/bin/initdb"))))
+            return versions.filePath(v + QStringLiteral("/bin"));
+    const QString initdb = QStandardPaths::findExecutable(QStringLiteral("initdb"));
+    return initdb.isEmpty() ? QString() : QFileInfo(initdb).absolutePath();
+}
+
+int freeLoopbackPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        throw std::runtime_error("no free port on the loopback address");
+    return probe.serverPort();
+}
+
+constexpr const char *ServerVariable = "TOVREL_TEST_SERVER";
+} // namespace
+
+TestServer::TestServer()
+    : m_dir(QDir::tempPath() + QStringLiteral("/tovrel-pg-XXXXXX"))
+{
+    m_bin = serverBinaries();
+    if (m_bin.isEmpty())
+        throw std::runtime_error("the PostgreSQL server is not installed (scripts/setup installs it)");
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder for the server");
+    if (geteuid() == 0) {
+        // The server's own system user, made by its Debian package.
+        const passwd *user = getpwnam("postgres");
+        if (!user)
+            throw std::runtime_error("running as root and there is no system user postgres to run the server");
+        m_user = QStringLiteral("postgres");
+        if (chown(QFile::encodeName(m_dir.path()).constData(), user->pw_uid, user->pw_gid) != 0)
+            throw std::runtime_error("cannot give the server's folder to the user postgres");
+    }
+    const QString data = m_dir.filePath(QStringLiteral("data"));
+    run(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
+                                   QStringLiteral("-U"), QStringLiteral("tovrel"), QStringLiteral("-E"),
+                                   QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")});
+    m_port = freeLoopbackPort();
+    const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                                           "-c synchronous_commit=off -c full_page_writes=off -c max_connections=200")
+                                .arg(m_dir.path())
+                                .arg(m_port);
+    // pg_ctl -w polls the server until it takes connections.
+    run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
+                                   m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                                   QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("start")});
+    run(QStringLiteral("createdb"), {QStringLiteral("-h"), m_dir.path(), QStringLiteral("-p"), QString::number(m_port),
+                                     QStringLiteral("-U"), QStringLiteral("tovrel"), QStringLiteral("tovrel")});
+}
+
+TestServer::~TestServer()
+{
+    try {
+        run(QStringLiteral("pg_ctl"),
+            {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+             QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+    } catch (const std::exception &) {
+        // the folder goes anyway
+    }
+}
+
+QString TestServer::connectionInfo() const
+{
+    return QStringLiteral("host=%1 port=%2 user=tovrel dbname=tovrel").arg(m_dir.path()).arg(m_port);
+}
+
+QString TestServer::run(const QString &program, const QStringList &arguments) const
+{
+    QProcess process;
+    const QString path = QDir(m_bin).filePath(program);
+    if (m_user.isEmpty())
+        process.start(path, arguments);
+    else
+        process.start(QStringLiteral("runuser"),
+                      QStringList{QStringLiteral("-u"), m_user, QStringLiteral("--"), path} + arguments);
+    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error(QStringLiteral("%1 failed: %2 %3")
+                                     .arg(program, QString::fromLocal8Bit(process.readAllStandardError()),
+                                          QString::fromLocal8Bit(process.readAllStandardOutput()))
+                                     .toStdString());
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+std::unique_ptr<TestServer> TestServer::ApplyTestEngine()
+{
+    if (const QString shared = qEnvironmentVariable(ServerVariable); !shared.isEmpty()) {
+        TDatabase::SetServer(QString(), shared); // a child process of a test: its parent's server
+        return nullptr;
+    }
+    if (qEnvironmentVariable("TOVREL_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    auto server = std::make_unique<TestServer>();
+    qputenv(ServerVariable, server->connectionInfo().toUtf8());
+    TDatabase::SetServer(QString(), server->connectionInfo());
+    return server;
+}
+
+bool TestServer::Active()
+{
+    return !TDatabase::ServerOf(QDir::tempPath()).isEmpty();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A private PostgreSQL server for one test executable: made in a temporary folder, listening on its
+// own socket there and on a free port of the loopback address only, trusting its local users (it holds
+// nothing but test data), stopped and removed when the object goes. Started as an unprivileged system
+// user when the tests run as root, since the server refuses root.
+class TestServer
+{
+public:
+    // Throws std::runtime_error with the reason when the server does not come up.
+    TestServer();
+    ~TestServer();
+    TestServer(const TestServer &) = delete;
+    TestServer &operator=(const TestServer &) = delete;
+
+    // A libpq connection string for the test database.
+    QString connectionInfo() const;
+
+    // The engine the tests run on: TOVREL_TEST_ENGINE=postgresql puts every data folder of this process on
+    // a private server (its child processes on the same one); answers the server started, if any.
+    static std::unique_ptr<TestServer> ApplyTestEngine();
+    // Whether this run keeps its data folders on a server (a test of the local files skips then).
+    static bool Active();
+
+private:
+    QString run(const QString &program, const QStringList &arguments) const;
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    QString m_user; // the system user the server runs as; empty for the current one
+    int m_port = 0;
+};
