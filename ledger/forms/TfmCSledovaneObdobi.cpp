@@ -7,6 +7,7 @@
 #include "ledger/settings/ObdobiChoice.h"
 
 #include "app/QFMain.h"
+#include "app/dataforms/QFAbsDb.h"
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "lib/controls/FEdit.h"
@@ -14,7 +15,9 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/TPanelStatusBar.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -310,4 +313,14 @@ void ShowSledovaneObdobi()
         throw Exception(QStringLiteral("Sledované období nelze nastavit, není otevřena žádná firma."));
     FormPtr<TfmCSledovaneObdobi> dialog = TForm::Create<TfmCSledovaneObdobi>(*dm);
     dialog->ShowModal();
+}
+
+void AddSledovaneObdobiCommands(TfmAbsDb &form)
+{
+    QObject::connect(form.StatusBar1, &TPanelStatusBar::panelDoubleClicked, &form, [](int panel) {
+        if (panel >= 2)
+            ShowSledovaneObdobi();
+    });
+    form.AddFunction(QStringLiteral("&Nastavit sledované období"), [] { ShowSledovaneObdobi(); })
+        ->setStatusTip(QStringLiteral("Otevře dialog pro nastavení sledovaného období"));
 }

@@ -10,6 +10,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TFEdit;
+class TfmAbsDb;
 class TdmL;
 
 // The tracked period of the company: a month, a quarter, the year or no limit with one click, or two
@@ -60,3 +61,6 @@ private:
 
 // Shows the dialog modally over the open company.
 void ShowSledovaneObdobi();
+// The functions item "&Nastavit sledované období" of a list whose status bar shows the tracked period, and
+// the double click on that status bar right of its first two panels.
+void AddSledovaneObdobiCommands(TfmAbsDb &form);

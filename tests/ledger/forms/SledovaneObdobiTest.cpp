@@ -1,15 +1,19 @@
 #include "FormsFixture.h"
 
+#include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCSledovaneObdobi.h"
 
 #include "data/schema/FolderBuilders.h"
 #include "lib/controls/FEdit.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -144,4 +148,25 @@ TEST_F(SledovaneObdobi, SettingStoresThePeriodAndRecomputesTheTurnovers)
     ASSERT_TRUE(dialog->Nastavit());
     EXPECT_FALSE(dm->FirmaDate(QStringLiteral("SledovaneObdobiOd")).isValid()) << "an empty edit clears the bound";
     EXPECT_FALSE(dm->FirmaDate(QStringLiteral("SledovaneObdobiDo")).isValid());
+}
+
+TEST_F(SledovaneObdobi, TheListsOfTurnoversOfferTheDialog)
+{
+    const struct
+    {
+        const char *ClassName;
+        bool (*Open)();
+    } rows[] = {{"TfmLDruhy", OpenLDruhy}, {"TfmLRozvrh", OpenLRozvrh}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.ClassName);
+        row.Open();
+        TfmAbs *form = FindLForm(QString::fromLatin1(row.ClassName));
+        ASSERT_TRUE(form);
+        const QList<QAction *> actions = form->findChildren<QAction *>();
+        const auto item = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+            return action->text() == QStringLiteral("&Nastavit sledované období");
+        });
+        ASSERT_NE(item, actions.end());
+        EXPECT_EQ((*item)->statusTip(), QStringLiteral("Otevře dialog pro nastavení sledovaného období"));
+    }
 }

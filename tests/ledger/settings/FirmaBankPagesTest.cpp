@@ -32,8 +32,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,10 @@ protected:
             EXPECT_TRUE(TryOpenFirmaById(id, error, true)) << error.toStdString();
             TFirmaPruvServices::SetNovaFirmaDefaults();
             CurrentUser().SetRightState(CommonRights, 7010, changeAllowed ? rsGranted : rsNotGranted, frChange);
-            addAccount(QStringLiteral("BEZ"), QStringLiteral("19-2000145399"), false);
-            addAccount(QStringLiteral("SPOR"), QStringLiteral("2000145399"), true);
+            if (withAccounts) {
+                addAccount(QStringLiteral("BEZ"), QStringLiteral("19-2000145399"), false);
+                addAccount(QStringLiteral("SPOR"), QStringLiteral("2000145399"), true);
+            }
             OpenFirmaNastaveni();
             QPointer<TfmFirmaNastaveni> dialog = TfmFirmaNastaveni::Instance();
             EXPECT_TRUE(dialog);
@@ -127,6 +130,7 @@ protected:
     QTemporaryDir root;
     ScriptedMessages *messages = nullptr;
     bool changeAllowed = true;
+    bool withAccounts = true;
 };
 
 } // namespace
@@ -304,5 +308,27 @@ TEST_F(FirmaBankPagesTest, TheFormatLabelOpensTheListOfFormats)
         EXPECT_TRUE(page.laFormatHB->LkpMode);
         EXPECT_EQ(page.laFormatHB->toolTip(), QStringLiteral("Klepnutí otevře seznam"));
         EXPECT_EQ(page.laFormatHB->buddy(), page.feFormatHB);
+    });
+}
+
+TEST_F(FirmaBankPagesTest, TheFirstAccountIsTypedIntoTheEmptyList)
+{
+    withAccounts = false;
+    onPage("P", BaUctyPath, [&](TfmFirmaNastaveni &dialog) {
+        auto *page = dynamic_cast<TfmLFirmaBaUcty *>(dialog.Page());
+        ASSERT_TRUE(page);
+        page->fdbgUcty->setFocus();
+        QTest::keyClick(page->fdbgUcty, Qt::Key_Insert, Qt::ControlModifier); // a new record, as the grids take it
+        ASSERT_EQ(accounts().State(), dsInsert);
+        EXPECT_TRUE(accounts().FieldByName(QStringLiteral("Hlavni"))->AsBoolean())
+            << "the first account is the main one";
+        accounts().FieldByName(QStringLiteral("NazevUctu"))->SetAsString(QStringLiteral("KB"));
+        accounts().FieldByName(QStringLiteral("BaUcet"))->SetAsString(QStringLiteral("19-2000145399"));
+        accounts().FieldByName(QStringLiteral("KodBanky"))->SetAsString(QStringLiteral("0800"));
+        EXPECT_TRUE(page->IsPageModified());
+        EXPECT_TRUE(dialog.SavePage()) << (messages->Asked().empty() ? std::string()
+                                                                     : messages->Last().Text.toStdString());
+        EXPECT_EQ(accounts().RecordCount(), 1);
+        EXPECT_EQ(CurrentFirma()->BaUcet, QStringLiteral("19-2000145399")) << "the main account is the company's";
     });
 }
