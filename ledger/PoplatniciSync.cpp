@@ -99,8 +99,8 @@ void SyncPoplatnici(TdmG &dm, const QList<TPoplatnikFirma> &stationFirmy, const 
         current = t.FieldByName(IdField)->Value();
     t.SetFiltered(false);
     dm.AllowPoplatniciChange = true;
-    deleteGone(t, QSet<int>(allIds.begin(), allIds.end()));
     const QSet<int> existing(allIds.begin(), allIds.end());
+    deleteGone(t, existing);
     for (const TPoplatnikFirma &firma : stationFirmy)
         if (existing.contains(firma.Id))
             mirror(t, firma);
