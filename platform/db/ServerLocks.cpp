@@ -1,16 +1,10 @@
 #include "platform/db/ServerLocks.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/LockKinds.h"
 #include "platform/db/ServerConnection.h"
 
 namespace {
-
-enum LockKind
-{
-    SharedTable = 1,
-    ExclusiveTable = 2,
-    Record = 3
-};
 
 // The first half of the advisory lock that each session holds; the second is the session's id.
 constexpr int SessionLockClass = 0x7476;
@@ -23,11 +17,6 @@ const char *const schemaSql =
     "CREATE TABLE IF NOT EXISTS public.tovrel_locks (session bigint NOT NULL, folder text NOT NULL, "
     "table_name text NOT NULL, record_key text NOT NULL DEFAULT '', kind integer NOT NULL);"
     "CREATE INDEX IF NOT EXISTS tovrel_locks_table ON public.tovrel_locks (folder, table_name, kind)";
-
-QString tableKey(const QString &table)
-{
-    return table.trimmed().toUpper();
-}
 } // namespace
 
 template <typename F>
@@ -99,7 +88,7 @@ void ServerLocks::purgeDeadSessions()
 
 void ServerLocks::acquireTable(const QString &table, bool exclusive)
 {
-    const QString key = tableKey(table);
+    const QString key = LockTableKey(table);
     decide([&] {
         // An exclusive open conflicts with any use of the table by others, a shared one only with an
         // exclusive holder. A holder that died gives way.
@@ -108,7 +97,7 @@ void ServerLocks::acquireTable(const QString &table, bool exclusive)
                 QStringLiteral("SELECT s.user_name FROM public.tovrel_locks l JOIN public.tovrel_sessions s "
                                "ON s.id = l.session WHERE l.folder = $1 AND l.table_name = $2 AND l.session <> $3 "
                                "AND (l.kind = $4 OR $5::boolean) LIMIT 1"),
-                {m_folder, key, m_self.id, int(ExclusiveTable), exclusive});
+                {m_folder, key, m_self.id, int(LockKind::ExclusiveTable), exclusive});
         };
         auto holder = holderOf();
         if (!holder.empty()) {
@@ -126,28 +115,29 @@ void ServerLocks::acquireTable(const QString &table, bool exclusive)
         }
         m_conn->exec(QStringLiteral("INSERT INTO public.tovrel_locks (session, folder, table_name, kind) "
                                     "VALUES ($1, $2, $3, $4)"),
-                     {m_self.id, m_folder, key, int(exclusive ? ExclusiveTable : SharedTable)});
+                     {m_self.id, m_folder, key, int(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable)});
     });
 }
 
 // Each open holds one row, so a table opened twice stays open until both are released.
 void ServerLocks::releaseTable(const QString &table, bool exclusive)
 {
-    m_conn->exec(QStringLiteral("DELETE FROM public.tovrel_locks WHERE ctid = (SELECT ctid FROM public.tovrel_locks "
-                                "WHERE session = $1 AND folder = $2 AND table_name = $3 AND kind = $4 LIMIT 1)"),
-                 {m_self.id, m_folder, tableKey(table), int(exclusive ? ExclusiveTable : SharedTable)});
+    m_conn->exec(
+        QStringLiteral("DELETE FROM public.tovrel_locks WHERE ctid = (SELECT ctid FROM public.tovrel_locks "
+                       "WHERE session = $1 AND folder = $2 AND table_name = $3 AND kind = $4 LIMIT 1)"),
+        {m_self.id, m_folder, LockTableKey(table), int(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable)});
 }
 
 void ServerLocks::lockRecord(const QString &table, const QString &recordKey)
 {
-    const QString key = tableKey(table);
+    const QString key = LockTableKey(table);
     decide([&] {
         const auto holderOf = [&] {
             return m_conn->query(
                 QStringLiteral("SELECT l.session, s.user_name FROM public.tovrel_locks l JOIN public.tovrel_sessions s "
                                "ON s.id = l.session WHERE l.folder = $1 AND l.table_name = $2 AND l.record_key = $3 "
                                "AND l.kind = $4 LIMIT 1"),
-                {m_folder, key, recordKey, int(Record)});
+                {m_folder, key, recordKey, int(LockKind::Record)});
         };
         auto holder = holderOf();
         if (!holder.empty() && holder.front().value(0).toLongLong() != m_self.id) {
@@ -161,7 +151,7 @@ void ServerLocks::lockRecord(const QString &table, const QString &recordKey)
         }
         m_conn->exec(QStringLiteral("INSERT INTO public.tovrel_locks (session, folder, table_name, record_key, kind) "
                                     "VALUES ($1, $2, $3, $4, $5)"),
-                     {m_self.id, m_folder, key, recordKey, int(Record)});
+                     {m_self.id, m_folder, key, recordKey, int(LockKind::Record)});
     });
 }
 
@@ -169,7 +159,7 @@ void ServerLocks::unlockRecord(const QString &table, const QString &recordKey)
 {
     m_conn->exec(QStringLiteral("DELETE FROM public.tovrel_locks WHERE session = $1 AND folder = $2 AND "
                                 "table_name = $3 AND record_key = $4 AND kind = $5"),
-                 {m_self.id, m_folder, tableKey(table), recordKey, int(Record)});
+                 {m_self.id, m_folder, LockTableKey(table), recordKey, int(LockKind::Record)});
 }
 
 void ServerLocks::setUserName(const QString &userName)

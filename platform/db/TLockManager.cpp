@@ -3,6 +3,7 @@
 #include "platform/db/BusyWait.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/LockKinds.h"
 #include "platform/db/ServerLocks.h"
 #include "platform/db/TDatabase.h"
 
@@ -22,13 +23,6 @@
 
 namespace {
 
-enum LockKind
-{
-    SharedTable = 1,
-    ExclusiveTable = 2,
-    Record = 3
-};
-
 const char *const schemaSql = "CREATE TABLE IF NOT EXISTS tovrel_sessions ("
                               " id INTEGER PRIMARY KEY AUTOINCREMENT, station TEXT NOT NULL, user_name TEXT NOT NULL,"
                               " pid INTEGER NOT NULL, started TEXT NOT NULL);"
@@ -36,12 +30,6 @@ const char *const schemaSql = "CREATE TABLE IF NOT EXISTS tovrel_sessions ("
                               " session INTEGER NOT NULL, table_name TEXT NOT NULL COLLATE NOCASE,"
                               " record_key TEXT NOT NULL DEFAULT '', kind INTEGER NOT NULL);"
                               "CREATE INDEX IF NOT EXISTS tovrel_locks_table ON tovrel_locks (table_name, kind);";
-
-// Table names compare without case; the stored form is upper case.
-QString tableKey(const QString &table)
-{
-    return table.trimmed().toUpper();
-}
 
 // Start time of a local process in clock ticks since boot, empty when there is no such process.
 QString processStartTime(qint64 pid)
@@ -334,14 +322,14 @@ void TLockManager::acquireTable(const QString &table, bool exclusive)
 {
     if (m_server)
         return m_server->acquireTable(table, exclusive);
-    const QString key = tableKey(table);
+    const QString key = LockTableKey(table);
     WriteTransaction tx(m_db);
     purgeDeadSessions();
     // An exclusive open conflicts with any use of the table by others, a shared one only with an
     // exclusive holder.
     Statement holder(m_db, "SELECT s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
                            " WHERE l.table_name = ? AND l.session <> ? AND (l.kind = ? OR ?) LIMIT 1");
-    holder.bind(1, key).bind(2, m_self.id).bind(3, qint64(ExclusiveTable)).bind(4, qint64(exclusive));
+    holder.bind(1, key).bind(2, m_self.id).bind(3, qint64(LockKind::ExclusiveTable)).bind(4, qint64(exclusive));
     if (holder.step()) {
         if (exclusive)
             throw EDBEngineError(
@@ -354,7 +342,7 @@ void TLockManager::acquireTable(const QString &table, bool exclusive)
     Statement(m_db, "INSERT INTO tovrel_locks (session, table_name, kind) VALUES (?, ?, ?)")
         .bind(1, m_self.id)
         .bind(2, key)
-        .bind(3, qint64(exclusive ? ExclusiveTable : SharedTable))
+        .bind(3, qint64(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable))
         .step();
     tx.commit();
 }
@@ -367,8 +355,8 @@ void TLockManager::releaseTable(const QString &table, bool exclusive)
     Statement(m_db, "DELETE FROM tovrel_locks WHERE rowid = (SELECT rowid FROM tovrel_locks"
                     " WHERE session = ? AND table_name = ? AND kind = ? LIMIT 1)")
         .bind(1, m_self.id)
-        .bind(2, tableKey(table))
-        .bind(3, qint64(exclusive ? ExclusiveTable : SharedTable))
+        .bind(2, LockTableKey(table))
+        .bind(3, qint64(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable))
         .step();
 }
 
@@ -376,13 +364,13 @@ void TLockManager::lockRecord(const QString &table, const QString &recordKey)
 {
     if (m_server)
         return m_server->lockRecord(table, recordKey);
-    const QString key = tableKey(table);
+    const QString key = LockTableKey(table);
     WriteTransaction tx(m_db);
     purgeDeadSessions();
     Statement holder(m_db,
                      "SELECT l.session, s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
                      " WHERE l.table_name = ? AND l.record_key = ? AND l.kind = ? LIMIT 1");
-    holder.bind(1, key).bind(2, recordKey).bind(3, qint64(Record));
+    holder.bind(1, key).bind(2, recordKey).bind(3, qint64(LockKind::Record));
     if (holder.step()) {
         if (holder.integer(0) != m_self.id)
             throw EDBEngineError::recordLocked(table, holder.text(1));
@@ -392,7 +380,7 @@ void TLockManager::lockRecord(const QString &table, const QString &recordKey)
         .bind(1, m_self.id)
         .bind(2, key)
         .bind(3, recordKey)
-        .bind(4, qint64(Record))
+        .bind(4, qint64(LockKind::Record))
         .step();
     tx.commit();
 }
@@ -403,9 +391,9 @@ void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
         return m_server->unlockRecord(table, recordKey);
     Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
         .bind(1, m_self.id)
-        .bind(2, tableKey(table))
+        .bind(2, LockTableKey(table))
         .bind(3, recordKey)
-        .bind(4, qint64(Record))
+        .bind(4, qint64(LockKind::Record))
         .step();
 }
 
