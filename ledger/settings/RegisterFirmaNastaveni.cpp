@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/forms/TfmCSledovaneObdobi.h"
 #include "ledger/settings/FirmaPages.h"
+#include "ledger/settings/RegisterFirmaPages.h"
 #include "ledger/settings/TfmFirmaNastaveni.h"
 #include "ledger/settings/TfmLFirmaBaUcty.h"
 #include "ledger/settings/TfmLFirmaDPH.h"
@@ -48,6 +49,7 @@ void RegisterFirmaNastaveni()
                                   [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaHomebanking>()); });
     RegisterAgenda(SledovaneObdobiClass, [] { ShowSledovaneObdobi(); });
     MenuSettingReaders().Register(IntrastatSetting, readIntrastat);
+    RegisterFirmaPages();
 }
 
 void UnregisterFirmaNastaveni()
@@ -60,4 +62,5 @@ void UnregisterFirmaNastaveni()
     FirmaPageFactories().Unregister(HomebankingClass);
     UnregisterAgenda(SledovaneObdobiClass);
     MenuSettingReaders().Unregister(IntrastatSetting);
+    UnregisterFirmaPages();
 }

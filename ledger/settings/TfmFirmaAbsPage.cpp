@@ -85,12 +85,10 @@ void TfmFirmaAbsPage::FilterGridColumns(TFDBGrid &grid)
     if (!dataSet)
         return;
     const auto *table = dynamic_cast<const TTable *>(dataSet);
-    // Metadata that know nothing of the table would leave the grid without a column, and a grid
-    // without columns shows every field: the page's own columns stay then.
-    bool described = false;
-    for (int i = 0; table && !described && i < dataSet->FieldCount(); ++i)
-        described = dmG().FindFieldInfo(table->TableName(), dataSet->Fields(i)->FieldName());
-    if (!described)
+    // A table the catalogue does not describe at all keeps the page's columns: without any column the
+    // grid would show every stored field, the internal ones too.
+    TFTable *catalogue = dmG().taFields;
+    if (!table || !catalogue->Active() || !catalogue->Locate(QStringLiteral("TableName"), table->TableName()))
         return;
     TGridColumns &columns = grid.Columns();
     columns.BeginUpdate();
