@@ -2,6 +2,9 @@
 
 #include "platform/db/BusyWait.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/ServerLocks.h"
+#include "platform/db/TDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,6 +178,12 @@ TLockManager::TLockManager(const QString &folder, const QString &userName)
     m_self.userName = userName;
     m_self.pid = QCoreApplication::applicationPid();
     m_self.started = processStartTime(m_self.pid);
+    if (const QString server = TDatabase::ServerOf(m_folder); !server.isEmpty()) {
+        m_server = std::make_unique<ServerLocks>(server, ServerPlaceOf(m_folder), m_self, [](const Session &s) {
+            return !s.started.isEmpty() && processStartTime(s.pid) == s.started;
+        });
+        return;
+    }
     try {
         open();
         registerSession();
@@ -188,6 +197,8 @@ TLockManager::TLockManager(const QString &folder, const QString &userName)
 
 TLockManager::~TLockManager()
 {
+    if (m_server)
+        return;
     try {
         WriteTransaction tx(m_db);
         Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ?").bind(1, m_self.id).step();
@@ -285,6 +296,8 @@ void TLockManager::registerSession()
 
 bool TLockManager::isAlive(const Session &s) const
 {
+    if (m_server)
+        return true; // the server lists live sessions only
     if (s.station == m_self.station)
         return !s.started.isEmpty() && processStartTime(s.pid) == s.started;
     // Another computer: its process keeps its byte locked for as long as it lives.
@@ -296,6 +309,8 @@ bool TLockManager::isAlive(const Session &s) const
 
 QList<TLockManager::Session> TLockManager::otherSessions() const
 {
+    if (m_server)
+        return m_server->otherSessions();
     QList<Session> sessions;
     Statement query(m_db, "SELECT id, station, user_name, pid, started FROM tovrel_sessions WHERE id <> ? ORDER BY id");
     query.bind(1, m_self.id);
@@ -317,6 +332,8 @@ void TLockManager::purgeDeadSessions()
 
 void TLockManager::acquireTable(const QString &table, bool exclusive)
 {
+    if (m_server)
+        return m_server->acquireTable(table, exclusive);
     const QString key = tableKey(table);
     WriteTransaction tx(m_db);
     purgeDeadSessions();
@@ -345,6 +362,8 @@ void TLockManager::acquireTable(const QString &table, bool exclusive)
 // Each open holds one row, so a table opened twice stays open until both are released.
 void TLockManager::releaseTable(const QString &table, bool exclusive)
 {
+    if (m_server)
+        return m_server->releaseTable(table, exclusive);
     Statement(m_db, "DELETE FROM tovrel_locks WHERE rowid = (SELECT rowid FROM tovrel_locks"
                     " WHERE session = ? AND table_name = ? AND kind = ? LIMIT 1)")
         .bind(1, m_self.id)
@@ -355,6 +374,8 @@ void TLockManager::releaseTable(const QString &table, bool exclusive)
 
 void TLockManager::lockRecord(const QString &table, const QString &recordKey)
 {
+    if (m_server)
+        return m_server->lockRecord(table, recordKey);
     const QString key = tableKey(table);
     WriteTransaction tx(m_db);
     purgeDeadSessions();
@@ -378,6 +399,8 @@ void TLockManager::lockRecord(const QString &table, const QString &recordKey)
 
 void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
 {
+    if (m_server)
+        return m_server->unlockRecord(table, recordKey);
     Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
         .bind(1, m_self.id)
         .bind(2, tableKey(table))
@@ -388,6 +411,11 @@ void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
 
 void TLockManager::setUserName(const QString &userName)
 {
+    if (m_server) {
+        m_server->setUserName(userName);
+        m_self.userName = userName;
+        return;
+    }
     Statement(m_db, "UPDATE tovrel_sessions SET user_name = ? WHERE id = ?")
         .bind(1, userName)
         .bind(2, m_self.id)
