@@ -3,7 +3,6 @@
 #include "ledger/DataModL.h"
 
 #include "app/AgendaRegistry.h"
-#include "app/QFMain.h"
 #include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -22,8 +21,10 @@ const QString AccountsListForm = QStringLiteral("TfmLFirmaUct");
 } // namespace
 
 TfmFirmaUctPage::TfmFirmaUctPage(QWidget *parent)
-    : TfmFirmaAbsPage(parent)
-{}
+    : TfmFirmaTablesPage(parent)
+{
+    AddPageTable(Accounts(), true, AccountsListForm);
+}
 
 TFTable *TfmFirmaUctPage::Accounts()
 {
@@ -58,25 +59,9 @@ QWidget *TfmFirmaUctPage::NewAccountsGrid(QWidget *parent, std::initializer_list
     return box;
 }
 
-bool TfmFirmaUctPage::SavePage()
-{
-    return SaveTables({{Accounts(), true}});
-}
-
-bool TfmFirmaUctPage::CancelPage()
-{
-    return CancelTables({{Accounts(), true}});
-}
-
-bool TfmFirmaUctPage::IsPageModified() const
-{
-    const TfmMain *main = MainForm();
-    return IsEditing(Accounts()) && !(main && main->FindForm("TfmLFirmaUct"));
-}
-
 void TfmFirmaUctPage::ApplyFormAccess()
 {
-    TfmFirmaAbsPage::ApplyFormAccess();
+    TfmFirmaTablesPage::ApplyFormAccess();
     fdbgUcty->SetReadOnly(false);
     sbtUcty->setEnabled(IsAgendaRegistered(AccountsListForm));
 }

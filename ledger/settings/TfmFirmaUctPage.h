@@ -1,23 +1,19 @@
 #pragma once
 
-#include "ledger/settings/TfmFirmaAbsPage.h"
+#include "ledger/settings/TfmFirmaTablesPage.h"
 
 class QLabel;
 class QToolButton;
 class TFDBGrid;
 
-// A page over the company's own bank accounts (LFIRMAUC): their grid, the button that opens their own
-// list window, and the save of the one table.
-class TfmFirmaUctPage : public TfmFirmaAbsPage
+// A page over the company's own bank accounts (LFIRMAUC): their grid and the button that opens their own
+// list window, which owns an account edited there.
+class TfmFirmaUctPage : public TfmFirmaTablesPage
 {
     Q_OBJECT
 public:
     explicit TfmFirmaUctPage(QWidget *parent = nullptr);
 
-    bool SavePage() override;
-    bool CancelPage() override;
-    // An account edited while the accounts' own list window is open belongs to that window.
-    bool IsPageModified() const override;
     void ApplyFormAccess() override;
 
     static TFTable *Accounts();
