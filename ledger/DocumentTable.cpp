@@ -54,6 +54,8 @@ void TDocumentTable::InternalPost()
 {
     try {
         TFTable::InternalPost();
+        if (m_unit && BeforeCommit)
+            BeforeCommit();
         commitUnit();
     } catch (...) {
         RollbackUnit();
@@ -75,6 +77,8 @@ void TDocumentTable::InternalDelete()
 {
     try {
         TFTable::InternalDelete();
+        if (m_unit && BeforeCommit)
+            BeforeCommit();
         commitUnit();
     } catch (...) {
         RollbackUnit();

@@ -4,12 +4,16 @@
 #include "app/FirmaSwitch.h"
 #include "app/dataforms/ViewCommands.h"
 #include "app/dialogs/TfmMsgList.h"
+#include "assets/RegisterAssets.h"
 #include "data/AgendaForms.h"
 #include "data/DataModG.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
 #include "ledger/RegisterLedger.h"
+#include "office/RegisterOffice.h"
+#include "payroll/RegisterPayroll.h"
+#include "stock/RegisterStock.h"
 
 namespace {
 
@@ -55,4 +59,8 @@ void RegisterProgram()
     registerUpkeep();
     RegisterViewCommands();
     RegisterLedger();
+    RegisterStock();
+    RegisterPayroll();
+    RegisterAssets();
+    RegisterOffice();
 }

@@ -85,6 +85,11 @@ void TfmFirmaAbsPage::FilterGridColumns(TFDBGrid &grid)
     if (!dataSet)
         return;
     const auto *table = dynamic_cast<const TTable *>(dataSet);
+    // A table the catalogue does not describe at all keeps the page's columns: without any column the
+    // grid would show every stored field, the internal ones too.
+    TFTable *catalogue = dmG().taFields;
+    if (!table || !catalogue->Active() || !catalogue->Locate(QStringLiteral("TableName"), table->TableName()))
+        return;
     TGridColumns &columns = grid.Columns();
     columns.BeginUpdate();
     const auto done = qScopeGuard([&columns] { columns.EndUpdate(); });

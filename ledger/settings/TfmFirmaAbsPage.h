@@ -60,7 +60,7 @@ public:
     void ApplyFormAccess() override;
     virtual int AccessEntityId() const { return FirmaSettingsEntity; }
     // The first control of the page that the focus may go to: no button, grid or tree.
-    QWidget *GetFirstControl() const;
+    virtual QWidget *GetFirstControl() const;
 
     // The handler of every unbound input control.
     void OnInputControlChange();

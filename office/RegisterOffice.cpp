@@ -1,0 +1,22 @@
+#include "office/RegisterOffice.h"
+
+#include "office/DataModK.h"
+#include "office/settings/TfmLFirmaKancelar.h"
+
+#include "ledger/settings/FirmaPages.h"
+
+#include "app/DataModuleFactories.h"
+
+void RegisterOffice()
+{
+    SetDataModuleFactory(TCompanyModule::K,
+                         [](const TDataModuleContext &context) { return std::make_unique<TdmK>(context); });
+    FirmaPageFactories().Register(QStringLiteral("TfmLFirmaKancelar"),
+                                  [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaKancelar>()); });
+}
+
+void UnregisterOffice()
+{
+    SetDataModuleFactory(TCompanyModule::K, {});
+    FirmaPageFactories().Unregister(QStringLiteral("TfmLFirmaKancelar"));
+}
