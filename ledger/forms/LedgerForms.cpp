@@ -8,6 +8,7 @@
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
+#include "ledger/forms/TfmLAlgoritmy.h"
 #include "ledger/forms/TfmLDruhy.h"
 #include "ledger/forms/TfmLMeny.h"
 #include "ledger/forms/TfmLRozvrh.h"
@@ -83,7 +84,7 @@ const struct
     {"TfmLDruhy", make<TfmLDruhy>},   {"TfmLMeny", make<TfmLMeny>},
     {"TfmLTridy", make<TfmLTridy>},   {"TfmLRozvrh", make<TfmLRozvrh>},
     {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeC<TfmCPZ>},
-    {"TfmCDenik", makeC<TfmCDenik>},
+    {"TfmCDenik", makeC<TfmCDenik>},  {"TfmLAlgoritmy", make<TfmLAlgoritmy>},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
