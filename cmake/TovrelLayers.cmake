@@ -62,8 +62,9 @@ function(tovrel_layer dir target)
   set(TOVREL_LAYER_TARGETS ${TOVREL_LAYER_TARGETS} ${target} PARENT_SCOPE)
 endfunction()
 
-# The test executables that run on a PostgreSQL server too (TOVREL_TEST_ENGINE=postgresql runs them all there).
-set(TOVREL_SERVER_TESTS test_platform_db)
+# The test executables that run on a PostgreSQL server too: the data layer's suite and the posting of
+# documents into a company, killed halfway and reopened (TOVREL_TEST_ENGINE=postgresql runs them all there).
+set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting)
 
 # One test executable per folder of tests/ that holds sources (tests/support is their shared code).
 function(tovrel_tests)

@@ -1,5 +1,6 @@
 // The station and the shared configuration file of the program parameters.
 #include "data/PrgParam.h"
+#include "platform/db/TDatabase.h"
 
 #include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
@@ -183,6 +184,9 @@ void TBoPrgParam::LoadCfg()
         const TExIniFile ini(GetCfgFileName());
         m_idStanice = ini.ReadString(SecDataConnect, QStringLiteral("IdStanice"), NewStationId());
         SetNetFileDir(ini.ReadString(SecDataConnect, QStringLiteral("NetFileDir"), GetProgramRootDir()));
+        // A data root shared by stations on several machines keeps its tables on a database server: a
+        // libpq connection string, its password only in the user's ~/.pgpass.
+        TDatabase::SetServer(GetNetFileDir(), ini.ReadString(SecDataConnect, QStringLiteral("Server"), QString()));
         m_lastIni = ini.ReadString(SecLogon, QStringLiteral("LastIni"), QString());
         m_lastUser = ini.ReadString(SecLogon, QStringLiteral("LastUser"), QStringLiteral("Správce"));
         m_intervalProZalohy = ini.ReadInteger(SecParam, QStringLiteral("IntervalProZalohy"), 0);

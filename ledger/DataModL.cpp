@@ -12,6 +12,7 @@
 #include "ledger/DoklRadyEvents.h"
 #include "ledger/DoklRadyGuards.h"
 #include "ledger/FieldRoutines.h"
+#include "ledger/DoklRadyCalcFields.h"
 #include "ledger/FirmaUcty.h"
 #include "ledger/SmallLists.h"
 #include "ledger/codelists/CodeListRules.h"
@@ -109,6 +110,7 @@ TdmL::TdmL(const TDataModuleContext &context)
     HookCodeListRules(*this);
     HookAddressBook(*this);
     HookFirmaUcty(*this);
+    HookDoklRadyCalcFields(*this);
     HookSmallLists(*this);
     for (TFTable *table : {taFirmaUct, taAdresy, taAdrOs, taAdrUct, taDoklRady, taDruhy, taMeny, taSDph, taSkZazPv,
                            taZakazky, taStred, taVykony, taTridy, taRozvrh, taSloupce, taAlgoritmy, taTexty})
@@ -374,18 +376,8 @@ bool TdmL::GetValueList(const TField &field, QStringList &list, int &index)
         if (tableName == QLatin1String("CPOKL.DB") || tableName == QLatin1String("CINTDOKL.DB"))
             addLines(list, w, {{"S", "V položkách souhrnného dokladu"}});
     } else if (name.compare(QLatin1String("TypDokladu"), Qt::CaseInsensitive) == 0) {
-        addLines(list, w,
-                 {{"F", "Faktura"},
-                  {"P", "Proforma faktura"},
-                  {"Z", "Zálohová faktura"},
-                  {"D", "Dobropis"},
-                  {"J", "Celní deklarace - JCD"},
-                  {"O", "Přijatá objednávka"},
-                  {"V", "Vystavená objednávka"},
-                  {"N", "Skladová příjemka"},
-                  {"R", "Skladová výdejka"},
-                  {"S", "Převod mezi sklady"},
-                  {"I", "Inventura"}});
+        for (const TTypDokladu &typ : TypyDokladu())
+            addLines(list, w, {{typ.Code, typ.Name}});
     } else if (name.compare(QLatin1String("TypUzavOp"), Qt::CaseInsensitive) == 0) {
         addLines(list, w,
                  {{"P", "Příjmy"},

@@ -4,7 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
-#include "ledger/FieldRoutines.h"
+#include "ledger/LedgerLookups.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/posting/JournalAmounts.h"
@@ -20,7 +20,6 @@
 #include "data/users/TBoUser.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
-#include "lib/util/SqlTables.h"
 #include "lib/util/StringRoutines.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
@@ -235,41 +234,26 @@ TPostingEngine &TDenikTableRules::engine()
 
 // --- display fields
 
-// The agendas are a list of the program's ledger folder, not of the company's.
-QString TDenikTableRules::agendaName(const QString &agenda) const
-{
-    if (agenda.isEmpty())
-        return {};
-    TFTable &agendy = *m_dm.dmL().taAgendy;
-    return textOf(agendy.Database()->SelectValue(
-        QStringLiteral("SELECT Nazev FROM %1 WHERE Agenda = ?").arg(GetSqlTableName(agendy)), {agenda}));
-}
-
 void TDenikTableRules::calcFields(TDataSet &ds)
 {
     const auto set = [&ds](const char *name, const QVariant &value) {
         ds.FieldByName(QString::fromLatin1(name))->SetValue(value);
     };
     const auto text = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsString(); };
-    const auto nazev = [this](const char *table, const char *keyField, const QString &key) {
-        return textOf(lookup(table, "Nazev", keyField, key));
-    };
-    const QString firma = text("Firma");
-    set("CaFirmaNazev",
-        FormatNazevInformativni(nazev("LADRESY", "Firma", firma), textOf(lookup("LADRESY", "Prijmeni", "Firma", firma)),
-                                textOf(lookup("LADRESY", "Misto", "Firma", firma))));
-    set("CaNazevDruhu", nazev("LDRUHY", "Druh", text("Druh")));
-    set("CaNazevAgendy", QString(QLatin1Char(' ') + agendaName(text("Agenda")) + QLatin1Char(' ')));
+    TdmL &l = m_dm.dmL();
+    set("CaFirmaNazev", GetAdresyNazevInformativni(l, text("Firma")));
+    set("CaNazevDruhu", GetDruhNazev(l, text("Druh")));
+    set("CaNazevAgendy", QString(QLatin1Char(' ') + GetAgendaNazev(l, text("Agenda")) + QLatin1Char(' ')));
     set("CaRozuctovani",
         ds.FieldByName(QStringLiteral("Poradi"))->AsInteger() != 0 ? QStringLiteral(" Rozúčtování ") : QVariant());
     const QString smer = text("SmerPlatby");
     set("CaSmerPlatbyNazev", smer == u"P"   ? QStringLiteral("příjem")
                              : smer == u"V" ? QStringLiteral("výdej")
                                             : QString());
-    set("CaNazevSloupce", nazev("LSLOUPCE", "Sloupec", text("Sloupec")));
-    set("CaStrediskoNazev", nazev("LSTRED", "Stredisko", text("Stredisko")));
-    set("CaVykonNazev", nazev("LVYKONY", "Vykon", text("Vykon")));
-    set("CaZakazkaNazev", nazev("LZAKAZKY", "Zakazka", text("Zakazka")));
+    set("CaNazevSloupce", GetSloupecNazev(l, text("Sloupec")));
+    set("CaStrediskoNazev", GetStredNazev(l, text("Stredisko")));
+    set("CaVykonNazev", GetVykonNazev(l, text("Vykon")));
+    set("CaZakazkaNazev", GetZakazkaNazev(l, text("Zakazka")));
 
     const TDenikLine line =
         lineFrom([&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->Value(); });

@@ -83,7 +83,6 @@ private:
     QString str(const char *name) const;
     QVariant lookup(const char *table, const char *field, const char *keyField, const QString &key) const;
     QString caption() const;
-    QString agendaName(const QString &agenda) const;
 
     TdmC &m_dm;
     std::unique_ptr<TPostingEngine> m_engine;

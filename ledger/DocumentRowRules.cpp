@@ -5,13 +5,18 @@
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/PostingEngine.h"
 
+#include "data/DataModG.h"
+#include "data/DataModLsys.h"
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
+#include "data/Nesrovnalosti.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
+#include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
@@ -188,6 +193,48 @@ void RunItemUnit(TDatabase &db, const std::function<void()> &itemStep, const std
     }
 }
 
+void LockItemHeader(TFTable &header, const QString &caption)
+{
+    if (header.State() == dsEdit || header.State() == dsInsert)
+        return;
+    try {
+        header.Edit();
+    } catch (const EDBEngineError &e) {
+        QString user;
+        if (!IsLockConflict(e, user))
+            throw;
+        ShowErrorMsg(caption, QStringLiteral("Nelze uzamknout hlavičku dokladu. Záznam je blokován uživatelem %1. "
+                                             "Položky můžete editovat až bude doklad uvolněn.")
+                                  .arg(user));
+        Abort();
+    }
+}
+
+void BindTypedValueChecks(TFTable &row, std::initializer_list<const char *> fields, const QString &caption,
+                          std::function<bool(TCheckList &, TField *)> errorCheck)
+{
+    for (const char *name : fields)
+        field(row, name)->OnValidate = [&row, caption, errorCheck](TField &f) {
+            const bool changing = row.State() == dsEdit || row.State() == dsInsert || row.State() == dsSetKey;
+            if (!changing || f.AsString().isEmpty())
+                return;
+            TCheckList errors;
+            if (!errorCheck(errors, &f))
+                return;
+            ShowNesrovnalostiList(caption, errors);
+            Abort();
+        };
+}
+
+int NextItemKey(TDatabase &db, TFTable &items)
+{
+    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+    if (lsys && lsys->IsConnected())
+        return lsys->KeyGenNext(items.TableName());
+    return db.SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM %1").arg(GetSqlTableName(items)))
+        .toInt();
+}
+
 void UnbindRowRules(TFTable &t)
 {
     for (int i = 0; i < t.FieldCount(); ++i) {
@@ -201,6 +248,7 @@ void UnbindRowRules(TFTable &t)
     t.AfterPost = nullptr;
     t.BeforeDelete = nullptr;
     t.BeforeCancel = nullptr;
+    t.AfterCancel = nullptr;
     t.OnIsInDTInterval = nullptr;
     t.OnPostError = nullptr;
 }

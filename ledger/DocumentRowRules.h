@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/CheckLists.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 
 class TdmL;
 class TDatabase;
@@ -42,6 +45,20 @@ TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value);
 void RunItemUnit(TDatabase &db, const std::function<void()> &itemStep, const std::function<void()> &headerStep,
                  const std::function<void()> &restore, const QString &context,
                  const std::function<void(const QString &context, const QString &message)> &failed);
+
+// Puts the header of an item being changed into edit, which locks it against other stations until the
+// item's unit saves it or the item's change is cancelled; a lock held by another user is refused with
+// the box naming that user (other errors pass on).
+void LockItemHeader(TFTable &header, const QString &caption);
+
+// Binds the typed-value check of the named fields: a value that the error check (ErrorCheck(list,
+// field)) finds wrong is refused with the list of errors under Caption; warnings wait for the save.
+void BindTypedValueChecks(TFTable &row, std::initializer_list<const char *> fields, const QString &caption,
+                          std::function<bool(TCheckList &, TField *)> errorCheck);
+
+// The next key of an item table from the table's key generator in the company's system module; a tool
+// working on the tables without that module numbers past the highest key.
+int NextItemKey(TDatabase &db, TFTable &items);
 
 // Unbinds every field rule and record event a rule object bound to the table.
 void UnbindRowRules(TFTable &table);

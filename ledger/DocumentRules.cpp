@@ -16,7 +16,9 @@
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
+#include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
 
 namespace {
@@ -48,6 +50,23 @@ TDocumentRules::TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda 
     , m_agenda(std::move(agenda))
 {
     bind();
+}
+
+TDocumentRules::~TDocumentRules()
+{
+    m_table.BeforeInsert = nullptr;
+    m_table.OnNewRecord = nullptr;
+    m_table.BeforeEdit = nullptr;
+    m_table.BeforePost = nullptr;
+    m_table.AfterPost = nullptr;
+    m_table.BeforeDelete = nullptr;
+    m_table.BeforeCancel = nullptr;
+    m_table.OnIsInDTInterval = nullptr;
+    m_table.OnPostError = nullptr;
+    // A closed table has no fields left to keep handlers.
+    for (const QString &name : m_agenda.CheckedFields + m_agenda.DphFields)
+        if (TField *field = m_table.FindField(name))
+            field->OnValidate = nullptr;
 }
 
 void TDocumentRules::bind()
@@ -183,6 +202,45 @@ void TDocumentRules::BeforeCancel()
         DependentsCislo = m_editCislo;
     }
     clearTakeOver();
+}
+
+bool TDocumentRules::SplitDokladOrOffer()
+{
+    TField &doklad = *m_table.FieldByName(m_agenda.DokladField);
+    TField &rada = *m_table.FieldByName(m_agenda.RadaField);
+    TField &cislo = *m_table.FieldByName(m_agenda.CisloField);
+    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
+    const bool editing = m_table.State() == dsEdit;
+    const QString editRada = editing ? m_editRada : QString();
+    const QString editCislo = editing ? m_editCislo : QString();
+    QString newCislo;
+    if (!OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, Caption(), newCislo))
+        return false;
+    if (!newCislo.isEmpty()) {
+        cislo.SetAsString(newCislo);
+        doklad.SetAsString(rada.AsString() + newCislo);
+    } else {
+        doklad.SetAsString(editRada + editCislo);
+    }
+    return true;
+}
+
+void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, const QString &fromCislo,
+                            const QString &toRada, const QString &toCislo)
+{
+    if (fromRada == toRada && fromCislo == toCislo)
+        return;
+    TDatabase &db = *dm.dbS();
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ?")
+                   .arg(GetSqlTableName(items)),
+               {toRada, toCislo, fromRada, fromCislo});
+    db.ExecSQL(QStringLiteral("UPDATE %1 SET DoklRada = ?, DoklCislo = ?, Doklad = ? "
+                              "WHERE DoklRada = ? AND DoklCislo = ?")
+                   .arg(GetSqlTableName(*dm.taDenik)),
+               {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
+    for (TFTable *table : {&items, dm.taDenik})
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
 }
 
 // A key already used by another station's record: the same question as before the save.

@@ -15,6 +15,7 @@ class TdmC;
 class TDocumentTable;
 class TField;
 class TForm;
+class TFTable;
 struct TPostingKey;
 
 // What a document agenda tells the rules that all agendas share; the rest of its rules it binds itself.
@@ -50,6 +51,11 @@ struct TDocumentAgenda
     QString CisloField = QStringLiteral("DoklCislo");
 };
 
+// Moves a document's items (in ItemsTable, shown by Items) and its journal lines from one designation to
+// another; the tables shown refresh.
+void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, const QString &fromCislo,
+                            const QString &toRada, const QString &toCislo);
+
 // The rules every document header of the accounting module follows: guards on insert, edit and delete,
 // the defaults of a new record, and the save: record checks, then the related totals and the posting in
 // one unit of work with the record's own write. A failure anywhere undoes the whole unit, so a save
@@ -59,6 +65,8 @@ class TDocumentRules
 {
 public:
     TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda);
+    // The table keeps none of the handlers the rules bound.
+    ~TDocumentRules();
     TDocumentRules(const TDocumentRules &) = delete;
     TDocumentRules &operator=(const TDocumentRules &) = delete;
 
@@ -88,6 +96,11 @@ public:
     void PostError(EDatabaseError &e, TDataAction &action);
     void ValidateField(TField &field);
     void ValidateDphField(TField &field);
+
+    // The first steps of the designation rule: the typed designation split into series and number and,
+    // when it names another document, the next free number offered (or the designation the edit began
+    // with put back). True when the rule ends there.
+    bool SplitDokladOrOffer();
 
     // The designation the record had when its edit began, and the one its items and journal lines
     // stand under now (they differ while the designation is being changed).

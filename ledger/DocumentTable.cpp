@@ -47,6 +47,8 @@ void TDocumentTable::InternalPost()
 {
     try {
         TFTable::InternalPost();
+        if (m_unit && BeforeCommit)
+            BeforeCommit();
         commitUnit();
     } catch (...) {
         RollbackUnit();
@@ -68,6 +70,8 @@ void TDocumentTable::InternalDelete()
 {
     try {
         TFTable::InternalDelete();
+        if (m_unit && BeforeCommit)
+            BeforeCommit();
         commitUnit();
     } catch (...) {
         RollbackUnit();

@@ -2,6 +2,7 @@
 
 #include "lib/datasets/FDBTable.h"
 
+#include <functional>
 #include <memory>
 
 class TUnitOfWork;
@@ -21,6 +22,10 @@ public:
     // Undoes the open unit, if any.
     void RollbackUnit();
     bool InUnit() const { return m_unit != nullptr; }
+
+    // Runs inside the open unit after the record's own write and before the commit: what must follow
+    // the stored record (a header's totals summed from its stored lines) joins the unit there.
+    std::function<void()> BeforeCommit;
 
 protected:
     void DoBeforePost() override;

@@ -7,6 +7,7 @@
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/IntDoklChecks.h"
+#include "ledger/PZPicker.h"
 #include "ledger/PZVatTakeOver.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
@@ -357,14 +358,12 @@ void TIntDoklRules::DruhChange()
 
 void TIntDoklRules::AmountChange()
 {
-    if (IsForeign())
-        RowConvertToOwn(m_dm.dmL(), *m_dm.taIntDokl, str("Mena"), Caption());
+    PaymentAmountChange(line());
 }
 
 void TIntDoklRules::CastkaVlastniChange()
 {
-    if (IsFirmaOpen() && !IsForeign())
-        field("Castka")->SetValue(field("CastkaVlastni")->Value());
+    PaymentCastkaVlastniChange(line());
 }
 
 void TIntDoklRules::MenaChange()
@@ -374,47 +373,24 @@ void TIntDoklRules::MenaChange()
 
 void TIntDoklRules::DatumDphChange()
 {
-    RowDatumDphChanged(*m_dm.taIntDokl, str("DokladS").isEmpty());
+    PaymentDatumDphChange(line(), str("DokladS").isEmpty());
 }
 
 void TIntDoklRules::ZaklDphChange(bool standard)
 {
-    RowZaklDphChanged(*m_dm.dbS(), *m_dm.taIntDokl, standard);
+    PaymentZaklDphChange(line(), standard);
 }
 
 // --- the paid document
 
+TPaymentLine TIntDoklRules::line() const
+{
+    return TPaymentLine{m_dm, *m_dm.taIntDokl, Caption(), Caption(), str("Mena"), nullptr};
+}
+
 void TIntDoklRules::VarSymChange()
 {
-    const QString varSym = str("VarSym");
-    if (!IsFirmaOpen() || varSym.isEmpty())
-        return;
-    QString found;
-    if (m_dm.FindPZByVarSym(varSym, found) == 0) {
-        if (!m_dm.Interactive)
-            return;
-        if (CurrentFirma()->IsDomacnost())
-            ShowWarningMsg(Caption(), QStringLiteral("V plánovaných příjmech a výdajích neexistuje variabilní symbol "
-                                                     "%1.\r\nPokud chcete plánované příjmy a výdaje otevřít, použijte "
-                                                     "Navigátor (F12) z údaje Uhrazovaný doklad.")
-                                          .arg(varSym));
-        else
-            ShowWarningMsg(Caption(), QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol %1.\r\n"
-                                                     "Pokud chcete pohledávky a závazky otevřít, použijte Navigátor "
-                                                     "(F12) z údaje Uhrazovaný doklad.")
-                                          .arg(varSym));
-        return;
-    }
-    if (!PickByVarSym)
-        throw Exception(QStringLiteral("Vnitřní chyba programu: výběr uhrazovaného dokladu (%1) není připraven.")
-                            .arg(QStringLiteral("PickByVarSym")));
-    QString dokladS;
-    bool takeData = false;
-    if (!PickByVarSym(varSym, num("Castka") == 0, dokladS, takeData))
-        return;
-    m_rules->TakeOverAsked = true;
-    m_rules->TakeOverAccepted = takeData;
-    field("DokladS")->SetAsString(dokladS);
+    PaymentVarSymChange(line(), TTakeOverAnswer{m_rules->TakeOverAsked, m_rules->TakeOverAccepted});
 }
 
 void TIntDoklRules::DokladSChange()
@@ -462,12 +438,9 @@ void TIntDoklRules::DokladSChange()
         }
         bool take = !interactive || (m_rules->TakeOverAsked && m_rules->TakeOverAccepted);
         if (interactive && !m_rules->TakeOverAsked) {
-            if (!AskTakeOver)
-                throw Exception(
-                    QStringLiteral("Vnitřní chyba programu: výběr uhrazovaného dokladu (%1) není připraven.")
-                        .arg(QStringLiteral("AskTakeOver")));
             bool takeData = false;
-            take = AskTakeOver(dokladS, num("Castka") == 0, takeData) && takeData;
+            QVariantList row;
+            take = TPZPickerServices::AskTakeOver(m_dm, dokladS, num("Castka") == 0, takeData, row) && takeData;
         }
         if (take)
             takeOver(pz, paid);
@@ -674,7 +647,7 @@ void TIntDoklRules::RecalcFromItems()
         field("Castka")->SetAsFloat(num("CastkaVlastni"));
         return;
     }
-    RowConvertToOwn(m_dm.dmL(), t, str("Mena"), Caption());
+    PaymentAmountChange(line());
 }
 
 // The header's own save sequence does not run here: a failure of its paid amounts or posting throws,

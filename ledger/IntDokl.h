@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/DocumentRules.h"
+#include "ledger/PaymentRules.h"
 
 #include <QDate>
 #include <QString>
@@ -47,12 +48,6 @@ public:
     // The document's currency differs from the own one (a blank currency is the own one).
     bool IsForeign() const;
 
-    // How the user is asked about a paid document. By variable symbol: picks one of the receivables and
-    // payables with that symbol (false: none picked), with whether to take its data over. By
-    // designation: whether to take the data of DokladS over. Unset slots are an error naming them.
-    std::function<bool(const QString &varSym, bool showAmount, QString &dokladS, bool &takeData)> PickByVarSym;
-    std::function<bool(const QString &dokladS, bool showAmount, bool &takeData)> AskTakeOver;
-
     // The parts the shared save runs inside its unit of work.
     void UpdateRelated(bool deleting, QString &context);
     bool PostLines();
@@ -88,6 +83,7 @@ private:
     double num(const char *name) const;
     QString ownMena() const;
     void takeOver(const QVariantMap &pz, bool paid);
+    TPaymentLine line() const;
     void removeItems();
 
     TdmC &m_dm;

@@ -6,6 +6,7 @@
 #include "ledger/DocumentTable.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
+#include "ledger/PaymentRules.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
@@ -25,6 +26,7 @@
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
@@ -63,6 +65,10 @@ void TIntDoklSDRules::bind()
     t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     t.BeforePost = [this](TDataSet &) { BeforePost(); };
     t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    t.AfterCancel = [this](TDataSet &) {
+        m_takeOverAsked = m_takeOverAccepted = false;
+        releaseHeader();
+    };
     const auto on = [this](const char *name, std::function<void()> rule) {
         field(name)->OnChange = [rule = std::move(rule)](TField &) { rule(); };
     };
@@ -73,6 +79,13 @@ void TIntDoklSDRules::bind()
     on("DatumDPH", [this] { DatumDphChange(); });
     on("ZaklDPHz", [this] { ZaklDphChange(true); });
     on("ZaklDPHs", [this] { ZaklDphChange(false); });
+    // The rules an item shares with the cash-voucher items.
+    on("Druh", [this] { PaymentDruhChange(line()); });
+    on("VarSym", [this] { PaymentVarSymChange(line(), TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}); });
+    on("DokladS", [this] { PaymentDokladSChange(line(), TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}, true); });
+    BindTypedValueChecks(t, {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani"},
+                         TIntDoklRules::Caption(),
+                         [this](TCheckList &list, TField *f) { return CheckIntDoklSDErrors(m_dm, list, f, true); });
     for (const char *name : {"DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
         field(name)->OnValidate = [this](TField &f) { ValidateDph(f); };
 }
@@ -124,6 +137,7 @@ void TIntDoklSDRules::BeforeInsert()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
+    LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
 }
 
 // A new item belongs to the current document and takes its posting kind, posting date and currency;
@@ -135,7 +149,7 @@ void TIntDoklSDRules::NewRecord()
     const auto head = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name))->Value(); };
     set("DoklRada", head("DoklRada"));
     set("DoklCislo", head("DoklCislo"));
-    set("Klic", m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CINTDOKLSD")).toInt());
+    set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taIntDoklSD));
     set("Druh", head("Druh"));
     set("KdyUcPripad", head("KdyUcPripad"));
     set("Mena", head("Mena"));
@@ -145,6 +159,7 @@ void TIntDoklSDRules::NewRecord()
     set("ZpracovatDPH", false);
     set("ZalohaUct", false);
     m_old.reset();
+    m_takeOverAsked = m_takeOverAccepted = false;
 }
 
 void TIntDoklSDRules::BeforeEdit()
@@ -153,7 +168,9 @@ void TIntDoklSDRules::BeforeEdit()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
+    LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
     m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
+    m_takeOverAsked = m_takeOverAccepted = false;
 }
 
 // The checks are shown only while the agenda form is open and no cascade runs; errors stop the save.
@@ -198,6 +215,7 @@ void TIntDoklSDRules::BeforeDelete()
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     if (!m_dm.dbS()->InTransaction())
         throw Exception(QStringLiteral("Položka interního dokladu se maže jen spolu s hlavičkou dokladu."));
+    LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
     if (m_dm.taIntDoklSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
     if (str("Uctovano") == u"R") {
@@ -206,6 +224,53 @@ void TIntDoklSDRules::BeforeDelete()
         Abort();
     }
     relatedAndPosting(true);
+}
+
+// A cancelled item change leaves its header unchanged: its edit ends, and with it the lock.
+void TIntDoklSDRules::releaseHeader()
+{
+    TFTable &h = *m_dm.taIntDokl;
+    if (h.State() == dsEdit)
+        h.Cancel();
+}
+
+// --- data maintenance
+
+void TIntDoklSDRules::CheckAll(QStringList &warningProtocol, QStringList &errorProtocol)
+{
+    TFTable &t = *m_dm.taIntDoklSD;
+    TFTable &h = *m_dm.taIntDokl;
+    TDataSource *master = t.MasterSource();
+    const QString masterFields = t.MasterFields();
+    const TBookmark headerAt = h.GetBookmark();
+    t.SetMasterSource(nullptr);
+    const auto restore = [&] {
+        t.SetMasterSource(master);
+        t.SetMasterFields(masterFields);
+        if (h.BookmarkValid(headerAt))
+            h.GotoBookmark(headerAt);
+    };
+    try {
+        TCheckList work;
+        int number = 0;
+        for (t.First(); !t.Eof(); t.Next()) {
+            ++number;
+            const QString rada = str("DoklRada"), cislo = str("DoklCislo");
+            // The item's checks read its own document's direction and kind.
+            h.Locate(QStringLiteral("DoklRada;DoklCislo"), QVariant(QVariantList{rada, cislo}));
+            const QString doklad = rada + cislo;
+            if (CheckIntDoklSDErrors(m_dm, work, nullptr, true))
+                AddMessagesToProtocol(work, doklad, QString::number(number), errorProtocol);
+            work.clear();
+            if (CheckIntDoklSDWarnings(m_dm, work, nullptr, true))
+                AddMessagesToProtocol(work, doklad, QString::number(number), warningProtocol);
+            work.clear();
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 // --- paid amounts and posting
@@ -326,37 +391,25 @@ void TIntDoklSDRules::withHeader(const std::function<void()> &itemStep)
 // --- entry rules
 
 // The partner's name and address as they stand in the address book now.
+TPaymentLine TIntDoklSDRules::line() const
+{
+    return TPaymentLine{m_dm,        *m_dm.taIntDoklSD, TIntDoklRules::Caption(), TIntDoklRules::Caption(),
+                        str("Mena"), m_dm.taIntDokl};
+}
+
 void TIntDoklSDRules::FirmaChange()
 {
-    TSqlStatement st(*m_dm.dbS(), QStringLiteral("SELECT Nazev, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Ulice, "
-                                                 "PSC, Misto, Stat, ICO, DIC FROM LADRESY WHERE Firma = ?"));
-    st.bindAll({str("Firma")});
-    const bool found = st.step();
-    const auto col = [&](int i) { return found ? st.column(i).toString() : QString(); };
-    QStringList jmeno;
-    for (int i = 1; i <= 4; ++i)
-        if (!col(i).isEmpty())
-            jmeno << col(i);
-    field("FirmaNazev")->SetAsString(col(0));
-    field("FirmaJmeno")->SetAsString(jmeno.join(QLatin1Char(' ')));
-    field("FirmaUlice")->SetAsString(col(5));
-    field("FirmaPSC")->SetAsString(col(6));
-    field("FirmaMisto")->SetAsString(col(7));
-    field("FirmaStat")->SetAsString(col(8));
-    field("FirmaICO")->SetAsString(col(9));
-    field("FirmaDIC")->SetAsString(col(10));
+    PaymentFirmaChange(line());
 }
 
 void TIntDoklSDRules::CastkaChange()
 {
-    if (isForeign())
-        RowConvertToOwn(m_dm.dmL(), *m_dm.taIntDoklSD, str("Mena"), TIntDoklRules::Caption());
+    PaymentAmountChange(line());
 }
 
 void TIntDoklSDRules::CastkaVlastniChange()
 {
-    if (IsFirmaOpen() && !isForeign())
-        field("Castka")->SetValue(field("CastkaVlastni")->Value());
+    PaymentCastkaVlastniChange(line());
 }
 
 void TIntDoklSDRules::MenaChange()
@@ -366,30 +419,20 @@ void TIntDoklSDRules::MenaChange()
 
 void TIntDoklSDRules::DatumDphChange()
 {
-    RowDatumDphChanged(*m_dm.taIntDoklSD, true);
+    PaymentDatumDphChange(line(), true);
 }
 
 void TIntDoklSDRules::ZaklDphChange(bool standard)
 {
-    RowZaklDphChanged(*m_dm.dbS(), *m_dm.taIntDoklSD, standard);
+    PaymentZaklDphChange(line(), standard);
 }
 
 // VAT data of a closed VAT period stay as they are.
 void TIntDoklSDRules::ValidateDph(TField &)
 {
     const TDataSet &t = *m_dm.taIntDoklSD;
-    const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
-    if (!changing || !field("ZpracovatDPH")->AsBoolean())
+    if (t.State() != dsEdit && t.State() != dsInsert && t.State() != dsSetKey)
         return;
-    const QDate current = dateOf(field("DatumDPH")->Value());
-    const QDate before = m_old ? dateOf(m_old->value(field("DatumDPH")->Index())) : QDate();
-    if (!m_dm.dmL().IsInClosedObdobiDPH(current, before))
-        return;
-    TFTable &firma = *m_dm.dmL().taFirma;
-    const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
-                                        "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
-                             .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
-                                  firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
-    ShowNesrovnalostiList(TIntDoklRules::Caption(), {TCheckEntry{text, field("DatumDPH")}});
-    Abort();
+    RefuseClosedDphChange(m_dm, *m_dm.taIntDoklSD, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
+                          TIntDoklRules::Caption());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -10,6 +11,7 @@ class TdmC;
 class TField;
 class TForm;
 class TIntDoklRules;
+struct TPaymentLine;
 
 // The items of a summary internal document (CINTDOKLSD). An item pays its own receivable or payable
 // and may post its own journal lines; its header then takes the sums of its items, moves its own paid
@@ -29,6 +31,10 @@ public:
     void Save();
     // Deletes the current item and saves its header together.
     void Delete();
+
+    // Checks every stored item for data maintenance, each against its own document: the lines name the
+    // document and the item's running number ("ID0001(2): message").
+    void CheckAll(QStringList &warningProtocol, QStringList &errorProtocol);
 
     // The steps bound to the item table's events.
     void BeforeInsert();
@@ -55,6 +61,8 @@ private:
     void applyUhrada(bool old, int sign, bool leaving);
     [[noreturn]] void fail(const QString &context, const QString &message);
     void restoreAfterFailure();
+    void releaseHeader();
+    TPaymentLine line() const;
     TField *field(const char *name) const;
     QString str(const char *name) const;
     double num(const char *name) const;
@@ -65,4 +73,5 @@ private:
     TIntDoklRules &m_header;
     std::function<TForm *()> m_form;
     std::optional<QVariantList> m_old;
+    bool m_takeOverAsked = false, m_takeOverAccepted = false;
 };

@@ -3,7 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
-#include "ledger/PZRules.h"
+#include "ledger/IntDokl.h"
 
 #include "data/Cascade.h"
 #include "lib/datasets/FDBTable.h"
@@ -27,15 +27,6 @@ bool paysSomething(const TItemUhrada &u)
 bool sameRecord(const TItemUhrada &a, const TItemUhrada &b)
 {
     return a.DoklSRada == b.DoklSRada && a.DoklSCislo == b.DoklSCislo;
-}
-
-// A record that does not exist is passed over: the item may pay a document of another program.
-void addToPZ(TDatabase &db, const TItemUhrada &record, double castka, double vlastni, const QDate &datum)
-{
-    db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
-                              "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, DatumPoslUhrady = ? "
-                              "WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {castka, vlastni, datum.isValid() ? QVariant(datum) : QVariant(), record.DoklSRada, record.DoklSCislo});
 }
 
 bool fromItemTable(TdmC &dm, TFTable &items, const QString &caption, bool deleting,
@@ -72,22 +63,19 @@ bool UpdatePZFromItem(TdmC &dm, const QString &caption, const std::optional<TIte
     const bool joined = db.InTransaction();
     try {
         TUnitOfWork unit(db);
-        std::optional<TItemUhrada> moved;
-        if (old && paysSomething(*old) && (deleting || !sameRecord(*old, now))) {
-            addToPZ(db, *old, -old->CastkaZn, -old->CastkaVlastniZn, QDate());
-            moved = old;
+        // A record that does not exist is passed over: the item may pay a document of another program.
+        // The payment that left its record takes its date along; one that stays keeps it until the new one.
+        if (old && paysSomething(*old)) {
+            const bool left = deleting || !sameRecord(*old, now);
+            ApplyPZUhradaShare(db,
+                               {old->DoklSRada, old->DoklSCislo, -old->CastkaZn, -old->CastkaVlastniZn, QDate(), left});
         }
-        if (!deleting && paysSomething(now)) {
-            const bool stillOld = old && !moved;
-            addToPZ(db, now, now.CastkaZn - (stillOld ? old->CastkaZn : 0),
-                    now.CastkaVlastniZn - (stillOld ? old->CastkaVlastniZn : 0), now.Datum);
-        }
-        // The record the payment left keeps a true state as well as the one it went to.
-        if (moved)
-            dm.PZ().RecalcStavUhradPZ(moved->DoklSRada, moved->DoklSCislo);
-        if (paysSomething(now))
-            dm.PZ().RecalcStavUhradPZ(now.DoklSRada, now.DoklSCislo);
+        if (!deleting && paysSomething(now))
+            ApplyPZUhradaShare(db,
+                               {now.DoklSRada, now.DoklSCislo, now.CastkaZn, now.CastkaVlastniZn, now.Datum, false});
         unit.Commit();
+        if (dm.taPZ->Active() && dm.taPZ->State() == dsBrowse)
+            dm.taPZ->Refresh();
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {

@@ -142,6 +142,21 @@ QString GetDruhSloupec(TdmL &dm, const QString &druh)
     return lookup(*dm.taDruhy, QStringLiteral("Druh"), druh, QStringLiteral("Sloupec"));
 }
 
+QString GetDruhNazev(TdmL &dm, const QString &druh)
+{
+    return lookup(*dm.taDruhy, QStringLiteral("Druh"), druh, QStringLiteral("Nazev"));
+}
+
+QString GetSloupecNazev(TdmL &dm, const QString &sloupec)
+{
+    return lookup(*dm.taSloupce, QStringLiteral("Sloupec"), sloupec, QStringLiteral("Nazev"));
+}
+
+QString GetAgendaNazev(TdmL &dm, const QString &agenda)
+{
+    return lookup(*dm.taAgendy, QStringLiteral("Agenda"), agenda, QStringLiteral("Nazev"));
+}
+
 QString GetUcetNazev(TdmL &dm, const QString &ucet)
 {
     return lookup(*dm.taRozvrh, QStringLiteral("Ucet"), ucet, QStringLiteral("Nazev"));

@@ -27,6 +27,9 @@ QString GetStredNazev(TdmL &dm, const QString &stredisko);
 QString GetZakazkaNazev(TdmL &dm, const QString &zakazka);
 QString GetVykonNazev(TdmL &dm, const QString &vykon);
 QString GetDruhSloupec(TdmL &dm, const QString &druh);
+QString GetDruhNazev(TdmL &dm, const QString &druh);
+QString GetSloupecNazev(TdmL &dm, const QString &sloupec);
+QString GetAgendaNazev(TdmL &dm, const QString &agenda);
 QString GetUcetNazev(TdmL &dm, const QString &ucet);
 // The accounts of a posting kind; false and both empty for an unknown kind.
 bool GetDruhyUcty(TdmL &dm, const QString &druh, QString &ucetMD, QString &ucetD);

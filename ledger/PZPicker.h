@@ -19,4 +19,7 @@ struct TPZPickerServices
     // The record of one designation, with the question whether its data are to be taken over.
     static TSlot<bool(TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData, QVariantList &row)>
         AskTakeOver;
+    // The same for a payment order, whose take-over fills the payee's bank account and symbols too.
+    static TSlot<bool(TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData, QVariantList &row)>
+        AskTakeOverBank;
 };

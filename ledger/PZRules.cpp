@@ -16,6 +16,7 @@
 #include "data/DataModG.h"
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
+#include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -27,6 +28,7 @@
 #include "lib/util/NumberText.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/StringRoutines.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/MessageService.h"
@@ -362,9 +364,28 @@ void TPZRules::updateRelated(bool deleting)
         return;
     }
     TDocumentRules &rules = *m_rules;
-    if (m_dm.taPZ->State() == dsEdit && (rules.EditRada() != rada || rules.EditCislo() != cislo))
-        DeletePZZ(rules.EditRada(), rules.EditCislo());
-    UpdatePZZ(rada, cislo, str("SmerPlatby"), str("Mena"));
+    if (m_dm.taPZ->State() == dsEdit && (rules.EditRada() != rada || rules.EditCislo() != cislo)) {
+        try {
+            DeletePZZ(rules.EditRada(), rules.EditCislo());
+        } catch (const EDBEngineError &e) {
+            refusePZZ(LockConflictMessage(e));
+        }
+    }
+    if (!UpdatePZZ(rada, cislo, str("SmerPlatby"), str("Mena")))
+        Abort();
+}
+
+void TPZRules::refusePZZ(const QString &reason)
+{
+    showPZZFailure(reason);
+    Abort();
+}
+
+void TPZRules::showPZZFailure(const QString &reason)
+{
+    ShowErrorMsg(m_dm.dmL().TextPZ,
+                 QStringLiteral("Nepodařilo se aktualizovat údaje v pracovní tabulce %1. %2\rZopakujte operaci.")
+                     .arg(m_dm.dmL().TextPZ, reason));
 }
 
 bool TPZRules::postLines()
@@ -419,20 +440,39 @@ void TPZRules::RecalcStavUhradPZ(const QString &rada, const QString &cislo)
         m_dm.taPZ->Refresh();
 }
 
+// A row held by another user is reported with that user's name; other errors pass on.
 bool TPZRules::UpdatePZZ(const QString &rada, const QString &cislo, const QString &smerPlatby, const QString &mena)
 {
     TDatabase &db = *m_dm.dbS();
-    if (db.ExecSQL(QStringLiteral("UPDATE CPZZ SET SmerPlatby = ?, Mena = ? WHERE DoklSRada = ? AND DoklSCislo = ?"),
-                   {smerPlatby, mena, rada, cislo}) == 0)
-        db.ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"),
-                   {rada, cislo, smerPlatby, mena});
+    try {
+        if (db.ExecSQL(
+                QStringLiteral("UPDATE CPZZ SET SmerPlatby = ?, Mena = ? WHERE DoklSRada = ? AND DoklSCislo = ?"),
+                {smerPlatby, mena, rada, cislo}) == 0)
+            db.ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby, Mena) VALUES (?, ?, ?, ?)"),
+                       {rada, cislo, smerPlatby, mena});
+    } catch (const EDBEngineError &e) {
+        return lockedPZZ(e);
+    }
     return true;
 }
 
 bool TPZRules::DeletePZZ(const QString &rada, const QString &cislo)
 {
-    return m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"),
-                               {rada, cislo}) > 0;
+    try {
+        return m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"),
+                                   {rada, cislo}) > 0;
+    } catch (const EDBEngineError &e) {
+        return lockedPZZ(e);
+    }
+}
+
+bool TPZRules::lockedPZZ(const EDBEngineError &e)
+{
+    const QString lock = LockConflictMessage(e);
+    if (lock.isEmpty())
+        throw;
+    showPZZFailure(lock);
+    return false;
 }
 
 // --- default values

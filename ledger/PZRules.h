@@ -9,6 +9,7 @@
 #include <memory>
 
 class TdmC;
+class EDBEngineError;
 class TDocumentRules;
 class TField;
 class TForm;
@@ -53,6 +54,9 @@ private:
     void refuseInvoice(const char *action);
     void beforePost();
     void updateRelated(bool deleting);
+    [[noreturn]] void refusePZZ(const QString &reason);
+    bool lockedPZZ(const EDBEngineError &e);
+    void showPZZFailure(const QString &reason);
     bool postLines();
     void convertCelkem();
     void datumDphChanged();

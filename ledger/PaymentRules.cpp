@@ -3,6 +3,7 @@
 #include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PZPicker.h"
@@ -66,16 +67,8 @@ double PaymentDph(TdmC &dm, double zaklad, double sazba)
 
 void PaymentAmountChange(const TPaymentLine &p)
 {
-    if (IsOwnMena(p.Dm, p.Mena))
-        return;
-    const TField &kurzMn = fieldOf(p.Line, "KurzMn");
-    double vlastni = 0;
-    QString msg;
-    if (ConvertToVlastniMena(p.Dm.dmL(), p.Mena, kurzMn.IsNull() ? 1 : kurzMn.AsInteger(),
-                             fieldOf(p.Line, "Kurz").AsFloat(), fieldOf(p.Line, "Castka").AsFloat(), vlastni, msg))
-        fieldOf(p.Line, "CastkaVlastni").SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
-    else
-        ShowWarningMsg(p.AgendaCaption, msg);
+    if (!IsOwnMena(p.Dm, p.Mena))
+        RowConvertToOwn(p.Dm.dmL(), p.Line, p.Mena, p.AgendaCaption);
 }
 
 void PaymentCastkaVlastniChange(const TPaymentLine &p)
@@ -94,38 +87,12 @@ void PaymentCastkaVlastniChange(const TPaymentLine &p)
 
 void PaymentZaklDphChange(const TPaymentLine &p, bool standard)
 {
-    TField &zaklad = fieldOf(p.Line, standard ? "ZaklDPHz" : "ZaklDPHs");
-    TField &dph = fieldOf(p.Line, standard ? "DPHz" : "DPHs");
-    if (zaklad.IsNull()) {
-        dph.Clear();
-        return;
-    }
-    dph.SetAsFloat(
-        PaymentDph(p.Dm, zaklad.AsFloat(), fieldOf(p.Line, standard ? "ESazbaDPHz" : "ESazbaDPHs").AsFloat()));
+    RowZaklDphChanged(*p.Dm.dbS(), p.Line, standard);
 }
 
 void PaymentDatumDphChange(const TPaymentLine &p, bool zpracovatDph)
 {
-    TField &datum = fieldOf(p.Line, "DatumDPH");
-    static const char *const amounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
-    if (!datum.IsNull()) {
-        for (const char *name : amounts)
-            if (fieldOf(p.Line, name).IsNull())
-                fieldOf(p.Line, name).SetAsFloat(0);
-        fieldOf(p.Line, "ZpracovatDPH").SetAsBoolean(zpracovatDph);
-        double z = 0, s = 0;
-        if (GetSazbyDphKDatu(datum.AsDateTime().date(), z, s)) {
-            fieldOf(p.Line, "ESazbaDPHz").SetAsFloat(z);
-            fieldOf(p.Line, "ESazbaDPHs").SetAsFloat(s);
-        }
-        return;
-    }
-    fieldOf(p.Line, "TypDPH").Clear();
-    for (const char *name : amounts)
-        fieldOf(p.Line, name).Clear();
-    fieldOf(p.Line, "ESazbaDPHz").Clear();
-    fieldOf(p.Line, "ESazbaDPHs").Clear();
-    fieldOf(p.Line, "ZpracovatDPH").SetAsBoolean(false);
+    RowDatumDphChanged(p.Line, zpracovatDph);
 }
 
 void PaymentDruhChange(const TPaymentLine &p)

@@ -4,13 +4,14 @@
 
 class TdmC;
 class TDataSet;
+class TFTable;
 
 // A payment line whose fields the shared entry rules fill as the user types: a cash voucher, or an item
 // of a summary voucher (their fields have the same names).
 struct TPaymentLine
 {
     TdmC &Dm;
-    TDataSet &Line;
+    TFTable &Line;
     QString Caption;            // of the paid-document and posting-kind boxes
     QString AgendaCaption;      // of the variable-symbol and own-currency boxes
     QString Mena;               // currency of the line's series; blank: the own one

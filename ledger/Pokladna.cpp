@@ -4,6 +4,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PaymentRules.h"
@@ -85,6 +86,22 @@ TPokladnaObraty PokladnaObraty(const QString &druh, const QString &druhPS, const
     return o;
 }
 
+void ApplyObratyRady(TDatabase &db, const QString &rada, const TPokladnaObraty &o, int sign)
+{
+    if (!o.Prijem && !o.Vydej && !o.PS)
+        return;
+    const auto delta = [sign](const std::optional<double> &v) { return v ? QVariant(sign * *v) : QVariant(); };
+    const int changed =
+        db.ExecSQL(QStringLiteral("UPDATE LDOKLADY SET "
+                                  "Prijem = CASE WHEN ? IS NULL THEN Prijem ELSE COALESCE(Prijem, 0) + ? END, "
+                                  "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
+                                  "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
+                   {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
+                    blankAsNull(rada)});
+    if (changed == 0)
+        throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
+}
+
 TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &doklSRada, const QString &doklSCislo,
                                                const QString &smerPlatby, const QString &mena,
                                                const QString &vlastniMena)
@@ -158,25 +175,10 @@ TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
     bind();
 }
 
+// The shared rules go with this agenda: the table keeps none of their handlers.
 TPokladnaRules::~TPokladnaRules()
 {
-    TFTable &t = *m_dm.taPokladna;
-    for (const char *name : {"Doklad", "Castka", "Kurz", "KurzMn", "CastkaVlastni", "ZaklDPHz", "ZaklDPHs", "DatumDPH",
-                             "TypDPH", "Druh", "KdyVystaveno", "DokladS", "VarSym", "Firma", "FirmaPSC"})
-        t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
-    // The shared rules go with this agenda: the table keeps none of their handlers.
-    for (const char *name : {"Doklad", "VarSym", "Druh", "ZpusobUctovani", "Sloupec", "UcetMD", "UcetD", "DatumDPH",
-                             "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = nullptr;
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.AfterPost = nullptr;
-    t.BeforeDelete = nullptr;
-    t.BeforeCancel = nullptr;
-    t.OnIsInDTInterval = nullptr;
-    t.OnPostError = nullptr;
+    UnbindRowRules(*m_dm.taPokladna);
 }
 
 void TPokladnaRules::bind()
@@ -234,18 +236,7 @@ QString TPokladnaRules::Mena() const
 
 void TPokladnaRules::applyObraty(const QString &rada, const TPokladnaObraty &o, int sign)
 {
-    if (!o.Prijem && !o.Vydej && !o.PS)
-        return;
-    const auto delta = [sign](const std::optional<double> &v) { return v ? QVariant(sign * *v) : QVariant(); };
-    const int changed = m_dm.dbS()->ExecSQL(
-        QStringLiteral("UPDATE LDOKLADY SET "
-                       "Prijem = CASE WHEN ? IS NULL THEN Prijem ELSE COALESCE(Prijem, 0) + ? END, "
-                       "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
-                       "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
-        {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
-         blankAsNull(rada)});
-    if (changed == 0)
-        throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
+    ApplyObratyRady(*m_dm.dbS(), rada, o, sign);
 }
 
 void TPokladnaRules::applyUhrada(const QString &rada, const QString &cislo, double castka, double vlastni,
@@ -363,41 +354,22 @@ void TPokladnaRules::removeItems()
 void TPokladnaRules::MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
                                     const QString &toCislo)
 {
-    if (fromRada == toRada && fromCislo == toCislo)
-        return;
-    TDatabase &db = *m_dm.dbS();
-    db.ExecSQL(QStringLiteral("UPDATE CPOKLSD SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ?"),
-               {toRada, toCislo, fromRada, fromCislo});
-    db.ExecSQL(QStringLiteral("UPDATE CDENIK SET DoklRada = ?, DoklCislo = ?, Doklad = ? "
-                              "WHERE DoklRada = ? AND DoklCislo = ?"),
-               {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
-    for (TFTable *table : {static_cast<TFTable *>(m_dm.taPokladnaSD), m_dm.taDenik})
-        if (table->Active() && table->State() == dsBrowse)
-            table->Refresh();
+    MoveDocumentDependents(m_dm, *m_dm.taPokladnaSD, fromRada, fromCislo, toRada, toCislo);
 }
 
 void TPokladnaRules::DokladChange()
 {
     if (m_inRule)
         return;
+    if (m_rules->SplitDokladOrOffer())
+        return;
     TFTable &t = *m_dm.taPokladna;
     TField &doklad = *field("Doklad");
     TField &rada = *field("DoklRada");
     TField &cislo = *field("DoklCislo");
-    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
     const bool editing = t.State() == dsEdit;
     const QString editRada = editing ? m_rules->EditRada() : QString();
     const QString editCislo = editing ? m_rules->EditCislo() : QString();
-    QString newCislo;
-    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, Caption(), newCislo)) {
-        if (!newCislo.isEmpty()) {
-            cislo.SetAsString(newCislo);
-            doklad.SetAsString(rada.AsString() + newCislo);
-        } else {
-            doklad.SetAsString(editRada + editCislo);
-        }
-        return;
-    }
     if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo) &&
         ShowWarningMsg(Caption(),
                        QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "

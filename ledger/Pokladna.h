@@ -23,6 +23,9 @@ struct TPokladnaObraty
 // Receipts and payments count as such, except under the posting kind of opening balances (a blank one
 // names none), where a receipt adds to the opening balance and a payment takes from it.
 TPokladnaObraty PokladnaObraty(const QString &druh, const QString &druhPS, const QString &smerPlatby, double castka);
+// Adds a document's share (sign +1) to its series' turnovers or takes it out (−1); a missing series is
+// an error.
+void ApplyObratyRady(TDatabase &db, const QString &rada, const TPokladnaObraty &obraty, int sign);
 
 // The signs a voucher's amounts carry into the paid amounts of the receivable or payable it pays: +1
 // in the record's direction, −1 against it; in the record's currency only when the voucher's currency

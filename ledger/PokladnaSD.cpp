@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaChecks.h"
@@ -23,7 +24,6 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
 namespace {
@@ -46,19 +46,8 @@ TPokladnaSDRules::TPokladnaSDRules(TdmC &dm, TPokladnaRules &header)
 
 TPokladnaSDRules::~TPokladnaSDRules()
 {
-    TFTable &t = *m_dm.taPokladnaSD;
-    t.BeforeInsert = nullptr;
-    t.OnNewRecord = nullptr;
-    t.BeforeEdit = nullptr;
-    t.BeforePost = nullptr;
-    t.BeforeDelete = nullptr;
-    t.AfterCancel = nullptr;
-    for (const char *name :
-         {"VarSym", "DokladS", "Druh", "Castka", "CastkaVlastni", "DatumDPH", "ZaklDPHz", "ZaklDPHs", "Firma"})
-        t.FieldByName(QString::fromLatin1(name))->OnChange = nullptr;
-    for (const char *name : {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani", "DatumDPH",
-                             "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = nullptr;
+    UnbindRowRules(*m_dm.taPokladnaSD);
+    m_dm.taPokladnaSD->AfterCancel = nullptr;
 }
 
 void TPokladnaSDRules::bind()
@@ -345,38 +334,7 @@ void TPokladnaSDRules::relatedAndPosting(bool deleting)
     }
 
     const auto item = [&](const std::function<QVariant(const char *)> &value) {
-        TPostingItem i;
-        const auto s = [&](const char *name) { return value(name).toString(); };
-        i.DoklRada = s("DoklRada");
-        i.DoklCislo = s("DoklCislo");
-        i.Klic = value("Klic").toInt();
-        i.Text = s("Text");
-        i.Firma = s("Firma");
-        i.Poznamka = s("Poznamka");
-        i.DokladS = s("DokladS");
-        i.TypDokladuS = s("TypDokladuS");
-        i.DoklSRada = s("DoklSRada");
-        i.DoklSCislo = s("DoklSCislo");
-        i.VarSym = s("VarSym");
-        i.ParZnak = s("ParZnak");
-        i.Druh = s("Druh");
-        i.UcetMD = s("UcetMD");
-        i.UcetD = s("UcetD");
-        i.Sloupec = s("Sloupec");
-        i.SmerPlatby = s("SmerPlatby");
-        i.Stredisko = s("Stredisko");
-        i.Vykon = s("Vykon");
-        i.Zakazka = s("Zakazka");
-        i.TypDPH = s("TypDPH");
-        i.CastkaVlastni = value("CastkaVlastni").toDouble();
-        i.DatumDPH = dateOf(value("DatumDPH"));
-        i.KdyUcPripad = dateOf(value("KdyUcPripad"));
-        i.ZpracovatDPH = value("ZpracovatDPH").toBool();
-        i.DPHz = value("DPHz").toDouble();
-        i.DPHs = value("DPHs").toDouble();
-        i.ZpusobUctovani = s("ZpusobUctovani");
-        i.Uctovano = s("Uctovano");
-        i.ZalohaUct = value("ZalohaUct").toBool();
+        TPostingItem i = PostingItemOf(value);
         i.EU =
             m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {i.TypDPH}).toInt() != 0;
         return i;
@@ -422,7 +380,6 @@ void TPokladnaSDRules::restoreAfterFailure()
 
 void TPokladnaSDRules::fail(const QString &context, const QString &message)
 {
-    restoreAfterFailure();
     ShowErrorMsg(m_header.Caption(),
                  QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
                                 "údajů a vazeb spusťte údržbu dat.")
@@ -443,21 +400,8 @@ void TPokladnaSDRules::Delete()
 // The item's own step, then its header, in one unit of work.
 void TPokladnaSDRules::withHeader(const std::function<void()> &itemStep)
 {
-    std::optional<TUnitOfWork> unit(std::in_place, *m_dm.dbS());
-    try {
-        itemStep();
-        m_header.SaveHeaderFromItems();
-        unit->Commit();
-        m_old.reset();
-    } catch (const EAbort &) {
-        unit.reset();
-        restoreAfterFailure();
-        throw;
-    } catch (const EPostingFailed &e) {
-        unit.reset();
-        fail(e.Context(), e.Message());
-    } catch (const Exception &e) {
-        unit.reset();
-        fail(m_header.Caption(), e.Message());
-    }
+    RunItemUnit(
+        *m_dm.dbS(), itemStep, [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); },
+        m_header.Caption(), [this](const QString &context, const QString &message) { fail(context, message); });
+    m_old.reset();
 }

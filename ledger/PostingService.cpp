@@ -1,6 +1,7 @@
 #include "ledger/PostingService.h"
 
 #include "ledger/DataModC.h"
+#include "ledger/LedgerLookups.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
@@ -40,6 +41,7 @@ private:
         TFTable *denik = m_dm.taDenik;
         m_engine->JournalInEdit = [denik] { return denik->Active() && denik->State() != dsBrowse; };
         m_engine->UID = m_dm.Context().UserId();
+        m_engine->AgendaNames = [this](const QString &agenda) { return GetAgendaNazev(m_dm.dmL(), agenda); };
         return *m_engine;
     }
 

@@ -5,6 +5,7 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/PZPicker.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikChecks.h"
 #include "ledger/posting/PostingSettings.h"
@@ -55,21 +56,16 @@ void TPrevPrikPRules::bind()
     t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     t.BeforePost = [this](TDataSet &) { BeforePost(); };
     t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    // A cancelled item change leaves the order unchanged: its edit ends, and with it the lock.
+    t.AfterCancel = [this](TDataSet &) {
+        if (m_dm.taPrevPrik->State() == dsEdit)
+            m_dm.taPrevPrik->Cancel();
+    };
     field("Firma")->OnChange = [this](TField &) { FirmaChange(); };
     field("DokladS")->OnChange = [this](TField &) { DokladSChange(); };
-    // A typed value the error check refuses is not taken; warnings wait for the save.
-    for (const char *name : {"BaUcet", "KodBanky", "SpecSym", "VarSym", "KonSym"})
-        field(name)->OnValidate = [this](TField &f) {
-            const TDataSet &items = *m_dm.taPrevPrikP;
-            const bool changing = items.State() == dsEdit || items.State() == dsInsert || items.State() == dsSetKey;
-            if (!changing || f.AsString().isEmpty())
-                return;
-            TCheckList errors;
-            if (!CheckPrevPrikPErrors(m_dm, errors, &f))
-                return;
-            ShowNesrovnalostiList(TPrevPrikRules::Caption(), errors);
-            Abort();
-        };
+    BindTypedValueChecks(*m_dm.taPrevPrikP, {"BaUcet", "KodBanky", "SpecSym", "VarSym", "KonSym"},
+                         TPrevPrikRules::Caption(),
+                         [this](TCheckList &list, TField *f) { return CheckPrevPrikPErrors(m_dm, list, f); });
 }
 
 TField *TPrevPrikPRules::field(const char *name) const
@@ -98,6 +94,7 @@ void TPrevPrikPRules::BeforeInsert()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
+    LockItemHeader(*m_dm.taPrevPrik, TPrevPrikRules::Caption());
 }
 
 void TPrevPrikPRules::NewRecord()
@@ -105,8 +102,7 @@ void TPrevPrikPRules::NewRecord()
     TFTable &h = *m_dm.taPrevPrik;
     field("DoklRada")->SetValue(h.FieldByName(QStringLiteral("DoklRada"))->Value());
     field("DoklCislo")->SetValue(h.FieldByName(QStringLiteral("DoklCislo"))->Value());
-    field("Klic")->SetAsInteger(
-        m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CPREPRP")).toInt());
+    field("Klic")->SetAsInteger(NextItemKey(*m_dm.dbS(), *m_dm.taPrevPrikP));
     m_old.reset();
 }
 
@@ -117,6 +113,7 @@ void TPrevPrikPRules::BeforeEdit()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
+    LockItemHeader(*m_dm.taPrevPrik, TPrevPrikRules::Caption());
 }
 
 bool TPrevPrikPRules::runChecks()
@@ -152,6 +149,7 @@ void TPrevPrikPRules::BeforeDelete()
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     if (!m_dm.dbS()->InTransaction())
         throw Exception(QStringLiteral("Položka příkazu k úhradě se maže jen spolu s hlavičkou dokladu."));
+    LockItemHeader(*m_dm.taPrevPrik, TPrevPrikRules::Caption());
     if (m_dm.taPrevPrikP->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPrevPrikP);
     updateRelated(true);
@@ -259,11 +257,10 @@ void TPrevPrikPRules::DokladSChange()
                        QStringLiteral("Upozornění: na uhrazovaný doklad %1 byl již vystaven příkaz k úhradě %2.")
                            .arg(col(0), order));
     if (interactive) {
-        if (!AskTakeOver)
-            throw Exception(QStringLiteral("Vnitřní chyba programu: výběr uhrazovaného dokladu (%1) není připraven.")
-                                .arg(QStringLiteral("AskTakeOver")));
         bool takeData = false;
-        if (!AskTakeOver(dokladS, field("Castka")->AsFloat() == 0, takeData) || !takeData)
+        QVariantList row;
+        if (!TPZPickerServices::AskTakeOverBank(m_dm, dokladS, field("Castka")->AsFloat() == 0, takeData, row) ||
+            !takeData)
             return;
     }
     // The payable's own data, not the address book's: the partner rule stays out of it.

@@ -22,9 +22,6 @@ public:
     TPrevPrikPRules(const TPrevPrikPRules &) = delete;
     TPrevPrikPRules &operator=(const TPrevPrikPRules &) = delete;
 
-    // Whether to take the data of the payable DokladS over; an unset slot is an error naming it.
-    std::function<bool(const QString &dokladS, bool showAmount, bool &takeData)> AskTakeOver;
-
     // Saves the current item and the order's totals together; throws EAbort after telling why not.
     void Save();
     // Deletes the current item and saves the order's totals together.

@@ -188,6 +188,10 @@ void RegisterLedgerForms()
                                         QVariantList &row) {
         return AskPrevzitUdajePZ(dm, dokladS, amountEmpty, false, takeData, row);
     };
+    TPZPickerServices::AskTakeOverBank = [](TdmC &dm, const QString &dokladS, bool amountEmpty, bool &takeData,
+                                            QVariantList &row) {
+        return AskPrevzitUdajePZ(dm, dokladS, amountEmpty, true, takeData, row);
+    };
     RegisterAccountingForms();
 }
 
@@ -201,5 +205,6 @@ void UnregisterLedgerForms()
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
     TPZPickerServices::PickByVarSym.Reset();
     TPZPickerServices::AskTakeOver.Reset();
+    TPZPickerServices::AskTakeOverBank.Reset();
     UnregisterAccountingForms();
 }

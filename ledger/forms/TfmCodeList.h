@@ -8,8 +8,11 @@
 #include <memory>
 #include <vector>
 
+class TDataSet;
 class TDataSource;
 class TFDBEdit;
+class TFDBGrid;
+struct TCellColors;
 
 // A column of the grid or an edit of the detail panel.
 struct TCodeListField
@@ -17,6 +20,8 @@ struct TCodeListField
     const char *Field;
     const char *Label;
     int Width = 80;
+    const char *Beside = nullptr; // a field shown read-only beside the edit (a name of the code)
+    const char *Group = nullptr;  // the caption of the group box the edit belongs to; none: no box
 };
 
 // What one code-list window shows: the rules are the data module's, the window only presents them.
@@ -49,12 +54,25 @@ public:
     int GetDefaultViewMode() const override { return m_spec.DefaultView; }
     QString GetReportGroupName() const override { return QString::fromLatin1(m_spec.ReportGroup); }
     void OnFirmaChanged() override;
+    // Lets RowColors colour the rows the grid paints.
+    void WireDataControls() override;
 
 protected:
     void InitAccessEntity() override;
+    // The colours of a row after the base's; the base leaves them.
+    virtual void RowColors(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors)
+    {
+        (void)grid;
+        (void)dataRow;
+        (void)selected;
+        (void)colors;
+    }
+    // Runs Read with the grid's data set on the row DataRow shows, wherever its cursor stands.
+    static void ReadGridRow(TFDBGrid &grid, int dataRow, const std::function<void(TDataSet &)> &read);
 
 private:
     TCodeListSpec m_spec;
     std::unique_ptr<TDataSource> m_ownSource;
     std::vector<TFDBEdit *> m_edits;
+    std::vector<QWidget *> m_rows; // the field widget of each edit's row
 };

@@ -48,34 +48,16 @@ TfmGKalendar::TfmGKalendar(const TCodeListSpec &spec, TdmG &dm)
                            .arg(KalendarFillStart(*dm.taKalendar, QDate::currentDate()).year()));
 }
 
-void TfmGKalendar::WireDataControls()
+void TfmGKalendar::RowColors(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors)
 {
-    TfmCodeList::WireDataControls();
-    const auto baseColors = FDBGrid1->OnCalcCellColor;
-    FDBGrid1->OnCalcCellColor = [this, baseColors](TFDBGrid &grid, int dataCol, int dataRow, QStyle::State state,
-                                                   bool &highlighted, bool marked, TCellColors &colors) {
-        if (baseColors)
-            baseColors(grid, dataCol, dataRow, state, highlighted, marked, colors);
-        if (!(state & QStyle::State_Selected))
-            rowColor(grid, dataRow, colors);
-    };
-}
-
-void TfmGKalendar::rowColor(TFDBGrid &grid, int dataRow, TCellColors &colors)
-{
-    TFTable &k = *m_dm.taKalendar;
-    const int position = grid.DataModel()->PositionOfRow(dataRow);
+    if (selected)
+        return;
     bool weekend = false;
     bool svatek = false;
-    const auto read = [&] {
+    ReadGridRow(grid, dataRow, [&](TDataSet &k) {
         weekend = k.FieldByName(QStringLiteral("Datum"))->AsDateTime().date().dayOfWeek() >= Qt::Saturday;
         svatek = k.FieldByName(QStringLiteral("Svatek"))->AsBoolean();
-        return true;
-    };
-    if (position < 0 || k.BookmarkAt(position) == k.GetBookmark())
-        read();
-    else
-        k.TestRecord(position, read);
+    });
     if (svatek)
         colors.Background = QColor(0xC0, 0xDC, 0xC0);
     else if (weekend)

@@ -21,14 +21,13 @@ public:
     void GoToday();
     void FillNextYear();
     void NotifyAfterScroll(TDataSet &dataSet) override;
-    void WireDataControls() override;
     // A record choice that starts with an empty date starts at today.
     void LocateLookupValue(const QString &keyFields, const QVariant &value) override;
 
 private:
     void markReminders();
     // Weekends grey, holidays green (a holiday on a weekend green).
-    void rowColor(TFDBGrid &grid, int dataRow, TCellColors &colors);
+    void RowColors(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors) override;
     void calendarPicked(const QDate &date);
 
     TdmG &m_dm;

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/DruhyRules.h"
+#include "ledger/forms/TfmCSledovaneObdobi.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -51,6 +52,7 @@ TfmLDruhy::TfmLDruhy(TdmL &dm, QWidget *parent)
     StatusBar1->OnPanelHint = [this, baseHint](int panel, Qt::CursorShape &cursor) {
         return panel >= 2 ? PanelHint(panel) : baseHint(panel, cursor);
     };
+    AddSledovaneObdobiCommands(*this);
 }
 
 void TfmLDruhy::UpdateSoucty()

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/RozvrhRules.h"
+#include "ledger/forms/TfmCSledovaneObdobi.h"
 #include "ledger/forms/TfmLPreuctovani.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -32,6 +33,7 @@ TfmLRozvrh::TfmLRozvrh(TdmL &dm, QWidget *parent)
                         QString());
     });
     miPreuctovani->setStatusTip(QStringLiteral("Otevře dialog pro přeúčtování mezi dvěma účty v rámci všech agend"));
+    AddSledovaneObdobiCommands(*this);
 }
 
 void TfmLRozvrh::OnFirmaChanged()

@@ -15,18 +15,31 @@ const QString kPostingFailed = QStringLiteral(
 
 QString caption(TItemAgenda agenda)
 {
-    return agenda == TItemAgenda::Pokladna ? QStringLiteral("Položky souhrnného pokladního dokladu")
-                                           : QStringLiteral("Položky interních dokladů");
+    switch (agenda) {
+    case TItemAgenda::Pokladna:
+        return QStringLiteral("Položky souhrnného pokladního dokladu");
+    case TItemAgenda::Banka:
+        return QStringLiteral("Položky bankovních výpisů");
+    default:
+        return QStringLiteral("Položky interních dokladů");
+    }
 }
 
 QString agendaCode(TItemAgenda agenda)
 {
-    return agenda == TItemAgenda::Pokladna ? QStringLiteral("P") : QStringLiteral("ID");
+    switch (agenda) {
+    case TItemAgenda::Pokladna:
+        return QStringLiteral("P");
+    case TItemAgenda::Banka:
+        return QStringLiteral("B");
+    default:
+        return QStringLiteral("ID");
+    }
 }
 
 QDate kdyUcPripad(TItemAgenda agenda, const TPostingItem &item, const TPostingItemHeader &header)
 {
-    if (agenda == TItemAgenda::IntDokl && !item.KdyUcPripad.isValid())
+    if (agenda != TItemAgenda::Pokladna && !item.KdyUcPripad.isValid())
         return header.KdyVystaveno;
     return item.KdyUcPripad;
 }

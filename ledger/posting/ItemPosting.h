@@ -11,8 +11,8 @@
 
 class TPostingEngine;
 
-// The fields of a document item (a cash-voucher item or an internal-document item) that its posting
-// reads, and those of its header.
+// The fields of a document item (a cash-voucher item, an internal-document item or a bank statement
+// line) that its posting reads, and those of its header.
 struct TPostingItem
 {
     QString DoklRada, DoklCislo;
@@ -37,7 +37,8 @@ struct TPostingItemHeader
 enum class TItemAgenda
 {
     Pokladna,
-    IntDokl
+    IntDokl,
+    Banka // a bank statement line, posted by itself under its statement
 };
 
 // The engine calls that post one item in double-entry books: one plain call, or the base line and its

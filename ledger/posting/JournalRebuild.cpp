@@ -166,7 +166,7 @@ void TUdrzbaTotals::PrepocetObratu()
     const QVariant ps = key(m_settings.DruhPS);
     const QVariant od = isoDate(m_settings.SledovaneOd);
     const QVariant to = isoDate(m_settings.SledovaneDo);
-    const QString obratSum = QStringLiteral("SUM(CASE WHEN NOT COALESCE(%1, 0) AND %2 THEN Celkem ELSE 0 END)")
+    const QString obratSum = QStringLiteral("SUM(CASE WHEN NOT COALESCE(%1, FALSE) AND %2 THEN Celkem ELSE 0 END)")
                                  .arg(QLatin1String(IsPS), QLatin1String(InPeriod));
     const QVariantList obratParams{ps, ps, od, od, to, to};
 

@@ -70,6 +70,8 @@ TSqlStatement &TPostingEngine::statement(const QString &sql)
 
 QString TPostingEngine::AgendaName(const QString &agenda)
 {
+    if (AgendaNames)
+        return AgendaNames(agenda);
     try {
         return m_db.SelectValue(QStringLiteral("SELECT Nazev FROM LAGENDY WHERE Agenda = ?"), {agenda}).toString();
     } catch (const Exception &) {

@@ -119,6 +119,8 @@ public:
 
     // The agenda's name for the failure question: its row in LAGENDY, empty when missing.
     QString AgendaName(const QString &agenda);
+    // Where the list of agendas lives apart from the company's data: the names are read through it.
+    std::function<QString(const QString &)> AgendaNames;
     QString AgendaOfRada(const QString &rada);
 
 private:

@@ -32,5 +32,8 @@ inline sqlite3 *EngineHandle(const TDatabase &db)
     return TDatabaseEngine::of(db);
 }
 
+// A folder's place under the data root of its server, the same from every station that reaches the root.
+QString ServerPlaceOf(const QString &folder);
+
 // A statement prepared on the database's engine; a bad statement throws here.
 std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql);

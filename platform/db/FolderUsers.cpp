@@ -1,6 +1,7 @@
 #include "platform/db/FolderUsers.h"
 
 #include "platform/db/SqliteStatement.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TLockManager.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,14 @@ bool SessionAlive(int sessionFile, qint64 id)
 
 bool FolderUsedByOther(const QString &folder)
 {
+    if (!TDatabase::ServerOf(folder).isEmpty()) {
+        try {
+            const TLockManager probe(folder, QString());
+            return !probe.otherProgramUsers().isEmpty();
+        } catch (...) {
+            return true; // cannot tell: count it as used
+        }
+    }
     const QString locks = QDir(folder).filePath(TLockManager::fileName());
     const QString sessions = QDir(folder).filePath(QStringLiteral("tables.sessions"));
     if (!QFileInfo::exists(locks) || !QFileInfo::exists(sessions))

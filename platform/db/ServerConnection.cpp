@@ -243,12 +243,12 @@ void ServerConnection::setSchemas(const QStringList &searchPath)
         path << QuoteIdentifier(s);
     path << QStringLiteral("public");
     exec(QStringLiteral("SELECT set_config('search_path', $1, false)"), {path.join(QLatin1Char(','))});
-    namesChanged();
+    m_namesRead = false;
 }
 
-pg_result *ServerConnection::guarded(const std::function<pg_result *()> &run)
+pg_result *ServerConnection::guarded(const std::function<pg_result *()> &run, bool reads)
 {
-    if (!inTransaction())
+    if (!m_guarded || reads || !inTransaction())
         return run();
     Result(PQexec(m_conn, "SAVEPOINT tovrel_statement"));
     PGresult *r = run();
@@ -285,6 +285,7 @@ std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVar
 void ServerConnection::readNames()
 {
     m_names = ServerNames();
+    m_namesStale = false;
     const auto rows = query(QStringLiteral("SELECT c.relname, a.attname FROM pg_class c "
                                            "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
@@ -313,7 +314,12 @@ ServerSql ServerConnection::translate(const QString &sql)
 {
     if (!m_namesRead)
         readNames();
-    return TranslateForServer(sql, schemaOf, m_names);
+    ServerSql out = TranslateForServer(sql, schemaOf, m_names);
+    if (out.unknownNames && m_namesStale) {
+        readNames();
+        out = TranslateForServer(sql, schemaOf, m_names);
+    }
+    return out;
 }
 
 void ServerConnection::ensureDomains(const QStringList &declared)
@@ -380,15 +386,32 @@ void ServerConnection::setLockTimeout(int milliseconds)
 
 QString ServerConnection::declaredType(unsigned tableOid, int column)
 {
-    const quint64 key = (quint64(tableOid) << 16) | quint64(column);
-    if (const auto it = m_declaredTypes.constFind(key); it != m_declaredTypes.cend())
+    const auto keyOf = [tableOid](int c) { return (quint64(tableOid) << 16) | quint64(c); };
+    if (const auto it = m_declaredTypes.constFind(keyOf(column)); it != m_declaredTypes.cend())
         return *it;
-    const auto rows = query(QStringLiteral("SELECT format_type(atttypid, atttypmod) FROM pg_attribute "
-                                           "WHERE attrelid = $1 AND attnum = $2"),
-                            {qlonglong(tableOid), column});
-    const QString declared = rows.empty() ? QString() : DeclaredColumnType(rows.front().value(0).toString());
-    m_declaredTypes.insert(key, declared);
-    return declared;
+    // Every column of the table at once: a statement reads several of them.
+    const auto rows = query(QStringLiteral("SELECT attnum, format_type(atttypid, atttypmod) FROM pg_attribute "
+                                           "WHERE attrelid = $1 AND attnum > 0"),
+                            {qlonglong(tableOid)});
+    for (const QVariantList &row : rows)
+        m_declaredTypes.insert(keyOf(row[0].toInt()), DeclaredColumnType(row[1].toString()));
+    if (!m_declaredTypes.contains(keyOf(column)))
+        m_declaredTypes.insert(keyOf(column), QString());
+    return m_declaredTypes.value(keyOf(column));
+}
+
+// Statements no longer used are dropped on the server in batches, one round trip for many.
+void ServerConnection::release(const QString &statement)
+{
+    m_released << statement;
+    if (m_released.size() < 64)
+        return;
+    QStringList drops;
+    for (const QString &name : std::as_const(m_released))
+        drops << QStringLiteral("DEALLOCATE %1").arg(QuoteIdentifier(name));
+    m_released.clear();
+    const QByteArray sql = drops.join(QLatin1Char(';')).toUtf8();
+    Result(guarded([&] { return PQexec(m_conn, sql.constData()); }));
 }
 
 unsigned ServerConnection::baseType(unsigned type) const
@@ -421,7 +444,7 @@ ServerStatement::ServerStatement(std::shared_ptr<ServerConnection> connection, c
     QString state = tryPrepare(untyped, m_firstName);
     if (state == QLatin1String("42P01") || state == QLatin1String("42703")) {
         // Names made by another program since they were read: read them again once.
-        m_conn.namesChanged();
+        m_conn.forgetNames();
         m_translated = m_conn.translate(sql);
         if (m_returnsRowId)
             m_translated.sql += QStringLiteral(" RETURNING rowid");
@@ -440,10 +463,8 @@ ServerStatement::~ServerStatement()
 {
     if (m_result)
         PQclear(m_result);
-    for (const QString &name : std::as_const(m_variants)) {
-        const QByteArray sql = QStringLiteral("DEALLOCATE %1").arg(QuoteIdentifier(name)).toUtf8();
-        Result(m_conn.guarded([&] { return PQexec(m_conn.handle(), sql.constData()); }));
-    }
+    for (const QString &name : std::as_const(m_variants))
+        m_conn.release(name);
 }
 
 QString ServerStatement::tryPrepare(const std::vector<unsigned> &types, QString &name)
@@ -475,6 +496,7 @@ QString ServerStatement::prepared(const std::vector<unsigned> &types)
     }));
     if (!succeeded(r.get())) {
         m_lastState = stateOf(r.get());
+        m_lastMessage = errorText(r.get(), m_conn.handle());
         throwServerError(r.get(), m_conn.handle(), m_conn.place(), m_translated.sql);
     }
     m_variants.insert(key, name);
@@ -526,8 +548,10 @@ std::vector<unsigned> ServerStatement::boundTypes(bool strict) const
     types.reserve(m_values.size());
     for (const QVariant &v : m_values) {
         unsigned type = typeOf(v);
-        if (strict && type == UnknownOid && v.isValid() && !v.isNull())
-            type = v.typeId() == QMetaType::QString ? TextOid : Int8Oid;
+        if (strict && type == UnknownOid)
+            type = !v.isValid() || v.isNull() || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate
+                       ? TextOid
+                       : Int8Oid;
         types.push_back(type);
     }
     return types;
@@ -536,12 +560,26 @@ std::vector<unsigned> ServerStatement::boundTypes(bool strict) const
 QString ServerStatement::preparedForValues()
 {
     QString name;
-    const QString state = tryPrepare(boundTypes(false), name);
-    if (state.isEmpty())
-        return name;
-    if (state == QLatin1String("42725") || state == QLatin1String("42P18") || state == QLatin1String("42883"))
-        return prepared(boundTypes(true));
-    return prepared(boundTypes(false)); // reports the failure
+    std::vector<unsigned> types = boundTypes(false);
+    const std::vector<unsigned> strict = boundTypes(true);
+    // A parameter the statement gives no type ("? IS NULL" alone) takes its value's: one by one, as the
+    // server names them.
+    static const QRegularExpression parameter(QStringLiteral("\\$(\\d+)"));
+    for (size_t attempt = 0; attempt <= types.size(); ++attempt) {
+        const QString state = tryPrepare(types, name);
+        if (state.isEmpty())
+            return name;
+        const int index = parameter.match(m_lastMessage).captured(1).toInt();
+        if (state == QLatin1String("42P18") && index >= 1 && size_t(index) <= types.size() &&
+            types[size_t(index - 1)] != strict[size_t(index - 1)]) {
+            types[size_t(index - 1)] = strict[size_t(index - 1)];
+            continue;
+        }
+        if (state == QLatin1String("42725") || state == QLatin1String("42P18") || state == QLatin1String("42883"))
+            return prepared(strict);
+        break;
+    }
+    return prepared(types); // reports the failure
 }
 
 void ServerStatement::ensureDescribed() const
@@ -561,10 +599,12 @@ void ServerStatement::run()
     const Values values(m_values);
     if (m_result)
         PQclear(m_result);
-    m_result = m_conn.guarded([&] {
-        return PQexecPrepared(m_conn.handle(), nameText.constData(), int(m_values.size()), values.pointers.data(),
-                              values.lengths.data(), values.formats.data(), 0);
-    });
+    m_result = m_conn.guarded(
+        [&] {
+            return PQexecPrepared(m_conn.handle(), nameText.constData(), int(m_values.size()), values.pointers.data(),
+                                  values.lengths.data(), values.formats.data(), 0);
+        },
+        m_readOnly);
     if (!succeeded(m_result)) {
         Result failed(m_result);
         m_result = nullptr;

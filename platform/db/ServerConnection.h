@@ -37,7 +37,8 @@ public:
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
     // Changed names: read them again at the next translation.
-    void namesChanged() { m_namesRead = false; }
+    void namesChanged() { m_namesStale = true; }
+    void forgetNames() { m_namesRead = false; }
     void ensureDomains(const QStringList &declared);
 
     bool inTransaction() const;
@@ -50,6 +51,8 @@ public:
     // Declared type of a table's column by the table's id and the column's number; empty when none.
     QString declaredType(unsigned tableOid, int column);
     unsigned baseType(unsigned type) const;
+    // A prepared statement no longer needed.
+    void release(const QString &statement);
 
     pg_conn *handle() const { return m_conn; }
     // The folders whose tables the connection holds, as errors name them.
@@ -57,8 +60,11 @@ public:
     void setPlace(const QString &place) { m_place = place; }
     QString nextStatementName() { return QStringLiteral("t%1").arg(++m_statements); }
 
-    // A statement's run under a savepoint inside a transaction: a failure undoes only the statement.
-    pg_result *guarded(const std::function<pg_result *()> &run);
+    // A statement's run under a savepoint inside a transaction: a failure undoes only the statement. A
+    // read runs bare: when it fails the unit of work ends unsaved, which its commit reports.
+    pg_result *guarded(const std::function<pg_result *()> &run, bool reads = false);
+    // Whether statements inside a transaction run under a savepoint (the default).
+    void setGuarded(bool guarded) { m_guarded = guarded; }
 
 private:
     void readNames();
@@ -66,12 +72,15 @@ private:
 
     pg_conn *m_conn = nullptr;
     QString m_place;
+    bool m_guarded = true;
     QStringList m_schemas;
     ServerNames m_names;
     bool m_namesRead = false;
+    bool m_namesStale = false;               // read again when a statement names something unknown
     QHash<unsigned, unsigned> m_domains;     // domain type → base type
     QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
     quint64 m_statements = 0;
+    QStringList m_released;
 };
 
 // A prepared statement on the server.
@@ -122,6 +131,7 @@ private:
     QHash<QString, QString> m_variants; // parameter types → prepared statement's name
     QString m_firstName;                // the statement with untyped parameters, or the first one run
     QString m_lastState;
+    QString m_lastMessage;
     std::vector<Column> m_columns;
     std::vector<QVariant> m_values;
     pg_result *m_result = nullptr;

@@ -195,8 +195,23 @@ public:
                 out.sql += termDescending ? QStringLiteral(" NULLS LAST ") : QStringLiteral(" NULLS FIRST ");
             termDescending = termHasNulls = false;
         };
+        // A grouping under the byte-wise collation groups as under the Czech one, which tells apart what
+        // differs in any byte: the server groups by the column itself, so that its select list matches.
+        int groupDepth = -1;
         for (int i = 0; i < int(m_t.size()); ++i) {
             const Token &t = m_t[size_t(i)];
+            if (groupDepth >= 0 && depth == groupDepth && t.kind != Kind::Space) {
+                if ((t.kind == Kind::Other && t.text == QLatin1String(")")) || isWord(t, "having") ||
+                    isWord(t, "order") || isWord(t, "limit") || isWord(t, "union") || isWord(t, "except") ||
+                    isWord(t, "intersect"))
+                    groupDepth = -1;
+                else if (isWord(t, "collate") && next(i) >= 0 && isWord(m_t[size_t(next(i))], "binary")) {
+                    i = next(i);
+                    continue;
+                }
+            }
+            if (groupDepth < 0 && isWord(t, "group") && next(i) >= 0 && isWord(m_t[size_t(next(i))], "by"))
+                groupDepth = depth;
             const bool inOrder = orderDepth >= 0 && depth == orderDepth;
             if (inOrder && t.kind != Kind::Space) {
                 const bool ends = (t.kind == Kind::Other && t.text == QLatin1String(")")) || isWord(t, "limit") ||
@@ -304,6 +319,8 @@ public:
                 continue;
             }
             const QString stored = storedName(lower);
+            if (stored.isNull() && !qualifier)
+                out.unknownNames = true;
             out.sql += stored.isNull() ? t.text : quoted(stored);
         }
         if (orderDepth >= 0)

@@ -23,8 +23,9 @@ struct ServerSql
 {
     QString sql;
     QStringList parameterNames;
-    QList<bool> referenced; // per parameter: the statement uses it (numbered ones may leave gaps)
-    QStringList domains;    // the declared types the statement names that the server keeps as domains
+    QList<bool> referenced;    // per parameter: the statement uses it (numbered ones may leave gaps)
+    QStringList domains;       // the declared types the statement names that the server keeps as domains
+    bool unknownNames = false; // it names something the names given did not hold
 };
 
 // Rewrites a statement written for the local engine (SQLite's dialect, as the program writes it) for the

@@ -218,6 +218,13 @@ QString TDatabase::ServerOf(const QString &folder)
     return servers().contains(root) && (root.isEmpty() || clean.startsWith(root)) ? servers().value(root) : QString();
 }
 
+QString ServerPlaceOf(const QString &folder)
+{
+    const QString clean = cleanFolder(folder);
+    const QString root = serverRootOf(clean);
+    return root.isEmpty() ? clean : QDir(root).relativeFilePath(clean);
+}
+
 bool TDatabase::OnServer() const
 {
     return m_engine->server != nullptr;

@@ -2,6 +2,10 @@
 
 #include "platform/db/BusyWait.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/LockKinds.h"
+#include "platform/db/ServerLocks.h"
+#include "platform/db/TDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,13 +23,6 @@
 
 namespace {
 
-enum LockKind
-{
-    SharedTable = 1,
-    ExclusiveTable = 2,
-    Record = 3
-};
-
 const char *const schemaSql = "CREATE TABLE IF NOT EXISTS tovrel_sessions ("
                               " id INTEGER PRIMARY KEY AUTOINCREMENT, station TEXT NOT NULL, user_name TEXT NOT NULL,"
                               " pid INTEGER NOT NULL, started TEXT NOT NULL);"
@@ -33,12 +30,6 @@ const char *const schemaSql = "CREATE TABLE IF NOT EXISTS tovrel_sessions ("
                               " session INTEGER NOT NULL, table_name TEXT NOT NULL COLLATE NOCASE,"
                               " record_key TEXT NOT NULL DEFAULT '', kind INTEGER NOT NULL);"
                               "CREATE INDEX IF NOT EXISTS tovrel_locks_table ON tovrel_locks (table_name, kind);";
-
-// Table names compare without case; the stored form is upper case.
-QString tableKey(const QString &table)
-{
-    return table.trimmed().toUpper();
-}
 
 // Start time of a local process in clock ticks since boot, empty when there is no such process.
 QString processStartTime(qint64 pid)
@@ -175,6 +166,12 @@ TLockManager::TLockManager(const QString &folder, const QString &userName)
     m_self.userName = userName;
     m_self.pid = QCoreApplication::applicationPid();
     m_self.started = processStartTime(m_self.pid);
+    if (const QString server = TDatabase::ServerOf(m_folder); !server.isEmpty()) {
+        m_server = std::make_unique<ServerLocks>(server, ServerPlaceOf(m_folder), m_self, [](const Session &s) {
+            return !s.started.isEmpty() && processStartTime(s.pid) == s.started;
+        });
+        return;
+    }
     try {
         open();
         registerSession();
@@ -188,6 +185,8 @@ TLockManager::TLockManager(const QString &folder, const QString &userName)
 
 TLockManager::~TLockManager()
 {
+    if (m_server)
+        return;
     try {
         WriteTransaction tx(m_db);
         Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ?").bind(1, m_self.id).step();
@@ -285,6 +284,8 @@ void TLockManager::registerSession()
 
 bool TLockManager::isAlive(const Session &s) const
 {
+    if (m_server)
+        return true; // the server lists live sessions only
     if (s.station == m_self.station)
         return !s.started.isEmpty() && processStartTime(s.pid) == s.started;
     // Another computer: its process keeps its byte locked for as long as it lives.
@@ -296,6 +297,8 @@ bool TLockManager::isAlive(const Session &s) const
 
 QList<TLockManager::Session> TLockManager::otherSessions() const
 {
+    if (m_server)
+        return m_server->otherSessions();
     QList<Session> sessions;
     Statement query(m_db, "SELECT id, station, user_name, pid, started FROM tovrel_sessions WHERE id <> ? ORDER BY id");
     query.bind(1, m_self.id);
@@ -317,14 +320,16 @@ void TLockManager::purgeDeadSessions()
 
 void TLockManager::acquireTable(const QString &table, bool exclusive)
 {
-    const QString key = tableKey(table);
+    if (m_server)
+        return m_server->acquireTable(table, exclusive);
+    const QString key = LockTableKey(table);
     WriteTransaction tx(m_db);
     purgeDeadSessions();
     // An exclusive open conflicts with any use of the table by others, a shared one only with an
     // exclusive holder.
     Statement holder(m_db, "SELECT s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
                            " WHERE l.table_name = ? AND l.session <> ? AND (l.kind = ? OR ?) LIMIT 1");
-    holder.bind(1, key).bind(2, m_self.id).bind(3, qint64(ExclusiveTable)).bind(4, qint64(exclusive));
+    holder.bind(1, key).bind(2, m_self.id).bind(3, qint64(LockKind::ExclusiveTable)).bind(4, qint64(exclusive));
     if (holder.step()) {
         if (exclusive)
             throw EDBEngineError(
@@ -337,7 +342,7 @@ void TLockManager::acquireTable(const QString &table, bool exclusive)
     Statement(m_db, "INSERT INTO tovrel_locks (session, table_name, kind) VALUES (?, ?, ?)")
         .bind(1, m_self.id)
         .bind(2, key)
-        .bind(3, qint64(exclusive ? ExclusiveTable : SharedTable))
+        .bind(3, qint64(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable))
         .step();
     tx.commit();
 }
@@ -345,23 +350,27 @@ void TLockManager::acquireTable(const QString &table, bool exclusive)
 // Each open holds one row, so a table opened twice stays open until both are released.
 void TLockManager::releaseTable(const QString &table, bool exclusive)
 {
+    if (m_server)
+        return m_server->releaseTable(table, exclusive);
     Statement(m_db, "DELETE FROM tovrel_locks WHERE rowid = (SELECT rowid FROM tovrel_locks"
                     " WHERE session = ? AND table_name = ? AND kind = ? LIMIT 1)")
         .bind(1, m_self.id)
-        .bind(2, tableKey(table))
-        .bind(3, qint64(exclusive ? ExclusiveTable : SharedTable))
+        .bind(2, LockTableKey(table))
+        .bind(3, qint64(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable))
         .step();
 }
 
 void TLockManager::lockRecord(const QString &table, const QString &recordKey)
 {
-    const QString key = tableKey(table);
+    if (m_server)
+        return m_server->lockRecord(table, recordKey);
+    const QString key = LockTableKey(table);
     WriteTransaction tx(m_db);
     purgeDeadSessions();
     Statement holder(m_db,
                      "SELECT l.session, s.user_name FROM tovrel_locks l JOIN tovrel_sessions s ON s.id = l.session"
                      " WHERE l.table_name = ? AND l.record_key = ? AND l.kind = ? LIMIT 1");
-    holder.bind(1, key).bind(2, recordKey).bind(3, qint64(Record));
+    holder.bind(1, key).bind(2, recordKey).bind(3, qint64(LockKind::Record));
     if (holder.step()) {
         if (holder.integer(0) != m_self.id)
             throw EDBEngineError::recordLocked(table, holder.text(1));
@@ -371,23 +380,30 @@ void TLockManager::lockRecord(const QString &table, const QString &recordKey)
         .bind(1, m_self.id)
         .bind(2, key)
         .bind(3, recordKey)
-        .bind(4, qint64(Record))
+        .bind(4, qint64(LockKind::Record))
         .step();
     tx.commit();
 }
 
 void TLockManager::unlockRecord(const QString &table, const QString &recordKey)
 {
+    if (m_server)
+        return m_server->unlockRecord(table, recordKey);
     Statement(m_db, "DELETE FROM tovrel_locks WHERE session = ? AND table_name = ? AND record_key = ? AND kind = ?")
         .bind(1, m_self.id)
-        .bind(2, tableKey(table))
+        .bind(2, LockTableKey(table))
         .bind(3, recordKey)
-        .bind(4, qint64(Record))
+        .bind(4, qint64(LockKind::Record))
         .step();
 }
 
 void TLockManager::setUserName(const QString &userName)
 {
+    if (m_server) {
+        m_server->setUserName(userName);
+        m_self.userName = userName;
+        return;
+    }
     Statement(m_db, "UPDATE tovrel_sessions SET user_name = ? WHERE id = ?")
         .bind(1, userName)
         .bind(2, m_self.id)

@@ -5,14 +5,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 struct sqlite3;
+class ServerLocks;
 
 // Table and record locks between the processes that work on one data folder. The locks live in a
 // file of their own beside the folder's tables ("tables.locks"), so that a lock never waits for a
 // transaction on the tables and never shows among them or in their copies. Every change to them runs
 // under SQLite's write lock, so two processes never decide on the same lock at once. A process that died leaves rows
 // behind: they are recognised (the process is gone, or its session byte in the folder's session file is no longer
-// locked) and removed before any decision.
+// locked) and removed before any decision. A folder whose tables are on a database server keeps its locks
+// there instead (ServerLocks), where every station of the data root meets them.
 class TLockManager
 {
 public:
@@ -58,6 +62,7 @@ private:
 
     QString m_folder;
     Session m_self;
+    std::unique_ptr<ServerLocks> m_server;
     sqlite3 *m_db = nullptr;
     TBusyWait m_busy;
     int m_sessionFile = -1;

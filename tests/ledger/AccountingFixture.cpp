@@ -58,6 +58,24 @@ int AccountingFixture::count(const QString &table)
     return dmC->dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
 }
 
+void AccountingFixture::addAccounts(std::initializer_list<const char *> accounts, const QString &typUctu)
+{
+    for (const char *ucet : accounts)
+        storeRow(QStringLiteral("LROZVRH"),
+                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                  {QStringLiteral("TypUctu"), typUctu},
+                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+}
+
+void AccountingFixture::addKind(const QString &druh, const QString &smer, const QString &md, const QString &d)
+{
+    storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
+                                        {QStringLiteral("Nazev"), druh},
+                                        {QStringLiteral("SmerPlatby"), smer},
+                                        {QStringLiteral("UcetMD"), md},
+                                        {QStringLiteral("UcetD"), d}});
+}
+
 QStringList AccountingFixture::tableRows(const QString &table)
 {
     TSqlStatement st(*dmC->dbS(), QStringLiteral("SELECT * FROM %1").arg(table));
@@ -85,4 +103,11 @@ void AccountingFixture::expectChartMatchesJournal()
     udrzba.EndUdrzba(false);
     EXPECT_EQ(stored, rebuilt);
     EXPECT_FALSE(db.InTransaction());
+}
+
+void AccountingFixture::cancelPending(std::initializer_list<TFTable *> tables)
+{
+    for (TFTable *t : tables)
+        if (t->State() != dsBrowse && t->State() != dsInactive)
+            t->Cancel();
 }

@@ -28,6 +28,13 @@ protected:
     // The chart's stored turnovers equal those a rebuild from the journal gives, and no unit of work
     // is left open.
     void expectChartMatchesJournal();
+    // Cancels the tables left in edit or insert by a failed test step (items before their header).
+    static void cancelPending(std::initializer_list<TFTable *> tables);
+
+    // Accounts of the chart, each of three characters synthetic with analytics, the others analytic.
+    void addAccounts(std::initializer_list<const char *> accounts, const QString &typUctu = QStringLiteral("A"));
+    // A posting kind named after itself with its direction and accounts.
+    void addKind(const QString &druh, const QString &smer, const QString &md, const QString &d);
 
     std::unique_ptr<TdmC> dmC;
 };

@@ -1,4 +1,5 @@
 #include "ListsFixture.h"
+#include "tests/support/TestServer.h"
 
 #include "ledger/AddressBook.h"
 
@@ -296,6 +297,8 @@ TEST_F(PartnerDelete, AFailureHalfWayLeavesEverythingInPlace)
 
 TEST_F(PartnerDelete, AFailingPartnerDeleteUndoesTheDetails)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     // the engine refuses the partner's own row after the details went
     TSqlStatement trigger(
         *dm->taAdresy->Database(),

@@ -5,9 +5,11 @@
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
 #include "ledger/IntDoklSD.h"
+#include "ledger/PZPicker.h"
 #include "ledger/PostingService.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
@@ -56,9 +58,9 @@ protected:
     }
     void TearDown() override
     {
-        for (TFTable *t : {static_cast<TFTable *>(dmC->taIntDoklSD), static_cast<TFTable *>(dmC->taIntDokl)})
-            if (t->State() != dsBrowse && t->State() != dsInactive)
-                t->Cancel();
+        cancelPending({dmC->taIntDoklSD, dmC->taIntDokl});
+        TPZPickerServices::PickByVarSym.Reset();
+        TPZPickerServices::AskTakeOver.Reset();
         items.reset();
         rules.reset();
         AccountingFixture::TearDown();
@@ -344,7 +346,8 @@ TEST_F(IntDokl, ThePaidDocumentTakesItsDataOverWhenTheUserAgrees)
     };
     for (const TakeRow &row : rows) {
         SCOPED_TRACE(row.name);
-        rules->AskTakeOver = [&](const QString &dokladS, bool showAmount, bool &takeData) {
+        TPZPickerServices::AskTakeOver = [&](TdmC &, const QString &dokladS, bool showAmount, bool &takeData,
+                                             QVariantList &) {
             EXPECT_EQ(dokladS, QStringLiteral("FV001"));
             EXPECT_EQ(showAmount, row.castka == 0);
             takeData = row.agree;
@@ -367,7 +370,9 @@ TEST_F(IntDokl, APaidOrCancelledRecordIsNamedInAWarning)
 {
     pz(QStringLiteral("FV001"), QStringLiteral("P"));
     db().ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = 1000, Stornovano = 1"));
-    rules->AskTakeOver = [](const QString &, bool, bool &takeData) { return takeData = true; };
+    TPZPickerServices::AskTakeOver = [](TdmC &, const QString &, bool, bool &takeData, QVariantList &) {
+        return takeData = true;
+    };
     newDoc(QStringLiteral("ID0001"), QString(), 0);
     f("DokladS").SetAsString(QStringLiteral("FV001"));
     ASSERT_GE(messages->Asked().size(), 2u);
@@ -490,7 +495,10 @@ TEST_F(IntDokl, AFailingItemPostingLeavesEverythingAsItWas)
     const QStringList before = state();
     sd().Append();
     item("UcetMD").SetAsString(QStringLiteral("311000"));
-    item("UcetD").SetAsString(QStringLiteral("999000")); // not in the chart
+    // an account not in the chart, past its typed-value check: the posting refuses it
+    const auto validate = std::exchange(item("UcetD").OnValidate, nullptr);
+    item("UcetD").SetAsString(QStringLiteral("999000"));
+    item("UcetD").OnValidate = validate;
     item("SmerPlatby").SetAsString(QStringLiteral("P"));
     item("CastkaVlastni").SetAsFloat(250);
     EXPECT_THROW(items->Save(), EAbort);
@@ -758,14 +766,17 @@ TEST_F(IntDokl, AVariableSymbolOfAReceivableOpensThePickerAndTakesTheChoiceOver)
     pz(QStringLiteral("FV001"), QStringLiteral("P"));
     db().ExecSQL(QStringLiteral("UPDATE CPZ SET VarSym = '2026001'"));
     int asked = 0;
-    rules->PickByVarSym = [](const QString &varSym, bool showAmount, QString &dokladS, bool &takeData) {
+    TPZPickerServices::PickByVarSym = [](TdmC &, const QString &varSym, bool showAmount, bool &takeData,
+                                         QVariantList &row) {
         EXPECT_EQ(varSym, QStringLiteral("2026001"));
         EXPECT_TRUE(showAmount);
-        dokladS = QStringLiteral("FV001");
+        row = {QStringLiteral("FV001")};
         takeData = true;
         return true;
     };
-    rules->AskTakeOver = [&](const QString &, bool, bool &) { return ++asked, false; };
+    TPZPickerServices::AskTakeOver = [&](TdmC &, const QString &, bool, bool &, QVariantList &) {
+        return ++asked, false;
+    };
     newDoc(QStringLiteral("ID0001"), QString(), 0);
     f("VarSym").SetAsString(QStringLiteral("2026001"));
     EXPECT_EQ(f("DokladS").AsString(), QStringLiteral("FV001"));
@@ -854,4 +865,121 @@ TEST_F(IntDokl, TheDefaultValueKeyProposes)
     item("FirmaPSC").SetAsString(QStringLiteral("60200"));
     EXPECT_EQ(rules->DefaultValue(item("FirmaMisto")).toString(), QStringLiteral("Brno 2"));
     sd().Cancel();
+}
+
+TEST_F(IntDokl, AHeaderLockedByAnotherUserRefusesItsItems)
+{
+    summaryDoc();
+    addItem(100);
+    const QStringList before = state();
+    const TLockHooks own = db().LockHooks();
+    TLockHooks hooks = own;
+    hooks.LockRecord = [own](const QString &folder, const QString &table, const QString &key) {
+        if (table.compare(QStringLiteral("CINTDOKL"), Qt::CaseInsensitive) == 0)
+            throw EDBEngineError::recordLocked(table, QStringLiteral("Novák"));
+        if (own.LockRecord)
+            own.LockRecord(folder, table, key);
+    };
+    db().SetLockHooks(hooks);
+    const QString refused = QStringLiteral("Nelze uzamknout hlavičku dokladu. Záznam je blokován uživatelem Novák. "
+                                           "Položky můžete editovat až bude doklad uvolněn.");
+    struct Row
+    {
+        const char *name;
+        std::function<void()> step;
+    };
+    const Row rows[] = {
+        {"a new item", [&] { sd().Append(); }},
+        {"a changed item", [&] { sd().Edit(); }},
+        {"a deleted item", [&] { items->Delete(); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        sd().Refresh();
+        sd().First();
+        EXPECT_THROW(row.step(), EAbort);
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Interní doklady"));
+        EXPECT_EQ(messages->Last().Text, refused);
+        EXPECT_EQ(sd().State(), dsBrowse);
+        EXPECT_EQ(state(), before);
+    }
+    db().SetLockHooks(own);
+}
+
+TEST_F(IntDokl, ACancelledItemReleasesItsHeader)
+{
+    summaryDoc();
+    sd().Append();
+    EXPECT_EQ(doc().State(), dsEdit) << "the header is held while its item changes";
+    sd().Cancel();
+    EXPECT_EQ(doc().State(), dsBrowse);
+}
+
+TEST_F(IntDokl, AnItemsTypedValueTheCheckFindsWrongIsRefused)
+{
+    summaryDoc();
+    sd().Append();
+    struct Row
+    {
+        const char *name;
+        const char *field;
+        const char *value;
+        const char *error;
+    };
+    const Row rows[] = {
+        {"an unknown posting kind", "Druh", "XYZ",
+         "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
+        {"an account not in the chart", "UcetD", "999000",
+         "Účet 999000 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu."},
+        {"a summary mode in an item", "ZpusobUctovani", "S",
+         "Chybný způsob účtování S (seznam možných hodnot zobrazíte klávesou F12)."},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString before = item(row.field).AsString();
+        EXPECT_THROW(item(row.field).SetAsString(QString::fromUtf8(row.value)), EAbort);
+        EXPECT_EQ(item(row.field).AsString(), before);
+        ASSERT_FALSE(discrepancies.empty());
+        EXPECT_TRUE(discrepancies.back().contains(QString::fromUtf8(row.error)))
+            << discrepancies.back().join(QLatin1Char('\n')).toStdString();
+    }
+    sd().Cancel();
+}
+
+TEST_F(IntDokl, DataMaintenanceChecksEveryItemAgainstItsOwnDocument)
+{
+    storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("P21")},
+                                       {QStringLiteral("Plneni"), QStringLiteral("P")},
+                                       {QStringLiteral("RadekZakladZ"), QStringLiteral("40")},
+                                       {QStringLiteral("RadekDanZ"), QStringLiteral("40")}});
+    // a received supply in an item: wrong under a receipt, right under an expense
+    for (const char *doklad : {"ID0001", "ID0002"}) {
+        newDoc(QString::fromLatin1(doklad),
+               QLatin1String(doklad) == QLatin1String("ID0001") ? QStringLiteral("VYN") : QStringLiteral("NAK"), 0,
+               QStringLiteral("S"));
+        doc().Post();
+    }
+    for (const char *cislo : {"0001", "0002"})
+        addRow(sd(), {{"DoklRada", QStringLiteral("ID")},
+                      {"DoklCislo", QString::fromLatin1(cislo)},
+                      {"Klic", QString::fromLatin1(cislo).toInt()},
+                      {"ZpusobUctovani", QStringLiteral("N")},
+                      {"Castka", 121.0},
+                      {"CastkaVlastni", 121.0},
+                      {"DatumDPH", kDay},
+                      {"TypDPH", QStringLiteral("P21")},
+                      {"ZpracovatDPH", true},
+                      {"ESazbaDPHz", 21.0},
+                      {"ESazbaDPHs", 15.0},
+                      {"ZaklDPHz", 100.0},
+                      {"DPHz", 21.0}});
+    locate(QStringLiteral("ID"), QStringLiteral("0002"));
+    QStringList warnings, errors;
+    items->CheckAll(warnings, errors);
+    EXPECT_EQ(errors, QStringList{QStringLiteral(
+                          "ID0001(1): Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). "
+                          "Uveďte typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné "
+                          "plnění, u výdeje přijaté plnění nebo vrácení daně cizincům.")});
+    EXPECT_EQ(doc().FieldByName(QStringLiteral("DoklCislo"))->AsString(), QStringLiteral("0002"))
+        << "the document stands where it stood";
 }

@@ -79,6 +79,8 @@ TEST_F(ItemPayment, APaymentFollowsItsItem)
         {"ADeletedItemTakesItsPaymentBack", hundred, hundred, true, 0, 0},
         {"AnItemThatNoLongerPaysTakesItsPaymentBack", hundred, TItemUhrada{}, false, 0, 0},
         {"ARecordThatDoesNotExistIsPassedOver", hundred, pays("0099", 50), false, 0, 0},
+        // another item that paid nothing before: the first payment stays where it is
+        {"AnItemThatStartsPayingAddsItsWholeAmount", TItemUhrada{}, pays("0002", 120), false, 100, 120},
     };
     for (const TStepRow &row : rows) {
         SCOPED_TRACE(row.name);

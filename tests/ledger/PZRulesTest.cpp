@@ -150,6 +150,26 @@ TEST_F(PZRules, AChangedDesignationMovesTheWorkRowAndTheJournalLines)
     EXPECT_EQ(rebuiltChart(), chart());
 }
 
+// The work row of the old designation cannot go: the save stops with the work table's message and
+// leaves record, journal and totals as they were.
+TEST_F(PZRules, AWorkRowThatCannotBeRemovedStopsTheSave)
+{
+    newReceivable();
+    pz().Post();
+    const auto before = chart();
+    dmC->dbS()->ExecSQL(QStringLiteral("DROP TABLE CPZZ"));
+    messages->Answer(IDYES); // to keep the changed designation
+    pz().Edit();
+    f("DokladS")->SetAsString(QStringLiteral("PZ0007"));
+    EXPECT_THROW(pz().Post(), EAbort);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Nepodařilo se aktualizovat údaje v pracovní tabulce Pohledávky a "
+                                                    "závazky. \rZopakujte operaci."));
+    pz().Cancel();
+    EXPECT_EQ(stored(QStringLiteral("SELECT DoklSCislo FROM CPZ")).toString(), QStringLiteral("0001"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE DoklCislo = '0001'")).toDouble(), 1000.0);
+    EXPECT_EQ(chart(), before);
+}
+
 TEST_F(PZRules, ATypedSyntheticAccountIsRefusedAtOnce)
 {
     newReceivable();

@@ -219,16 +219,38 @@ TEST_F(PokladnaEntry, APickByVariableSymbolAnswersTheTakeOverQuestion)
     }
 }
 
+struct UnknownVarSymRow
+{
+    const char *name;
+    const char *typOrganizace;
+    const char *text;
+};
+
+const UnknownVarSymRow kUnknownVarSym[] = {
+    {"a company is pointed to its receivables and payables", "P",
+     "V pohledávkách a závazcích neexistuje variabilní symbol 555.\r\nPokud chcete pohledávky a závazky otevřít, "
+     "použijte Navigátor (F12) z údaje Uhrazovaný doklad."},
+    {"a household to its planned incomes and expenses", "H",
+     "V plánovaných příjmech a výdajích neexistuje variabilní symbol 555.\r\nPokud chcete plánované příjmy a výdaje "
+     "otevřít, použijte Navigátor (F12) z údaje Uhrazovaný doklad."},
+};
+
 TEST_F(PokladnaEntry, AVariableSymbolNobodyCarriesIsToldAndChangesNothing)
 {
     newReceipt();
-    f("VarSym").SetAsString(QStringLiteral("555"));
-    EXPECT_TRUE(asked.isEmpty());
-    ASSERT_EQ(messages->Asked().size(), 1u);
-    EXPECT_EQ(messages->Last().Text,
-              QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol 555.\r\nPokud chcete pohledávky "
-                             "a závazky otevřít, použijte Navigátor (F12) z údaje Uhrazovaný doklad."));
-    EXPECT_TRUE(f("DokladS").AsString().isEmpty());
+    for (const UnknownVarSymRow &row : kUnknownVarSym) {
+        SCOPED_TRACE(row.name);
+        CurrentFirma()->TypOrganizace = QString::fromLatin1(row.typOrganizace);
+        const std::size_t before = messages->Asked().size();
+        f("VarSym").SetAsString(QStringLiteral("555"));
+        EXPECT_TRUE(asked.isEmpty());
+        ASSERT_EQ(messages->Asked().size(), before + 1);
+        EXPECT_EQ(messages->Last().Text, QString::fromUtf8(row.text));
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Pokladna"));
+        EXPECT_TRUE(f("DokladS").AsString().isEmpty());
+        f("VarSym").Clear();
+    }
+    CurrentFirma()->TypOrganizace = QStringLiteral("P");
 }
 
 TEST_F(PokladnaEntry, ACancelledPickChangesNothing)
@@ -377,6 +399,30 @@ TEST_F(PokladnaEntry, AnItemShowsItsVouchersDateWhenItHasNoneOfItsOwn)
     EXPECT_EQ(sd.FieldByName(QStringLiteral("CaUctovanoNazev"))->AsString(), QStringLiteral("Ano"));
     EXPECT_EQ(sd.FieldByName(QStringLiteral("CaMena"))->AsString(), QStringLiteral("CZK"));
     EXPECT_EQ(f("CaUctovanoNazev").AsString(), QStringLiteral("Položky")) << "a voucher whose items post";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PokladnaEntry, InSingleEntryBooksAPartPaymentBelowTheVatCountsAsVatFirst)
+{
+    CurrentFirma()->TypOrganizace = QStringLiteral("J");
+    addPZ(QStringLiteral("011"), QStringLiteral("F"), QStringLiteral("P"), 1210, 0);
+    db().ExecSQL(QStringLiteral("UPDATE CPZ SET DatumDPH = ?, TypDPH = 'U', ZaklDPHz = 1000, DPHz = 210"),
+                 {QDate(2026, 3, 2)});
+    newReceipt();
+    askTakesData = true;
+    f("DokladS").SetAsString(QStringLiteral("FV011"));
+    ASSERT_DOUBLE_EQ(f("CastkaVlastni").AsFloat(), 1210.0);
+    EXPECT_DOUBLE_EQ(f("ZaklDPHz").AsFloat(), 1000.0) << "a full payment takes the record's VAT";
+    EXPECT_DOUBLE_EQ(f("DPHz").AsFloat(), 210.0);
+    f("CastkaVlastni").SetAsFloat(100);
+    EXPECT_DOUBLE_EQ(f("Castka").AsFloat(), 100.0);
+    EXPECT_DOUBLE_EQ(f("ZaklDPHz").AsFloat(), 0.0);
+    EXPECT_DOUBLE_EQ(f("DPHz").AsFloat(), 100.0);
+    voucher().Cancel();
+    CurrentFirma()->TypOrganizace = QStringLiteral("P");
 }
 
 } // namespace

@@ -370,3 +370,27 @@ TEST_F(PokladnaItems, AnItemIsProposedItsVouchersAccountsPartnerAndRate)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PokladnaItems, AnItemOfAVoucherInAnotherCurrencyConvertsTheTakenAmountAtTheVouchersRate)
+{
+    addRada(QStringLiteral("PE"), QStringLiteral("P"), QStringLiteral("0001"));
+    db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = 'EUR' WHERE Rada = 'PE'"));
+    storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
+                                       {QStringLiteral("Kurz"), 25.5},
+                                       {QStringLiteral("Mnozstvi"), 1}});
+    // the record's own remainder (at its own rate 25) is not what the voucher's rate gives
+    addPZ(QStringLiteral("011"), QStringLiteral("F"), QStringLiteral("P"), 1000, 300, QStringLiteral("EUR"));
+    newVoucher(QStringLiteral("PE0001"), QStringLiteral("PRI"), 0, QStringLiteral("S"));
+    voucher().Post();
+    locate(QStringLiteral("PE"), QStringLiteral("0001"));
+    sd().Append();
+    askTakesData = true;
+    i("DokladS").SetAsString(QStringLiteral("FV011"));
+    EXPECT_DOUBLE_EQ(i("Castka").AsFloat(), 700.0);
+    EXPECT_DOUBLE_EQ(i("CastkaVlastni").AsFloat(), 17850.0);
+    sd().Cancel();
+}
+
+} // namespace

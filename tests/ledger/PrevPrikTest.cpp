@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/PZPicker.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikChecks.h"
 #include "ledger/PrevPrikP.h"
@@ -49,9 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        for (TFTable *t : {static_cast<TFTable *>(dmC->taPrevPrikP), static_cast<TFTable *>(dmC->taPrevPrik)})
-            if (t->State() != dsBrowse && t->State() != dsInactive)
-                t->Cancel();
+        cancelPending({dmC->taPrevPrikP, dmC->taPrevPrik});
+        TPZPickerServices::AskTakeOverBank.Reset();
         items.reset();
         rules.reset();
         AccountingFixture::TearDown();
@@ -385,7 +385,8 @@ TEST_F(PrevPrik, TakingAPayableOverCopiesItsAccountAndRemainingAmount)
     payable(QStringLiteral("FP001"), 250);
     savedOrder();
     std::vector<bool> shownAmounts;
-    items->AskTakeOver = [&](const QString &dokladS, bool showAmount, bool &takeData) {
+    TPZPickerServices::AskTakeOverBank = [&](TdmC &, const QString &dokladS, bool showAmount, bool &takeData,
+                                             QVariantList &) {
         EXPECT_EQ(dokladS, QStringLiteral("FP001"));
         shownAmounts.push_back(showAmount);
         return takeData = true;

@@ -2,6 +2,7 @@
 
 #include "platform/db/TDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -70,6 +71,16 @@ TestServer::TestServer()
     run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
                                    m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
                                    QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("start")});
+    // The server outlives a test program that crashes or is killed: a watcher stops it and removes its
+    // folder when the program is gone.
+    QProcess::startDetached(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("tail --pid=\"$0\" -f /dev/null 2>/dev/null; "
+                        "if [ -n \"$3\" ]; then runuser -u \"$3\" -- \"$1\" -D \"$2\" -m immediate stop; "
+                        "else \"$1\" -D \"$2\" -m immediate stop; fi >/dev/null 2>&1; rm -rf \"$4\""),
+         QString::number(QCoreApplication::applicationPid()), QDir(m_bin).filePath(QStringLiteral("pg_ctl")), data,
+         m_user, m_dir.path()});
     run(QStringLiteral("createdb"), {QStringLiteral("-h"), m_dir.path(), QStringLiteral("-p"), QString::number(m_port),
                                      QStringLiteral("-U"), QStringLiteral("tovrel"), QStringLiteral("tovrel")});
 }

@@ -1,4 +1,5 @@
 #include "tests/ledger/posting/PostingFixture.h"
+#include "tests/support/TestServer.h"
 
 #include "ledger/posting/Preuctovani.h"
 
@@ -121,6 +122,8 @@ class PreuctovaniRefusals : public Preuctovani, public testing::WithParamInterfa
 
 TEST_P(PreuctovaniRefusals, NothingChanges)
 {
+    if (TestServer::Active() && QByteArray(GetParam().setUp).contains("TRIGGER"))
+        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     exec(GetParam().setUp);
     const TPreuctovaniResult result = run();
     EXPECT_FALSE(result.Done);

@@ -1,4 +1,5 @@
 #include "tests/ledger/posting/PostingFixture.h"
+#include "tests/support/TestServer.h"
 
 #include "ledger/PostingService.h"
 #include "ledger/RegisterLedger.h"
@@ -56,6 +57,8 @@ TEST_F(TrackedPeriod, AprilToJuneMovesMarchIntoOpeningBalanceAndJulyNowhere)
 
 TEST_F(TrackedPeriod, AnErrorLeavesTheOldPeriodAndTheOldTotals)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     const TTotals before = StoredTotals(*db);
     db->ExecSQL(QStringLiteral(
         "CREATE TRIGGER refuse_kinds BEFORE UPDATE ON LDRUHY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));

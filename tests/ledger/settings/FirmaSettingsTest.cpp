@@ -183,7 +183,7 @@ TEST_F(FirmaSettingsTest, TheDialogShowsTheBasicPageAndMovesOnlyToPagesThatExist
         EXPECT_TRUE(dialog.SelectPath(Basic));
         EXPECT_EQ(dialog.Page(), page) << "the root and its first child share the page";
         EXPECT_EQ(dialog.HeaderText(), Basic);
-        EXPECT_FALSE(dialog.SelectPath(QStringLiteral("Nastavení firmy - Bankovní účty")))
+        EXPECT_FALSE(dialog.SelectPath(QStringLiteral("Majetek")))
             << "a group whose page is not there cannot be chosen";
         EXPECT_EQ(dialog.HeaderText(), Basic);
         EXPECT_TRUE(dialog.SelectPath(Note));

@@ -89,6 +89,8 @@ const TranslationCase translationCases[] = {
      "INSERT INTO osoby (kod) VALUES (?)",
      R"q(INSERT INTO "OSOBY" ("Kod") VALUES ($1))q",
      {QString()}},
+    {"AByteWiseGroupingGroupsByTheColumn", "SELECT Jmeno, count(*) FROM OSOBY GROUP BY Jmeno COLLATE BINARY",
+     R"q(SELECT "Jmeno", count(*) FROM "OSOBY" GROUP BY "Jmeno" )q"},
     {"CommentsGo", "SELECT 1 -- why\nFROM OSOBY /* x */", "SELECT 1  \nFROM \"OSOBY\"  "},
 };
 

@@ -261,6 +261,8 @@ TEST_F(BetweenPrograms, RecordLockNamesTheUserLoggedOnToTheOtherProgram)
 // A damaged lock file is made anew when no program works with the folder, and named otherwise.
 TEST_F(BetweenPrograms, DamagedLockFile)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "the local lock file";
     const struct
     {
         const char *name;

@@ -1,0 +1,151 @@
+#include "ledger/LineChecks.h"
+
+#include "ledger/RecordChecks.h"
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+
+#include <algorithm>
+
+TLineCheck::TLineCheck(TDatabase &db, TFTable &line, TCheckList &list, TField *field, bool full)
+    : TRowCheck(line, list, field)
+    , m_db(db)
+    , m_full(full)
+{}
+
+bool TLineCheck::hasDatumDph() const
+{
+    return !f("DatumDPH")->IsNull() && f("DatumDPH")->AsDateTime().date().isValid();
+}
+
+QDate TLineCheck::datumDph() const
+{
+    return hasDatumDph() ? f("DatumDPH")->AsDateTime().date() : QDate();
+}
+
+QVariant TLineCheck::lookup(const QString &sql, const QVariantList &params) const
+{
+    return m_db.SelectValue(sql, params);
+}
+
+QVariant TLineCheck::kind(const char *column) const
+{
+    return lookup(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)), {s("Druh")});
+}
+
+bool TLineCheck::kindExists() const
+{
+    return lookup(QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = ?"), {s("Druh")}).toInt() > 0;
+}
+
+void CheckDruhExists(TLineCheck &c)
+{
+    if (c.forField("Druh") && !c.s("Druh").isEmpty() && !c.kindExists())
+        c.add(
+            QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
+            "Druh");
+}
+
+void CheckSmerPlatby(TLineCheck &c)
+{
+    if (!c.forField("SmerPlatby"))
+        return;
+    const QString smer = c.s("SmerPlatby");
+    if (smer != u"P" && smer != u"V")
+        c.add(QStringLiteral("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(smer),
+              "SmerPlatby");
+    if (!c.s("Druh").isEmpty() && c.s("TypDokladuS") != u"D" && c.kind("SmerPlatby").toString() != smer)
+        c.add(QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr "
+                             "platby v seznamu druhů."),
+              "SmerPlatby");
+}
+
+void CheckZpusobUctovani(TLineCheck &c, const QString &allowed)
+{
+    const QString mode = c.s("ZpusobUctovani");
+    if (c.forField("ZpusobUctovani") && !mode.isEmpty() && !allowed.contains(mode))
+        c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
+              "ZpusobUctovani");
+}
+
+void CheckUcet(TLineCheck &c, const char *name)
+{
+    const QString ucet = c.s(name);
+    if (!c.forField(name) || ucet.isEmpty())
+        return;
+    const QVariant pocetAU =
+        c.lookup(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet});
+    if (pocetAU.isNull())
+        c.add(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")
+                  .arg(ucet),
+              name);
+    else if (pocetAU.toInt() != 0)
+        c.add(
+            QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické "
+                           "účty, použijte analytický účet.")
+                .arg(ucet),
+            name);
+}
+
+void CheckSloupec(TLineCheck &c, bool household)
+{
+    if (!c.forField("Sloupec"))
+        return;
+    const QString sloupec = c.s("Sloupec");
+    if (!c.s("Druh").isEmpty() && c.kind("Sloupec").toString() != sloupec)
+        c.add(household ? QStringLiteral("Skupina příjmů a výdajů neodpovídá zadanému druhu. Zadejte znovu druh příjmů "
+                                         "a výdajů, skupina se nastaví automaticky.")
+                        : QStringLiteral("Sloupec deníku neodpovídá zadanému druhu. Zkontrolujte sloupec v seznamu "
+                                         "druhů, zadejte znovu druh účtování. Sloupec se nastaví automaticky."),
+              "Sloupec");
+    if (sloupec.isEmpty() ||
+        c.lookup(QStringLiteral("SELECT COUNT(*) FROM LSLOUPCE WHERE Sloupec = ?"), {sloupec}).toInt() > 0)
+        return;
+    c.add(household
+              ? QStringLiteral("Skupina není v seznamu skupin příjmů a výdajů. Opravte skupinu nebo ji doplňte do "
+                               "seznamu skupin.")
+              : QStringLiteral("Chybný sloupec peněžního deníku deníku %1. Opravte sloupec nebo jej vyberte ze "
+                               "seznamu.")
+                    .arg(sloupec),
+          "Sloupec");
+}
+
+void CheckVatErrors(TLineCheck &c)
+{
+    if (!c.record())
+        return;
+    const QString typ = c.s("TypDPH");
+    static const char *const kAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
+    const bool amounts =
+        std::any_of(std::begin(kAmounts), std::end(kAmounts), [&](const char *name) { return c.n(name) != 0; });
+    if (c.hasDatumDph() && typ.isEmpty())
+        c.add(QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
+                             "klávesou F12)."),
+              "TypDPH");
+    const QVariant plneni = c.lookup(QStringLiteral("SELECT COALESCE(Plneni, '') FROM LSDPH WHERE TypDPH = ?"), {typ});
+    if (c.hasDatumDph() && !typ.isEmpty() && plneni.isNull())
+        c.add(
+            QStringLiteral("Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")
+                .arg(typ),
+            "TypDPH");
+    if (!c.hasDatumDph() && amounts)
+        c.add(
+            QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u "
+                           "nezdanitelného plnění smažte informace o DPH."),
+            "DatumDPH");
+    if (c.hasDatumDph() && !amounts)
+        c.add(QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o "
+                             "DPH, u nezdanitelného plnění smažte datum DPH."),
+              "DatumDPH");
+    if (c.hasDatumDph() && !typ.isEmpty() && c.s("TypDokladuS") != u"D") {
+        const QString p = plneni.toString();
+        const QString smer = c.s("SmerPlatby");
+        if ((smer == u"P" && p != u"U") || (smer == u"V" && !p.startsWith(u'P') && !p.startsWith(u'V')))
+            c.add(
+                QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
+                               "typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné plnění, "
+                               "u výdeje přijaté plnění nebo vrácení daně cizincům."),
+                "TypDPH");
+    }
+}
