@@ -1,7 +1,8 @@
 #include "ledger/forms/TfmAskObdobi.h"
 
+#include "platform/ui/DialogButtons.h"
+
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -31,10 +32,9 @@ TfmAskObdobi::TfmAskObdobi(QWidget *parent)
     laOd->setBuddy(dtpOd);
     auto *laDo = new QLabel(QStringLiteral("&do"), ClientArea());
     laDo->setBuddy(dtpDo);
-    btOK = new QPushButton(QStringLiteral("&OK"), ClientArea());
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btStorno = new QPushButton(QStringLiteral("&Storno"), ClientArea());
-    btStorno->setObjectName(QStringLiteral("btStorno"));
+    const TDialogButtons buttons = AddDialogButtons(*this);
+    btOK = buttons.OK;
+    btStorno = buttons.Storno;
     DefaultButton = btOK;
     CancelButton = btStorno;
 
@@ -43,16 +43,9 @@ TfmAskObdobi::TfmAskObdobi(QWidget *parent)
     dates->addWidget(dtpOd);
     dates->addWidget(laDo);
     dates->addWidget(dtpDo);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
     auto *layout = new QVBoxLayout(ClientArea());
     layout->addLayout(dates);
-    layout->addLayout(buttons);
-
-    connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    layout->addLayout(buttons.Row);
 }
 
 void TfmAskObdobi::OnShow()

@@ -1,5 +1,7 @@
 #include "ledger/forms/TfmVyberMzN.h"
 
+#include "platform/ui/DialogButtons.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,28 +44,21 @@ TfmVyberMzN::TfmVyberMzN(const QString &caption, const QString &prompt, const TV
         const bool checked = fromObjects ? entry.Object != 0 : checkAll;
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
-    btOK = new QPushButton(QStringLiteral("&OK"), ClientArea());
-    btOK->setObjectName(QStringLiteral("btOK"));
+    const TDialogButtons buttons = AddDialogButtons(*this);
+    btOK = buttons.OK;
     btOK->setToolTip(QStringLiteral("Vytvoří nový tiskopis"));
-    btStorno = new QPushButton(QStringLiteral("&Storno"), ClientArea());
-    btStorno->setObjectName(QStringLiteral("btStorno"));
+    btStorno = buttons.Storno;
     btStorno->setToolTip(QStringLiteral("Ukončí formulář"));
     DefaultButton = btOK;
     CancelButton = btStorno;
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
     auto *layout = new QVBoxLayout(ClientArea());
     layout->addWidget(paVyberte);
     layout->addWidget(cklbItems);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
     resize(360, 320);
 
     connect(cklbItems, &QListWidget::itemChanged, this, [this] { UpdateOkEnabled(); });
-    connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btStorno, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     UpdateOkEnabled();
 }
 
