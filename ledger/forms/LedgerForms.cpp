@@ -9,6 +9,7 @@
 #include "ledger/forms/TfmCPokladna.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
+#include "ledger/forms/TfmLAlgoritmy.h"
 #include "ledger/forms/TfmLDruhy.h"
 #include "ledger/forms/TfmLMeny.h"
 #include "ledger/forms/TfmLRozvrh.h"
@@ -80,11 +81,12 @@ const struct
     const char *ClassName;
     TLedgerFormFactory Factory;
 } kForms[] = {
-    {"TfmLSDph", make<TfmLSDph>},     {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
-    {"TfmLDruhy", make<TfmLDruhy>},   {"TfmLMeny", make<TfmLMeny>},
-    {"TfmLTridy", make<TfmLTridy>},   {"TfmLRozvrh", make<TfmLRozvrh>},
-    {"TfmLAdresy", make<TfmLAdresy>}, {"TfmCPZ", makeC<TfmCPZ>},
-    {"TfmCDenik", makeC<TfmCDenik>},  {"TfmCPokladna", makeC<TfmCPokladna>},
+    {"TfmLSDph", make<TfmLSDph>},           {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
+    {"TfmLDruhy", make<TfmLDruhy>},         {"TfmLMeny", make<TfmLMeny>},
+    {"TfmLTridy", make<TfmLTridy>},         {"TfmLRozvrh", make<TfmLRozvrh>},
+    {"TfmLAdresy", make<TfmLAdresy>},       {"TfmCPZ", makeC<TfmCPZ>},
+    {"TfmCDenik", makeC<TfmCDenik>},        {"TfmCPokladna", makeC<TfmCPokladna>},
+    {"TfmLAlgoritmy", make<TfmLAlgoritmy>},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
