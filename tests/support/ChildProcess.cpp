@@ -88,9 +88,12 @@ void ChildProcess::serve(const std::function<void(const QStringList &words)> &ha
 
 QByteArray ChildProcess::nextLine()
 {
+    // A command may be thousands of saves on a loaded two-core machine: only a child that stays silent
+    // for minutes, or has died, counts as not answering.
+    constexpr int silenceLimitMs = 5 * 60 * 1000;
     for (;;) {
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(30000))
+            if (!m_process.waitForReadyRead(silenceLimitMs))
                 return QByteArray("<no answer>");
         const QByteArray line = m_process.readLine().trimmed();
         if (line.startsWith(childPrefix))
