@@ -579,6 +579,8 @@ ServerStatement::ServerStatement(std::shared_ptr<ServerConnection> connection, c
 {
     m_translated = m_conn.translate(sql);
     const QString first = firstWord(sql);
+    m_changesNames =
+        first == QLatin1String("create") || first == QLatin1String("alter") || first == QLatin1String("drop");
     m_readOnly = first == QLatin1String("select") || first == QLatin1String("values") ||
                  (first == QLatin1String("with") &&
                   !sql.contains(QRegularExpression(QStringLiteral("\\b(insert|update|delete)\\b"),
@@ -744,14 +746,22 @@ QString ServerStatement::preparedForValues()
 {
     QString name;
     std::vector<unsigned> types = boundTypes(false);
-    const std::vector<unsigned> strict = boundTypes(true);
+    // The values of the last run had these types and took their statement at once: so do these.
+    if (!m_looseName.isEmpty() && types == m_looseTypes)
+        return m_looseName;
     // A parameter the statement gives no type ("? IS NULL" alone) takes its value's: one by one, as the
     // server names them.
     static const QRegularExpression parameter(QStringLiteral("\\$(\\d+)"));
+    const std::vector<unsigned> strict = boundTypes(true);
     for (size_t attempt = 0; attempt <= types.size(); ++attempt) {
         const QString state = tryPrepare(types, name);
-        if (state.isEmpty())
+        if (state.isEmpty()) {
+            if (attempt == 0) {
+                m_looseTypes = types;
+                m_looseName = name;
+            }
             return name;
+        }
         const int index = parameter.match(m_lastMessage).captured(1).toInt();
         if (state == QLatin1String("42P18") && index >= 1 && size_t(index) <= types.size() &&
             types[size_t(index - 1)] != strict[size_t(index - 1)]) {
@@ -802,6 +812,7 @@ void ServerStatement::run()
                 if (m_returnsRowId)
                     m_translated.sql += QStringLiteral(" RETURNING rowid");
                 m_variants.clear();
+                m_looseName.clear();
                 m_shared = false;
                 m_firstName.clear();
                 m_columns.clear();
@@ -814,8 +825,7 @@ void ServerStatement::run()
     m_changes = QByteArray(PQcmdTuples(m_result)).toInt();
     if (m_returnsRowId && PQntuples(m_result) > 0)
         m_insertedRowId = QByteArray(PQgetvalue(m_result, PQntuples(m_result) - 1, 0)).toLongLong();
-    const QString first = firstWord(m_translated.sql);
-    if (first == QLatin1String("create") || first == QLatin1String("alter") || first == QLatin1String("drop"))
+    if (m_changesNames)
         m_conn.namesChanged();
 }
 

@@ -191,7 +191,10 @@ private:
     QString m_sql;
     QHash<QString, std::shared_ptr<ServerPrepared>> m_variants; // parameter types → prepared statement
     bool m_shared = false;                                      // one of them was prepared by another
-    QString m_firstName; // the statement with untyped parameters, or the first one run
+    std::vector<unsigned> m_looseTypes; // the types of the last run's values, and their statement
+    QString m_looseName;
+    bool m_changesNames = false; // a table made, altered or dropped
+    QString m_firstName;         // the statement with untyped parameters, or the first one run
     QString m_lastState;
     QString m_lastMessage;
     std::vector<Column> m_columns;
