@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 // The orphans left in place, kept from run to run while the runs stay on one folder.
@@ -196,7 +198,8 @@ private:
                 QStringLiteral("Data složky %1 nelze před opravou zkopírovat").arg(QDir::toNativeSeparators(m_folder));
             if (required)
                 throw Exception(text + QStringLiteral(", oprava neproběhla."));
-            status(rpRebuild, rsMessage, 0, text + QLatin1Char('.'));
+            if (!std::exchange(m_copyRefused, true))
+                status(rpRebuild, rsMessage, 0, text + QLatin1Char('.'));
             return;
         }
         m_copied = true;
@@ -330,6 +333,7 @@ private:
     const TRepairCallbacks &m_callbacks;
     bool m_copied = false;
     bool m_rescued = false;
+    bool m_copyRefused = false; // said once a run
     QString m_table;
     QString m_extension;
     qint64 m_count = -1;
