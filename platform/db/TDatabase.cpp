@@ -1031,6 +1031,11 @@ sqlite3 *TDatabaseEngine::of(const TDatabase &database)
     return database.m_engine->db;
 }
 
+QString TDatabaseEngine::serverSchemaOf(const TDatabase &database)
+{
+    return database.m_engine->server ? database.m_engine->serverSchema : QString();
+}
+
 QString TDatabase::key(const QString &schema, const QString &table)
 {
     return schema + QLatin1Char('.') + TableIdentifier(table);
