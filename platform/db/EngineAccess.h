@@ -25,6 +25,8 @@ struct TDatabaseEngine
     qint64 writerKey = 0; // the advisory lock that lets one unit of work write at a time
 
     static sqlite3 *of(const TDatabase &database);
+    // The server's schema of the database's own folder; empty on local files.
+    static QString serverSchemaOf(const TDatabase &database);
 };
 
 inline sqlite3 *EngineHandle(const TDatabase &db)
