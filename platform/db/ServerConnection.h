@@ -14,6 +14,7 @@
 
 struct pg_conn;
 struct pg_result;
+class TReadSnapshot;
 
 // One connection to a PostgreSQL server. It takes the program's SQL (see TranslateForServer), keeps
 // what it knows of the server's names, and runs every statement inside an open transaction under a
@@ -28,6 +29,8 @@ public:
 
     // The schema a name of the program's SQL stands for; empty when it is no schema.
     std::function<QString(const QString &lowerName)> schemaOf;
+    // The database's read snapshot: a statement that only reads joins it, any other ends it first.
+    TReadSnapshot *readSnapshot = nullptr;
     // The schemas whose names the translation needs to know.
     void setSchemas(const QStringList &searchPath);
     const QStringList &schemas() const { return m_schemas; }

@@ -127,6 +127,8 @@ public:
     void Rollback();
     bool InTransaction() const;
     int TransactionDepth() const { return m_depth; }
+    // Whether the reads of this turn of the event loop share a read transaction now (ReadSnapshot.h).
+    bool ReadSnapshotOpen() const;
 
     // How long a write waits for another program's write before it reports the database in use.
     void SetBusyLimit(int milliseconds);
@@ -204,6 +206,7 @@ private:
     QList<TIndexInfo> serverIndexes(const QString &schema, const QString &ident) const;
     bool copyTableOnServer(const QString &sourceSchema, const QString &ident, bool overwrite);
     void installLockManagers();
+    void endReadSnapshot();
 
     void attachFile(const QString &schema, const QString &folder);
     QString schemaOfFile(const QString &file) const;
