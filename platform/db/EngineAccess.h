@@ -27,6 +27,8 @@ struct TDatabaseEngine
     std::unique_ptr<TReadSnapshot> snapshot; // none for a database in memory
 
     static sqlite3 *of(const TDatabase &database);
+    // The server's schema of the database's own folder; empty on local files.
+    static QString serverSchemaOf(const TDatabase &database);
 };
 
 inline sqlite3 *EngineHandle(const TDatabase &db)

@@ -4,6 +4,7 @@
 #include "platform/db/ServerSql.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -39,8 +40,12 @@ public:
     // Runs server SQL with $n parameters, every row in full; throws on failure.
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
-    // Changed names: read them again at the next translation.
-    void namesChanged() { m_namesStale = true; }
+    // Changed names: a name a translation does not know is looked up again, once until the next change.
+    void namesChanged()
+    {
+        m_namesStale = true;
+        m_absentNames.clear();
+    }
     void forgetNames() { m_namesRead = false; }
     void ensureDomains(const QStringList &declared);
 
@@ -63,14 +68,18 @@ public:
     void setPlace(const QString &place) { m_place = place; }
     QString nextStatementName() { return QStringLiteral("t%1").arg(++m_statements); }
 
-    // A statement's run under a savepoint inside a transaction: a failure undoes only the statement. A
-    // read runs bare: when it fails the unit of work ends unsaved, which its commit reports.
-    pg_result *guarded(const std::function<pg_result *()> &run, bool reads = false);
+    // Commands sent by the given functions (libpq's PQsend… calls) and their results in order, in one
+    // round trip. Inside a transaction they run under a savepoint: a failure undoes only them. A read
+    // runs bare: when it fails the unit of work ends unsaved, which its commit reports.
+    std::vector<pg_result *> run(const std::vector<std::function<int()>> &commands, bool reads = false);
+    pg_result *guarded(const std::function<int()> &command, bool reads = false);
     // Whether statements inside a transaction run under a savepoint (the default).
     void setGuarded(bool guarded) { m_guarded = guarded; }
 
 private:
     void readNames();
+    // Reads the tables of these names with their columns, and the columns of these names.
+    void readNamesOf(const QStringList &lowerNames);
     void readDomains();
 
     pg_conn *m_conn = nullptr;
@@ -79,7 +88,8 @@ private:
     QStringList m_schemas;
     ServerNames m_names;
     bool m_namesRead = false;
-    bool m_namesStale = false;               // read again when a statement names something unknown
+    bool m_namesStale = false;               // looked up when a statement names something unknown
+    QSet<QString> m_absentNames;             // unknown names looked up in vain since the last change
     QHash<unsigned, unsigned> m_domains;     // domain type → base type
     QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
     quint64 m_statements = 0;
@@ -118,10 +128,12 @@ private:
         unsigned type;
         QString declared;
     };
-    QString prepared(const std::vector<unsigned> &types);
+    // Prepared with these types (and its columns learnt, describeToo); throws when it fails.
+    QString prepared(const std::vector<unsigned> &types, bool describeToo = false);
     // Prepares with these types into name; the server's error state when it fails.
-    QString tryPrepare(const std::vector<unsigned> &types, QString &name);
+    QString tryPrepare(const std::vector<unsigned> &types, QString &name, bool describeToo = false);
     void describe(const QString &name);
+    void describeFrom(const pg_result *description);
     std::vector<unsigned> boundTypes(bool strict) const;
     QString preparedForValues();
     // A statement prepared at its first run learns its columns from the values bound by then.
