@@ -1,4 +1,3 @@
-#include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
@@ -320,32 +319,27 @@ BENCHMARK(OpenAndFirstScreenInOneTurn)->Unit(benchmark::kMillisecond)->Iteration
 // with no reader. Each commit is its own transaction, synced as the program's saves are.
 struct OtherWriter
 {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *insert = nullptr;
+    // Its own connection, written through a raw statement: nothing of this program's layer sees it.
+    TDatabase db;
+    SqliteStatement insert;
     qint64 nanoseconds = 0;
     int commits = 0;
 
     explicit OtherWriter(Folder &f)
-    {
-        const QByteArray file = QFile::encodeName(f.dir.filePath(TDatabase::fileName()));
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, 30000);
-        sqlite3_prepare_v2(db, "INSERT INTO RADKY (UID, Nazev, Castka) VALUES (?, 'Nový', 0)", -1, &insert, nullptr);
-    }
+        : db(f.dir.path())
+        , insert(EngineHandle(db), "INSERT INTO RADKY (UID, Nazev, Castka) VALUES (?, 'Nový', 0)")
+    {}
     ~OtherWriter()
     {
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "DELETE FROM RADKY WHERE UID >= 2000000", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db);
+        SqliteStatement remove(EngineHandle(db), "DELETE FROM RADKY WHERE UID >= 2000000");
+        remove.exec();
     }
     void commit()
     {
         QElapsedTimer timer;
         timer.start();
-        sqlite3_bind_int(insert, 1, 2000000 + commits);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_reset(insert);
+        insert.bind(1, 2000000 + commits);
+        insert.exec();
         nanoseconds += timer.nsecsElapsed();
         ++commits;
     }
@@ -606,30 +600,35 @@ Folder &headersAndLines()
     return f;
 }
 
+// Every header walked with its detail rows through the master link.
+void walkMasterDetail(benchmark::State &state, Folder &f)
+{
+    TTable hlav(f.db.get());
+    hlav.SetTableName("HLAV");
+    TDataSource source(&hlav);
+    TTable pol(f.db.get());
+    pol.SetTableName("POL");
+    pol.SetMasterSource(&source);
+    pol.SetMasterFields("ID");
+    hlav.Open();
+    pol.Open();
+    double sum = 0;
+    int lines = 0;
+    for (hlav.First(); !hlav.Eof(); hlav.Next())
+        for (pol.First(); !pol.Eof(); pol.Next()) {
+            sum += pol.Fields(2)->AsFloat();
+            ++lines;
+        }
+    if (lines != Headers * LinesPerHeader)
+        state.SkipWithError("the detail rows were not all walked");
+    benchmark::DoNotOptimize(sum);
+}
+
 void WalkMasterDetail(benchmark::State &state)
 {
     Folder &f = headersAndLines();
-    for (auto _ : state) {
-        TTable hlav(f.db.get());
-        hlav.SetTableName("HLAV");
-        TDataSource source(&hlav);
-        TTable pol(f.db.get());
-        pol.SetTableName("POL");
-        pol.SetMasterSource(&source);
-        pol.SetMasterFields("ID");
-        hlav.Open();
-        pol.Open();
-        double sum = 0;
-        int lines = 0;
-        for (hlav.First(); !hlav.Eof(); hlav.Next())
-            for (pol.First(); !pol.Eof(); pol.Next()) {
-                sum += pol.Fields(2)->AsFloat();
-                ++lines;
-            }
-        if (lines != Headers * LinesPerHeader)
-            state.SkipWithError("the detail rows were not all walked");
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        walkMasterDetail(state, f);
 }
 BENCHMARK(WalkMasterDetail)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -655,29 +654,8 @@ BENCHMARK(WalkMasterDetailRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
 void WalkMasterDetailInOneTurn(benchmark::State &state)
 {
     Folder &f = headersAndLines();
-    for (auto _ : state) {
-        inOneTurn([&] {
-            TTable hlav(f.db.get());
-            hlav.SetTableName("HLAV");
-            TDataSource source(&hlav);
-            TTable pol(f.db.get());
-            pol.SetTableName("POL");
-            pol.SetMasterSource(&source);
-            pol.SetMasterFields("ID");
-            hlav.Open();
-            pol.Open();
-            double sum = 0;
-            int lines = 0;
-            for (hlav.First(); !hlav.Eof(); hlav.Next())
-                for (pol.First(); !pol.Eof(); pol.Next()) {
-                    sum += pol.Fields(2)->AsFloat();
-                    ++lines;
-                }
-            if (lines != Headers * LinesPerHeader)
-                state.SkipWithError("the detail rows were not all walked");
-            benchmark::DoNotOptimize(sum);
-        });
-    }
+    for (auto _ : state)
+        inOneTurn([&] { walkMasterDetail(state, f); });
 }
 BENCHMARK(WalkMasterDetailInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

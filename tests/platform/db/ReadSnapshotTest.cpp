@@ -22,11 +22,7 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
-        createPeople();
-        auto t = makeTable();
-        t->Open();
-        for (int kod = 1; kod <= 3; ++kod)
-            addPerson(*t, kod, QStringLiteral("Osoba %1").arg(kod));
+        createPeopleWith({{1, "Osoba 1", "", 0}, {2, "Osoba 2", "", 0}, {3, "Osoba 3", "", 0}});
     }
 
     std::unique_ptr<ChildProcess> connectedOtherProgram()
