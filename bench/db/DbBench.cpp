@@ -142,19 +142,23 @@ void OpenSecondaryIndexOnly(benchmark::State &state)
 BENCHMARK(OpenSecondaryIndexOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Opening the million rows on ixNazev and reading the first screen of 40 rows, as a grid does.
+void openFirstScreen(Folder &f)
+{
+    auto t = openRadky(f);
+    QVariantList values;
+    double sum = 0;
+    for (int i = 0; i < 40; ++i)
+        if (t->ReadRecord(i, values))
+            sum += values.value(2).toDouble();
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(t->RecordCount());
+}
+
 void OpenAndFirstScreen(benchmark::State &state)
 {
     Folder &f = million();
-    for (auto _ : state) {
-        auto t = openRadky(f);
-        QVariantList values;
-        double sum = 0;
-        for (int i = 0; i < 40; ++i)
-            if (t->ReadRecord(i, values))
-                sum += values.value(2).toDouble();
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(t->RecordCount());
-    }
+    for (auto _ : state)
+        openFirstScreen(f);
 }
 BENCHMARK(OpenAndFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -299,18 +303,8 @@ BENCHMARK(WalkInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
 void OpenAndFirstScreenInOneTurn(benchmark::State &state)
 {
     Folder &f = million();
-    for (auto _ : state) {
-        inOneTurn([&] {
-            auto t = openRadky(f);
-            QVariantList values;
-            double sum = 0;
-            for (int i = 0; i < 40; ++i)
-                if (t->ReadRecord(i, values))
-                    sum += values.value(2).toDouble();
-            benchmark::DoNotOptimize(sum);
-            benchmark::DoNotOptimize(t->RecordCount());
-        });
-    }
+    for (auto _ : state)
+        inOneTurn([&] { openFirstScreen(f); });
 }
 BENCHMARK(OpenAndFirstScreenInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
