@@ -22,9 +22,13 @@ struct TDatabaseEngine
     TBusyWait busy;
     std::shared_ptr<ServerConnection> server;
     QString serverSchema; // the server's schema of the database's own folder
+    QString serverInfo;   // the server's connection string; empty on local files
     qint64 writerKey = 0; // the advisory lock that lets one unit of work write at a time
 
     static sqlite3 *of(const TDatabase &database);
+    // The server behind a database, null on local files; the server's schema of its own folder.
+    static ServerConnection *serverOf(const TDatabase &database);
+    static QString serverSchemaOf(const TDatabase &database);
 };
 
 inline sqlite3 *EngineHandle(const TDatabase &db)
