@@ -125,6 +125,10 @@ public:
     QString GetLastIni() const { return m_lastIni; }
     QString GetLastUser() const { return m_lastUser; }
     int GetIntervalProZalohy() const { return m_intervalProZalohy; }
+    // The folder of the form-filling program, which reads the client file written there: the station's
+    // setting, by default "Forms" beside the program.
+    QString GetFormsDir() const;
+    static QString DefaultFormsDir();
     QDateTime GetKdyPouziti(DataGroup group) const;
     QDateTime GetKdyZaloha(DataGroup group) const;
     qint64 GetDataSeed() const { return m_dataSeed; }
@@ -133,6 +137,8 @@ public:
     void SetLastIni(const QString &value) { m_lastIni = value; }
     void SetLastUser(const QString &value) { m_lastUser = value; }
     void SetIntervalProZalohy(int value) { m_intervalProZalohy = value; }
+    // An empty folder goes back to the default.
+    void SetFormsDir(const QString &folder) { m_formsDir = folder; }
     void SetKdyPouziti(DataGroup group, const QDateTime &value);
     void SetKdyZaloha(DataGroup group, const QDateTime &value);
     void SetDataSeed(qint64 value) { m_dataSeed = value; }
@@ -216,6 +222,7 @@ private:
     QString m_lastIni;
     QString m_lastUser;
     int m_intervalProZalohy = 0;
+    QString m_formsDir;
     QDateTime m_kdyPouziti[DataGroupCount];
     QDateTime m_kdyZaloha[DataGroupCount];
     QString m_importLogFile;

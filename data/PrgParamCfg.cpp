@@ -4,6 +4,7 @@
 
 #include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
+#include "lib/util/FileNames.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
@@ -191,6 +192,7 @@ void TBoPrgParam::LoadCfg()
         m_lastIni = ini.ReadString(SecLogon, QStringLiteral("LastIni"), QString());
         m_lastUser = ini.ReadString(SecLogon, QStringLiteral("LastUser"), QStringLiteral("Správce"));
         m_intervalProZalohy = ini.ReadInteger(SecParam, QStringLiteral("IntervalProZalohy"), 0);
+        m_formsDir = ini.ReadString(SecParam, QStringLiteral("FormsDir"), QString());
         SetKdyPouziti(DataGroup::Sestavy, ReadCfgDateTime(ini, SecKdyPouziti, DataGroup::Sestavy));
         SetKdyZaloha(DataGroup::Sestavy, ReadCfgDateTime(ini, SecKdyZaloha, DataGroup::Sestavy));
         m_subjectKind = SubjectKindFromText(ini.ReadString(SecParam, QStringLiteral("TypSubjektu"), QString()));
@@ -232,6 +234,10 @@ void TBoPrgParam::SaveCfg()
         ini.WriteString(SecLogon, QStringLiteral("LastIni"), m_lastIni);
         ini.WriteString(SecLogon, QStringLiteral("LastUser"), m_lastUser);
         ini.WriteInteger(SecParam, QStringLiteral("IntervalProZalohy"), m_intervalProZalohy);
+        if (m_formsDir.isEmpty())
+            ini.DeleteKey(SecParam, QStringLiteral("FormsDir"));
+        else
+            ini.WriteString(SecParam, QStringLiteral("FormsDir"), m_formsDir);
         WriteCfgDateTime(ini, SecKdyPouziti, DataGroup::Sestavy, GetKdyPouziti(DataGroup::Sestavy));
         WriteCfgDateTime(ini, SecKdyZaloha, DataGroup::Sestavy, GetKdyZaloha(DataGroup::Sestavy));
         ini.UpdateFile();
@@ -295,4 +301,14 @@ void TBoPrgParam::ClearAppStarted()
     TExIniFile ini(GetCfgFileName());
     ini.DeleteKey(SecAppStarted, KeyKdy);
     ini.UpdateFile();
+}
+
+QString TBoPrgParam::GetFormsDir() const
+{
+    return m_formsDir.isEmpty() ? DefaultFormsDir() : m_formsDir;
+}
+
+QString TBoPrgParam::DefaultFormsDir()
+{
+    return GetProgramFolder() + QStringLiteral("Forms");
 }

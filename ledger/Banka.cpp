@@ -5,6 +5,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/ItemPayment.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/posting/JournalTotals.h"
@@ -296,7 +297,7 @@ void TBankaRules::removeLines()
                                                    "způsob účtování P a zaúčtování provést později."));
             Abort();
         }
-        ApplyBankaPUhrada(db, line, -1, false);
+        UpdatePZFromItem(m_dm, Caption(), BankaPUhrada(db, line), {}, true);
     }
     db.ExecSQL(QStringLiteral("DELETE FROM CBANKAP WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo});
     if (m_dm.taBankaP->Active() && m_dm.taBankaP->State() == dsBrowse)

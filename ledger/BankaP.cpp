@@ -9,6 +9,7 @@
 #include "ledger/DocumentRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/ItemPayment.h"
 #include "ledger/PZVatTakeOver.h"
 #include "ledger/PaymentRules.h"
 #include "ledger/PostingService.h"
@@ -117,27 +118,21 @@ TBankaPUhradaLine BankaPUhradaLineOf(TDatabase &db, const QString &rada, const Q
     return line;
 }
 
-void ApplyBankaPUhrada(TDatabase &db, const TBankaPUhradaLine &line, int sign, bool withDate)
+TItemUhrada BankaPUhrada(TDatabase &db, const TBankaPUhradaLine &line)
 {
+    TItemUhrada u{line.PZRada, line.PZCislo, 0, 0, line.Datum};
     if (line.PZRada.isEmpty() && line.PZCislo.isEmpty())
-        return;
+        return u;
     TSqlStatement row(db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
     row.bindAll({blankAsNull(line.PZRada), blankAsNull(line.PZCislo)});
-    TBankaPUhradaCastky c;
-    const TPostingSettings settings = LoadPostingSettings(db);
-    if (row.step())
-        c = BankaPUhradaCastky(row.column(0).toString(), row.column(1).toString(), line.SmerPlatby,
-                               seriesMena(db, line.DoklRada), line.MenaCizi, settings.Mena, line.Castka,
-                               line.CastkaCizi, line.CastkaVlastni);
-    // The record that gains the line takes its date as the last payment's; the one that loses it has
-    // none any more.
-    const bool setDate = sign > 0 && withDate && line.Datum.isValid();
-    db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
-                              "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
-                              "DatumPoslUhrady = ? WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {sign * c.Castka, sign * c.Vlastni, setDate ? QVariant(line.Datum) : QVariant(),
-                blankAsNull(line.PZRada), blankAsNull(line.PZCislo)});
-    TJournalTotals(db, settings).UpdatePZStavUhrad(line.PZRada, line.PZCislo);
+    if (row.step()) {
+        const TBankaPUhradaCastky c = BankaPUhradaCastky(
+            row.column(0).toString(), row.column(1).toString(), line.SmerPlatby, seriesMena(db, line.DoklRada),
+            line.MenaCizi, LoadPostingSettings(db).Mena, line.Castka, line.CastkaCizi, line.CastkaVlastni);
+        u.CastkaZn = c.Castka;
+        u.CastkaVlastniZn = c.Vlastni;
+    }
+    return u;
 }
 
 // --- the rules
@@ -483,10 +478,9 @@ TBankaPUhradaLine TBankaPRules::uhradaLine(bool old) const
 void TBankaPRules::UpdateBankaPRelated(bool deleting)
 {
     TDatabase &db = *m_dm.dbS();
-    if (m_old)
-        ApplyBankaPUhrada(db, uhradaLine(true), -1);
-    if (!deleting)
-        ApplyBankaPUhrada(db, uhradaLine(false), 1);
+    UpdatePZFromItem(m_dm, Caption(),
+                     m_old ? std::optional<TItemUhrada>(BankaPUhrada(db, uhradaLine(true))) : std::nullopt,
+                     BankaPUhrada(db, uhradaLine(false)), deleting);
 }
 
 // --- the posting hand-over

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+struct TItemUhrada;
 struct TPaymentLine;
 class TBankaRules;
 class TDatabase;
@@ -39,9 +40,9 @@ struct TBankaPUhradaLine
 };
 // The stored line Rada + Cislo + Klic.
 TBankaPUhradaLine BankaPUhradaLineOf(TDatabase &db, const QString &rada, const QString &cislo, int klic);
-// Adds the line's payment to the paid amounts of its record (sign +1, with the payment's date) or takes
-// it out (−1, the record's date of the last payment cleared), and stores the record's payment state.
-void ApplyBankaPUhrada(TDatabase &db, const TBankaPUhradaLine &line, int sign, bool withDate = true);
+// The line's payment of its record, signed and in the record's currency as BankaPUhradaCastky gives
+// them (nothing for a record that is not listed), dated by the line.
+TItemUhrada BankaPUhrada(TDatabase &db, const TBankaPUhradaLine &line);
 
 // The lines of a bank statement (CBANKAP). Saving a line checks it, moves the paid amounts of the
 // receivable or payable it settles, posts it, and makes its statement take the totals of its lines with

@@ -3,13 +3,13 @@
 #include "ledger/CsvFields.h"
 #include "ledger/DataModL.h"
 
+#include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/EditValueText.h"
-#include "lib/util/FileNames.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/sys/Exception.h"
 
@@ -78,7 +78,7 @@ TFTable &firmaRow(TdmL &dm)
 
 QString DefaultFormsFolder()
 {
-    return GetProgramFolder() + QStringLiteral("Forms");
+    return PrgParam().GetFormsDir();
 }
 
 QString GetClientInfoText(TdmL &dm)

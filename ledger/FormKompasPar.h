@@ -8,7 +8,8 @@ class TdmL;
 // tax-office data and its bank accounts, written before every start of that program. Nothing reads it
 // back.
 
-// The program's "Forms" folder, where the form-filling program is installed; the default of the setting.
+// The folder the form-filling program reads: the station's setting (the program's "Forms" folder unless
+// set otherwise).
 QString DefaultFormsFolder();
 // The [ClientInfo] section, ending with two line ends.
 QString GetClientInfoText(TdmL &dm);

@@ -7,6 +7,7 @@
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/IntDoklChecks.h"
+#include "ledger/ItemPayment.h"
 #include "ledger/PZPicker.h"
 #include "ledger/PZVatTakeOver.h"
 #include "ledger/Pokladna.h"
@@ -75,20 +76,6 @@ QVariantMap readPZ(TDatabase &db, const QString &dokladS)
 }
 
 } // namespace
-
-void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share)
-{
-    if (share.Rada.isEmpty() && share.Cislo.isEmpty())
-        return;
-    const QVariant datum = dateOrNull(share.Datum);
-    db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
-                              "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
-                              "DatumPoslUhrady = CASE WHEN ? = 1 THEN NULL WHEN ? IS NULL THEN DatumPoslUhrady "
-                              "ELSE ? END WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, datum, datum, blankAsNull(share.Rada),
-                blankAsNull(share.Cislo)});
-    TJournalTotals(db, LoadPostingSettings(db)).UpdatePZStavUhrad(share.Rada, share.Cislo);
-}
 
 // --- the agenda
 
@@ -196,27 +183,17 @@ void TIntDoklRules::UpdateRelated(bool deleting, QString &context)
 
     const TPostingSettings settings = LoadPostingSettings(db);
     context = m_dm.dmL().TextPZ.isEmpty() ? settings.NazevPZ : m_dm.dmL().TextPZ;
-    const QString pzRada = str("DoklSRada"), pzCislo = str("DoklSCislo");
-    bool samePZ = false;
+    std::optional<TItemUhrada> before;
     if (m_rules->OldValues()) {
         const auto old = [this](const char *name) { return m_rules->OldValue(QString::fromLatin1(name)); };
-        TPZUhradaShare share;
-        share.Rada = old("DoklSRada").toString();
-        share.Cislo = old("DoklSCislo").toString();
-        samePZ = !deleting && share.Rada == pzRada && share.Cislo == pzCislo;
-        const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(
-            db, share.Rada, share.Cislo, old("SmerPlatby").toString(), old("Mena").toString(), settings.Mena);
-        share.Castka = -z.Castka * old("Castka").toDouble();
-        share.Vlastni = -z.Vlastni * old("CastkaVlastni").toDouble();
-        share.ClearDate = !samePZ;
-        ApplyPZUhradaShare(db, share);
+        before = PaymentLineUhrada(db, old("DoklSRada").toString(), old("DoklSCislo").toString(),
+                                   old("SmerPlatby").toString(), old("Mena").toString(), old("Castka").toDouble(),
+                                   old("CastkaVlastni").toDouble(), QDate());
     }
-    if (deleting)
-        return;
-    const TPokladnaUhradaZnamenko z =
-        PokladnaUhradaZnamenko(db, pzRada, pzCislo, str("SmerPlatby"), str("Mena"), settings.Mena);
-    ApplyPZUhradaShare(db, {pzRada, pzCislo, z.Castka * num("Castka"), z.Vlastni * num("CastkaVlastni"),
-                            dateOf(field("KdyUcPripad")), false});
+    UpdatePZFromItem(m_dm, Caption(), before,
+                     PaymentLineUhrada(db, str("DoklSRada"), str("DoklSCislo"), str("SmerPlatby"), str("Mena"),
+                                       num("Castka"), num("CastkaVlastni"), dateOf(field("KdyUcPripad"))),
+                     deleting);
 }
 
 // The items of a deleted document go with it in the same unit: their journal lines, their payments
@@ -249,17 +226,16 @@ void TIntDoklRules::removeItems()
                                                      "zpracovávané období DPH. Období lze změnit v nastavení firmy."));
             Abort();
         }
-    const QString own = ownMena();
     for (const TItem &item : items) {
         if ((item.Uctovano == u"A" || item.Uctovano == u"R") &&
             m_dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted) {
             ShowErrorMsg(Caption(), kPostingFailed);
             Abort();
         }
-        const TPokladnaUhradaZnamenko z =
-            PokladnaUhradaZnamenko(db, item.PZRada, item.PZCislo, item.Smer, item.Mena, own);
-        ApplyPZUhradaShare(db,
-                           {item.PZRada, item.PZCislo, -z.Castka * item.Castka, -z.Vlastni * item.Vlastni, {}, true});
+        UpdatePZFromItem(
+            m_dm, Caption(),
+            PaymentLineUhrada(db, item.PZRada, item.PZCislo, item.Smer, item.Mena, item.Castka, item.Vlastni, QDate()),
+            {}, true);
     }
     db.ExecSQL(QStringLiteral("DELETE FROM CINTDOKLSD WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo});
     if (m_dm.taIntDoklSD->Active() && m_dm.taIntDoklSD->State() == dsBrowse)

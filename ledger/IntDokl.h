@@ -15,19 +15,6 @@ class TdmC;
 class TField;
 class TForm;
 
-// A payment's share in the paid amounts of the receivable or payable Rada + Cislo (its currency
-// amount and its own-currency amount); a blank key names none. Date: the payment date the record
-// gets; ClearDate: the record is left by the payment and loses its payment date.
-struct TPZUhradaShare
-{
-    QString Rada, Cislo;
-    double Castka = 0, Vlastni = 0;
-    QDate Datum;
-    bool ClearDate = false;
-};
-// Moves the share into the record (a negative share takes one back) and re-stores its payment state.
-void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share);
-
 // The internal-document agenda of the accounting module: its part of the rules every document follows
 // (the paid amounts of the receivable or payable it settles as the related totals, the posting
 // hand-over, the move of its items and journal lines to a new designation), its entry rules, the

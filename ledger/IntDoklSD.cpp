@@ -6,6 +6,7 @@
 #include "ledger/DocumentTable.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
+#include "ledger/ItemPayment.h"
 #include "ledger/PaymentRules.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
@@ -275,39 +276,10 @@ void TIntDoklSDRules::CheckAll(QStringList &warningProtocol, QStringList &errorP
 
 // --- paid amounts and posting
 
-// The item's payment of its receivable or payable, as it stood (old) or as it stands; the payment
-// date is the item's posting date, else its document's.
-void TIntDoklSDRules::applyUhrada(bool old, int sign, bool leaving)
-{
-    TFTable &t = *m_dm.taIntDoklSD;
-    const auto value = [&](const char *name) {
-        const QString n = QString::fromLatin1(name);
-        return old ? m_old->value(t.FieldByName(n)->Index()) : t.FieldByName(n)->Value();
-    };
-    const QString rada = value("DoklSRada").toString(), cislo = value("DoklSCislo").toString();
-    TDatabase &db = *m_dm.dbS();
-    const TPokladnaUhradaZnamenko z = PokladnaUhradaZnamenko(db, rada, cislo, value("SmerPlatby").toString(),
-                                                             value("Mena").toString(), LoadPostingSettings(db).Mena);
-    QDate datum;
-    if (sign > 0) {
-        datum = dateOf(value("KdyUcPripad"));
-        if (!datum.isValid())
-            datum = dateOf(m_dm.taIntDokl->FieldByName(QStringLiteral("KdyUcPripad"))->Value());
-    }
-    ApplyPZUhradaShare(db, {rada, cislo, sign * z.Castka * value("Castka").toDouble(),
-                            sign * z.Vlastni * value("CastkaVlastni").toDouble(), datum, leaving});
-}
-
 void TIntDoklSDRules::relatedAndPosting(bool deleting)
 {
     TFTable &t = *m_dm.taIntDoklSD;
-    if (m_old) {
-        const bool samePZ = !deleting && m_old->value(field("DoklSRada")->Index()).toString() == str("DoklSRada") &&
-                            m_old->value(field("DoklSCislo")->Index()).toString() == str("DoklSCislo");
-        applyUhrada(true, -1, !samePZ);
-    }
-    if (!deleting)
-        applyUhrada(false, 1, false);
+    UpdatePZFromIntDoklSD(m_dm, deleting, m_old);
 
     const TPostingKey key{str("DoklRada"), str("DoklCislo"), field("Klic")->AsInteger()};
     if (deleting) {

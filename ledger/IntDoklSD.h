@@ -58,7 +58,6 @@ private:
     void requireInPeriod(const QString &text) const;
     bool runChecks();
     void relatedAndPosting(bool deleting);
-    void applyUhrada(bool old, int sign, bool leaving);
     [[noreturn]] void fail(const QString &context, const QString &message);
     void restoreAfterFailure();
     void releaseHeader();

@@ -3,7 +3,9 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
-#include "ledger/IntDokl.h"
+#include "ledger/Pokladna.h"
+#include "ledger/posting/JournalTotals.h"
+#include "ledger/posting/PostingSettings.h"
 
 #include "data/Cascade.h"
 #include "lib/datasets/FDBTable.h"
@@ -24,34 +26,70 @@ bool paysSomething(const TItemUhrada &u)
     return !u.DoklSRada.isEmpty() || !u.DoklSCislo.isEmpty();
 }
 
+QVariant blankAsNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 bool sameRecord(const TItemUhrada &a, const TItemUhrada &b)
 {
     return a.DoklSRada == b.DoklSRada && a.DoklSCislo == b.DoklSCislo;
 }
 
-bool fromItemTable(TdmC &dm, TFTable &items, const QString &caption, bool deleting,
-                   const std::optional<QVariantList> &old)
+QDate dateOf(const QVariant &v)
 {
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+// The payment of the current item of an item table (old: of its values by field index when its edit
+// began), dated by the item's posting date, else by its document's. A cash item is in the currency of
+// its series; an internal-document item names its own.
+bool fromItemTable(TdmC &dm, TFTable &items, TDataSet &header, const QString &caption, bool deleting,
+                   const std::optional<QVariantList> &old, bool itemCurrency)
+{
+    TDatabase &db = *dm.dbS();
     const auto field = [&items](const char *name) { return items.FieldByName(QString::fromLatin1(name)); };
+    const auto uhrada = [&](const std::function<QVariant(const char *)> &value) {
+        QDate datum = dateOf(value("KdyUcPripad"));
+        if (!datum.isValid())
+            datum = dateOf(header.FieldByName(QStringLiteral("KdyUcPripad"))->Value());
+        const QString mena = itemCurrency ? value("Mena").toString()
+                                          : db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
+                                                           {blankAsNull(value("DoklRada").toString())})
+                                                .toString();
+        return PaymentLineUhrada(db, textOf(value("DoklSRada")), textOf(value("DoklSCislo")),
+                                 value("SmerPlatby").toString(), mena, value("Castka").toDouble(),
+                                 value("CastkaVlastni").toDouble(), datum);
+    };
     std::optional<TItemUhrada> before;
     if (old)
-        before = ItemUhradaOf([&](const char *name) { return old->value(field(name)->Index()); });
-    return UpdatePZFromItem(dm, caption, before, ItemUhradaOf([&](const char *name) { return field(name)->Value(); }),
+        before = uhrada([&](const char *name) { return old->value(field(name)->Index()); });
+    return UpdatePZFromItem(dm, caption, before, uhrada([&](const char *name) { return field(name)->Value(); }),
                             deleting);
 }
 
 } // namespace
 
-TItemUhrada ItemUhradaOf(const std::function<QVariant(const char *)> &value)
+TItemUhrada PaymentLineUhrada(TDatabase &db, const QString &rada, const QString &cislo, const QString &smerPlatby,
+                              const QString &mena, double castka, double castkaVlastni, const QDate &datum)
 {
-    TItemUhrada u;
-    u.DoklSRada = textOf(value("DoklSRada"));
-    u.DoklSCislo = textOf(value("DoklSCislo"));
-    u.CastkaZn = value("CaCastkaZn").toDouble();
-    u.CastkaVlastniZn = value("CaCastkaVlastniZn").toDouble();
-    const QVariant datum = value("CaKdyVystaveno");
-    u.Datum = datum.isNull() ? QDate() : datum.toDate();
-    return u;
+    const TPokladnaUhradaZnamenko z =
+        PokladnaUhradaZnamenko(db, rada, cislo, smerPlatby, mena, LoadPostingSettings(db).Mena);
+    return {rada, cislo, z.Castka * castka, z.Vlastni * castkaVlastni, datum};
+}
+
+void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share)
+{
+    if (share.Rada.isEmpty() && share.Cislo.isEmpty())
+        return;
+    const QVariant datum = share.Datum.isValid() ? QVariant(share.Datum) : QVariant();
+    db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
+                              "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
+                              "DatumPoslUhrady = CASE WHEN ? = 1 THEN NULL WHEN ? IS NULL THEN DatumPoslUhrady "
+                              "ELSE ? END WHERE DoklSRada = ? AND DoklSCislo = ?"),
+               {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, datum, datum, blankAsNull(share.Rada),
+                blankAsNull(share.Cislo)});
+    TJournalTotals(db, LoadPostingSettings(db)).UpdatePZStavUhrad(share.Rada, share.Cislo);
 }
 
 bool UpdatePZFromItem(TdmC &dm, const QString &caption, const std::optional<TItemUhrada> &old, const TItemUhrada &now,
@@ -90,10 +128,12 @@ bool UpdatePZFromItem(TdmC &dm, const QString &caption, const std::optional<TIte
 
 bool UpdatePZFromPokladnaSD(TdmC &dm, bool deleting, const std::optional<QVariantList> &old)
 {
-    return fromItemTable(dm, *dm.taPokladnaSD, QStringLiteral("Položky souhrnného pokladního dokladu"), deleting, old);
+    return fromItemTable(dm, *dm.taPokladnaSD, *dm.taPokladna, QStringLiteral("Položky souhrnného pokladního dokladu"),
+                         deleting, old, false);
 }
 
 bool UpdatePZFromIntDoklSD(TdmC &dm, bool deleting, const std::optional<QVariantList> &old)
 {
-    return fromItemTable(dm, *dm.taIntDoklSD, QStringLiteral("Položky interních dokladů"), deleting, old);
+    return fromItemTable(dm, *dm.taIntDoklSD, *dm.taIntDokl, QStringLiteral("Položky interních dokladů"), deleting, old,
+                         true);
 }

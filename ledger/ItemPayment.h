@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class TDatabase;
 class TdmC;
 class TFTable;
 
@@ -22,11 +23,27 @@ struct TItemUhrada
     QDate Datum;
 };
 
-// Reads the payment from the item's fields by name (DoklSRada, DoklSCislo, CaCastkaZn,
-// CaCastkaVlastniZn, CaKdyVystaveno).
-TItemUhrada ItemUhradaOf(const std::function<QVariant(const char *)> &value);
+// A payment line's payment of the record Rada + Cislo it names, signed as the record's work row (CPZZ)
+// gives: in the record's direction or against it; the currency amount only when the record is kept in
+// the line's currency (Mena; blank: the own one). Nothing is paid to a record that is not listed.
+TItemUhrada PaymentLineUhrada(TDatabase &db, const QString &rada, const QString &cislo, const QString &smerPlatby,
+                              const QString &mena, double castka, double castkaVlastni, const QDate &datum);
 
-// Carries an item's payment into the paid records (CPZ): the payment as it was (old; none for a new
+// A payment's share in the paid amounts of the receivable or payable Rada + Cislo (its currency
+// amount and its own-currency amount); a blank key names none. Date: the payment date the record
+// gets; ClearDate: the record is left by the payment and loses its payment date.
+struct TPZUhradaShare
+{
+    QString Rada, Cislo;
+    double Castka = 0, Vlastni = 0;
+    QDate Datum;
+    bool ClearDate = false;
+};
+// Moves the share into the record (a negative share takes one back) and re-stores its payment state.
+void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share);
+
+// Carries a payment line's payment (an item's, a voucher's, an internal document's or a bank statement
+// line's) into the paid records (CPZ): the payment as it was (old; none for a new
 // item) leaves its record when the item is deleted or pays another record now, and the current record
 // gains the difference and the date of the payment; the payment state of each record touched is
 // stored again. Joins the caller's unit of work when one is open and passes a failure on; alone it
@@ -36,7 +53,7 @@ bool UpdatePZFromItem(TdmC &dm, const QString &caption, const std::optional<TIte
                       bool deleting);
 
 // The same for the current item of a cash voucher (CPOKLSD) or of an internal document (CINTDOKLSD),
-// read from the item table's fields; old: the item's values by field index when its edit began, none
-// for a new item.
+// read from the item table's fields (the payment dated by the item's posting date, else by its
+// document's); old: the item's values by field index when its edit began, none for a new item.
 bool UpdatePZFromPokladnaSD(TdmC &dm, bool deleting, const std::optional<QVariantList> &old);
 bool UpdatePZFromIntDoklSD(TdmC &dm, bool deleting, const std::optional<QVariantList> &old);

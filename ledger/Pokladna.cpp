@@ -7,6 +7,7 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/ItemPayment.h"
 #include "ledger/PaymentRules.h"
 #include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
@@ -239,19 +240,6 @@ void TPokladnaRules::applyObraty(const QString &rada, const TPokladnaObraty &o, 
     ApplyObratyRady(*m_dm.dbS(), rada, o, sign);
 }
 
-void TPokladnaRules::applyUhrada(const QString &rada, const QString &cislo, double castka, double vlastni,
-                                 const QDate &datum)
-{
-    if (rada.isEmpty() && cislo.isEmpty())
-        return;
-    m_dm.dbS()->ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
-                                       "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
-                                       "DatumPoslUhrady = CASE WHEN ? IS NULL THEN DatumPoslUhrady ELSE ? END "
-                                       "WHERE DoklSRada = ? AND DoklSCislo = ?"),
-                        {castka, vlastni, datum.isValid() ? QVariant(datum) : QVariant(),
-                         datum.isValid() ? QVariant(datum) : QVariant(), blankAsNull(rada), blankAsNull(cislo)});
-}
-
 // Takes the stored contribution out and puts the current one in: the series turnovers, then the paid
 // amounts of the paid receivable or payable with its payment state. Inside the save's unit of work.
 void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
@@ -278,25 +266,15 @@ void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
 
     context = m_dm.dmL().TextPZ.isEmpty() ? settings.NazevPZ : m_dm.dmL().TextPZ;
     const QString mena = Mena();
-    QString oldPZRada, oldPZCislo;
-    if (old) {
-        oldPZRada = oldStr("DoklSRada");
-        oldPZCislo = oldStr("DoklSCislo");
-        const TPokladnaUhradaZnamenko z =
-            PokladnaUhradaZnamenko(db, oldPZRada, oldPZCislo, oldStr("SmerPlatby"), mena, settings.Mena);
-        applyUhrada(oldPZRada, oldPZCislo, -z.Castka * oldNum("Castka"), -z.Vlastni * oldNum("CastkaVlastni"), {});
-    }
-    TJournalTotals totals(db, settings);
-    if (!deleting) {
-        const TPokladnaUhradaZnamenko z =
-            PokladnaUhradaZnamenko(db, str("DoklSRada"), str("DoklSCislo"), str("SmerPlatby"), mena, settings.Mena);
-        const TField *datum = field("KdyUcPripad");
-        applyUhrada(str("DoklSRada"), str("DoklSCislo"), z.Castka * num("Castka"), z.Vlastni * num("CastkaVlastni"),
-                    datum->IsNull() ? QDate() : datum->AsDateTime().date());
-        totals.UpdatePZStavUhrad(str("DoklSRada"), str("DoklSCislo"));
-    }
-    if (old && (oldPZRada != str("DoklSRada") || oldPZCislo != str("DoklSCislo") || deleting))
-        totals.UpdatePZStavUhrad(oldPZRada, oldPZCislo);
+    std::optional<TItemUhrada> before;
+    if (old)
+        before = PaymentLineUhrada(db, oldStr("DoklSRada"), oldStr("DoklSCislo"), oldStr("SmerPlatby"), mena,
+                                   oldNum("Castka"), oldNum("CastkaVlastni"), QDate());
+    const TField *datum = field("KdyUcPripad");
+    UpdatePZFromItem(m_dm, Caption(), before,
+                     PaymentLineUhrada(db, str("DoklSRada"), str("DoklSCislo"), str("SmerPlatby"), mena, num("Castka"),
+                                       num("CastkaVlastni"), datum->IsNull() ? QDate() : datum->AsDateTime().date()),
+                     deleting);
 }
 
 // The items of a deleted voucher go with it in the same unit: their journal lines, their payments
@@ -329,8 +307,6 @@ void TPokladnaRules::removeItems()
             ShowWarningMsg(QStringLiteral("Položky souhrnného pokladního dokladu"), QString::fromUtf8(kItemsClosed));
             Abort();
         }
-    const TPostingSettings settings = LoadPostingSettings(db);
-    TJournalTotals totals(db, settings);
     const QString mena = Mena();
     for (const TItem &item : items) {
         if ((item.Uctovano == u"A" || item.Uctovano == u"R") &&
@@ -340,10 +316,10 @@ void TPokladnaRules::removeItems()
                                                    "způsob účtování P a zaúčtování provést později."));
             Abort();
         }
-        const TPokladnaUhradaZnamenko z =
-            PokladnaUhradaZnamenko(db, item.PZRada, item.PZCislo, item.Smer, mena, settings.Mena);
-        applyUhrada(item.PZRada, item.PZCislo, -z.Castka * item.Castka, -z.Vlastni * item.Vlastni, {});
-        totals.UpdatePZStavUhrad(item.PZRada, item.PZCislo);
+        UpdatePZFromItem(
+            m_dm, QStringLiteral("Položky souhrnného pokladního dokladu"),
+            PaymentLineUhrada(db, item.PZRada, item.PZCislo, item.Smer, mena, item.Castka, item.Vlastni, QDate()), {},
+            true);
     }
     db.ExecSQL(QStringLiteral("DELETE FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo});
     m_dm.taPokladnaSD->Refresh();

@@ -105,7 +105,6 @@ private:
     double num(const char *name) const;
     TField *field(const char *name) const;
     void applyObraty(const QString &rada, const TPokladnaObraty &obraty, int sign);
-    void applyUhrada(const QString &rada, const QString &cislo, double castka, double vlastni, const QDate &datum);
     void removeItems();
 
     TdmC &m_dm;

@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/ItemPayment.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
@@ -381,39 +382,10 @@ void TPokladnaSDRules::ValidateDphField(TField &)
     RefuseClosedDphChange(m_dm, t, old, m_header.Caption());
 }
 
-// The item's payment of its receivable or payable, as it stood (old) or as it stands.
-void TPokladnaSDRules::applyUhrada(bool old, int sign)
-{
-    TFTable &t = *m_dm.taPokladnaSD;
-    const auto value = [&](const char *name) {
-        const QString n = QString::fromLatin1(name);
-        return old ? m_old->value(t.FieldByName(n)->Index()) : t.FieldByName(n)->Value();
-    };
-    const QString rada = value("DoklSRada").toString(), cislo = value("DoklSCislo").toString();
-    if (rada.isEmpty() && cislo.isEmpty())
-        return;
-    TDatabase &db = *m_dm.dbS();
-    const TPostingSettings settings = LoadPostingSettings(db);
-    const TPokladnaUhradaZnamenko z =
-        PokladnaUhradaZnamenko(db, rada, cislo, value("SmerPlatby").toString(), m_header.Mena(), settings.Mena);
-    const QDate datum = sign > 0 ? dateOf(value("KdyUcPripad")) : QDate();
-    db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
-                              "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
-                              "DatumPoslUhrady = CASE WHEN ? IS NULL THEN DatumPoslUhrady ELSE ? END "
-                              "WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {sign * z.Castka * value("Castka").toDouble(), sign * z.Vlastni * value("CastkaVlastni").toDouble(),
-                datum.isValid() ? QVariant(datum) : QVariant(), datum.isValid() ? QVariant(datum) : QVariant(), rada,
-                cislo});
-    TJournalTotals(db, settings).UpdatePZStavUhrad(rada, cislo);
-}
-
 void TPokladnaSDRules::relatedAndPosting(bool deleting)
 {
     TFTable &t = *m_dm.taPokladnaSD;
-    if (m_old)
-        applyUhrada(true, -1);
-    if (!deleting)
-        applyUhrada(false, 1);
+    UpdatePZFromPokladnaSD(m_dm, deleting, m_old);
 
     const TPostingKey key{str("DoklRada"), str("DoklCislo"), t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
     if (deleting) {

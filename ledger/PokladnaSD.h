@@ -63,7 +63,6 @@ private:
     void ownStep(const std::function<void()> &step, bool reoffer);
     void reofferItem();
     void relatedAndPosting(bool deleting);
-    void applyUhrada(bool old, int sign);
     [[noreturn]] void fail(const QString &context, const QString &message);
     void restoreAfterFailure();
     QString str(const char *name) const;

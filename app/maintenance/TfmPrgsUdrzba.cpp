@@ -2,6 +2,7 @@
 
 #include "app/FirmaSwitch.h"
 #include "app/dialogs/TfmShowRTF.h"
+#include "app/maintenance/ProtocolReport.h"
 #include "app/help/DiagReport.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -441,7 +442,7 @@ QByteArray TfmPrgsUdrzba::protocolOf(const TUdrzbaItem &) const
 
 namespace {
 
-// The shared viewer does the saving, printing and sending, on the protocol shown here.
+// The shared viewer does the saving and sending, on the protocol shown here.
 FormPtr<TfmShowRTF> viewerOf(const QString &itemName, const QByteArray &rtf)
 {
     FormPtr<TfmShowRTF> viewer = TForm::Create<TfmShowRTF>();
@@ -462,7 +463,7 @@ void TfmPrgsUdrzba::SaveProtocol()
 void TfmPrgsUdrzba::PrintProtocol()
 {
     if (const TUdrzbaItem *item = selectedItem())
-        viewerOf(item->Name(), protocolOf(*item))->PrintToCurrentPrinter();
+        PrintProtocolReport(*rePrubeh->document(), item->Name());
 }
 
 void TfmPrgsUdrzba::SendProtocol()

@@ -224,8 +224,9 @@ void TUdrzbaItem::rebuildFolder(const QString &folder)
 
 void TUdrzbaItem::reportText(const TCallbackRecord &record, const QString &text)
 {
-    const bool unrepairable =
-        record.Phase == rpVerify && record.State == rsMessage && record.Code == VerifyUnrepairable;
+    // Rows a repair could not read are lost from the table as surely as unrepairable damage.
+    const bool unrepairable = (record.Phase == rpVerify || record.Phase == rpRebuild) && record.State == rsMessage &&
+                              record.Code == VerifyUnrepairable;
     // A later finding of a table never lowers what an earlier one found.
     m_tableLevel = raised(m_tableLevel, unrepairable ? 2 : 1);
     if (OnMessage)
@@ -265,8 +266,10 @@ int TUdrzbaItem::HandleStatus(const TCallbackRecord &record)
     case rpRebuild:
         if (record.State == rsStart)
             stop = statusText(QStringLiteral("Rekonstruuji ..."));
+        else if (record.State == rsMessage && record.Code != 0)
+            reportText(record, record.Text);
         else if (record.State == rsMessage && !record.Text.isEmpty() && OnMessage)
-            OnMessage(*this, m_currentFile, record.Text); // where the copy went: no finding
+            OnMessage(*this, m_currentFile, record.Text); // where the copy went, what was kept: no finding
         else if (record.State == rsEnd && !record.Text.isEmpty()) {
             if (record.Text == QLatin1String("Chyby opraveny") && record.RecordCount >= 0)
                 reportText(record, QStringLiteral("%1 (%2: %3)").arg(record.Text, records).arg(record.RecordCount));

@@ -5,6 +5,7 @@
 #include "lib/util/FileNames.h"
 #include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/SqlIdentifier.h"
+#include "platform/db/TableRescue.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDateTime>
@@ -60,29 +61,36 @@ public:
         m_table = name;
         m_extension.clear();
         m_count = recordCount();
-        bool damaged = false;
-        bool unrepairable = false;
+        Findings found;
         if (mode != rmRebuildAllNoVerify)
-            verify(damaged, unrepairable);
-        if (unrepairable)
+            found = verify();
+        if (found.unrepairable)
             return; // a rebuild would only spread the damage; the data come back from a backup
-        bool sound = !damaged;
-        if (mode == rmRebuildAll || mode == rmRebuildAllNoVerify || (mode == rmRebuildDamaged && damaged))
-            sound = rebuild(damaged && mode != rmRebuildAllNoVerify);
+        bool sound = !found.damaged;
+        if (mode == rmRebuildAll || mode == rmRebuildAllNoVerify || (mode == rmRebuildDamaged && found.damaged))
+            sound = found.inTable ? rescue() : rebuild(found.damaged && mode != rmRebuildAllNoVerify);
         if (sound)
             orphans();
     }
 
+    // Compacting also drops the pages that rescued tables left behind unused.
     void pack(qint64 totalRecords)
     {
         m_table = QStringLiteral("tables");
         m_extension = QStringLiteral(".sqlite");
         m_count = totalRecords;
         status(rpPack, rsStart);
-        m_db.Compact();
+        try {
+            m_db.Compact();
+        } catch (const Exception &e) {
+            status(rpPack, rsEnd, RepairException, QStringLiteral("Nemohu zkomprimovat tabulku: ") + e.Message());
+            return;
+        }
         progress(pkMessage, ppData, 0, QStringLiteral("%1 records appended").arg(totalRecords));
         status(rpPack, rsEnd);
     }
+
+    bool rescued() const { return m_rescued; }
 
     QStringList tables() const
     {
@@ -91,28 +99,80 @@ public:
     qint64 count() const { return m_count; }
 
 private:
-    void verify(bool &damaged, bool &unrepairable)
+    struct Findings
+    {
+        bool damaged = false;
+        bool inTable = false; // the table's own pages, not only its indexes
+        bool unrepairable = false;
+    };
+
+    // What the engine reports of a table's indexes is mended by building them again; damage of the table
+    // itself by copying what can be read into a new table, where the engine allows it.
+    Findings verify()
     {
         status(rpVerify, rsStart);
         progress(pkPartBegin, ppData, 0);
         progress(pkMessage, ppData, 0, QStringLiteral("Reading records"));
         const QStringList findings = check();
-        for (const QString &finding : findings) {
-            // An index that disagrees with its table is rebuilt from the table; anything else is damage
-            // of the table itself.
-            const bool inIndex = finding.contains(QLatin1String("index"), Qt::CaseInsensitive);
-            unrepairable = unrepairable || !inIndex;
-            status(rpVerify, rsMessage, inIndex ? VerifyRepairable : VerifyUnrepairable, finding);
-        }
+        Findings found;
+        found.damaged = !findings.isEmpty();
+        for (const QString &finding : findings)
+            found.inTable = found.inTable || !finding.contains(QLatin1String("index"), Qt::CaseInsensitive);
+        found.unrepairable = found.inTable && !CanRescueTables(m_db);
+        for (const QString &finding : findings)
+            status(rpVerify, rsMessage, found.unrepairable ? VerifyUnrepairable : VerifyRepairable, finding);
         progress(pkPartEnd, ppData, 0);
-        damaged = !findings.isEmpty();
-        if (!damaged)
+        if (!found.damaged)
             status(rpVerify, rsEnd);
-        else if (unrepairable)
+        else if (found.unrepairable)
             status(rpVerify, rsEnd, VerifyUnrepairable,
                    QStringLiteral("Vyskytly se neopravitelné chyby. Obnovte data ze zálohy"));
+        else if (found.inTable)
+            status(rpVerify, rsEnd, VerifyRepairable, QStringLiteral("Tabulka je poškozena"));
         else
             status(rpVerify, rsEnd, VerifyRepairable, QStringLiteral("Tabulka obsahuje chyby v indexech"));
+        return found;
+    }
+
+    // The rows that can still be read go into a new table; those that cannot are named in the protocol,
+    // and the copy made before the repair still holds the damaged table.
+    bool rescue()
+    {
+        copyAside();
+        status(rpRebuild, rsStart);
+        progress(pkPartBegin, ppData, 0);
+        progress(pkMessage, ppData, 0, QStringLiteral("Writing records"));
+        TTableRescue rescued;
+        try {
+            rescued = RescueTable(m_db, m_table, [this](int percent) {
+                TProgressRecord record;
+                record.Percent = percent;
+                record.RecordCount = m_count;
+                if (m_callbacks.Progress && m_callbacks.Progress(pkIdle, record) == RepairStop)
+                    throw ERepairStopped();
+            });
+        } catch (const ERepairStopped &) {
+            throw;
+        } catch (const Exception &e) {
+            status(rpRebuild, rsEnd, RepairException, QStringLiteral("Nemohu opravit tabulku: ") + e.Message());
+            return false;
+        }
+        m_rescued = true;
+        progress(pkPartEnd, ppData, 0);
+        m_count = rescued.Kept;
+        status(rpRebuild, rsMessage, 0,
+               QStringLiteral("Čitelné záznamy zkopírovány do nové tabulky: %1").arg(rescued.Kept));
+        for (const QString &lost : std::as_const(rescued.Lost))
+            status(rpRebuild, rsMessage, VerifyUnrepairable, QStringLiteral("Záznam nelze přečíst: %1").arg(lost));
+        const bool sound = check().isEmpty();
+        if (!sound)
+            status(rpRebuild, rsEnd, VerifyUnrepairable, QStringLiteral("Chyby se nepodařilo opravit"));
+        else if (rescued.Lost.isEmpty())
+            status(rpRebuild, rsEnd, 0, QStringLiteral("Chyby opraveny"));
+        else
+            status(rpRebuild, rsEnd, VerifyUnrepairable,
+                   QStringLiteral("Tabulka opravena, nečitelné záznamy obnovte ze zálohy"));
+        return sound;
     }
 
     // Nothing is changed before the folder's data lie whole in a copy.
@@ -255,6 +315,7 @@ private:
     const TRepairRequest &m_request;
     const TRepairCallbacks &m_callbacks;
     bool m_copied = false;
+    bool m_rescued = false;
     QString m_table;
     QString m_extension;
     qint64 m_count = -1;
@@ -274,7 +335,7 @@ void RepairTables(const QString &folder, const TRepairRequest &request, const TR
         repair.table(table);
         total += qMax<qint64>(0, repair.count());
     }
-    if (request.Pack)
+    if (request.Pack || repair.rescued())
         repair.pack(total);
 }
 

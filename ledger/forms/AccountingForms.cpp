@@ -118,6 +118,15 @@ void ShowDokladVDeniku(const QString &caption, const QString &rada, const QStrin
                              .arg(rada, cislo));
 }
 
+bool ShowDokladDeniku(const QString &doklad)
+{
+    OpenCDenik();
+    TFTable &denik = *accountingModule().taDenik;
+    if (denik.Locate(QStringLiteral("Doklad"), doklad))
+        return true;
+    return showAllSeries("TfmCDenik") && denik.Locate(QStringLiteral("Doklad"), doklad);
+}
+
 void ShowDokladVPZ(const QString &caption, const QString &rada, const QString &cislo)
 {
     OpenCPZ();

@@ -27,6 +27,9 @@ TForm *GetCFormByClassName(const QString &className, bool &existed, bool open, b
 // Opens the journal on the lines of a document (Klic: of one of its lines); a line that the journal's
 // filter hides or that is missing is only reported.
 void ShowDokladVDeniku(const QString &caption, const QString &rada, const QString &cislo, int klic);
+// Opens the journal on the first line of the document (its designation, Doklad); when the journal's
+// selection does not hold it, every series is selected and it is looked for again. False when not found.
+bool ShowDokladDeniku(const QString &doklad);
 // Opens a receivable or payable made by another agenda in edit for the user to complete.
 void ShowDokladVPZ(const QString &caption, const QString &rada, const QString &cislo);
 

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/forms/TfmLDruhy.h"
+#include "ledger/forms/TfmLRozvrh.h"
 #include "ledger/posting/PostingSettings.h"
 #include "ledger/posting/TrackedPeriod.h"
 #include "ledger/settings/ObdobiChoice.h"
@@ -267,6 +268,9 @@ void TfmCSledovaneObdobi::refreshLists()
     if (TfmMain *main = MainForm())
         if (auto *druhy = dynamic_cast<TfmLDruhy *>(main->FindForm("TfmLDruhy")))
             druhy->UpdateSoucty();
+    if (TfmMain *main = MainForm())
+        if (auto *rozvrh = dynamic_cast<TfmLRozvrh *>(main->FindForm("TfmLRozvrh")))
+            rozvrh->UpdateSledovaneObdobi();
 }
 
 bool TfmCSledovaneObdobi::Nastavit()

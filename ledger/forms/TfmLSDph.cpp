@@ -1,11 +1,14 @@
 #include "ledger/forms/TfmLSDph.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/codelists/TemplateUpdates.h"
 #include "ledger/forms/LedgerForms.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/ui/MessageService.h"
 
 #include <QAction>
 
@@ -36,6 +39,23 @@ TfmLSDph::TfmLSDph(TdmL &dm, QWidget *parent)
     QAction *groups = AddFunction(QStringLiteral("&Skupiny záznamní povinnosti"), [this] { OpenSkupinyZazPv(); });
     groups->setStatusTip(QStringLiteral("Upravit definice sestav záznamní povinnosti"));
     groups->setToolTip(groups->statusTip());
+    QAction *doplnit = AddFunction(QStringLiteral("Doplnit nové typy DPH a aktualizovat stávající"),
+                                   [this] { DoplnitTypy(); });
+    doplnit->setStatusTip(QStringLiteral("Doplní chybějící údaje a nové typy DPH. U stávajících typů DPH nastaví "
+                                         "údaje na základní hodnoty, použíté při zavedení nové firmy."));
+    doplnit->setToolTip(doplnit->statusTip());
+}
+
+void TfmLSDph::DoplnitTypy()
+{
+    if (ShowQuestionMsg(Caption(), QStringLiteral("Chcete doplnit typy DPH potřebné pro zpracování DPH po 1.4.2004."),
+                        MB_YESNO) != IDYES)
+        return;
+    DoplnitTypyDPH(Dm());
+    ShowInfoMsg(Caption(),
+                QStringLiteral("Do seznamu byly doplněny chybějící údaje a záznamy pro zpracování DPH po 1.4.2004. U "
+                               "některých záznamů došlo ke změně textu. Pokud jste si v dřívějšku upravovali typy DPH "
+                               "podle vlastních potřeb, proveďte nyní kontrolu seznamu a v případě potřeby upravte."));
 }
 
 void TfmLSDph::OpenSkupinyZazPv()

@@ -11,5 +11,7 @@ public:
 
     // Points the VAT record groups at the current return forms' table and opens their list.
     void OpenSkupinyZazPv();
+    // Asks, then adds the template's VAT types the company lacks and resets the return lines of the others.
+    void DoplnitTypy();
     void OnFirmaChanged() override;
 };

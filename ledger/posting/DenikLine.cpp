@@ -52,9 +52,10 @@ QString FitText(const QString &text, int width)
     return text.left(width);
 }
 
-QString DenikColumnList()
+const QString &DenikColumnList()
 {
-    return columns().join(QLatin1Char(','));
+    static const QString list = columns().join(QLatin1Char(','));
+    return list;
 }
 
 int DenikColumnCount()

@@ -49,7 +49,7 @@ struct TDenikSnapshot
 };
 
 // The journal's columns in table order, as the engine writes and reads them.
-QString DenikColumnList();
+const QString &DenikColumnList();
 int DenikColumnCount();
 // Binds a line to parameters 1 … DenikColumnCount() (the Zmeneno stamp included).
 void BindDenikLine(TSqlStatement &st, const TDenikLine &line, int first = 1);

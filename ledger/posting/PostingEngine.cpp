@@ -165,8 +165,9 @@ TDenikLine TPostingEngine::lineOf(const TPostingLineData &a) const
 
 std::vector<TDenikLine> TPostingEngine::Lines(const TPostingKey &k)
 {
-    TSqlStatement &st = statement(
-        QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 ORDER BY Poradi").arg(DenikColumnList(), keyCondition()));
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 ORDER BY Poradi").arg(DenikColumnList(), keyCondition());
+    TSqlStatement &st = statement(sql);
     const QVariantList params = keyParams(k);
     st.bindAll(params);
     std::vector<TDenikLine> lines;
@@ -178,8 +179,9 @@ std::vector<TDenikLine> TPostingEngine::Lines(const TPostingKey &k)
 
 std::optional<TDenikLine> TPostingEngine::Line(const TPostingKey &k, int poradi)
 {
-    TSqlStatement &st = statement(
-        QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 AND Poradi = ?").arg(DenikColumnList(), keyCondition()));
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM CDENIK WHERE %2 AND Poradi = ?").arg(DenikColumnList(), keyCondition());
+    TSqlStatement &st = statement(sql);
     st.bindAll(keyParams(k) << poradi);
     std::optional<TDenikLine> line;
     if (st.step())
@@ -191,11 +193,14 @@ std::optional<TDenikLine> TPostingEngine::Line(const TPostingKey &k, int poradi)
 void TPostingEngine::InsertLine(const TDenikLine &line, bool withTotals, QString &context)
 {
     context = m_settings.NazevDeniku;
-    QStringList marks;
-    for (int i = 0; i < DenikColumnCount(); ++i)
-        marks << QStringLiteral("?");
-    TSqlStatement &st = statement(
-        QStringLiteral("INSERT INTO CDENIK (%1) VALUES (%2)").arg(DenikColumnList(), marks.join(QLatin1Char(','))));
+    static const QString sql = [] {
+        QStringList marks;
+        for (int i = 0; i < DenikColumnCount(); ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO CDENIK (%1) VALUES (%2)")
+            .arg(DenikColumnList(), marks.join(QLatin1Char(',')));
+    }();
+    TSqlStatement &st = statement(sql);
     BindDenikLine(st, line);
     st.step();
     st.reset();
@@ -209,14 +214,14 @@ void TPostingEngine::RewriteLine(const TDenikSnapshot &before, const TDenikLine 
                                  QString &context)
 {
     context = m_settings.NazevDeniku;
-    static const QString sets = [] {
-        QStringList list;
+    static const QString sql = [] {
+        QStringList sets;
         for (const QString &c : DenikColumnList().split(QLatin1Char(',')))
-            list << c + QStringLiteral(" = ?");
-        return list.join(QLatin1Char(','));
+            sets << c + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE CDENIK SET %1 WHERE %2 AND Poradi = ?")
+            .arg(sets.join(QLatin1Char(',')), keyCondition());
     }();
-    TSqlStatement &st =
-        statement(QStringLiteral("UPDATE CDENIK SET %1 WHERE %2 AND Poradi = ?").arg(sets, keyCondition()));
+    TSqlStatement &st = statement(sql);
     BindDenikLine(st, after);
     int i = DenikColumnCount() + 1;
     for (const QVariant &v : keyParams({before.Line.DoklRada, before.Line.DoklCislo, before.Line.Klic}))
@@ -230,16 +235,47 @@ void TPostingEngine::RewriteLine(const TDenikSnapshot &before, const TDenikLine 
     m_totals->Update(&before, &now, context);
 }
 
-void TPostingEngine::RemoveLine(const TDenikLine &line, QString &context)
+namespace {
+// The statements that read and then remove the lines of one condition, built once.
+struct TDeleteSql
 {
-    deleteWhere(keyCondition() + QStringLiteral(" AND Poradi = ?"),
-                keyParams({line.DoklRada, line.DoklCislo, line.Klic}) << line.Poradi, context);
+    explicit TDeleteSql(const QString &condition)
+        : Select(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2").arg(DenikColumnList(), condition))
+        , Delete(QStringLiteral("DELETE FROM CDENIK WHERE %1").arg(condition))
+    {}
+    QString Select, Delete;
+};
+
+const TDeleteSql &byKey()
+{
+    static const TDeleteSql sql(keyCondition());
+    return sql;
 }
 
-void TPostingEngine::deleteWhere(const QString &condition, const QVariantList &params, QString &context)
+const TDeleteSql &byLine()
+{
+    static const TDeleteSql sql(keyCondition() + QStringLiteral(" AND Poradi = ?"));
+    return sql;
+}
+
+const TDeleteSql &allocationLines()
+{
+    static const TDeleteSql sql(keyCondition() + QStringLiteral(" AND Poradi > 0"));
+    return sql;
+}
+} // namespace
+
+void TPostingEngine::RemoveLine(const TDenikLine &line, QString &context)
+{
+    deleteWhere(byLine().Select, byLine().Delete, keyParams({line.DoklRada, line.DoklCislo, line.Klic}) << line.Poradi,
+                context);
+}
+
+void TPostingEngine::deleteWhere(const QString &selectSql, const QString &deleteSql, const QVariantList &params,
+                                 QString &context)
 {
     context = m_settings.NazevDeniku;
-    TSqlStatement &read = statement(QStringLiteral("SELECT %1 FROM CDENIK WHERE %2").arg(DenikColumnList(), condition));
+    TSqlStatement &read = statement(selectSql);
     read.bindAll(params);
     std::vector<TDenikSnapshot> removed;
     while (read.step())
@@ -247,7 +283,7 @@ void TPostingEngine::deleteWhere(const QString &condition, const QVariantList &p
     read.reset();
     if (removed.empty())
         return;
-    TSqlStatement &del = statement(QStringLiteral("DELETE FROM CDENIK WHERE %1").arg(condition));
+    TSqlStatement &del = statement(deleteSql);
     del.bindAll(params);
     del.step();
     del.reset();
@@ -258,17 +294,17 @@ void TPostingEngine::deleteWhere(const QString &condition, const QVariantList &p
 
 void TPostingEngine::DeleteDenikByKey(const TPostingKey &k, QString &context)
 {
-    deleteWhere(keyCondition(), keyParams(k), context);
+    deleteWhere(byKey().Select, byKey().Delete, keyParams(k), context);
 }
 
 void TPostingEngine::DeleteRozuctovani(const TPostingKey &k, QString &context)
 {
-    deleteWhere(keyCondition() + QStringLiteral(" AND Poradi > 0"), keyParams(k), context);
+    deleteWhere(allocationLines().Select, allocationLines().Delete, keyParams(k), context);
 }
 
 void TPostingEngine::DeleteDenikLine(const TPostingKey &k, int poradi, QString &context)
 {
-    deleteWhere(keyCondition() + QStringLiteral(" AND Poradi = ?"), keyParams(k) << poradi, context);
+    deleteWhere(byLine().Select, byLine().Delete, keyParams(k) << poradi, context);
 }
 
 void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context)

@@ -127,7 +127,7 @@ private:
     TPostResult run(const QString &agenda, bool batch, bool inTransaction, const std::function<void(QString &)> &work);
     void writeDenikLines(const TPostToDenikArgs &args, QString &context);
     void writePenezniLine(const TPostToPenezniDenikArgs &args, QString &context);
-    void deleteWhere(const QString &condition, const QVariantList &params, QString &context);
+    void deleteWhere(const QString &selectSql, const QString &deleteSql, const QVariantList &params, QString &context);
     TSqlStatement &statement(const QString &sql);
     TDenikLine lineOf(const TPostingLineData &data) const;
 

@@ -26,8 +26,9 @@ struct TDatabaseEngine
     qint64 writerKey = 0; // the advisory lock that lets one unit of work write at a time
 
     static sqlite3 *of(const TDatabase &database);
-    // The server behind a database, null on local files; the server's schema of its own folder.
+    // The server behind a database, null on local files.
     static ServerConnection *serverOf(const TDatabase &database);
+    // The server's schema of the database's own folder; empty on local files.
     static QString serverSchemaOf(const TDatabase &database);
 };
 

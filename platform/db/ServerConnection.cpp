@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <libpq-fe.h>
 
 namespace {
@@ -246,19 +248,72 @@ void ServerConnection::setSchemas(const QStringList &searchPath)
     m_namesRead = false;
 }
 
-pg_result *ServerConnection::guarded(const std::function<pg_result *()> &run, bool reads)
+std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<int()>> &commands, bool reads)
 {
-    if (!m_guarded || reads || !inTransaction())
-        return run();
-    Result(PQexec(m_conn, "SAVEPOINT tovrel_statement"));
-    PGresult *r = run();
-    if (succeeded(r)) {
-        Result(PQexec(m_conn, "RELEASE SAVEPOINT tovrel_statement"));
-    } else {
-        Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_statement"));
-        Result(PQexec(m_conn, "RELEASE SAVEPOINT tovrel_statement"));
+    const bool underSavepoint = m_guarded && !reads && inTransaction();
+    if (!underSavepoint && commands.size() == 1) {
+        // One command on its own: as PQexec would run it, the last of its results.
+        if (!commands.front()())
+            return {PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR)};
+        PGresult *last = nullptr;
+        while (PGresult *r = PQgetResult(m_conn)) {
+            if (last)
+                PQclear(last);
+            last = r;
+        }
+        return {last ? last : PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR)};
     }
-    return r;
+    // Several commands, or one under the statement's savepoint: sent together, one round trip.
+    PQenterPipelineMode(m_conn);
+    const auto plain = [this](const char *sql) {
+        return [this, sql] { return PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); };
+    };
+    std::vector<std::function<int()>> sent;
+    if (underSavepoint)
+        sent.push_back(plain("SAVEPOINT tovrel_statement"));
+    sent.insert(sent.end(), commands.cbegin(), commands.cend());
+    if (underSavepoint)
+        sent.push_back(plain("RELEASE SAVEPOINT tovrel_statement"));
+    size_t queued = 0;
+    while (queued < sent.size() && sent[queued]())
+        ++queued;
+    PQpipelineSync(m_conn);
+    std::vector<PGresult *> results;
+    for (size_t i = 0; i < sent.size(); ++i) {
+        PGresult *r = i < queued ? PQgetResult(m_conn) : nullptr;
+        results.push_back(r ? r : PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR));
+        if (r)
+            while (PGresult *more = PQgetResult(m_conn))
+                PQclear(more);
+    }
+    while (PGresult *r = PQgetResult(m_conn)) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (!underSavepoint)
+        return results;
+    Result savepoint(results.front());
+    Result release(results.back());
+    results.erase(results.begin());
+    results.pop_back();
+    if (std::all_of(results.cbegin(), results.cend(), succeeded))
+        return results;
+    // A failure undoes only the statement. When the savepoint itself failed (the transaction was lost
+    // before), its error is the statement's.
+    Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_statement; RELEASE SAVEPOINT tovrel_statement"));
+    if (!succeeded(savepoint.get())) {
+        PQclear(results.front());
+        results.front() = savepoint.release();
+    }
+    return results;
+}
+
+pg_result *ServerConnection::guarded(const std::function<int()> &command, bool reads)
+{
+    return run({command}, reads).front();
 }
 
 std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVariantList &params)
@@ -266,8 +321,8 @@ std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVar
     const QByteArray text = sql.toUtf8();
     const Values values(std::vector<QVariant>(params.cbegin(), params.cend()));
     Result r(guarded([&] {
-        return PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, values.pointers.data(),
-                            values.lengths.data(), values.formats.data(), 0);
+        return PQsendQueryParams(m_conn, text.constData(), int(params.size()), nullptr, values.pointers.data(),
+                                 values.lengths.data(), values.formats.data(), 0);
     }));
     if (!succeeded(r.get()))
         throwServerError(r.get(), m_conn, m_place, sql);
@@ -410,8 +465,16 @@ void ServerConnection::release(const QString &statement)
     for (const QString &name : std::as_const(m_released))
         drops << QStringLiteral("DEALLOCATE %1").arg(QuoteIdentifier(name));
     m_released.clear();
-    const QByteArray sql = drops.join(QLatin1Char(';')).toUtf8();
-    Result(guarded([&] { return PQexec(m_conn, sql.constData()); }));
+    // Several statements in one text: the simple protocol, under the savepoint inside a transaction.
+    const bool underSavepoint = m_guarded && inTransaction();
+    const QByteArray sql = (underSavepoint ? QStringLiteral("SAVEPOINT tovrel_statement;%1;"
+                                                            "RELEASE SAVEPOINT tovrel_statement")
+                                                 .arg(drops.join(QLatin1Char(';')))
+                                           : drops.join(QLatin1Char(';')))
+                               .toUtf8();
+    Result r(PQexec(m_conn, sql.constData()));
+    if (underSavepoint && !succeeded(r.get()))
+        Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_statement; RELEASE SAVEPOINT tovrel_statement"));
 }
 
 unsigned ServerConnection::baseType(unsigned type) const
@@ -441,14 +504,14 @@ ServerStatement::ServerStatement(std::shared_ptr<ServerConnection> connection, c
         m_conn.ensureDomains(m_translated.domains);
     m_values.resize(m_translated.parameterNames.size());
     const std::vector<unsigned> untyped(m_translated.parameterNames.size(), UnknownOid);
-    QString state = tryPrepare(untyped, m_firstName);
+    QString state = tryPrepare(untyped, m_firstName, true);
     if (state == QLatin1String("42P01") || state == QLatin1String("42703")) {
         // Names made by another program since they were read: read them again once.
         m_conn.forgetNames();
         m_translated = m_conn.translate(sql);
         if (m_returnsRowId)
             m_translated.sql += QStringLiteral(" RETURNING rowid");
-        state = tryPrepare(untyped, m_firstName);
+        state = tryPrepare(untyped, m_firstName, true);
     }
     // Some statements take their parameters' types only from the values (":a + :b"): those are
     // prepared at their first run.
@@ -456,7 +519,6 @@ ServerStatement::ServerStatement(std::shared_ptr<ServerConnection> connection, c
         return;
     if (!state.isEmpty())
         prepared(untyped); // reports the failure
-    describe(m_firstName);
 }
 
 ServerStatement::~ServerStatement()
@@ -467,23 +529,26 @@ ServerStatement::~ServerStatement()
         m_conn.release(name);
 }
 
-QString ServerStatement::tryPrepare(const std::vector<unsigned> &types, QString &name)
+QString ServerStatement::tryPrepare(const std::vector<unsigned> &types, QString &name, bool describeToo)
 {
     try {
-        name = prepared(types);
+        name = prepared(types, describeToo);
         return QString();
     } catch (const EDBEngineError &) {
         return m_lastState;
     }
 }
 
-QString ServerStatement::prepared(const std::vector<unsigned> &types)
+QString ServerStatement::prepared(const std::vector<unsigned> &types, bool describeToo)
 {
     QString key;
     for (unsigned t : types)
         key += QString::number(t) + QLatin1Char(',');
-    if (const auto it = m_variants.constFind(key); it != m_variants.cend())
+    if (const auto it = m_variants.constFind(key); it != m_variants.cend()) {
+        if (describeToo)
+            describe(*it);
         return *it;
+    }
     const QString name = m_conn.nextStatementName();
     const QByteArray nameText = name.toUtf8();
     const QByteArray sql = m_translated.sql.toUtf8();
@@ -491,36 +556,50 @@ QString ServerStatement::prepared(const std::vector<unsigned> &types)
     for (size_t i = 0; i < oids.size(); ++i)
         if (!m_translated.referenced.value(qsizetype(i)))
             oids[i] = TextOid; // a number the statement skips: any type will do
-    Result r(m_conn.guarded([&] {
-        return PQprepare(m_conn.handle(), nameText.constData(), sql.constData(), int(oids.size()), oids.data());
-    }));
-    if (!succeeded(r.get())) {
-        m_lastState = stateOf(r.get());
-        m_lastMessage = errorText(r.get(), m_conn.handle());
-        throwServerError(r.get(), m_conn.handle(), m_conn.place(), m_translated.sql);
+    PGconn *conn = m_conn.handle();
+    std::vector<std::function<int()>> commands{
+        [&] { return PQsendPrepare(conn, nameText.constData(), sql.constData(), int(oids.size()), oids.data()); }};
+    if (describeToo) // asked in the same round trip
+        commands.push_back([&] { return PQsendDescribePrepared(conn, nameText.constData()); });
+    std::vector<Result> results;
+    for (pg_result *r : m_conn.run(commands))
+        results.emplace_back(r);
+    const PGresult *r = results.front().get();
+    if (!succeeded(r)) {
+        m_lastState = stateOf(r);
+        m_lastMessage = errorText(r, conn);
+        throwServerError(r, conn, m_conn.place(), m_translated.sql);
     }
     m_variants.insert(key, name);
+    if (describeToo)
+        describeFrom(results.back().get());
     return name;
 }
 
 void ServerStatement::describe(const QString &name)
 {
-    Result r(PQdescribePrepared(m_conn.handle(), name.toUtf8().constData()));
-    if (!succeeded(r.get()))
-        throwServerError(r.get(), m_conn.handle(), m_conn.place());
+    const QByteArray nameText = name.toUtf8();
+    Result r(m_conn.guarded([&] { return PQsendDescribePrepared(m_conn.handle(), nameText.constData()); }, true));
+    describeFrom(r.get());
+}
+
+void ServerStatement::describeFrom(const pg_result *r)
+{
+    if (!succeeded(r))
+        throwServerError(r, m_conn.handle(), m_conn.place());
     if (m_returnsRowId)
         return; // the row id an insert returns is no result column
     // A table's row id is the layer's: "SELECT *" does not show it, a statement that names it does.
     static const QRegularExpression rowid(QStringLiteral("\\browid\\b"), QRegularExpression::CaseInsensitiveOption);
     const bool named = m_translated.sql.contains(rowid) && !m_translated.sql.contains(QLatin1String("*"));
-    for (int c = 0; c < PQnfields(r.get()); ++c) {
-        const QString columnName = QString::fromUtf8(PQfname(r.get(), c));
-        const unsigned table = PQftable(r.get(), c);
+    for (int c = 0; c < PQnfields(r); ++c) {
+        const QString columnName = QString::fromUtf8(PQfname(r, c));
+        const unsigned table = PQftable(r, c);
         if (columnName == QLatin1String("rowid") && table != 0 && !named)
             continue;
-        Column column{c, columnName, m_conn.baseType(PQftype(r.get(), c)), QString()};
+        Column column{c, columnName, m_conn.baseType(PQftype(r, c)), QString()};
         if (table != 0)
-            column.declared = m_conn.declaredType(table, PQftablecol(r.get(), c));
+            column.declared = m_conn.declaredType(table, PQftablecol(r, c));
         m_columns.push_back(column);
     }
 }
@@ -601,8 +680,8 @@ void ServerStatement::run()
         PQclear(m_result);
     m_result = m_conn.guarded(
         [&] {
-            return PQexecPrepared(m_conn.handle(), nameText.constData(), int(m_values.size()), values.pointers.data(),
-                                  values.lengths.data(), values.formats.data(), 0);
+            return PQsendQueryPrepared(m_conn.handle(), nameText.constData(), int(m_values.size()),
+                                       values.pointers.data(), values.lengths.data(), values.formats.data(), 0);
         },
         m_readOnly);
     if (!succeeded(m_result)) {

@@ -60,9 +60,11 @@ public:
     void setPlace(const QString &place) { m_place = place; }
     QString nextStatementName() { return QStringLiteral("t%1").arg(++m_statements); }
 
-    // A statement's run under a savepoint inside a transaction: a failure undoes only the statement. A
-    // read runs bare: when it fails the unit of work ends unsaved, which its commit reports.
-    pg_result *guarded(const std::function<pg_result *()> &run, bool reads = false);
+    // Commands sent by the given functions (libpq's PQsend… calls) and their results in order, in one
+    // round trip. Inside a transaction they run under a savepoint: a failure undoes only them. A read
+    // runs bare: when it fails the unit of work ends unsaved, which its commit reports.
+    std::vector<pg_result *> run(const std::vector<std::function<int()>> &commands, bool reads = false);
+    pg_result *guarded(const std::function<int()> &command, bool reads = false);
     // Whether statements inside a transaction run under a savepoint (the default).
     void setGuarded(bool guarded) { m_guarded = guarded; }
 
@@ -115,10 +117,12 @@ private:
         unsigned type;
         QString declared;
     };
-    QString prepared(const std::vector<unsigned> &types);
+    // Prepared with these types (and its columns learnt, describeToo); throws when it fails.
+    QString prepared(const std::vector<unsigned> &types, bool describeToo = false);
     // Prepares with these types into name; the server's error state when it fails.
-    QString tryPrepare(const std::vector<unsigned> &types, QString &name);
+    QString tryPrepare(const std::vector<unsigned> &types, QString &name, bool describeToo = false);
     void describe(const QString &name);
+    void describeFrom(const pg_result *description);
     std::vector<unsigned> boundTypes(bool strict) const;
     QString preparedForValues();
     // A statement prepared at its first run learns its columns from the values bound by then.

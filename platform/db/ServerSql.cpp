@@ -334,7 +334,10 @@ public:
             const QString stored = storedName(lower);
             if (stored.isNull() && !qualifier)
                 out.unknownNames = true;
-            out.sql += stored.isNull() ? t.text : quoted(stored);
+            const QString column = stored.isNull() ? t.text : quoted(stored);
+            if (!qualifier && !prevIs(i, ".") && indexableIs(i, depth, column, out))
+                continue;
+            out.sql += column;
         }
         if (orderDepth >= 0)
             endTerm();
@@ -356,6 +359,42 @@ private:
                 return k;
         return -1;
     }
+    // "column IS ?" as a term of a statement's WHERE: equal, or both null. The server's IS NOT DISTINCT
+    // FROM uses no index (a detail's range would read its whole table); this form does, and it means the
+    // same where a null condition counts as false, as in the terms of a WHERE joined by AND and OR.
+    bool indexableIs(int &i, int depth, const QString &column, ServerSql &out)
+    {
+        if (depth != 0 || !(prevIs(i, "where") || prevIs(i, "and")))
+            return false;
+        const int is = next(i);
+        const int parameter = is >= 0 ? next(is) : -1;
+        if (parameter < 0 || !isWord(m_t[size_t(is)], "is") || m_t[size_t(parameter)].kind != Kind::Parameter)
+            return false;
+        int last = parameter;
+        QString collation;
+        const int collate = next(parameter);
+        if (collate >= 0 && isWord(m_t[size_t(collate)], "collate")) {
+            const int name = next(collate);
+            if (name < 0 || m_t[size_t(name)].kind != Kind::Word)
+                return false;
+            collation = QStringLiteral(" COLLATE ") +
+                        (isWord(m_t[size_t(name)], "binary") ? QStringLiteral("\"binary\"") : m_t[size_t(name)].text);
+            last = name;
+        }
+        const int after = next(last);
+        if (after >= 0 && !isWord(m_t[size_t(after)], "and") && !isWord(m_t[size_t(after)], "or") &&
+            !isWord(m_t[size_t(after)], "order") && !isWord(m_t[size_t(after)], "limit"))
+            return false;
+        const int index = parameterIndex(m_t[size_t(parameter)].name, out.parameterNames);
+        while (out.referenced.size() < out.parameterNames.size())
+            out.referenced << false;
+        out.referenced[index - 1] = true;
+        const QString value = QLatin1Char('$') + QString::number(index);
+        out.sql += QStringLiteral("(%1 = %2%3 OR (%1 IS NULL AND %2 IS NULL))").arg(column, value, collation);
+        i = last;
+        return true;
+    }
+
     bool prevIs(int i, const char *text) const
     {
         const int p = previous(i);

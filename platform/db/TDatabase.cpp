@@ -4,6 +4,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/ServerConnection.h"
+#include "platform/db/ServerTableCheck.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TLockManager.h"
 
@@ -867,9 +868,8 @@ QList<TIndexInfo> TDatabase::Indexes(const QString &schema, const QString &table
 
 QStringList TDatabase::CheckTable(const QString &schema, const QString &table) const
 {
-    if (OnServer()) // the server keeps its tables sound itself
-        return TableExists(schema, table) ? QStringList()
-                                          : QStringList{QStringLiteral("Tabulka %1 neexistuje").arg(table)};
+    if (OnServer())
+        return CheckServerTable(*m_engine->server, serverSchema(schema), TableIdentifier(table));
     SqliteStatement st(m_engine->db, QStringLiteral("PRAGMA %1.integrity_check(%2)")
                                          .arg(QuoteIdentifier(schema), QuoteIdentifier(TableIdentifier(table))));
     QStringList findings;
@@ -1089,6 +1089,11 @@ std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString
 sqlite3 *TDatabaseEngine::of(const TDatabase &database)
 {
     return database.m_engine->db;
+}
+
+QString TDatabaseEngine::serverSchemaOf(const TDatabase &database)
+{
+    return database.m_engine->server ? database.m_engine->serverSchema : QString();
 }
 
 QString TDatabase::key(const QString &schema, const QString &table)

@@ -19,10 +19,6 @@ ServerConnection *TDatabaseEngine::serverOf(const TDatabase &database)
     return database.m_engine->server.get();
 }
 
-QString TDatabaseEngine::serverSchemaOf(const TDatabase &database)
-{
-    return database.m_engine->serverSchema;
-}
 
 namespace {
 

@@ -94,7 +94,12 @@ TEST_F(InstallLists, YearlyParametersAndAdvanceBands)
     EXPECT_EQ(rate1, 21);
     EXPECT_EQ(GetSazbaSPPrac(2008, 12), 8);
     EXPECT_EQ(GetSazbaSPPrac(2009, 1), 6.5);
-    EXPECT_EQ(GetSrazkovaDanRok(2006), 15);
+    // The 15 % of the withholding tax is the rate up to its limit; the monthly limit itself is not kept.
+    double limit = -1, rateUpTo = -1, rateAbove = -1, maximum = -1;
+    ASSERT_TRUE(GetSazbyDane(QDate(2006, 1, 1), limit, rateUpTo, rateAbove, maximum));
+    EXPECT_EQ(rateUpTo, 15);
+    EXPECT_EQ(limit, 0);
+    EXPECT_EQ(GetSrazkovaDanRok(2006), 0);
 
     TZalDan band;
     ASSERT_TRUE(GetZalDan(2006, 150000, band));
@@ -105,6 +110,53 @@ TEST_F(InstallLists, YearlyParametersAndAdvanceBands)
     ASSERT_TRUE(GetZalDan(2005, 150000, band));
     EXPECT_EQ(band.Dan, 20);
     EXPECT_FALSE(GetZalDan(2008, 150000, band));
+}
+
+// Yearly amounts of allowances and credits, monthly bonus limits and rates in per cent, by the day they apply.
+TEST_F(InstallLists, YearlyParametersFollowTheLawByDate)
+{
+    const struct
+    {
+        const char *name;
+        QDate date;
+        const char *column;
+        double value;
+    } rows[] = {
+        {"allowance for the taxpayer in 2005", QDate(2005, 12, 31), "NezdanitelneMinimum", 38040},
+        {"credit for the taxpayer from 2006", QDate(2006, 1, 1), "NezdanitelneMinimum", 7200},
+        {"flood year 2011", QDate(2011, 6, 30), "NezdanitelneMinimum", 23640},
+        {"credit for the taxpayer in 2021", QDate(2021, 12, 31), "NezdanitelneMinimum", 27840},
+        {"allowance for a child in 2004", QDate(2004, 12, 31), "Dite", 25560},
+        {"credit for a child from 2005", QDate(2005, 1, 1), "Dite", 6000},
+        {"credit for a child from 2012", QDate(2012, 1, 1), "Dite", 13404},
+        {"child credit by order of the child is not kept", QDate(2015, 1, 1), "Dite", 0},
+        {"credit for a student in 2008", QDate(2008, 1, 1), "Student", 4020},
+        {"student credit abolished in 2024", QDate(2024, 1, 1), "Student", 0},
+        {"minimum wage before July 2006", QDate(2006, 6, 30), "ZDRMinZaklad", 7570},
+        {"minimum wage from July 2006", QDate(2006, 7, 1), "ZDRMinZaklad", 7955},
+        {"minimum wage from August 2013", QDate(2013, 8, 1), "ZDRMinZaklad", 8500},
+        {"employer's social rate before July 2019", QDate(2019, 6, 30), "SOCPodnikatel", 25},
+        {"employer's social rate from July 2019", QDate(2019, 7, 1), "SOCPodnikatel", 24.8},
+        {"employer's social rate in 2008", QDate(2008, 12, 31), "SOCPodnikatel", 26},
+        {"employer's health rate", QDate(2010, 1, 1), "ZDRPodnikatel", 9},
+        {"gifts up to 30 % in 2020", QDate(2020, 1, 1), "DarMaxProc", 30},
+        {"gifts up to 15 % from 2022", QDate(2022, 1, 1), "DarMaxProc", 15},
+        {"pension savings from 2017", QDate(2017, 1, 1), "PenzMaxKc", 24000},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TParRok values;
+        ASSERT_TRUE(GetParRok(row.date, values));
+        EXPECT_EQ(values.Value(QLatin1String(row.column)), row.value);
+    }
+    double minimum = -1, maximum = -1;
+    ASSERT_TRUE(GetDanZvyhodneni(QDate(2012, 1, 1), minimum, maximum));
+    EXPECT_EQ(minimum, 50);
+    EXPECT_EQ(maximum, 5025);
+    ASSERT_TRUE(GetDanZvyhodneni(QDate(2021, 1, 1), minimum, maximum));
+    EXPECT_EQ(maximum, 0);
+    EXPECT_EQ(GetSazbaSPPod(2019, 7), 24.8);
+    EXPECT_EQ(GetSazbaZPPod(2005, 1), 9);
 }
 
 } // namespace

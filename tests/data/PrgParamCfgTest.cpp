@@ -248,4 +248,22 @@ TEST_F(PrgParamCfg, DamagedStationFileKeepsItsCopyAndOffersTheNewestReadableBack
     }
 }
 
+TEST_F(PrgParamCfg, TheFormsFolderIsAStationSettingWithTheProgramsFormsFolderAsDefault)
+{
+    param->LoadCfg();
+    EXPECT_EQ(param->GetFormsDir(), TBoPrgParam::DefaultFormsDir());
+    EXPECT_TRUE(TBoPrgParam::DefaultFormsDir().endsWith(QStringLiteral("/Forms")));
+    const QString folder = root.path() + QStringLiteral("/Tiskopisy");
+    param->SetFormsDir(folder);
+    param->SaveCfg();
+    param = NewParam();
+    param->LoadCfg();
+    EXPECT_EQ(param->GetFormsDir(), folder) << "the setting comes back";
+    param->SetFormsDir(QString());
+    param->SaveCfg();
+    EXPECT_FALSE(TExIniFile(StationFile()).ValueExists(QStringLiteral("Param"), QStringLiteral("FormsDir")))
+        << "back to the default, the key is gone";
+    EXPECT_EQ(param->GetFormsDir(), TBoPrgParam::DefaultFormsDir());
+}
+
 } // namespace

@@ -540,6 +540,80 @@ TEST_F(Pokladna, ThePaidAmountsOfThePaidRecordFollowTheVoucher)
     }
 }
 
+// A payment moved to another record: the record it left loses its amounts and its date of the last
+// payment, the new one gains them with the payment's date; an item without a posting date of its own
+// pays with its voucher's.
+TEST_F(Pokladna, APaymentMovedToAnotherRecordLeavesTheFirstWithoutItsDate)
+{
+    for (const char *cislo : {"001", "002"}) {
+        db().ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, TypDokladu, SmerPlatby, Celkem, "
+                                    "Uhrazeno, UhrazVlastni) VALUES ('FV', ?, ?, 'F', 'P', 1000, 0, 0)"),
+                     {QString::fromLatin1(cislo), QString(QStringLiteral("FV") + QString::fromLatin1(cislo))});
+        db().ExecSQL(QStringLiteral("INSERT INTO CPZZ (DoklSRada, DoklSCislo, SmerPlatby) VALUES ('FV', ?, 'P')"),
+                     {QString::fromLatin1(cislo)});
+    }
+    const auto paid = [&](const char *cislo) {
+        return db().SelectValue(QStringLiteral("SELECT Uhrazeno FROM CPZ WHERE DoklSCislo = ?"),
+                                {QString::fromLatin1(cislo)});
+    };
+    const auto datum = [&](const char *cislo) {
+        return db().SelectValue(QStringLiteral("SELECT DatumPoslUhrady FROM CPZ WHERE DoklSCislo = ?"),
+                                {QString::fromLatin1(cislo)});
+    };
+    const auto pay = [](TDataSet &row, const char *cislo) {
+        row.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(QStringLiteral("FV"));
+        row.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QString::fromLatin1(cislo));
+    };
+    {
+        SCOPED_TRACE("a voucher");
+        newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
+        pay(voucher(), "001");
+        voucher().Post();
+        EXPECT_DOUBLE_EQ(paid("001").toDouble(), 100.0);
+        locate(QStringLiteral("PO"), QStringLiteral("0001"));
+        voucher().Edit();
+        pay(voucher(), "002");
+        voucher().Post();
+        EXPECT_DOUBLE_EQ(paid("001").toDouble(), 0.0);
+        EXPECT_TRUE(datum("001").isNull());
+        EXPECT_DOUBLE_EQ(paid("002").toDouble(), 100.0);
+        EXPECT_EQ(datum("002").toDate(), QDate(2026, 3, 2));
+        locate(QStringLiteral("PO"), QStringLiteral("0001"));
+        voucher().Delete();
+        EXPECT_DOUBLE_EQ(paid("002").toDouble(), 0.0);
+        EXPECT_TRUE(datum("002").isNull());
+    }
+    {
+        SCOPED_TRACE("an item of a summary voucher");
+        newVoucher(QStringLiteral("PO0002"), QStringLiteral("PRI"), 0, QStringLiteral("S"));
+        voucher().Post();
+        locate(QStringLiteral("PO"), QStringLiteral("0002"));
+        TFTable &sd = *dmC->taPokladnaSD;
+        sd.Append();
+        sd.FieldByName(QStringLiteral("SmerPlatby"))->SetAsString(QStringLiteral("P"));
+        sd.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
+        sd.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("602000"));
+        sd.FieldByName(QStringLiteral("Castka"))->SetAsFloat(40);
+        sd.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(40);
+        sd.FieldByName(QStringLiteral("KdyUcPripad"))->Clear();
+        pay(sd, "001");
+        items->Save();
+        EXPECT_DOUBLE_EQ(paid("001").toDouble(), 40.0);
+        EXPECT_EQ(datum("001").toDate(), voucher().FieldByName(QStringLiteral("KdyUcPripad"))->AsDateTime().date())
+            << "the voucher's date";
+        sd.Edit();
+        pay(sd, "002");
+        items->Save();
+        EXPECT_DOUBLE_EQ(paid("001").toDouble(), 0.0);
+        EXPECT_TRUE(datum("001").isNull());
+        EXPECT_DOUBLE_EQ(paid("002").toDouble(), 40.0);
+        items->Delete();
+        EXPECT_DOUBLE_EQ(paid("002").toDouble(), 0.0);
+        EXPECT_TRUE(datum("002").isNull());
+    }
+    expectInvariant();
+}
+
 // --- the posting hand-over
 
 struct AdvanceRow

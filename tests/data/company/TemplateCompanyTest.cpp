@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 #include <stdexcept>
 #include <utility>
@@ -48,12 +49,21 @@ struct Kind
     bool chart;   // double-entry books
     bool columns; // cash-book columns or groups of incomes and expenses
     bool vat;
+    // A row only this kind's template has: table, field, value.
+    const char *table, *field, *own;
 };
 
 Kind kindOf(const char *type)
 {
     const Kind kinds[] = {
-        {"P", true, false, true}, {"N", true, false, true}, {"J", false, true, true}, {"H", false, true, false}};
+        {"P", true, false, true, "Lrozvrh", "Ucet", "211"},
+        {"N", true, false, true, "Ltridy", "Trida", "9"},
+        {"R", true, false, true, "Lrozvrh", "Ucet", "401"},
+        {"V", true, false, true, "Ldoklady", "Ucet", "241"},
+        {"J", false, true, true, "LSloupce", "Nazev", "Nákup materiálu a zboží"},
+        {"C", false, true, true, "LSloupce", "Nazev", "Členské příspěvky"},
+        {"H", false, true, false, "LSloupce", "Nazev", "Potraviny"},
+    };
     return *std::find_if(std::begin(kinds), std::end(kinds), [&](const Kind &k) { return qstrcmp(k.type, type) == 0; });
 }
 
@@ -67,6 +77,11 @@ TEST_P(TemplateCompany, OpensWithItsListsAndAConsistentChart)
     TDatabase localDb(QDir(local).filePath(QStringLiteral("LDATA/L")));
 
     EXPECT_TRUE(column(localDb, "Lagendy", "Agenda").contains(QStringLiteral("PZ")));
+    EXPECT_TRUE(column(db, kind.table, kind.field).contains(QString::fromUtf8(kind.own))) << kind.own;
+    if (kind.vat) {
+        EXPECT_FALSE(column(db, "LSkZPv11", "Skupina").isEmpty());
+        EXPECT_FALSE(column(db, "LSkZazPv", "Skupina").isEmpty());
+    }
     const QStringList currencies = column(db, "Lmeny", "Mena");
     EXPECT_TRUE(currencies.contains(QStringLiteral("Kč")));
     EXPECT_TRUE(currencies.contains(QStringLiteral("EUR")));
@@ -189,6 +204,84 @@ TEST_F(NewCompanyData, ExamplesHavePartnersListsAndIdentity)
     }
 }
 
+// The VAT record groups of a template, run over a work table that holds one record for every return row of the
+// template's VAT types: each record falls into exactly one group that has no subgroups, and a subgroup selects
+// nothing its parent group leaves out.
+TEST_F(NewCompanyData, VatRecordGroupsCoverEveryRecordOnce)
+{
+    const QString local = root.filePath(QStringLiteral("DATA/Skupiny"));
+    const QString shared = root.filePath(QStringLiteral("NET/Skupiny"));
+    ASSERT_TRUE(DbFirma().CreateNewData(QStringLiteral("P"), 2024, local, shared, false));
+    TDatabase db(QDir(shared).filePath(QStringLiteral("LDATA/S")));
+    db.ExecSQL(
+        QStringLiteral("CREATE TABLE WZAZPV (Id INTEGER, TypDPH TEXT, Plneni TEXT, Sazba TEXT, RadekZaklad TEXT)"));
+    int id = 0;
+    const auto record = [&](const QString &typ, const QString &plneni, const char *sazba, const QVariant &radek) {
+        db.ExecSQL(QStringLiteral("INSERT INTO WZAZPV (Id, TypDPH, Plneni, Sazba, RadekZaklad) VALUES (?, ?, ?, ?, ?)"),
+                   {++id, typ, plneni, QLatin1String(sazba), radek});
+    };
+    TTable types(&db);
+    types.SetTableName(QStringLiteral("Lsdph"));
+    types.Open();
+    for (types.First(); !types.Eof(); types.Next()) {
+        const QString typ = types.FieldByName(QStringLiteral("TypDPH"))->AsString();
+        const QString plneni = types.FieldByName(QStringLiteral("Plneni"))->AsString();
+        bool placed = false;
+        for (const auto &[field, sazba] :
+             {std::pair{"ERadekZakladZ", "Z"}, std::pair{"ERadekZakladS", "S"}, std::pair{"ERadekZaklad0", "0"},
+              std::pair{"ERadekZakladZx", "Z"}, std::pair{"ERadekZakladSx", "S"}}) {
+            const QString radek = types.FieldByName(QLatin1String(field))->AsString();
+            if (!radek.isEmpty()) {
+                record(typ, plneni, sazba, radek);
+                placed = true;
+            }
+        }
+        if (!placed)
+            record(typ, plneni, "Z", QVariant());
+    }
+    ASSERT_GT(id, 8);
+
+    const struct
+    {
+        const char *name;
+        const char *table;
+    } sets[] = {{"return from May 2004", "LSKZPV11"}, {"older returns", "LSKZAZPV"}};
+    for (const auto &set : sets) {
+        SCOPED_TRACE(set.name);
+        TTable groups(&db);
+        groups.SetTableName(QLatin1String(set.table));
+        groups.Open();
+        QMap<QString, QString> condition, parent;
+        for (groups.First(); !groups.Eof(); groups.Next()) {
+            const QString skupina = groups.FieldByName(QStringLiteral("Skupina"))->AsString();
+            condition[skupina] = groups.FieldByName(QStringLiteral("Podminka"))->AsString();
+            parent[skupina] = groups.FieldByName(QStringLiteral("Nadskupina"))->AsString();
+        }
+        ASSERT_FALSE(condition.isEmpty());
+        const auto count = [&](const QString &where, const QVariantList &params = {}) {
+            return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM WZAZPV WHERE ") + where, params).toInt();
+        };
+        QStringList leaves;
+        for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            if (!it.value().isEmpty()) {
+                ASSERT_TRUE(condition.contains(it.value())) << it.value().toStdString();
+                EXPECT_EQ(count(QStringLiteral("(%1) AND NOT (%2)").arg(condition[it.key()], condition[it.value()])),
+                          0);
+            }
+            if (!parent.values().contains(it.key()))
+                leaves << it.key();
+        }
+        for (int row = 1; row <= id; ++row) {
+            SCOPED_TRACE(row);
+            int groupsOfRow = 0;
+            for (const QString &leaf : leaves)
+                groupsOfRow += count(QStringLiteral("Id = ? AND (%1)").arg(condition[leaf]), {row});
+            EXPECT_EQ(groupsOfRow, 1);
+        }
+    }
+}
+
 // A new company keeps all its shared folders in one file: a save over two of them is one commit, so a
 // failure between the writes leaves nothing of the save, in this program or another.
 TEST_F(NewCompanyData, SaveAcrossFoldersIsOneCommit)
@@ -230,10 +323,11 @@ TEST_F(NewCompanyData, SaveAcrossFoldersIsOneCommit)
 
 std::string kindName(const ::testing::TestParamInfo<const char *> &info)
 {
-    static const char *const names[] = {"DoubleEntry", "NonProfit", "TaxRecords", "Household"};
+    static const char *const names[] = {"DoubleEntry",          "NonProfit", "Budgetary", "Contributory", "TaxRecords",
+                                        "NonProfitSingleEntry", "Household"};
     return names[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(KindsOfBooks, TemplateCompany, ::testing::Values("P", "N", "J", "H"), kindName);
+INSTANTIATE_TEST_SUITE_P(KindsOfBooks, TemplateCompany, ::testing::Values("P", "N", "R", "V", "J", "C", "H"), kindName);
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "data/maintenance/TableRepair.h"
 
+#include "platform/db/DatabaseSnapshot.h"
+#include "tests/support/TestServer.h"
+
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
 
@@ -221,28 +224,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A file whose pages are partly overwritten: the table on them is reported unrepairable, nothing is
-// changed, and the tables on sound pages are still checked and answer with their rows.
-TEST(DamagedFile, OverwrittenPagesAreReportedAndTheRunGoesOn)
+// A file whose pages are partly overwritten. A check finds the damaged table and changes nothing; a
+// repair first copies the file aside as it is, then copies every row it can read into a new table, names
+// the rows it cannot read, and leaves a sound file; the tables on sound pages answer as before.
+struct DamageRow
 {
-    QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("LDATA/S"));
-    QDir().mkpath(folder);
+    const char *name;
+    int mode;
+};
+
+class DamagedFile : public testing::TestWithParam<DamageRow>
+{
+protected:
+    void SetUp() override
     {
-        TDatabase db(folder);
-        db.ExecSQL(QStringLiteral("CREATE TABLE ADRESY (Kod INTEGER, Nazev VARCHAR(30))"));
-        db.ExecSQL(QStringLiteral("CREATE INDEX ADRESY$ixNazev ON ADRESY (Nazev)"));
-        db.ExecSQL(QStringLiteral("CREATE TABLE TEXTY (Kod INTEGER)"));
-        db.StartTransaction();
-        for (int i = 1; i <= 3; ++i)
-            db.ExecSQL(QStringLiteral("INSERT INTO TEXTY (Kod) VALUES (?)"), {i});
-        for (int i = 1; i <= 2000; ++i)
-            db.ExecSQL(QStringLiteral("INSERT INTO ADRESY (Kod, Nazev) VALUES (?, ?)"),
-                       {i, QStringLiteral("Položka %1").arg(i)});
-        db.Commit();
-    }
-    {
-        QFile file(QDir(folder).filePath(TDatabase::fileName()));
+        if (TestServer::Active())
+            GTEST_SKIP() << "damages a local file";
+        QDir().mkpath(folder());
+        {
+            TDatabase db(folder());
+            db.ExecSQL(QStringLiteral("CREATE TABLE ADRESY (Kod INTEGER, Nazev VARCHAR(30))"));
+            db.ExecSQL(QStringLiteral("CREATE UNIQUE INDEX \"ADRESY$primary\" ON ADRESY (Kod)"));
+            db.ExecSQL(QStringLiteral("CREATE INDEX ADRESY$ixNazev ON ADRESY (Nazev)"));
+            db.ExecSQL(QStringLiteral("CREATE TABLE TEXTY (Kod INTEGER)"));
+            db.StartTransaction();
+            for (int i = 1; i <= 3; ++i)
+                db.ExecSQL(QStringLiteral("INSERT INTO TEXTY (Kod) VALUES (?)"), {i});
+            for (int i = 1; i <= 2000; ++i)
+                db.ExecSQL(QStringLiteral("INSERT INTO ADRESY (Kod, Nazev) VALUES (?, ?)"),
+                           {i, QStringLiteral("Položka %1").arg(i)});
+            db.Commit();
+        }
+        QFile file(dataFile());
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_GT(file.size(), 20 * 4096);
         for (int page : {9, 10, 11}) {
@@ -250,20 +263,67 @@ TEST(DamagedFile, OverwrittenPagesAreReportedAndTheRunGoesOn)
             file.write(QByteArray(4096, '\xFF'));
         }
     }
-    QStringList reports;
+
+    QString folder() const { return root.filePath(QStringLiteral("LDATA/S")); }
+    QString dataFile() const { return QDir(folder()).filePath(TDatabase::fileName()); }
+    QString copies() const { return root.filePath(QStringLiteral("copies")); }
+
+    QTemporaryDir root;
+};
+
+TEST_P(DamagedFile, IsFoundAndRepairedAsTheModeSays)
+{
+    QStringList verified;
+    QStringList repaired;
+    QList<int> lost;
+    qint64 kept = -1;
     TRepairCallbacks callbacks;
     callbacks.Status = [&](const TCallbackRecord &r) {
         if (r.State == rsEnd && r.Phase == rpVerify)
-            reports << QStringLiteral("%1 %2 %3").arg(r.TableName).arg(r.Code).arg(r.Text);
+            verified << QStringLiteral("%1 %2 %3").arg(r.TableName).arg(r.Code).arg(r.Text);
+        if (r.State == rsEnd && r.Phase == rpRebuild)
+            repaired << QStringLiteral("%1 %2 %3").arg(r.TableName).arg(r.Code).arg(r.Text);
+        // Named by their keys; a stretch of the table that no index reads whole is named besides.
+        if (r.State == rsMessage && r.Phase == rpRebuild && r.Text.startsWith(QStringLiteral("Záznam nelze")) &&
+            r.Text.contains(QLatin1String("Kod=")))
+            lost << r.Text.section(QLatin1Char('='), 1).toInt();
+        if (r.State == rsMessage && r.Phase == rpRebuild && r.Text.startsWith(QStringLiteral("Čitelné")))
+            kept = r.Text.section(QLatin1Char(' '), -1).toLongLong();
         return RepairContinue;
     };
     TRepairRequest request;
-    request.Mode = rmRebuildDamaged;
-    request.CopyFolder = root.filePath(QStringLiteral("copies"));
-    ASSERT_NO_THROW(RepairTables(folder, request, callbacks));
-    EXPECT_EQ(reports, (QStringList{"ADRESY 200 Vyskytly se neopravitelné chyby. Obnovte data ze zálohy", "TEXTY 0 "}));
-    TDatabase db(folder);
+    request.Mode = GetParam().mode;
+    request.CopyFolder = copies();
+    ASSERT_NO_THROW(RepairTables(folder(), request, callbacks));
+    EXPECT_EQ(verified, (QStringList{"ADRESY 100 Tabulka je poškozena", "TEXTY 0 "}));
+
+    if (request.Mode == rmVerify) {
+        EXPECT_TRUE(repaired.isEmpty());
+        EXPECT_FALSE(QDir(copies()).exists());
+        EXPECT_NE(CheckDatabaseFile(dataFile()), QString());
+        return;
+    }
+    EXPECT_EQ(repaired, (QStringList{"ADRESY 200 Tabulka opravena, nečitelné záznamy obnovte ze zálohy"}));
+    ASSERT_FALSE(lost.isEmpty());
+    EXPECT_EQ(kept + lost.size(), 2000);
+    EXPECT_EQ(CheckDatabaseFile(dataFile()), QString());
+    TDatabase db(folder());
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM ADRESY")).toLongLong(), kept);
+    EXPECT_EQ(
+        db.SelectValue(QStringLiteral("SELECT count(*) FROM ADRESY WHERE Nazev = 'Položka ' || Kod")).toLongLong(),
+        kept);
+    for (int kod : std::as_const(lost))
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM ADRESY WHERE Kod = ?"), {kod}).toInt(), 0);
     EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM TEXTY")).toInt(), 3);
+    // The copy made before the repair holds the file as the damage left it.
+    const QStringList copied = QDir(copies()).entryList(QDir::Files);
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_NE(CheckDatabaseFile(QDir(copies()).filePath(copied.first())), QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, DamagedFile,
+                         testing::Values(DamageRow{"checkOnly", rmVerify},
+                                         DamageRow{"repairDamaged", rmRebuildDamaged}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,293 @@
+// The data layer's reads and writes on each engine, each against that engine's raw client in the same
+// run: appends, a walk on a Czech-collated index, a filtered walk, a master-detail walk and keyed writes.
+#include "bench/engines/EngineSites.h"
+#include "bench/engines/RawClient.h"
+
+#include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+constexpr int AppendRows = 20000;
+constexpr int WalkRows = 100000;
+constexpr int Headers = 2000;
+constexpr int LinesPerHeader = 10;
+constexpr int KeyedPairs = 2000;
+
+// RADKY (UID I primary, Nazev A30, Castka $, index ixNazev case-insensitive) in a new folder.
+std::unique_ptr<TDatabase> radkyFolder(const QString &folder)
+{
+    auto db = std::make_unique<TDatabase>(folder);
+    TTable t(db.get());
+    t.SetTableName("RADKY");
+    t.FieldDefs().AddCode("UID", "I");
+    t.FieldDefs().AddCode("Nazev", "A30");
+    t.FieldDefs().AddCode("Castka", "$");
+    t.IndexDefs().Add("", "UID", ixPrimary);
+    t.IndexDefs().Add("ixNazev", "Nazev", ixCaseInsensitive);
+    t.CreateTable();
+    return db;
+}
+
+void fillRadky(TDatabase &db, int rows)
+{
+    auto raw = RawClient::For(db);
+    const int insert =
+        raw->prepare(QStringLiteral("INSERT INTO \"RADKY\" (\"UID\", \"Nazev\", \"Castka\") VALUES (?,?,?)"));
+    raw->begin();
+    for (int i = 0; i < rows; ++i)
+        raw->run(insert, {i, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows), i * 0.5});
+    raw->commit();
+}
+
+// The walked rows of an engine, made once per run.
+TDatabase &walkedRows(const QString &root)
+{
+    static std::map<QString, std::unique_ptr<TDatabase>> made;
+    if (made.empty())
+        AtEnd([] { made.clear(); });
+    std::unique_ptr<TDatabase> &db = made[root];
+    if (!db) {
+        db = radkyFolder(root + QStringLiteral("/walk"));
+        fillRadky(*db, WalkRows);
+    }
+    return *db;
+}
+
+int folders = 0;
+
+void Append(benchmark::State &state, const QString &root)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = radkyFolder(root + QStringLiteral("/append%1").arg(++folders));
+        TTable t(db.get());
+        t.SetTableName("RADKY");
+        t.Open();
+        state.ResumeTiming();
+        db->StartTransaction();
+        for (int i = 0; i < AppendRows; ++i) {
+            t.Append();
+            t.Fields(0)->SetAsInteger(i);
+            t.Fields(1)->SetAsString(QStringLiteral("Název %1").arg(i));
+            t.Fields(2)->SetAsFloat(i * 0.5);
+            t.Post();
+        }
+        db->Commit();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * AppendRows, benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const bool append =
+    OnEngines("Append", Append, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
+
+void AppendRaw(benchmark::State &state, const QString &root)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = radkyFolder(root + QStringLiteral("/append%1").arg(++folders));
+        state.ResumeTiming();
+        fillRadky(*db, AppendRows);
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * AppendRows, benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const bool appendRaw =
+    OnEngines("AppendRaw", AppendRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
+
+std::unique_ptr<TTable> openRadky(TDatabase &db, const QString &filter = QString())
+{
+    auto t = std::make_unique<TTable>(&db);
+    t->SetTableName("RADKY");
+    t->SetIndexName("ixNazev");
+    if (!filter.isEmpty()) {
+        t->SetFilter(filter);
+        t->SetFiltered(true);
+    }
+    t->Open();
+    return t;
+}
+
+void walk(benchmark::State &state, const QString &root, const QString &filter)
+{
+    TDatabase &db = walkedRows(root);
+    for (auto _ : state) {
+        auto t = openRadky(db, filter);
+        double sum = 0;
+        for (t->First(); !t->Eof(); t->Next())
+            sum += t->Fields(2)->AsFloat();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void walkRaw(benchmark::State &state, const QString &root, const QString &where, const QVariantList &values)
+{
+    TDatabase &db = walkedRows(root);
+    auto raw = RawClient::For(db);
+    const int select = raw->prepare(QStringLiteral("SELECT \"UID\", \"Nazev\", \"Castka\" FROM \"RADKY\"%1 "
+                                                   "ORDER BY \"Nazev\" COLLATE {ci}")
+                                        .arg(where));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw->run(select, values, 2));
+}
+
+[[maybe_unused]] const bool walks = OnEngines(
+    "Walk", [](benchmark::State &s, const QString &root) { walk(s, root, QString()); },
+    [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+[[maybe_unused]] const bool walksRaw = OnEngines(
+    "WalkRaw", [](benchmark::State &s, const QString &root) { walkRaw(s, root, QString(), {}); },
+    [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+[[maybe_unused]] const bool filterWalks = OnEngines(
+    "FilterWalk", [](benchmark::State &s, const QString &root) { walk(s, root, QStringLiteral("Castka > 40000")); },
+    [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+[[maybe_unused]] const bool filterWalksRaw = OnEngines(
+    "FilterWalkRaw",
+    [](benchmark::State &s, const QString &root) {
+        walkRaw(s, root, QStringLiteral(" WHERE \"Castka\" > ?"), {40000});
+    },
+    [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+
+// Opening the rows on ixNazev with a filter and reading its first passing row, as a grid does.
+void FilterFirstRow(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = walkedRows(root);
+    for (auto _ : state) {
+        auto t = openRadky(db, QStringLiteral("Castka > 40000"));
+        benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
+    }
+}
+[[maybe_unused]] const bool filterFirstRow =
+    OnEngines("FilterFirstRow", FilterFirstRow, [](auto *b) { b->Unit(benchmark::kMillisecond); });
+
+// Keyed writes through a prepared TQuery in one unit: an update that finds its row, a delete that does not.
+void KeyedWrites(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = walkedRows(root);
+    for (auto _ : state) {
+        TQuery update(&db);
+        update.SetSQL("UPDATE RADKY SET Castka = Castka + :d WHERE UID = :id");
+        update.Prepare();
+        TQuery remove(&db);
+        remove.SetSQL("DELETE FROM RADKY WHERE UID = :id");
+        remove.Prepare();
+        db.StartTransaction();
+        for (int i = 0; i < KeyedPairs; ++i) {
+            update.ParamByName("d") = 1;
+            update.ParamByName("id") = (i * 7919) % WalkRows;
+            update.ExecSQL();
+            remove.ParamByName("id") = WalkRows + i;
+            remove.ExecSQL();
+        }
+        db.Rollback();
+    }
+    state.counters["pairs/s"] =
+        benchmark::Counter(double(state.iterations()) * KeyedPairs, benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const bool keyed =
+    OnEngines("KeyedWrites", KeyedWrites, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+
+void KeyedWritesRaw(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = walkedRows(root);
+    auto raw = RawClient::For(db);
+    const int update =
+        raw->prepare(QStringLiteral("UPDATE \"RADKY\" SET \"Castka\" = \"Castka\" + ? WHERE \"UID\" = ?"));
+    const int remove = raw->prepare(QStringLiteral("DELETE FROM \"RADKY\" WHERE \"UID\" = ?"));
+    const int rollback = raw->prepare(QStringLiteral("ROLLBACK"));
+    for (auto _ : state) {
+        raw->begin();
+        for (int i = 0; i < KeyedPairs; ++i) {
+            raw->run(update, {1, (i * 7919) % WalkRows});
+            raw->run(remove, {WalkRows + i});
+        }
+        raw->run(rollback, {});
+    }
+    state.counters["pairs/s"] =
+        benchmark::Counter(double(state.iterations()) * KeyedPairs, benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const bool keyedRaw =
+    OnEngines("KeyedWritesRaw", KeyedWritesRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+
+// Headers (HLAV: ID) with their detail rows (POL: ID, Radek, Castka; primary ID;Radek), made once per engine.
+TDatabase &headersAndLines(const QString &root)
+{
+    static std::map<QString, std::unique_ptr<TDatabase>> made;
+    if (made.empty())
+        AtEnd([] { made.clear(); });
+    std::unique_ptr<TDatabase> &db = made[root];
+    if (db)
+        return *db;
+    db = std::make_unique<TDatabase>(root + QStringLiteral("/masterdetail"));
+    TTable hlav(db.get());
+    hlav.SetTableName("HLAV");
+    hlav.FieldDefs().AddCode("ID", "I");
+    hlav.IndexDefs().Add("", "ID", ixPrimary);
+    hlav.CreateTable();
+    TTable pol(db.get());
+    pol.SetTableName("POL");
+    pol.FieldDefs().AddCode("ID", "I");
+    pol.FieldDefs().AddCode("Radek", "I");
+    pol.FieldDefs().AddCode("Castka", "$");
+    pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
+    pol.CreateTable();
+    auto raw = RawClient::For(*db);
+    const int header = raw->prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
+    const int line = raw->prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
+    raw->begin();
+    for (int h = 0; h < Headers; ++h) {
+        raw->run(header, {h});
+        for (int r = 0; r < LinesPerHeader; ++r)
+            raw->run(line, {h, r, r * 0.5});
+    }
+    raw->commit();
+    return *db;
+}
+
+void MasterDetail(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = headersAndLines(root);
+    for (auto _ : state) {
+        TTable hlav(&db);
+        hlav.SetTableName("HLAV");
+        TDataSource source(&hlav);
+        TTable pol(&db);
+        pol.SetTableName("POL");
+        pol.SetMasterSource(&source);
+        pol.SetMasterFields("ID");
+        hlav.Open();
+        pol.Open();
+        double sum = 0;
+        int lines = 0;
+        for (hlav.First(); !hlav.Eof(); hlav.Next())
+            for (pol.First(); !pol.Eof(); pol.Next()) {
+                sum += pol.Fields(2)->AsFloat();
+                ++lines;
+            }
+        if (lines != Headers * LinesPerHeader)
+            state.SkipWithError("the detail rows were not all walked");
+        benchmark::DoNotOptimize(sum);
+    }
+}
+[[maybe_unused]] const bool masterDetail =
+    OnEngines("MasterDetail", MasterDetail, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
+
+void MasterDetailRaw(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = headersAndLines(root);
+    auto raw = RawClient::For(db);
+    const int headers = raw->prepare(QStringLiteral("SELECT \"ID\" FROM \"HLAV\" ORDER BY \"ID\""));
+    const int lines = raw->prepare(
+        QStringLiteral("SELECT \"ID\", \"Radek\", \"Castka\" FROM \"POL\" WHERE \"ID\" = ? ORDER BY \"Radek\""));
+    for (auto _ : state) {
+        // The headers in one statement (their keys are 0 … Headers - 1), each header's lines in one more.
+        double sum = raw->run(headers, {});
+        for (int h = 0; h < Headers; ++h)
+            sum += raw->run(lines, {h}, 2);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+[[maybe_unused]] const bool masterDetailRaw =
+    OnEngines("MasterDetailRaw", MasterDetailRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
+} // namespace
