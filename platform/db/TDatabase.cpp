@@ -77,16 +77,20 @@ bool writable(const QString &folder)
 
 // How the engine opens a folder's file. A folder that cannot be written is read as it lies, with no
 // journal files made beside it.
-QByteArray fileUri(const QString &folder, bool readOnly)
+QByteArray fileUriOf(const QString &file, bool readOnly)
 {
-    if (isMemory(folder))
-        return folder.toUtf8();
-    const QString file = filePath(folder);
+    if (isMemory(file))
+        return file.toUtf8();
     QUrl url = QUrl::fromLocalFile(file);
     if (readOnly)
         url.setQuery(QFileInfo(QFileInfo(file).absolutePath()).isWritable() ? QStringLiteral("mode=ro")
                                                                             : QStringLiteral("mode=ro&immutable=1"));
     return url.toEncoded();
+}
+
+QByteArray fileUri(const QString &folder, bool readOnly)
+{
+    return fileUriOf(filePath(folder), readOnly);
 }
 
 struct EngineResult
@@ -179,9 +183,8 @@ QString serverRootOf(const QString &folder)
 
 // The server's schema of a data file: its place under the data root, readable, with a digest that keeps
 // two places apart however long they are.
-QString serverSchemaOfFile(const QString &file)
+QString serverSchemaUnder(const QString &root, const QString &file)
 {
-    const QString root = serverRootOf(QFileInfo(file).absolutePath());
     const QString place = root.isEmpty() ? file : QDir(root).relativeFilePath(file);
     QString readable = place.toLower();
     static const QRegularExpression other(QStringLiteral("[^a-z0-9]+"));
@@ -189,6 +192,11 @@ QString serverSchemaOfFile(const QString &file)
     const QString digest =
         QString::fromLatin1(QCryptographicHash::hash(place.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
     return QStringLiteral("d_") + digest + QLatin1Char('_') + readable.right(40);
+}
+
+QString serverSchemaOfFile(const QString &file)
+{
+    return serverSchemaUnder(serverRootOf(QFileInfo(file).absolutePath()), file);
 }
 
 // A folder whose tables are on the server keeps an empty file in place of its own, so that what asks
@@ -204,7 +212,8 @@ void markServerFolder(const QString &file)
 void TDatabase::SetServer(const QString &dataRoot, const QString &connectionInfo)
 {
     const QString root = dataRoot.isEmpty() ? QString() : cleanFolder(dataRoot);
-    if (connectionInfo.isEmpty())
+    // A root put back on local files stays there even when a root above it is on a server.
+    if (connectionInfo.isEmpty() && root.isEmpty())
         servers().remove(root);
     else
         servers().insert(root, connectionInfo);
@@ -243,7 +252,7 @@ TDatabase::TDatabase(const QString &folder, OpenMode mode)
         if (server.isEmpty())
             openFile();
         else
-            openServer(server);
+            openServer(server, serverSchemaOfFile(m_file));
     } catch (...) {
         sqlite3_close_v2(m_engine->db);
         throw;
@@ -253,9 +262,39 @@ TDatabase::TDatabase(const QString &folder, OpenMode mode)
     installLockManagers();
 }
 
+TDatabase::TDatabase(DataFileTag, const QString &file, const QString &dataRoot, const QString &connectionInfo)
+    : m_folder(cleanFolder(QFileInfo(file).absolutePath()))
+    , m_file(QDir::cleanPath(QFileInfo(file).absoluteFilePath()))
+    , m_engine(std::make_unique<TDatabaseEngine>())
+{
+    checkFolder(m_folder, OpenMode::Existing);
+    try {
+        if (connectionInfo.isEmpty())
+            openFile();
+        else
+            // Where the root is on that server already its schemas keep their names; else they take
+            // those the root will have there.
+            openServer(connectionInfo, ServerOf(m_folder) == connectionInfo
+                                           ? serverSchemaOfFile(m_file)
+                                           : serverSchemaUnder(cleanFolder(dataRoot), m_file));
+    } catch (...) {
+        sqlite3_close_v2(m_engine->db);
+        throw;
+    }
+    m_userName = lockUserName();
+    programUser().databases.insert(this);
+    installLockManagers();
+}
+
+std::unique_ptr<TDatabase> TDatabase::OpenDataFile(const QString &file, const QString &dataRoot,
+                                                   const QString &connectionInfo)
+{
+    return std::unique_ptr<TDatabase>(new TDatabase(DataFileTag{}, file, dataRoot, connectionInfo));
+}
+
 void TDatabase::openFile()
 {
-    const QByteArray uri = fileUri(m_folder, m_readOnly);
+    const QByteArray uri = fileUriOf(m_file, m_readOnly);
     const int flags =
         (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(uri.constData(), &m_engine->db, flags, nullptr) != SQLITE_OK)
@@ -274,10 +313,11 @@ void TDatabase::openFile()
         m_engine->snapshot = std::make_unique<TReadSnapshot>(LocalReadSnapshot(m_engine->db));
 }
 
-void TDatabase::openServer(const QString &connectionInfo)
+void TDatabase::openServer(const QString &connectionInfo, const QString &schema)
 {
     m_engine->server = std::make_shared<ServerConnection>(connectionInfo);
-    m_engine->serverSchema = serverSchemaOfFile(m_file);
+    m_engine->serverInfo = connectionInfo;
+    m_engine->serverSchema = schema;
     m_engine->writerKey = 0x746f7672656c; // one writer on the server's database at a time
     m_engine->server->schemaOf = [this](const QString &lower) { return serverSchema(lower); };
     m_engine->server->exec(
@@ -700,8 +740,25 @@ void TDatabase::Compact(const QString &schema)
     st.exec();
 }
 
+namespace {
+bool isSavepointCommand(const QString &sql)
+{
+    static const QRegularExpression command(QStringLiteral("^\\s*(SAVEPOINT|RELEASE|ROLLBACK\\s+TO)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return command.match(sql).hasMatch();
+}
+} // namespace
+
 int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
 {
+    // A caller's savepoint outlives the statement: the server runs it bare, not under the savepoint that
+    // guards each statement, whose release would take the caller's along.
+    if (OnServer() && params.isEmpty() && isSavepointCommand(sql)) {
+        m_engine->server->setGuarded(false);
+        const auto guardAgain = qScopeGuard([this] { m_engine->server->setGuarded(true); });
+        m_engine->server->exec(sql);
+        return 0;
+    }
     const std::unique_ptr<DbStatement> st = PrepareStatement(*this, sql);
     for (int i = 0; i < params.size(); ++i)
         st->bind(i + 1, params[i]);
@@ -882,6 +939,9 @@ const QString CopyAlias = QStringLiteral("tovrel_copy_source");
 bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite)
 {
     const QString ident = TableIdentifier(tableName);
+    // A folder on the other engine (a private copy of the shared data on a server) is read row by row.
+    if (ServerOf(sourceFolder) != m_engine->serverInfo && !isMemory(sourceFolder))
+        return copyTableAcross(sourceFolder, ident, overwrite);
     AddAlias(CopyAlias, sourceFolder);
     const auto detach = qScopeGuard([this] { RemoveAlias(CopyAlias); });
     if (SchemaFor(CopyAlias) == QLatin1String("main"))
