@@ -341,6 +341,7 @@ void ServerConnection::readNames()
 {
     m_names = ServerNames();
     m_namesStale = false;
+    m_absentNames.clear();
     const auto rows = query(QStringLiteral("SELECT c.relname, a.attname FROM pg_class c "
                                            "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
@@ -354,6 +355,40 @@ void ServerConnection::readNames()
             m_names.addColumn(table, row[1].toString());
     }
     m_namesRead = true;
+}
+
+// After a change of names only what a statement names and the names do not hold is read: a full read
+// after each new table grows with the tables of the search path.
+void ServerConnection::readNamesOf(const QStringList &lowerNames)
+{
+    const auto rows =
+        query(QStringLiteral("SELECT c.relname, a.attname, lower(c.relname) = ANY($2::text[]) FROM pg_class c "
+                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                             "WHERE c.relkind IN ('r', 'v', 'p') AND n.nspname = ANY($1::text[]) "
+                             "AND (lower(c.relname) = ANY($2::text[]) OR lower(a.attname) = ANY($2::text[]))"),
+              {QString::fromUtf8(arrayLiteral(m_schemas)), QString::fromUtf8(arrayLiteral(lowerNames))});
+    QSet<QString> found;
+    QSet<QString> tablesRead;
+    for (const QVariantList &row : rows) {
+        const QString table = row[0].toString();
+        const QString column = row[1].toString();
+        const QString lowerTable = table.toLower();
+        if (row[2].toLongLong() != 0 && !tablesRead.contains(lowerTable)) {
+            // a table read whole: its columns as they are now
+            tablesRead.insert(lowerTable);
+            m_names.tableColumns.remove(lowerTable);
+            found.insert(lowerTable);
+        }
+        m_names.tables.insert(lowerTable, table);
+        if (column != QLatin1String("rowid")) {
+            m_names.addColumn(table, column);
+            found.insert(column.toLower());
+        }
+    }
+    for (const QString &name : lowerNames)
+        if (!found.contains(name))
+            m_absentNames.insert(name);
 }
 
 void ServerConnection::readDomains()
@@ -371,8 +406,14 @@ ServerSql ServerConnection::translate(const QString &sql)
         readNames();
     ServerSql out = TranslateForServer(sql, schemaOf, m_names);
     if (out.unknownNames && m_namesStale) {
-        readNames();
-        out = TranslateForServer(sql, schemaOf, m_names);
+        QStringList ask;
+        for (const QString &name : std::as_const(out.unknown))
+            if (!m_absentNames.contains(name))
+                ask << name;
+        if (!ask.isEmpty()) {
+            readNamesOf(ask);
+            out = TranslateForServer(sql, schemaOf, m_names);
+        }
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "platform/db/ServerSql.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,8 +37,12 @@ public:
     // Runs server SQL with $n parameters, every row in full; throws on failure.
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
-    // Changed names: read them again at the next translation.
-    void namesChanged() { m_namesStale = true; }
+    // Changed names: a name a translation does not know is looked up again, once until the next change.
+    void namesChanged()
+    {
+        m_namesStale = true;
+        m_absentNames.clear();
+    }
     void forgetNames() { m_namesRead = false; }
     void ensureDomains(const QStringList &declared);
 
@@ -70,6 +75,8 @@ public:
 
 private:
     void readNames();
+    // Reads the tables of these names with their columns, and the columns of these names.
+    void readNamesOf(const QStringList &lowerNames);
     void readDomains();
 
     pg_conn *m_conn = nullptr;
@@ -78,7 +85,8 @@ private:
     QStringList m_schemas;
     ServerNames m_names;
     bool m_namesRead = false;
-    bool m_namesStale = false;               // read again when a statement names something unknown
+    bool m_namesStale = false;               // looked up when a statement names something unknown
+    QSet<QString> m_absentNames;             // unknown names looked up in vain since the last change
     QHash<unsigned, unsigned> m_domains;     // domain type → base type
     QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
     quint64 m_statements = 0;
