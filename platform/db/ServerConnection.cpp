@@ -1,6 +1,7 @@
 #include "platform/db/ServerConnection.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/SqlIdentifier.h"
 
 #include <QDate>
@@ -358,6 +359,13 @@ pg_result *ServerConnection::guarded(const std::function<int()> &command, bool r
 
 std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVariantList &params)
 {
+    if (readSnapshot) {
+        const QString first = firstWord(sql);
+        if (first == QLatin1String("select") || first == QLatin1String("values"))
+            readSnapshot->beforeLookup();
+        else
+            readSnapshot->beforeChange();
+    }
     const QByteArray text = sql.toUtf8();
     const Values values(std::vector<QVariant>(params.cbegin(), params.cend()));
     Result r(guarded([&] {
@@ -577,6 +585,8 @@ ServerStatement::ServerStatement(std::shared_ptr<ServerConnection> connection, c
     , m_conn(*m_keep)
     , m_sql(sql)
 {
+    if (m_conn.readSnapshot)
+        m_conn.readSnapshot->beforeLookup();
     m_translated = m_conn.translate(sql);
     const QString first = firstWord(sql);
     m_changesNames =
@@ -786,6 +796,8 @@ void ServerStatement::ensureDescribed() const
 
 void ServerStatement::run()
 {
+    if (TReadSnapshot *snapshot = m_conn.readSnapshot)
+        m_readOnly ? snapshot->beforeRead() : snapshot->beforeChange();
     ensureDescribed();
     const QString name = preparedForValues();
     const QByteArray nameText = name.toUtf8();

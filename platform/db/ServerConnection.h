@@ -15,6 +15,7 @@
 
 struct pg_conn;
 struct pg_result;
+class TReadSnapshot;
 
 class ServerConnection;
 
@@ -59,6 +60,8 @@ public:
 
     // The schema a name of the program's SQL stands for; empty when it is no schema.
     std::function<QString(const QString &lowerName)> schemaOf;
+    // The database's read snapshot: a statement that only reads joins it, any other ends it first.
+    TReadSnapshot *readSnapshot = nullptr;
     // The schemas whose names the translation needs to know.
     void setSchemas(const QStringList &searchPath);
     const QStringList &schemas() const { return m_schemas; }

@@ -203,3 +203,22 @@ TEST_F(JournalForm, TheRememberedDateAndSeriesComeBackFromTheSettings)
     EXPECT_EQ(saved.ReadString(section, QStringLiteral("Datum"), QString()), QStringLiteral("05.04.2026"));
     EXPECT_EQ(saved.ReadInteger(section, QStringLiteral("SelectedRada"), -1), 0);
 }
+
+// The journal outlives its window: a series chosen in a closed window leaves no navigator behind, and a
+// window opened again can choose another.
+TEST_F(JournalForm, AClosedWindowLeavesTheJournalFreeOfItsNavigator)
+{
+    const QList<QTreeWidgetItem *> nodes = form->twNavig->AllNodes();
+    ASSERT_EQ(nodes.size(), 2); // Vše and PZ
+    form->twNavig->setCurrentItem(nodes.last());
+    EXPECT_NE(t().MasterSource(), nullptr);
+    delete form;
+    EXPECT_EQ(t().MasterSource(), nullptr);
+
+    OpenCDenik();
+    form = qobject_cast<TfmCDenik *>(FindLForm(QStringLiteral("TfmCDenik")));
+    ASSERT_TRUE(form);
+    form->twNavig->setCurrentItem(form->twNavig->AllNodes().first());
+    form->twNavig->setCurrentItem(form->twNavig->AllNodes().last());
+    EXPECT_EQ(str("Doklad"), QStringLiteral("PZ0001"));
+}
