@@ -28,6 +28,7 @@
 #include "lib/util/FileNames.h"
 #include "lib/util/FileTree.h"
 #include "lib/util/QGGenUtils.h"
+#include "platform/db/DataRootCopy.h"
 #include "platform/db/DbErrors.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/TerminationSignals.h"
@@ -158,6 +159,7 @@ void installProgramData()
     if (CopyDirTree(GetObrazyGDataDir(), station) < 0)
         throw Exception(
             QStringLiteral("Nelze zkopírovat data programu do složky %1").arg(QDir::toNativeSeparators(station)));
+    CopyTreeTables(GetObrazyGDataDir(), station);
 }
 
 void connectAndCheckVersion()

@@ -10,6 +10,7 @@
 
 class TBoSeznamSession;
 class TDatabase;
+class TDataRootCopy;
 class TBoSession;
 class TDbSession;
 class TdbSeznamSession;
@@ -46,6 +47,18 @@ public:
     void BackupCfg();
     QString GetCfgFileName() const;
     QString GetSharedCfgFileName() const;
+    // The database server that holds the shared data root's tables ([DataConnect] Server= of the station
+    // file, else of the shared one; a libpq connection string); empty for local files. Setting it writes
+    // both files and puts the root on that engine for the connections opened from then on.
+    QString GetDataServer() const;
+    void SetDataServer(const QString &connectionInfo);
+    // Moves the shared data root's tables to the server named, or back to local files when empty. Refused
+    // with a message while another program uses the data. This run's connection is closed meanwhile and
+    // made again afterwards: on the new place when every table was copied and found equal, else on the
+    // old one, whose data are left as they were. run drives the copy's steps and answers false when the
+    // user stopped it. True when the data were moved.
+    using DataRootCopyRun = std::function<bool(TDataRootCopy &copy)>;
+    bool MoveDataRoot(const QString &connectionInfo, const DataRootCopyRun &run);
 
     // Crash marker: the start time of a run that has not ended.
     QString GetAppStarted() const;

@@ -27,6 +27,7 @@ const QString SecKdyPouziti = QStringLiteral("KdyPouziti");
 const QString SecKdyZaloha = QStringLiteral("KdyZaloha");
 const QString SecAppStarted = QStringLiteral("AppStarted");
 const QString KeyKdy = QStringLiteral("Kdy");
+const QString KeyServer = QStringLiteral("Server");
 
 const DataGroup SharedGroups[] = {DataGroup::SeznamyProgramu, DataGroup::SystemoveTabulky, DataGroup::PohledyAFiltry,
                                   DataGroup::UzivatelskaNastaveni};
@@ -181,13 +182,13 @@ void TBoPrgParam::LoadCfg()
     const bool damaged = !isNewStation && IsDamagedCfg(GetCfgFileName());
     if (damaged)
         recoverDamagedCfg();
+    QString server; // a data root shared by stations on several machines keeps its tables on a server
     {
         const TExIniFile ini(GetCfgFileName());
         m_idStanice = ini.ReadString(SecDataConnect, QStringLiteral("IdStanice"), NewStationId());
         SetNetFileDir(ini.ReadString(SecDataConnect, QStringLiteral("NetFileDir"), GetProgramRootDir()));
-        // A data root shared by stations on several machines keeps its tables on a database server: a
-        // libpq connection string, its password only in the user's ~/.pgpass.
-        TDatabase::SetServer(GetNetFileDir(), ini.ReadString(SecDataConnect, QStringLiteral("Server"), QString()));
+        // A libpq connection string, its password only in the user's ~/.pgpass.
+        server = ini.ReadString(SecDataConnect, KeyServer, QString());
         m_lastIni = ini.ReadString(SecLogon, QStringLiteral("LastIni"), QString());
         m_lastUser = ini.ReadString(SecLogon, QStringLiteral("LastUser"), QStringLiteral("Správce"));
         m_intervalProZalohy = ini.ReadInteger(SecParam, QStringLiteral("IntervalProZalohy"), 0);
@@ -202,7 +203,13 @@ void TBoPrgParam::LoadCfg()
             SetKdyPouziti(group, ReadCfgDateTime(shared, SecKdyPouziti, group));
             SetKdyZaloha(group, ReadCfgDateTime(shared, SecKdyZaloha, group));
         }
+        // The shared data tell where their tables went, so that a station that has not heard yet does not
+        // go on with the local files left behind.
+        if (server.isEmpty())
+            server = shared.ReadString(SecDataConnect, KeyServer, QString());
     }
+    if (!server.isEmpty())
+        TDatabase::SetServer(GetNetFileDir(), server);
     // A first start keeps its new station identifier at once, and so does a station whose file was
     // damaged (its copy is kept).
     if (damaged && StationIdIn(GetCfgFileName()) != m_idStanice)
@@ -243,6 +250,24 @@ void TBoPrgParam::SaveCfg()
         }
         shared.UpdateFile();
     }
+}
+
+QString TBoPrgParam::GetDataServer() const
+{
+    return TDatabase::ServerOf(m_netFileDir);
+}
+
+void TBoPrgParam::SetDataServer(const QString &connectionInfo)
+{
+    for (const QString &file : {GetCfgFileName(), GetSharedCfgFileName()}) {
+        TExIniFile ini(file);
+        if (connectionInfo.isEmpty())
+            ini.DeleteKey(SecDataConnect, KeyServer);
+        else
+            ini.WriteString(SecDataConnect, KeyServer, connectionInfo);
+        ini.UpdateFile();
+    }
+    TDatabase::SetServer(m_netFileDir, connectionInfo);
 }
 
 // Copies the station file to "Tovrel n.bak" with the first free n from 1; a copy is never replaced.

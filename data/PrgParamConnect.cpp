@@ -16,6 +16,7 @@
 #include "lib/util/FileContent.h"
 #include "lib/util/FileNames.h"
 #include "lib/util/FileTree.h"
+#include "platform/db/DataRootCopy.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
@@ -67,6 +68,7 @@ void copyFilesBesideData(const QString &source, const QString &target)
             if (CopyDirTree(entry.filePath(), destination) < 0)
                 throw Exception(
                     QStringLiteral("Nelze zkopírovat složku %1").arg(QDir::toNativeSeparators(entry.filePath())));
+            CopyTreeTables(entry.filePath(), destination);
         } else if (!isDataFile(entry.fileName()) && !MatchesMask(entry.fileName(), QStringLiteral("*.lck"))) {
             QFile::remove(destination);
             if (!QFile::copy(entry.filePath(), destination))

@@ -1,6 +1,7 @@
 #include "app/settings/TfmNastPrgSdileni.h"
 
 #include "app/QFMain.h"
+#include "app/settings/DataRootMove.h"
 #include "app/settings/FolderRelation.h"
 #include "app/settings/SettingsHistories.h"
 #include "data/PrgParam.h"
@@ -58,6 +59,13 @@ TfmNastPrgSdileni::TfmNastPrgSdileni(QWidget *parent)
     btProchazetSdilene->setObjectName(QStringLiteral("btProchazetSdilene"));
     folderLine->addWidget(btProchazetSdilene);
     layout->addLayout(folderLine);
+    auto *moveLine = new QHBoxLayout;
+    moveLine->addStretch();
+    btPresunout = new QPushButton(QStringLiteral("Přesu&nout data ..."), this);
+    btPresunout->setObjectName(QStringLiteral("btPresunout"));
+    btPresunout->setToolTip(QStringLiteral("Přesune data programu na databázový server nebo zpět do místních souborů"));
+    moveLine->addWidget(btPresunout);
+    layout->addLayout(moveLine);
 
     auto *statusLine = new QHBoxLayout;
     imStatus = new QLabel(this);
@@ -97,6 +105,12 @@ TfmNastPrgSdileni::TfmNastPrgSdileni(QWidget *parent)
         pmSession->popup(twSession->viewport()->mapToGlobal(at));
     });
     connect(btProchazetSdilene, &QPushButton::clicked, this, &TfmNastPrgSdileni::Browse);
+    connect(btPresunout, &QPushButton::clicked, this, [this] {
+        tiAutoRefreshSession->stop();
+        MoveDataRootFromSettings();
+        Fill();
+        tiAutoRefreshSession->start();
+    });
     connect(cbSdilene, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling)
             ApplyChange();
@@ -141,6 +155,7 @@ void TfmNastPrgSdileni::ApplyAccess()
     miSmazat->setVisible(admin);
     cbSdilene->setEnabled(admin);
     btProchazetSdilene->setEnabled(admin);
+    btPresunout->setEnabled(admin);
 }
 
 void TfmNastPrgSdileni::RefreshSessions()

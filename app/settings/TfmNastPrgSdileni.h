@@ -38,6 +38,7 @@ public:
 
     QComboBox *cbSdilene = nullptr;
     QPushButton *btProchazetSdilene = nullptr;
+    QPushButton *btPresunout = nullptr; // moves the data between local files and a database server
     QLabel *laStatus = nullptr;
     QLabel *imStatus = nullptr;
     QLabel *laSpravce = nullptr;

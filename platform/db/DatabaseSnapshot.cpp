@@ -2,12 +2,17 @@
 
 #include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/ServerConnection.h"
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TableCopy.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -104,9 +109,62 @@ void copyTables(Connection &db, const QString &schema, bool replace)
         db.exec(index);
 }
 
+bool onServer(const QString &folder)
+{
+    return !TDatabase::ServerOf(folder).isEmpty();
+}
+
+// A folder on a server goes into the file table by table (all of them when wanted is empty, else those
+// named in upper case); answers the tables written.
+QStringList exportFromServer(const QString &folder, const QString &file, const QStringList &wanted = {})
+{
+    TDatabase source(folder, TDatabase::OpenMode::Existing);
+    QFile::remove(file);
+    QStringList written;
+    {
+        const auto copy = TDatabase::OpenDataFile(file, QString(), QString());
+        // One state of every table, as the local copy reads it, without holding up a writer.
+        ServerConnection *server = TDatabaseEngine::serverOf(source);
+        server->exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        const auto end = qScopeGuard([server] { server->exec(QStringLiteral("ROLLBACK")); });
+        for (const QString &name : source.TableNames()) {
+            if (!wanted.isEmpty() && !wanted.contains(name.toUpper()))
+                continue;
+            CopyTable(source, *copy, name);
+            written << name.toUpper();
+        }
+    }
+    Connection(file, SQLITE_OPEN_READWRITE).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    return written;
+}
+
+// Copies every table of the files (local ones, or the server's when the files only mark folders there)
+// into a folder on a server, replacing those of the same names, in one unit of work.
+void importToServer(TDatabase &target, const QStringList &files, bool filesOnServer)
+{
+    target.StartTransaction();
+    try {
+        for (const QString &file : files) {
+            const auto source =
+                TDatabase::OpenDataFile(file, QString(), filesOnServer ? TDatabase::ServerOf(file) : QString());
+            for (const QString &name : source->TableNames())
+                CopyTable(*source, target, name);
+        }
+        target.Commit();
+    } catch (...) {
+        if (target.InTransaction())
+            target.Rollback();
+        throw;
+    }
+}
+
 // The copy is a plain file: its journal settings are those of a file nobody else has open.
 void backupInto(const QString &folder, const QString &file)
 {
+    if (onServer(folder)) {
+        exportFromServer(folder, file);
+        return;
+    }
     const QString source = databaseFile(folder);
     if (!QFileInfo::exists(source))
         throw EDatabaseError(QStringLiteral("Složka %1 neobsahuje data.").arg(QDir::toNativeSeparators(folder)));
@@ -159,6 +217,8 @@ QStringList WriteTablesSnapshot(const QString &folder, const QStringList &tables
         wanted << TDatabase::TableIdentifier(table);
     QStringList written;
     try {
+        if (onServer(folder))
+            return exportFromServer(folder, file, wanted);
         backupInto(folder, file);
         Connection copy(file, SQLITE_OPEN_READWRITE);
         copy.exec(QStringLiteral("BEGIN"));
@@ -215,6 +275,11 @@ void ReplaceTablesFrom(const QString &folder, const QStringList &files)
     if (files.size() > MaxFiles)
         throw EDatabaseError(QStringLiteral("Najednou lze nahradit tabulky nejvýše z %1 souborů.").arg(MaxFiles));
     QDir().mkpath(folder);
+    if (onServer(folder)) {
+        TDatabase target(folder);
+        importToServer(target, files, false);
+        return;
+    }
     Connection db(databaseFile(folder), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     QStringList schemas;
@@ -311,6 +376,32 @@ bool GatherCompanyFile(const QString &companyFolder)
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(building + suffix);
     };
+    if (onServer(companyFolder)) {
+        // The folders' tables move into the company's schema; a marker takes the company file's place.
+        QStringList names;
+        for (const QString &file : files)
+            for (const QString &name : TDatabase::OpenDataFile(file, QString(), TDatabase::ServerOf(file))->TableNames()) {
+                if (names.contains(name, Qt::CaseInsensitive))
+                    throw EDatabaseError(QStringLiteral("Tabulka %1 je ve více složkách firmy %2.")
+                                             .arg(name, QDir::toNativeSeparators(companyFolder)));
+                names << name;
+            }
+        try {
+            const auto company = TDatabase::OpenDataFile(target, QString(), TDatabase::ServerOf(companyFolder));
+            importToServer(*company, files, true);
+        } catch (...) {
+            QFile::remove(target);
+            throw;
+        }
+        for (const QString &file : files) {
+            const auto folder = TDatabase::OpenDataFile(file, QString(), TDatabase::ServerOf(file));
+            for (const QString &name : folder->TableNames())
+                folder->ExecSQL(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(name)));
+        }
+        for (const QString &file : files)
+            QFile::remove(file);
+        return true;
+    }
     dropBuilding();
     try {
         buildCompanyFile(building, files);

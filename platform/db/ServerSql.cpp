@@ -176,6 +176,9 @@ public:
         m_uniqueIndex = m_createIndex && isWord(m_t[second], "unique");
         m_ddl = m_createTable || (first >= 0 && isWord(m_t[first], "alter"));
         collectTables();
+        findInsertOfAllColumns(first, second);
+        if (m_createTable)
+            collectNewColumns();
     }
 
     ServerSql run()
@@ -200,6 +203,12 @@ public:
         int groupDepth = -1;
         for (int i = 0; i < int(m_t.size()); ++i) {
             const Token &t = m_t[size_t(i)];
+            if (i == m_insertSelect)
+                out.sql += QStringLiteral("(%1) ").arg(m_insertColumns);
+            if (i == m_insertStar) {
+                out.sql += m_insertColumns;
+                continue;
+            }
             if (groupDepth >= 0 && depth == groupDepth && t.kind != Kind::Space) {
                 if ((t.kind == Kind::Other && t.text == QLatin1String(")")) || isWord(t, "having") ||
                     isWord(t, "order") || isWord(t, "limit") || isWord(t, "union") || isWord(t, "except") ||
@@ -322,6 +331,10 @@ public:
                 out.sql += t.text; // a collation's name, no table's or column's
                 continue;
             }
+            if (const auto own = m_newColumns.constFind(lower); own != m_newColumns.cend() && !qualifier) {
+                out.sql += quoted(*own); // a new table's column is named as written, whatever others call theirs
+                continue;
+            }
             const QString stored = storedName(lower);
             if (stored.isNull() && !qualifier) {
                 out.unknownNames = true;
@@ -393,6 +406,51 @@ private:
     {
         const int p = previous(i);
         return p >= 0 && m_t[size_t(p)].text.compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
+    }
+
+    // The columns a new table defines: a name first in its part of the column list.
+    void collectNewColumns()
+    {
+        int depth = 0;
+        bool partStarts = false;
+        for (int i = 0; i < int(m_t.size()); ++i) {
+            const Token &t = m_t[size_t(i)];
+            if (t.kind == Kind::Space)
+                continue;
+            if (t.kind == Kind::Other && (t.text == QLatin1String("(") || t.text == QLatin1String(")"))) {
+                depth += t.text == QLatin1String("(") ? 1 : -1;
+                partStarts = depth == 1 && t.text == QLatin1String("(");
+                continue;
+            }
+            if (depth == 1 && partStarts &&
+                (t.kind == Kind::Quoted || (t.kind == Kind::Word && !keywords().contains(t.name.toLower()))))
+                m_newColumns.insert(t.name.toLower(), t.name);
+            partStarts = depth == 1 && t.kind == Kind::Other && t.text == QLatin1String(",");
+        }
+    }
+
+    // "INSERT INTO t SELECT * FROM s": the server's "*" brings the row id along, which a copy within
+    // one table would duplicate; the columns of t are named on both sides instead.
+    void findInsertOfAllColumns(int first, int second)
+    {
+        if (first < 0 || !isWord(m_t[size_t(first)], "insert") || second < 0 || !isWord(m_t[size_t(second)], "into"))
+            return;
+        int table = next(second);
+        if (table >= 0 && next(table) >= 0 && m_t[size_t(next(table))].text == QLatin1String("."))
+            table = next(next(table));
+        const int select = table >= 0 ? next(table) : -1;
+        const int star = select >= 0 ? next(select) : -1;
+        if (star < 0 || !isWord(m_t[size_t(select)], "select") || m_t[size_t(star)].text != QLatin1String("*"))
+            return;
+        QStringList columns = m_names.tableColumns.value(m_t[size_t(table)].name.toLower()).values();
+        if (columns.isEmpty())
+            return;
+        columns.sort();
+        for (QString &column : columns)
+            column = quoted(column);
+        m_insertColumns = columns.join(QStringLiteral(", "));
+        m_insertSelect = select;
+        m_insertStar = star;
     }
 
     // The tables the statement names: their columns win over those of other tables with a name that
@@ -510,6 +568,10 @@ private:
     const ServerNames &m_names;
     QStringList m_tables;
     QHash<QString, QString> m_aliases; // the statement's own names after AS, lower-case → as written
+    QHash<QString, QString> m_newColumns; // a new table's columns, lower-case → as written
+    int m_insertSelect = -1; // an insert of all columns: where its column list goes
+    int m_insertStar = -1;
+    QString m_insertColumns;
     bool m_createTable = false;
     bool m_createIndex = false;
     bool m_uniqueIndex = false;

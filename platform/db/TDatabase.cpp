@@ -77,16 +77,20 @@ bool writable(const QString &folder)
 
 // How the engine opens a folder's file. A folder that cannot be written is read as it lies, with no
 // journal files made beside it.
-QByteArray fileUri(const QString &folder, bool readOnly)
+QByteArray fileUriOf(const QString &file, bool readOnly)
 {
-    if (isMemory(folder))
-        return folder.toUtf8();
-    const QString file = filePath(folder);
+    if (isMemory(file))
+        return file.toUtf8();
     QUrl url = QUrl::fromLocalFile(file);
     if (readOnly)
         url.setQuery(QFileInfo(QFileInfo(file).absolutePath()).isWritable() ? QStringLiteral("mode=ro")
                                                                             : QStringLiteral("mode=ro&immutable=1"));
     return url.toEncoded();
+}
+
+QByteArray fileUri(const QString &folder, bool readOnly)
+{
+    return fileUriOf(filePath(folder), readOnly);
 }
 
 struct EngineResult
@@ -179,9 +183,8 @@ QString serverRootOf(const QString &folder)
 
 // The server's schema of a data file: its place under the data root, readable, with a digest that keeps
 // two places apart however long they are.
-QString serverSchemaOfFile(const QString &file)
+QString serverSchemaUnder(const QString &root, const QString &file)
 {
-    const QString root = serverRootOf(QFileInfo(file).absolutePath());
     const QString place = root.isEmpty() ? file : QDir(root).relativeFilePath(file);
     QString readable = place.toLower();
     static const QRegularExpression other(QStringLiteral("[^a-z0-9]+"));
@@ -189,6 +192,11 @@ QString serverSchemaOfFile(const QString &file)
     const QString digest =
         QString::fromLatin1(QCryptographicHash::hash(place.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
     return QStringLiteral("d_") + digest + QLatin1Char('_') + readable.right(40);
+}
+
+QString serverSchemaOfFile(const QString &file)
+{
+    return serverSchemaUnder(serverRootOf(QFileInfo(file).absolutePath()), file);
 }
 
 // A folder whose tables are on the server keeps an empty file in place of its own, so that what asks
@@ -204,7 +212,8 @@ void markServerFolder(const QString &file)
 void TDatabase::SetServer(const QString &dataRoot, const QString &connectionInfo)
 {
     const QString root = dataRoot.isEmpty() ? QString() : cleanFolder(dataRoot);
-    if (connectionInfo.isEmpty())
+    // A root put back on local files stays there even when a root above it is on a server.
+    if (connectionInfo.isEmpty() && root.isEmpty())
         servers().remove(root);
     else
         servers().insert(root, connectionInfo);
@@ -243,7 +252,7 @@ TDatabase::TDatabase(const QString &folder, OpenMode mode)
         if (server.isEmpty())
             openFile();
         else
-            openServer(server);
+            openServer(server, serverSchemaOfFile(m_file));
     } catch (...) {
         sqlite3_close_v2(m_engine->db);
         throw;
@@ -253,9 +262,39 @@ TDatabase::TDatabase(const QString &folder, OpenMode mode)
     installLockManagers();
 }
 
+TDatabase::TDatabase(DataFileTag, const QString &file, const QString &dataRoot, const QString &connectionInfo)
+    : m_folder(cleanFolder(QFileInfo(file).absolutePath()))
+    , m_file(QDir::cleanPath(QFileInfo(file).absoluteFilePath()))
+    , m_engine(std::make_unique<TDatabaseEngine>())
+{
+    checkFolder(m_folder, OpenMode::Existing);
+    try {
+        if (connectionInfo.isEmpty())
+            openFile();
+        else
+            // Where the root is on that server already its schemas keep their names; else they take
+            // those the root will have there.
+            openServer(connectionInfo, ServerOf(m_folder) == connectionInfo
+                                           ? serverSchemaOfFile(m_file)
+                                           : serverSchemaUnder(cleanFolder(dataRoot), m_file));
+    } catch (...) {
+        sqlite3_close_v2(m_engine->db);
+        throw;
+    }
+    m_userName = lockUserName();
+    programUser().databases.insert(this);
+    installLockManagers();
+}
+
+std::unique_ptr<TDatabase> TDatabase::OpenDataFile(const QString &file, const QString &dataRoot,
+                                                   const QString &connectionInfo)
+{
+    return std::unique_ptr<TDatabase>(new TDatabase(DataFileTag{}, file, dataRoot, connectionInfo));
+}
+
 void TDatabase::openFile()
 {
-    const QByteArray uri = fileUri(m_folder, m_readOnly);
+    const QByteArray uri = fileUriOf(m_file, m_readOnly);
     const int flags =
         (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(uri.constData(), &m_engine->db, flags, nullptr) != SQLITE_OK)
@@ -270,12 +309,15 @@ void TDatabase::openFile()
     if (!isMemory(m_folder) && !m_readOnly)
         if (const EngineResult r = run(m_engine->db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
             failOpen(m_folder, r);
+    if (!isMemory(m_folder)) // nobody else writes there
+        m_engine->snapshot = std::make_unique<TReadSnapshot>(LocalReadSnapshot(m_engine->db));
 }
 
-void TDatabase::openServer(const QString &connectionInfo)
+void TDatabase::openServer(const QString &connectionInfo, const QString &schema)
 {
     m_engine->server = std::make_shared<ServerConnection>(connectionInfo);
-    m_engine->serverSchema = serverSchemaOfFile(m_file);
+    m_engine->serverInfo = connectionInfo;
+    m_engine->serverSchema = schema;
     m_engine->writerKey = 0x746f7672656c; // one writer on the server's database at a time
     m_engine->server->schemaOf = [this](const QString &lower) { return serverSchema(lower); };
     m_engine->server->exec(
@@ -283,6 +325,8 @@ void TDatabase::openServer(const QString &connectionInfo)
     markServerFolder(m_file);
     updateSearchPath();
     m_engine->server->setLockTimeout(m_engine->busy.limitMs);
+    m_engine->snapshot = std::make_unique<TReadSnapshot>(ServerReadSnapshot(*m_engine->server));
+    m_engine->server->readSnapshot = m_engine->snapshot.get();
 }
 
 QString TDatabase::serverSchema(const QString &schema) const
@@ -325,6 +369,7 @@ QString TDatabase::ProgramUserName()
 TDatabase::~TDatabase()
 {
     programUser().databases.erase(this);
+    m_engine->snapshot.reset();
     m_lockManagers.clear();
     sqlite3_close_v2(m_engine->db);
 }
@@ -417,6 +462,7 @@ QString TDatabase::schemaOfFile(const QString &file) const
 void TDatabase::attachFile(const QString &schemaName, const QString &folder)
 {
     checkFolder(folder, OpenMode::CreateFolder);
+    endReadSnapshot(); // a file's journal mode is set, and the server's search path, outside a transaction
     if (OnServer()) {
         const QString file = filePath(folder);
         m_engine->server->exec(
@@ -487,6 +533,7 @@ void TDatabase::RemoveAlias(const QString &alias)
     if (schema == QLatin1String("main") ||
         std::find(m_aliasSchemas.cbegin(), m_aliasSchemas.cend(), schema) != m_aliasSchemas.cend())
         return; // the file stays: the main one, or another alias still reaches it
+    endReadSnapshot(); // a file being read cannot be detached
     if (OnServer()) {
         m_schemaFiles.remove(schema);
         updateSearchPath();
@@ -565,6 +612,8 @@ QString TDatabase::FolderOfSchema(const QString &schema) const
 void TDatabase::StartTransaction()
 {
     if (m_depth == 0) {
+        // The unit sees what other programs committed until now, and writes.
+        endReadSnapshot();
         if (OnServer())
             m_engine->server->begin(m_engine->writerKey);
         else
@@ -607,6 +656,7 @@ void TDatabase::Commit()
         throw EDatabaseError(notSaved);
     }
     bool stored = true;
+    TReadSnapshot::ProgramChanges(); // the program's other connections read the unit's changes
     try {
         if (OnServer())
             stored = m_engine->server->commit();
@@ -647,14 +697,27 @@ void TDatabase::Rollback()
 
 bool TDatabase::InTransaction() const
 {
-    return m_depth > 0 || engineInTransaction(*m_engine);
+    return m_depth > 0 || (engineInTransaction(*m_engine) && !ReadSnapshotOpen());
+}
+
+bool TDatabase::ReadSnapshotOpen() const
+{
+    return m_engine->snapshot && m_engine->snapshot->isOpen();
+}
+
+void TDatabase::endReadSnapshot()
+{
+    if (m_engine->snapshot)
+        m_engine->snapshot->end();
 }
 
 void TDatabase::SetBusyLimit(int milliseconds)
 {
     m_engine->busy.limitMs = milliseconds;
-    if (OnServer())
+    if (OnServer()) {
+        endReadSnapshot(); // a setting made inside a transaction would go with its rollback
         m_engine->server->setLockTimeout(milliseconds);
+    }
 }
 
 int TDatabase::BusyLimit() const
@@ -666,6 +729,7 @@ void TDatabase::Compact(const QString &schema)
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
+    endReadSnapshot();
     if (OnServer()) {
         for (const QString &table : TableNames(schema))
             m_engine->server->exec(
@@ -676,8 +740,25 @@ void TDatabase::Compact(const QString &schema)
     st.exec();
 }
 
+namespace {
+bool isSavepointCommand(const QString &sql)
+{
+    static const QRegularExpression command(QStringLiteral("^\\s*(SAVEPOINT|RELEASE|ROLLBACK\\s+TO)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return command.match(sql).hasMatch();
+}
+} // namespace
+
 int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
 {
+    // A caller's savepoint outlives the statement: the server runs it bare, not under the savepoint that
+    // guards each statement, whose release would take the caller's along.
+    if (OnServer() && params.isEmpty() && isSavepointCommand(sql)) {
+        m_engine->server->setGuarded(false);
+        const auto guardAgain = qScopeGuard([this] { m_engine->server->setGuarded(true); });
+        m_engine->server->exec(sql);
+        return 0;
+    }
     const std::unique_ptr<DbStatement> st = PrepareStatement(*this, sql);
     for (int i = 0; i < params.size(); ++i)
         st->bind(i + 1, params[i]);
@@ -858,6 +939,9 @@ const QString CopyAlias = QStringLiteral("tovrel_copy_source");
 bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite)
 {
     const QString ident = TableIdentifier(tableName);
+    // A folder on the other engine (a private copy of the shared data on a server) is read row by row.
+    if (ServerOf(sourceFolder) != m_engine->serverInfo && !isMemory(sourceFolder))
+        return copyTableAcross(sourceFolder, ident, overwrite);
     AddAlias(CopyAlias, sourceFolder);
     const auto detach = qScopeGuard([this] { RemoveAlias(CopyAlias); });
     if (SchemaFor(CopyAlias) == QLatin1String("main"))
@@ -1023,7 +1107,7 @@ std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString
 {
     if (db.m_engine->server)
         return std::make_unique<ServerStatement>(db.m_engine->server, sql);
-    return std::make_unique<SqliteStatement>(TDatabaseEngine::of(db), sql);
+    return std::make_unique<SqliteStatement>(TDatabaseEngine::of(db), sql, db.m_engine->snapshot.get());
 }
 
 sqlite3 *TDatabaseEngine::of(const TDatabase &database)

@@ -96,6 +96,12 @@ public:
     // The connection string of the server that holds a folder's tables; empty for local files.
     static QString ServerOf(const QString &folder);
     bool OnServer() const;
+    // A connection to one data file on the engine named, whatever its data root is configured to use:
+    // for copying a data root between local files and a server. An empty connectionInfo opens the local
+    // file, made when missing; on a server the file's schema is the one it has when the root is on that
+    // server already, else the one it will have once the root is, by its place under dataRoot.
+    static std::unique_ptr<TDatabase> OpenDataFile(const QString &file, const QString &dataRoot,
+                                                   const QString &connectionInfo);
 
     const QString &Folder() const { return m_folder; }
 
@@ -127,6 +133,8 @@ public:
     void Rollback();
     bool InTransaction() const;
     int TransactionDepth() const { return m_depth; }
+    // Whether the reads of this turn of the event loop share a read transaction now (ReadSnapshot.h).
+    bool ReadSnapshotOpen() const;
 
     // How long a write waits for another program's write before it reports the database in use.
     void SetBusyLimit(int milliseconds);
@@ -193,17 +201,23 @@ private:
         int shared = 0;
         int exclusive = 0;
     };
+    struct DataFileTag
+    {
+    };
+    TDatabase(DataFileTag, const QString &file, const QString &dataRoot, const QString &connectionInfo);
     static QString key(const QString &schema, const QString &table);
     QString attach(const QString &alias, const QString &folder);
     void openFile();
-    void openServer(const QString &connectionInfo);
+    void openServer(const QString &connectionInfo, const QString &schema);
     // The server's schema of a schema name of the program's SQL ("main", an alias); empty when none.
     QString serverSchema(const QString &schema) const;
     void updateSearchPath();
     QList<TColumnInfo> serverColumns(const QString &schema, const QString &ident) const;
     QList<TIndexInfo> serverIndexes(const QString &schema, const QString &ident) const;
     bool copyTableOnServer(const QString &sourceSchema, const QString &ident, bool overwrite);
+    bool copyTableAcross(const QString &sourceFolder, const QString &ident, bool overwrite);
     void installLockManagers();
+    void endReadSnapshot();
 
     void attachFile(const QString &schema, const QString &folder);
     QString schemaOfFile(const QString &file) const;

@@ -13,11 +13,15 @@
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
 #include "lib/util/FileTree.h"
+#include "lib/util/ExIniFile.h"
+#include "platform/db/DataRootCopy.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TLockManager.h"
 #include "platform/db/TField.h"
 #include "platform/db/TTable.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +33,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <string>
 
 namespace {
@@ -52,6 +57,7 @@ protected:
         PrgParam().SetIdStanice(QStringLiteral("S1"));
         BuildDataImage(nullptr);
         ASSERT_GE(CopyDirTree(GetObrazyGDataDir(), JoinPath(GetDataPrgDir(), QStringLiteral("GDATA"))), 0);
+        CopyTreeTables(GetObrazyGDataDir(), JoinPath(GetDataPrgDir(), QStringLiteral("GDATA")));
         PrgParam().SetNetFileDir(net());
         PrgParam().FillNewSharedData(net());
         PrgParam().ConnectBdeSession(true);
@@ -351,17 +357,20 @@ TEST_F(ConnectFixture, TwoRunsKeepEachOthersWorkFolders)
 
 const char kRootVariable[] = "TOVREL_CONNECT_TEST_ROOT";
 const char kNetVariable[] = "TOVREL_CONNECT_TEST_NET";
+const char kWorkingVariable[] = "TOVREL_CONNECT_TEST_WORKING";
 
 // Another run of the program on the same station, started as this test executable again: it connects,
 // names its private folder and lives until its input is closed, or until it is killed.
 class OtherRun
 {
 public:
-    OtherRun(const QString &root, const QString &net)
+    OtherRun(const QString &root, const QString &net, bool working = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kRootVariable), root);
         env.insert(QString::fromLatin1(kNetVariable), net);
+        if (working)
+            env.insert(QString::fromLatin1(kWorkingVariable), QStringLiteral("1"));
         m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--gtest_filter=ConnectChild.DISABLED_Run"),
@@ -420,7 +429,158 @@ TEST_F(ConnectFixture, CleanEndRemovesTheFoldersOfDeadRunsOnly)
     EXPECT_FALSE(QFileInfo::exists(WorkDirOf(killed.PrivateDir())));
 }
 
-// The other run of the test above; it runs only when that test starts it.
+// A data root's tables as either engine holds them: rows, checksum, columns and indexes, by data file
+// (its place under the root) and table.
+std::map<QString, QString> RootContents(const QString &root, const QString &server)
+{
+    std::map<QString, QString> contents;
+    for (const QString &file : TDataRootCopy::DataFiles(root)) {
+        const auto db = TDatabase::OpenDataFile(file, root, server);
+        for (const QString &table : db->TableNames()) {
+            if (table.compare(QLatin1String("GSESSION"), Qt::CaseInsensitive) == 0)
+                continue; // this run's own logons, written anew as it reconnects
+            const TTableTally tally = TallyTable(*db, table);
+            QStringList text{QStringLiteral("%1 rows %2").arg(tally.rows).arg(tally.checksum)};
+            for (const TColumnInfo &c : db->Columns(QStringLiteral("main"), table))
+                text << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(c.name, c.declaredType, c.notNull ? QStringLiteral("NOT NULL") : QString(),
+                                 c.defaultLiteral, c.collation);
+            for (const TIndexInfo &index : db->Indexes(QStringLiteral("main"), table)) {
+                QString line = index.name + (index.unique ? QStringLiteral(" UNIQUE") : QString());
+                for (const TIndexInfo::Part &part : index.parts) // the server names no collation but text's
+                    line += QStringLiteral(" %1%2 %3")
+                                .arg(part.column, part.descending ? QStringLiteral(" DESC") : QString(),
+                                     part.collation.isEmpty() ? QStringLiteral("BINARY") : part.collation);
+                text << line;
+            }
+            contents[QDir(root).relativeFilePath(file) + QStringLiteral(": ") + table.toUpper()] =
+                text.join(QLatin1Char('\n'));
+        }
+    }
+    return contents;
+}
+
+void ExpectSameContents(const std::map<QString, QString> &expected, const std::map<QString, QString> &actual)
+{
+    EXPECT_EQ(expected.size(), actual.size());
+    for (const auto &[table, text] : expected) {
+        const auto it = actual.find(table);
+        if (it == actual.end())
+            ADD_FAILURE() << "missing " << table.toStdString();
+        else
+            EXPECT_EQ(it->second, text) << table.toStdString();
+    }
+}
+
+// Runs every step of a copy; or stops before the given step.
+TBoPrgParam::DataRootCopyRun CopySteps(int stopBefore = -1)
+{
+    return [stopBefore](TDataRootCopy &copy) {
+        for (int step = 0; step < copy.StepCount(); ++step) {
+            if (step == stopBefore)
+                return false;
+            copy.RunStep(step);
+        }
+        return true;
+    };
+}
+
+QString ConfiguredServer()
+{
+    return TExIniFile(PrgParam().GetCfgFileName()).ReadString(QStringLiteral("DataConnect"), QStringLiteral("Server"),
+                                                               QString());
+}
+
+// Shared data with two companies, on this run's engine; the move goes to the other one and back.
+class DataRootMoveFixture : public ConnectFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConnectFixture::SetUp();
+        CurrentUser().LogOnDefault();
+        ASSERT_TRUE(CurrentUser().LoggedOn());
+        TBoFirmy firmy(&DbFirmy(), &DbFirma());
+        firmy.LoadForStation();
+        QString error;
+        for (const auto &[name, folder] : {std::pair{"Nováková", "Novakova"}, std::pair{"Žluťoučký kůň", "Kun"}})
+            ASSERT_GT(firmy.CreateFirma(QString(), QString::fromUtf8(name), true, QString::fromLatin1(folder),
+                                        QStringLiteral("V"), QDate(2024, 1, 1), true, true, error),
+                      0)
+                << error.toStdString();
+        start = PrgParam().GetDataServer();
+        other = start.isEmpty() ? TestServer::Shared() : QString();
+        original = RootContents(net(), start);
+    }
+
+    QString start;
+    QString other;
+    std::map<QString, QString> original;
+};
+
+TEST_F(DataRootMoveFixture, MovesTwoCompaniesToTheOtherEngineAndBack)
+{
+    {
+        ScriptedMessages messages;
+        ASSERT_TRUE(PrgParam().MoveDataRoot(other, CopySteps()));
+        EXPECT_TRUE(messages.Asked().empty()) << messages.Asked().front().Text.toStdString();
+    }
+    EXPECT_EQ(PrgParam().GetDataServer(), other);
+    EXPECT_EQ(ConfiguredServer(), other);
+    EXPECT_TRUE(CurrentUser().LoggedOn());
+    EXPECT_GE(original.size(), 100u); // two companies with all their folders
+    // Tables compare by rows and checksum on both engines; columns and indexes read back alike.
+    ExpectSameContents(original, RootContents(net(), other));
+    {
+        TBoFirmy firmy(&DbFirmy(), &DbFirma());
+        firmy.LoadForStation();
+        EXPECT_EQ(firmy.Count(), 2);
+    }
+    {
+        ScriptedMessages messages;
+        ASSERT_TRUE(PrgParam().MoveDataRoot(start, CopySteps()));
+        EXPECT_TRUE(messages.Asked().empty()) << messages.Asked().front().Text.toStdString();
+    }
+    EXPECT_EQ(PrgParam().GetDataServer(), start);
+    EXPECT_EQ(ConfiguredServer(), start);
+    ExpectSameContents(original, RootContents(net(), start));
+}
+
+TEST_F(DataRootMoveFixture, StopHalfWayLeavesTheStationOnTheOldData)
+{
+    const QString cfgBefore = ConfiguredServer();
+    {
+        ScriptedMessages messages;
+        EXPECT_FALSE(PrgParam().MoveDataRoot(other, CopySteps(int(original.size()) / 2)));
+        ASSERT_EQ(messages.Asked().size(), 1u);
+        EXPECT_EQ(messages.Asked().front().Text,
+                  QStringLiteral("Přesun dat byl přerušen. Program pracuje dál s původními daty."));
+    }
+    EXPECT_EQ(PrgParam().GetDataServer(), start);
+    EXPECT_EQ(ConfiguredServer(), cfgBefore);
+    EXPECT_TRUE(CurrentUser().LoggedOn());
+    ExpectSameContents(original, RootContents(net(), start));
+}
+
+TEST_F(ConnectFixture, DataRootMoveIsRefusedWhileAnotherProgramUsesTheData)
+{
+    CurrentUser().LogOnDefault();
+    OtherRun run(root.path(), net(), true);
+    ASSERT_TRUE(QFileInfo(run.PrivateDir()).isDir());
+    const QString start = PrgParam().GetDataServer();
+    ScriptedMessages messages;
+    bool copied = false;
+    EXPECT_FALSE(PrgParam().MoveDataRoot(start.isEmpty() ? TestServer::Shared() : QString(),
+                                         [&](TDataRootCopy &) { return copied = true; }));
+    EXPECT_FALSE(copied);
+    ASSERT_EQ(messages.Asked().size(), 1u);
+    EXPECT_TRUE(messages.Asked().front().Text.startsWith(
+        QStringLiteral("Data programu ve složce %1 právě používají jiné programy.").arg(QDir::toNativeSeparators(net()))))
+        << messages.Asked().front().Text.toStdString();
+    EXPECT_EQ(PrgParam().GetDataServer(), start);
+}
+
+// The other run of the tests above; it runs only when a test starts it.
 TEST(ConnectChild, DISABLED_Run)
 {
     const QString root = qEnvironmentVariable(kRootVariable);
@@ -430,6 +590,10 @@ TEST(ConnectChild, DISABLED_Run)
     PrgParam().SetIdStanice(QStringLiteral("S2"));
     PrgParam().SetNetFileDir(qEnvironmentVariable(kNetVariable));
     PrgParam().ConnectBdeSession(false);
+    // A run that works on the shared data holds a session in their folders' lock tables.
+    std::unique_ptr<TLockManager> working;
+    if (qEnvironmentVariableIsSet(kWorkingVariable))
+        working = std::make_unique<TLockManager>(SharedGDataDirOf(PrgParam().GetNetFileDir()), QStringLiteral("Jana"));
     std::printf("PRIVATE-DIR=%s\n", PrgParam().GetPrivateDir().toUtf8().constData());
     std::fflush(stdout);
     std::string line;

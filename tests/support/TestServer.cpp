@@ -136,3 +136,11 @@ bool TestServer::Active()
 {
     return !TDatabase::ServerOf(QDir::tempPath()).isEmpty();
 }
+
+QString TestServer::Shared()
+{
+    if (const QString shared = qEnvironmentVariable(ServerVariable); !shared.isEmpty())
+        return shared;
+    static const std::unique_ptr<TestServer> own = std::make_unique<TestServer>();
+    return own->connectionInfo();
+}

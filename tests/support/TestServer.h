@@ -26,6 +26,9 @@ public:
     static std::unique_ptr<TestServer> ApplyTestEngine();
     // Whether this run keeps its data folders on a server (a test of the local files skips then).
     static bool Active();
+    // A server for a test that needs one on either engine: this run's own, else one started at the first
+    // call and stopped when the program ends. Child processes of the test do not learn of the latter.
+    static QString Shared();
 
 private:
     QString run(const QString &program, const QStringList &arguments) const;

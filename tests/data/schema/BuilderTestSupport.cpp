@@ -55,13 +55,15 @@ struct StoredKey
     QString collation;
 };
 
-std::vector<StoredKey> storedKeys(TDatabase &database, const QString &index)
+std::vector<StoredKey> storedKeys(TDatabase &database, const QString &table, const QString &index)
 {
-    SqliteStatement st(EngineHandle(database), QStringLiteral("PRAGMA index_xinfo(%1)").arg(QuoteIdentifier(index)));
     std::vector<StoredKey> keys;
-    while (st.step())
-        if (st.column(5).toLongLong() != 0)
-            keys.push_back({st.column(2).toString(), st.column(3).toLongLong() != 0, st.column(4).toString()});
+    for (const TIndexInfo &stored : database.Indexes(QStringLiteral("main"), table))
+        if (stored.name.compare(index, Qt::CaseInsensitive) == 0)
+            for (const TIndexInfo::Part &part : stored.parts)
+                // The server names no collation for a column that is not text.
+                keys.push_back({part.column, part.descending,
+                                part.collation.isEmpty() ? QStringLiteral("BINARY") : part.collation});
     return keys;
 }
 
@@ -69,7 +71,7 @@ void expectIndex(TDatabase &database, const TTableDef &table, const QString &sql
                  bool descending, bool caseInsensitive)
 {
     SCOPED_TRACE(sqlName.toStdString());
-    const std::vector<StoredKey> keys = storedKeys(database, sqlName);
+    const std::vector<StoredKey> keys = storedKeys(database, TDatabase::TableIdentifier(table.name), sqlName);
     ASSERT_EQ(keys.size(), std::size_t(fields.size()));
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const QString &field = fields[int(i)];
@@ -91,13 +93,12 @@ void expectTableMatches(TDatabase &database, const TTableDef &table)
     const QString ident = TDatabase::TableIdentifier(table.name);
     ASSERT_TRUE(database.TableExists(QStringLiteral("main"), ident));
 
-    SqliteStatement info(EngineHandle(database), QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(ident)));
     std::size_t column = 0;
-    while (info.step()) {
+    for (const TColumnInfo &info : database.Columns(QStringLiteral("main"), ident)) {
         ASSERT_LT(column, table.fields.size());
         const TTableFieldDef &field = table.fields[column++];
-        EXPECT_EQ(info.column(1).toString(), field.name);
-        const QString declared = info.column(2).toString().toUpper();
+        EXPECT_EQ(info.name, field.name);
+        const QString declared = info.declaredType.toUpper();
         EXPECT_TRUE(declared.contains(affinityOf(field.type)))
             << field.name.toStdString() << " " << declared.toStdString();
         if (field.type == TFieldCode::Alpha) {
@@ -108,9 +109,8 @@ void expectTableMatches(TDatabase &database, const TTableDef &table)
 
     // The stored indexes by name with their uniqueness.
     QMap<QString, bool> stored;
-    SqliteStatement list(EngineHandle(database), QStringLiteral("PRAGMA index_list(%1)").arg(QuoteIdentifier(ident)));
-    while (list.step())
-        stored.insert(list.column(1).toString(), list.column(2).toLongLong() != 0);
+    for (const TIndexInfo &index : database.Indexes(QStringLiteral("main"), ident))
+        stored.insert(index.name, index.unique);
 
     if (table.primaryKey.isEmpty()) {
         EXPECT_TRUE(stored.isEmpty());
@@ -136,14 +136,14 @@ QStringList storedTables(TDatabase &database)
 
 QList<QVariantList> tableRows(TDatabase &database, const QString &table)
 {
-    SqliteStatement st(
-        EngineHandle(database),
+    const std::unique_ptr<DbStatement> st = PrepareStatement(
+        database,
         QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuoteIdentifier(TDatabase::TableIdentifier(table))));
     QList<QVariantList> rows;
-    while (st.step()) {
+    while (st->step()) {
         QVariantList row;
-        for (int i = 0; i < st.columnCount(); ++i)
-            row << st.column(i);
+        for (int i = 0; i < st->columnCount(); ++i)
+            row << st->column(i);
         rows << row;
     }
     return rows;

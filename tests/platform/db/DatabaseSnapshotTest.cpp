@@ -22,8 +22,6 @@ class DatabaseSnapshot : public testing::Test
 protected:
     void SetUp() override
     {
-        if (TestServer::Active())
-            GTEST_SKIP() << "copies of the local files";
         ASSERT_TRUE(dir.isValid());
         db = std::make_unique<TDatabase>(folder());
         db->ExecSQL(QStringLiteral("CREATE TABLE GBANKY (Kod TEXT COLLATE CS PRIMARY KEY, Nazev TEXT)"));
@@ -103,12 +101,7 @@ TEST_F(DatabaseSnapshot, FolderWithoutTablesGivesNoCopy)
 class GatherCompany : public testing::Test
 {
 public:
-    void SetUp() override
-    {
-        if (TestServer::Active())
-            GTEST_SKIP() << "the local files of a company";
-        ASSERT_TRUE(dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void build(const QString &name)
     {
         m_name = name;
@@ -156,6 +149,7 @@ TEST_F(GatherCompany, AFailureLeavesTheFoldersAsTheyWere)
     {
         const char *name;
         std::function<void(const GatherCompany &)> spoil;
+        bool localFiles = false; // a server reads no folder file
     } rows[] = {
         {"a table in two folders",
          [](const GatherCompany &t) {
@@ -166,10 +160,13 @@ TEST_F(GatherCompany, AFailureLeavesTheFoldersAsTheyWere)
              QFile broken(t.folderFile(t.documentsFolder()));
              ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
              broken.write(QByteArray(4096, 'x'));
-         }},
+         },
+         true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.localFiles && TestServer::Active())
+            continue;
         build(QString::fromUtf8(row.name));
         row.spoil(*this);
         EXPECT_THROW(GatherCompanyFile(company()), EDatabaseError);
