@@ -64,38 +64,11 @@ bool CheckBankaPWarnings(TdmC &dm, TBankaRules &header, TCheckList &list, TField
             : c.lookup(QStringLiteral("SELECT TypDokladu FROM CPZ WHERE DokladS = ?"), {dokladS}).toString().trimmed();
     const bool zalohovy = !dokladS.isEmpty() && (typPZ == u"P" || typPZ == u"Z");
     const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
-    if (c.hasDatumDph()) {
-        double z = 0, s = 0;
-        if (GetSazbyDphKDatu(c.datumDph(), z, s)) {
-            if (c.n("ESazbaDPHz") != z)
-                c.add(QStringLiteral("Základní sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
-                      "ESazbaDPHz");
-            if (c.n("ESazbaDPHs") != s)
-                c.add(QStringLiteral("Snížená sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
-                      "ESazbaDPHs");
-        }
-    }
+    CheckVatRates(c);
     QString msg;
     if (!zalohovy && CheckDruhDPH(dm.dmL(), c.s("Druh"), zpracovat, msg, c.datumDph()))
         c.add(msg, "DatumDPH");
-    const TFirmaDph firma = FirmaDphOf(dm.dmL());
-    const bool platba = c.s("SmerPlatby") == u"V";
-    if (zpracovat && IsDPHMismatch(firma, true, platba, c.datumDph(), c.n("ZaklDPHz"), c.n("DPHz"), c.n("ESazbaDPHz"),
-                                   c.n("ESazbaDPHs")))
-        c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHz"))), "DPHz");
-    if (zpracovat && IsDPHMismatch(firma, false, platba, c.datumDph(), c.n("ZaklDPHs"), c.n("DPHs"), c.n("ESazbaDPHz"),
-                                   c.n("ESazbaDPHs")))
-        c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHs"))), "DPHs");
-    const auto value = [&](const char *name) { return c.f(name)->IsNull() ? QVariant() : QVariant(c.n(name)); };
-    QString names;
-    if (c.hasDatumDph() &&
-        CheckDPHFieldsByTypDPH(dm.dmL(), c.s("TypDPH"),
-                               {value("ZaklDPHz"), value("DPHz"), value("ZaklDPHs"), value("DPHs"), value("BezDane")},
-                               c.datumDph(), names))
-        c.add(QStringLiteral("Vyplnění údajů DPH neodpovídá zadanému typu DPH. U typu %1 se nezadává %2. Vyplňte jen "
-                             "údaje, které mají uveden řádek přiznání v seznamu typů DPH.")
-                  .arg(c.s("TypDPH"), names),
-              "TypDPH");
+    CheckVatAgainstBases(c, dm.dmL(), c.s("SmerPlatby") == u"V");
     if (header.IsForeign() && c.n("Castka") == 0)
         c.add(QStringLiteral("Nezadaná částka v cizí měně. U dokladové řady s cizí měnou zadejte částku v cizí měně "
                              "(pokud není viditelná, vyberte pohled s cizí měnou nebo upravte pohled F5)."),
@@ -110,12 +83,7 @@ bool CheckBankaPWarnings(TdmC &dm, TBankaRules &header, TCheckList &list, TField
                              "plnění příznak nastavte, u záznamů bez DPH zrušte."),
               "ZpracovatDPH");
     if (full) {
-        const bool zahranicni =
-            c.lookup(QStringLiteral("SELECT COALESCE(Zahranicni, 0) FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")})
-                .toInt() != 0;
-        const double celkem = c.n("ZaklDPHz") + c.n("DPHz") + c.n("ZaklDPHs") + c.n("DPHs") + c.n("BezDane");
-        if (c.hasDatumDph() && (c.n("ZaklDPHz") != 0 || c.n("ZaklDPHs") != 0) && !zahranicni &&
-            IsCelkemMismatch(std::fabs(c.n("Castka")), std::fabs(celkem)))
+        if (IsTotalMismatch(c, c.n("Castka")))
             c.add(QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. "
                                  "Zkontrolujte zda chcete záznam takto ponechat."),
                   "CastkaVlastni");
@@ -123,7 +91,6 @@ bool CheckBankaPWarnings(TdmC &dm, TBankaRules &header, TCheckList &list, TField
         if ((t.State() == dsEdit || t.State() == dsInsert) && c.n("Castka") == 0)
             c.add(QStringLiteral("Nulová častka."), "CastkaVlastni");
     }
-    if (c.hasDatumDph() && std::fabs(c.n("CastkaVlastni")) < std::fabs(c.n("DPHz")) + std::fabs(c.n("DPHs")))
-        c.add(QStringLiteral("Celková částka je menší než DPH. Zkontrolujte."), "CastkaVlastni");
+    CheckTotalBelowVat(c, "CastkaVlastni");
     return c.added();
 }

@@ -2,11 +2,13 @@
 
 #include "ledger/RecordChecks.h"
 
+#include "data/LegalLookups.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 
 #include <algorithm>
+#include <cmath>
 
 TLineCheck::TLineCheck(TDatabase &db, TFTable &line, TCheckList &list, TField *field, bool full)
     : TRowCheck(line, list, field)
@@ -113,6 +115,11 @@ void CheckSloupec(TLineCheck &c, bool household)
 
 void CheckVatErrors(TLineCheck &c)
 {
+    CheckVatErrors(c, c.s("SmerPlatby"), c.s("TypDokladuS"));
+}
+
+void CheckVatErrors(TLineCheck &c, const QString &smer, const QString &typDokladuS)
+{
     if (!c.record())
         return;
     const QString typ = c.s("TypDPH");
@@ -138,9 +145,8 @@ void CheckVatErrors(TLineCheck &c)
         c.add(QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o "
                              "DPH, u nezdanitelného plnění smažte datum DPH."),
               "DatumDPH");
-    if (c.hasDatumDph() && !typ.isEmpty() && c.s("TypDokladuS") != u"D") {
+    if (c.hasDatumDph() && !typ.isEmpty() && typDokladuS != u"D") {
         const QString p = plneni.toString();
-        const QString smer = c.s("SmerPlatby");
         if ((smer == u"P" && p != u"U") || (smer == u"V" && !p.startsWith(u'P') && !p.startsWith(u'V')))
             c.add(
                 QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
@@ -148,4 +154,58 @@ void CheckVatErrors(TLineCheck &c)
                                "u výdeje přijaté plnění nebo vrácení daně cizincům."),
                 "TypDPH");
     }
+}
+
+void CheckVatRates(TLineCheck &c)
+{
+    double z = 0, s = 0;
+    if (!c.hasDatumDph() || !GetSazbyDphKDatu(c.datumDph(), z, s))
+        return;
+    if (c.n("ESazbaDPHz") != z)
+        c.add(QStringLiteral("Základní sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
+              "ESazbaDPHz");
+    if (c.n("ESazbaDPHs") != s)
+        c.add(QStringLiteral("Snížená sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
+              "ESazbaDPHs");
+}
+
+void CheckVatAgainstBases(TLineCheck &c, TdmL &dmL, bool platba)
+{
+    if (c.f("ZpracovatDPH")->AsBoolean()) {
+        const TFirmaDph firma = FirmaDphOf(dmL);
+        if (IsDPHMismatch(firma, true, platba, c.datumDph(), c.n("ZaklDPHz"), c.n("DPHz"), c.n("ESazbaDPHz"),
+                          c.n("ESazbaDPHs")))
+            c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHz"))), "DPHz");
+        if (IsDPHMismatch(firma, false, platba, c.datumDph(), c.n("ZaklDPHs"), c.n("DPHs"), c.n("ESazbaDPHz"),
+                          c.n("ESazbaDPHs")))
+            c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHs"))), "DPHs");
+    }
+    if (!c.hasDatumDph())
+        return;
+    QString names;
+    const auto value = [&](const char *name) { return c.f(name)->IsNull() ? QVariant() : QVariant(c.n(name)); };
+    if (CheckDPHFieldsByTypDPH(dmL, c.s("TypDPH"),
+                               {value("ZaklDPHz"), value("DPHz"), value("ZaklDPHs"), value("DPHs"), value("BezDane")},
+                               c.datumDph(), names))
+        c.add(QStringLiteral("Vyplnění údajů DPH neodpovídá zadanému typu DPH. U typu %1 se nezadává %2. Vyplňte jen "
+                             "údaje, které mají uveden řádek přiznání v seznamu typů DPH.")
+                  .arg(c.s("TypDPH"), names),
+              "TypDPH");
+}
+
+void CheckTotalBelowVat(TLineCheck &c, const char *amount)
+{
+    if (c.hasDatumDph() && std::fabs(c.n(amount)) < std::fabs(c.n("DPHz")) + std::fabs(c.n("DPHs")))
+        c.add(QStringLiteral("Celková částka je menší než DPH. Zkontrolujte."), amount);
+}
+
+bool IsTotalMismatch(TLineCheck &c, double amount)
+{
+    if (!c.hasDatumDph() || (c.n("ZaklDPHz") == 0 && c.n("ZaklDPHs") == 0))
+        return false;
+    if (c.lookup(QStringLiteral("SELECT COALESCE(Zahranicni, 0) FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")})
+            .toInt() != 0)
+        return false;
+    const double celkem = c.n("ZaklDPHz") + c.n("DPHz") + c.n("ZaklDPHs") + c.n("DPHs") + c.n("BezDane");
+    return IsCelkemMismatch(std::fabs(celkem), std::fabs(amount));
 }

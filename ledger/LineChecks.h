@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class TDatabase;
+class TdmL;
 class TField;
 
 // One pass of a record check over a payment line (a document row with a posting kind, accounts or a
@@ -41,5 +42,17 @@ void CheckZpusobUctovani(TLineCheck &c, const QString &allowed);
 void CheckUcet(TLineCheck &c, const char *name);
 // Single entry: the column follows the kind and is listed (household: the group of incomes and expenses).
 void CheckSloupec(TLineCheck &c, bool household);
-// The VAT rows of the whole record: date, type and amounts agree, and the supply suits the direction.
+// The VAT rows of the whole record: date, type and amounts agree, and the supply suits the direction
+// (the row's own, or for an item its document's direction and paid type).
 void CheckVatErrors(TLineCheck &c);
+void CheckVatErrors(TLineCheck &c, const QString &smer, const QString &typDokladuS);
+
+// Warnings. The rates of the row against those in force at its VAT date.
+void CheckVatRates(TLineCheck &c);
+// The VAT against its base at either rate (Platba: a payout), and the VAT amounts its type allows.
+void CheckVatAgainstBases(TLineCheck &c, TdmL &dmL, bool platba);
+// A total (the named amount field) below the row's VAT.
+void CheckTotalBelowVat(TLineCheck &c, const char *amount);
+// The amount against the sum of the row's bases, VAT and the part without VAT; a foreign VAT type is
+// not judged.
+bool IsTotalMismatch(TLineCheck &c, double amount);

@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/LineChecks.h"
 #include "ledger/RecordChecks.h"
 
 #include "data/LegalLookups.h"
@@ -20,106 +21,29 @@
 
 namespace {
 
-// One pass of a check over the voucher: which rows run for the field asked about, and the lookups.
-class TCheck
+// One pass of a check over the voucher or one of its items, with the voucher at hand for an item.
+class TCheck : public TLineCheck
 {
 public:
-    TCheck(TdmC &dm, TDataSet &t, TCheckList &list, TField *field, bool full)
-        : m_dm(dm)
-        , m_t(t)
-        , m_list(list)
-        , m_field(field)
-        , m_full(full)
+    TCheck(TdmC &dm, TFTable &t, TCheckList &list, TField *field, bool full)
+        : TLineCheck(*dm.dbS(), t, list, field, full)
+        , m_dm(dm)
     {}
 
-    TField *f(const char *name) const { return m_t.FieldByName(QString::fromLatin1(name)); }
     // A field of the voucher an item belongs to.
     TField *h(const char *name) const { return m_dm.taPokladna->FieldByName(QString::fromLatin1(name)); }
-    const TDataSet &dataSet() const { return m_t; }
-    QString s(const char *name) const { return f(name)->AsString(); }
-    double n(const char *name) const { return f(name)->AsFloat(); }
-    bool hasDatumDph() const { return !f("DatumDPH")->IsNull() && f("DatumDPH")->AsDateTime().date().isValid(); }
-    QDate datumDph() const { return hasDatumDph() ? f("DatumDPH")->AsDateTime().date() : QDate(); }
-
-    bool record() const { return m_field == nullptr; }
-    bool forField(const char *name) const { return record() || m_field == f(name); }
-    bool full() const { return m_full; }
-
-    QVariant lookup(const QString &sql, const QVariantList &params) const
-    {
-        return m_dm.dbS()->SelectValue(sql, params);
-    }
-    QVariant kind(const char *column) const
-    {
-        return lookup(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)),
-                      {s("Druh")});
-    }
-    bool kindExists() const
-    {
-        return lookup(QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = ?"), {s("Druh")}).toInt() > 0;
-    }
-
-    void add(const QString &text, const char *on)
-    {
-        m_list << TCheckEntry{text, f(on)};
-        ++m_added;
-    }
-    int &count() { return m_added; }
-    TCheckList &list() { return m_list; }
     TdmC &dm() { return m_dm; }
-    bool added() const { return m_added > 0; }
 
 private:
     TdmC &m_dm;
-    TDataSet &m_t;
-    TCheckList &m_list;
-    TField *m_field;
-    bool m_full;
-    int m_added = 0;
 };
-
-const QString kRequired = QStringLiteral("Nezadaná hodnota údaje %1. Údaj musí obsahovat nějakou hodnotu, zadejte ji.");
-
-bool isDigitsOnly(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-void checkUcet(TCheck &c, const char *name)
-{
-    const QString ucet = c.s(name);
-    if (!c.forField(name) || ucet.isEmpty())
-        return;
-    const QVariant pocetAU =
-        c.lookup(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet});
-    if (pocetAU.isNull())
-        c.add(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")
-                  .arg(ucet),
-              name);
-    else if (pocetAU.toInt() != 0)
-        c.add(
-            QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické "
-                           "účty, použijte analytický účet.")
-                .arg(ucet),
-            name);
-}
 
 void postingRight(TCheck &c)
 {
-    const TDataSet &t = c.dataSet();
-    const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
-    if (changing && !CurrentUser().HasRight(1010, 260) && c.s("ZpusobUctovani") == u"A")
+    if (c.changing() && !CurrentUser().HasRight(1010, 260) && c.s("ZpusobUctovani") == u"A")
         c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
                              "uživatelská práva."),
               "ZpusobUctovani");
-}
-
-void druhExists(TCheck &c)
-{
-    if (c.forField("Druh") && !c.s("Druh").isEmpty() && !c.kindExists())
-        c.add(
-            QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
-            "Druh");
 }
 
 void accountsOfMode(TCheck &c)
@@ -128,8 +52,8 @@ void accountsOfMode(TCheck &c)
         CheckRequiredField(*c.f("UcetMD"), c.list(), c.count(), false);
         CheckRequiredField(*c.f("UcetD"), c.list(), c.count(), false);
     }
-    checkUcet(c, "UcetMD");
-    checkUcet(c, "UcetD");
+    CheckUcet(c, "UcetMD");
+    CheckUcet(c, "UcetD");
 }
 
 void sloupecOfKind(TCheck &c)
@@ -171,23 +95,13 @@ void errorsOfFullCheck(TCheck &c, bool formOpen)
     }
     if (formOpen)
         dokladRada(c);
-    if (c.forField("VarSym") && !isDigitsOnly(c.s("VarSym")))
-        c.add(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), "VarSym");
-    druhExists(c);
+    c.digits("VarSym");
+    CheckDruhExists(c);
     const QString mode = c.s("ZpusobUctovani");
     if (c.forField("ZpusobUctovani") && (mode.isEmpty() || !QStringLiteral("ANPS?").contains(mode)))
         c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
               "ZpusobUctovani");
-    const QString smer = c.s("SmerPlatby");
-    if (c.forField("SmerPlatby")) {
-        if (smer != u"P" && smer != u"V")
-            c.add(QStringLiteral("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(smer),
-                  "SmerPlatby");
-        if (!c.s("Druh").isEmpty() && c.s("TypDokladuS") != u"D" && c.kind("SmerPlatby").toString() != smer)
-            c.add(QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr "
-                                 "platby v seznamu druhů."),
-                  "SmerPlatby");
-    }
+    CheckSmerPlatby(c);
     if (CurrentFirma()->IsPU())
         accountsOfMode(c);
     else
@@ -209,98 +123,6 @@ void errorsOfSloupec(TCheck &c)
         "Sloupec");
 }
 
-void errorsOfVat(TCheck &c, const QString &smer, const QString &typDokladuS)
-{
-    if (!c.record())
-        return;
-    const QString typ = c.s("TypDPH");
-    static const char *const kAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
-    const bool amounts =
-        std::any_of(std::begin(kAmounts), std::end(kAmounts), [&](const char *name) { return c.n(name) != 0; });
-    if (c.hasDatumDph() && typ.isEmpty())
-        c.add(QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
-                             "klávesou F12)."),
-              "TypDPH");
-    const QVariant plneni = c.lookup(QStringLiteral("SELECT COALESCE(Plneni, '') FROM LSDPH WHERE TypDPH = ?"), {typ});
-    if (c.hasDatumDph() && !typ.isEmpty() && plneni.isNull())
-        c.add(
-            QStringLiteral("Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů DPH.")
-                .arg(typ),
-            "TypDPH");
-    if (!c.hasDatumDph() && amounts)
-        c.add(
-            QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u "
-                           "nezdanitelného plnění smažte informace o DPH."),
-            "DatumDPH");
-    if (c.hasDatumDph() && !amounts)
-        c.add(QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o "
-                             "DPH, u nezdanitelného plnění smažte datum DPH."),
-              "DatumDPH");
-    if (c.hasDatumDph() && !typ.isEmpty() && typDokladuS != u"D") {
-        const QString p = plneni.toString();
-        if ((smer == u"P" && p != u"U") || (smer == u"V" && !p.startsWith(u'P') && !p.startsWith(u'V')))
-            c.add(
-                QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
-                               "typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné plnění, "
-                               "u výdeje přijaté plnění nebo vrácení daně cizincům."),
-                "TypDPH");
-    }
-}
-
-void ratesInForce(TCheck &c)
-{
-    double z = 0, s = 0;
-    if (!c.hasDatumDph() || !GetSazbyDphKDatu(c.datumDph(), z, s))
-        return;
-    if (c.n("ESazbaDPHz") != z)
-        c.add(QStringLiteral("Základní sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
-              "ESazbaDPHz");
-    if (c.n("ESazbaDPHs") != s)
-        c.add(QStringLiteral("Snížená sazba DPH je rozdílná od sazby zadané v legislativních parametrech."),
-              "ESazbaDPHs");
-}
-
-// The VAT against its base at either rate, and the VAT amounts the VAT type allows.
-void vatAgainstBases(TCheck &c, bool platba)
-{
-    const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
-    const TFirmaDph firma = FirmaDphOf(c.dm().dmL());
-    if (zpracovat && IsDPHMismatch(firma, true, platba, c.datumDph(), c.n("ZaklDPHz"), c.n("DPHz"), c.n("ESazbaDPHz"),
-                                   c.n("ESazbaDPHs")))
-        c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHz"))), "DPHz");
-    if (zpracovat && IsDPHMismatch(firma, false, platba, c.datumDph(), c.n("ZaklDPHs"), c.n("DPHs"), c.n("ESazbaDPHz"),
-                                   c.n("ESazbaDPHs")))
-        c.add(DphMismatchText(FormatPercent(c.n("ESazbaDPHs"))), "DPHs");
-    QString text;
-    const auto value = [&](const char *name) { return c.f(name)->IsNull() ? QVariant() : QVariant(c.n(name)); };
-    if (c.hasDatumDph() &&
-        CheckDPHFieldsByTypDPH(c.dm().dmL(), c.s("TypDPH"),
-                               {value("ZaklDPHz"), value("DPHz"), value("ZaklDPHs"), value("DPHs"), value("BezDane")},
-                               c.datumDph(), text))
-        c.add(QStringLiteral("Vyplnění údajů DPH neodpovídá zadanému typu DPH. U typu %1 se nezadává %2. Vyplňte jen "
-                             "údaje, které mají uveden řádek přiznání v seznamu typů DPH.")
-                  .arg(c.s("TypDPH"), text),
-              "TypDPH");
-}
-
-void totalBelowVat(TCheck &c, const char *amount)
-{
-    if (c.hasDatumDph() && std::fabs(c.n(amount)) < std::fabs(c.n("DPHz")) + std::fabs(c.n("DPHs")))
-        c.add(QStringLiteral("Celková částka je menší než DPH. Zkontrolujte."), amount);
-}
-
-// The amount against the sum of its bases, VAT and the part without VAT; a foreign VAT type is not judged.
-bool celkemMismatch(TCheck &c, double amount)
-{
-    if (!c.hasDatumDph() || (c.n("ZaklDPHz") == 0 && c.n("ZaklDPHs") == 0))
-        return false;
-    if (c.lookup(QStringLiteral("SELECT COALESCE(Zahranicni, 0) FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")})
-            .toInt() != 0)
-        return false;
-    const double celkem = c.n("ZaklDPHz") + c.n("DPHz") + c.n("ZaklDPHs") + c.n("DPHs") + c.n("BezDane");
-    return IsCelkemMismatch(std::fabs(celkem), std::fabs(amount));
-}
-
 const QString kCelkemMismatch = QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného "
                                                "plnění. Zkontrolujte zda chcete záznam takto ponechat.");
 
@@ -315,7 +137,7 @@ bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full, b
         errorsOfFullCheck(c, formOpen);
     if (c.full())
         errorsOfSloupec(c);
-    errorsOfVat(c, c.s("SmerPlatby"), c.s("TypDokladuS"));
+    CheckVatErrors(c);
     return c.added();
 }
 
@@ -331,12 +153,12 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
             : c.lookup(QStringLiteral("SELECT TypDokladu FROM CPZ WHERE DokladS = ?"), {dokladS}).toString();
     const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
     if (c.record()) {
-        ratesInForce(c);
+        CheckVatRates(c);
         QString msg;
         if (!(!dokladS.isEmpty() && (typPZ == u"P" || typPZ == u"Z")) &&
             CheckDruhDPH(dm.dmL(), c.s("Druh"), zpracovat, msg, c.datumDph()))
             c.add(msg, "DatumDPH");
-        vatAgainstBases(c, c.s("SmerPlatby") == u"V");
+        CheckVatAgainstBases(c, dm.dmL(), c.s("SmerPlatby") == u"V");
         if (!dokladS.isEmpty() && zpracovat && typPZ != u"P" && typPZ != u"Z")
             c.add(
                 QStringLiteral("Nastaven příznak \"Zahrnout do zpracování DPH\" u úhrady pohledávky nebo závazku. "
@@ -347,12 +169,12 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
             c.add(QStringLiteral("Příznak \"Zahrnout do zpracování DPH\" neodpovídá nastavení data DPH. U zdanitelných "
                                  "plnění příznak nastavte, u záznamů bez DPH zrušte."),
                   "ZpracovatDPH");
-        totalBelowVat(c, "CastkaVlastni");
+        CheckTotalBelowVat(c, "CastkaVlastni");
     }
     if (!c.full())
         return c.added();
     const bool euPayout = zpracovat && c.s("SmerPlatby") == u"V" && c.f("Filler2")->AsBoolean();
-    if (c.forField("Castka") && !euPayout && celkemMismatch(c, c.n("Castka")))
+    if (c.forField("Castka") && !euPayout && IsTotalMismatch(c, c.n("Castka")))
         c.add(kCelkemMismatch, "CastkaVlastni");
     const QString mena =
         c.lookup(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {c.s("DoklRada")}).toString();
@@ -371,7 +193,7 @@ bool CheckPokladnaSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
     if (!IsFirmaOpen())
         return false;
     TCheck c(dm, *dm.taPokladnaSD, list, field, full);
-    errorsOfVat(c, c.h("SmerPlatby")->AsString(), c.h("TypDokladuS")->AsString());
+    CheckVatErrors(c, c.h("SmerPlatby")->AsString(), c.h("TypDokladuS")->AsString());
     if (!c.full())
         return c.added();
     const QString mode = c.s("ZpusobUctovani");
@@ -379,17 +201,13 @@ bool CheckPokladnaSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
         CheckRequiredField(*c.f("KdyUcPripad"), c.list(), c.count(), false);
     if (c.record())
         postingRight(c);
-    druhExists(c);
+    CheckDruhExists(c);
     if (CurrentFirma()->IsPU()) {
         accountsOfMode(c);
     } else {
-        sloupecOfKind(c);
-        if (c.forField("Sloupec"))
-            errorsOfSloupec(c);
+        CheckSloupec(c, CurrentFirma()->IsDomacnost());
     }
-    if (c.forField("ZpusobUctovani") && !mode.isEmpty() && !QStringLiteral("ANPS?").contains(mode))
-        c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
-              "ZpusobUctovani");
+    CheckZpusobUctovani(c, QStringLiteral("ANPS?"));
     return c.added();
 }
 
@@ -399,24 +217,22 @@ bool CheckPokladnaSDWarnings(TdmC &dm, TCheckList &list, TField *field, bool ful
         return false;
     TCheck c(dm, *dm.taPokladnaSD, list, field, full);
     if (c.record()) {
-        ratesInForce(c);
+        CheckVatRates(c);
         QString msg;
         if (CheckDruhDPH(dm.dmL(), c.h("Druh")->AsString(), c.f("ZpracovatDPH")->AsBoolean(), msg, c.datumDph()))
             c.add(msg, "DatumDPH");
-        vatAgainstBases(c, c.h("SmerPlatby")->AsString() == u"V");
-        totalBelowVat(c, "Castka");
+        CheckVatAgainstBases(c, dm.dmL(), c.h("SmerPlatby")->AsString() == u"V");
+        CheckTotalBelowVat(c, "Castka");
     }
     if (!c.full())
         return c.added();
-    if (c.forField("Castka") && celkemMismatch(c, c.n("Castka")))
+    if (c.forField("Castka") && IsTotalMismatch(c, c.n("Castka")))
         c.add(kCelkemMismatch, "Castka");
     if (c.forField("ZpusobUctovani") && c.s("ZpusobUctovani") == u"A" && c.h("ZpusobUctovani")->AsString() == u"A")
         c.add(QStringLiteral("Nastaven automatický způsob účtování v položce i v hlavičce souhrnného dokladu. Účtování "
                              "by se mělo provádět buď jen z hlavičky nebo jen z položek."),
               "ZpusobUctovani");
-    const TDataSet &t = c.dataSet();
-    const bool changing = t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
-    if (c.record() && changing && c.n("Castka") == 0)
+    if (c.record() && c.changing() && c.n("Castka") == 0)
         c.add(QStringLiteral("Nulová častka."), "CastkaVlastni");
     return c.added();
 }

@@ -1,10 +1,12 @@
 #include "office/RegisterOffice.h"
 
 #include "office/DataModK.h"
+#include "office/forms/TfmKTiskopisy.h"
 #include "office/settings/TfmLFirmaKancelar.h"
 
 #include "ledger/settings/FirmaPages.h"
 
+#include "app/AgendaRegistry.h"
 #include "app/DataModuleFactories.h"
 
 void RegisterOffice()
@@ -13,10 +15,12 @@ void RegisterOffice()
                          [](const TDataModuleContext &context) { return std::make_unique<TdmK>(context); });
     FirmaPageFactories().Register(QStringLiteral("TfmLFirmaKancelar"),
                                   [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaKancelar>()); });
+    RegisterAgenda(QStringLiteral("TfmKTiskopisy"), [] { OpenKTiskopisy(); });
 }
 
 void UnregisterOffice()
 {
     SetDataModuleFactory(TCompanyModule::K, {});
     FirmaPageFactories().Unregister(QStringLiteral("TfmLFirmaKancelar"));
+    UnregisterAgenda(QStringLiteral("TfmKTiskopisy"));
 }

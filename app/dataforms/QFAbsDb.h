@@ -212,6 +212,14 @@ protected:
     virtual int AskAbortEdit(bool &timedOut);
     // The calculator started on a value; 1 and the result on OK.
     virtual int RunCalculator(double &result, double initialValue);
+    // A form's own colour of a grid cell, set before the common colouring (rows outside the period,
+    // the marked row) is applied over it.
+    virtual void DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, struct TCellColors &colors)
+    {
+        (void)grid, (void)dataRow, (void)selected, (void)colors;
+    }
+    // The fields a record template leaves as they are (upper case): the primary key's.
+    virtual QStringList VzorKeptFields() const;
 
 private:
     void buildLayout();

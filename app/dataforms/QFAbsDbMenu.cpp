@@ -531,11 +531,7 @@ void TfmAbsDb::ApplyVzorText(const QString &text)
         if (eq > 0)
             values.insert(line.left(eq).toUpper(), line.mid(eq + 1));
     }
-    QStringList keyFields;
-    if (auto *table = dynamic_cast<TTable *>(ds))
-        for (int i = 0; i < table->IndexDefs().Count(); ++i)
-            if (table->IndexDefs().Items(i).Options.testFlag(ixPrimary))
-                keyFields = table->IndexDefs().Items(i).Fields.toUpper().split(u';', Qt::SkipEmptyParts);
+    const QStringList keyFields = VzorKeptFields();
     ds->Insert();
     for (int i = 0; i < ds->FieldCount(); ++i) {
         TField *field = ds->Fields(i);
@@ -543,6 +539,16 @@ void TfmAbsDb::ApplyVzorText(const QString &text)
             continue;
         field->SetAsString(values.value(field->FieldName().toUpper()));
     }
+}
+
+QStringList TfmAbsDb::VzorKeptFields() const
+{
+    QStringList keyFields;
+    if (auto *table = dynamic_cast<TTable *>(MainDataSet()))
+        for (int i = 0; i < table->IndexDefs().Count(); ++i)
+            if (table->IndexDefs().Items(i).Options.testFlag(ixPrimary))
+                keyFields = table->IndexDefs().Items(i).Fields.toUpper().split(u';', Qt::SkipEmptyParts);
+    return keyFields;
 }
 
 QString TfmAbsDb::GetDefaultVzorName() const

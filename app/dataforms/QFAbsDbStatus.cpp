@@ -367,6 +367,7 @@ void TfmAbsDb::gridCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellCo
     auto *table = dynamic_cast<TFTable *>(grid.DataSet());
     if (!table || !table->Active())
         return;
+    DoGridCalcCellColor(grid, dataRow, selected, colors);
     const int position = grid.DataModel()->PositionOfRow(dataRow);
     const bool isCurrent = position < 0 || table->BookmarkAt(position) == table->GetBookmark();
     const bool inPeriod = isCurrent ? table->IsInDTInterval() : rowInPeriod(*table, position);

@@ -2,8 +2,9 @@
 
 #include "app/FirmaSwitch.h"
 #include "app/dialogs/TfmShowRTF.h"
-#include "app/maintenance/ProtocolReport.h"
 #include "app/help/DiagReport.h"
+#include "app/maintenance/ProtocolReport.h"
+#include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/maintenance/TUdrzbaFirmaItem.h"
@@ -11,6 +12,8 @@
 #include "data/maintenance/UdrzbaVerdict.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/GuardedCall.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/DialogService.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/RtfText.h"
@@ -19,11 +22,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -442,7 +447,7 @@ QByteArray TfmPrgsUdrzba::protocolOf(const TUdrzbaItem &) const
 
 namespace {
 
-// The shared viewer does the saving and sending, on the protocol shown here.
+// The shared viewer does the sending, of the protocol shown here.
 FormPtr<TfmShowRTF> viewerOf(const QString &itemName, const QByteArray &rtf)
 {
     FormPtr<TfmShowRTF> viewer = TForm::Create<TfmShowRTF>();
@@ -454,10 +459,22 @@ FormPtr<TfmShowRTF> viewerOf(const QString &itemName, const QByteArray &rtf)
 
 } // namespace
 
+// Proposed in the export folder under the name of the item's protocol file.
 void TfmPrgsUdrzba::SaveProtocol()
 {
-    if (const TUdrzbaItem *item = selectedItem())
-        viewerOf(item->Name(), protocolOf(*item))->Save();
+    const TUdrzbaItem *item = selectedItem();
+    if (!item)
+        return;
+    QString fileName =
+        Dialogs().SaveFileName({Caption(), PrgParam().GetExportDir(), QFileInfo(item->ProtocolFile()).fileName(),
+                                QStringLiteral("Soubory RTF (*.rtf)")});
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".rtf");
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(WriteRtf(*rePrubeh->document())) < 0 || !file.commit())
+        throw Exception(QStringLiteral("Soubor %1 nelze uložit.").arg(QDir::toNativeSeparators(fileName)));
 }
 
 void TfmPrgsUdrzba::PrintProtocol()

@@ -4,8 +4,12 @@
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -138,19 +142,23 @@ void OpenSecondaryIndexOnly(benchmark::State &state)
 BENCHMARK(OpenSecondaryIndexOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Opening the million rows on ixNazev and reading the first screen of 40 rows, as a grid does.
+void openFirstScreen(Folder &f)
+{
+    auto t = openRadky(f);
+    QVariantList values;
+    double sum = 0;
+    for (int i = 0; i < 40; ++i)
+        if (t->ReadRecord(i, values))
+            sum += values.value(2).toDouble();
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(t->RecordCount());
+}
+
 void OpenAndFirstScreen(benchmark::State &state)
 {
     Folder &f = million();
-    for (auto _ : state) {
-        auto t = openRadky(f);
-        QVariantList values;
-        double sum = 0;
-        for (int i = 0; i < 40; ++i)
-            if (t->ReadRecord(i, values))
-                sum += values.value(2).toDouble();
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(t->RecordCount());
-    }
+    for (auto _ : state)
+        openFirstScreen(f);
 }
 BENCHMARK(OpenAndFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -250,6 +258,116 @@ void WalkRaw(benchmark::State &state)
     }
 }
 BENCHMARK(WalkRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// --- reads within one turn of the event loop, as the program's handlers read: they share one read
+// snapshot, so the engine takes its read lock once for the turn instead of once per statement.
+
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "bench_db";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+template <typename Work>
+void inOneTurn(Work &&work)
+{
+    application();
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        work();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+void WalkInOneTurn(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        inOneTurn([&] {
+            auto t = openRadky(f);
+            double sum = 0;
+            for (t->First(); !t->Eof(); t->Next())
+                sum += t->Fields(2)->AsFloat();
+            if (!f.db->ReadSnapshotOpen())
+                state.SkipWithError("the walk did not read in a snapshot");
+            benchmark::DoNotOptimize(sum);
+        });
+    }
+}
+BENCHMARK(WalkInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void OpenAndFirstScreenInOneTurn(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state)
+        inOneTurn([&] { openFirstScreen(f); });
+}
+BENCHMARK(OpenAndFirstScreenInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Another program (a connection of its own) commits a row while this one walks the million rows in one
+// turn, holding its read snapshot the whole walk: the writer's time per commit against the same commits
+// with no reader. Each commit is its own transaction, synced as the program's saves are.
+struct OtherWriter
+{
+    // Its own connection, written through a raw statement: nothing of this program's layer sees it.
+    TDatabase db;
+    SqliteStatement insert;
+    qint64 nanoseconds = 0;
+    int commits = 0;
+
+    explicit OtherWriter(Folder &f)
+        : db(f.dir.path())
+        , insert(EngineHandle(db), "INSERT INTO RADKY (UID, Nazev, Castka) VALUES (?, 'Nový', 0)")
+    {}
+    ~OtherWriter()
+    {
+        SqliteStatement remove(EngineHandle(db), "DELETE FROM RADKY WHERE UID >= 2000000");
+        remove.exec();
+    }
+    void commit()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        insert.bind(1, 2000000 + commits);
+        insert.exec();
+        nanoseconds += timer.nsecsElapsed();
+        ++commits;
+    }
+    double msPerCommit() const { return commits ? nanoseconds / 1e6 / commits : 0; }
+};
+
+void WriterCommitsWhileReaderWalks(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        OtherWriter writer(f);
+        inOneTurn([&] {
+            auto t = openRadky(f);
+            int row = 0;
+            for (t->First(); !t->Eof(); t->Next())
+                if (++row % 10000 == 0)
+                    writer.commit();
+        });
+        state.counters["writer_ms_per_commit"] = writer.msPerCommit();
+    }
+}
+BENCHMARK(WriterCommitsWhileReaderWalks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void WriterCommitsAlone(benchmark::State &state)
+{
+    Folder &f = million();
+    for (auto _ : state) {
+        OtherWriter writer(f);
+        for (int i = 0; i < 100; ++i)
+            writer.commit();
+        state.counters["writer_ms_per_commit"] = writer.msPerCommit();
+    }
+}
+BENCHMARK(WriterCommitsAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void FindKeyAndLocate(benchmark::State &state)
 {
@@ -476,30 +594,35 @@ Folder &headersAndLines()
     return f;
 }
 
+// Every header walked with its detail rows through the master link.
+void walkMasterDetail(benchmark::State &state, Folder &f)
+{
+    TTable hlav(f.db.get());
+    hlav.SetTableName("HLAV");
+    TDataSource source(&hlav);
+    TTable pol(f.db.get());
+    pol.SetTableName("POL");
+    pol.SetMasterSource(&source);
+    pol.SetMasterFields("ID");
+    hlav.Open();
+    pol.Open();
+    double sum = 0;
+    int lines = 0;
+    for (hlav.First(); !hlav.Eof(); hlav.Next())
+        for (pol.First(); !pol.Eof(); pol.Next()) {
+            sum += pol.Fields(2)->AsFloat();
+            ++lines;
+        }
+    if (lines != Headers * LinesPerHeader)
+        state.SkipWithError("the detail rows were not all walked");
+    benchmark::DoNotOptimize(sum);
+}
+
 void WalkMasterDetail(benchmark::State &state)
 {
     Folder &f = headersAndLines();
-    for (auto _ : state) {
-        TTable hlav(f.db.get());
-        hlav.SetTableName("HLAV");
-        TDataSource source(&hlav);
-        TTable pol(f.db.get());
-        pol.SetTableName("POL");
-        pol.SetMasterSource(&source);
-        pol.SetMasterFields("ID");
-        hlav.Open();
-        pol.Open();
-        double sum = 0;
-        int lines = 0;
-        for (hlav.First(); !hlav.Eof(); hlav.Next())
-            for (pol.First(); !pol.Eof(); pol.Next()) {
-                sum += pol.Fields(2)->AsFloat();
-                ++lines;
-            }
-        if (lines != Headers * LinesPerHeader)
-            state.SkipWithError("the detail rows were not all walked");
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        walkMasterDetail(state, f);
 }
 BENCHMARK(WalkMasterDetail)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -521,6 +644,14 @@ void WalkMasterDetailRaw(benchmark::State &state)
     }
 }
 BENCHMARK(WalkMasterDetailRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void WalkMasterDetailInOneTurn(benchmark::State &state)
+{
+    Folder &f = headersAndLines();
+    for (auto _ : state)
+        inOneTurn([&] { walkMasterDetail(state, f); });
+}
+BENCHMARK(WalkMasterDetailInOneTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -5,12 +5,15 @@
 #include "lib/util/FileNames.h"
 #include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/SqlIdentifier.h"
-#include "platform/db/TableRescue.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TableRescue.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -175,8 +178,9 @@ private:
         return sound;
     }
 
-    // Nothing is changed before the folder's data lie whole in a copy.
-    void copyAside()
+    // Nothing is removed before the folder's data lie whole in a copy. Building indexes again removes
+    // nothing, so it goes on without one (and says so) where no whole copy can be made.
+    void copyAside(bool required = true)
     {
         if (m_copied)
             return;
@@ -185,6 +189,19 @@ private:
             throw Exception(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
         const QString file = JoinPath(folder, copyName(m_folder));
         WriteDatabaseSnapshot(m_folder, file);
+        const QStringList copied = DatabaseFileTables(file);
+        for (const QString &table : m_db.TableNames()) {
+            if (copied.contains(table.toUpper()))
+                continue;
+            QFile::remove(file);
+            const QString text =
+                QStringLiteral("Data složky %1 nelze před opravou zkopírovat").arg(QDir::toNativeSeparators(m_folder));
+            if (required)
+                throw Exception(text + QStringLiteral(", oprava neproběhla."));
+            if (!std::exchange(m_copyRefused, true))
+                status(rpRebuild, rsMessage, 0, text + QLatin1Char('.'));
+            return;
+        }
         m_copied = true;
         status(rpRebuild, rsMessage, 0,
                QStringLiteral("Data před opravou uložena do souboru %1").arg(QDir::toNativeSeparators(file)));
@@ -239,7 +256,7 @@ private:
 
     bool rebuild(bool wasDamaged)
     {
-        copyAside();
+        copyAside(false);
         status(rpRebuild, rsStart);
         progress(pkPartBegin, ppData, 0);
         progress(pkMessage, ppData, 0, QStringLiteral("Writing records"));
@@ -316,6 +333,7 @@ private:
     const TRepairCallbacks &m_callbacks;
     bool m_copied = false;
     bool m_rescued = false;
+    bool m_copyRefused = false; // said once a run
     QString m_table;
     QString m_extension;
     qint64 m_count = -1;

@@ -16,14 +16,20 @@
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
+#include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/TObjectTree.h"
 
 #include <QAction>
+#include <QColor>
 #include <QLocale>
 #include <QTimer>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,34 +52,52 @@ TfmCDenik::TfmCDenik(TdmC &dm, QWidget *parent)
     setObjectName(QStringLiteral("fmCDenik"));
     SetCaption(dm.dmL().TextDenik);
     AddDataSource(dm.DataSourceOf(dm.taDenik));
-    SetGridDetailColumns(*this, MainDataSource(),
-                         {{"Doklad", "Doklad", 80},
-                          {"KdyUcPripad", "Datum", 75},
-                          {"Druh", "Druh", 50},
-                          {"Text", "Text", 180},
-                          {"UcetMD", "Má dáti", 60},
-                          {"UcetD", "Dal", 60},
-                          {"Celkem", "Celkem", 72},
-                          {"DokladS", "Uhrazovaný doklad", 80},
-                          {"Firma", "Firma", 70},
-                          {"CaFirmaNazev", "Název firmy", 150},
-                          {"VarSym", "Var.sym.", 80},
-                          {"ParZnak", "Pár.zn.", 80},
-                          {"SmerPlatby", "Směr", 35},
-                          {"Sloupec", "Sloupec", 40},
-                          {"DPH", "DPH", 70},
-                          {"Stredisko", "Středisko", 50},
-                          {"Vykon", "Výkon", 50},
-                          {"Zakazka", "Zakázka", 70}},
-                         [this](TField &field) {
-                             QVariant value;
-                             if (field.FieldName() == u"KdyUcPripad" && m_datum.isValid())
-                                 value = m_datum;
-                             else
-                                 m_dm.Denik().GetDenikDefaultValue(field, value);
-                             if (value != field.Value())
-                                 field.SetValue(value);
-                         });
+    const auto defaultValue = [this](TField &field) {
+        QVariant value;
+        if (field.FieldName() == u"KdyUcPripad" && m_datum.isValid())
+            value = m_datum;
+        else
+            m_dm.Denik().GetDenikDefaultValue(field, value);
+        if (value != field.Value())
+            field.SetValue(value);
+    };
+    if (IsFirmaOpen() && CurrentFirma()->IsDomacnost())
+        SetGridDetailColumns(*this, MainDataSource(),
+                             {{"Doklad", "Doklad", 80},
+                              {"KdyUcPripad", "Datum", 75},
+                              {"Druh", "Druh", 50},
+                              {"Text", "Text", 180},
+                              {"Celkem", "Částka", 72},
+                              {"Firma", "Firma", 70},
+                              {"CaFirmaNazev", "Název firmy", 150},
+                              {"SmerPlatby", "Směr", 35},
+                              {"Stredisko", "Místo", 50},
+                              {"Vykon", "Činnost", 50},
+                              {"Zakazka", "Osoba", 70},
+                              {"Sloupec", "Skupina", 40},
+                              {"CaNazevSloupce", "Název skupiny", 150}},
+                             defaultValue);
+    else
+        SetGridDetailColumns(*this, MainDataSource(),
+                             {{"Doklad", "Doklad", 80},
+                              {"KdyUcPripad", "Datum", 75},
+                              {"Druh", "Druh", 50},
+                              {"Text", "Text", 180},
+                              {"UcetMD", "Má dáti", 60},
+                              {"UcetD", "Dal", 60},
+                              {"Celkem", "Celkem", 72},
+                              {"DokladS", "Uhrazovaný doklad", 80},
+                              {"Firma", "Firma", 70},
+                              {"CaFirmaNazev", "Název firmy", 150},
+                              {"VarSym", "Var.sym.", 80},
+                              {"ParZnak", "Pár.zn.", 80},
+                              {"SmerPlatby", "Směr", 35},
+                              {"Sloupec", "Sloupec", 40},
+                              {"DPH", "DPH", 70},
+                              {"Stredisko", "Středisko", 50},
+                              {"Vykon", "Výkon", 50},
+                              {"Zakazka", "Zakázka", 70}},
+                             defaultValue);
     PrepareNavigRady(*this, dm.dmL());
     BindNavigRady(*this);
     FillNavig();
@@ -104,6 +128,11 @@ TfmCDenik::TfmCDenik(TdmC &dm, QWidget *parent)
 
 TfmCDenik::~TfmCDenik()
 {
+    // The journal outlives the window: it must not keep following the window's series navigator.
+    if (m_dm.taDenik->MasterSource() == NavigatorSource()) {
+        m_dm.taDenik->SetMasterSource(nullptr);
+        m_dm.taDenik->SetMasterFields(QString());
+    }
     if (!m_dm.taDenik->Active())
         return;
     TDenikTableRules &rules = m_dm.Denik();
@@ -111,6 +140,58 @@ TfmCDenik::~TfmCDenik()
     rules.CreateRozuctovani = nullptr;
     rules.SelectedRada = nullptr;
     m_dm.taDenik->FieldByName(QStringLiteral("KdyUcPripad"))->OnChange = nullptr;
+}
+
+bool IsDenikRowShaded(const QString &doklRada, const QString &doklCislo, int poradi, bool doubleEntry)
+{
+    if (doklRada.isEmpty() || doklCislo.isEmpty())
+        return false;
+    if (doubleEntry)
+        return doklCislo.back().unicode() % 2 == 1;
+    return poradi == 0;
+}
+
+void TfmCDenik::DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors)
+{
+    TFTable &t = *m_dm.taDenik;
+    if (selected || t.State() == dsInsert)
+        return;
+    const auto shaded = [&t] {
+        return IsDenikRowShaded(t.FieldByName(QStringLiteral("DoklRada"))->AsString(),
+                                t.FieldByName(QStringLiteral("DoklCislo"))->AsString(),
+                                t.FieldByName(QStringLiteral("Poradi"))->AsInteger(), isPU());
+    };
+    const int position = grid.DataModel()->PositionOfRow(dataRow);
+    const bool current = position < 0 || t.BookmarkAt(position) == t.GetBookmark();
+    if (current ? shaded() : t.TestRecord(position, shaded))
+        colors.Background = QColor(240, 240, 240);
+}
+
+QStringList TfmCDenik::VzorKeptFields() const
+{
+    return {QStringLiteral("DOKLAD"), QStringLiteral("KDYUCPRIPAD"), QStringLiteral("DOKLRADA"),
+            QStringLiteral("DOKLCISLO")};
+}
+
+void TfmCDenik::LoadFromIni(TExIniFile &ini)
+{
+    TfmAbsDbNvg::LoadFromIni(ini);
+    const QDate datum = QDate::fromString(ini.ReadString(GetIniSection(), QStringLiteral("Datum"), QString()),
+                                          QStringLiteral("dd.MM.yyyy"));
+    m_datum = datum.isValid() ? datum : QDate::currentDate();
+    const QList<QTreeWidgetItem *> nodes = twNavig->AllNodes();
+    if (!nodes.isEmpty())
+        twNavig->setCurrentItem(nodes.at(
+            std::clamp(ini.ReadInteger(GetIniSection(), QStringLiteral("SelectedRada"), 1), 0, int(nodes.size()) - 1)));
+}
+
+void TfmCDenik::SaveToIni(TExIniFile &ini)
+{
+    TfmAbsDbNvg::SaveToIni(ini);
+    if (m_datum.isValid())
+        ini.WriteString(GetIniSection(), QStringLiteral("Datum"), m_datum.toString(QStringLiteral("dd.MM.yyyy")));
+    if (QTreeWidgetItem *node = twNavig->currentItem())
+        ini.WriteInteger(GetIniSection(), QStringLiteral("SelectedRada"), int(twNavig->AllNodes().indexOf(node)));
 }
 
 void TfmCDenik::InitAccessEntity()

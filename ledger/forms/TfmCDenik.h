@@ -7,6 +7,11 @@
 class QAction;
 class TdmC;
 
+// Whether the grid shades a journal line: in double entry the lines of documents whose number ends in
+// a character of odd code (so documents alternate), in single entry the first line of each document;
+// a line without a series or a number never.
+bool IsDenikRowShaded(const QString &doklRada, const QString &doklCislo, int poradi, bool doubleEntry);
+
 // The journal on a database form: the lines of every posted document under the series of the posting
 // agendas. Lines are changed here only as the journal's rules allow; a new line is an allocation line
 // of the current document, and a line's source document opens in its own agenda.
@@ -29,9 +34,15 @@ public:
     void FillNavig();
 
     void UpdateMenuItems() override;
+    // The remembered posting date (Datum) and the selected series node (SelectedRada).
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
 
 protected:
     void InitAccessEntity() override;
+    void DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors) override;
+    // A template fills a new line but for its designation and date.
+    QStringList VzorKeptFields() const override;
 
 private:
     TdmC &m_dm;

@@ -142,13 +142,13 @@ void TfmLRozvrh::SouvztaznostiUctu()
     QVariantList row;
     if (!SelectQueryRecord(
             QStringLiteral("Souvztažnosti účtu %1").arg(ucet), *souvz.Database(),
-            QStringLiteral("SELECT Text, UcetMD, UcetD, Ucet FROM %1 WHERE Ucet = :Ucet").arg(GetSqlTableName(souvz)),
+            QStringLiteral("SELECT Text, UcetMD, UcetD FROM %1 WHERE Ucet = :Ucet").arg(GetSqlTableName(souvz)),
             {{QStringLiteral("Ucet"), ucet.left(3)}}, {&souvz}, false, row))
         return;
     ShowCodeListForm(QStringLiteral("TfmGSouvz"));
     if (!souvz.Active())
         souvz.Open();
-    souvz.Locate(QStringLiteral("Ucet;UcetMD;UcetD"), QVariantList{row.value(3), row.value(1), row.value(2)});
+    souvz.Locate(QStringLiteral("Ucet;UcetMD;UcetD"), QVariantList{ucet.left(3), row.value(1), row.value(2)});
 }
 
 void TfmLRozvrh::DoplnitUctyOsnovy(int rok)

@@ -6,6 +6,7 @@
 #include "platform/db/SqliteStatement.h"
 
 #include "platform/db/BusyWait.h"
+#include "platform/db/ReadSnapshot.h"
 
 #include <memory>
 
@@ -24,6 +25,7 @@ struct TDatabaseEngine
     QString serverSchema; // the server's schema of the database's own folder
     QString serverInfo;   // the server's connection string; empty on local files
     qint64 writerKey = 0; // the advisory lock that lets one unit of work write at a time
+    std::unique_ptr<TReadSnapshot> snapshot; // none for a database in memory
 
     static sqlite3 *of(const TDatabase &database);
     // The server behind a database, null on local files.

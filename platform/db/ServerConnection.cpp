@@ -1,6 +1,7 @@
 #include "platform/db/ServerConnection.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/SqlIdentifier.h"
 
 #include <QDate>
@@ -233,13 +234,53 @@ ServerConnection::ServerConnection(const QString &connectionInfo)
 
 ServerConnection::~ServerConnection()
 {
+    m_closing = true; // the server drops the prepared statements with the connection
+    m_prepared.clear();
     if (m_conn)
         PQfinish(m_conn);
+}
+
+ServerPrepared::~ServerPrepared()
+{
+    m_owner.release(m_name);
+}
+
+std::shared_ptr<ServerPrepared> ServerConnection::findPrepared(const QString &key,
+                                                               const std::vector<ServerColumn> **columns) const
+{
+    const auto it = m_prepared.constFind(key);
+    if (it == m_prepared.cend())
+        return nullptr;
+    if (columns)
+        *columns = it->described ? &it->columns : nullptr;
+    return it->prepared;
+}
+
+void ServerConnection::keepPrepared(const QString &key, const std::shared_ptr<ServerPrepared> &prepared)
+{
+    // Bounded: past the limit the statements no statement object uses any more are dropped.
+    if (m_prepared.size() >= 1024)
+        forgetPrepared();
+    m_prepared.insert(key, Kept{prepared, {}, false});
+}
+
+void ServerConnection::keepColumns(const QString &key, const std::vector<ServerColumn> &columns)
+{
+    if (const auto it = m_prepared.find(key); it != m_prepared.end()) {
+        it->columns = columns;
+        it->described = true;
+    }
+}
+
+void ServerConnection::forgetPrepared()
+{
+    m_prepared.clear();
 }
 
 void ServerConnection::setSchemas(const QStringList &searchPath)
 {
     m_schemas = searchPath;
+    forgetPrepared(); // the same text may name other tables now
     QStringList path;
     for (const QString &s : searchPath)
         path << QuoteIdentifier(s);
@@ -318,6 +359,13 @@ pg_result *ServerConnection::guarded(const std::function<int()> &command, bool r
 
 std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVariantList &params)
 {
+    if (readSnapshot) {
+        const QString first = firstWord(sql);
+        if (first == QLatin1String("select") || first == QLatin1String("values"))
+            readSnapshot->beforeLookup();
+        else
+            readSnapshot->beforeChange();
+    }
     const QByteArray text = sql.toUtf8();
     const Values values(std::vector<QVariant>(params.cbegin(), params.cend()));
     Result r(guarded([&] {
@@ -341,6 +389,7 @@ void ServerConnection::readNames()
 {
     m_names = ServerNames();
     m_namesStale = false;
+    m_absentNames.clear();
     const auto rows = query(QStringLiteral("SELECT c.relname, a.attname FROM pg_class c "
                                            "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                            "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
@@ -354,6 +403,40 @@ void ServerConnection::readNames()
             m_names.addColumn(table, row[1].toString());
     }
     m_namesRead = true;
+}
+
+// After a change of names only what a statement names and the names do not hold is read: a full read
+// after each new table grows with the tables of the search path.
+void ServerConnection::readNamesOf(const QStringList &lowerNames)
+{
+    const auto rows =
+        query(QStringLiteral("SELECT c.relname, a.attname, lower(c.relname) = ANY($2::text[]) FROM pg_class c "
+                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                             "WHERE c.relkind IN ('r', 'v', 'p') AND n.nspname = ANY($1::text[]) "
+                             "AND (lower(c.relname) = ANY($2::text[]) OR lower(a.attname) = ANY($2::text[]))"),
+              {QString::fromUtf8(arrayLiteral(m_schemas)), QString::fromUtf8(arrayLiteral(lowerNames))});
+    QSet<QString> found;
+    QSet<QString> tablesRead;
+    for (const QVariantList &row : rows) {
+        const QString table = row[0].toString();
+        const QString column = row[1].toString();
+        const QString lowerTable = table.toLower();
+        if (row[2].toLongLong() != 0 && !tablesRead.contains(lowerTable)) {
+            // a table read whole: its columns as they are now
+            tablesRead.insert(lowerTable);
+            m_names.tableColumns.remove(lowerTable);
+            found.insert(lowerTable);
+        }
+        m_names.tables.insert(lowerTable, table);
+        if (column != QLatin1String("rowid")) {
+            m_names.addColumn(table, column);
+            found.insert(column.toLower());
+        }
+    }
+    for (const QString &name : lowerNames)
+        if (!found.contains(name))
+            m_absentNames.insert(name);
 }
 
 void ServerConnection::readDomains()
@@ -371,8 +454,14 @@ ServerSql ServerConnection::translate(const QString &sql)
         readNames();
     ServerSql out = TranslateForServer(sql, schemaOf, m_names);
     if (out.unknownNames && m_namesStale) {
-        readNames();
-        out = TranslateForServer(sql, schemaOf, m_names);
+        QStringList ask;
+        for (const QString &name : std::as_const(out.unknown))
+            if (!m_absentNames.contains(name))
+                ask << name;
+        if (!ask.isEmpty()) {
+            readNamesOf(ask);
+            out = TranslateForServer(sql, schemaOf, m_names);
+        }
     }
     return out;
 }
@@ -423,15 +512,20 @@ bool ServerConnection::commit()
     if (!succeeded(r.get())) {
         if (inTransaction())
             Result end(PQexec(m_conn, "ROLLBACK"));
+        forgetPrepared();
         throwServerError(r.get(), m_conn, m_place);
     }
-    return qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") != 0;
+    const bool stored = qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") != 0;
+    if (!stored)
+        forgetPrepared();
+    return stored;
 }
 
 void ServerConnection::rollback()
 {
     if (inTransaction())
         Result(PQexec(m_conn, "ROLLBACK"));
+    forgetPrepared();
 }
 
 void ServerConnection::setLockTimeout(int milliseconds)
@@ -458,6 +552,8 @@ QString ServerConnection::declaredType(unsigned tableOid, int column)
 // Statements no longer used are dropped on the server in batches, one round trip for many.
 void ServerConnection::release(const QString &statement)
 {
+    if (m_closing)
+        return;
     m_released << statement;
     if (m_released.size() < 64)
         return;
@@ -487,9 +583,14 @@ unsigned ServerConnection::baseType(unsigned type) const
 ServerStatement::ServerStatement(std::shared_ptr<ServerConnection> connection, const QString &sql)
     : m_keep(std::move(connection))
     , m_conn(*m_keep)
+    , m_sql(sql)
 {
+    if (m_conn.readSnapshot)
+        m_conn.readSnapshot->beforeLookup();
     m_translated = m_conn.translate(sql);
     const QString first = firstWord(sql);
+    m_changesNames =
+        first == QLatin1String("create") || first == QLatin1String("alter") || first == QLatin1String("drop");
     m_readOnly = first == QLatin1String("select") || first == QLatin1String("values") ||
                  (first == QLatin1String("with") &&
                   !sql.contains(QRegularExpression(QStringLiteral("\\b(insert|update|delete)\\b"),
@@ -525,8 +626,6 @@ ServerStatement::~ServerStatement()
 {
     if (m_result)
         PQclear(m_result);
-    for (const QString &name : std::as_const(m_variants))
-        m_conn.release(name);
 }
 
 QString ServerStatement::tryPrepare(const std::vector<unsigned> &types, QString &name, bool describeToo)
@@ -546,8 +645,21 @@ QString ServerStatement::prepared(const std::vector<unsigned> &types, bool descr
         key += QString::number(t) + QLatin1Char(',');
     if (const auto it = m_variants.constFind(key); it != m_variants.cend()) {
         if (describeToo)
-            describe(*it);
-        return *it;
+            describe((*it)->name());
+        return (*it)->name();
+    }
+    const QString sharedKey = key + QLatin1Char('|') + m_translated.sql;
+    const std::vector<Column> *columns = nullptr;
+    if (auto shared = m_conn.findPrepared(sharedKey, &columns)) {
+        m_variants.insert(key, shared);
+        m_shared = true;
+        if (describeToo && columns)
+            m_columns = *columns;
+        else if (describeToo) {
+            describe(shared->name());
+            m_conn.keepColumns(sharedKey, m_columns);
+        }
+        return shared->name();
     }
     const QString name = m_conn.nextStatementName();
     const QByteArray nameText = name.toUtf8();
@@ -570,9 +682,13 @@ QString ServerStatement::prepared(const std::vector<unsigned> &types, bool descr
         m_lastMessage = errorText(r, conn);
         throwServerError(r, conn, m_conn.place(), m_translated.sql);
     }
-    m_variants.insert(key, name);
-    if (describeToo)
+    auto kept = std::make_shared<ServerPrepared>(m_conn, name);
+    m_variants.insert(key, kept);
+    m_conn.keepPrepared(sharedKey, kept);
+    if (describeToo) {
         describeFrom(results.back().get());
+        m_conn.keepColumns(sharedKey, m_columns);
+    }
     return name;
 }
 
@@ -640,14 +756,22 @@ QString ServerStatement::preparedForValues()
 {
     QString name;
     std::vector<unsigned> types = boundTypes(false);
-    const std::vector<unsigned> strict = boundTypes(true);
+    // The values of the last run had these types and took their statement at once: so do these.
+    if (!m_looseName.isEmpty() && types == m_looseTypes)
+        return m_looseName;
     // A parameter the statement gives no type ("? IS NULL" alone) takes its value's: one by one, as the
     // server names them.
     static const QRegularExpression parameter(QStringLiteral("\\$(\\d+)"));
+    const std::vector<unsigned> strict = boundTypes(true);
     for (size_t attempt = 0; attempt <= types.size(); ++attempt) {
         const QString state = tryPrepare(types, name);
-        if (state.isEmpty())
+        if (state.isEmpty()) {
+            if (attempt == 0) {
+                m_looseTypes = types;
+                m_looseName = name;
+            }
             return name;
+        }
         const int index = parameter.match(m_lastMessage).captured(1).toInt();
         if (state == QLatin1String("42P18") && index >= 1 && size_t(index) <= types.size() &&
             types[size_t(index - 1)] != strict[size_t(index - 1)]) {
@@ -672,6 +796,8 @@ void ServerStatement::ensureDescribed() const
 
 void ServerStatement::run()
 {
+    if (TReadSnapshot *snapshot = m_conn.readSnapshot)
+        m_readOnly ? snapshot->beforeRead() : snapshot->beforeChange();
     ensureDescribed();
     const QString name = preparedForValues();
     const QByteArray nameText = name.toUtf8();
@@ -687,14 +813,38 @@ void ServerStatement::run()
     if (!succeeded(m_result)) {
         Result failed(m_result);
         m_result = nullptr;
+        if (staleShared(stateOf(failed.get()))) {
+            // Prepared by another statement before a change of what it names (by another program):
+            // prepared afresh and run again, as a statement made now would be. A read inside a
+            // transaction cannot: its failure ended the unit of work.
+            m_conn.forgetNames();
+            const bool again = !m_conn.inTransaction() || (!m_readOnly && m_conn.guardsStatements());
+            if (again) {
+                m_translated = m_conn.translate(m_sql);
+                if (m_returnsRowId)
+                    m_translated.sql += QStringLiteral(" RETURNING rowid");
+                m_variants.clear();
+                m_looseName.clear();
+                m_shared = false;
+                m_firstName.clear();
+                m_columns.clear();
+                run();
+                return;
+            }
+        }
         throwServerError(failed.get(), m_conn.handle(), m_conn.place());
     }
     m_changes = QByteArray(PQcmdTuples(m_result)).toInt();
     if (m_returnsRowId && PQntuples(m_result) > 0)
         m_insertedRowId = QByteArray(PQgetvalue(m_result, PQntuples(m_result) - 1, 0)).toLongLong();
-    const QString first = firstWord(m_translated.sql);
-    if (first == QLatin1String("create") || first == QLatin1String("alter") || first == QLatin1String("drop"))
+    if (m_changesNames)
         m_conn.namesChanged();
+}
+
+bool ServerStatement::staleShared(const QString &state) const
+{
+    return m_shared && (state == QLatin1String("42P01") || state == QLatin1String("42703") ||
+                        state == QLatin1String("0A000") || state == QLatin1String("26000"));
 }
 
 bool ServerStatement::step()

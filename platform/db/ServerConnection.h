@@ -4,6 +4,7 @@
 #include "platform/db/ServerSql.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,6 +15,37 @@
 
 struct pg_conn;
 struct pg_result;
+class TReadSnapshot;
+
+class ServerConnection;
+
+// A column of a statement's result as the layer reads it.
+struct ServerColumn
+{
+    int source; // its place in the server's result
+    QString name;
+    unsigned type;
+    QString declared;
+};
+
+// A statement prepared on the server under a name, shared by the statements of the same text and
+// parameter types; dropped on the server when the last of them lets it go.
+class ServerPrepared
+{
+public:
+    ServerPrepared(ServerConnection &owner, const QString &name)
+        : m_owner(owner)
+        , m_name(name)
+    {}
+    ~ServerPrepared();
+    ServerPrepared(const ServerPrepared &) = delete;
+    ServerPrepared &operator=(const ServerPrepared &) = delete;
+    const QString &name() const { return m_name; }
+
+private:
+    ServerConnection &m_owner;
+    QString m_name;
+};
 
 // One connection to a PostgreSQL server. It takes the program's SQL (see TranslateForServer), keeps
 // what it knows of the server's names, and runs every statement inside an open transaction under a
@@ -28,6 +60,8 @@ public:
 
     // The schema a name of the program's SQL stands for; empty when it is no schema.
     std::function<QString(const QString &lowerName)> schemaOf;
+    // The database's read snapshot: a statement that only reads joins it, any other ends it first.
+    TReadSnapshot *readSnapshot = nullptr;
     // The schemas whose names the translation needs to know.
     void setSchemas(const QStringList &searchPath);
     const QStringList &schemas() const { return m_schemas; }
@@ -36,9 +70,18 @@ public:
     // Runs server SQL with $n parameters, every row in full; throws on failure.
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
-    // Changed names: read them again at the next translation.
-    void namesChanged() { m_namesStale = true; }
-    void forgetNames() { m_namesRead = false; }
+    // Changed names: a name a translation does not know is looked up again, once until the next change.
+    void namesChanged()
+    {
+        m_namesStale = true;
+        m_absentNames.clear();
+        forgetPrepared();
+    }
+    void forgetNames()
+    {
+        m_namesRead = false;
+        forgetPrepared();
+    }
     void ensureDomains(const QStringList &declared);
 
     bool inTransaction() const;
@@ -54,6 +97,14 @@ public:
     // A prepared statement no longer needed.
     void release(const QString &statement);
 
+    // Statements prepared before, by their server text and parameter types (key), with their result's
+    // columns: a statement of the same text is neither prepared nor described again. Forgotten when names
+    // change, the search path changes, or a transaction is undone (what it made is gone).
+    std::shared_ptr<ServerPrepared> findPrepared(const QString &key, const std::vector<ServerColumn> **columns) const;
+    void keepPrepared(const QString &key, const std::shared_ptr<ServerPrepared> &prepared);
+    void keepColumns(const QString &key, const std::vector<ServerColumn> &columns);
+    void forgetPrepared();
+
     pg_conn *handle() const { return m_conn; }
     // The folders whose tables the connection holds, as errors name them.
     const QString &place() const { return m_place; }
@@ -67,9 +118,12 @@ public:
     pg_result *guarded(const std::function<int()> &command, bool reads = false);
     // Whether statements inside a transaction run under a savepoint (the default).
     void setGuarded(bool guarded) { m_guarded = guarded; }
+    bool guardsStatements() const { return m_guarded; }
 
 private:
     void readNames();
+    // Reads the tables of these names with their columns, and the columns of these names.
+    void readNamesOf(const QStringList &lowerNames);
     void readDomains();
 
     pg_conn *m_conn = nullptr;
@@ -78,11 +132,20 @@ private:
     QStringList m_schemas;
     ServerNames m_names;
     bool m_namesRead = false;
-    bool m_namesStale = false;               // read again when a statement names something unknown
+    bool m_namesStale = false;               // looked up when a statement names something unknown
+    QSet<QString> m_absentNames;             // unknown names looked up in vain since the last change
     QHash<unsigned, unsigned> m_domains;     // domain type → base type
     QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
     quint64 m_statements = 0;
     QStringList m_released;
+    bool m_closing = false;
+    struct Kept
+    {
+        std::shared_ptr<ServerPrepared> prepared;
+        std::vector<ServerColumn> columns;
+        bool described = false;
+    };
+    QHash<QString, Kept> m_prepared;
 };
 
 // A prepared statement on the server.
@@ -110,13 +173,7 @@ public:
     qint64 columnInt64(int index) const override;
 
 private:
-    struct Column
-    {
-        int source; // its place in the server's result
-        QString name;
-        unsigned type;
-        QString declared;
-    };
+    using Column = ServerColumn;
     // Prepared with these types (and its columns learnt, describeToo); throws when it fails.
     QString prepared(const std::vector<unsigned> &types, bool describeToo = false);
     // Prepares with these types into name; the server's error state when it fails.
@@ -128,12 +185,19 @@ private:
     // A statement prepared at its first run learns its columns from the values bound by then.
     void ensureDescribed() const;
     void run();
+    // A failure of a run at a statement prepared before by another: what it names changed meanwhile.
+    bool staleShared(const QString &state) const;
 
     std::shared_ptr<ServerConnection> m_keep; // the connection outlives its statements
     ServerConnection &m_conn;
     ServerSql m_translated;
-    QHash<QString, QString> m_variants; // parameter types → prepared statement's name
-    QString m_firstName;                // the statement with untyped parameters, or the first one run
+    QString m_sql;
+    QHash<QString, std::shared_ptr<ServerPrepared>> m_variants; // parameter types → prepared statement
+    bool m_shared = false;                                      // one of them was prepared by another
+    std::vector<unsigned> m_looseTypes; // the types of the last run's values, and their statement
+    QString m_looseName;
+    bool m_changesNames = false; // a table made, altered or dropped
+    QString m_firstName;         // the statement with untyped parameters, or the first one run
     QString m_lastState;
     QString m_lastMessage;
     std::vector<Column> m_columns;

@@ -340,13 +340,20 @@ public:
                 out.sql += quoted(t.name); // a result column's or table's alias keeps its case
                 continue;
             }
+            if (prevIs(i, "collate")) {
+                out.sql += t.text; // a collation's name, no table's or column's
+                continue;
+            }
             if (const auto own = m_newColumns.constFind(lower); own != m_newColumns.cend() && !qualifier) {
                 out.sql += quoted(*own); // a new table's column is named as written, whatever others call theirs
                 continue;
             }
             const QString stored = storedName(lower);
-            if (stored.isNull() && !qualifier)
+            if (stored.isNull() && !qualifier) {
                 out.unknownNames = true;
+                if (!out.unknown.contains(lower))
+                    out.unknown << lower;
+            }
             const QString column = stored.isNull() ? t.text : quoted(stored);
             if (!qualifier && !prevIs(i, ".") && indexableIs(i, depth, column, out))
                 continue;

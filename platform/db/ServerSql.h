@@ -26,6 +26,7 @@ struct ServerSql
     QList<bool> referenced;    // per parameter: the statement uses it (numbered ones may leave gaps)
     QStringList domains;       // the declared types the statement names that the server keeps as domains
     bool unknownNames = false; // it names something the names given did not hold
+    QStringList unknown;       // those names, lower-case
 };
 
 // Rewrites a statement written for the local engine (SQLite's dialect, as the program writes it) for the

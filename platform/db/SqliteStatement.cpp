@@ -1,6 +1,7 @@
 #include "platform/db/SqliteStatement.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/ReadSnapshot.h"
 
 #include <QDate>
 #include <QDir>
@@ -53,12 +54,15 @@ void throwSqliteError(sqlite3 *db, const QString &context)
     throw EDBEngineError(DbErrorCode::EngineFailure, message);
 }
 
-SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql)
+SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql, TReadSnapshot *snapshot)
     : m_db(db)
+    , m_snapshot(snapshot)
 {
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
         throwSqliteError(db, sql);
+    // BEGIN, COMMIT, SAVEPOINT, ATTACH and DETACH count as read-only too, but give no rows.
+    m_reads = sqlite3_stmt_readonly(m_stmt) != 0 && sqlite3_column_count(m_stmt) > 0;
 }
 
 SqliteStatement::~SqliteStatement()
@@ -124,8 +128,15 @@ QString SqliteStatement::parameterName(int index) const
 
 bool SqliteStatement::step()
 {
-    if (m_totalBefore < 0)
+    if (m_totalBefore < 0) {
+        if (m_snapshot) {
+            if (m_reads)
+                m_snapshot->beforeRead();
+            else
+                m_snapshot->beforeChange();
+        }
         m_totalBefore = sqlite3_total_changes64(m_db);
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

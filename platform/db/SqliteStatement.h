@@ -4,12 +4,14 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class TReadSnapshot;
 
-// One prepared statement on a local SQLite file.
+// One prepared statement on a local SQLite file. With the connection's read snapshot, a run of a
+// statement that only reads joins it and a run of any other ends it first.
 class SqliteStatement : public DbStatement
 {
 public:
-    SqliteStatement(sqlite3 *db, const QString &sql);
+    SqliteStatement(sqlite3 *db, const QString &sql, TReadSnapshot *snapshot = nullptr);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
@@ -34,6 +36,8 @@ public:
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    TReadSnapshot *m_snapshot;
+    bool m_reads = false; // gives rows and changes nothing
     qint64 m_totalBefore = -1; // the connection's count of changes when the run began
     int m_changes = 0;
 };

@@ -303,6 +303,8 @@ void TDatabase::openFile()
     if (!isMemory(m_folder) && !m_readOnly)
         if (const EngineResult r = run(m_engine->db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
             failOpen(m_folder, r);
+    if (!isMemory(m_folder)) // nobody else writes there
+        m_engine->snapshot = std::make_unique<TReadSnapshot>(LocalReadSnapshot(m_engine->db));
 }
 
 void TDatabase::openServer(const QString &connectionInfo, const QString &schema)
@@ -317,6 +319,8 @@ void TDatabase::openServer(const QString &connectionInfo, const QString &schema)
     markServerFolder(m_file);
     updateSearchPath();
     m_engine->server->setLockTimeout(m_engine->busy.limitMs);
+    m_engine->snapshot = std::make_unique<TReadSnapshot>(ServerReadSnapshot(*m_engine->server));
+    m_engine->server->readSnapshot = m_engine->snapshot.get();
 }
 
 QString TDatabase::serverSchema(const QString &schema) const
@@ -359,6 +363,7 @@ QString TDatabase::ProgramUserName()
 TDatabase::~TDatabase()
 {
     programUser().databases.erase(this);
+    m_engine->snapshot.reset();
     m_lockManagers.clear();
     sqlite3_close_v2(m_engine->db);
 }
@@ -451,6 +456,7 @@ QString TDatabase::schemaOfFile(const QString &file) const
 void TDatabase::attachFile(const QString &schemaName, const QString &folder)
 {
     checkFolder(folder, OpenMode::CreateFolder);
+    endReadSnapshot(); // a file's journal mode is set, and the server's search path, outside a transaction
     if (OnServer()) {
         const QString file = filePath(folder);
         m_engine->server->exec(
@@ -521,6 +527,7 @@ void TDatabase::RemoveAlias(const QString &alias)
     if (schema == QLatin1String("main") ||
         std::find(m_aliasSchemas.cbegin(), m_aliasSchemas.cend(), schema) != m_aliasSchemas.cend())
         return; // the file stays: the main one, or another alias still reaches it
+    endReadSnapshot(); // a file being read cannot be detached
     if (OnServer()) {
         m_schemaFiles.remove(schema);
         updateSearchPath();
@@ -599,6 +606,8 @@ QString TDatabase::FolderOfSchema(const QString &schema) const
 void TDatabase::StartTransaction()
 {
     if (m_depth == 0) {
+        // The unit sees what other programs committed until now, and writes.
+        endReadSnapshot();
         if (OnServer())
             m_engine->server->begin(m_engine->writerKey);
         else
@@ -641,6 +650,7 @@ void TDatabase::Commit()
         throw EDatabaseError(notSaved);
     }
     bool stored = true;
+    TReadSnapshot::ProgramChanges(); // the program's other connections read the unit's changes
     try {
         if (OnServer())
             stored = m_engine->server->commit();
@@ -681,14 +691,27 @@ void TDatabase::Rollback()
 
 bool TDatabase::InTransaction() const
 {
-    return m_depth > 0 || engineInTransaction(*m_engine);
+    return m_depth > 0 || (engineInTransaction(*m_engine) && !ReadSnapshotOpen());
+}
+
+bool TDatabase::ReadSnapshotOpen() const
+{
+    return m_engine->snapshot && m_engine->snapshot->isOpen();
+}
+
+void TDatabase::endReadSnapshot()
+{
+    if (m_engine->snapshot)
+        m_engine->snapshot->end();
 }
 
 void TDatabase::SetBusyLimit(int milliseconds)
 {
     m_engine->busy.limitMs = milliseconds;
-    if (OnServer())
+    if (OnServer()) {
+        endReadSnapshot(); // a setting made inside a transaction would go with its rollback
         m_engine->server->setLockTimeout(milliseconds);
+    }
 }
 
 int TDatabase::BusyLimit() const
@@ -700,6 +723,7 @@ void TDatabase::Compact(const QString &schema)
 {
     if (InTransaction())
         throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
+    endReadSnapshot();
     if (OnServer()) {
         for (const QString &table : TableNames(schema))
             m_engine->server->exec(
@@ -1077,7 +1101,7 @@ std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString
 {
     if (db.m_engine->server)
         return std::make_unique<ServerStatement>(db.m_engine->server, sql);
-    return std::make_unique<SqliteStatement>(TDatabaseEngine::of(db), sql);
+    return std::make_unique<SqliteStatement>(TDatabaseEngine::of(db), sql, db.m_engine->snapshot.get());
 }
 
 sqlite3 *TDatabaseEngine::of(const TDatabase &database)

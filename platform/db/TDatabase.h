@@ -133,6 +133,8 @@ public:
     void Rollback();
     bool InTransaction() const;
     int TransactionDepth() const { return m_depth; }
+    // Whether the reads of this turn of the event loop share a read transaction now (ReadSnapshot.h).
+    bool ReadSnapshotOpen() const;
 
     // How long a write waits for another program's write before it reports the database in use.
     void SetBusyLimit(int milliseconds);
@@ -216,6 +218,7 @@ private:
     bool copyTableOnServer(const QString &sourceSchema, const QString &ident, bool overwrite);
     bool copyTableAcross(const QString &sourceFolder, const QString &ident, bool overwrite);
     void installLockManagers();
+    void endReadSnapshot();
 
     void attachFile(const QString &schema, const QString &folder);
     QString schemaOfFile(const QString &file) const;

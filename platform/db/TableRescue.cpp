@@ -62,6 +62,14 @@ struct Gap
     std::optional<qint64> to;
 };
 
+QString gapText(const Gap &gap)
+{
+    if (gap.from == FirstRowId)
+        return gap.to ? QStringLiteral("záznamy v pořadí do %1").arg(*gap.to) : QStringLiteral("všechny záznamy");
+    return gap.to ? QStringLiteral("záznamy v pořadí %1 až %2").arg(gap.from).arg(*gap.to)
+                  : QStringLiteral("záznamy v pořadí od %1").arg(gap.from);
+}
+
 class Rescue
 {
 public:
@@ -324,8 +332,7 @@ private:
                 rescue.Lost << it.value();
         if (!m_completeIndex)
             for (const Gap &gap : m_gaps)
-                rescue.Lost << (gap.to ? QStringLiteral("záznamy v pořadí %1 až %2").arg(gap.from).arg(*gap.to)
-                                       : QStringLiteral("záznamy v pořadí od %1").arg(gap.from));
+                rescue.Lost << gapText(gap);
         return rescue;
     }
 

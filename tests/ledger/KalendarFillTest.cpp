@@ -3,6 +3,7 @@
 #include "data/DataModG.h"
 #include "data/PrgParam.h"
 #include "data/schema/FolderBuilders.h"
+#include "data/schema/InstallData.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
@@ -106,6 +107,42 @@ TEST_F(KalendarFill, MovableHolidaysNeedNoPatternRow)
     EXPECT_TRUE(day(QDate(2026, 4, 6)).Svatek) << "Easter Monday";
     EXPECT_FALSE(day(QDate(2026, 4, 2)).Svatek);
     EXPECT_EQ(day(QDate(2026, 4, 7)).Dan, QStringLiteral("DPH"));
+}
+
+// The installation's pattern: tax deadlines of 2024 land on the day the law moves them to.
+TEST_F(KalendarFill, InstalledDeadlinesOf2024)
+{
+    g->taSvatky->Close();
+    LoadInstallData(*g->dbL(), QStringLiteral("GDATA/L"));
+    g->taSvatky->Open();
+    FillKalendarYear(*g->taKalendar, *g->taSvatky, QDate(2024, 1, 1));
+    const struct
+    {
+        const char *name;
+        QDate date;
+        bool svatek;
+        const char *dan;
+    } rows[] = {
+        {"wages of December due on Saturday 20 January", QDate(2024, 1, 20), false, ""},
+        {"moved to Monday 22 January", QDate(2024, 1, 22), false, "Mzdy: daň, pojistné"},
+        {"property tax return on a Wednesday", QDate(2024, 1, 31), false, "Daň z nemovitostí"},
+        {"VAT of January due on Sunday 25 February", QDate(2024, 2, 25), false, ""},
+        {"moved to Monday 26 February", QDate(2024, 2, 26), false, "Přiznání DPH"},
+        {"income tax return on Easter Monday", QDate(2024, 4, 1), true, ""},
+        {"moved to Tuesday 2 April", QDate(2024, 4, 2), false, "Daň z příjmů"},
+        {"advance due on Sunday 15 December", QDate(2024, 12, 15), false, ""},
+        {"moved to Monday 16 December", QDate(2024, 12, 16), false, "Záloha daně z příjmů"},
+        {"VAT of November due on Christmas Day", QDate(2024, 12, 25), true, ""},
+        {"moved past both holidays to Friday 27 December", QDate(2024, 12, 27), false, "Přiznání DPH"},
+        {"a plain working day", QDate(2024, 7, 10), false, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const Day d = day(row.date);
+        ASSERT_TRUE(d.exists);
+        EXPECT_EQ(d.Svatek, row.svatek);
+        EXPECT_EQ(d.Dan, QString::fromUtf8(row.dan));
+    }
 }
 
 TEST_F(KalendarFill, DeadlinesMoveToTheNextWorkingDay)

@@ -6,6 +6,7 @@
 #include "data/rights/AccessControl.h"
 #include "data/users/CurrentUser.h"
 #include "tests/support/PeopleFixture.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QCheckBox>
@@ -211,6 +212,30 @@ TEST_F(UdrzbaWindows, TheProtocolOfACleanRunIsKeptAsRtf)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("{\\rtf1"));
     EXPECT_TRUE(window->btUlozit->isEnabled());
+}
+
+// Saving proposes the export folder and the name of the item's protocol file, and writes what the window
+// shows as RTF.
+TEST_F(UdrzbaWindows, SavingProposesTheExportFolderAndTheProtocolsName)
+{
+    FormPtr<TfmPrgsUdrzba> window = TForm::Create<TfmPrgsUdrzba>();
+    std::unique_ptr<TUdrzbaItem> item = firma(1, QStringLiteral("Alfa"));
+    TUdrzbaOptions options;
+    window->Prepare({item.get()}, options, false);
+    window->RunItems();
+    window->lbObsah->setCurrentItem(window->lbObsah->topLevelItem(0));
+    ScriptedDialogs dialogs;
+    const QString chosen = root.filePath(QStringLiteral("protokol"));
+    dialogs.Answer(chosen);
+
+    window->btUlozit->click();
+
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.Asked().front().Initial.toString(),
+              QDir(param->GetExportDir()).filePath(QStringLiteral("Protokol o udrzbe dat Alfa.RTF")));
+    QFile saved(chosen + QStringLiteral(".rtf"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("{\\rtf1"));
 }
 
 } // namespace

@@ -373,6 +373,47 @@ TEST_F(Udrzba, EngineReportsBecomeProtocolLinesAndLevels)
     EXPECT_EQ(percent, 0);
 }
 
+// What the repair of a table reports: where the copy went and what was kept are no findings; a row it
+// could not read is lost as surely as unrepairable damage; a table mended is a finding.
+struct RebuildReportRow
+{
+    const char *name;
+    int state;
+    int code;
+    const char *text;
+    int result;
+};
+
+class RebuildReports : public Udrzba, public testing::WithParamInterface<RebuildReportRow>
+{};
+
+TEST_P(RebuildReports, SetTheTablesResult)
+{
+    const RebuildReportRow &row = GetParam();
+    TCallbackRecord r;
+    r.TableName = QStringLiteral("LADRESY");
+    r.Phase = rpRebuild;
+    r.State = row.state;
+    r.Code = row.code;
+    r.Text = QString::fromUtf8(row.text);
+    item->HandleStatus(r);
+    r.TableName = QStringLiteral("LTEXTY");
+    r.State = rsStart;
+    item->HandleStatus(r);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("LADRESY: ") + QString::fromUtf8(row.text)});
+    EXPECT_EQ(item->RebuildResult(), row.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rebuild, RebuildReports,
+    testing::Values(
+        RebuildReportRow{"copyAside", rsMessage, 0, "Data před opravou uložena do souboru /x/PREDOPRAVOU/a.sqlite",
+                         rrNone},
+        RebuildReportRow{"rowsKept", rsMessage, 0, "Čitelné záznamy zkopírovány do nové tabulky: 1815", rrNone},
+        RebuildReportRow{"rowLost", rsMessage, VerifyUnrepairable, "Záznam nelze přečíst: Kod=388", rrUnrepairable},
+        RebuildReportRow{"mended", rsEnd, 0, "Chyby opraveny", rrFindings}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Udrzba, TheProtocolIsSavedAsRtfInTheWorkFolder)
 {
     TBoPrgParam param{root.path(), {QStringLiteral("tovrel"), root.path()}};

@@ -12,6 +12,7 @@
 #include "ledger/posting/PostingSettings.h"
 
 #include "lib/datasets/StoreEvents.h"
+#include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"
@@ -152,3 +153,72 @@ TEST_F(JournalForm, TheJumpFindsADocumentsLinesOrSaysWhy)
 }
 
 } // namespace
+
+struct ShadeRow
+{
+    const char *name;
+    const char *rada, *cislo;
+    int poradi;
+    bool doubleEntry, shaded;
+};
+
+const ShadeRow kShades[] = {
+    {"double entry: a number ending in 1 is shaded", "FV", "11", 0, true, true},
+    {"double entry: 10 is not", "FV", "10", 0, true, false},
+    {"double entry: 12 is not, whatever its line", "FV", "12", 3, true, false},
+    {"double entry: an odd number shades every line of its document", "PZ", "0003", 2, true, true},
+    {"single entry: the first line of a document", "P", "0002", 0, false, true},
+    {"single entry: an allocation line is not", "P", "0001", 1, false, false},
+    {"no number: never", "FV", "", 0, true, false},
+    {"no series: never", "", "11", 0, true, false},
+};
+
+TEST(JournalShading, DocumentsAlternateInDoubleEntryAndFirstLinesInSingleEntry)
+{
+    for (const ShadeRow &row : kShades) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(IsDenikRowShaded(QString::fromLatin1(row.rada), QString::fromLatin1(row.cislo), row.poradi,
+                                   row.doubleEntry),
+                  row.shaded);
+    }
+}
+
+TEST_F(JournalForm, TheRememberedDateAndSeriesComeBackFromTheSettings)
+{
+    const QString file = dir.path() + QStringLiteral("/journal.ini");
+    const QString section = form->GetIniSection();
+    {
+        TExIniFile ini(file);
+        ini.WriteString(section, QStringLiteral("Datum"), QStringLiteral("05.04.2026"));
+        ini.WriteInteger(section, QStringLiteral("SelectedRada"), 99); // beyond the last node
+        form->LoadFromIni(ini);
+    }
+    const QList<QTreeWidgetItem *> nodes = form->twNavig->AllNodes();
+    ASSERT_FALSE(nodes.isEmpty());
+    EXPECT_EQ(form->twNavig->currentItem(), nodes.last());
+
+    form->twNavig->setCurrentItem(nodes.first());
+    TExIniFile saved(dir.path() + QStringLiteral("/saved.ini"));
+    form->SaveToIni(saved);
+    EXPECT_EQ(saved.ReadString(section, QStringLiteral("Datum"), QString()), QStringLiteral("05.04.2026"));
+    EXPECT_EQ(saved.ReadInteger(section, QStringLiteral("SelectedRada"), -1), 0);
+}
+
+// The journal outlives its window: a series chosen in a closed window leaves no navigator behind, and a
+// window opened again can choose another.
+TEST_F(JournalForm, AClosedWindowLeavesTheJournalFreeOfItsNavigator)
+{
+    const QList<QTreeWidgetItem *> nodes = form->twNavig->AllNodes();
+    ASSERT_EQ(nodes.size(), 2); // Vše and PZ
+    form->twNavig->setCurrentItem(nodes.last());
+    EXPECT_NE(t().MasterSource(), nullptr);
+    delete form;
+    EXPECT_EQ(t().MasterSource(), nullptr);
+
+    OpenCDenik();
+    form = qobject_cast<TfmCDenik *>(FindLForm(QStringLiteral("TfmCDenik")));
+    ASSERT_TRUE(form);
+    form->twNavig->setCurrentItem(form->twNavig->AllNodes().first());
+    form->twNavig->setCurrentItem(form->twNavig->AllNodes().last());
+    EXPECT_EQ(str("Doklad"), QStringLiteral("PZ0001"));
+}

@@ -114,19 +114,29 @@ TEST_F(DataSetEvents, RecordOperationsRunTheirEventsInOrder)
          {"BeforeScroll", "AfterScroll", "BeforeScroll"}},
         {"refresh", [](TTable &t) { t.Refresh(); }, {"BeforeRefresh", "AfterRefresh"}},
     };
-    for (const EventCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        db = std::make_unique<TDatabase>(dir.filePath(QString::fromLatin1(c.name).replace(' ', '_')));
-        createPeople();
-        EventLog log; // outlives the table, whose destruction closes it
-        auto t = makeTable();
-        t->Open();
-        addPerson(*t, 1, "Adam");
-        addPerson(*t, 2, "Bára");
-        t->First();
-        log.attach(*t);
-        c.action(*t);
-        EXPECT_EQ(log.events, c.expected);
+    // The same order whether each read stands alone or the reads of the turn share a read snapshot.
+    for (const bool inTurn : {false, true}) {
+        for (const EventCase &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inTurn ? ", in a turn of the event loop" : ""));
+            db = std::make_unique<TDatabase>(
+                dir.filePath(QString::fromLatin1(c.name).replace(' ', '_') + (inTurn ? "_turn" : "")));
+            createPeople();
+            EventLog log; // outlives the table, whose destruction closes it
+            auto t = makeTable();
+            const auto run = [&] {
+                t->Open();
+                addPerson(*t, 1, "Adam");
+                addPerson(*t, 2, "Bára");
+                t->First();
+                log.attach(*t);
+                c.action(*t);
+            };
+            if (inTurn)
+                InOneTurn(run);
+            else
+                run();
+            EXPECT_EQ(log.events, c.expected);
+        }
     }
 }
 

@@ -1,5 +1,10 @@
 #include "DbTestSupport.h"
 
+#include "tests/support/ChildProcess.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
 void DbFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
@@ -56,4 +61,31 @@ void DbFixture::createPeopleWith(std::initializer_list<Person> people)
     t->Open();
     for (const Person &p : people)
         addPerson(*t, p.kod, QString::fromUtf8(p.jmeno), QString::fromUtf8(p.mesto), p.castka);
+}
+
+void InTurns(const std::vector<std::function<void()>> &steps)
+{
+    QEventLoop loop;
+    size_t next = 0;
+    std::function<void()> turn = [&] {
+        try {
+            steps[next]();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "step " << next + 1 << ": " << e.what();
+        }
+        if (++next == steps.size())
+            loop.quit();
+        else
+            QTimer::singleShot(0, &loop, turn); // runs after the loop has gone idle once
+    };
+    QTimer::singleShot(0, &loop, turn);
+    loop.exec();
+}
+
+std::unique_ptr<ChildProcess> StartOtherProgram(const QString &folder)
+{
+    auto child = std::make_unique<ChildProcess>(QStringLiteral("OtherProgram.DISABLED_Serve"),
+                                                QMap<QString, QString>{{"TOVREL_OTHER_PROGRAM_FOLDER", folder}});
+    EXPECT_TRUE(child->ready());
+    return child;
 }

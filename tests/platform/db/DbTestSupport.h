@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
+
+class ChildProcess;
 
 // A data folder in a temporary directory with a table of people: Kod I (primary), Jmeno A20,
 // Mesto A20, Castka $, Datum D; indexes ixJmeno (case-insensitive) and ixKodD (descending).
@@ -34,3 +38,15 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<TDatabase> db;
 };
+
+// Runs each step in a turn of an event loop of its own, as the program's handlers run: the reads of one
+// step share a read snapshot, and the loop goes idle between the steps. A step that throws fails the test.
+void InTurns(const std::vector<std::function<void()>> &steps);
+inline void InOneTurn(const std::function<void()> &step)
+{
+    InTurns({step});
+}
+
+// Another program working on the table OSOBY of the folder through its own database (see
+// TableBetweenProgramsTest.cpp for its commands).
+std::unique_ptr<ChildProcess> StartOtherProgram(const QString &folder);

@@ -183,18 +183,27 @@ TEST_F(MasterDetail, WritesThroughTheLinkStayInTheirMasterRange)
          },
          "", 0, "1:1,2 2:1,2,3 3:"},
     };
-    for (const WriteCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        build(QString::fromLatin1(c.name).replace(' ', '_'));
-        ASSERT_TRUE(master->FindKey({c.masterKod}));
-        c.action(*this, *detail);
-        EXPECT_EQ(currentPor(), c.current);
-        if (c.current) {
-            EXPECT_EQ(detail->FieldByName("Kod")->AsInteger(), c.masterKod);
+    // The same whether each read stands alone or the reads of the turn share a read snapshot.
+    for (const bool inTurn : {false, true}) {
+        for (const WriteCase &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (inTurn ? ", in a turn of the event loop" : ""));
+            build(QString::fromLatin1(c.name).replace(' ', '_') + (inTurn ? "_turn" : ""));
+            const auto run = [&] {
+                ASSERT_TRUE(master->FindKey({c.masterKod}));
+                c.action(*this, *detail);
+                EXPECT_EQ(currentPor(), c.current);
+                if (c.current) {
+                    EXPECT_EQ(detail->FieldByName("Kod")->AsInteger(), c.masterKod);
+                }
+                EXPECT_EQ(column(*detail, "Por").join(','), QString::fromLatin1(c.shown));
+                EXPECT_EQ(detail->RecordCount(), int(column(*detail, "Por").size()));
+                EXPECT_EQ(itemsOfEveryMaster(), QString::fromLatin1(c.everyMaster));
+            };
+            if (inTurn)
+                InOneTurn(run);
+            else
+                run();
         }
-        EXPECT_EQ(column(*detail, "Por").join(','), QString::fromLatin1(c.shown));
-        EXPECT_EQ(detail->RecordCount(), int(column(*detail, "Por").size()));
-        EXPECT_EQ(itemsOfEveryMaster(), QString::fromLatin1(c.everyMaster));
     }
 }
 

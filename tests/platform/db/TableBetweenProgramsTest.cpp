@@ -98,14 +98,7 @@ protected:
         folder = db->Folder();
     }
 
-    std::unique_ptr<ChildProcess> otherProgram()
-    {
-        auto child =
-            std::make_unique<ChildProcess>(QStringLiteral("OtherProgram.DISABLED_Serve"),
-                                           QMap<QString, QString>{{QString::fromLatin1(folderVariable), folder}});
-        EXPECT_TRUE(child->ready());
-        return child;
-    }
+    std::unique_ptr<ChildProcess> otherProgram() { return StartOtherProgram(folder); }
 
     static void expectOk(ChildProcess &child, const QByteArray &command)
     {

@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseSnapshot.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
 #include "platform/db/TableRescue.h"
 
 #include <QDir>
@@ -94,12 +95,24 @@ TEST_P(TableRescue, KeepsEveryReadableRowAndNamesTheOthers)
         EXPECT_TRUE(GetParam().lostForm.match(lost).hasMatch()) << lost.toStdString();
     EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY")).toLongLong(), rescue.Kept);
     EXPECT_GT(rescue.Kept, Rows / 2);
-    // Every row kept is whole: its values, their types, its place in the table.
+    // Every row kept is whole: its values and their types.
     EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY WHERE Castka = Kod * 1.25 AND "
-                                            "Nazev LIKE 'Položka ' || Kod || ' x%' AND rowid = Kod AND "
+                                            "Nazev LIKE 'Položka ' || Kod || ' x%' AND "
                                             "(Pozn IS NULL) = (Kod % 3 = 0) AND typeof(Castka) = 'real'"))
                   .toLongLong(),
               rescue.Kept);
+    // And in its place: a table read without an index gives its rows in the order they were written.
+    TTable table(&db);
+    table.SetTableName(QStringLiteral("POLOZKY"));
+    table.Open();
+    int previous = 0;
+    bool inOrder = true;
+    for (table.First(); !table.Eof(); table.Next()) {
+        const int kod = table.FieldByName(QStringLiteral("Kod"))->AsInteger();
+        inOrder = inOrder && kod > previous;
+        previous = kod;
+    }
+    EXPECT_TRUE(inOrder);
     if (GetParam().withIndex) {
         // The rows named are exactly those missing.
         EXPECT_EQ(rescue.Kept + rescue.Lost.size(), Rows);
@@ -125,6 +138,22 @@ TEST_P(TableRescue, AStopWhileReadingChangesNothing)
     EXPECT_TRUE(damaged(db));
     EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM TEXTY")).toInt(), 1);
+}
+
+// The table's first page leads to all others: with it gone nothing of the table reads, and the indexes
+// still name every row.
+TEST_P(TableRescue, ADestroyedFirstPageLeavesAnEmptyTableAndNamesEveryRow)
+{
+    damagePages({2});
+    TDatabase db(folder());
+    const TTableRescue rescue = RescueTable(db, QStringLiteral("POLOZKY"));
+    EXPECT_EQ(rescue.Kept, 0);
+    if (GetParam().withIndex)
+        EXPECT_EQ(rescue.Lost.size(), Rows);
+    else
+        EXPECT_EQ(rescue.Lost, QStringList{"všechny záznamy"});
+    EXPECT_FALSE(damaged(db));
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY")).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TdmL;
+
+// The hand-over of a form to the external form-filling program, which lives in the folder it reads its
+// exchange files from.
+
+// Starts a program with its arguments without waiting for it; false when it could not be started.
+using TProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+bool StartDetached(const QString &program, const QStringList &arguments);
+
+QString FormKompasProgram(const QString &formsFolder);
+
+// Hands a blank new form over: the client file rewritten for the open company, the status file saying a
+// form is open and not locked, an empty form file, and the program started on that file with "/N". A
+// missing program is reported before anything is written. Throws Exception naming what is missing or
+// cannot be written or started.
+void StartFormKompasBlank(TdmL &dm, const QString &formsFolder, const TProgramStarter &start = StartDetached);

@@ -1,0 +1,3 @@
+// The ledger tests' fixtures, built into this executable too.
+#include "tests/ledger/LedgerFixture.cpp"
+#include "tests/ledger/ListsFixture.cpp"
