@@ -4,8 +4,8 @@
 
 #include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
-#include "lib/util/FileNames.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/FileNames.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 

@@ -46,10 +46,11 @@ bool TDbSession::LoadRow(int id, TSessionRow &row)
 
 int TDbSession::SaveRow(int id, const TSessionRow &row)
 {
-    // Replacing the row keeps one statement for both cases; the id is taken inside the same write.
+    // The row is replaced whole, for a new and a stored session alike, in the write that takes the id.
     return StoreRecord(id, [&](int storedId) {
+        Delete(storedId);
         Database().ExecSQL(
-            QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?)").arg(SqlTable(), ColumnList()),
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?)").arg(SqlTable(), ColumnList()),
             {storedId, row.IDUser, row.IDStanice, row.MyPCName, row.MyPath, row.MyWinUser, row.MyIPAdresa,
              SqlTimestamp(row.CasPrihlaseni), SqlTimestamp(row.CasOdhlaseni)});
     });

@@ -380,7 +380,8 @@ bool GatherCompanyFile(const QString &companyFolder)
         // The folders' tables move into the company's schema; a marker takes the company file's place.
         QStringList names;
         for (const QString &file : files)
-            for (const QString &name : TDatabase::OpenDataFile(file, QString(), TDatabase::ServerOf(file))->TableNames()) {
+            for (const QString &name :
+                 TDatabase::OpenDataFile(file, QString(), TDatabase::ServerOf(file))->TableNames()) {
                 if (names.contains(name, Qt::CaseInsensitive))
                     throw EDatabaseError(QStringLiteral("Tabulka %1 je ve více složkách firmy %2.")
                                              .arg(name, QDir::toNativeSeparators(companyFolder)));

@@ -177,8 +177,17 @@ public:
         m_ddl = m_createTable || (first >= 0 && isWord(m_t[first], "alter"));
         collectTables();
         findInsertOfAllColumns(first, second);
-        if (m_createTable)
+        if (m_createTable) {
             collectNewColumns();
+            // The new table's name, past "IF NOT EXISTS" and a schema.
+            int name = next(second);
+            while (name >= 0 && (isWord(m_t[size_t(name)], "if") || isWord(m_t[size_t(name)], "not") ||
+                                 isWord(m_t[size_t(name)], "exists")))
+                name = next(name);
+            if (name >= 0 && next(name) >= 0 && m_t[size_t(next(name))].text == QLatin1String("."))
+                name = next(next(name));
+            m_newTable = name;
+        }
     }
 
     ServerSql run()
@@ -307,6 +316,10 @@ public:
                     out.sql += quoted(schema);
                     continue;
                 }
+            }
+            if (i == m_newTable && t.kind == Kind::Word && !m_names.tables.contains(lower)) {
+                out.sql += quoted(t.name); // named as written, as the local engine keeps it
+                continue;
             }
             if (t.kind == Kind::Word) {
                 if (const QString replaced = keywordForm(i, out.domains); !replaced.isNull()) {
@@ -567,9 +580,10 @@ private:
     const std::function<QString(const QString &)> &m_schemaOf;
     const ServerNames &m_names;
     QStringList m_tables;
-    QHash<QString, QString> m_aliases; // the statement's own names after AS, lower-case → as written
+    QHash<QString, QString> m_aliases;    // the statement's own names after AS, lower-case → as written
     QHash<QString, QString> m_newColumns; // a new table's columns, lower-case → as written
-    int m_insertSelect = -1; // an insert of all columns: where its column list goes
+    int m_newTable = -1;                  // the token that names a new table
+    int m_insertSelect = -1;              // an insert of all columns: where its column list goes
     int m_insertStar = -1;
     QString m_insertColumns;
     bool m_createTable = false;

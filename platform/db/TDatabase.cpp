@@ -248,11 +248,16 @@ TDatabase::TDatabase(const QString &folder, OpenMode mode)
     m_file = filePath(m_folder);
     const QString server = ServerOf(m_folder);
     m_readOnly = server.isEmpty() && !writable(m_folder);
+    openOn(server, server.isEmpty() ? QString() : serverSchemaOfFile(m_file));
+}
+
+void TDatabase::openOn(const QString &server, const QString &schema)
+{
     try {
         if (server.isEmpty())
             openFile();
         else
-            openServer(server, serverSchemaOfFile(m_file));
+            openServer(server, schema);
     } catch (...) {
         sqlite3_close_v2(m_engine->db);
         throw;
@@ -268,22 +273,11 @@ TDatabase::TDatabase(DataFileTag, const QString &file, const QString &dataRoot, 
     , m_engine(std::make_unique<TDatabaseEngine>())
 {
     checkFolder(m_folder, OpenMode::Existing);
-    try {
-        if (connectionInfo.isEmpty())
-            openFile();
-        else
-            // Where the root is on that server already its schemas keep their names; else they take
-            // those the root will have there.
-            openServer(connectionInfo, ServerOf(m_folder) == connectionInfo
-                                           ? serverSchemaOfFile(m_file)
-                                           : serverSchemaUnder(cleanFolder(dataRoot), m_file));
-    } catch (...) {
-        sqlite3_close_v2(m_engine->db);
-        throw;
-    }
-    m_userName = lockUserName();
-    programUser().databases.insert(this);
-    installLockManagers();
+    // Where the root is on that server already its schemas keep their names; else they take those the
+    // root will have there.
+    openOn(connectionInfo, connectionInfo.isEmpty()               ? QString()
+                           : ServerOf(m_folder) == connectionInfo ? serverSchemaOfFile(m_file)
+                                                                  : serverSchemaUnder(cleanFolder(dataRoot), m_file));
 }
 
 std::unique_ptr<TDatabase> TDatabase::OpenDataFile(const QString &file, const QString &dataRoot,

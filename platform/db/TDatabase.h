@@ -202,11 +202,12 @@ private:
         int exclusive = 0;
     };
     struct DataFileTag
-    {
-    };
+    {};
     TDatabase(DataFileTag, const QString &file, const QString &dataRoot, const QString &connectionInfo);
     static QString key(const QString &schema, const QString &table);
     QString attach(const QString &alias, const QString &folder);
+    // Opens the local file when server is empty, else the schema on the server.
+    void openOn(const QString &server, const QString &schema);
     void openFile();
     void openServer(const QString &connectionInfo, const QString &schema);
     // The server's schema of a schema name of the program's SQL ("main", an alias); empty when none.

@@ -12,12 +12,12 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
-#include "lib/util/FileTree.h"
 #include "lib/util/ExIniFile.h"
+#include "lib/util/FileTree.h"
 #include "platform/db/DataRootCopy.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TLockManager.h"
 #include "platform/db/TField.h"
+#include "platform/db/TLockManager.h"
 #include "platform/db/TTable.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
@@ -415,6 +415,9 @@ QString WorkDirOf(const QString &privateDir)
 // A clean end removes what runs that died left in the work folder, never what a live run keeps.
 TEST_F(ConnectFixture, CleanEndRemovesTheFoldersOfDeadRunsOnly)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "a run's private folders are local files of its station; a server learns of a killed "
+                        "run only when it notices the lost connection";
     OtherRun live(root.path(), net());
     OtherRun killed(root.path(), net());
     ASSERT_TRUE(QFileInfo(live.PrivateDir()).isDir()) << live.PrivateDir().toStdString();
@@ -487,8 +490,8 @@ TBoPrgParam::DataRootCopyRun CopySteps(int stopBefore = -1)
 
 QString ConfiguredServer()
 {
-    return TExIniFile(PrgParam().GetCfgFileName()).ReadString(QStringLiteral("DataConnect"), QStringLiteral("Server"),
-                                                               QString());
+    return TExIniFile(PrgParam().GetCfgFileName())
+        .ReadString(QStringLiteral("DataConnect"), QStringLiteral("Server"), QString());
 }
 
 // Shared data with two companies, on this run's engine; the move goes to the other one and back.
@@ -575,7 +578,8 @@ TEST_F(ConnectFixture, DataRootMoveIsRefusedWhileAnotherProgramUsesTheData)
     EXPECT_FALSE(copied);
     ASSERT_EQ(messages.Asked().size(), 1u);
     EXPECT_TRUE(messages.Asked().front().Text.startsWith(
-        QStringLiteral("Data programu ve složce %1 právě používají jiné programy.").arg(QDir::toNativeSeparators(net()))))
+        QStringLiteral("Data programu ve složce %1 právě používají jiné programy.")
+            .arg(QDir::toNativeSeparators(net()))))
         << messages.Asked().front().Text.toStdString();
     EXPECT_EQ(PrgParam().GetDataServer(), start);
 }

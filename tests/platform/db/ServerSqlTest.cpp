@@ -97,7 +97,7 @@ const TranslationCase translationCases[] = {
      R"q(SELECT "Jmeno", count(*) FROM "OSOBY" GROUP BY "Jmeno" )q"},
     {"CommentsGo", "SELECT 1 -- why\nFROM OSOBY /* x */", "SELECT 1  \nFROM \"OSOBY\"  "},
     {"ANewTablesColumnsAreNamedAsWritten", R"q(CREATE TABLE NOVA (email TEXT, "JMENO" TEXT CHECK (Email <> '')))q",
-     R"q(CREATE TABLE NOVA ("email" text, "JMENO" text CHECK ("email" <> ''),rowid bigint NOT NULL UNIQUE DEFAULT nextval('public.tovrel_rowid')))q"},
+     R"q(CREATE TABLE "NOVA" ("email" text, "JMENO" text CHECK ("email" <> ''),rowid bigint NOT NULL UNIQUE DEFAULT nextval('public.tovrel_rowid')))q"},
     {"AnInsertOfAllColumnsLeavesTheRowIdOut", "INSERT INTO main.osoby SELECT * FROM ucto.OSOBY WHERE Kod > 1",
      R"q(INSERT INTO "d_own"."OSOBY" ("EMail", "Jmeno", "Kod") SELECT "EMail", "Jmeno", "Kod" FROM "d_ucto"."OSOBY" WHERE "Kod" > 1)q"},
 };
