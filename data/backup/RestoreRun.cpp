@@ -17,6 +17,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -105,6 +106,45 @@ void CheckCompanyFolder(const QString &folder)
 {
     CheckDataFile(QDir(folder).filePath(TDatabase::CompanyFileName()));
     CheckFolderFiles(folder);
+}
+
+bool IsDataFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name == FolderDatabaseFileName() || name == TDatabase::CompanyFileName();
+}
+
+// The files under folder, relative to it.
+QStringList FilesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// An extracted company read as plain files: its ledger folder's file or its company file holds the
+// company's record.
+bool HasLedgerFile(const QString &companyFolder)
+{
+    for (const QString &relative :
+         QStringList{QStringLiteral("LDATA/S/") + FolderDatabaseFileName(), TDatabase::CompanyFileName()}) {
+        const QString file = JoinPath(companyFolder, relative);
+        if (QFileInfo(file).isFile() && CheckDatabaseFile(file).isEmpty() &&
+            DatabaseFileTables(file).contains(QStringLiteral("LFIRMAUC")))
+            return true;
+    }
+    return false;
+}
+
+void CheckExtractedFiles(const QString &folder)
+{
+    for (const QString &relative : FilesUnder(folder))
+        if (IsDataFile(relative))
+            if (const QString problem = CheckDatabaseFile(JoinPath(folder, relative)); !problem.isEmpty())
+                throw EObnovaError(problem);
 }
 
 // Old folders moved aside, put back when a later step fails.
@@ -361,6 +401,12 @@ void TRestoreRun::RestoreFirma(TObnovaItem &item, TBoFirmy &firmy)
 
 void TRestoreRun::placeCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir)
 {
+    // On a server a folder's tables live in a schema named from its place: a staged folder renamed into
+    // place would leave them behind.
+    if (!TDatabase::ServerOf(localDir).isEmpty() || !TDatabase::ServerOf(dataDir).isEmpty()) {
+        importCompanyData(item, localDir, dataDir);
+        return;
+    }
     const bool oneFolder = SamePath(localDir, dataDir);
     QDir().mkpath(QFileInfo(localDir).absolutePath());
     QDir().mkpath(QFileInfo(dataDir).absolutePath());
@@ -407,5 +453,62 @@ void TRestoreRun::placeCompanyData(const TObnovaItem &item, const QString &local
     } catch (...) {
         dropStages();
         throw;
+    }
+}
+
+void TRestoreRun::importCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir)
+{
+    QDir().mkpath(m_workDir);
+    QTemporaryDir staging(JoinPath(m_workDir, QStringLiteral("obnova-XXXXXX")));
+    if (!staging.isValid())
+        throw EObnovaError(QStringLiteral("Pracovní složku obnovy nelze vytvořit."));
+    const QString localStage = JoinPath(staging.path(), QStringLiteral("L"));
+    const QString dataStage = JoinPath(staging.path(), QStringLiteral("S"));
+    const QList<TBackupArchive::TPlacedEntry> local = m_archive.LocalEntries(item);
+    const QList<TBackupArchive::TPlacedEntry> shared = m_archive.SharedEntries(item);
+    const int total = int(local.size() + shared.size());
+    int position = 0;
+    for (const auto &entry : local) {
+        if (m_progress)
+            m_progress(entry.Name, ++position, total);
+        m_archive.Extract(entry.Name, JoinPath(localStage, entry.Relative));
+    }
+    for (const auto &entry : shared) {
+        if (m_progress)
+            m_progress(entry.Name, ++position, total);
+        m_archive.Extract(entry.Name, JoinPath(dataStage, entry.Relative));
+    }
+    // Every file is checked before anything of the company is touched.
+    if (!HasLedgerFile(dataStage))
+        throw EObnovaError(QStringLiteral("Záloha neobsahuje data %1 %2.").arg(GetSubjectNoun(2), item.Caption));
+    CheckExtractedFiles(localStage);
+    CheckExtractedFiles(dataStage);
+
+    const bool companyFile = QFileInfo::exists(JoinPath(dataDir, TDatabase::CompanyFileName()));
+    QStringList companyTables;
+    const auto place = [&](const QString &stage, const QString &target, bool sharedData) {
+        for (const QString &relative : FilesUnder(stage)) {
+            const QString file = JoinPath(stage, relative);
+            if (!IsDataFile(relative))
+                PutFile(file, JoinPath(target, relative));
+            else if (sharedData && companyFile)
+                companyTables << file;
+            else
+                ReplaceTablesFrom(JoinPath(target, QFileInfo(relative).path()), {file});
+        }
+    };
+    place(localStage, localDir, false);
+    place(dataStage, dataDir, true);
+    // The shared folders all resolve to the company's tables: one unit of work where they fit in one.
+    constexpr int FilesAtOnce = 8;
+    for (qsizetype from = 0; from < companyTables.size(); from += FilesAtOnce)
+        ReplaceTablesFrom(JoinPath(dataDir, QStringLiteral("LDATA/S")), companyTables.mid(from, FilesAtOnce));
+    // The company keeps its shared folders' tables together, whichever way it kept them before.
+    if (!companyFile)
+        GatherCompanyFile(dataDir);
+    if (!m_archive.IndexesIncluded()) {
+        if (m_progress)
+            m_progress(QStringLiteral("Probíhá generování indexových souborů"), 0, 0);
+        DbFirma().RebuildCompanyIndexes(localDir, dataDir);
     }
 }

@@ -56,6 +56,7 @@ public:
 
 private:
     void placeCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir);
+    void importCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir);
 
     const TBackupArchive &m_archive;
     QString m_workDir;

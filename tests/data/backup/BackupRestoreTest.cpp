@@ -9,6 +9,7 @@
 #include "data/backup/RestoreRun.h"
 #include "data/company/TDbFirma.h"
 #include "platform/db/TDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,8 @@ TEST_F(BackupRestore, ArchiveHoldsDescriptorsAndNoLockFiles)
 
 TEST_F(BackupRestore, FailedArchiveKeepsThePreviousOne)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "a damaged local file";
     WriteText(archive(), "předchozí záloha");
     messages->Answer(IDYES);
     TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
