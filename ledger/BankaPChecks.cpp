@@ -57,31 +57,14 @@ bool CheckBankaPWarnings(TdmC &dm, TBankaRules &header, TCheckList &list, TField
     if (!IsFirmaOpen() || field)
         return false;
     TLineCheck c(*dm.dbS(), *dm.taBankaP, list, field, full);
-    const QString dokladS = c.s("DokladS");
-    const QString typPZ =
-        dokladS.isEmpty()
-            ? QString()
-            : c.lookup(QStringLiteral("SELECT TypDokladu FROM CPZ WHERE DokladS = ?"), {dokladS}).toString().trimmed();
-    const bool zalohovy = !dokladS.isEmpty() && (typPZ == u"P" || typPZ == u"Z");
-    const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
     CheckVatRates(c);
-    QString msg;
-    if (!zalohovy && CheckDruhDPH(dm.dmL(), c.s("Druh"), zpracovat, msg, c.datumDph()))
-        c.add(msg, "DatumDPH");
+    CheckKindVat(c, dm.dmL());
     CheckVatAgainstBases(c, dm.dmL(), c.s("SmerPlatby") == u"V");
     if (header.IsForeign() && c.n("Castka") == 0)
         c.add(QStringLiteral("Nezadaná částka v cizí měně. U dokladové řady s cizí měnou zadejte částku v cizí měně "
                              "(pokud není viditelná, vyberte pohled s cizí měnou nebo upravte pohled F5)."),
               "Castka");
-    if (!dokladS.isEmpty() && zpracovat && typPZ != u"P" && typPZ != u"Z")
-        c.add(QStringLiteral("Nastaven příznak \"Zahrnout do zpracování DPH\" u úhrady pohledávky nebo závazku. "
-                             "Zkontrolujte, zda není příznak zpracování DPH nastaven v uhrazovaném dokladu v záznamu "
-                             "pohledávek a závazků nebo vystavených či přijatých faktur."),
-              "ZpracovatDPH");
-    if (dokladS.isEmpty() && zpracovat != c.hasDatumDph())
-        c.add(QStringLiteral("Příznak \"Zahrnout do zpracování DPH\" neodpovídá nastavení data DPH. U zdanitelných "
-                             "plnění příznak nastavte, u záznamů bez DPH zrušte."),
-              "ZpracovatDPH");
+    CheckPaymentVatFlag(c, false);
     if (full) {
         if (IsTotalMismatch(c, c.n("Castka")))
             c.add(QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. "

@@ -193,6 +193,47 @@ void CheckVatAgainstBases(TLineCheck &c, TdmL &dmL, bool platba)
               "TypDPH");
 }
 
+namespace {
+// The type of the receivable or payable the row pays, blank when it pays none.
+QString paidType(TLineCheck &c)
+{
+    const QString dokladS = c.s("DokladS");
+    if (dokladS.isEmpty())
+        return {};
+    return c.lookup(QStringLiteral("SELECT TypDokladu FROM CPZ WHERE DokladS = ?"), {dokladS}).toString().trimmed();
+}
+
+bool isAdvance(const QString &typ)
+{
+    return typ == u"P" || typ == u"Z";
+}
+} // namespace
+
+void CheckKindVat(TLineCheck &c, TdmL &dmL)
+{
+    QString message;
+    if (!(!c.s("DokladS").isEmpty() && isAdvance(paidType(c))) &&
+        CheckDruhDPH(dmL, c.s("Druh"), c.f("ZpracovatDPH")->AsBoolean(), message, c.datumDph()))
+        c.add(message, "DatumDPH");
+}
+
+void CheckPaymentVatFlag(TLineCheck &c, bool summary)
+{
+    const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
+    if (!c.s("DokladS").isEmpty()) {
+        if (zpracovat && !isAdvance(paidType(c)))
+            c.add(QStringLiteral("Nastaven příznak \"Zahrnout do zpracování DPH\" u úhrady pohledávky nebo závazku. "
+                                 "Zkontrolujte, zda není příznak zpracování DPH nastaven v uhrazovaném dokladu v "
+                                 "záznamu pohledávek a závazků nebo vystavených či přijatých faktur."),
+                  "ZpracovatDPH");
+        return;
+    }
+    if (!(summary && c.f("SlozenyDokl")->AsBoolean()) && c.hasDatumDph() != zpracovat)
+        c.add(QStringLiteral("Příznak \"Zahrnout do zpracování DPH\" neodpovídá nastavení data DPH. U zdanitelných "
+                             "plnění příznak nastavte, u záznamů bez DPH zrušte."),
+              "ZpracovatDPH");
+}
+
 void CheckTotalBelowVat(TLineCheck &c, const char *amount)
 {
     if (c.hasDatumDph() && std::fabs(c.n(amount)) < std::fabs(c.n("DPHz")) + std::fabs(c.n("DPHs")))

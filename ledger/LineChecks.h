@@ -51,6 +51,12 @@ void CheckVatErrors(TLineCheck &c, const QString &smer, const QString &typDoklad
 void CheckVatRates(TLineCheck &c);
 // The VAT against its base at either rate (Platba: a payout), and the VAT amounts its type allows.
 void CheckVatAgainstBases(TLineCheck &c, TdmL &dmL, bool platba);
+// The posting kind's VAT rule (unless the row pays an advance invoice, type P or Z, of the receivables).
+void CheckKindVat(TLineCheck &c, TdmL &dmL);
+// The VAT flag of a payment: set on a payment of a receivable or payable that is no advance; against the
+// VAT date on a row that pays nothing (Summary: a summary document, whose flag follows its items, is not
+// judged).
+void CheckPaymentVatFlag(TLineCheck &c, bool summary);
 // A total (the named amount field) below the row's VAT.
 void CheckTotalBelowVat(TLineCheck &c, const char *amount);
 // The amount against the sum of the row's bases, VAT and the part without VAT; a foreign VAT type is

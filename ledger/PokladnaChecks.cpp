@@ -146,29 +146,12 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
     if (!IsFirmaOpen())
         return false;
     TCheck c(dm, *dm.taPokladna, list, field, full);
-    const QString dokladS = c.s("DokladS");
-    const QString typPZ =
-        dokladS.isEmpty()
-            ? QString()
-            : c.lookup(QStringLiteral("SELECT TypDokladu FROM CPZ WHERE DokladS = ?"), {dokladS}).toString();
     const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
     if (c.record()) {
         CheckVatRates(c);
-        QString msg;
-        if (!(!dokladS.isEmpty() && (typPZ == u"P" || typPZ == u"Z")) &&
-            CheckDruhDPH(dm.dmL(), c.s("Druh"), zpracovat, msg, c.datumDph()))
-            c.add(msg, "DatumDPH");
+        CheckKindVat(c, dm.dmL());
         CheckVatAgainstBases(c, dm.dmL(), c.s("SmerPlatby") == u"V");
-        if (!dokladS.isEmpty() && zpracovat && typPZ != u"P" && typPZ != u"Z")
-            c.add(
-                QStringLiteral("Nastaven příznak \"Zahrnout do zpracování DPH\" u úhrady pohledávky nebo závazku. "
-                               "Zkontrolujte, zda není příznak zpracování DPH nastaven v uhrazovaném dokladu v záznamu "
-                               "pohledávek a závazků nebo vystavených či přijatých faktur."),
-                "ZpracovatDPH");
-        if (dokladS.isEmpty() && !c.f("SlozenyDokl")->AsBoolean() && c.hasDatumDph() != zpracovat)
-            c.add(QStringLiteral("Příznak \"Zahrnout do zpracování DPH\" neodpovídá nastavení data DPH. U zdanitelných "
-                                 "plnění příznak nastavte, u záznamů bez DPH zrušte."),
-                  "ZpracovatDPH");
+        CheckPaymentVatFlag(c, true);
         CheckTotalBelowVat(c, "CastkaVlastni");
     }
     if (!c.full())

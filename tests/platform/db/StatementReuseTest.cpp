@@ -1,0 +1,94 @@
+// A statement made again after its table changed reads the table as it is now: on the server statements of
+// the same text share what was prepared before, which a change of the table or an undone unit of work must
+// not outlive.
+#include "DbTestSupport.h"
+
+#include "platform/db/TSqlStatement.h"
+
+#include <functional>
+
+namespace {
+
+struct ReuseCase
+{
+    const char *name;
+    // Changes the table T (A, B) between the two runs of the same statements; `other` is another program.
+    std::function<void(TDatabase &own, TDatabase &other)> change;
+    QStringList columns; // of "SELECT * FROM T" afterwards
+    QStringList row;     // its only row, as texts
+    int a;               // its column A
+};
+
+QStringList columnsOf(TSqlStatement &st)
+{
+    QStringList names;
+    for (int i = 0; i < st.columnCount(); ++i)
+        names << st.columnDef(i).Name;
+    return names;
+}
+
+const ReuseCase reuseCases[] = {
+    {"ThisProgramMakesTheTableAgain",
+     [](TDatabase &own, TDatabase &) {
+         own.ExecSQL(QStringLiteral("DROP TABLE T"));
+         own.ExecSQL(QStringLiteral("CREATE TABLE \"T\" (\"B\" TEXT, \"A\" INTEGER)"));
+         own.ExecSQL(QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"), {3, QStringLiteral("třetí")});
+     },
+     {QStringLiteral("B"), QStringLiteral("A")},
+     {QStringLiteral("třetí"), QStringLiteral("3")},
+     3},
+    {"AnUndoneUnitTakesItsTableAlong",
+     [](TDatabase &own, TDatabase &other) {
+         own.StartTransaction();
+         own.ExecSQL(QStringLiteral("DROP TABLE T"));
+         own.ExecSQL(QStringLiteral("CREATE TABLE \"T\" (\"X\" INTEGER)"));
+         TSqlStatement inUnit(own, QStringLiteral("SELECT * FROM T"));
+         EXPECT_EQ(inUnit.columnCount(), 1);
+         own.Rollback();
+         other.ExecSQL(QStringLiteral("UPDATE T SET B = ?"), {QStringLiteral("zpět")});
+     },
+     {QStringLiteral("A"), QStringLiteral("B")},
+     {QStringLiteral("1"), QStringLiteral("zpět")},
+     1},
+};
+
+class StatementReuse : public DbFixture, public testing::WithParamInterface<ReuseCase>
+{};
+
+TEST_P(StatementReuse, ReadsTheTableAsItIsNow)
+{
+    const ReuseCase &c = GetParam();
+    db->ExecSQL(QStringLiteral("CREATE TABLE \"T\" (\"A\" INTEGER, \"B\" TEXT)"));
+    db->ExecSQL(QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"), {1, QStringLiteral("první")});
+    {
+        TSqlStatement before(*db, QStringLiteral("SELECT * FROM T"));
+        EXPECT_EQ(columnsOf(before), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        TSqlStatement write(*db, QStringLiteral("UPDATE T SET A = A WHERE A = ?"));
+        write.bindAll({1});
+        write.exec();
+    }
+    TDatabase other(db->Folder()); // another program on the same folder
+    c.change(*db, other);
+
+    TSqlStatement after(*db, QStringLiteral("SELECT * FROM T"));
+    EXPECT_EQ(columnsOf(after), c.columns);
+    ASSERT_TRUE(after.step());
+    QStringList row;
+    for (int i = 0; i < after.columnCount(); ++i)
+        row << after.column(i).toString();
+    EXPECT_EQ(row, c.row);
+    EXPECT_FALSE(after.step());
+    after.reset();
+    // A write of a text run before works on the table as it is now, inside a unit too.
+    db->StartTransaction();
+    TSqlStatement write(*db, QStringLiteral("UPDATE T SET A = A WHERE A = ?"));
+    write.bindAll({c.a});
+    write.exec();
+    EXPECT_EQ(write.changes(), 1);
+    db->Commit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StatementReuse, testing::ValuesIn(reuseCases),
+                         [](const testing::TestParamInfo<ReuseCase> &info) { return info.param.name; });
+
+} // namespace
