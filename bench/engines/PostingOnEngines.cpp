@@ -3,6 +3,7 @@
 #include "bench/engines/EngineSites.h"
 #include "bench/engines/RawClient.h"
 
+#include "bench/support/PostingCompany.h"
 #include "data/schema/FolderBuilders.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingEngine.h"
@@ -18,16 +19,6 @@
 namespace {
 constexpr int JournalLines = 100000;
 constexpr int Batch = 500;
-constexpr int Synthetic = 40; // synthetic accounts, each with Analytic analytics
-constexpr int Analytic = 5;
-const QStringList Druhy{QStringLiteral("PRI"), QStringLiteral("VYD"), QStringLiteral("UHR"), QStringLiteral("PS")};
-
-QString analytic(int n)
-{
-    return QStringLiteral("%1%2")
-        .arg(100 + n / Analytic, 3, 10, QLatin1Char('0'))
-        .arg(n % Analytic + 1, 3, 10, QLatin1Char('0'));
-}
 
 // A company whose journal holds JournalLines lines, with the chart, kinds and VAT type they use.
 struct Company
@@ -38,22 +29,7 @@ struct Company
         CreateLDataSTables(*db);
         CreateCDataSTables(*db);
         TUnitOfWork unit(*db);
-        db->ExecSQL(QStringLiteral("INSERT INTO LFIRMA (Mena, DruhPS) VALUES ('CZK', 'PS')"));
-        for (int s = 0; s < Synthetic; ++s) {
-            const QString su = QStringLiteral("%1").arg(100 + s, 3, 10, QLatin1Char('0'));
-            db->ExecSQL(
-                QStringLiteral(
-                    "INSERT INTO LROZVRH (Ucet, SU, PSMD, PSD, ObratMD, ObratD, PocetAU) VALUES (?, ?, 0, 0, 0, 0, ?)"),
-                {su, su, Analytic});
-            for (int a = 0; a < Analytic; ++a)
-                db->ExecSQL(QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, PSMD, PSD, ObratMD, ObratD, PocetAU) "
-                                           "VALUES (?, ?, ?, 0, 0, 0, 0, 0)"),
-                            {analytic(s * Analytic + a), su, QStringLiteral("%1").arg(a + 1, 3, 10, QLatin1Char('0'))});
-        }
-        for (const QString &druh : Druhy)
-            db->ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh, Obrat) VALUES (?, 0)"), {druh});
-        db->ExecSQL(QStringLiteral("INSERT INTO LSDPH (TypDPH, Plneni, UcetDPHz, UcetDPHs) VALUES ('U', 'U', ?, ?)"),
-                    {analytic(0), analytic(1)});
+        PostingCompany::FillLists(*db);
         unit.Commit();
         fillJournal();
     }
@@ -67,35 +43,16 @@ struct Company
                            "\"Firma\", \"Celkem\", \"Mesic\", \"Rok\") VALUES ('HIS', ?, 0, ?, ?, ?, 'P', "
                            "'Tržba za zboží', ?, ?, ?, 'P', 'FIRMA', ?, 1, 2005)"));
         std::mt19937 random(7);
-        const int accounts = Synthetic * Analytic;
+        const int accounts = PostingCompany::Synthetic * PostingCompany::Analytic;
         raw->begin();
         for (int i = 0; i < JournalLines; ++i) {
             const QString cislo = QStringLiteral("%1").arg(i / 2, 9, 10, QLatin1Char('0'));
             raw->run(insert, {cislo, i % 2, QString(QStringLiteral("HIS") + cislo),
-                              QDate(2005, 1, 1).addDays(i % 365).toString(Qt::ISODate), Druhy[i % 3],
-                              analytic(int(random() % accounts)), analytic(int(random() % accounts)),
-                              double(random() % 100000) / 100});
+                              QDate(2005, 1, 1).addDays(i % 365).toString(Qt::ISODate), PostingCompany::Druhy()[i % 3],
+                              PostingCompany::analytic(int(random() % accounts)),
+                              PostingCompany::analytic(int(random() % accounts)), double(random() % 100000) / 100});
         }
         raw->commit();
-    }
-
-    TPostToDenikArgs document(int n) const
-    {
-        TPostToDenikArgs a;
-        a.OldKey = a.Key = {QStringLiteral("PP"), QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')), 0};
-        a.KdyUcPripad = QDate(2005, 6, 1).addDays(n % 100);
-        a.Agenda = QStringLiteral("P");
-        a.Doklad = QStringLiteral("PP") + a.Key.Cislo;
-        a.Text = QStringLiteral("Tržba");
-        a.Druh = QStringLiteral("PRI");
-        a.SmerPlatby = QStringLiteral("P");
-        a.Castka = 121;
-        a.ZpracovatDPH = true;
-        a.TypDPH = QStringLiteral("U");
-        a.DPHz = 21;
-        a.UcetMD = analytic(10 + n % 50);
-        a.UcetD = analytic(100 + n % 50);
-        return a;
     }
 
     std::unique_ptr<TDatabase> db;
@@ -136,7 +93,7 @@ void PostBatch(benchmark::State &state, const QString &root)
     for (auto _ : state) {
         TUnitOfWork unit(*c.db);
         for (int i = 0; i < Batch; ++i) {
-            TPostToDenikArgs a = c.document(c.next++);
+            TPostToDenikArgs a = PostingCompany::Document(c.next++);
             a.InTransaction = true;
             if (engine.PostToDenik(a) != TPostResult::Posted)
                 state.SkipWithError("nezaúčtováno");
@@ -168,11 +125,11 @@ void PostBatchRaw(benchmark::State &state, const QString &root)
     for (auto _ : state) {
         raw->begin();
         for (int i = 0; i < Batch; ++i) {
-            const TPostToDenikArgs a = c.document(c.next++);
+            const TPostToDenikArgs a = PostingCompany::Document(c.next++);
             raw->run(del, {a.Key.Rada, a.Key.Cislo, 0});
             for (int poradi : {0, 1}) {
                 const double amount = poradi ? 21 : 100;
-                const QString credit = poradi ? analytic(0) : a.UcetD;
+                const QString credit = poradi ? PostingCompany::analytic(0) : a.UcetD;
                 raw->run(ins, {a.Key.Rada, a.Key.Cislo, poradi, a.Doklad, a.KdyUcPripad.toString(Qt::ISODate),
                                poradi ? QStringLiteral("DPH Tržba") : a.Text, a.UcetMD, credit, amount});
                 for (const QString &ucet : {a.UcetMD, a.UcetMD.left(3)})
@@ -196,7 +153,7 @@ void PostInteractive(benchmark::State &state, const QString &root)
     Company &c = company(root);
     TPostingEngine engine(*c.db, settingsOf(*c.db));
     for (auto _ : state)
-        if (engine.PostToDenik(c.document(c.next++)) != TPostResult::Posted)
+        if (engine.PostToDenik(PostingCompany::Document(c.next++)) != TPostResult::Posted)
             state.SkipWithError("nezaúčtováno");
 }
 [[maybe_unused]] const bool postInteractive =

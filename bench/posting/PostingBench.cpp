@@ -1,5 +1,6 @@
 // The posting engine against raw SQLite doing the same writes, on journals of 0, 100,000 and 1,000,000
 // lines, and the rebuild of the running totals (the trial balance) against the raw grouping query.
+#include "bench/support/PostingCompany.h"
 #include "data/schema/FolderBuilders.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingEngine.h"
@@ -17,16 +18,6 @@
 #include <random>
 
 namespace {
-const int kSynthetic = 40; // synthetic accounts, each with kAnalytic analytics
-const int kAnalytic = 5;
-const QStringList kDruhy{QStringLiteral("PRI"), QStringLiteral("VYD"), QStringLiteral("UHR"), QStringLiteral("PS")};
-
-QString analytic(int n)
-{
-    return QStringLiteral("%1%2")
-        .arg(100 + n / kAnalytic, 3, 10, QLatin1Char('0'))
-        .arg(n % kAnalytic + 1, 3, 10, QLatin1Char('0'));
-}
 
 // A company whose journal already holds Lines lines, with the chart, kinds and VAT type they use.
 struct Company
@@ -37,23 +28,7 @@ struct Company
         CreateLDataSTables(*db);
         CreateCDataSTables(*db);
         TUnitOfWork unit(*db);
-        db->ExecSQL(QStringLiteral("INSERT INTO LFIRMA (Mena, DruhPS) VALUES ('CZK', 'PS')"));
-        for (int s = 0; s < kSynthetic; ++s) {
-            const QString su = QStringLiteral("%1").arg(100 + s, 3, 10, QLatin1Char('0'));
-            db->ExecSQL(
-                QStringLiteral(
-                    "INSERT INTO LROZVRH (Ucet, SU, PSMD, PSD, ObratMD, ObratD, PocetAU) VALUES (?, ?, 0, 0, 0, 0, ?)"),
-                {su, su, kAnalytic});
-            for (int a = 0; a < kAnalytic; ++a)
-                db->ExecSQL(
-                    QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, AU, PSMD, PSD, ObratMD, ObratD, PocetAU) "
-                                   "VALUES (?, ?, ?, 0, 0, 0, 0, 0)"),
-                    {analytic(s * kAnalytic + a), su, QStringLiteral("%1").arg(a + 1, 3, 10, QLatin1Char('0'))});
-        }
-        for (const QString &druh : kDruhy)
-            db->ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh, Obrat) VALUES (?, 0)"), {druh});
-        db->ExecSQL(QStringLiteral("INSERT INTO LSDPH (TypDPH, Plneni, UcetDPHz, UcetDPHs) VALUES ('U', 'U', ?, ?)"),
-                    {analytic(0), analytic(1)});
+        PostingCompany::FillLists(*db);
         std::mt19937 random(7);
         SqliteStatement insert(
             EngineHandle(*db),
@@ -61,39 +36,20 @@ struct Company
                            "Agenda, Text, Druh, UcetMD, UcetD, SmerPlatby, Firma, Celkem, Mesic, Rok) "
                            "VALUES ('HIS', ?, 0, ?, ?, ?, 'P', 'Tržba za zboží', ?, ?, ?, 'P', "
                            "'FIRMA', ?, 1, 2005)"));
-        const int accounts = kSynthetic * kAnalytic;
+        const int accounts = PostingCompany::Synthetic * PostingCompany::Analytic;
         for (int i = 0; i < lines; ++i) {
             const QString cislo = QStringLiteral("%1").arg(i / 2, 9, 10, QLatin1Char('0'));
             insert.bind(1, cislo);
             insert.bind(2, i % 2);
             insert.bind(3, QString(QStringLiteral("HIS") + cislo));
             insert.bind(4, QDate(2005, 1, 1).addDays(i % 365).toString(Qt::ISODate));
-            insert.bind(5, kDruhy[i % 3]);
-            insert.bind(6, analytic(int(random() % accounts)));
-            insert.bind(7, analytic(int(random() % accounts)));
+            insert.bind(5, PostingCompany::Druhy()[i % 3]);
+            insert.bind(6, PostingCompany::analytic(int(random() % accounts)));
+            insert.bind(7, PostingCompany::analytic(int(random() % accounts)));
             insert.bind(8, double(random() % 100000) / 100);
             insert.exec();
         }
         unit.Commit();
-    }
-
-    TPostToDenikArgs document(int n) const
-    {
-        TPostToDenikArgs a;
-        a.OldKey = a.Key = {QStringLiteral("PP"), QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0')), 0};
-        a.KdyUcPripad = QDate(2005, 6, 1).addDays(n % 100);
-        a.Agenda = QStringLiteral("P");
-        a.Doklad = QStringLiteral("PP") + a.Key.Cislo;
-        a.Text = QStringLiteral("Tržba");
-        a.Druh = QStringLiteral("PRI");
-        a.SmerPlatby = QStringLiteral("P");
-        a.Castka = 121;
-        a.ZpracovatDPH = true;
-        a.TypDPH = QStringLiteral("U");
-        a.DPHz = 21;
-        a.UcetMD = analytic(10 + n % 50);
-        a.UcetD = analytic(100 + n % 50);
-        return a;
     }
 
     QTemporaryDir dir;
@@ -131,7 +87,7 @@ void BM_PostBatch(benchmark::State &state)
     for (auto _ : state) {
         TUnitOfWork unit(*c.db);
         for (int i = 0; i < kBatch; ++i) {
-            TPostToDenikArgs a = c.document(c.next++);
+            TPostToDenikArgs a = PostingCompany::Document(c.next++);
             a.InTransaction = true;
             if (engine.PostToDenik(a) != TPostResult::Posted)
                 state.SkipWithError("nezaúčtováno");
@@ -161,14 +117,14 @@ void BM_PostBatchRaw(benchmark::State &state)
     for (auto _ : state) {
         TUnitOfWork unit(*c.db);
         for (int i = 0; i < kBatch; ++i) {
-            const TPostToDenikArgs a = c.document(c.next++);
+            const TPostToDenikArgs a = PostingCompany::Document(c.next++);
             del.bind(1, a.Key.Rada);
             del.bind(2, a.Key.Cislo);
             del.bind(3, 0);
             del.exec();
             for (int poradi : {0, 1}) {
                 const double amount = poradi ? 21 : 100;
-                const QString credit = poradi ? analytic(0) : a.UcetD;
+                const QString credit = poradi ? PostingCompany::analytic(0) : a.UcetD;
                 ins.bind(1, a.Key.Rada);
                 ins.bind(2, a.Key.Cislo);
                 ins.bind(3, poradi);
@@ -210,7 +166,7 @@ void BM_PostInteractive(benchmark::State &state)
     Company &c = company(int(state.range(0)));
     TPostingEngine engine(*c.db, settingsOf(*c.db));
     for (auto _ : state)
-        if (engine.PostToDenik(c.document(c.next++)) != TPostResult::Posted)
+        if (engine.PostToDenik(PostingCompany::Document(c.next++)) != TPostResult::Posted)
             state.SkipWithError("nezaúčtováno");
 }
 BENCHMARK(BM_PostInteractive)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

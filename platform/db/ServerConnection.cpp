@@ -818,6 +818,9 @@ void ServerStatement::run()
             // prepared afresh and run again, as a statement made now would be. A read inside a
             // transaction cannot: its failure ended the unit of work.
             m_conn.forgetNames();
+            // A read snapshot that the failure spoilt is no unit of work: it ends, and the read runs again.
+            if (m_conn.readSnapshot)
+                m_conn.readSnapshot->beforeLookup();
             const bool again = !m_conn.inTransaction() || (!m_readOnly && m_conn.guardsStatements());
             if (again) {
                 m_translated = m_conn.translate(m_sql);
