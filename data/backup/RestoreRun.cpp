@@ -399,6 +399,24 @@ void TRestoreRun::RestoreFirma(TObnovaItem &item, TBoFirmy &firmy)
         throw EObnovaError(QStringLiteral("Záznam %1 %2 nelze uložit.").arg(GetSubjectNoun(2), item.Caption));
 }
 
+void TRestoreRun::extractCompany(const TObnovaItem &item, const QString &localStage, const QString &dataStage)
+{
+    const QList<TBackupArchive::TPlacedEntry> local = m_archive.LocalEntries(item);
+    const QList<TBackupArchive::TPlacedEntry> shared = m_archive.SharedEntries(item);
+    const int total = int(local.size() + shared.size());
+    int position = 0;
+    for (const auto &entry : local) {
+        if (m_progress)
+            m_progress(entry.Name, ++position, total);
+        m_archive.Extract(entry.Name, JoinPath(localStage, entry.Relative));
+    }
+    for (const auto &entry : shared) {
+        if (m_progress)
+            m_progress(entry.Name, ++position, total);
+        m_archive.Extract(entry.Name, JoinPath(dataStage, entry.Relative));
+    }
+}
+
 void TRestoreRun::placeCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir)
 {
     // On a server a folder's tables live in a schema named from its place: a staged folder renamed into
@@ -419,20 +437,7 @@ void TRestoreRun::placeCompanyData(const TObnovaItem &item, const QString &local
     try {
         QDir().mkpath(localStage);
         QDir().mkpath(dataStage);
-        const QList<TBackupArchive::TPlacedEntry> local = m_archive.LocalEntries(item);
-        const QList<TBackupArchive::TPlacedEntry> shared = m_archive.SharedEntries(item);
-        const int total = int(local.size() + shared.size());
-        int position = 0;
-        for (const auto &entry : local) {
-            if (m_progress)
-                m_progress(entry.Name, ++position, total);
-            m_archive.Extract(entry.Name, JoinPath(localStage, entry.Relative));
-        }
-        for (const auto &entry : shared) {
-            if (m_progress)
-                m_progress(entry.Name, ++position, total);
-            m_archive.Extract(entry.Name, JoinPath(dataStage, entry.Relative));
-        }
+        extractCompany(item, localStage, dataStage);
         if (!TDbFirma::HasLedgerData(dataStage))
             throw EObnovaError(QStringLiteral("Záloha neobsahuje data %1 %2.").arg(GetSubjectNoun(2), item.Caption));
         CheckCompanyFolder(localStage);
@@ -464,20 +469,7 @@ void TRestoreRun::importCompanyData(const TObnovaItem &item, const QString &loca
         throw EObnovaError(QStringLiteral("Pracovní složku obnovy nelze vytvořit."));
     const QString localStage = JoinPath(staging.path(), QStringLiteral("L"));
     const QString dataStage = JoinPath(staging.path(), QStringLiteral("S"));
-    const QList<TBackupArchive::TPlacedEntry> local = m_archive.LocalEntries(item);
-    const QList<TBackupArchive::TPlacedEntry> shared = m_archive.SharedEntries(item);
-    const int total = int(local.size() + shared.size());
-    int position = 0;
-    for (const auto &entry : local) {
-        if (m_progress)
-            m_progress(entry.Name, ++position, total);
-        m_archive.Extract(entry.Name, JoinPath(localStage, entry.Relative));
-    }
-    for (const auto &entry : shared) {
-        if (m_progress)
-            m_progress(entry.Name, ++position, total);
-        m_archive.Extract(entry.Name, JoinPath(dataStage, entry.Relative));
-    }
+    extractCompany(item, localStage, dataStage);
     // Every file is checked before anything of the company is touched.
     if (!HasLedgerFile(dataStage))
         throw EObnovaError(QStringLiteral("Záloha neobsahuje data %1 %2.").arg(GetSubjectNoun(2), item.Caption));

@@ -56,6 +56,7 @@ public:
 
 private:
     void placeCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir);
+    void extractCompany(const TObnovaItem &item, const QString &localStage, const QString &dataStage);
     void importCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir);
 
     const TBackupArchive &m_archive;
