@@ -194,3 +194,27 @@ bool BuildTable(TDatabase &database, const TTableDef &table)
     }
     return exists;
 }
+
+void CreateTables(TDatabase &database, const std::vector<const TTableDef *> &tables)
+{
+    if (tables.empty())
+        return;
+    try {
+        QStringList statements;
+        for (const TTableDef *table : tables) {
+            TTable stored(&database);
+            stored.SetTableName(table->name);
+            stored.FieldDefs() = FieldDefsFor(*table);
+            stored.IndexDefs() = IndexDefsFor(*table);
+            statements << stored.CreateTableStatements();
+        }
+        database.ExecScript(statements);
+        return;
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &) {
+        // told below by the table that fails
+    }
+    for (const TTableDef *table : tables)
+        BuildTable(database, *table);
+}

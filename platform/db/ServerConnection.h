@@ -70,6 +70,9 @@ public:
     // Runs server SQL with $n parameters, every row in full; throws on failure.
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
+    // Statements of the program's SQL without parameters, sent together in one round trip: all of them
+    // or, when one fails, none (inside a transaction; outside one they are a transaction of their own).
+    void execScript(const QStringList &sql);
     // Changed names: a name a translation does not know is looked up again, once until the next change.
     void namesChanged()
     {
@@ -135,6 +138,7 @@ private:
     bool m_namesStale = false;               // looked up when a statement names something unknown
     QSet<QString> m_absentNames;             // unknown names looked up in vain since the last change
     QHash<unsigned, unsigned> m_domains;     // domain type → base type
+    QSet<QString> m_domainNames;             // the declared types known to be domains on the server
     QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
     quint64 m_statements = 0;
     QStringList m_released;

@@ -761,6 +761,43 @@ int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
     return st->changes();
 }
 
+void TDatabase::ExecScript(const QStringList &statements)
+{
+    if (statements.isEmpty())
+        return;
+    const bool ownTransaction = !InTransaction();
+    if (ownTransaction)
+        StartTransaction();
+    try {
+        if (OnServer()) {
+            m_engine->server->execScript(statements);
+        } else {
+            // Inside the caller's unit of work a failure takes back only the script.
+            if (!ownTransaction)
+                execPlain(m_engine->db, "SAVEPOINT tovrel_script");
+            try {
+                for (const QString &sql : statements)
+                    PrepareStatement(*this, sql)->exec();
+            } catch (...) {
+                if (!ownTransaction) // the statement's error is the one to tell
+                    sqlite3_exec(m_engine->db, "ROLLBACK TO tovrel_script; RELEASE tovrel_script", nullptr, nullptr,
+                                 nullptr);
+                throw;
+            }
+            if (!ownTransaction)
+                execPlain(m_engine->db, "RELEASE tovrel_script");
+        }
+        if (ownTransaction)
+            Commit();
+    } catch (...) {
+        if (ownTransaction)
+            Rollback();
+        AnyTableChanged();
+        throw;
+    }
+    AnyTableChanged();
+}
+
 QVariant TDatabase::SelectValue(const QString &sql, const QVariantList &params)
 {
     const std::unique_ptr<DbStatement> st = PrepareStatement(*this, sql);

@@ -145,6 +145,9 @@ public:
 
     // Runs SQL with bound values; returns the number of changed rows.
     int ExecSQL(const QString &sql, const QVariantList &params = {});
+    // Runs statements without values (tables' declarations and their indexes) as one piece: all of them,
+    // or none when one fails. On a server they go in one round trip.
+    void ExecScript(const QStringList &statements);
     // Runs a query with bound values; the first column of its first row, null when there is no row.
     QVariant SelectValue(const QString &sql, const QVariantList &params = {});
 

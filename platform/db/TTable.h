@@ -69,6 +69,9 @@ public:
     // --- the stored table
     bool Exists() const;
     void CreateTable(); // from FieldDefs and IndexDefs
+    // The statements CreateTable runs: the table's declaration, then its indexes. Several tables'
+    // statements may run together (TDatabase::ExecScript).
+    QStringList CreateTableStatements();
     // Adds a column to the stored table; its records get the column's default or blank.
     void AddField(const TFieldDef &def);
     // Rebuilds the stored table with FieldDefs and IndexDefs, keeping the records of the fields that
@@ -177,7 +180,7 @@ private:
     Identity shownIdentity() const;
     Identity identityOf(const QVariantList &columns) const;
     QString identityCondition(const QList<int> &columns) const;
-    void writeIndex(const TIndexDef &def);
+    QString indexStatement(const TIndexDef &def) const;
 
     TDatabase *m_database = nullptr;
     QString m_databaseName;
