@@ -11,6 +11,16 @@
 
 #include <libpq-fe.h>
 
+QString ServerArrayLiteral(const QStringList &values)
+{
+    QStringList quoted;
+    for (const QString &v : values)
+        quoted << QLatin1Char('"') +
+                      QString(v).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
+                      QLatin1Char('"');
+    return QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 namespace {
 
 // Type ids of the server's built-in types.
@@ -179,14 +189,7 @@ QVariant decode(const PGresult *r, int row, int column, unsigned type)
 
 QByteArray arrayLiteral(const QStringList &names)
 {
-    QStringList quotedNames;
-    for (const QString &n : names)
-        quotedNames << QLatin1Char('"') +
-                           QString(n)
-                               .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                               .replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
-                           QLatin1Char('"');
-    return (QLatin1Char('{') + quotedNames.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+    return ServerArrayLiteral(names).toUtf8();
 }
 
 // What every database of the program needs on the server: the Czech collations (case-insensitive
@@ -534,11 +537,21 @@ void ServerConnection::execScript(const QStringList &sql)
             if (!domains.contains(domain))
                 domains << domain;
     ensureDomains(domains);
+    QStringList serverSql;
+    for (const ServerSql &out : translated)
+        serverSql << out.sql;
+    execServerScript(serverSql);
+}
+
+void ServerConnection::execServerScript(const QStringList &serverSql)
+{
+    if (readSnapshot)
+        readSnapshot->beforeChange();
     std::vector<QByteArray> texts;
-    texts.reserve(translated.size());
+    texts.reserve(size_t(serverSql.size()));
     std::vector<std::function<int()>> commands;
-    for (const ServerSql &out : translated) {
-        texts.push_back(out.sql.toUtf8());
+    for (const QString &sql : serverSql) {
+        texts.push_back(sql.toUtf8());
         const char *text = texts.back().constData();
         commands.push_back(
             [this, text] { return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0); });
@@ -549,7 +562,7 @@ void ServerConnection::execScript(const QStringList &sql)
     namesChanged();
     for (size_t i = 0; i < results.size(); ++i)
         if (!succeeded(results[i].get()))
-            throwServerError(results[i].get(), m_conn, m_place, translated[i].sql);
+            throwServerError(results[i].get(), m_conn, m_place, serverSql[qsizetype(i)]);
 }
 
 bool ServerConnection::inTransaction() const

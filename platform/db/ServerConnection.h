@@ -19,6 +19,9 @@ class TReadSnapshot;
 
 class ServerConnection;
 
+// A text array's literal for a parameter of type text[].
+QString ServerArrayLiteral(const QStringList &values);
+
 // A column of a statement's result as the layer reads it.
 struct ServerColumn
 {
@@ -73,6 +76,8 @@ public:
     // Statements of the program's SQL without parameters, sent together in one round trip: all of them
     // or, when one fails, none (inside a transaction; outside one they are a transaction of their own).
     void execScript(const QStringList &sql);
+    // The same for statements in the server's own SQL.
+    void execServerScript(const QStringList &serverSql);
     // Changed names: a name a translation does not know is looked up again, once until the next change.
     void namesChanged()
     {

@@ -1706,6 +1706,29 @@ void TTable::AddField(const TFieldDef &def)
     db->TableChanged(m_schema, m_ident);
 }
 
+void TTable::UpdateStructure(const TFieldDefs &fields, const TIndexDefs &indexes)
+{
+    checkInactive();
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    UpdateIndexDefs();
+    QStringList statements;
+    for (const TFieldDef &def : fields.list())
+        if (!FieldDefs().Find(def.Name)) {
+            statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName(), def.columnDeclaration());
+            FieldDefs().Add(def);
+        }
+    for (const TIndexDef &def : m_indexDefs.list())
+        statements << QStringLiteral("DROP INDEX %1.%2")
+                          .arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + def.Name));
+    for (const TIndexDef &def : indexes.list())
+        statements << indexStatement(def);
+    db->ExecScript(statements);
+    m_indexDefs = indexes;
+    db->TableChanged(m_schema, m_ident);
+}
+
 void TTable::RestructureTable()
 {
     checkInactive();

@@ -74,6 +74,10 @@ public:
     QStringList CreateTableStatements();
     // Adds a column to the stored table; its records get the column's default or blank.
     void AddField(const TFieldDef &def);
+    // Adds the fields the stored table lacks and makes its indexes anew, in one piece (on a server in one
+    // round trip). FieldDefs are the stored fields as UpdateFieldDefs read them; the stored columns keep
+    // their checks and collations (RestructureTable changes those).
+    void UpdateStructure(const TFieldDefs &fields, const TIndexDefs &indexes);
     // Rebuilds the stored table with FieldDefs and IndexDefs, keeping the records of the fields that
     // both have; other indexes and column checks are gone.
     void RestructureTable();
