@@ -5,6 +5,7 @@
 #include "data/company/CompanyObjects.h"
 #include "ledger/DataModL.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServer.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ protected:
     void setFirmaDate(const QString &field, const QDate &date);
     std::unique_ptr<TFTable> documentTable(TDatabase *database) { return DocumentTable(database); }
 
+    TestServerDatabase serverDatabase; // first made, last gone
     QTemporaryDir dir;
     std::unique_ptr<TBoPrgParam> param;
     TDataModuleContext context;
