@@ -788,10 +788,9 @@ bool TTable::pushFilter()
                                                             : Kind::Other;
             return TFilterExpression::SqlColumn{QuoteIdentifier(def.Name), kind};
         };
-        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params))
-            where.clear(), params.clear();
-        // A server has no GLOB: such a pattern is tested record by record there.
-        if (database()->OnServer() && where.contains(QLatin1String(" GLOB ")))
+        const auto engine = database()->OnServer() ? TFilterExpression::SqlEngine::Server
+                                                   : TFilterExpression::SqlEngine::Local;
+        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params, engine))
             where.clear(), params.clear();
     }
     if (where != m_filterWhere || params != m_filterParams) {
