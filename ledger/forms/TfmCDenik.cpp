@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QColor>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,9 +72,10 @@ TfmCDenik::TfmCDenik(TdmC &dm, QWidget *parent)
         FDBGrid1->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
     FDBGrid1->Columns().EndUpdate();
     auto *detail = new QVBoxLayout(DetailPanel());
-    detail->setContentsMargins(2, 2, 2, 2);
+    detail->setContentsMargins(1, 0, 1, 0);
     buildStandardPanel();
     buildHouseholdPanel();
+    compactEdits();
     detail->addWidget(paStandard);
     detail->addWidget(paDomacnost);
     detail->addStretch();
@@ -294,6 +296,7 @@ void TfmCDenik::buildStandardPanel()
     paStandard->setObjectName(QStringLiteral("paStandard"));
     auto *row = new QHBoxLayout(paStandard);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
 
     QGroupBox *zaznam = EditorGroup(paStandard, QStringLiteral(" Účetní záznam "), "gbZaznam");
     TEditorRows rows(zaznam, source);
@@ -306,21 +309,24 @@ void TfmCDenik::buildStandardPanel()
              {{"fedStredisko", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakazka", "Zakazka"}});
     column(row, 3)->addWidget(zaznam);
 
-    QVBoxLayout *middle = column(row, 2);
+    QVBoxLayout *middle = column(row, 0);
     QGroupBox *okamzik = EditorGroup(paStandard, QStringLiteral(" Okamžik "), "gbOkamzik");
     TEditorRows moment(okamzik, source);
     moment.Row(QStringLiteral("Usk."), {{"fedKdyUcPripad", "KdyUcPripad"}});
     middle->addWidget(okamzik);
-    QGroupBox *celkem = EditorGroup(paStandard, QString(), "gbCelkem");
-    TEditorRows total(celkem, source);
-    total.Row(QStringLiteral("Pár.zn."), {{"fedParZnak", "ParZnak"}});
-    total.Row(QStringLiteral("Uhrazovan&ý\ndoklad"), {{"fedDokladS", "DokladS"}});
-    total.Row(QStringLiteral("&Celkem"),
-              {{"fedCelkem", "Celkem"}, {"fedSmerPlatby", "SmerPlatby"}, {"fedSmerPlatbyNazev", "CaSmerPlatbyNazev"}});
-    middle->addWidget(celkem);
+    QGroupBox *uhrada = EditorGroup(paStandard, QString(), "gbUhrada");
+    TEditorRows payment(uhrada, source);
+    payment.Row(QStringLiteral("Pár.zn."), {{"fedParZnak", "ParZnak"}});
+    payment.Row(QStringLiteral("Uhrazovan&ý\ndoklad"), {{"fedDokladS", "DokladS"}});
+    middle->addWidget(uhrada);
     middle->addStretch();
 
-    QVBoxLayout *right = column(row, 2);
+    QVBoxLayout *right = column(row, 0);
+    QGroupBox *celkem = EditorGroup(paStandard, QString(), "gbCelkem");
+    TEditorRows total(celkem, source);
+    total.Row(QStringLiteral("&Celkem"),
+              {{"fedCelkem", "Celkem"}, {"fedSmerPlatby", "SmerPlatby"}, {"fedSmerPlatbyNazev", "CaSmerPlatbyNazev"}});
+    right->addWidget(celkem);
     auto *pu = EditorGroup(paStandard, QString(), "paPU");
     TEditorRows accounts(pu, source);
     accounts.Row(QStringLiteral("&Má dáti"), {{"fedUcetMD", "UcetMD"}});
@@ -350,6 +356,7 @@ void TfmCDenik::buildHouseholdPanel()
     paDomacnost->setObjectName(QStringLiteral("paDomacnost"));
     auto *row = new QHBoxLayout(paDomacnost);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
 
     QGroupBox *zaznam = EditorGroup(paDomacnost, QStringLiteral("Účetní záznam"), "gbZaznamDU");
     TEditorRows rows(zaznam, source);
@@ -361,19 +368,70 @@ void TfmCDenik::buildHouseholdPanel()
 
     QGroupBox *hotovost = EditorGroup(paDomacnost, QStringLiteral(" Hotovost "), "gbHotovost");
     TEditorRows cash(hotovost, source);
-    cash.Row(QStringLiteral("Da&tum"), {{"fedKdyUcPripadDU", "KdyUcPripad"}});
+    cash.Row(QStringLiteral("Da&tum"), {{"fedKdyUcPripadDU", "KdyUcPripad"}, {"fedSmerPlatbyDU", "SmerPlatby"}});
     cash.Row(QStringLiteral("Místo"), {{"fedStrediskoDU", "Stredisko"}});
     cash.Row(QStringLiteral("Činnost"), {{"fedVykonDU", "Vykon"}});
     cash.Row(QStringLiteral("Osoba"), {{"fedZakazkaDU", "Zakazka"}});
-    cash.Row(QStringLiteral("Skupina"), {{"fedSloupecDU", "Sloupec"}, {"fedNazevSloupceDU", "CaNazevSloupce"}});
-    column(row, 2)->addWidget(hotovost);
+    QVBoxLayout *middle = column(row, 0);
+    middle->addWidget(hotovost);
+    middle->addStretch();
 
     QGroupBox *celkem = EditorGroup(paDomacnost, QStringLiteral(" Celkem "), "gbCelkemDU");
     TEditorRows total(celkem, source);
-    total.Row(QStringLiteral("Č&ástka"), {{"fedCelkemDU", "Celkem"}, {"fedSmerPlatbyDU", "SmerPlatby"}});
-    QVBoxLayout *right = column(row, 2);
+    total.Row(QStringLiteral("Č&ástka"), {{"fedCelkemDU", "Celkem"}});
+    total.Row(QStringLiteral("Skupina"), {{"fedSloupecDU", "Sloupec"}, {"fedNazevSloupceDU", "CaNazevSloupce"}});
+    QVBoxLayout *right = column(row, 1);
     right->addWidget(celkem);
     right->addStretch();
+}
+
+// The journal's detail is low: its rows stand close, its codes take the width they need.
+void TfmCDenik::compactEdits()
+{
+    static const std::pair<const char *, int> widths[] = {{"Doklad", 80},
+                                                          {"Druh", 36},
+                                                          {"Firma", 60},
+                                                          {"VarSym", 80},
+                                                          {"Stredisko", 44},
+                                                          {"Vykon", 44},
+                                                          {"Zakazka", 60},
+                                                          {"KdyUcPripad", 72},
+                                                          {"ParZnak", 72},
+                                                          {"DokladS", 80},
+                                                          {"Celkem", 76},
+                                                          {"SmerPlatby", 20},
+                                                          {"CaSmerPlatbyNazev", 52},
+                                                          {"UcetMD", 60},
+                                                          {"UcetD", 60},
+                                                          {"Sloupec", 28},
+                                                          {"CaCastka", 76},
+                                                          {"DPH", 76}};
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>()) {
+        edit->setFixedHeight(20);
+        edit->setMinimumWidth(30);
+        for (const auto &[field, width] : widths)
+            if (edit->DataField() == QLatin1String(field))
+                edit->setFixedWidth(width);
+    }
+    findChild<TFDBEdit *>(QStringLiteral("fedNazevDruhu"))->setFixedWidth(214);
+    findChild<TFDBEdit *>(QStringLiteral("fedNazevDruhuDU"))->setFixedWidth(191);
+    // A row of codes only keeps them at its left.
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>()) {
+        auto *row = qobject_cast<QHBoxLayout *>(edit->parentWidget()->layout());
+        if (!row || row->itemAt(row->count() - 1)->spacerItem())
+            continue;
+        bool fixed = true;
+        for (int i = 0; i < row->count(); ++i)
+            if (QWidget *widget = row->itemAt(i)->widget(); widget && widget->maximumWidth() == QWIDGETSIZE_MAX)
+                fixed = false;
+        if (fixed)
+            row->addStretch();
+    }
+    for (QGroupBox *group : DetailPanel()->findChildren<QGroupBox *>())
+        if (auto *layout = qobject_cast<QGridLayout *>(group->layout())) {
+            layout->setContentsMargins(4, 1, 4, 2);
+            layout->setVerticalSpacing(1);
+        }
 }
 
 // The default key of every edit offers the journal's default; the texts are completed from the

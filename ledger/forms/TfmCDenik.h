@@ -57,6 +57,7 @@ protected:
 private:
     void buildStandardPanel();
     void buildHouseholdPanel();
+    void compactEdits();
     void bindEdits();
     void applyFirmaLayout();
     // The kind's default detail height and form width, applied as the user's layout allows.
