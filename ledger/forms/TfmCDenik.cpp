@@ -35,6 +35,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -429,7 +432,7 @@ void TfmCDenik::compactEdits()
     }
     for (QGroupBox *group : DetailPanel()->findChildren<QGroupBox *>())
         if (auto *layout = qobject_cast<QGridLayout *>(group->layout())) {
-            layout->setContentsMargins(4, 1, 4, 2);
+            layout->setContentsMargins(4, 1, 4, 1);
             layout->setVerticalSpacing(1);
         }
 }
@@ -534,6 +537,12 @@ void TfmCDenik::applyFirmaLayout()
 
 void TfmCDenik::applyDefaultSize(int detailHeight, int formWidth)
 {
+    // The kind's sizes, but never smaller than what shows its detail whole in this program's font.
+    const QSize detail = DetailPanel()->minimumSizeHint();
+    detailHeight = std::max(detailHeight, detail.height());
+    formWidth = std::max(formWidth, NavigatorWidth() + Splitter2->handleWidth() + detail.width() +
+                                        ScrollBox1->verticalScrollBar()->sizeHint().width() + 2);
+    const bool atDefaultSize = IsFormDefaultSize(*this);
     SetDefaultWidth(formWidth);
     if (DefaultDetailHeight() != detailHeight) {
         SetSplitterPos(detailHeight);
@@ -542,7 +551,7 @@ void TfmCDenik::applyDefaultSize(int detailHeight, int formWidth)
         if (!onePanel)
             SetViewMode(vmCombined);
         RestoreDesignSize();
-    } else if (IsFormDefaultSize(*this)) {
+    } else if (atDefaultSize) {
         RestoreDesignSize();
     }
 }

@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <string_view>
@@ -315,10 +317,15 @@ TEST_P(JournalLayout, TheDetailFollowsTheKindOfBooks)
         EXPECT_FALSE(shown(name)) << name;
     const char *druhName = std::string_view(row.typOrganizace) == "H" ? "fedNazevDruhuDU" : "fedNazevDruhu";
     EXPECT_EQ(form->findChild<QWidget *>(QString::fromLatin1(druhName))->width(), row.druhNameWidth);
-    EXPECT_EQ(form->DefaultDetailHeight(), row.detailHeight);
-    EXPECT_EQ(form->DetailHeight(), row.detailHeight);
-    EXPECT_EQ(form->DesignWidth(), row.formWidth);
-    EXPECT_EQ(form->FormRect().width(), row.formWidth);
+    // The kind's sizes, widened where this program's font needs more to show the whole detail.
+    EXPECT_GE(form->DefaultDetailHeight(), row.detailHeight);
+    EXPECT_LE(form->DefaultDetailHeight(), row.detailHeight + 5);
+    EXPECT_EQ(form->DetailHeight(), form->DefaultDetailHeight());
+    EXPECT_GE(form->DesignWidth(), row.formWidth);
+    EXPECT_EQ(form->FormRect().width(), form->DesignWidth());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->ScrollBox1->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form->ScrollBox1->verticalScrollBar()->isVisible());
     form->UpdateMenuItems();
     EXPECT_EQ(form->findChild<QAction *>(QStringLiteral("miRozuctovani"))->isVisible(), row.rozuctovat);
     EXPECT_EQ(form->findChild<QAction *>(QStringLiteral("miZustatekKDatu"))->isVisible(), row.zustatek);
