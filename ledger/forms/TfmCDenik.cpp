@@ -479,6 +479,14 @@ QWidget *TfmCDenik::FindFirstEditControl(const TField *field) const
     return nullptr;
 }
 
+void TfmCDenik::RestoreFieldFocus(QWidget *control, TField *field)
+{
+    TfmAbsDbNvg::RestoreFieldFocus(control, field);
+    if (field && field->FieldName() == u"Druh" && control && control == panelEdit("Druh") &&
+        !field->AsString().isEmpty())
+        TrySetFocus(panelEdit("Text"));
+}
+
 // --- layout by company
 
 void TfmCDenik::OnDbFormCreate()

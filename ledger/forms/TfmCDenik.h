@@ -46,6 +46,8 @@ public:
     void TableChanged(TTable &table) override;
     // From the grid the detail is entered at the document designation.
     QWidget *FindFirstEditControl(const TField *field) const override;
+    // A kind chosen from its list goes on to the text.
+    void RestoreFieldFocus(QWidget *control, TField *field) override;
 
 protected:
     void InitAccessEntity() override;

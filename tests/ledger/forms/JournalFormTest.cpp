@@ -472,3 +472,34 @@ TEST_F(JournalTexts, EnterAddsATypedTextToTheStandardTexts)
     if (t().State() != dsBrowse)
         t().Cancel();
 }
+
+// --- a kind chosen from its list
+
+struct ChosenRow
+{
+    const char *name;
+    const char *druh;    // the line's kind after the choice
+    const char *control; // the edit the choice was made for
+    const char *focused; // the edit that has the focus afterwards
+};
+
+const ChosenRow kChosen[] = {
+    {"a chosen kind goes on to the text", "NC", "fedDruh", "fedText"},
+    {"an empty kind stays", "", "fedDruh", "fedDruh"},
+    {"another field stays", "NC", "fedFirma", "fedFirma"},
+};
+
+TEST_F(JournalForm, AKindChosenFromItsListGoesOnToTheText)
+{
+    for (const ChosenRow &row : kChosen) {
+        SCOPED_TRACE(row.name);
+        dmC->dbS()->ExecSQL(QStringLiteral("UPDATE CDENIK SET Druh = ?"),
+                            {row.druh[0] ? QVariant(QString::fromLatin1(row.druh)) : QVariant()});
+        t().Refresh();
+        auto *control = form->findChild<QWidget *>(QString::fromLatin1(row.control));
+        control->setFocus();
+        const bool druh = std::string_view(row.control) == "fedDruh";
+        form->RestoreFieldFocus(control, t().FieldByName(QString::fromLatin1(druh ? "Druh" : "Firma")));
+        EXPECT_EQ(form->focusWidget(), form->findChild<QWidget *>(QString::fromLatin1(row.focused)));
+    }
+}
