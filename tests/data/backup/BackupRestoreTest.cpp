@@ -8,6 +8,7 @@
 #include "data/backup/BackupRun.h"
 #include "data/backup/RestoreRun.h"
 #include "data/company/TDbFirma.h"
+#include "platform/db/FolderReplacement.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/TestServer.h"
 
@@ -90,16 +91,36 @@ protected:
     }
 
     // The first company of the archive restored over the one of its designation, without questions.
-    void restoreFirstCompany(const QString &file)
+    void restoreFirstCompany(const QString &file) { restoreCompany(file, 0, false); }
+    // A company of the archive restored over the one of its designation, without questions, as local or
+    // shared data.
+    void restoreCompany(const QString &file, int index, bool shared)
     {
         TBackupArchive opened(file, extractDir());
         auto restored = opened.TakeItems();
         TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
         auto list = loadFirmy();
-        QList<TObnovaItem *> companies{restored[0].get()};
-        run.DecideFirmaActions(companies, *list, false, false, true, {}, QStringLiteral("Obnova"));
+        QList<TObnovaItem *> companies{restored[size_t(index)].get()};
+        run.DecideFirmaActions(companies, *list, shared, false, true, {}, QStringLiteral("Obnova"));
         ASSERT_EQ(companies.size(), 1);
         run.RestoreFirma(*companies[0], *list);
+    }
+    // The folders beside the companies' folders, the hidden ones of a restore too.
+    static QStringList companyFolders(const QString &base)
+    {
+        return QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+    // The tables a company folder made again at this place would find of its shared part, in its company
+    // file and in its ledger folder's own file; the place is left without either file.
+    static QStringList sharedTablesLeftAt(const QString &companyFolder)
+    {
+        const QString ledger = JoinPath(companyFolder, QStringLiteral("LDATA/S"));
+        QStringList names = TDatabase(ledger).TableNames();
+        TDatabase::CreateCompanyFile(companyFolder);
+        names << TDatabase(ledger).TableNames();
+        RemoveDataFolder(ledger);
+        QFile::remove(JoinPath(companyFolder, TDatabase::CompanyFileName()));
+        return names;
     }
 };
 
@@ -320,6 +341,103 @@ TEST_F(BackupRestore, WithoutIndexesTheTablesAreRebuilt)
     EXPECT_FALSE(TBackupArchive(archive(), extractDir()).IndexesIncluded());
     restoreFirstCompany(archive());
     EXPECT_EQ(dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S"))), before);
+}
+
+TEST_F(BackupRestore, AFailureHalfWayLeavesTheCompanyAsItWas)
+{
+    const struct
+    {
+        const char *Name;
+        bool Sitova;
+    } rows[] = {
+        {"LocalData", false},
+        {"SharedData", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        TBoFirma &firma = makeCompany(QString::fromLatin1(row.Name), row.Sitova);
+        // Two shared folders hold a table of one name: the archive takes them, the company file cannot,
+        // so the restore fails after the local folder and every shared folder are laid out.
+        TDatabase(JoinPath(firma.GetDataDir(), QStringLiteral("CDATA/S")))
+            .ExecSQL(QStringLiteral("CREATE TABLE LFIRMAUC (NazevUctu TEXT)"));
+        const QString file = root.filePath(QStringLiteral("zalohy/%1.zip").arg(QString::fromLatin1(row.Name)));
+        ASSERT_TRUE(backup(file, {firmaItem(firma)}));
+        spoil();
+        const auto before = dumpAll();
+        try {
+            restoreFirstCompany(file);
+            ADD_FAILURE() << "the restore went through";
+        } catch (const Exception &failure) {
+            EXPECT_TRUE(failure.Message().contains(QStringLiteral("LFIRMAUC"), Qt::CaseInsensitive))
+                << failure.Message().toStdString();
+        }
+        EXPECT_EQ(dumpAll(), before);
+        // No staged folder stays beside the company's folders.
+        for (const QString &base : {GetLocalDataDir(), GetSharedDataDir()})
+            for (const QString &folder : companyFolders(base))
+                EXPECT_FALSE(folder.startsWith(QLatin1Char('.'))) << folder.toStdString();
+    }
+}
+
+TEST_F(BackupRestore, TablesTheArchiveLacksAreGone)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true, true);
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa), firmaItem(beta)}));
+    const auto before = dumpAll();
+    const struct
+    {
+        const char *Name;
+        int Company;
+        QString Folder; // where a table the archive lacks is added
+    } rows[] = {
+        {"TableInTheLedger", 0, alfa.GetDataDir() + QStringLiteral("/LDATA/S")},
+        {"TableInTheCompanyFile", 1, beta.GetDataDir() + QStringLiteral("/LDATA/S")},
+        {"FolderOfTheLocalPart", 0, alfa.GetLocalDataDir() + QStringLiteral("/ZDATA/L")},
+        {"FolderOfTheSharedPart", 1, beta.GetDataDir() + QStringLiteral("/ZDATA/L")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        TDatabase(row.Folder).ExecSQL(QStringLiteral("CREATE TABLE ZNAVIC (Text TEXT)"));
+        TDatabase(row.Folder).ExecSQL(QStringLiteral("INSERT INTO ZNAVIC VALUES ('stará data')"));
+        restoreCompany(archive(), row.Company, row.Company == 1);
+        EXPECT_EQ(dumpAll(), before);
+        // Made again, the folder finds nothing of the old one.
+        EXPECT_FALSE(TDatabase(row.Folder).TableExists(QStringLiteral("main"), QStringLiteral("ZNAVIC")));
+    }
+}
+
+TEST_F(BackupRestore, MovedCompanyLeavesNoTablesAtItsOldPlace)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true, true);
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa), firmaItem(beta)}));
+    const QString ledger = QStringLiteral("LDATA/S");
+    const auto ledgerOf = [&](TBoFirma &firma) { return dump(JoinPath(firma.GetDataDir(), ledger)); };
+    const struct
+    {
+        const char *Name;
+        TBoFirma &Firma;
+        int Index;
+        bool Shared;
+    } rows[] = {
+        {"LocalBecomesShared", alfa, 0, true},
+        {"SharedBecomesLocal", beta, 1, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        const auto saved = ledgerOf(row.Firma);
+        const QString oldData = row.Firma.GetDataDir();
+        restoreCompany(archive(), row.Index, row.Shared);
+        auto list = loadFirmy();
+        TBoFirma *moved = list->FindByOznaceni(row.Firma.Oznaceni);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->SitovaData, row.Shared);
+        EXPECT_NE(moved->GetDataDir(), oldData);
+        EXPECT_EQ(dump(JoinPath(moved->GetDataDir(), ledger)), saved);
+        EXPECT_EQ(QFileInfo::exists(oldData), row.Shared); // a local company's folder keeps its local part
+        EXPECT_EQ(sharedTablesLeftAt(oldData), QStringList());
+    }
 }
 
 TEST_F(BackupRestore, CompanyDecisions)
