@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -438,6 +439,53 @@ TEST_F(BackupRestore, MovedCompanyLeavesNoTablesAtItsOldPlace)
         EXPECT_EQ(QFileInfo::exists(oldData), row.Shared); // a local company's folder keeps its local part
         EXPECT_EQ(sharedTablesLeftAt(oldData), QStringList());
     }
+}
+
+// An office's placement: the companies' shared data on a server, the station's local part in its files.
+TEST_F(BackupRestore, SharedDataOnAServerLocalPartInFiles)
+{
+    TDatabase::SetServer(GetSharedDataDir(), TestServer::Shared());
+    TDatabase::SetServer(GetLocalDataDir(), QString());
+    const auto placedBack = qScopeGuard([] {
+        TDatabase::SetServer(GetSharedDataDir(), QString());
+        TDatabase::SetServer(GetLocalDataDir(), QString());
+    });
+    TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true);
+    ASSERT_FALSE(TDatabase::ServerOf(beta.GetDataDir()).isEmpty());
+    ASSERT_TRUE(TDatabase::ServerOf(beta.GetLocalDataDir()).isEmpty());
+    const QString documents = JoinPath(beta.GetDataDir(), QStringLiteral("CDATA/S"));
+    const QString ledger = JoinPath(beta.GetDataDir(), QStringLiteral("LDATA/S"));
+    // An archive that fails once its folders are laid out, and a sound one.
+    const QString failing = root.filePath(QStringLiteral("zalohy/spatna.zip"));
+    TDatabase(documents).ExecSQL(QStringLiteral("CREATE TABLE LFIRMAUC (NazevUctu TEXT)"));
+    ASSERT_TRUE(backup(failing, {firmaItem(beta)}));
+    TDatabase(documents).ExecSQL(QStringLiteral("DROP TABLE LFIRMAUC"));
+    ASSERT_TRUE(backup(archive(), {firmaItem(beta)}));
+    // The company's folders only: the program data are not restored here.
+    const auto companyData = [this] {
+        auto all = dumpAll();
+        all.remove(QStringLiteral("GDATA/L"));
+        all.remove(QStringLiteral("GDATA/S"));
+        return all;
+    };
+    const auto saved = companyData();
+
+    spoil();
+    const auto spoilt = companyData();
+    EXPECT_THROW(restoreCompany(failing, 0, true), Exception);
+    EXPECT_EQ(companyData(), spoilt);
+
+    TDatabase(ledger).ExecSQL(QStringLiteral("CREATE TABLE ZNAVIC (Text TEXT)"));
+    restoreCompany(archive(), 0, true);
+    EXPECT_EQ(companyData(), saved);
+    EXPECT_FALSE(TDatabase(ledger).TableExists(QStringLiteral("main"), QStringLiteral("ZNAVIC")));
+
+    // Moved to local data, the company leaves nothing on the server.
+    restoreCompany(archive(), 0, false);
+    EXPECT_EQ(dump(JoinPath(beta.GetLocalDataDir(), QStringLiteral("LDATA/S"))),
+              saved[QStringLiteral("NET/DATA/Beta/LDATA/S")]);
+    EXPECT_FALSE(QFileInfo::exists(beta.GetDataDir()));
+    EXPECT_EQ(sharedTablesLeftAt(beta.GetDataDir()), QStringList());
 }
 
 TEST_F(BackupRestore, CompanyDecisions)
