@@ -231,6 +231,18 @@ void KeyedWritesRaw(benchmark::State &state, const QString &root)
 [[maybe_unused]] const bool keyedRaw =
     OnEngines("KeyedWritesRaw", KeyedWritesRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
 
+// The headers of the keys [from, to) with their LinesPerHeader lines, as raw inserts.
+void insertDocuments(RawClient &raw, int from, int to)
+{
+    const int header = raw.prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
+    const int line = raw.prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
+    for (int h = from; h < to; ++h) {
+        raw.run(header, {h});
+        for (int r = 0; r < LinesPerHeader; ++r)
+            raw.run(line, {h, r, r * 0.5});
+    }
+}
+
 // Headers (HLAV: ID) with their detail rows (POL: ID, Radek, Castka; primary ID;Radek), made once per engine.
 TDatabase &headersAndLines(const QString &root)
 {
@@ -254,31 +266,39 @@ TDatabase &headersAndLines(const QString &root)
     pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
     pol.CreateTable();
     auto raw = RawClient::For(*db);
-    const int header = raw->prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
-    const int line = raw->prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
     raw->begin();
-    for (int h = 0; h < Headers; ++h) {
-        raw->run(header, {h});
-        for (int r = 0; r < LinesPerHeader; ++r)
-            raw->run(line, {h, r, r * 0.5});
-    }
+    insertDocuments(*raw, 0, Headers);
     raw->commit();
     return *db;
 }
 
-void MasterDetail(benchmark::State &state, const QString &root)
+// HLAV open, and POL following it through a master-detail link on ID.
+struct Documents
 {
-    TDatabase &db = headersAndLines(root);
-    for (auto _ : state) {
-        TTable hlav(&db);
+    explicit Documents(TDatabase &db)
+        : hlav(&db)
+        , source(&hlav)
+        , pol(&db)
+    {
         hlav.SetTableName("HLAV");
-        TDataSource source(&hlav);
-        TTable pol(&db);
         pol.SetTableName("POL");
         pol.SetMasterSource(&source);
         pol.SetMasterFields("ID");
         hlav.Open();
         pol.Open();
+    }
+    TTable hlav;
+    TDataSource source;
+    TTable pol;
+};
+
+void MasterDetail(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = headersAndLines(root);
+    for (auto _ : state) {
+        Documents documents(db);
+        TTable &hlav = documents.hlav;
+        TTable &pol = documents.pol;
         double sum = 0;
         int lines = 0;
         for (hlav.First(); !hlav.Eof(); hlav.Next())
@@ -320,15 +340,9 @@ void DetailAppend(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     for (auto _ : state) {
-        TTable hlav(&db);
-        hlav.SetTableName("HLAV");
-        TDataSource source(&hlav);
-        TTable pol(&db);
-        pol.SetTableName("POL");
-        pol.SetMasterSource(&source);
-        pol.SetMasterFields("ID");
-        hlav.Open();
-        pol.Open();
+        Documents documents(db);
+        TTable &hlav = documents.hlav;
+        TTable &pol = documents.pol;
         db.StartTransaction();
         for (int h = Headers; h < Headers + NewHeaders; ++h) {
             hlav.Append();
@@ -355,16 +369,10 @@ void DetailAppendRaw(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     auto raw = RawClient::For(db);
-    const int header = raw->prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
-    const int line = raw->prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
     const int rollback = raw->prepare(QStringLiteral("ROLLBACK"));
     for (auto _ : state) {
         raw->begin();
-        for (int h = Headers; h < Headers + NewHeaders; ++h) {
-            raw->run(header, {h});
-            for (int r = 0; r < LinesPerHeader; ++r)
-                raw->run(line, {h, r, r * 0.5});
-        }
+        insertDocuments(*raw, Headers, Headers + NewHeaders);
         raw->run(rollback, {});
     }
     state.counters["rows/s"] =
