@@ -3,6 +3,8 @@
 #include "bench/engines/EngineSites.h"
 #include "bench/engines/RawClient.h"
 
+#include "bench/support/DataLayerTables.h"
+
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
@@ -10,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int AppendRows = 20000;
@@ -22,25 +25,17 @@ constexpr int KeyedPairs = 2000;
 std::unique_ptr<TDatabase> radkyFolder(const QString &folder)
 {
     auto db = std::make_unique<TDatabase>(folder);
-    TTable t(db.get());
-    t.SetTableName("RADKY");
-    t.FieldDefs().AddCode("UID", "I");
-    t.FieldDefs().AddCode("Nazev", "A30");
-    t.FieldDefs().AddCode("Castka", "$");
-    t.IndexDefs().Add("", "UID", ixPrimary);
-    t.IndexDefs().Add("ixNazev", "Nazev", ixCaseInsensitive);
-    t.CreateTable();
+    DataLayerTables::CreateRadky(*db);
     return db;
 }
 
 void fillRadky(TDatabase &db, int rows)
 {
     auto raw = RawClient::For(db);
-    const int insert =
-        raw->prepare(QStringLiteral("INSERT INTO \"RADKY\" (\"UID\", \"Nazev\", \"Castka\") VALUES (?,?,?)"));
+    const int insert = raw->prepare(DataLayerTables::RadkyInsert());
     raw->begin();
     for (int i = 0; i < rows; ++i)
-        raw->run(insert, {i, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows), i * 0.5});
+        raw->run(insert, DataLayerTables::RadkyRow(i, rows));
     raw->commit();
 }
 
@@ -97,28 +92,12 @@ void AppendRaw(benchmark::State &state, const QString &root)
 [[maybe_unused]] const bool appendRaw =
     OnEngines("AppendRaw", AppendRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
 
-std::unique_ptr<TTable> openRadky(TDatabase &db, const QString &filter = QString())
-{
-    auto t = std::make_unique<TTable>(&db);
-    t->SetTableName("RADKY");
-    t->SetIndexName("ixNazev");
-    if (!filter.isEmpty()) {
-        t->SetFilter(filter);
-        t->SetFiltered(true);
-    }
-    t->Open();
-    return t;
-}
-
 void walk(benchmark::State &state, const QString &root, const QString &filter)
 {
     TDatabase &db = walkedRows(root);
     for (auto _ : state) {
-        auto t = openRadky(db, filter);
-        double sum = 0;
-        for (t->First(); !t->Eof(); t->Next())
-            sum += t->Fields(2)->AsFloat();
-        benchmark::DoNotOptimize(sum);
+        auto t = DataLayerTables::OpenRadky(db, filter);
+        benchmark::DoNotOptimize(DataLayerTables::SumCastka(*t));
     }
 }
 
@@ -154,7 +133,7 @@ void FilterFirstRow(benchmark::State &state, const QString &root)
 {
     TDatabase &db = walkedRows(root);
     for (auto _ : state) {
-        auto t = openRadky(db, QStringLiteral("Castka > 40000"));
+        auto t = DataLayerTables::OpenRadky(db, QStringLiteral("Castka > 40000"));
         benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
     }
 }
@@ -220,27 +199,15 @@ TDatabase &headersAndLines(const QString &root)
     if (db)
         return *db;
     db = std::make_unique<TDatabase>(root + QStringLiteral("/masterdetail"));
-    TTable hlav(db.get());
-    hlav.SetTableName("HLAV");
-    hlav.FieldDefs().AddCode("ID", "I");
-    hlav.IndexDefs().Add("", "ID", ixPrimary);
-    hlav.CreateTable();
-    TTable pol(db.get());
-    pol.SetTableName("POL");
-    pol.FieldDefs().AddCode("ID", "I");
-    pol.FieldDefs().AddCode("Radek", "I");
-    pol.FieldDefs().AddCode("Castka", "$");
-    pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
-    pol.CreateTable();
+    DataLayerTables::CreateHeadersAndLines(*db);
     auto raw = RawClient::For(*db);
-    const int header = raw->prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
-    const int line = raw->prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
+    std::vector<int> inserts;
+    for (const QString &sql : DataLayerTables::MasterDetailInserts())
+        inserts.push_back(raw->prepare(sql));
     raw->begin();
-    for (int h = 0; h < Headers; ++h) {
-        raw->run(header, {h});
-        for (int r = 0; r < LinesPerHeader; ++r)
-            raw->run(line, {h, r, r * 0.5});
-    }
+    DataLayerTables::FillHeadersAndLines(Headers, LinesPerHeader, [&](int statement, const QVariantList &values) {
+        raw->run(inserts[statement], values);
+    });
     raw->commit();
     return *db;
 }
@@ -249,23 +216,8 @@ void MasterDetail(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     for (auto _ : state) {
-        TTable hlav(&db);
-        hlav.SetTableName("HLAV");
-        TDataSource source(&hlav);
-        TTable pol(&db);
-        pol.SetTableName("POL");
-        pol.SetMasterSource(&source);
-        pol.SetMasterFields("ID");
-        hlav.Open();
-        pol.Open();
         double sum = 0;
-        int lines = 0;
-        for (hlav.First(); !hlav.Eof(); hlav.Next())
-            for (pol.First(); !pol.Eof(); pol.Next()) {
-                sum += pol.Fields(2)->AsFloat();
-                ++lines;
-            }
-        if (lines != Headers * LinesPerHeader)
+        if (DataLayerTables::WalkMasterDetail(db, sum) != Headers * LinesPerHeader)
             state.SkipWithError("the detail rows were not all walked");
         benchmark::DoNotOptimize(sum);
     }

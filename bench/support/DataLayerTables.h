@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+// The tables both data-layer benchmarks read and write, so that the figures on local files and on the
+// server measure the same work.
+namespace DataLayerTables {
+
+// RADKY (UID I primary, Nazev A30, Castka $, index ixNazev case-insensitive); without the indexes, the
+// table alone (they are added after a fill that is not measured).
+inline std::unique_ptr<TTable> CreateRadky(TDatabase &db, bool withIndexes = true)
+{
+    auto t = std::make_unique<TTable>(&db);
+    t->SetTableName("RADKY");
+    t->FieldDefs().AddCode("UID", "I");
+    t->FieldDefs().AddCode("Nazev", "A30");
+    t->FieldDefs().AddCode("Castka", "$");
+    if (withIndexes) {
+        t->IndexDefs().Add("", "UID", ixPrimary);
+        t->IndexDefs().Add("ixNazev", "Nazev", ixCaseInsensitive);
+    }
+    t->CreateTable();
+    return t;
+}
+
+// The i-th of Rows rows of RADKY, the values of RadkyInsert: its key, a name that scatters the keys in
+// the Czech order, an amount.
+inline const QString &RadkyInsert()
+{
+    static const QString sql = QStringLiteral("INSERT INTO \"RADKY\" (\"UID\", \"Nazev\", \"Castka\") VALUES (?,?,?)");
+    return sql;
+}
+inline QVariantList RadkyRow(int i, int rows)
+{
+    return {i, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows), i * 0.5};
+}
+
+// RADKY on ixNazev, filtered before it is opened.
+inline std::unique_ptr<TTable> OpenRadky(TDatabase &db, const QString &filter = QString())
+{
+    auto t = std::make_unique<TTable>(&db);
+    t->SetTableName("RADKY");
+    t->SetIndexName("ixNazev");
+    if (!filter.isEmpty()) {
+        t->SetFilter(filter);
+        t->SetFiltered(true);
+    }
+    t->Open();
+    return t;
+}
+
+// Every row of the open table in its order: the sum of the amounts.
+inline double SumCastka(TTable &t)
+{
+    double sum = 0;
+    for (t.First(); !t.Eof(); t.Next())
+        sum += t.Fields(2)->AsFloat();
+    return sum;
+}
+
+// Headers (HLAV: ID) and their detail rows (POL: ID, Radek, Castka; primary ID;Radek); the statements
+// that write a header and a row.
+inline const QStringList &MasterDetailInserts()
+{
+    static const QStringList sql{QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"),
+                                 QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)")};
+    return sql;
+}
+inline void CreateHeadersAndLines(TDatabase &db)
+{
+    TTable hlav(&db);
+    hlav.SetTableName("HLAV");
+    hlav.FieldDefs().AddCode("ID", "I");
+    hlav.IndexDefs().Add("", "ID", ixPrimary);
+    hlav.CreateTable();
+    TTable pol(&db);
+    pol.SetTableName("POL");
+    pol.FieldDefs().AddCode("ID", "I");
+    pol.FieldDefs().AddCode("Radek", "I");
+    pol.FieldDefs().AddCode("Castka", "$");
+    pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
+    pol.CreateTable();
+}
+// Headers headers of LinesPerHeader rows each, written by Insert(statement, values) with the statements
+// of MasterDetailInserts.
+template <class Insert>
+void FillHeadersAndLines(int headers, int linesPerHeader, Insert &&insert)
+{
+    for (int h = 0; h < headers; ++h) {
+        insert(0, QVariantList{h});
+        for (int r = 0; r < linesPerHeader; ++r)
+            insert(1, QVariantList{h, r, r * 0.5});
+    }
+}
+
+// Every header walked with its detail rows through the master link: the rows walked, and the sum of
+// their amounts.
+inline int WalkMasterDetail(TDatabase &db, double &sum)
+{
+    TTable hlav(&db);
+    hlav.SetTableName("HLAV");
+    TDataSource source(&hlav);
+    TTable pol(&db);
+    pol.SetTableName("POL");
+    pol.SetMasterSource(&source);
+    pol.SetMasterFields("ID");
+    hlav.Open();
+    pol.Open();
+    int lines = 0;
+    for (hlav.First(); !hlav.Eof(); hlav.Next())
+        for (pol.First(); !pol.Eof(); pol.Next()) {
+            sum += pol.Fields(2)->AsFloat();
+            ++lines;
+        }
+    return lines;
+}
+
+} // namespace DataLayerTables
