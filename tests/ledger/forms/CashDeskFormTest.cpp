@@ -152,9 +152,10 @@ TEST_F(CashDeskForm, AVoucherEnteredByKeyboardIsPostedIntoTheJournal)
     const QVariant line = dmC->dbS()->SelectValue(QStringLiteral(
         "SELECT UcetMD || '/' || UcetD || '/' || Text FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = '0001'"));
     EXPECT_EQ(line.toString(), QStringLiteral("211000/602000/Vklad do pokladny"));
-    EXPECT_EQ(dmC->dbS()->SelectValue(
-                  QStringLiteral("SELECT Celkem FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = '0001'")),
-              QVariant(1000.0));
+    const QVariant celkem = dmC->dbS()->SelectValue(
+        QStringLiteral("SELECT Celkem FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = '0001'"));
+    EXPECT_EQ(celkem.typeId(), QMetaType::Double) << "a real number reads as one on either engine";
+    EXPECT_EQ(celkem.toDouble(), 1000.0);
     EXPECT_EQ(form->StatusBar1->PanelText(form->ZustatekPanel()), QStringLiteral("Zůstatek %1 CZK").arg(amount(1000)));
     // The posting tab lists the line and says the voucher is posted.
     ASSERT_EQ(form->TabSet1->count(), 3);
