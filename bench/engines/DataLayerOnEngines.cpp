@@ -3,6 +3,8 @@
 #include "bench/engines/EngineSites.h"
 #include "bench/engines/RawClient.h"
 
+#include "bench/support/DataLayerTables.h"
+
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
@@ -10,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int AppendRows = 20000;
@@ -22,25 +25,17 @@ constexpr int KeyedPairs = 2000;
 std::unique_ptr<TDatabase> radkyFolder(const QString &folder)
 {
     auto db = std::make_unique<TDatabase>(folder);
-    TTable t(db.get());
-    t.SetTableName("RADKY");
-    t.FieldDefs().AddCode("UID", "I");
-    t.FieldDefs().AddCode("Nazev", "A30");
-    t.FieldDefs().AddCode("Castka", "$");
-    t.IndexDefs().Add("", "UID", ixPrimary);
-    t.IndexDefs().Add("ixNazev", "Nazev", ixCaseInsensitive);
-    t.CreateTable();
+    DataLayerTables::CreateRadky(*db);
     return db;
 }
 
 void fillRadky(TDatabase &db, int rows)
 {
     auto raw = RawClient::For(db);
-    const int insert =
-        raw->prepare(QStringLiteral("INSERT INTO \"RADKY\" (\"UID\", \"Nazev\", \"Castka\") VALUES (?,?,?)"));
+    const int insert = raw->prepare(DataLayerTables::RadkyInsert());
     raw->begin();
     for (int i = 0; i < rows; ++i)
-        raw->run(insert, {i, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows), i * 0.5});
+        raw->run(insert, DataLayerTables::RadkyRow(i, rows));
     raw->commit();
 }
 
@@ -97,29 +92,12 @@ void AppendRaw(benchmark::State &state, const QString &root)
 [[maybe_unused]] const bool appendRaw =
     OnEngines("AppendRaw", AppendRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
 
-std::unique_ptr<TTable> openRadky(TDatabase &db, const QString &filter = QString(), TFilterOptions options = {})
-{
-    auto t = std::make_unique<TTable>(&db);
-    t->SetTableName("RADKY");
-    t->SetIndexName("ixNazev");
-    t->SetFilterOptions(options);
-    if (!filter.isEmpty()) {
-        t->SetFilter(filter);
-        t->SetFiltered(true);
-    }
-    t->Open();
-    return t;
-}
-
 void walk(benchmark::State &state, const QString &root, const QString &filter, TFilterOptions options = {})
 {
     TDatabase &db = walkedRows(root);
     for (auto _ : state) {
-        auto t = openRadky(db, filter, options);
-        double sum = 0;
-        for (t->First(); !t->Eof(); t->Next())
-            sum += t->Fields(2)->AsFloat();
-        benchmark::DoNotOptimize(sum);
+        auto t = DataLayerTables::OpenRadky(db, filter, options);
+        benchmark::DoNotOptimize(DataLayerTables::SumCastka(*t));
     }
 }
 
@@ -175,7 +153,7 @@ void FilterFirstRow(benchmark::State &state, const QString &root)
 {
     TDatabase &db = walkedRows(root);
     for (auto _ : state) {
-        auto t = openRadky(db, QStringLiteral("Castka > 40000"));
+        auto t = DataLayerTables::OpenRadky(db, QStringLiteral("Castka > 40000"));
         benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
     }
 }
@@ -231,18 +209,6 @@ void KeyedWritesRaw(benchmark::State &state, const QString &root)
 [[maybe_unused]] const bool keyedRaw =
     OnEngines("KeyedWritesRaw", KeyedWritesRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
 
-// The headers of the keys [from, to) with their LinesPerHeader lines, as raw inserts.
-void insertDocuments(RawClient &raw, int from, int to)
-{
-    const int header = raw.prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
-    const int line = raw.prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
-    for (int h = from; h < to; ++h) {
-        raw.run(header, {h});
-        for (int r = 0; r < LinesPerHeader; ++r)
-            raw.run(line, {h, r, r * 0.5});
-    }
-}
-
 // Headers (HLAV: ID) with their detail rows (POL: ID, Radek, Castka; primary ID;Radek), made once per engine.
 TDatabase &headersAndLines(const QString &root)
 {
@@ -253,60 +219,25 @@ TDatabase &headersAndLines(const QString &root)
     if (db)
         return *db;
     db = std::make_unique<TDatabase>(root + QStringLiteral("/masterdetail"));
-    TTable hlav(db.get());
-    hlav.SetTableName("HLAV");
-    hlav.FieldDefs().AddCode("ID", "I");
-    hlav.IndexDefs().Add("", "ID", ixPrimary);
-    hlav.CreateTable();
-    TTable pol(db.get());
-    pol.SetTableName("POL");
-    pol.FieldDefs().AddCode("ID", "I");
-    pol.FieldDefs().AddCode("Radek", "I");
-    pol.FieldDefs().AddCode("Castka", "$");
-    pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
-    pol.CreateTable();
+    DataLayerTables::CreateHeadersAndLines(*db);
     auto raw = RawClient::For(*db);
+    std::vector<int> inserts;
+    for (const QString &sql : DataLayerTables::MasterDetailInserts())
+        inserts.push_back(raw->prepare(sql));
     raw->begin();
-    insertDocuments(*raw, 0, Headers);
+    DataLayerTables::FillHeadersAndLines(Headers, LinesPerHeader, [&](int statement, const QVariantList &values) {
+        raw->run(inserts[statement], values);
+    });
     raw->commit();
     return *db;
 }
-
-// HLAV open, and POL following it through a master-detail link on ID.
-struct Documents
-{
-    explicit Documents(TDatabase &db)
-        : hlav(&db)
-        , source(&hlav)
-        , pol(&db)
-    {
-        hlav.SetTableName("HLAV");
-        pol.SetTableName("POL");
-        pol.SetMasterSource(&source);
-        pol.SetMasterFields("ID");
-        hlav.Open();
-        pol.Open();
-    }
-    TTable hlav;
-    TDataSource source;
-    TTable pol;
-};
 
 void MasterDetail(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     for (auto _ : state) {
-        Documents documents(db);
-        TTable &hlav = documents.hlav;
-        TTable &pol = documents.pol;
         double sum = 0;
-        int lines = 0;
-        for (hlav.First(); !hlav.Eof(); hlav.Next())
-            for (pol.First(); !pol.Eof(); pol.Next()) {
-                sum += pol.Fields(2)->AsFloat();
-                ++lines;
-            }
-        if (lines != Headers * LinesPerHeader)
+        if (DataLayerTables::WalkMasterDetail(db, sum) != Headers * LinesPerHeader)
             state.SkipWithError("the detail rows were not all walked");
         benchmark::DoNotOptimize(sum);
     }
@@ -340,7 +271,7 @@ void DetailAppend(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     for (auto _ : state) {
-        Documents documents(db);
+        DataLayerTables::Documents documents(db);
         TTable &hlav = documents.hlav;
         TTable &pol = documents.pol;
         db.StartTransaction();
@@ -369,10 +300,15 @@ void DetailAppendRaw(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     auto raw = RawClient::For(db);
+    std::vector<int> inserts;
+    for (const QString &sql : DataLayerTables::MasterDetailInserts())
+        inserts.push_back(raw->prepare(sql));
     const int rollback = raw->prepare(QStringLiteral("ROLLBACK"));
     for (auto _ : state) {
         raw->begin();
-        insertDocuments(*raw, Headers, Headers + NewHeaders);
+        DataLayerTables::FillHeadersAndLines(
+            NewHeaders, LinesPerHeader,
+            [&](int statement, const QVariantList &values) { raw->run(inserts[statement], values); }, Headers);
         raw->run(rollback, {});
     }
     state.counters["rows/s"] =

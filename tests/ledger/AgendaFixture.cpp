@@ -132,9 +132,10 @@ void AgendaFixture::typeAdvanceVat(TFTable &table, const QDate &datumDph)
 void AgendaFixture::expectAdvanceLines(const AdvanceRow &row)
 {
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 0")).toDouble(), row.base);
-    if (row.lines == 3)
+    if (row.lines == 3) {
         EXPECT_EQ(value(QStringLiteral("SELECT UcetMD || '/' || UcetD FROM CDENIK WHERE Poradi = 1")).toString(),
                   QStringLiteral("324000/343000"));
+    }
 }
 
 void AgendaFixture::linkNavigator(TFTable &table, const QString &rada)

@@ -603,8 +603,9 @@ TEST_F(Pokladna, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
         voucher().Post();
         EXPECT_EQ(lines(QStringLiteral("0001")), row.lines);
         expectAdvanceLines(row);
-        if (row.lines == 3)
+        if (row.lines == 3) {
             EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 2")).toDouble(), 1.0);
+        }
         expectInvariant();
         locate(QStringLiteral("PO"), QStringLiteral("0001"));
         voucher().Delete();
