@@ -235,6 +235,29 @@ int NextItemKey(TDatabase &db, TFTable &items)
         .toInt();
 }
 
+void RefuseHandPostedDelete(const TDataSet &row, const QString &caption)
+{
+    if (row.FieldByName(QStringLiteral("Uctovano"))->AsString() != u"R")
+        return;
+    ShowWarningMsg(caption, QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam smazat, "
+                                           "smažte nejprve zaúčtování v deníku."));
+    Abort();
+}
+
+void AbortUpdateFailed(const QString &caption, const QString &table, const QString &reason)
+{
+    ShowErrorMsg(caption, QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných údajů "
+                                         "a vazeb spusťte údržbu dat.")
+                              .arg(table, reason));
+    Abort();
+}
+
+void BindFieldChanges(TFTable &row, std::initializer_list<std::pair<const char *, std::function<void()>>> rules)
+{
+    for (const auto &[name, rule] : rules)
+        field(row, name)->OnChange = [rule](TField &) { rule(); };
+}
+
 void UnbindRowRules(TFTable &t)
 {
     for (int i = 0; i < t.FieldCount(); ++i) {

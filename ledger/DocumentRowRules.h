@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class TdmL;
+class TDataSet;
 class TDatabase;
 class TFTable;
 struct TPostingItem;
@@ -59,6 +61,28 @@ void BindTypedValueChecks(TFTable &row, std::initializer_list<const char *> fiel
 // The next key of an item table from the table's key generator in the company's system module; a tool
 // working on the tables without that module numbers past the highest key.
 int NextItemKey(TDatabase &db, TFTable &items);
+
+// Binds an item rule object's guards and defaults to the item table's record events.
+template <class TItemTable, class TItemRules>
+void BindItemRecordEvents(TItemTable &items, TItemRules &rules)
+{
+    items.BeforeInsert = [&rules](TDataSet &) { rules.BeforeInsert(); };
+    items.OnNewRecord = [&rules](TDataSet &) { rules.NewRecord(); };
+    items.BeforeEdit = [&rules](TDataSet &) { rules.BeforeEdit(); };
+    items.BeforePost = [&rules](TDataSet &) { rules.BeforePost(); };
+    items.BeforeDelete = [&rules](TDataSet &) { rules.BeforeDelete(); };
+}
+
+// A row whose journal lines were changed by hand (Uctovano "R") refuses its delete with a warning
+// under Caption.
+void RefuseHandPostedDelete(const TDataSet &row, const QString &caption);
+
+// A related update that failed: the error box under Caption names the table and the reason and points
+// to data maintenance; the step aborts.
+[[noreturn]] void AbortUpdateFailed(const QString &caption, const QString &table, const QString &reason);
+
+// Binds each rule to the change of its field of the row.
+void BindFieldChanges(TFTable &row, std::initializer_list<std::pair<const char *, std::function<void()>>> rules);
 
 // Unbinds every field rule and record event a rule object bound to the table.
 void UnbindRowRules(TFTable &table);

@@ -13,10 +13,10 @@
 #include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/SummaryDocument.h"
 #include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
-#include "ledger/posting/RowPostingFields.h"
 
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
@@ -31,18 +31,9 @@
 
 namespace {
 
-const QString kPostingFailed = QStringLiteral(
-    "Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. Můžete také v "
-    "prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
-
 QVariant blankAsNull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-QVariant dateOrNull(const QDate &date)
-{
-    return date.isValid() ? QVariant(date) : QVariant();
 }
 
 QDate dateOf(const TField *field)
@@ -82,11 +73,9 @@ QVariantMap readPZ(TDatabase &db, const QString &dokladS)
 TIntDoklRules::TIntDoklRules(TdmC &dm, std::function<TForm *()> form)
     : m_dm(dm)
 {
-    TDocumentAgenda agenda;
+    TDocumentAgenda agenda = SummaryDocumentAgenda(*this, *dm.taIntDokl, std::move(form));
     agenda.Entity = 1040;
     agenda.Caption = [] { return Caption(); };
-    agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
-    agenda.Form = std::move(form);
     agenda.ErrorCheck = [this](TCheckList &list, TField *f, bool full) {
         return CheckIntDoklErrors(m_dm, list, f, full);
     };
@@ -99,12 +88,6 @@ TIntDoklRules::TIntDoklRules(TdmC &dm, std::function<TForm *()> form)
                             QStringLiteral("Sloupec"),  QStringLiteral("ZpusobUctovani"), QStringLiteral("UcetMD"),
                             QStringLiteral("UcetD")};
     agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("ZpracovatDPH")};
-    agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
-    agenda.PostLines = [this] { return PostLines(); };
-    agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
-                                   const QString &toCislo) { MoveDependents(fromRada, fromCislo, toRada, toCislo); };
-    // A changed designation has moved the journal lines inside the save's unit before the hand-over.
-    agenda.PostedKey = [this] { return TPostingKey{str("DoklRada"), str("DoklCislo"), 0}; };
     m_rules = std::make_unique<TDocumentRules>(dm, *dm.taIntDokl, std::move(agenda));
     bind();
 }
@@ -116,24 +99,8 @@ TIntDoklRules::~TIntDoklRules()
 
 void TIntDoklRules::bind()
 {
-    const auto on = [this](const char *name, std::function<void()> rule) {
-        m_dm.taIntDokl->FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) {
-            rule();
-        };
-    };
-    on("Doklad", [this] { DokladChange(); });
-    on("KdyVystaveno", [this] { KdyVystavenoChange(); });
-    on("DokladS", [this] { DokladSChange(); });
-    on("VarSym", [this] { VarSymChange(); });
-    on("Druh", [this] { DruhChange(); });
-    on("Castka", [this] { AmountChange(); });
-    on("Kurz", [this] { AmountChange(); });
-    on("KurzMn", [this] { AmountChange(); });
-    on("CastkaVlastni", [this] { CastkaVlastniChange(); });
-    on("Mena", [this] { MenaChange(); });
-    on("DatumDPH", [this] { DatumDphChange(); });
-    on("ZaklDPHz", [this] { ZaklDphChange(true); });
-    on("ZaklDPHs", [this] { ZaklDphChange(false); });
+    BindSummaryDocumentFields(*m_dm.taIntDokl, *this);
+    BindFieldChanges(*m_dm.taIntDokl, {{"Mena", [this] { MenaChange(); }}});
 }
 
 QString TIntDoklRules::Caption()
@@ -200,44 +167,8 @@ void TIntDoklRules::UpdateRelated(bool deleting, QString &context)
 // and the rows themselves. An item of a closed VAT period refuses the whole delete.
 void TIntDoklRules::removeItems()
 {
-    TDatabase &db = *m_dm.dbS();
-    const QString rada = str("DoklRada"), cislo = str("DoklCislo");
-    struct TItem
-    {
-        int Klic;
-        QString Smer, Mena, PZRada, PZCislo, Uctovano;
-        double Castka, Vlastni;
-        QDate DatumDPH;
-    };
-    std::vector<TItem> items;
-    {
-        TSqlStatement st(db, QStringLiteral("SELECT Klic, SmerPlatby, Mena, DoklSRada, DoklSCislo, Uctovano, "
-                                            "COALESCE(Castka, 0), COALESCE(CastkaVlastni, 0), DatumDPH "
-                                            "FROM CINTDOKLSD WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic"));
-        st.bindAll({rada, cislo});
-        while (st.step())
-            items.push_back({st.column(0).toInt(), st.column(1).toString(), st.column(2).toString(),
-                             st.column(3).toString(), st.column(4).toString(), st.column(5).toString(),
-                             st.column(6).toDouble(), st.column(7).toDouble(), st.column(8).toDate()});
-    }
-    for (const TItem &item : items)
-        if (item.DatumDPH.isValid() && m_dm.dmL().IsInClosedObdobiDPH(item.DatumDPH, QDate())) {
-            ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, datum DPH některé z položek je mimo "
-                                                     "zpracovávané období DPH. Období lze změnit v nastavení firmy."));
-            Abort();
-        }
-    for (const TItem &item : items) {
-        if ((item.Uctovano == u"A" || item.Uctovano == u"R") &&
-            m_dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(Caption(), kPostingFailed);
-            Abort();
-        }
-        UpdatePZFromItem(
-            m_dm, Caption(),
-            PaymentLineUhrada(db, item.PZRada, item.PZCislo, item.Smer, item.Mena, item.Castka, item.Vlastni, QDate()),
-            {}, true);
-    }
-    db.ExecSQL(QStringLiteral("DELETE FROM CINTDOKLSD WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo});
+    RemoveSummaryItems(m_dm, str("DoklRada"), str("DoklCislo"),
+                       {QStringLiteral("CINTDOKLSD"), Caption(), Caption(), Caption(), std::nullopt});
     if (m_dm.taIntDoklSD->Active() && m_dm.taIntDoklSD->State() == dsBrowse)
         m_dm.taIntDoklSD->Refresh();
 }
@@ -249,17 +180,9 @@ void TIntDoklRules::MoveDependents(const QString &fromRada, const QString &fromC
 {
     if (fromRada == toRada && fromCislo == toCislo)
         return;
-    TDatabase &db = *m_dm.dbS();
-    db.ExecSQL(QStringLiteral("UPDATE CINTDOKLSD SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ?"),
-               {toRada, toCislo, fromRada, fromCislo});
-    db.ExecSQL(QStringLiteral("UPDATE CDENIK SET DoklRada = ?, DoklCislo = ?, Doklad = ? "
-                              "WHERE DoklRada = ? AND DoklCislo = ?"),
-               {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
+    MoveDocumentDependents(m_dm, *m_dm.taIntDoklSD, fromRada, fromCislo, toRada, toCislo);
     m_rules->DependentsRada = toRada;
     m_rules->DependentsCislo = toCislo;
-    for (TFTable *table : {static_cast<TFTable *>(m_dm.taIntDoklSD), m_dm.taDenik})
-        if (table->Active() && table->State() == dsBrowse)
-            table->Refresh();
 }
 
 void TIntDoklRules::DokladChange()
@@ -538,37 +461,11 @@ bool TIntDoklRules::PostLines()
 {
     if (!IsFirmaOpen())
         return false;
-    const TPostingKey key{str("DoklRada"), str("DoklCislo"), 0};
-    const auto fill = [&](TPostingLineData &p) {
-        p.OldKey = key;
-        p.Key = key;
-        CopyRowPostingFields(*m_dm.taIntDokl, p);
-        p.Agenda = QStringLiteral("ID");
-        p.Doklad = str("Doklad");
-        p.DokladS = str("DokladS");
-        p.TypDokladuS = str("TypDokladuS");
-        p.InTransaction = true;
-        p.Uhrada = false;
-    };
-    if (!LoadPostingSettings(*m_dm.dbS()).IsPU) {
-        TPostToPenezniDenikArgs p;
-        fill(p);
-        p.Sloupec = str("Sloupec");
-        p.Celkem = num("CastkaVlastni");
-        p.DPH = GetDPHKZauctovani(m_dm.dmL(), str("TypDPH"), num("DPHz") + num("DPHs"));
-        return m_dm.Posting().PostToPenezniDenik(p) == TPostResult::Posted;
-    }
-    TPostToDenikArgs p;
-    fill(p);
-    p.Castka = num("CastkaVlastni");
-    p.ZpracovatDPH = field("ZpracovatDPH")->AsBoolean() ||
-                     (field("SlozenyDokl")->AsBoolean() && (num("DPHz") != 0 || num("DPHs") != 0));
-    p.UcetMD = str("UcetMD");
-    p.UcetD = str("UcetD");
-    p.TypDPH = str("TypDPH");
-    p.DPHz = num("DPHz");
-    p.DPHs = num("DPHs");
-    return m_dm.Posting().PostToDenik(p) == TPostResult::Posted;
+    const QString agenda = QStringLiteral("ID");
+    if (!LoadPostingSettings(*m_dm.dbS()).IsPU)
+        return m_dm.Posting().PostToPenezniDenik(SummaryDocumentPenezniDenik(m_dm.dmL(), *m_dm.taIntDokl, agenda)) ==
+               TPostResult::Posted;
+    return m_dm.Posting().PostToDenik(SummaryDocumentDenik(*m_dm.taIntDokl, agenda)) == TPostResult::Posted;
 }
 
 // --- summary document
@@ -578,52 +475,11 @@ void TIntDoklRules::RecalcFromItems()
     TFTable &t = *m_dm.taIntDokl;
     if (t.State() != dsEdit && t.State() != dsInsert)
         t.Edit();
-    TDatabase &db = *m_dm.dbS();
-    field("Castka")->SetAsFloat(0);
-    field("CastkaVlastni")->SetAsFloat(0);
-    for (const char *name : {"ZaklDPHz", "ZaklDPHs", "DPHz", "DPHs", "BezDane", "DatumDPH", "TypDPH"})
-        field(name)->Clear();
-    field("SlozenyDokl")->SetAsBoolean(false);
-    field("PocetPolozek")->SetAsInteger(0);
-
     const bool foreign = IsForeign();
-    int count = 0;
-    double castka = 0;
-    double vat[5] = {};
-    QVariant datumDph, typDph;
-    TSqlStatement st(db, QStringLiteral("SELECT COALESCE(Castka, 0), ZpracovatDPH, DatumDPH, TypDPH, "
-                                        "COALESCE(ZaklDPHz, 0), COALESCE(ZaklDPHs, 0), COALESCE(DPHz, 0), "
-                                        "COALESCE(DPHs, 0), COALESCE(BezDane, 0) FROM CINTDOKLSD "
-                                        "WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic"));
-    st.bindAll({str("DoklRada"), str("DoklCislo")});
-    while (st.step()) {
-        ++count;
-        castka += st.column(0).toDouble();
-        if (st.column(1).toInt() != 0 && !st.column(2).isNull()) {
-            for (int i = 0; i < 5; ++i)
-                vat[i] += st.column(4 + i).toDouble();
-            datumDph = st.column(2);
-            typDph = st.column(3);
-        }
-    }
-    if (count > 0) {
-        field("SlozenyDokl")->SetAsBoolean(true);
-        field("PocetPolozek")->SetAsInteger(count);
-        field(foreign ? "Castka" : "CastkaVlastni")->SetAsFloat(castka);
-    }
-    if (!datumDph.isNull()) {
-        field("DatumDPH")->SetValue(datumDph.toDate());
-        field("TypDPH")->SetValue(typDph);
-        const char *const names[] = {"ZaklDPHz", "ZaklDPHs", "DPHz", "DPHs", "BezDane"};
-        for (int i = 0; i < 5; ++i)
-            field(names[i])->SetAsFloat(vat[i]);
-    }
-    field("ZpracovatDPH")->SetAsBoolean(false);
-    if (!foreign) {
-        field("Castka")->SetAsFloat(num("CastkaVlastni"));
-        return;
-    }
-    PaymentAmountChange(line());
+    ApplySummaryItemSums(
+        t, SummaryItemSums(*m_dm.dbS(), QStringLiteral("CINTDOKLSD"), str("DoklRada"), str("DoklCislo")), foreign);
+    if (foreign)
+        PaymentAmountChange(line());
 }
 
 // The header's own save sequence does not run here: a failure of its paid amounts or posting throws,
@@ -648,7 +504,7 @@ void TIntDoklRules::SaveHeaderFromItems()
         QString context;
         UpdateRelated(false, context);
         if (!m_rules->HandOver())
-            throw Exception(kPostingFailed);
+            throw Exception(PostingFailedText());
         t.Post();
     } catch (...) {
         restore();

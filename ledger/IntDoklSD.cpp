@@ -11,6 +11,7 @@
 #include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/SummaryDocument.h"
 #include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/PostingSettings.h"
@@ -38,11 +39,6 @@ namespace {
 
 constexpr int kEntity = 1040;
 
-QDate dateOf(const QVariant &value)
-{
-    return value.isNull() ? QDate() : value.toDate();
-}
-
 } // namespace
 
 TIntDoklSDRules::TIntDoklSDRules(TdmC &dm, TIntDoklRules &header, std::function<TForm *()> form)
@@ -61,29 +57,23 @@ TIntDoklSDRules::~TIntDoklSDRules()
 void TIntDoklSDRules::bind()
 {
     TFTable &t = *m_dm.taIntDoklSD;
-    t.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
-    t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
-    t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
-    t.BeforePost = [this](TDataSet &) { BeforePost(); };
-    t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    BindItemRecordEvents(t, *this);
     t.AfterCancel = [this](TDataSet &) {
         m_takeOverAsked = m_takeOverAccepted = false;
         releaseHeader();
     };
-    const auto on = [this](const char *name, std::function<void()> rule) {
-        field(name)->OnChange = [rule = std::move(rule)](TField &) { rule(); };
-    };
-    on("Firma", [this] { FirmaChange(); });
-    on("Castka", [this] { CastkaChange(); });
-    on("CastkaVlastni", [this] { CastkaVlastniChange(); });
-    on("Mena", [this] { MenaChange(); });
-    on("DatumDPH", [this] { DatumDphChange(); });
-    on("ZaklDPHz", [this] { ZaklDphChange(true); });
-    on("ZaklDPHs", [this] { ZaklDphChange(false); });
-    // The rules an item shares with the cash-voucher items.
-    on("Druh", [this] { PaymentDruhChange(line()); });
-    on("VarSym", [this] { PaymentVarSymChange(line(), TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}); });
-    on("DokladS", [this] { PaymentDokladSChange(line(), TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}, true); });
+    const auto answer = [this] { return TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}; };
+    BindFieldChanges(t, {{"Firma", [this] { FirmaChange(); }},
+                         {"Castka", [this] { CastkaChange(); }},
+                         {"CastkaVlastni", [this] { CastkaVlastniChange(); }},
+                         {"Mena", [this] { MenaChange(); }},
+                         {"DatumDPH", [this] { DatumDphChange(); }},
+                         {"ZaklDPHz", [this] { ZaklDphChange(true); }},
+                         {"ZaklDPHs", [this] { ZaklDphChange(false); }},
+                         // the rules an item shares with the cash-voucher items
+                         {"Druh", [this] { PaymentDruhChange(line()); }},
+                         {"VarSym", [this, answer] { PaymentVarSymChange(line(), answer()); }},
+                         {"DokladS", [this, answer] { PaymentDokladSChange(line(), answer(), true); }}});
     BindTypedValueChecks(t, {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani"},
                          TIntDoklRules::Caption(),
                          [this](TCheckList &list, TField *f) { return CheckIntDoklSDErrors(m_dm, list, f, true); });
@@ -219,11 +209,7 @@ void TIntDoklSDRules::BeforeDelete()
     LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
     if (m_dm.taIntDoklSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
-    if (str("Uctovano") == u"R") {
-        ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
-                                                 "smazat, smažte nejprve zaúčtování v deníku."));
-        Abort();
-    }
+    RefuseHandPostedDelete(*m_dm.taIntDoklSD, Caption());
     relatedAndPosting(true);
 }
 
@@ -278,41 +264,10 @@ void TIntDoklSDRules::CheckAll(QStringList &warningProtocol, QStringList &errorP
 
 void TIntDoklSDRules::relatedAndPosting(bool deleting)
 {
-    TFTable &t = *m_dm.taIntDoklSD;
     UpdatePZFromIntDoklSD(m_dm, deleting, m_old);
-
-    const TPostingKey key{str("DoklRada"), str("DoklCislo"), field("Klic")->AsInteger()};
-    if (deleting) {
-        const QString posted = str("Uctovano");
-        if ((posted == u"A" || posted == u"R") &&
-            m_dm.Posting().UnpostFromDenik(key, true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(Caption(), QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
-                                                   "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
-                                                   "způsob účtování P a zaúčtování provést později."));
-            Abort();
-        }
-        return;
-    }
-
-    TItemPostingCall call;
-    call.Agenda = TItemAgenda::IntDokl;
-    call.Item = PostingItemOf([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
-    if (m_old)
-        call.Old = PostingItemOf(
-            [&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
-    TFTable &h = *m_dm.taIntDokl;
-    call.Header.Doklad = h.FieldByName(QStringLiteral("Doklad"))->AsString();
     // An item without its own posting date is posted on its document's.
-    call.Header.KdyVystaveno = dateOf(h.FieldByName(QStringLiteral("KdyUcPripad"))->Value());
-    call.Inserting = t.State() == dsInsert;
-    call.Editing = true;
-    call.InTransaction = true;
-    call.VatToPost = [this](const QString &typDph, double dph) { return GetDPHKZauctovani(m_dm.dmL(), typDph, dph); };
-    TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
-    engine.JournalInEdit = [this] { return m_dm.taDenik->Active() && m_dm.taDenik->State() != dsBrowse; };
-    if (!PostItem(engine, call))
-        Abort();
-    field("Uctovano")->SetAsString(call.Item.Uctovano);
+    PostSummaryItem(m_dm, *m_dm.taIntDoklSD, *m_dm.taIntDokl,
+                    {TItemAgenda::IntDokl, Caption(), QStringLiteral("KdyUcPripad")}, m_old, deleting);
 }
 
 // --- one unit with the header
@@ -335,10 +290,7 @@ void TIntDoklSDRules::restoreAfterFailure()
 
 void TIntDoklSDRules::fail(const QString &context, const QString &message)
 {
-    ShowErrorMsg(TIntDoklRules::Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu "
-                                                          "součtovaných údajů a vazeb spusťte údržbu dat.")
-                                               .arg(context, message));
-    Abort();
+    AbortUpdateFailed(TIntDoklRules::Caption(), context, message);
 }
 
 void TIntDoklSDRules::Save()

@@ -1,7 +1,5 @@
 #include "ledger/Pokladna.h"
 
-#include "ledger/posting/RowPostingFields.h"
-
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
@@ -12,6 +10,7 @@
 #include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/SummaryDocument.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 
@@ -58,8 +57,7 @@ struct TVoucher
     QDate KdyUcPripad;
 };
 
-const char *const kItemsClosed = "Záznam nelze smazat, datum DPH některé z položek je mimo zpracovávané období DPH. "
-                                 "Období lze změnit v nastavení firmy.";
+const QString kItemsCaption = QStringLiteral("Položky souhrnného pokladního dokladu");
 
 } // namespace
 
@@ -119,40 +117,15 @@ TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &dok
     return {own(row->at(1).toString()) == own(mena) ? b : 0, b};
 }
 
-TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString &cislo)
-{
-    const auto row = selectRow(
-        db,
-        QStringLiteral(
-            "SELECT COUNT(*), COALESCE(SUM(Castka), 0), COALESCE(SUM(CastkaVlastni), 0), "
-            "COALESCE(SUM(ZaklDPHz), 0), COALESCE(SUM(DPHz), 0), COALESCE(SUM(ZaklDPHs), 0), "
-            "COALESCE(SUM(DPHs), 0), COALESCE(SUM(BezDane), 0) FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ?"),
-        {blankAsNull(rada), blankAsNull(cislo)});
-    TPokladnaSoucty s;
-    if (!row)
-        return s;
-    s.PocetPolozek = row->at(0).toInt();
-    s.Castka = row->at(1).toDouble();
-    s.CastkaVlastni = row->at(2).toDouble();
-    s.ZaklDPHz = row->at(3).toDouble();
-    s.DPHz = row->at(4).toDouble();
-    s.ZaklDPHs = row->at(5).toDouble();
-    s.DPHs = row->at(6).toDouble();
-    s.BezDane = row->at(7).toDouble();
-    return s;
-}
-
 // --- the agenda
 
 TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
     : m_dm(dm)
     , m_form(form)
 {
-    TDocumentAgenda agenda;
+    TDocumentAgenda agenda = SummaryDocumentAgenda(*this, *dm.taPokladna, form);
     agenda.Entity = 1010;
     agenda.Caption = [this] { return Caption(); };
-    agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
-    agenda.Form = form;
     agenda.ErrorCheck = [this, form](TCheckList &list, TField *field, bool full) {
         return CheckPokladnaErrors(m_dm, list, field, full, form && form());
     };
@@ -165,13 +138,6 @@ TPokladnaRules::TPokladnaRules(TdmC &dm, std::function<TForm *()> form)
     agenda.DphFields = {QStringLiteral("DatumDPH"), QStringLiteral("TypDPH"), QStringLiteral("ZpracovatDPH"),
                         QStringLiteral("ZaklDPHz"), QStringLiteral("DPHz"),   QStringLiteral("ZaklDPHs"),
                         QStringLiteral("DPHs"),     QStringLiteral("BezDane")};
-    agenda.UpdateRelated = [this](bool deleting, QString &context) { UpdateRelated(deleting, context); };
-    agenda.PostLines = [this] { return PostLines(); };
-    agenda.MoveDependents = [this](const QString &fromRada, const QString &fromCislo, const QString &toRada,
-                                   const QString &toCislo) { MoveDependents(fromRada, fromCislo, toRada, toCislo); };
-    // The journal lines stand under the designation the save is writing: a changed one has moved them
-    // inside the save's unit before the hand-over runs.
-    agenda.PostedKey = [this] { return TPostingKey{str("DoklRada"), str("DoklCislo"), 0}; };
     m_rules = std::make_unique<TDocumentRules>(dm, *dm.taPokladna, std::move(agenda));
     bind();
 }
@@ -184,26 +150,10 @@ TPokladnaRules::~TPokladnaRules()
 
 void TPokladnaRules::bind()
 {
-    const auto on = [this](const char *name, std::function<void()> rule) {
-        m_dm.taPokladna->FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) {
-            rule();
-        };
-    };
-    on("Doklad", [this] { DokladChange(); });
-    on("Castka", [this] { AmountChange(); });
-    on("Kurz", [this] { AmountChange(); });
-    on("KurzMn", [this] { AmountChange(); });
-    on("CastkaVlastni", [this] { CastkaVlastniChange(); });
-    on("ZaklDPHz", [this] { ZaklDphChange(true); });
-    on("ZaklDPHs", [this] { ZaklDphChange(false); });
-    on("DatumDPH", [this] { DatumDphChange(); });
-    on("TypDPH", [this] { TypDphChange(); });
-    on("Druh", [this] { DruhChange(); });
-    on("KdyVystaveno", [this] { KdyVystavenoChange(); });
-    on("DokladS", [this] { DokladSChange(); });
-    on("VarSym", [this] { VarSymChange(); });
-    on("Firma", [this] { FirmaChange(); });
-    on("FirmaPSC", [this] { FirmaPscChange(); });
+    BindSummaryDocumentFields(*m_dm.taPokladna, *this);
+    BindFieldChanges(*m_dm.taPokladna, {{"TypDPH", [this] { TypDphChange(); }},
+                                        {"Firma", [this] { FirmaChange(); }},
+                                        {"FirmaPSC", [this] { FirmaPscChange(); }}});
 }
 
 QString TPokladnaRules::Caption() const
@@ -281,47 +231,8 @@ void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
 // and the rows themselves. An item of a closed VAT period refuses the whole delete.
 void TPokladnaRules::removeItems()
 {
-    TDatabase &db = *m_dm.dbS();
-    const QString rada = str("DoklRada"), cislo = str("DoklCislo");
-    struct TItem
-    {
-        int Klic;
-        QString Smer, PZRada, PZCislo, Uctovano;
-        double Castka, Vlastni;
-        QDate DatumDPH;
-    };
-    std::vector<TItem> items;
-    {
-        TSqlStatement st(
-            db, QStringLiteral("SELECT Klic, SmerPlatby, DoklSRada, DoklSCislo, Uctovano, COALESCE(Castka, 0), "
-                               "COALESCE(CastkaVlastni, 0), DatumDPH FROM CPOKLSD "
-                               "WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic"));
-        st.bindAll({rada, cislo});
-        while (st.step())
-            items.push_back({st.column(0).toInt(), st.column(1).toString(), st.column(2).toString(),
-                             st.column(3).toString(), st.column(4).toString(), st.column(5).toDouble(),
-                             st.column(6).toDouble(), st.column(7).toDate()});
-    }
-    for (const TItem &item : items)
-        if (item.DatumDPH.isValid() && m_dm.dmL().IsInClosedObdobiDPH(item.DatumDPH, QDate())) {
-            ShowWarningMsg(QStringLiteral("Položky souhrnného pokladního dokladu"), QString::fromUtf8(kItemsClosed));
-            Abort();
-        }
-    const QString mena = Mena();
-    for (const TItem &item : items) {
-        if ((item.Uctovano == u"A" || item.Uctovano == u"R") &&
-            m_dm.Posting().UnpostFromDenik({rada, cislo, item.Klic}, true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(Caption(), QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
-                                                   "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
-                                                   "způsob účtování P a zaúčtování provést později."));
-            Abort();
-        }
-        UpdatePZFromItem(
-            m_dm, QStringLiteral("Položky souhrnného pokladního dokladu"),
-            PaymentLineUhrada(db, item.PZRada, item.PZCislo, item.Smer, mena, item.Castka, item.Vlastni, QDate()), {},
-            true);
-    }
-    db.ExecSQL(QStringLiteral("DELETE FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo});
+    RemoveSummaryItems(m_dm, str("DoklRada"), str("DoklCislo"),
+                       {QStringLiteral("CPOKLSD"), kItemsCaption, Caption(), kItemsCaption, Mena()});
     m_dm.taPokladnaSD->Refresh();
 }
 
@@ -439,36 +350,11 @@ bool TPokladnaRules::PostLines()
         return false;
     TDatabase &db = *m_dm.dbS();
     const TPostingSettings settings = LoadPostingSettings(db);
-    const TPostingKey key{str("DoklRada"), str("DoklCislo"), 0};
-    const auto fill = [&](TPostingLineData &p) {
-        p.OldKey = key;
-        p.Key = key;
-        CopyRowPostingFields(*m_dm.taPokladna, p);
-        p.Agenda = QStringLiteral("P");
-        p.Doklad = str("Doklad");
-        p.DokladS = str("DokladS");
-        p.TypDokladuS = str("TypDokladuS");
-        p.InTransaction = true;
-        p.Uhrada = false;
-    };
-    if (!settings.IsPU) {
-        TPostToPenezniDenikArgs p;
-        fill(p);
-        p.Sloupec = str("Sloupec");
-        p.Celkem = num("CastkaVlastni");
-        p.DPH = GetDPHKZauctovani(m_dm.dmL(), str("TypDPH"), num("DPHz") + num("DPHs"));
-        return m_dm.Posting().PostToPenezniDenik(p) == TPostResult::Posted;
-    }
-    TPostToDenikArgs plain;
-    fill(plain);
-    plain.Castka = num("CastkaVlastni");
-    plain.ZpracovatDPH = field("ZpracovatDPH")->AsBoolean() ||
-                         (field("SlozenyDokl")->AsBoolean() && (num("DPHz") != 0 || num("DPHs") != 0));
-    plain.UcetMD = str("UcetMD");
-    plain.UcetD = str("UcetD");
-    plain.TypDPH = str("TypDPH");
-    plain.DPHz = num("DPHz");
-    plain.DPHs = num("DPHs");
+    const QString agenda = QStringLiteral("P");
+    if (!settings.IsPU)
+        return m_dm.Posting().PostToPenezniDenik(SummaryDocumentPenezniDenik(m_dm.dmL(), *m_dm.taPokladna, agenda)) ==
+               TPostResult::Posted;
+    const TPostToDenikArgs plain = SummaryDocumentDenik(*m_dm.taPokladna, agenda);
 
     const TField *datumDph = field("DatumDPH");
     const bool zpracovat = field("ZpracovatDPH")->AsBoolean();
@@ -523,47 +409,10 @@ void TPokladnaRules::RecalcFromItems()
     TFTable &t = *m_dm.taPokladna;
     if (!isEditing(t))
         t.Edit();
-    TDatabase &db = *m_dm.dbS();
-    const QString rada = str("DoklRada"), cislo = str("DoklCislo");
-    field("Castka")->SetAsFloat(0);
-    field("CastkaVlastni")->SetAsFloat(0);
-    for (const char *name : {"ZaklDPHz", "ZaklDPHs", "DPHz", "DPHs", "BezDane", "DatumDPH", "TypDPH"})
-        field(name)->Clear();
-    field("SlozenyDokl")->SetAsBoolean(false);
-    field("PocetPolozek")->SetAsInteger(0);
-
     const QString mena = Mena();
-    const bool foreign = !mena.isEmpty() && mena != LoadPostingSettings(db).Mena;
-    const TPokladnaSoucty all = PokladnaSoucty(db, rada, cislo);
-    const auto vat =
-        selectRow(db,
-                  QStringLiteral("SELECT COALESCE(SUM(ZaklDPHz), 0), COALESCE(SUM(ZaklDPHs), 0), "
-                                 "COALESCE(SUM(DPHz), 0), COALESCE(SUM(DPHs), 0), COALESCE(SUM(BezDane), 0), "
-                                 "COUNT(*) FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ? "
-                                 "AND ZpracovatDPH = 1 AND DatumDPH IS NOT NULL"),
-                  {rada, cislo});
-    const auto last =
-        selectRow(db,
-                  QStringLiteral("SELECT DatumDPH, TypDPH FROM CPOKLSD WHERE DoklRada = ? AND DoklCislo = ? "
-                                 "AND ZpracovatDPH = 1 AND DatumDPH IS NOT NULL ORDER BY Klic DESC"),
-                  {rada, cislo});
-    if (all.PocetPolozek > 0) {
-        field("SlozenyDokl")->SetAsBoolean(true);
-        field("PocetPolozek")->SetAsInteger(all.PocetPolozek);
-        field(foreign ? "Castka" : "CastkaVlastni")->SetAsFloat(all.Castka);
-    }
-    if (last) {
-        field("DatumDPH")->SetValue(last->at(0).toDate());
-        field("TypDPH")->SetAsString(last->at(1).toString());
-        field("ZaklDPHz")->SetAsFloat(vat->at(0).toDouble());
-        field("ZaklDPHs")->SetAsFloat(vat->at(1).toDouble());
-        field("DPHz")->SetAsFloat(vat->at(2).toDouble());
-        field("DPHs")->SetAsFloat(vat->at(3).toDouble());
-        field("BezDane")->SetAsFloat(vat->at(4).toDouble());
-    }
-    field("ZpracovatDPH")->SetAsBoolean(false);
-    if (!foreign)
-        field("Castka")->SetAsFloat(num("CastkaVlastni"));
+    const bool foreign = !mena.isEmpty() && mena != LoadPostingSettings(*m_dm.dbS()).Mena;
+    ApplySummaryItemSums(t, SummaryItemSums(*m_dm.dbS(), QStringLiteral("CPOKLSD"), str("DoklRada"), str("DoklCislo")),
+                         foreign);
 }
 
 // The header's own save sequence does not run here: a failure of its totals or posting throws, and
@@ -574,9 +423,7 @@ void TPokladnaRules::SaveHeaderFromItems()
     QString context;
     UpdateRelated(false, context);
     if (!m_rules->HandOver())
-        throw Exception(QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku "
-                                       "provedené změny. Můžete také v prvotním dokladu nastavit způsob účtování P a "
-                                       "zaúčtování provést později."));
+        throw Exception(PostingFailedText());
     TFTable &t = *m_dm.taPokladna;
     const auto beforePost = std::exchange(t.BeforePost, nullptr);
     try {

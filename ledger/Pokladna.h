@@ -39,15 +39,6 @@ TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &dok
                                                const QString &smerPlatby, const QString &mena,
                                                const QString &vlastniMena);
 
-// The sums a summary voucher carries from its items.
-struct TPokladnaSoucty
-{
-    double Castka = 0, CastkaVlastni = 0, ZaklDPHz = 0, DPHz = 0, ZaklDPHs = 0, DPHs = 0, BezDane = 0;
-    int PocetPolozek = 0;
-};
-// The sums of the items of the voucher Rada + Cislo, and of no other voucher.
-TPokladnaSoucty PokladnaSoucty(TDatabase &db, const QString &rada, const QString &cislo);
-
 // The cash-voucher agenda of the accounting module: its part of the rules every document follows (series
 // turnovers and paid amounts as the related totals, the posting hand-over, the move of its items and
 // journal lines to a new designation), its entry rules, and the sums of a summary voucher. The move of

@@ -9,6 +9,7 @@
 #include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/SummaryDocument.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
@@ -36,11 +37,6 @@ namespace {
 
 const QString kItemsCaption = QStringLiteral("Položky souhrnného pokladního dokladu");
 
-QDate dateOf(const QVariant &value)
-{
-    return value.isNull() ? QDate() : value.toDate();
-}
-
 } // namespace
 
 TPokladnaSDRules::TPokladnaSDRules(TdmC &dm, TPokladnaRules &header)
@@ -60,26 +56,19 @@ TPokladnaSDRules::~TPokladnaSDRules()
 void TPokladnaSDRules::bind()
 {
     TFTable &t = *m_dm.taPokladnaSD;
-    t.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
-    t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
-    t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
-    t.BeforePost = [this](TDataSet &) { BeforePost(); };
-    t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    BindItemRecordEvents(t, *this);
     t.AfterCancel = [this](TDataSet &) { AfterCancel(); };
     t.AfterPost = [this](TDataSet &) { finishOwnUnit(true); };
     t.AfterDelete = [this](TDataSet &) { finishOwnUnit(false); };
-    const auto on = [&t](const char *name, std::function<void()> rule) {
-        t.FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) { rule(); };
-    };
-    on("VarSym", [this] { VarSymChange(); });
-    on("DokladS", [this] { DokladSChange(); });
-    on("Druh", [this] { DruhChange(); });
-    on("Castka", [this] { CastkaChange(); });
-    on("CastkaVlastni", [this] { CastkaVlastniChange(); });
-    on("DatumDPH", [this] { DatumDphChange(); });
-    on("ZaklDPHz", [this] { ZaklDphChange(true); });
-    on("ZaklDPHs", [this] { ZaklDphChange(false); });
-    on("Firma", [this] { FirmaChange(); });
+    BindFieldChanges(t, {{"VarSym", [this] { VarSymChange(); }},
+                         {"DokladS", [this] { DokladSChange(); }},
+                         {"Druh", [this] { DruhChange(); }},
+                         {"Castka", [this] { CastkaChange(); }},
+                         {"CastkaVlastni", [this] { CastkaVlastniChange(); }},
+                         {"DatumDPH", [this] { DatumDphChange(); }},
+                         {"ZaklDPHz", [this] { ZaklDphChange(true); }},
+                         {"ZaklDPHs", [this] { ZaklDphChange(false); }},
+                         {"Firma", [this] { FirmaChange(); }}});
     for (const char *name : {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani"})
         t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &field) { ValidateField(field); };
     for (const char *name : {"DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
@@ -108,7 +97,7 @@ void TPokladnaSDRules::NewRecord()
     const auto header = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name))->Value(); };
     set("DoklRada", header("DoklRada"));
     set("DoklCislo", header("DoklCislo"));
-    set("Klic", nextKey());
+    set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taPokladnaSD));
     set("Druh", header("Druh"));
     set("KdyUcPripad", header("KdyUcPripad"));
     set("Kurz", header("Kurz"));
@@ -119,16 +108,6 @@ void TPokladnaSDRules::NewRecord()
     set("ZpracovatDPH", false);
     set("ZalohaUct", false);
     m_old.reset();
-}
-
-// The table's key generator in the company's system module; a tool working on the tables without that
-// module numbers past the highest key.
-int TPokladnaSDRules::nextKey() const
-{
-    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
-    if (lsys && lsys->IsConnected())
-        return lsys->KeyGenNext(m_dm.taPokladnaSD->TableName());
-    return m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CPOKLSD")).toInt();
 }
 
 // An item changes only while its voucher lies in the processed period and is held in edit by this
@@ -213,11 +192,7 @@ void TPokladnaSDRules::BeforeDelete()
     guardHeader(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     if (m_dm.taPokladnaSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
-    if (str("Uctovano") == u"R") {
-        ShowWarningMsg(kItemsCaption, QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
-                                                     "smazat, smažte nejprve zaúčtování v deníku."));
-        Abort();
-    }
+    RefuseHandPostedDelete(*m_dm.taPokladnaSD, kItemsCaption);
     if (!m_dm.dbS()->InTransaction()) {
         startOwnUnit(true);
         return;
@@ -384,47 +359,9 @@ void TPokladnaSDRules::ValidateDphField(TField &)
 
 void TPokladnaSDRules::relatedAndPosting(bool deleting)
 {
-    TFTable &t = *m_dm.taPokladnaSD;
     UpdatePZFromPokladnaSD(m_dm, deleting, m_old);
-
-    const TPostingKey key{str("DoklRada"), str("DoklCislo"), t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
-    if (deleting) {
-        const QString posted = str("Uctovano");
-        if ((posted == u"A" || posted == u"R") &&
-            m_dm.Posting().UnpostFromDenik(key, true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(kItemsCaption,
-                         QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
-                                        "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
-                                        "způsob účtování P a zaúčtování provést později."));
-            Abort();
-        }
-        return;
-    }
-
-    const auto item = [&](const std::function<QVariant(const char *)> &value) {
-        TPostingItem i = PostingItemOf(value);
-        i.EU =
-            m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {i.TypDPH}).toInt() != 0;
-        return i;
-    };
-    TItemPostingCall call;
-    call.Agenda = TItemAgenda::Pokladna;
-    call.Item = item([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
-    if (m_old)
-        call.Old =
-            item([&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
-    TFTable &h = *m_dm.taPokladna;
-    call.Header.Doklad = h.FieldByName(QStringLiteral("Doklad"))->AsString();
-    call.Header.KdyVystaveno = dateOf(h.FieldByName(QStringLiteral("KdyVystaveno"))->Value());
-    call.Inserting = t.State() == dsInsert;
-    call.Editing = true;
-    call.InTransaction = true;
-    call.VatToPost = [this](const QString &typDph, double dph) { return GetDPHKZauctovani(m_dm.dmL(), typDph, dph); };
-    TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
-    engine.JournalInEdit = [this] { return m_dm.taDenik->Active() && m_dm.taDenik->State() != dsBrowse; };
-    if (!PostItem(engine, call))
-        Abort();
-    t.FieldByName(QStringLiteral("Uctovano"))->SetAsString(call.Item.Uctovano);
+    PostSummaryItem(m_dm, *m_dm.taPokladnaSD, *m_dm.taPokladna,
+                    {TItemAgenda::Pokladna, kItemsCaption, QStringLiteral("KdyVystaveno")}, m_old, deleting);
 }
 
 void TPokladnaSDRules::restoreAfterFailure()
@@ -448,11 +385,7 @@ void TPokladnaSDRules::restoreAfterFailure()
 
 void TPokladnaSDRules::fail(const QString &context, const QString &message)
 {
-    ShowErrorMsg(m_header.Caption(),
-                 QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
-                                "údajů a vazeb spusťte údržbu dat.")
-                     .arg(context, message));
-    Abort();
+    AbortUpdateFailed(m_header.Caption(), context, message);
 }
 
 void TPokladnaSDRules::Save()

@@ -56,7 +56,6 @@ public:
 private:
     void bind();
     void guardHeader(const QString &outsidePeriod);
-    int nextKey() const;
     void withHeader(const std::function<void()> &itemStep);
     void startOwnUnit(bool deleting);
     void finishOwnUnit(bool posted);

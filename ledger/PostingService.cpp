@@ -51,6 +51,12 @@ private:
 
 } // namespace
 
+QString PostingFailedText()
+{
+    return QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. "
+                          "Můžete také v prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
+}
+
 void SetPostingServiceFactory(TPostingServiceFactory factory)
 {
     Factory() = std::move(factory);

@@ -22,6 +22,9 @@ public:
     virtual TPostResult UnpostFromDenik(const TPostingKey &key, bool wholeKey, int poradi, bool inTransaction) = 0;
 };
 
+// The box of a posting hand-over the engine refused.
+QString PostingFailedText();
+
 // How the posting service of an accounting data module is made; the program registers the engine's,
 // and an empty factory removes it.
 using TPostingServiceFactory = std::function<std::unique_ptr<TPostingService>(TdmC &dm)>;

@@ -77,6 +77,9 @@ public:
     virtual int GetDefaultViewMode() const { return vmCombined; }
     int DetailHeight() const;
     int DefaultDetailHeight() const { return m_defaultHeight; }
+    void SetDefaultDetailHeight(int height) { m_defaultHeight = height; }
+    // The default detail height, which the next combined view takes too.
+    void SetSplitterPos(int height) { m_defaultHeight = m_rememberedHeight = height; }
     bool IsFormView() const;
     bool IsListView() const;
     bool IsDefaultSplit() const;

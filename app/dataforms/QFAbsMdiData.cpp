@@ -30,6 +30,8 @@
 #include <QScopeGuard>
 #include <QTextStream>
 
+#include <utility>
+
 namespace {
 
 QStringList splitFields(const QString &fields)
@@ -290,6 +292,8 @@ bool TfmAbsMdiData::event(QEvent *event)
 
 QWidget *TfmAbsMdiData::ActiveControl() const
 {
+    if (m_hiddenActiveControl && !isVisible())
+        return m_hiddenActiveControl;
     return focusWidget();
 }
 
@@ -499,6 +503,20 @@ void TfmAbsMdiData::EndChoice(int result)
     if (main && !(requester && requester->ServesChoice()))
         main->SetChoiceMode(false);
     AfterChoice(result);
+}
+
+void TfmAbsMdiData::OnShow()
+{
+    TfmAbsMdi::OnShow();
+    if (QWidget *control = std::exchange(m_hiddenActiveControl, nullptr);
+        control && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
+        control->setFocus();
+}
+
+void TfmAbsMdiData::OnHide()
+{
+    TfmAbsMdi::OnHide();
+    m_hiddenActiveControl = focusWidget();
 }
 
 void TfmAbsMdiData::OnActivate()

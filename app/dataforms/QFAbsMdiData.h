@@ -107,6 +107,8 @@ public:
 
 protected:
     void FormCreate() override;
+    void OnShow() override;
+    void OnHide() override;
     void OnActivate() override;
     void OnDestroy() override;
     virtual void InitDataControls();
@@ -114,7 +116,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Enter in a field control confirms a record choice in progress.
     bool event(QEvent *event) override;
-    // The control of the form that has (or last had) the focus.
+    // The control of the form that has (or last had) the focus; while the form is hidden, the one it had
+    // when it was hidden.
     QWidget *ActiveControl() const;
     // The keys of a data window: Ctrl+Tab and Ctrl+Up run the field assist (the key is kept when it did
     // nothing), Esc ends a choice this window serves or closes the window when CanCloseByEscape allows.
@@ -140,6 +143,8 @@ private:
     std::vector<std::unique_ptr<TFFieldsInfo>> m_fieldsInfos;
     QStringList m_vzorNames;
 
+    // Hiding a window hands its focus on to the next control; the one the user left is kept here.
+    QPointer<QWidget> m_hiddenActiveControl;
     QPointer<TfmAbsMdiData> m_requester;
     QPointer<TfmAbsMdiData> m_chosenForm;
     bool m_closeChosenForm = false;

@@ -1,3 +1,4 @@
+#include "bench/support/DataLayerTables.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
@@ -14,39 +15,31 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
+// Runs a prepared statement with these values.
+void run(SqliteStatement &statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i + 1, values.at(i));
+    statement.exec();
+}
+
 // A data folder with table RADKY (UID I primary, Nazev A30, Castka $) and index ixNazev.
 struct Folder
 {
     QTemporaryDir dir;
     std::unique_ptr<TDatabase> db = std::make_unique<TDatabase>(dir.path());
 
-    std::unique_ptr<TTable> create(bool withIndexes = true)
-    {
-        auto t = std::make_unique<TTable>(db.get());
-        t->SetTableName("RADKY");
-        t->FieldDefs().AddCode("UID", "I");
-        t->FieldDefs().AddCode("Nazev", "A30");
-        t->FieldDefs().AddCode("Castka", "$");
-        if (withIndexes) {
-            t->IndexDefs().Add("", "UID", ixPrimary);
-            t->IndexDefs().Add("ixNazev", "Nazev", ixCaseInsensitive);
-        }
-        t->CreateTable();
-        return t;
-    }
+    std::unique_ptr<TTable> create(bool withIndexes = true) { return DataLayerTables::CreateRadky(*db, withIndexes); }
 
     void fillRaw(int rows)
     {
         db->StartTransaction();
-        SqliteStatement st(EngineHandle(*db), "INSERT INTO RADKY (UID, Nazev, Castka) VALUES (?,?,?)");
-        for (int i = 0; i < rows; ++i) {
-            st.bind(1, i);
-            st.bind(2, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows));
-            st.bind(3, i * 0.5);
-            st.exec();
-        }
+        SqliteStatement st(EngineHandle(*db), DataLayerTables::RadkyInsert());
+        for (int i = 0; i < rows; ++i)
+            run(st, DataLayerTables::RadkyRow(i, rows));
         db->Commit();
     }
 };
@@ -92,15 +85,7 @@ BENCHMARK(AppendRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The million rows of RADKY on ixNazev, optionally filtered before they are opened.
 std::unique_ptr<TTable> openRadky(Folder &f, const QString &filter = QString())
 {
-    auto t = std::make_unique<TTable>(f.db.get());
-    t->SetTableName("RADKY");
-    t->SetIndexName("ixNazev");
-    if (!filter.isEmpty()) {
-        t->SetFilter(filter);
-        t->SetFiltered(true);
-    }
-    t->Open();
-    return t;
+    return DataLayerTables::OpenRadky(*f.db, filter);
 }
 
 Folder &million()
@@ -123,10 +108,7 @@ void OpenSecondaryIndexAndWalk(benchmark::State &state)
     Folder &f = million();
     for (auto _ : state) {
         auto t = openRadky(f);
-        double sum = 0;
-        for (t->First(); !t->Eof(); t->Next())
-            sum += t->Fields(2)->AsFloat();
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(DataLayerTables::SumCastka(*t));
     }
 }
 BENCHMARK(OpenSecondaryIndexAndWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -162,29 +144,28 @@ void OpenAndFirstScreen(benchmark::State &state)
 }
 BENCHMARK(OpenAndFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Setting the filter "Castka > 500" on the million rows and reading the first row that passes it.
-void FilterFirstRow(benchmark::State &state)
+// Setting a filter on the million rows and reading the first row that passes it.
+void filterFirstRow(benchmark::State &state, const QString &filter)
 {
     Folder &f = million();
     for (auto _ : state) {
         auto t = openRadky(f);
-        t->SetFilter("Castka > 500");
+        t->SetFilter(filter);
         t->SetFiltered(true);
         benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
     }
+}
+
+void FilterFirstRow(benchmark::State &state)
+{
+    filterFirstRow(state, QStringLiteral("Castka > 500"));
 }
 BENCHMARK(FilterFirstRow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A filter the engine cannot take (a comparison of two fields) stays record by record.
 void FilterTwoFieldsFirstRow(benchmark::State &state)
 {
-    Folder &f = million();
-    for (auto _ : state) {
-        auto t = openRadky(f);
-        t->SetFilter("Castka > UID");
-        t->SetFiltered(true);
-        benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
-    }
+    filterFirstRow(state, QStringLiteral("Castka > UID"));
 }
 BENCHMARK(FilterTwoFieldsFirstRow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -194,10 +175,7 @@ void FilterWalk(benchmark::State &state)
     Folder &f = million();
     for (auto _ : state) {
         auto t = openRadky(f, "Castka > 500");
-        double sum = 0;
-        for (t->First(); !t->Eof(); t->Next())
-            sum += t->Fields(2)->AsFloat();
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(DataLayerTables::SumCastka(*t));
     }
 }
 BENCHMARK(FilterWalk)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -289,9 +267,7 @@ void WalkInOneTurn(benchmark::State &state)
     for (auto _ : state) {
         inOneTurn([&] {
             auto t = openRadky(f);
-            double sum = 0;
-            for (t->First(); !t->Eof(); t->Next())
-                sum += t->Fields(2)->AsFloat();
+            const double sum = DataLayerTables::SumCastka(*t);
             if (!f.db->ReadSnapshotOpen())
                 state.SkipWithError("the walk did not read in a snapshot");
             benchmark::DoNotOptimize(sum);
@@ -563,31 +539,14 @@ Folder &headersAndLines()
     static Folder f;
     static bool filled = false;
     if (!filled) {
-        TTable hlav(f.db.get());
-        hlav.SetTableName("HLAV");
-        hlav.FieldDefs().AddCode("ID", "I");
-        hlav.IndexDefs().Add("", "ID", ixPrimary);
-        hlav.CreateTable();
-        TTable pol(f.db.get());
-        pol.SetTableName("POL");
-        pol.FieldDefs().AddCode("ID", "I");
-        pol.FieldDefs().AddCode("Radek", "I");
-        pol.FieldDefs().AddCode("Castka", "$");
-        pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
-        pol.CreateTable();
+        DataLayerTables::CreateHeadersAndLines(*f.db);
         f.db->StartTransaction();
-        SqliteStatement header(EngineHandle(*f.db), "INSERT INTO HLAV (ID) VALUES (?)");
-        SqliteStatement line(EngineHandle(*f.db), "INSERT INTO POL (ID, Radek, Castka) VALUES (?,?,?)");
-        for (int h = 0; h < Headers; ++h) {
-            header.bind(1, h);
-            header.exec();
-            for (int r = 0; r < LinesPerHeader; ++r) {
-                line.bind(1, h);
-                line.bind(2, r);
-                line.bind(3, r * 0.5);
-                line.exec();
-            }
-        }
+        std::vector<std::unique_ptr<SqliteStatement>> inserts;
+        for (const QString &sql : DataLayerTables::MasterDetailInserts())
+            inserts.push_back(std::make_unique<SqliteStatement>(EngineHandle(*f.db), sql));
+        DataLayerTables::FillHeadersAndLines(Headers, LinesPerHeader, [&](int statement, const QVariantList &values) {
+            run(*inserts[statement], values);
+        });
         f.db->Commit();
         filled = true;
     }
@@ -597,23 +556,8 @@ Folder &headersAndLines()
 // Every header walked with its detail rows through the master link.
 void walkMasterDetail(benchmark::State &state, Folder &f)
 {
-    TTable hlav(f.db.get());
-    hlav.SetTableName("HLAV");
-    TDataSource source(&hlav);
-    TTable pol(f.db.get());
-    pol.SetTableName("POL");
-    pol.SetMasterSource(&source);
-    pol.SetMasterFields("ID");
-    hlav.Open();
-    pol.Open();
     double sum = 0;
-    int lines = 0;
-    for (hlav.First(); !hlav.Eof(); hlav.Next())
-        for (pol.First(); !pol.Eof(); pol.Next()) {
-            sum += pol.Fields(2)->AsFloat();
-            ++lines;
-        }
-    if (lines != Headers * LinesPerHeader)
+    if (DataLayerTables::WalkMasterDetail(*f.db, sum) != Headers * LinesPerHeader)
         state.SkipWithError("the detail rows were not all walked");
     benchmark::DoNotOptimize(sum);
 }

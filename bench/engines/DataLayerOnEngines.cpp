@@ -3,6 +3,8 @@
 #include "bench/engines/EngineSites.h"
 #include "bench/engines/RawClient.h"
 
+#include "bench/support/DataLayerTables.h"
+
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
@@ -10,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int AppendRows = 20000;
@@ -22,25 +25,17 @@ constexpr int KeyedPairs = 2000;
 std::unique_ptr<TDatabase> radkyFolder(const QString &folder)
 {
     auto db = std::make_unique<TDatabase>(folder);
-    TTable t(db.get());
-    t.SetTableName("RADKY");
-    t.FieldDefs().AddCode("UID", "I");
-    t.FieldDefs().AddCode("Nazev", "A30");
-    t.FieldDefs().AddCode("Castka", "$");
-    t.IndexDefs().Add("", "UID", ixPrimary);
-    t.IndexDefs().Add("ixNazev", "Nazev", ixCaseInsensitive);
-    t.CreateTable();
+    DataLayerTables::CreateRadky(*db);
     return db;
 }
 
 void fillRadky(TDatabase &db, int rows)
 {
     auto raw = RawClient::For(db);
-    const int insert =
-        raw->prepare(QStringLiteral("INSERT INTO \"RADKY\" (\"UID\", \"Nazev\", \"Castka\") VALUES (?,?,?)"));
+    const int insert = raw->prepare(DataLayerTables::RadkyInsert());
     raw->begin();
     for (int i = 0; i < rows; ++i)
-        raw->run(insert, {i, QStringLiteral("Název %1").arg((qint64(i) * 7919) % rows), i * 0.5});
+        raw->run(insert, DataLayerTables::RadkyRow(i, rows));
     raw->commit();
 }
 
@@ -97,28 +92,12 @@ void AppendRaw(benchmark::State &state, const QString &root)
 [[maybe_unused]] const bool appendRaw =
     OnEngines("AppendRaw", AppendRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
 
-std::unique_ptr<TTable> openRadky(TDatabase &db, const QString &filter = QString())
-{
-    auto t = std::make_unique<TTable>(&db);
-    t->SetTableName("RADKY");
-    t->SetIndexName("ixNazev");
-    if (!filter.isEmpty()) {
-        t->SetFilter(filter);
-        t->SetFiltered(true);
-    }
-    t->Open();
-    return t;
-}
-
-void walk(benchmark::State &state, const QString &root, const QString &filter)
+void walk(benchmark::State &state, const QString &root, const QString &filter, TFilterOptions options = {})
 {
     TDatabase &db = walkedRows(root);
     for (auto _ : state) {
-        auto t = openRadky(db, filter);
-        double sum = 0;
-        for (t->First(); !t->Eof(); t->Next())
-            sum += t->Fields(2)->AsFloat();
-        benchmark::DoNotOptimize(sum);
+        auto t = DataLayerTables::OpenRadky(db, filter, options);
+        benchmark::DoNotOptimize(DataLayerTables::SumCastka(*t));
     }
 }
 
@@ -149,12 +128,32 @@ void walkRaw(benchmark::State &state, const QString &root, const QString &where,
     },
     [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
 
+// A prefix without case ("Název 1…", a ninth of the rows): on a server in SQL, on local files record by
+// record (SQLite folds ASCII letters only). Raw: the server lowers under the Czech collation; SQLite's
+// LIKE folds ASCII, which gives the same rows here.
+[[maybe_unused]] const bool patternWalks = OnEngines(
+    "PatternFilterWalk",
+    [](benchmark::State &s, const QString &root) {
+        walk(s, root, QStringLiteral("Nazev = 'název 1*'"), foCaseInsensitive);
+    },
+    [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+[[maybe_unused]] const bool patternWalksRaw = OnEngines(
+    "PatternFilterWalkRaw",
+    [](benchmark::State &s, const QString &root) {
+        const QString where = walkedRows(root).OnServer()
+                                  ? QStringLiteral(" WHERE lower(\"Nazev\" COLLATE public.cs) LIKE "
+                                                   "lower(CAST(? AS text) COLLATE public.cs)")
+                                  : QStringLiteral(" WHERE \"Nazev\" LIKE ?");
+        walkRaw(s, root, where, {QStringLiteral("název 1%")});
+    },
+    [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+
 // Opening the rows on ixNazev with a filter and reading its first passing row, as a grid does.
 void FilterFirstRow(benchmark::State &state, const QString &root)
 {
     TDatabase &db = walkedRows(root);
     for (auto _ : state) {
-        auto t = openRadky(db, QStringLiteral("Castka > 40000"));
+        auto t = DataLayerTables::OpenRadky(db, QStringLiteral("Castka > 40000"));
         benchmark::DoNotOptimize(t->Fields(2)->AsFloat());
     }
 }
@@ -220,27 +219,15 @@ TDatabase &headersAndLines(const QString &root)
     if (db)
         return *db;
     db = std::make_unique<TDatabase>(root + QStringLiteral("/masterdetail"));
-    TTable hlav(db.get());
-    hlav.SetTableName("HLAV");
-    hlav.FieldDefs().AddCode("ID", "I");
-    hlav.IndexDefs().Add("", "ID", ixPrimary);
-    hlav.CreateTable();
-    TTable pol(db.get());
-    pol.SetTableName("POL");
-    pol.FieldDefs().AddCode("ID", "I");
-    pol.FieldDefs().AddCode("Radek", "I");
-    pol.FieldDefs().AddCode("Castka", "$");
-    pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
-    pol.CreateTable();
+    DataLayerTables::CreateHeadersAndLines(*db);
     auto raw = RawClient::For(*db);
-    const int header = raw->prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
-    const int line = raw->prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
+    std::vector<int> inserts;
+    for (const QString &sql : DataLayerTables::MasterDetailInserts())
+        inserts.push_back(raw->prepare(sql));
     raw->begin();
-    for (int h = 0; h < Headers; ++h) {
-        raw->run(header, {h});
-        for (int r = 0; r < LinesPerHeader; ++r)
-            raw->run(line, {h, r, r * 0.5});
-    }
+    DataLayerTables::FillHeadersAndLines(Headers, LinesPerHeader, [&](int statement, const QVariantList &values) {
+        raw->run(inserts[statement], values);
+    });
     raw->commit();
     return *db;
 }
@@ -249,23 +236,8 @@ void MasterDetail(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     for (auto _ : state) {
-        TTable hlav(&db);
-        hlav.SetTableName("HLAV");
-        TDataSource source(&hlav);
-        TTable pol(&db);
-        pol.SetTableName("POL");
-        pol.SetMasterSource(&source);
-        pol.SetMasterFields("ID");
-        hlav.Open();
-        pol.Open();
         double sum = 0;
-        int lines = 0;
-        for (hlav.First(); !hlav.Eof(); hlav.Next())
-            for (pol.First(); !pol.Eof(); pol.Next()) {
-                sum += pol.Fields(2)->AsFloat();
-                ++lines;
-            }
-        if (lines != Headers * LinesPerHeader)
+        if (DataLayerTables::WalkMasterDetail(db, sum) != Headers * LinesPerHeader)
             state.SkipWithError("the detail rows were not all walked");
         benchmark::DoNotOptimize(sum);
     }
@@ -290,4 +262,58 @@ void MasterDetailRaw(benchmark::State &state, const QString &root)
 }
 [[maybe_unused]] const bool masterDetailRaw =
     OnEngines("MasterDetailRaw", MasterDetailRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
+
+constexpr int NewHeaders = 200;
+
+// Documents entered as a form enters them: a header posted, then its lines appended through the
+// master-detail link, NewHeaders of them in one unit, undone afterwards.
+void DetailAppend(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = headersAndLines(root);
+    for (auto _ : state) {
+        DataLayerTables::Documents documents(db);
+        TTable &hlav = documents.hlav;
+        TTable &pol = documents.pol;
+        db.StartTransaction();
+        for (int h = Headers; h < Headers + NewHeaders; ++h) {
+            hlav.Append();
+            hlav.Fields(0)->SetAsInteger(h);
+            hlav.Post();
+            for (int r = 0; r < LinesPerHeader; ++r) {
+                pol.Append();
+                pol.Fields(1)->SetAsInteger(r);
+                pol.Fields(2)->SetAsFloat(r * 0.5);
+                pol.Post();
+            }
+        }
+        if (pol.RecordCount() != LinesPerHeader)
+            state.SkipWithError("the lines are not in the detail");
+        db.Rollback();
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations()) * NewHeaders * (LinesPerHeader + 1), benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const bool detailAppend =
+    OnEngines("DetailAppend", DetailAppend, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+
+void DetailAppendRaw(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = headersAndLines(root);
+    auto raw = RawClient::For(db);
+    std::vector<int> inserts;
+    for (const QString &sql : DataLayerTables::MasterDetailInserts())
+        inserts.push_back(raw->prepare(sql));
+    const int rollback = raw->prepare(QStringLiteral("ROLLBACK"));
+    for (auto _ : state) {
+        raw->begin();
+        DataLayerTables::FillHeadersAndLines(
+            NewHeaders, LinesPerHeader,
+            [&](int statement, const QVariantList &values) { raw->run(inserts[statement], values); }, Headers);
+        raw->run(rollback, {});
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations()) * NewHeaders * (LinesPerHeader + 1), benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const bool detailAppendRaw =
+    OnEngines("DetailAppendRaw", DetailAppendRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
 } // namespace

@@ -5,7 +5,6 @@
 
 #include "bench/support/PostingCompany.h"
 #include "data/schema/FolderBuilders.h"
-#include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingEngine.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
@@ -15,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 constexpr int JournalLines = 100000;
@@ -37,21 +37,11 @@ struct Company
     void fillJournal()
     {
         auto raw = RawClient::For(*db);
-        const int insert = raw->prepare(
-            QStringLiteral("INSERT INTO \"CDENIK\" (\"DoklRada\", \"DoklCislo\", \"Klic\", \"Poradi\", \"Doklad\", "
-                           "\"KdyUcPripad\", \"Agenda\", \"Text\", \"Druh\", \"UcetMD\", \"UcetD\", \"SmerPlatby\", "
-                           "\"Firma\", \"Celkem\", \"Mesic\", \"Rok\") VALUES ('HIS', ?, 0, ?, ?, ?, 'P', "
-                           "'Tržba za zboží', ?, ?, ?, 'P', 'FIRMA', ?, 1, 2005)"));
+        const int insert = raw->prepare(PostingCompany::HistoryInsert());
         std::mt19937 random(7);
-        const int accounts = PostingCompany::Synthetic * PostingCompany::Analytic;
         raw->begin();
-        for (int i = 0; i < JournalLines; ++i) {
-            const QString cislo = QStringLiteral("%1").arg(i / 2, 9, 10, QLatin1Char('0'));
-            raw->run(insert, {cislo, i % 2, QString(QStringLiteral("HIS") + cislo),
-                              QDate(2005, 1, 1).addDays(i % 365).toString(Qt::ISODate), PostingCompany::Druhy()[i % 3],
-                              PostingCompany::analytic(int(random() % accounts)),
-                              PostingCompany::analytic(int(random() % accounts)), double(random() % 100000) / 100});
-        }
+        for (int i = 0; i < JournalLines; ++i)
+            raw->run(insert, PostingCompany::HistoryLine(i, random));
         raw->commit();
     }
 
@@ -70,15 +60,6 @@ Company &company(const QString &root)
     return *c;
 }
 
-TPostingSettings settingsOf(TDatabase &db)
-{
-    TPostingSettings s;
-    s.IsPU = true;
-    s.PlatDPH = true;
-    LoadFirmaSettings(db, s);
-    return s;
-}
-
 void documentsPerSecond(benchmark::State &state, int perIteration)
 {
     state.counters["documents/s"] =
@@ -89,17 +70,10 @@ void documentsPerSecond(benchmark::State &state, int perIteration)
 void PostBatch(benchmark::State &state, const QString &root)
 {
     Company &c = company(root);
-    TPostingEngine engine(*c.db, settingsOf(*c.db));
-    for (auto _ : state) {
-        TUnitOfWork unit(*c.db);
-        for (int i = 0; i < Batch; ++i) {
-            TPostToDenikArgs a = PostingCompany::Document(c.next++);
-            a.InTransaction = true;
-            if (engine.PostToDenik(a) != TPostResult::Posted)
-                state.SkipWithError("nezaúčtováno");
-        }
-        unit.Commit();
-    }
+    TPostingEngine engine(*c.db, PostingCompany::Settings(*c.db));
+    for (auto _ : state)
+        if (!PostingCompany::PostBatch(*c.db, engine, c.next, Batch))
+            state.SkipWithError("nezaúčtováno");
     documentsPerSecond(state, Batch);
 }
 [[maybe_unused]] const bool postBatch =
@@ -111,35 +85,15 @@ void PostBatchRaw(benchmark::State &state, const QString &root)
 {
     Company &c = company(root);
     auto raw = RawClient::For(*c.db);
-    const int del = raw->prepare(
-        QStringLiteral("DELETE FROM \"CDENIK\" WHERE \"DoklRada\" = ? AND \"DoklCislo\" = ? AND \"Klic\" = ?"));
-    const int ins = raw->prepare(QStringLiteral(
-        "INSERT INTO \"CDENIK\" (\"DoklRada\", \"DoklCislo\", \"Klic\", \"Poradi\", \"Doklad\", \"KdyUcPripad\", "
-        "\"Agenda\", \"Text\", \"Druh\", \"UcetMD\", \"UcetD\", \"SmerPlatby\", \"Celkem\", \"Mesic\", \"Rok\") "
-        "VALUES (?, ?, 0, ?, ?, ?, 'P', ?, 'PRI', ?, ?, 'P', ?, 6, 2005)"));
-    const int md =
-        raw->prepare(QStringLiteral("UPDATE \"LROZVRH\" SET \"ObratMD\" = \"ObratMD\" + ? WHERE \"Ucet\" = ?"));
-    const int d = raw->prepare(QStringLiteral("UPDATE \"LROZVRH\" SET \"ObratD\" = \"ObratD\" + ? WHERE \"Ucet\" = ?"));
-    const int druh = raw->prepare(QStringLiteral("UPDATE \"LDRUHY\" SET \"Obrat\" = \"Obrat\" + ? WHERE \"Druh\" = ?"));
-    const int stamp = raw->prepare(QStringLiteral("UPDATE \"LFIRMA\" SET \"DatumCasZmenyDeniku\" = ?"));
+    std::vector<int> writes;
+    for (const QString &sql : PostingCompany::RawWrites())
+        writes.push_back(raw->prepare(sql));
     for (auto _ : state) {
         raw->begin();
-        for (int i = 0; i < Batch; ++i) {
-            const TPostToDenikArgs a = PostingCompany::Document(c.next++);
-            raw->run(del, {a.Key.Rada, a.Key.Cislo, 0});
-            for (int poradi : {0, 1}) {
-                const double amount = poradi ? 21 : 100;
-                const QString credit = poradi ? PostingCompany::analytic(0) : a.UcetD;
-                raw->run(ins, {a.Key.Rada, a.Key.Cislo, poradi, a.Doklad, a.KdyUcPripad.toString(Qt::ISODate),
-                               poradi ? QStringLiteral("DPH Tržba") : a.Text, a.UcetMD, credit, amount});
-                for (const QString &ucet : {a.UcetMD, a.UcetMD.left(3)})
-                    raw->run(md, {amount, ucet});
-                for (const QString &ucet : {credit, credit.left(3)})
-                    raw->run(d, {amount, ucet});
-                raw->run(druh, {amount, QStringLiteral("PRI")});
-            }
-            raw->run(stamp, {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))});
-        }
+        for (int i = 0; i < Batch; ++i)
+            PostingCompany::WriteRaw(
+                PostingCompany::Document(c.next++),
+                [&](int statement, const QVariantList &values) { raw->run(writes[statement], values); });
         raw->commit();
     }
     documentsPerSecond(state, Batch);
@@ -151,7 +105,7 @@ void PostBatchRaw(benchmark::State &state, const QString &root)
 void PostInteractive(benchmark::State &state, const QString &root)
 {
     Company &c = company(root);
-    TPostingEngine engine(*c.db, settingsOf(*c.db));
+    TPostingEngine engine(*c.db, PostingCompany::Settings(*c.db));
     for (auto _ : state)
         if (engine.PostToDenik(PostingCompany::Document(c.next++)) != TPostResult::Posted)
             state.SkipWithError("nezaúčtováno");
@@ -163,13 +117,9 @@ void PostInteractive(benchmark::State &state, const QString &root)
 void RebuildTotals(benchmark::State &state, const QString &root)
 {
     Company &c = company(root);
-    const TPostingSettings settings = settingsOf(*c.db);
-    for (auto _ : state) {
-        TUdrzbaTotals udrzba(*c.db, settings);
-        udrzba.BeginUdrzba();
-        udrzba.PrepocetObratu();
-        udrzba.EndUdrzba(false);
-    }
+    const TPostingSettings settings = PostingCompany::Settings(*c.db);
+    for (auto _ : state)
+        PostingCompany::RebuildTotals(*c.db, settings);
 }
 [[maybe_unused]] const bool rebuildTotals =
     OnEngines("RebuildTotals", RebuildTotals, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });

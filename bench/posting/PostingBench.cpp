@@ -2,7 +2,6 @@
 // lines, and the rebuild of the running totals (the trial balance) against the raw grouping query.
 #include "bench/support/PostingCompany.h"
 #include "data/schema/FolderBuilders.h"
-#include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingEngine.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
@@ -16,8 +15,17 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
+
+// Runs a prepared statement with these values.
+void run(SqliteStatement &statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i + 1, values.at(i));
+    statement.exec();
+}
 
 // A company whose journal already holds Lines lines, with the chart, kinds and VAT type they use.
 struct Company
@@ -30,25 +38,9 @@ struct Company
         TUnitOfWork unit(*db);
         PostingCompany::FillLists(*db);
         std::mt19937 random(7);
-        SqliteStatement insert(
-            EngineHandle(*db),
-            QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, "
-                           "Agenda, Text, Druh, UcetMD, UcetD, SmerPlatby, Firma, Celkem, Mesic, Rok) "
-                           "VALUES ('HIS', ?, 0, ?, ?, ?, 'P', 'Tržba za zboží', ?, ?, ?, 'P', "
-                           "'FIRMA', ?, 1, 2005)"));
-        const int accounts = PostingCompany::Synthetic * PostingCompany::Analytic;
-        for (int i = 0; i < lines; ++i) {
-            const QString cislo = QStringLiteral("%1").arg(i / 2, 9, 10, QLatin1Char('0'));
-            insert.bind(1, cislo);
-            insert.bind(2, i % 2);
-            insert.bind(3, QString(QStringLiteral("HIS") + cislo));
-            insert.bind(4, QDate(2005, 1, 1).addDays(i % 365).toString(Qt::ISODate));
-            insert.bind(5, PostingCompany::Druhy()[i % 3]);
-            insert.bind(6, PostingCompany::analytic(int(random() % accounts)));
-            insert.bind(7, PostingCompany::analytic(int(random() % accounts)));
-            insert.bind(8, double(random() % 100000) / 100);
-            insert.exec();
-        }
+        SqliteStatement insert(EngineHandle(*db), PostingCompany::HistoryInsert());
+        for (int i = 0; i < lines; ++i)
+            run(insert, PostingCompany::HistoryLine(i, random));
         unit.Commit();
     }
 
@@ -68,32 +60,16 @@ Company &company(int lines)
     return *c;
 }
 
-TPostingSettings settingsOf(TDatabase &db)
-{
-    TPostingSettings s;
-    s.IsPU = true;
-    s.PlatDPH = true;
-    LoadFirmaSettings(db, s);
-    return s;
-}
-
 const int kBatch = 2000;
 
 // Documents of a base line and a VAT line with every running total, kBatch of them in one unit.
 void BM_PostBatch(benchmark::State &state)
 {
     Company &c = company(int(state.range(0)));
-    TPostingEngine engine(*c.db, settingsOf(*c.db));
-    for (auto _ : state) {
-        TUnitOfWork unit(*c.db);
-        for (int i = 0; i < kBatch; ++i) {
-            TPostToDenikArgs a = PostingCompany::Document(c.next++);
-            a.InTransaction = true;
-            if (engine.PostToDenik(a) != TPostResult::Posted)
-                state.SkipWithError("nezaúčtováno");
-        }
-        unit.Commit();
-    }
+    TPostingEngine engine(*c.db, PostingCompany::Settings(*c.db));
+    for (auto _ : state)
+        if (!PostingCompany::PostBatch(*c.db, engine, c.next, kBatch))
+            state.SkipWithError("nezaúčtováno");
     state.counters["documents/s"] =
         benchmark::Counter(double(state.iterations()) * kBatch, benchmark::Counter::kIsRate);
 }
@@ -104,55 +80,15 @@ BENCHMARK(BM_PostBatch)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMil
 void BM_PostBatchRaw(benchmark::State &state)
 {
     Company &c = company(int(state.range(0)));
-    sqlite3 *h = EngineHandle(*c.db);
-    SqliteStatement del(h, QStringLiteral("DELETE FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"));
-    SqliteStatement ins(
-        h, QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, Agenda, "
-                          "Text, Druh, UcetMD, UcetD, SmerPlatby, Celkem, Mesic, Rok) "
-                          "VALUES (?, ?, 0, ?, ?, ?, 'P', ?, 'PRI', ?, ?, 'P', ?, 6, 2005)"));
-    SqliteStatement md(h, QStringLiteral("UPDATE LROZVRH SET ObratMD = ObratMD + ? WHERE Ucet = ?"));
-    SqliteStatement d(h, QStringLiteral("UPDATE LROZVRH SET ObratD = ObratD + ? WHERE Ucet = ?"));
-    SqliteStatement druh(h, QStringLiteral("UPDATE LDRUHY SET Obrat = Obrat + ? WHERE Druh = ?"));
-    SqliteStatement stamp(h, QStringLiteral("UPDATE LFIRMA SET DatumCasZmenyDeniku = ?"));
+    std::vector<std::unique_ptr<SqliteStatement>> writes;
+    for (const QString &sql : PostingCompany::RawWrites())
+        writes.push_back(std::make_unique<SqliteStatement>(EngineHandle(*c.db), sql));
     for (auto _ : state) {
         TUnitOfWork unit(*c.db);
-        for (int i = 0; i < kBatch; ++i) {
-            const TPostToDenikArgs a = PostingCompany::Document(c.next++);
-            del.bind(1, a.Key.Rada);
-            del.bind(2, a.Key.Cislo);
-            del.bind(3, 0);
-            del.exec();
-            for (int poradi : {0, 1}) {
-                const double amount = poradi ? 21 : 100;
-                const QString credit = poradi ? PostingCompany::analytic(0) : a.UcetD;
-                ins.bind(1, a.Key.Rada);
-                ins.bind(2, a.Key.Cislo);
-                ins.bind(3, poradi);
-                ins.bind(4, a.Doklad);
-                ins.bind(5, a.KdyUcPripad.toString(Qt::ISODate));
-                ins.bind(6, poradi ? QStringLiteral("DPH Tržba") : a.Text);
-                ins.bind(7, a.UcetMD);
-                ins.bind(8, credit);
-                ins.bind(9, amount);
-                ins.exec();
-                // each side's analytic account and its synthetic account
-                for (const QString &ucet : {a.UcetMD, a.UcetMD.left(3)}) {
-                    md.bind(1, amount);
-                    md.bind(2, ucet);
-                    md.exec();
-                }
-                for (const QString &ucet : {credit, credit.left(3)}) {
-                    d.bind(1, amount);
-                    d.bind(2, ucet);
-                    d.exec();
-                }
-                druh.bind(1, amount);
-                druh.bind(2, QStringLiteral("PRI"));
-                druh.exec();
-            }
-            stamp.bind(1, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-            stamp.exec();
-        }
+        for (int i = 0; i < kBatch; ++i)
+            PostingCompany::WriteRaw(
+                PostingCompany::Document(c.next++),
+                [&](int statement, const QVariantList &values) { run(*writes[statement], values); });
         unit.Commit();
     }
     state.counters["documents/s"] =
@@ -164,7 +100,7 @@ BENCHMARK(BM_PostBatchRaw)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::k
 void BM_PostInteractive(benchmark::State &state)
 {
     Company &c = company(int(state.range(0)));
-    TPostingEngine engine(*c.db, settingsOf(*c.db));
+    TPostingEngine engine(*c.db, PostingCompany::Settings(*c.db));
     for (auto _ : state)
         if (engine.PostToDenik(PostingCompany::Document(c.next++)) != TPostResult::Posted)
             state.SkipWithError("nezaúčtováno");
@@ -176,13 +112,9 @@ BENCHMARK(BM_PostInteractive)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseR
 void BM_RebuildTotals(benchmark::State &state)
 {
     Company &c = company(int(state.range(0)));
-    const TPostingSettings settings = settingsOf(*c.db);
-    for (auto _ : state) {
-        TUdrzbaTotals udrzba(*c.db, settings);
-        udrzba.BeginUdrzba();
-        udrzba.PrepocetObratu();
-        udrzba.EndUdrzba(false);
-    }
+    const TPostingSettings settings = PostingCompany::Settings(*c.db);
+    for (auto _ : state)
+        PostingCompany::RebuildTotals(*c.db, settings);
 }
 BENCHMARK(BM_RebuildTotals)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

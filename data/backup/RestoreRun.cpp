@@ -12,6 +12,7 @@
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/DatabaseSnapshot.h"
+#include "platform/db/FolderReplacement.h"
 #include "platform/db/FolderUsers.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -42,17 +44,6 @@ bool Rename(const QString &from, const QString &to)
     std::error_code failure;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), failure);
     return !failure;
-}
-
-// A free name beside folder for a staging or an old copy: ".name-what-N".
-QString Beside(const QString &folder, const QString &what)
-{
-    const QFileInfo info(QDir::cleanPath(folder));
-    for (int n = 1;; ++n) {
-        const QString name = info.absolutePath() + QStringLiteral("/.%1-%2-%3").arg(info.fileName(), what).arg(n);
-        if (!QFileInfo::exists(name))
-            return name;
-    }
 }
 
 // Copies a file over another by way of a temporary file beside it, so the old one is whole until the
@@ -147,54 +138,19 @@ void CheckExtractedFiles(const QString &folder)
                 throw EObnovaError(problem);
 }
 
-// Old folders moved aside, put back when a later step fails.
-class TFolderSwap
+// The extracted files into a staged folder: on a server a data file's tables, and none other, into the
+// folder it marks.
+void StageFiles(const QString &from, const QString &stage)
 {
-public:
-    ~TFolderSwap()
-    {
-        if (m_committed)
-            return;
-        for (auto it = m_done.rbegin(); it != m_done.rend(); ++it) {
-            QDir(it->target).removeRecursively();
-            if (!it->old.isEmpty())
-                Rename(it->old, it->target);
-        }
+    const bool onServer = !TDatabase::ServerOf(stage).isEmpty();
+    for (const QString &relative : FilesUnder(from)) {
+        const QString file = JoinPath(from, relative);
+        if (onServer && IsDataFile(relative))
+            ReplaceAllTablesFrom(JoinPath(stage, QFileInfo(relative).path()), {file});
+        else
+            PutFile(file, JoinPath(stage, relative));
     }
-    void Swap(const QString &staging, const QString &target)
-    {
-        Done done{target, {}};
-        if (QFileInfo::exists(target)) {
-            done.old = Beside(target, QStringLiteral("puvodni"));
-            if (!Rename(target, done.old))
-                throw EObnovaError(QStringLiteral("Nepodařilo se přesunout adresář %1.").arg(Shown(target)));
-        }
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!Rename(staging, target)) {
-            if (!done.old.isEmpty())
-                Rename(done.old, target);
-            throw EObnovaError(QStringLiteral("Nepodařilo se přesunout adresář %1.").arg(Shown(target)));
-        }
-        m_done.push_back(done);
-    }
-    // The old copies go last, once every new folder is in place.
-    void Commit()
-    {
-        m_committed = true;
-        for (const Done &done : m_done)
-            if (!done.old.isEmpty())
-                QDir(done.old).removeRecursively();
-    }
-
-private:
-    struct Done
-    {
-        QString target;
-        QString old;
-    };
-    std::vector<Done> m_done;
-    bool m_committed = false;
-};
+}
 
 } // namespace
 
@@ -385,12 +341,15 @@ void TRestoreRun::RestoreFirma(TObnovaItem &item, TBoFirmy &firmy)
     }
     const QString localDir = FirmaFolderIn(GetLocalDataDir(), item.TargetAdresar);
     const QString dataDir = item.Shared ? FirmaFolderIn(GetSharedDataDir(), item.TargetAdresar) : localDir;
-    placeCompanyData(item, localDir, dataDir);
     // A company moved between local and shared data leaves no second copy behind.
+    QStringList oldFolders;
     if (item.Overwrite)
         for (const QString &old : {item.ExistingDataDir, item.ExistingLocalDir})
-            if (!old.isEmpty() && !SamePath(old, localDir) && !SamePath(old, dataDir))
-                QDir(old).removeRecursively();
+            if (!old.isEmpty() && !SamePath(old, localDir) && !SamePath(old, dataDir) &&
+                std::none_of(oldFolders.cbegin(), oldFolders.cend(),
+                             [&](const QString &listed) { return SamePath(listed, old); }))
+                oldFolders << old;
+    placeCompanyData(item, localDir, dataDir, oldFolders);
 
     const TExIniFile descriptor(item.DescriptorFile);
     firma->ReadFromIni(item.Id, descriptor, true);
@@ -417,32 +376,18 @@ void TRestoreRun::extractCompany(const TObnovaItem &item, const QString &localSt
     }
 }
 
-void TRestoreRun::placeCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir)
+void TRestoreRun::placeCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir,
+                                   const QStringList &oldFolders)
 {
-    // On a server a folder's tables live in a schema named from its place: a staged folder renamed into
-    // place would leave them behind.
-    if (!TDatabase::ServerOf(localDir).isEmpty() || !TDatabase::ServerOf(dataDir).isEmpty()) {
-        importCompanyData(item, localDir, dataDir);
-        return;
-    }
     const bool oneFolder = SamePath(localDir, dataDir);
     QDir().mkpath(QFileInfo(localDir).absolutePath());
     QDir().mkpath(QFileInfo(dataDir).absolutePath());
-    const QString localStage = Beside(localDir, QStringLiteral("obnova"));
-    const QString dataStage = oneFolder ? localStage : Beside(dataDir, QStringLiteral("obnova"));
-    const auto dropStages = [&] {
-        QDir(localStage).removeRecursively();
-        QDir(dataStage).removeRecursively();
-    };
+    const QString localStage = FreeNameBeside(localDir, QStringLiteral("obnova"));
+    const QString dataStage = oneFolder ? localStage : FreeNameBeside(dataDir, QStringLiteral("obnova"));
     try {
         QDir().mkpath(localStage);
         QDir().mkpath(dataStage);
-        extractCompany(item, localStage, dataStage);
-        if (!TDbFirma::HasLedgerData(dataStage))
-            throw EObnovaError(QStringLiteral("Záloha neobsahuje data %1 %2.").arg(GetSubjectNoun(2), item.Caption));
-        CheckCompanyFolder(localStage);
-        if (!oneFolder)
-            CheckCompanyFolder(dataStage);
+        stageCompany(item, localStage, dataStage);
         // The archive keeps each shared folder's tables apart; the company keeps them in one file.
         GatherCompanyFile(dataStage);
         if (!m_archive.IndexesIncluded()) {
@@ -450,57 +395,45 @@ void TRestoreRun::placeCompanyData(const TObnovaItem &item, const QString &local
                 m_progress(QStringLiteral("Probíhá generování indexových souborů"), 0, 0);
             DbFirma().RebuildCompanyIndexes(localStage, dataStage);
         }
-        TFolderSwap swap;
-        swap.Swap(localStage, localDir);
+        // The company's folders, with their tables wherever they are kept, change all at once.
+        TFolderReplacement replacement;
+        replacement.Replace(localStage, localDir);
         if (!oneFolder)
-            swap.Swap(dataStage, dataDir);
-        swap.Commit();
+            replacement.Replace(dataStage, dataDir);
+        for (const QString &old : oldFolders)
+            replacement.Remove(old);
+        replacement.Commit();
     } catch (...) {
-        dropStages();
+        RemoveDataFolder(localStage);
+        RemoveDataFolder(dataStage);
         throw;
     }
 }
 
-void TRestoreRun::importCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir)
+void TRestoreRun::stageCompany(const TObnovaItem &item, const QString &localStage, const QString &dataStage)
 {
-    QDir().mkpath(m_workDir);
-    QTemporaryDir staging(JoinPath(m_workDir, QStringLiteral("obnova-XXXXXX")));
-    if (!staging.isValid())
-        throw EObnovaError(QStringLiteral("Pracovní složku obnovy nelze vytvořit."));
-    const QString localStage = JoinPath(staging.path(), QStringLiteral("L"));
-    const QString dataStage = JoinPath(staging.path(), QStringLiteral("S"));
-    extractCompany(item, localStage, dataStage);
-    // Every file is checked before anything of the company is touched.
-    if (!HasLedgerFile(dataStage))
-        throw EObnovaError(QStringLiteral("Záloha neobsahuje data %1 %2.").arg(GetSubjectNoun(2), item.Caption));
-    CheckExtractedFiles(localStage);
-    CheckExtractedFiles(dataStage);
-
-    const bool companyFile = QFileInfo::exists(JoinPath(dataDir, TDatabase::CompanyFileName()));
-    QStringList companyTables;
-    const auto place = [&](const QString &stage, const QString &target, bool sharedData) {
-        for (const QString &relative : FilesUnder(stage)) {
-            const QString file = JoinPath(stage, relative);
-            if (!IsDataFile(relative))
-                PutFile(file, JoinPath(target, relative));
-            else if (sharedData && companyFile)
-                companyTables << file;
-            else
-                ReplaceTablesFrom(JoinPath(target, QFileInfo(relative).path()), {file});
-        }
-    };
-    place(localStage, localDir, false);
-    place(dataStage, dataDir, true);
-    // The shared folders all resolve to the company's tables: one unit of work where they fit in one.
-    constexpr int FilesAtOnce = 8;
-    for (qsizetype from = 0; from < companyTables.size(); from += FilesAtOnce)
-        ReplaceTablesFrom(JoinPath(dataDir, QStringLiteral("LDATA/S")), companyTables.mid(from, FilesAtOnce));
-    // The company keeps its shared folders' tables together, whichever way it kept them before.
-    if (!companyFile)
-        GatherCompanyFile(dataDir);
-    if (!m_archive.IndexesIncluded()) {
-        if (m_progress)
-            m_progress(QStringLiteral("Probíhá generování indexových souborů"), 0, 0);
-        DbFirma().RebuildCompanyIndexes(localDir, dataDir);
+    if (TDatabase::ServerOf(localStage).isEmpty() && TDatabase::ServerOf(dataStage).isEmpty()) {
+        extractCompany(item, localStage, dataStage);
+        if (!TDbFirma::HasLedgerData(dataStage))
+            throw EObnovaError(QStringLiteral("Záloha neobsahuje data %1 %2.").arg(GetSubjectNoun(2), item.Caption));
+        CheckCompanyFolder(localStage);
+        if (!SamePath(localStage, dataStage))
+            CheckCompanyFolder(dataStage);
+        return;
     }
+    // On a server a folder's file only marks it: the archive's files are checked as plain files in the
+    // work folder, then their tables go into the staged folders.
+    QDir().mkpath(m_workDir);
+    QTemporaryDir extracted(JoinPath(m_workDir, QStringLiteral("obnova-XXXXXX")));
+    if (!extracted.isValid())
+        throw EObnovaError(QStringLiteral("Pracovní složku obnovy nelze vytvořit."));
+    const QString localFiles = JoinPath(extracted.path(), QStringLiteral("L"));
+    const QString dataFiles = JoinPath(extracted.path(), QStringLiteral("S"));
+    extractCompany(item, localFiles, dataFiles);
+    if (!HasLedgerFile(dataFiles))
+        throw EObnovaError(QStringLiteral("Záloha neobsahuje data %1 %2.").arg(GetSubjectNoun(2), item.Caption));
+    CheckExtractedFiles(localFiles);
+    CheckExtractedFiles(dataFiles);
+    StageFiles(localFiles, localStage);
+    StageFiles(dataFiles, dataStage);
 }

@@ -38,7 +38,8 @@ struct TRestoreQuestions
 
 // The restore of what an archive holds. Nothing is written over the existing data until the archive's
 // part has been extracted beside it and checked whole: the tables of program data are replaced in one
-// transaction per folder, a company's folders are swapped by renaming, the old copy removed last.
+// transaction per folder; a company's folders are staged beside their places and put there all at once,
+// their tables with them, the old copies removed last.
 class TRestoreRun
 {
 public:
@@ -55,9 +56,13 @@ public:
     void RestoreFirma(TObnovaItem &item, TBoFirmy &firmy);
 
 private:
-    void placeCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir);
+    // The company's data staged beside its folders, then put in their place (and the old folders
+    // removed) all at once.
+    void placeCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir,
+                          const QStringList &oldFolders);
+    // The archive's part of the company checked and laid out in the staged folders.
+    void stageCompany(const TObnovaItem &item, const QString &localStage, const QString &dataStage);
     void extractCompany(const TObnovaItem &item, const QString &localStage, const QString &dataStage);
-    void importCompanyData(const TObnovaItem &item, const QString &localDir, const QString &dataDir);
 
     const TBackupArchive &m_archive;
     QString m_workDir;

@@ -4,32 +4,46 @@
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/EditRoutines.h"
 #include "ledger/forms/AccountingForms.h"
-#include "ledger/forms/GridDetailColumns.h"
+#include "ledger/forms/EditorRows.h"
 #include "ledger/forms/SeriesNavigator.h"
 #include "ledger/posting/AgendaServices.h"
 #include "ledger/posting/JournalRules.h"
 #include "ledger/posting/PostingEngine.h"
 #include "ledger/posting/PostingSettings.h"
 
+#include "app/QFAbsMdi.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
+#include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
+#include "platform/ui/TGridColumns.h"
 #include "platform/ui/TObjectTree.h"
 
 #include <QAction>
 #include <QColor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -52,52 +66,27 @@ TfmCDenik::TfmCDenik(TdmC &dm, QWidget *parent)
     setObjectName(QStringLiteral("fmCDenik"));
     SetCaption(dm.dmL().TextDenik);
     AddDataSource(dm.DataSourceOf(dm.taDenik));
-    const auto defaultValue = [this](TField &field) {
-        QVariant value;
-        if (field.FieldName() == u"KdyUcPripad" && m_datum.isValid())
-            value = m_datum;
-        else
-            m_dm.Denik().GetDenikDefaultValue(field, value);
-        if (value != field.Value())
-            field.SetValue(value);
-    };
-    if (IsFirmaOpen() && CurrentFirma()->IsDomacnost())
-        SetGridDetailColumns(*this, MainDataSource(),
-                             {{"Doklad", "Doklad", 80},
-                              {"KdyUcPripad", "Datum", 75},
-                              {"Druh", "Druh", 50},
-                              {"Text", "Text", 180},
-                              {"Celkem", "Částka", 72},
-                              {"Firma", "Firma", 70},
-                              {"CaFirmaNazev", "Název firmy", 150},
-                              {"SmerPlatby", "Směr", 35},
-                              {"Stredisko", "Místo", 50},
-                              {"Vykon", "Činnost", 50},
-                              {"Zakazka", "Osoba", 70},
-                              {"Sloupec", "Skupina", 40},
-                              {"CaNazevSloupce", "Název skupiny", 150}},
-                             defaultValue);
-    else
-        SetGridDetailColumns(*this, MainDataSource(),
-                             {{"Doklad", "Doklad", 80},
-                              {"KdyUcPripad", "Datum", 75},
-                              {"Druh", "Druh", 50},
-                              {"Text", "Text", 180},
-                              {"UcetMD", "Má dáti", 60},
-                              {"UcetD", "Dal", 60},
-                              {"Celkem", "Celkem", 72},
-                              {"DokladS", "Uhrazovaný doklad", 80},
-                              {"Firma", "Firma", 70},
-                              {"CaFirmaNazev", "Název firmy", 150},
-                              {"VarSym", "Var.sym.", 80},
-                              {"ParZnak", "Pár.zn.", 80},
-                              {"SmerPlatby", "Směr", 35},
-                              {"Sloupec", "Sloupec", 40},
-                              {"DPH", "DPH", 70},
-                              {"Stredisko", "Středisko", 50},
-                              {"Vykon", "Výkon", 50},
-                              {"Zakazka", "Zakázka", 70}},
-                             defaultValue);
+    FDBGrid1->Columns().BeginUpdate();
+    for (const auto &[field, title, width] :
+         {std::tuple{"Doklad", "Doklad", 80}, std::tuple{"KdyUcPripad", "Datum", 75}, std::tuple{"Druh", "Druh", 50},
+          std::tuple{"Text", "Text", 180}, std::tuple{"UcetMD", "Má dáti", 60}, std::tuple{"UcetD", "Dal", 60},
+          std::tuple{"Celkem", "Celkem", 72}, std::tuple{"DokladS", "Uhrazovaný doklad", 80},
+          std::tuple{"Firma", "Firma", 70}, std::tuple{"CaFirmaNazev", "Název firmy", 150}})
+        FDBGrid1->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
+    FDBGrid1->Columns().EndUpdate();
+    auto *detail = new QVBoxLayout(DetailPanel());
+    detail->setContentsMargins(1, 0, 1, 0);
+    buildStandardPanel();
+    buildHouseholdPanel();
+    compactEdits();
+    detail->addWidget(paStandard);
+    detail->addWidget(paDomacnost);
+    detail->addStretch();
+    bindEdits();
+    const bool household = IsFirmaOpen() && CurrentFirma()->IsDomacnost();
+    paDomacnost->setVisible(household);
+    paStandard->setVisible(!household);
+    resize(household ? 580 : 627, height());
     PrepareNavigRady(*this, dm.dmL());
     BindNavigRady(*this);
     FillNavig();
@@ -179,6 +168,8 @@ void TfmCDenik::LoadFromIni(TExIniFile &ini)
     const QDate datum = QDate::fromString(ini.ReadString(GetIniSection(), QStringLiteral("Datum"), QString()),
                                           QStringLiteral("dd.MM.yyyy"));
     m_datum = datum.isValid() ? datum : QDate::currentDate();
+    SetNavigatorWidth(ini.ReadInteger(GetIniSection(), QStringLiteral("SplitbarPos"), NavigatorWidth()));
+    SetDefaultDetailHeight(ini.ReadInteger(GetIniSection(), QStringLiteral("DefBoxHeight"), DefaultDetailHeight()));
     const QList<QTreeWidgetItem *> nodes = twNavig->AllNodes();
     if (!nodes.isEmpty())
         twNavig->setCurrentItem(nodes.at(
@@ -192,6 +183,8 @@ void TfmCDenik::SaveToIni(TExIniFile &ini)
         ini.WriteString(GetIniSection(), QStringLiteral("Datum"), m_datum.toString(QStringLiteral("dd.MM.yyyy")));
     if (QTreeWidgetItem *node = twNavig->currentItem())
         ini.WriteInteger(GetIniSection(), QStringLiteral("SelectedRada"), int(twNavig->AllNodes().indexOf(node)));
+    ini.WriteInteger(GetIniSection(), QStringLiteral("SplitbarPos"), NavigatorWidth());
+    ini.WriteInteger(GetIniSection(), QStringLiteral("DefBoxHeight"), DefaultDetailHeight());
 }
 
 void TfmCDenik::InitAccessEntity()
@@ -270,4 +263,309 @@ void TfmCDenik::ShowZustatekUctu()
     ShowInfoMsg(m_dm.dmL().TextDenik,
                 QStringLiteral("Zůstatek na účtech k %1:\r\n\r\n%2\r\n%3")
                     .arg(line.KdyUcPripad.toString(QStringLiteral("d.M.yyyy")), row(line.UcetMD), row(line.UcetD)));
+}
+
+// --- detail panels
+
+namespace {
+
+// A column of groups beside the other columns of a panel.
+QVBoxLayout *column(QHBoxLayout *row, int stretch)
+{
+    auto *box = new QVBoxLayout;
+    box->setSpacing(2);
+    row->addLayout(box, stretch);
+    return box;
+}
+
+// A row's edits and the caption naming them are shown or hidden together.
+void setRowVisible(QWidget *edit, bool visible)
+{
+    if (!edit)
+        return;
+    QWidget *row = edit->parentWidget();
+    row->setVisible(visible);
+    for (QLabel *label : row->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() && row->isAncestorOf(label->buddy()))
+            label->setVisible(visible);
+}
+
+} // namespace
+
+void TfmCDenik::buildStandardPanel()
+{
+    TDataSource *source = MainDataSource();
+    paStandard = new QWidget(DetailPanel());
+    paStandard->setObjectName(QStringLiteral("paStandard"));
+    auto *row = new QHBoxLayout(paStandard);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+
+    QGroupBox *zaznam = EditorGroup(paStandard, QStringLiteral(" Účetní záznam "), "gbZaznam");
+    TEditorRows rows(zaznam, source);
+    rows.Row(QStringLiteral("Dok&lad"), {{"fedDoklad", "Doklad"}, {"fedNazevAgendy", "CaNazevAgendy"}});
+    rows.Row(QStringLiteral("Te&xt"), {{"fedText", "Text"}});
+    rows.Row(QStringLiteral("D&ruh"), {{"fedDruh", "Druh"}, {"fedNazevDruhu", "CaNazevDruhu"}});
+    rows.Row(QStringLiteral("&Firma"), {{"fedFirma", "Firma"}, {"fedFirmaNazev", "CaFirmaNazev"}});
+    rows.Row(QStringLiteral("V&ar.sym."), {{"fedVarSym", "VarSym"}});
+    rows.Row(QStringLiteral("Čl&enění"),
+             {{"fedStredisko", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakazka", "Zakazka"}});
+    column(row, 3)->addWidget(zaznam);
+
+    QVBoxLayout *middle = column(row, 0);
+    QGroupBox *okamzik = EditorGroup(paStandard, QStringLiteral(" Okamžik "), "gbOkamzik");
+    TEditorRows moment(okamzik, source);
+    moment.Row(QStringLiteral("Usk."), {{"fedKdyUcPripad", "KdyUcPripad"}});
+    middle->addWidget(okamzik);
+    QGroupBox *uhrada = EditorGroup(paStandard, QString(), "gbUhrada");
+    TEditorRows payment(uhrada, source);
+    payment.Row(QStringLiteral("Pár.zn."), {{"fedParZnak", "ParZnak"}});
+    payment.Row(QStringLiteral("Uhrazovan&ý\ndoklad"), {{"fedDokladS", "DokladS"}});
+    middle->addWidget(uhrada);
+    middle->addStretch();
+
+    QVBoxLayout *right = column(row, 0);
+    QGroupBox *celkem = EditorGroup(paStandard, QString(), "gbCelkem");
+    TEditorRows total(celkem, source);
+    total.Row(QStringLiteral("&Celkem"),
+              {{"fedCelkem", "Celkem"}, {"fedSmerPlatby", "SmerPlatby"}, {"fedSmerPlatbyNazev", "CaSmerPlatbyNazev"}});
+    right->addWidget(celkem);
+    auto *pu = EditorGroup(paStandard, QString(), "paPU");
+    TEditorRows accounts(pu, source);
+    accounts.Row(QStringLiteral("&Má dáti"), {{"fedUcetMD", "UcetMD"}});
+    accounts.Row(QStringLiteral("&Dal"), {{"fedUcetD", "UcetD"}});
+    right->addWidget(paPU = pu);
+    auto *ju = EditorGroup(paStandard, QString(), "paJU");
+    TEditorRows columns(ju, source);
+    columns.Row(QStringLiteral("Sloupec"), {{"fedSloupec", "Sloupec"}, {"fedNazevSloupce", "CaNazevSloupce"}});
+    right->addWidget(paJU = ju);
+    auto *bevel = new QFrame(paStandard);
+    bevel->setObjectName(QStringLiteral("bvJU"));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    right->addWidget(bvJU = bevel);
+    auto *vat = EditorGroup(paStandard, QString(), "paJUDPH");
+    TEditorRows vatRows(vat, source);
+    vatRows.Row(QStringLiteral("Č&ástka"), {{"fedCastka", "CaCastka"}});
+    vatRows.Row(QStringLiteral("DP&H"), {{"fedDPH", "DPH"}});
+    right->addWidget(paJUDPH = vat);
+    right->addStretch();
+}
+
+void TfmCDenik::buildHouseholdPanel()
+{
+    TDataSource *source = MainDataSource();
+    paDomacnost = new QWidget(DetailPanel());
+    paDomacnost->setObjectName(QStringLiteral("paDomacnost"));
+    auto *row = new QHBoxLayout(paDomacnost);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+
+    QGroupBox *zaznam = EditorGroup(paDomacnost, QStringLiteral("Účetní záznam"), "gbZaznamDU");
+    TEditorRows rows(zaznam, source);
+    rows.Row(QStringLiteral("Dok&lad"), {{"fedDokladDU", "Doklad"}, {"fedNazevAgendyDU", "CaNazevAgendy"}});
+    rows.Row(QStringLiteral("Te&xt"), {{"fedTextDU", "Text"}});
+    rows.Row(QStringLiteral("D&ruh"), {{"fedDruhDU", "Druh"}, {"fedNazevDruhuDU", "CaNazevDruhu"}});
+    rows.Row(QStringLiteral("&Firma"), {{"fedFirmaDU", "Firma"}, {"fedFirmaNazevDU", "CaFirmaNazev"}});
+    column(row, 3)->addWidget(zaznam);
+
+    QGroupBox *hotovost = EditorGroup(paDomacnost, QStringLiteral(" Hotovost "), "gbHotovost");
+    TEditorRows cash(hotovost, source);
+    cash.Row(QStringLiteral("Da&tum"), {{"fedKdyUcPripadDU", "KdyUcPripad"}, {"fedSmerPlatbyDU", "SmerPlatby"}});
+    cash.Row(QStringLiteral("Místo"), {{"fedStrediskoDU", "Stredisko"}});
+    cash.Row(QStringLiteral("Činnost"), {{"fedVykonDU", "Vykon"}});
+    cash.Row(QStringLiteral("Osoba"), {{"fedZakazkaDU", "Zakazka"}});
+    QVBoxLayout *middle = column(row, 0);
+    middle->addWidget(hotovost);
+    middle->addStretch();
+
+    QGroupBox *celkem = EditorGroup(paDomacnost, QStringLiteral(" Celkem "), "gbCelkemDU");
+    TEditorRows total(celkem, source);
+    total.Row(QStringLiteral("Č&ástka"), {{"fedCelkemDU", "Celkem"}});
+    total.Row(QStringLiteral("Skupina"), {{"fedSloupecDU", "Sloupec"}, {"fedNazevSloupceDU", "CaNazevSloupce"}});
+    QVBoxLayout *right = column(row, 1);
+    right->addWidget(celkem);
+    right->addStretch();
+}
+
+// The journal's detail is low: its rows stand close, its codes take the width they need.
+void TfmCDenik::compactEdits()
+{
+    static const std::pair<const char *, int> widths[] = {{"Doklad", 80},
+                                                          {"Druh", 36},
+                                                          {"Firma", 60},
+                                                          {"VarSym", 80},
+                                                          {"Stredisko", 44},
+                                                          {"Vykon", 44},
+                                                          {"Zakazka", 60},
+                                                          {"KdyUcPripad", 72},
+                                                          {"ParZnak", 72},
+                                                          {"DokladS", 80},
+                                                          {"Celkem", 76},
+                                                          {"SmerPlatby", 20},
+                                                          {"CaSmerPlatbyNazev", 52},
+                                                          {"UcetMD", 60},
+                                                          {"UcetD", 60},
+                                                          {"Sloupec", 28},
+                                                          {"CaCastka", 76},
+                                                          {"DPH", 76}};
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>()) {
+        edit->setFixedHeight(20);
+        edit->setMinimumWidth(30);
+        for (const auto &[field, width] : widths)
+            if (edit->DataField() == QLatin1String(field))
+                edit->setFixedWidth(width);
+    }
+    findChild<TFDBEdit *>(QStringLiteral("fedNazevDruhu"))->setFixedWidth(214);
+    findChild<TFDBEdit *>(QStringLiteral("fedNazevDruhuDU"))->setFixedWidth(191);
+    // A row of codes only keeps them at its left.
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>()) {
+        auto *row = qobject_cast<QHBoxLayout *>(edit->parentWidget()->layout());
+        if (!row || row->itemAt(row->count() - 1)->spacerItem())
+            continue;
+        bool fixed = true;
+        for (int i = 0; i < row->count(); ++i)
+            if (QWidget *widget = row->itemAt(i)->widget(); widget && widget->maximumWidth() == QWIDGETSIZE_MAX)
+                fixed = false;
+        if (fixed)
+            row->addStretch();
+    }
+    for (QGroupBox *group : DetailPanel()->findChildren<QGroupBox *>())
+        if (auto *layout = qobject_cast<QGridLayout *>(group->layout())) {
+            layout->setContentsMargins(4, 1, 4, 1);
+            layout->setVerticalSpacing(1);
+        }
+}
+
+// The default key of every edit offers the journal's default; the texts are completed from the
+// standard texts and a new one is added to them on Enter.
+void TfmCDenik::bindEdits()
+{
+    const auto defaultValue = [this](QObject *, TDataSet &, TField &field) {
+        QVariant value;
+        if (field.FieldName() == u"KdyUcPripad" && m_datum.isValid())
+            value = m_datum;
+        else
+            m_dm.Denik().GetDenikDefaultValue(field, value);
+        if (value != field.Value())
+            field.SetValue(value);
+    };
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
+        edit->OnDefaultDBValue = defaultValue;
+    for (const char *name : {"fedText", "fedTextDU"}) {
+        TFDBEdit *edit = DetailPanel()->findChild<TFDBEdit *>(QString::fromLatin1(name));
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { AutoCompleteEditText(m_dm.dmL(), *edit); });
+        edit->OnKeyEnterPress = [this, edit](QWidget *, QWidget *&) { AddEditTextToTexty(m_dm.dmL(), *edit); };
+    }
+}
+
+TFDBEdit *TfmCDenik::panelEdit(const char *field) const
+{
+    const QWidget *panel = paDomacnost->isVisibleTo(DetailPanel()) ? paDomacnost : paStandard;
+    for (TFDBEdit *edit : panel->findChildren<TFDBEdit *>())
+        if (edit->DataField() == QLatin1String(field))
+            return edit;
+    return nullptr;
+}
+
+QWidget *TfmCDenik::FindFirstEditControl(const TField *field) const
+{
+    if (field)
+        return panelEdit("Doklad");
+    const QWidget *panel = paDomacnost->isVisibleTo(DetailPanel()) ? paDomacnost : paStandard;
+    for (TFDBEdit *edit : panel->findChildren<TFDBEdit *>())
+        if (edit->isVisibleTo(panel) && edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus)
+            return edit;
+    return nullptr;
+}
+
+void TfmCDenik::RestoreFieldFocus(QWidget *control, TField *field)
+{
+    TfmAbsDbNvg::RestoreFieldFocus(control, field);
+    if (field && field->FieldName() == u"Druh" && control && control == panelEdit("Druh") &&
+        !field->AsString().isEmpty())
+        TrySetFocus(panelEdit("Text"));
+}
+
+// --- layout by company
+
+void TfmCDenik::OnDbFormCreate()
+{
+    TfmAbsDbNvg::OnDbFormCreate();
+    applyFirmaLayout();
+}
+
+void TfmCDenik::OnFirmaChanged()
+{
+    TfmAbsDbNvg::OnFirmaChanged();
+    applyFirmaLayout();
+}
+
+void TfmCDenik::applyFirmaLayout()
+{
+    SetCaption(m_dm.dmL().TextDenik);
+    const bool household = IsFirmaOpen() && CurrentFirma()->IsDomacnost();
+    const bool pu = isPU();
+    QWidget *focused = focusWidget();
+    paDomacnost->setVisible(household);
+    paStandard->setVisible(!household);
+    paPU->setVisible(pu);
+    for (QWidget *part : {paJU, bvJU, paJUDPH})
+        part->setVisible(!pu);
+    setRowVisible(findChild<TFDBEdit *>(QStringLiteral("fedParZnak")), pu);
+    for (const char *name : {"fedSmerPlatby", "fedSmerPlatbyNazev"})
+        findChild<TFDBEdit *>(QString::fromLatin1(name))->setVisible(!pu);
+    findChild<TFDBEdit *>(QStringLiteral("fedNazevDruhu"))->setFixedWidth(pu ? 214 : 196);
+    findChild<TFDBEdit *>(QStringLiteral("fedNazevDruhuDU"))->setFixedWidth(191);
+    if (focused && DetailPanel()->isAncestorOf(focused) && !focused->isVisibleTo(this)) {
+        auto *edit = qobject_cast<TFDBEdit *>(focused);
+        const QString field = edit ? edit->DataField() : QString();
+        QWidget *next = nullptr;
+        if (field == u"UcetMD" || field == u"UcetD")
+            next = panelEdit("Sloupec");
+        else if (field == u"Sloupec")
+            next = panelEdit("UcetMD");
+        if (!next || !next->isVisibleTo(this))
+            next = panelEdit("Doklad");
+        next->setFocus();
+    }
+    if (!household && IsFirmaOpen()) {
+        TFTable &settings = *m_dm.dmL().taFirma;
+        if (!settings.Active())
+            settings.Open();
+        for (const auto &[edit, flag] : {std::pair{"fedStredisko", "Strediska"}, std::pair{"fedVykon", "Vykony"},
+                                         std::pair{"fedZakazka", "Zakazky"}})
+            SetEditEnabled(*findChild<TFDBEdit *>(QString::fromLatin1(edit)),
+                           !settings.IsEmpty() && settings.FieldByName(QString::fromLatin1(flag))->AsBoolean());
+    }
+    applyDefaultSize(household ? 105 : 150, household ? 580 : 627);
+    FillNavig();
+    RepaintStatusBar();
+}
+
+void TfmCDenik::applyDefaultSize(int detailHeight, int formWidth)
+{
+    // The kind's sizes, but never smaller than what shows its detail whole in this program's font.
+    const QSize detail = DetailPanel()->minimumSizeHint();
+    detailHeight = std::max(detailHeight, detail.height());
+    formWidth = std::max(formWidth, NavigatorWidth() + Splitter2->handleWidth() + detail.width() +
+                                        ScrollBox1->verticalScrollBar()->sizeHint().width() + 2);
+    const bool atDefaultSize = IsFormDefaultSize(*this);
+    SetDefaultWidth(formWidth);
+    if (DefaultDetailHeight() != detailHeight) {
+        SetSplitterPos(detailHeight);
+        // Before the window is laid out its splitter has no sizes yet: the view mode tells.
+        const bool onePanel = isVisible() ? IsFormView() || IsListView() : GetViewMode() != vmCombined;
+        if (!onePanel)
+            SetViewMode(vmCombined);
+        RestoreDesignSize();
+    } else if (atDefaultSize) {
+        RestoreDesignSize();
+    }
+}
+
+void TfmCDenik::TableChanged(TTable &table)
+{
+    if (table.TableName().compare(NavigatorTable()->TableName(), Qt::CaseInsensitive) == 0)
+        FillNavig();
 }

@@ -6,6 +6,7 @@
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
 #include "ledger/Precislovani.h"
+#include "ledger/forms/EditorRows.h"
 #include "ledger/forms/SeriesNavigator.h"
 #include "ledger/posting/AgendaServices.h"
 
@@ -36,78 +37,6 @@
 #include <QTimer>
 
 namespace {
-
-// One labelled row of edits in a group of an editor.
-class TEditorRows
-{
-public:
-    TEditorRows(QGroupBox *group, TDataSource *source)
-        : m_group(group)
-        , m_source(source)
-        , m_layout(new QGridLayout(group))
-    {
-        m_layout->setContentsMargins(6, 4, 6, 4);
-        m_layout->setHorizontalSpacing(4);
-        m_layout->setVerticalSpacing(2);
-        m_layout->setAlignment(Qt::AlignTop);
-    }
-
-    // Edits of the fields the table has, in a row behind the caption; their default-value key runs
-    // the form's default.
-    QList<QWidget *> Row(const QString &caption, std::initializer_list<std::pair<const char *, const char *>> fields)
-    {
-        QList<QWidget *> controls;
-        auto *row = new QWidget(m_group);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(3);
-        for (const auto &[name, fieldName] : fields) {
-            const QString field = QString::fromLatin1(fieldName);
-            if (!m_source->DataSet()->FindField(field))
-                continue;
-            auto *edit = new TFDBEdit(row);
-            edit->setObjectName(QString::fromLatin1(name));
-            edit->SetDataSource(m_source);
-            edit->SetDataField(field);
-            rowLayout->addWidget(edit);
-            controls << edit;
-        }
-        auto *label = new TFLabel(m_group);
-        label->SetCaption(caption);
-        if (!controls.isEmpty())
-            label->setBuddy(controls.first());
-        m_layout->addWidget(label, m_row, 0);
-        m_layout->addWidget(row, m_row, 1);
-        ++m_row;
-        return controls;
-    }
-
-    TFDBCheckBox *Check(const char *name, const QString &caption, const char *field)
-    {
-        auto *box = new TFDBCheckBox(m_group);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setText(caption);
-        box->SetDataSource(m_source);
-        box->SetDataField(QString::fromLatin1(field));
-        m_layout->addWidget(box, m_row++, 1);
-        return box;
-    }
-
-    void Add(QWidget *widget) { m_layout->addWidget(widget, m_row++, 0, 1, 2); }
-
-private:
-    QGroupBox *m_group;
-    TDataSource *m_source;
-    QGridLayout *m_layout;
-    int m_row = 0;
-};
-
-QGroupBox *group(QWidget *parent, const QString &title, const char *name)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
 
 QString formatAmount(double value)
 {
@@ -200,7 +129,7 @@ void TfmCPokladna::buildHeaderEditor()
     QWidget *detail = DetailPanel();
     auto *outer = new QHBoxLayout(detail);
     outer->setContentsMargins(2, 2, 2, 2);
-    QGroupBox *doklad = group(detail, QStringLiteral(" Pokladní doklad "), "gbDoklad");
+    QGroupBox *doklad = EditorGroup(detail, QStringLiteral(" Pokladní doklad "), "gbDoklad");
     TEditorRows left(doklad, source);
     left.Row(QStringLiteral("Dok&lad"), {{"fedDoklad", "Doklad"}});
     left.Row(QStringLiteral("V&ar.sym."), {{"fedVarSym", "VarSym"}});
@@ -224,7 +153,7 @@ void TfmCPokladna::buildHeaderEditor()
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(2);
-    QGroupBox *celkem = group(right, QStringLiteral(" Celkem "), "gbCelkem");
+    QGroupBox *celkem = EditorGroup(right, QStringLiteral(" Celkem "), "gbCelkem");
     TEditorRows total(celkem, source);
     total.Row(QStringLiteral("Č&ástka"), {{"fedCastkaVlastni", "CastkaVlastni"},
                                           {"fedSmerPlatby", "SmerPlatby"},
@@ -237,7 +166,7 @@ void TfmCPokladna::buildHeaderEditor()
     tabs->addTab(QStringLiteral("M&ěna"));
     connect(tabs, &QTabBar::currentChanged, this, [this](int tab) { showDphOrMena(tab == 1); });
     rightLayout->addWidget(tabs);
-    QGroupBox *dph = group(right, QStringLiteral(" DP&H "), "paDPH");
+    QGroupBox *dph = EditorGroup(right, QStringLiteral(" DP&H "), "paDPH");
     TEditorRows vat(dph, source);
     vat.Row(QStringLiteral("Datum"), {{"fedDatumDPH", "DatumDPH"}});
     vat.Row(QStringLiteral("T&yp"), {{"fedTypDPH", "TypDPH"}, {"dbtNazTDPH", "CaNazevTypuDPH"}});
@@ -248,7 +177,7 @@ void TfmCPokladna::buildHeaderEditor()
     vat.Check("cbZalohaUct", QStringLiteral("Záloha"), "ZalohaUct");
     m_paDPH = dph;
     rightLayout->addWidget(dph);
-    QGroupBox *mena = group(right, QStringLiteral(" Měna "), "paCiziMeny");
+    QGroupBox *mena = EditorGroup(right, QStringLiteral(" Měna "), "paCiziMeny");
     TEditorRows currency(mena, source);
     currency.Row(QStringLiteral("M&ěna"), {{"fedMena", "CaMena"}, {"fedKurz", "Kurz"}, {"fedKurzMn", "KurzMn"}});
     currency.Row(QStringLiteral("Částka"), {{"fedCastka", "Castka"}});
@@ -260,7 +189,7 @@ void TfmCPokladna::buildHeaderEditor()
     auto *third = new QWidget(detail);
     auto *thirdLayout = new QVBoxLayout(third);
     thirdLayout->setContentsMargins(0, 0, 0, 0);
-    QGroupBox *uctovani = group(third, QStringLiteral(" Účtování "), "gbUctovani");
+    QGroupBox *uctovani = EditorGroup(third, QStringLiteral(" Účtování "), "gbUctovani");
     TEditorRows posting(uctovani, source);
     posting.Row(QStringLiteral("Zp&ůsob"), {{"fedZpusUctovani", "ZpusobUctovani"},
                                             {"fedZpusUctNazev", "CaZpusUctNazev"},
@@ -298,7 +227,7 @@ void TfmCPokladna::buildHeaderEditor()
     juLayout->addWidget(sloupec);
     posting.Add(ju);
     thirdLayout->addWidget(uctovani);
-    QGroupBox *cleneni = group(third, QString(), "gbCleneni");
+    QGroupBox *cleneni = EditorGroup(third, QString(), "gbCleneni");
     TEditorRows parts(cleneni, source);
     parts.Row(QStringLiteral("Čl&enění"),
               {{"fedStredisko", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakazka", "Zakazka"}});
@@ -334,7 +263,7 @@ void TfmCPokladna::buildItemEditor()
     QWidget *detail = ItemDetailPanel();
     auto *outer = new QHBoxLayout(detail);
     outer->setContentsMargins(2, 2, 2, 2);
-    QGroupBox *item = group(detail, QStringLiteral(" Položka pokladního dokladu "), "gbPolozka");
+    QGroupBox *item = EditorGroup(detail, QStringLiteral(" Položka pokladního dokladu "), "gbPolozka");
     TEditorRows rows(item, source);
     rows.Row(QStringLiteral("V&ar.sym."), {{"fedVarSymPolozka", "VarSym"}});
     rows.Row(QStringLiteral("Uhrazovan&ý doklad"), {{"fedDokladSPolozka", "DokladS"}});
@@ -358,7 +287,7 @@ void TfmCPokladna::buildItemEditor()
     tabs->addTab(QStringLiteral("M&ěna"));
     connect(tabs, &QTabBar::currentChanged, this, [this](int tab) { showDphOrMenaPolozky(tab == 1); });
     rightLayout->addWidget(tabs);
-    QGroupBox *dph = group(right, QStringLiteral(" DP&H "), "paDPHPolozka");
+    QGroupBox *dph = EditorGroup(right, QStringLiteral(" DP&H "), "paDPHPolozka");
     TEditorRows vat(dph, source);
     vat.Row(QStringLiteral("Datum"), {{"fedDatumDPHPolozka", "DatumDPH"}});
     vat.Row(QStringLiteral("T&yp"), {{"fedTypDPHPolozka", "TypDPH"}});
@@ -369,14 +298,14 @@ void TfmCPokladna::buildItemEditor()
     vat.Check("cbZalohaUctPol", QStringLiteral("Záloha"), "ZalohaUct");
     m_paDPHPolozka = dph;
     rightLayout->addWidget(dph);
-    QGroupBox *mena = group(right, QStringLiteral(" Měna "), "paCiziMenyPolozka");
+    QGroupBox *mena = EditorGroup(right, QStringLiteral(" Měna "), "paCiziMenyPolozka");
     TEditorRows currency(mena, source);
     currency.Row(QStringLiteral("Měna"), {{"fedMenaPolozka", "CaMena"}, {"fedKurzPolozka", "Kurz"}});
     currency.Row(QStringLiteral("Částka"), {{"fedCastkaPolozka", "Castka"}});
     m_paCiziMenyPolozka = mena;
     mena->hide();
     rightLayout->addWidget(mena);
-    QGroupBox *posting = group(right, QStringLiteral(" Účtování "), "gbUctovaniPolozka");
+    QGroupBox *posting = EditorGroup(right, QStringLiteral(" Účtování "), "gbUctovaniPolozka");
     TEditorRows postingRows(posting, source);
     postingRows.Row(QStringLiteral("Zp&ůsob"), {{"fedZpusUctovaniPolozka", "ZpusobUctovani"}});
     const QList<QWidget *> pu = postingRows.Row(QStringLiteral("&Má dáti / &Dal"),

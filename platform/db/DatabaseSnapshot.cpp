@@ -138,18 +138,29 @@ QStringList exportFromServer(const QString &folder, const QString &file, const Q
     return written;
 }
 
-// Copies every table of the files (local ones, or the server's when the files only mark folders there)
-// into a folder on a server, replacing those of the same names, in one unit of work.
-void importToServer(TDatabase &target, const QStringList &files, bool filesOnServer)
+bool isOwnTable(const QString &name)
+{
+    return name.startsWith(QLatin1String("tovrel_"), Qt::CaseInsensitive);
+}
+
+// Copies every table of the local files into a folder on a server, replacing those of the same names
+// (and, with dropOthers, dropping those the files lack), in one unit of work.
+void importToServer(TDatabase &target, const QStringList &files, bool dropOthers)
 {
     target.StartTransaction();
     try {
+        QStringList kept;
         for (const QString &file : files) {
-            const auto source =
-                TDatabase::OpenDataFile(file, QString(), filesOnServer ? TDatabase::ServerOf(file) : QString());
-            for (const QString &name : source->TableNames())
+            const auto source = TDatabase::OpenDataFile(file, QString(), QString());
+            for (const QString &name : source->TableNames()) {
                 CopyTable(*source, target, name);
+                kept << name.toUpper();
+            }
         }
+        if (dropOthers)
+            for (const QString &name : target.TableNames())
+                if (!kept.contains(name.toUpper()) && !isOwnTable(name))
+                    target.ExecSQL(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(name)));
         target.Commit();
     } catch (...) {
         if (target.InTransaction())
@@ -269,7 +280,21 @@ QStringList DatabaseFileTables(const QString &file)
     return names;
 }
 
-void ReplaceTablesFrom(const QString &folder, const QStringList &files)
+namespace {
+
+// The main file's tables that none of the attached files holds.
+void dropTablesNotIn(Connection &db, const QStringList &schemas)
+{
+    QStringList kept;
+    for (const QString &schema : schemas)
+        for (const QString &name : tablesOf(db.db(), schema))
+            kept << name.toUpper();
+    for (const QString &name : tablesOf(db.db(), QStringLiteral("main")))
+        if (!kept.contains(name.toUpper()) && !isOwnTable(name))
+            db.exec(QStringLiteral("DROP TABLE main.%1").arg(quoted(name)));
+}
+
+void replaceTables(const QString &folder, const QStringList &files, bool dropOthers)
 {
     constexpr int MaxFiles = 8;
     if (files.size() > MaxFiles)
@@ -277,7 +302,7 @@ void ReplaceTablesFrom(const QString &folder, const QStringList &files)
     QDir().mkpath(folder);
     if (onServer(folder)) {
         TDatabase target(folder);
-        importToServer(target, files, false);
+        importToServer(target, files, dropOthers);
         return;
     }
     Connection db(databaseFile(folder), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -300,6 +325,8 @@ void ReplaceTablesFrom(const QString &folder, const QStringList &files)
         try {
             for (const QString &schema : schemas)
                 copyTables(db, schema, true);
+            if (dropOthers)
+                dropTablesNotIn(db, schemas);
             db.exec(QStringLiteral("COMMIT"));
         } catch (...) {
             sqlite3_exec(db.db(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -310,6 +337,18 @@ void ReplaceTablesFrom(const QString &folder, const QStringList &files)
         throw;
     }
     detachAll();
+}
+
+} // namespace
+
+void ReplaceTablesFrom(const QString &folder, const QStringList &files)
+{
+    replaceTables(folder, files, false);
+}
+
+void ReplaceAllTablesFrom(const QString &folder, const QStringList &files)
+{
+    replaceTables(folder, files, true);
 }
 
 namespace {
@@ -363,6 +402,54 @@ void buildCompanyFile(const QString &building, const QStringList &files)
     }
 }
 
+QStringList serverTablesIn(ServerConnection &server, const QString &schema)
+{
+    QStringList names;
+    for (const QVariantList &row : server.query(
+             QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = $1 ORDER BY tablename"), {schema}))
+        names << row[0].toString();
+    return names;
+}
+
+// On a server the folders' tables move into the company's schema by name, no row copied, in one
+// transaction; a marker takes the company file's place. What the schema held before its marker came is
+// dropped, as a new company file starts empty.
+void gatherOnServer(const QString &companyFolder, const QString &target, const QStringList &files)
+{
+    try {
+        const auto company = TDatabase::OpenDataFile(target, QString(), TDatabase::ServerOf(companyFolder));
+        ServerConnection &server = *TDatabaseEngine::serverOf(*company);
+        const QString companySchema = QuoteIdentifier(TDatabaseEngine::serverSchemaOf(*company));
+        company->StartTransaction();
+        try {
+            for (const QString &name : serverTablesIn(server, TDatabaseEngine::serverSchemaOf(*company)))
+                server.exec(QStringLiteral("DROP TABLE %1.%2").arg(companySchema, QuoteIdentifier(name)));
+            QStringList moved;
+            for (const QString &file : files) {
+                const QString schema = ServerSchemaOfFile(file);
+                for (const QString &name : serverTablesIn(server, schema)) {
+                    if (moved.contains(name, Qt::CaseInsensitive))
+                        throw EDatabaseError(QStringLiteral("Tabulka %1 je ve více složkách firmy %2.")
+                                                 .arg(name, QDir::toNativeSeparators(companyFolder)));
+                    moved << name;
+                    server.exec(QStringLiteral("ALTER TABLE %1.%2 SET SCHEMA %3")
+                                    .arg(QuoteIdentifier(schema), QuoteIdentifier(name), companySchema));
+                }
+                server.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1").arg(QuoteIdentifier(schema)));
+            }
+            company->Commit();
+        } catch (...) {
+            if (company->InTransaction())
+                company->Rollback();
+            throw;
+        }
+        server.namesChanged();
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+}
+
 } // namespace
 
 bool GatherCompanyFile(const QString &companyFolder)
@@ -377,28 +464,8 @@ bool GatherCompanyFile(const QString &companyFolder)
             QFile::remove(building + suffix);
     };
     if (onServer(companyFolder)) {
-        // The folders' tables move into the company's schema; a marker takes the company file's place.
-        QStringList names;
-        for (const QString &file : files)
-            for (const QString &name :
-                 TDatabase::OpenDataFile(file, QString(), TDatabase::ServerOf(file))->TableNames()) {
-                if (names.contains(name, Qt::CaseInsensitive))
-                    throw EDatabaseError(QStringLiteral("Tabulka %1 je ve více složkách firmy %2.")
-                                             .arg(name, QDir::toNativeSeparators(companyFolder)));
-                names << name;
-            }
-        try {
-            const auto company = TDatabase::OpenDataFile(target, QString(), TDatabase::ServerOf(companyFolder));
-            importToServer(*company, files, true);
-        } catch (...) {
-            QFile::remove(target);
-            throw;
-        }
-        for (const QString &file : files) {
-            const auto folder = TDatabase::OpenDataFile(file, QString(), TDatabase::ServerOf(file));
-            for (const QString &name : folder->TableNames())
-                folder->ExecSQL(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(name)));
-        }
+        gatherOnServer(companyFolder, target, files);
+        // The company's schema holds them now; the folders' markers would only mislead.
         for (const QString &file : files)
             QFile::remove(file);
         return true;

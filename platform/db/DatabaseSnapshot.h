@@ -28,6 +28,9 @@ QStringList DatabaseFileTables(const QString &file);
 // in one transaction: a failure leaves the folder's tables as they were. At most eight files at once.
 // Throws EDatabaseError.
 void ReplaceTablesFrom(const QString &folder, const QStringList &files);
+// As ReplaceTablesFrom, and in the same transaction the folder's tables that none of the files holds are
+// dropped: the folder then holds the files' tables and no other.
+void ReplaceAllTablesFrom(const QString &folder, const QStringList &files);
 
 // Moves the tables of the company's shared folders ("<X>DATA/S"), each kept in a file of its own, into
 // the company file, all or nothing: the company file appears only once it holds every table with all

@@ -44,6 +44,8 @@ inline sqlite3 *EngineHandle(const TDatabase &db)
 
 // A folder's place under the data root of its server, the same from every station that reaches the root.
 QString ServerPlaceOf(const QString &folder);
+// The server's schema that holds the tables of a data file (a folder's or a company's), named from its place.
+QString ServerSchemaOfFile(const QString &file);
 
 // A statement prepared on the database's engine; a bad statement throws here.
 std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql);

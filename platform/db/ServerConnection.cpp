@@ -295,6 +295,7 @@ void ServerConnection::setSchemas(const QStringList &searchPath)
 std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<int()>> &commands, bool reads)
 {
     const bool underSavepoint = m_guarded && !reads && inTransaction();
+    ++m_roundTrips;
     if (!underSavepoint && commands.size() == 1) {
         // One command on its own: as PQexec would run it, the last of its results.
         if (!commands.front()())
@@ -347,6 +348,7 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
         return results;
     // A failure undoes only the statement. When the savepoint itself failed (the transaction was lost
     // before), its error is the statement's.
+    ++m_roundTrips;
     Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_statement; RELEASE SAVEPOINT tovrel_statement"));
     if (!succeeded(savepoint.get())) {
         PQclear(results.front());
@@ -666,6 +668,7 @@ void ServerConnection::release(const QString &statement)
                                                  .arg(drops.join(QLatin1Char(';')))
                                            : drops.join(QLatin1Char(';')))
                                .toUtf8();
+    ++m_roundTrips;
     Result r(PQexec(m_conn, sql.constData()));
     if (underSavepoint && !succeeded(r.get()))
         Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_statement; RELEASE SAVEPOINT tovrel_statement"));

@@ -125,6 +125,8 @@ public:
     // runs bare: when it fails the unit of work ends unsaved, which its commit reports.
     std::vector<pg_result *> run(const std::vector<std::function<int()>> &commands, bool reads = false);
     pg_result *guarded(const std::function<int()> &command, bool reads = false);
+    // The round trips of statements so far (tests and benchmarks count them).
+    quint64 roundTrips() const { return m_roundTrips; }
     // Whether statements inside a transaction run under a savepoint (the default).
     void setGuarded(bool guarded) { m_guarded = guarded; }
     bool guardsStatements() const { return m_guarded; }
@@ -147,6 +149,7 @@ private:
     QSet<QString> m_domainNames;             // the declared types known to be domains on the server
     QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
     quint64 m_statements = 0;
+    quint64 m_roundTrips = 0;
     QStringList m_released;
     bool m_closing = false;
     struct Kept

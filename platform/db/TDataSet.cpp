@@ -267,12 +267,17 @@ void TDataSet::LoadCurrentRecord()
 
 void TDataSet::Resync()
 {
-    const int count = InternalRecordCount();
-    if (m_position >= count)
-        m_position = count - 1;
-    if (m_position < 0 && count > 0)
-        m_position = 0;
-    m_bof = m_eof = count == 0;
+    // A cursor standing on a record needs no count of them (a cursor reading in pages would ask for it).
+    if (m_position >= 0 && InternalHasRecord(m_position)) {
+        m_bof = m_eof = false;
+    } else {
+        const int count = InternalRecordCount();
+        if (m_position >= count)
+            m_position = count - 1;
+        if (m_position < 0 && count > 0)
+            m_position = 0;
+        m_bof = m_eof = count == 0;
+    }
     LoadCurrentRecord();
     DataEvent(deDataSetChange);
 }

@@ -235,6 +235,11 @@ QString ServerPlaceOf(const QString &folder)
     return root.isEmpty() ? clean : QDir(root).relativeFilePath(clean);
 }
 
+QString ServerSchemaOfFile(const QString &file)
+{
+    return serverSchemaOfFile(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+}
+
 bool TDatabase::OnServer() const
 {
     return m_engine->server != nullptr;

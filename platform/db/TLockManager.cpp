@@ -170,6 +170,10 @@ TLockManager::TLockManager(const QString &folder, const QString &userName)
         m_server = std::make_unique<ServerLocks>(server, ServerPlaceOf(m_folder), m_self, [](const Session &s) {
             return !s.started.isEmpty() && processStartTime(s.pid) == s.started;
         });
+        // An empty file in the lock file's place, as the server's tables have one in theirs: what asks
+        // whether a session was ever kept in the folder finds it was, once this one is registered.
+        if (QFile marker(m_folder + QLatin1Char('/') + fileName()); !marker.exists())
+            marker.open(QIODevice::WriteOnly);
         return;
     }
     try {

@@ -16,7 +16,8 @@ class ServerLocks;
 // under SQLite's write lock, so two processes never decide on the same lock at once. A process that died leaves rows
 // behind: they are recognised (the process is gone, or its session byte in the folder's session file is no longer
 // locked) and removed before any decision. A folder whose tables are on a database server keeps its locks
-// there instead (ServerLocks), where every station of the data root meets them.
+// there instead (ServerLocks), where every station of the data root meets them, and only an empty file
+// in the lock file's place.
 class TLockManager
 {
 public:

@@ -354,6 +354,7 @@ void TTable::buildIndexList()
     m_atEnd = true;
     m_complete = true;
     m_count = -1;
+    m_lastRow = -1;
     if (masterActive()) {
         buildDetailRange();
         return;
@@ -787,10 +788,9 @@ bool TTable::pushFilter()
                                                             : Kind::Other;
             return TFilterExpression::SqlColumn{QuoteIdentifier(def.Name), kind};
         };
-        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params))
-            where.clear(), params.clear();
-        // A server has no GLOB: such a pattern is tested record by record there.
-        if (database()->OnServer() && where.contains(QLatin1String(" GLOB ")))
+        const auto engine = database()->OnServer() ? TFilterExpression::SqlEngine::Server
+                                                   : TFilterExpression::SqlEngine::Local;
+        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params, engine))
             where.clear(), params.clear();
     }
     if (where != m_filterWhere || params != m_filterParams) {
@@ -886,11 +886,16 @@ void TTable::ensureFresh()
 
 // Reads the order again after a write. Where it is read in pages, the cursor finds its row (or the
 // place the row had, by the columns it had) by its key and reads the page there only; false when the
-// whole list is read instead and the cursor is yet to be placed.
-bool TTable::rebuildAt(qint64 rowid, const QVariantList &oldColumns)
+// whole list is read instead and the cursor is yet to be placed. Written: the columns are the row's
+// as this cursor has just written it.
+bool TTable::rebuildAt(qint64 rowid, const QVariantList &oldColumns, bool written)
 {
     buildIndexList();
     buildWindow();
+    if (written) { // the columns are those just written
+        m_cachedRow = rowid;
+        m_cachedColumns = oldColumns;
+    }
     QVariantList columns;
     if (rowid < 0 || m_complete || (oldColumns.isEmpty() && !readRow(rowid, columns)))
         return false;
@@ -939,6 +944,16 @@ QVariantList TTable::rowKeyFromColumns(const QVariantList &columns) const
     return key;
 }
 
+// The key of the row at a place of m_index; those of the page and of the last row are at hand.
+QVariantList TTable::listKey(int at)
+{
+    if (m_index[size_t(at)] == m_lastRow)
+        return m_lastKey;
+    QVariantList columns;
+    columnsAt(m_base + at, columns);
+    return rowKeyFromColumns(columns);
+}
+
 QVariantList TTable::rowKey(qint64 rowid)
 {
     QVariantList columns;
@@ -981,7 +996,7 @@ int TTable::lowerBound(const QVariantList &key, int count, bool upper, int begin
     int hi = end;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        const int c = compareKey(rowKey(rows[size_t(mid)]), key, count);
+        const int c = compareKey(&rows == &m_index ? listKey(mid) : rowKey(rows[size_t(mid)]), key, count);
         if (c < 0 || (upper && c == 0))
             lo = mid + 1;
         else
@@ -1189,13 +1204,17 @@ void TTable::prepareWrites()
     QStringList sets;
     for (const QString &n : names)
         sets << n + QStringLiteral("=?");
+    // The row as stored comes back with the write: its id, the values the engine filled, its key.
+    const QString returning = QStringLiteral(" RETURNING rowid,") + selectColumns();
     TDatabase *db = database();
-    m_insertStmt =
-        PrepareStatement(*db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    m_insertStmt = PrepareStatement(*db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(qualifiedName(), names.join(QLatin1Char(',')),
+                                                      marks.join(QLatin1Char(','))) +
+                                             returning);
     m_updateStmt = PrepareStatement(
         *db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                 .arg(qualifiedName(), sets.join(QLatin1Char(',')), identityCondition(identityColumns().columns)));
+                     .arg(qualifiedName(), sets.join(QLatin1Char(',')), identityCondition(identityColumns().columns)) +
+                 returning);
 }
 
 void TTable::InternalPost()
@@ -1221,62 +1240,118 @@ void TTable::InternalPost()
         for (const QVariant &value : m_editIdentity.values)
             st.bind(++parameter, value);
     }
-    st.exec();
-    if (!inserting && st.changes() != 1)
+    QVariantList columns;
+    const qint64 rowid = writeRow(st, columns);
+    if (rowid < 0)
         throw EDBEngineError::recordDeleted(m_ident);
-    const qint64 rowid = inserting ? st.insertedRowId() : oldRow;
     InternalCancel(); // the record lock ends with the write
     db->TableChanged(m_schema, m_ident);
-    m_cachedRow = -1;
-    // The cursor that writes reads its whole list once, and then puts each row it writes in its place
-    // without reading: a run of appends costs no search each.
-    if (!wasFresh || masterActive() || !m_complete || !m_filterWhere.isEmpty()) {
-        buildIndexList();
-        buildWindow();
-        reposition(rowid);
-        return;
+    m_cachedRow = rowid;
+    m_cachedColumns = columns;
+    if (!wasFresh) {
+        // Changed meanwhile by another cursor or program: the order is read again around the row.
+        if (!rebuildAt(rowid, columns, true))
+            reposition(rowid);
+    } else {
+        afterWrite(rowid, columns, !inserting);
     }
-    afterWrite(rowid, !inserting);
+    // The record shown after the post is the row as written: no read.
+    m_cachedRow = rowid;
+    m_cachedColumns = columns;
 }
 
-// Puts a written row at its place in the index order, the window and the filtered list.
-void TTable::afterWrite(qint64 rowid, bool removeFirst)
+// Runs a write that returns the row it wrote; the row's id, or -1 when it wrote none.
+qint64 TTable::writeRow(DbStatement &st, QVariantList &columns)
 {
-    m_page.clear(); // its places move
-    if (removeFirst) {
-        m_index.erase(std::remove(m_index.begin(), m_index.end(), rowid), m_index.end());
-        m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), rowid), m_visible.end());
+    qint64 rowid = -1;
+    try {
+        int rows = 0;
+        while (st.step()) {
+            if (++rows > 1)
+                continue;
+            rowid = st.columnInt64(0);
+            for (int c = 1; c < st.columnCount(); ++c)
+                columns << st.column(c);
+        }
+        if (rows > 1)
+            rowid = -1;
+    } catch (...) {
+        st.reset();
+        throw;
     }
-    QVariantList columns;
-    readRow(rowid, columns);
+    st.reset();
+    return rowid;
+}
+
+// Puts a written row at its place in the index order, the page, the window and the filtered list,
+// without reading it: the write gave its columns back.
+void TTable::afterWrite(qint64 rowid, const QVariantList &columns, bool removeFirst)
+{
+    const int old = removeFirst ? forgetRow(rowid) : -1;
+    m_version = m_database->TableVersion(m_schema, m_ident);
     const QVariantList key = rowKeyFromColumns(columns);
-    const int count = int(m_keyParts.size());
-    if (!m_rangeWhere.isEmpty()) {
-        // The list holds the range only: a row written outside it is not in the list.
-        int startCount = 0;
-        int endCount = 0;
-        const QVariantList start = keyOf(m_rangeStart, startCount);
-        const QVariantList end = keyOf(m_rangeEnd, endCount);
-        if (compareKey(key, start, startCount) < 0 || compareKey(key, end, endCount) > 0) {
-            m_version = m_database->TableVersion(m_schema, m_ident);
-            computeBounds();
-            reposition(-1);
+    if (!inView(key, columns)) {
+        if (masterActive()) {
+            // Written outside the master's range through the detail (seldom): the range is read again.
+            buildIndexList();
+            buildWindow();
+            reposition(rowid);
             return;
         }
+        // Outside the range or the filter pushed to SQL: not in the list.
+        computeBounds();
+        reposition(-1);
+        return;
     }
-    const auto after = [&](qint64 other) {
-        const int c = compareKey(rowKey(other), key, count);
+    const int count = int(m_keyParts.size());
+    const auto after = [&](const QVariantList &otherKey, qint64 other) {
+        const int c = compareKey(otherKey, key, count);
         return c > 0 || (c == 0 && other > rowid);
     };
-    // Appending in index order is the common case: only the last row is compared then.
-    auto at = m_index.end();
-    if (!m_index.empty() && after(m_index.back()))
-        at = std::partition_point(m_index.begin(), m_index.end(), [&](qint64 r) { return !after(r); });
-    const int indexPosition = int(at - m_index.begin());
-    m_index.insert(at, rowid);
-    m_version = m_database->TableVersion(m_schema, m_ident);
+    // A record rewritten mostly keeps its place, and appending in index order is the common case: only
+    // the neighbours, or the last row, are compared then.
+    const int size = int(m_index.size());
+    const auto fits = [&](int k) {
+        return (k == 0 || !after(listKey(k - 1), m_index[size_t(k - 1)])) &&
+               (k == size || after(listKey(k), m_index[size_t(k)]));
+    };
+    int at = size;
+    if (old >= 0 && old <= size && fits(old)) {
+        at = old;
+    } else if (size > 0 && after(listKey(size - 1), m_index.back())) {
+        int lo = 0;
+        int hi = size - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (after(listKey(mid), m_index[size_t(mid)]))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        at = lo;
+    }
+    m_cachedRow = rowid;
+    m_cachedColumns = columns;
+    // Known only in part: a row beyond the part known is found by its key, as after another's write.
+    const bool known = (at > 0 || m_base == 0) && (at < int(m_index.size()) || m_atEnd);
+    if (!known) {
+        if (!rebuildAt(rowid, columns, true))
+            reposition(rowid);
+        return;
+    }
+    if (at == int(m_index.size())) {
+        m_lastRow = rowid;
+        m_lastKey = key;
+    } else if (rowid == m_lastRow) {
+        m_lastRow = -1;
+    }
+    m_index.insert(m_index.begin() + at, rowid);
+    pageInserted(at, columns);
+    if (m_count >= 0)
+        ++m_count;
     computeBounds();
-    const bool inWindow = indexPosition >= m_lo && indexPosition < m_hi;
+    const int indexPosition = m_base + at;
+    const bool inWindow = !m_complete || (indexPosition >= m_lo && indexPosition < m_hi);
     if (!m_useVisible) {
         // The row's place is known: no search for it.
         if (inWindow)
@@ -1286,10 +1361,89 @@ void TTable::afterWrite(qint64 rowid, bool removeFirst)
         return;
     }
     if (inWindow && RecordAccepted(columns)) {
-        const auto vat = std::partition_point(m_visible.begin(), m_visible.end(), [&](qint64 r) { return !after(r); });
+        const auto vat = std::partition_point(m_visible.begin(), m_visible.end(),
+                                              [&](qint64 r) { return !after(rowKey(r), r); });
         m_visible.insert(vat, rowid);
+        m_cachedRow = rowid;
+        m_cachedColumns = columns;
     }
     reposition(rowid);
+}
+
+// Whether a row of this key and these columns belongs to the list: the master's range, the range and
+// the filter where SQL narrows the list.
+bool TTable::inView(const QVariantList &key, const QVariantList &columns)
+{
+    if (masterActive()) {
+        const QVariantList master = masterKey();
+        if (compareKey(key, master, int(master.size())) != 0)
+            return false;
+    } else if (!m_rangeWhere.isEmpty()) {
+        int startCount = 0;
+        int endCount = 0;
+        const QVariantList start = keyOf(m_rangeStart, startCount);
+        const QVariantList end = keyOf(m_rangeEnd, endCount);
+        if (compareKey(key, start, startCount) < 0 || compareKey(key, end, endCount) > 0)
+            return false;
+    }
+    return m_filterWhere.isEmpty() || RecordAccepted(columns);
+}
+
+// Takes a row out of the list, the page and the filtered list (before it is put back where its new
+// key belongs); its place in the list was, or -1.
+int TTable::forgetRow(qint64 rowid)
+{
+    m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), rowid), m_visible.end());
+    if (rowid == m_lastRow)
+        m_lastRow = -1;
+    const auto it = std::find(m_index.begin(), m_index.end(), rowid);
+    if (it == m_index.end())
+        return -1;
+    const int at = int(it - m_index.begin());
+    m_index.erase(it);
+    pageRemoved(at);
+    if (m_count > 0)
+        --m_count;
+    return at;
+}
+
+// The page follows a row put into the list at a place (of m_index) or taken out of it, so that the
+// rows around it need no reading; it starts afresh from a written row when it is empty, and keeps the
+// rows around the last written one when it grows long.
+void TTable::pageInserted(int at, const QVariantList &columns)
+{
+    constexpr int longest = 2048;
+    const int start = m_pageStart - m_base;
+    const int end = start + int(m_page.size());
+    if (m_page.empty()) {
+        m_page.push_back(columns);
+        m_pageStart = m_base + at;
+        return;
+    }
+    if (at < start) {
+        ++m_pageStart;
+        return;
+    }
+    if (at > end)
+        return;
+    m_page.insert(m_page.begin() + (at - start), columns);
+    if (int(m_page.size()) > longest) {
+        // Halved at once, so that a long run of appends moves the page seldom.
+        const int kept = longest / 2;
+        const int from = std::clamp(at - start - kept / 2, 0, int(m_page.size()) - kept);
+        m_page.erase(m_page.begin() + from + kept, m_page.end());
+        m_page.erase(m_page.begin(), m_page.begin() + from);
+        m_pageStart += from;
+    }
+}
+
+void TTable::pageRemoved(int at)
+{
+    const int start = m_pageStart - m_base;
+    if (at < start)
+        --m_pageStart;
+    else if (at < start + int(m_page.size()))
+        m_page.erase(m_page.begin() + (at - start));
 }
 
 void TTable::InternalDelete()
@@ -1318,10 +1472,7 @@ void TTable::InternalDelete()
         SetCursorPosition(std::min(position, visibleCount() - 1));
         return;
     }
-    m_index.erase(std::remove(m_index.begin(), m_index.end(), rowid), m_index.end());
-    m_page.clear();
-    if (m_useVisible)
-        m_visible.erase(m_visible.begin() + position);
+    forgetRow(rowid);
     computeBounds();
     m_version = db->TableVersion(m_schema, m_ident);
 }

@@ -157,9 +157,14 @@ private:
     void computeBounds();
     void ensureFresh();
     qint64 currentRow(QVariantList &columns);
-    bool rebuildAt(qint64 rowid, const QVariantList &oldColumns);
+    bool rebuildAt(qint64 rowid, const QVariantList &oldColumns, bool written = false);
     void reposition(qint64 rowid);
-    void afterWrite(qint64 rowid, bool removeFirst);
+    qint64 writeRow(DbStatement &st, QVariantList &columns);
+    void afterWrite(qint64 rowid, const QVariantList &columns, bool removeFirst);
+    bool inView(const QVariantList &key, const QVariantList &columns);
+    int forgetRow(qint64 rowid);
+    void pageInserted(int at, const QVariantList &columns);
+    void pageRemoved(int at);
     void masterChanged();
     bool masterActive() const;
     void beginKey(KeyBuffer &buffer, bool clear);
@@ -170,6 +175,7 @@ private:
     bool readRow(qint64 rowid, QVariantList &columns);
     QVariantList rowKey(qint64 rowid);
     QVariantList rowKeyFromColumns(const QVariantList &columns) const;
+    QVariantList listKey(int at);
     int visibleCount();
     qint64 visibleAt(int position);
     int lowerBound(const QVariantList &key, int count, bool upper, int begin, int end, const std::vector<qint64> &rows);
@@ -229,10 +235,14 @@ private:
     quint64 m_version = 0;
     qint64 m_cachedRow = -1;
     QVariantList m_cachedColumns;
+    // The key of the last row of m_index once known: a run of appends compares each with it, unread.
+    qint64 m_lastRow = -1;
+    QVariantList m_lastKey;
     QString m_lockedKey;
     Identity m_editIdentity; // the record as read when the edit began
 
-    // Prepared once per open: reading a row by id, appending and rewriting a record.
+    // Prepared once per open: reading a row by id, appending and rewriting a record (both give the
+    // written row back).
     std::unique_ptr<DbStatement> m_readStmt;
     std::unique_ptr<DbStatement> m_rangeStmt; // the detail's range of m_rangeParts key fields
     int m_rangeParts = -1;

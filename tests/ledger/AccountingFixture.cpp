@@ -67,10 +67,11 @@ void AccountingFixture::addAccounts(std::initializer_list<const char *> accounts
                   {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
 }
 
-void AccountingFixture::addKind(const QString &druh, const QString &smer, const QString &md, const QString &d)
+void AccountingFixture::addKind(const QString &druh, const QString &smer, const QString &md, const QString &d,
+                                const QString &nazev)
 {
     storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
-                                        {QStringLiteral("Nazev"), druh},
+                                        {QStringLiteral("Nazev"), nazev.isEmpty() ? druh : nazev},
                                         {QStringLiteral("SmerPlatby"), smer},
                                         {QStringLiteral("UcetMD"), md},
                                         {QStringLiteral("UcetD"), d}});

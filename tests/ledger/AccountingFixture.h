@@ -33,8 +33,9 @@ protected:
 
     // Accounts of the chart, each of three characters synthetic with analytics, the others analytic.
     void addAccounts(std::initializer_list<const char *> accounts, const QString &typUctu = QStringLiteral("A"));
-    // A posting kind named after itself with its direction and accounts.
-    void addKind(const QString &druh, const QString &smer, const QString &md, const QString &d);
+    // A posting kind with its direction and accounts, named after itself unless a name is given.
+    void addKind(const QString &druh, const QString &smer, const QString &md, const QString &d,
+                 const QString &nazev = {});
 
     std::unique_ptr<TdmC> dmC;
 };

@@ -1,5 +1,4 @@
 #include "ListsFixture.h"
-#include "tests/support/TestServer.h"
 
 #include "ledger/AddressBook.h"
 
@@ -297,15 +296,16 @@ TEST_F(PartnerDelete, AFailureHalfWayLeavesEverythingInPlace)
 
 TEST_F(PartnerDelete, AFailingPartnerDeleteUndoesTheDetails)
 {
-    if (TestServer::Active())
-        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
-    // the engine refuses the partner's own row after the details went
-    TSqlStatement trigger(
-        *dm->taAdresy->Database(),
-        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'zamceno'); END")
-            .arg(GetSqlTableName(*dm->taAdresy)));
-    trigger.exec();
-    EXPECT_THROW(dm->taAdresy->Delete(), EDatabaseError);
+    // the partner's own row fails to go after the details went: its row is gone by then, so the engine
+    // deletes nothing and the table reports the record lost
+    TFTable &t = *dm->taAdresy;
+    t.BeforeDelete = [&t, rules = t.BeforeDelete](TDataSet &ds) {
+        rules(ds);
+        TSqlStatement gone(*t.Database(), QStringLiteral("DELETE FROM %1 WHERE Firma = ?").arg(GetSqlTableName(t)));
+        gone.bind(1, QStringLiteral("A"));
+        gone.exec();
+    };
+    EXPECT_THROW(t.Delete(), EDatabaseError);
     EXPECT_FALSE(dm->taAdresy->Database()->InTransaction());
     EXPECT_EQ(counts(), (std::vector<int>{2, 2, 1, 3}));
 }

@@ -1,18 +1,15 @@
-#include "AccountingFixture.h"
+#include "AgendaFixture.h"
 
 #include "ledger/Banka.h"
 #include "ledger/BankaP.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/PZPicker.h"
-#include "ledger/PostingService.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/TableFiles.h"
-#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
@@ -117,33 +114,20 @@ TEST(BankaSigns, ALinePaysItsRecordWithSignedAmounts)
 
 // Bank statements with the program's posting engine behind them, on a double-entry company whose
 // opening-balance kind is "PS"; series "BU" keeps the bank account 221000.
-class Banka : public AccountingFixture
+class Banka : public AgendaFixture
 {
 protected:
     void SetUp() override
     {
-        AccountingFixture::SetUp();
-        g->dbS()->ExecSQL(QStringLiteral("INSERT INTO GDPH (DatumOd, SazbaDPHz, SazbaDPHs) VALUES (?, ?, ?)"),
-                          {QDate(2013, 1, 1), 21.0, 15.0});
-        g->taDph->Refresh();
+        AgendaFixture::SetUp();
         addRada(QStringLiteral("BU"), QStringLiteral("B"), QStringLiteral("0001"));
         addRada(QStringLiteral("FV"), QStringLiteral("PZ"), QStringLiteral("001"));
-        for (const char *ucet :
-             {"221", "221000", "311", "311000", "321", "321000", "602", "602000", "501", "501000", "701", "701000"})
-            storeRow(QStringLiteral("LROZVRH"),
-                     {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                      {QStringLiteral("TypUctu"), QStringLiteral("A")},
-                      {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+        addAccounts(
+            {"221", "221000", "311", "311000", "321", "321000", "602", "602000", "501", "501000", "701", "701000"});
         addKind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("602000"));
         addKind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("221000"));
         addKind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("701000"));
         addKind(QStringLiteral("UHR"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("311000"));
-        db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = ?, Mena = ?, PouzitCiziMeny = ?, DPHZaokMist = ?, "
-                                    "ImplZpusobUctovani = ?"),
-                     {QStringLiteral("PS"), QStringLiteral("CZK"), 1, 0, QStringLiteral("A")});
-        dm->taFirma->Refresh();
-        db().ExecSQL(QStringLiteral("UPDATE LMENY SET Kurz = 1, Mnozstvi = 1 WHERE Mena = 'CZK'"));
-        dmC->SetPosting(MakeEnginePosting(*dmC));
         makeRules();
         // the receivables picker is the program's window, answered by the tests' clicks
         TPZPickerServices::PickByVarSym = VyberUhrDoklPZByVarSym;
@@ -154,21 +138,13 @@ protected:
     }
     void TearDown() override
     {
-        TPZPickerServices::PickByVarSym.Reset();
-        TPZPickerServices::AskTakeOver.Reset();
-        for (TFTable *t : {static_cast<TFTable *>(dmC->taBankaP), static_cast<TFTable *>(dmC->taBanka)})
-            if (t->State() != dsBrowse && t->State() != dsInactive)
-                t->Cancel();
+        cancelPending({dmC->taBankaP, dmC->taBanka});
         if (lines)
             header->UnlinkBankaP();
-        statement().SetMasterSource(nullptr);
+        unlinkNavigator();
         lines.reset();
         header.reset();
-        navigator.reset();
-        seriesTable.reset();
-        form.reset();
-        AccountingFixture::TearDown();
-        g.reset();
+        AgendaFixture::TearDown();
     }
 
     void makeRules(std::function<TForm *()> formOf = {})
@@ -180,7 +156,6 @@ protected:
         header->RelinkBankaP();
     }
 
-    TDatabase &db() { return *dmC->dbS(); }
     TFTable &statement() { return *dmC->taBanka; }
     TFTable &line() { return *dmC->taBankaP; }
     TField &h(const char *name) { return *statement().FieldByName(QString::fromLatin1(name)); }
@@ -197,9 +172,7 @@ protected:
     }
     void locate(const QString &cislo)
     {
-        statement().Refresh();
-        ASSERT_TRUE(statement().Locate(QStringLiteral("DoklRada;DoklCislo"),
-                                       QVariant(QVariantList{QStringLiteral("BU"), cislo})));
+        AgendaFixture::locate(statement(), QStringLiteral("BU"), cislo);
         line().Refresh();
     }
     // Series "BE" keeps a euro account; the euro at Kurz for Mnozstvi units.
@@ -233,6 +206,14 @@ protected:
         f("Druh").SetAsString(druh);
         f("CastkaVlastni").SetAsFloat(castka);
     }
+    // A new line settling the receivable FV001 by the given amount.
+    void typeSettlingLine(double castka)
+    {
+        line().Append();
+        f("DokladS").SetAsString(QStringLiteral("FV001"));
+        f("Druh").SetAsString(QStringLiteral("UHR"));
+        f("CastkaVlastni").SetAsFloat(castka);
+    }
     void addLine(const QString &druh, double castka)
     {
         typeLine(druh, castka);
@@ -245,13 +226,7 @@ protected:
         ASSERT_TRUE(line().Locate(QStringLiteral("CastkaVlastni"), castka));
     }
 
-    QVariant value(const QString &sql, const QVariantList &params = {}) { return db().SelectValue(sql, params); }
-    double series(const char *field)
-    {
-        return value(QStringLiteral("SELECT COALESCE(%1, 0) FROM LDOKLADY WHERE Rada = 'BU'")
-                         .arg(QString::fromLatin1(field)))
-            .toDouble();
-    }
+    double series(const char *field) { return seriesTurnover(QStringLiteral("BU"), field); }
     double stored(const char *field, const QString &cislo = QStringLiteral("0001"))
     {
         return value(QStringLiteral("SELECT %1 FROM CBANKA WHERE DoklRada = 'BU' AND DoklCislo = ?")
@@ -261,8 +236,7 @@ protected:
     }
     int journalLines(const QString &cislo = QStringLiteral("0001"))
     {
-        return value(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'BU' AND DoklCislo = ?"), {cislo})
-            .toInt();
+        return AgendaFixture::journalLines(QStringLiteral("BU"), cislo);
     }
     double pz(const char *field)
     {
@@ -271,13 +245,7 @@ protected:
             .toDouble();
     }
 
-    QStringList state()
-    {
-        QStringList all;
-        for (const char *table : {"CBANKA", "CBANKAP", "LDOKLADY", "CDENIK", "LROZVRH", "CPZ"})
-            all << QString::fromLatin1(table) << tableRows(QString::fromLatin1(table));
-        return all;
-    }
+    QStringList state() { return snapshot({"CBANKA", "CBANKAP", "LDOKLADY", "CDENIK", "LROZVRH", "CPZ"}); }
 
     // The receivable FV001 of 1000.00 in the own currency.
     void receivable(const QString &smer = QStringLiteral("P"), const QString &typ = QStringLiteral("F"))
@@ -316,9 +284,7 @@ protected:
             vydej += o.Vydej.value_or(0);
             ps += o.PS.value_or(0);
         }
-        EXPECT_DOUBLE_EQ(series("Prijem"), prijem);
-        EXPECT_DOUBLE_EQ(series("Vydej"), vydej);
-        EXPECT_DOUBLE_EQ(series("PS"), ps);
+        expectSeriesTurnovers(QStringLiteral("BU"), prijem, vydej, ps);
 
         TSqlStatement paid(db(), QStringLiteral("SELECT DoklSRada, DoklSCislo, COALESCE(UhrazVlastni, 0) FROM CPZ"));
         while (paid.step()) {
@@ -347,18 +313,10 @@ protected:
     {
         form = std::make_unique<TForm>();
         makeRules([this] { return form.get(); });
-        seriesTable = CreateTableClone(*dm->taDoklRady);
-        seriesTable->Open();
-        seriesTable->FindKey({QStringLiteral("BU")});
-        navigator = std::make_unique<TDataSource>(seriesTable.get());
-        statement().SetMasterSource(navigator.get());
-        statement().SetMasterFields(QStringLiteral("Rada"));
+        linkNavigator(statement(), QStringLiteral("BU"));
     }
 
     double paidElsewhere = 0; // of the receivable, by documents other than statements
-    std::unique_ptr<TForm> form;
-    std::unique_ptr<TTable> seriesTable;
-    std::unique_ptr<TDataSource> navigator;
     std::unique_ptr<TBankaRules> header;
     std::unique_ptr<TBankaPRules> lines;
 };
@@ -715,10 +673,7 @@ TEST_F(Banka, AFailingLinePostingLeavesEverythingAsItWas)
     receivable();
     newStatement();
     dmC->Interactive = false;
-    line().Append();
-    f("DokladS").SetAsString(QStringLiteral("FV001"));
-    f("Druh").SetAsString(QStringLiteral("UHR"));
-    f("CastkaVlastni").SetAsFloat(100);
+    typeSettlingLine(100);
     line().Post();
     // the counter account leaves the chart: every posting of the kind fails in the engine
     db().ExecSQL(QStringLiteral("DELETE FROM LROZVRH WHERE Ucet = '311000'"));
@@ -733,10 +688,7 @@ TEST_F(Banka, AFailingLinePostingLeavesEverythingAsItWas)
     for (const FailRow row : {FailRow{"a new line", true}, FailRow{"a changed line", false}}) {
         SCOPED_TRACE(row.name);
         if (row.insert) {
-            line().Append();
-            f("DokladS").SetAsString(QStringLiteral("FV001"));
-            f("Druh").SetAsString(QStringLiteral("UHR"));
-            f("CastkaVlastni").SetAsFloat(250);
+            typeSettlingLine(250);
         } else {
             lineOf(100);
             line().Edit();
@@ -784,10 +736,7 @@ TEST_F(Banka, DeletingAStatementTakesItsLinesJournalAndPaymentsAlongInOneUnit)
     receivable();
     newStatement();
     dmC->Interactive = false;
-    line().Append();
-    f("DokladS").SetAsString(QStringLiteral("FV001"));
-    f("Druh").SetAsString(QStringLiteral("UHR"));
-    f("CastkaVlastni").SetAsFloat(300);
+    typeSettlingLine(300);
     line().Post();
     addLine(QStringLiteral("VYD"), 40);
     ASSERT_EQ(journalLines(), 2);
@@ -853,14 +802,6 @@ TEST_F(Banka, LeavingAutomaticPostingRemovesTheJournalLines)
     expectInvariant();
 }
 
-struct AdvanceRow
-{
-    const char *name;
-    QDate datumDph;
-    int lines;
-    double base; // the amount of line 0
-};
-
 const AdvanceRow kAdvance[] = {
     {"an advance dated 30 April 2004 posts as one line with its VAT", QDate(2004, 4, 30), 2, 101},
     {"dated 1 May 2004 a line without VAT plus one line per VAT amount", QDate(2004, 5, 1), 3, 121},
@@ -868,13 +809,7 @@ const AdvanceRow kAdvance[] = {
 
 TEST_F(Banka, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
 {
-    addAccounts({"324", "324000", "343", "343000"}, QStringLiteral("P"));
-    storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
-                                       {QStringLiteral("Plneni"), QStringLiteral("U")},
-                                       {QStringLiteral("UcetDPHz"), QStringLiteral("343000")},
-                                       {QStringLiteral("UcetDPHs"), QStringLiteral("343000")}});
-    db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET Filler1 = '324000', Filler2 = '324000'"));
-    dm->taFirma->Refresh();
+    advanceAccounts();
     for (const AdvanceRow &row : kAdvance) {
         SCOPED_TRACE(row.name);
         statement().Append();
@@ -883,20 +818,10 @@ TEST_F(Banka, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
         statement().Post();
         locate(QStringLiteral("0001"));
         typeLine(QStringLiteral("PRI"), 121);
-        f("DatumDPH").SetValue(row.datumDph);
-        f("TypDPH").SetAsString(QStringLiteral("U"));
-        f("ZalohaUct").SetAsBoolean(true);
-        f("ZpracovatDPH").SetAsBoolean(true);
-        f("ZaklDPHz").SetAsFloat(95);
-        f("DPHz").SetAsFloat(19);
-        f("ZaklDPHs").SetAsFloat(6);
-        f("DPHs").SetAsFloat(1);
+        typeAdvanceVat(line(), row.datumDph);
         line().Post();
         EXPECT_EQ(journalLines(), row.lines);
-        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 0")).toDouble(), row.base);
-        if (row.lines == 3)
-            EXPECT_EQ(value(QStringLiteral("SELECT UcetMD || '/' || UcetD FROM CDENIK WHERE Poradi = 1")).toString(),
-                      QStringLiteral("324000/343000"));
+        expectAdvanceLines(row);
         expectInvariant();
         locate(QStringLiteral("0001"));
         statement().Delete();
@@ -906,7 +831,7 @@ TEST_F(Banka, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
 
 // --- the own currency and other currencies
 
-struct CurrencyRow
+struct LineCurrencyRow
 {
     const char *name;
     double kurz;
@@ -916,7 +841,7 @@ struct CurrencyRow
     double vlastni;
 };
 
-const CurrencyRow kCurrency[] = {
+const LineCurrencyRow kCurrency[] = {
     {"100.00 at 25.5 for one unit", 25.5, 1, 0, 100, 2550},
     {"10.01 at 25.123 rounded to the haléř", 25.123, 1, 0, 10.01, 251.48},
     {"1000 at 2.5 for a hundred units", 2.5, 100, 0, 1000, 25},
@@ -925,7 +850,7 @@ const CurrencyRow kCurrency[] = {
 
 TEST_F(Banka, AForeignStatementsLineIsConvertedToTheOwnCurrency)
 {
-    for (const CurrencyRow &row : kCurrency) {
+    for (const LineCurrencyRow &row : kCurrency) {
         SCOPED_TRACE(row.name);
         euroSeries(row.kurz, row.mnozstvi);
         newEuroStatement();
@@ -999,15 +924,7 @@ TEST_F(Banka, ADateOfVatFillsTheAmountsAndRatesAndItsRemovalClearsThem)
     EXPECT_FALSE(f("ZpracovatDPH").AsBoolean());
 }
 
-struct TypedRow
-{
-    const char *name;
-    const char *field;
-    const char *value;
-    const char *error;
-};
-
-const TypedRow kTyped[] = {
+const TypedValueRow kTyped[] = {
     {"an unknown posting kind", "Druh", "XYZ",
      "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
     {"a synthetic account with analytics", "UcetMD", "221",
@@ -1029,26 +946,14 @@ TEST_F(Banka, ATypedValueTheCheckFindsWrongIsRefused)
 {
     newStatement();
     typeLine(QStringLiteral("PRI"), 100);
-    for (const TypedRow &row : kTyped) {
+    for (const TypedValueRow &row : kTyped) {
         SCOPED_TRACE(row.name);
-        const QString before = f(row.field).AsString();
         discrepancies.clear();
-        EXPECT_THROW(f(row.field).SetAsString(QString::fromUtf8(row.value)), EAbort);
-        EXPECT_EQ(f(row.field).AsString(), before);
-        ASSERT_FALSE(discrepancies.empty());
-        EXPECT_EQ(discrepancies.back().value(0), QStringLiteral("Nesrovnalosti - Položky bankovních výpisů"));
-        EXPECT_TRUE(discrepancies.back().contains(QString::fromUtf8(row.error)))
-            << discrepancies.back().join(QLatin1Char('\n')).toStdString();
+        const QStringList shown = refusedValue(f(row.field), row.value);
+        EXPECT_EQ(shown.value(0), QStringLiteral("Nesrovnalosti - Položky bankovních výpisů"));
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(row.error))) << shown.join(QLatin1Char('\n')).toStdString();
     }
 }
-
-struct SaveCheckRow
-{
-    const char *name;
-    std::function<void()> type;
-    const char *entry;
-    bool saved; // a warning alone lets the save go on ("Ignorovat")
-};
 
 TEST_F(Banka, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
 {

@@ -1,4 +1,4 @@
-#include "AccountingFixture.h"
+#include "AgendaFixture.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
@@ -6,7 +6,6 @@
 #include "ledger/IntDoklChecks.h"
 #include "ledger/IntDoklSD.h"
 #include "ledger/PZPicker.h"
-#include "ledger/PostingService.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/DbErrors.h"
@@ -24,23 +23,16 @@ const QDate kDay(2026, 3, 2);
 
 // Internal documents with the program's posting engine behind them, on a double-entry company whose
 // opening-balance kind is "PS"; series "ID" in the own currency, "IE" in euros.
-class IntDokl : public AccountingFixture
+class IntDokl : public AgendaFixture
 {
 protected:
     void SetUp() override
     {
-        AccountingFixture::SetUp();
-        g->dbS()->ExecSQL(QStringLiteral("INSERT INTO GDPH (DatumOd, SazbaDPHz, SazbaDPHs) VALUES (?, ?, ?)"),
-                          {QDate(2013, 1, 1), 21.0, 15.0});
-        g->taDph->Refresh();
+        AgendaFixture::SetUp();
         addRada(QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("0001"));
         addRada(QStringLiteral("IE"), QStringLiteral("ID"), QStringLiteral("0001"));
         db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = 'EUR' WHERE Rada = 'IE'"));
-        for (const char *ucet : {"311", "311000", "602", "602000", "501000", "321000", "343000"})
-            storeRow(QStringLiteral("LROZVRH"),
-                     {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                      {QStringLiteral("TypUctu"), QStringLiteral("A")},
-                      {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+        addAccounts({"311", "311000", "602", "602000", "501000", "321000", "343000"});
         kind(QStringLiteral("VYN"), QStringLiteral("P"), QStringLiteral("311000"), QStringLiteral("602000"));
         kind(QStringLiteral("NAK"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("321000"));
         kind(QStringLiteral("BEZ"), QString(), QStringLiteral("311000"), QStringLiteral("602000"));
@@ -48,39 +40,25 @@ protected:
         storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
                                            {QStringLiteral("Kurz"), 25.5},
                                            {QStringLiteral("Mnozstvi"), 1}});
-        db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = ?, Mena = ?, PouzitCiziMeny = ?, DPHZaokMist = ?, "
-                                    "ImplZpusobUctovani = ?"),
-                     {QStringLiteral("PS"), QStringLiteral("CZK"), 1, 0, QStringLiteral("A")});
-        dm->taFirma->Refresh();
-        dmC->SetPosting(MakeEnginePosting(*dmC));
         rules = std::make_unique<TIntDoklRules>(*dmC);
         items = std::make_unique<TIntDoklSDRules>(*dmC, *rules);
     }
     void TearDown() override
     {
         cancelPending({dmC->taIntDoklSD, dmC->taIntDokl});
-        TPZPickerServices::PickByVarSym.Reset();
-        TPZPickerServices::AskTakeOver.Reset();
         items.reset();
         rules.reset();
-        AccountingFixture::TearDown();
-        g.reset();
+        AgendaFixture::TearDown();
     }
 
-    TDatabase &db() { return *dmC->dbS(); }
     TFTable &doc() { return *dmC->taIntDokl; }
     TFTable &sd() { return *dmC->taIntDoklSD; }
     TField &f(const char *name) { return *doc().FieldByName(QString::fromLatin1(name)); }
     TField &item(const char *name) { return *sd().FieldByName(QString::fromLatin1(name)); }
-    QVariant value(const QString &sql) { return db().SelectValue(sql); }
-
+    // A posting kind named "Druh " and its code.
     void kind(const QString &druh, const QString &smer, const QString &md, const QString &d)
     {
-        storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
-                                            {QStringLiteral("Nazev"), QString(QStringLiteral("Druh ") + druh)},
-                                            {QStringLiteral("SmerPlatby"), smer},
-                                            {QStringLiteral("UcetMD"), md},
-                                            {QStringLiteral("UcetD"), d}});
+        addKind(druh, smer, md, d, QStringLiteral("Druh ") + druh);
     }
 
     // A new document as a user types it: designation, date, mode, kind, the amount in the own currency.
@@ -94,11 +72,7 @@ protected:
         if (castka != 0)
             f("CastkaVlastni").SetAsFloat(castka);
     }
-    void locate(const QString &rada, const QString &cislo)
-    {
-        doc().Refresh();
-        ASSERT_TRUE(doc().Locate(QStringLiteral("DoklRada;DoklCislo"), QVariant(QVariantList{rada, cislo})));
-    }
+    void locate(const QString &rada, const QString &cislo) { AgendaFixture::locate(doc(), rada, cislo); }
     // A saved summary document whose items post themselves, as the current document.
     void summaryDoc(const QString &doklad = QStringLiteral("ID0001"))
     {
@@ -124,13 +98,7 @@ protected:
     }
     int lines() { return value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")).toInt(); }
     double journal() { return value(QStringLiteral("SELECT COALESCE(SUM(Celkem), 0) FROM CDENIK")).toDouble(); }
-    QStringList state()
-    {
-        QStringList all;
-        for (const char *table : {"CINTDOKL", "CINTDOKLSD", "LDOKLADY", "CDENIK", "LROZVRH", "CPZ"})
-            all << QString::fromLatin1(table) << tableRows(QString::fromLatin1(table));
-        return all;
-    }
+    QStringList state() { return snapshot({"CINTDOKL", "CINTDOKLSD", "LDOKLADY", "CDENIK", "LROZVRH", "CPZ"}); }
     // A receivable (P) or payable (V) of 1000.00 in the given currency, with its work-table row.
     void pz(const QString &dokladS, const QString &smer, const QString &mena = {},
             const QString &typ = QStringLiteral("F"))
@@ -159,15 +127,6 @@ protected:
 };
 
 // --- foreign currency
-
-struct CurrencyRow
-{
-    const char *name;
-    double kurz;
-    int mnozstvi;
-    double castka;
-    double vlastni;
-};
 
 const CurrencyRow kCurrency[] = {
     {"100 EUR at 25.50", 25.5, 1, 100, 2550},
@@ -919,14 +878,7 @@ TEST_F(IntDokl, AnItemsTypedValueTheCheckFindsWrongIsRefused)
 {
     summaryDoc();
     sd().Append();
-    struct Row
-    {
-        const char *name;
-        const char *field;
-        const char *value;
-        const char *error;
-    };
-    const Row rows[] = {
+    const TypedValueRow rows[] = {
         {"an unknown posting kind", "Druh", "XYZ",
          "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
         {"an account not in the chart", "UcetD", "999000",
@@ -934,14 +886,10 @@ TEST_F(IntDokl, AnItemsTypedValueTheCheckFindsWrongIsRefused)
         {"a summary mode in an item", "ZpusobUctovani", "S",
          "Chybný způsob účtování S (seznam možných hodnot zobrazíte klávesou F12)."},
     };
-    for (const Row &row : rows) {
+    for (const TypedValueRow &row : rows) {
         SCOPED_TRACE(row.name);
-        const QString before = item(row.field).AsString();
-        EXPECT_THROW(item(row.field).SetAsString(QString::fromUtf8(row.value)), EAbort);
-        EXPECT_EQ(item(row.field).AsString(), before);
-        ASSERT_FALSE(discrepancies.empty());
-        EXPECT_TRUE(discrepancies.back().contains(QString::fromUtf8(row.error)))
-            << discrepancies.back().join(QLatin1Char('\n')).toStdString();
+        const QStringList shown = refusedValue(item(row.field), row.value);
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(row.error))) << shown.join(QLatin1Char('\n')).toStdString();
     }
     sd().Cancel();
 }

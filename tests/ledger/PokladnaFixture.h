@@ -1,21 +1,15 @@
 #pragma once
 
-#include "AccountingFixture.h"
+#include "AgendaFixture.h"
 
-#include "data/DataModG.h"
-#include "data/schema/FolderBuilders.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/PZPicker.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
-#include "ledger/PostingService.h"
-#include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/TableFiles.h"
-#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
@@ -24,35 +18,18 @@
 
 #include <QDate>
 
-// Cash vouchers with the program's posting engine behind them, on a double-entry company whose
-// opening-balance kind is "PS".
-class PokladnaFixture : public AccountingFixture
+// Cash vouchers of the series "PO" on the agenda fixture's company.
+class PokladnaFixture : public AgendaFixture
 {
 protected:
     void SetUp() override
     {
-        AccountingFixture::SetUp();
-        // the VAT rates in force come from the program-wide data
-        g->dbS()->ExecSQL(QStringLiteral("INSERT INTO GDPH (DatumOd, SazbaDPHz, SazbaDPHs) VALUES (?, ?, ?)"),
-                          {QDate(2013, 1, 1), 21.0, 15.0});
-        g->taDph->Refresh();
+        AgendaFixture::SetUp();
         addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
-        for (const char *ucet : {"211", "211000", "602", "602000", "501", "501000"})
-            storeRow(QStringLiteral("LROZVRH"),
-                     {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                      {QStringLiteral("TypUctu"), QStringLiteral("A")},
-                      {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
-        kind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
-        kind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("211000"));
-        kind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
-        db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = ?, Mena = ?, PouzitCiziMeny = ?, DPHZaokMist = ?, "
-                                    "ImplZpusobUctovani = ?"),
-                     {QStringLiteral("PS"), QStringLiteral("CZK"), 1, 0, QStringLiteral("A")});
-        dm->taFirma->Refresh();
-        // the own currency's rate in the currency list
-        db().ExecSQL(QStringLiteral("UPDATE LMENY SET Kurz = 1, Mnozstvi = 1 WHERE Mena = 'CZK'"));
-        dm->taMeny->Refresh();
-        dmC->SetPosting(MakeEnginePosting(*dmC));
+        addAccounts({"211", "211000", "602", "602000", "501", "501000"});
+        addKind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
+        addKind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("211000"));
+        addKind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
         rules = std::make_unique<TPokladnaRules>(*dmC);
         items = std::make_unique<TPokladnaSDRules>(*dmC, *rules);
         // the receivables picker answers as a test row says and records what it was asked
@@ -75,33 +52,15 @@ protected:
     }
     void TearDown() override
     {
-        TPZPickerServices::PickByVarSym.Reset();
-        TPZPickerServices::AskTakeOver.Reset();
-        for (TFTable *t : {static_cast<TFTable *>(dmC->taPokladnaSD), static_cast<TFTable *>(dmC->taPokladna)})
-            if (t->State() != dsBrowse && t->State() != dsInactive)
-                t->Cancel();
-        voucher().SetMasterSource(nullptr);
-        navigator.reset();
-        seriesTable.reset();
+        cancelPending({dmC->taPokladnaSD, dmC->taPokladna});
+        unlinkNavigator();
         items.reset();
         rules.reset();
-        form.reset();
-        AccountingFixture::TearDown();
-        g.reset();
+        AgendaFixture::TearDown();
     }
 
-    TDatabase &db() { return *dmC->dbS(); }
     TFTable &voucher() { return *dmC->taPokladna; }
     TField &f(const char *name) { return *voucher().FieldByName(QString::fromLatin1(name)); }
-
-    void kind(const QString &druh, const QString &smer, const QString &md, const QString &d)
-    {
-        storeRow(QStringLiteral("LDRUHY"), {{QStringLiteral("Druh"), druh},
-                                            {QStringLiteral("Nazev"), druh},
-                                            {QStringLiteral("SmerPlatby"), QVariant(smer)},
-                                            {QStringLiteral("UcetMD"), md},
-                                            {QStringLiteral("UcetD"), d}});
-    }
 
     // A new voucher as a user types it: designation, date, kind, the amount in the own currency.
     void newVoucher(const QString &doklad, const QString &druh, double castka,
@@ -134,69 +93,19 @@ protected:
         items->Save();
     }
 
-    void locate(const QString &rada, const QString &cislo)
-    {
-        voucher().Refresh();
-        ASSERT_TRUE(voucher().Locate(QStringLiteral("DoklRada;DoklCislo"), QVariant(QVariantList{rada, cislo})));
-    }
+    void locate(const QString &rada, const QString &cislo) { AgendaFixture::locate(voucher(), rada, cislo); }
 
-    double series(const char *field)
-    {
-        return db()
-            .SelectValue(QStringLiteral("SELECT COALESCE(%1, 0) FROM LDOKLADY WHERE Rada = 'PO'")
-                             .arg(QString::fromLatin1(field)))
-            .toDouble();
-    }
-    double journal(const QString &cislo)
-    {
-        return db()
-            .SelectValue(QStringLiteral("SELECT COALESCE(SUM(Celkem), 0) FROM CDENIK WHERE DoklRada = 'PO' "
-                                        "AND DoklCislo = ?"),
-                         {cislo})
-            .toDouble();
-    }
-    int lines(const QString &cislo)
-    {
-        return db()
-            .SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = ?"), {cislo})
-            .toInt();
-    }
-
-    // Every row of a table as text, for a before-and-after comparison.
-    QStringList rows(const QString &table)
-    {
-        TSqlStatement st(db(), QStringLiteral("SELECT * FROM %1").arg(table));
-        QStringList result;
-        while (st.step()) {
-            QStringList row;
-            for (int i = 0; i < st.columnCount(); ++i)
-                row << st.column(i).toString();
-            result << row.join(QLatin1Char('|'));
-        }
-        result.sort();
-        return result;
-    }
-    QStringList state()
-    {
-        QStringList all;
-        for (const char *table : {"CPOKL", "CPOKLSD", "LDOKLADY", "CDENIK", "LROZVRH", "LDRUHY", "CPZ"})
-            all << QString::fromLatin1(table) << rows(QString::fromLatin1(table));
-        return all;
-    }
+    double series(const char *field) { return seriesTurnover(QStringLiteral("PO"), field); }
+    double journal(const QString &cislo) { return journalTotal(QStringLiteral("PO"), cislo); }
+    int lines(const QString &cislo) { return journalLines(QStringLiteral("PO"), cislo); }
+    QStringList state() { return snapshot({"CPOKL", "CPOKLSD", "LDOKLADY", "CDENIK", "LROZVRH", "LDRUHY", "CPZ"}); }
 
     // The chart's stored turnovers equal those a rebuild from the journal gives, and the series'
     // turnovers equal the sum of its stored vouchers' shares.
     void expectInvariant()
     {
-        const QString chart = QStringLiteral("(SELECT Ucet, PSMD, PSD, ObratMD, ObratD FROM LROZVRH) AS r");
-        const QStringList stored = rows(chart);
+        expectChartMatchesJournal();
         const TPostingSettings settings = LoadPostingSettings(db());
-        TUdrzbaTotals udrzba(db(), settings);
-        ASSERT_TRUE(udrzba.BeginUdrzba());
-        udrzba.PrepocetObratu();
-        const QStringList rebuilt = rows(chart);
-        udrzba.EndUdrzba(false);
-        EXPECT_EQ(stored, rebuilt);
 
         double prijem = 0, vydej = 0, ps = 0;
         TSqlStatement st(db(), QStringLiteral("SELECT Druh, SmerPlatby, Castka FROM CPOKL WHERE DoklRada = 'PO'"));
@@ -207,9 +116,7 @@ protected:
             vydej += o.Vydej.value_or(0);
             ps += o.PS.value_or(0);
         }
-        EXPECT_DOUBLE_EQ(series("Prijem"), prijem);
-        EXPECT_DOUBLE_EQ(series("Vydej"), vydej);
-        EXPECT_DOUBLE_EQ(series("PS"), ps);
+        expectSeriesTurnovers(QStringLiteral("PO"), prijem, vydej, ps);
         EXPECT_FALSE(db().InTransaction());
     }
 
@@ -222,12 +129,7 @@ protected:
         rules = std::make_unique<TPokladnaRules>(*dmC, [this] { return form.get(); });
         items = std::make_unique<TPokladnaSDRules>(*dmC, *rules);
         // the form's series navigator stands on the series
-        seriesTable = CreateTableClone(*dm->taDoklRady);
-        seriesTable->Open();
-        seriesTable->FindKey({QStringLiteral("PO")});
-        navigator = std::make_unique<TDataSource>(seriesTable.get());
-        voucher().SetMasterSource(navigator.get());
-        voucher().SetMasterFields(QStringLiteral("Rada"));
+        linkNavigator(voucher(), QStringLiteral("PO"));
     }
 
     // Stores a row in a table of the accounting folder, past its rules.
@@ -297,9 +199,6 @@ protected:
     bool askTakesData = false;
     QStringList asked;
 
-    std::unique_ptr<TForm> form;
-    std::unique_ptr<TTable> seriesTable;
-    std::unique_ptr<TDataSource> navigator;
     std::unique_ptr<TPokladnaRules> rules;
     std::unique_ptr<TPokladnaSDRules> items;
 };

@@ -332,7 +332,7 @@ TEST_F(PokladnaItems, ChangingTheKindOfAStoredItemAsksBeforeItSetsTheVatType)
 {
     storeRow(QStringLiteral("LSDPH"),
              {{QStringLiteral("TypDPH"), QStringLiteral("U")}, {QStringLiteral("Plneni"), QStringLiteral("U")}});
-    kind(QStringLiteral("PRD"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
+    addKind(QStringLiteral("PRD"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
     db().ExecSQL(QStringLiteral("UPDATE LDRUHY SET TypDPH = 'U' WHERE Druh = 'PRD'"));
     CurrentFirma()->PlatDPH = true;
     sd().Append();

@@ -136,15 +136,6 @@ TEST_F(Pokladna, ADateOfVatFillsTheAmountsAndItsRemovalClearsThem)
     EXPECT_FALSE(f("ZpracovatDPH").AsBoolean());
 }
 
-struct CurrencyRow
-{
-    const char *name;
-    double kurz;
-    int mnozstvi;
-    double castka;
-    double vlastni;
-};
-
 const CurrencyRow kCurrency[] = {
     {"100.00 at 25.5 for one unit", 25.5, 1, 100, 2550},
     {"10.01 at 25.123 rounded to the haléř", 25.123, 1, 10.01, 251.48},
@@ -391,15 +382,7 @@ TEST_F(Pokladna, AnItemOfAClosedVatPeriodRefusesTheHeadersDelete)
 
 // --- record checks
 
-struct TypedRow
-{
-    const char *name;
-    const char *field;
-    const char *value;
-    const char *error;
-};
-
-const TypedRow kTyped[] = {
+const TypedValueRow kTyped[] = {
     {"an unknown posting kind", "Druh", "XYZ",
      "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
     {"a synthetic account with analytics", "UcetMD", "211",
@@ -415,24 +398,12 @@ const TypedRow kTyped[] = {
 TEST_F(Pokladna, ATypedValueTheCheckFindsWrongIsRefused)
 {
     newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
-    for (const TypedRow &row : kTyped) {
+    for (const TypedValueRow &row : kTyped) {
         SCOPED_TRACE(row.name);
-        const QString before = f(row.field).AsString();
-        EXPECT_THROW(f(row.field).SetAsString(QString::fromUtf8(row.value)), EAbort);
-        EXPECT_EQ(f(row.field).AsString(), before);
-        ASSERT_FALSE(discrepancies.empty());
-        EXPECT_EQ(discrepancies.back(),
+        EXPECT_EQ(refusedValue(f(row.field), row.value),
                   (QStringList{QStringLiteral("Nesrovnalosti - Pokladna"), QString::fromUtf8(row.error)}));
     }
 }
-
-struct SaveCheckRow
-{
-    const char *name;
-    std::function<void()> type;
-    const char *entry;
-    bool saved; // a warning alone lets the save go on ("Ignorovat")
-};
 
 TEST_F(Pokladna, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
 {
@@ -616,14 +587,6 @@ TEST_F(Pokladna, APaymentMovedToAnotherRecordLeavesTheFirstWithoutItsDate)
 
 // --- the posting hand-over
 
-struct AdvanceRow
-{
-    const char *name;
-    QDate datumDph;
-    int lines;
-    double base; // the amount of line 0
-};
-
 const AdvanceRow kAdvance[] = {
     {"an advance dated 30 April 2004 is posted as any voucher: base and VAT in one call", QDate(2004, 4, 30), 2, 101},
     {"dated 1 May 2004 the base line and one line per VAT amount", QDate(2004, 5, 1), 3, 121},
@@ -631,38 +594,17 @@ const AdvanceRow kAdvance[] = {
 
 TEST_F(Pokladna, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
 {
-    for (const char *ucet : {"324", "324000", "343", "343000"})
-        storeRow(QStringLiteral("LROZVRH"),
-                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                  {QStringLiteral("TypUctu"), QStringLiteral("P")},
-                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
-    storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
-                                       {QStringLiteral("Plneni"), QStringLiteral("U")},
-                                       {QStringLiteral("UcetDPHz"), QStringLiteral("343000")},
-                                       {QStringLiteral("UcetDPHs"), QStringLiteral("343000")}});
-    db().ExecSQL(QStringLiteral("UPDATE LFIRMA SET Filler1 = '324000', Filler2 = '324000'"));
+    advanceAccounts();
     for (const AdvanceRow &row : kAdvance) {
         SCOPED_TRACE(row.name);
         newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 121);
         f("KdyVystaveno").SetValue(row.datumDph);
-        f("DatumDPH").SetValue(row.datumDph);
-        f("TypDPH").SetAsString(QStringLiteral("U"));
-        f("ZalohaUct").SetAsBoolean(true);
-        f("ZpracovatDPH").SetAsBoolean(true);
-        f("ZaklDPHz").SetAsFloat(95);
-        f("DPHz").SetAsFloat(19);
-        f("ZaklDPHs").SetAsFloat(6);
-        f("DPHs").SetAsFloat(1);
+        typeAdvanceVat(voucher(), row.datumDph);
         voucher().Post();
         EXPECT_EQ(lines(QStringLiteral("0001")), row.lines);
-        EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 0")).toDouble(),
-                         row.base);
+        expectAdvanceLines(row);
         if (row.lines == 3) {
-            EXPECT_EQ(db().SelectValue(QStringLiteral("SELECT UcetMD || '/' || UcetD FROM CDENIK WHERE Poradi = 1"))
-                          .toString(),
-                      QStringLiteral("324000/343000"));
-            EXPECT_DOUBLE_EQ(db().SelectValue(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 2")).toDouble(),
-                             1.0);
+            EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Celkem FROM CDENIK WHERE Poradi = 2")).toDouble(), 1.0);
         }
         expectInvariant();
         locate(QStringLiteral("PO"), QStringLiteral("0001"));
@@ -688,15 +630,7 @@ TEST_F(Pokladna, LeavingAutomaticPostingRemovesTheJournalLines)
 
 TEST_F(Pokladna, ASummaryVoucherPostedFromItsHeaderPostsTheItemsVat)
 {
-    for (const char *ucet : {"343", "343000"})
-        storeRow(QStringLiteral("LROZVRH"),
-                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
-                  {QStringLiteral("TypUctu"), QStringLiteral("P")},
-                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
-    storeRow(QStringLiteral("LSDPH"), {{QStringLiteral("TypDPH"), QStringLiteral("U")},
-                                       {QStringLiteral("Plneni"), QStringLiteral("U")},
-                                       {QStringLiteral("UcetDPHz"), QStringLiteral("343000")},
-                                       {QStringLiteral("UcetDPHs"), QStringLiteral("343000")}});
+    vatTypeU();
     newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 0);
     voucher().Post();
     locate(QStringLiteral("PO"), QStringLiteral("0001"));

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -117,6 +118,27 @@ TEST_F(DbFormSettingsTest, LayoutAndRecordAreRemembered)
     EXPECT_EQ(form->GetViewMode(), TfmAbsDb::vmList);
     EXPECT_EQ(banky->FieldByName(QStringLiteral("Kod"))->AsString(), QStringLiteral("0300"));
     EXPECT_EQ(form->focusWidget(), form->edSwift);
+}
+
+// In an active window the focus is real: closing hides the window, which hands the focus on to the next
+// control before the settings are written. The window opened again stands on the control the user left.
+TEST_F(DbFormSettingsTest, TheActiveControlComesBackAfterClosingAnActiveWindow)
+{
+    QApplication::setActiveWindow(main.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QPointer<TfmBanky> form = open<TfmBanky>(*banky);
+        if (round == 0)
+            form->edNazev->setFocus();
+        ASSERT_EQ(form->focusWidget(), form->edNazev);
+        form->Close();
+        ProcessMessages();
+        ASSERT_TRUE(form.isNull());
+        TExIniFile ini(UserIniName());
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Banky"), QStringLiteral("ActCtrl"), QString()),
+                  QStringLiteral("edNazev"));
+    }
 }
 
 TEST_F(DbFormSettingsTest, RememberedDetailHeightIsUsedOnce)

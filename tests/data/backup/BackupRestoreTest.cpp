@@ -8,11 +8,13 @@
 #include "data/backup/BackupRun.h"
 #include "data/backup/RestoreRun.h"
 #include "data/company/TDbFirma.h"
+#include "platform/db/FolderReplacement.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -90,16 +92,36 @@ protected:
     }
 
     // The first company of the archive restored over the one of its designation, without questions.
-    void restoreFirstCompany(const QString &file)
+    void restoreFirstCompany(const QString &file) { restoreCompany(file, 0, false); }
+    // A company of the archive restored over the one of its designation, without questions, as local or
+    // shared data.
+    void restoreCompany(const QString &file, int index, bool shared)
     {
         TBackupArchive opened(file, extractDir());
         auto restored = opened.TakeItems();
         TRestoreRun run(opened, root.filePath(QStringLiteral("prace")));
         auto list = loadFirmy();
-        QList<TObnovaItem *> companies{restored[0].get()};
-        run.DecideFirmaActions(companies, *list, false, false, true, {}, QStringLiteral("Obnova"));
+        QList<TObnovaItem *> companies{restored[size_t(index)].get()};
+        run.DecideFirmaActions(companies, *list, shared, false, true, {}, QStringLiteral("Obnova"));
         ASSERT_EQ(companies.size(), 1);
         run.RestoreFirma(*companies[0], *list);
+    }
+    // The folders beside the companies' folders, the hidden ones of a restore too.
+    static QStringList companyFolders(const QString &base)
+    {
+        return QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+    // The tables a company folder made again at this place would find of its shared part, in its company
+    // file and in its ledger folder's own file; the place is left without either file.
+    static QStringList sharedTablesLeftAt(const QString &companyFolder)
+    {
+        const QString ledger = JoinPath(companyFolder, QStringLiteral("LDATA/S"));
+        QStringList names = TDatabase(ledger).TableNames();
+        TDatabase::CreateCompanyFile(companyFolder);
+        names << TDatabase(ledger).TableNames();
+        RemoveDataFolder(ledger);
+        QFile::remove(JoinPath(companyFolder, TDatabase::CompanyFileName()));
+        return names;
     }
 };
 
@@ -320,6 +342,150 @@ TEST_F(BackupRestore, WithoutIndexesTheTablesAreRebuilt)
     EXPECT_FALSE(TBackupArchive(archive(), extractDir()).IndexesIncluded());
     restoreFirstCompany(archive());
     EXPECT_EQ(dump(JoinPath(alfa.GetDataDir(), QStringLiteral("LDATA/S"))), before);
+}
+
+TEST_F(BackupRestore, AFailureHalfWayLeavesTheCompanyAsItWas)
+{
+    const struct
+    {
+        const char *Name;
+        bool Sitova;
+    } rows[] = {
+        {"LocalData", false},
+        {"SharedData", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        TBoFirma &firma = makeCompany(QString::fromLatin1(row.Name), row.Sitova);
+        // Two shared folders hold a table of one name: the archive takes them, the company file cannot,
+        // so the restore fails after the local folder and every shared folder are laid out.
+        TDatabase(JoinPath(firma.GetDataDir(), QStringLiteral("CDATA/S")))
+            .ExecSQL(QStringLiteral("CREATE TABLE LFIRMAUC (NazevUctu TEXT)"));
+        const QString file = root.filePath(QStringLiteral("zalohy/%1.zip").arg(QString::fromLatin1(row.Name)));
+        ASSERT_TRUE(backup(file, {firmaItem(firma)}));
+        spoil();
+        const auto before = dumpAll();
+        try {
+            restoreFirstCompany(file);
+            ADD_FAILURE() << "the restore went through";
+        } catch (const Exception &failure) {
+            EXPECT_TRUE(failure.Message().contains(QStringLiteral("LFIRMAUC"), Qt::CaseInsensitive))
+                << failure.Message().toStdString();
+        }
+        EXPECT_EQ(dumpAll(), before);
+        // No staged folder stays beside the company's folders.
+        for (const QString &base : {GetLocalDataDir(), GetSharedDataDir()})
+            for (const QString &folder : companyFolders(base))
+                EXPECT_FALSE(folder.startsWith(QLatin1Char('.'))) << folder.toStdString();
+    }
+}
+
+TEST_F(BackupRestore, TablesTheArchiveLacksAreGone)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true, true);
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa), firmaItem(beta)}));
+    const auto before = dumpAll();
+    const struct
+    {
+        const char *Name;
+        int Company;
+        QString Folder; // where a table the archive lacks is added
+    } rows[] = {
+        {"TableInTheLedger", 0, alfa.GetDataDir() + QStringLiteral("/LDATA/S")},
+        {"TableInTheCompanyFile", 1, beta.GetDataDir() + QStringLiteral("/LDATA/S")},
+        {"FolderOfTheLocalPart", 0, alfa.GetLocalDataDir() + QStringLiteral("/ZDATA/L")},
+        {"FolderOfTheSharedPart", 1, beta.GetDataDir() + QStringLiteral("/ZDATA/L")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        TDatabase(row.Folder).ExecSQL(QStringLiteral("CREATE TABLE ZNAVIC (Text TEXT)"));
+        TDatabase(row.Folder).ExecSQL(QStringLiteral("INSERT INTO ZNAVIC VALUES ('stará data')"));
+        restoreCompany(archive(), row.Company, row.Company == 1);
+        EXPECT_EQ(dumpAll(), before);
+        // Made again, the folder finds nothing of the old one.
+        EXPECT_FALSE(TDatabase(row.Folder).TableExists(QStringLiteral("main"), QStringLiteral("ZNAVIC")));
+    }
+}
+
+TEST_F(BackupRestore, MovedCompanyLeavesNoTablesAtItsOldPlace)
+{
+    TBoFirma &alfa = makeCompany(QStringLiteral("Alfa"), false);
+    TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true, true);
+    ASSERT_TRUE(backup(archive(), {firmaItem(alfa), firmaItem(beta)}));
+    const QString ledger = QStringLiteral("LDATA/S");
+    const auto ledgerOf = [&](TBoFirma &firma) { return dump(JoinPath(firma.GetDataDir(), ledger)); };
+    const struct
+    {
+        const char *Name;
+        TBoFirma &Firma;
+        int Index;
+        bool Shared;
+    } rows[] = {
+        {"LocalBecomesShared", alfa, 0, true},
+        {"SharedBecomesLocal", beta, 1, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        const auto saved = ledgerOf(row.Firma);
+        const QString oldData = row.Firma.GetDataDir();
+        restoreCompany(archive(), row.Index, row.Shared);
+        auto list = loadFirmy();
+        TBoFirma *moved = list->FindByOznaceni(row.Firma.Oznaceni);
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->SitovaData, row.Shared);
+        EXPECT_NE(moved->GetDataDir(), oldData);
+        EXPECT_EQ(dump(JoinPath(moved->GetDataDir(), ledger)), saved);
+        EXPECT_EQ(QFileInfo::exists(oldData), row.Shared); // a local company's folder keeps its local part
+        EXPECT_EQ(sharedTablesLeftAt(oldData), QStringList());
+    }
+}
+
+// An office's placement: the companies' shared data on a server, the station's local part in its files.
+TEST_F(BackupRestore, SharedDataOnAServerLocalPartInFiles)
+{
+    TDatabase::SetServer(GetSharedDataDir(), TestServer::Shared());
+    TDatabase::SetServer(GetLocalDataDir(), QString());
+    const auto placedBack = qScopeGuard([] {
+        TDatabase::SetServer(GetSharedDataDir(), QString());
+        TDatabase::SetServer(GetLocalDataDir(), QString());
+    });
+    TBoFirma &beta = makeCompany(QStringLiteral("Beta"), true);
+    ASSERT_FALSE(TDatabase::ServerOf(beta.GetDataDir()).isEmpty());
+    ASSERT_TRUE(TDatabase::ServerOf(beta.GetLocalDataDir()).isEmpty());
+    const QString documents = JoinPath(beta.GetDataDir(), QStringLiteral("CDATA/S"));
+    const QString ledger = JoinPath(beta.GetDataDir(), QStringLiteral("LDATA/S"));
+    // An archive that fails once its folders are laid out, and a sound one.
+    const QString failing = root.filePath(QStringLiteral("zalohy/spatna.zip"));
+    TDatabase(documents).ExecSQL(QStringLiteral("CREATE TABLE LFIRMAUC (NazevUctu TEXT)"));
+    ASSERT_TRUE(backup(failing, {firmaItem(beta)}));
+    TDatabase(documents).ExecSQL(QStringLiteral("DROP TABLE LFIRMAUC"));
+    ASSERT_TRUE(backup(archive(), {firmaItem(beta)}));
+    // The company's folders only: the program data are not restored here.
+    const auto companyData = [this] {
+        auto all = dumpAll();
+        all.remove(QStringLiteral("GDATA/L"));
+        all.remove(QStringLiteral("GDATA/S"));
+        return all;
+    };
+    const auto saved = companyData();
+
+    spoil();
+    const auto spoilt = companyData();
+    EXPECT_THROW(restoreCompany(failing, 0, true), Exception);
+    EXPECT_EQ(companyData(), spoilt);
+
+    TDatabase(ledger).ExecSQL(QStringLiteral("CREATE TABLE ZNAVIC (Text TEXT)"));
+    restoreCompany(archive(), 0, true);
+    EXPECT_EQ(companyData(), saved);
+    EXPECT_FALSE(TDatabase(ledger).TableExists(QStringLiteral("main"), QStringLiteral("ZNAVIC")));
+
+    // Moved to local data, the company leaves nothing on the server.
+    restoreCompany(archive(), 0, false);
+    EXPECT_EQ(dump(JoinPath(beta.GetLocalDataDir(), QStringLiteral("LDATA/S"))),
+              saved[QStringLiteral("NET/DATA/Beta/LDATA/S")]);
+    EXPECT_FALSE(QFileInfo::exists(beta.GetDataDir()));
+    EXPECT_EQ(sharedTablesLeftAt(beta.GetDataDir()), QStringList());
 }
 
 TEST_F(BackupRestore, CompanyDecisions)

@@ -163,12 +163,11 @@ TEST_F(Orphans, TheCopyHoldsTheRowsTheRepairDeleted)
 {
     run(request(rmRebuildDamaged, true));
     ASSERT_EQ(copies().size(), 1);
-    QDir().mkpath(root.filePath(QStringLiteral("copies/kopie")));
-    ASSERT_TRUE(QFile::copy(root.filePath(QStringLiteral("copies/")) + copies().first(),
-                            root.filePath(QStringLiteral("copies/kopie/")) + TDatabase::fileName()));
-    TDatabase copy(root.filePath(QStringLiteral("copies/kopie")));
-    EXPECT_EQ(copy.SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY")).toInt(), 4);
-    EXPECT_EQ(copy.SelectValue(QStringLiteral("SELECT count(*) FROM ROZPIS")).toInt(), 4);
+    // The copy is a local file whichever engine holds the folder.
+    const auto copy =
+        TDatabase::OpenDataFile(root.filePath(QStringLiteral("copies/")) + copies().first(), root.path(), QString());
+    EXPECT_EQ(copy->SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY")).toInt(), 4);
+    EXPECT_EQ(copy->SelectValue(QStringLiteral("SELECT count(*) FROM ROZPIS")).toInt(), 4);
 }
 
 TEST_F(Orphans, AStoppedRunLeavesTheRowsAsTheyWere)

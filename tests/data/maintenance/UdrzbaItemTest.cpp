@@ -10,6 +10,7 @@
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TLockManager.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,8 @@ protected:
     }
     void TearDown() override
     {
+        if (checkerInstalled)
+            TDatabase(ldata()).ExecSQL(QStringLiteral("DROP EXTENSION amcheck"));
         SetCurrentUdrzbaItem(nullptr);
         TUdrzbaModules::Unregister(QStringLiteral("dmL"));
         TUdrzbaModules::Unregister(QStringLiteral("dmC"));
@@ -74,6 +77,8 @@ protected:
     // no longer agrees with the rows.
     void breakIndexOfLAdresy()
     {
+        if (TestServer::Active())
+            return breakIndexOfLAdresyOnServer();
         sqlite3 *raw = nullptr;
         ASSERT_EQ(sqlite3_open((ldata() + QStringLiteral("/tables.sqlite")).toUtf8().constData(), &raw), SQLITE_OK);
         const auto reversed = [](void *, int la, const void *a, int lb, const void *b) {
@@ -90,10 +95,34 @@ protected:
         sqlite3_close(raw);
     }
 
+    // On the server: rows written while the index on the names took no new entries, so the index no
+    // longer holds every row. The server's own checker, installed in the database, finds that.
+    void breakIndexOfLAdresyOnServer()
+    {
+        TDatabase l(ldata());
+        l.ExecSQL(QStringLiteral("CREATE EXTENSION IF NOT EXISTS amcheck SCHEMA public"));
+        checkerInstalled = true;
+        QString index;
+        for (const QString &name : l.IndexNames(QStringLiteral("main"), QStringLiteral("LADRESY")))
+            if (name.contains(QStringLiteral("ixNazev"), Qt::CaseInsensitive))
+                index = name;
+        ASSERT_FALSE(index.isEmpty());
+        const QString switchIndex =
+            QStringLiteral("UPDATE pg_index SET indisready = ? WHERE indexrelid = (SELECT c.oid FROM pg_class c "
+                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = current_schema() AND c.relname = ?)");
+        l.ExecSQL(switchIndex, {false, index});
+        for (int i = 13; i <= 20; ++i)
+            l.ExecSQL(QStringLiteral("INSERT INTO LADRESY (Kod, Nazev) VALUES (?, ?)"),
+                      {i, QStringLiteral("Zz %1").arg(i)});
+        l.ExecSQL(switchIndex, {true, index});
+    }
+
     QTemporaryDir root;
     QString shared, local;
     std::unique_ptr<CountingFirmaItem> item;
     QStringList log, messages;
+    bool checkerInstalled = false;
 };
 
 TEST(UdrzbaOptions, RepairModes)

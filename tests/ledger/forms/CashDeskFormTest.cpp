@@ -148,10 +148,14 @@ TEST_F(CashDeskForm, AVoucherEnteredByKeyboardIsPostedIntoTheJournal)
     ASSERT_EQ(t.State(), dsBrowse);
     EXPECT_EQ(uctovano(QStringLiteral("0001")), QStringLiteral("A"));
     EXPECT_EQ(form->RememberedDate(), QDate(2026, 3, 2));
-    const QVariant line = dmC->dbS()->SelectValue(
-        QStringLiteral("SELECT UcetMD || '/' || UcetD || '/' || Celkem || '/' || Text FROM CDENIK "
-                       "WHERE DoklRada = 'PO' AND DoklCislo = '0001'"));
-    EXPECT_EQ(line.toString(), QStringLiteral("211000/602000/1000.0/Vklad do pokladny"));
+    // The amount is compared as a number: each engine spells a real number in SQL text its own way.
+    const QVariant line = dmC->dbS()->SelectValue(QStringLiteral(
+        "SELECT UcetMD || '/' || UcetD || '/' || Text FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = '0001'"));
+    EXPECT_EQ(line.toString(), QStringLiteral("211000/602000/Vklad do pokladny"));
+    const QVariant celkem = dmC->dbS()->SelectValue(
+        QStringLiteral("SELECT Celkem FROM CDENIK WHERE DoklRada = 'PO' AND DoklCislo = '0001'"));
+    EXPECT_EQ(celkem.typeId(), QMetaType::Double) << "a real number reads as one on either engine";
+    EXPECT_EQ(celkem.toDouble(), 1000.0);
     EXPECT_EQ(form->StatusBar1->PanelText(form->ZustatekPanel()), QStringLiteral("Zůstatek %1 CZK").arg(amount(1000)));
     // The posting tab lists the line and says the voucher is posted.
     ASSERT_EQ(form->TabSet1->count(), 3);

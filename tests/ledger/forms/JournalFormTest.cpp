@@ -4,6 +4,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DenikTableRules.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/EditRoutines.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCDenik.h"
@@ -11,14 +12,22 @@
 #include "ledger/posting/PostingEngine.h"
 #include "ledger/posting/PostingSettings.h"
 
+#include "lib/controls/FDBEdit.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <string_view>
 
 namespace {
 
@@ -31,6 +40,7 @@ protected:
         FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
+        context.IsFieldReadOnly = [](const TField &) { return false; };
         dmC = ConnectAccounting(context, *dm, dir.path());
         g->SetCompanyModule(TCompanyModule::C, dmC.get());
         addRada(QStringLiteral("PZ"), QStringLiteral("PZ"), QStringLiteral("0002"));
@@ -221,4 +231,263 @@ TEST_F(JournalForm, AClosedWindowLeavesTheJournalFreeOfItsNavigator)
     form->twNavig->setCurrentItem(form->twNavig->AllNodes().first());
     form->twNavig->setCurrentItem(form->twNavig->AllNodes().last());
     EXPECT_EQ(str("Doklad"), QStringLiteral("PZ0001"));
+}
+
+// --- layout by the kind of books
+
+namespace {
+
+struct LayoutRow
+{
+    const char *name;
+    const char *typOrganizace;
+    const char *caption;
+    std::vector<const char *> shown, hidden;
+    int druhNameWidth, detailHeight, formWidth;
+    bool rozuctovat, zustatek;
+};
+
+const LayoutRow kLayouts[] = {
+    {"double entry: the accounts, the pair sign",
+     "P",
+     "Účetní deník",
+     {"paStandard", "paPU", "fedUcetMD", "fedParZnak"},
+     {"paDomacnost", "paJU", "bvJU", "paJUDPH", "fedSmerPlatby", "fedSmerPlatbyNazev"},
+     214,
+     150,
+     627,
+     true,
+     true},
+    {"single entry: the column, its VAT and the direction",
+     "J",
+     "Peněžní deník",
+     {"paStandard", "paJU", "bvJU", "paJUDPH", "fedSloupec", "fedSmerPlatby"},
+     {"paDomacnost", "paPU", "fedParZnak"},
+     196,
+     150,
+     627,
+     true,
+     false},
+    {"household: its own panel",
+     "H",
+     "Peněžní deník",
+     {"paDomacnost", "fedDokladDU", "fedSloupecDU", "fedSmerPlatbyDU"},
+     {"paStandard"},
+     191,
+     105,
+     580,
+     false,
+     false},
+};
+
+class JournalLayout : public JournalForm, public testing::WithParamInterface<LayoutRow>
+{
+protected:
+    void changeFirma(const char *typOrganizace)
+    {
+        openFirma(QString::fromLatin1(typOrganizace), true);
+        form->OnFirmaChanged();
+    }
+    bool shown(const char *name)
+    {
+        auto *widget = form->findChild<QWidget *>(QString::fromLatin1(name));
+        return widget && widget->isVisibleTo(form);
+    }
+};
+
+void PrintTo(const LayoutRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+} // namespace
+
+// The same window follows a change of company from double entry to the row's kind and back.
+TEST_P(JournalLayout, TheDetailFollowsTheKindOfBooks)
+{
+    const LayoutRow &row = GetParam();
+    for (const char *kind : {row.typOrganizace, "P", row.typOrganizace}) {
+        SCOPED_TRACE(kind);
+        changeFirma(kind);
+    }
+    EXPECT_EQ(form->Caption(), QString::fromUtf8(row.caption));
+    for (const char *name : row.shown)
+        EXPECT_TRUE(shown(name)) << name;
+    for (const char *name : row.hidden)
+        EXPECT_FALSE(shown(name)) << name;
+    const char *druhName = std::string_view(row.typOrganizace) == "H" ? "fedNazevDruhuDU" : "fedNazevDruhu";
+    EXPECT_EQ(form->findChild<QWidget *>(QString::fromLatin1(druhName))->width(), row.druhNameWidth);
+    // The kind's sizes, widened where this program's font needs more to show the whole detail.
+    EXPECT_GE(form->DefaultDetailHeight(), row.detailHeight);
+    EXPECT_LE(form->DefaultDetailHeight(), row.detailHeight + 5);
+    EXPECT_EQ(form->DetailHeight(), form->DefaultDetailHeight());
+    EXPECT_GE(form->DesignWidth(), row.formWidth);
+    EXPECT_EQ(form->FormRect().width(), form->DesignWidth());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->ScrollBox1->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form->ScrollBox1->verticalScrollBar()->isVisible());
+    form->UpdateMenuItems();
+    EXPECT_EQ(form->findChild<QAction *>(QStringLiteral("miRozuctovani"))->isVisible(), row.rozuctovat);
+    EXPECT_EQ(form->findChild<QAction *>(QStringLiteral("miZustatekKDatu"))->isVisible(), row.zustatek);
+    // Coming from the grid, whatever its column, the detail is entered at the document.
+    const QWidget *doklad = form->findChild<QWidget *>(
+        QString::fromLatin1(std::string_view(row.typOrganizace) == "H" ? "fedDokladDU" : "fedDoklad"));
+    EXPECT_EQ(form->FindFirstEditControl(t().FieldByName(QStringLiteral("Celkem"))), doklad);
+    EXPECT_EQ(form->FindFirstEditControl(nullptr), doklad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JournalLayout, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<LayoutRow> &info) {
+                             return std::string(info.param.typOrganizace);
+                         });
+
+struct FocusRow
+{
+    const char *name;
+    const char *from, *typOrganizace, *to;
+};
+
+const FocusRow kFocusMoves[] = {
+    {"an account gives way to the column", "fedUcetD", "J", "fedSloupec"},
+    {"the column gives way to the debit account", "fedSloupec", "P", "fedUcetMD"},
+    {"the pair sign of single entry gives way to the document", "fedParZnak", "J", "fedDoklad"},
+    {"a household's panel is entered at the document", "fedParZnak", "H", "fedDokladDU"},
+    {"a shown edit keeps the focus", "fedText", "J", "fedText"},
+};
+
+TEST_F(JournalLayout, AFocusedEditThatIsHiddenHandsTheFocusOn)
+{
+    for (const FocusRow &row : kFocusMoves) {
+        SCOPED_TRACE(row.name);
+        changeFirma(std::string_view(row.from) == "fedSloupec" ? "J" : "P");
+        form->findChild<QWidget *>(QString::fromLatin1(row.from))->setFocus();
+        changeFirma(row.typOrganizace);
+        EXPECT_EQ(form->focusWidget(), form->findChild<QWidget *>(QString::fromLatin1(row.to)));
+    }
+}
+
+// The kind's default detail height gives way to the user's own only while it is the default the user had.
+struct HeightRow
+{
+    const char *name;
+    int defBoxHeight, splA, viewMode;
+    int detailHeight; // -1: the list view
+};
+
+const HeightRow kHeights[] = {
+    {"the user's height under this kind's default stays", 150, 180, TfmAbsDb::vmCombined, 180},
+    {"a default of another kind gives way to this kind's", 105, 90, TfmAbsDb::vmCombined, 150},
+    {"a list stays a list", 105, 90, TfmAbsDb::vmList, -1},
+};
+
+TEST_F(JournalLayout, TheKindsDetailHeightAndTheUsersOwn)
+{
+    for (const HeightRow &row : kHeights) {
+        SCOPED_TRACE(row.name);
+        TExIniFile ini(dir.path() + QStringLiteral("/%1.ini").arg(row.defBoxHeight * 1000 + row.viewMode));
+        ini.WriteInteger(form->GetIniSection(), QStringLiteral("DefBoxHeight"), row.defBoxHeight);
+        ini.WriteInteger(form->GetIniSection(), QStringLiteral("SplA"), row.splA);
+        ini.WriteInteger(form->GetIniSection(), QStringLiteral("VM"), row.viewMode);
+        form->LoadFromIni(ini);
+        form->OnFirmaChanged();
+        EXPECT_EQ(form->DefaultDetailHeight(), 150);
+        if (row.detailHeight < 0)
+            EXPECT_TRUE(form->IsListView());
+        else
+            EXPECT_EQ(form->DetailHeight(), row.detailHeight);
+        TExIniFile saved(dir.path() + QStringLiteral("/saved.ini"));
+        form->SaveToIni(saved);
+        EXPECT_EQ(saved.ReadInteger(form->GetIniSection(), QStringLiteral("DefBoxHeight"), 0), 150);
+        form->SetViewMode(TfmAbsDb::vmCombined);
+    }
+}
+
+// The series chosen in the tree is a part of the journal, not a filter: the first status panel says so.
+TEST_F(JournalForm, ASeriesIsNoFilterOfTheJournal)
+{
+    form->twNavig->setCurrentItem(form->twNavig->AllNodes().last());
+    EXPECT_EQ(str("Doklad"), QStringLiteral("PZ0001"));
+    EXPECT_EQ(form->StatusPanel0Text(), QStringLiteral("Vše"));
+}
+
+// --- standard texts
+
+class JournalTexts : public JournalForm
+{
+protected:
+    void SetUp() override
+    {
+        JournalForm::SetUp();
+        if (HasFatalFailure())
+            return;
+        dm->taTexty->OnNewRecord = [this](TDataSet &ds) {
+            ds.FieldByName(QStringLiteral("Klic"))->SetAsInteger(++lastKey);
+        };
+        ASSERT_TRUE(AddTextToTexty(*dm, QStringLiteral("Nákup materiálu")));
+        setFirmaSwitch("DoplnovatText", true);
+        setFirmaSwitch("PridavatTextyDoSez", true);
+        // Enter hands the focus on: the window is active, as the user's is.
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        form->ActivateForm();
+        edit = form->findChild<TFDBEdit *>(QStringLiteral("fedText"));
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+    }
+    int lastKey = 0;
+    TFDBEdit *edit = nullptr;
+};
+
+TEST_F(JournalTexts, ATypedLetterIsCompletedFromTheStandardTexts)
+{
+    messages->Answer(IDYES); // only the posting is changed
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("n"));
+    ASSERT_EQ(t().State(), dsEdit);
+    EXPECT_EQ(edit->text(), QStringLiteral("nákup materiálu"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("ákup materiálu"));
+    t().Cancel();
+}
+
+TEST_F(JournalTexts, EnterAddsATypedTextToTheStandardTexts)
+{
+    messages->Answer(IDYES);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Prodej zbozi"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(standardTexts(), (QStringList{QStringLiteral("Nákup materiálu"), QStringLiteral("Prodej zbozi")}));
+    if (t().State() != dsBrowse)
+        t().Cancel();
+}
+
+// --- a kind chosen from its list
+
+struct ChosenRow
+{
+    const char *name;
+    const char *druh;    // the line's kind after the choice
+    const char *control; // the edit the choice was made for
+    const char *focused; // the edit that has the focus afterwards
+};
+
+const ChosenRow kChosen[] = {
+    {"a chosen kind goes on to the text", "NC", "fedDruh", "fedText"},
+    {"an empty kind stays", "", "fedDruh", "fedDruh"},
+    {"another field stays", "NC", "fedFirma", "fedFirma"},
+};
+
+TEST_F(JournalForm, AKindChosenFromItsListGoesOnToTheText)
+{
+    for (const ChosenRow &row : kChosen) {
+        SCOPED_TRACE(row.name);
+        dmC->dbS()->ExecSQL(QStringLiteral("UPDATE CDENIK SET Druh = ?"),
+                            {row.druh[0] ? QVariant(QString::fromLatin1(row.druh)) : QVariant()});
+        t().Refresh();
+        auto *control = form->findChild<QWidget *>(QString::fromLatin1(row.control));
+        control->setFocus();
+        const bool druh = std::string_view(row.control) == "fedDruh";
+        form->RestoreFieldFocus(control, t().FieldByName(QString::fromLatin1(druh ? "Druh" : "Firma")));
+        EXPECT_EQ(form->focusWidget(), form->findChild<QWidget *>(QString::fromLatin1(row.focused)));
+    }
 }

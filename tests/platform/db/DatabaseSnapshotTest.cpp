@@ -76,6 +76,15 @@ TEST_F(DatabaseSnapshot, ReplacedTablesKeepTheirIndexesAndOthersStay)
     EXPECT_THROW(db->ExecSQL(QStringLiteral("INSERT INTO GBANKY VALUES ('0100', 'Česká spořitelna')")), EDatabaseError);
 }
 
+TEST_F(DatabaseSnapshot, ReplacingAllDropsTheTablesTheFilesLack)
+{
+    WriteTablesSnapshot(folder(), {QStringLiteral("GBANKY")}, file("banky.DB"));
+    db->ExecSQL(QStringLiteral("DELETE FROM GBANKY"));
+    ReplaceAllTablesFrom(folder(), {file("banky.DB")});
+    EXPECT_EQ(db->TableNames(), QStringList{QStringLiteral("GBANKY")});
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM GBANKY")).toInt(), 1);
+}
+
 TEST_F(DatabaseSnapshot, ABrokenFileReplacesNothing)
 {
     WriteTablesSnapshot(folder(), {QStringLiteral("GBANKY")}, file("banky.DB"));

@@ -39,6 +39,23 @@ protected:
     std::unique_ptr<TDatabase> db;
 };
 
+// Counts the statements the engine of a database runs while it lives: on a local file those started,
+// on a server its round trips.
+class StatementCount
+{
+public:
+    explicit StatementCount(TDatabase &db);
+    ~StatementCount();
+    StatementCount(const StatementCount &) = delete;
+    StatementCount &operator=(const StatementCount &) = delete;
+    quint64 operator()() const;
+
+private:
+    TDatabase &m_db;
+    quint64 m_start = 0;
+    quint64 m_local = 0;
+};
+
 // Runs each step in a turn of an event loop of its own, as the program's handlers run: the reads of one
 // step share a read snapshot, and the loop goes idle between the steps. A step that throws fails the test.
 void InTurns(const std::vector<std::function<void()>> &steps);

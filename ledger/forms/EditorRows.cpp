@@ -1,0 +1,74 @@
+#include "ledger/forms/EditorRows.h"
+
+#include "lib/controls/FDBCheckBox.h"
+#include "lib/controls/FDBEdit.h"
+#include "lib/controls/FLabel.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TDataSource.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+
+TEditorRows::TEditorRows(QGroupBox *group, TDataSource *source)
+    : m_group(group)
+    , m_source(source)
+    , m_layout(new QGridLayout(group))
+{
+    m_layout->setContentsMargins(6, 4, 6, 4);
+    m_layout->setHorizontalSpacing(4);
+    m_layout->setVerticalSpacing(2);
+    m_layout->setAlignment(Qt::AlignTop);
+}
+
+QList<QWidget *> TEditorRows::Row(const QString &caption,
+                                  std::initializer_list<std::pair<const char *, const char *>> fields)
+{
+    QList<QWidget *> controls;
+    auto *row = new QWidget(m_group);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(3);
+    for (const auto &[name, fieldName] : fields) {
+        const QString field = QString::fromLatin1(fieldName);
+        if (!m_source->DataSet()->FindField(field))
+            continue;
+        auto *edit = new TFDBEdit(row);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->SetDataSource(m_source);
+        edit->SetDataField(field);
+        rowLayout->addWidget(edit);
+        controls << edit;
+    }
+    auto *label = new TFLabel(m_group);
+    label->SetCaption(caption);
+    if (!controls.isEmpty())
+        label->setBuddy(controls.first());
+    m_layout->addWidget(label, m_row, 0);
+    m_layout->addWidget(row, m_row, 1);
+    ++m_row;
+    return controls;
+}
+
+TFDBCheckBox *TEditorRows::Check(const char *name, const QString &caption, const char *field)
+{
+    auto *box = new TFDBCheckBox(m_group);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setText(caption);
+    box->SetDataSource(m_source);
+    box->SetDataField(QString::fromLatin1(field));
+    m_layout->addWidget(box, m_row++, 1);
+    return box;
+}
+
+void TEditorRows::Add(QWidget *widget)
+{
+    m_layout->addWidget(widget, m_row++, 0, 1, 2);
+}
+
+QGroupBox *EditorGroup(QWidget *parent, const QString &title, const char *name)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}

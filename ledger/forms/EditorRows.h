@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+class QGridLayout;
+class QGroupBox;
+class QWidget;
+class TDataSource;
+class TFDBCheckBox;
+
+// Labelled rows of data edits in a group of a record editor: a caption on the left, the row's edits
+// beside it.
+class TEditorRows
+{
+public:
+    TEditorRows(QGroupBox *group, TDataSource *source);
+
+    // Edits (object name, field) of the fields the data set has, in a row behind the caption; the
+    // caption's mnemonic focuses the first of them.
+    QList<QWidget *> Row(const QString &caption, std::initializer_list<std::pair<const char *, const char *>> fields);
+    TFDBCheckBox *Check(const char *name, const QString &caption, const char *field);
+    // A widget across both columns.
+    void Add(QWidget *widget);
+
+private:
+    QGroupBox *m_group;
+    TDataSource *m_source;
+    QGridLayout *m_layout;
+    int m_row = 0;
+};
+
+// A titled group of a record editor.
+QGroupBox *EditorGroup(QWidget *parent, const QString &title, const char *name);
