@@ -379,14 +379,75 @@ std::vector<QVariantList> ServerConnection::query(const QString &sql, const QVar
     }));
     if (!succeeded(r.get()))
         throwServerError(r.get(), m_conn, m_place, sql);
+    return rowsOf(r.get());
+}
+
+std::vector<QVariantList> ServerConnection::rowsOf(const pg_result *r) const
+{
     std::vector<QVariantList> rows;
-    const int columns = PQnfields(r.get());
-    for (int row = 0; row < PQntuples(r.get()); ++row) {
+    const int columns = PQnfields(r);
+    for (int row = 0; row < PQntuples(r); ++row) {
         QVariantList values;
         for (int c = 0; c < columns; ++c)
-            values << decode(r.get(), row, c, baseType(PQftype(r.get(), c)));
+            values << decode(r, row, c, baseType(PQftype(r, c)));
         rows.push_back(std::move(values));
     }
+    return rows;
+}
+
+std::vector<std::vector<QVariantList>>
+ServerConnection::queries(const std::vector<std::pair<QString, QVariantList>> &statements, qint64 lockKey)
+{
+    const bool reads = lockKey == 0 && std::all_of(statements.cbegin(), statements.cend(), [](const auto &s) {
+                           return firstWord(s.first) == QLatin1String("select");
+                       });
+    if (readSnapshot)
+        reads ? readSnapshot->beforeLookup() : readSnapshot->beforeChange();
+    const bool ownTransaction = lockKey != 0 && !inTransaction();
+    const QByteArray key = QByteArray::number(lockKey);
+    std::vector<QByteArray> texts;
+    std::vector<std::unique_ptr<Values>> values;
+    texts.reserve(statements.size());
+    std::vector<std::function<int()>> commands;
+    const auto plain = [this](const char *text) {
+        return [this, text] { return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0); };
+    };
+    if (ownTransaction) {
+        commands.push_back(plain("BEGIN"));
+        commands.push_back([this, &key] {
+            const char *lockValues[] = {key.constData()};
+            return PQsendQueryParams(m_conn, "SELECT pg_advisory_xact_lock($1::bigint)", 1, nullptr, lockValues,
+                                     nullptr, nullptr, 0);
+        });
+    }
+    for (const auto &[sql, params] : statements) {
+        texts.push_back(sql.toUtf8());
+        values.push_back(std::make_unique<Values>(std::vector<QVariant>(params.cbegin(), params.cend())));
+        const char *text = texts.back().constData();
+        const Values *v = values.back().get();
+        const int count = int(params.size());
+        commands.push_back([this, text, v, count] {
+            return PQsendQueryParams(m_conn, text, count, nullptr, v->pointers.data(), v->lengths.data(),
+                                     v->formats.data(), 0);
+        });
+    }
+    if (ownTransaction)
+        commands.push_back(plain("COMMIT"));
+    std::vector<Result> results;
+    for (pg_result *r : run(commands, reads))
+        results.emplace_back(r);
+    const auto failed =
+        std::find_if(results.cbegin(), results.cend(), [](const Result &r) { return !succeeded(r.get()); });
+    if (failed != results.cend()) {
+        if (ownTransaction && inTransaction())
+            Result(PQexec(m_conn, "ROLLBACK"));
+        const size_t index = size_t(failed - results.cbegin()) - (ownTransaction ? 2 : 0);
+        throwServerError(failed->get(), m_conn, m_place,
+                         index < statements.size() ? statements[index].first : QString());
+    }
+    std::vector<std::vector<QVariantList>> rows;
+    for (size_t i = 0; i < statements.size(); ++i)
+        rows.push_back(rowsOf(results[i + (ownTransaction ? 2 : 0)].get()));
     return rows;
 }
 

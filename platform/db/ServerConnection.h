@@ -73,6 +73,11 @@ public:
     // Runs server SQL with $n parameters, every row in full; throws on failure.
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
+    // Several statements of server SQL in one round trip, each one's rows. With a lock key they are a
+    // transaction of their own under that advisory lock, begun and committed in the same round trip. A
+    // failure throws; inside a transaction it ends the transaction, as a failed read does.
+    std::vector<std::vector<QVariantList>> queries(const std::vector<std::pair<QString, QVariantList>> &statements,
+                                                   qint64 lockKey = 0);
     // Statements of the program's SQL without parameters, sent together in one round trip: all of them
     // or, when one fails, none. Inside a transaction they are part of it; outside one, given the writer's
     // lock, they are a transaction of their own, begun under that lock and committed in the same round trip.
@@ -132,6 +137,7 @@ public:
     bool guardsStatements() const { return m_guarded; }
 
 private:
+    std::vector<QVariantList> rowsOf(const pg_result *r) const;
     void readNames();
     // Reads the tables of these names with their columns, and the columns of these names.
     void readNamesOf(const QStringList &lowerNames);

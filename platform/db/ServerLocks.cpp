@@ -89,6 +89,19 @@ void ServerLocks::purgeDeadSessions()
 void ServerLocks::acquireTable(const QString &table, bool exclusive)
 {
     const QString key = LockTableKey(table);
+    const int kind = int(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable);
+    // Mostly nobody stands in the way: the lock is taken unless someone holds the table, in one round trip.
+    const auto taken = m_conn->queries(
+        {{QStringLiteral("WITH holder AS (SELECT 1 FROM public.tovrel_locks l WHERE l.folder = $1 AND "
+                         "l.table_name = $2 AND l.session <> $3 AND (l.kind = $4 OR $5::boolean) LIMIT 1), "
+                         "made AS (INSERT INTO public.tovrel_locks (session, folder, table_name, kind) "
+                         "SELECT $3::bigint, $1, $2, $6::integer WHERE NOT EXISTS (SELECT 1 FROM holder) RETURNING 1) "
+                         "SELECT count(*) FROM made"),
+          {m_folder, key, m_self.id, int(LockKind::ExclusiveTable), exclusive, kind}}},
+        DecisionLock);
+    if (taken.front().front().value(0).toLongLong() == 1)
+        return;
+    // Someone holds it: a holder that died gives way, a living one is named.
     decide([&] {
         // An exclusive open conflicts with any use of the table by others, a shared one only with an
         // exclusive holder. A holder that died gives way.
@@ -115,7 +128,7 @@ void ServerLocks::acquireTable(const QString &table, bool exclusive)
         }
         m_conn->exec(QStringLiteral("INSERT INTO public.tovrel_locks (session, folder, table_name, kind) "
                                     "VALUES ($1, $2, $3, $4)"),
-                     {m_self.id, m_folder, key, int(exclusive ? LockKind::ExclusiveTable : LockKind::SharedTable)});
+                     {m_self.id, m_folder, key, kind});
     });
 }
 

@@ -209,6 +209,15 @@ void markServerFolder(const QString &file)
 }
 } // namespace
 
+namespace {
+// The server's table of a schema and an upper-case name ($1, $2): by the stored name through the catalogue's
+// index, which is how the layer stores names; else, slower, by comparing names without case.
+const QString ServerTableOid = QStringLiteral(
+    "coalesce((SELECT c.oid FROM pg_class c WHERE c.oid = to_regclass(format('%I.%I', $1::text, $2::text)) "
+    "AND c.relkind IN ('r', 'p')), (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE n.nspname = $1 AND upper(c.relname) = $2 AND c.relkind IN ('r', 'p') LIMIT 1))");
+} // namespace
+
 void TDatabase::SetServer(const QString &dataRoot, const QString &connectionInfo)
 {
     const QString root = dataRoot.isEmpty() ? QString() : cleanFolder(dataRoot);
@@ -829,7 +838,7 @@ bool TDatabase::TableExists(const QString &schema, const QString &table) const
 {
     if (OnServer())
         return !m_engine->server
-                    ->query(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = $1 AND upper(tablename) = $2"),
+                    ->query(QStringLiteral("SELECT 1 WHERE %1 IS NOT NULL").arg(ServerTableOid),
                             {serverSchema(schema), TableIdentifier(table)})
                     .empty();
     SqliteStatement st(m_engine->db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND "
@@ -1075,18 +1084,27 @@ QString declaredCollation(const QString &name)
 }
 } // namespace
 
-QList<TColumnInfo> TDatabase::serverColumns(const QString &schema, const QString &ident) const
+namespace {
+const QString ServerColumnsSql =
+    QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                   "pg_get_expr(d.adbin, d.adrelid), co.collname FROM pg_attribute a "
+                   "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                   "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
+                   "WHERE a.attrelid = %1 AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'rowid' "
+                   "ORDER BY a.attnum")
+        .arg(ServerTableOid);
+
+const QString ServerIndexesSql =
+    QStringLiteral("SELECT i.relname, x.indisunique, a.attname, (x.indoption[k.ord - 1] & 1) = 1, co.collname "
+                   "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                   "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+                   "LEFT JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum "
+                   "LEFT JOIN pg_collation co ON co.oid = x.indcollation[k.ord - 1] "
+                   "WHERE x.indrelid = %1 AND NOT x.indisprimary ORDER BY i.oid, k.ord")
+        .arg(ServerTableOid);
+
+QList<TColumnInfo> serverColumnsOf(const std::vector<QVariantList> &rows)
 {
-    const auto rows = m_engine->server->query(
-        QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-                       "pg_get_expr(d.adbin, d.adrelid), co.collname "
-                       "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                       "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                       "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
-                       "WHERE n.nspname = $1 AND upper(c.relname) = $2 AND c.relkind = 'r' AND a.attnum > 0 "
-                       "AND NOT a.attisdropped AND a.attname <> 'rowid' ORDER BY a.attnum"),
-        {serverSchema(schema), ident});
     QList<TColumnInfo> columns;
     for (const QVariantList &row : rows)
         columns << TColumnInfo{row[0].toString(), DeclaredColumnType(row[1].toString()), row[2].toLongLong() != 0,
@@ -1095,18 +1113,8 @@ QList<TColumnInfo> TDatabase::serverColumns(const QString &schema, const QString
     return columns;
 }
 
-QList<TIndexInfo> TDatabase::serverIndexes(const QString &schema, const QString &ident) const
+QList<TIndexInfo> serverIndexesOf(const std::vector<QVariantList> &rows)
 {
-    const auto rows = m_engine->server->query(
-        QStringLiteral("SELECT i.relname, x.indisunique, a.attname, (x.indoption[k.ord - 1] & 1) = 1, co.collname "
-                       "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
-                       "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
-                       "CROSS JOIN LATERAL unnest(x.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
-                       "LEFT JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
-                       "LEFT JOIN pg_collation co ON co.oid = x.indcollation[k.ord - 1] "
-                       "WHERE n.nspname = $1 AND upper(t.relname) = $2 AND NOT x.indisprimary "
-                       "ORDER BY i.oid, k.ord"),
-        {serverSchema(schema), ident});
     QList<TIndexInfo> indexes;
     for (const QVariantList &row : rows) {
         const QString name = row[0].toString();
@@ -1119,6 +1127,31 @@ QList<TIndexInfo> TDatabase::serverIndexes(const QString &schema, const QString 
     }
     indexes.removeIf([](const TIndexInfo &index) { return index.parts.isEmpty(); }); // the row id's own
     return indexes;
+}
+} // namespace
+
+QList<TColumnInfo> TDatabase::serverColumns(const QString &schema, const QString &ident) const
+{
+    return serverColumnsOf(m_engine->server->query(ServerColumnsSql, {serverSchema(schema), ident}));
+}
+
+QList<TIndexInfo> TDatabase::serverIndexes(const QString &schema, const QString &ident) const
+{
+    return serverIndexesOf(m_engine->server->query(ServerIndexesSql, {serverSchema(schema), ident}));
+}
+
+void TDatabase::ReadTable(const QString &schema, const QString &table, QList<TColumnInfo> &columns,
+                          QList<TIndexInfo> &indexes) const
+{
+    if (!OnServer()) {
+        columns = Columns(schema, table);
+        indexes = Indexes(schema, table);
+        return;
+    }
+    const QVariantList params{serverSchema(schema), TableIdentifier(table)};
+    const auto rows = m_engine->server->queries({{ServerColumnsSql, params}, {ServerIndexesSql, params}});
+    columns = serverColumnsOf(rows[0]);
+    indexes = serverIndexesOf(rows[1]);
 }
 
 int TDatabase::copyTablesOnServer(const QString &sourceSchema, const QStringList &idents, bool overwrite)

@@ -160,6 +160,9 @@ public:
     // A table's columns in their stored order; its indexes, oldest first.
     QList<TColumnInfo> Columns(const QString &schema, const QString &table) const;
     QList<TIndexInfo> Indexes(const QString &schema, const QString &table) const;
+    // Both at once: on a server in one round trip.
+    void ReadTable(const QString &schema, const QString &table, QList<TColumnInfo> &columns,
+                   QList<TIndexInfo> &indexes) const;
 
     // What the engine finds wrong with a table and its indexes; empty when it is sound.
     QStringList CheckTable(const QString &schema, const QString &table) const;

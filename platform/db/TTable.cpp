@@ -173,8 +173,11 @@ void TTable::InternalOpen()
         db->LockHooks().AcquireTable(db->FolderOfSchema(m_schema), m_ident, m_exclusive);
         m_tableLocked = true;
     }
-    readFieldDefs();
-    UpdateIndexDefs();
+    QList<TColumnInfo> columns;
+    QList<TIndexInfo> indexes;
+    db->ReadTable(m_schema, m_ident, columns, indexes);
+    applyColumns(columns);
+    applyIndexes(indexes);
     prepareStatements();
     makeKeyParts();
     buildIndexList();
@@ -218,8 +221,13 @@ void TTable::InternalClose()
 
 void TTable::readFieldDefs()
 {
+    applyColumns(database()->Columns(m_schema, m_ident));
+}
+
+void TTable::applyColumns(const QList<TColumnInfo> &columns)
+{
     FieldDefs().Clear();
-    for (const TColumnInfo &column : database()->Columns(m_schema, m_ident)) {
+    for (const TColumnInfo &column : columns) {
         TFieldDef def = TFieldDef::fromColumn(column.name, column.declaredType);
         def.Required = column.notNull;
         def.DefaultValue = TFieldDef::defaultFromColumn(column.defaultLiteral);
@@ -242,11 +250,14 @@ void TTable::UpdateIndexDefs()
 {
     TDatabase *db = database();
     const QString schema = Active() ? m_schema : db->SchemaFor(m_databaseName);
-    const QString ident = TDatabase::TableIdentifier(m_tableName);
+    applyIndexes(db->Indexes(schema, TDatabase::TableIdentifier(m_tableName)));
+}
+
+void TTable::applyIndexes(const QList<TIndexInfo> &indexes)
+{
     m_indexDefs.Clear();
-    const QString prefix = ident + QLatin1String(primarySuffix);
+    const QString prefix = TDatabase::TableIdentifier(m_tableName) + QLatin1String(primarySuffix);
     QList<TIndexDef> found;
-    const QList<TIndexInfo> indexes = db->Indexes(schema, ident);
     for (auto it = indexes.crbegin(); it != indexes.crend(); ++it) { // newest first, as they always came
         const TIndexInfo &index = *it;
         if (!index.name.startsWith(prefix, Qt::CaseInsensitive))

@@ -9,6 +9,8 @@
 class TDatabase;
 class TDataSource;
 class DbStatement;
+struct TColumnInfo;
+struct TIndexInfo;
 
 // A table of a data folder. The cursor keeps the row ids of the table in the current index order and
 // narrows them by the range (or the master link) and the filter; records are read when they are needed.
@@ -191,6 +193,8 @@ private:
     Identity identityOf(const QVariantList &columns) const;
     QString identityCondition(const QList<int> &columns) const;
     QString indexStatement(const TIndexDef &def) const;
+    void applyColumns(const QList<TColumnInfo> &columns);
+    void applyIndexes(const QList<TIndexInfo> &indexes);
 
     TDatabase *m_database = nullptr;
     QString m_databaseName;
