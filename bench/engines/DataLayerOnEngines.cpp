@@ -92,11 +92,11 @@ void AppendRaw(benchmark::State &state, const QString &root)
 [[maybe_unused]] const bool appendRaw =
     OnEngines("AppendRaw", AppendRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
 
-void walk(benchmark::State &state, const QString &root, const QString &filter)
+void walk(benchmark::State &state, const QString &root, const QString &filter, TFilterOptions options = {})
 {
     TDatabase &db = walkedRows(root);
     for (auto _ : state) {
-        auto t = DataLayerTables::OpenRadky(db, filter);
+        auto t = DataLayerTables::OpenRadky(db, filter, options);
         benchmark::DoNotOptimize(DataLayerTables::SumCastka(*t));
     }
 }
@@ -125,6 +125,26 @@ void walkRaw(benchmark::State &state, const QString &root, const QString &where,
     "FilterWalkRaw",
     [](benchmark::State &s, const QString &root) {
         walkRaw(s, root, QStringLiteral(" WHERE \"Castka\" > ?"), {40000});
+    },
+    [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+
+// A prefix without case ("Název 1…", a ninth of the rows): on a server in SQL, on local files record by
+// record (SQLite folds ASCII letters only). Raw: the server lowers under the Czech collation; SQLite's
+// LIKE folds ASCII, which gives the same rows here.
+[[maybe_unused]] const bool patternWalks = OnEngines(
+    "PatternFilterWalk",
+    [](benchmark::State &s, const QString &root) {
+        walk(s, root, QStringLiteral("Nazev = 'název 1*'"), foCaseInsensitive);
+    },
+    [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+[[maybe_unused]] const bool patternWalksRaw = OnEngines(
+    "PatternFilterWalkRaw",
+    [](benchmark::State &s, const QString &root) {
+        const QString where = walkedRows(root).OnServer()
+                                  ? QStringLiteral(" WHERE lower(\"Nazev\" COLLATE public.cs) LIKE "
+                                                   "lower(CAST(? AS text) COLLATE public.cs)")
+                                  : QStringLiteral(" WHERE \"Nazev\" LIKE ?");
+        walkRaw(s, root, where, {QStringLiteral("název 1%")});
     },
     [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
 
@@ -227,4 +247,65 @@ void MasterDetailRaw(benchmark::State &state, const QString &root)
 }
 [[maybe_unused]] const bool masterDetailRaw =
     OnEngines("MasterDetailRaw", MasterDetailRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
+
+constexpr int NewHeaders = 200;
+
+// Documents entered as a form enters them: a header posted, then its lines appended through the
+// master-detail link, NewHeaders of them in one unit, undone afterwards.
+void DetailAppend(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = headersAndLines(root);
+    for (auto _ : state) {
+        TTable hlav(&db);
+        hlav.SetTableName("HLAV");
+        TDataSource source(&hlav);
+        TTable pol(&db);
+        pol.SetTableName("POL");
+        pol.SetMasterSource(&source);
+        pol.SetMasterFields("ID");
+        hlav.Open();
+        pol.Open();
+        db.StartTransaction();
+        for (int h = Headers; h < Headers + NewHeaders; ++h) {
+            hlav.Append();
+            hlav.Fields(0)->SetAsInteger(h);
+            hlav.Post();
+            for (int r = 0; r < LinesPerHeader; ++r) {
+                pol.Append();
+                pol.Fields(1)->SetAsInteger(r);
+                pol.Fields(2)->SetAsFloat(r * 0.5);
+                pol.Post();
+            }
+        }
+        if (pol.RecordCount() != LinesPerHeader)
+            state.SkipWithError("the lines are not in the detail");
+        db.Rollback();
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations()) * NewHeaders * (LinesPerHeader + 1), benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const bool detailAppend =
+    OnEngines("DetailAppend", DetailAppend, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
+
+void DetailAppendRaw(benchmark::State &state, const QString &root)
+{
+    TDatabase &db = headersAndLines(root);
+    auto raw = RawClient::For(db);
+    const int header = raw->prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
+    const int line = raw->prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
+    const int rollback = raw->prepare(QStringLiteral("ROLLBACK"));
+    for (auto _ : state) {
+        raw->begin();
+        for (int h = Headers; h < Headers + NewHeaders; ++h) {
+            raw->run(header, {h});
+            for (int r = 0; r < LinesPerHeader; ++r)
+                raw->run(line, {h, r, r * 0.5});
+        }
+        raw->run(rollback, {});
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(state.iterations()) * NewHeaders * (LinesPerHeader + 1), benchmark::Counter::kIsRate);
+}
+[[maybe_unused]] const bool detailAppendRaw =
+    OnEngines("DetailAppendRaw", DetailAppendRaw, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
 } // namespace

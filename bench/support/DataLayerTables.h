@@ -45,11 +45,12 @@ inline QVariantList RadkyRow(int i, int rows)
 }
 
 // RADKY on ixNazev, filtered before it is opened.
-inline std::unique_ptr<TTable> OpenRadky(TDatabase &db, const QString &filter = QString())
+inline std::unique_ptr<TTable> OpenRadky(TDatabase &db, const QString &filter = QString(), TFilterOptions options = {})
 {
     auto t = std::make_unique<TTable>(&db);
     t->SetTableName("RADKY");
     t->SetIndexName("ixNazev");
+    t->SetFilterOptions(options);
     if (!filter.isEmpty()) {
         t->SetFilter(filter);
         t->SetFiltered(true);

@@ -746,10 +746,12 @@ namespace {
 class SqlWriter
 {
 public:
-    SqlWriter(const Options &options, const TFilterExpression::ColumnOf &columnOf, int firstParameter)
+    SqlWriter(const Options &options, const TFilterExpression::ColumnOf &columnOf, int firstParameter,
+              TFilterExpression::SqlEngine engine)
         : m_options(options)
         , m_columnOf(columnOf)
         , m_next(firstParameter)
+        , m_server(engine == TFilterExpression::SqlEngine::Server)
     {}
 
     bool write(const TFilterExpression::Node &node, QString &sql)
@@ -811,12 +813,24 @@ private:
         return QStringLiteral("(%1 IS NULL)").arg(column.name);
     }
 
-    // Case-sensitive patterns only: GLOB is case-sensitive, SQL's LIKE folds ASCII letters only.
+    // A server's LIKE with a byte-wise collation, or on the texts lowered under the Czech collation;
+    // locally case-sensitive patterns only: GLOB is case-sensitive, the local LIKE folds ASCII letters only.
     bool like(const TFilterExpression::Node &node, QString &sql)
     {
         const auto column = m_columnOf(node.a.text);
-        if (!column || column->kind != TFilterExpression::SqlColumn::Kind::Text || m_options.caseInsensitive ||
-            node.b.kind != Operand::Kind::Text)
+        if (!column || column->kind != TFilterExpression::SqlColumn::Kind::Text || node.b.kind != Operand::Kind::Text)
+            return false;
+        if (m_server) {
+            // Only '%' and '_' are the pattern's own; the escape character of the SQL is text.
+            QString pattern = node.b.text;
+            pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            sql = QStringLiteral("(%1 IS NOT NULL AND %1<>'' AND %2)")
+                      .arg(column->name, likeTest(column->name, parameter(pattern)));
+            if (node.negated)
+                sql = QStringLiteral("(NOT %1)").arg(sql);
+            return true;
+        }
+        if (m_options.caseInsensitive)
             return false;
         QString glob;
         for (const QChar c : node.b.text) {
@@ -917,12 +931,44 @@ private:
         return true;
     }
 
+    // The value matches the pattern (a bound parameter, '\\' its escape character): byte by byte, or
+    // both lowered under the Czech collation.
+    QString likeTest(const QString &column, const QString &pattern) const
+    {
+        if (m_options.caseInsensitive)
+            return QStringLiteral("lower(%1 COLLATE CS) LIKE lower(CAST(%2 AS TEXT) COLLATE CS) ESCAPE '\\'")
+                .arg(column, pattern);
+        return QStringLiteral("%1 COLLATE BINARY LIKE %2 ESCAPE '\\'").arg(column, pattern);
+    }
+
+    // The user's text as a pattern that matches it alone: '%', '_' and the escape character are text.
+    static QString escapedForLike(const QString &text)
+    {
+        QString escaped;
+        for (const QChar c : text) {
+            if (c == u'%' || c == u'_' || c == u'\\')
+                escaped += u'\\';
+            escaped += c;
+        }
+        return escaped;
+    }
+
     bool textTest(const QString &column, CompareOp op, const QString &text, QString &test)
     {
         if (op == CompareOp::Eq || op == CompareOp::Ne) {
-            if (m_options.caseInsensitive)
-                return false; // the record-by-record test folds case beyond what SQL does
-            if (!m_options.noPartialCompare && text.endsWith(u'*')) {
+            const bool partial = !m_options.noPartialCompare && text.endsWith(u'*');
+            if (m_options.caseInsensitive) {
+                // Locally the record-by-record test folds case beyond what SQL does.
+                if (!m_server)
+                    return false;
+                if (partial)
+                    test = likeTest(column, parameter(QString(escapedForLike(text.chopped(1)) + u'%')));
+                else
+                    test = QStringLiteral("lower(%1 COLLATE CS)=lower(CAST(%2 AS TEXT) COLLATE CS)")
+                               .arg(column, parameter(text));
+                return true;
+            }
+            if (partial) {
                 const QString prefix = text.chopped(1);
                 const QString p = parameter(prefix);
                 test = QStringLiteral("substr(%1,1,length(%2))=%2 COLLATE BINARY").arg(column, p);
@@ -942,15 +988,17 @@ private:
     const Options &m_options;
     const TFilterExpression::ColumnOf &m_columnOf;
     int m_next;
+    bool m_server;
 };
 
 } // namespace
 
-bool TFilterExpression::toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params) const
+bool TFilterExpression::toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
+                              SqlEngine engine) const
 {
     if (!m_root)
         return false;
-    SqlWriter writer(*m_options, columnOf, firstParameter);
+    SqlWriter writer(*m_options, columnOf, firstParameter, engine);
     QString condition;
     if (!writer.write(*m_root, condition))
         return false;

@@ -38,11 +38,20 @@ public:
         Kind kind = Kind::Other;
     };
     using ColumnOf = std::function<std::optional<SqlColumn>(const QString &fieldName)>;
+    // The engine the SQL is for: a server folds case by the Czech rules in SQL (lower() under an ICU
+    // collation), while the local engine's lower() and LIKE fold ASCII letters only.
+    enum class SqlEngine
+    {
+        Local,
+        Server
+    };
     // The condition as SQL that accepts exactly the records matches() accepts, its values bound as the
     // parameters ?firstParameter… appended to params. False (and nothing added) when some part of it has
     // no exact SQL form: a comparison of two fields, of dates or Booleans, an ordering of case-sensitive
-    // texts, a case-insensitive equality or LIKE, or a field columnOf does not know.
-    bool toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params) const;
+    // texts, on the local engine a case-insensitive equality, prefix or LIKE, or a field columnOf does
+    // not know.
+    bool toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
+               SqlEngine engine = SqlEngine::Local) const;
 
     struct Node;
     struct Options;

@@ -788,10 +788,9 @@ bool TTable::pushFilter()
                                                             : Kind::Other;
             return TFilterExpression::SqlColumn{QuoteIdentifier(def.Name), kind};
         };
-        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params))
-            where.clear(), params.clear();
-        // A server has no GLOB: such a pattern is tested record by record there.
-        if (database()->OnServer() && where.contains(QLatin1String(" GLOB ")))
+        const auto engine = database()->OnServer() ? TFilterExpression::SqlEngine::Server
+                                                   : TFilterExpression::SqlEngine::Local;
+        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params, engine))
             where.clear(), params.clear();
     }
     if (where != m_filterWhere || params != m_filterParams) {
@@ -1292,7 +1291,14 @@ void TTable::afterWrite(qint64 rowid, const QVariantList &columns, bool removeFi
     m_version = m_database->TableVersion(m_schema, m_ident);
     const QVariantList key = rowKeyFromColumns(columns);
     if (!inView(key, columns)) {
-        // Outside the range, the master's range or the filter pushed to SQL: not in the list.
+        if (masterActive()) {
+            // Written outside the master's range through the detail (seldom): the range is read again.
+            buildIndexList();
+            buildWindow();
+            reposition(rowid);
+            return;
+        }
+        // Outside the range or the filter pushed to SQL: not in the list.
         computeBounds();
         reposition(-1);
         return;
@@ -1422,8 +1428,10 @@ void TTable::pageInserted(int at, const QVariantList &columns)
         return;
     m_page.insert(m_page.begin() + (at - start), columns);
     if (int(m_page.size()) > longest) {
-        const int from = std::clamp(at - start - longest / 2, 0, int(m_page.size()) - longest);
-        m_page.erase(m_page.begin() + from + longest, m_page.end());
+        // Halved at once, so that a long run of appends moves the page seldom.
+        const int kept = longest / 2;
+        const int from = std::clamp(at - start - kept / 2, 0, int(m_page.size()) - kept);
+        m_page.erase(m_page.begin() + from + kept, m_page.end());
         m_page.erase(m_page.begin(), m_page.begin() + from);
         m_pageStart += from;
     }

@@ -69,7 +69,9 @@ void TDBGrid::followDataSet(int row)
                            ? currentIndex().column()
                            : std::clamp(m_columnBeforeReset, 0, std::max(0, m_model->columnCount() - 1));
     setCurrentIndex(m_model->index(row, column));
-    scrollTo(currentIndex());
+    // A grid not shown yet has no size to scroll in; the view scrolls to its current cell when shown.
+    if (isVisible())
+        scrollTo(currentIndex());
     m_following = false;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/db/TLockManager.h"
 #include "platform/db/TTable.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestServer.h"
 
@@ -366,7 +367,7 @@ class OtherRun
 public:
     OtherRun(const QString &root, const QString &net, bool working = false)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ChildProcess::Environment();
         env.insert(QString::fromLatin1(kRootVariable), root);
         env.insert(QString::fromLatin1(kNetVariable), net);
         if (working)

@@ -3,6 +3,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -148,7 +149,7 @@ TEST_F(SystemModule, OpeningTheTablesStartsTheMemoGenerator)
 TEST_F(SystemModule, TwoProcessesNeverGetTheSameKey)
 {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ChildProcess::Environment();
     env.insert(QString::fromLatin1(rootVariable), dir.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -8,6 +8,7 @@
 #include "lib/datasets/StoreEvents.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -212,7 +213,7 @@ TEST_F(DoklRady, TwoProcessesSavingTheSameProposal)
     documentTable(dm->dbS())->Close();
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ChildProcess::Environment();
     env.insert(QString::fromLatin1(kRootVariable), dir.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);

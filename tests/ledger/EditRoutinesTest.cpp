@@ -41,13 +41,6 @@ protected:
         documents.reset();
         LedgerFixture::TearDown();
     }
-    void setSwitch(const char *name, bool on)
-    {
-        TFTable &firma = *dm->taFirma;
-        firma.Edit();
-        firma.FieldByName(QString::fromLatin1(name))->SetAsBoolean(on);
-        firma.Post();
-    }
     // What a typed change leaves in the edit: its text and the selected part.
     QString type(const QString &text)
     {
@@ -55,15 +48,6 @@ protected:
         AutoCompleteEditText(*dm, edit);
         return edit.text() + QLatin1Char('|') + edit.selectedText();
     }
-    QStringList texts()
-    {
-        QStringList result;
-        dm->taTexty->Refresh();
-        for (dm->taTexty->First(); !dm->taTexty->Eof(); dm->taTexty->Next())
-            result << dm->taTexty->FieldByName(QStringLiteral("Text"))->AsString();
-        return result;
-    }
-
     int lastKey = 0;
     std::unique_ptr<TFTable> documents;
     std::unique_ptr<TDataSource> source;
@@ -83,7 +67,7 @@ class Typing : public EditRoutines, public testing::WithParamInterface<TypingRow
 
 TEST_P(Typing, CompletesFromTheStandardTexts)
 {
-    setSwitch("DoplnovatText", GetParam().completion);
+    setFirmaSwitch("DoplnovatText", GetParam().completion);
     QString shown;
     for (const QString &typed : GetParam().typed)
         shown = type(typed);
@@ -106,25 +90,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, Typing, testing::ValuesIn(typingRows),
 
 TEST_F(EditRoutines, TheDocumentNotBeingWrittenIsNotCompleted)
 {
-    setSwitch("DoplnovatText", true);
+    setFirmaSwitch("DoplnovatText", true);
     documents->Cancel();
     EXPECT_EQ(type(QStringLiteral("n")), QStringLiteral("n|"));
 }
 
 TEST_F(EditRoutines, EnterAddsANewTextOnce)
 {
-    setSwitch("PridavatTextyDoSez", true);
+    setFirmaSwitch("PridavatTextyDoSez", true);
     edit.setText(QStringLiteral("nákup materiálu")); // the same text in other letters
     AddEditTextToTexty(*dm, edit);
     edit.setText(QStringLiteral("Prodej zboží"));
     AddEditTextToTexty(*dm, edit);
     AddEditTextToTexty(*dm, edit);
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Nákup materiálu"), QStringLiteral("Prodej zboží")}));
+    EXPECT_EQ(standardTexts(), (QStringList{QStringLiteral("Nákup materiálu"), QStringLiteral("Prodej zboží")}));
 
-    setSwitch("PridavatTextyDoSez", false);
+    setFirmaSwitch("PridavatTextyDoSez", false);
     edit.setText(QStringLiteral("Oprava"));
     AddEditTextToTexty(*dm, edit);
-    EXPECT_EQ(texts().size(), 2);
+    EXPECT_EQ(standardTexts().size(), 2);
     EXPECT_TRUE(messages->Asked().empty()) << "added without asking";
 }
 

@@ -161,6 +161,24 @@ void LedgerFixture::setFirmaDate(const QString &field, const QDate &date)
     f.Post();
 }
 
+void LedgerFixture::setFirmaSwitch(const char *field, bool on)
+{
+    TFTable &f = *dm->taFirma;
+    f.Edit();
+    f.FieldByName(QString::fromLatin1(field))->SetAsBoolean(on);
+    f.Post();
+}
+
+QStringList LedgerFixture::standardTexts()
+{
+    QStringList result;
+    TFTable &texty = *dm->taTexty;
+    texty.Refresh();
+    for (texty.First(); !texty.Eof(); texty.Next())
+        result << texty.FieldByName(QStringLiteral("Text"))->AsString();
+    return result;
+}
+
 std::unique_ptr<TFTable> DocumentTable(TDatabase *database)
 {
     auto t = std::make_unique<TFTable>(database);

@@ -40,6 +40,9 @@ protected:
     // Stores a row past the rules of the lists, as the installation data or a conversion would.
     void storeRow(const QString &tableName, const QVariantMap &values);
     void setFirmaDate(const QString &field, const QDate &date);
+    void setFirmaSwitch(const char *field, bool on);
+    // The standard texts, in the list's order.
+    QStringList standardTexts();
     std::unique_ptr<TFTable> documentTable(TDatabase *database) { return DocumentTable(database); }
 
     QTemporaryDir dir;

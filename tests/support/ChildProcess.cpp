@@ -11,12 +11,17 @@ namespace {
 const QByteArray childPrefix = "child: ";
 }
 
-ChildProcess::ChildProcess(const QString &childTest, const QMap<QString, QString> &environment)
+QProcessEnvironment ChildProcess::Environment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // A sharded run's shard would leave the child's one test to another shard: the child runs it whole.
     env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    return env;
+}
+
+ChildProcess::ChildProcess(const QString &childTest, const QMap<QString, QString> &environment)
+{
+    QProcessEnvironment env = Environment();
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());
     m_process.setProcessEnvironment(env);

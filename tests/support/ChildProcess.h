@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ public:
     void kill();
     // Sends the signal and waits for the child's end; answers whether it ended normally with exit code 0.
     bool endBySignal(int signal);
+
+    // The environment a child test process starts with: this process's, without a sharded run's shard,
+    // which would leave the child's one test to another shard.
+    static QProcessEnvironment Environment();
 
     // For the child: one answer line to the parent.
     static void reply(const std::string &line);

@@ -1,4 +1,5 @@
 #include "tests/support/RacingChildren.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +14,7 @@
 void RunRacingChildren(const QString &childTest, const QString &variable, const QString &value, int children,
                        QList<int> &ids)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ChildProcess::Environment();
     env.insert(variable, value);
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < children; ++i) {

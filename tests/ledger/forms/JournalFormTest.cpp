@@ -424,11 +424,8 @@ protected:
             ds.FieldByName(QStringLiteral("Klic"))->SetAsInteger(++lastKey);
         };
         ASSERT_TRUE(AddTextToTexty(*dm, QStringLiteral("Nákup materiálu")));
-        TFTable &firma = *dm->taFirma;
-        firma.Edit();
-        firma.FieldByName(QStringLiteral("DoplnovatText"))->SetAsBoolean(true);
-        firma.FieldByName(QStringLiteral("PridavatTextyDoSez"))->SetAsBoolean(true);
-        firma.Post();
+        setFirmaSwitch("DoplnovatText", true);
+        setFirmaSwitch("PridavatTextyDoSez", true);
         // Enter hands the focus on: the window is active, as the user's is.
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -438,15 +435,6 @@ protected:
         edit->setFocus();
         ASSERT_TRUE(edit->hasFocus());
     }
-    QStringList texts()
-    {
-        QStringList result;
-        dm->taTexty->Refresh();
-        for (dm->taTexty->First(); !dm->taTexty->Eof(); dm->taTexty->Next())
-            result << dm->taTexty->FieldByName(QStringLiteral("Text"))->AsString();
-        return result;
-    }
-
     int lastKey = 0;
     TFDBEdit *edit = nullptr;
 };
@@ -468,7 +456,7 @@ TEST_F(JournalTexts, EnterAddsATypedTextToTheStandardTexts)
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Prodej zbozi"));
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(texts(), (QStringList{QStringLiteral("Nákup materiálu"), QStringLiteral("Prodej zbozi")}));
+    EXPECT_EQ(standardTexts(), (QStringList{QStringLiteral("Nákup materiálu"), QStringLiteral("Prodej zbozi")}));
     if (t().State() != dsBrowse)
         t().Cancel();
 }

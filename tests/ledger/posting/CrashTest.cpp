@@ -2,6 +2,7 @@
 
 #include "ledger/posting/JournalRebuild.h"
 #include "platform/db/TUnitOfWork.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QProcess>
 
@@ -73,7 +74,7 @@ TEST(PostingCrash, EveryDocumentIsPostedWhollyOrNotAtAllAfterAKill)
     for (int kill = 0; kill < 30; ++kill) {
         SCOPED_TRACE(kill);
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ChildProcess::Environment();
         env.insert(QString::fromLatin1(kFolderVariable), folder);
         child.setProcessEnvironment(env);
         child.start(exe, {QStringLiteral("--gtest_filter=PostingCrashChild.*")});

@@ -1,4 +1,5 @@
 #include "lib/util/InstanceManager.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -30,7 +31,7 @@ struct ChildResult
 ChildResult RunSecondStart(const QString &name, const QStringList &arguments)
 {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ChildProcess::Environment();
     env.insert(QString::fromLatin1(kNameVar), name);
     child.setProcessEnvironment(env);
     QStringList args{QStringLiteral("--gtest_filter=") + QLatin1String(kChildTest),

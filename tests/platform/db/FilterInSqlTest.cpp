@@ -21,6 +21,9 @@ protected:
             {7, "50% sleva", "Brno", 1e15},
             {8, "Čeněk", "", 0},
             {9, "h*", "Praha", 20},
+            {10, "A_B", "Brno", 1},
+            {11, "AxB", "Brno", 2},
+            {12, "C:\\Data", "Praha", 3},
         });
     }
     QStringList selected(const QString &filter, TFilterOptions options, bool recordByRecord)
@@ -39,16 +42,24 @@ protected:
     }
 };
 
+// Where the filter has an exact SQL form; elsewhere both runs test record by record.
+enum class InSql
+{
+    Both,
+    OnServer, // the local engine cannot fold case by the Czech rules
+    Neither
+};
+
 struct FilterCase
 {
     const char *name;
     const char *filter;
     TFilterOptions options;
-    bool inSql; // whether the filter has an exact SQL form; else both runs test record by record
+    InSql inSql;
 };
 
-// Whether the filter goes to SQL, with the table's columns as the cursor names them.
-bool hasSqlForm(const QString &filter, TFilterOptions options)
+// Whether the filter goes to SQL on the engine, with the table's columns as the cursor names them.
+bool hasSqlForm(const QString &filter, TFilterOptions options, TFilterExpression::SqlEngine engine)
 {
     const TFilterExpression expression =
         TFilterExpression::parse(filter, options.testFlag(foCaseInsensitive), options.testFlag(foNoPartialCompare));
@@ -61,47 +72,121 @@ bool hasSqlForm(const QString &filter, TFilterOptions options)
     };
     QString sql;
     QVariantList params;
-    return expression.toSql(columnOf, 1, sql, params);
+    return expression.toSql(columnOf, 1, sql, params, engine);
+}
+
+TFilterExpression::SqlEngine engineOf(const TDatabase &db)
+{
+    return db.OnServer() ? TFilterExpression::SqlEngine::Server : TFilterExpression::SqlEngine::Local;
+}
+
+bool inSqlOn(InSql inSql, TFilterExpression::SqlEngine engine)
+{
+    return inSql == InSql::Both || (inSql == InSql::OnServer && engine == TFilterExpression::SqlEngine::Server);
 }
 } // namespace
 
 TEST_F(FilterInSql, SelectsWhatTheRecordByRecordTestSelects)
 {
     const FilterCase cases[] = {
-        {"number equal to a sum that is not exact in binary", "Castka = 0.3", {}, true},
-        {"number unequal", "Castka <> 0.3", {}, true},
-        {"number above, near a value beyond 15 digits", "Castka > 500", {}, true},
-        {"number interval", "Castka >= 500 and Castka < 1000", {}, true},
-        {"number against a quoted literal", "Castka <= '499.99'", {}, true},
-        {"or of two number tests", "Castka < 0 or Castka > 999999999", {}, true},
-        {"not of a number test", "not (Castka = 500)", {}, true},
-        {"text blank", "Mesto = ''", {}, true},
-        {"text not blank", "Mesto <> ''", {}, true},
-        {"text IS NULL", "Mesto IS NULL", {}, true},
-        {"text IS NOT NULL and not equal", "Mesto IS NOT NULL and not (Mesto = 'Brno')", {}, true},
-        {"name blank", "Jmeno = ''", {}, true},
-        {"name above blank", "Jmeno > ''", foCaseInsensitive, true},
-        {"text equal with case", "Jmeno = 'cap'", {}, true},
-        {"text prefix", "Jmeno = 'c*'", {}, true},
-        {"text not a prefix", "Jmeno <> 'C*'", {}, true},
-        {"star taken as itself", "Jmeno = 'h*'", foNoPartialCompare, true},
-        {"text equal without case", "Jmeno = 'cap'", foCaseInsensitive, false},
-        {"Czech order: after cap", "Jmeno > 'cap'", foCaseInsensitive, true},
-        {"Czech order: up to Čáp", "Jmeno <= 'Čáp'", foCaseInsensitive, true},
-        {"Czech order: ch after h", "Jmeno > 'h'", foCaseInsensitive, true},
-        {"Czech order: before d leaves ch out", "Jmeno < 'd'", foCaseInsensitive, true},
-        {"ordering with case", "Jmeno < 'ch'", {}, false},
-        {"LIKE prefix", "Jmeno LIKE 'C%'", {}, true},
-        {"LIKE with one character and a percent sign", "Jmeno LIKE '50_ %'", {}, true},
-        {"NOT LIKE", "Jmeno NOT LIKE '%a%'", {}, true},
-        {"LIKE without case", "Jmeno LIKE 'c%'", foCaseInsensitive, false},
-        {"and of or", "Kod > 3 and (Mesto = 'Brno' or Castka = 500)", {}, true},
-        {"two fields", "Castka > Kod", {}, false},
+        {"number equal to a sum that is not exact in binary", "Castka = 0.3", {}, InSql::Both},
+        {"number unequal", "Castka <> 0.3", {}, InSql::Both},
+        {"number above, near a value beyond 15 digits", "Castka > 500", {}, InSql::Both},
+        {"number interval", "Castka >= 500 and Castka < 1000", {}, InSql::Both},
+        {"number against a quoted literal", "Castka <= '499.99'", {}, InSql::Both},
+        {"or of two number tests", "Castka < 0 or Castka > 999999999", {}, InSql::Both},
+        {"not of a number test", "not (Castka = 500)", {}, InSql::Both},
+        {"text blank", "Mesto = ''", {}, InSql::Both},
+        {"text not blank", "Mesto <> ''", {}, InSql::Both},
+        {"text IS NULL", "Mesto IS NULL", {}, InSql::Both},
+        {"text IS NOT NULL and not equal", "Mesto IS NOT NULL and not (Mesto = 'Brno')", {}, InSql::Both},
+        {"name blank", "Jmeno = ''", {}, InSql::Both},
+        {"name above blank", "Jmeno > ''", foCaseInsensitive, InSql::Both},
+        {"text equal with case", "Jmeno = 'cap'", {}, InSql::Both},
+        {"text prefix", "Jmeno = 'c*'", {}, InSql::Both},
+        {"text not a prefix", "Jmeno <> 'C*'", {}, InSql::Both},
+        {"star taken as itself", "Jmeno = 'h*'", foNoPartialCompare, InSql::Both},
+        {"text equal without case", "Jmeno = 'cap'", foCaseInsensitive, InSql::OnServer},
+        {"Czech order: after cap", "Jmeno > 'cap'", foCaseInsensitive, InSql::Both},
+        {"Czech order: up to Čáp", "Jmeno <= 'Čáp'", foCaseInsensitive, InSql::Both},
+        {"Czech order: ch after h", "Jmeno > 'h'", foCaseInsensitive, InSql::Both},
+        {"Czech order: before d leaves ch out", "Jmeno < 'd'", foCaseInsensitive, InSql::Both},
+        {"ordering with case", "Jmeno < 'ch'", {}, InSql::Neither},
+        {"LIKE prefix", "Jmeno LIKE 'C%'", {}, InSql::Both},
+        {"LIKE with one character and a percent sign", "Jmeno LIKE '50_ %'", {}, InSql::Both},
+        {"NOT LIKE", "Jmeno NOT LIKE '%a%'", {}, InSql::Both},
+        {"LIKE without case", "Jmeno LIKE 'c%'", foCaseInsensitive, InSql::OnServer},
+        {"and of or", "Kod > 3 and (Mesto = 'Brno' or Castka = 500)", {}, InSql::Both},
+        {"two fields", "Castka > Kod", {}, InSql::Neither},
     };
     for (const FilterCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString filter = QString::fromUtf8(c.filter);
-        EXPECT_EQ(hasSqlForm(filter, c.options), c.inSql);
+        for (const auto engine : {TFilterExpression::SqlEngine::Local, TFilterExpression::SqlEngine::Server})
+            EXPECT_EQ(hasSqlForm(filter, c.options, engine), inSqlOn(c.inSql, engine));
         EXPECT_EQ(selected(filter, c.options, false), selected(filter, c.options, true));
+    }
+}
+
+namespace {
+struct PatternCase
+{
+    const char *name;
+    const char *filter;
+    TFilterOptions options;
+    std::vector<int> kody; // of the records selected, in any order
+};
+} // namespace
+
+// Prefixes ('*'), LIKE patterns and equality, with and without case: the same records on either engine,
+// where the server selects them in SQL and the local engine partly record by record. Case is folded by the
+// Czech rules (Č is č, never c; ch is two letters here), and '%', '_' and '\' in a prefix are text.
+TEST_F(FilterInSql, PatternsSelectTheSameRecordsOnEitherEngine)
+{
+    const std::vector<int> all{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const auto except = [&](std::initializer_list<int> left) {
+        std::vector<int> rest;
+        std::copy_if(all.cbegin(), all.cend(), std::back_inserter(rest),
+                     [&](int kod) { return std::find(left.begin(), left.end(), kod) == left.end(); });
+        return rest;
+    };
+    const PatternCase cases[] = {
+        {"prefix without case keeps the caron", "Jmeno = 'č*'", foCaseInsensitive, {1, 8}},
+        {"prefix without case: c is not č", "Jmeno = 'C*'", foCaseInsensitive, {2, 3, 4, 12}},
+        {"prefix of capital letters with carons", "Jmeno = 'ČEN*'", foCaseInsensitive, {8}},
+        {"prefix of the two letters ch", "Jmeno = 'cH*'", foCaseInsensitive, {4}},
+        {"prefix that is the whole text", "Jmeno = 'h**'", foCaseInsensitive, {9}},
+        {"star alone: every record not blank", "Jmeno = '*'", foCaseInsensitive, except({5})},
+        {"percent sign in a prefix is text", "Jmeno = '50%*'", foCaseInsensitive, {7}},
+        {"percent sign in a prefix with case", "Jmeno = '50%*'", {}, {7}},
+        {"underscore in a prefix is text", "Jmeno = 'a_*'", foCaseInsensitive, {10}},
+        {"backslash in a prefix is text", "Jmeno = 'c:\\d*'", foCaseInsensitive, {12}},
+        {"prefix with case", "Jmeno = 'C*'", {}, {3, 4, 12}},
+        {"not a prefix without case", "Jmeno <> 'č*'", foCaseInsensitive, except({1, 8})},
+        {"equal without case", "Jmeno = 'CAP'", foCaseInsensitive, {2, 3}},
+        {"equal without case, the accents count", "Jmeno = 'ČÁP'", foCaseInsensitive, {1}},
+        {"equal without case to a prefix taken as text", "Jmeno = 'h*'", foCaseInsensitive | foNoPartialCompare, {9}},
+        {"unequal without case", "Jmeno <> 'cap'", foCaseInsensitive, except({2, 3})},
+        {"LIKE one character without case", "Jmeno LIKE 'a_b'", foCaseInsensitive, {10, 11}},
+        {"LIKE one character with case", "Jmeno LIKE 'A_B'", {}, {10, 11}},
+        {"LIKE with case", "Jmeno LIKE 'C%'", {}, {3, 4, 12}},
+        {"LIKE without case: s is not š", "Jmeno LIKE '%S%'", foCaseInsensitive, {7}},
+        {"LIKE keeps a backslash", "Jmeno LIKE 'c:\\%'", foCaseInsensitive, {12}},
+        {"NOT LIKE without case: a is not á", "Jmeno NOT LIKE '%A%'", foCaseInsensitive, {1, 4, 5, 8, 9}},
+        {"LIKE of another field without case", "Mesto LIKE 'PR%' and Jmeno = 'c*'", foCaseInsensitive, {3, 12}},
+    };
+    for (const PatternCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString filter = QString::fromUtf8(c.filter);
+        // The server selects every one of them in SQL, the local engine those with case.
+        EXPECT_EQ(hasSqlForm(filter, c.options, engineOf(*db)),
+                  db->OnServer() || !c.options.testFlag(foCaseInsensitive));
+        for (const bool recordByRecord : {false, true}) {
+            std::vector<int> kody;
+            for (const QString &kod : selected(filter, c.options, recordByRecord))
+                kody.push_back(kod.toInt());
+            std::sort(kody.begin(), kody.end());
+            EXPECT_EQ(kody, c.kody) << (recordByRecord ? "record by record" : "by the engine");
+        }
     }
 }
