@@ -256,15 +256,9 @@ void DetailAppend(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     for (auto _ : state) {
-        TTable hlav(&db);
-        hlav.SetTableName("HLAV");
-        TDataSource source(&hlav);
-        TTable pol(&db);
-        pol.SetTableName("POL");
-        pol.SetMasterSource(&source);
-        pol.SetMasterFields("ID");
-        hlav.Open();
-        pol.Open();
+        DataLayerTables::Documents documents(db);
+        TTable &hlav = documents.hlav;
+        TTable &pol = documents.pol;
         db.StartTransaction();
         for (int h = Headers; h < Headers + NewHeaders; ++h) {
             hlav.Append();
@@ -291,16 +285,15 @@ void DetailAppendRaw(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
     auto raw = RawClient::For(db);
-    const int header = raw->prepare(QStringLiteral("INSERT INTO \"HLAV\" (\"ID\") VALUES (?)"));
-    const int line = raw->prepare(QStringLiteral("INSERT INTO \"POL\" (\"ID\", \"Radek\", \"Castka\") VALUES (?,?,?)"));
+    std::vector<int> inserts;
+    for (const QString &sql : DataLayerTables::MasterDetailInserts())
+        inserts.push_back(raw->prepare(sql));
     const int rollback = raw->prepare(QStringLiteral("ROLLBACK"));
     for (auto _ : state) {
         raw->begin();
-        for (int h = Headers; h < Headers + NewHeaders; ++h) {
-            raw->run(header, {h});
-            for (int r = 0; r < LinesPerHeader; ++r)
-                raw->run(line, {h, r, r * 0.5});
-        }
+        DataLayerTables::FillHeadersAndLines(
+            NewHeaders, LinesPerHeader,
+            [&](int statement, const QVariantList &values) { raw->run(inserts[statement], values); }, Headers);
         raw->run(rollback, {});
     }
     state.counters["rows/s"] =

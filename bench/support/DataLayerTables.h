@@ -112,31 +112,45 @@ inline void CreateHeadersAndLines(TDatabase &db)
     pol.IndexDefs().Add("", "ID;Radek", ixPrimary);
     pol.CreateTable();
 }
-// Headers headers of LinesPerHeader rows each, written by Insert(statement, values) with the statements
-// of MasterDetailInserts.
+// Headers headers (keys from first on) of LinesPerHeader rows each, written by Insert(statement, values)
+// with the statements of MasterDetailInserts.
 template <class Insert>
-void FillHeadersAndLines(int headers, int linesPerHeader, Insert &&insert)
+void FillHeadersAndLines(int headers, int linesPerHeader, Insert &&insert, int first = 0)
 {
-    for (int h = 0; h < headers; ++h) {
+    for (int h = first; h < first + headers; ++h) {
         insert(0, QVariantList{h});
         for (int r = 0; r < linesPerHeader; ++r)
             insert(1, QVariantList{h, r, r * 0.5});
     }
 }
 
+// HLAV open, and POL following it through a master-detail link on ID.
+struct Documents
+{
+    explicit Documents(TDatabase &db)
+        : hlav(&db)
+        , source(&hlav)
+        , pol(&db)
+    {
+        hlav.SetTableName("HLAV");
+        pol.SetTableName("POL");
+        pol.SetMasterSource(&source);
+        pol.SetMasterFields("ID");
+        hlav.Open();
+        pol.Open();
+    }
+    TTable hlav;
+    TDataSource source;
+    TTable pol;
+};
+
 // Every header walked with its detail rows through the master link: the rows walked, and the sum of
 // their amounts.
 inline int WalkMasterDetail(TDatabase &db, double &sum)
 {
-    TTable hlav(&db);
-    hlav.SetTableName("HLAV");
-    TDataSource source(&hlav);
-    TTable pol(&db);
-    pol.SetTableName("POL");
-    pol.SetMasterSource(&source);
-    pol.SetMasterFields("ID");
-    hlav.Open();
-    pol.Open();
+    Documents documents(db);
+    TTable &hlav = documents.hlav;
+    TTable &pol = documents.pol;
     int lines = 0;
     for (hlav.First(); !hlav.Eof(); hlav.Next())
         for (pol.First(); !pol.Eof(); pol.Next()) {

@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TFilterExpression.h"
 
 namespace {
@@ -188,5 +189,41 @@ TEST_F(FilterInSql, PatternsSelectTheSameRecordsOnEitherEngine)
             std::sort(kody.begin(), kody.end());
             EXPECT_EQ(kody, c.kody) << (recordByRecord ? "record by record" : "by the engine");
         }
+    }
+}
+
+// On a server a pattern goes in as a bound value, never as SQL text: the user's '%', '_' and '\' are
+// escaped where a LIKE tests a prefix, only '\' where the pattern is the user's own (LIKE); a prefix
+// with case and an equality compare the text itself.
+TEST(FilterOnServer, PatternsAreBoundWithTheUsersTextEscaped)
+{
+    const struct
+    {
+        const char *name;
+        const char *filter;
+        TFilterOptions options;
+        const char *bound;
+    } cases[] = {
+        {"prefix without case", "Jmeno = '50%_\\x*'", foCaseInsensitive, "50\\%\\_\\\\x%"},
+        {"prefix with case", "Jmeno = '50%_*'", {}, "50%_"},
+        {"equality without case", "Jmeno = '50%_'", foCaseInsensitive, "50%_"},
+        {"LIKE without case", "Jmeno LIKE 'a\\_%'", foCaseInsensitive, "a\\\\_%"},
+        {"LIKE with case", "Jmeno LIKE 'a\\_%'", {}, "a\\\\_%"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TFilterExpression expression =
+            TFilterExpression::parse(QString::fromUtf8(c.filter), c.options.testFlag(foCaseInsensitive), false);
+        QString sql;
+        QVariantList params;
+        ASSERT_TRUE(expression.toSql(
+            [](const QString &name) {
+                return std::optional(
+                    TFilterExpression::SqlColumn{QuoteIdentifier(name), TFilterExpression::SqlColumn::Kind::Text});
+            },
+            1, sql, params, TFilterExpression::SqlEngine::Server));
+        EXPECT_EQ(params, QVariantList{QString::fromUtf8(c.bound)});
+        EXPECT_FALSE(sql.contains(QLatin1String("50"))) << sql.toStdString();
+        EXPECT_FALSE(sql.contains(QLatin1String("a\\"))) << sql.toStdString();
     }
 }
