@@ -9,9 +9,6 @@
 #include "platform/ui/MessageService.h"
 
 namespace {
-const QString kPostingFailed = QStringLiteral(
-    "Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. Můžete také v "
-    "prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
 
 QString caption(TItemAgenda agenda)
 {
@@ -200,7 +197,7 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
         if (c.Editing)
             item.Uctovano = posted == TPostResult::Posted ? QStringLiteral("A") : QStringLiteral("N");
         if (!result)
-            ShowErrorMsg(caption(c.Agenda), kPostingFailed);
+            ShowErrorMsg(caption(c.Agenda), PostingFailedText());
         return result;
     }
     if (!c.Old || c.Old->ZpusobUctovani != u"A")
@@ -217,6 +214,6 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
     if (result && c.Editing)
         item.Uctovano = QStringLiteral("N");
     if (!result)
-        ShowErrorMsg(caption(c.Agenda), kPostingFailed);
+        ShowErrorMsg(caption(c.Agenda), PostingFailedText());
     return result;
 }
