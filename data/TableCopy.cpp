@@ -49,3 +49,8 @@ bool CopyTableFrom(TDatabase &target, const QString &sourceFolder, const QString
 {
     return HasDataFile(sourceFolder) && target.CopyTableFrom(sourceFolder, tableName, overwrite);
 }
+
+int CopyTablesFrom(TDatabase &target, const QString &sourceFolder, const QStringList &tableNames, bool overwrite)
+{
+    return HasDataFile(sourceFolder) ? target.CopyTablesFrom(sourceFolder, tableNames, overwrite) : 0;
+}

@@ -14,3 +14,6 @@ QStringList TablesOfFolder(const QString &folder);
 // main file of target. An existing table of that name is replaced when overwrite, else kept. Answers
 // false, changing nothing, when the source has no such table.
 bool CopyTableFrom(TDatabase &target, const QString &sourceFolder, const QString &tableName, bool overwrite);
+// The same for several tables of one folder, as one unit of work; answers how many were copied (or kept)
+// before the first the source does not have.
+int CopyTablesFrom(TDatabase &target, const QString &sourceFolder, const QStringList &tableNames, bool overwrite);

@@ -69,18 +69,36 @@ void TDataFiles::CreateFolders(const QString &dest) const
 bool TDataFiles::CopyTo(const QString &dest, bool overwrite) const
 {
     std::map<QString, std::unique_ptr<TDatabase>> targets;
+    // The tables of one folder that follow each other are copied together.
+    QString groupSource;
+    QString groupTarget;
+    QStringList group;
+    const auto copyGroup = [&] {
+        if (group.isEmpty())
+            return true;
+        auto &target = targets[groupTarget];
+        if (!target)
+            target = std::make_unique<TDatabase>(groupTarget);
+        // Without overwrite a table already there stays and counts as copied.
+        const bool all = CopyTablesFrom(*target, groupSource, group, overwrite) == group.size();
+        group.clear();
+        return all;
+    };
     for (const auto &[key, entry] : m_entries) {
         const QString sourceFolder = JoinPath(entry.source, entry.folder);
         const QString targetFolder = JoinPath(dest, entry.folder);
         if (entry.table) {
-            auto &target = targets[targetFolder];
-            if (!target)
-                target = std::make_unique<TDatabase>(targetFolder);
-            // Without overwrite a table already there stays and counts as copied.
-            if (!CopyTableFrom(*target, sourceFolder, entry.name, overwrite))
-                return false;
+            if (sourceFolder != groupSource || targetFolder != groupTarget) {
+                if (!copyGroup())
+                    return false;
+                groupSource = sourceFolder;
+                groupTarget = targetFolder;
+            }
+            group << entry.name;
             continue;
         }
+        if (!copyGroup())
+            return false;
         const QString source = JoinPath(sourceFolder, entry.name);
         const QString target = JoinPath(targetFolder, entry.name);
         if (QFile::exists(target)) {
@@ -91,5 +109,5 @@ bool TDataFiles::CopyTo(const QString &dest, bool overwrite) const
         if (!QFile::copy(source, target))
             return false;
     }
-    return true;
+    return copyGroup();
 }

@@ -5,6 +5,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/ui/Hourglass.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -28,12 +30,27 @@ void BuildFolderTables(TDatabase &database, const TDataFolderDef &folder, const 
         return;
     HourglassScope hourglass;
     TClosedSessionDataSets closed;
+    QSet<QString> stored;
+    for (const QString &name : database.TableNames())
+        stored.insert(TDatabase::TableIdentifier(name));
+    // The missing tables are made together, in the folder's order between the rebuilt ones.
+    std::vector<const TTableDef *> missing;
+    const auto createMissing = [&] {
+        CreateTables(database, missing);
+        missing.clear();
+    };
     bool rebuilt = false;
     for (const TTableDef &table : *folder.tables) {
         if (progress && !progress(table.step, total, table.name))
             break;
-        rebuilt = BuildTable(database, table) || rebuilt;
+        if (stored.contains(TDatabase::TableIdentifier(table.name))) {
+            createMissing();
+            rebuilt = BuildTable(database, table) || rebuilt;
+        } else {
+            missing.push_back(&table);
+        }
     }
+    createMissing();
     // A rebuilt table leaves the space of its old indexes behind.
     if (rebuilt)
         database.Compact();

@@ -104,17 +104,7 @@ TFieldDefs restructuredFields(const TFieldDefs &stored, const TFieldDefs &wanted
     return result;
 }
 
-void rebuildIndexes(TTable &table, const TIndexDefs &wanted)
-{
-    table.UpdateIndexDefs();
-    const QList<TIndexDef> stored = table.IndexDefs().list();
-    for (const TIndexDef &def : stored)
-        table.DeleteIndex(def.Name);
-    for (const TIndexDef &def : wanted.list())
-        table.AddIndex(def.Name, def.Fields, def.Options);
-}
-
-void rebuildTable(TDatabase &database, TTable &table, const TFieldDefs &wanted, const TIndexDefs &indexes)
+void rebuildTable(TTable &table, const TFieldDefs &wanted, const TIndexDefs &indexes)
 {
     table.UpdateFieldDefs();
     const TFieldDefs stored = table.FieldDefs();
@@ -124,22 +114,7 @@ void rebuildTable(TDatabase &database, TTable &table, const TFieldDefs &wanted, 
         table.RestructureTable();
         return;
     }
-    const bool ownTransaction = !database.InTransaction();
-    if (ownTransaction)
-        database.StartTransaction();
-    try {
-        for (const TFieldDef &def : wanted.list())
-            if (!stored.Find(def.Name))
-                table.AddField(def);
-        table.UpdateFieldDefs();
-        rebuildIndexes(table, indexes);
-        if (ownTransaction)
-            database.Commit();
-    } catch (...) {
-        if (ownTransaction)
-            database.Rollback();
-        throw;
-    }
+    table.UpdateStructure(wanted, indexes);
 }
 } // namespace
 
@@ -179,7 +154,7 @@ bool BuildTable(TDatabase &database, const TTableDef &table)
         const TFieldDefs fields = FieldDefsFor(table);
         const TIndexDefs indexes = IndexDefsFor(table);
         if (exists) {
-            rebuildTable(database, stored, fields, indexes);
+            rebuildTable(stored, fields, indexes);
         } else {
             stored.FieldDefs() = fields;
             stored.IndexDefs() = indexes;
@@ -193,4 +168,28 @@ bool BuildTable(TDatabase &database, const TTableDef &table)
         throw EDatabaseError(text.arg(table.name, e.Message()));
     }
     return exists;
+}
+
+void CreateTables(TDatabase &database, const std::vector<const TTableDef *> &tables)
+{
+    if (tables.empty())
+        return;
+    try {
+        QStringList statements;
+        for (const TTableDef *table : tables) {
+            TTable stored(&database);
+            stored.SetTableName(table->name);
+            stored.FieldDefs() = FieldDefsFor(*table);
+            stored.IndexDefs() = IndexDefsFor(*table);
+            statements << stored.CreateTableStatements();
+        }
+        database.ExecScript(statements);
+        return;
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &) {
+        // told below by the table that fails
+    }
+    for (const TTableDef *table : tables)
+        BuildTable(database, *table);
 }

@@ -3,6 +3,8 @@
 #include "data/schema/TableDef.h"
 #include "platform/db/TFieldDefs.h"
 
+#include <vector>
+
 class TDatabase;
 
 // The data layer's form of a definition: columns by field code with the collation of the table's
@@ -15,3 +17,7 @@ TIndexDefs IndexDefsFor(const TTableDef &table);
 // anew. Answers whether an existing table was rebuilt (its file then wants packing). A failure throws
 // EDatabaseError naming the table; the table stays as it was.
 bool BuildTable(TDatabase &database, const TTableDef &table);
+// Creates the tables of the definitions, none of which the folder has yet, in one piece (on a server in
+// one round trip). When that fails they are built one by one, so that the error names the table, and
+// those before it are made.
+void CreateTables(TDatabase &database, const std::vector<const TTableDef *> &tables);

@@ -1,6 +1,7 @@
 #include "platform/db/DataRootCopy.h"
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 
@@ -137,7 +138,12 @@ void CopyTreeTables(const QString &sourceFolder, const QString &targetFolder)
         QDir().mkpath(QFileInfo(copy).absolutePath());
         const auto sourceDb = TDatabase::OpenDataFile(file, QString(), from);
         const auto targetDb = TDatabase::OpenDataFile(copy, QString(), to);
-        for (const QString &name : sourceDb->TableNames())
+        const QStringList tables = sourceDb->TableNames();
+        if (from == to) { // one server: it copies the tables itself
+            TDatabaseEngine::copyTablesOnServer(*targetDb, *sourceDb, tables);
+            continue;
+        }
+        for (const QString &name : tables)
             CopyTable(*sourceDb, *targetDb, name);
     }
 }

@@ -32,6 +32,9 @@ struct TDatabaseEngine
     static ServerConnection *serverOf(const TDatabase &database);
     // The server's schema of the database's own folder; empty on local files.
     static QString serverSchemaOf(const TDatabase &database);
+    // Copies tables of source into target, both on the same server, replacing those target has; answers
+    // how many, stopping at the first source lacks.
+    static int copyTablesOnServer(TDatabase &target, const TDatabase &source, const QStringList &tableNames);
 };
 
 inline sqlite3 *EngineHandle(const TDatabase &db)

@@ -11,6 +11,16 @@
 
 #include <libpq-fe.h>
 
+QString ServerArrayLiteral(const QStringList &values)
+{
+    QStringList quoted;
+    for (const QString &v : values)
+        quoted << QLatin1Char('"') +
+                      QString(v).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
+                      QLatin1Char('"');
+    return QLatin1Char('{') + quoted.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 namespace {
 
 // Type ids of the server's built-in types.
@@ -179,14 +189,7 @@ QVariant decode(const PGresult *r, int row, int column, unsigned type)
 
 QByteArray arrayLiteral(const QStringList &names)
 {
-    QStringList quotedNames;
-    for (const QString &n : names)
-        quotedNames << QLatin1Char('"') +
-                           QString(n)
-                               .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                               .replace(QLatin1Char('"'), QStringLiteral("\\\"")) +
-                           QLatin1Char('"');
-    return (QLatin1Char('{') + quotedNames.join(QLatin1Char(',')) + QLatin1Char('}')).toUtf8();
+    return ServerArrayLiteral(names).toUtf8();
 }
 
 // What every database of the program needs on the server: the Czech collations (case-insensitive
@@ -444,10 +447,13 @@ void ServerConnection::readNamesOf(const QStringList &lowerNames)
 void ServerConnection::readDomains()
 {
     m_domains.clear();
-    const auto rows = query(QStringLiteral("SELECT oid, typbasetype FROM pg_type WHERE typtype = 'd' AND "
+    m_domainNames.clear();
+    const auto rows = query(QStringLiteral("SELECT oid, typbasetype, typname FROM pg_type WHERE typtype = 'd' AND "
                                            "typnamespace = 'public'::regnamespace"));
-    for (const QVariantList &row : rows)
+    for (const QVariantList &row : rows) {
         m_domains.insert(unsigned(row[0].toLongLong()), unsigned(row[1].toLongLong()));
+        m_domainNames.insert(row[2].toString());
+    }
 }
 
 ServerSql ServerConnection::translate(const QString &sql)
@@ -472,6 +478,8 @@ void ServerConnection::ensureDomains(const QStringList &declared)
 {
     bool made = false;
     for (const QString &type : declared) {
+        if (m_domainNames.contains(type))
+            continue; // a domain stays once made
         const auto known = query(QStringLiteral("SELECT 1 FROM pg_type WHERE typname = $1 AND "
                                                 "typnamespace = 'public'::regnamespace"),
                                  {type});
@@ -485,6 +493,78 @@ void ServerConnection::ensureDomains(const QStringList &declared)
     }
     if (made)
         readDomains();
+}
+
+void ServerConnection::execScript(const QStringList &sql)
+{
+    if (readSnapshot)
+        readSnapshot->beforeChange();
+    if (!m_namesRead)
+        readNames();
+    // Each statement knows what the ones before it make; only other unknown names are looked up, once.
+    std::vector<ServerSql> translated;
+    const auto translateAll = [&] {
+        translated.clear();
+        ServerNames names = m_names;
+        QSet<QString> made;
+        QStringList unknown;
+        for (const QString &statement : sql) {
+            ServerSql out = TranslateForServer(statement, schemaOf, names);
+            if (!out.newTable.isEmpty()) {
+                const QString lower = out.newTable.toLower();
+                names.tables.insert(lower, out.newTable);
+                names.tableColumns.remove(lower);
+                made.insert(lower);
+                for (const QString &column : std::as_const(out.newColumns)) {
+                    names.addColumn(out.newTable, column);
+                    made.insert(column.toLower());
+                }
+            }
+            if (!out.newIndex.isEmpty())
+                made.insert(out.newIndex);
+            for (const QString &name : std::as_const(out.unknown))
+                if (!made.contains(name) && !m_absentNames.contains(name) && !unknown.contains(name))
+                    unknown << name;
+            translated.push_back(std::move(out));
+        }
+        return unknown;
+    };
+    if (const QStringList unknown = translateAll(); !unknown.isEmpty() && m_namesStale) {
+        readNamesOf(unknown);
+        translateAll();
+    }
+    QStringList domains;
+    for (const ServerSql &out : translated)
+        for (const QString &domain : out.domains)
+            if (!domains.contains(domain))
+                domains << domain;
+    ensureDomains(domains);
+    QStringList serverSql;
+    for (const ServerSql &out : translated)
+        serverSql << out.sql;
+    execServerScript(serverSql);
+}
+
+void ServerConnection::execServerScript(const QStringList &serverSql)
+{
+    if (readSnapshot)
+        readSnapshot->beforeChange();
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(serverSql.size()));
+    std::vector<std::function<int()>> commands;
+    for (const QString &sql : serverSql) {
+        texts.push_back(sql.toUtf8());
+        const char *text = texts.back().constData();
+        commands.push_back(
+            [this, text] { return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0); });
+    }
+    std::vector<Result> results;
+    for (pg_result *r : run(commands))
+        results.emplace_back(r);
+    namesChanged();
+    for (size_t i = 0; i < results.size(); ++i)
+        if (!succeeded(results[i].get()))
+            throwServerError(results[i].get(), m_conn, m_place, serverSql[qsizetype(i)]);
 }
 
 bool ServerConnection::inTransaction() const

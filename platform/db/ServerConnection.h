@@ -19,6 +19,9 @@ class TReadSnapshot;
 
 class ServerConnection;
 
+// A text array's literal for a parameter of type text[].
+QString ServerArrayLiteral(const QStringList &values);
+
 // A column of a statement's result as the layer reads it.
 struct ServerColumn
 {
@@ -70,6 +73,11 @@ public:
     // Runs server SQL with $n parameters, every row in full; throws on failure.
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
+    // Statements of the program's SQL without parameters, sent together in one round trip: all of them
+    // or, when one fails, none (inside a transaction; outside one they are a transaction of their own).
+    void execScript(const QStringList &sql);
+    // The same for statements in the server's own SQL.
+    void execServerScript(const QStringList &serverSql);
     // Changed names: a name a translation does not know is looked up again, once until the next change.
     void namesChanged()
     {
@@ -137,6 +145,7 @@ private:
     bool m_namesStale = false;               // looked up when a statement names something unknown
     QSet<QString> m_absentNames;             // unknown names looked up in vain since the last change
     QHash<unsigned, unsigned> m_domains;     // domain type → base type
+    QSet<QString> m_domainNames;             // the declared types known to be domains on the server
     QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
     quint64 m_statements = 0;
     quint64 m_roundTrips = 0;

@@ -27,6 +27,9 @@ struct ServerSql
     QStringList domains;       // the declared types the statement names that the server keeps as domains
     bool unknownNames = false; // it names something the names given did not hold
     QStringList unknown;       // those names, lower-case
+    QString newTable;          // the table the statement creates, as the server will store its name
+    QStringList newColumns;    // that table's columns, as it stores them
+    QString newIndex;          // the index the statement creates, lower-case
 };
 
 // Rewrites a statement written for the local engine (SQLite's dialect, as the program writes it) for the

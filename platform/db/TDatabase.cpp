@@ -730,9 +730,11 @@ void TDatabase::Compact(const QString &schema)
         throw EDatabaseError(QStringLiteral("Databázi nelze setřást během transakce"));
     endReadSnapshot();
     if (OnServer()) {
+        QStringList tables;
         for (const QString &table : TableNames(schema))
-            m_engine->server->exec(
-                QStringLiteral("VACUUM %1.%2").arg(QuoteIdentifier(serverSchema(schema)), QuoteIdentifier(table)));
+            tables << QuoteIdentifier(serverSchema(schema)) + QLatin1Char('.') + QuoteIdentifier(table);
+        if (!tables.isEmpty()) // all of them in one statement, one round trip
+            m_engine->server->exec(QStringLiteral("VACUUM ") + tables.join(QLatin1Char(',')));
         return;
     }
     SqliteStatement st(m_engine->db, QStringLiteral("VACUUM %1").arg(QuoteIdentifier(schema)));
@@ -764,6 +766,43 @@ int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
     st->exec();
     AnyTableChanged();
     return st->changes();
+}
+
+void TDatabase::ExecScript(const QStringList &statements)
+{
+    if (statements.isEmpty())
+        return;
+    const bool ownTransaction = !InTransaction();
+    if (ownTransaction)
+        StartTransaction();
+    try {
+        if (OnServer()) {
+            m_engine->server->execScript(statements);
+        } else {
+            // Inside the caller's unit of work a failure takes back only the script.
+            if (!ownTransaction)
+                execPlain(m_engine->db, "SAVEPOINT tovrel_script");
+            try {
+                for (const QString &sql : statements)
+                    PrepareStatement(*this, sql)->exec();
+            } catch (...) {
+                if (!ownTransaction) // the statement's error is the one to tell
+                    sqlite3_exec(m_engine->db, "ROLLBACK TO tovrel_script; RELEASE tovrel_script", nullptr, nullptr,
+                                 nullptr);
+                throw;
+            }
+            if (!ownTransaction)
+                execPlain(m_engine->db, "RELEASE tovrel_script");
+        }
+        if (ownTransaction)
+            Commit();
+    } catch (...) {
+        if (ownTransaction)
+            Rollback();
+        AnyTableChanged();
+        throw;
+    }
+    AnyTableChanged();
 }
 
 QVariant TDatabase::SelectValue(const QString &sql, const QVariantList &params)
@@ -937,34 +976,43 @@ const QString CopyAlias = QStringLiteral("tovrel_copy_source");
 
 bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite)
 {
-    const QString ident = TableIdentifier(tableName);
+    return CopyTablesFrom(sourceFolder, {tableName}, overwrite) == 1;
+}
+
+int TDatabase::CopyTablesFrom(const QString &sourceFolder, const QStringList &tableNames, bool overwrite)
+{
+    QStringList idents;
+    for (const QString &name : tableNames)
+        idents << TableIdentifier(name);
+    int copied = 0;
     // A folder on the other engine (a private copy of the shared data on a server) is read row by row.
-    if (ServerOf(sourceFolder) != m_engine->serverInfo && !isMemory(sourceFolder))
-        return copyTableAcross(sourceFolder, ident, overwrite);
+    if (ServerOf(sourceFolder) != m_engine->serverInfo && !isMemory(sourceFolder)) {
+        for (const QString &ident : std::as_const(idents)) {
+            if (!copyTableAcross(sourceFolder, ident, overwrite))
+                break;
+            ++copied;
+        }
+        return copied;
+    }
     AddAlias(CopyAlias, sourceFolder);
     const auto detach = qScopeGuard([this] { RemoveAlias(CopyAlias); });
-    if (SchemaFor(CopyAlias) == QLatin1String("main"))
-        return TableExists(QStringLiteral("main"), ident); // the same file: nothing to copy
+    const QString source = SchemaFor(CopyAlias);
+    if (source == QLatin1String("main")) { // the same file: nothing to copy
+        while (copied < idents.size() && TableExists(QStringLiteral("main"), idents[copied]))
+            ++copied;
+        return copied;
+    }
     if (OnServer())
-        return copyTableOnServer(SchemaFor(CopyAlias), ident, overwrite);
-    QString storedName;
-    const QStringList statements = createStatements(m_engine->db, SchemaFor(CopyAlias), ident, storedName);
-    if (statements.isEmpty())
-        return false;
-    if (!overwrite && TableExists(QStringLiteral("main"), ident))
-        return true;
+        return copyTablesOnServer(serverSchema(source), idents, overwrite);
     const bool ownTransaction = !InTransaction();
     if (ownTransaction)
         StartTransaction();
     try {
-        QString oldName;
-        if (!createStatements(m_engine->db, QStringLiteral("main"), ident, oldName).isEmpty())
-            ExecSQL(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(oldName)));
-        // The stored statements name no schema: they create in the main file.
-        for (const QString &sql : statements)
-            ExecSQL(sql);
-        ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1")
-                    .arg(QuoteIdentifier(storedName), QuoteIdentifier(SchemaFor(CopyAlias))));
+        for (const QString &ident : std::as_const(idents)) {
+            if (!copyLocalTable(source, ident, overwrite))
+                break;
+            ++copied;
+        }
         if (ownTransaction)
             Commit();
     } catch (...) {
@@ -972,6 +1020,25 @@ bool TDatabase::CopyTableFrom(const QString &sourceFolder, const QString &tableN
             Rollback();
         throw;
     }
+    return copied;
+}
+
+bool TDatabase::copyLocalTable(const QString &sourceSchema, const QString &ident, bool overwrite)
+{
+    QString storedName;
+    const QStringList statements = createStatements(m_engine->db, sourceSchema, ident, storedName);
+    if (statements.isEmpty())
+        return false;
+    if (!overwrite && TableExists(QStringLiteral("main"), ident))
+        return true;
+    QString oldName;
+    if (!createStatements(m_engine->db, QStringLiteral("main"), ident, oldName).isEmpty())
+        ExecSQL(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(oldName)));
+    // The stored statements name no schema: they create in the main file.
+    for (const QString &sql : statements)
+        ExecSQL(sql);
+    ExecSQL(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1")
+                .arg(QuoteIdentifier(storedName), QuoteIdentifier(sourceSchema)));
     TableChanged(QStringLiteral("main"), ident);
     return true;
 }
@@ -1053,44 +1120,59 @@ QList<TIndexInfo> TDatabase::serverIndexes(const QString &schema, const QString 
     return indexes;
 }
 
-bool TDatabase::copyTableOnServer(const QString &sourceSchema, const QString &ident, bool overwrite)
+int TDatabase::copyTablesOnServer(const QString &sourceSchema, const QStringList &idents, bool overwrite)
 {
-    const auto found = m_engine->server->query(
-        QStringLiteral("SELECT t.tablename FROM pg_tables t WHERE t.schemaname = $1 AND upper(t.tablename) = $2"),
-        {serverSchema(sourceSchema), ident});
-    if (found.empty())
-        return false;
-    const QString storedName = found.front().value(0).toString();
-    if (!overwrite && TableExists(QStringLiteral("main"), ident))
-        return true;
-    const QString source = QuoteIdentifier(serverSchema(sourceSchema));
+    // What the two schemas hold of these tables, and the source's indexes: then every copy in one piece.
+    const QString names = ServerArrayLiteral(idents);
+    const auto storedNames = [&](const QString &schema) {
+        QHash<QString, QString> stored;
+        for (const QVariantList &row : m_engine->server->query(
+                 QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = $1 AND "
+                                "upper(tablename) = ANY($2::text[])"),
+                 {schema, names}))
+            stored.insert(row[0].toString().toUpper(), row[0].toString());
+        return stored;
+    };
+    const QHash<QString, QString> sourceTables = storedNames(sourceSchema);
+    const QHash<QString, QString> targetTables = storedNames(m_engine->serverSchema);
+    QHash<QString, QStringList> indexes; // upper-case table → its indexes' statements, oldest first
+    for (const QVariantList &row : m_engine->server->query(
+             QStringLiteral("SELECT upper(t.relname), pg_get_indexdef(x.indexrelid) FROM pg_index x "
+                            "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+                            "WHERE n.nspname = $1 AND upper(t.relname) = ANY($2::text[]) ORDER BY x.indexrelid"),
+             {sourceSchema, names}))
+        indexes[row[0].toString()] << row[1].toString();
+    const QString source = QuoteIdentifier(sourceSchema);
     const QString target = QuoteIdentifier(m_engine->serverSchema);
-    const QString table = QuoteIdentifier(storedName);
-    const auto indexes = m_engine->server->query(
-        QStringLiteral("SELECT pg_get_indexdef(x.indexrelid) FROM pg_index x JOIN pg_class t ON t.oid = x.indrelid "
-                       "JOIN pg_namespace n ON n.oid = t.relnamespace WHERE n.nspname = $1 AND t.relname = $2 "
-                       "ORDER BY x.indexrelid"),
-        {serverSchema(sourceSchema), storedName});
+    QStringList script;
+    QStringList copiedNames;
+    int copied = 0;
+    for (const QString &ident : idents) {
+        const auto found = sourceTables.constFind(ident);
+        if (found == sourceTables.cend())
+            break;
+        ++copied;
+        if (targetTables.contains(ident) && !overwrite)
+            continue;
+        if (const auto old = targetTables.constFind(ident); old != targetTables.cend())
+            script << QStringLiteral("DROP TABLE %1.%2").arg(target, QuoteIdentifier(*old));
+        const QString table = QuoteIdentifier(*found);
+        script << QStringLiteral("CREATE TABLE %1.%2 (LIKE %3.%2 INCLUDING DEFAULTS INCLUDING CONSTRAINTS)")
+                      .arg(target, table, source);
+        // The server writes an index's statement with its table's schema, which is the only one it names.
+        for (QString sql : indexes.value(ident))
+            script << sql.replace(QStringLiteral(" ON ") + sourceSchema + QLatin1Char('.'),
+                                  QStringLiteral(" ON ") + m_engine->serverSchema + QLatin1Char('.'));
+        script << QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2").arg(target, table, source);
+        copiedNames << ident;
+    }
+    if (script.isEmpty())
+        return copied;
     const bool ownTransaction = !InTransaction();
     if (ownTransaction)
         StartTransaction();
     try {
-        for (const QVariantList &row : m_engine->server->query(
-                 QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = $1 AND upper(tablename) = $2"),
-                 {m_engine->serverSchema, ident}))
-            m_engine->server->exec(QStringLiteral("DROP TABLE %1.%2").arg(target, QuoteIdentifier(row[0].toString())));
-        m_engine->server->exec(
-            QStringLiteral("CREATE TABLE %1.%2 (LIKE %3.%2 INCLUDING DEFAULTS INCLUDING CONSTRAINTS)")
-                .arg(target, table, source));
-        // The server writes an index's statement with its table's schema, which is the only one it names.
-        for (const QVariantList &row : indexes) {
-            QString sql = row[0].toString();
-            sql.replace(QStringLiteral(" ON ") + serverSchema(sourceSchema) + QLatin1Char('.'),
-                        QStringLiteral(" ON ") + m_engine->serverSchema + QLatin1Char('.'));
-            m_engine->server->exec(sql);
-        }
-        m_engine->server->exec(QStringLiteral("INSERT INTO %1.%2 SELECT * FROM %3.%2").arg(target, table, source));
-        m_engine->server->namesChanged();
+        m_engine->server->execServerScript(script);
         if (ownTransaction)
             Commit();
     } catch (...) {
@@ -1098,8 +1180,17 @@ bool TDatabase::copyTableOnServer(const QString &sourceSchema, const QString &id
             Rollback();
         throw;
     }
-    TableChanged(QStringLiteral("main"), ident);
-    return true;
+    for (const QString &ident : std::as_const(copiedNames))
+        TableChanged(QStringLiteral("main"), ident);
+    return copied;
+}
+
+int TDatabaseEngine::copyTablesOnServer(TDatabase &target, const TDatabase &source, const QStringList &tableNames)
+{
+    QStringList idents;
+    for (const QString &name : tableNames)
+        idents << TDatabase::TableIdentifier(name);
+    return target.copyTablesOnServer(source.m_engine->serverSchema, idents, true);
 }
 
 std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql)

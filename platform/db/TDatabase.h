@@ -145,6 +145,9 @@ public:
 
     // Runs SQL with bound values; returns the number of changed rows.
     int ExecSQL(const QString &sql, const QVariantList &params = {});
+    // Runs statements without values (tables' declarations and their indexes) as one piece: all of them,
+    // or none when one fails. On a server they go in one round trip.
+    void ExecScript(const QStringList &statements);
     // Runs a query with bound values; the first column of its first row, null when there is no row.
     QVariant SelectValue(const QString &sql, const QVariantList &params = {});
 
@@ -166,6 +169,9 @@ public:
     // database's own file. A table of that name here is replaced when overwrite, else kept. False,
     // changing nothing, when the source has no such table.
     bool CopyTableFrom(const QString &sourceFolder, const QString &tableName, bool overwrite);
+    // The same for several tables of one folder, in their order, as one unit of work (on a server in one
+    // round trip). Answers how many were copied (or kept) before the first the source does not have.
+    int CopyTablesFrom(const QString &sourceFolder, const QStringList &tableNames, bool overwrite);
 
     // Versions let the cursors of one table (clones, other datasets) see each other's writes.
     quint64 TableVersion(const QString &schema, const QString &table) const;
@@ -215,7 +221,8 @@ private:
     void updateSearchPath();
     QList<TColumnInfo> serverColumns(const QString &schema, const QString &ident) const;
     QList<TIndexInfo> serverIndexes(const QString &schema, const QString &ident) const;
-    bool copyTableOnServer(const QString &sourceSchema, const QString &ident, bool overwrite);
+    int copyTablesOnServer(const QString &sourceSchema, const QStringList &idents, bool overwrite);
+    bool copyLocalTable(const QString &sourceSchema, const QString &ident, bool overwrite);
     bool copyTableAcross(const QString &sourceFolder, const QString &ident, bool overwrite);
     void installLockManagers();
     void endReadSnapshot();

@@ -1522,7 +1522,7 @@ void TTable::changeOrder(const QString &indexName, const QString &indexFieldName
     Resync();
 }
 
-void TTable::writeIndex(const TIndexDef &def)
+QString TTable::indexStatement(const TIndexDef &def) const
 {
     QStringList terms;
     for (const QString &name : def.FieldList()) {
@@ -1538,10 +1538,10 @@ void TTable::writeIndex(const TIndexDef &def)
     }
     const QString name = (def.Options & ixPrimary) ? QString() : def.Name;
     const bool unique = def.Options & (ixUnique | ixPrimary);
-    database()->ExecSQL(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-                            .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(m_schema),
-                                 QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name),
-                                 QuoteIdentifier(m_ident), terms.join(QLatin1Char(','))));
+    return QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(m_schema),
+             QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + name), QuoteIdentifier(m_ident),
+             terms.join(QLatin1Char(',')));
 }
 
 void TTable::AddIndex(const QString &name, const QString &fields, TIndexOptions options)
@@ -1551,7 +1551,7 @@ void TTable::AddIndex(const QString &name, const QString &fields, TIndexOptions 
     m_ident = TDatabase::TableIdentifier(m_tableName);
     if (!Active())
         readFieldDefs();
-    writeIndex(TIndexDef{name, fields, options});
+    database()->ExecSQL(indexStatement(TIndexDef{name, fields, options}));
     UpdateIndexDefs();
 }
 
@@ -1832,31 +1832,27 @@ bool TTable::Exists() const
 
 void TTable::CreateTable()
 {
+    const QStringList statements = CreateTableStatements();
+    if (database()->TableExists(m_schema, m_ident))
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' již existuje").arg(m_tableName));
+    database()->ExecScript(statements);
+}
+
+QStringList TTable::CreateTableStatements()
+{
     checkInactive();
     TDatabase *db = database();
     m_schema = db->SchemaFor(m_databaseName);
     m_ident = TDatabase::TableIdentifier(m_tableName);
-    if (db->TableExists(m_schema, m_ident))
-        throw EDatabaseError(QStringLiteral("Tabulka '%1' již existuje").arg(m_tableName));
     if (FieldDefs().Count() == 0)
         throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá žádná pole").arg(m_tableName));
     QStringList columns;
     for (const TFieldDef &def : FieldDefs().list())
         columns << def.columnDeclaration();
-    const bool ownTransaction = !db->InTransaction();
-    if (ownTransaction)
-        db->StartTransaction();
-    try {
-        db->ExecSQL(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName(), columns.join(QLatin1Char(','))));
-        for (const TIndexDef &def : m_indexDefs.list())
-            writeIndex(def);
-        if (ownTransaction)
-            db->Commit();
-    } catch (...) {
-        if (ownTransaction)
-            db->Rollback();
-        throw;
-    }
+    QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)").arg(qualifiedName(), columns.join(QLatin1Char(',')))};
+    for (const TIndexDef &def : m_indexDefs.list())
+        statements << indexStatement(def);
+    return statements;
 }
 
 void TTable::AddField(const TFieldDef &def)
@@ -1866,6 +1862,29 @@ void TTable::AddField(const TFieldDef &def)
     m_schema = db->SchemaFor(m_databaseName);
     m_ident = TDatabase::TableIdentifier(m_tableName);
     db->ExecSQL(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName(), def.columnDeclaration()));
+    db->TableChanged(m_schema, m_ident);
+}
+
+void TTable::UpdateStructure(const TFieldDefs &fields, const TIndexDefs &indexes)
+{
+    checkInactive();
+    TDatabase *db = database();
+    m_schema = db->SchemaFor(m_databaseName);
+    m_ident = TDatabase::TableIdentifier(m_tableName);
+    UpdateIndexDefs();
+    QStringList statements;
+    for (const TFieldDef &def : fields.list())
+        if (!FieldDefs().Find(def.Name)) {
+            statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName(), def.columnDeclaration());
+            FieldDefs().Add(def);
+        }
+    for (const TIndexDef &def : m_indexDefs.list())
+        statements << QStringLiteral("DROP INDEX %1.%2")
+                          .arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + def.Name));
+    for (const TIndexDef &def : indexes.list())
+        statements << indexStatement(def);
+    db->ExecScript(statements);
+    m_indexDefs = indexes;
     db->TableChanged(m_schema, m_ident);
 }
 
@@ -1901,7 +1920,7 @@ void TTable::RestructureTable()
         db->ExecSQL(QStringLiteral("DROP TABLE %1").arg(qualifiedName()));
         db->ExecSQL(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(target, QuoteIdentifier(m_ident)));
         for (const TIndexDef &def : m_indexDefs.list())
-            writeIndex(def);
+            db->ExecSQL(indexStatement(def));
         if (ownTransaction)
             db->Commit();
     } catch (...) {

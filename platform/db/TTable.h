@@ -69,8 +69,15 @@ public:
     // --- the stored table
     bool Exists() const;
     void CreateTable(); // from FieldDefs and IndexDefs
+    // The statements CreateTable runs: the table's declaration, then its indexes. Several tables'
+    // statements may run together (TDatabase::ExecScript).
+    QStringList CreateTableStatements();
     // Adds a column to the stored table; its records get the column's default or blank.
     void AddField(const TFieldDef &def);
+    // Adds the fields the stored table lacks and makes its indexes anew, in one piece (on a server in one
+    // round trip). FieldDefs are the stored fields as UpdateFieldDefs read them; the stored columns keep
+    // their checks and collations (RestructureTable changes those).
+    void UpdateStructure(const TFieldDefs &fields, const TIndexDefs &indexes);
     // Rebuilds the stored table with FieldDefs and IndexDefs, keeping the records of the fields that
     // both have; other indexes and column checks are gone.
     void RestructureTable();
@@ -183,7 +190,7 @@ private:
     Identity shownIdentity() const;
     Identity identityOf(const QVariantList &columns) const;
     QString identityCondition(const QList<int> &columns) const;
-    void writeIndex(const TIndexDef &def);
+    QString indexStatement(const TIndexDef &def) const;
 
     TDatabase *m_database = nullptr;
     QString m_databaseName;

@@ -2,6 +2,7 @@
 
 #include "data/schema/FolderBuilders.h"
 #include "data/schema/SessionDataSets.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TTable.h"
 
@@ -172,6 +173,31 @@ TEST_F(BuilderRun, DataSetThatFailsToReopenStaysClosedAndTheOthersReopen)
         return step < 2;
     });
     EXPECT_FALSE(broken.Active());
+    EXPECT_TRUE(dataSet->Active());
+}
+
+// The second table's name is that of the first one's key, which both engines refuse: the error names it,
+// the first table stays, the third is not made.
+TEST_F(BuilderRun, ATableThatCannotBeMadeIsNamedAndTheTablesBeforeItStay)
+{
+    const auto table = [](const char *name, int step) {
+        TTableDef def;
+        def.name = QString::fromLatin1(name);
+        def.step = step;
+        def.fields = {TTableFieldDef{QStringLiteral("Kod"), TFieldCode::Long, 0, false}};
+        def.primaryKey = {QStringLiteral("Kod")};
+        return def;
+    };
+    const std::vector<TTableDef> tables{table("Prvni.DB", 1), table("Prvni$.DB", 2), table("Treti.DB", 3)};
+    const TDataFolderDef folder{QStringLiteral("POKUS"), QStringLiteral("CreatePokusTables"), &tables};
+    try {
+        BuildFolderTables(*database, folder);
+        ADD_FAILURE() << "the folder was built";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Tabulku Prvni$.DB nelze vytvořit: ")))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(storedTables(*database), QStringList{QStringLiteral("PRVNI")});
     EXPECT_TRUE(dataSet->Active());
 }
 
