@@ -45,7 +45,7 @@ void BuildFolderTables(TDatabase &database, const TDataFolderDef &folder, const 
             break;
         if (stored.contains(TDatabase::TableIdentifier(table.name))) {
             createMissing();
-            rebuilt = BuildTable(database, table) || rebuilt;
+            rebuilt = BuildTable(database, table, true) || rebuilt;
         } else {
             missing.push_back(&table);
         }

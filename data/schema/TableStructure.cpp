@@ -149,7 +149,13 @@ bool BuildTable(TDatabase &database, const TTableDef &table)
 {
     TTable stored(&database);
     stored.SetTableName(table.name);
-    const bool exists = stored.Exists();
+    return BuildTable(database, table, stored.Exists());
+}
+
+bool BuildTable(TDatabase &database, const TTableDef &table, bool exists)
+{
+    TTable stored(&database);
+    stored.SetTableName(table.name);
     try {
         const TFieldDefs fields = FieldDefsFor(table);
         const TIndexDefs indexes = IndexDefsFor(table);

@@ -17,6 +17,8 @@ TIndexDefs IndexDefsFor(const TTableDef &table);
 // anew. Answers whether an existing table was rebuilt (its file then wants packing). A failure throws
 // EDatabaseError naming the table; the table stays as it was.
 bool BuildTable(TDatabase &database, const TTableDef &table);
+// The same where the caller knows whether the table exists.
+bool BuildTable(TDatabase &database, const TTableDef &table, bool exists);
 // Creates the tables of the definitions, none of which the folder has yet, in one piece (on a server in
 // one round trip). When that fails they are built one by one, so that the error names the table, and
 // those before it are made.

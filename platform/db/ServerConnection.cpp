@@ -495,7 +495,7 @@ void ServerConnection::ensureDomains(const QStringList &declared)
         readDomains();
 }
 
-void ServerConnection::execScript(const QStringList &sql)
+void ServerConnection::execScript(const QStringList &sql, qint64 writerKey)
 {
     if (readSnapshot)
         readSnapshot->beforeChange();
@@ -520,8 +520,8 @@ void ServerConnection::execScript(const QStringList &sql)
                     made.insert(column.toLower());
                 }
             }
-            if (!out.newIndex.isEmpty())
-                made.insert(out.newIndex);
+            if (!out.indexName.isEmpty()) // an index: no table's or column's name to look up
+                made.insert(out.indexName);
             for (const QString &name : std::as_const(out.unknown))
                 if (!made.contains(name) && !m_absentNames.contains(name) && !unknown.contains(name))
                     unknown << name;
@@ -542,29 +542,47 @@ void ServerConnection::execScript(const QStringList &sql)
     QStringList serverSql;
     for (const ServerSql &out : translated)
         serverSql << out.sql;
-    execServerScript(serverSql);
+    execServerScript(serverSql, writerKey);
 }
 
-void ServerConnection::execServerScript(const QStringList &serverSql)
+void ServerConnection::execServerScript(const QStringList &serverSql, qint64 writerKey)
 {
     if (readSnapshot)
         readSnapshot->beforeChange();
+    const bool ownTransaction = writerKey != 0 && !inTransaction();
+    const QByteArray key = QByteArray::number(writerKey);
+    const char *keyValue = key.constData();
     std::vector<QByteArray> texts;
     texts.reserve(size_t(serverSql.size()));
     std::vector<std::function<int()>> commands;
+    const auto plain = [this](const char *text) {
+        return [this, text] { return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0); };
+    };
+    if (ownTransaction) {
+        commands.push_back(plain("BEGIN"));
+        commands.push_back([this, keyValue] {
+            const char *values[] = {keyValue};
+            return PQsendQueryParams(m_conn, "SELECT pg_advisory_xact_lock($1::bigint)", 1, nullptr, values, nullptr,
+                                     nullptr, 0);
+        });
+    }
     for (const QString &sql : serverSql) {
         texts.push_back(sql.toUtf8());
-        const char *text = texts.back().constData();
-        commands.push_back(
-            [this, text] { return PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0); });
+        commands.push_back(plain(texts.back().constData()));
     }
+    if (ownTransaction)
+        commands.push_back(plain("COMMIT"));
     std::vector<Result> results;
     for (pg_result *r : run(commands))
         results.emplace_back(r);
     namesChanged();
-    for (size_t i = 0; i < results.size(); ++i)
-        if (!succeeded(results[i].get()))
-            throwServerError(results[i].get(), m_conn, m_place, serverSql[qsizetype(i)]);
+    const auto failed = std::find_if(results.cbegin(), results.cend(), [](const Result &r) { return !succeeded(r.get()); });
+    if (failed == results.cend())
+        return;
+    if (ownTransaction && inTransaction())
+        Result(PQexec(m_conn, "ROLLBACK"));
+    const qsizetype statement = qsizetype(failed - results.cbegin()) - (ownTransaction ? 2 : 0);
+    throwServerError(failed->get(), m_conn, m_place, serverSql.value(statement));
 }
 
 bool ServerConnection::inTransaction() const

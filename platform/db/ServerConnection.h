@@ -74,10 +74,11 @@ public:
     std::vector<QVariantList> query(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {}) { query(sql, params); }
     // Statements of the program's SQL without parameters, sent together in one round trip: all of them
-    // or, when one fails, none (inside a transaction; outside one they are a transaction of their own).
-    void execScript(const QStringList &sql);
+    // or, when one fails, none. Inside a transaction they are part of it; outside one, given the writer's
+    // lock, they are a transaction of their own, begun under that lock and committed in the same round trip.
+    void execScript(const QStringList &sql, qint64 writerKey = 0);
     // The same for statements in the server's own SQL.
-    void execServerScript(const QStringList &serverSql);
+    void execServerScript(const QStringList &serverSql, qint64 writerKey = 0);
     // Changed names: a name a translation does not know is looked up again, once until the next change.
     void namesChanged()
     {

@@ -188,8 +188,10 @@ public:
                 name = next(next(name));
             m_newTable = name;
         }
-        if (m_createIndex) {
-            // The new index's name, past "IF NOT EXISTS" and a schema.
+        const bool dropIndex =
+            first >= 0 && isWord(m_t[first], "drop") && second >= 0 && isWord(m_t[second], "index");
+        if (m_createIndex || dropIndex) {
+            // The index's name, past "IF [NOT] EXISTS" and a schema.
             int name = next(m_uniqueIndex ? third : second);
             while (name >= 0 && (isWord(m_t[size_t(name)], "if") || isWord(m_t[size_t(name)], "not") ||
                                  isWord(m_t[size_t(name)], "exists")))
@@ -197,7 +199,7 @@ public:
             if (name >= 0 && next(name) >= 0 && m_t[size_t(next(name))].text == QLatin1String("."))
                 name = next(next(name));
             if (name >= 0 && isName(m_t[size_t(name)]) && !isWord(m_t[size_t(name)], "on"))
-                m_newIndex = name;
+                m_index = name;
         }
     }
 
@@ -328,8 +330,8 @@ public:
                     continue;
                 }
             }
-            if (i == m_newIndex)
-                out.newIndex = lower;
+            if (i == m_index)
+                out.indexName = lower;
             if (i == m_newTable) {
                 // as the statement below writes it
                 const QString stored = storedName(lower);
@@ -603,7 +605,7 @@ private:
     QHash<QString, QString> m_aliases;    // the statement's own names after AS, lower-case → as written
     QHash<QString, QString> m_newColumns; // a new table's columns, lower-case → as written
     int m_newTable = -1;                  // the token that names a new table
-    int m_newIndex = -1;                  // the token that names a new index
+    int m_index = -1;                     // the token that names an index made or dropped
     int m_insertSelect = -1;              // an insert of all columns: where its column list goes
     int m_insertStar = -1;
     QString m_insertColumns;

@@ -29,7 +29,7 @@ struct ServerSql
     QStringList unknown;       // those names, lower-case
     QString newTable;          // the table the statement creates, as the server will store its name
     QStringList newColumns;    // that table's columns, as it stores them
-    QString newIndex;          // the index the statement creates, lower-case
+    QString indexName;         // the index the statement creates or drops, lower-case
 };
 
 // Rewrites a statement written for the local engine (SQLite's dialect, as the program writes it) for the

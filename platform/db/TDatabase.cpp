@@ -773,36 +773,37 @@ void TDatabase::ExecScript(const QStringList &statements)
     if (statements.isEmpty())
         return;
     const bool ownTransaction = !InTransaction();
-    if (ownTransaction)
+    const auto changed = qScopeGuard([this] { AnyTableChanged(); });
+    if (OnServer()) {
+        // Outside a unit of work the script is one of its own, begun and committed in the same round trip.
+        if (ownTransaction)
+            endReadSnapshot();
+        m_engine->server->execScript(statements, ownTransaction ? m_engine->writerKey : 0);
+        return;
+    }
+    if (ownTransaction) {
         StartTransaction();
-    try {
-        if (OnServer()) {
-            m_engine->server->execScript(statements);
-        } else {
-            // Inside the caller's unit of work a failure takes back only the script.
-            if (!ownTransaction)
-                execPlain(m_engine->db, "SAVEPOINT tovrel_script");
-            try {
-                for (const QString &sql : statements)
-                    PrepareStatement(*this, sql)->exec();
-            } catch (...) {
-                if (!ownTransaction) // the statement's error is the one to tell
-                    sqlite3_exec(m_engine->db, "ROLLBACK TO tovrel_script; RELEASE tovrel_script", nullptr, nullptr,
-                                 nullptr);
-                throw;
-            }
-            if (!ownTransaction)
-                execPlain(m_engine->db, "RELEASE tovrel_script");
-        }
-        if (ownTransaction)
+        try {
+            for (const QString &sql : statements)
+                PrepareStatement(*this, sql)->exec();
             Commit();
-    } catch (...) {
-        if (ownTransaction)
+        } catch (...) {
             Rollback();
-        AnyTableChanged();
+            throw;
+        }
+        return;
+    }
+    // Inside the caller's unit of work a failure takes back only the script.
+    execPlain(m_engine->db, "SAVEPOINT tovrel_script");
+    try {
+        for (const QString &sql : statements)
+            PrepareStatement(*this, sql)->exec();
+    } catch (...) {
+        // the statement's error is the one to tell
+        sqlite3_exec(m_engine->db, "ROLLBACK TO tovrel_script; RELEASE tovrel_script", nullptr, nullptr, nullptr);
         throw;
     }
-    AnyTableChanged();
+    execPlain(m_engine->db, "RELEASE tovrel_script");
 }
 
 QVariant TDatabase::SelectValue(const QString &sql, const QVariantList &params)
@@ -1168,18 +1169,11 @@ int TDatabase::copyTablesOnServer(const QString &sourceSchema, const QStringList
     }
     if (script.isEmpty())
         return copied;
+    // Outside a unit of work the copies are one of their own, begun and committed in the same round trip.
     const bool ownTransaction = !InTransaction();
     if (ownTransaction)
-        StartTransaction();
-    try {
-        m_engine->server->execServerScript(script);
-        if (ownTransaction)
-            Commit();
-    } catch (...) {
-        if (ownTransaction)
-            Rollback();
-        throw;
-    }
+        endReadSnapshot();
+    m_engine->server->execServerScript(script, ownTransaction ? m_engine->writerKey : 0);
     for (const QString &ident : std::as_const(copiedNames))
         TableChanged(QStringLiteral("main"), ident);
     return copied;

@@ -5,6 +5,7 @@
 #include "data/company/CompanyObjects.h"
 #include "ledger/DataModL.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServer.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ protected:
     QStringList standardTexts();
     std::unique_ptr<TFTable> documentTable(TDatabase *database) { return DocumentTable(database); }
 
+    TestServerDatabase serverDatabase; // first made, last gone
     QTemporaryDir dir;
     std::unique_ptr<TBoPrgParam> param;
     TDataModuleContext context;

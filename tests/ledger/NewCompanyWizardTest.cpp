@@ -11,6 +11,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TField.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -64,6 +65,7 @@ TEST(NewCompanyWizard, CompanyHasItsRecordAndListsAndOpens)
         {"example, double entry", "P", true, "431", "FAD", true, true},
     };
     QTemporaryDir root;
+    TestProgramRoot programRoot(root.path());
     ASSERT_TRUE(root.isValid());
     ScriptedMessages messages;
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));

@@ -12,6 +12,7 @@
 #include "data/company/TBoFirmy.h"
 #include "lib/datasets/FDBTable.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QDate>
 #include <QDir>
@@ -28,6 +29,7 @@ using TableList = std::initializer_list<TFTable *>;
 TEST(LedgerWithCompany, OpeningACompanyOpensTheLedgerModule)
 {
     QTemporaryDir root;
+    TestProgramRoot programRoot(root.path());
     ASSERT_TRUE(root.isValid());
     ScriptedMessages messages;
     RegisterLedger();

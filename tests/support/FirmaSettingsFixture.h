@@ -3,6 +3,7 @@
 #include "ledger/settings/TfmFirmaNastaveni.h"
 
 #include "platform/sys/Exception.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ protected:
     std::unique_ptr<TBoFirma> storedFirma() const;
 
     QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
     // The entries of every discrepancy window shown; the window is answered with Close.
     QStringList discrepancies;
     ScriptedMessages *messages = nullptr;

@@ -1,5 +1,6 @@
 #include "tests/support/TestServer.h"
 
+#include "platform/db/ServerConnection.h"
 #include "platform/db/TDatabase.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,36 @@ int freeLoopbackPort()
 }
 
 constexpr const char *ServerVariable = "TOVREL_TEST_SERVER";
+
+// This run's own server, for the client programs that make and drop its databases.
+struct OwnServer
+{
+    QString bin;
+    QString socketFolder;
+    int port = 0;
+};
+
+OwnServer &ownServer()
+{
+    static OwnServer own;
+    return own;
+}
+
+void runClient(const QString &program, const QStringList &arguments)
+{
+    const OwnServer &own = ownServer();
+    if (own.bin.isEmpty())
+        throw std::runtime_error("this test run has no server of its own");
+    QProcess process;
+    process.start(QDir(own.bin).filePath(program),
+                  QStringList{QStringLiteral("-h"), own.socketFolder, QStringLiteral("-p"), QString::number(own.port),
+                              QStringLiteral("-U"), QStringLiteral("tovrel")} +
+                      arguments);
+    if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw std::runtime_error(QStringLiteral("%1 failed: %2")
+                                     .arg(program, QString::fromLocal8Bit(process.readAllStandardError()))
+                                     .toStdString());
+}
 } // namespace
 
 TestServer::TestServer()
@@ -81,8 +112,13 @@ TestServer::TestServer()
                         "else \"$1\" -D \"$2\" -m immediate stop; fi >/dev/null 2>&1; rm -rf \"$4\""),
          QString::number(QCoreApplication::applicationPid()), QDir(m_bin).filePath(QStringLiteral("pg_ctl")), data,
          m_user, m_dir.path()});
-    run(QStringLiteral("createdb"), {QStringLiteral("-h"), m_dir.path(), QStringLiteral("-p"), QString::number(m_port),
-                                     QStringLiteral("-U"), QStringLiteral("tovrel"), QStringLiteral("tovrel")});
+    for (const QString &database : {QStringLiteral("tovrel"), EmptyTemplate()})
+        run(QStringLiteral("createdb"),
+            {QStringLiteral("-h"), m_dir.path(), QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"),
+             QStringLiteral("tovrel"), database});
+    // The first connection makes what the program needs in every database; the template has it then.
+    ServerConnection prepare(
+        QStringLiteral("host=%1 port=%2 user=tovrel dbname=%3").arg(m_dir.path()).arg(m_port).arg(EmptyTemplate()));
 }
 
 TestServer::~TestServer()
@@ -127,6 +163,7 @@ std::unique_ptr<TestServer> TestServer::ApplyTestEngine()
     if (qEnvironmentVariable("TOVREL_TEST_ENGINE").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0)
         return nullptr;
     auto server = std::make_unique<TestServer>();
+    ownServer() = OwnServer{server->m_bin, server->m_dir.path(), server->m_port};
     qputenv(ServerVariable, server->connectionInfo().toUtf8());
     TDatabase::SetServer(QString(), server->connectionInfo());
     return server;
@@ -143,4 +180,51 @@ QString TestServer::Shared()
         return shared;
     static const std::unique_ptr<TestServer> own = std::make_unique<TestServer>();
     return own->connectionInfo();
+}
+
+void TestServer::CreateDatabase(const QString &name, const QString &templateName)
+{
+    runClient(QStringLiteral("createdb"), {QStringLiteral("-T"), templateName, name});
+}
+
+void TestServer::DropDatabase(const QString &name)
+{
+    runClient(QStringLiteral("dropdb"), {QStringLiteral("--force"), name});
+}
+
+QString TestServer::ConnectionTo(const QString &database)
+{
+    const OwnServer &own = ownServer();
+    return QStringLiteral("host=%1 port=%2 user=tovrel dbname=%3").arg(own.socketFolder).arg(own.port).arg(database);
+}
+
+TestServerDatabase::TestServerDatabase(const QString &root, const QString &templateName)
+    : m_root(root)
+{
+    if (ownServer().bin.isEmpty())
+        return; // local files, or a child process of a test on its parent's server
+    static int made = 0;
+    m_name = QStringLiteral("test_%1").arg(++made);
+    TestServer::CreateDatabase(m_name, templateName);
+    const QString connection = TestServer::ConnectionTo(m_name);
+    TDatabase::SetServer(QString(), connection);
+    if (!root.isEmpty())
+        TDatabase::SetServer(root, connection);
+    qputenv(ServerVariable, connection.toUtf8()); // the test's child processes
+}
+
+TestServerDatabase::~TestServerDatabase()
+{
+    if (m_name.isEmpty())
+        return;
+    const QString main = TestServer::ConnectionTo(QStringLiteral("tovrel"));
+    TDatabase::SetServer(QString(), main);
+    if (!m_root.isEmpty())
+        TDatabase::SetServer(m_root, main);
+    qputenv(ServerVariable, main.toUtf8());
+    try {
+        TestServer::DropDatabase(m_name);
+    } catch (const std::exception &) {
+        // the server goes with the run anyway
+    }
 }

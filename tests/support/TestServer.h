@@ -30,6 +30,15 @@ public:
     // call and stopped when the program ends. Child processes of the test do not learn of the latter.
     static QString Shared();
 
+    // On this run's own server: a database made from a template database (copied as it is, so nobody may
+    // be connected to the template) and dropped again, whoever is still connected. The connection
+    // string of a database of this run's server.
+    static void CreateDatabase(const QString &name, const QString &templateName);
+    static void DropDatabase(const QString &name);
+    static QString ConnectionTo(const QString &database);
+    // The empty database every test database starts from: the program's collations made already.
+    static QString EmptyTemplate() { return QStringLiteral("tovrel_template"); }
+
 private:
     QString run(const QString &program, const QStringList &arguments) const;
 
@@ -37,4 +46,22 @@ private:
     QString m_bin;
     QString m_user; // the system user the server runs as; empty for the current one
     int m_port = 0;
+};
+
+// On the server engine, every folder of the test keeps its tables in a database of its own, made for the
+// object from a template database (by default an empty one) and dropped when it goes: what one test
+// leaves on the server neither slows the tests after it nor meets them. A template made for a data root
+// (its folders' schemas named from their place under it) is given that root. Nothing on local files.
+class TestServerDatabase
+{
+public:
+    explicit TestServerDatabase(const QString &root = QString(),
+                                const QString &templateName = TestServer::EmptyTemplate());
+    ~TestServerDatabase();
+    TestServerDatabase(const TestServerDatabase &) = delete;
+    TestServerDatabase &operator=(const TestServerDatabase &) = delete;
+
+private:
+    QString m_root;
+    QString m_name; // empty on local files
 };

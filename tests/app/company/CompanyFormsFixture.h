@@ -2,6 +2,7 @@
 
 #include "app/company/TfmFirmaPruvA.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -48,6 +49,7 @@ protected:
     static void whenModal(std::function<void()> step);
 
     QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
     std::optional<ScriptedMessages> messages;
     std::vector<MessageRequest> shown;
     int defaultsWritten = 0;

@@ -14,6 +14,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/TTabSet.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -67,6 +68,7 @@ protected:
     static bool locate(int id) { return clients().Locate(QStringLiteral("Id"), id, {}); }
 
     QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
     ScriptedMessages *messages = nullptr;
     QList<int> ids;
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/EventPump.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -82,6 +83,7 @@ protected:
     }
 
     QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
     ScriptedMessages messages;
     int shownRows = -1;
 };

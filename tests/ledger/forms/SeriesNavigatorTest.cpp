@@ -18,6 +18,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/EventPump.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QApplication>
 #include <QDate>
@@ -136,6 +137,7 @@ protected:
     }
 
     QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
     ScriptedMessages messages;
 };
 

@@ -26,6 +26,7 @@
 #include "platform/ui/TGridColumns.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -128,6 +129,7 @@ protected:
     }
 
     QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
     ScriptedMessages *messages = nullptr;
     bool changeAllowed = true;
     bool withAccounts = true;

@@ -33,6 +33,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/TGridColumns.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestProgramRoot.h"
 
 #include <QApplication>
 #include <QDate>
@@ -166,6 +167,7 @@ protected:
     }
 
     QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
     ScriptedMessages *messages = nullptr;
     std::function<void()> beforeDialog;
     int firmaId = 0;

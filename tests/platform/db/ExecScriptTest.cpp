@@ -86,7 +86,11 @@ TEST_P(ExecScript, RunsWholeOrNotAtAll)
     EXPECT_EQ(otherTables(), c.tables);
     if (!c.indexes.isEmpty())
         EXPECT_EQ(indexesOf(*db, QStringLiteral("NOVA")), c.indexes);
-    // The connection goes on: the new tables take rows.
+    // The connection goes on, whether the script ran or not: the tables take rows.
+    auto people = makeTable();
+    people->Open();
+    addPerson(*people, 1, QStringLiteral("Dvořák"));
+    EXPECT_EQ(column(*people, QStringLiteral("Jmeno")), QStringList{QStringLiteral("Dvořák")});
     if (c.tables.contains(QStringLiteral("NOVA")))
         EXPECT_EQ(db->ExecSQL(QStringLiteral("INSERT INTO NOVA (\"Kod\") VALUES (?)"), {1}), 1);
 }
