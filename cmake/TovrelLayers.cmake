@@ -66,6 +66,10 @@ endfunction()
 # documents into a company, killed halfway and reopened (TOVREL_TEST_ENGINE=postgresql runs them all there).
 set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting)
 
+# Executables whose cases each make a company, by the number of shares they run in: on a database
+# server a company costs seconds, and one process of them all would outlast the time limit.
+set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2)
+
 # One test executable per folder of tests/ that holds sources (tests/support is their shared code).
 function(tovrel_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS
@@ -99,11 +103,29 @@ function(tovrel_tests)
     target_link_libraries(${name} PRIVATE tovrel_testsupport)
     target_precompile_headers(${name} REUSE_FROM tovrel_testsupport)
     tovrel_autogen_follows(${name})
-    # One CTest test per executable: starting a process per test case costs more than the cases.
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
-      TIMEOUT 600)
+    # One CTest test per executable: starting a process per test case costs more than the cases. An
+    # executable of many dear cases runs as several shares of them side by side.
+    set(shards 1)
+    foreach(entry ${TOVREL_TEST_SHARDS})
+      if(entry MATCHES "^${name}=([0-9]+)$")
+        set(shards ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(shards EQUAL 1)
+      add_test(NAME ${name} COMMAND ${name})
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
+        TIMEOUT 600)
+    else()
+      math(EXPR last "${shards} - 1")
+      foreach(shard RANGE ${last})
+        math(EXPR number "${shard} + 1")
+        add_test(NAME ${name}_${number}of${shards} COMMAND ${name})
+        set_tests_properties(${name}_${number}of${shards} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
+          TIMEOUT 600)
+      endforeach()
+    endif()
     # The data layer's own suite and the end-to-end scenario run on the database server as well.
     if(name IN_LIST TOVREL_SERVER_TESTS)
       add_test(NAME ${name}_postgresql COMMAND ${name})

@@ -292,9 +292,7 @@ void TBankaRules::removeLines()
     }
     for (const TBankaPUhradaLine &line : lines) {
         if (m_dm.Posting().UnpostFromDenik({rada, cislo, line.Klic}, true, 0, true) != TPostResult::Posted) {
-            ShowErrorMsg(Caption(), QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v "
-                                                   "deníku provedené změny. Můžete také v prvotním dokladu nastavit "
-                                                   "způsob účtování P a zaúčtování provést později."));
+            ShowErrorMsg(Caption(), PostingFailedText());
             Abort();
         }
         UpdatePZFromItem(m_dm, Caption(), BankaPUhrada(db, line), {}, true);

@@ -44,9 +44,6 @@ namespace {
 
 const QString kJournalBusy = QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
                                             "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku.");
-const QString kPostingFailed = QStringLiteral(
-    "Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. Můžete také v "
-    "prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
 
 const char *const kVatAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
 
@@ -409,10 +406,7 @@ void TBankaPRules::headerTotals()
     } catch (const Exception &e) {
         if (m_dm.taBanka->State() == dsEdit)
             m_dm.taBanka->Cancel();
-        ShowErrorMsg(Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
-                                               "údajů a vazeb spusťte údržbu dat.")
-                                    .arg(TBankaRules::Caption(), e.Message()));
-        Abort();
+        AbortUpdateFailed(Caption(), TBankaRules::Caption(), e.Message());
     }
 }
 
@@ -555,7 +549,7 @@ void TBankaPRules::BeforeDelete()
                                            true) != TPostResult::Posted) {
             restoreAfterFailure();
             letHeaderGo();
-            ShowErrorMsg(Caption(), kPostingFailed);
+            ShowErrorMsg(Caption(), PostingFailedText());
             Abort();
         }
     } catch (const EAbort &) {
@@ -566,10 +560,7 @@ void TBankaPRules::BeforeDelete()
         // A delete has no "save anyway": the line stays with its payment and journal lines.
         restoreAfterFailure();
         letHeaderGo();
-        ShowErrorMsg(Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
-                                               "údajů a vazeb spusťte údržbu dat.")
-                                    .arg(context, e.Message()));
-        Abort();
+        AbortUpdateFailed(Caption(), context, e.Message());
     }
 }
 

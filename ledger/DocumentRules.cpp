@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PostingService.h"
@@ -26,9 +27,6 @@ namespace {
 const QString kZpusobUctovani = QStringLiteral("ZpusobUctovani");
 const QString kUctovano = QStringLiteral("Uctovano");
 
-const QString kPostingFailed = QStringLiteral(
-    "Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. Můžete také v "
-    "prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
 const QString kJournalBusy = QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
                                             "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku.");
 
@@ -382,7 +380,7 @@ void TDocumentRules::rollback()
 void TDocumentRules::postingRefused()
 {
     rollback();
-    ShowErrorMsg(Caption(), kPostingFailed);
+    ShowErrorMsg(Caption(), PostingFailedText());
     Abort();
 }
 
@@ -476,9 +474,6 @@ void TDocumentRules::BeforeDelete()
     } catch (const Exception &e) {
         // A delete has no "save anyway": the document stays with its totals and journal lines.
         m_table.RollbackUnit();
-        ShowErrorMsg(Caption(), QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
-                                               "údajů a vazeb spusťte údržbu dat.")
-                                    .arg(context, e.Message()));
-        Abort();
+        AbortUpdateFailed(Caption(), context, e.Message());
     }
 }

@@ -11,6 +11,7 @@
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/SummaryDocument.h"
+#include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 
@@ -361,41 +362,8 @@ bool TPokladnaRules::PostLines()
     const bool zaloha = field("ZalohaUct")->AsBoolean() && zpracovat && !datumDph->IsNull() &&
                         datumDph->AsDateTime().date() >= kZalohyOd;
     const bool eu = !zaloha && zpracovat && str("SmerPlatby") == u"V" && field("Filler2")->AsBoolean();
-    std::vector<TPostToDenikArgs> calls;
-    if (!zaloha && !eu) {
-        calls.push_back(plain);
-    } else {
-        TPostToDenikArgs base = plain;
-        base.ZpracovatDPH = false;
-        base.TypDPH.clear();
-        base.DPHz = base.DPHs = 0;
-        calls.push_back(base);
-        const auto accounts =
-            selectRow(db,
-                      QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs FROM LSDPH "
-                                     "WHERE TypDPH = ?"),
-                      {blankAsNull(str("TypDPH"))});
-        const auto account = [&](int i) { return accounts ? accounts->at(i).toString() : QString(); };
-        const bool prijem = str("SmerPlatby") == u"P";
-        const auto vatLine = [&](double amount, int poradi, const QString &ucetDph, const QString &ucetProti) {
-            TPostToDenikArgs line = base;
-            line.Castka = amount;
-            line.ReplaceAll = false;
-            line.Poradi = poradi;
-            if (zaloha) {
-                line.UcetMD = prijem ? settings.UcetZalohPrijate : ucetDph;
-                line.UcetD = prijem ? ucetDph : settings.UcetZalohPoskytnute;
-            } else {
-                line.UcetMD = ucetProti;
-                line.UcetD = ucetDph;
-            }
-            calls.push_back(line);
-        };
-        if (num("DPHz") != 0)
-            vatLine(num("DPHz"), 1, account(0), account(2));
-        if (num("DPHs") != 0)
-            vatLine(num("DPHs"), 2, account(1), account(3));
-    }
+    const std::vector<TPostToDenikArgs> calls =
+        zaloha || eu ? VatSplitPostings(db, settings, plain, zaloha) : std::vector<TPostToDenikArgs>{plain};
     for (const TPostToDenikArgs &call : calls)
         if (m_dm.Posting().PostToDenik(call) != TPostResult::Posted)
             return false;

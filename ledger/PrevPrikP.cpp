@@ -51,11 +51,7 @@ TPrevPrikPRules::~TPrevPrikPRules()
 void TPrevPrikPRules::bind()
 {
     TFTable &t = *m_dm.taPrevPrikP;
-    t.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
-    t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
-    t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
-    t.BeforePost = [this](TDataSet &) { BeforePost(); };
-    t.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    BindItemRecordEvents(t, *this);
     // A cancelled item change leaves the order unchanged: its edit ends, and with it the lock.
     t.AfterCancel = [this](TDataSet &) {
         if (m_dm.taPrevPrik->State() == dsEdit)
@@ -193,11 +189,7 @@ void TPrevPrikPRules::withHeader(const std::function<void()> &itemStep)
     RunItemUnit(
         *m_dm.dbS(), itemStep, [this] { m_header.UpdateTotals(); }, [this] { restoreAfterFailure(); }, pz,
         [](const QString &context, const QString &message) {
-            ShowErrorMsg(TPrevPrikRules::Caption(),
-                         QStringLiteral("Nelze aktualizovat údaje v tabulce %1. %2\r\nPro opravu součtovaných "
-                                        "údajů a vazeb spusťte údržbu dat.")
-                             .arg(context, message));
-            Abort();
+            AbortUpdateFailed(TPrevPrikRules::Caption(), context, message);
         });
     m_old.reset();
 }

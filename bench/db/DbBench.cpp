@@ -376,23 +376,8 @@ BENCHMARK(SumThroughQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 void UpdateAndDeleteByKeyThroughQuery(benchmark::State &state)
 {
     Folder &f = million();
-    for (auto _ : state) {
-        TQuery update(f.db.get());
-        update.SetSQL("UPDATE RADKY SET Castka = Castka + :d WHERE UID = :id");
-        update.Prepare();
-        TQuery remove(f.db.get());
-        remove.SetSQL("DELETE FROM RADKY WHERE UID = :id");
-        remove.Prepare();
-        f.db->StartTransaction();
-        for (int i = 0; i < 10000; ++i) {
-            update.ParamByName("d") = 1;
-            update.ParamByName("id") = (i * 7919) % 1000000;
-            update.ExecSQL();
-            remove.ParamByName("id") = 1000000 + i; // no such row: the lookup is what is measured
-            remove.ExecSQL();
-        }
-        f.db->Rollback();
-    }
+    for (auto _ : state)
+        DataLayerTables::KeyedWrites(*f.db, 10000, 1000000);
 }
 BENCHMARK(UpdateAndDeleteByKeyThroughQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -164,23 +164,8 @@ void FilterFirstRow(benchmark::State &state, const QString &root)
 void KeyedWrites(benchmark::State &state, const QString &root)
 {
     TDatabase &db = walkedRows(root);
-    for (auto _ : state) {
-        TQuery update(&db);
-        update.SetSQL("UPDATE RADKY SET Castka = Castka + :d WHERE UID = :id");
-        update.Prepare();
-        TQuery remove(&db);
-        remove.SetSQL("DELETE FROM RADKY WHERE UID = :id");
-        remove.Prepare();
-        db.StartTransaction();
-        for (int i = 0; i < KeyedPairs; ++i) {
-            update.ParamByName("d") = 1;
-            update.ParamByName("id") = (i * 7919) % WalkRows;
-            update.ExecSQL();
-            remove.ParamByName("id") = WalkRows + i;
-            remove.ExecSQL();
-        }
-        db.Rollback();
-    }
+    for (auto _ : state)
+        DataLayerTables::KeyedWrites(db, KeyedPairs, WalkRows);
     state.counters["pairs/s"] =
         benchmark::Counter(double(state.iterations()) * KeyedPairs, benchmark::Counter::kIsRate);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
 
 #include <QString>
@@ -65,6 +66,27 @@ inline double SumCastka(TTable &t)
     for (t.First(); !t.Eof(); t.Next())
         sum += t.Fields(2)->AsFloat();
     return sum;
+}
+
+// Keyed writes through prepared queries in one unit, rolled back: Pairs updates that each find their
+// row among the Rows rows of RADKY, each with a delete that finds none (its lookup is what is measured).
+inline void KeyedWrites(TDatabase &db, int pairs, int rows)
+{
+    TQuery update(&db);
+    update.SetSQL("UPDATE RADKY SET Castka = Castka + :d WHERE UID = :id");
+    update.Prepare();
+    TQuery remove(&db);
+    remove.SetSQL("DELETE FROM RADKY WHERE UID = :id");
+    remove.Prepare();
+    db.StartTransaction();
+    for (int i = 0; i < pairs; ++i) {
+        update.ParamByName("d") = 1;
+        update.ParamByName("id") = (i * 7919) % rows;
+        update.ExecSQL();
+        remove.ParamByName("id") = rows + i;
+        remove.ExecSQL();
+    }
+    db.Rollback();
 }
 
 // Headers (HLAV: ID) and their detail rows (POL: ID, Radek, Castka; primary ID;Radek); the statements

@@ -9,9 +9,6 @@
 #include "platform/ui/MessageService.h"
 
 namespace {
-const QString kPostingFailed = QStringLiteral(
-    "Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. Můžete také v "
-    "prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
 
 QString caption(TItemAgenda agenda)
 {
@@ -109,33 +106,39 @@ std::vector<TPostToDenikArgs> ItemDenikPostings(TItemAgenda agenda, const TPosti
     if (!zaloha && !eu)
         return {plain};
 
-    TPostToDenikArgs base = plain;
     if (zaloha && agenda == TItemAgenda::Pokladna)
-        base.Doklad = item.DoklRada + item.DoklCislo;
+        plain.Doklad = item.DoklRada + item.DoklCislo;
+    return VatSplitPostings(engine.Database(), engine.Settings(), plain, zaloha);
+}
+
+std::vector<TPostToDenikArgs> VatSplitPostings(TDatabase &db, const TPostingSettings &settings,
+                                               const TPostToDenikArgs &plain, bool zaloha)
+{
+    TPostToDenikArgs base = plain;
     base.ZpracovatDPH = false;
     base.TypDPH.clear();
     base.DPHz = base.DPHs = 0;
     std::vector<TPostToDenikArgs> calls{base};
-    const TVatTypeAccounts vat = vatAccounts(engine.Database(), item.TypDPH);
-    const TPostingSettings &s = engine.Settings();
+    const TVatTypeAccounts vat = vatAccounts(db, plain.TypDPH);
+    const bool prijem = base.SmerPlatby == u"P";
     const auto vatLine = [&](double amount, int poradi, const QString &ucetDph, const QString &ucetProti) {
         TPostToDenikArgs line = base;
         line.Castka = amount;
         line.ReplaceAll = false;
         line.Poradi = poradi;
         if (zaloha) {
-            line.UcetMD = item.SmerPlatby == u"P" ? s.UcetZalohPrijate : ucetDph;
-            line.UcetD = item.SmerPlatby == u"P" ? ucetDph : s.UcetZalohPoskytnute;
+            line.UcetMD = prijem ? settings.UcetZalohPrijate : ucetDph;
+            line.UcetD = prijem ? ucetDph : settings.UcetZalohPoskytnute;
         } else {
             line.UcetMD = ucetProti;
             line.UcetD = ucetDph;
         }
         calls.push_back(line);
     };
-    if (item.DPHz != 0)
-        vatLine(item.DPHz, 1, vat.UcetDPHz, vat.UcetProtiDPHz);
-    if (item.DPHs != 0)
-        vatLine(item.DPHs, 2, vat.UcetDPHs, vat.UcetProtiDPHs);
+    if (plain.DPHz != 0)
+        vatLine(plain.DPHz, 1, vat.UcetDPHz, vat.UcetProtiDPHz);
+    if (plain.DPHs != 0)
+        vatLine(plain.DPHs, 2, vat.UcetDPHs, vat.UcetProtiDPHs);
     return calls;
 }
 
@@ -200,7 +203,7 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
         if (c.Editing)
             item.Uctovano = posted == TPostResult::Posted ? QStringLiteral("A") : QStringLiteral("N");
         if (!result)
-            ShowErrorMsg(caption(c.Agenda), kPostingFailed);
+            ShowErrorMsg(caption(c.Agenda), PostingFailedText());
         return result;
     }
     if (!c.Old || c.Old->ZpusobUctovani != u"A")
@@ -217,6 +220,6 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
     if (result && c.Editing)
         item.Uctovano = QStringLiteral("N");
     if (!result)
-        ShowErrorMsg(caption(c.Agenda), kPostingFailed);
+        ShowErrorMsg(caption(c.Agenda), PostingFailedText());
     return result;
 }

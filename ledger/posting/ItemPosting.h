@@ -9,7 +9,9 @@
 #include <optional>
 #include <vector>
 
+class TDatabase;
 class TPostingEngine;
+struct TPostingSettings;
 
 // The fields of a document item (a cash-voucher item, an internal-document item or a bank statement
 // line) that its posting reads, and those of its header.
@@ -40,6 +42,13 @@ enum class TItemAgenda
     IntDokl,
     Banka // a bank statement line, posted by itself under its statement
 };
+
+// A payment whose VAT is posted in lines of its own, an advance with VAT or EU VAT on a payout: its
+// plain line without its VAT, then a line for each VAT amount of it that is not 0 (order 1 the standard
+// rate, 2 the reduced), added to the first, between the VAT type's accounts and the company's advance
+// accounts (an advance received: advance to VAT, paid: VAT to advance) or the type's counter accounts.
+std::vector<TPostToDenikArgs> VatSplitPostings(TDatabase &db, const TPostingSettings &settings,
+                                               const TPostToDenikArgs &plain, bool zaloha);
 
 // The engine calls that post one item in double-entry books: one plain call, or the base line and its
 // VAT lines for an advance with VAT and for EU VAT on a payout (cash items only).

@@ -81,7 +81,7 @@ private:
 
 // The statements that read one direction of the order from a key: after a key whose first value is set
 // (it bounds the range of the index), after one whose first value is null, and the rows whose first value
-// is null where a scan meets them last (values read from high to low).
+// is null where a scan meets them last (values read from high to low; a count counts them in seek).
 struct TTable::Keyset
 {
     std::unique_ptr<DbStatement> seek;
@@ -539,10 +539,18 @@ void TTable::prepareKeyset()
     const auto keyset = [&](const QString &what, bool backward) {
         auto k = std::make_unique<Keyset>();
         k->counts = what.startsWith(QLatin1String("count("));
-        k->seek = PrepareStatement(*database(), keysetSelect(what, backward, true, false));
+        const bool nullsApart = !m_keyParts.isEmpty() && m_keyParts[0].descending != backward;
+        if (k->counts && nullsApart) {
+            // Both parts counted by one statement: one round trip on a server.
+            k->seek = PrepareStatement(*database(), QStringLiteral("SELECT (%1)+(%2)")
+                                                        .arg(keysetSelect(what, backward, true, false),
+                                                             keysetSelect(what, backward, false, true)));
+        } else {
+            k->seek = PrepareStatement(*database(), keysetSelect(what, backward, true, false));
+            if (nullsApart)
+                k->nulls = PrepareStatement(*database(), keysetSelect(what, backward, false, true));
+        }
         k->null = PrepareStatement(*database(), keysetSelect(what, backward, false, false));
-        if (!m_keyParts.isEmpty() && m_keyParts[0].descending != backward)
-            k->nulls = PrepareStatement(*database(), keysetSelect(what, backward, false, true));
         return k;
     };
     m_after = keyset(columns, false);

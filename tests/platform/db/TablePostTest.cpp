@@ -118,8 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, PostedRowPlacedByItsFilledKey,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A post is one statement on either engine (on a server one round trip): the row written comes back
-// with it, and the cursor puts it in its place without reading it or its neighbours again.
-TEST_F(TablePost, APostIsOneStatement)
+// with it, and the cursor puts it in its place without reading it or its neighbours again. Only a row
+// beyond the part of the table read so far has its place counted and the page there read.
+TEST_F(TablePost, StatementsOfAPost)
 {
     createDoklady(0, 600);
     createRadky();
@@ -132,6 +133,7 @@ TEST_F(TablePost, APostIsOneStatement)
         std::function<std::unique_ptr<TTable>()> open; // read as a user would before the change
         std::function<void(TTable &)> change;          // left unposted
         int shown;                                     // Cislo of the record the cursor stands on after the post
+        quint64 statements = 1;
     };
     const auto doklady = [this](const QString &index, const QString &filter = QString()) {
         auto t = makeTable(QStringLiteral("DOKLADY"));
@@ -182,6 +184,8 @@ TEST_F(TablePost, APostIsOneStatement)
          [&](TTable &t) { append(t, 7001, 400); }, 7001},
         {"record outside the filter", [&] { return doklady(QString(), QStringLiteral("Poradi > 300")); },
          [&](TTable &t) { append(t, 7002, 1); }, 0},
+        {"first append beyond the part read", [&] { return doklady(QStringLiteral("ixPoradi")); },
+         [&](TTable &t) { append(t, 7005, 6000); }, 7005, 3},
         {"second of two appends beyond the part read",
          [&] {
              auto t = doklady(QStringLiteral("ixPoradi"));
@@ -214,7 +218,7 @@ TEST_F(TablePost, APostIsOneStatement)
         {
             StatementCount count(*db);
             t->Post();
-            EXPECT_EQ(count(), 1u);
+            EXPECT_EQ(count(), c.statements);
         }
         if (c.shown != 0) {
             EXPECT_EQ(cislo(*t), c.shown);
