@@ -6,6 +6,7 @@
 #include "app/MainMenuItems.h"
 #include "app/QFAbsMdi.h"
 #include "app/QFMain.h"
+#include "app/Utf8Text.h"
 #include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -25,11 +26,6 @@ constexpr int HelpDoubleEntryClosing = 207020;
 
 const std::array<const char *, 3> ToolbarNames = {"tbFunkce", "tbAgendy", "tbNavigator"};
 
-QString Text(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 void PreviewBasicReport(TfmMain &main, const TMainMenuItem &)
 {
     if (TfmAbs *active = main.GetActiveChild())
@@ -47,7 +43,7 @@ void PrintBasicReport(TfmMain &main, const TMainMenuItem &)
 void GuardedAgenda(TfmMain &main, const TMainMenuItem &item, int entityId, const QString &refusal)
 {
     if (MayUseFunction(entityId) && main.CheckNoUnsavedRecords(refusal))
-        OpenAgenda(Text(item.Agenda));
+        OpenAgenda(Utf8Text(item.Agenda));
 }
 
 // A restore replaces the data under every window, so none of them may stay open.
@@ -62,7 +58,7 @@ void Restore(TfmMain &main, const TMainMenuItem &item)
                                    "poté spusťte obnovu znovu."));
         return;
     }
-    OpenAgenda(Text(item.Agenda));
+    OpenAgenda(Utf8Text(item.Agenda));
 }
 
 void AccountingClosingHelp(TfmMain &, const TMainMenuItem &item)
@@ -71,9 +67,9 @@ void AccountingClosingHelp(TfmMain &, const TMainMenuItem &item)
     if (!firma)
         return;
     if (firma->IsJU())
-        RunCommand(Text(item.Command), QString::number(HelpSingleEntryClosing));
+        RunCommand(Utf8Text(item.Command), QString::number(HelpSingleEntryClosing));
     else if (firma->IsPU())
-        RunCommand(Text(item.Command), QString::number(HelpDoubleEntryClosing));
+        RunCommand(Utf8Text(item.Command), QString::number(HelpDoubleEntryClosing));
 }
 
 void Calculator(TfmMain &main, const TMainMenuItem &item)
@@ -81,7 +77,7 @@ void Calculator(TfmMain &main, const TMainMenuItem &item)
     // A data window may compute the value of its own field instead.
     if (TfmAbs *active = main.GetActiveChild(); active && active->ExecCalculator())
         return;
-    OpenAgenda(Text(item.Agenda));
+    OpenAgenda(Utf8Text(item.Agenda));
 }
 
 // Toggles the active window between its default size and the size the user gave it.
@@ -125,7 +121,7 @@ void Tile(TfmMain &main, Qt::Orientation orientation)
 
 void ToggleToolbar(TfmMain &main, const QString &itemName, const char *toolbarName)
 {
-    QToolBar *toolbar = main.Toolbar(Text(toolbarName));
+    QToolBar *toolbar = main.Toolbar(Utf8Text(toolbarName));
     const bool show = !toolbar->isVisibleTo(&main);
     toolbar->setVisible(show);
     main.MenuItem(itemName)->setChecked(show);
@@ -134,14 +130,14 @@ void ToggleToolbar(TfmMain &main, const QString &itemName, const char *toolbarNa
 bool IsAnyToolbarVisible(const TfmMain &main)
 {
     return std::any_of(ToolbarNames.begin(), ToolbarNames.end(),
-                       [&](const char *name) { return main.Toolbar(Text(name))->isVisibleTo(&main); });
+                       [&](const char *name) { return main.Toolbar(Utf8Text(name))->isVisibleTo(&main); });
 }
 
 void ToggleAllToolbars(TfmMain &main, const TMainMenuItem &)
 {
     const bool show = !IsAnyToolbarVisible(main);
     for (const char *name : ToolbarNames)
-        main.Toolbar(Text(name))->setVisible(show);
+        main.Toolbar(Utf8Text(name))->setVisible(show);
     main.UpdateAllMenus();
 }
 
@@ -180,16 +176,16 @@ const struct
     {"miXTileHorz", [](TfmMain &main, const TMainMenuItem &) { Tile(main, Qt::Vertical); }},
     {"miXTileCasc", [](TfmMain &main, const TMainMenuItem &) { main.MdiArea()->cascadeSubWindows(); }},
     {"miXPanelFunkce",
-     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Text(item.Name), "tbFunkce"); }},
+     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Utf8Text(item.Name), "tbFunkce"); }},
     {"miXPanelAgendy",
-     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Text(item.Name), "tbAgendy"); }},
+     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Utf8Text(item.Name), "tbAgendy"); }},
     {"miXPanelNavigator",
-     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Text(item.Name), "tbNavigator"); }},
+     [](TfmMain &main, const TMainMenuItem &item) { ToggleToolbar(main, Utf8Text(item.Name), "tbNavigator"); }},
     {"miXPanelSideBar", [](TfmMain &main, const TMainMenuItem &) { main.ToggleWindowBar(); }},
     {"miXPanelyVse", ToggleAllToolbars},
-    {"miHZakony", [](TfmMain &, const TMainMenuItem &item) { RunCommand(Text(item.Command), GetLawsHelpFile()); }},
+    {"miHZakony", [](TfmMain &, const TMainMenuItem &item) { RunCommand(Utf8Text(item.Command), GetLawsHelpFile()); }},
     {"miHTiskopisObjednavky",
-     [](TfmMain &, const TMainMenuItem &item) { RunCommand(Text(item.Command), GetObjednavkaTemplateFile()); }},
+     [](TfmMain &, const TMainMenuItem &item) { RunCommand(Utf8Text(item.Command), GetObjednavkaTemplateFile()); }},
 };
 
 } // namespace

@@ -19,25 +19,13 @@
 #include "platform/ui/TDBText.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QResizeEvent>
-#include <QScreen>
 
 #include <algorithm>
-
-namespace {
-
-QRect ScreenRect()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
-} // namespace
 
 TfmAbs::TfmAbs(QWidget *parent)
     : TForm(parent)

@@ -5,22 +5,10 @@
 #include "lib/util/ExIniFile.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 #include <algorithm>
-
-namespace {
-
-QRect ScreenRect()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
-} // namespace
 
 TfmAbsUvodni::TfmAbsUvodni(QWidget *parent)
     : TfmAbs(parent)

@@ -7,6 +7,7 @@
 #include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
 #include "app/QFAbsMdi.h"
+#include "app/Utf8Text.h"
 #include "app/WindowPlacement.h"
 #include "app/users/TfmUzivatele.h"
 #include "data/DataModG.h"
@@ -24,12 +25,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,21 +44,10 @@ constexpr int DefaultWindowBarWidth = 72;
 const QString StartUpSection = QStringLiteral("StartUp");
 const QString ToolbarSection = QStringLiteral("Toolbars");
 
-QRect ScreenRect()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
-QString Text(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 // An item of a menu or a toolbar, offered disabled when what it runs is not there.
 TAction *NewMenuAction(QWidget *owner, const TMainMenuItem &def)
 {
-    auto *action = new TAction(owner, Text(def.Caption), QKeySequence(Text(def.ShortCut)));
+    auto *action = new TAction(owner, Utf8Text(def.Caption), QKeySequence(Utf8Text(def.ShortCut)));
     action->SetEnabled(IsMenuItemAvailable(def));
     action->SetVisible(!def.Hidden);
     return action;
@@ -152,15 +140,15 @@ void TfmMain::BuildMenus()
     const auto defs = MainMenuItems();
     const auto isSubmenu = [&](const QString &name) {
         return std::any_of(defs.begin(), defs.end(),
-                           [&](const TMainMenuItem &other) { return name == Text(other.Parent); });
+                           [&](const TMainMenuItem &other) { return name == Utf8Text(other.Parent); });
     };
     QHash<QString, QMenu *> menus;
     for (const TMainMenuItem &def : defs) {
-        const QString name = Text(def.Name);
-        QMenu *parentMenu = menus.value(Text(def.Parent));
+        const QString name = Utf8Text(def.Name);
+        QMenu *parentMenu = menus.value(Utf8Text(def.Parent));
         QAction *item = nullptr;
         if (!parentMenu) {
-            QMenu *menu = menuBar()->addMenu(Text(def.Caption));
+            QMenu *menu = menuBar()->addMenu(Utf8Text(def.Caption));
             menus.insert(name, menu);
             item = menu->menuAction();
         } else if (!*def.Caption) {
@@ -169,7 +157,7 @@ void TfmMain::BuildMenus()
             auto *action = NewMenuAction(this, def);
             action->OnExecute = [this, name](TAction &) { RunMenuItem(name); };
             if (isSubmenu(name)) {
-                auto *submenu = new QMenu(Text(def.Caption), this);
+                auto *submenu = new QMenu(Utf8Text(def.Caption), this);
                 action->setMenu(submenu);
                 menus.insert(name, submenu);
             }
@@ -177,14 +165,14 @@ void TfmMain::BuildMenus()
             item = action;
         }
         item->setObjectName(name);
-        item->setStatusTip(Text(def.Hint));
-        item->setToolTip(Text(def.Hint));
+        item->setStatusTip(Utf8Text(def.Hint));
+        item->setToolTip(Utf8Text(def.Hint));
         m_items.insert(name, item);
     }
     m_windowMenu = menus.value(QStringLiteral("miXOkno"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TfmMain::BuildWindowMenu);
     for (const char *name : {"miXPanelFunkce", "miXPanelAgendy", "miXPanelNavigator", "miXPanelSideBar"})
-        m_items.value(Text(name))->setCheckable(true);
+        m_items.value(Utf8Text(name))->setCheckable(true);
 }
 
 void TfmMain::BuildToolbars()
@@ -200,14 +188,14 @@ void TfmMain::BuildToolbars()
         {"tbFunkce", "Funkce", "Panel funkcí"},
     };
     for (const auto &bar : bars) {
-        auto *toolbar = new QToolBar(Text(bar.Caption), this);
-        toolbar->setObjectName(Text(bar.Name));
-        toolbar->setToolTip(Text(bar.Hint));
+        auto *toolbar = new QToolBar(Utf8Text(bar.Caption), this);
+        toolbar->setObjectName(Utf8Text(bar.Name));
+        toolbar->setToolTip(Utf8Text(bar.Hint));
         m_toolbars << toolbar;
     }
     for (const TMainMenuItem &def : ToolbarItems()) {
-        const QString name = Text(def.Name);
-        QToolBar *toolbar = Toolbar(Text(def.Parent));
+        const QString name = Utf8Text(def.Name);
+        QToolBar *toolbar = Toolbar(Utf8Text(def.Parent));
         QAction *item = nullptr;
         if (*def.Caption) {
             auto *action = NewMenuAction(this, def);
@@ -218,7 +206,7 @@ void TfmMain::BuildToolbars()
             item = toolbar->addSeparator();
         }
         item->setObjectName(name);
-        item->setToolTip(Text(def.Hint));
+        item->setToolTip(Utf8Text(def.Hint));
         m_items.insert(name, item);
     }
     // The templates of the active database window drop down from the button's arrow.
@@ -242,7 +230,7 @@ QToolBar *TfmMain::Toolbar(const QString &name) const
 void TfmMain::ArrangeToolbars()
 {
     for (const char *name : {"tbFunkce", "tbAgendy", "tbNavigator"}) {
-        QToolBar *toolbar = Toolbar(Text(name));
+        QToolBar *toolbar = Toolbar(Utf8Text(name));
         removeToolBar(toolbar);
         addToolBar(Qt::TopToolBarArea, toolbar);
         toolbar->show();
@@ -259,9 +247,9 @@ void TfmMain::RunMenuItem(const QString &name)
         return;
     }
     if (def->Agenda)
-        OpenAgenda(Text(def->Agenda));
+        OpenAgenda(Utf8Text(def->Agenda));
     if (def->Command)
-        RunCommand(Text(def->Command), Text(def->Argument));
+        RunCommand(Utf8Text(def->Command), Utf8Text(def->Argument));
 }
 
 void TfmMain::BuildWindowMenu()
@@ -293,11 +281,11 @@ void TfmMain::UpdateAllMenus()
     // What no module registered cannot be run: its items stay in place, disabled.
     for (const auto defs : {MainMenuItems(), ToolbarItems()})
         for (const TMainMenuItem &def : defs)
-            if (auto *action = qobject_cast<TAction *>(m_items.value(Text(def.Name)));
+            if (auto *action = qobject_cast<TAction *>(m_items.value(Utf8Text(def.Name)));
                 action && (def.Agenda || def.Command))
                 action->SetEnabled(IsMenuItemAvailable(def));
     const auto setEnabled = [this](const char *name, bool enabled) {
-        qobject_cast<TAction *>(m_items.value(Text(name)))->SetEnabled(enabled);
+        qobject_cast<TAction *>(m_items.value(Utf8Text(name)))->SetEnabled(enabled);
     };
     const bool companies =
         IsAgendaRegistered(m_settings.SpravaKlientu ? QStringLiteral("TfmGPoplatnici") : QStringLiteral("TfmFirmy"));
@@ -317,8 +305,8 @@ void TfmMain::UpdateAllMenus()
     for (const auto &[item, toolbar] :
          {std::pair{"miXPanelFunkce", "tbFunkce"}, std::pair{"miXPanelAgendy", "tbAgendy"},
           std::pair{"miXPanelNavigator", "tbNavigator"}}) {
-        const bool visible = Toolbar(Text(toolbar))->isVisibleTo(this);
-        m_items.value(Text(item))->setChecked(visible);
+        const bool visible = Toolbar(Utf8Text(toolbar))->isVisibleTo(this);
+        m_items.value(Utf8Text(item))->setChecked(visible);
         anyToolbar = anyToolbar || visible;
     }
     m_items.value(QStringLiteral("miXPanelSideBar"))->setChecked(WindowBarWidth() != 0);

@@ -124,7 +124,7 @@ const struct
 {
     const char *Name;
     TCommandHandler Handler;
-} Commands[] = {
+} ShellCommands[] = {
     {"SendDiagReport", [](const QString &) { SendDiagReport(); }},
     {"StartNewFirmaWizard", [](const QString &) { ShowFirmaPruvA(); }},
 };
@@ -135,7 +135,7 @@ void RegisterShellAgendas()
 {
     for (const auto &agenda : Agendas)
         RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
-    for (const auto &command : Commands)
+    for (const auto &command : ShellCommands)
         RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
     RegisterDbFormFrameCommands();
     TBoFirma::SetRunUdrzbaHandler(RunFirmaMaintenance);
@@ -145,7 +145,7 @@ void UnregisterShellAgendas()
 {
     for (const auto &agenda : Agendas)
         UnregisterAgenda(QString::fromLatin1(agenda.ClassName));
-    for (const auto &command : Commands)
+    for (const auto &command : ShellCommands)
         UnregisterCommand(QString::fromLatin1(command.Name));
     TBoFirma::SetRunUdrzbaHandler(nullptr);
     UnregisterDbFormFrameCommands();

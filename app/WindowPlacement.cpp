@@ -14,6 +14,12 @@ QRect ClampPlacement(qint64 left, qint64 top, qint64 width, qint64 height, const
     return QRect(int(l), int(t), int(w), int(h));
 }
 
+QRect ScreenRect()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
 QRect AvailableScreenRect()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -7,5 +7,8 @@
 // it. The values come as stored, so any integer is taken, however absurd.
 QRect ClampPlacement(qint64 left, qint64 top, qint64 width, qint64 height, const QRect &area);
 
+// The whole primary screen.
+QRect ScreenRect();
+
 // The part of the primary screen windows may take (without panels and task bars).
 QRect AvailableScreenRect();

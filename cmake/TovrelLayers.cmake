@@ -75,15 +75,19 @@ function(tovrel_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/tests/support/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.h)
   add_library(tovrel_testsupport STATIC ${support})
+  # The tests' main() stays an archive member of its own: a benchmark has its own main() and must not
+  # get this one along with the support code batched beside it.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(tovrel_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
-  # Tests of the scripts find them in the source tree.
-  target_compile_definitions(tovrel_testsupport PUBLIC TOVREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Every test source sees the readable printers of Qt values, so a failing comparison of texts or dates
   # shows them as text; the test executables share this one precompiled header.
   target_precompile_headers(tovrel_testsupport PRIVATE
-    ${TOVREL_PRECOMPILED} <QTemporaryDir> <QTest> <gtest/gtest.h> ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
+    ${TOVREL_PRECOMPILED} <QTemporaryDir> <QTest> <gtest/gtest.h> [["tests/support/QtPrinters.h"]])
   target_link_libraries(tovrel_testsupport PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS}
     Qt6::Test GTest::gtest GTest::gmock)
+  # Test fixtures live in anonymous namespaces; batched into one unit, GCC warns that a test class derived
+  # from one has internal linkage, which is what a test wants.
+  target_compile_options(tovrel_testsupport PUBLIC -Wno-subobject-linkage)
   tovrel_autogen_follows(tovrel_testsupport)
 
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
@@ -114,7 +118,7 @@ function(tovrel_tests)
     if(shards EQUAL 1)
       add_test(NAME ${name} COMMAND ${name})
       set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>"
         TIMEOUT 600)
     else()
       math(EXPR last "${shards} - 1")
@@ -122,7 +126,7 @@ function(tovrel_tests)
         math(EXPR number "${shard} + 1")
         add_test(NAME ${name}_${number}of${shards} COMMAND ${name})
         set_tests_properties(${name}_${number}of${shards} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
           TIMEOUT 600)
       endforeach()
     endif()
@@ -130,7 +134,7 @@ function(tovrel_tests)
     if(name IN_LIST TOVREL_SERVER_TESTS)
       add_test(NAME ${name}_postgresql COMMAND ${name})
       set_tests_properties(${name}_postgresql PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
         TIMEOUT 600)
     endif()
   endforeach()

@@ -1,8 +1,10 @@
 #include "ledger/AddressBook.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/LedgerLists.h"
+#include "ledger/NamedFields.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/SpanningUnitOfWork.h"
 #include "ledger/codelists/CalcFields.h"
@@ -43,30 +45,9 @@ const QString kUcetText =
     QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. Zkontrolujte bankovní účet.");
 const QString kBankaText = QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.");
 
-QString text(const TDataSet &table, const char *name)
-{
-    return table.FieldByName(QString::fromLatin1(name))->AsString();
-}
-
-TField &fieldOf(TDataSet &table, const char *name)
-{
-    return *table.FieldByName(QString::fromLatin1(name));
-}
-
 bool is(const TField &field, const char *name)
 {
     return field.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
-// Whether a check with the field (none: the whole record) covers the named field.
-bool covers(const TField *field, const char *name)
-{
-    return !field || is(*field, name);
-}
-
-bool isEditing(const TDataSet &table)
-{
-    return table.State() == dsEdit || table.State() == dsInsert || table.State() == dsSetKey;
 }
 
 const TTable *programBanks()
@@ -83,20 +64,20 @@ bool unsavedMenyBanky(TdmL &dm)
 // and the number each on its own, and the bank code.
 void checkAccount(TDataSet &table, TCheckList &list, TField *field)
 {
-    TField &baUcet = fieldOf(table, "BaUcet");
-    TField &kodBanky = fieldOf(table, "KodBanky");
-    if (covers(field, "BaUcet") && !baUcet.AsString().isEmpty() && !IsValidBankAccount(baUcet.AsString()))
+    TField &baUcet = FieldOf(table, "BaUcet");
+    TField &kodBanky = FieldOf(table, "KodBanky");
+    if (CoversField(field, "BaUcet") && !baUcet.AsString().isEmpty() && !IsValidBankAccount(baUcet.AsString()))
         list << TCheckEntry{kUcetText, &baUcet};
     const QString kod = kodBanky.AsString();
-    if (covers(field, "KodBanky") &&
+    if (CoversField(field, "KodBanky") &&
         ((!baUcet.AsString().isEmpty() && kod.isEmpty()) || (!kod.isEmpty() && DmGExists() && !BankaExists(kod))))
         list << TCheckEntry{kBankaText.arg(kod), &kodBanky};
 }
 
 bool checkSpecSym(TDataSet &table, TCheckList &list, TField *field)
 {
-    TField &specSym = fieldOf(table, "SpecSym");
-    if (!covers(field, "SpecSym") || IsDigitsOnly(specSym.AsString()))
+    TField &specSym = FieldOf(table, "SpecSym");
+    if (!CoversField(field, "SpecSym") || IsDigitsOnly(specSym.AsString()))
         return false;
     list << TCheckEntry{kSpecSymText, &specSym};
     return true;
@@ -123,7 +104,7 @@ bool showFindings(const QString &secondForm)
 // A typed value whose check finds errors is refused with them; warnings wait for the save.
 void refuseTypedErrors(TDataSet &t, TField &field, const std::function<void(TField *)> &clearAndCheck)
 {
-    if (!isEditing(t) || field.AsString().isEmpty())
+    if (!IsChanging(t) || field.AsString().isEmpty())
         return;
     clearAndCheck(&field);
     if (!SharedCheckLists().Errors.isEmpty()) {
@@ -134,7 +115,7 @@ void refuseTypedErrors(TDataSet &t, TField &field, const std::function<void(TFie
 
 void setMistoByPsc(TdmL &dm, TDataSet &table)
 {
-    TField &misto = fieldOf(table, "Misto");
+    TField &misto = FieldOf(table, "Misto");
     misto.SetValue(GetAdresyDefaultValue(dm, misto));
 }
 
@@ -190,7 +171,7 @@ void deletePartnerDetails(TdmL &dm, TAddressBookState &state)
 
 void afterPartnerPost(TdmL &dm)
 {
-    if (!IsIntegerText(text(*dm.taAdresy, "Firma")))
+    if (!IsIntegerText(FieldText(*dm.taAdresy, "Firma")))
         return;
     const QString next = NextPartnerCode(dm);
     TFTable &firma = *dm.taFirma;
@@ -213,15 +194,15 @@ void afterPartnerPost(TdmL &dm)
 
 void calcPartner(TdmL &dm, TDataSet &ds)
 {
-    const auto field = [&ds](const char *name) { return text(ds, name); };
-    fieldOf(ds, "CaCelyNazev").SetAsString(FormatNazevInformativni(field("Nazev"), field("Prijmeni"), field("Misto")));
-    fieldOf(ds, "CaCeleJmeno")
+    const auto field = [&ds](const char *name) { return FieldText(ds, name); };
+    FieldOf(ds, "CaCelyNazev").SetAsString(FormatNazevInformativni(field("Nazev"), field("Prijmeni"), field("Misto")));
+    FieldOf(ds, "CaCeleJmeno")
         .SetAsString(JoinWithSpaces(field("Titul"), field("KrestniJmeno"), field("Prijmeni"), field("ZaPrijmenim")));
-    fieldOf(ds, "CaPSC6").SetAsString(FormatPsc6(field("PSC")));
+    FieldOf(ds, "CaPSC6").SetAsString(FormatPsc6(field("PSC")));
     const QString stat = field("Stat");
-    fieldOf(ds, "CaNazevStatu")
+    FieldOf(ds, "CaNazevStatu")
         .SetAsString(CodeValue(*dm.taMeny, QStringLiteral("Stat"), stat, QStringLiteral("NazevStatu")).toString());
-    fieldOf(ds, "CaBanka")
+    FieldOf(ds, "CaBanka")
         .SetAsString(DmGExists()
                          ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), field("KodBanky"), QStringLiteral("Nazev"))
                                .toString()
@@ -268,15 +249,15 @@ void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
     t.AfterPost = [&dm](TDataSet &) { afterPartnerPost(dm); };
     t.OnNewRecord = [](TDataSet &ds) {
         for (const char *name : {"Dodavatel", "Odberatel", "OznamPovin", "PlatDPH"})
-            fieldOf(ds, name).SetAsBoolean(false);
+            FieldOf(ds, name).SetAsBoolean(false);
     };
     t.AfterOpen = [&dm, &t](TDataSet &) {
-        fieldOf(t, "PSC").OnChange = [&dm, &t](TField &psc) {
+        FieldOf(t, "PSC").OnChange = [&dm, &t](TField &psc) {
             if (!psc.AsString().isEmpty())
                 setMistoByPsc(dm, t);
         };
         for (const char *name : {"ICO", "BaUcet", "KodBanky", "SpecSym"})
-            fieldOf(t, name).OnValidate = [&dm, &t](TField &field) {
+            FieldOf(t, name).OnValidate = [&dm, &t](TField &field) {
                 refuseTypedErrors(t, field, [&dm](TField *f) { ClearAndCheckAdresy(dm, f); });
             };
     };
@@ -300,14 +281,14 @@ void hookDetails(TdmL &dm)
     };
     ucty.AfterOpen = [&dm, &ucty](TDataSet &) {
         for (const char *name : {"BaUcet", "KodBanky"})
-            fieldOf(ucty, name).OnChange = [&dm, &ucty](TField &field) {
+            FieldOf(ucty, name).OnChange = [&dm, &ucty](TField &field) {
                 refuseTypedErrors(ucty, field, [&dm](TField *f) { ClearAndCheckAdrUct(dm, f); });
             };
     };
     for (TFTable *t : {dm.taAdrOs, dm.taAdrAdr}) {
         guardDetail(*t);
         t->AfterOpen = [&dm, t](TDataSet &) {
-            fieldOf(*t, "PSC").OnChange = [&dm, t](TField &) { setMistoByPsc(dm, *t); };
+            FieldOf(*t, "PSC").OnChange = [&dm, t](TField &) { setMistoByPsc(dm, *t); };
         };
     }
 }
@@ -325,20 +306,20 @@ QVariant GetAdresyDefaultValue(TdmL &dm, const TField &field)
     if (!table)
         return field.Value();
     if (is(field, "Misto") && (table == dm.taAdresy || table == dm.taAdrOs || table == dm.taAdrAdr))
-        return GetObecByPsc(text(*table, "PSC"));
+        return GetObecByPsc(FieldText(*table, "PSC"));
     if (table != dm.taAdresy)
         return field.Value();
-    const QString psc = text(*table, "PSC");
+    const QString psc = FieldText(*table, "PSC");
     if (is(field, "Firma")) {
         if (!dm.taFirma->Active())
             dm.taFirma->Open();
-        return text(*dm.taFirma, "PristiCisloFirmy");
+        return FieldText(*dm.taFirma, "PristiCisloFirmy");
     }
     if (is(field, "Stat"))
         return IsSlovakPsc(psc) ? QStringLiteral("SK") : QStringLiteral("ČR");
     if (is(field, "DIC")) {
-        const QString stat = text(*table, "Stat");
-        const QString ico = text(*table, "ICO");
+        const QString stat = FieldText(*table, "Stat");
+        const QString ico = FieldText(*table, "ICO");
         if (stat == u"SK")
             return QString(QStringLiteral("SK") + ico);
         if (stat.isEmpty() || stat == u"ČR")
@@ -366,7 +347,7 @@ bool CheckAdresyErrors(TdmL &dm, TCheckList &errors, TField *field)
     checkSpecSym(*dm.taAdresy, errors, field);
     if (!field) {
         int count = 0;
-        CheckRequiredField(fieldOf(*dm.taAdresy, "Firma"), errors, count, false);
+        CheckRequiredField(FieldOf(*dm.taAdresy, "Firma"), errors, count, false);
     }
     return errors.size() > before;
 }
@@ -374,8 +355,8 @@ bool CheckAdresyErrors(TdmL &dm, TCheckList &errors, TField *field)
 bool CheckAdresyWarnings(TdmL &dm, TCheckList &warnings, TField *field)
 {
     const auto before = warnings.size();
-    TField &ico = fieldOf(*dm.taAdresy, "ICO");
-    if (covers(field, "ICO") && !ico.AsString().isEmpty() && !IsValidICO(ico.AsString()))
+    TField &ico = FieldOf(*dm.taAdresy, "ICO");
+    if (CoversField(field, "ICO") && !ico.AsString().isEmpty() && !IsValidICO(ico.AsString()))
         warnings << TCheckEntry{QStringLiteral("Chybné IČO. Není splněna kontrola na modulo 11. Prověřte jej."), &ico};
     checkAccount(*dm.taAdresy, warnings, field);
     return warnings.size() > before;
@@ -402,7 +383,7 @@ bool CheckAdrUct(TdmL &dm, TCheckList &errors, TField *field)
     checkSpecSym(t, errors, field);
     if (!field) {
         int count = 0;
-        CheckRequiredField(fieldOf(t, "BaUcet"), errors, count, false);
+        CheckRequiredField(FieldOf(t, "BaUcet"), errors, count, false);
     }
     checkAccount(t, errors, field);
     return errors.size() > before;

@@ -5,6 +5,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
 #include "ledger/ItemPayment.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
@@ -27,23 +28,13 @@
 namespace {
 
 const QString kLinesCaption = QStringLiteral("Položky bankovních výpisů");
-const QString kDoklRadaCislo = QStringLiteral("DoklRada;DoklCislo");
-
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-QDate dateOf(const QVariant &value)
-{
-    return value.isNull() ? QDate() : value.toDate();
-}
+const QString kBankaPMasterFields = QStringLiteral("DoklRada;DoklCislo");
 
 // The rate and unit of a currency in the currency list; 1 and 1 when it is not listed.
 std::pair<double, int> rateOf(TDatabase &db, const QString &mena)
 {
     TSqlStatement st(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"));
-    st.bindAll({blankAsNull(mena)});
+    st.bindAll({BlankAsNull(mena)});
     if (!st.step())
         return {1.0, 1};
     return {st.column(0).isNull() ? 1.0 : st.column(0).toDouble(), st.column(1).isNull() ? 1 : st.column(1).toInt()};
@@ -96,7 +87,7 @@ TBankaSoucty BankaSoucty(TDatabase &db, const QString &rada, const QString &cisl
     TBankaSoucty s;
     TSqlStatement st(db, QStringLiteral("SELECT SmerPlatby, COALESCE(Castka, 0), Druh FROM CBANKAP "
                                         "WHERE DoklRada = ? AND DoklCislo = ?"));
-    st.bindAll({blankAsNull(rada), blankAsNull(cislo)});
+    st.bindAll({BlankAsNull(rada), BlankAsNull(cislo)});
     while (st.step()) {
         ++s.PocetPolozek;
         const TBankaKreditDebet kd = BankaKreditDebet(st.column(0).toString(), st.column(1).toDouble());
@@ -180,7 +171,7 @@ QString TBankaRules::str(const char *name) const
 QString TBankaRules::Mena() const
 {
     return m_dm.dbS()
-        ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {blankAsNull(str("DoklRada"))})
+        ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {BlankAsNull(str("DoklRada"))})
         .toString();
 }
 
@@ -278,7 +269,7 @@ void TBankaRules::removeLines()
         std::vector<int> keys;
         while (st.step()) {
             keys.push_back(st.column(0).toInt());
-            vatDates.push_back(dateOf(st.column(1)));
+            vatDates.push_back(DateOf(st.column(1)));
         }
         for (const QDate &datum : vatDates)
             if (datum.isValid() && m_dm.dmL().IsInClosedObdobiDPH(datum, QDate())) {
@@ -310,7 +301,7 @@ bool TBankaRules::RelinkBankaP()
     if (p.MasterSource() && !p.MasterFields().isEmpty())
         return false;
     p.SetMasterSource(m_dm.DataSourceOf(m_dm.taBanka));
-    p.SetMasterFields(kDoklRadaCislo);
+    p.SetMasterFields(kBankaPMasterFields);
     return true;
 }
 

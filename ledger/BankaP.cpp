@@ -5,10 +5,12 @@
 #include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
 #include "ledger/ItemPayment.h"
 #include "ledger/PZVatTakeOver.h"
 #include "ledger/PaymentRules.h"
@@ -42,34 +44,14 @@
 
 namespace {
 
-const QString kJournalBusy = QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
-                                            "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku.");
+const QString kBankaPJournalBusy = QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
+                                                  "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku.");
 
 const char *const kVatAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"};
 
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-QDate dateOf(const QVariant &value)
-{
-    return value.isNull() ? QDate() : value.toDate();
-}
-
-bool isEditing(const TDataSet &dataSet)
-{
-    return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
-}
-
-bool isChanging(const TDataSet &dataSet)
-{
-    return isEditing(dataSet) || dataSet.State() == dsSetKey;
-}
-
 QString seriesMena(TDatabase &db, const QString &rada)
 {
-    return db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {blankAsNull(rada)}).toString();
+    return db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {BlankAsNull(rada)}).toString();
 }
 
 } // namespace
@@ -111,7 +93,7 @@ TBankaPUhradaLine BankaPUhradaLineOf(TDatabase &db, const QString &rada, const Q
     line.Castka = st.column(4).toDouble();
     line.CastkaCizi = st.column(5).toDouble();
     line.CastkaVlastni = st.column(6).toDouble();
-    line.Datum = dateOf(st.column(7));
+    line.Datum = DateOf(st.column(7));
     return line;
 }
 
@@ -121,7 +103,7 @@ TItemUhrada BankaPUhrada(TDatabase &db, const TBankaPUhradaLine &line)
     if (line.PZRada.isEmpty() && line.PZCislo.isEmpty())
         return u;
     TSqlStatement row(db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    row.bindAll({blankAsNull(line.PZRada), blankAsNull(line.PZCislo)});
+    row.bindAll({BlankAsNull(line.PZRada), BlankAsNull(line.PZCislo)});
     if (row.step()) {
         const TBankaPUhradaCastky c = BankaPUhradaCastky(
             row.column(0).toString(), row.column(1).toString(), line.SmerPlatby, seriesMena(db, line.DoklRada),
@@ -253,7 +235,7 @@ bool TBankaPRules::refuseOnBusyJournal() const
 {
     if (!m_dm.taDenik->Active() || m_dm.taDenik->State() == dsBrowse)
         return false;
-    ShowErrorMsg(Caption(), kJournalBusy);
+    ShowErrorMsg(Caption(), kBankaPJournalBusy);
     return true;
 }
 
@@ -421,7 +403,7 @@ void TBankaPRules::AfterPost()
     if (field("Klic")->AsInteger() != klic)
         t.Locate(QStringLiteral("Klic"), klic);
     TFTable &h = *m_dm.taBanka;
-    if (isEditing(h) && !m_header.LinesWalk)
+    if (IsEditing(h) && !m_header.LinesWalk)
         PostWithoutConfirm(h);
 }
 
@@ -463,9 +445,9 @@ TBankaPUhradaLine TBankaPRules::uhradaLine(bool old) const
     line.Castka = value("Castka").toDouble();
     line.CastkaCizi = value("CastkaCizi").toDouble();
     line.CastkaVlastni = value("CastkaVlastni").toDouble();
-    line.Datum = dateOf(value("KdyUcPripad"));
+    line.Datum = DateOf(value("KdyUcPripad"));
     if (!line.Datum.isValid())
-        line.Datum = dateOf(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
+        line.Datum = DateOf(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     return line;
 }
 
@@ -492,9 +474,9 @@ bool TBankaPRules::PostBankaP(bool inTransaction)
         call.Old = PostingItemOf(
             [&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
     call.Header.Doklad = header("Doklad");
-    call.Header.KdyVystaveno = dateOf(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
+    call.Header.KdyVystaveno = DateOf(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     call.Inserting = t.State() == dsInsert;
-    call.Editing = isEditing(t);
+    call.Editing = IsEditing(t);
     call.InTransaction = inTransaction;
     call.VatToPost = [this](const QString &typDph, double dph) { return GetDPHKZauctovani(m_dm.dmL(), typDph, dph); };
     TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
@@ -514,7 +496,7 @@ void TBankaPRules::BeforeDelete()
     CurrentUser().RequireFull(1020);
     const TField *datumDph = field("DatumDPH");
     const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
-    const QDate before = m_old ? dateOf(m_old->value(datumDph->Index())) : QDate();
+    const QDate before = m_old ? DateOf(m_old->value(datumDph->Index())) : QDate();
     if (m_dm.dmL().IsInClosedObdobiDPH(current, before)) {
         ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, datum DPH je mimo zpracovávané období DPH. "
                                                  "Období lze změnit v nastavení firmy."));
@@ -659,7 +641,7 @@ void TBankaPRules::ZaklDphChange(bool standard)
 
 void TBankaPRules::ValidateField(TField &f)
 {
-    if (!isChanging(*m_dm.taBankaP) || f.AsString().isEmpty())
+    if (!IsChanging(*m_dm.taBankaP) || f.AsString().isEmpty())
         return;
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
@@ -672,7 +654,7 @@ void TBankaPRules::ValidateField(TField &f)
 
 void TBankaPRules::ValidateDphField(TField &)
 {
-    if (isChanging(*m_dm.taBankaP))
+    if (IsChanging(*m_dm.taBankaP))
         RefuseClosedDphChange(m_dm, *m_dm.taBankaP, m_old ? m_old->value(field("DatumDPH")->Index()) : QVariant(),
                               Caption());
 }
@@ -685,7 +667,7 @@ QVariant TBankaPRules::DefaultValue(const TField &f) const
     TDatabase &db = *m_dm.dbS();
     const auto kind = [&](const char *column) {
         return db.SelectValue(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)),
-                              {blankAsNull(str("Druh"))});
+                              {BlankAsNull(str("Druh"))});
     };
     const auto dph = [&](const char *zaklad, const char *sazba) -> QVariant {
         if (num(zaklad) == 0)

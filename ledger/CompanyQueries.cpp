@@ -1,11 +1,12 @@
 #include "ledger/CompanyQueries.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/TableDatabase.h"
+#include "ledger/WaitCursor.h"
 
 #include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
-#include "lib/util/FSysUtils.h"
 #include "lib/util/LocateEx.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/DbErrors.h"
@@ -17,33 +18,16 @@
 
 namespace {
 
-TDatabase &databaseOf(TTable &table)
-{
-    if (!table.Database())
-        throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá databázi").arg(table.TableName()));
-    return *table.Database();
-}
-
-// The hourglass for as long as a statement runs.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { BeginWaitCursor(); }
-    ~TWaitCursor() { EndWaitCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
-
 QVariant selectFirst(TTable &table, const TSqlText &sql)
 {
-    TSqlStatement select(databaseOf(table), sql.Sql);
+    TSqlStatement select(DatabaseOf(table), sql.Sql);
     select.bindAll(sql.Params);
     return select.step() ? select.column(0) : QVariant();
 }
 
 bool hasRecords(TTable &table)
 {
-    TSqlStatement select(databaseOf(table), QStringLiteral("SELECT 1 FROM %1").arg(GetSqlTableName(table)));
+    TSqlStatement select(DatabaseOf(table), QStringLiteral("SELECT 1 FROM %1").arg(GetSqlTableName(table)));
     return select.step();
 }
 
@@ -63,8 +47,8 @@ void ExecUpdateTable(TTable &table, const TSqlText &set, const TSqlText &where)
         sql.append(QStringLiteral(" WHERE "));
         sql.append(where);
     }
-    databaseOf(table).ExecSQL(sql.Sql, sql.Params);
-    databaseOf(table).AnyTableChanged();
+    DatabaseOf(table).ExecSQL(sql.Sql, sql.Params);
+    DatabaseOf(table).AnyTableChanged();
 }
 
 void UpdateFieldWhere(TTable &table, const QString &setField, const QVariant &setValue, const QString &whereField,
@@ -217,7 +201,7 @@ bool GetHlavniUcetFirmy(TTable &firmaUcty, const QString &folder, THlavniUcet &u
     QStringList quoted;
     for (const QString &f : fields)
         quoted << QuoteIdentifier(f);
-    TSqlStatement select(databaseOf(firmaUcty),
+    TSqlStatement select(DatabaseOf(firmaUcty),
                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                              .arg(quoted.join(QLatin1Char(',')), GetSqlTableNameIn(folder, firmaUcty),
                                   QuoteIdentifier(QStringLiteral("Hlavni"))));

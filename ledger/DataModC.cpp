@@ -26,7 +26,7 @@ namespace {
 
 using TableList = std::initializer_list<TFTable *>;
 
-const QString kDoklRadaCislo = QStringLiteral("DoklRada;DoklCislo");
+const QString kDocumentLinkFields = QStringLiteral("DoklRada;DoklCislo");
 
 } // namespace
 
@@ -159,7 +159,7 @@ void TdmC::WriteMasterDetails(TExIniFile &ini)
 {
     for (const auto &[master, detail] : {std::pair{taPokladna, taPokladnaSD}, std::pair{taIntDokl, taIntDoklSD},
                                          std::pair{taBanka, taBankaP}, std::pair{taPrevPrik, taPrevPrikP}})
-        WriteMasterDetail(ini, *detail, master, 1, kDoklRadaCislo, kDoklRadaCislo);
+        WriteMasterDetail(ini, *detail, master, 1, kDocumentLinkFields, kDocumentLinkFields);
 }
 
 bool TdmC::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)

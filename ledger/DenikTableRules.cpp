@@ -2,8 +2,11 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
+#include "ledger/FirmaKind.h"
 #include "ledger/LedgerLookups.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/CalcFields.h"
@@ -29,37 +32,22 @@
 
 namespace {
 
-constexpr int kEntity = 1070;
+constexpr int kDenikEntity = 1070;
 
 const QString kHouseholdRefusal =
     QStringLiteral("Změny do peněžního deníku nejsou povoleny, Záznam můžete změňit v prvotní evidenci (hotovost, "
                    "banka), kterou otevřete funkcí F7 Prvotní doklad nebo poklepáním na záznam v tabulce.");
-
-bool isEditing(const TDataSet &ds)
-{
-    return ds.State() == dsEdit || ds.State() == dsInsert;
-}
-
-bool isPU()
-{
-    return IsFirmaOpen() && CurrentFirma()->IsPU();
-}
 
 bool isHousehold()
 {
     return IsFirmaOpen() && CurrentFirma()->IsDomacnost();
 }
 
-QString textOf(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // A journal line from named values (a record, or a record's values when its edit began).
 TDenikLine lineFrom(const std::function<QVariant(const char *)> &value)
 {
     TDenikLine l;
-    const auto s = [&](const char *name) { return textOf(value(name)); };
+    const auto s = [&](const char *name) { return TextOf(value(name)); };
     l.DoklRada = s("DoklRada");
     l.DoklCislo = s("DoklCislo");
     l.Klic = value("Klic").toInt();
@@ -289,7 +277,7 @@ bool TDenikTableRules::CheckDenikErrors(TCheckList &list, TField *field)
         const QVariant found = lookup(table, keyField, keyField, key);
         return found.isValid() && !found.isNull();
     };
-    const bool pu = isPU();
+    const bool pu = IsOpenFirmaPU();
     if (!field) {
         CheckRequiredField(*f("Doklad"), list, count, false);
         CheckRequiredField(*f("KdyUcPripad"), list, count, false);
@@ -333,7 +321,7 @@ bool TDenikTableRules::CheckDenikErrors(TCheckList &list, TField *field)
         if (smer != u"P" && smer != u"V")
             add(QStringLiteral("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(smer),
                 f("SmerPlatby"));
-        if (!druh.isEmpty() && textOf(lookup("LDRUHY", "SmerPlatby", "Druh", druh)) != smer &&
+        if (!druh.isEmpty() && TextOf(lookup("LDRUHY", "SmerPlatby", "Druh", druh)) != smer &&
             str("TypDokladuS") != u"D")
             add(QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr "
                                "platby v seznamu druhů."),
@@ -341,7 +329,7 @@ bool TDenikTableRules::CheckDenikErrors(TCheckList &list, TField *field)
     }
     const QString sloupec = str("Sloupec");
     if (on("Sloupec")) {
-        if (CurrentFirma()->IsJU() && !druh.isEmpty() && textOf(lookup("LDRUHY", "Sloupec", "Druh", druh)) != sloupec)
+        if (CurrentFirma()->IsJU() && !druh.isEmpty() && TextOf(lookup("LDRUHY", "Sloupec", "Druh", druh)) != sloupec)
             add(QStringLiteral("Sloupec deníku neodpovídá zadanému druhu. Zkontrolujte sloupec v seznamu druhů, "
                                "zadejte znovu druh účtování. Sloupec se nastaví automaticky."),
                 f("Sloupec"));
@@ -360,7 +348,7 @@ bool TDenikTableRules::CheckDenikErrors(TCheckList &list, TField *field)
 bool TDenikTableRules::CheckDenikWarnings(TCheckList &list, TField *field)
 {
     TFTable &t = *m_dm.taDenik;
-    if (field || !isEditing(t) || t.FieldByName(QStringLiteral("Celkem"))->AsFloat() != 0)
+    if (field || !IsEditing(t) || t.FieldByName(QStringLiteral("Celkem"))->AsFloat() != 0)
         return false;
     list << TCheckEntry{QStringLiteral("Nulová častka."), t.FieldByName(QStringLiteral("Celkem"))};
     return true;
@@ -458,7 +446,7 @@ void TDenikTableRules::refuseInHousehold()
 void TDenikTableRules::beforeInsert()
 {
     if (journalFormOpen())
-        CurrentUser().RequireAppend(kEntity);
+        CurrentUser().RequireAppend(kDenikEntity);
     if (!DenikGuardsActive) {
         if (m_dm.CheckUnsavedLists())
             Abort();
@@ -491,7 +479,7 @@ void TDenikTableRules::beforeEdit()
 {
     TFTable &t = *m_dm.taDenik;
     if (journalFormOpen())
-        CurrentUser().RequireEdit(kEntity, t);
+        CurrentUser().RequireEdit(kDenikEntity, t);
     if (DenikGuardsActive) {
         refuseInHousehold();
         if (t.FieldByName(QStringLiteral("Poradi"))->AsInteger() == 0 &&
@@ -538,14 +526,14 @@ void TDenikTableRules::druhChange()
 {
     TFTable &t = *m_dm.taDenik;
     const QString druh = str("Druh");
-    t.FieldByName(QStringLiteral("SmerPlatby"))->SetAsString(textOf(lookup("LDRUHY", "SmerPlatby", "Druh", druh)));
-    t.FieldByName(QStringLiteral("Sloupec"))->SetAsString(textOf(lookup("LDRUHY", "Sloupec", "Druh", druh)));
+    t.FieldByName(QStringLiteral("SmerPlatby"))->SetAsString(TextOf(lookup("LDRUHY", "SmerPlatby", "Druh", druh)));
+    t.FieldByName(QStringLiteral("Sloupec"))->SetAsString(TextOf(lookup("LDRUHY", "Sloupec", "Druh", druh)));
 }
 
 // A typed value the error check refuses is not taken.
 void TDenikTableRules::validate(TField &field)
 {
-    if (!isEditing(*m_dm.taDenik) || !DenikGuardsActive)
+    if (!IsEditing(*m_dm.taDenik) || !DenikGuardsActive)
         return;
     TCheckLists &lists = SharedCheckLists();
     RunDenikChecks(lists.Errors, lists.Warnings, &field, lists.Tips);
@@ -630,7 +618,7 @@ void TDenikTableRules::beforeDelete()
 {
     TFTable &t = *m_dm.taDenik;
     if (journalFormOpen())
-        CurrentUser().RequireFull(kEntity);
+        CurrentUser().RequireFull(kDenikEntity);
     const bool baseLine = t.FieldByName(QStringLiteral("Poradi"))->AsInteger() == 0;
     if (DenikGuardsActive) {
         refuseInHousehold();

@@ -1,6 +1,7 @@
 #include "ledger/DocumentRowRules.h"
 
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
 #include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/PostingEngine.h"
@@ -32,11 +33,6 @@ namespace {
 TField *field(TFTable &row, const char *name)
 {
     return row.FieldByName(QString::fromLatin1(name));
-}
-
-QDate dateOf(const QVariant &value)
-{
-    return value.isNull() ? QDate() : value.toDate();
 }
 
 } // namespace
@@ -158,8 +154,8 @@ TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value)
     i.Zakazka = s("Zakazka");
     i.TypDPH = s("TypDPH");
     i.CastkaVlastni = value("CastkaVlastni").toDouble();
-    i.DatumDPH = dateOf(value("DatumDPH"));
-    i.KdyUcPripad = dateOf(value("KdyUcPripad"));
+    i.DatumDPH = DateOf(value("DatumDPH"));
+    i.KdyUcPripad = DateOf(value("KdyUcPripad"));
     i.ZpracovatDPH = value("ZpracovatDPH").toBool();
     i.DPHz = value("DPHz").toDouble();
     i.DPHs = value("DPHs").toDouble();

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
@@ -29,16 +30,6 @@ const QString kUctovano = QStringLiteral("Uctovano");
 
 const QString kJournalBusy = QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
                                             "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku.");
-
-bool isEditing(const TDataSet &dataSet)
-{
-    return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
-}
-
-bool isChanging(const TDataSet &dataSet)
-{
-    return isEditing(dataSet) || dataSet.State() == dsSetKey;
-}
 
 } // namespace
 
@@ -263,7 +254,7 @@ void TDocumentRules::askRaiseNumber()
 // A typed value the error check refuses is not taken; warnings wait for the save.
 void TDocumentRules::ValidateField(TField &field)
 {
-    if (!isChanging(m_table) || field.AsString().isEmpty())
+    if (!IsChanging(m_table) || field.AsString().isEmpty())
         return;
     const TCheckLists &lists = fillChecks(&field);
     if (lists.Errors.isEmpty())
@@ -275,7 +266,7 @@ void TDocumentRules::ValidateField(TField &field)
 // VAT data of a closed VAT period stay as they are.
 void TDocumentRules::ValidateDphField(TField &)
 {
-    if (isChanging(m_table))
+    if (IsChanging(m_table))
         RefuseClosedDphChange(m_dm, m_table, OldValue(QStringLiteral("DatumDPH")), Caption());
 }
 
@@ -411,7 +402,7 @@ bool TDocumentRules::HandOver()
             return true;
         if (m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
             return false;
-        if (posted && isEditing(m_table))
+        if (posted && IsEditing(m_table))
             posted->SetAsString(QStringLiteral("N"));
         return true;
     }
@@ -422,7 +413,7 @@ bool TDocumentRules::HandOver()
         return true;
     if (!m_agenda.PostLines())
         return false;
-    if (posted && isEditing(m_table))
+    if (posted && IsEditing(m_table))
         posted->SetAsString(QStringLiteral("A"));
     return true;
 }

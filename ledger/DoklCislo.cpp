@@ -4,7 +4,7 @@
 
 namespace {
 
-bool isDigits(const QString &s)
+bool isPlainNumber(const QString &s)
 {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
@@ -21,7 +21,7 @@ QString withoutLeadingZeros(const QString &s)
 
 int CompareDoklCislo(const QString &a, const QString &b)
 {
-    if (isDigits(a) && isDigits(b)) {
+    if (isPlainNumber(a) && isPlainNumber(b)) {
         const QString x = withoutLeadingZeros(a);
         const QString y = withoutLeadingZeros(b);
         if (x.size() != y.size())

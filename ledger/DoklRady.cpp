@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/DoklCislo.h"
+#include "ledger/TableDatabase.h"
 
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
@@ -40,18 +41,11 @@ QList<QVariantList> selectRows(TDatabase &database, const QString &sql, const QV
     return rows;
 }
 
-TDatabase &databaseOf(TTable &table)
-{
-    if (!table.Database())
-        throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá databázi").arg(table.TableName()));
-    return *table.Database();
-}
-
 // One column of the series row; null when the series is not there.
 QVariant radaValue(TdmL &dm, const QString &rada, const QString &field)
 {
     const QList<QVariantList> rows =
-        selectRows(databaseOf(*dm.taDoklRady),
+        selectRows(DatabaseOf(*dm.taDoklRady),
                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                        .arg(QuoteIdentifier(field), GetSqlTableName(*dm.taDoklRady), QuoteIdentifier(kRada)),
                    {rada});
@@ -60,7 +54,7 @@ QVariant radaValue(TdmL &dm, const QString &rada, const QString &field)
 
 bool radaExists(TdmL &dm, const QString &rada)
 {
-    return !rada.isEmpty() && !selectRows(databaseOf(*dm.taDoklRady),
+    return !rada.isEmpty() && !selectRows(DatabaseOf(*dm.taDoklRady),
                                           QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
                                               .arg(GetSqlTableName(*dm.taDoklRady), QuoteIdentifier(kRada)),
                                           {rada})
@@ -79,7 +73,7 @@ QStringList ReadRady(TdmL &dm)
 {
     QStringList result;
     for (const QVariantList &row : selectRows(
-             databaseOf(*dm.taDoklRady),
+             DatabaseOf(*dm.taDoklRady),
              QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(kRada), GetSqlTableName(*dm.taDoklRady)), {}))
         result << row.value(0).toString();
     return result;
@@ -109,7 +103,7 @@ void SetRadaCisloFromDoklad(TdmL &dm, TField &doklad, const QString &caption, TF
 QString GetNextDoklad(TdmL &dm, const QString &rada)
 {
     const QList<QVariantList> rows =
-        selectRows(databaseOf(*dm.taDoklRady),
+        selectRows(DatabaseOf(*dm.taDoklRady),
                    QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
                        .arg(QuoteIdentifier(kRada), QuoteIdentifier(kPristiCislo), GetSqlTableName(*dm.taDoklRady)),
                    {rada});
@@ -210,7 +204,7 @@ bool GetUctyForDruhARada(TdmL &dm, const QString &rada, const QString &druh, QSt
     ucetD.clear();
     QList<QVariantList> rows;
     try {
-        rows = selectRows(databaseOf(*dm.taDruhy),
+        rows = selectRows(DatabaseOf(*dm.taDruhy),
                           QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
                               .arg(QuoteIdentifier(QStringLiteral("UcetMD")), QuoteIdentifier(QStringLiteral("UcetD")),
                                    QuoteIdentifier(QStringLiteral("SmerPlatby")), GetSqlTableName(*dm.taDruhy),
@@ -237,7 +231,7 @@ bool GetUctyForDruhARada(TdmL &dm, const QString &rada, const QString &druh, QSt
 bool LocateByTwoFields(TTable &table, const QString &field1, const QString &field2, const QString &value1,
                        const QString &value2)
 {
-    return !selectRows(databaseOf(table),
+    return !selectRows(DatabaseOf(table),
                        QStringLiteral("SELECT 1 FROM %1 WHERE COALESCE(%2, '') = ? AND COALESCE(%3, '') = ?")
                            .arg(GetSqlTableName(table), QuoteIdentifier(field1), QuoteIdentifier(field2)),
                        {value1, value2})
@@ -249,7 +243,7 @@ QString GetMaxFieldValue(TTable &table, const QString &keyField, const QString &
     try {
         QStringList numbers;
         for (const QVariantList &row :
-             selectRows(databaseOf(table),
+             selectRows(DatabaseOf(table),
                         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                             .arg(QuoteIdentifier(maxField), GetSqlTableName(table), QuoteIdentifier(keyField)),
                         {keyValue}))

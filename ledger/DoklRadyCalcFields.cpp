@@ -1,6 +1,7 @@
 #include "ledger/DoklRadyCalcFields.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/NamedFields.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
@@ -8,32 +9,22 @@
 
 namespace {
 
-QString text(const TDataSet &ds, const char *name)
-{
-    return ds.FieldByName(QString::fromLatin1(name))->AsString();
-}
-
-double amount(const TDataSet &ds, const char *name)
-{
-    return ds.FieldByName(QString::fromLatin1(name))->AsFloat();
-}
-
-void calcFields(TdmL &dm, TDataSet &ds)
+void calcDoklRadyFields(TdmL &dm, TDataSet &ds)
 {
     const auto set = [&ds](const char *name, const QVariant &value) {
         ds.FieldByName(QString::fromLatin1(name))->SetValue(value);
     };
-    set("CaSU", text(ds, "Ucet").left(3));
-    set("CaDoklad", QString(text(ds, "Rada") + text(ds, "PristiCislo")));
-    const QString agenda = text(ds, "Agenda");
+    set("CaSU", FieldText(ds, "Ucet").left(3));
+    set("CaDoklad", QString(FieldText(ds, "Rada") + FieldText(ds, "PristiCislo")));
+    const QString agenda = FieldText(ds, "Agenda");
     set("CaNazevAgendy",
         agenda.isEmpty()
             ? QString()
             : CodeValue(*dm.taAgendy, QStringLiteral("Agenda"), agenda, QStringLiteral("Nazev")).toString());
-    const double obrat = amount(ds, "Prijem") - amount(ds, "Vydej");
+    const double obrat = FieldNumber(ds, "Prijem") - FieldNumber(ds, "Vydej");
     set("CaObrat", obrat);
-    set("CaZustatek", amount(ds, "PS") + obrat);
-    set("CaNazevTypuDokladu", NazevTypuDokladu(text(ds, "TypDokladu")));
+    set("CaZustatek", FieldNumber(ds, "PS") + obrat);
+    set("CaNazevTypuDokladu", NazevTypuDokladu(FieldText(ds, "TypDokladu")));
 }
 
 } // namespace
@@ -73,5 +64,5 @@ void HookDoklRadyCalcFields(TdmL &dm)
                                                   {"CaZustatek", ftFloat},
                                                   {"CaNazevTypuDokladu", ftString, 30}});
     };
-    t.OnCalcFields = [&dm](TDataSet &ds) { calcFields(dm, ds); };
+    t.OnCalcFields = [&dm](TDataSet &ds) { calcDoklRadyFields(dm, ds); };
 }

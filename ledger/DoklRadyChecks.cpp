@@ -7,11 +7,10 @@
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
+#include "lib/util/StringRoutines.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -32,11 +31,6 @@ QString agendaName(TdmL &dm, const QString &agenda)
                                   QuoteIdentifier(QStringLiteral("Agenda"))));
     select.bind(1, agenda);
     return select.step() ? select.column(0).toString() : QString();
-}
-
-bool isDigits(const QString &s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -70,7 +64,7 @@ void CheckDoklRadaRecord(TdmL &dm, TCheckLists &lists, TField *field)
         error(QStringLiteral("Chybný typ agendy %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(agendaCode),
               agenda);
     if (checks(pristi)) {
-        if (!isDigits(pristi.AsString()))
+        if (!IsDigitsOnly(pristi.AsString()))
             error(QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), pristi);
         else if (pristi.AsString().size() <= 3)
             warning(QStringLiteral("Krátké číslo dokladu %1. Pro srávné třídění používejte alespoň 4 místná čísla s "

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Dokladové řady");
+const QString kDoklRadyCaption = QStringLiteral("Dokladové řady");
 
 // A handler of the table's own run around the one the table had: binding again (the tables are hooked
 // at every opening) replaces the own parts and keeps the other.
@@ -68,7 +68,7 @@ void beforePost(TdmL &dm)
     if (!IsCascadeIdle())
         return;
     if (TForm *form = checkForm())
-        if (ShowNesrovnalostiForm(*form, kCaption, lists.Errors, lists.Warnings))
+        if (ShowNesrovnalostiForm(*form, kDoklRadyCaption, lists.Errors, lists.Warnings))
             Abort();
 }
 
@@ -81,7 +81,7 @@ void validateField(TdmL &dm, TField &field)
     CheckDoklRadaRecord(dm, lists, &field);
     if (lists.Errors.empty())
         return;
-    ShowNesrovnalostiList(kCaption, lists.Errors);
+    ShowNesrovnalostiList(kDoklRadyCaption, lists.Errors);
     Abort();
 }
 

@@ -1,6 +1,7 @@
 #include "ledger/FirmaUcty.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/NamedFields.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/SpanningUnitOfWork.h"
 #include "ledger/codelists/CalcFields.h"
@@ -31,21 +32,6 @@ namespace {
 
 constexpr int kEntityNastaveni = 7010;
 constexpr int kRightNastaveni = 102;
-
-TField &fieldOf(TDataSet &table, const char *name)
-{
-    return *table.FieldByName(QString::fromLatin1(name));
-}
-
-QString text(const TDataSet &table, const char *name)
-{
-    return table.FieldByName(QString::fromLatin1(name))->AsString();
-}
-
-bool covers(const TField *field, const char *name)
-{
-    return !field || field->FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
 
 const QStringList &formatyHB()
 {
@@ -91,17 +77,17 @@ QString bankFormat(const QString &kodBanky)
 
 void pouzivaHBChange(TDataSet &t)
 {
-    if (!fieldOf(t, "PouzivaHB").AsBoolean())
+    if (!FieldOf(t, "PouzivaHB").AsBoolean())
         return;
-    const QString kodBanky = text(t, "KodBanky");
-    if (text(t, "FormatHB").isEmpty())
-        fieldOf(t, "FormatHB").SetAsString(bankFormat(kodBanky));
+    const QString kodBanky = FieldText(t, "KodBanky");
+    if (FieldText(t, "FormatHB").isEmpty())
+        FieldOf(t, "FormatHB").SetAsString(bankFormat(kodBanky));
     if (kodBanky != u"2400") {
-        fieldOf(t, "CisloPobocky").SetAsString(QStringLiteral("000"));
-        fieldOf(t, "CisloKlienta").SetAsString(QStringLiteral("000"));
+        FieldOf(t, "CisloPobocky").SetAsString(QStringLiteral("000"));
+        FieldOf(t, "CisloKlienta").SetAsString(QStringLiteral("000"));
     }
-    fieldOf(t, "IntervalOd").SetAsString(QStringLiteral("001"));
-    fieldOf(t, "IntervalDo").SetAsString(QStringLiteral("999"));
+    FieldOf(t, "IntervalOd").SetAsString(QStringLiteral("001"));
+    FieldOf(t, "IntervalDo").SetAsString(QStringLiteral("999"));
 }
 
 // The main account loses no other account's flag until this one is stored: both go in one unit.
@@ -120,26 +106,26 @@ void copyToFirma(const TDataSet &t)
     if (!IsFirmaOpen())
         return;
     TBoFirma &firma = *CurrentFirma();
-    firma.BaUcet = text(t, "BaUcet");
-    firma.KodBanky = text(t, "KodBanky");
-    firma.SpecSym = text(t, "SpecSym");
-    firma.NazevBaUctu = text(t, "NazevUctu");
-    firma.MistoBaUctu = text(t, "Misto");
+    firma.BaUcet = FieldText(t, "BaUcet");
+    firma.KodBanky = FieldText(t, "KodBanky");
+    firma.SpecSym = FieldText(t, "SpecSym");
+    firma.NazevBaUctu = FieldText(t, "NazevUctu");
+    firma.MistoBaUctu = FieldText(t, "Misto");
 }
 
 void calcUcet(TdmL &dm, TDataSet &ds)
 {
-    fieldOf(ds, "CaNazevBanky")
-        .SetAsString(DmGExists() ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), text(ds, "KodBanky"),
+    FieldOf(ds, "CaNazevBanky")
+        .SetAsString(DmGExists() ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), FieldText(ds, "KodBanky"),
                                              QStringLiteral("Nazev"))
                                        .toString()
                                  : QString());
-    fieldOf(ds, "CaNazevDoklRady")
+    FieldOf(ds, "CaNazevDoklRady")
         .SetAsString(ShortDoklRadaName(
-            CodeValue(*dm.taDoklRady, QStringLiteral("Rada"), text(ds, "DoklRada"), QStringLiteral("Nazev"))
+            CodeValue(*dm.taDoklRady, QStringLiteral("Rada"), FieldText(ds, "DoklRada"), QStringLiteral("Nazev"))
                 .toString()));
-    fieldOf(ds, "CaNazevCisloUc")
-        .SetAsString(text(ds, "NazevUctu") + u' ' + text(ds, "BaUcet") + u'/' + text(ds, "KodBanky"));
+    FieldOf(ds, "CaNazevCisloUc")
+        .SetAsString(FieldText(ds, "NazevUctu") + u' ' + FieldText(ds, "BaUcet") + u'/' + FieldText(ds, "KodBanky"));
 }
 
 struct TFirmaUctState
@@ -166,9 +152,9 @@ bool CheckFirmaUctErrors(TdmL &dm, TCheckList &errors, TField *field)
     TFTable &t = *dm.taFirmaUct;
     int count = 0;
     if (!field)
-        CheckRequiredField(fieldOf(t, "BaUcet"), errors, count, false);
-    TField &specSym = fieldOf(t, "SpecSym");
-    if (covers(field, "SpecSym") && !IsDigitsOnly(specSym.AsString()))
+        CheckRequiredField(FieldOf(t, "BaUcet"), errors, count, false);
+    TField &specSym = FieldOf(t, "SpecSym");
+    if (CoversField(field, "SpecSym") && !IsDigitsOnly(specSym.AsString()))
         errors << TCheckEntry{QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), &specSym};
     return errors.size() > before;
 }
@@ -177,26 +163,26 @@ bool CheckFirmaUctWarnings(TdmL &dm, TCheckList &warnings, TField *field)
 {
     const auto before = warnings.size();
     TFTable &t = *dm.taFirmaUct;
-    const bool hb = fieldOf(t, "PouzivaHB").AsBoolean();
+    const bool hb = FieldOf(t, "PouzivaHB").AsBoolean();
     int count = 0;
     if (!field) {
-        CheckRequiredField(fieldOf(t, "NazevUctu"), warnings, count, false);
-        CheckRequiredField(fieldOf(t, "KodBanky"), warnings, count, false);
-        if (hb && text(t, "DoklRada").isEmpty())
+        CheckRequiredField(FieldOf(t, "NazevUctu"), warnings, count, false);
+        CheckRequiredField(FieldOf(t, "KodBanky"), warnings, count, false);
+        if (hb && FieldText(t, "DoklRada").isEmpty())
             warnings << TCheckEntry{QStringLiteral("Nepřiřazená řada dokladů. Zadejte dokladovou řadu bankovních "
                                                    "výpisů odpovídající bankovnímu účtu."),
-                                    &fieldOf(t, "DoklRada")};
-        if (hb && !formatyHB().contains(text(t, "FormatHB")))
+                                    &FieldOf(t, "DoklRada")};
+        if (hb && !formatyHB().contains(FieldText(t, "FormatHB")))
             warnings << TCheckEntry{
                 QStringLiteral("Nezadaný formát souborů pro export a import homebankingu. "
                                "Klávesou F12 otevřte seznam formátů a vyberte odpovídající formát."),
-                &fieldOf(t, "FormatHB")};
-        if (hb && text(t, "ZkrNazev").contains(u'@'))
+                &FieldOf(t, "FormatHB")};
+        if (hb && FieldText(t, "ZkrNazev").contains(u'@'))
             warnings << TCheckEntry{QStringLiteral("Nepovolený znak \"@\". Odstraňte nepovolený znak."),
-                                    &fieldOf(t, "ZkrNazev")};
+                                    &FieldOf(t, "ZkrNazev")};
     }
-    TField &baUcet = fieldOf(t, "BaUcet");
-    if (covers(field, "BaUcet")) {
+    TField &baUcet = FieldOf(t, "BaUcet");
+    if (CoversField(field, "BaUcet")) {
         if (!IsValidBankAccount(baUcet.AsString()))
             warnings << TCheckEntry{QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. "
                                                    "Zkontrolujte bankovní účet."),
@@ -206,13 +192,14 @@ bool CheckFirmaUctWarnings(TdmL &dm, TCheckList &warnings, TField *field)
                                                    "kód banky zadejte do samostatného údaje."),
                                     &baUcet};
     }
-    TField &kodBanky = fieldOf(t, "KodBanky");
-    if (covers(field, "KodBanky") && !kodBanky.AsString().isEmpty() && DmGExists() && !BankaExists(kodBanky.AsString()))
+    TField &kodBanky = FieldOf(t, "KodBanky");
+    if (CoversField(field, "KodBanky") && !kodBanky.AsString().isEmpty() && DmGExists() &&
+        !BankaExists(kodBanky.AsString()))
         warnings << TCheckEntry{QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu "
                                                "bank.")
                                     .arg(kodBanky.AsString()),
                                 &kodBanky};
-    if (!field && !fieldOf(t, "Hlavni").AsBoolean() && !otherMainExists(t, text(t, "NazevUctu")))
+    if (!field && !FieldOf(t, "Hlavni").AsBoolean() && !otherMainExists(t, FieldText(t, "NazevUctu")))
         warnings << TCheckEntry{QStringLiteral("Není nastaven hlavní bankovní účet. Nastavte jeden účet jako hlavní "
                                                "(nejčastěji používaný)."),
                                 nullptr};
@@ -234,9 +221,9 @@ void HookFirmaUcty(TdmL &dm)
     t.BeforeEdit = [](TDataSet &) { requireSettingsRight(); };
     t.BeforeDelete = [](TDataSet &) { requireSettingsRight(); };
     t.OnNewRecord = [&t](TDataSet &) {
-        fieldOf(t, "PresunoutVypisPoZprac").SetAsBoolean(false);
-        fieldOf(t, "PouzivaHB").SetAsBoolean(false);
-        fieldOf(t, "Hlavni").SetAsBoolean(!tableHoldsAccount(t));
+        FieldOf(t, "PresunoutVypisPoZprac").SetAsBoolean(false);
+        FieldOf(t, "PouzivaHB").SetAsBoolean(false);
+        FieldOf(t, "Hlavni").SetAsBoolean(!tableHoldsAccount(t));
     };
     t.BeforeOpen = [](TDataSet &ds) {
         AddCalcFields(
@@ -245,9 +232,9 @@ void HookFirmaUcty(TdmL &dm)
     };
     t.OnCalcFields = [&dm](TDataSet &ds) { calcUcet(dm, ds); };
     t.AfterOpen = [&dm, &t](TDataSet &) {
-        fieldOf(t, "PouzivaHB").OnChange = [&t](TField &) { pouzivaHBChange(t); };
+        FieldOf(t, "PouzivaHB").OnChange = [&t](TField &) { pouzivaHBChange(t); };
         for (const char *name : {"BaUcet", "KodBanky", "SpecSym"})
-            fieldOf(t, name).OnValidate = [&dm](TField &field) {
+            FieldOf(t, name).OnValidate = [&dm](TField &field) {
                 TCheckList errors;
                 if (CheckFirmaUctErrors(dm, errors, &field)) {
                     ShowNesrovnalostiList(FirmaUctCaption(), errors);
@@ -261,18 +248,18 @@ void HookFirmaUcty(TdmL &dm)
         CheckFirmaUct(dm, lists.Errors, lists.Warnings, nullptr);
         if (IsCascadeIdle() && ShowNesrovnalosti(FirmaUctCaption(), lists.Errors, lists.Warnings))
             Abort();
-        if (!fieldOf(t, "Hlavni").AsBoolean())
+        if (!FieldOf(t, "Hlavni").AsBoolean())
             return;
         state->postUnit.Begin(*t.Database());
         try {
-            clearOtherMains(t, text(t, "NazevUctu"));
+            clearOtherMains(t, FieldText(t, "NazevUctu"));
         } catch (...) {
             state->postUnit.Rollback();
             throw;
         }
     };
     state->postUnit.BindPost(t, [](TDataSet &ds) {
-        if (fieldOf(ds, "Hlavni").AsBoolean())
+        if (FieldOf(ds, "Hlavni").AsBoolean())
             copyToFirma(ds);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "ledger/CsvFields.h"
 #include "ledger/DataModL.h"
+#include "ledger/NamedFields.h"
 
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
@@ -30,11 +31,6 @@ QString oneLine(QString value)
     value.remove(QLatin1Char('\r'));
     value.remove(QLatin1Char('\n'));
     return value;
-}
-
-QString fieldText(TDataSet &table, const char *name)
-{
-    return table.FieldByName(QString::fromLatin1(name))->AsString();
 }
 
 QString fieldFlag(TDataSet &table, const char *name)
@@ -116,29 +112,29 @@ QString GetClientInfoText(TdmL &dm)
         {"Client", {}},
         {"Corporation", BoolToText(f.PravnickaOsoba)},
         {"RegisterWrited", fieldFlag(l, "RejstrikZapsana")},
-        {"RegisterOffice", fieldText(l, "RejstrikSoud")},
+        {"RegisterOffice", FieldText(l, "RejstrikSoud")},
         {"RegisterDate", fieldDate(l, "RejstrikDatum")},
-        {"RegisteMark", fieldText(l, "RejstrikZnacka")},
+        {"RegisteMark", FieldText(l, "RejstrikZnacka")},
         {"TAVQuarter", BoolToText(f.CtvrtletniPlatceDPH)},
         {"TAVRoundUp", {}},
-        {"FOCity", fieldText(l, "TskpFU")},
-        {"HICode", fieldText(l, "TskpZPKod")},
-        {"HIName", fieldText(l, "TskpZP")},
-        {"CSSAVarSym", fieldText(l, "TskpOsszVS")},
+        {"FOCity", FieldText(l, "TskpFU")},
+        {"HICode", FieldText(l, "TskpZPKod")},
+        {"HIName", FieldText(l, "TskpZP")},
+        {"CSSAVarSym", FieldText(l, "TskpOsszVS")},
         {"FPPersonalName", f.RodnePrijmeni},
         {"FPPersonalNo", f.RodneCislo},
         {"FPCitizenship", f.StatniPrislusnost},
         {"FPPassportNumber", f.CisloOP},
         {"FPDateCommend", fieldDate(l, "DatumZahajeni")},
-        {"fillStr", fieldText(l, "OKEC")},
-        {"fillStr2", fieldText(l, "OKEC1")},
-        {"MajorArticle", fieldText(l, "PredmetPodnikaniHlavni")},
-        {"SecondaryArticle", fieldText(l, "PredmetPodnikaniDalsi")},
+        {"fillStr", FieldText(l, "OKEC")},
+        {"fillStr2", FieldText(l, "OKEC1")},
+        {"MajorArticle", FieldText(l, "PredmetPodnikaniHlavni")},
+        {"SecondaryArticle", FieldText(l, "PredmetPodnikaniDalsi")},
         {"CommercialName", f.ObchJmeno},
         {"AppComName", f.DodatekObJmena},
-        {"AgentFirstName", fieldText(l, "ZastupceJmeno")},
-        {"AgentLastName", fieldText(l, "ZastupcePrijmeni")},
-        {"AgentPosition", fieldText(l, "ZastupcePostaveni")},
+        {"AgentFirstName", FieldText(l, "ZastupceJmeno")},
+        {"AgentLastName", FieldText(l, "ZastupcePrijmeni")},
+        {"AgentPosition", FieldText(l, "ZastupcePostaveni")},
         {"UserName", CurrentUser().DisplayName()},
         {"Comment", f.Poznamka},
     };
@@ -169,9 +165,9 @@ QString GetBankAccountsText(TdmL &dm)
         for (ucty.First(); !ucty.Eof(); ucty.Next()) {
             if (ucty.FieldByName(QStringLiteral("Hlavni"))->AsBoolean() != hlavni)
                 continue;
-            text += kEol + BankAccountLine(fieldText(ucty, "BaUcet"), fieldText(ucty, "KodBanky"),
-                                           fieldText(ucty, "SpecSym"), fieldText(ucty, "NazevUctu"),
-                                           fieldText(ucty, "Misto"));
+            text += kEol + BankAccountLine(FieldText(ucty, "BaUcet"), FieldText(ucty, "KodBanky"),
+                                           FieldText(ucty, "SpecSym"), FieldText(ucty, "NazevUctu"),
+                                           FieldText(ucty, "Misto"));
         }
     };
     addLines(true);

@@ -6,6 +6,7 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
 #include "ledger/IntDoklChecks.h"
 #include "ledger/ItemPayment.h"
 #include "ledger/PZPicker.h"
@@ -30,11 +31,6 @@
 #include "platform/ui/MessageService.h"
 
 namespace {
-
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 QDate dateOf(const TField *field)
 {
@@ -200,7 +196,7 @@ void TIntDoklRules::DokladChange()
     if (t.State() == dsInsert)
         field("Mena")->SetAsString(m_dm.dbS()
                                        ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
-                                                     {blankAsNull(str("DoklRada"))})
+                                                     {BlankAsNull(str("DoklRada"))})
                                        .toString());
 }
 
@@ -219,7 +215,7 @@ void TIntDoklRules::DruhChange()
     const QVariantMap kind =
         selectMap(*m_dm.dbS(),
                   QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH, UcetMD, UcetD, Nazev FROM LDRUHY WHERE Druh = ?"),
-                  {blankAsNull(druh)});
+                  {BlankAsNull(druh)});
     const bool dobropis = str("TypDokladuS") == u"D";
     if (!druh.isEmpty()) {
         QString smer = kind.value(QStringLiteral("SmerPlatby")).toString();
@@ -403,7 +399,7 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
     } else {
         if (name == u"Kurz" || name == u"KurzMn") {
             const QVariantMap rate = selectMap(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"),
-                                               {blankAsNull(str("Mena"))});
+                                               {BlankAsNull(str("Mena"))});
             const QVariant value = rate.value(name == u"Kurz" ? QStringLiteral("Kurz") : QStringLiteral("Mnozstvi"));
             return value.isNull() ? QVariant(1) : value;
         }
@@ -413,7 +409,7 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
 
     const QVariantMap kind =
         selectMap(db, QStringLiteral("SELECT Nazev, SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
-                  {blankAsNull(rowStr("Druh"))});
+                  {BlankAsNull(rowStr("Druh"))});
     const auto k = [&](const char *n) { return kind.value(QString::fromLatin1(n)); };
     if (name == u"ParZnak") {
         const TPostingSettings settings = LoadPostingSettings(db);

@@ -19,15 +19,15 @@
 
 namespace {
 
-constexpr int kEntity = 1040;
+constexpr int kIntDoklEntity = 1040;
 constexpr int kPostingRight = 260;
 
 // One pass of a check over a row (the document or its current item), with the document's header at
 // hand for what an item takes from it.
-class TCheck : public TLineCheck
+class TIntDoklCheck : public TLineCheck
 {
 public:
-    TCheck(TdmC &dm, TFTable &row, TCheckList &list, TField *field, bool full)
+    TIntDoklCheck(TdmC &dm, TFTable &row, TCheckList &list, TField *field, bool full)
         : TLineCheck(*dm.dbS(), row, list, field, full)
         , m_dm(dm)
     {}
@@ -48,20 +48,20 @@ private:
     TdmC &m_dm;
 };
 
-bool isPU()
+bool isFirmaPU()
 {
     return CurrentFirma()->IsPU();
 }
 
-void postingRight(TCheck &c)
+void postingRight(TIntDoklCheck &c)
 {
-    if (c.changing() && !CurrentUser().HasRight(kEntity, kPostingRight) && c.s("ZpusobUctovani") == u"A")
+    if (c.changing() && !CurrentUser().HasRight(kIntDoklEntity, kPostingRight) && c.s("ZpusobUctovani") == u"A")
         c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
                              "uživatelská práva."),
               "ZpusobUctovani");
 }
 
-void checkZpusobUctovani(TCheck &c, const QString &allowed, bool emptyIsError)
+void checkZpusobUctovani(TIntDoklCheck &c, const QString &allowed, bool emptyIsError)
 {
     const QString mode = c.s("ZpusobUctovani");
     if (!c.forField("ZpusobUctovani") || (mode.isEmpty() && !emptyIsError))
@@ -72,9 +72,9 @@ void checkZpusobUctovani(TCheck &c, const QString &allowed, bool emptyIsError)
 }
 
 // The accounts in double entry, the cash-book column in single entry.
-void checkUctyOrSloupec(TCheck &c, const QString &druh, bool automatic)
+void checkUctyOrSloupec(TIntDoklCheck &c, const QString &druh, bool automatic)
 {
-    if (isPU()) {
+    if (isFirmaPU()) {
         if (c.record() && automatic) {
             c.required("UcetMD");
             c.required("UcetD");
@@ -94,10 +94,10 @@ void checkUctyOrSloupec(TCheck &c, const QString &druh, bool automatic)
 }
 
 // A column missing from the list is reported whatever field is being typed.
-void checkSloupecExists(TCheck &c)
+void checkSloupecExists(TIntDoklCheck &c)
 {
     const QString sloupec = c.s("Sloupec");
-    if (isPU() || sloupec.isEmpty() ||
+    if (isFirmaPU() || sloupec.isEmpty() ||
         c.lookup(QStringLiteral("SELECT COUNT(*) FROM LSLOUPCE WHERE Sloupec = ?"), {sloupec}).toInt() > 0)
         return;
     c.add(
@@ -110,7 +110,7 @@ void checkSloupecExists(TCheck &c)
 }
 
 // The total of a row with VAT against its bases, VAT and amount outside VAT (foreign VAT types aside).
-void warningOfCelkem(TCheck &c, const char *on)
+void warningOfCelkem(TIntDoklCheck &c, const char *on)
 {
     if (IsTotalMismatch(c, c.n("Castka")))
         c.add(QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. Zkontrolujte "
@@ -118,7 +118,7 @@ void warningOfCelkem(TCheck &c, const char *on)
               on);
 }
 
-QString ownCurrency(TCheck &c)
+QString ownCurrency(TIntDoklCheck &c)
 {
     return c.lookup(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
 }
@@ -129,13 +129,13 @@ bool CheckIntDoklErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, *dm.taIntDokl, list, field, full);
+    TIntDoklCheck c(dm, *dm.taIntDokl, list, field, full);
     if (c.full()) {
         if (c.record()) {
             c.required("KdyVystaveno");
             c.required("KdyUcPripad");
             CheckDokladMatchesKey(*c.f("Doklad"), *c.f("DoklRada"), *c.f("DoklCislo"), c.list(), c.count());
-            if (!isPU())
+            if (!isFirmaPU())
                 c.required("Druh");
             postingRight(c);
             if (c.s("Doklad").isEmpty())
@@ -153,7 +153,7 @@ bool CheckIntDoklErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
                 c.add(QStringLiteral("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(smer),
                       "SmerPlatby");
             const QString druh = c.s("Druh");
-            if (!isPU() && !druh.isEmpty() && c.s("TypDokladuS") != u"D" &&
+            if (!isFirmaPU() && !druh.isEmpty() && c.s("TypDokladuS") != u"D" &&
                 c.kind(druh, "SmerPlatby").toString() != smer)
                 c.add(QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte "
                                      "směr platby v seznamu druhů."),
@@ -170,7 +170,7 @@ bool CheckIntDoklWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, *dm.taIntDokl, list, field, full);
+    TIntDoklCheck c(dm, *dm.taIntDokl, list, field, full);
     if (c.record()) {
         CheckVatRates(c);
         CheckKindVat(c, dm.dmL());
@@ -195,7 +195,7 @@ bool CheckIntDoklSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, *dm.taIntDoklSD, list, field, full);
+    TIntDoklCheck c(dm, *dm.taIntDoklSD, list, field, full);
     CheckVatErrors(c, c.header("SmerPlatby"), c.header("TypDokladuS"));
     if (!c.full())
         return c.added();
@@ -206,7 +206,7 @@ bool CheckIntDoklSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
     }
     CheckDruhExists(c);
     checkUctyOrSloupec(c, c.s("Druh"), c.s("ZpusobUctovani") == u"A");
-    if (!isPU() && c.forField("Sloupec"))
+    if (!isFirmaPU() && c.forField("Sloupec"))
         checkSloupecExists(c);
     // "S" belongs to the header of a summary document only.
     checkZpusobUctovani(c, QStringLiteral("ANP?"), false);
@@ -217,7 +217,7 @@ bool CheckIntDoklSDWarnings(TdmC &dm, TCheckList &list, TField *field, bool full
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, *dm.taIntDoklSD, list, field, full);
+    TIntDoklCheck c(dm, *dm.taIntDoklSD, list, field, full);
     if (c.record()) {
         CheckVatRates(c);
         QString msg;

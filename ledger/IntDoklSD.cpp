@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kEntity = 1040;
+constexpr int kIntDoklSDEntity = 1040;
 
 } // namespace
 
@@ -124,7 +124,7 @@ void TIntDoklSDRules::requireInPeriod(const QString &text) const
 
 void TIntDoklSDRules::BeforeInsert()
 {
-    CurrentUser().RequireAppend(kEntity);
+    CurrentUser().RequireAppend(kIntDoklSDEntity);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
@@ -155,7 +155,7 @@ void TIntDoklSDRules::NewRecord()
 
 void TIntDoklSDRules::BeforeEdit()
 {
-    CurrentUser().RequireEdit(kEntity, *m_dm.taIntDoklSD);
+    CurrentUser().RequireEdit(kIntDoklSDEntity, *m_dm.taIntDoklSD);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
@@ -200,7 +200,7 @@ void TIntDoklSDRules::BeforePost()
 
 void TIntDoklSDRules::BeforeDelete()
 {
-    CurrentUser().RequireFull(kEntity);
+    CurrentUser().RequireFull(kIntDoklSDEntity);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));

@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/FieldValues.h"
 #include "ledger/Pokladna.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
@@ -16,29 +17,14 @@
 
 namespace {
 
-QString textOf(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 bool paysSomething(const TItemUhrada &u)
 {
     return !u.DoklSRada.isEmpty() || !u.DoklSCislo.isEmpty();
 }
 
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 bool sameRecord(const TItemUhrada &a, const TItemUhrada &b)
 {
     return a.DoklSRada == b.DoklSRada && a.DoklSCislo == b.DoklSCislo;
-}
-
-QDate dateOf(const QVariant &v)
-{
-    return v.isNull() ? QDate() : v.toDate();
 }
 
 // The payment of the current item of an item table (old: of its values by field index when its edit
@@ -50,14 +36,14 @@ bool fromItemTable(TdmC &dm, TFTable &items, TDataSet &header, const QString &ca
     TDatabase &db = *dm.dbS();
     const auto field = [&items](const char *name) { return items.FieldByName(QString::fromLatin1(name)); };
     const auto uhrada = [&](const std::function<QVariant(const char *)> &value) {
-        QDate datum = dateOf(value("KdyUcPripad"));
+        QDate datum = DateOf(value("KdyUcPripad"));
         if (!datum.isValid())
-            datum = dateOf(header.FieldByName(QStringLiteral("KdyUcPripad"))->Value());
+            datum = DateOf(header.FieldByName(QStringLiteral("KdyUcPripad"))->Value());
         const QString mena = itemCurrency ? value("Mena").toString()
                                           : db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
-                                                           {blankAsNull(value("DoklRada").toString())})
+                                                           {BlankAsNull(value("DoklRada").toString())})
                                                 .toString();
-        return PaymentLineUhrada(db, textOf(value("DoklSRada")), textOf(value("DoklSCislo")),
+        return PaymentLineUhrada(db, TextOf(value("DoklSRada")), TextOf(value("DoklSCislo")),
                                  value("SmerPlatby").toString(), mena, value("Castka").toDouble(),
                                  value("CastkaVlastni").toDouble(), datum);
     };
@@ -87,8 +73,8 @@ void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share)
                               "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
                               "DatumPoslUhrady = CASE WHEN ? = 1 THEN NULL WHEN ? IS NULL THEN DatumPoslUhrady "
                               "ELSE ? END WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, datum, datum, blankAsNull(share.Rada),
-                blankAsNull(share.Cislo)});
+               {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, datum, datum, BlankAsNull(share.Rada),
+                BlankAsNull(share.Cislo)});
     TJournalTotals(db, LoadPostingSettings(db)).UpdatePZStavUhrad(share.Rada, share.Cislo);
 }
 

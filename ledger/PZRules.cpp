@@ -5,9 +5,11 @@
 #include "ledger/CompanyQueries.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FirmaKind.h"
 #include "ledger/PZStavUhrad.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
@@ -35,27 +37,12 @@
 
 namespace {
 
-constexpr int kEntity = 1050;
+constexpr int kPZEntity = 1050;
 constexpr int kRightAutoPost = 260;
-
-bool isEditing(const TDataSet &ds)
-{
-    return ds.State() == dsEdit || ds.State() == dsInsert;
-}
-
-bool isChanging(const TDataSet &ds)
-{
-    return isEditing(ds) || ds.State() == dsSetKey;
-}
 
 bool isInvoice(const QString &agenda)
 {
     return agenda == QLatin1String("PF") || agenda == QLatin1String("VF");
-}
-
-bool isPU()
-{
-    return IsFirmaOpen() && CurrentFirma()->IsPU();
 }
 
 // The table a record check names: the whole record, or the one field the check is asked about.
@@ -73,7 +60,7 @@ TPZRules::TPZRules(TdmC &dm)
     : m_dm(dm)
 {
     TDocumentAgenda agenda;
-    agenda.Entity = kEntity;
+    agenda.Entity = kPZEntity;
     agenda.Caption = [this] { return m_dm.dmL().TextPZ; };
     agenda.PeriodFields = {QStringLiteral("KdyVystaveno"), QStringLiteral("KdyUcPripad")};
     agenda.Form = [this] { return Form ? Form() : nullptr; };
@@ -129,12 +116,12 @@ void TPZRules::bind()
     TDocumentTable &pz = *m_dm.taPZ;
     pz.OnNewRecord = [this](TDataSet &) { newRecord(); };
     pz.BeforeEdit = [this](TDataSet &) {
-        CurrentUser().RequireEdit(kEntity, *m_dm.taPZ);
+        CurrentUser().RequireEdit(kPZEntity, *m_dm.taPZ);
         refuseInvoice("změnit. Změňte");
         m_rules->BeforeEdit();
     };
     pz.BeforeDelete = [this](TDataSet &) {
-        CurrentUser().RequireFull(kEntity);
+        CurrentUser().RequireFull(kPZEntity);
         refuseInvoice("smazat. Smažte");
         m_rules->BeforeDelete();
         // Outside the processed period the rules open no unit; the work row goes all the same.
@@ -410,7 +397,7 @@ bool TPZRules::postLines()
 
 void TPZRules::UpdatePZStavUhrad()
 {
-    if (isEditing(*m_dm.taPZ))
+    if (IsEditing(*m_dm.taPZ))
         m_dm.taPZ->FieldByName(QStringLiteral("StavUhrad"))->SetAsString(GetStavUhrad(PZUhradyOf(*m_dm.taPZ)));
 }
 
@@ -536,7 +523,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
             value = is("BaUcet") ? hlavni.BaUcet : is("KodBanky") ? hlavni.KodBanky : hlavni.SpecSym;
         }
     }
-    if (!isPU())
+    if (!IsOpenFirmaPU())
         return;
     QString ucetMD, ucetD;
     if (!GetUctyForDruhARada(m_dm.dmL(), str("DoklSRada"), druh, ucetMD, ucetD))
@@ -560,12 +547,12 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
     const TApplies a{field, full};
     const auto f = [&pz](const char *name) { return pz.FieldByName(QString::fromLatin1(name)); };
     const auto add = [&list](const QString &text, TField *at) { list << TCheckEntry{text, at}; };
-    const bool pu = isPU();
+    const bool pu = IsOpenFirmaPU();
     if (full && a.whole()) {
         for (const char *name : {"DokladS", "KdyVystaveno", "KdyUcPripad", "DatumSpl", "Druh"})
             CheckRequiredField(*f(name), list, count, false);
         CheckDokladMatchesKey(*f("DokladS"), *f("DoklSRada"), *f("DoklSCislo"), list, count);
-        if (isChanging(pz) && !CurrentUser().HasRight(kEntity, kRightAutoPost) &&
+        if (IsChanging(pz) && !CurrentUser().HasRight(kPZEntity, kRightAutoPost) &&
             str("ZpusobUctovani") == QLatin1String("A"))
             add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
                                "uživatelská práva."),
@@ -736,7 +723,7 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
                 f("BaUcet"));
         const bool household = CurrentFirma()->IsDomacnost();
         if (!household && str("SmerPlatby") == QLatin1String("V") && !str("Firma").isEmpty() && ucet.isEmpty() &&
-            isEditing(pz))
+            IsEditing(pz))
             add(QStringLiteral(
                     "Není vypněn bankovní účet. Pokud budete chtít vystavit převodní příkaz, doplňte bankovní "
                     "účet příjemce."),
@@ -753,7 +740,7 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
                 "Datum splatnosti je starší než datum (okamžik) vystavení. Nastavte správně datum vystavení a "
                 "splatnosti."),
             f("DatumSpl"));
-    if (full && a.whole() && isChanging(pz) && num("Celkem") == 0)
+    if (full && a.whole() && IsChanging(pz) && num("Celkem") == 0)
         add(QStringLiteral("Nulová častka."), f("CelkemVlastni"));
     return int(list.size()) > before;
 }

@@ -1,6 +1,8 @@
 #include "ledger/PZStavUhrad.h"
 
-#include "lib/util/EditValueText.h"
+#include "ledger/AmountText.h"
+#include "ledger/NamedFields.h"
+
 #include "lib/util/Rounding.h"
 #include "platform/db/TDataSet.h"
 
@@ -16,11 +18,6 @@ bool isDobropis(const TPZUhrady &pz)
     return pz.TypDokladu == QLatin1String("D");
 }
 
-QString amount(double x)
-{
-    return FormatDisplayFloat(QStringLiteral("0.00"), x);
-}
-
 // A record without a due date is overdue as soon as anything is left to pay.
 bool poSplatnosti(const TPZUhrady &pz, const QDate &today)
 {
@@ -30,11 +27,6 @@ bool poSplatnosti(const TPZUhrady &pz, const QDate &today)
 QString overdue(const TPZUhrady &pz, const QDate &today)
 {
     return poSplatnosti(pz, today) ? QStringLiteral(", po splatnosti") : QString();
-}
-
-double number(const TDataSet &pz, const char *name)
-{
-    return pz.FieldByName(QString::fromLatin1(name))->AsFloat();
 }
 
 } // namespace
@@ -48,13 +40,13 @@ TPZUhrady PZUhradyOf(const TDataSet &pz)
     u.Mena = pz.FieldByName(QStringLiteral("Mena"))->AsString();
     const TField *spl = pz.FieldByName(QStringLiteral("DatumSpl"));
     u.DatumSpl = spl->IsNull() ? QDate() : spl->AsDateTime().date();
-    u.Celkem = number(pz, "Celkem");
-    u.Zalohy = number(pz, "Zalohy");
-    u.Uhrazeno = number(pz, "Uhrazeno");
-    u.UhrazenoDrive = number(pz, "UhrazenoDrive");
-    u.ZalohyVlastni = number(pz, "ZalohyVlastni");
-    u.UhrazVlastni = number(pz, "UhrazVlastni");
-    u.UhrazenoDriveVlastni = number(pz, "UhrazenoDriveVlastni");
+    u.Celkem = FieldNumber(pz, "Celkem");
+    u.Zalohy = FieldNumber(pz, "Zalohy");
+    u.Uhrazeno = FieldNumber(pz, "Uhrazeno");
+    u.UhrazenoDrive = FieldNumber(pz, "UhrazenoDrive");
+    u.ZalohyVlastni = FieldNumber(pz, "ZalohyVlastni");
+    u.UhrazVlastni = FieldNumber(pz, "UhrazVlastni");
+    u.UhrazenoDriveVlastni = FieldNumber(pz, "UhrazenoDriveVlastni");
     return u;
 }
 
@@ -83,9 +75,10 @@ QString StavUhradText(const TPZUhrady &pz, const QString &vlastniMena, const QDa
         if (r == 0)
             text = QStringLiteral("Uhrazeno");
         else if (zbyva)
-            text = QStringLiteral("Částečně uhrazeno, zbývá %1 %2").arg(amount(kUhrade), pz.Mena) + overdue(pz, today);
+            text =
+                QStringLiteral("Částečně uhrazeno, zbývá %1 %2").arg(AmountText(kUhrade), pz.Mena) + overdue(pz, today);
         else
-            text = QStringLiteral("Uhrazeno více o %1 %2").arg(amount(-kUhrade), pz.Mena);
+            text = QStringLiteral("Uhrazeno více o %1 %2").arg(AmountText(-kUhrade), pz.Mena);
     } else {
         text = QStringLiteral("Bez úhrad");
         if (pz.Mena != vlastniMena && RoundHalfAway(pz.VyrovnanoVlastni()) != 0)

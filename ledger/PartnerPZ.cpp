@@ -1,6 +1,7 @@
 #include "ledger/PartnerPZ.h"
 
-#include "lib/util/EditValueText.h"
+#include "ledger/AmountText.h"
+
 #include "platform/db/TDatabase.h"
 
 namespace {
@@ -13,11 +14,6 @@ double sum(TDatabase &db, const QString &expression, const QString &table, const
 {
     return db.SelectValue(QStringLiteral("SELECT SUM(%1) FROM %2 WHERE %3").arg(expression, table, condition), params)
         .toDouble();
-}
-
-QString amount(double value)
-{
-    return FormatDisplayFloat(QStringLiteral("0.00"), value);
 }
 
 } // namespace
@@ -38,7 +34,7 @@ QString PartnerPZCaption(const QString &smer, const TPartnerPZSums &sums, const 
 {
     const QString name = smer == QLatin1String("P") ? QStringLiteral("Pohledávky") : QStringLiteral("Závazky");
     return name + QStringLiteral(" (celkem: %1 neuhrazené: %2 po splatnosti: %3 %4)")
-                      .arg(amount(sums.Celkem), amount(sums.Neuhrazene), amount(sums.PoSplatnosti), mena);
+                      .arg(AmountText(sums.Celkem), AmountText(sums.Neuhrazene), AmountText(sums.PoSplatnosti), mena);
 }
 
 QString PartnerPZListSql(const QString &cpzTable)

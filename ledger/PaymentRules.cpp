@@ -6,6 +6,8 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
+#include "ledger/NamedFields.h"
 #include "ledger/PZPicker.h"
 #include "ledger/PZStavUhrad.h"
 #include "ledger/PZVatTakeOver.h"
@@ -30,16 +32,6 @@
 #include <optional>
 
 namespace {
-
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-TField &fieldOf(const TDataSet &line, const char *name)
-{
-    return *line.FieldByName(QString::fromLatin1(name));
-}
 
 bool hasDate(const TField &field)
 {
@@ -75,14 +67,14 @@ void PaymentCastkaVlastniChange(const TPaymentLine &p)
 {
     if (!IsFirmaOpen())
         return;
-    TField &vlastni = fieldOf(p.Line, "CastkaVlastni");
+    TField &vlastni = FieldOf(p.Line, "CastkaVlastni");
     if (IsOwnMena(p.Dm, p.Mena))
-        fieldOf(p.Line, "Castka").SetValue(vlastni.Value());
-    if (p.Line.State() != dsInsert || !CurrentFirma()->IsJU() || !hasDate(fieldOf(p.Line, "DatumDPH")))
+        FieldOf(p.Line, "Castka").SetValue(vlastni.Value());
+    if (p.Line.State() != dsInsert || !CurrentFirma()->IsJU() || !hasDate(FieldOf(p.Line, "DatumDPH")))
         return;
     if (std::fabs(vlastni.AsFloat()) <
-        std::fabs(fieldOf(p.Line, "DPHz").AsFloat()) + std::fabs(fieldOf(p.Line, "DPHs").AsFloat()))
-        TakeOverPZVat(p.Dm, fieldOf(p.Line, "DoklSRada").AsString(), fieldOf(p.Line, "DoklSCislo").AsString(), p.Line);
+        std::fabs(FieldOf(p.Line, "DPHz").AsFloat()) + std::fabs(FieldOf(p.Line, "DPHs").AsFloat()))
+        TakeOverPZVat(p.Dm, FieldOf(p.Line, "DoklSRada").AsString(), FieldOf(p.Line, "DoklSCislo").AsString(), p.Line);
 }
 
 void PaymentZaklDphChange(const TPaymentLine &p, bool standard)
@@ -100,27 +92,27 @@ void PaymentDruhChange(const TPaymentLine &p)
     if (!IsFirmaOpen())
         return;
     TdmC &dm = p.Dm;
-    const QString druh = fieldOf(p.Line, "Druh").AsString();
+    const QString druh = FieldOf(p.Line, "Druh").AsString();
     TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"));
-    st.bindAll({blankAsNull(druh)});
+    st.bindAll({BlankAsNull(druh)});
     std::optional<QStringList> kind;
     if (st.step())
         kind = QStringList{st.column(0).toString(), st.column(1).toString(), st.column(2).toString()};
-    const bool dobropis = fieldOf(p.Line, "TypDokladuS").AsString() == u"D";
+    const bool dobropis = FieldOf(p.Line, "TypDokladuS").AsString() == u"D";
     if (!druh.isEmpty()) {
         QString smer = kind ? kind->at(0) : QString();
         if (dobropis)
             smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
-        fieldOf(p.Line, "SmerPlatby").SetAsString(smer);
+        FieldOf(p.Line, "SmerPlatby").SetAsString(smer);
     }
     if (CurrentFirma()->IsPU()) {
         QString md, d;
-        if (GetUctyForDruhARada(dm.dmL(), fieldOf(p.Line, "DoklRada").AsString(), druh, md, d)) {
+        if (GetUctyForDruhARada(dm.dmL(), FieldOf(p.Line, "DoklRada").AsString(), druh, md, d)) {
             if (dobropis)
                 std::swap(md, d);
             // The kind's accounts are taken as they stand: their validation would judge half a pair.
-            TField &ucetMD = fieldOf(p.Line, "UcetMD");
-            TField &ucetD = fieldOf(p.Line, "UcetD");
+            TField &ucetMD = FieldOf(p.Line, "UcetMD");
+            TField &ucetD = FieldOf(p.Line, "UcetD");
             const auto validateMD = std::exchange(ucetMD.OnValidate, nullptr);
             const auto validateD = std::exchange(ucetD.OnValidate, nullptr);
             ucetMD.SetAsString(md);
@@ -129,10 +121,10 @@ void PaymentDruhChange(const TPaymentLine &p)
             ucetD.OnValidate = validateD;
         }
     } else if (!druh.isEmpty()) {
-        fieldOf(p.Line, "Sloupec").SetAsString(kind ? kind->at(1) : QString());
+        FieldOf(p.Line, "Sloupec").SetAsString(kind ? kind->at(1) : QString());
     }
     const QString typDph = kind ? kind->at(2) : QString();
-    TField &lineTyp = fieldOf(p.Line, "TypDPH");
+    TField &lineTyp = FieldOf(p.Line, "TypDPH");
     if (p.Line.State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
         typDph != lineTyp.AsString()) {
         if (dm.AskTypDPH &&
@@ -144,7 +136,7 @@ void PaymentDruhChange(const TPaymentLine &p)
 
 void PaymentFirmaChange(const TPaymentLine &p)
 {
-    const QString firma = fieldOf(p.Line, "Firma").AsString();
+    const QString firma = FieldOf(p.Line, "Firma").AsString();
     QVariantList row;
     if (!firma.isEmpty()) {
         TSqlStatement st(*p.Dm.dbS(), QStringLiteral("SELECT Nazev, Titul, KrestniJmeno, Prijmeni, ZaPrijmenim, Ulice, "
@@ -155,40 +147,40 @@ void PaymentFirmaChange(const TPaymentLine &p)
                 row << st.column(i);
     }
     const auto v = [&](int i) { return row.value(i).toString(); };
-    fieldOf(p.Line, "FirmaNazev").SetAsString(v(0));
-    fieldOf(p.Line, "FirmaJmeno").SetAsString(JoinWithSpaces(v(1), v(2), v(3), v(4)));
-    fieldOf(p.Line, "FirmaUlice").SetAsString(v(5));
-    fieldOf(p.Line, "FirmaPSC").SetAsString(v(6));
-    fieldOf(p.Line, "FirmaMisto").SetAsString(v(7));
-    fieldOf(p.Line, "FirmaStat").SetAsString(v(8));
-    fieldOf(p.Line, "FirmaICO").SetAsString(v(9));
-    fieldOf(p.Line, "FirmaDIC").SetAsString(v(10));
+    FieldOf(p.Line, "FirmaNazev").SetAsString(v(0));
+    FieldOf(p.Line, "FirmaJmeno").SetAsString(JoinWithSpaces(v(1), v(2), v(3), v(4)));
+    FieldOf(p.Line, "FirmaUlice").SetAsString(v(5));
+    FieldOf(p.Line, "FirmaPSC").SetAsString(v(6));
+    FieldOf(p.Line, "FirmaMisto").SetAsString(v(7));
+    FieldOf(p.Line, "FirmaStat").SetAsString(v(8));
+    FieldOf(p.Line, "FirmaICO").SetAsString(v(9));
+    FieldOf(p.Line, "FirmaDIC").SetAsString(v(10));
 }
 
 void PaymentFirmaPscChange(const TPaymentLine &p)
 {
-    const QString psc = fieldOf(p.Line, "FirmaPSC").AsString();
+    const QString psc = FieldOf(p.Line, "FirmaPSC").AsString();
     if (psc.isEmpty())
         return;
     // A postcode the list does not hold (a foreign one) would otherwise wipe the town out.
     const QString obec = GetObecByPsc(psc);
     if (!obec.isEmpty())
-        fieldOf(p.Line, "FirmaMisto").SetAsString(obec);
+        FieldOf(p.Line, "FirmaMisto").SetAsString(obec);
 }
 
 void PaymentVarSymChange(const TPaymentLine &p, TTakeOverAnswer answer)
 {
-    const QString varSym = fieldOf(p.Line, "VarSym").AsString();
+    const QString varSym = FieldOf(p.Line, "VarSym").AsString();
     if (!IsFirmaOpen() || varSym.isEmpty())
         return;
     QString dokladS;
     if (p.Dm.FindPZByVarSym(varSym, dokladS) > 0) {
         bool takeData = false;
         QVariantList row;
-        if (TPZPickerServices::PickByVarSym(p.Dm, varSym, isZero(fieldOf(p.Line, "Castka").AsFloat()), takeData, row)) {
+        if (TPZPickerServices::PickByVarSym(p.Dm, varSym, isZero(FieldOf(p.Line, "Castka").AsFloat()), takeData, row)) {
             answer.Asked = true;
             answer.Accepted = takeData;
-            fieldOf(p.Line, "DokladS").SetAsString(row.value(0).toString());
+            FieldOf(p.Line, "DokladS").SetAsString(row.value(0).toString());
         }
         return;
     }
@@ -212,7 +204,7 @@ void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool it
         return;
     TdmC &dm = p.Dm;
     TDataSet &t = p.Line;
-    const auto f = [&](const char *name) -> TField & { return fieldOf(t, name); };
+    const auto f = [&](const char *name) -> TField & { return FieldOf(t, name); };
     const QString dokladS = f("DokladS").AsString();
     f("ZpracovatDPH").SetAsBoolean(hasDate(f("DatumDPH")) && dokladS.isEmpty());
     SetRadaCisloFromDoklad(dm.dmL(), f("DokladS"), p.Caption, f("DoklSRada"), f("DoklSCislo"));
@@ -258,7 +250,7 @@ void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool it
     if (CurrentFirma()->IsPU()) {
         const QString agenda = dm.dbS()
                                    ->SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"),
-                                                 {blankAsNull(rec("DoklSRada"))})
+                                                 {BlankAsNull(rec("DoklSRada"))})
                                    .toString();
         f("Druh").SetAsString(GetDruhUhradyDokladu(dm.dmL(), agenda, typ, rec("Druh")));
         if (typ != u"P" && typ != u"Z")
@@ -302,11 +294,11 @@ void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool it
             f("CastkaVlastni").SetAsFloat(sign * kUhradeVlastni);
         } else {
             TDataSet &rate = p.Header ? *p.Header : t;
-            const TField &kurzMn = fieldOf(rate, "KurzMn");
+            const TField &kurzMn = FieldOf(rate, "KurzMn");
             double vlastni = 0;
             QString msg;
             if (ConvertToVlastniMena(dm.dmL(), p.Mena, kurzMn.IsNull() ? 1 : kurzMn.AsInteger(),
-                                     fieldOf(rate, "Kurz").AsFloat(), kUhrade, vlastni, msg))
+                                     FieldOf(rate, "Kurz").AsFloat(), kUhrade, vlastni, msg))
                 f("CastkaVlastni").SetAsFloat(static_cast<double>(RoundEx(-2, vlastni)));
             else
                 ShowWarningMsg(p.Caption, msg);

@@ -2,9 +2,11 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
 #include "ledger/ItemPayment.h"
 #include "ledger/PaymentRules.h"
 #include "ledger/PokladnaChecks.h"
@@ -25,12 +27,7 @@
 
 namespace {
 
-const QDate kZalohyOd(2004, 5, 1);
-
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
+const QDate kPokladnaZalohyOd(2004, 5, 1);
 
 // The first row of a query, or none.
 std::optional<QVariantList> selectRow(TDatabase &db, const QString &sql, const QVariantList &params)
@@ -45,11 +42,6 @@ std::optional<QVariantList> selectRow(TDatabase &db, const QString &sql, const Q
     return row;
 }
 
-bool isEditing(const TDataSet &dataSet)
-{
-    return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
-}
-
 // The values of a voucher that its related totals read, as they stand or as they stood.
 struct TVoucher
 {
@@ -58,7 +50,7 @@ struct TVoucher
     QDate KdyUcPripad;
 };
 
-const QString kItemsCaption = QStringLiteral("Položky souhrnného pokladního dokladu");
+const QString kPokladnaSDCaption = QStringLiteral("Položky souhrnného pokladního dokladu");
 
 } // namespace
 
@@ -97,7 +89,7 @@ void ApplyObratyRady(TDatabase &db, const QString &rada, const TPokladnaObraty &
                                   "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
                                   "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
                    {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
-                    blankAsNull(rada)});
+                    BlankAsNull(rada)});
     if (changed == 0)
         throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
 }
@@ -110,7 +102,7 @@ TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &dok
         return {};
     const auto row =
         selectRow(db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"),
-                  {blankAsNull(doklSRada), blankAsNull(doklSCislo)});
+                  {BlankAsNull(doklSRada), BlankAsNull(doklSCislo)});
     if (!row)
         return {};
     const auto own = [&](const QString &m) { return m.isEmpty() ? vlastniMena : m; };
@@ -233,7 +225,7 @@ void TPokladnaRules::UpdateRelated(bool deleting, QString &context)
 void TPokladnaRules::removeItems()
 {
     RemoveSummaryItems(m_dm, str("DoklRada"), str("DoklCislo"),
-                       {QStringLiteral("CPOKLSD"), kItemsCaption, Caption(), kItemsCaption, Mena()});
+                       {QStringLiteral("CPOKLSD"), kPokladnaSDCaption, Caption(), kPokladnaSDCaption, Mena()});
     m_dm.taPokladnaSD->Refresh();
 }
 
@@ -267,7 +259,7 @@ void TPokladnaRules::DokladChange()
         return;
     }
     const auto kurz = selectRow(*m_dm.dbS(), QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"),
-                                {blankAsNull(Mena())});
+                                {BlankAsNull(Mena())});
     field("Kurz")->SetAsFloat(kurz && !kurz->at(0).isNull() ? kurz->at(0).toDouble() : 1.0);
     field("KurzMn")->SetAsInteger(kurz && !kurz->at(1).isNull() ? kurz->at(1).toInt() : 1);
     // The items and journal lines follow the new designation when the voucher is saved (inside the
@@ -309,7 +301,7 @@ void TPokladnaRules::DatumDphChange()
 void TPokladnaRules::TypDphChange()
 {
     const QVariant eu =
-        m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {blankAsNull(str("TypDPH"))});
+        m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {BlankAsNull(str("TypDPH"))});
     field("Filler2")->SetAsBoolean(eu.toInt() != 0);
 }
 
@@ -360,7 +352,7 @@ bool TPokladnaRules::PostLines()
     const TField *datumDph = field("DatumDPH");
     const bool zpracovat = field("ZpracovatDPH")->AsBoolean();
     const bool zaloha = field("ZalohaUct")->AsBoolean() && zpracovat && !datumDph->IsNull() &&
-                        datumDph->AsDateTime().date() >= kZalohyOd;
+                        datumDph->AsDateTime().date() >= kPokladnaZalohyOd;
     const bool eu = !zaloha && zpracovat && str("SmerPlatby") == u"V" && field("Filler2")->AsBoolean();
     const std::vector<TPostToDenikArgs> calls =
         zaloha || eu ? VatSplitPostings(db, settings, plain, zaloha) : std::vector<TPostToDenikArgs>{plain};
@@ -375,7 +367,7 @@ bool TPokladnaRules::PostLines()
 void TPokladnaRules::RecalcFromItems()
 {
     TFTable &t = *m_dm.taPokladna;
-    if (!isEditing(t))
+    if (!IsEditing(t))
         t.Edit();
     const QString mena = Mena();
     const bool foreign = !mena.isEmpty() && mena != LoadPostingSettings(*m_dm.dbS()).Mena;

@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/FieldRoutines.h"
+#include "ledger/FieldValues.h"
 #include "ledger/Pokladna.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/posting/PostingSettings.h"
@@ -15,11 +16,6 @@
 #include <optional>
 
 namespace {
-
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 class TCalc
 {
@@ -39,7 +35,7 @@ public:
     {
         return select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                           .arg(QString::fromLatin1(column), QString::fromLatin1(table), QString::fromLatin1(key)),
-                      {blankAsNull(value)})
+                      {BlankAsNull(value)})
             .toString();
     }
     QString mena(const QString &rada) const { return lookup("LDOKLADY", "Mena", "Rada", rada); }
@@ -91,7 +87,7 @@ void calcCommon(const TCalc &c, const QString &mena, const QString &smer, bool i
     // The signs the paid record's work row gives: in its direction or against it, in its currency or not.
     TSqlStatement st(*c.dm().dbS(),
                      QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    st.bindAll({blankAsNull(c.s("DoklSRada")), blankAsNull(c.s("DoklSCislo"))});
+    st.bindAll({BlankAsNull(c.s("DoklSRada")), BlankAsNull(c.s("DoklSCislo"))});
     double b = 0, m = 0;
     if (st.step()) {
         b = st.column(0).toString() == smer ? 1 : -1;

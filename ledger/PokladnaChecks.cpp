@@ -22,10 +22,10 @@
 namespace {
 
 // One pass of a check over the voucher or one of its items, with the voucher at hand for an item.
-class TCheck : public TLineCheck
+class TPokladnaCheck : public TLineCheck
 {
 public:
-    TCheck(TdmC &dm, TFTable &t, TCheckList &list, TField *field, bool full)
+    TPokladnaCheck(TdmC &dm, TFTable &t, TCheckList &list, TField *field, bool full)
         : TLineCheck(*dm.dbS(), t, list, field, full)
         , m_dm(dm)
     {}
@@ -38,7 +38,7 @@ private:
     TdmC &m_dm;
 };
 
-void postingRight(TCheck &c)
+void pokladnaPostingRight(TPokladnaCheck &c)
 {
     if (c.changing() && !CurrentUser().HasRight(1010, 260) && c.s("ZpusobUctovani") == u"A")
         c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
@@ -46,7 +46,7 @@ void postingRight(TCheck &c)
               "ZpusobUctovani");
 }
 
-void accountsOfMode(TCheck &c)
+void accountsOfMode(TPokladnaCheck &c)
 {
     if (c.record() && c.s("ZpusobUctovani") == u"A") {
         CheckRequiredField(*c.f("UcetMD"), c.list(), c.count(), false);
@@ -56,7 +56,7 @@ void accountsOfMode(TCheck &c)
     CheckUcet(c, "UcetD");
 }
 
-void sloupecOfKind(TCheck &c)
+void sloupecOfKind(TPokladnaCheck &c)
 {
     if (c.forField("Sloupec") && !c.s("Druh").isEmpty() && c.kind("Sloupec").toString() != c.s("Sloupec"))
         c.add(CurrentFirma()->IsDomacnost()
@@ -69,7 +69,7 @@ void sloupecOfKind(TCheck &c)
 
 // The series check of the designation against the cash form's navigator: its series while the
 // vouchers follow it, else any series of the cash agenda.
-void dokladRada(TCheck &c)
+void dokladRada(TPokladnaCheck &c)
 {
     if (!c.forField("Doklad") || c.s("Doklad").isEmpty())
         return;
@@ -81,13 +81,13 @@ void dokladRada(TCheck &c)
                                  QStringLiteral("P"));
 }
 
-void errorsOfFullCheck(TCheck &c, bool formOpen)
+void errorsOfFullCheck(TPokladnaCheck &c, bool formOpen)
 {
     if (c.record()) {
         for (const char *name : {"KdyVystaveno", "KdyUcPripad", "Druh"})
             CheckRequiredField(*c.f(name), c.list(), c.count(), false);
         CheckDokladMatchesKey(*c.f("Doklad"), *c.f("DoklRada"), *c.f("DoklCislo"), c.list(), c.count());
-        postingRight(c);
+        pokladnaPostingRight(c);
         if (c.s("Doklad").isEmpty())
             c.add(QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro "
                                  "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
@@ -108,7 +108,7 @@ void errorsOfFullCheck(TCheck &c, bool formOpen)
         sloupecOfKind(c);
 }
 
-void errorsOfSloupec(TCheck &c)
+void errorsOfSloupec(TPokladnaCheck &c)
 {
     if (CurrentFirma()->IsPU() || c.s("Sloupec").isEmpty())
         return;
@@ -132,7 +132,7 @@ bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full, b
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, *dm.taPokladna, list, field, full);
+    TPokladnaCheck c(dm, *dm.taPokladna, list, field, full);
     if (c.full())
         errorsOfFullCheck(c, formOpen);
     if (c.full())
@@ -145,7 +145,7 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, *dm.taPokladna, list, field, full);
+    TPokladnaCheck c(dm, *dm.taPokladna, list, field, full);
     const bool zpracovat = c.f("ZpracovatDPH")->AsBoolean();
     if (c.record()) {
         CheckVatRates(c);
@@ -175,7 +175,7 @@ bool CheckPokladnaSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, *dm.taPokladnaSD, list, field, full);
+    TPokladnaCheck c(dm, *dm.taPokladnaSD, list, field, full);
     CheckVatErrors(c, c.h("SmerPlatby")->AsString(), c.h("TypDokladuS")->AsString());
     if (!c.full())
         return c.added();
@@ -183,7 +183,7 @@ bool CheckPokladnaSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
     if (c.record() && mode == u"A")
         CheckRequiredField(*c.f("KdyUcPripad"), c.list(), c.count(), false);
     if (c.record())
-        postingRight(c);
+        pokladnaPostingRight(c);
     CheckDruhExists(c);
     if (CurrentFirma()->IsPU()) {
         accountsOfMode(c);
@@ -198,7 +198,7 @@ bool CheckPokladnaSDWarnings(TdmC &dm, TCheckList &list, TField *field, bool ful
 {
     if (!IsFirmaOpen())
         return false;
-    TCheck c(dm, *dm.taPokladnaSD, list, field, full);
+    TPokladnaCheck c(dm, *dm.taPokladnaSD, list, field, full);
     if (c.record()) {
         CheckVatRates(c);
         QString msg;

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/FieldValues.h"
 #include "ledger/PaymentRules.h"
 
 #include "data/LegalLookups.h"
@@ -11,11 +12,6 @@
 #include "platform/db/TSqlStatement.h"
 
 namespace {
-
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 // One line of the cash agenda, the voucher or its item, and the voucher it belongs to.
 class TDefaults
@@ -39,13 +35,13 @@ public:
     QString kind(const char *column) const
     {
         return select(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)),
-                      {blankAsNull(s("Druh"))})
+                      {BlankAsNull(s("Druh"))})
             .toString();
     }
     QString mena() const
     {
         return select(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
-                      {blankAsNull(h("DoklRada").AsString())})
+                      {BlankAsNull(h("DoklRada").AsString())})
             .toString();
     }
     TdmC &dm() const { return m_dm; }
@@ -88,7 +84,7 @@ QVariant celkemV(const TDefaults &d)
 QVariant rate(const TDefaults &d, const char *column)
 {
     const QVariant v = d.select(QStringLiteral("SELECT %1 FROM LMENY WHERE Mena = ?").arg(QString::fromLatin1(column)),
-                                {blankAsNull(d.mena())});
+                                {BlankAsNull(d.mena())});
     return v.isNull() ? QVariant(1) : v;
 }
 
@@ -112,9 +108,9 @@ QVariant GetPokladnaDefaultValue(TdmC &dm, TField &field)
     if (name == u"KurzMn" && !d.item())
         return rate(d, "Mnozstvi");
     if (name == u"Text")
-        return blankAsNull(d.kind("Nazev"));
+        return BlankAsNull(d.kind("Nazev"));
     if (name == u"FirmaMisto")
-        return blankAsNull(GetObecByPsc(d.s("FirmaPSC")));
+        return BlankAsNull(GetObecByPsc(d.s("FirmaPSC")));
     if (name == u"DatumDPH") {
         const bool proposed = CurrentFirma()->PlatDPH && !d.kind("TypDPH").isEmpty() && d.s("DokladS").isEmpty();
         return proposed ? d.f("KdyUcPripad").Value() : current;
@@ -122,7 +118,7 @@ QVariant GetPokladnaDefaultValue(TdmC &dm, TField &field)
     if (name == u"KdyUcPripad" && !d.item())
         return d.f("KdyVystaveno").Value();
     if (name == u"TypDPH")
-        return d.f("DatumDPH").IsNull() ? QVariant() : blankAsNull(d.kind("TypDPH"));
+        return d.f("DatumDPH").IsNull() ? QVariant() : BlankAsNull(d.kind("TypDPH"));
     if (name == u"DPHz" || name == u"DPHs") {
         const bool z = name == u"DPHz";
         const double zaklad = d.f(z ? "ZaklDPHz" : "ZaklDPHs").AsFloat();
@@ -133,7 +129,7 @@ QVariant GetPokladnaDefaultValue(TdmC &dm, TField &field)
     if (name == u"CastkaVlastni")
         return celkemV(d);
     if (name == u"SmerPlatby" || name == u"Sloupec")
-        return blankAsNull(d.kind(name == u"SmerPlatby" ? "SmerPlatby" : "Sloupec"));
+        return BlankAsNull(d.kind(name == u"SmerPlatby" ? "SmerPlatby" : "Sloupec"));
     if (d.item() && QStringList{QStringLiteral("UcetMD"), QStringLiteral("UcetD"), QStringLiteral("Firma"),
                                 QStringLiteral("Stredisko"), QStringLiteral("Vykon"), QStringLiteral("Zakazka")}
                         .contains(name))

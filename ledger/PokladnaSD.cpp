@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/ItemPayment.h"
@@ -326,19 +327,10 @@ void TPokladnaSDRules::FirmaChange()
     PaymentFirmaChange(Line());
 }
 
-namespace {
-
-bool isChanging(const TDataSet &t)
-{
-    return t.State() == dsEdit || t.State() == dsInsert || t.State() == dsSetKey;
-}
-
-} // namespace
-
 // A typed code the item's check refuses is not taken; warnings wait for the save.
 void TPokladnaSDRules::ValidateField(TField &field)
 {
-    if (!isChanging(*m_dm.taPokladnaSD) || field.AsString().isEmpty())
+    if (!IsChanging(*m_dm.taPokladnaSD) || field.AsString().isEmpty())
         return;
     TCheckLists &lists = SharedCheckLists();
     RunPokladnaSDChecks(m_dm, lists, &field);
@@ -351,7 +343,7 @@ void TPokladnaSDRules::ValidateField(TField &field)
 void TPokladnaSDRules::ValidateDphField(TField &)
 {
     TFTable &t = *m_dm.taPokladnaSD;
-    if (!isChanging(t))
+    if (!IsChanging(t))
         return;
     const QVariant old = m_old ? m_old->value(t.FieldByName(QStringLiteral("DatumDPH"))->Index()) : QVariant();
     RefuseClosedDphChange(m_dm, t, old, m_header.Caption());

@@ -6,6 +6,7 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
 #include "ledger/PrevPrikChecks.h"
 #include "ledger/posting/PostingSettings.h"
 
@@ -16,15 +17,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
-namespace {
-
-QVariant blankAsNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-} // namespace
-
 void ApplyPrevPrikShare(TDatabase &db, const TPrevPrikShare &share)
 {
     if (share.Rada.isEmpty() && share.Cislo.isEmpty())
@@ -33,7 +25,7 @@ void ApplyPrevPrikShare(TDatabase &db, const TPrevPrikShare &share)
     db.ExecSQL(QStringLiteral("UPDATE CPZ SET UhrazenoPrevPrik = COALESCE(UhrazenoPrevPrik, 0) + ?, "
                               "DatumPrevPrik = CASE WHEN ? = 1 THEN NULL ELSE ? END "
                               "WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {share.Castka, share.Leaving ? 1 : 0, datum, blankAsNull(share.Rada), blankAsNull(share.Cislo)});
+               {share.Castka, share.Leaving ? 1 : 0, datum, BlankAsNull(share.Rada), BlankAsNull(share.Cislo)});
 }
 
 bool FindPrevPrikForDokladS(TDatabase &db, const QString &dokladS, QString &doklad)

@@ -10,10 +10,10 @@
 
 namespace {
 
-using TCheck = TRowCheck;
+using TPrevPrikCheck = TRowCheck;
 
 // The prefix and the number of an account pass the weighted-digit test each on its own.
-void checkBaUcet(TCheck &c)
+void checkBaUcet(TPrevPrikCheck &c)
 {
     if (!c.forField("BaUcet"))
         return;
@@ -27,7 +27,7 @@ void checkBaUcet(TCheck &c)
               "BaUcet");
 }
 
-void checkKodBanky(TCheck &c)
+void checkKodBanky(TPrevPrikCheck &c)
 {
     const QString kod = c.s("KodBanky");
     if (c.forField("KodBanky") && !kod.isEmpty() && !BankaExists(kod))
@@ -46,7 +46,7 @@ QDate dateOrEpoch(const TField *field)
 
 bool CheckPrevPrikErrors(TdmC &dm, TCheckList &list, TField *field)
 {
-    TCheck c(*dm.taPrevPrik, list, field);
+    TPrevPrikCheck c(*dm.taPrevPrik, list, field);
     if (c.record()) {
         for (const char *name : {"Datum", "BaUcet", "KodBanky"})
             c.required(name);
@@ -74,7 +74,7 @@ bool CheckPrevPrikErrors(TdmC &dm, TCheckList &list, TField *field)
 
 bool CheckPrevPrikWarnings(TdmC &dm, TCheckList &list, TField *field, const QDate &today)
 {
-    TCheck c(*dm.taPrevPrik, list, field);
+    TPrevPrikCheck c(*dm.taPrevPrik, list, field);
     if (c.record())
         c.required("DatumSpl");
     if (c.forField("DatumSpl")) {
@@ -97,7 +97,7 @@ bool CheckPrevPrikWarnings(TdmC &dm, TCheckList &list, TField *field, const QDat
 
 bool CheckPrevPrikPErrors(TdmC &dm, TCheckList &list, TField *field)
 {
-    TCheck c(*dm.taPrevPrikP, list, field);
+    TPrevPrikCheck c(*dm.taPrevPrikP, list, field);
     if (c.record())
         for (const char *name : {"BaUcet", "KodBanky", "VarSym", "KonSym"})
             c.required(name);
@@ -111,7 +111,7 @@ bool CheckPrevPrikPErrors(TdmC &dm, TCheckList &list, TField *field)
 
 bool CheckPrevPrikPWarnings(TdmC &dm, TCheckList &list, TField *field)
 {
-    TCheck c(*dm.taPrevPrikP, list, field);
+    TPrevPrikCheck c(*dm.taPrevPrikP, list, field);
     checkBaUcet(c);
     if (c.forField("Castka") && !(c.f("Castka")->AsFloat() > 0))
         c.add(QStringLiteral("Nulová nebo záporná častka."), "Castka");

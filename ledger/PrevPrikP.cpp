@@ -5,6 +5,7 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
+#include "ledger/FieldValues.h"
 #include "ledger/PZPicker.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikChecks.h"
@@ -26,12 +27,7 @@
 
 namespace {
 
-constexpr int kEntity = 1030;
-
-QDate dateOf(const QVariant &value)
-{
-    return value.isNull() ? QDate() : value.toDate();
-}
+constexpr int kPrevPrikEntity = 1030;
 
 } // namespace
 
@@ -86,7 +82,7 @@ void TPrevPrikPRules::requireInPeriod(const QString &text) const
 
 void TPrevPrikPRules::BeforeInsert()
 {
-    CurrentUser().RequireAppend(kEntity);
+    CurrentUser().RequireAppend(kPrevPrikEntity);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
@@ -104,7 +100,7 @@ void TPrevPrikPRules::NewRecord()
 
 void TPrevPrikPRules::BeforeEdit()
 {
-    CurrentUser().RequireEdit(kEntity, *m_dm.taPrevPrikP);
+    CurrentUser().RequireEdit(kPrevPrikEntity, *m_dm.taPrevPrikP);
     m_old = GetRecordAsVariant(*m_dm.taPrevPrikP);
     if (m_dm.CheckUnsavedLists())
         Abort();
@@ -139,7 +135,7 @@ void TPrevPrikPRules::BeforePost()
 
 void TPrevPrikPRules::BeforeDelete()
 {
-    CurrentUser().RequireFull(kEntity);
+    CurrentUser().RequireFull(kPrevPrikEntity);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
@@ -168,7 +164,7 @@ void TPrevPrikPRules::updateRelated(bool deleting)
     if (deleting)
         return;
     ApplyPrevPrikShare(db, {rada, cislo, field("Castka")->AsFloat(),
-                            dateOf(m_dm.taPrevPrik->FieldByName(QStringLiteral("DatumSpl"))->Value()), false});
+                            DateOf(m_dm.taPrevPrik->FieldByName(QStringLiteral("DatumSpl"))->Value()), false});
 }
 
 // --- one unit with the order

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/FieldRoutines.h"
+#include "ledger/NamedFields.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsed.h"
 #include "ledger/codelists/CalcFields.h"
@@ -31,11 +32,6 @@ constexpr int kEntityTexty = 7170;
 constexpr int kEntityStred = 7140;
 constexpr int kEntityVykony = 7150;
 constexpr int kEntityZakazky = 7160;
-
-TField &fieldOf(TDataSet &table, const char *name)
-{
-    return *table.FieldByName(QString::fromLatin1(name));
-}
 
 void guardRights(TFTable &t, int entity)
 {
@@ -73,35 +69,35 @@ void hookSloupce(TdmL &dm)
     t.BeforeEdit = [&dm, state](TDataSet &ds) {
         CurrentUser().RequireEdit(kEntitySloupce, ds);
         refuseFixed(dm);
-        state->oldSloupec = fieldOf(ds, "Sloupec").AsString();
+        state->oldSloupec = FieldOf(ds, "Sloupec").AsString();
     };
     t.BeforeDelete = [&dm](TDataSet &ds) {
         CurrentUser().RequireFull(kEntitySloupce);
-        if (IsSloupecUsed(dm, fieldOf(ds, "Sloupec").AsString()))
+        if (IsSloupecUsed(dm, FieldOf(ds, "Sloupec").AsString()))
             Abort();
         refuseFixed(dm);
         if (AskKeepRecord(dm.TextSloupce))
             Abort();
     };
     t.OnNewRecord = [](TDataSet &ds) {
-        fieldOf(ds, "Obrat").SetAsFloat(0);
-        fieldOf(ds, "Rozpocet").SetAsFloat(0);
+        FieldOf(ds, "Obrat").SetAsFloat(0);
+        FieldOf(ds, "Rozpocet").SetAsFloat(0);
     };
     t.BeforeOpen = [](TDataSet &ds) {
         AddCalcFields(static_cast<TTable &>(ds),
                       {{"CaRozdil", ftFloat}, {"CaPlneni", ftFloat}, {"CaNazevTypu", ftString, 30}});
     };
     t.OnCalcFields = [](TDataSet &ds) {
-        const QVariant rozpocet = fieldOf(ds, "Rozpocet").Value();
-        const double obrat = fieldOf(ds, "Obrat").AsFloat();
-        fieldOf(ds, "CaRozdil").SetValue(SloupecRozdil(rozpocet, obrat));
-        fieldOf(ds, "CaPlneni").SetValue(SloupecPlneni(rozpocet, obrat));
+        const QVariant rozpocet = FieldOf(ds, "Rozpocet").Value();
+        const double obrat = FieldOf(ds, "Obrat").AsFloat();
+        FieldOf(ds, "CaRozdil").SetValue(SloupecRozdil(rozpocet, obrat));
+        FieldOf(ds, "CaPlneni").SetValue(SloupecPlneni(rozpocet, obrat));
         QString name;
-        GetNazevTypuSloupce(fieldOf(ds, "Typ").AsString(), name);
-        fieldOf(ds, "CaNazevTypu").SetAsString(name);
+        GetNazevTypuSloupce(FieldOf(ds, "Typ").AsString(), name);
+        FieldOf(ds, "CaNazevTypu").SetAsString(name);
     };
     t.AfterOpen = [&dm, &t, state](TDataSet &) {
-        fieldOf(t, "Sloupec").OnChange = [&dm, &t, state](TField &sloupec) {
+        FieldOf(t, "Sloupec").OnChange = [&dm, &t, state](TField &sloupec) {
             if (state->restoring || t.State() != dsEdit || sloupec.AsString() == state->oldSloupec)
                 return;
             if (AskKeepKey(dm.TextSloupce)) {
@@ -109,10 +105,10 @@ void hookSloupce(TdmL &dm)
                 sloupec.SetAsString(state->oldSloupec);
                 state->restoring = false;
             } else {
-                fieldOf(t, "Obrat").SetAsFloat(0);
+                FieldOf(t, "Obrat").SetAsFloat(0);
             }
         };
-        fieldOf(t, "Typ").OnValidate = [&dm](TField &typ) {
+        FieldOf(t, "Typ").OnValidate = [&dm](TField &typ) {
             TCheckList errors;
             if (CheckSloupce(dm, errors, &typ)) {
                 ShowNesrovnalostiList(dm.TextSloupce, errors);
@@ -121,7 +117,7 @@ void hookSloupce(TdmL &dm)
         };
     };
     t.BeforePost = [&dm](TDataSet &ds) {
-        TField &rozpocet = fieldOf(ds, "Rozpocet");
+        TField &rozpocet = FieldOf(ds, "Rozpocet");
         if (!rozpocet.IsNull() && rozpocet.AsFloat() == 0)
             rozpocet.Clear();
         TCheckLists &lists = SharedCheckLists();
@@ -142,7 +138,7 @@ void hookAlgoritmy(TdmL &dm)
     };
     t.BeforePost = [](TDataSet &ds) {
         for (const char *name : {"VykazId", "Spec"}) {
-            TField &field = fieldOf(ds, name);
+            TField &field = FieldOf(ds, name);
             if (!field.IsNull())
                 field.SetAsString(QLocale().toUpper(field.AsString()));
         }
@@ -158,7 +154,7 @@ void hookTexty(TdmL &dm)
     t.OnNewRecord = [&t](TDataSet &ds) {
         auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
         if (lsys)
-            fieldOf(ds, "Klic").SetAsInteger(lsys->KeyGenNext(t.TableName()));
+            FieldOf(ds, "Klic").SetAsInteger(lsys->KeyGenNext(t.TableName()));
     };
 }
 
@@ -172,7 +168,7 @@ bool IsSloupceFixed()
 bool CheckSloupce(TdmL &dm, TCheckList &errors, TField *field)
 {
     const auto before = errors.size();
-    TField &typ = fieldOf(*dm.taSloupce, "Typ");
+    TField &typ = FieldOf(*dm.taSloupce, "Typ");
     if (!field) {
         int count = 0;
         CheckRequiredField(typ, errors, count, false);

@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/ItemPayment.h"
+#include "ledger/NamedFields.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/posting/PostingSettings.h"
@@ -19,25 +20,15 @@
 
 namespace {
 
-QString text(const TDataSet &document, const char *name)
-{
-    return document.FieldByName(QString::fromLatin1(name))->AsString();
-}
-
-double number(const TDataSet &document, const char *name)
-{
-    return document.FieldByName(QString::fromLatin1(name))->AsFloat();
-}
-
 void fillLine(const TDataSet &document, const QString &agenda, TPostingLineData &p)
 {
     p.OldKey = OwnPostingKey(document);
     p.Key = p.OldKey;
     CopyRowPostingFields(document, p);
     p.Agenda = agenda;
-    p.Doklad = text(document, "Doklad");
-    p.DokladS = text(document, "DokladS");
-    p.TypDokladuS = text(document, "TypDokladuS");
+    p.Doklad = FieldText(document, "Doklad");
+    p.DokladS = FieldText(document, "DokladS");
+    p.TypDokladuS = FieldText(document, "TypDokladuS");
     p.InTransaction = true;
     p.Uhrada = false;
 }
@@ -46,16 +37,17 @@ void fillLine(const TDataSet &document, const QString &agenda, TPostingLineData 
 
 TPostingKey OwnPostingKey(const TDataSet &document)
 {
-    return TPostingKey{text(document, "DoklRada"), text(document, "DoklCislo"), 0};
+    return TPostingKey{FieldText(document, "DoklRada"), FieldText(document, "DoklCislo"), 0};
 }
 
 TPostToPenezniDenikArgs SummaryDocumentPenezniDenik(TdmL &dm, const TDataSet &document, const QString &agenda)
 {
     TPostToPenezniDenikArgs p;
     fillLine(document, agenda, p);
-    p.Sloupec = text(document, "Sloupec");
-    p.Celkem = number(document, "CastkaVlastni");
-    p.DPH = GetDPHKZauctovani(dm, text(document, "TypDPH"), number(document, "DPHz") + number(document, "DPHs"));
+    p.Sloupec = FieldText(document, "Sloupec");
+    p.Celkem = FieldNumber(document, "CastkaVlastni");
+    p.DPH = GetDPHKZauctovani(dm, FieldText(document, "TypDPH"),
+                              FieldNumber(document, "DPHz") + FieldNumber(document, "DPHs"));
     return p;
 }
 
@@ -63,15 +55,15 @@ TPostToDenikArgs SummaryDocumentDenik(const TDataSet &document, const QString &a
 {
     TPostToDenikArgs p;
     fillLine(document, agenda, p);
-    p.Castka = number(document, "CastkaVlastni");
+    p.Castka = FieldNumber(document, "CastkaVlastni");
     p.ZpracovatDPH = document.FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean() ||
                      (document.FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean() &&
-                      (number(document, "DPHz") != 0 || number(document, "DPHs") != 0));
-    p.UcetMD = text(document, "UcetMD");
-    p.UcetD = text(document, "UcetD");
-    p.TypDPH = text(document, "TypDPH");
-    p.DPHz = number(document, "DPHz");
-    p.DPHs = number(document, "DPHs");
+                      (FieldNumber(document, "DPHz") != 0 || FieldNumber(document, "DPHs") != 0));
+    p.UcetMD = FieldText(document, "UcetMD");
+    p.UcetD = FieldText(document, "UcetD");
+    p.TypDPH = FieldText(document, "TypDPH");
+    p.DPHz = FieldNumber(document, "DPHz");
+    p.DPHs = FieldNumber(document, "DPHs");
     return p;
 }
 
@@ -179,9 +171,9 @@ void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSu
                      const std::optional<QVariantList> &old, bool deleting)
 {
     if (deleting) {
-        const QString posted = text(items, "Uctovano");
+        const QString posted = FieldText(items, "Uctovano");
         if ((posted == u"A" || posted == u"R") &&
-            dm.Posting().UnpostFromDenik(TPostingKey{text(items, "DoklRada"), text(items, "DoklCislo"),
+            dm.Posting().UnpostFromDenik(TPostingKey{FieldText(items, "DoklRada"), FieldText(items, "DoklCislo"),
                                                      items.FieldByName(QStringLiteral("Klic"))->AsInteger()},
                                          true, 0, true) != TPostResult::Posted) {
             ShowErrorMsg(posting.Caption, PostingFailedText());
@@ -204,7 +196,7 @@ void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSu
     if (old)
         call.Old =
             item([&](const char *name) { return old->value(items.FieldByName(QString::fromLatin1(name))->Index()); });
-    call.Header.Doklad = text(header, "Doklad");
+    call.Header.Doklad = FieldText(header, "Doklad");
     const QVariant date = header.FieldByName(posting.HeaderDate)->Value();
     call.Header.KdyVystaveno = date.isNull() ? QDate() : date.toDate();
     call.Inserting = items.State() == dsInsert;

@@ -2,6 +2,8 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/NamedFields.h"
+#include "ledger/WaitCursor.h"
 
 #include "data/ProgramFolders.h"
 #include "data/SharedCalc.h"
@@ -9,7 +11,6 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
 #include "lib/util/DateRoutines.h"
-#include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
 #include "platform/sys/Exception.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kUcet = QStringLiteral("Ucet");
+const QString kWorkUcet = QStringLiteral("Ucet");
 
 // The balance columns the chart computes on display, stored in the work table.
 const TFieldDef kComputed[] = {
@@ -28,11 +29,6 @@ const TFieldDef kComputed[] = {
     {QStringLiteral("CaPS"), ftFloat},           {QStringLiteral("CaObrat"), ftFloat},
     {QStringLiteral("CaSign"), ftInteger},
 };
-
-double number(const TTable &table, const char *name)
-{
-    return table.FieldByName(QString::fromLatin1(name))->AsFloat();
-}
 
 void add(TTable &work, const char *name, double amount)
 {
@@ -46,11 +42,11 @@ void add(TTable &work, const char *name, double amount)
 void addToAccount(TTable &work, const QString &ucet, bool turnover, bool debit, double amount)
 {
     const char *name = turnover ? (debit ? "ObratMD" : "ObratD") : (debit ? "PSMD" : "PSD");
-    if (work.Locate(kUcet, ucet))
+    if (work.Locate(kWorkUcet, ucet))
         add(work, name, amount);
     if (ucet.mid(3).trimmed().isEmpty())
         return;
-    if (work.Locate(kUcet, ucet.left(3)))
+    if (work.Locate(kWorkUcet, ucet.left(3)))
         add(work, name, amount);
 }
 
@@ -75,16 +71,6 @@ QString nazevTypu(const QString &typ)
     return {};
 }
 
-// The hourglass for as long as the work runs.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { BeginWaitCursor(); }
-    ~TWaitCursor() { EndWaitCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
-
 } // namespace
 
 std::unique_ptr<TFTable> CreateWRozvrh(TdmL &dm, const QString &folder)
@@ -103,7 +89,7 @@ std::unique_ptr<TFTable> CreateWRozvrh(TdmL &dm, const QString &folder)
         for (const TFieldDef &def : kComputed)
             if (!rozvrh.FieldDefs().Find(def.Name))
                 work->FieldDefs().Add(def);
-        work->IndexDefs().Add(QString(), kUcet, ixPrimary | ixUnique);
+        work->IndexDefs().Add(QString(), kWorkUcet, ixPrimary | ixUnique);
         if (work->Exists())
             work->DeleteTable();
         work->CreateTable();
@@ -154,7 +140,7 @@ bool AddDenikToWork(TdmC &dm, TTable &work, const QString &denikFilter, const QD
         const bool opening = druh == druhPS || (from.isValid() && kdy.isValid() && kdy < from);
         const bool turnover = druh != druhPS && IsDateInInterval(kdy, from, to);
         if (opening || turnover) {
-            const double amount = number(*denik, "Celkem");
+            const double amount = FieldNumber(*denik, "Celkem");
             addToAccount(work, denik->FieldByName(QStringLiteral("UcetMD"))->AsString(), turnover, true, amount);
             addToAccount(work, denik->FieldByName(QStringLiteral("UcetD"))->AsString(), turnover, false, amount);
         }
@@ -169,10 +155,10 @@ void CalcWorkRozvrh(TTable &work)
 {
     for (work.First(); !work.Eof(); work.Next()) {
         work.Edit();
-        const double psMD = number(work, "PSMD");
-        const double psD = number(work, "PSD");
-        const double obratMD = number(work, "ObratMD");
-        const double obratD = number(work, "ObratD");
+        const double psMD = FieldNumber(work, "PSMD");
+        const double psD = FieldNumber(work, "PSD");
+        const double obratMD = FieldNumber(work, "ObratMD");
+        const double obratD = FieldNumber(work, "ObratD");
         TField *typUctu = work.FieldByName(QStringLiteral("TypUctu"));
         if (typUctu->AsString() == u"R") {
             const auto r = [](double x) { return double(RoundEx(-2, x)); };
@@ -188,7 +174,7 @@ void CalcWorkRozvrh(TTable &work)
         work.FieldByName(QStringLiteral("CaZustatekMD"))->SetAsFloat(zustatekMD);
         work.FieldByName(QStringLiteral("CaZustatekD"))->SetAsFloat(zustatekD);
         work.FieldByName(QStringLiteral("CaSign"))->SetAsInteger(sign);
-        work.FieldByName(QStringLiteral("CaTrida"))->SetAsString(work.FieldByName(kUcet)->AsString().left(1));
+        work.FieldByName(QStringLiteral("CaTrida"))->SetAsString(work.FieldByName(kWorkUcet)->AsString().left(1));
         work.FieldByName(QStringLiteral("CaPrevStr"))
             ->SetAsString(zustatekD > zustatekMD ? QStringLiteral("D") : QStringLiteral("M"));
         work.FieldByName(QStringLiteral("CaPS"))->SetAsFloat(ps);

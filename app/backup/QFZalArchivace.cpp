@@ -37,7 +37,7 @@
 
 namespace {
 
-const QString Section = QStringLiteral("ZalArchi");
+const QString ZalArchiSection = QStringLiteral("ZalArchi");
 
 QString DateText(const QDateTime &time)
 {
@@ -148,25 +148,25 @@ void TfmZalArchivace::LoadFromIni(TExIniFile &ini)
     TfmAbsZalohy::LoadFromIni(ini);
     if (!ckBlocks)
         CreateOwnControls();
-    ckBlocks->setChecked(ini.ReadBool(Section, QStringLiteral("Multi"), false));
-    edFirstBlock->setText(ini.ReadString(Section, QStringLiteral("First"), QStringLiteral("1423")));
-    edNextBlock->setText(ini.ReadString(Section, QStringLiteral("Block"), QStringLiteral("1423")));
-    tbPackLevel->setValue(ini.ReadInteger(Section, QStringLiteral("Level"), 9));
-    ckSamostatneSoubory->setChecked(ini.ReadBool(Section, QStringLiteral("ckSamostatneSoubory"), false));
-    ckVcetneIndexu->setChecked(ini.ReadBool(Section, QStringLiteral("ckVcetneIndexu"), false));
-    m_allFirmySetting = ini.ReadBool(Section, QStringLiteral("fckVsechnyFirmy"), false);
+    ckBlocks->setChecked(ini.ReadBool(ZalArchiSection, QStringLiteral("Multi"), false));
+    edFirstBlock->setText(ini.ReadString(ZalArchiSection, QStringLiteral("First"), QStringLiteral("1423")));
+    edNextBlock->setText(ini.ReadString(ZalArchiSection, QStringLiteral("Block"), QStringLiteral("1423")));
+    tbPackLevel->setValue(ini.ReadInteger(ZalArchiSection, QStringLiteral("Level"), 9));
+    ckSamostatneSoubory->setChecked(ini.ReadBool(ZalArchiSection, QStringLiteral("ckSamostatneSoubory"), false));
+    ckVcetneIndexu->setChecked(ini.ReadBool(ZalArchiSection, QStringLiteral("ckVcetneIndexu"), false));
+    m_allFirmySetting = ini.ReadBool(ZalArchiSection, QStringLiteral("fckVsechnyFirmy"), false);
 }
 
 void TfmZalArchivace::SaveToIni(TExIniFile &ini)
 {
     TfmAbsZalohy::SaveToIni(ini);
-    ini.WriteBool(Section, QStringLiteral("Multi"), ckBlocks->isChecked());
-    ini.WriteString(Section, QStringLiteral("First"), edFirstBlock->text());
-    ini.WriteString(Section, QStringLiteral("Block"), edNextBlock->text());
-    ini.WriteInteger(Section, QStringLiteral("Level"), tbPackLevel->value());
-    ini.WriteBool(Section, QStringLiteral("ckSamostatneSoubory"), ckSamostatneSoubory->isChecked());
-    ini.WriteBool(Section, QStringLiteral("ckVcetneIndexu"), ckVcetneIndexu->isChecked());
-    ini.WriteBool(Section, QStringLiteral("fckVsechnyFirmy"), fckVsechnyFirmy->isChecked());
+    ini.WriteBool(ZalArchiSection, QStringLiteral("Multi"), ckBlocks->isChecked());
+    ini.WriteString(ZalArchiSection, QStringLiteral("First"), edFirstBlock->text());
+    ini.WriteString(ZalArchiSection, QStringLiteral("Block"), edNextBlock->text());
+    ini.WriteInteger(ZalArchiSection, QStringLiteral("Level"), tbPackLevel->value());
+    ini.WriteBool(ZalArchiSection, QStringLiteral("ckSamostatneSoubory"), ckSamostatneSoubory->isChecked());
+    ini.WriteBool(ZalArchiSection, QStringLiteral("ckVcetneIndexu"), ckVcetneIndexu->isChecked());
+    ini.WriteBool(ZalArchiSection, QStringLiteral("fckVsechnyFirmy"), fckVsechnyFirmy->isChecked());
 }
 
 void TfmZalArchivace::Start()

@@ -39,7 +39,7 @@
 
 namespace {
 
-const QString Section = QStringLiteral("ZalObnov");
+const QString ZalObnovSection = QStringLiteral("ZalObnov");
 const QString LineDone = QStringLiteral("✔ ");
 const QString LineOpen = QStringLiteral("    ");
 
@@ -124,13 +124,13 @@ void TfmZalObnova::LoadFromIni(TExIniFile &ini)
     TfmAbsZalohy::LoadFromIni(ini);
     if (!ckNoAskToOverwrite)
         CreateOwnControls();
-    ckNoAskToOverwrite->setChecked(ini.ReadBool(Section, QStringLiteral("ckNoAskToOverwrite"), false));
+    ckNoAskToOverwrite->setChecked(ini.ReadBool(ZalObnovSection, QStringLiteral("ckNoAskToOverwrite"), false));
 }
 
 void TfmZalObnova::SaveToIni(TExIniFile &ini)
 {
     TfmAbsZalohy::SaveToIni(ini);
-    ini.WriteBool(Section, QStringLiteral("ckNoAskToOverwrite"), ckNoAskToOverwrite->isChecked());
+    ini.WriteBool(ZalObnovSection, QStringLiteral("ckNoAskToOverwrite"), ckNoAskToOverwrite->isChecked());
 }
 
 void TfmZalObnova::Start()

@@ -3,6 +3,7 @@
 #include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
+#include "app/Utf8Text.h"
 #include "app/company/FirmaPruvServices.h"
 #include "app/settings/TfmNastPrg.h"
 #include "data/PrgParam.h"
@@ -43,7 +44,7 @@ TSlot<void()> TFirmaPruvServices::SetNovaFirmaDefaults("TFirmaPruvServices::SetN
 
 namespace {
 
-TfmFirmaPruvA *g_instance = nullptr;
+TfmFirmaPruvA *g_firmaPruvAInstance = nullptr;
 
 // The texts that name the subject: company, household, taxpayer.
 struct SubjectTexts
@@ -77,11 +78,6 @@ const SubjectTexts &subjectTexts()
          "tohoto poplatníka", "do nového poplatníka", "poplatníka, jehož", "zaváděného poplatníka"},
     };
     return texts[static_cast<int>(PrgParam().GetSubjectKind())];
-}
-
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 QString oneLine(QString text)
@@ -144,7 +140,7 @@ int checkedCount(const QListWidget *list)
 TfmFirmaPruvA::TfmFirmaPruvA(QWidget *parent)
     : TfmAbsPruv(parent)
 {
-    g_instance = this;
+    g_firmaPruvAInstance = this;
     setObjectName(QStringLiteral("fmFirmaPruvA"));
     CreateControls();
     ConnectUpdates();
@@ -153,13 +149,13 @@ TfmFirmaPruvA::TfmFirmaPruvA(QWidget *parent)
 
 TfmFirmaPruvA::~TfmFirmaPruvA()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_firmaPruvAInstance == this)
+        g_firmaPruvAInstance = nullptr;
 }
 
 TfmFirmaPruvA *TfmFirmaPruvA::Instance()
 {
-    return g_instance;
+    return g_firmaPruvAInstance;
 }
 
 // --- controls
@@ -299,14 +295,14 @@ void TfmFirmaPruvA::SetSubjectTexts()
 {
     const SubjectTexts &t = subjectTexts();
     SetCaption(QStringLiteral("Zavedení %1").arg(GetSubjectNoun(2)));
-    laUmisteniDat->setText(utf8(t.UmisteniDat));
-    rbLokalniFirma->setText(utf8(t.LokalniFirma));
-    rbNovaSitovaFirma->setText(utf8(t.NovaSitovaFirma));
-    rbPripojitSitovouFirmu->setText(utf8(t.PripojitSitovouFirmu));
-    rbNovaFirma->setText(utf8(t.NovaFirma));
+    laUmisteniDat->setText(Utf8Text(t.UmisteniDat));
+    rbLokalniFirma->setText(Utf8Text(t.LokalniFirma));
+    rbNovaSitovaFirma->setText(Utf8Text(t.NovaSitovaFirma));
+    rbPripojitSitovouFirmu->setText(Utf8Text(t.PripojitSitovouFirmu));
+    rbNovaFirma->setText(Utf8Text(t.NovaFirma));
     laNazevFirmyPopis->setText(
         oneLine(QStringLiteral("Zadejte označení %1. Označení slouží k odlišení agendy %2 od ostatních.")
-                    .arg(utf8(t.NazevPopis1), utf8(t.NazevPopis2))));
+                    .arg(Utf8Text(t.NazevPopis1), Utf8Text(t.NazevPopis2))));
     laNazevSlozkyPopis->setText(
         oneLine(QStringLiteral("Standardně je název složky s daty shodný s názvem %1. Používáte-li \r\nsystém souborů "
                                "nepodporující dlouhé názvy souborů, můžete zde zadat \r\nkrátký název složky.")
@@ -316,10 +312,10 @@ void TfmFirmaPruvA::SetSubjectTexts()
                     "Vyberte si zdroj, podle kterého se nastaví data. Při převzetí seznamů si můžete vybrat seznamy, "
                     "které budou převedeny %1. Chcete-li založit %2 jako kopii, použijte funkci Zálohování a Obnova "
                     "dat %3.")
-                    .arg(utf8(t.PrevzitData), GetSubjectNoun(4), utf8(t.PrevzitData))));
+                    .arg(Utf8Text(t.PrevzitData), GetSubjectNoun(4), Utf8Text(t.PrevzitData))));
     laPrevzitDataZ->setText(oneLine(
         QStringLiteral("Vyberte %1 seznamy chcete převzít do nově %2. Zaškrtněte seznamy, které chcete převzít.")
-            .arg(utf8(t.PrevzitDataZ1), utf8(t.PrevzitDataZ2))));
+            .arg(Utf8Text(t.PrevzitDataZ1), Utf8Text(t.PrevzitDataZ2))));
 }
 
 void TfmFirmaPruvA::ConnectUpdates()
@@ -370,7 +366,7 @@ void TfmFirmaPruvA::StartPruv()
     ckNazevSlozky->setChecked(false);
     cbTypUcetnictvi->clear();
     for (const auto &typ : TypyUcetnictvi)
-        cbTypUcetnictvi->addItem(utf8(typ.Caption), QLatin1String(typ.Letter));
+        cbTypUcetnictvi->addItem(Utf8Text(typ.Caption), QLatin1String(typ.Letter));
     cbTypUcetnictvi->setCurrentIndex(-1);
     ShowPage();
     UpdateButtons();

@@ -3,6 +3,7 @@
 #include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
+#include "app/Utf8Text.h"
 #include "app/company/TfmFirmaPruvA.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
@@ -41,7 +42,7 @@ namespace {
 
 constexpr int CompanyManager = 110;
 
-TfmFirmy *g_instance = nullptr;
+TfmFirmy *g_firmyInstance = nullptr;
 
 struct ManagerTexts
 {
@@ -75,11 +76,6 @@ const ManagerTexts &managerTexts()
     return texts[static_cast<int>(PrgParam().GetSubjectKind())];
 }
 
-QString utf8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
 int openFirmaId()
 {
     return IsFirmaOpen() ? CurrentFirma()->Id() : -1;
@@ -98,7 +94,7 @@ QString withoutFinalSeparator(QString folder)
 TfmFirmy::TfmFirmy(QWidget *parent)
     : TfmAbsSpravce(parent)
 {
-    g_instance = this;
+    g_firmyInstance = this;
     setObjectName(QStringLiteral("fmFirmy"));
     btZkopirovat->hide();
     btVlastnosti->hide();
@@ -134,34 +130,34 @@ TfmFirmy::TfmFirmy(QWidget *parent)
 
 TfmFirmy::~TfmFirmy()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_firmyInstance == this)
+        g_firmyInstance = nullptr;
 }
 
 TfmFirmy *TfmFirmy::Instance()
 {
-    return g_instance;
+    return g_firmyInstance;
 }
 
 void TfmFirmy::OnDestroy()
 {
     TfmAbsSpravce::OnDestroy();
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_firmyInstance == this)
+        g_firmyInstance = nullptr;
 }
 
 void TfmFirmy::SetSubjectTexts()
 {
     const ManagerTexts &t = managerTexts();
-    SetCaption(utf8(t.Caption).remove(u'&'));
-    setToolTip(utf8(t.Hint));
-    lbSeznam->setToolTip(utf8(t.ListHint));
-    btNovy->setText(utf8(t.Novy));
-    btNovy->setToolTip(utf8(t.NovyHint));
-    btSmazat->setToolTip(utf8(t.SmazatHint));
-    btVlastnosti->setToolTip(utf8(t.VlastnostiHint));
-    btPouzit->setToolTip(utf8(t.PouzitHint));
-    btKonec->setToolTip(utf8(t.KonecHint));
+    SetCaption(Utf8Text(t.Caption).remove(u'&'));
+    setToolTip(Utf8Text(t.Hint));
+    lbSeznam->setToolTip(Utf8Text(t.ListHint));
+    btNovy->setText(Utf8Text(t.Novy));
+    btNovy->setToolTip(Utf8Text(t.NovyHint));
+    btSmazat->setToolTip(Utf8Text(t.SmazatHint));
+    btVlastnosti->setToolTip(Utf8Text(t.VlastnostiHint));
+    btPouzit->setToolTip(Utf8Text(t.PouzitHint));
+    btKonec->setToolTip(Utf8Text(t.KonecHint));
 }
 
 void TfmFirmy::LoadFromIni(TExIniFile &ini)
@@ -318,10 +314,10 @@ void TfmFirmy::DeleteItem()
 void TfmFirmy::DeleteFirma(int id, const QString &oznaceni, bool open)
 {
     const QString question = QStringLiteral("Opravdu chcete smazat %1?").arg(oznaceni);
-    const int answer =
-        open ? Messages().Show({MessageKind::Warning, Caption(),
-                                utf8(managerTexts().Aktivni) + QLatin1Char('\n') + question, MB_YESNO | MB_ICONWARNING})
-             : Messages().Show({MessageKind::Question, Caption(), question, MB_YESNO | MB_ICONQUESTION});
+    const int answer = open ? Messages().Show({MessageKind::Warning, Caption(),
+                                               Utf8Text(managerTexts().Aktivni) + QLatin1Char('\n') + question,
+                                               MB_YESNO | MB_ICONWARNING})
+                            : Messages().Show({MessageKind::Question, Caption(), question, MB_YESNO | MB_ICONQUESTION});
     if (answer != IDYES)
         return;
     if (open)

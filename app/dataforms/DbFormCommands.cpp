@@ -5,7 +5,7 @@
 
 namespace {
 
-TNamedRegistry<TDbFormCommand> &Handlers()
+TNamedRegistry<TDbFormCommand> &DbFormHandlers()
 {
     static TNamedRegistry<TDbFormCommand> handlers;
     return handlers;
@@ -22,22 +22,22 @@ QStringList DbFormCommandNames()
 
 void RegisterDbFormCommand(const QString &name, TDbFormCommand handler)
 {
-    Handlers().Register(name, std::move(handler));
+    DbFormHandlers().Register(name, std::move(handler));
 }
 
 void UnregisterDbFormCommand(const QString &name)
 {
-    Handlers().Unregister(name);
+    DbFormHandlers().Unregister(name);
 }
 
 bool IsDbFormCommandRegistered(const QString &name)
 {
-    return Handlers().Contains(name);
+    return DbFormHandlers().Contains(name);
 }
 
 void RunDbFormCommand(const QString &name, TfmAbsDb &form, const QString &argument)
 {
-    const std::optional<TDbFormCommand> handler = Handlers().Find(name);
+    const std::optional<TDbFormCommand> handler = DbFormHandlers().Find(name);
     if (!handler)
         throw Exception(QStringLiteral("Příkaz %1 databázového okna není zaregistrován.").arg(name));
     (*handler)(form, argument);

@@ -20,7 +20,7 @@
 
 namespace {
 
-TfmLsysMsg *g_instance = nullptr;
+TfmLsysMsg *g_lsysMsgInstance = nullptr;
 
 } // namespace
 
@@ -40,7 +40,7 @@ TfmLsysMsg::TfmLsysMsg(TdmLsys &dm, QWidget *parent)
          {"FormClass", "TableName", "FieldName", "Bookmark", "Kod", "Text", "FormCaption", "Zmeneno", "Valid"})
         columns.Add(QLatin1String(name), {}, QLatin1String(name) == QLatin1String("Text") ? 300 : 90);
     columns.EndUpdate();
-    g_instance = this;
+    g_lsysMsgInstance = this;
     const auto item = [this](const QString &name, const QString &caption, std::function<void()> run) {
         QAction *action = AddFunction(caption, std::move(run));
         action->setObjectName(name);
@@ -62,13 +62,13 @@ TfmLsysMsg::TfmLsysMsg(TdmLsys &dm, QWidget *parent)
 
 TfmLsysMsg::~TfmLsysMsg()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_lsysMsgInstance == this)
+        g_lsysMsgInstance = nullptr;
 }
 
 TfmLsysMsg *TfmLsysMsg::Instance()
 {
-    return g_instance;
+    return g_lsysMsgInstance;
 }
 
 void TfmLsysMsg::OnDbFormCreate()
@@ -128,8 +128,8 @@ void TfmLsysMsg::OnDestroy()
     // The shared message table keeps no filter of a window that is gone.
     m_dm.taMsg->SetOnFilterRecord({});
     m_dm.taMsg->SetFiltered(false);
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_lsysMsgInstance == this)
+        g_lsysMsgInstance = nullptr;
     TfmAbsDb::OnDestroy();
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-TfmPohledy *g_instance = nullptr;
+TfmPohledy *g_pohledyInstance = nullptr;
 
 } // namespace
 
@@ -31,7 +31,7 @@ TfmPohledy::TfmPohledy(QWidget *parent)
     };
     AskName = AskSavePohledAs;
     StatusBar1->AddPanel(0);
-    g_instance = this;
+    g_pohledyInstance = this;
     if (TfmMain *main = MainForm())
         connect(main->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
             // Another database window became active: show its views.
@@ -42,20 +42,20 @@ TfmPohledy::TfmPohledy(QWidget *parent)
 
 TfmPohledy::~TfmPohledy()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_pohledyInstance == this)
+        g_pohledyInstance = nullptr;
 }
 
 void TfmPohledy::OnDestroy()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_pohledyInstance == this)
+        g_pohledyInstance = nullptr;
     TfmAbsSpravce::OnDestroy();
 }
 
 TfmPohledy *TfmPohledy::Instance()
 {
-    return g_instance;
+    return g_pohledyInstance;
 }
 
 TfmPohledy *TfmPohledy::Open()

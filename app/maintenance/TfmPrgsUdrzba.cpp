@@ -38,9 +38,9 @@
 
 namespace {
 
-const QColor Red(Qt::red);
-const QColor Green(0, 128, 0);
-const QColor Blue(Qt::blue);
+const QColor LogRed(Qt::red);
+const QColor LogGreen(0, 128, 0);
+const QColor LogBlue(Qt::blue);
 
 QIcon statusIcon(int icon)
 {
@@ -66,7 +66,7 @@ QIcon statusIcon(int icon)
 }
 
 // A message on one line: breaks become spaces, double spaces single.
-QString oneLine(QString text)
+QString singleSpacedLine(QString text)
 {
     text.replace(u'\r', u' ').replace(u'\n', u' ');
     while (text.contains(QLatin1String("  ")))
@@ -243,14 +243,14 @@ void TfmPrgsUdrzba::attach(TUdrzbaItem &item)
     };
     item.OnMessage = [this](TUdrzbaItem &, const QString &file, const QString &text) {
         if (file.isEmpty()) {
-            line(oneLine(text), true, Red);
+            line(singleSpacedLine(text), true, LogRed);
             return;
         }
         if (file != m_lastFile) {
             m_lastFile = file;
             line(QStringLiteral("  ") + file);
         }
-        line(QStringLiteral("    ") + oneLine(text), false, Red);
+        line(QStringLiteral("    ") + singleSpacedLine(text), false, LogRed);
     };
     item.OnStatusText = [this](TUdrzbaItem &, const QString &text) {
         laJobSubtitle1->setText(text);
@@ -307,9 +307,9 @@ void TfmPrgsUdrzba::checkEnded(TUdrzbaItem &item, const QStringList &warnings, c
         const QStringList &list;
         QString caption;
         QColor color;
-    } lists[] = {{critical, QStringLiteral(" kritické chyby: %1"), Red},
-                 {errors, QStringLiteral(" chyby: %1"), Red},
-                 {warnings, QStringLiteral(" varování: %1"), Blue}};
+    } lists[] = {{critical, QStringLiteral(" kritické chyby: %1"), LogRed},
+                 {errors, QStringLiteral(" chyby: %1"), LogRed},
+                 {warnings, QStringLiteral(" varování: %1"), LogBlue}};
     for (const auto &l : lists) {
         if (l.list.isEmpty())
             continue;
@@ -319,7 +319,7 @@ void TfmPrgsUdrzba::checkEnded(TUdrzbaItem &item, const QStringList &warnings, c
                 line(QStringLiteral("  %1) %2").arg(i + 1).arg(l.list.at(i)));
     }
     if (interrupted)
-        line(QStringLiteral("Proces byl přerušen uživatelem"), true, Red);
+        line(QStringLiteral("Proces byl přerušen uživatelem"), true, LogRed);
 }
 
 void TfmPrgsUdrzba::runEnded(TUdrzbaItem &item)
@@ -329,7 +329,7 @@ void TfmPrgsUdrzba::runEnded(TUdrzbaItem &item)
     const TUdrzbaVerdict verdict = UdrzbaVerdict(item);
     for (const QString &text : {verdict.StatusText, verdict.AdviceText})
         if (!text.isEmpty())
-            line(text, true, verdict.Red ? Red : Green);
+            line(text, true, verdict.Red ? LogRed : LogGreen);
     line(QStringLiteral("Nastavení"));
     line(m_options.RebuildAll ? optionLine(QStringLiteral("rekonstruovat všechny"), true)
                               : optionLine(QStringLiteral("rekonstruovat poškozené"), true));
@@ -387,7 +387,7 @@ void TfmPrgsUdrzba::updateLine(int index)
     row->setText(2, item.GetDurationText());
     const bool ended = item.GetStatus() == usFinished || item.GetStatus() == usStopped;
     for (int c = 0; c < 3; ++c)
-        row->setForeground(c, verdict.Red && ended ? QBrush(Red) : palette().brush(QPalette::WindowText));
+        row->setForeground(c, verdict.Red && ended ? QBrush(LogRed) : palette().brush(QPalette::WindowText));
 }
 
 void TfmPrgsUdrzba::showVerdict()
@@ -400,7 +400,7 @@ void TfmPrgsUdrzba::showVerdict()
     const TUdrzbaVerdict verdict = UdrzbaVerdict(all);
     laUdrzbaStatus1->setText(verdict.StatusText);
     laUdrzbaStatus2->setText(verdict.AdviceText);
-    const QString style = QStringLiteral("color: %1").arg((verdict.Red ? Red : Green).name());
+    const QString style = QStringLiteral("color: %1").arg((verdict.Red ? LogRed : LogGreen).name());
     for (QLabel *l : {laUdrzbaStatus1, laUdrzbaStatus2}) {
         l->setStyleSheet(style);
         l->setVisible(!l->text().isEmpty());

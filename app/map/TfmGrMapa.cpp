@@ -18,7 +18,7 @@
 
 namespace {
 
-TfmGrMapa *g_instance = nullptr;
+TfmGrMapa *g_grMapaInstance = nullptr;
 constexpr int SheetIdRole = Qt::UserRole;
 
 // A picture of the map; a null picture when its file is missing, never an error.
@@ -71,18 +71,18 @@ TfmGrMapa::TfmGrMapa(QWidget *parent)
             SelectSheet(item->data(0, SheetIdRole).toString());
     });
     resize(646, 448);
-    g_instance = this;
+    g_grMapaInstance = this;
 }
 
 TfmGrMapa::~TfmGrMapa()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_grMapaInstance == this)
+        g_grMapaInstance = nullptr;
 }
 
 TfmGrMapa *TfmGrMapa::Instance()
 {
-    return g_instance;
+    return g_grMapaInstance;
 }
 
 QWidget *TfmGrMapa::BuildSheet(const TMapSheet &sheet)

@@ -43,7 +43,7 @@
 
 namespace {
 
-TfmAktual *g_instance = nullptr;
+TfmAktual *g_aktualInstance = nullptr;
 
 const QString MsgCaption = QStringLiteral("Aktualizace");
 const QString Aborted = QStringLiteral("Aktualizace byla přerušena. Průvodce aktualizací ukončíte tlačítkem Storno.");
@@ -82,20 +82,20 @@ TfmAktual::TfmAktual(QWidget *parent)
     : TfmAbsMdi(parent)
     , m_updater(std::make_unique<TUpdater>(TUpdateFolders(PrgParam().GetProgramDir()), *this))
 {
-    g_instance = this;
+    g_aktualInstance = this;
     setObjectName(QStringLiteral("fmAktual"));
     CreateControls();
 }
 
 TfmAktual::~TfmAktual()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_aktualInstance == this)
+        g_aktualInstance = nullptr;
 }
 
 TfmAktual *TfmAktual::Instance()
 {
-    return g_instance;
+    return g_aktualInstance;
 }
 
 void TfmAktual::InitAccessEntity()

@@ -1,5 +1,6 @@
 #include "app/users/TfmHesloZmena.h"
 
+#include "app/users/PasswordLength.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/ui/DialogButtons.h"
 
@@ -9,8 +10,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int MaxPasswordLength = 15;
-
 QLineEdit *PasswordEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QLineEdit(parent);

@@ -5,6 +5,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
+#include "data/rights/CommonRights.h"
 #include "data/users/TBoUser.h"
 #include "platform/ui/DialogButtons.h"
 
@@ -12,10 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-constexpr int CommonRights = 1;
-}
 
 TfmKopieOpravneni::TfmKopieOpravneni(QWidget *parent)
     : TForm(parent)

@@ -1,5 +1,6 @@
 #include "app/users/TfmLogon.h"
 
+#include "app/users/PasswordLength.h"
 #include "data/PrgParam.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -19,9 +20,6 @@
 #include <QStyle>
 
 namespace {
-// The password box takes what the password dialog lets a password have.
-constexpr int MaxPasswordLength = 15;
-
 const QString logonFailedText = QStringLiteral(
     "Program vás nemohl přihlásit.\n\nUjistěte se, že uživatelské jméno a heslo jsou správné.\n"
     "Musíte správně použít velká a malá písmena.\nUjistěte se, že nebyla náhodně stisknuta klávesa Caps Lock\n"

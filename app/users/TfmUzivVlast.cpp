@@ -4,12 +4,14 @@
 #include "app/users/TTreeNodeInfo.h"
 #include "app/users/TfmHesloZmena.h"
 #include "app/users/TfmKopieOpravneni.h"
+#include "app/users/UsersManagerEntity.h"
 #include "data/PrgParam.h"
 #include "data/SubjectNouns.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
 #include "data/rights/AccessControl.h"
+#include "data/rights/CommonRights.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
@@ -32,8 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int CommonRights = 1;
-constexpr int UsersManager = 7020;
 const QString commonBranchText = QStringLiteral("Práva - společná a výchozí");
 
 QLabel *Picture(QWidget *parent, const QString &name, int imageIndex)

@@ -3,6 +3,7 @@
 #include "app/users/THistUsers.h"
 #include "app/users/TfmLogon.h"
 #include "app/users/TfmUzivVlast.h"
+#include "app/users/UsersManagerEntity.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "data/users/TBoUsers.h"
@@ -23,17 +24,16 @@
 #include <algorithm>
 
 namespace {
-constexpr int UsersManager = 7020;
 const QString adminName = QStringLiteral("Správce");
 
-TfmUzivatele *g_instance = nullptr;
+TfmUzivatele *g_uzivateleInstance = nullptr;
 
 } // namespace
 
 TfmUzivatele::TfmUzivatele(QWidget *parent)
     : TfmAbsSpravce(parent)
 {
-    g_instance = this;
+    g_uzivateleInstance = this;
     setObjectName(QStringLiteral("fmUzivatele"));
     SetCaption(QStringLiteral("Uživatelé"));
     setToolTip(QStringLiteral("Správce uživatelů"));
@@ -57,13 +57,13 @@ TfmUzivatele::TfmUzivatele(QWidget *parent)
 
 TfmUzivatele::~TfmUzivatele()
 {
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_uzivateleInstance == this)
+        g_uzivateleInstance = nullptr;
 }
 
 TfmUzivatele *TfmUzivatele::Instance()
 {
-    return g_instance;
+    return g_uzivateleInstance;
 }
 
 void TfmUzivatele::InitList()
@@ -94,8 +94,8 @@ void TfmUzivatele::SaveToIni(TExIniFile &ini)
 void TfmUzivatele::OnDestroy()
 {
     TfmAbsSpravce::OnDestroy();
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_uzivateleInstance == this)
+        g_uzivateleInstance = nullptr;
 }
 
 void TfmUzivatele::FillList()

@@ -1,19 +1,14 @@
 #include "data/backup/ArchiveBlocks.h"
 
+#include "data/backup/ShownPath.h"
 #include "platform/sys/Exception.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
-
-QString Shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 QString WithoutExtension(const QString &file)
 {
@@ -50,13 +45,13 @@ QStringList SplitIntoBlocks(const QString &archive, qint64 firstSize, qint64 nex
     if (firstSize < 1 || nextSize < 1 || total <= firstSize)
         return {};
     if (!source.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Soubor %1 nelze číst.").arg(Shown(archive)));
+        throw Exception(QStringLiteral("Soubor %1 nelze číst.").arg(ShownPath(archive)));
     // The further blocks first: the archive itself is cut down only once they are all written.
     QStringList blocks;
     const auto fail = [&](const QString &name) {
         for (const QString &block : blocks)
             QFile::remove(block);
-        return Exception(QStringLiteral("Blok %1 nelze zapsat.").arg(Shown(name)));
+        return Exception(QStringLiteral("Blok %1 nelze zapsat.").arg(ShownPath(name)));
     };
     source.seek(firstSize);
     for (int number = 2; !source.atEnd(); ++number) {
@@ -88,14 +83,14 @@ void JoinBlocks(const QString &archive, const QString &target)
 {
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Soubor %1 nelze zapsat.").arg(Shown(target)));
+        throw Exception(QStringLiteral("Soubor %1 nelze zapsat.").arg(ShownPath(target)));
     for (const QString &block : QStringList{archive} + FurtherBlocks(archive)) {
         QFile in(block);
         if (!in.open(QIODevice::ReadOnly) || !CopyRange(in, out, in.size()))
-            throw Exception(QStringLiteral("Blok %1 nelze přečíst.").arg(Shown(block)));
+            throw Exception(QStringLiteral("Blok %1 nelze přečíst.").arg(ShownPath(block)));
     }
     if (!out.commit())
-        throw Exception(QStringLiteral("Soubor %1 nelze zapsat.").arg(Shown(target)));
+        throw Exception(QStringLiteral("Soubor %1 nelze zapsat.").arg(ShownPath(target)));
 }
 
 QString ArchiveOfBlock(const QString &file)

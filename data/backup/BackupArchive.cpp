@@ -3,6 +3,7 @@
 #include "data/ProgramFolders.h"
 #include "data/backup/ArchiveBlocks.h"
 #include "data/backup/BackupKinds.h"
+#include "data/backup/ShownPath.h"
 #include "data/company/FirmaAdresar.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/DatabaseSnapshot.h"
@@ -15,11 +16,6 @@ namespace {
 
 const char *const CompanySubfolders[] = {"LDATA/L", "LDATA/S",        "CDATA/S", "KDATA/S", "JDATA/S",
                                          "SDATA/S", "SDATA/PICTURES", "MDATA/S", "Vzory"};
-
-QString Shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 QString FolderOf(const QString &name)
 {
@@ -95,7 +91,7 @@ TBackupArchive::TBackupArchive(const QString &file, const QString &extractDir)
     }
     m_zip = std::make_unique<TZipReader>(readable);
     if (!m_zip->Names().contains(QStringLiteral("obsah.ini")))
-        throw EBackupArchive(QStringLiteral("Soubor %1 není záloha dat programu.").arg(Shown(m_file)));
+        throw EBackupArchive(QStringLiteral("Soubor %1 není záloha dat programu.").arg(ShownPath(m_file)));
     for (const QString &name : m_zip->Names())
         if (!name.contains(QLatin1Char('/')) &&
             (name == QLatin1String("obsah.ini") || Matches(name, QStringLiteral("firma*.ini"))))
@@ -122,7 +118,7 @@ void TBackupArchive::readObsah(const QString &extractDir)
         item->Adresar = firma.ReadString(section, QStringLiteral("Adresar"), QString());
         if (!IsValidFirmaAdresar(item->Adresar))
             throw EBackupArchive(QStringLiteral("Záloha %1 uvádí u %2 neplatnou složku dat \"%3\", nelze ji obnovit.")
-                                     .arg(Shown(m_file), item->Caption, item->Adresar));
+                                     .arg(ShownPath(m_file), item->Caption, item->Adresar));
         item->ZipLocalDir = QStringLiteral("data/") + item->Adresar.toLower() + QLatin1Char('/');
         item->ZipSharedDir = findSharedDir(item->Adresar);
         item->DescriptorFile = descriptor;

@@ -6,6 +6,7 @@
 #include "data/backup/ArchiveBlocks.h"
 #include "data/backup/BackupNames.h"
 #include "data/backup/BackupZip.h"
+#include "data/backup/ShownPath.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TDbFirma.h"
 #include "data/users/CurrentUser.h"
@@ -26,18 +27,13 @@
 
 namespace {
 
-QString Shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 void CheckNotInUse(const QString &folder)
 {
     if (!folder.isEmpty() && IsFolderUsedByOtherProgram(folder))
-        throw Exception(QStringLiteral("Data %1 jsou používána.").arg(Shown(folder)));
+        throw Exception(QStringLiteral("Data %1 jsou používána.").arg(ShownPath(folder)));
 }
 
-bool IsSamePath(const QString &a, const QString &b)
+bool IsSameAbsolutePath(const QString &a, const QString &b)
 {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
@@ -47,7 +43,7 @@ void ReplaceFile(const QString &from, const QString &to)
     std::error_code failure;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), failure);
     if (failure)
-        throw Exception(QStringLiteral("Archiv %1 nelze zapsat.").arg(Shown(to)));
+        throw Exception(QStringLiteral("Archiv %1 nelze zapsat.").arg(ShownPath(to)));
 }
 
 QString CurrentUserName()
@@ -172,7 +168,7 @@ void TBackupRun::CheckDataForBackup(const QList<TArchivaceItem *> &checked, int 
     step(QStringLiteral("Probíhá kontrola dat k zálohování"), ++position, maximum);
     for (TArchivaceItem *item : checked) {
         CheckNotInUse(item->GetLocalDir());
-        if (!IsSamePath(item->GetLocalDir(), item->GetSharedDir()))
+        if (!IsSameAbsolutePath(item->GetLocalDir(), item->GetSharedDir()))
             CheckNotInUse(item->GetSharedDir());
         if (item->Firma && !TDbFirma::HasLedgerData(item->GetSharedDir()))
             throw Exception(QStringLiteral("Data %1 nebyla nalezena.").arg(item->Caption));
@@ -185,7 +181,7 @@ bool TBackupRun::MakeArchive(const QString &name, const QList<TArchivaceItem *> 
 {
     if (QFileInfo::exists(name) &&
         ShowQuestionMsg(m_options.Caption,
-                        QStringLiteral("Soubor %1 již existuje.\nChcete jej přepsat?").arg(Shown(name)),
+                        QStringLiteral("Soubor %1 již existuje.\nChcete jej přepsat?").arg(ShownPath(name)),
                         MB_YESNO) != IDYES)
         return false;
     QDir().mkpath(QFileInfo(name).absolutePath());
@@ -250,7 +246,7 @@ void TBackupRun::writeArchive(const QString &name, const QList<TArchivaceItem *>
     step(QStringLiteral("Probíhá příprava seznamu souborů"), ++position, maximum);
     zip.SetComment(MakeBackupComment(m_options.Note, captions));
     const bool written =
-        zip.Close([this, &name](int percent) { return !m_progress || m_progress(Shown(name), percent, 100); });
+        zip.Close([this, &name](int percent) { return !m_progress || m_progress(ShownPath(name), percent, 100); });
     if (!written) {
         QFile::remove(temporary);
         throw EUserCancelled();

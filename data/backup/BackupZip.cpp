@@ -1,5 +1,7 @@
 #include "data/backup/BackupZip.h"
 
+#include "data/backup/ShownPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +11,6 @@
 #include <zip.h>
 
 namespace {
-
-QString Shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
 
 struct ProgressState
 {
@@ -71,7 +68,7 @@ TZipWriter::TZipWriter(const QString &file)
     int error = 0;
     m_archive = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!m_archive)
-        throw EBackupArchive(QStringLiteral("Archiv %1 nelze vytvořit.").arg(Shown(file)));
+        throw EBackupArchive(QStringLiteral("Archiv %1 nelze vytvořit.").arg(ShownPath(file)));
 }
 
 TZipWriter::~TZipWriter()
@@ -89,7 +86,7 @@ void TZipWriter::Add(const QString &diskFile, const QString &entryName, int pack
     if (index < 0) {
         if (source)
             zip_source_free(source);
-        throw EBackupArchive(QStringLiteral("Soubor %1 nelze uložit do archivu.").arg(Shown(diskFile)));
+        throw EBackupArchive(QStringLiteral("Soubor %1 nelze uložit do archivu.").arg(ShownPath(diskFile)));
     }
     zip_set_file_compression(m_archive, zip_uint64_t(index), packLevel <= 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                              zip_uint32_t(qBound(1, packLevel, 9)));
@@ -113,7 +110,7 @@ bool TZipWriter::Close(const TZipProgress &progress)
         QFile::remove(m_file);
         if (state.stopped)
             return false;
-        throw EBackupArchive(QStringLiteral("Archiv %1 nelze zapsat.").arg(Shown(m_file)));
+        throw EBackupArchive(QStringLiteral("Archiv %1 nelze zapsat.").arg(ShownPath(m_file)));
     }
     m_archive = nullptr;
     return true;
@@ -126,7 +123,7 @@ TZipReader::TZipReader(const QString &file)
     m_archive = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!m_archive)
         throw EBackupArchive(
-            QStringLiteral("Soubor %1 není úplný nebo je poškozený, zálohu z něj nelze obnovit.").arg(Shown(file)));
+            QStringLiteral("Soubor %1 není úplný nebo je poškozený, zálohu z něj nelze obnovit.").arg(ShownPath(file)));
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -134,8 +131,8 @@ TZipReader::TZipReader(const QString &file)
         if (!IsSafeEntryName(name) || IsLinkEntry(m_archive, zip_uint64_t(i))) {
             zip_discard(m_archive);
             m_archive = nullptr;
-            throw EBackupArchive(
-                QStringLiteral("Záloha %1 obsahuje nepřípustnou položku %2, nelze ji obnovit.").arg(Shown(file), name));
+            throw EBackupArchive(QStringLiteral("Záloha %1 obsahuje nepřípustnou položku %2, nelze ji obnovit.")
+                                     .arg(ShownPath(file), name));
         }
         if (!name.endsWith(QLatin1Char('/')))
             m_names << name;
@@ -159,7 +156,7 @@ void TZipReader::Extract(const QString &name, const QString &destFile) const
 {
     const auto fail = [&] {
         return EBackupArchive(
-            QStringLiteral("Položku %1 zálohy %2 nelze přečíst, záloha je poškozená.").arg(name, Shown(m_file)));
+            QStringLiteral("Položku %1 zálohy %2 nelze přečíst, záloha je poškozená.").arg(name, ShownPath(m_file)));
     };
     zip_file_t *entry = zip_fopen(m_archive, name.toUtf8().constData(), 0);
     if (!entry)
@@ -168,7 +165,7 @@ void TZipReader::Extract(const QString &name, const QString &destFile) const
     QSaveFile out(destFile);
     if (!out.open(QIODevice::WriteOnly)) {
         zip_fclose(entry);
-        throw EBackupArchive(QStringLiteral("Soubor %1 nelze zapsat.").arg(Shown(destFile)));
+        throw EBackupArchive(QStringLiteral("Soubor %1 nelze zapsat.").arg(ShownPath(destFile)));
     }
     char buffer[64 * 1024];
     zip_int64_t read = 0;
@@ -180,5 +177,5 @@ void TZipReader::Extract(const QString &name, const QString &destFile) const
     if (!ok)
         throw fail();
     if (!out.commit())
-        throw EBackupArchive(QStringLiteral("Soubor %1 nelze zapsat.").arg(Shown(destFile)));
+        throw EBackupArchive(QStringLiteral("Soubor %1 nelze zapsat.").arg(ShownPath(destFile)));
 }

@@ -4,6 +4,7 @@
 #include "data/ProgramFolders.h"
 #include "data/SubjectNouns.h"
 #include "data/backup/BackupKinds.h"
+#include "data/backup/ShownPath.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/FirmaAdresar.h"
 #include "data/company/TBoFirma.h"
@@ -29,11 +30,6 @@
 
 namespace {
 
-QString Shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 bool SamePath(const QString &a, const QString &b)
 {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
@@ -55,7 +51,7 @@ void PutFile(const QString &from, const QString &to)
     QFile::remove(temporary);
     if (!QFile::copy(from, temporary) || !Rename(temporary, to)) {
         QFile::remove(temporary);
-        throw EObnovaError(QStringLiteral("Soubor %1 nelze zapsat.").arg(Shown(to)));
+        throw EObnovaError(QStringLiteral("Soubor %1 nelze zapsat.").arg(ShownPath(to)));
     }
 }
 
@@ -314,7 +310,7 @@ int TRestoreRun::DecideFirmaActions(QList<TObnovaItem *> &items, TBoFirmy &firmy
             for (const QString &folder : {item.ExistingDataDir, item.ExistingLocalDir})
                 if (IsFolderUsedByOtherProgram(folder)) {
                     ShowErrorMsg(caption, QStringLiteral("Data %1 jsou používána.\nObnova %2 nebude provedena.")
-                                              .arg(Shown(folder), item.Caption));
+                                              .arg(ShownPath(folder), item.Caption));
                     keep = false;
                     ++refused;
                     break;

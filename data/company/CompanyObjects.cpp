@@ -8,21 +8,21 @@
 #include "platform/sys/Exception.h"
 
 namespace {
-TCompanyObjects *Instance = nullptr;
+TCompanyObjects *g_companyObjects = nullptr;
 
-TCompanyObjects &instance()
+TCompanyObjects &companyObjects()
 {
-    if (!Instance)
+    if (!g_companyObjects)
         throw Exception(QStringLiteral("CompanyObjects: objekty firem nejsou vytvoreny (data/company/CompanyObjects)"));
-    return *Instance;
+    return *g_companyObjects;
 }
 } // namespace
 
 TCompanyObjects::TCompanyObjects()
 {
-    if (Instance)
+    if (g_companyObjects)
         throw Exception(QStringLiteral("TCompanyObjects: objekty firem uz existuji (data/company/CompanyObjects)"));
-    Instance = this;
+    g_companyObjects = this;
     // Rights checks ask for the open company through this source.
     SetOpenCompanySource([]() -> std::optional<TRightsCompany> {
         const TBoFirma *firma = ::CurrentFirma();
@@ -36,8 +36,8 @@ TCompanyObjects::~TCompanyObjects()
 {
     SetOpenCompanySource({});
     CurrentFirma.reset();
-    if (Instance == this)
-        Instance = nullptr;
+    if (g_companyObjects == this)
+        g_companyObjects = nullptr;
 }
 
 std::unique_ptr<TCompanyObjects> CreateCompanyObjects()
@@ -47,16 +47,16 @@ std::unique_ptr<TCompanyObjects> CreateCompanyObjects()
 
 TDbFirma &DbFirma()
 {
-    return instance().DbFirma;
+    return companyObjects().DbFirma;
 }
 TdbFirmy &DbFirmy()
 {
-    return instance().DbFirmy;
+    return companyObjects().DbFirmy;
 }
 
 TBoFirma *CurrentFirma()
 {
-    return Instance ? Instance->CurrentFirma.get() : nullptr;
+    return g_companyObjects ? g_companyObjects->CurrentFirma.get() : nullptr;
 }
 
 bool IsFirmaOpen()
@@ -66,7 +66,7 @@ bool IsFirmaOpen()
 
 void SetCurrentFirma(std::unique_ptr<TBoFirma> firma)
 {
-    instance().CurrentFirma = std::move(firma);
+    companyObjects().CurrentFirma = std::move(firma);
 }
 
 QString GetVzoryDir()

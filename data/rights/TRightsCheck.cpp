@@ -1,13 +1,13 @@
 #include "data/rights/TRightsCheck.h"
 
 #include "data/rights/AccessControl.h"
+#include "data/rights/CommonRights.h"
 #include "platform/sys/Exception.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int CommonRights = 1;
 constexpr int CompanyManager = 110;
 
 int ImageOf(int rightId)

@@ -3,7 +3,7 @@
 
 // A company's accounting documents and journal.
 namespace {
-const char *const kTables = R"tables(
+const char *const kCDataSTables = R"tables(
 Language driver "anczechw".
 
 `CBanka.DB` (step 1 of 14) — bank statement header.
@@ -230,6 +230,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &CDataSTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kCDataSTables));
     return tables;
 }

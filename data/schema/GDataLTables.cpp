@@ -3,7 +3,7 @@
 
 // Program-wide code lists and metadata catalogues shared by every company.
 namespace {
-const char *const kTables = R"tables(
+const char *const kGDataLTables = R"tables(
 Language driver "anczechw".
 
 `Gbanky.DB` (step 1 of 10) — bank code list.
@@ -77,6 +77,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &GDataLTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kGDataLTables));
     return tables;
 }

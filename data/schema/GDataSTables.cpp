@@ -3,7 +3,7 @@
 
 // Program-wide shared tables: companies, users, rights, sessions, legal parameters, saved views.
 namespace {
-const char *const kTables = R"tables(
+const char *const kGDataSTables = R"tables(
 Language driver "anczechw".
 
 `Gdph.DB` (step 1 of 19) — VAT rates valid from a date.
@@ -164,6 +164,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &GDataSTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kGDataSTables));
     return tables;
 }

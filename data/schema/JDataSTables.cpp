@@ -3,7 +3,7 @@
 
 // A company's fixed assets.
 namespace {
-const char *const kTables = R"tables(
+const char *const kJDataSTables = R"tables(
 Language driver "anczechw".
 
 `JDanNakl.DB` (step 1 of 11) — tax cost of a leased asset.
@@ -125,6 +125,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &JDataSTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kJDataSTables));
     return tables;
 }

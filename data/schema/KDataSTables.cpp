@@ -3,7 +3,7 @@
 
 // A company's office tables: vehicle log, post book, consumption, tax forms.
 namespace {
-const char *const kTables = R"tables(
+const char *const kKDataSTables = R"tables(
 Language driver "anczechw".
 
 `Kauta.DB` (step 1 of 7) — vehicle.
@@ -79,6 +79,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &KDataSTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kKDataSTables));
     return tables;
 }

@@ -3,7 +3,7 @@
 
 // A company's local ledger tables: agendas and record messages.
 namespace {
-const char *const kTables = R"tables(
+const char *const kLDataLTables = R"tables(
 Language driver "anczechw".
 
 `Lagendy.DB` (step 1 of 2) — agenda code list.
@@ -24,6 +24,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &LDataLTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kLDataLTables));
     return tables;
 }

@@ -3,7 +3,7 @@
 
 // A company's ledger code lists, address book and settings.
 namespace {
-const char *const kTables = R"tables(
+const char *const kLDataSTables = R"tables(
 Language driver "anczechw".
 
 `LAdradr.DB` (step 1 of 22) — further address of a firm.
@@ -196,6 +196,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &LDataSTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kLDataSTables));
     return tables;
 }

@@ -3,7 +3,7 @@
 
 // A company's payroll records, code lists and parameters.
 namespace {
-const char *const kTables = R"tables(
+const char *const kMDataSTables = R"tables(
 Language driver "anczechw".
 
 `MARMZ.DB` (step 1 of 32) — wage archive row.
@@ -297,6 +297,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &MDataSTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kMDataSTables));
     return tables;
 }

@@ -3,7 +3,7 @@
 
 // A company's stock, invoicing, orders and e-shop tables.
 namespace {
-const char *const kTables = R"tables(
+const char *const kSDataSTables = R"tables(
 Language driver "anczechw".
 
 `Customers.DB` (step 1 of 24) — e-shop customer.
@@ -437,6 +437,6 @@ Language driver "anczechw".
 
 const std::vector<TTableDef> &SDataSTableDefs()
 {
-    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kTables));
+    static const std::vector<TTableDef> tables = ParseTableDefs(QString::fromUtf8(kSDataSTables));
     return tables;
 }

@@ -4,6 +4,7 @@
 #include "data/ProgramFolders.h"
 #include "data/bo/TStoreTransaction.h"
 #include "data/rights/AccessControl.h"
+#include "data/rights/CommonRights.h"
 #include "data/rights/DefaultRights.h"
 #include "data/rights/PasswordHash.h"
 #include "data/users/CurrentUser.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Hourglass.h"
 
 namespace {
-constexpr int CommonRights = 1;
 constexpr int DefaultAdminId = 1;
 const QString recordOwnerField = QStringLiteral("UID");
 

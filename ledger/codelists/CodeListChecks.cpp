@@ -1,5 +1,7 @@
 #include "ledger/codelists/CodeListChecks.h"
 
+#include "ledger/WaitCursor.h"
+
 #include "data/AgendaForms.h"
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
@@ -25,17 +27,11 @@ TForm *openForm(const QString &className)
     return GetAgendaForm(className, activated, false, known);
 }
 
-struct TWaitCursorScope
-{
-    TWaitCursorScope() { BeginWaitCursor(); }
-    ~TWaitCursorScope() { EndWaitCursor(); }
-};
-
 } // namespace
 
 bool RunRecordCheck(const std::function<void(TCheckLists &)> &rules)
 {
-    TWaitCursorScope wait;
+    TWaitCursor wait;
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
     rules(lists);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kForm = QStringLiteral("TfmLDruhy");
+const QString kDruhyForm = QStringLiteral("TfmLDruhy");
 constexpr int kEntityDruhy = 1100;
 
 bool isIncomeTyp(const QString &typ)
@@ -37,7 +37,7 @@ QString smerChyba(const QString &smer)
     return QStringLiteral("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(smer);
 }
 
-void calcFields(TdmL &dm, TDataSet &ds)
+void calcDruhyFields(TdmL &dm, TDataSet &ds)
 {
     if (!ds.FindField(QStringLiteral("CaSUMD")))
         return; // opened with its events detached: no calculated fields
@@ -68,7 +68,7 @@ void calcFields(TdmL &dm, TDataSet &ds)
     set("CaPlneni", std::isfinite(plneni) ? QVariant(plneni) : QVariant());
 }
 
-void checkAll(TdmL &dm, TCheckLists &lists, TField *field)
+void checkAllDruhy(TdmL &dm, TCheckLists &lists, TField *field)
 {
     CheckDruhyErrors(dm, lists.Errors, field);
     CheckDruhyHints(dm, lists.Tips, field);
@@ -168,7 +168,7 @@ void CheckDruhyHints(TdmL &dm, TCheckList &hints, TField *field)
 
 bool CheckDruhy(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) { checkAll(dm, lists, field); });
+    return RunRecordCheck([&](TCheckLists &lists) { checkAllDruhy(dm, lists, field); });
 }
 
 void GetDruhyDefaultValue(TdmL &dm, const TField &field, QVariant &value)
@@ -203,12 +203,13 @@ void HookDruhy(TdmL &dm)
                 druh.SetAsString(state->editedDruh);
         };
         const auto validate = [&dm](TField &field) {
-            ValidateTypedField(field, dm.TextDruhy, [&dm, &field](TCheckLists &lists) { checkAll(dm, lists, &field); });
+            ValidateTypedField(field, dm.TextDruhy,
+                               [&dm, &field](TCheckLists &lists) { checkAllDruhy(dm, lists, &field); });
         };
         for (const char *name : {"TypDPH", "UcetMD", "UcetD", "Sloupec", "SmerPlatby"})
             ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
     };
-    t.OnCalcFields = [&dm](TDataSet &ds) { calcFields(dm, ds); };
+    t.OnCalcFields = [&dm](TDataSet &ds) { calcDruhyFields(dm, ds); };
     t.OnNewRecord = [](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("Obrat"))->SetAsFloat(0);
         ds.FieldByName(QStringLiteral("TypPrijmu"))->SetAsString(QStringLiteral("P"));
@@ -234,7 +235,8 @@ void HookDruhy(TdmL &dm)
     t.BeforePost = [&dm](TDataSet &) {
         if (CheckUnsavedUcetLists(dm))
             Abort();
-        if (RefuseAfterRecordCheck(kForm, dm.TextDruhy, [&dm](TCheckLists &lists) { checkAll(dm, lists, nullptr); }))
+        if (RefuseAfterRecordCheck(kDruhyForm, dm.TextDruhy,
+                                   [&dm](TCheckLists &lists) { checkAllDruhy(dm, lists, nullptr); }))
             Abort();
     };
     t.AfterPost = [&dm](TDataSet &ds) {

@@ -14,6 +14,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/StringRoutines.h"
 #include "platform/sys/Exception.h"
 
 #include <QLocale>
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int kEntityFirma = 7010;
-constexpr int kRightNastaveni = 102;
+constexpr int kFirmaRightNastaveni = 102;
 
 const char *const kDruhFields[] = {"DruhPS", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP", "DruhZFAV"};
 const char *const kUcetFields[] = {"UcetNedoplatkuVynosy",  "UcetNedoplatkuNaklady",
@@ -35,17 +36,12 @@ QString caption(TdmL &dm)
     return QStringLiteral("Nastavení ") + (dm.TextSubjektu.isEmpty() ? QStringLiteral("firmy") : dm.TextSubjektu);
 }
 
-bool isDigits(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 QDate dateOf(const TField &field)
 {
     return field.IsNull() ? QDate() : field.AsDateTime().date();
 }
 
-void checkAll(TdmL &dm, TCheckLists &lists, TField *field)
+void checkAllFirma(TdmL &dm, TCheckLists &lists, TField *field)
 {
     CheckFirmaErrors(dm, lists.Errors, field);
     CheckFirmaWarnings(dm, lists.Warnings, field);
@@ -142,7 +138,7 @@ void CheckFirmaErrors(TdmL &dm, TCheckList &errors, TField *field)
     const auto checks = [field](const TField *x) { return !field || field == x; };
     TField *konSym = t.FieldByName(QStringLiteral("ImplKonSym"));
     if (checks(konSym)) {
-        if (!isDigits(konSym->AsString()))
+        if (!IsDigitsOnly(konSym->AsString()))
             errors << TCheckEntry{QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."), konSym};
         TField *od = t.FieldByName(QStringLiteral("ZpracovavaneObdobiOd"));
         const QDate from = dateOf(*od);
@@ -183,7 +179,7 @@ void CheckFirmaWarnings(TdmL &dm, TCheckList &warnings, TField *field)
 
 bool CheckFirma(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) { checkAll(dm, lists, field); });
+    return RunRecordCheck([&](TCheckLists &lists) { checkAllFirma(dm, lists, field); });
 }
 
 void HookFirma(TdmL &dm)
@@ -194,7 +190,7 @@ void HookFirma(TdmL &dm)
             Abort();
     };
     t.BeforeEdit = [](TDataSet &) {
-        if (!CurrentUser().HasRight(kEntityFirma, kRightNastaveni)) {
+        if (!CurrentUser().HasRight(kEntityFirma, kFirmaRightNastaveni)) {
             ShowErrorMsg(
                 QString(),
                 QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(GetOpenFirmaSubjectNoun(2)));
@@ -202,7 +198,7 @@ void HookFirma(TdmL &dm)
         }
     };
     t.BeforePost = [&dm](TDataSet &) {
-        RunRecordCheck([&dm](TCheckLists &lists) { checkAll(dm, lists, nullptr); });
+        RunRecordCheck([&dm](TCheckLists &lists) { checkAllFirma(dm, lists, nullptr); });
         if (!IsCascadeIdle())
             return;
         const TCheckLists &lists = SharedCheckLists();
@@ -232,7 +228,8 @@ void HookFirma(TdmL &dm)
                                          .arg(dm.TextSubjektu));
         };
         const auto validate = [&dm](TField &field) {
-            ValidateTypedField(field, caption(dm), [&dm, &field](TCheckLists &lists) { checkAll(dm, lists, &field); });
+            ValidateTypedField(field, caption(dm),
+                               [&dm, &field](TCheckLists &lists) { checkAllFirma(dm, lists, &field); });
         };
         for (const char *name :
              {"DruhPS", "ImplKonSym", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP", "DruhZFAV"})

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Měny");
-const QString kForm = QStringLiteral("TfmLMeny");
+const QString kMenyCaption = QStringLiteral("Měny");
+const QString kMenyForm = QStringLiteral("TfmLMeny");
 constexpr int kEntityMeny = 7130;
 
 void checkMeny(TdmL &dm, TCheckLists &lists, TField *field)
@@ -89,7 +89,7 @@ void HookMeny(TdmL &dm)
         ds.FieldByName(QStringLiteral("Mena"))->OnChange = [state](TField &mena) {
             if (state->restoring || mena.DataSet()->State() != dsEdit || mena.AsString() == state->editedMena)
                 return;
-            if (!AskKeepKey(kCaption))
+            if (!AskKeepKey(kMenyCaption))
                 return;
             state->restoring = true;
             mena.SetAsString(state->editedMena);
@@ -111,11 +111,12 @@ void HookMeny(TdmL &dm)
     };
     t.BeforeDelete = [](TDataSet &) {
         CurrentUser().RequireFull(kEntityMeny);
-        if (AskKeepRecord(kCaption))
+        if (AskKeepRecord(kMenyCaption))
             Abort();
     };
     t.BeforePost = [&dm](TDataSet &) {
-        if (RefuseAfterRecordCheck(kForm, kCaption, [&dm](TCheckLists &lists) { checkMeny(dm, lists, nullptr); }))
+        if (RefuseAfterRecordCheck(kMenyForm, kMenyCaption,
+                                   [&dm](TCheckLists &lists) { checkMeny(dm, lists, nullptr); }))
             Abort();
     };
 }

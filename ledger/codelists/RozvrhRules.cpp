@@ -1,5 +1,6 @@
 #include "ledger/codelists/RozvrhRules.h"
 
+#include "ledger/AnalytickyUcet.h"
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsed.h"
@@ -17,6 +18,7 @@
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
+#include "lib/util/StringRoutines.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -26,23 +28,13 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Účtový rozvrh");
+const QString kRozvrhCaption = QStringLiteral("Účtový rozvrh");
 const QString kTridyCaption = QStringLiteral("Účtové třídy");
-const QString kForm = QStringLiteral("TfmLRozvrh");
+const QString kRozvrhForm = QStringLiteral("TfmLRozvrh");
 const QString kTridyForm = QStringLiteral("TfmLTridy");
 const QString kUcet = QStringLiteral("Ucet");
 constexpr int kEntityRozvrh = 1110;
 constexpr int kEntityTridy = 1120;
-
-bool isDigits(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-bool isAnalytic(const QString &ucet)
-{
-    return !ucet.mid(3).trimmed().isEmpty();
-}
 
 // A class or synthetic account of type "R" admits accounts "A" and "P" beside its own type.
 bool typeFits(const QString &typ, const QString &parentTyp)
@@ -60,7 +52,7 @@ QString firstUpper(const QString &text)
     return text.isEmpty() ? QString() : QString(text.at(0).toUpper());
 }
 
-void checkAll(TdmL &dm, TCheckLists &lists, TField *field)
+void checkAllRozvrh(TdmL &dm, TCheckLists &lists, TField *field)
 {
     CheckRozvrhErrors(dm, lists.Errors, field);
     CheckRozvrhWarnings(dm, lists.Warnings, field);
@@ -96,7 +88,7 @@ QString synteticWithAnalyticsText(const QString &ucet)
         .arg(ucet);
 }
 
-void calcFields(TDataSet &ds)
+void calcRozvrhFields(TDataSet &ds)
 {
     if (!ds.FindField(QStringLiteral("CaTrida")))
         return; // opened with its events detached: no calculated fields
@@ -163,7 +155,7 @@ bool ExistsSyntetika(TdmL &dm, const QString &ucet)
 
 void UpdateSyntetickyUcet(TdmL &dm, const QString &ucet, bool deleting)
 {
-    if (!isAnalytic(ucet))
+    if (!IsAnalytickyUcet(ucet))
         return;
     const QString su = ucet.left(3);
     TTable &t = *dm.taRozvrh;
@@ -215,12 +207,12 @@ void CheckRozvrhErrors(TdmL &dm, TCheckList &errors, TField *field)
     const QString su = ucet.left(3);
     const QString typ = firstUpper(typField->AsString());
     if (checks(ucetField)) {
-        if (su.size() < 3 || !isDigits(su))
+        if (su.size() < 3 || !IsDigitsOnly(su))
             errors << TCheckEntry{
                 QStringLiteral("Chybný syntetický účet - nenumerický znak. Použijte účet v rozsahu 000 "
                                "- 999."),
                 ucetField};
-        else if (isAnalytic(ucet) && !ExistsSyntetika(dm, ucet))
+        else if (IsAnalytickyUcet(ucet) && !ExistsSyntetika(dm, ucet))
             errors << TCheckEntry{QStringLiteral("V účtovém rozvrhu není odpovídající syntetický účet %1. Opravte účet "
                                                  "nebo jej doplňte do účtového rozvrhu.")
                                       .arg(su),
@@ -230,7 +222,7 @@ void CheckRozvrhErrors(TdmL &dm, TCheckList &errors, TField *field)
         if (typ.isEmpty() || !QStringLiteral("ANOPRVZ").contains(typ))
             errors << TCheckEntry{QStringLiteral("Chybný typ účtu (seznam možných hodnot zobrazíte klávesou F12)."),
                                   typField};
-        else if (isAnalytic(ucet)) {
+        else if (IsAnalytickyUcet(ucet)) {
             const QString typSyntetiky = GetTypUctuSyntetiky(dm, ucet);
             if (!typSyntetiky.isEmpty() && !typeFits(typ, typSyntetiky))
                 errors << TCheckEntry{QStringLiteral("Typ účtu %1 neodpovídá typu syntetického účtu %2. Sjednoťte typ "
@@ -281,7 +273,7 @@ void CheckRozvrhHints(TdmL &dm, TCheckList &hints, TField *field)
 
 bool CheckRozvrh(TdmL &dm, TField *field)
 {
-    return RunRecordCheck([&](TCheckLists &lists) { checkAll(dm, lists, field); });
+    return RunRecordCheck([&](TCheckLists &lists) { checkAllRozvrh(dm, lists, field); });
 }
 
 bool CheckTridy(TdmL &dm, TField *field)
@@ -296,7 +288,7 @@ void GetRozvrhDefaultValue(TdmL &dm, const TField &field, QVariant &value)
         value = GetNazevSyntetiky(dm, ucet);
     } else if (field.FieldName().compare(QLatin1String("TypUctu"), Qt::CaseInsensitive) == 0) {
         value =
-            isAnalytic(ucet)
+            IsAnalytickyUcet(ucet)
                 ? GetTypUctuSyntetiky(dm, ucet)
                 : CodeValue(*dm.taTridy, QStringLiteral("Trida"), ucet.left(1), QStringLiteral("TypUctu")).toString();
     }
@@ -334,7 +326,7 @@ void HookRozvrh(TdmL &dm)
             if (!state->restoring && table.State() == dsEdit && ucet.AsString() != state->editedUcet) {
                 bool putBack = IsUcetUsed(dm, state->editedUcet);
                 if (!putBack && table.FieldByName(QStringLiteral("PocetAU"))->AsInteger() > 0) {
-                    ShowErrorMsg(kCaption, synteticWithAnalyticsText(ucet.AsString()));
+                    ShowErrorMsg(kRozvrhCaption, synteticWithAnalyticsText(ucet.AsString()));
                     putBack = true;
                 }
                 if (putBack) {
@@ -349,12 +341,13 @@ void HookRozvrh(TdmL &dm)
             table.FieldByName(QStringLiteral("AU"))->SetAsString(value.mid(3, 3));
         };
         const auto validate = [&dm](TField &field) {
-            ValidateTypedField(field, kCaption, [&dm, &field](TCheckLists &lists) { checkAll(dm, lists, &field); });
+            ValidateTypedField(field, kRozvrhCaption,
+                               [&dm, &field](TCheckLists &lists) { checkAllRozvrh(dm, lists, &field); });
         };
         for (const char *name : {"Ucet", "TypUctu", "PSMD", "PSD"})
             ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
     };
-    t.OnCalcFields = calcFields;
+    t.OnCalcFields = calcRozvrhFields;
     t.OnNewRecord = [](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("Saldokontni"))->SetAsBoolean(false);
         for (const char *name : {"PSMD", "PSD", "ObratMD", "ObratD"})
@@ -375,14 +368,16 @@ void HookRozvrh(TdmL &dm)
     t.BeforePost = [&dm, state](TDataSet &ds) {
         if (CheckUnsavedTable(*dm.taTridy))
             Abort();
-        if (RefuseAfterRecordCheck(kForm, kCaption, [&dm](TCheckLists &lists) { checkAll(dm, lists, nullptr); }))
+        if (RefuseAfterRecordCheck(kRozvrhForm, kRozvrhCaption,
+                                   [&dm](TCheckLists &lists) { checkAllRozvrh(dm, lists, nullptr); }))
             Abort();
         const QString ucet = ds.FieldByName(kUcet)->AsString();
-        if (ds.State() == dsInsert && isAnalytic(ucet))
-            ShowInfoMsg(kCaption, QStringLiteral("Byl založen nový analytický účet, pokud máte účtováno na syntetickém "
-                                                 "účtu %1, proveďte přeúčtování na analytický účet. Můžete použít v "
-                                                 "účtovém rozvrhu funkci (F10) Globální přeúčtování.")
-                                      .arg(ucet.left(3)));
+        if (ds.State() == dsInsert && IsAnalytickyUcet(ucet))
+            ShowInfoMsg(kRozvrhCaption,
+                        QStringLiteral("Byl založen nový analytický účet, pokud máte účtováno na syntetickém "
+                                       "účtu %1, proveďte přeúčtování na analytický účet. Můžete použít v "
+                                       "účtovém rozvrhu funkci (F10) Globální přeúčtování.")
+                            .arg(ucet.left(3)));
     };
     t.AfterPost = [](TDataSet &ds) { ds.Refresh(); };
     t.BeforeDelete = [&dm](TDataSet &ds) {
@@ -391,7 +386,7 @@ void HookRozvrh(TdmL &dm)
         if (IsUcetUsed(dm, ucet))
             Abort();
         if (ds.FieldByName(QStringLiteral("PocetAU"))->AsInteger() > 0) {
-            ShowErrorMsg(kCaption, synteticWithAnalyticsText(ucet));
+            ShowErrorMsg(kRozvrhCaption, synteticWithAnalyticsText(ucet));
             Abort();
         }
     };

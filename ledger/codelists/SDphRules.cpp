@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Skupiny DPH");
-const QString kForm = QStringLiteral("TfmLSDph");
+const QString kSDphCaption = QStringLiteral("Skupiny DPH");
+const QString kSDphForm = QStringLiteral("TfmLSDph");
 constexpr int kEntitySDph = 7120;
 constexpr int kEntitySkZazPv = 1150;
 
@@ -138,11 +138,11 @@ void HookSDph(TdmL &dm)
     t.BeforeDelete = [&dm](TDataSet &) {
         CurrentUser().RequireFull(kEntitySDph);
         refuseWithUnsavedChart(dm);
-        if (AskKeepRecord(kCaption))
+        if (AskKeepRecord(kSDphCaption))
             Abort();
     };
     t.BeforePost = [&dm](TDataSet &) {
-        if (RefuseAfterRecordCheck(kForm, kCaption, [&dm](TCheckLists &lists) {
+        if (RefuseAfterRecordCheck(kSDphForm, kSDphCaption, [&dm](TCheckLists &lists) {
                 CheckSDphErrors(dm, lists.Errors, nullptr);
                 CheckSDphWarnings(dm, lists.Warnings, nullptr);
             }))

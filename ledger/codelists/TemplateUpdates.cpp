@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kRozvrhEntity = 1110;
+constexpr int kTemplateRozvrhEntity = 1110;
 constexpr int kSDphEntity = 7120;
 
 // The double-entry books' templates.
@@ -147,7 +147,7 @@ bool DoplnitUcty(TdmL &dm, int rok, const QString &dataFolder)
 
 bool DoplnitUctyZeSablony(TdmL &dm, const QStringList &ucty, const QString &templateFolder, const QString &dataFolder)
 {
-    CurrentUser().RequireAppend(kRozvrhEntity);
+    CurrentUser().RequireAppend(kTemplateRozvrhEntity);
     HourglassScope hourglass;
     TTable &moduleTable = *dm.taRozvrh;
     std::unique_ptr<TTable> target = openTarget(moduleTable, dataFolder);

@@ -3,12 +3,12 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/forms/AccountingModule.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/posting/DenikLine.h"
 
 #include "app/dataforms/QFAbsDbNvg.h"
 #include "data/AgendaForms.h"
-#include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
@@ -17,14 +17,6 @@
 #include <QVariantList>
 
 namespace {
-
-TdmC &accountingModule()
-{
-    auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
-    if (!dm || !dm->IsConnected())
-        throw Exception(QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
-    return *dm;
-}
 
 bool open(const char *className)
 {
@@ -105,7 +97,7 @@ void ShowDokladVDeniku(const QString &caption, const QString &rada, const QStrin
     OpenCDenik();
     if (!showAllSeries("TfmCDenik"))
         return;
-    TFTable &denik = *accountingModule().taDenik;
+    TFTable &denik = *ConnectedAccountingModule().taDenik;
     if (denik.Locate(QStringLiteral("DoklRada;DoklCislo;Klic"), QVariantList{rada, cislo, klic}))
         return;
     ShowWarningMsg(caption,
@@ -121,7 +113,7 @@ void ShowDokladVDeniku(const QString &caption, const QString &rada, const QStrin
 bool ShowDokladDeniku(const QString &doklad)
 {
     OpenCDenik();
-    TFTable &denik = *accountingModule().taDenik;
+    TFTable &denik = *ConnectedAccountingModule().taDenik;
     if (denik.Locate(QStringLiteral("Doklad"), doklad))
         return true;
     return showAllSeries("TfmCDenik") && denik.Locate(QStringLiteral("Doklad"), doklad);
@@ -132,7 +124,7 @@ void ShowDokladVPZ(const QString &caption, const QString &rada, const QString &c
     OpenCPZ();
     if (!showAllSeries("TfmCPZ"))
         return;
-    TFTable &pz = *accountingModule().taPZ;
+    TFTable &pz = *ConnectedAccountingModule().taPZ;
     if (pz.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{rada, cislo})) {
         if (!pz.IsEmpty())
             pz.Edit();
@@ -151,7 +143,7 @@ void ShowDokladVPZ(const QString &caption, const QString &rada, const QString &c
 
 void ShowPrvotniDoklad(const QString &caption, const TDenikLine &line)
 {
-    TdmC &dm = accountingModule();
+    TdmC &dm = ConnectedAccountingModule();
     const QString agenda = line.Agenda;
     const auto located = [&](const char *className, TFTable &table, const QString &fields, const QVariantList &values,
                              const QString &name) {

@@ -15,7 +15,7 @@ namespace {
 const char *const kFilling = "tovrelFillingNavig";
 // Whether the form's documents are linked to the series table now; unset before the first choice.
 const char *const kLinked = "tovrelNavigLinked";
-const QString kRada = QStringLiteral("Rada");
+const QString kNavigRada = QStringLiteral("Rada");
 
 bool filling(const TfmAbsDbNvg &form)
 {
@@ -64,7 +64,7 @@ void FillNavigRadyForAgendas(TfmAbsDbNvg &form, const QStringList &agendas)
         for (clone->First(); !clone->Eof(); clone->Next()) {
             if (!agendas.contains(clone->FieldByName(QStringLiteral("Agenda"))->AsString()))
                 continue;
-            const QString rada = clone->FieldByName(kRada)->AsString();
+            const QString rada = clone->FieldByName(kNavigRada)->AsString();
             QTreeWidgetItem *node = tree.AddNode(
                 root, QStringLiteral("%1 ... %2").arg(rada, clone->FieldByName(QStringLiteral("Nazev"))->AsString()),
                 std::make_unique<TAuxRada>(rada));
@@ -102,12 +102,12 @@ bool CanChangeNavigRada(TfmAbsDbNvg &form, QTreeWidgetItem *newNode, TDataSource
     const QString newRada = NavigRadaOf(form, newNode);
     const QVariant linked = form.property(kLinked);
     if (!newRada.isEmpty())
-        series.Locate(kRada, newRada);
+        series.Locate(kNavigRada, newRada);
     TFTable *firstTable = asFTable(first);
     TFTable *second = form.DataSources().size() > 1 ? asFTable(form.DataSources().at(1)->DataSet()) : nullptr;
     if (!newRada.isEmpty() && !linked.toBool()) {
         if (firstTable)
-            SetTableMaster(*firstTable, form.NavigatorSource(), kRada);
+            SetTableMaster(*firstTable, form.NavigatorSource(), kNavigRada);
         if (second && masterSource2)
             SetTableMaster(*second, masterSource2, masterFields2);
     } else if (newRada.isEmpty() && (linked.toBool() || !linked.isValid())) {

@@ -5,6 +5,7 @@
 #include "ledger/DenikTableRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/EditRoutines.h"
+#include "ledger/FirmaKind.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/SeriesNavigator.h"
@@ -50,11 +51,6 @@ namespace {
 bool hasBooks()
 {
     return IsFirmaOpen() && !CurrentFirma()->IsDomacnost();
-}
-
-bool isPU()
-{
-    return IsFirmaOpen() && CurrentFirma()->IsPU();
 }
 
 } // namespace
@@ -148,7 +144,7 @@ void TfmCDenik::DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, 
     const auto shaded = [&t] {
         return IsDenikRowShaded(t.FieldByName(QStringLiteral("DoklRada"))->AsString(),
                                 t.FieldByName(QStringLiteral("DoklCislo"))->AsString(),
-                                t.FieldByName(QStringLiteral("Poradi"))->AsInteger(), isPU());
+                                t.FieldByName(QStringLiteral("Poradi"))->AsInteger(), IsOpenFirmaPU());
     };
     const int position = grid.DataModel()->PositionOfRow(dataRow);
     const bool current = position < 0 || t.BookmarkAt(position) == t.GetBookmark();
@@ -195,7 +191,7 @@ void TfmCDenik::InitAccessEntity()
 void TfmCDenik::FillNavig()
 {
     QStringList agendas{QStringLiteral("P"), QStringLiteral("B"), QStringLiteral("ID")};
-    if (isPU())
+    if (IsOpenFirmaPU())
         agendas << QStringLiteral("PF") << QStringLiteral("VF") << QStringLiteral("PZ");
     FillNavigRadyForAgendas(*this, agendas);
 }
@@ -206,7 +202,7 @@ void TfmCDenik::UpdateMenuItems()
     if (miRozuctovani)
         miRozuctovani->setVisible(hasBooks());
     if (miZustatekKDatu)
-        miZustatekKDatu->setVisible(isPU());
+        miZustatekKDatu->setVisible(IsOpenFirmaPU());
 }
 
 void TfmCDenik::Rozuctovat()
@@ -505,7 +501,7 @@ void TfmCDenik::applyFirmaLayout()
 {
     SetCaption(m_dm.dmL().TextDenik);
     const bool household = IsFirmaOpen() && CurrentFirma()->IsDomacnost();
-    const bool pu = isPU();
+    const bool pu = IsOpenFirmaPU();
     QWidget *focused = focusWidget();
     paDomacnost->setVisible(household);
     paStandard->setVisible(!household);

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/EditRoutines.h"
 #include "ledger/forms/AccountingForms.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -35,15 +37,10 @@ namespace {
 const QString kDoklRadaCislo = QStringLiteral("DoklRada;DoklCislo");
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
-bool isEditing(const TDataSet &dataSet)
-{
-    return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
-}
-
 // Saves a record being edited; true when nothing is left unsaved.
 bool postIfEditing(TDataSet &dataSet)
 {
-    return !dataSet.Active() || !isEditing(dataSet) || TryPostDataSet(dataSet);
+    return !dataSet.Active() || !IsEditing(dataSet) || TryPostDataSet(dataSet);
 }
 
 } // namespace
@@ -575,7 +572,7 @@ void TfmCDoklad::Zauctovat(bool items, const QString &mode)
     TFTable &table = items ? static_cast<TFTable &>(Items()) : static_cast<TFTable &>(Header());
     if (!table.Active() || table.IsEmpty())
         return;
-    if (!isEditing(table))
+    if (!::IsEditing(table))
         table.Edit();
     table.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(mode);
     table.Post();
@@ -732,7 +729,7 @@ void TfmCDoklad::NotifyAfterDelete(TDataSet &dataSet)
 // The header is saved before work on its items starts.
 bool TfmCDoklad::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FDBGrid2 && event->type() == QEvent::FocusIn && isEditing(Header()) && !isEditing(Items())) {
+    if (watched == FDBGrid2 && event->type() == QEvent::FocusIn && ::IsEditing(Header()) && !::IsEditing(Items())) {
         if (!TryPostDataSet(Header()))
             if (QWidget *first = GetFirstTabControl())
                 first->setFocus();

@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/FirmaKind.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -16,15 +17,6 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-bool isPU()
-{
-    return IsFirmaOpen() && CurrentFirma()->IsPU();
-}
-
-} // namespace
 
 TfmCVyberUhrDoklPZ::TfmCVyberUhrDoklPZ(TDatabase &database, QWidget *parent)
     : TfmRecordList(database, parent)
@@ -128,7 +120,7 @@ void TfmCVyberUhrDoklPZ::tabChanged(int index)
 
 QString BuildVyberUhrDoklPZSql(const TdmC &dm, const QString &keyField)
 {
-    const QString last = isPU() ? QStringLiteral("ParZnak") : QStringLiteral("Druh");
+    const QString last = IsOpenFirmaPU() ? QStringLiteral("ParZnak") : QStringLiteral("Druh");
     return QStringLiteral(
                "SELECT DokladS,Celkem,Uhrazeno,Zalohy,KdyVystaveno,Text,Mena,FirmaNazev,FirmaJmeno,FirmaMisto,"
                "Stredisko,Vykon,Zakazka,%1 FROM %2 WHERE %3=:Hodnota ")

@@ -41,7 +41,7 @@ constexpr int ManagerEntity = 110;
 constexpr int RightCreate = 100;
 constexpr int RightDelete = 103;
 
-const QString IdField = QStringLiteral("Id");
+const QString kPoplatniciIdField = QStringLiteral("Id");
 
 int openFirmaId()
 {
@@ -175,7 +175,7 @@ void TfmGPoplatnici::RowColors(TFDBGrid &grid, int dataRow, bool selected, TCell
     int id = 0;
     bool aktivni = true;
     ReadGridRow(grid, dataRow, [&](TDataSet &t) {
-        id = t.FieldByName(IdField)->AsInteger();
+        id = t.FieldByName(kPoplatniciIdField)->AsInteger();
         aktivni = t.FieldByName(QStringLiteral("Aktivni"))->AsBoolean();
     });
     const bool open = id != 0 && id == openFirmaId();
@@ -189,7 +189,7 @@ void TfmGPoplatnici::RowColors(TFDBGrid &grid, int dataRow, bool selected, TCell
 int TfmGPoplatnici::CurrentId() const
 {
     const TFTable &t = *m_dm.taPoplatnici;
-    return t.Active() && !t.IsEmpty() ? t.FieldByName(IdField)->AsInteger() : 0;
+    return t.Active() && !t.IsEmpty() ? t.FieldByName(kPoplatniciIdField)->AsInteger() : 0;
 }
 
 QString TfmGPoplatnici::oznaceni() const
@@ -250,7 +250,7 @@ void TfmGPoplatnici::NewClient()
     m_dm.taPoplatnici->SetFiltered(false);
     Synchronize();
     if (const int id = openFirmaId())
-        m_dm.taPoplatnici->Locate(IdField, id, {});
+        m_dm.taPoplatnici->Locate(kPoplatniciIdField, id, {});
     refreshManager();
 }
 

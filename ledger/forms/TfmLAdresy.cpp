@@ -6,13 +6,13 @@
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/PartnerPZ.h"
+#include "ledger/forms/AccountingModule.h"
 #include "ledger/forms/GridDetailColumns.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCPZ.h"
 
 #include "app/dialogs/TfmRecordList.h"
 #include "app/help/MailtoAddress.h"
-#include "data/DataModG.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
 #include "lib/controls/FDBGrid.h"
@@ -21,7 +21,6 @@
 #include "lib/util/SqlTables.h"
 #include "lib/util/WebPage.h"
 #include "platform/db/TDataSource.h"
-#include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TTabSet.h"
 
@@ -32,14 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TdmC &accountingModule()
-{
-    auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
-    if (!dm || !dm->IsConnected())
-        throw Exception(QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
-    return *dm;
-}
 
 QLabel *linkLabel(const QString &text, QWidget *parent)
 {
@@ -172,7 +163,7 @@ QString TfmLAdresy::partner(const char *field) const
 
 QString TfmLAdresy::PohledavkyCaption(const QString &smer) const
 {
-    TdmC &c = accountingModule();
+    TdmC &c = ConnectedAccountingModule();
     const TPartnerPZSums sums =
         ReadPartnerPZSums(*c.dbS(), GetSqlTableName(*c.taPZ), partner("Firma"), smer, QDate::currentDate());
     return PartnerPZCaption(smer, sums, m_dm.taFirma->FieldByName(QStringLiteral("Mena"))->AsString());
@@ -180,7 +171,7 @@ QString TfmLAdresy::PohledavkyCaption(const QString &smer) const
 
 void TfmLAdresy::ShowPohledavky(const QString &smer)
 {
-    TdmC &c = accountingModule();
+    TdmC &c = ConnectedAccountingModule();
     QVariantList row;
     if (!SelectQueryRecord(PohledavkyCaption(smer), *c.dbS(), PartnerPZListSql(GetSqlTableName(*c.taPZ)),
                            {{QStringLiteral("Firma"), partner("Firma")}, {QStringLiteral("Smer"), smer}},

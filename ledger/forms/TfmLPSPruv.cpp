@@ -29,14 +29,14 @@ QPointer<TfmLPSPruv> &instance()
     return wizard;
 }
 
-TdmL *ledger()
+TdmL *ledgerIfOpen()
 {
     return DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
 }
 
 QString druhPS()
 {
-    TdmL *dm = ledger();
+    TdmL *dm = ledgerIfOpen();
     const TField *field = dm && dm->taFirma->Active() ? dm->taFirma->FindField(QStringLiteral("DruhPS")) : nullptr;
     return field ? field->AsString() : QString();
 }
@@ -187,7 +187,7 @@ bool OpenLPSPruv()
     bool activated = false;
     bool known = false;
     auto *rady = dynamic_cast<TfmAbs *>(GetAgendaForm(DoklRadyForm, activated, false, known));
-    TdmL *dm = ledger();
+    TdmL *dm = ledgerIfOpen();
     if (rady && dm && (dm->taDoklRady->State() == dsEdit || dm->taDoklRady->State() == dsInsert)) {
         rady->ActivateForm();
         ShowErrorMsg(rady->Caption(), QStringLiteral("Seznam dokladových řad obsahuje neuložený záznam\nUložte "

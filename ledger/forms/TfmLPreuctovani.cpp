@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Přeúčtování");
+const QString kPreuctovaniCaption = QStringLiteral("Přeúčtování");
 
 bool accountExists(TTable &rozvrh, const QString &ucet)
 {
@@ -41,7 +41,7 @@ TfmLPreuctovani::TfmLPreuctovani(TdmL &dm, std::vector<TdmAbs *> modules, QWidge
     , m_modules(std::move(modules))
 {
     setObjectName(QStringLiteral("fmLPreuctovani"));
-    SetCaption(kCaption);
+    SetCaption(kPreuctovaniCaption);
     fedZUctu = new TFEdit(ClientArea());
     fedZUctu->setObjectName(QStringLiteral("fedZUctu"));
     fedNaUcet = new TFEdit(ClientArea());
@@ -123,7 +123,7 @@ bool TfmLPreuctovani::Preuctovat(const QString &zUctu, const QString &naUcet)
     TDatabase &db = *m_dm.taRozvrh->Database();
     TExclusiveTables taken(db, m_modules);
     if (!taken.Take(PreuctovaniTables())) {
-        ShowErrorMsg(kCaption,
+        ShowErrorMsg(kPreuctovaniCaption,
                      QStringLiteral("Nelze otevřít tabulku %1. Může mít rozpracovaný a neuložený záznam nebo je "
                                     "blokována jiným uživatelem. Přeúčtování se neprovedlo. Zajistěte "
                                     "uvolnění tabulky a pak spusťte přeúčtování znovu.")
@@ -148,9 +148,9 @@ bool TfmLPreuctovani::Preuctovat(const QString &zUctu, const QString &naUcet)
     laProgress->hide();
     repositionChart(zUctu);
     if (result.Done)
-        ShowInfoMsg(kCaption, result.Message);
+        ShowInfoMsg(kPreuctovaniCaption, result.Message);
     else if (!result.Message.isEmpty())
-        ShowErrorMsg(kCaption, result.Message);
+        ShowErrorMsg(kPreuctovaniCaption, result.Message);
     return result.Done;
 }
 

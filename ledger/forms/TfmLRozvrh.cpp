@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kHelpOsnova2001 = 20502070;
 
-TdmC &accountingModule()
+TdmC &journalModule()
 {
     auto *dm = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
     if (!dm || !dm->IsConnected())
@@ -123,7 +123,7 @@ void TfmLRozvrh::PohybyUctu()
     const QString ucet = currentUcet();
     if (ucet.isEmpty())
         return;
-    TdmC &c = accountingModule();
+    TdmC &c = journalModule();
     TFTable &denik = *c.taDenik;
     QVariantList row;
     if (!SelectQueryRecord(QStringLiteral("Pohyby účtu %1").arg(ucet), *denik.Database(),

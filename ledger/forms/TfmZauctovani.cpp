@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DoklRady.h"
+#include "ledger/NamedFields.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/posting/DenikLine.h"
@@ -47,12 +48,7 @@ const struct
                 {"Text", "Text", 180},        {"DokladS", "Uhrazovaný doklad", 90},
                 {"Poznamka", "Poznámka", 120}};
 
-QString fieldText(const TFTable &table, const char *name)
-{
-    return table.FieldByName(QString::fromLatin1(name))->AsString();
-}
-
-bool isDigits(const QString &text)
+bool isUnicodeDigits(const QString &text)
 {
     for (const QChar c : text)
         if (!c.isDigit())
@@ -343,17 +339,17 @@ bool TfmZauctovani::CheckZauctovani(TCheckList &errors, TField *field)
         CheckRequiredField(*t.FieldByName(QStringLiteral("UcetMD")), errors, count, false);
         CheckRequiredField(*t.FieldByName(QStringLiteral("UcetD")), errors, count, false);
     }
-    if (is("VarSym") && !isDigits(fieldText(t, "VarSym")))
+    if (is("VarSym") && !isUnicodeDigits(FieldText(t, "VarSym")))
         errors.append({QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9)."),
                        t.FieldByName(QStringLiteral("VarSym"))});
-    const QString druh = fieldText(t, "Druh");
+    const QString druh = FieldText(t, "Druh");
     if (is("Druh") && !druh.isEmpty() &&
         !m_dm.dbS()->SelectValue(QStringLiteral("SELECT 1 FROM LDRUHY WHERE Druh = ?"), {druh}).isValid())
         errors.append(
             {QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(druh),
              t.FieldByName(QStringLiteral("Druh"))});
     for (const char *name : {"UcetMD", "UcetD"}) {
-        const QString ucet = fieldText(t, name);
+        const QString ucet = FieldText(t, name);
         if (!is(name) || ucet.isEmpty())
             continue;
         const QVariant pocetAU =
@@ -399,29 +395,29 @@ void TfmZauctovani::beforePost()
         Abort();
     TFTable &t = *m_work;
     TPostToDenikArgs args;
-    args.Key = {fieldText(t, "DoklRada"), fieldText(t, "DoklCislo"),
+    args.Key = {FieldText(t, "DoklRada"), FieldText(t, "DoklCislo"),
                 t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
     args.OldKey = args.Key;
     const QVariant datum = t.FieldByName(QStringLiteral("KdyUcPripad"))->Value();
     args.KdyUcPripad = datum.isNull() ? QDate() : datum.toDate();
-    args.Agenda = fieldText(t, "Agenda");
-    args.Doklad = fieldText(t, "Doklad");
-    args.DokladS = fieldText(t, "DokladS");
-    args.TypDokladuS = fieldText(t, "TypDokladuS");
-    args.DoklSRada = fieldText(t, "DoklSRada");
-    args.DoklSCislo = fieldText(t, "DoklSCislo");
-    args.VarSym = fieldText(t, "VarSym");
-    args.ParZnak = fieldText(t, "ParZnak");
-    args.Text = fieldText(t, "Text");
-    args.Druh = fieldText(t, "Druh");
-    args.SmerPlatby = fieldText(t, "SmerPlatby");
-    args.Firma = fieldText(t, "Firma");
-    args.Stredisko = fieldText(t, "Stredisko");
-    args.Vykon = fieldText(t, "Vykon");
-    args.Zakazka = fieldText(t, "Zakazka");
-    args.Poznamka = fieldText(t, "Poznamka");
-    args.UcetMD = fieldText(t, "UcetMD");
-    args.UcetD = fieldText(t, "UcetD");
+    args.Agenda = FieldText(t, "Agenda");
+    args.Doklad = FieldText(t, "Doklad");
+    args.DokladS = FieldText(t, "DokladS");
+    args.TypDokladuS = FieldText(t, "TypDokladuS");
+    args.DoklSRada = FieldText(t, "DoklSRada");
+    args.DoklSCislo = FieldText(t, "DoklSCislo");
+    args.VarSym = FieldText(t, "VarSym");
+    args.ParZnak = FieldText(t, "ParZnak");
+    args.Text = FieldText(t, "Text");
+    args.Druh = FieldText(t, "Druh");
+    args.SmerPlatby = FieldText(t, "SmerPlatby");
+    args.Firma = FieldText(t, "Firma");
+    args.Stredisko = FieldText(t, "Stredisko");
+    args.Vykon = FieldText(t, "Vykon");
+    args.Zakazka = FieldText(t, "Zakazka");
+    args.Poznamka = FieldText(t, "Poznamka");
+    args.UcetMD = FieldText(t, "UcetMD");
+    args.UcetD = FieldText(t, "UcetD");
     args.Castka = t.FieldByName(QStringLiteral("Celkem"))->AsFloat();
     args.Uhrada = t.FieldByName(QStringLiteral("Uhrada"))->AsBoolean();
     args.ReplaceAll = false;
@@ -446,7 +442,7 @@ void TfmZauctovani::beforeDelete()
         Abort();
     }
     TFTable &t = *m_work;
-    const TPostingKey key{fieldText(t, "DoklRada"), fieldText(t, "DoklCislo"),
+    const TPostingKey key{FieldText(t, "DoklRada"), FieldText(t, "DoklCislo"),
                           t.FieldByName(QStringLiteral("Klic"))->AsInteger()};
     const int count = m_dm.dbS()
                           ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklRada = ? AND DoklCislo = ? "
@@ -472,9 +468,9 @@ void TfmZauctovani::setPrvotniDokladUctovano(const QString &value)
 {
     TFTable &t = *m_work;
     TDenikLine line;
-    line.Agenda = fieldText(t, "Agenda");
-    line.DoklRada = fieldText(t, "DoklRada");
-    line.DoklCislo = fieldText(t, "DoklCislo");
+    line.Agenda = FieldText(t, "Agenda");
+    line.DoklRada = FieldText(t, "DoklRada");
+    line.DoklCislo = FieldText(t, "DoklCislo");
     line.Klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
     TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
     TJournalRules(engine).SetPrvotniDokladUctovano(line, value);

@@ -2,6 +2,7 @@
 
 #include "data/SharedCalc.h"
 #include "ledger/DoklCislo.h"
+#include "ledger/FieldValues.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -10,11 +11,6 @@ namespace {
 double r2(double x)
 {
     return double(RoundEx(-2, x));
-}
-
-QVariant isoDate(const QDate &date)
-{
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
 }
 
 double sumOf(TDatabase &db, const QString &sql, const QVariantList &params)
@@ -57,8 +53,8 @@ double GetZustatekPokladny(TDatabase &db, const QString &rada, const QDate &datu
 {
     const QString sql = QStringLiteral("SELECT SUM(Castka) FROM CPOKL WHERE DoklRada = ? AND KdyUcPripad <= ? "
                                        "AND SmerPlatby = ?");
-    return sumOf(db, sql, {rada, isoDate(datum), QStringLiteral("P")}) -
-           sumOf(db, sql, {rada, isoDate(datum), QStringLiteral("V")});
+    return sumOf(db, sql, {rada, IsoDate(datum), QStringLiteral("P")}) -
+           sumOf(db, sql, {rada, IsoDate(datum), QStringLiteral("V")});
 }
 
 double GetZustatekBanky(TDatabase &db, const QString &rada, const QDate &datum)
@@ -66,7 +62,7 @@ double GetZustatekBanky(TDatabase &db, const QString &rada, const QDate &datum)
     TSqlStatement st(db, QStringLiteral("SELECT SUM(CelkemKredit), SUM(CelkemDebet) FROM CBANKA "
                                         "WHERE DoklRada = ? AND KdyVystaveno <= ?"));
     st.bind(1, rada);
-    st.bind(2, isoDate(datum));
+    st.bind(2, IsoDate(datum));
     if (!st.step())
         return 0;
     return st.column(0).toDouble() - st.column(1).toDouble();
@@ -75,9 +71,9 @@ double GetZustatekBanky(TDatabase &db, const QString &rada, const QDate &datum)
 double GetZustatekUctu(TDatabase &db, const QString &ucet, const QDate &datum)
 {
     const double md = sumOf(db, QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE UcetMD = ? AND KdyUcPripad <= ?"),
-                            {ucet, isoDate(datum)});
+                            {ucet, IsoDate(datum)});
     const double d = sumOf(db, QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE UcetD = ? AND KdyUcPripad <= ?"),
-                           {ucet, isoDate(datum)});
+                           {ucet, IsoDate(datum)});
     TSqlStatement st(db, QStringLiteral("SELECT TypUctu, COALESCE(PSMD, 0), COALESCE(ObratMD, 0), COALESCE(PSD, 0), "
                                         "COALESCE(ObratD, 0) FROM LROZVRH WHERE Ucet = ?"));
     st.bind(1, ucet);

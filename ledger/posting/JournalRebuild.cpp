@@ -1,5 +1,6 @@
 #include "ledger/posting/JournalRebuild.h"
 
+#include "ledger/FieldValues.h"
 #include "ledger/posting/JournalAmounts.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
@@ -11,16 +12,6 @@
 #include <map>
 
 namespace {
-QVariant key(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-QVariant isoDate(const QDate &date)
-{
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
-}
-
 // The rules of the line-by-line pass as SQL over the journal's columns; each fragment takes the
 // parameters listed beside it, in order. Codes compare byte by byte: under the Czech collation two
 // codes are equal exactly when they are the same characters.
@@ -80,13 +71,13 @@ void TUdrzbaTotals::addRozvrhSide(const QString &ucet, const char *ps, const cha
 {
     m_db.ExecSQL(QStringLiteral("UPDATE LROZVRH SET %1 = COALESCE(%1, 0) + ?, %2 = COALESCE(%2, 0) + ? WHERE Ucet = ?")
                      .arg(QLatin1String(ps), QLatin1String(obrat)),
-                 {psValue, obratValue, key(ucet)});
+                 {psValue, obratValue, BlankAsNull(ucet)});
 }
 
 void TUdrzbaTotals::addSloupec(const QString &sloupec, double value)
 {
     m_db.ExecSQL(QStringLiteral("UPDATE LSLOUPCE SET Obrat = COALESCE(Obrat, 0) + ? WHERE Sloupec = ?"),
-                 {value, key(sloupec)});
+                 {value, BlankAsNull(sloupec)});
 }
 
 void TUdrzbaTotals::AddDenikToRozvrh(const TDenikLine &line)
@@ -110,7 +101,7 @@ void TUdrzbaTotals::AddDenikToSloupce(const TDenikLine &line)
 void TUdrzbaTotals::AddDenikToDruhy(const TDenikLine &line)
 {
     m_db.ExecSQL(QStringLiteral("UPDATE LDRUHY SET Obrat = COALESCE(Obrat, 0) + ? WHERE Druh = ?"),
-                 {DenikRules::Obrat(line, m_settings), key(line.Druh)});
+                 {DenikRules::Obrat(line, m_settings), BlankAsNull(line.Druh)});
 }
 
 void TUdrzbaTotals::UpdateAnalytickeUcty()
@@ -153,8 +144,8 @@ void TUdrzbaTotals::UdrzbaDenik(const std::function<bool(int, int)> &progress)
         AddDenikToDruhy(line);
         const bool dated = line.KdyUcPripad.isValid();
         date.bindAll({dated ? QVariant(line.KdyUcPripad.month()) : QVariant(),
-                      dated ? QVariant(line.KdyUcPripad.year()) : QVariant(), key(line.DoklRada), key(line.DoklCislo),
-                      line.Klic, line.Poradi});
+                      dated ? QVariant(line.KdyUcPripad.year()) : QVariant(), BlankAsNull(line.DoklRada),
+                      BlankAsNull(line.DoklCislo), line.Klic, line.Poradi});
         date.exec();
         if (progress && !progress(++done, count))
             break;
@@ -163,9 +154,9 @@ void TUdrzbaTotals::UdrzbaDenik(const std::function<bool(int, int)> &progress)
 
 void TUdrzbaTotals::PrepocetObratu()
 {
-    const QVariant ps = key(m_settings.DruhPS);
-    const QVariant od = isoDate(m_settings.SledovaneOd);
-    const QVariant to = isoDate(m_settings.SledovaneDo);
+    const QVariant ps = BlankAsNull(m_settings.DruhPS);
+    const QVariant od = IsoDate(m_settings.SledovaneOd);
+    const QVariant to = IsoDate(m_settings.SledovaneDo);
     const QString obratSum = QStringLiteral("SUM(CASE WHEN NOT COALESCE(%1, FALSE) AND %2 THEN Celkem ELSE 0 END)")
                                  .arg(QLatin1String(IsPS), QLatin1String(InPeriod));
     const QVariantList obratParams{ps, ps, od, od, to, to};

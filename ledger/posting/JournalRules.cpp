@@ -1,15 +1,11 @@
 #include "ledger/posting/JournalRules.h"
 
+#include "ledger/FieldValues.h"
 #include "ledger/posting/PostingEngine.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
 
 namespace {
-QVariant key(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 struct TSourceTable
 {
     const char *table;
@@ -47,7 +43,7 @@ bool TJournalRules::SetPrvotniDokladUctovano(const TDenikLine &line, const QStri
     const std::optional<TSourceTable> source = sourceOf(line.Agenda, line.Klic);
     if (!source)
         return false;
-    QVariantList params{value, key(line.DoklRada), key(line.DoklCislo)};
+    QVariantList params{value, BlankAsNull(line.DoklRada), BlankAsNull(line.DoklCislo)};
     if (source->withKlic)
         params << line.Klic;
     m_engine.Database().ExecSQL(QStringLiteral("UPDATE %1 SET Uctovano = ? WHERE %2")
@@ -61,7 +57,7 @@ bool TJournalRules::HasRozuctovani(const TDenikLine &line)
     return m_engine.Database()
         .SelectValue(
             QStringLiteral("SELECT 1 FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ? AND Poradi > 0"),
-            {key(line.DoklRada), key(line.DoklCislo), line.Klic})
+            {BlankAsNull(line.DoklRada), BlankAsNull(line.DoklCislo), line.Klic})
         .isValid();
 }
 
@@ -70,7 +66,7 @@ int TJournalRules::NextPoradi(const TDenikLine &line)
     return m_engine.Database()
                .SelectValue(QStringLiteral("SELECT COALESCE(MAX(Poradi), 0) FROM CDENIK "
                                            "WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
-                            {key(line.DoklRada), key(line.DoklCislo), line.Klic})
+                            {BlankAsNull(line.DoklRada), BlankAsNull(line.DoklCislo), line.Klic})
                .toInt() +
            1;
 }
@@ -129,7 +125,7 @@ void TJournalRules::DeleteLine(const TDenikLine &line)
         m_engine.Database()
             .SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? "
                                         "AND Klic = ?"),
-                         {key(line.DoklRada), key(line.DoklCislo), line.Klic})
+                         {BlankAsNull(line.DoklRada), BlankAsNull(line.DoklCislo), line.Klic})
             .toInt();
     m_engine.RemoveLine(line, context);
     SetPrvotniDokladUctovano(line, count <= 1 ? QStringLiteral("N") : QStringLiteral("R"));

@@ -1,25 +1,18 @@
 #include "ledger/posting/JournalTotals.h"
 
 #include "data/Cascade.h"
+#include "ledger/AnalytickyUcet.h"
+#include "ledger/FieldValues.h"
 #include "ledger/posting/AgendaServices.h"
 #include "ledger/posting/PostingSettings.h"
 #include "platform/db/TSqlStatement.h"
 
 namespace {
-QVariant key(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 [[noreturn]] void missingMaster(const QString &component)
 {
     throw ECascadeError(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(component));
 }
 
-bool isAnalytic(const QString &ucet)
-{
-    return !ucet.mid(3).trimmed().isEmpty();
-}
 } // namespace
 
 TJournalTotals::TJournalTotals(TDatabase &db, const TPostingSettings &settings)
@@ -41,8 +34,8 @@ std::optional<TPZDirection> TJournalTotals::PZDirection(const QString &rada, con
 {
     TSqlStatement &st =
         statement(QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    st.bind(1, key(rada));
-    st.bind(2, key(cislo));
+    st.bind(1, BlankAsNull(rada));
+    st.bind(2, BlankAsNull(cislo));
     if (!st.step())
         return std::nullopt;
     TPZDirection d{st.column(0).toString(), st.column(1).toString()};
@@ -69,13 +62,13 @@ void TJournalTotals::addRozvrh(const QString &ucet, const char *psField, const c
     Q_UNUSED(obratField);
     st.bind(1, ps);
     st.bind(2, obrat);
-    st.bind(3, key(ucet));
+    st.bind(3, BlankAsNull(ucet));
     st.step();
     if (st.changes() == 0)
         missingMaster(QStringLiteral("taRozvrh"));
     // The synthetic account holds the sums of its analytics: it moves by the same amounts (a rebuild
     // sums them afresh, a missing synthetic row takes nothing).
-    if (isAnalytic(ucet)) {
+    if (IsAnalytickyUcet(ucet)) {
         st.reset();
         st.bind(1, ps);
         st.bind(2, obrat);
@@ -90,7 +83,7 @@ void TJournalTotals::addSloupec(const QString &sloupec, double obrat, QString &c
     TSqlStatement &st =
         statement(QStringLiteral("UPDATE LSLOUPCE SET Obrat = COALESCE(Obrat, 0) + ? WHERE Sloupec = ?"));
     st.bind(1, obrat);
-    st.bind(2, key(sloupec));
+    st.bind(2, BlankAsNull(sloupec));
     st.step();
     if (st.changes() == 0)
         missingMaster(QStringLiteral("taSloupce"));
@@ -100,7 +93,7 @@ void TJournalTotals::addDruh(const QString &druh, double obrat)
 {
     TSqlStatement &st = statement(QStringLiteral("UPDATE LDRUHY SET Obrat = COALESCE(Obrat, 0) + ? WHERE Druh = ?"));
     st.bind(1, obrat);
-    st.bind(2, key(druh));
+    st.bind(2, BlankAsNull(druh));
     st.step();
 }
 
@@ -111,8 +104,8 @@ void TJournalTotals::addPZ(const QString &rada, const QString &cislo, double zn,
                                                  "WHERE DoklSRada = ? AND DoklSCislo = ?"));
     st.bind(1, zn);
     st.bind(2, vlastniZn);
-    st.bind(3, key(rada));
-    st.bind(4, key(cislo));
+    st.bind(3, BlankAsNull(rada));
+    st.bind(4, BlankAsNull(cislo));
     st.step();
 }
 
@@ -121,14 +114,14 @@ void TJournalTotals::setPZDate(const QString &rada, const QString &cislo, const 
     TSqlStatement &st =
         statement(QStringLiteral("UPDATE CPZ SET DatumPoslUhrady = ? WHERE DoklSRada = ? AND DoklSCislo = ?"));
     st.bind(1, date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
-    st.bind(2, key(rada));
-    st.bind(3, key(cislo));
+    st.bind(2, BlankAsNull(rada));
+    st.bind(3, BlankAsNull(cislo));
     st.step();
 }
 
 void TJournalTotals::UpdateSyntetickyUcet(const QString &ucet)
 {
-    if (!isAnalytic(ucet))
+    if (!IsAnalytickyUcet(ucet))
         return;
     const QString su = ucet.left(3);
     // Codes compare equal under the Czech collation exactly when they are the same characters, so the
@@ -151,8 +144,8 @@ void TJournalTotals::UpdatePZStavUhrad(const QString &rada, const QString &cislo
     TSqlStatement &read = statement(QStringLiteral(
         "SELECT TypDokladu, UhrazenoVse, COALESCE(Celkem, 0), COALESCE(Uhrazeno, 0), COALESCE(Zalohy, 0), "
         "COALESCE(UhrazenoDrive, 0) FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    read.bind(1, key(rada));
-    read.bind(2, key(cislo));
+    read.bind(1, BlankAsNull(rada));
+    read.bind(2, BlankAsNull(cislo));
     if (!read.step())
         return;
     const QString typ = read.column(0).toString();
@@ -164,9 +157,9 @@ void TJournalTotals::UpdatePZStavUhrad(const QString &rada, const QString &cislo
     GetStavUhrad(typ, vse, stav, vyrovnano, celkem - vyrovnano);
     TSqlStatement &write =
         statement(QStringLiteral("UPDATE CPZ SET StavUhrad = ? WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    write.bind(1, key(stav));
-    write.bind(2, key(rada));
-    write.bind(3, key(cislo));
+    write.bind(1, BlankAsNull(stav));
+    write.bind(2, BlankAsNull(rada));
+    write.bind(3, BlankAsNull(cislo));
     write.step();
 }
 

@@ -1,5 +1,7 @@
 #include "ledger/posting/PostingEngine.h"
 
+#include "ledger/FieldValues.h"
+
 #include "data/Cascade.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
@@ -9,11 +11,6 @@
 #include <QDateTime>
 
 namespace {
-QVariant key(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 const QString &keyCondition()
 {
     static const QString text = QStringLiteral("DoklRada = ? AND DoklCislo = ? AND Klic = ?");
@@ -22,7 +19,7 @@ const QString &keyCondition()
 
 QVariantList keyParams(const TPostingKey &k)
 {
-    return {key(k.Rada), key(k.Cislo), k.Klic};
+    return {BlankAsNull(k.Rada), BlankAsNull(k.Cislo), k.Klic};
 }
 
 struct TVatAccounts
@@ -336,7 +333,7 @@ void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context
     TVatAccounts vat;
     TSqlStatement &st = statement(
         QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs, Plneni FROM LSDPH WHERE TypDPH = ?"));
-    st.bind(1, key(a.TypDPH));
+    st.bind(1, BlankAsNull(a.TypDPH));
     if (st.step())
         vat = {st.column(0).toString(), st.column(1).toString(), st.column(2).toString(), st.column(3).toString(),
                st.column(4).toString()};

@@ -1,15 +1,10 @@
 #include "ledger/posting/PostingSettings.h"
 
+#include "ledger/FieldValues.h"
+
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "platform/db/TSqlStatement.h"
-
-namespace {
-QDate dateOf(const QVariant &value)
-{
-    return value.isNull() ? QDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-} // namespace
 
 bool TPostingSettings::IsInSledovaneObdobi(const QDate &date) const
 {
@@ -38,8 +33,8 @@ void LoadFirmaSettings(TDatabase &db, TPostingSettings &settings)
         return;
     settings.DruhPS = st.column(0).toString();
     settings.Mena = st.column(1).toString();
-    settings.SledovaneOd = dateOf(st.column(2));
-    settings.SledovaneDo = dateOf(st.column(3));
+    settings.SledovaneOd = IsoDateOf(st.column(2));
+    settings.SledovaneDo = IsoDateOf(st.column(3));
     settings.UcetZalohPrijate = st.column(4).toString();
     settings.UcetZalohPoskytnute = st.column(5).toString();
 }

@@ -1,5 +1,6 @@
 #include "ledger/posting/Preuctovani.h"
 
+#include "ledger/FieldValues.h"
 #include "ledger/posting/DenikLine.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingSettings.h"
@@ -41,14 +42,9 @@ std::vector<TUcetField> buildFields()
     return fields;
 }
 
-QString dateText(const QDate &date)
+QString refusalDateText(const QDate &date)
 {
     return date.toString(QStringLiteral("d.M.yyyy"));
-}
-
-QDate dateOf(const QVariant &value)
-{
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
 // The first journal line of the account that the period rules keep from being changed, as a refusal.
@@ -58,23 +54,25 @@ QString periodRefusal(TDatabase &db, const QString &zUctu)
                                            "ObdobiDPHOd, ObdobiDPHDo FROM LFIRMA"));
     if (!firma.step())
         return {};
-    const QDate od = dateOf(firma.column(0));
-    const QDate doo = dateOf(firma.column(1));
+    const QDate od = IsoDateOf(firma.column(0));
+    const QDate doo = IsoDateOf(firma.column(1));
     const bool locked = firma.column(2).toInt() != 0;
-    const QDate dphOd = dateOf(firma.column(3));
-    const QDate dphDo = dateOf(firma.column(4));
+    const QDate dphOd = IsoDateOf(firma.column(3));
+    const QDate dphDo = IsoDateOf(firma.column(4));
 
     TSqlStatement lines(db, QStringLiteral("SELECT DoklRada, DoklCislo, KdyUcPripad FROM CDENIK "
                                            "WHERE UcetMD = ? OR UcetD = ? ORDER BY KdyUcPripad"));
     lines.bindAll({zUctu, zUctu});
     while (lines.step()) {
         const QString doklad = lines.column(0).toString() + lines.column(1).toString();
-        const QDate datum = dateOf(lines.column(2));
+        const QDate datum = IsoDateOf(lines.column(2));
         if (datum.isValid() && ((od.isValid() && datum < od) || (doo.isValid() && datum > doo)))
-            return QStringLiteral("Doklad %1 ze dne %2 leží mimo zpracovávané období.").arg(doklad, dateText(datum));
+            return QStringLiteral("Doklad %1 ze dne %2 leží mimo zpracovávané období.")
+                .arg(doklad, refusalDateText(datum));
         // the journal keeps no VAT date: a line dated inside a locked VAT period is taken as in it
         if (locked && datum.isValid() && (!dphOd.isValid() || datum >= dphOd) && (!dphDo.isValid() || datum <= dphDo))
-            return QStringLiteral("Doklad %1 ze dne %2 leží v uzavřeném období DPH.").arg(doklad, dateText(datum));
+            return QStringLiteral("Doklad %1 ze dne %2 leží v uzavřeném období DPH.")
+                .arg(doklad, refusalDateText(datum));
     }
     return {};
 }

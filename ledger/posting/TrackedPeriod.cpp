@@ -1,15 +1,9 @@
 #include "ledger/posting/TrackedPeriod.h"
 
+#include "ledger/FieldValues.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingSettings.h"
 #include "platform/db/TDatabase.h"
-
-namespace {
-QVariant isoDate(const QDate &date)
-{
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
-}
-} // namespace
 
 bool SetSledovaneObdobi(TDatabase &db, TPostingSettings &settings, const QDate &from, const QDate &to)
 {
@@ -20,7 +14,7 @@ bool SetSledovaneObdobi(TDatabase &db, TPostingSettings &settings, const QDate &
     if (!udrzba.BeginUdrzba())
         return false;
     db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET SledovaneObdobiOd = ?, SledovaneObdobiDo = ?"),
-               {isoDate(from), isoDate(to)});
+               {IsoDate(from), IsoDate(to)});
     udrzba.PrepocetObratu();
     udrzba.EndUdrzba(true);
     settings = changed;

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString Unit = QStringLiteral("FDBFilterGrid");
+const QString kFDBFilterGridUnit = QStringLiteral("FDBFilterGrid");
 constexpr int RowHeight = 22;
 constexpr int Unset = -1; // a row's connective before the user chose one
 
@@ -315,7 +315,8 @@ bool TFDBFilterGrid::SetFilter(const TFFilter *filter)
 
 std::unique_ptr<TFFilter> TFDBFilterGrid::CreateFilter() const
 {
-    Assert(!m_fields.isEmpty(), QStringLiteral("Prazdny seznam FFieldNames v TFDBFilterGrid.CreateFilter"), Unit);
+    Assert(!m_fields.isEmpty(), QStringLiteral("Prazdny seznam FFieldNames v TFDBFilterGrid.CreateFilter"),
+           kFDBFilterGridUnit);
     const TDataSetSearch dataSet(*m_fields.first()->DataSet());
     std::vector<TFFilterNode> nodes;
     for (const auto &row : m_rows) {
@@ -406,7 +407,7 @@ void TFDBFilterGrid::DeleteRow(int index)
 
 void TFDBFilterGrid::DelUnusedCtrlRow()
 {
-    Assert(!m_rows.empty(), QStringLiteral("DelUnusedCtrlRow: FCtrls.Count<1"), Unit);
+    Assert(!m_rows.empty(), QStringLiteral("DelUnusedCtrlRow: FCtrls.Count<1"), kFDBFilterGridUnit);
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     if (!HasActiveRow()) {
@@ -484,7 +485,7 @@ void TFDBFilterGrid::DoComboNextKeyDown(TCtrlRow &row)
                 m_rows.back()->FieldCombo->setFocus();
             }
         } else {
-            Assert(false, QStringLiteral("DoComboNextKeyDown invalid key in SearchMode"), Unit);
+            Assert(false, QStringLiteral("DoComboNextKeyDown invalid key in SearchMode"), kFDBFilterGridUnit);
         }
         return;
     }
@@ -546,7 +547,8 @@ void TFDBFilterGrid::SelectField(TCtrlRow &row, const QString &fieldName, bool f
 
 void TFDBFilterGrid::SetFieldNo(TCtrlRow &row, int fieldNo, bool fillValue)
 {
-    Assert(fieldNo >= 0 && fieldNo < int(m_fields.size()), QStringLiteral("SetFieldNo FieldNo=%1").arg(fieldNo), Unit);
+    Assert(fieldNo >= 0 && fieldNo < int(m_fields.size()), QStringLiteral("SetFieldNo FieldNo=%1").arg(fieldNo),
+           kFDBFilterGridUnit);
     SelectField(row, m_fields[fieldNo]->FieldName(), fillValue);
 }
 

@@ -1,5 +1,6 @@
 #include "lib/controls/FDBGrid.h"
 
+#include "lib/controls/BackslashKey.h"
 #include "lib/controls/FDBGridDelegate.h"
 #include "lib/controls/FDBGridHeaders.h"
 #include "lib/controls/FDBGridMarkedRows.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-const QString unitName = QStringLiteral("FDBGrids");
-
-// The key with virtual-key code 220 (backslash on the keyboards the users have).
-constexpr int BackslashKey = Qt::Key_Backslash;
+const QString kFDBGridUnit = QStringLiteral("FDBGrids");
 
 bool isEmptyValue(const QVariant &value)
 {
@@ -192,7 +190,7 @@ bool TFDBGrid::FieldsInfoActive() const
         return false;
     Assert(m_fieldsInfo->DataSource() == DataSource(),
            objectName() + QStringLiteral(".DataSource<>") + objectName() + QStringLiteral(".FieldsInfo.DataSource"),
-           unitName);
+           kFDBGridUnit);
     return true;
 }
 
@@ -848,7 +846,7 @@ void TFDBGrid::duplicateOnInsert()
     SelectColumn(column);
     if (!duplicated)
         return;
-    Assert(!m_afterInsertHooked, QStringLiteral("poruseno parovani navazani na DataSet.AfterInsert"), unitName);
+    Assert(!m_afterInsertHooked, QStringLiteral("poruseno parovani navazani na DataSet.AfterInsert"), kFDBGridUnit);
     m_savedAfterInsert = ds->AfterInsert;
     m_afterInsertHooked = true;
     m_duplicated = true;
@@ -858,7 +856,7 @@ void TFDBGrid::duplicateOnInsert()
 bool TFDBGrid::duplicateRecord(TDataSet &ds)
 {
     DuplicationScope scope(ds);
-    Assert(ds.State() == dsInsert, QStringLiteral("Navrzeno pro Duplikaci v operaci Insert"), unitName);
+    Assert(ds.State() == dsInsert, QStringLiteral("Navrzeno pro Duplikaci v operaci Insert"), kFDBGridUnit);
     const QVariantList newValues = ds.GetValues();
     const bool appended = ds.Eof();
     ds.Cancel();
@@ -895,8 +893,8 @@ bool TFDBGrid::duplicateRecord(TDataSet &ds)
 
 void TFDBGrid::afterInsertHook(TDataSet &ds)
 {
-    Assert(&ds == DataSet(), QStringLiteral("spatne navazani"), unitName);
-    Assert(m_duplicated, QStringLiteral("Nema vyznam provadet jestlize neprobehla Duplikace pri Insert"), unitName);
+    Assert(&ds == DataSet(), QStringLiteral("spatne navazani"), kFDBGridUnit);
+    Assert(m_duplicated, QStringLiteral("Nema vyznam provadet jestlize neprobehla Duplikace pri Insert"), kFDBGridUnit);
     TDataSet::TDataSetNotifyEvent saved = std::move(m_savedAfterInsert);
     m_savedAfterInsert = {};
     m_afterInsertHooked = false;

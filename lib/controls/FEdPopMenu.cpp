@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString unitName = QStringLiteral("FEdPopMenu");
+const QString kFEdPopMenuUnit = QStringLiteral("FEdPopMenu");
 
 } // namespace
 
@@ -189,7 +189,7 @@ void TFEdPopMenu::itemClick(QAction *item)
 
 void TFEdPopMenu::fieldDefaultValue(QWidget *control, TField *field)
 {
-    Assert(control != nullptr, QStringLiteral("WControl je nil"), unitName);
+    Assert(control != nullptr, QStringLiteral("WControl je nil"), kFEdPopMenuUnit);
     if (auto *grid = qobject_cast<TFDBGrid *>(control))
         grid->DoDefaultDBValue(field);
     else if (auto *edit = qobject_cast<TFDBEdit *>(control))

@@ -18,7 +18,7 @@ const QString DateFormatDefault = QStringLiteral("dd/mm/yyyy");
 const QString FloatFormatDefault = QStringLiteral(",0.00");
 
 // Keys that leave the frame as it is: they either move within the form or do not edit.
-bool keepsFrame(int key)
+bool keepsEditFrame(int key)
 {
     switch (key) {
     case Qt::Key_Up:
@@ -414,7 +414,7 @@ bool TFEdit::frameKeyDown(QKeyEvent *event)
     default:
         break;
     }
-    if (!IsControlKey(key) && !keepsFrame(key))
+    if (!IsControlKey(key) && !keepsEditFrame(key))
         endFrameSelectingAll(); // typing replaces the whole value
     return false;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Unit = QStringLiteral("FFieldsInfo");
+const QString kFFieldsInfoUnit = QStringLiteral("FFieldsInfo");
 const QString WorkIndex = QStringLiteral("PracIndex");
 
 } // namespace
@@ -71,7 +71,7 @@ TDataSet *TFFieldsInfo::DataSet() const
 TTable *TFFieldsInfo::table() const
 {
     auto *t = dynamic_cast<TTable *>(DataSet());
-    Assert(t != nullptr, objectName() + QStringLiteral(" DataSet neni TTable"), Unit);
+    Assert(t != nullptr, objectName() + QStringLiteral(" DataSet neni TTable"), kFFieldsInfoUnit);
     return t;
 }
 
@@ -95,7 +95,7 @@ const TFFieldsInfoItem *TFFieldsInfo::FindItem(const QString &fieldName, int &in
 TFFieldsInfoItem &TFFieldsInfo::requireItem(const QString &fieldName, const QString &assertion)
 {
     TFFieldsInfoItem *found = item(fieldName);
-    Assert(found != nullptr, assertion, Unit);
+    Assert(found != nullptr, assertion, kFFieldsInfoUnit);
     return *found;
 }
 
@@ -244,7 +244,7 @@ void TFFieldsInfo::setOrderItem(const QString &fieldName, int state)
 {
     int index;
     FindItem(fieldName, index);
-    Assert(index >= 0, QStringLiteral("chyba: neaktualizovany seznam"), Unit);
+    Assert(index >= 0, QStringLiteral("chyba: neaktualizovany seznam"), kFFieldsInfoUnit);
     TFFieldsInfoItem &it = *m_items[size_t(index)];
     if (it.OrderState == state)
         return;
@@ -266,10 +266,10 @@ void TFFieldsInfo::setOrderItem(const QString &fieldName, int state)
 
 void TFFieldsInfo::SetOrder(const QString &fieldName, int state, bool append)
 {
-    Assert(IsActive(), QStringLiteral("SetOrder: DataSet neni aktivni"), Unit);
+    Assert(IsActive(), QStringLiteral("SetOrder: DataSet neni aktivni"), kFFieldsInfoUnit);
     int index;
     FindItem(fieldName, index);
-    Assert(index >= 0, QStringLiteral("chyba: neaktualizovany seznam"), Unit);
+    Assert(index >= 0, QStringLiteral("chyba: neaktualizovany seznam"), kFFieldsInfoUnit);
     QStringList masterFields;
     if (!append) {
         ClearOrder();
@@ -329,7 +329,7 @@ TFFieldsInfo::OrderText TFFieldsInfo::orderText() const
     QStringList names, readable;
     for (int i = 0; i < m_orderCount; ++i) {
         const TFFieldsInfoItem &it = *m_items[size_t(i)];
-        Assert(it.OrderState != 0, QStringLiteral("FieldsInfo corrupted"), Unit);
+        Assert(it.OrderState != 0, QStringLiteral("FieldsInfo corrupted"), kFFieldsInfoUnit);
         names << it.FieldName;
         readable << it.FieldName + (it.OrderState == 2 ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     }
@@ -352,7 +352,7 @@ static const TIndexDef *findIndexForFields(TTable &table, const QString &fields,
 bool TFFieldsInfo::ApplyIndex(TTable &table, const QString &fields, bool &changed, TIndexOptions options)
 {
     changed = false;
-    Assert(table.Active(), QStringLiteral("Table must be opened"), Unit);
+    Assert(table.Active(), QStringLiteral("Table must be opened"), kFFieldsInfoUnit);
     table.UpdateIndexDefs();
     const TIndexDef *primary = table.IndexDefs().Primary();
     if (!primary) {
@@ -404,7 +404,7 @@ bool TFFieldsInfo::ApplyIndex(TTable &table, const QString &fields, bool &change
 void TFFieldsInfo::ReOrderDataSet()
 {
     TDataSet *ds = DataSet();
-    Assert(ds != nullptr, QStringLiteral("DataSet je nil"), Unit);
+    Assert(ds != nullptr, QStringLiteral("DataSet je nil"), kFFieldsInfoUnit);
     TTable *t = table();
     // Taken before the post: the post re-reads the kept order from the table's index.
     const OrderText text = orderText();

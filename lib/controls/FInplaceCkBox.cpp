@@ -12,7 +12,7 @@
 #include <QStyleOptionViewItem>
 
 namespace {
-const QString unitName = QStringLiteral("FDBGrids");
+const QString kInplaceCkBoxUnit = QStringLiteral("FDBGrids");
 }
 
 TFInplaceCkBox::TFInplaceCkBox(TFDBGrid &grid)
@@ -27,7 +27,8 @@ TFInplaceCkBox::TFInplaceCkBox(TFDBGrid &grid)
 void TFInplaceCkBox::Attach(int dataCol)
 {
     TField *field = m_grid.DataModel()->ColumnField(dataCol);
-    Assert(field && field->DataType() == ftBoolean, QStringLiteral("FColumn.Field neni BooleanField"), unitName);
+    Assert(field && field->DataType() == ftBoolean, QStringLiteral("FColumn.Field neni BooleanField"),
+           kInplaceCkBoxUnit);
     m_column = dataCol;
     m_field = field;
     m_startValue = field->Value();
@@ -40,7 +41,7 @@ void TFInplaceCkBox::Attach(int dataCol)
 void TFInplaceCkBox::Detach()
 {
     Assert(m_grid.CheckBoxAttached() == (m_field != nullptr), QStringLiteral("Nesoulad priznaku v TFInplaceCkBox"),
-           unitName);
+           kInplaceCkBoxUnit);
     if (!m_field || !m_field->DataSet() || !m_field->DataSet()->CanModify())
         return;
     TDataSet &ds = *m_field->DataSet();
@@ -141,7 +142,7 @@ void TFInplaceCkBox::handToGrid(int key, Qt::KeyboardModifiers shift, bool swall
 
 void TFInplaceCkBox::insertRecord(bool append)
 {
-    Assert(m_field != nullptr, QStringLiteral("FBoolField<>nil je nil"), unitName);
+    Assert(m_field != nullptr, QStringLiteral("FBoolField<>nil je nil"), kInplaceCkBoxUnit);
     TDataSet &ds = *m_field->DataSet();
     if (append)
         m_grid.DataModel()->ExpectAppend();
@@ -232,7 +233,7 @@ void TFInplaceCkBox::keyDown(int &key, Qt::KeyboardModifiers shift)
         break;
     }
     case Qt::Key_Insert:
-        Assert(m_field != nullptr, QStringLiteral("FBoolField<>nil je nil"), unitName);
+        Assert(m_field != nullptr, QStringLiteral("FBoolField<>nil je nil"), kInplaceCkBoxUnit);
         if (m_selectedLook && ctrl) {
             m_selectedLook = false;
             m_startValue = false;

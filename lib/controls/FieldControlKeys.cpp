@@ -1,5 +1,6 @@
 #include "lib/controls/FieldControlKeys.h"
 
+#include "lib/controls/BackslashKey.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FocusMovement.h"
 #include "lib/controls/InterfaceToMarkedRows.h"
@@ -7,13 +8,6 @@
 #include "platform/ui/TDBCheckBox.h"
 #include "platform/ui/TDBEdit.h"
 #include "platform/ui/TDBRadioGroup.h"
-
-namespace {
-
-// The key with virtual-key code 220 (backslash on the keyboards the users have).
-constexpr int BackslashKey = Qt::Key_Backslash;
-
-} // namespace
 
 TField *GetControlField(QWidget *control)
 {

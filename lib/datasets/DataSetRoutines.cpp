@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString unitName = QStringLiteral("DataSetRoutines");
+const QString kDataSetRoutinesUnit = QStringLiteral("DataSetRoutines");
 
 // Controls disabled and the duplicating mark set for the duration of a copy from the previous record.
 class DuplicatingScope
@@ -64,7 +64,7 @@ void GetMasterKeyFields(TTable &table, QList<TField *> &list)
     const QStringList indexFields = splitFieldNames(GetActiveIndexFields(table));
     for (const QString &name : indexFields.mid(0, count)) {
         TField *field = table.FindField(name);
-        Assert(field != nullptr, QStringLiteral("Udaj ") + name + QStringLiteral(" nenalezen"), unitName);
+        Assert(field != nullptr, QStringLiteral("Udaj ") + name + QStringLiteral(" nenalezen"), kDataSetRoutinesUnit);
         list << field;
     }
 }
@@ -163,7 +163,7 @@ QVariant IncFieldValue(const TField &field, const QVariant &value)
     case ftDateTime:
         return null ? QDateTime(GetCurrentYearStart(), QTime(0, 0)) : value.toDateTime().addDays(1);
     default:
-        Assert(false, QStringLiteral("neznamy typ v IncFieldValue"), unitName);
+        Assert(false, QStringLiteral("neznamy typ v IncFieldValue"), kDataSetRoutinesUnit);
         return QVariant();
     }
 }
@@ -236,7 +236,7 @@ std::unique_ptr<TTable> OpenTableOrNil(TDatabase &database, const QString &datab
 
 void FillNullNumbers(TTable &table, const QStringList *fieldNames)
 {
-    Assert(table.Active(), QStringLiteral("tabulka musi byt otevrena"), unitName);
+    Assert(table.Active(), QStringLiteral("tabulka musi byt otevrena"), kDataSetRoutinesUnit);
     QList<TField *> fields;
     for (int i = 0; i < table.FieldCount(); ++i)
         if (!fieldNames || fieldNames->contains(table.Fields(i)->FieldName(), Qt::CaseInsensitive))

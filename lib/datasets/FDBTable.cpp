@@ -8,7 +8,7 @@
 #include <QDebug>
 
 namespace {
-const QString unitName = QStringLiteral("FDBTable");
+const QString kFDBTableUnit = QStringLiteral("FDBTable");
 }
 
 TFTable::TFTable(TDatabase *database)
@@ -22,7 +22,8 @@ TFTable::~TFTable()
 {
     if (m_storeEvents) {
         // A destructor must not throw: the open batch is reported and its keeper given back.
-        qCritical().noquote() << EAssertionFailed(QStringLiteral("FStoreEvent neni nil v Destroy"), unitName).Message();
+        qCritical().noquote()
+            << EAssertionFailed(QStringLiteral("FStoreEvent neni nil v Destroy"), kFDBTableUnit).Message();
         try {
             m_storeEvents->AttachAll();
         } catch (...) {
@@ -51,11 +52,11 @@ void TFTable::SetFlushAfterPost(bool value)
 void TFTable::SetAppendMode(bool value)
 {
     if (value == m_appendMode) {
-        Assert(false, QStringLiteral("Nasobne volani AppendMode:=... (just for your info:)"), unitName);
+        Assert(false, QStringLiteral("Nasobne volani AppendMode:=... (just for your info:)"), kFDBTableUnit);
         return;
     }
     if (State() != dsEdit && State() != dsInsert) {
-        Assert(!m_appendMode, QStringLiteral("AppendMode by mel byt FALSE"), unitName);
+        Assert(!m_appendMode, QStringLiteral("AppendMode by mel byt FALSE"), kFDBTableUnit);
         m_appendMode = true;
         try {
             Append();
@@ -241,7 +242,7 @@ bool TFTable::OpenExclusive()
 
 bool TFTable::OpenForBatch(bool exclusive)
 {
-    Assert(!m_storeEvents, QStringLiteral("FStoreEvents neni nil v OpenForBatch"), unitName);
+    Assert(!m_storeEvents, QStringLiteral("FStoreEvents neni nil v OpenForBatch"), kFDBTableUnit);
     m_batch = {Filtered(), Active(), Exclusive(), ConfirmUsrPost, AutoCalcFields, m_flushAfterPost};
     bool ok = false;
     try {
@@ -276,7 +277,7 @@ void TFTable::restoreAfterFailedBatch()
 
 void TFTable::CloseForBatch()
 {
-    Assert(m_storeEvents != nullptr, QStringLiteral("FStoreEvents je nil v OpenForBatch"), unitName);
+    Assert(m_storeEvents != nullptr, QStringLiteral("FStoreEvents je nil v OpenForBatch"), kFDBTableUnit);
     if (Exclusive() && !m_batch.exclusive) {
         Close();
         SetExclusive(false);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString unitName = QStringLiteral("FDBTable");
+const QString kMarkedRowsUnit = QStringLiteral("FDBTable");
 
 // Keeps a table's controls still for the length of a scope.
 class ControlsDisabled
@@ -336,7 +336,7 @@ TMarkedSqlCondition TMarkedRows::GetMarkedSqlCondition(const QString &tableAlias
     TMarkedSqlCondition condition;
     condition.Text = markedCondition(QStringLiteral("or\r\n"), [&](const QString &name) {
         const TField *f = m_table.FindField(name);
-        Assert(f != nullptr, QStringLiteral("Udaj nenalezen"), unitName);
+        Assert(f != nullptr, QStringLiteral("Udaj nenalezen"), kMarkedRowsUnit);
         const QString column =
             tableAlias.isEmpty() ? f->FieldName() : tableAlias + QLatin1Char('.') + QuoteIdentifier(f->FieldName());
         condition.Values << f->storedValue();

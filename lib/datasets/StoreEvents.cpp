@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString unitName = QStringLiteral("FDBTable");
+const QString kStoreEventsUnit = QStringLiteral("FDBTable");
 
 using NotifyMember = TDataSet::TDataSetNotifyEvent TDataSet::*;
 using ErrorMember = TDataSet::TDataSetErrorEvent TDataSet::*;
@@ -41,7 +41,7 @@ bool selects(TStoreEventsSet selection, TStoreEventsMember all, TStoreEventsMemb
 template <class Handler>
 void detachFields(TDataSet &ds, std::optional<std::vector<Handler>> &saved, Handler TField::*member, const char *text)
 {
-    Assert(!saved, QString::fromLatin1(text), unitName);
+    Assert(!saved, QString::fromLatin1(text), kStoreEventsUnit);
     saved.emplace();
     for (int i = 0; i < ds.FieldCount(); ++i) {
         saved->push_back(std::move(ds.Fields(i)->*member));
@@ -70,7 +70,7 @@ TStoreEvents::~TStoreEvents()
     // A destructor must not throw: misuse is reported, the handlers still held are lost.
     const auto report = [](bool failed, const char *text) {
         if (failed)
-            qCritical().noquote() << EAssertionFailed(QString::fromLatin1(text), unitName).Message();
+            qCritical().noquote() << EAssertionFailed(QString::fromLatin1(text), kStoreEventsUnit).Message();
     };
     report(m_onGetText.has_value(), "FOnGetTextList neni nil");
     report(m_onValidate.has_value(), "FOnValidateList neni nil");
@@ -102,7 +102,7 @@ void TStoreEvents::Attach()
 
 void TStoreEvents::DetachTable(TStoreEventsSet selection)
 {
-    Assert(!m_detached, QStringLiteral("Duplicitni volani DetachTable"), unitName);
+    Assert(!m_detached, QStringLiteral("Duplicitni volani DetachTable"), kStoreEventsUnit);
     m_table.notify.clear();
     for (const NotifyEvent &e : notifyEvents)
         m_table.notify.push_back(m_dataSet.*e.member);
@@ -133,7 +133,7 @@ void TStoreEvents::DetachTable(TStoreEventsSet selection)
 
 void TStoreEvents::AttachTable()
 {
-    Assert(m_detached, QStringLiteral("Chybi volani AttachTable"), unitName);
+    Assert(m_detached, QStringLiteral("Chybi volani AttachTable"), kStoreEventsUnit);
     // Every saved handler goes back, the parked and the untouched alike.
     for (size_t i = 0; i < std::size(notifyEvents); ++i)
         m_dataSet.*notifyEvents[i].member = m_table.notify[i];

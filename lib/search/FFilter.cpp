@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString Unit = QStringLiteral("FFilter");
+const QString kFFilterUnit = QStringLiteral("FFilter");
 
 QString HistoryCondition(const TFFilterNode &node)
 {
@@ -17,7 +17,8 @@ QString HistoryCondition(const TFFilterNode &node)
 
 QString ParserCondition(const TFFilterNode &node)
 {
-    Assert(!node.FieldName.contains(u']'), QStringLiteral("Neplatny nazev udaje ve filtru: ") + node.FieldName, Unit);
+    Assert(!node.FieldName.contains(u']'), QStringLiteral("Neplatny nazev udaje ve filtru: ") + node.FieldName,
+           kFFilterUnit);
     QString value = node.Value;
     value.replace(u'\'', QStringLiteral("''"));
     return u'[' + node.FieldName + u']' + FilterOperText(node.Oper) + u'\'' + value + u'\'';
@@ -31,7 +32,7 @@ QString FilterOperText(int oper)
         QStringLiteral("="), QStringLiteral(">= "), QStringLiteral("<="),
         QStringLiteral(">"), QStringLiteral("<"),   QStringLiteral("<>"),
     };
-    Assert(oper >= 0 && oper < FilterOperCount, QStringLiteral("Neplatny operator filtru %1").arg(oper), Unit);
+    Assert(oper >= 0 && oper < FilterOperCount, QStringLiteral("Neplatny operator filtru %1").arg(oper), kFFilterUnit);
     return texts[oper];
 }
 
@@ -41,7 +42,7 @@ QString FilterConnectiveText(int connective)
         QStringLiteral("."), QStringLiteral("&"), QStringLiteral("|"), QStringLiteral(".^"), QStringLiteral(" "),
     };
     Assert(connective >= 0 && connective < FilterConnectiveCount,
-           QStringLiteral("Neplatna spojka filtru %1").arg(connective), Unit);
+           QStringLiteral("Neplatna spojka filtru %1").arg(connective), kFFilterUnit);
     return texts[connective];
 }
 
@@ -56,7 +57,7 @@ TFFilterNode::TFFilterNode(const QString &fieldName, unsigned char oper, const Q
 
 TFFilter::TFFilter(const TSearchDataSet *dataSet)
 {
-    Assert(dataSet != nullptr, QStringLiteral("FFilter.Create: ADataSet is nil"), Unit);
+    Assert(dataSet != nullptr, QStringLiteral("FFilter.Create: ADataSet is nil"), kFFilterUnit);
     m_caseSensitive = !dataSet->FilterCaseInsensitive();
     m_wholeValues = dataSet->FilterNoPartialCompare();
     m_filtered = dataSet->Filtered();
@@ -90,15 +91,15 @@ QString TFFilter::ConditionText(bool forParser) const
             piece = QStringLiteral("or(");
             break;
         case cnEnd:
-            Assert(last, QStringLiteral("GetHistoryString structure violated"), Unit);
+            Assert(last, QStringLiteral("GetHistoryString structure violated"), kFFilterUnit);
             result += piece;
             break;
         case cnEndNot:
-            Assert(last, QStringLiteral("GetHistoryString structure violated"), Unit);
+            Assert(last, QStringLiteral("GetHistoryString structure violated"), kFFilterUnit);
             result = QStringLiteral("not (") + result + piece + u')';
             break;
         default:
-            Assert(false, QStringLiteral("GetHistoryString structure violated"), Unit);
+            Assert(false, QStringLiteral("GetHistoryString structure violated"), kFFilterUnit);
         }
     }
     return result;

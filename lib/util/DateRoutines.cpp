@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString Unit = QStringLiteral("FSysUtils");
+const QString kDateRoutinesUnit = QStringLiteral("FSysUtils");
 
 // Days since 30 December 1899, the blank date 0: interval arithmetic treats a blank bound as 0.
 qint64 DaySerial(const QDate &d)
@@ -225,8 +225,9 @@ void ExcludeDTInterval(QDate &newFrom, QDate &newTo, const QDate &oldFrom, const
     const qint64 oTo = DaySerial(oldTo);
     const qint64 eFrom = DaySerial(exclFrom);
     const qint64 eTo = DaySerial(exclTo);
-    Assert(!(oFrom > oTo && oTo != 0), QStringLiteral("Neplatne hodnoty parametru AOldOdDo ExcludeDTInterval"), Unit);
-    Assert(eFrom <= eTo, QStringLiteral("Neplatne hodnoty parametru ExcludeDTInterval"), Unit);
+    Assert(!(oFrom > oTo && oTo != 0), QStringLiteral("Neplatne hodnoty parametru AOldOdDo ExcludeDTInterval"),
+           kDateRoutinesUnit);
+    Assert(eFrom <= eTo, QStringLiteral("Neplatne hodnoty parametru ExcludeDTInterval"), kDateRoutinesUnit);
 
     const qint64 before = std::max<qint64>(0, eFrom - 1 - oFrom);
     const qint64 after = std::max<qint64>(0, oTo - (eTo + 1));

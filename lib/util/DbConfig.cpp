@@ -4,14 +4,14 @@
 
 namespace {
 
-struct Entry
+struct BdeConfigEntry
 {
     const char *param;
     const char *value;
 };
 
 // The values the start-up check asks for.
-constexpr Entry satisfied[] = {
+constexpr BdeConfigEntry satisfied[] = {
     {"\\SYSTEM\\INIT\\;LOCAL SHARE", "TRUE"},
     {"\\SYSTEM\\INIT\\;SHAREDMEMSIZE", "4096"},
     {"\\DRIVERS\\PARADOX\\TABLE CREATE\\;LEVEL", "7"},
@@ -22,7 +22,7 @@ QString entryValue(const QString &param)
     if (!param.contains(QLatin1Char(';')))
         throw EDatabaseError(QStringLiteral("Invalid parameter passed to function.  There must be a semi-colon "
                                             "delimited sting passed"));
-    for (const Entry &e : satisfied)
+    for (const BdeConfigEntry &e : satisfied)
         if (param == QLatin1String(e.param))
             return QString::fromLatin1(e.value);
     throw EDatabaseError(param + QStringLiteral(" entry was not found in configuration file"));

@@ -123,7 +123,7 @@ std::optional<QDateTime> DateTimeFromText(const QString &text)
     return time ? std::optional<QDateTime>(QDateTime(*date, *time)) : std::nullopt;
 }
 
-QString DateToText(const QDate &date)
+QString IniDateToText(const QDate &date)
 {
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -233,7 +233,7 @@ void TExIniFile::WriteFloat(const QString &section, const QString &ident, double
 
 void TExIniFile::WriteDate(const QString &section, const QString &ident, const QDate &value)
 {
-    WriteString(section, ident, DateToText(value));
+    WriteString(section, ident, IniDateToText(value));
 }
 
 void TExIniFile::WriteTime(const QString &section, const QString &ident, const QTime &value)
@@ -243,7 +243,7 @@ void TExIniFile::WriteTime(const QString &section, const QString &ident, const Q
 
 void TExIniFile::WriteDateTime(const QString &section, const QString &ident, const QDateTime &value)
 {
-    WriteString(section, ident, DateToText(value.date()) + u' ' + TimeToText(value.time()));
+    WriteString(section, ident, IniDateToText(value.date()) + u' ' + TimeToText(value.time()));
 }
 
 QStringList TExIniFile::ReadSection(const QString &section) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/util/ELocateEx.h"
 #include "platform/db/TDataSet.h"
 #include "platform/sys/Exception.h"
 
@@ -11,12 +12,6 @@ class TTable;
 
 // Searches that may look past a table's master range and filter, keep the user's position and work
 // while the table is being edited. Every failure becomes one of two exceptions naming the table.
-
-class ELocateEx : public Exception
-{
-public:
-    using Exception::Exception;
-};
 
 class ELookupEx : public Exception
 {

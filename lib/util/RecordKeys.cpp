@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString unitName = QStringLiteral("RecordKeys");
+const QString kRecordKeysUnit = QStringLiteral("RecordKeys");
 const QString dateForm = QStringLiteral("MM.dd.yyyy");
 const QString timeForm = QStringLiteral("HH:mm:ss");
 
@@ -24,7 +24,7 @@ TField *indexField(TDataSet &dataSet, const QString &item)
 
 void checkBrowse(const TDataSet &dataSet, const QString &text)
 {
-    Assert(dataSet.State() == dsBrowse, text, unitName);
+    Assert(dataSet.State() == dsBrowse, text, kRecordKeysUnit);
 }
 
 QString escaped(const QString &value)
@@ -89,7 +89,7 @@ void GetPrimaryKeyFields(TDataSet &dataSet, QList<TField *> &list)
         return;
     for (const QString &item : primary->FieldList()) {
         TField *field = indexField(dataSet, item);
-        Assert(field != nullptr, QStringLiteral("field je nil"), unitName);
+        Assert(field != nullptr, QStringLiteral("field je nil"), kRecordKeysUnit);
         list << field;
     }
 }
@@ -228,7 +228,7 @@ bool GotoRecordKeyText(TTable &table, const QString &keyText)
     try {
         for (int i = 0; i < items.size(); ++i) {
             TField *field = indexField(table, items[i]);
-            Assert(field != nullptr, QStringLiteral("fld je nil"), unitName);
+            Assert(field != nullptr, QStringLiteral("fld je nil"), kRecordKeysUnit);
             SetFieldFromKeyValueText(*field, values[i]);
         }
     } catch (...) {
@@ -251,7 +251,7 @@ void SaveRecordKeyToIni(TTable &table, TExIniFile &ini, const QString &sectionPr
 {
     checkBrowse(table, QStringLiteral("ADataSet.State<>dsBrowse"));
     const QString key = GetRecordKeyText(table);
-    Assert(key.size() < 256, QStringLiteral("prilis dlouhe pro ulozeni do ini souboru"), unitName);
+    Assert(key.size() < 256, QStringLiteral("prilis dlouhe pro ulozeni do ini souboru"), kRecordKeysUnit);
     const QString section = keySection(table, sectionPrefix);
     ini.EraseSection(section);
     ini.WriteString(section, QStringLiteral("PK"), key);

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString unitName = QStringLiteral("SqlTables");
+const QString kSqlTablesUnit = QStringLiteral("SqlTables");
 
 QString tableRef(const QString &schema, const QString &tableName)
 {
@@ -94,7 +94,7 @@ bool TryExecSql(TDatabase &database, const TSqlText &sql)
 
 int SqlRecordCount(TTable &table)
 {
-    Assert(table.Active(), QStringLiteral("tabulka musi byt otevrena"), unitName);
+    Assert(table.Active(), QStringLiteral("tabulka musi byt otevrena"), kSqlTablesUnit);
     return databaseOf(table).SelectValue(QStringLiteral("SELECT Count(*) FROM ") + GetSqlTableName(table)).toInt();
 }
 

@@ -58,18 +58,11 @@ QString databaseFile(const QString &folder)
     return TDatabase::DataFileOf(folder);
 }
 
-QString quoted(const QString &identifier)
-{
-    QString text = identifier;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 QStringList tablesOf(sqlite3 *db, const QString &schema)
 {
     SqliteStatement st(db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
                                           "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
-                               .arg(quoted(schema)));
+                               .arg(QuoteIdentifier(schema)));
     QStringList names;
     while (st.step())
         names << st.column(0).toString();
@@ -100,10 +93,10 @@ void copyTables(Connection &db, const QString &schema, bool replace)
                 continue;
             if (!replace)
                 throw EDatabaseError(QStringLiteral("Tabulka %1 je ve více složkách firmy.").arg(name));
-            db.exec(QStringLiteral("DROP TABLE main.%1").arg(quoted(existing)));
+            db.exec(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(existing)));
         }
         db.exec(sql);
-        db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1").arg(quoted(name), schema));
+        db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1").arg(QuoteIdentifier(name), schema));
     }
     for (const QString &index : indexes)
         db.exec(index);
@@ -237,7 +230,7 @@ QStringList WriteTablesSnapshot(const QString &folder, const QStringList &tables
             if (wanted.contains(name.toUpper()))
                 written << name.toUpper();
             else
-                copy.exec(QStringLiteral("DROP TABLE %1").arg(quoted(name)));
+                copy.exec(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(name)));
         }
         copy.exec(QStringLiteral("COMMIT"));
         copy.exec(QStringLiteral("VACUUM"));
@@ -291,7 +284,7 @@ void dropTablesNotIn(Connection &db, const QStringList &schemas)
             kept << name.toUpper();
     for (const QString &name : tablesOf(db.db(), QStringLiteral("main")))
         if (!kept.contains(name.toUpper()) && !isOwnTable(name))
-            db.exec(QStringLiteral("DROP TABLE main.%1").arg(quoted(name)));
+            db.exec(QStringLiteral("DROP TABLE main.%1").arg(QuoteIdentifier(name)));
 }
 
 void replaceTables(const QString &folder, const QStringList &files, bool dropOthers)
@@ -370,7 +363,7 @@ QStringList sharedFolderFiles(const QString &companyFolder)
 
 qint64 rowCount(Connection &db, const QString &schema, const QString &table)
 {
-    SqliteStatement st(db.db(), QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(schema, quoted(table)));
+    SqliteStatement st(db.db(), QStringLiteral("SELECT COUNT(*) FROM %1.%2").arg(schema, QuoteIdentifier(table)));
     st.step();
     return st.column(0).toLongLong();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/FolderPath.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
@@ -14,11 +15,6 @@
 #include <memory>
 
 namespace {
-
-QString cleanFolder(const QString &folder)
-{
-    return QDir::cleanPath(QDir(folder).absolutePath());
-}
 
 // Every data file under a folder, a folder's own file that its company's file took the place of too:
 // on a server each of them names a schema that may hold tables.
@@ -80,12 +76,12 @@ TFolderReplacement::~TFolderReplacement()
 
 void TFolderReplacement::Replace(const QString &staged, const QString &target)
 {
-    m_moves.push_back(Move{cleanFolder(staged), cleanFolder(target), {}});
+    m_moves.push_back(Move{CleanFolderPath(staged), CleanFolderPath(target), {}});
 }
 
 void TFolderReplacement::Remove(const QString &folder)
 {
-    m_moves.push_back(Move{cleanFolder(folder), {}, {}});
+    m_moves.push_back(Move{CleanFolderPath(folder), {}, {}});
 }
 
 void TFolderReplacement::Commit()

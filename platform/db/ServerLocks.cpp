@@ -11,7 +11,7 @@ constexpr int SessionLockClass = 0x7476;
 // The advisory lock under which the lock table is read and changed.
 constexpr qint64 DecisionLock = 0x746f7672656d;
 
-const char *const schemaSql =
+const char *const serverLockSchemaSql =
     "CREATE TABLE IF NOT EXISTS public.tovrel_sessions (id bigserial PRIMARY KEY, folder text NOT NULL, "
     "station text NOT NULL, user_name text NOT NULL, pid bigint NOT NULL, started text NOT NULL);"
     "CREATE TABLE IF NOT EXISTS public.tovrel_locks (session bigint NOT NULL, folder text NOT NULL, "
@@ -41,7 +41,7 @@ ServerLocks::ServerLocks(const QString &connectionInfo, const QString &folderKey
 {
     m_conn->setGuarded(false); // a decision is undone as a whole
     decide([&] {
-        for (const QString &sql : QString::fromLatin1(schemaSql).split(QLatin1Char(';')))
+        for (const QString &sql : QString::fromLatin1(serverLockSchemaSql).split(QLatin1Char(';')))
             m_conn->exec(sql);
         purgeDeadSessions();
         const auto rows = m_conn->query(QStringLiteral("INSERT INTO public.tovrel_sessions "

@@ -1,5 +1,7 @@
 #include "platform/db/ServerSql.h"
 
+#include "platform/db/SqlIdentifier.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -137,11 +139,6 @@ const QSet<QString> &keywords()
         return set;
     }();
     return words;
-}
-
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 bool isName(const Token &t)
@@ -320,13 +317,13 @@ public:
                 continue;
             }
             if (m_createIndex && onSeen && prevIs(i, "on") && !qualifier && !indexSchema.isEmpty())
-                out.sql += quoted(indexSchema) + QLatin1Char('.');
+                out.sql += QuoteIdentifier(indexSchema) + QLatin1Char('.');
             if (m_createIndex && isWord(t, "on"))
                 onSeen = true;
             if (qualifier) {
                 const QString schema = m_schemaOf(lower);
                 if (!schema.isEmpty()) {
-                    out.sql += quoted(schema);
+                    out.sql += QuoteIdentifier(schema);
                     continue;
                 }
             }
@@ -340,7 +337,7 @@ public:
                 out.newColumns = m_newColumns.values();
             }
             if (i == m_newTable && t.kind == Kind::Word && !m_names.tables.contains(lower)) {
-                out.sql += quoted(t.name); // named as written, as the local engine keeps it
+                out.sql += QuoteIdentifier(t.name); // named as written, as the local engine keeps it
                 continue;
             }
             if (t.kind == Kind::Word) {
@@ -359,7 +356,7 @@ public:
                 continue;
             }
             if (prevIs(i, "as") && t.kind == Kind::Word) {
-                out.sql += quoted(t.name); // a result column's or table's alias keeps its case
+                out.sql += QuoteIdentifier(t.name); // a result column's or table's alias keeps its case
                 continue;
             }
             if (prevIs(i, "collate")) {
@@ -367,7 +364,8 @@ public:
                 continue;
             }
             if (const auto own = m_newColumns.constFind(lower); own != m_newColumns.cend() && !qualifier) {
-                out.sql += quoted(*own); // a new table's column is named as written, whatever others call theirs
+                // a new table's column is named as written, whatever others call theirs
+                out.sql += QuoteIdentifier(*own);
                 continue;
             }
             const QString stored = storedName(lower);
@@ -376,7 +374,7 @@ public:
                 if (!out.unknown.contains(lower))
                     out.unknown << lower;
             }
-            const QString column = stored.isNull() ? t.text : quoted(stored);
+            const QString column = stored.isNull() ? t.text : QuoteIdentifier(stored);
             if (!qualifier && !prevIs(i, ".") && indexableIs(i, depth, column, out))
                 continue;
             out.sql += column;
@@ -482,7 +480,7 @@ private:
             return;
         columns.sort();
         for (QString &column : columns)
-            column = quoted(column);
+            column = QuoteIdentifier(column);
         m_insertColumns = columns.join(QStringLiteral(", "));
         m_insertSelect = select;
         m_insertStar = star;
@@ -636,7 +634,7 @@ QString ServerColumnType(const QString &declared)
         return QStringLiteral("bytea");
     if (upper == QLatin1String("SMALLINT"))
         return QStringLiteral("smallint");
-    return QStringLiteral("public.") + quoted(upper);
+    return QStringLiteral("public.") + QuoteIdentifier(upper);
 }
 
 QString DeclaredColumnType(const QString &serverType)

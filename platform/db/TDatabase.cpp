@@ -3,6 +3,7 @@
 #include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
+#include "platform/db/FolderPath.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/ServerTableCheck.h"
 #include "platform/db/SqlIdentifier.h"
@@ -24,11 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString cleanFolder(const QString &folder)
-{
-    return QDir::cleanPath(QDir(folder).absolutePath());
-}
 
 bool isMemory(const QString &folder)
 {
@@ -220,7 +216,7 @@ const QString ServerTableOid = QStringLiteral(
 
 void TDatabase::SetServer(const QString &dataRoot, const QString &connectionInfo)
 {
-    const QString root = dataRoot.isEmpty() ? QString() : cleanFolder(dataRoot);
+    const QString root = dataRoot.isEmpty() ? QString() : CleanFolderPath(dataRoot);
     // A root put back on local files stays there even when a root above it is on a server.
     if (connectionInfo.isEmpty() && root.isEmpty())
         servers().remove(root);
@@ -232,14 +228,14 @@ QString TDatabase::ServerOf(const QString &folder)
 {
     if (isMemory(folder) || servers().isEmpty())
         return QString();
-    const QString clean = cleanFolder(folder);
+    const QString clean = CleanFolderPath(folder);
     const QString root = serverRootOf(clean);
     return servers().contains(root) && (root.isEmpty() || clean.startsWith(root)) ? servers().value(root) : QString();
 }
 
 QString ServerPlaceOf(const QString &folder)
 {
-    const QString clean = cleanFolder(folder);
+    const QString clean = CleanFolderPath(folder);
     const QString root = serverRootOf(clean);
     return root.isEmpty() ? clean : QDir(root).relativeFilePath(clean);
 }
@@ -255,7 +251,7 @@ bool TDatabase::OnServer() const
 }
 
 TDatabase::TDatabase(const QString &folder, OpenMode mode)
-    : m_folder(isMemory(folder) ? folder : cleanFolder(folder))
+    : m_folder(isMemory(folder) ? folder : CleanFolderPath(folder))
     , m_engine(std::make_unique<TDatabaseEngine>())
 {
     checkFolder(m_folder, mode);
@@ -282,16 +278,17 @@ void TDatabase::openOn(const QString &server, const QString &schema)
 }
 
 TDatabase::TDatabase(DataFileTag, const QString &file, const QString &dataRoot, const QString &connectionInfo)
-    : m_folder(cleanFolder(QFileInfo(file).absolutePath()))
+    : m_folder(CleanFolderPath(QFileInfo(file).absolutePath()))
     , m_file(QDir::cleanPath(QFileInfo(file).absoluteFilePath()))
     , m_engine(std::make_unique<TDatabaseEngine>())
 {
     checkFolder(m_folder, OpenMode::Existing);
     // Where the root is on that server already its schemas keep their names; else they take those the
     // root will have there.
-    openOn(connectionInfo, connectionInfo.isEmpty()               ? QString()
-                           : ServerOf(m_folder) == connectionInfo ? serverSchemaOfFile(m_file)
-                                                                  : serverSchemaUnder(cleanFolder(dataRoot), m_file));
+    openOn(connectionInfo, connectionInfo.isEmpty() ? QString()
+                           : ServerOf(m_folder) == connectionInfo
+                               ? serverSchemaOfFile(m_file)
+                               : serverSchemaUnder(CleanFolderPath(dataRoot), m_file));
 }
 
 std::unique_ptr<TDatabase> TDatabase::OpenDataFile(const QString &file, const QString &dataRoot,
@@ -406,7 +403,7 @@ TLockManager *TDatabase::LockManager(const QString &folder)
 {
     if (folder.isEmpty() || isMemory(folder))
         return nullptr;
-    const QString clean = cleanFolder(folder);
+    const QString clean = CleanFolderPath(folder);
     if (!writable(clean))
         return nullptr; // nobody writes there, so there is nothing to lock
     auto it = m_lockManagers.find(clean);
@@ -426,7 +423,7 @@ QString TDatabase::DataFileOf(const QString &folder)
 {
     if (isMemory(folder))
         return folder;
-    const QString clean = cleanFolder(folder);
+    const QString clean = CleanFolderPath(folder);
     // "<company>/<data folder>/S", whether the folder is made yet or not
     if (QDir(clean).dirName().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
         const QString company = QDir::cleanPath(clean + QStringLiteral("/../../") + CompanyFileName());
@@ -438,8 +435,8 @@ QString TDatabase::DataFileOf(const QString &folder)
 
 void TDatabase::CreateCompanyFile(const QString &companyFolder)
 {
-    checkFolder(cleanFolder(companyFolder), OpenMode::CreateFolder);
-    const QString file = QDir(cleanFolder(companyFolder)).filePath(CompanyFileName());
+    checkFolder(CleanFolderPath(companyFolder), OpenMode::CreateFolder);
+    const QString file = QDir(CleanFolderPath(companyFolder)).filePath(CompanyFileName());
     if (!ServerOf(companyFolder).isEmpty()) {
         markServerFolder(file);
         return;
@@ -519,7 +516,7 @@ void TDatabase::AddAlias(const QString &alias, const QString &folder)
 {
     checkAliasName(alias);
     const QString lower = alias.toLower();
-    const QString clean = isMemory(folder) ? folder : cleanFolder(folder);
+    const QString clean = isMemory(folder) ? folder : CleanFolderPath(folder);
     m_sessionAliases.remove(lower);
     if (m_aliases.contains(lower)) {
         if (m_aliases.value(lower) == clean)
@@ -573,7 +570,7 @@ QMap<QString, QString> &sessionAliases() // lower-case alias → folder
 void TDatabase::SetSessionAlias(const QString &alias, const QString &folder)
 {
     checkAliasName(alias);
-    sessionAliases().insert(alias.toLower(), isMemory(folder) ? folder : cleanFolder(folder));
+    sessionAliases().insert(alias.toLower(), isMemory(folder) ? folder : CleanFolderPath(folder));
 }
 
 void TDatabase::RemoveSessionAlias(const QString &alias)
@@ -601,7 +598,7 @@ QString TDatabase::SchemaFor(const QString &databaseName)
     }
     if (m_sessionAliases.contains(lower))
         RemoveAlias(lower);
-    const QString clean = cleanFolder(databaseName);
+    const QString clean = CleanFolderPath(databaseName);
     if (const QString schema = schemaOfFile(filePath(clean)); !schema.isEmpty())
         return schema;
     const QString alias = QStringLiteral("db%1").arg(++m_generatedAliases);

@@ -131,7 +131,7 @@ enum class Tok
     False
 };
 
-struct Token
+struct FilterToken
 {
     Tok kind = Tok::End;
     QString text;
@@ -149,14 +149,14 @@ constexpr int MaxNesting = 100;
     throw EDatabaseError(QStringLiteral("Chybný text filtru \"%1\": %2 (pozice %3).").arg(text, detail).arg(pos));
 }
 
-std::vector<Token> tokenize(const QString &s)
+std::vector<FilterToken> tokenizeFilter(const QString &s)
 {
     static const QHash<QString, Tok> keywords = {
         {QStringLiteral("AND"), Tok::And},   {QStringLiteral("OR"), Tok::Or},       {QStringLiteral("NOT"), Tok::Not},
         {QStringLiteral("IS"), Tok::Is},     {QStringLiteral("NULL"), Tok::Null},   {QStringLiteral("LIKE"), Tok::Like},
         {QStringLiteral("TRUE"), Tok::True}, {QStringLiteral("FALSE"), Tok::False},
     };
-    std::vector<Token> tokens;
+    std::vector<FilterToken> tokens;
     const qsizetype n = s.size();
     qsizetype i = 0;
     while (i < n) {
@@ -165,7 +165,7 @@ std::vector<Token> tokenize(const QString &s)
             ++i;
             continue;
         }
-        Token t;
+        FilterToken t;
         t.pos = int(i + 1);
         if (c == u'(' || c == u')') {
             t.kind = c == u'(' ? Tok::LParen : Tok::RParen;
@@ -243,7 +243,7 @@ std::vector<Token> tokenize(const QString &s)
         }
         tokens.push_back(t);
     }
-    Token end;
+    FilterToken end;
     end.pos = int(n + 1);
     tokens.push_back(end);
     return tokens;
@@ -272,7 +272,7 @@ class Parser
 public:
     Parser(const QString &text, bool caseInsensitive, QStringList &fieldNames)
         : m_text(text)
-        , m_tokens(tokenize(text))
+        , m_tokens(tokenizeFilter(text))
         , m_caseInsensitive(caseInsensitive)
         , m_fieldNames(fieldNames)
     {}
@@ -292,8 +292,8 @@ private:
     using NodePtr = std::shared_ptr<const TFilterExpression::Node>;
     using Node = TFilterExpression::Node;
 
-    const Token &peek() const { return m_tokens[m_pos]; }
-    const Token &take() { return m_tokens[m_pos++]; }
+    const FilterToken &peek() const { return m_tokens[m_pos]; }
+    const FilterToken &take() { return m_tokens[m_pos++]; }
     [[noreturn]] void fail(const QString &detail) const { syntaxError(m_text, detail, peek().pos); }
 
     // A chain of "or" (or "and") is one node with all its operands, so that a long chain nests nothing.
@@ -395,7 +395,7 @@ private:
     Operand parseOperand()
     {
         Operand o;
-        const Token &t = peek();
+        const FilterToken &t = peek();
         switch (t.kind) {
         case Tok::Ident:
             o.kind = Operand::Kind::Field;
@@ -437,7 +437,7 @@ private:
     }
 
     const QString &m_text;
-    std::vector<Token> m_tokens;
+    std::vector<FilterToken> m_tokens;
     size_t m_pos = 0;
     int m_depth = 0;
     bool m_caseInsensitive;
@@ -513,7 +513,7 @@ int order(const T &x, const T &y)
     return x < y ? -1 : (y < x ? 1 : 0);
 }
 
-std::optional<QTime> parseTime(const QString &text)
+std::optional<QTime> parseFilterTime(const QString &text)
 {
     static const QRegularExpression rx(
         QStringLiteral(R"(^(\d{1,2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,3}))?)?(?:\s*([AaPp][Mm]))?$)"));
@@ -533,7 +533,7 @@ std::optional<QTime> parseTime(const QString &text)
 
 // Date literals come as the workstation writes them (day.month.year), in the month/day/year form
 // with "/" of the older SQL builders, or in ISO form; a time may follow.
-std::optional<QDateTime> parseDateTime(const QString &text)
+std::optional<QDateTime> parseFilterDateTime(const QString &text)
 {
     static const QRegularExpression czech(QStringLiteral(R"(^(\d{1,2})\.\s*(\d{1,2})\.\s*(\d{4})(?:\s+(.+))?$)"));
     static const QRegularExpression us(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(.+))?$)"));
@@ -555,7 +555,7 @@ std::optional<QDateTime> parseDateTime(const QString &text)
         return std::nullopt;
     QTime time(0, 0);
     if (!timeText.isEmpty()) {
-        const auto parsed = parseTime(timeText);
+        const auto parsed = parseFilterTime(timeText);
         if (!parsed)
             return std::nullopt;
         time = *parsed;
@@ -698,7 +698,7 @@ private:
         }
         case QMetaType::QDate:
         case QMetaType::QDateTime: {
-            const auto dt = literal.kind == Operand::Kind::Text ? parseDateTime(literal.text) : std::nullopt;
+            const auto dt = literal.kind == Operand::Kind::Text ? parseFilterDateTime(literal.text) : std::nullopt;
             if (!dt)
                 badLiteral(literal, fieldName);
             const QDateTime value =
@@ -706,7 +706,7 @@ private:
             return order(value, *dt);
         }
         case QMetaType::QTime: {
-            const auto t = literal.kind == Operand::Kind::Text ? parseTime(literal.text) : std::nullopt;
+            const auto t = literal.kind == Operand::Kind::Text ? parseFilterTime(literal.text) : std::nullopt;
             if (!t)
                 badLiteral(literal, fieldName);
             return order(v.toTime(), *t);

@@ -22,19 +22,19 @@ const QString HoldingTable = QStringLiteral("temp.tovrel_rescue");
 
 // A statement on the raw connection whose failures are answers, not exceptions: reading a damaged table
 // fails wherever the damage lies, and the rescue reads around it.
-class Statement
+class RescueStatement
 {
 public:
-    Statement(sqlite3 *db, const QString &sql)
+    RescueStatement(sqlite3 *db, const QString &sql)
     {
         const QByteArray utf8 = sql.toUtf8();
         m_ok = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) == SQLITE_OK;
         if (!m_ok)
             sqlite3_finalize(std::exchange(m_stmt, nullptr));
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
+    ~RescueStatement() { sqlite3_finalize(m_stmt); }
+    RescueStatement(const RescueStatement &) = delete;
+    RescueStatement &operator=(const RescueStatement &) = delete;
 
     bool prepared() const { return m_ok; }
     void bind(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
@@ -108,8 +108,8 @@ private:
     void storedName(const QString &table)
     {
         const QString ident = TDatabase::TableIdentifier(table);
-        Statement st(m_engine, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' AND "
-                                              "upper(name) = ?1"));
+        RescueStatement st(m_engine, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' AND "
+                                                    "upper(name) = ?1"));
         const QByteArray wanted = ident.toUtf8();
         sqlite3_bind_text(st.handle(), 1, wanted.constData(), int(wanted.size()), SQLITE_TRANSIENT);
         if (st.step() != SQLITE_ROW)
@@ -151,9 +151,9 @@ private:
             term += part.descending != backwards ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
             order << term;
         }
-        Statement st(m_engine, QStringLiteral("SELECT rowid, %1 FROM %2 INDEXED BY %3 ORDER BY %4")
-                                   .arg(columns.join(QLatin1Char(',')), tableSql(), QuoteIdentifier(index.name),
-                                        order.join(QLatin1Char(','))));
+        RescueStatement st(m_engine, QStringLiteral("SELECT rowid, %1 FROM %2 INDEXED BY %3 ORDER BY %4")
+                                         .arg(columns.join(QLatin1Char(',')), tableSql(), QuoteIdentifier(index.name),
+                                              order.join(QLatin1Char(','))));
         if (!st.prepared())
             return false;
         int rc;
@@ -174,9 +174,9 @@ private:
     // Walks the table in row order, stepping over what cannot be read.
     void scan()
     {
-        Statement walk(m_engine,
-                       QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(tableSql()));
-        Statement probe(
+        RescueStatement walk(m_engine,
+                             QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(tableSql()));
+        RescueStatement probe(
             m_engine,
             QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(tableSql()));
         if (!walk.prepared() || !probe.prepared())
@@ -208,7 +208,7 @@ private:
 
     // The first row id from `from` on at which the table reads again: doubling steps find a readable
     // place, halving them finds where the damage ends. Empty when nothing after `from` can be read.
-    std::optional<qint64> nextReadable(Statement &probe, qint64 from)
+    std::optional<qint64> nextReadable(RescueStatement &probe, qint64 from)
     {
         const auto readable = [&probe](qint64 at) {
             probe.reset();
@@ -244,7 +244,7 @@ private:
     // The rows an index knows that the walk did not reach, each read by its own row id.
     void readKnownRows()
     {
-        Statement one(m_engine, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(tableSql()));
+        RescueStatement one(m_engine, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(tableSql()));
         if (!one.prepared())
             throwSqliteError(m_engine);
         for (auto it = m_keys.cbegin(); it != m_keys.cend(); ++it) {
@@ -258,14 +258,14 @@ private:
         }
     }
 
-    void keep(Statement &from)
+    void keep(RescueStatement &from)
     {
         const qint64 rowId = from.rowId();
         if (m_kept.contains(rowId))
             return;
         if (!m_insert) {
             QStringList marks(m_columns.size() + 1, QStringLiteral("?"));
-            m_insert = std::make_unique<Statement>(
+            m_insert = std::make_unique<RescueStatement>(
                 m_engine, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(HoldingTable, marks.join(QLatin1Char(','))));
             if (!m_insert->prepared())
                 throwSqliteError(m_engine);
@@ -288,8 +288,8 @@ private:
         m_insert.reset();
         QStringList statements;
         {
-            Statement st(m_engine, QStringLiteral("SELECT sql FROM main.sqlite_master WHERE tbl_name = ?1 AND "
-                                                  "sql IS NOT NULL ORDER BY type = 'index', rowid"));
+            RescueStatement st(m_engine, QStringLiteral("SELECT sql FROM main.sqlite_master WHERE tbl_name = ?1 AND "
+                                                        "sql IS NOT NULL ORDER BY type = 'index', rowid"));
             const QByteArray name = m_name.toUtf8();
             sqlite3_bind_text(st.handle(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
             while (st.step() == SQLITE_ROW)
@@ -301,7 +301,7 @@ private:
         m_db.StartTransaction();
         try {
             exec(m_engine, QStringLiteral("PRAGMA writable_schema=ON"));
-            Statement drop(m_engine, QStringLiteral("DELETE FROM main.sqlite_master WHERE tbl_name = ?1"));
+            RescueStatement drop(m_engine, QStringLiteral("DELETE FROM main.sqlite_master WHERE tbl_name = ?1"));
             const QByteArray name = m_name.toUtf8();
             sqlite3_bind_text(drop.handle(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
             const int rc = drop.step();
@@ -345,7 +345,7 @@ private:
     bool m_completeIndex = false; // an index read whole lists every row
     QSet<qint64> m_kept;
     QList<Gap> m_gaps;
-    std::unique_ptr<Statement> m_insert;
+    std::unique_ptr<RescueStatement> m_insert;
 };
 
 } // namespace

@@ -29,7 +29,7 @@ double leftEdge(const TPreparedReport &report)
     return left == 1e9 ? 0 : left;
 }
 
-QString csvField(const QString &value)
+QString semicolonCsvField(const QString &value)
 {
     if (!value.contains(u';') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r'))
         return value;
@@ -96,13 +96,13 @@ QString ReportDetailAsCsv(const TPreparedReport &report)
     std::stable_sort(columns.begin(), columns.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList header;
     for (const auto &c : columns)
-        header << csvField(c.second);
+        header << semicolonCsvField(c.second);
     QString out = header.join(u';') + QStringLiteral("\r\n");
     for (const auto &[record, values] : records) {
         QStringList line;
         for (const auto &c : columns) {
             const auto it = values.find(c.second);
-            line << csvField(it == values.end() ? QString() : it->second);
+            line << semicolonCsvField(it == values.end() ? QString() : it->second);
         }
         out += line.join(u';') + QStringLiteral("\r\n");
     }

@@ -29,7 +29,7 @@ TEST_F(ChildWindowsTest, WindowsAreCountedAndFoundByKind)
     open<EditingData>(QStringLiteral("fmData"));
     open<EditingDb>(QStringLiteral("fmLDruhy"));
     EditingDb *last = open<EditingDb>(QStringLiteral("fmLMeny"));
-    open<TfmGPoplatnici>(QStringLiteral("fmGPoplatnici"));
+    open<ClientsList>(QStringLiteral("fmGPoplatnici"));
     EXPECT_EQ(main->CountChildren("TfmAbsMdiData"), 4);
     EXPECT_EQ(main->CountChildren("TfmAbsDb"), 3);
     EXPECT_EQ(main->CountChildren("TfmPreview"), 0);
@@ -46,7 +46,7 @@ TEST_F(ChildWindowsTest, UnsavedRecordKeepsItsWindowAndStopsTheRun)
 {
     QPointer<EditingData> idle = open<EditingData>(QStringLiteral("fmIdle"));
     QPointer<EditingDb> editing = open<EditingDb>(QStringLiteral("fmEditing"));
-    QPointer<TfmGPoplatnici> clients = open<TfmGPoplatnici>(QStringLiteral("fmGPoplatnici"));
+    QPointer<ClientsList> clients = open<ClientsList>(QStringLiteral("fmGPoplatnici"));
     editing->editing = true;
 
     EXPECT_FALSE(main->CheckNoUnsavedRecords(QStringLiteral("Údržbu dat nelze spustit.")));

@@ -1,4 +1,5 @@
 #include "TestCompany.h"
+#include "TestForms.h"
 
 #include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
@@ -57,14 +58,20 @@ public:
     QString refusal;
 };
 
-// Windows of the kinds the company switch treats apart, under the class names it knows them by.
-class TfmAbsDb : public TfmAbsMdi
+// Windows of the kinds the company switch treats apart, which it knows by the class names they inherit.
+// The database windows record what they were told under the kind's name.
+void logWindowSeen(const char *kind)
+{
+    g_log << QString::fromLatin1(kind) + QStringLiteral(": ") + stateText();
+}
+
+class SwitchDbWindow : public TfmAbsDb
 {
     Q_OBJECT
 public:
     void OnFirmaChanged() override
     {
-        g_log << QString::fromLatin1(metaObject()->className()) + QStringLiteral(": ") + stateText();
+        logWindowSeen("TfmAbsDb");
         if (reaction)
             reaction();
     }
@@ -72,9 +79,11 @@ public:
     std::function<void()> reaction;
 };
 
-class TfmGPoplatnici : public TfmAbsDb
+class SwitchClientsWindow : public ClientsList
 {
     Q_OBJECT
+public:
+    void OnFirmaChanged() override { logWindowSeen("TfmGPoplatnici"); }
 };
 
 class TfmPreview : public TfmAbsMdi
@@ -134,7 +143,7 @@ protected:
 TEST_F(FirmaSwitchTest, OpeningConnectsThenTellsModulesThenWindowsThenMenus)
 {
     inProgram([&] {
-        auto *form = openChild<TfmAbsDb>();
+        auto *form = openChild<SwitchDbWindow>();
         // A window that reacts by registering an agenda: its menu item is enabled only when the menus
         // are refreshed after the windows were told.
         form->reaction = [] { RegisterAgenda(QStringLiteral("TfmCPokladna"), [] {}); };
@@ -154,8 +163,8 @@ TEST_F(FirmaSwitchTest, ClosingClosesDatabaseWindowsAndPreviewsButKeepsTheClient
 {
     inProgram([&] {
         OpenFirmaById(firmaId, false);
-        QPointer<TfmAbsDb> db = openChild<TfmAbsDb>();
-        QPointer<TfmGPoplatnici> clients = openChild<TfmGPoplatnici>();
+        QPointer<SwitchDbWindow> db = openChild<SwitchDbWindow>();
+        QPointer<SwitchClientsWindow> clients = openChild<SwitchClientsWindow>();
         QPointer<TfmPreview> preview = openChild<TfmPreview>();
         g_log.clear();
         CloseFirma();
@@ -182,7 +191,7 @@ TEST_F(FirmaSwitchTest, SwitchingStraightToAnotherCompanyKeepsDatabaseWindowsAnd
     inProgram([&] {
         const int other = CreateTestFirma(QStringLiteral("Mlýn"), QStringLiteral("MLYN"));
         OpenFirmaById(firmaId, false);
-        QPointer<TfmAbsDb> db = openChild<TfmAbsDb>();
+        QPointer<SwitchDbWindow> db = openChild<SwitchDbWindow>();
         QPointer<TfmPreview> preview = openChild<TfmPreview>();
         g_log.clear();
         OpenFirmaById(other, false);
@@ -212,7 +221,7 @@ TEST_F(FirmaSwitchTest, FailedConnectionLeavesNoCompanyAndStampsNothing)
 {
     inProgram([&] {
         recorder->refusal = QStringLiteral("Disk není připojen.");
-        openChild<TfmGPoplatnici>();
+        openChild<SwitchClientsWindow>();
         QString error = QStringLiteral("stará chyba");
         EXPECT_FALSE(TryOpenFirmaById(firmaId, error, true));
         EXPECT_EQ(error, QStringLiteral("Chyba při připojování dat Pekárna s.r.o.\nDisk není připojen."));

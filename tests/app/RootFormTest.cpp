@@ -1,4 +1,5 @@
 #include "TestForms.h"
+#include "TestScreen.h"
 #include "tests/support/ShellFixture.h"
 
 #include "app/QFAbs.h"
@@ -15,11 +16,6 @@
 #include <QScreen>
 
 namespace {
-
-QRect Screen()
-{
-    return QGuiApplication::primaryScreen()->geometry();
-}
 
 using RootFormTest = ShellFixture;
 

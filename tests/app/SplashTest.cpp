@@ -1,12 +1,11 @@
+#include "TestScreen.h"
 #include "tests/support/ShellFixture.h"
 
 #include "app/QFUvodni.h"
 #include "lib/util/ExIniFile.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 
 namespace {
 
@@ -14,11 +13,6 @@ using SplashTest = ShellFixture;
 
 constexpr int SplashWidth = TfmUvodni::PictureWidth + 6;
 constexpr int SplashHeight = TfmUvodni::PictureHeight + 6;
-
-QRect Screen()
-{
-    return QGuiApplication::primaryScreen()->geometry();
-}
 
 void WriteMainPlacement(const QString &file, int l, int t, int w, int h)
 {

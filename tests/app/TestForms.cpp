@@ -25,3 +25,8 @@ void GuardedForm::InitAccessEntity()
 {
     SetAccessEntity(AccessRoot().FindById(m_entityId));
 }
+
+void *ClientsList::qt_metacast(const char *className)
+{
+    return qstrcmp(className, "TfmGPoplatnici") == 0 ? this : EditingDb::qt_metacast(className);
+}

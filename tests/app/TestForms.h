@@ -57,7 +57,10 @@ public:
     bool editing = false;
 };
 
-class TfmGPoplatnici : public EditingDb
+// Stands in for the ledger's clients list, which the main window tells apart by its class name: the
+// stand-in answers to that name, as a class of that name of its own would clash with the ledger's.
+class ClientsList : public EditingDb
 {
-    Q_OBJECT
+public:
+    void *qt_metacast(const char *className) override;
 };

@@ -52,6 +52,14 @@ struct AdvanceRow
     double base;
 };
 
+// A field and the value the default-value key proposes for it.
+struct ProposedValueRow
+{
+    const char *name;
+    const char *field;
+    QVariant expected;
+};
+
 // An agenda of accounting documents with the program's posting engine behind them, on a double-entry
 // company in the own currency CZK whose opening-balance kind is "PS", with the VAT rates in force from
 // 2013; each agenda's fixture adds its series, accounts, kinds and rules.

@@ -841,7 +841,7 @@ struct LineCurrencyRow
     double vlastni;
 };
 
-const LineCurrencyRow kCurrency[] = {
+const LineCurrencyRow kLineCurrency[] = {
     {"100.00 at 25.5 for one unit", 25.5, 1, 0, 100, 2550},
     {"10.01 at 25.123 rounded to the haléř", 25.123, 1, 0, 10.01, 251.48},
     {"1000 at 2.5 for a hundred units", 2.5, 100, 0, 1000, 25},
@@ -850,7 +850,7 @@ const LineCurrencyRow kCurrency[] = {
 
 TEST_F(Banka, AForeignStatementsLineIsConvertedToTheOwnCurrency)
 {
-    for (const LineCurrencyRow &row : kCurrency) {
+    for (const LineCurrencyRow &row : kLineCurrency) {
         SCOPED_TRACE(row.name);
         euroSeries(row.kurz, row.mnozstvi);
         newEuroStatement();
@@ -1001,13 +1001,6 @@ TEST_F(Banka, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
     }
 }
 
-struct DefaultRow
-{
-    const char *name;
-    const char *field;
-    QVariant expected;
-};
-
 TEST_F(Banka, TheDefaultValueKeyProposesFromTheKindAndTheStatement)
 {
     newStatement();
@@ -1016,7 +1009,7 @@ TEST_F(Banka, TheDefaultValueKeyProposesFromTheKindAndTheStatement)
     f("DatumDPH").SetValue(QDate(2026, 3, 2));
     f("ZaklDPHz").SetAsFloat(100);
     f("DPHz").SetAsFloat(20);
-    const DefaultRow rows[] = {
+    const ProposedValueRow rows[] = {
         {"the text is the kind's name", "Text", QStringLiteral("PRI")},
         {"the direction is the kind's", "SmerPlatby", QStringLiteral("P")},
         {"the VAT from the base at the line's rate", "DPHz", 21.0},
@@ -1024,7 +1017,7 @@ TEST_F(Banka, TheDefaultValueKeyProposesFromTheKindAndTheStatement)
         {"the rate is the statement's", "Kurz", 1.0},
         {"any other field keeps its value", "Poznamka", QVariant()},
     };
-    for (const DefaultRow &row : rows) {
+    for (const ProposedValueRow &row : rows) {
         SCOPED_TRACE(row.name);
         const QVariant proposed = lines->DefaultValue(f(row.field));
         if (row.expected.typeId() == QMetaType::Double)

@@ -1,4 +1,5 @@
 #include "AccountingFixture.h"
+#include "CheckHelpers.h"
 
 #include "ledger/DenikTableRules.h"
 #include "ledger/DocumentTable.h"
@@ -201,46 +202,33 @@ struct TCheckRow
     bool exact = true; // else the listed errors are among others (a required field's own message)
 };
 
-void set(TFTable &t, const char *field, const QVariant &value)
-{
-    t.FieldByName(QString::fromLatin1(field))->SetValue(value);
-}
-
 const TCheckRow kDoubleEntryRows[] = {
     {"AValidLine", [](TFTable &) {}, {}, {}},
     {"ALetterInTheVariableSymbol",
-     [](TFTable &t) { set(t, "VarSym", QStringLiteral("12A")); },
+     [](TFTable &t) { SetField(t, "VarSym", QStringLiteral("12A")); },
      {QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).")},
      {}},
     {"AnUnknownKind",
-     [](TFTable &t) { set(t, "Druh", QStringLiteral("XYZ")); },
+     [](TFTable &t) { SetField(t, "Druh", QStringLiteral("XYZ")); },
      {QStringLiteral("Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů.")},
      {}},
     {"AnAccountOutsideTheChart",
-     [](TFTable &t) { set(t, "UcetMD", QStringLiteral("999000")); },
+     [](TFTable &t) { SetField(t, "UcetMD", QStringLiteral("999000")); },
      {QStringLiteral("Účet 999000 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")},
      {}},
     {"ASyntheticAccountWithAnalytics",
-     [](TFTable &t) { set(t, "UcetD", QStringLiteral("602")); },
+     [](TFTable &t) { SetField(t, "UcetD", QStringLiteral("602")); },
      {QStringLiteral("Použitý syntetický účet 602 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické "
                      "účty, použijte analytický účet.")},
      {}},
     {"AMissingDesignation",
-     [](TFTable &t) { set(t, "Doklad", QVariant()); },
+     [](TFTable &t) { SetField(t, "Doklad", QVariant()); },
      {QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro nové "
                      "záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky.")},
      {},
      false},
-    {"AZeroAmount", [](TFTable &t) { set(t, "Celkem", 0.0); }, {}, {QStringLiteral("Nulová častka.")}},
+    {"AZeroAmount", [](TFTable &t) { SetField(t, "Celkem", 0.0); }, {}, {QStringLiteral("Nulová častka.")}},
 };
-
-QStringList texts(const TCheckList &list)
-{
-    QStringList result;
-    for (const TCheckEntry &entry : list)
-        result << entry.Text;
-    return result;
-}
 
 // The checks judge the values as they stand: typed values would be refused at once.
 void runRows(TFTable &t, TDenikTableRules &rules, ScriptedMessages &messages, const TCheckRow *rows, std::size_t n)
@@ -261,12 +249,12 @@ void runRows(TFTable &t, TDenikTableRules &rules, ScriptedMessages &messages, co
         EXPECT_EQ(added, !errors.isEmpty());
         rules.CheckDenikWarnings(warnings, nullptr);
         if (row.exact) {
-            EXPECT_EQ(texts(errors), row.errors);
+            EXPECT_EQ(CheckTexts(errors), row.errors);
         } else {
             for (const QString &text : row.errors)
-                EXPECT_TRUE(texts(errors).contains(text)) << text.toStdString();
+                EXPECT_TRUE(CheckTexts(errors).contains(text)) << text.toStdString();
         }
-        EXPECT_EQ(texts(warnings), row.warnings);
+        EXPECT_EQ(CheckTexts(warnings), row.warnings);
         t.Cancel();
     }
 }
@@ -432,7 +420,7 @@ TEST_F(DenikTable, AnAllocationInTheOppositeDirectionAddsToItsBaseLine)
                                                                       {"UcetMD", base.UcetMD},
                                                                       {"UcetD", QStringLiteral("604000")},
                                                                       {"Celkem", 50.0}})
-            set(t(), name, value);
+            SetField(t(), name, value);
         events.Attach();
     }
     t().Post();
@@ -486,7 +474,7 @@ TEST_F(DenikTable, AUsedKeyOffersTheNextNumber)
                                                                       {"UcetMD", allocation.UcetMD},
                                                                       {"UcetD", allocation.UcetD},
                                                                       {"Celkem", 10.0}})
-            set(t(), name, value);
+            SetField(t(), name, value);
         events.Attach();
     }
     messages->Answer(IDYES);
@@ -517,34 +505,34 @@ protected:
 };
 
 const TCheckRow kSingleEntryRows[] = {
-    {"AValidLine", [](TFTable &t) { set(t, "Sloupec", QStringLiteral("01")); }, {}, {}},
+    {"AValidLine", [](TFTable &t) { SetField(t, "Sloupec", QStringLiteral("01")); }, {}, {}},
     {"AnExpenseOfAnIncomeKind",
      [](TFTable &t) {
-         set(t, "Sloupec", QStringLiteral("01"));
-         set(t, "SmerPlatby", QStringLiteral("V"));
+         SetField(t, "Sloupec", QStringLiteral("01"));
+         SetField(t, "SmerPlatby", QStringLiteral("V"));
      },
      {QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr platby v "
                      "seznamu druhů.")},
      {}},
     {"ACreditNoteMayGoAgainstItsKind",
      [](TFTable &t) {
-         set(t, "Sloupec", QStringLiteral("01"));
-         set(t, "SmerPlatby", QStringLiteral("V"));
-         set(t, "TypDokladuS", QStringLiteral("D"));
+         SetField(t, "Sloupec", QStringLiteral("01"));
+         SetField(t, "SmerPlatby", QStringLiteral("V"));
+         SetField(t, "TypDokladuS", QStringLiteral("D"));
      },
      {},
      {}},
     {"AnUnknownDirection",
      [](TFTable &t) {
-         set(t, "Sloupec", QStringLiteral("01"));
-         set(t, "Druh", QVariant());
-         set(t, "SmerPlatby", QStringLiteral("X"));
+         SetField(t, "Sloupec", QStringLiteral("01"));
+         SetField(t, "Druh", QVariant());
+         SetField(t, "SmerPlatby", QStringLiteral("X"));
      },
      {QStringLiteral("Chybný směr platby X (seznam možných hodnot zobrazíte klávesou F12).")},
      {},
      false},
     {"AColumnOtherThanTheKinds",
-     [](TFTable &t) { set(t, "Sloupec", QStringLiteral("05")); },
+     [](TFTable &t) { SetField(t, "Sloupec", QStringLiteral("05")); },
      {QStringLiteral("Sloupec deníku neodpovídá zadanému druhu. Zkontrolujte sloupec v seznamu druhů, zadejte znovu "
                      "druh účtování. Sloupec se nastaví automaticky."),
       QStringLiteral("Chybný sloupec peněžního deníku deníku 05. Opravte sloupec nebo jej vyberte ze seznamu.")},

@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "tests/support/SourceTree.h"
 
 #include "ledger/FormKompasPar.h"
 
@@ -123,7 +124,7 @@ TEST_F(FormKompasPar, WritesTheClientFileOfTheCompany)
     addAccount(QStringLiteral("Spoř"), QStringLiteral("123456789"), QStringLiteral("2400"), {},
                QStringLiteral("Praha, Karlín"), true);
     WriteFormKompasPar(*dm, forms);
-    const QByteArray golden = readBytes(QStringLiteral(TOVREL_SOURCE_DIR "/tests/ledger/golden/FormKompas.par"));
+    const QByteArray golden = readBytes(SourceTreePath(QStringLiteral("tests/ledger/golden/FormKompas.par")));
     ASSERT_FALSE(golden.isEmpty());
     EXPECT_EQ(written(), FromCp1250(golden));
     EXPECT_EQ(readBytes(QDir(forms).filePath(QStringLiteral("FormKompas.par"))), golden);

@@ -1,4 +1,5 @@
 #include "AccountingFixture.h"
+#include "CheckHelpers.h"
 
 #include "ledger/DocumentTable.h"
 #include "ledger/PZRules.h"
@@ -291,7 +292,7 @@ TEST_F(PZRules, AVariableSymbolWithAnApostropheIsFoundExactly)
     EXPECT_EQ(dmC->FindPZByVarSym(QStringLiteral("'"), doklad), 0);
 }
 
-struct TCheckRow
+struct PZCheckRow
 {
     const char *name;
     std::function<void(TFTable &)> change;
@@ -300,61 +301,56 @@ struct TCheckRow
     QStringList warnings;
 };
 
-void set(TFTable &t, const char *field, const QVariant &value)
-{
-    t.FieldByName(QString::fromLatin1(field))->SetValue(value);
-}
-
 const QString kNonNumeric = QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).");
 
-const TCheckRow kCheckRows[] = {
+const PZCheckRow kCheckRows[] = {
     {"AValidReceivable", [](TFTable &) {}, true, {}, {}},
     {"ALetterInTheVariableSymbol",
-     [](TFTable &t) { set(t, "VarSym", QStringLiteral("12A")); },
+     [](TFTable &t) { SetField(t, "VarSym", QStringLiteral("12A")); },
      true,
      {kNonNumeric},
      {}},
     {"ALetterInTheConstantSymbol",
-     [](TFTable &t) { set(t, "KonSym", QStringLiteral("0x08")); },
+     [](TFTable &t) { SetField(t, "KonSym", QStringLiteral("0x08")); },
      true,
      {kNonNumeric},
      {}},
     {"AnUnknownDocumentType",
-     [](TFTable &t) { set(t, "TypDokladu", QStringLiteral("X")); },
+     [](TFTable &t) { SetField(t, "TypDokladu", QStringLiteral("X")); },
      true,
      {QStringLiteral("Chybný typ dokladu X (seznam možných hodnot zobrazíte klávesou F12).")},
      {}},
     {"AnUnknownKind",
      [](TFTable &t) {
-         set(t, "Druh", QStringLiteral("XYZ"));
-         set(t, "SmerPlatby", QStringLiteral("P"));
+         SetField(t, "Druh", QStringLiteral("XYZ"));
+         SetField(t, "SmerPlatby", QStringLiteral("P"));
      },
      true,
      {QStringLiteral("Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů.")},
      {}},
     {"ADirectionAgainstTheKind",
-     [](TFTable &t) { set(t, "SmerPlatby", QStringLiteral("V")); },
+     [](TFTable &t) { SetField(t, "SmerPlatby", QStringLiteral("V")); },
      true,
      {QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr platby v "
                      "seznamu druhů.")},
      {}},
     {"AnAccountOutsideTheChart",
-     [](TFTable &t) { set(t, "UcetMD", QStringLiteral("999000")); },
+     [](TFTable &t) { SetField(t, "UcetMD", QStringLiteral("999000")); },
      true,
      {QStringLiteral("Účet 999000 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")},
      {}},
     {"ASyntheticAccountWithAnalytics",
-     [](TFTable &t) { set(t, "UcetD", QStringLiteral("602")); },
+     [](TFTable &t) { SetField(t, "UcetD", QStringLiteral("602")); },
      true,
      {QStringLiteral("Použitý syntetický účet 602 bez analytiky. U účtů, které mají v účtovém rozvrhu analytické "
                      "účty, použijte analytický účet.")},
      {}},
     {"AnAdvanceInvoiceWithVat",
      [](TFTable &t) {
-         set(t, "TypDokladu", QStringLiteral("Z"));
-         set(t, "DatumDPH", QDate(2026, 3, 2));
-         set(t, "TypDPH", QStringLiteral("U21"));
-         set(t, "ZaklDPHz", 826.45);
+         SetField(t, "TypDokladu", QStringLiteral("Z"));
+         SetField(t, "DatumDPH", QDate(2026, 3, 2));
+         SetField(t, "TypDPH", QStringLiteral("U21"));
+         SetField(t, "ZaklDPHz", 826.45);
      },
      false,
      {QStringLiteral("Zálohová faktura s DPH. U typu dokladu Z (zálohová faktura) nezadávejte informace o DPH."),
@@ -365,60 +361,64 @@ const TCheckRow kCheckRows[] = {
                      "plnění nebo vrácení daně cizincům.")},
      {}},
     {"VatDataWithoutAVatDate",
-     [](TFTable &t) { set(t, "BezDane", 10.0); },
+     [](TFTable &t) { SetField(t, "BezDane", 10.0); },
      false,
      {QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u "
                      "nezdanitelného plnění smažte informace o DPH.")},
      {}},
     {"AVatDateWithoutTypeOrAmounts",
-     [](TFTable &t) { set(t, "DatumDPH", QDate(2026, 3, 2)); },
+     [](TFTable &t) { SetField(t, "DatumDPH", QDate(2026, 3, 2)); },
      false,
      {QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
                      "klávesou F12)."),
       QStringLiteral("Zadané datum DPH a nevyplněné informace o DPH. U zdanitelného plnění doplňte informace o DPH, "
                      "u nezdanitelného plnění smažte datum DPH.")},
      {}},
-    {"WithoutTheFullCheckOnlyVatRowsCount", [](TFTable &t) { set(t, "VarSym", QStringLiteral("12A")); }, false, {}, {}},
+    {"WithoutTheFullCheckOnlyVatRowsCount",
+     [](TFTable &t) { SetField(t, "VarSym", QStringLiteral("12A")); },
+     false,
+     {},
+     {}},
     {"APositiveCreditNote",
-     [](TFTable &t) { set(t, "TypDokladu", QStringLiteral("D")); },
+     [](TFTable &t) { SetField(t, "TypDokladu", QStringLiteral("D")); },
      true,
      {},
      {QStringLiteral("Kladná částka u dobropisu. U typu dokladu D (dobropis) zadejte částku i údaje DPH záporně.")}},
     {"ASlashInTheBankAccount",
-     [](TFTable &t) { set(t, "BaUcet", QStringLiteral("19-2000145399/0800")); },
+     [](TFTable &t) { SetField(t, "BaUcet", QStringLiteral("19-2000145399/0800")); },
      true,
      {},
      {QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. Zkontrolujte bankovní účet."),
       QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, kód banky zadejte do "
                      "samostatného údaje.")}},
-    {"AValidBankAccount", [](TFTable &t) { set(t, "BaUcet", QStringLiteral("19-2000145399")); }, true, {}, {}},
-    {"AKnownBankCode", [](TFTable &t) { set(t, "KodBanky", QStringLiteral("0800")); }, true, {}, {}},
+    {"AValidBankAccount", [](TFTable &t) { SetField(t, "BaUcet", QStringLiteral("19-2000145399")); }, true, {}, {}},
+    {"AKnownBankCode", [](TFTable &t) { SetField(t, "KodBanky", QStringLiteral("0800")); }, true, {}, {}},
     {"AnUnknownBankCode",
-     [](TFTable &t) { set(t, "KodBanky", QStringLiteral("9999")); },
+     [](TFTable &t) { SetField(t, "KodBanky", QStringLiteral("9999")); },
      true,
      {},
      {QStringLiteral("Neznámý kód banky 9999. Opravte kód banky, nebo jej doplňte do seznamu bank.")}},
     {"ADueDateBeforeTheIssue",
-     [](TFTable &t) { set(t, "DatumSpl", QDate(2026, 3, 1)); },
+     [](TFTable &t) { SetField(t, "DatumSpl", QDate(2026, 3, 1)); },
      true,
      {},
      {QStringLiteral("Datum splatnosti je starší než datum (okamžik) vystavení. Nastavte správně datum vystavení a "
                      "splatnosti.")}},
     {"AZeroAmount",
      [](TFTable &t) {
-         set(t, "CelkemVlastni", 0.0);
-         set(t, "Celkem", 0.0);
+         SetField(t, "CelkemVlastni", 0.0);
+         SetField(t, "Celkem", 0.0);
      },
      true,
      {},
      {QStringLiteral("Nulová častka.")}},
     {"APayableToAPartnerWithoutAnAccount",
      [](TFTable &t) {
-         set(t, "Druh", QStringLiteral("NAKUP"));
-         set(t, "SmerPlatby", QStringLiteral("V"));
-         set(t, "UcetMD", QStringLiteral("518000"));
-         set(t, "UcetD", QStringLiteral("321000"));
-         set(t, "Firma", QStringLiteral("MLYN"));
+         SetField(t, "Druh", QStringLiteral("NAKUP"));
+         SetField(t, "SmerPlatby", QStringLiteral("V"));
+         SetField(t, "UcetMD", QStringLiteral("518000"));
+         SetField(t, "UcetD", QStringLiteral("321000"));
+         SetField(t, "Firma", QStringLiteral("MLYN"));
      },
      true,
      {},
@@ -426,17 +426,9 @@ const TCheckRow kCheckRows[] = {
                      "příjemce.")}},
 };
 
-QStringList texts(const TCheckList &list)
-{
-    QStringList result;
-    for (const TCheckEntry &entry : list)
-        result << entry.Text;
-    return result;
-}
-
 TEST_F(PZRules, RecordChecks)
 {
-    for (const TCheckRow &row : kCheckRows) {
+    for (const PZCheckRow &row : kCheckRows) {
         SCOPED_TRACE(row.name);
         newReceivable();
         f("BaUcet")->Clear();
@@ -451,8 +443,8 @@ TEST_F(PZRules, RecordChecks)
         TCheckList errors, warnings;
         EXPECT_EQ(dmC->PZ().CheckPZErrors(errors, nullptr, row.full), !row.errors.isEmpty());
         dmC->PZ().CheckPZWarnings(warnings, nullptr, row.full);
-        EXPECT_EQ(texts(errors), row.errors);
-        EXPECT_EQ(texts(warnings), row.warnings);
+        EXPECT_EQ(CheckTexts(errors), row.errors);
+        EXPECT_EQ(CheckTexts(warnings), row.warnings);
         pz().Cancel();
     }
 }
@@ -501,7 +493,7 @@ TEST_F(PZRules, WhileTheFormIsOpenTheSeriesMustBeTheAgendas)
         }
         TCheckList errors;
         dmC->PZ().CheckPZErrors(errors, f("DokladS"), true);
-        EXPECT_EQ(texts(errors).contains(wrongSeries), refused);
+        EXPECT_EQ(CheckTexts(errors).contains(wrongSeries), refused);
         dmC->PZ().Form = nullptr;
         pz().Cancel();
     }

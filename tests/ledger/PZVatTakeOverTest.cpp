@@ -11,7 +11,7 @@
 namespace {
 
 // The paid record "FV0001" and the earlier payments of it in the cash desk.
-struct PaidRow
+struct PaidRecordRow
 {
     const char *typDokladu;
     double zaklDPHz, dphZ, zaklDPHs, dphS;
@@ -31,7 +31,7 @@ struct TakeOverRow
 {
     const char *name;
     const char *typOrganizace; // "P" double entry, "J" single entry
-    PaidRow paid;
+    PaidRecordRow paid;
     double earlierZaklDPHz, earlierDphZ; // already paid by earlier cash vouchers
     double castka;                       // the payment in own currency
     Expected expected;
@@ -106,7 +106,7 @@ TEST_F(PZVatTakeOver, APaymentTakesTheVatOfThePaidRecord)
     for (const TakeOverRow &row : rows) {
         SCOPED_TRACE(row.name);
         openFirma(QString::fromLatin1(row.typOrganizace), true);
-        const PaidRow &p = row.paid;
+        const PaidRecordRow &p = row.paid;
         dmC->dbS()->ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, TypDokladu, TypDPH, SmerPlatby, "
                                            "DatumDPH, Uhrazeno, UhrazVlastni, ZaklDPHz, DPHz, ZaklDPHs, DPHs, BezDane) "
                                            "VALUES ('FV', '0001', ?, 'Z21', ?, ?, ?, ?, ?, ?, ?, ?, 0)"),

@@ -269,13 +269,6 @@ TEST_F(PokladnaEntry, ACancelledPickChangesNothing)
 
 // --- the proposed values
 
-struct DefaultRow
-{
-    const char *name;
-    const char *field;
-    QVariant expected;
-};
-
 TEST_F(PokladnaEntry, TheFormIsProposedValuesFromTheKindTheBasesAndTheDates)
 {
     storeRow(QStringLiteral("LSDPH"),
@@ -290,7 +283,7 @@ TEST_F(PokladnaEntry, TheFormIsProposedValuesFromTheKindTheBasesAndTheDates)
     f("DPHz").SetAsFloat(1);
     f("BezDane").SetAsFloat(10);
     f("FirmaPSC").SetAsString(QStringLiteral("11000"));
-    const DefaultRow rows[] = {
+    const ProposedValueRow rows[] = {
         {"the text is the kind's name", "Text", QStringLiteral("PRI")},
         {"the direction is the kind's", "SmerPlatby", QStringLiteral("P")},
         {"the column is the kind's", "Sloupec", QStringLiteral("P1")},
@@ -302,7 +295,7 @@ TEST_F(PokladnaEntry, TheFormIsProposedValuesFromTheKindTheBasesAndTheDates)
         {"the rate of an own-currency series is 1", "Kurz", 1},
         {"and so is its unit", "KurzMn", 1},
     };
-    for (const DefaultRow &row : rows) {
+    for (const ProposedValueRow &row : rows) {
         SCOPED_TRACE(row.name);
         const QVariant value = GetPokladnaDefaultValue(*dmC, f(row.field));
         if (row.expected.typeId() == QMetaType::Double || row.expected.typeId() == QMetaType::Int)
@@ -364,7 +357,7 @@ TEST_F(PokladnaEntry, TheCalculatedFieldsNameTheCodesAndShowTheVouchersShares)
     f("DoklSCislo").SetAsString(QStringLiteral("011"));
     voucher().Post();
     locate(QStringLiteral("PO"), QStringLiteral("0001"));
-    const DefaultRow rows[] = {
+    const ProposedValueRow rows[] = {
         {"the kind's name", "CaNazevDruhu", QStringLiteral("PRI")},
         {"the series' currency", "CaMena", QStringLiteral("CZK")},
         {"the direction", "CaSmerPlatbyNazev", QStringLiteral("  - příjem ")},
@@ -376,7 +369,7 @@ TEST_F(PokladnaEntry, TheCalculatedFieldsNameTheCodesAndShowTheVouchersShares)
         {"nothing in the record's other currency", "CaCastkaZn", 0.0},
         {"no rate empty", "CaOznDPH0", QStringLiteral("--")},
     };
-    for (const DefaultRow &row : rows) {
+    for (const ProposedValueRow &row : rows) {
         SCOPED_TRACE(row.name);
         const QVariant value = f(row.field).Value();
         if (row.expected.typeId() == QMetaType::Double || row.expected.typeId() == QMetaType::Int)

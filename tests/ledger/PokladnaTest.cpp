@@ -6,17 +6,17 @@ using Pokladna = PokladnaFixture;
 
 // --- the series' turnovers and the journal through a voucher's life
 
-enum class Step
+enum class VoucherStep
 {
     New,
     Edit,
     Delete
 };
 
-struct LifeRow
+struct VoucherLifeRow
 {
     const char *name;
-    Step step;
+    VoucherStep step;
     const char *cislo;
     const char *druh;
     double castka;
@@ -24,35 +24,35 @@ struct LifeRow
     double journal;           // of the voucher afterwards
 };
 
-const LifeRow kLife[] = {
-    {"a receipt of 1000.00 adds 1000.00 to the receipts", Step::New, "0001", "PRI", 1000, 1000, 0, 0, 1000},
-    {"edited to 1200.00 it adds 200.00 more", Step::Edit, "0001", "PRI", 1200, 1200, 0, 0, 1200},
-    {"a payment of 300.00 under the opening kind takes 300.00 from the opening balance", Step::New, "0002", "PS", 300,
-     1200, 0, -300, 300},
-    {"a payment of 50.00 adds to the payments", Step::New, "0003", "VYD", 50, 1200, 50, -300, 50},
-    {"the receipt deleted takes 1200.00 away", Step::Delete, "0001", "PRI", 0, 0, 50, -300, 0},
-    {"the payment under the opening kind deleted", Step::Delete, "0002", "PS", 0, 0, 50, 0, 0},
+const VoucherLifeRow kVoucherLife[] = {
+    {"a receipt of 1000.00 adds 1000.00 to the receipts", VoucherStep::New, "0001", "PRI", 1000, 1000, 0, 0, 1000},
+    {"edited to 1200.00 it adds 200.00 more", VoucherStep::Edit, "0001", "PRI", 1200, 1200, 0, 0, 1200},
+    {"a payment of 300.00 under the opening kind takes 300.00 from the opening balance", VoucherStep::New, "0002", "PS",
+     300, 1200, 0, -300, 300},
+    {"a payment of 50.00 adds to the payments", VoucherStep::New, "0003", "VYD", 50, 1200, 50, -300, 50},
+    {"the receipt deleted takes 1200.00 away", VoucherStep::Delete, "0001", "PRI", 0, 0, 50, -300, 0},
+    {"the payment under the opening kind deleted", VoucherStep::Delete, "0002", "PS", 0, 0, 50, 0, 0},
 };
 
 TEST_F(Pokladna, SeriesTurnoversAndJournalFollowTheVoucher)
 {
-    for (const LifeRow &row : kLife) {
+    for (const VoucherLifeRow &row : kVoucherLife) {
         SCOPED_TRACE(row.name);
         const QString cislo = QString::fromLatin1(row.cislo);
         switch (row.step) {
-        case Step::New:
+        case VoucherStep::New:
             newVoucher(QStringLiteral("PO") + cislo, QString::fromLatin1(row.druh), row.castka);
             if (QLatin1String(row.druh) == QLatin1String("PS"))
                 f("SmerPlatby").SetAsString(QStringLiteral("V"));
             voucher().Post();
             break;
-        case Step::Edit:
+        case VoucherStep::Edit:
             locate(QStringLiteral("PO"), cislo);
             voucher().Edit();
             f("CastkaVlastni").SetAsFloat(row.castka);
             voucher().Post();
             break;
-        case Step::Delete:
+        case VoucherStep::Delete:
             locate(QStringLiteral("PO"), cislo);
             voucher().Delete();
             break;
@@ -136,7 +136,7 @@ TEST_F(Pokladna, ADateOfVatFillsTheAmountsAndItsRemovalClearsThem)
     EXPECT_FALSE(f("ZpracovatDPH").AsBoolean());
 }
 
-const CurrencyRow kCurrency[] = {
+const CurrencyRow kVoucherCurrency[] = {
     {"100.00 at 25.5 for one unit", 25.5, 1, 100, 2550},
     {"10.01 at 25.123 rounded to the haléř", 25.123, 1, 10.01, 251.48},
     {"1000 at 2.5 for a hundred units", 2.5, 100, 1000, 25},
@@ -147,7 +147,7 @@ TEST_F(Pokladna, AnAmountInAnotherCurrencyIsConvertedToTheOwnOne)
 {
     addRada(QStringLiteral("PE"), QStringLiteral("P"), QStringLiteral("0001"));
     db().ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = 'EUR' WHERE Rada = 'PE'"));
-    for (const CurrencyRow &row : kCurrency) {
+    for (const CurrencyRow &row : kVoucherCurrency) {
         SCOPED_TRACE(row.name);
         db().ExecSQL(QStringLiteral("DELETE FROM LMENY"));
         storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
@@ -382,7 +382,7 @@ TEST_F(Pokladna, AnItemOfAClosedVatPeriodRefusesTheHeadersDelete)
 
 // --- record checks
 
-const TypedValueRow kTyped[] = {
+const TypedValueRow kVoucherTyped[] = {
     {"an unknown posting kind", "Druh", "XYZ",
      "Chybný druh účtování XYZ. Opravte druh nebo jej doplňte do seznamu druhů."},
     {"a synthetic account with analytics", "UcetMD", "211",
@@ -398,7 +398,7 @@ const TypedValueRow kTyped[] = {
 TEST_F(Pokladna, ATypedValueTheCheckFindsWrongIsRefused)
 {
     newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
-    for (const TypedValueRow &row : kTyped) {
+    for (const TypedValueRow &row : kVoucherTyped) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(refusedValue(f(row.field), row.value),
                   (QStringList{QStringLiteral("Nesrovnalosti - Pokladna"), QString::fromUtf8(row.error)}));
@@ -465,7 +465,7 @@ TEST_F(Pokladna, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
 
 // --- the paid receivable or payable
 
-struct PaidRow
+struct VoucherPaidRow
 {
     const char *name;
     const char *smerPZ;
@@ -473,7 +473,7 @@ struct PaidRow
     double uhrazeno, uhrazVlastni; // of the receivable after a receipt of 100.00
 };
 
-const PaidRow kPaid[] = {
+const VoucherPaidRow kVoucherPaid[] = {
     {"a receipt that pays a receivable in the own currency", "P", "", 100, 100},
     {"a receipt against a payable takes its amounts back out", "V", "", -100, -100},
     {"a receivable in another currency: only the own amount moves", "P", "EUR", 0, 100},
@@ -481,7 +481,7 @@ const PaidRow kPaid[] = {
 
 TEST_F(Pokladna, ThePaidAmountsOfThePaidRecordFollowTheVoucher)
 {
-    for (const PaidRow &row : kPaid) {
+    for (const VoucherPaidRow &row : kVoucherPaid) {
         SCOPED_TRACE(row.name);
         db().ExecSQL(QStringLiteral("DELETE FROM CPZ"));
         db().ExecSQL(QStringLiteral("DELETE FROM CPZZ"));
@@ -587,7 +587,7 @@ TEST_F(Pokladna, APaymentMovedToAnotherRecordLeavesTheFirstWithoutItsDate)
 
 // --- the posting hand-over
 
-const AdvanceRow kAdvance[] = {
+const AdvanceRow kVoucherAdvance[] = {
     {"an advance dated 30 April 2004 is posted as any voucher: base and VAT in one call", QDate(2004, 4, 30), 2, 101},
     {"dated 1 May 2004 the base line and one line per VAT amount", QDate(2004, 5, 1), 3, 121},
 };
@@ -595,7 +595,7 @@ const AdvanceRow kAdvance[] = {
 TEST_F(Pokladna, AnAdvanceWithVatPostsItsVatInLinesOfItsOwn)
 {
     advanceAccounts();
-    for (const AdvanceRow &row : kAdvance) {
+    for (const AdvanceRow &row : kVoucherAdvance) {
         SCOPED_TRACE(row.name);
         newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 121);
         f("KdyVystaveno").SetValue(row.datumDph);

@@ -1,4 +1,5 @@
 #include "AccountingFixture.h"
+#include "CheckHelpers.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // Monday 2 March 2026 is "today" for the orders.
-const QDate kToday(2026, 3, 2);
+const QDate kOrdersToday(2026, 3, 2);
 
 // Payment orders on a company whose main account is 19-2000145399 at bank 0800 and whose default
 // constant symbol is 0308; series "PP".
@@ -45,7 +46,7 @@ protected:
         dm->taFirma->Refresh();
         dm->taFirmaUct->Refresh();
         rules = std::make_unique<TPrevPrikRules>(*dmC);
-        rules->Today = [] { return kToday; };
+        rules->Today = [] { return kOrdersToday; };
         items = std::make_unique<TPrevPrikPRules>(*dmC, *rules);
     }
     void TearDown() override
@@ -69,7 +70,7 @@ protected:
     {
         order().Append();
         f("Doklad").SetAsString(doklad);
-        f("DatumSpl").SetValue(kToday.addDays(3));
+        f("DatumSpl").SetValue(kOrdersToday.addDays(3));
     }
     void savedOrder()
     {
@@ -118,14 +119,6 @@ protected:
     std::unique_ptr<TPrevPrikPRules> items;
 };
 
-QStringList texts(const TCheckList &list)
-{
-    QStringList result;
-    for (const TCheckEntry &e : list)
-        result << e.Text;
-    return result;
-}
-
 } // namespace
 
 TEST_F(PrevPrik, ANewOrderTakesTheCompanysDefaultsAndItsMainAccount)
@@ -138,7 +131,7 @@ TEST_F(PrevPrik, ANewOrderTakesTheCompanysDefaultsAndItsMainAccount)
     EXPECT_EQ(f("KodBanky").AsString(), QStringLiteral("0800"));
     EXPECT_EQ(f("SpecSym").AsString(), QStringLiteral("77"));
     EXPECT_EQ(f("Banka").AsString(), QStringLiteral("Česká spořitelna"));
-    EXPECT_EQ(f("Datum").AsDateTime().date(), kToday);
+    EXPECT_EQ(f("Datum").AsDateTime().date(), kOrdersToday);
     EXPECT_TRUE(f("DatumSpl").IsNull()) << "left to the user";
     EXPECT_DOUBLE_EQ(f("Celkem").AsFloat(), 0.0);
     EXPECT_EQ(f("PocetPolozek").AsInteger(), 0);
@@ -204,9 +197,9 @@ TEST_F(PrevPrik, HeaderChecksGiveTheirMessages)
          {},
          {QStringLiteral("Nezadaná hodnota údaje DatumSpl. Údaj musí obsahovat nějakou hodnotu, zadejte ji."), passed,
           before, freeDay}},
-        {"a due date of today is not passed", set("DatumSpl", kToday), {}, {}},
+        {"a due date of today is not passed", set("DatumSpl", kOrdersToday), {}, {}},
         {"yesterday, a Sunday, is passed, before the issue and free",
-         set("DatumSpl", kToday.addDays(-1)),
+         set("DatumSpl", kOrdersToday.addDays(-1)),
          {},
          {passed, before, freeDay}},
         {"a Saturday is a free day", set("DatumSpl", QDate(2026, 3, 7)), {}, {freeDay}},
@@ -245,9 +238,9 @@ TEST_F(PrevPrik, HeaderChecksGiveTheirMessages)
         row.fill(order());
         TCheckList errors, warnings;
         CheckPrevPrikErrors(*dmC, errors, nullptr);
-        CheckPrevPrikWarnings(*dmC, warnings, nullptr, kToday);
-        EXPECT_EQ(texts(errors), row.errors);
-        EXPECT_EQ(texts(warnings), row.warnings);
+        CheckPrevPrikWarnings(*dmC, warnings, nullptr, kOrdersToday);
+        EXPECT_EQ(CheckTexts(errors), row.errors);
+        EXPECT_EQ(CheckTexts(warnings), row.warnings);
         order().Cancel();
     }
 }
@@ -256,10 +249,10 @@ TEST_F(PrevPrik, AnEditedOrderIsNotWarnedOfAPassedDueDate)
 {
     savedOrder();
     order().Edit();
-    f("DatumSpl").SetValue(kToday.addDays(-1));
+    f("DatumSpl").SetValue(kOrdersToday.addDays(-1));
     TCheckList warnings;
-    CheckPrevPrikWarnings(*dmC, warnings, nullptr, kToday);
-    EXPECT_FALSE(texts(warnings).contains(QStringLiteral("Prošlé datum splatnosti.")));
+    CheckPrevPrikWarnings(*dmC, warnings, nullptr, kOrdersToday);
+    EXPECT_FALSE(CheckTexts(warnings).contains(QStringLiteral("Prošlé datum splatnosti.")));
     order().Cancel();
 }
 
@@ -305,8 +298,8 @@ TEST_F(PrevPrik, ItemChecksGiveTheirMessages)
         TCheckList errors, warnings;
         CheckPrevPrikPErrors(*dmC, errors, nullptr);
         CheckPrevPrikPWarnings(*dmC, warnings, nullptr);
-        EXPECT_EQ(texts(errors), row.errors);
-        EXPECT_EQ(texts(warnings), row.warnings);
+        EXPECT_EQ(CheckTexts(errors), row.errors);
+        EXPECT_EQ(CheckTexts(warnings), row.warnings);
         pp().Cancel();
     }
 }
@@ -351,7 +344,7 @@ TEST_F(PrevPrik, AnItemKeepsThePayableInformed)
     addItem(400, QStringLiteral("0308"), QStringLiteral("FP001"));
     const auto covered = [&] { return value(QStringLiteral("SELECT UhrazenoPrevPrik FROM CPZ")).toDouble(); };
     EXPECT_DOUBLE_EQ(covered(), 400.0);
-    EXPECT_EQ(value(QStringLiteral("SELECT DatumPrevPrik FROM CPZ")).toDate(), kToday.addDays(3));
+    EXPECT_EQ(value(QStringLiteral("SELECT DatumPrevPrik FROM CPZ")).toDate(), kOrdersToday.addDays(3));
     pp().Refresh();
     pp().First();
     pp().Edit();

@@ -42,7 +42,7 @@ protected:
 const char *const kFixed =
     "Změny do seznamu sloupců peněžního deníku nejsou povoleny. Struktura peněžního deníku je pevně daná.";
 
-struct KindRow
+struct CompanyKindRow
 {
     const char *name;
     const char *typOrganizace;
@@ -51,13 +51,13 @@ struct KindRow
 
 TEST_F(SmallLists, ColumnsOfTypeJAreFixed)
 {
-    const KindRow rows[] = {
+    const CompanyKindRow rows[] = {
         {"single-entry J", "J", true},
         {"single-entry C", "C", false},
         {"household", "H", false},
         {"double-entry", "P", false},
     };
-    for (const KindRow &row : rows) {
+    for (const CompanyKindRow &row : rows) {
         SCOPED_TRACE(row.name);
         openFirma(QStringLiteral("P"), true);
         addSloupec(QStringLiteral("A1"), QStringLiteral("P"));

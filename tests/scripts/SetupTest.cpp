@@ -1,4 +1,5 @@
 #include <QDir>
+#include "tests/support/SourceTree.h"
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,7 +56,7 @@ protected:
         env.insert(QStringLiteral("SETUP_LOG"), dir.filePath(QStringLiteral("calls.log")));
         env.insert(QStringLiteral("TOVREL_BUILD"), dir.filePath(QStringLiteral("build")));
         setup.setProcessEnvironment(env);
-        setup.start(QStringLiteral("/bin/bash"), {QStringLiteral(TOVREL_SOURCE_DIR "/scripts/setup")});
+        setup.start(QStringLiteral("/bin/bash"), {SourceTreePath(QStringLiteral("scripts/setup"))});
         setup.waitForFinished(60000);
         Result result;
         result.exitCode = setup.exitCode();

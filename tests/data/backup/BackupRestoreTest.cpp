@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "tests/support/SourceTree.h"
 
 #include "data/ProgramFolders.h"
 #include "data/backup/ArchiveBlocks.h"
@@ -614,7 +615,7 @@ TEST_F(BackupRestore, DescriptorAsWritten)
         backup(archive(), {firmaItem(alfa), kindItem(BackupKind::Nastaveni), kindItem(BackupKind::Sestavy)}, false));
     TZipReader(archive()).Extract(QStringLiteral("obsah.ini"), root.filePath(QStringLiteral("obsah.ini")));
     QString golden =
-        QString::fromUtf8(ReadText(QStringLiteral(TOVREL_SOURCE_DIR "/tests/data/backup/golden/obsah.ini")));
+        QString::fromUtf8(ReadText(SourceTreePath(QStringLiteral("tests/data/backup/golden/obsah.ini"))));
     ASSERT_FALSE(golden.isEmpty());
     golden.replace(QStringLiteral("{MAJOR}"), QString::number(param->GetVersionMajor()))
         .replace(QStringLiteral("{MINOR}"), QString::number(param->GetVersionMinor()))

@@ -1,4 +1,5 @@
 #include "tests/data/update/GoldenFiles.h"
+#include "tests/support/SourceTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +7,7 @@
 
 QByteArray GoldenFile(const QString &name)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/") + name));
+    QFile file(SourceTreePath(QStringLiteral("tests/data/update/golden/") + name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();

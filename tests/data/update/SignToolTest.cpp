@@ -1,4 +1,5 @@
 #include "data/update/FolderUpdateSource.h"
+#include "tests/support/SourceTree.h"
 #include "tests/data/update/UpdateFixture.h"
 
 #include <QDir>
@@ -7,10 +8,9 @@
 
 namespace {
 
-// The signing tool of the repository, found from this source file.
 QString SignTool()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../../scripts/sign-update"));
+    return SourceTreePath(QStringLiteral("scripts/sign-update"));
 }
 
 QString RunTool(const QString &program, const QStringList &args, int *exitCode)

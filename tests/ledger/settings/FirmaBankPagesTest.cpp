@@ -12,6 +12,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
+#include "data/rights/CommonRights.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
@@ -40,8 +41,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int CommonRights = 1;
 
 const QString BaUctyPath = QStringLiteral("Nastavení %1 - Bankovní účty");
 const QString HomebankingPath = QStringLiteral("Nastavení %1 - Homebanking");

@@ -17,6 +17,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
+#include "data/rights/CommonRights.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
@@ -47,9 +48,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The rights a user holds in every company.
-constexpr int CommonRights = 1;
 
 // A second page, so that the tree can be left for another page.
 class NotePage : public TfmFirmaAbsPage

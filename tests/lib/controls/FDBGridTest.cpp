@@ -22,10 +22,6 @@
 
 namespace {
 
-const QString Kod = QStringLiteral("Kod");
-const QString Nazev = QStringLiteral("Nazev");
-const QString Hotovo = QStringLiteral("Hotovo");
-
 // Polozky: Kod I (primary), Nazev A20, Hotovo L; records Kod 1..Rows named "P<n>".
 class GridTest : public PolozkyFixture
 {

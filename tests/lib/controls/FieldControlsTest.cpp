@@ -23,9 +23,6 @@
 
 namespace {
 
-const QString Kod = QStringLiteral("Kod");
-const QString Nazev = QStringLiteral("Nazev");
-const QString Hotovo = QStringLiteral("Hotovo");
 const QString Druh = QStringLiteral("Druh");
 
 // Polozky (Kod I primary, Nazev A20, Hotovo L, Druh A1) with records Kod 1..5 named "P<n>", on a form with,
@@ -425,7 +422,7 @@ TEST_F(FieldControlsTest, F9StoresTheRecord)
     EXPECT_EQ(nazevValue(), QStringLiteral("Nové"));
 }
 
-struct CheckKeyCase
+struct DbCheckKeyCase
 {
     const char *name;
     int key;
@@ -435,7 +432,7 @@ struct CheckKeyCase
 
 TEST_F(FieldControlsTest, LetterKeysOfTheCheckBox)
 {
-    const CheckKeyCase cases[] = {
+    const DbCheckKeyCase cases[] = {
         {"Delete", Qt::Key_Delete, None, true},
         {"Y", Qt::Key_Y, None, true},
         {"A", Qt::Key_A, None, true},

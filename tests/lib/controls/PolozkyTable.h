@@ -16,6 +16,11 @@
 #include <memory>
 #include <utility>
 
+// The names of Polozky's own fields, and of the further field Hotovo several tests add.
+inline const QString Kod = QStringLiteral("Kod");
+inline const QString Nazev = QStringLiteral("Nazev");
+inline const QString Hotovo = QStringLiteral("Hotovo");
+
 // Creates Polozky: Kod I (primary key), Nazev A20, then the further fields (name, type code).
 void CreatePolozky(TDatabase *db, std::initializer_list<std::pair<QString, QString>> further = {});
 

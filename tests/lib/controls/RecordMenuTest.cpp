@@ -23,9 +23,6 @@
 
 namespace {
 
-const QString Kod = QStringLiteral("Kod");
-const QString Nazev = QStringLiteral("Nazev");
-
 // Polozky (Kod I primary, Nazev A20) with Kod 1..4 named "P<n>", an edit of Nazev and a plain line edit.
 class RecordMenuTest : public PolozkyFixture
 {

@@ -8,7 +8,7 @@
 
 namespace {
 
-QStringList indexesOf(TDatabase &db, const QString &table)
+QStringList indexesWithColumns(TDatabase &db, const QString &table)
 {
     QStringList names;
     for (const TIndexInfo &index : db.Indexes(QStringLiteral("main"), table)) {
@@ -85,7 +85,7 @@ TEST_P(ExecScript, RunsWholeOrNotAtAll)
     runScript(c);
     EXPECT_EQ(otherTables(), c.tables);
     if (!c.indexes.isEmpty())
-        EXPECT_EQ(indexesOf(*db, QStringLiteral("NOVA")), c.indexes);
+        EXPECT_EQ(indexesWithColumns(*db, QStringLiteral("NOVA")), c.indexes);
     // The connection goes on, whether the script ran or not: the tables take rows.
     auto people = makeTable();
     people->Open();
@@ -127,7 +127,7 @@ TEST_F(ExecScriptNames, ANewColumnKeepsItsOwnCaseInTheIndexesAfterIt)
     people->Close();
     db->ExecScript({QStringLiteral("CREATE TABLE \"NOVA\" (\"JMENO\" TEXT(20) COLLATE CS)"),
                     QStringLiteral("CREATE INDEX main.\"NOVA$Jm\" ON \"NOVA\" (\"JMENO\" COLLATE CS)")});
-    EXPECT_EQ(indexesOf(*db, QStringLiteral("NOVA")), QStringList{QStringLiteral("NOVA$Jm(JMENO)")});
+    EXPECT_EQ(indexesWithColumns(*db, QStringLiteral("NOVA")), QStringList{QStringLiteral("NOVA$Jm(JMENO)")});
 }
 
 } // namespace

@@ -56,7 +56,7 @@ QList<int> matching(const TFilterExpression &e)
     return ids;
 }
 
-struct FilterCase
+struct FilterMatchCase
 {
     const char *text;
     bool caseInsensitive;
@@ -64,18 +64,18 @@ struct FilterCase
     QList<int> expected;
 };
 
-class FilterMatches : public testing::TestWithParam<FilterCase>
+class FilterMatches : public testing::TestWithParam<FilterMatchCase>
 {};
 
 TEST_P(FilterMatches, SelectsTheExpectedRecords)
 {
-    const FilterCase &c = GetParam();
+    const FilterMatchCase &c = GetParam();
     const TFilterExpression e =
         TFilterExpression::parse(QString::fromUtf8(c.text), c.caseInsensitive, c.noPartialCompare);
     EXPECT_EQ(matching(e), c.expected) << c.text;
 }
 
-const FilterCase filterCases[] = {
+const FilterMatchCase filterCases[] = {
     {"", false, false, {1, 2, 3, 4}},
     {"   ", false, false, {1, 2, 3, 4}},
     // texts, case and partial compare

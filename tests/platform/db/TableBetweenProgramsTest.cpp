@@ -15,7 +15,7 @@
 
 namespace {
 
-const char *const folderVariable = "TOVREL_OTHER_PROGRAM_FOLDER";
+const char *const otherProgramFolderVariable = "TOVREL_OTHER_PROGRAM_FOLDER";
 
 // The other program: this executable run with the child test selected, working on the table OSOBY of
 // the parent's data folder through its own database. Commands: "drop" (gives up root rights),
@@ -23,7 +23,7 @@ const char *const folderVariable = "TOVREL_OTHER_PROGRAM_FOLDER";
 // "insert <Kod> <Jmeno>", "read <Kod>". Answers: "OK [text]", "REFUSED <code> <message>", "ERROR <message>".
 TEST(OtherProgram, DISABLED_Serve)
 {
-    if (qEnvironmentVariableIsEmpty(folderVariable))
+    if (qEnvironmentVariableIsEmpty(otherProgramFolderVariable))
         GTEST_SKIP() << "runs only as the child of the tests between programs";
     std::unique_ptr<TDatabase> db;
     std::unique_ptr<TTable> table;
@@ -47,7 +47,8 @@ TEST(OtherProgram, DISABLED_Serve)
                 if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
                     throw EDatabaseError(QStringLiteral("cannot drop root rights"));
             } else if (command == u"connect") {
-                db = std::make_unique<TDatabase>(qEnvironmentVariable(folderVariable), TDatabase::OpenMode::Existing);
+                db = std::make_unique<TDatabase>(qEnvironmentVariable(otherProgramFolderVariable),
+                                                 TDatabase::OpenMode::Existing);
                 table = std::make_unique<TTable>(db.get());
                 table->SetTableName(QStringLiteral("Osoby.DB"));
             } else if (command == u"open") {

@@ -6,18 +6,18 @@
 
 namespace {
 
-const char *const folderVariable = "TOVREL_TABLE_CHILD_FOLDER";
-const char *const userVariable = "TOVREL_TABLE_CHILD_USER";
+const char *const tableChildFolderVariable = "TOVREL_TABLE_CHILD_FOLDER";
+const char *const tableChildUserVariable = "TOVREL_TABLE_CHILD_USER";
 
 // The other station: this executable run with the child test selected. It works on the table OSOBY of
 // the parent's data folder through its own database and answers each command with "OK" or
 // "REFUSED <code> <message>": "open shared|exclusive", "edit <Kod>", "post", "cancel", "close".
 TEST(TableChild, DISABLED_Serve)
 {
-    if (qEnvironmentVariableIsEmpty(folderVariable))
+    if (qEnvironmentVariableIsEmpty(tableChildFolderVariable))
         GTEST_SKIP() << "runs only as the child of the table lock tests";
-    TDatabase db(qEnvironmentVariable(folderVariable));
-    db.SetUserName(qEnvironmentVariable(userVariable));
+    TDatabase db(qEnvironmentVariable(tableChildFolderVariable));
+    db.SetUserName(qEnvironmentVariable(tableChildUserVariable));
     TTable table(&db);
     table.SetTableName(QStringLiteral("Osoby.DB"));
     ChildProcess::reply("READY");
@@ -68,9 +68,9 @@ protected:
 
     ChildProcess child()
     {
-        return ChildProcess(
-            QStringLiteral("TableChild.DISABLED_Serve"),
-            {{QString::fromLatin1(folderVariable), db->Folder()}, {QString::fromLatin1(userVariable), childUser}});
+        return ChildProcess(QStringLiteral("TableChild.DISABLED_Serve"),
+                            {{QString::fromLatin1(tableChildFolderVariable), db->Folder()},
+                             {QString::fromLatin1(tableChildUserVariable), childUser}});
     }
 
     template <typename F>

@@ -1,4 +1,5 @@
 #include "ReportTestSupport.h"
+#include "tests/support/SourceTree.h"
 
 #include "platform/report/ReportErrors.h"
 #include "platform/report/ReportTemplateFile.h"
@@ -95,12 +96,7 @@ TReport sample()
 
 QString goldenPath(const char *name)
 {
-    // Golden files lie beside this source; the build names sources relative to the build folder,
-    // where the test executable is.
-    const QString source = QStringLiteral(__FILE__);
-    const QString absolute =
-        QDir::isAbsolutePath(source) ? source : QDir(QCoreApplication::applicationDirPath()).filePath(source);
-    return QFileInfo(absolute).absolutePath() + QStringLiteral("/golden/") + QLatin1String(name);
+    return SourceTreePath(QStringLiteral("tests/platform/report/golden/") + QLatin1String(name));
 }
 
 QByteArray readFile(const QString &path)

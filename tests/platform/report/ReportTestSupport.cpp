@@ -1,4 +1,5 @@
 #include "ReportTestSupport.h"
+#include "tests/support/SourceTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,11 +107,7 @@ std::unique_ptr<TMemTable> Items(int rows, int perGroup)
 
 void ExpectGolden(const char *name, const QByteArray &actual)
 {
-    // The build names sources relative to the build folder, where the test executable is.
-    const QString source = QStringLiteral(__FILE__);
-    const QString absolute =
-        QDir::isAbsolutePath(source) ? source : QDir(QCoreApplication::applicationDirPath()).filePath(source);
-    const QString path = QFileInfo(absolute).absolutePath() + QStringLiteral("/golden/") + QLatin1String(name);
+    const QString path = SourceTreePath(QStringLiteral("tests/platform/report/golden/") + QLatin1String(name));
     QFile file(path);
     if (qEnvironmentVariableIsSet("TOVREL_UPDATE_GOLDEN")) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();

@@ -1,0 +1,9 @@
+#include "ledger/FirmaKind.h"
+
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+
+bool IsOpenFirmaPU()
+{
+    return IsFirmaOpen() && CurrentFirma()->IsPU();
+}

@@ -1,0 +1,9 @@
+#include "TestScreen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+QRect Screen()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}

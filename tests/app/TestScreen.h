@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QRect>
+
+// The whole primary screen, against which the windows are placed.
+QRect Screen();
