@@ -1229,6 +1229,12 @@ sqlite3 *TDatabaseEngine::of(const TDatabase &database)
     return database.m_engine->db;
 }
 
+void TDatabaseEngine::endReadSnapshot(const TDatabase &database)
+{
+    if (database.m_engine->snapshot)
+        database.m_engine->snapshot->end();
+}
+
 QString TDatabaseEngine::serverSchemaOf(const TDatabase &database)
 {
     return database.m_engine->server ? database.m_engine->serverSchema : QString();
