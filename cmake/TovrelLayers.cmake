@@ -65,6 +65,9 @@ endfunction()
 # The test executables that run on a PostgreSQL server too: the data layer's suite and the posting of
 # documents into a company, killed halfway and reopened (TOVREL_TEST_ENGINE=postgresql runs them all there).
 set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting)
+# Cases of other executables that run on the server as well, by their test filter: stations of the cash
+# desk saving into one series at once.
+set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*")
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.
@@ -134,6 +137,14 @@ function(tovrel_tests)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
         TIMEOUT 600)
     endif()
+    foreach(entry ${TOVREL_SERVER_CASES})
+      if(entry MATCHES "^${name}=(.+)$")
+        add_test(NAME ${name}_cases_postgresql COMMAND ${name} --gtest_filter=${CMAKE_MATCH_1})
+        set_tests_properties(${name}_cases_postgresql PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
+          TIMEOUT 600)
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 

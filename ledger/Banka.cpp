@@ -352,7 +352,6 @@ void TBankaRules::RecalcBankaTotals(bool lineWriting)
         // throws, and the caller's unit of work takes the line back with it.
         QString context;
         UpdateRelated(false, context);
-        m_dm.RememberDoklad(str("DoklRada"), str("DoklCislo"));
         PostWithoutConfirm(t);
     } catch (...) {
         t.BeforePost = beforePost;

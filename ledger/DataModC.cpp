@@ -3,7 +3,6 @@
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
 #include "ledger/DocumentTable.h"
-#include "ledger/DoklRady.h"
 #include "ledger/PZCalcFields.h"
 #include "ledger/PZRules.h"
 #include "ledger/PokladnaCalc.h"
@@ -190,17 +189,6 @@ bool TdmC::CheckUnsavedLists(const TFTable *own)
                                                "rozpracované záznamy a pak zopakujte požadovanou operaci znovu.")
                                     .arg(names));
     return found;
-}
-
-void TdmC::RememberDoklad(const QString &rada, const QString &cislo)
-{
-    m_rememberedRada = rada;
-    m_rememberedCislo = cislo;
-}
-
-bool TdmC::IncRememberedDoklad()
-{
-    return IncPristiCislo(m_dmL, m_rememberedRada, m_rememberedCislo);
 }
 
 void TdmC::GetUcetFields(QList<TField *> &list) const

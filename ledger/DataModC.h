@@ -66,9 +66,6 @@ public:
     // True, after an error box naming them, when a list the documents need holds an unsaved record; the
     // receivables and payables count unless they are the document's own table.
     bool CheckUnsavedLists(const TFTable *own = nullptr);
-    void RememberDoklad(const QString &rada, const QString &cislo);
-    // Raises the remembered series' next number past the number just used.
-    bool IncRememberedDoklad();
     // The account fields of the documents and the journal, for the account re-mapping.
     void GetUcetFields(QList<TField *> &list) const;
     // The number of receivables and payables with the variable symbol; with exactly one, its designation.
@@ -95,6 +92,4 @@ private:
     std::unique_ptr<TPostingService> m_posting;
     std::unique_ptr<TPZRules> m_pzRules;
     std::unique_ptr<TDenikTableRules> m_denikRules;
-    QString m_rememberedRada;
-    QString m_rememberedCislo;
 };

@@ -16,6 +16,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
@@ -47,7 +48,6 @@ TDocumentRules::~TDocumentRules()
     m_table.OnNewRecord = nullptr;
     m_table.BeforeEdit = nullptr;
     m_table.BeforePost = nullptr;
-    m_table.AfterPost = nullptr;
     m_table.BeforeDelete = nullptr;
     m_table.BeforeCancel = nullptr;
     m_table.OnIsInDTInterval = nullptr;
@@ -64,7 +64,6 @@ void TDocumentRules::bind()
     m_table.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     m_table.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     m_table.BeforePost = [this](TDataSet &) { BeforePost(); };
-    m_table.AfterPost = [this](TDataSet &) { AfterPost(); };
     m_table.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
     m_table.BeforeCancel = [this](TDataSet &) { BeforeCancel(); };
     m_table.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = IsInPeriod(); };
@@ -151,7 +150,10 @@ void TDocumentRules::NewRecord()
     if (m_agenda.Form && m_agenda.Form() && navigator && navigator->DataSet() && !m_table.MasterFields().isEmpty()) {
         const QString rada =
             navigator->DataSet()->FieldByName(m_table.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
-        m_table.FieldByName(m_agenda.DokladField)->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
+        m_proposedDoklad = GetNextDoklad(m_dm.dmL(), rada);
+        m_table.FieldByName(m_agenda.DokladField)->SetAsString(m_proposedDoklad);
+    } else {
+        m_proposedDoklad.clear();
     }
     TField *mode = m_table.FindField(kZpusobUctovani);
     if (mode && IsFirmaOpen()) {
@@ -199,6 +201,9 @@ bool TDocumentRules::SplitDokladOrOffer()
     TField &rada = *m_table.FieldByName(m_agenda.RadaField);
     TField &cislo = *m_table.FieldByName(m_agenda.CisloField);
     SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
+    // The series' proposal to a new record is not offered another number: its save takes a free one.
+    if (m_table.State() == dsInsert && !m_proposedDoklad.isEmpty() && doklad.AsString() == m_proposedDoklad)
+        return false;
     const bool editing = m_table.State() == dsEdit;
     const QString editRada = editing ? m_editRada : QString();
     const QString editCislo = editing ? m_editCislo : QString();
@@ -314,8 +319,13 @@ void TDocumentRules::BeforePost()
 {
     if (m_dm.CheckUnsavedLists(&m_table))
         Abort();
-    if (m_table.State() == dsInsert && LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField,
-                                                         str(m_agenda.RadaField), str(m_agenda.CisloField))) {
+    // A new document that keeps the designation proposed from its series takes the series' number at
+    // its save; a designation the user typed is checked here.
+    m_numberFromSeries =
+        m_table.State() == dsInsert && !m_proposedDoklad.isEmpty() && str(m_agenda.DokladField) == m_proposedDoklad;
+    if (m_table.State() == dsInsert && !m_numberFromSeries &&
+        LocateByTwoFields(m_table, m_agenda.RadaField, m_agenda.CisloField, str(m_agenda.RadaField),
+                          str(m_agenda.CisloField))) {
         askRaiseNumber();
         Abort();
     }
@@ -330,14 +340,43 @@ void TDocumentRules::BeforePost()
         if (runChecks())
             Abort();
         saveRelated();
+    } else {
+        beginUnit();
     }
-    m_dm.RememberDoklad(str(m_agenda.RadaField), str(m_agenda.CisloField));
+}
+
+// Opens the unit the record's write joins and numbers the record in it: the series' number for a new
+// document that keeps its proposal (the designation changes when another station took that number
+// meanwhile), else the series' next number raised past the record's own.
+void TDocumentRules::beginUnit()
+{
+    m_table.BeginUnit();
+    const QString rada = str(m_agenda.RadaField);
+    if (!m_numberFromSeries) {
+        IncPristiCislo(m_dm.dmL(), rada, str(m_agenda.CisloField));
+        return;
+    }
+    const QString cislo = TakeNextCislo(m_dm.dmL(), m_table, m_agenda.RadaField, m_agenda.CisloField, rada);
+    m_proposedDoklad = rada + cislo; // a save tried again takes its number anew
+    if (cislo == str(m_agenda.CisloField))
+        return;
+    // The designation's rules judged the proposal already: the number alone changes.
+    TStoreEvents events(m_table);
+    events.Detach(seOnChange | seOnValidate);
+    try {
+        m_table.FieldByName(m_agenda.CisloField)->SetAsString(cislo);
+        m_table.FieldByName(m_agenda.DokladField)->SetAsString(m_proposedDoklad);
+    } catch (...) {
+        events.Attach();
+        throw;
+    }
+    events.Attach();
 }
 
 // The totals, the posting and then the record's own write are one unit; the record's write commits it.
 void TDocumentRules::saveRelated()
 {
-    m_table.BeginUnit();
+    beginUnit();
     QString context;
     try {
         if (m_agenda.UpdateRelated)
@@ -381,7 +420,7 @@ void TDocumentRules::saveWithoutUpdate(const QString &context, const QString &er
     ConfirmSaveWithoutUpdate(Caption(), context, error);
     if (TField *posted = m_table.FindField(kUctovano))
         posted->SetAsString(QStringLiteral("N"));
-    m_table.BeginUnit();
+    beginUnit();
 }
 
 bool TDocumentRules::HandOver()
@@ -416,11 +455,6 @@ bool TDocumentRules::HandOver()
     if (posted && IsEditing(m_table))
         posted->SetAsString(QStringLiteral("A"));
     return true;
-}
-
-void TDocumentRules::AfterPost()
-{
-    m_dm.IncRememberedDoklad();
 }
 
 // --- delete

@@ -90,7 +90,6 @@ public:
     void NewRecord();
     void BeforeEdit();
     void BeforePost();
-    void AfterPost();
     void BeforeDelete();
     void BeforeCancel();
     void PostError(EDatabaseError &e, TDataAction &action);
@@ -119,6 +118,7 @@ private:
     bool refuseOnBusyJournal() const;
     const TCheckLists &fillChecks(TField *field);
     bool runChecks();
+    void beginUnit();
     void saveRelated();
     void rollback();
     [[noreturn]] void postingRefused();
@@ -130,6 +130,9 @@ private:
     TDocumentAgenda m_agenda;
     std::optional<QVariantList> m_old;
     QString m_editRada, m_editCislo;
+    // The designation a new record was given from its series, and whether the save takes its number so.
+    QString m_proposedDoklad;
+    bool m_numberFromSeries = false;
 };
 
 // Refuses a change of a line's VAT data (its VAT flag set) that touches a closed VAT period, by its VAT

@@ -6,8 +6,6 @@
 
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/TableFiles.h"
-#include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
@@ -112,51 +110,98 @@ QString GetNextDoklad(TdmL &dm, const QString &rada)
     return rows.first().value(0).toString() + rows.first().value(1).toString();
 }
 
+namespace {
+
+// The series' next number is moved by SQL, on the condition that it still is the one read: a save of
+// another station in between, or an edit of the series list, is met by reading it again.
+constexpr int kSeriesAttempts = 100;
+
+QString seriesNotFound(const QString &rada)
+{
+    return QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1 (nenalezena dokladová řada). Opravte "
+                          "označení dokladu, případně zkontrolujte seznam dokladových řad.")
+        .arg(rada);
+}
+
+// The series' next number as stored (null when blank); false when the series is not there.
+bool readPristiCislo(TdmL &dm, const QString &rada, QVariant &stored)
+{
+    const QList<QVariantList> rows =
+        selectRows(DatabaseOf(*dm.taDoklRady),
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(QuoteIdentifier(kPristiCislo), GetSqlTableName(*dm.taDoklRady), QuoteIdentifier(kRada)),
+                   {rada});
+    if (rows.isEmpty())
+        return false;
+    stored = rows.first().value(0);
+    return true;
+}
+
+// Sets the series' next number unless it moved since it was read as Stored.
+bool moveSeries(TdmL &dm, const QString &rada, const QVariant &stored, const QString &next)
+{
+    return DatabaseOf(*dm.taDoklRady)
+               .ExecSQL(
+                   QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 IS ?")
+                       .arg(GetSqlTableName(*dm.taDoklRady), QuoteIdentifier(kPristiCislo), QuoteIdentifier(kRada)),
+                   {next, rada, stored}) == 1;
+}
+
+void seriesShown(TdmL &dm)
+{
+    if (dm.taDoklRady->Active() && dm.taDoklRady->State() == dsBrowse)
+        dm.taDoklRady->Refresh();
+}
+
+} // namespace
+
 bool IncPristiCislo(TdmL &dm, const QString &rada, const QString &cislo)
 {
     if (rada.isEmpty())
         return true;
-    std::unique_ptr<TTable> clone = CreateTableClone(*dm.taDoklRady);
-    bool result = true;
     try {
-        clone->Open();
-        if (!clone->FindKey({rada})) {
-            ShowErrorMsg(QString(), QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1 (nenalezena dokladová "
-                                                   "řada). Opravte označení dokladu, případně zkontrolujte seznam "
-                                                   "dokladových řad.")
-                                        .arg(rada));
-            result = false;
-        } else if (CompareDoklCislo(clone->FieldByName(kPristiCislo)->AsString(), cislo) <= 0) {
-            try {
-                clone->Edit();
-                // The row as it is now: another station may have raised it since the cursor read it.
-                if (CompareDoklCislo(clone->FieldByName(kPristiCislo)->AsString(), cislo) <= 0)
-                    clone->FieldByName(kPristiCislo)->SetAsString(IncNumberText(cislo));
-                clone->Post();
-            } catch (const EDBEngineError &e) {
-                if (clone->State() == dsEdit)
-                    clone->Cancel();
-                QString user;
-                if (IsLockConflict(e, user))
-                    ShowErrorMsg(QString(), QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1, záznam "
-                                                           "blokován uživatelem %2. Nastavte příští číslo v seznamu "
-                                                           "dokladových řad ručně.")
-                                                .arg(rada, user));
-                else
-                    ShowErrorMsg(QString(), QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1 (chyba: %2). "
-                                                           "Nastavte příští číslo v seznamu dokladových řad ručně.")
-                                                .arg(rada, e.Message()));
-                result = false;
+        for (int attempt = 0; attempt < kSeriesAttempts; ++attempt) {
+            QVariant stored;
+            if (!readPristiCislo(dm, rada, stored)) {
+                ShowErrorMsg(QString(), seriesNotFound(rada));
+                return false;
+            }
+            if (CompareDoklCislo(stored.toString(), cislo) > 0 || moveSeries(dm, rada, stored, IncNumberText(cislo))) {
+                seriesShown(dm);
+                return true;
             }
         }
-    } catch (...) {
-        clone->Close();
-        throw;
+        throw EDatabaseError(QStringLiteral("příští číslo řady se stále mění"));
+    } catch (const EDatabaseError &e) {
+        ShowErrorMsg(QString(), QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1 (chyba: %2). Nastavte "
+                                               "příští číslo v seznamu dokladových řad ručně.")
+                                    .arg(rada, e.Message()));
+        return false;
     }
-    clone->Close();
-    if (dm.taDoklRady->Active() && dm.taDoklRady->State() == dsBrowse)
-        dm.taDoklRady->Refresh();
-    return result;
+}
+
+QString TakeNextCislo(TdmL &dm, TTable &documents, const QString &radaField, const QString &cisloField,
+                      const QString &rada)
+{
+    TDatabase &db = DatabaseOf(documents);
+    const QString used = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                             .arg(GetSqlTableName(documents), QuoteIdentifier(radaField), QuoteIdentifier(cisloField));
+    for (int attempt = 0; attempt < kSeriesAttempts; ++attempt) {
+        QVariant stored;
+        if (!readPristiCislo(dm, rada, stored))
+            throw EDatabaseError(seriesNotFound(rada));
+        // A number typed by hand may have taken the series' next one already.
+        QString cislo = stored.toString();
+        while (!selectRows(db, used, {rada, cislo}).isEmpty())
+            cislo = IncNumberText(cislo);
+        if (moveSeries(dm, rada, stored, IncNumberText(cislo))) {
+            seriesShown(dm);
+            return cislo;
+        }
+    }
+    throw EDatabaseError(QStringLiteral("Nepodařilo se zvýšit číslo dokladu v řadě %1 (chyba: příští číslo řady se "
+                                        "stále mění). Nastavte příští číslo v seznamu dokladových řad ručně.")
+                             .arg(rada));
 }
 
 bool IsRadaIntDokl(TdmL &dm, const QString &rada)

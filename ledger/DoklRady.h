@@ -10,7 +10,7 @@ class TField;
 class TTable;
 
 // Document series of the open company: designations split into series and number, the next number
-// offered to a new document, and the series' counter raised after a save.
+// offered to a new document, taken by its save, and the series' counter raised by a save.
 
 // Every series code of the series table, read past the module's own cursor.
 QStringList ReadRady(TdmL &dm);
@@ -20,9 +20,17 @@ bool SplitDoklad(TdmL &dm, const QString &doklad, QString &rada, QString &cislo)
 void SetRadaCisloFromDoklad(TdmL &dm, TField &doklad, const QString &caption, TField &rada, TField &cislo);
 // The series as stored followed by its next number; empty for an unknown series.
 QString GetNextDoklad(TdmL &dm, const QString &rada);
-// Raises the series' next number past Cislo under a lock of the series row; only ever forward.
-// False, after a message, when the series is missing or its row could not be changed.
+// Raises the series' next number past Cislo; only ever forward, and atomically: it is never lowered
+// by another station's raise met on the way. False, after a message, when the series is missing or
+// its row could not be changed.
 bool IncPristiCislo(TdmL &dm, const QString &rada, const QString &cislo);
+// Inside the save's unit of work: the number a new document of the series gets, its next number or,
+// when a document of the table already has that one, the first free one after it; the series' next
+// number moves past it in the same unit. Two stations never take one number (the unit of the other
+// waits or reads the moved series), and a save undone gives its number back. Throws when the series is
+// missing.
+QString TakeNextCislo(TdmL &dm, TTable &documents, const QString &radaField, const QString &cisloField,
+                      const QString &rada);
 bool IsRadaIntDokl(TdmL &dm, const QString &rada);
 // The series check of a document's designation; the number of messages added.
 int CheckDokladRada(TdmL &dm, TCheckList &list, TField &doklad, TTable *navigator, bool byAgenda,

@@ -202,7 +202,7 @@ void TTable::InternalClose()
     m_page.clear();
     m_page.shrink_to_fit();
     m_insertStmt.reset();
-    m_updateStmt.reset();
+    m_updateStmts.clear();
     m_index.clear();
     m_index.shrink_to_fit();
     m_visible.clear();
@@ -807,8 +807,8 @@ bool TTable::pushFilter()
                                                             : Kind::Other;
             return TFilterExpression::SqlColumn{QuoteIdentifier(def.Name), kind};
         };
-        const auto engine = database()->OnServer() ? TFilterExpression::SqlEngine::Server
-                                                   : TFilterExpression::SqlEngine::Local;
+        const auto engine =
+            database()->OnServer() ? TFilterExpression::SqlEngine::Server : TFilterExpression::SqlEngine::Local;
         if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params, engine))
             where.clear(), params.clear();
     }
@@ -1154,14 +1154,6 @@ TTable::Identity TTable::shownIdentity() const
     return shown;
 }
 
-TTable::Identity TTable::identityOf(const QVariantList &columns) const
-{
-    Identity identity = identityColumns();
-    for (const int column : identity.columns)
-        identity.values << columns.value(column);
-    return identity;
-}
-
 QString TTable::identityCondition(const QList<int> &columns) const
 {
     QString condition = QStringLiteral("rowid=?");
@@ -1202,7 +1194,7 @@ void TTable::InternalEdit()
     const int inPage = m_lo + position - m_pageStart;
     if (!m_useVisible && inPage >= 0 && size_t(inPage) < m_page.size())
         m_page[size_t(inPage)] = columns; // the record shown from now on
-    m_editIdentity = identityOf(columns);
+    m_editColumns = columns;
 }
 
 void TTable::InternalCancel()
@@ -1220,21 +1212,26 @@ void TTable::prepareWrites()
         if (Fields(i)->FieldNo() > 0)
             names << QuoteIdentifier(Fields(i)->FieldName());
     QStringList marks(names.size(), QStringLiteral("?"));
-    QStringList sets;
-    for (const QString &n : names)
-        sets << n + QStringLiteral("=?");
     // The row as stored comes back with the write: its id, the values the engine filled, its key.
-    const QString returning = QStringLiteral(" RETURNING rowid,") + selectColumns();
-    TDatabase *db = database();
-    m_insertStmt = PrepareStatement(*db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(qualifiedName(), names.join(QLatin1Char(',')),
-                                                      marks.join(QLatin1Char(','))) +
-                                             returning);
-    m_updateStmt = PrepareStatement(
-        *db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                     .arg(qualifiedName(), sets.join(QLatin1Char(',')), identityCondition(identityColumns().columns)) +
-                 returning);
+    m_insertStmt = PrepareStatement(*database(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid,%4")
+                                                     .arg(qualifiedName(), names.join(QLatin1Char(',')),
+                                                          marks.join(QLatin1Char(',')), selectColumns()));
 }
+
+namespace {
+// Blank text is stored as null: an emptied text and a null are the same stored value.
+bool blankStoredValue(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+bool sameStoredValue(const QVariant &a, const QVariant &b)
+{
+    if (blankStoredValue(a) || blankStoredValue(b))
+        return blankStoredValue(a) && blankStoredValue(b);
+    return a == b;
+}
+} // namespace
 
 void TTable::InternalPost()
 {
@@ -1248,19 +1245,18 @@ void TTable::InternalPost()
     if (!inserting && oldRow < 0)
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
-    DbStatement &st = inserting ? *m_insertStmt : *m_updateStmt;
     const QVariantList &buffer = RecordBuffer();
-    int parameter = 0;
-    for (int i = 0; i < FieldCount(); ++i)
-        if (Fields(i)->FieldNo() > 0)
-            st.bind(++parameter, buffer[i]);
-    if (!inserting) {
-        st.bind(++parameter, oldRow);
-        for (const QVariant &value : m_editIdentity.values)
-            st.bind(++parameter, value);
-    }
     QVariantList columns;
-    const qint64 rowid = writeRow(st, columns);
+    qint64 rowid = -1;
+    if (inserting) {
+        int parameter = 0;
+        for (int i = 0; i < FieldCount(); ++i)
+            if (Fields(i)->FieldNo() > 0)
+                m_insertStmt->bind(++parameter, buffer[i]);
+        rowid = writeRow(*m_insertStmt, columns);
+    } else {
+        rowid = updateRow(oldRow, buffer, columns);
+    }
     if (rowid < 0)
         throw EDBEngineError::recordDeleted(m_ident);
     InternalCancel(); // the record lock ends with the write
@@ -1277,6 +1273,53 @@ void TTable::InternalPost()
     // The record shown after the post is the row as written: no read.
     m_cachedRow = rowid;
     m_cachedColumns = columns;
+}
+
+// Rewrites only the columns whose fields the edit changed, and only while the record still holds, in
+// those columns and in its identity, the values the edit read when it began: what another program changed meanwhile in
+// other columns (a running total raised by SQL) stays, and a change of the same column is refused. The row's id, or -1
+// when the record is no longer as the edit read it.
+qint64 TTable::updateRow(qint64 rowid, const QVariantList &buffer, QVariantList &columns)
+{
+    QList<int> changed; // columns of FieldDefs
+    QVariantList values;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const int column = Fields(i)->FieldNo() - 1;
+        if (column >= 0 && !changed.contains(column) && !sameStoredValue(buffer[i], fieldOldStored(*Fields(i)))) {
+            changed << column;
+            values << buffer[i];
+        }
+    }
+    QList<int> condition = identityColumns().columns;
+    if (changed.isEmpty()) {
+        // Nothing to write: the record shown is the row as stored now, if it is still the one edited.
+        m_cachedRow = -1;
+        if (!readRow(rowid, columns))
+            return -1;
+        for (const int column : condition)
+            if (!sameStoredValue(columns.value(column), m_editColumns.value(column)))
+                return -1;
+        return rowid;
+    }
+    for (const int column : changed)
+        if (!condition.contains(column))
+            condition << column;
+    std::unique_ptr<DbStatement> &st = m_updateStmts[changed];
+    if (!st) {
+        QStringList sets;
+        for (const int column : changed)
+            sets << QuoteIdentifier(FieldDefs().Items(column).Name) + QStringLiteral("=?");
+        st = PrepareStatement(*database(), QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING rowid,%4")
+                                               .arg(qualifiedName(), sets.join(QLatin1Char(',')),
+                                                    identityCondition(condition), selectColumns()));
+    }
+    int parameter = 0;
+    for (const QVariant &value : values)
+        st->bind(++parameter, value);
+    st->bind(++parameter, rowid);
+    for (const int column : condition)
+        st->bind(++parameter, m_editColumns.value(column));
+    return writeRow(*st, columns);
 }
 
 // Runs a write that returns the row it wrote; the row's id, or -1 when it wrote none.
@@ -1380,8 +1423,8 @@ void TTable::afterWrite(qint64 rowid, const QVariantList &columns, bool removeFi
         return;
     }
     if (inWindow && RecordAccepted(columns)) {
-        const auto vat = std::partition_point(m_visible.begin(), m_visible.end(),
-                                              [&](qint64 r) { return !after(rowKey(r), r); });
+        const auto vat =
+            std::partition_point(m_visible.begin(), m_visible.end(), [&](qint64 r) { return !after(rowKey(r), r); });
         m_visible.insert(vat, rowid);
         m_cachedRow = rowid;
         m_cachedColumns = columns;
@@ -1473,15 +1516,46 @@ void TTable::InternalDelete()
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
     const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
-    const Identity shown = shownIdentity();
-    const std::unique_ptr<DbStatement> st = PrepareStatement(
-        *db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(qualifiedName(), identityCondition(shown.columns)));
-    st->bind(1, rowid);
-    for (int i = 0; i < shown.values.size(); ++i)
-        st->bind(i + 2, shown.values[i]);
-    st->exec();
-    if (st->changes() != 1)
+    // The record as it was read (when the edit began, while one is open): a row that another program
+    // changed since is not deleted.
+    const bool editing = State() == dsEdit;
+    const QVariantList &buffer = RecordBuffer();
+    QList<int> columns;
+    QVariantList values;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const int column = Fields(i)->FieldNo() - 1;
+        if (column >= 0 && !columns.contains(column)) {
+            columns << column;
+            values << (editing ? m_editColumns.value(column) : buffer[i]);
+        }
+    }
+    // Another user's record lock keeps the record; the delete holds the lock while it runs.
+    const TLockHooks &hooks = db->LockHooks();
+    const bool lockedHere = m_lockedKey.isEmpty() && hooks.LockRecord;
+    if (lockedHere) {
+        const QString key = recordKey();
+        hooks.LockRecord(db->FolderOfSchema(m_schema), m_ident, key);
+        m_lockedKey = key;
+    }
+    int deleted = 0;
+    try {
+        const std::unique_ptr<DbStatement> st = PrepareStatement(
+            *db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(qualifiedName(), identityCondition(columns)));
+        st->bind(1, rowid);
+        for (int i = 0; i < values.size(); ++i)
+            st->bind(i + 2, values[i]);
+        st->exec();
+        deleted = st->changes();
+    } catch (...) {
+        if (lockedHere)
+            InternalCancel();
+        throw;
+    }
+    if (deleted != 1) {
+        if (lockedHere)
+            InternalCancel();
         throw EDBEngineError::recordDeleted(m_ident);
+    }
     InternalCancel();
     db->TableChanged(m_schema, m_ident);
     m_cachedRow = -1;
@@ -1891,7 +1965,8 @@ void TTable::UpdateStructure(const TFieldDefs &fields, const TIndexDefs &indexes
         }
     for (const TIndexDef &def : m_indexDefs.list())
         statements << QStringLiteral("DROP INDEX %1.%2")
-                          .arg(QuoteIdentifier(m_schema), QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + def.Name));
+                          .arg(QuoteIdentifier(m_schema),
+                               QuoteIdentifier(m_ident + QLatin1String(primarySuffix) + def.Name));
     for (const TIndexDef &def : indexes.list())
         statements << indexStatement(def);
     db->ExecScript(statements);

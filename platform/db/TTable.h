@@ -3,6 +3,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TFieldDefs.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,7 @@ private:
     bool rebuildAt(qint64 rowid, const QVariantList &oldColumns, bool written = false);
     void reposition(qint64 rowid);
     qint64 writeRow(DbStatement &st, QVariantList &columns);
+    qint64 updateRow(qint64 rowid, const QVariantList &buffer, QVariantList &columns);
     void afterWrite(qint64 rowid, const QVariantList &columns, bool removeFirst);
     bool inView(const QVariantList &key, const QVariantList &columns);
     int forgetRow(qint64 rowid);
@@ -190,7 +192,6 @@ private:
     };
     Identity identityColumns() const;
     Identity shownIdentity() const;
-    Identity identityOf(const QVariantList &columns) const;
     QString identityCondition(const QList<int> &columns) const;
     QString indexStatement(const TIndexDef &def) const;
     void applyColumns(const QList<TColumnInfo> &columns);
@@ -243,7 +244,7 @@ private:
     qint64 m_lastRow = -1;
     QVariantList m_lastKey;
     QString m_lockedKey;
-    Identity m_editIdentity; // the record as read when the edit began
+    QVariantList m_editColumns; // the record as read when the edit began
 
     // Prepared once per open: reading a row by id, appending and rewriting a record (both give the
     // written row back).
@@ -263,5 +264,6 @@ private:
     QString m_rangeWhere;
     QVariantList m_rangeParams;
     std::unique_ptr<DbStatement> m_insertStmt;
-    std::unique_ptr<DbStatement> m_updateStmt;
+    // A rewrite of the columns an edit changed, by those columns.
+    std::map<QList<int>, std::unique_ptr<DbStatement>> m_updateStmts;
 };

@@ -1,9 +1,11 @@
 #include "DbTestSupport.h"
+#include "platform/db/TUnitOfWork.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <grp.h>
 #include <unistd.h>
@@ -20,7 +22,10 @@ const char *const otherProgramFolderVariable = "TOVREL_OTHER_PROGRAM_FOLDER";
 // The other program: this executable run with the child test selected, working on the table OSOBY of
 // the parent's data folder through its own database. Commands: "drop" (gives up root rights),
 // "connect", "open", "logon <name>", "change <Kod> <Mesto>", "edit <Kod>", "delete <Kod>",
-// "insert <Kod> <Jmeno>", "read <Kod>". Answers: "OK [text]", "REFUSED <code> <message>", "ERROR <message>".
+// "insert <Kod> <Jmeno>", "read <Kod>", "sqldelete <Kod>" (a DELETE statement), "add <Kod> <amount>"
+// (raises Castka by SQL in a unit of work, as the posting raises a running total) and
+// "hold <Kod> <amount> <ms>" (the same, answered before the unit commits, which it does after ms
+// milliseconds). Answers: "OK [text]", "REFUSED <code> <message>", "ERROR <message>".
 TEST(OtherProgram, DISABLED_Serve)
 {
     if (qEnvironmentVariableIsEmpty(otherProgramFolderVariable))
@@ -74,6 +79,19 @@ TEST(OtherProgram, DISABLED_Serve)
             } else if (command == u"read") {
                 find(words.value(1));
                 answer += ' ' + table->FieldByName(QStringLiteral("Jmeno"))->AsString().toStdString();
+            } else if (command == u"sqldelete") {
+                db->ExecSQL(QStringLiteral("DELETE FROM OSOBY WHERE Kod = ?"), {words.value(1).toInt()});
+            } else if (command == u"add" || command == u"hold") {
+                TUnitOfWork unit(*db);
+                db->ExecSQL(QStringLiteral("UPDATE OSOBY SET Castka = COALESCE(Castka, 0) + ? WHERE Kod = ?"),
+                            {words.value(2).toDouble(), words.value(1).toInt()});
+                if (command == u"hold") {
+                    ChildProcess::reply(answer);
+                    QThread::msleep(words.value(3).toULong());
+                    unit.Commit();
+                    continue;
+                }
+                unit.Commit();
             }
             ChildProcess::reply(answer);
         } catch (const EDBEngineError &e) {
@@ -116,6 +134,19 @@ protected:
         for (t->First(); !t->Eof(); t->Next())
             rows << QStringList{t->FieldByName("Kod")->AsString(), t->FieldByName("Jmeno")->AsString(),
                                 t->FieldByName("Mesto")->AsString()}
+                        .join(u'|');
+        return rows;
+    }
+
+    // "Kod|Jmeno|Castka" of every record, read afresh.
+    QStringList amounts()
+    {
+        auto t = makeTable();
+        t->Open();
+        QStringList rows;
+        for (t->First(); !t->Eof(); t->Next())
+            rows << QStringList{t->FieldByName("Kod")->AsString(), t->FieldByName("Jmeno")->AsString(),
+                                QString::number(t->FieldByName("Castka")->AsFloat())}
                         .join(u'|');
         return rows;
     }
@@ -201,7 +232,9 @@ const EditCase editCases[] = {
      Outcome::Posted,
      {"1|Osoba 1|", "2|Upraveno|Kolín", "3|Osoba 3|"}},
     {"DeletedBeforeTheEdit", 2, {"delete 2"}, {}, Outcome::RefusedAtEdit, {"1|Osoba 1|", "3|Osoba 3|"}},
-    {"DeletedDuringTheEdit", 2, {}, {"delete 2"}, Outcome::RefusedAtPost, {"1|Osoba 1|", "3|Osoba 3|"}},
+    // While this program edits, the other's delete through a table waits for the record lock: a statement
+    // deletes it.
+    {"DeletedDuringTheEdit", 2, {}, {"sqldelete 2"}, Outcome::RefusedAtPost, {"1|Osoba 1|", "3|Osoba 3|"}},
     // The last record's row id goes to the next new record.
     {"RowIdTakenByANewRecordBeforeTheEdit",
      3,
@@ -212,13 +245,164 @@ const EditCase editCases[] = {
     {"RowIdTakenByANewRecordDuringTheEdit",
      3,
      {},
-     {"delete 3", "insert 4 Nová"},
+     {"sqldelete 3", "insert 4 Nová"},
      Outcome::RefusedAtPost,
      {"1|Osoba 1|", "2|Osoba 2|", "4|Nová|"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditBetweenPrograms, testing::ValuesIn(editCases),
                          [](const testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
+
+// --- running totals moved by another program's SQL while this one edits or deletes the record
+
+struct TotalsCase
+{
+    const char *name;
+    const char *field; // the field this program's edit of record 2 changes, and its new value
+    const char *value;
+    QList<QByteArray> during; // the other program, while this one edits
+    QList<QByteArray> after;  // the other program, after this one's post
+    bool refused;             // the post is refused as "changed meanwhile"
+    QStringList expected;     // "Kod|Jmeno|Castka" afterwards
+};
+
+void PrintTo(const TotalsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TotalsBetweenPrograms : public BetweenPrograms, public testing::WithParamInterface<TotalsCase>
+{};
+
+TEST_P(TotalsBetweenPrograms, NeitherTheIncrementNorTheEditIsLost)
+{
+    const TotalsCase &c = GetParam();
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    auto t = makeTable();
+    t->Open();
+    ASSERT_TRUE(t->FindKey({2}));
+    t->Edit();
+    t->FieldByName(QString::fromLatin1(c.field))->SetAsString(QString::fromUtf8(c.value));
+    for (const QByteArray &command : c.during)
+        expectOk(*other, command);
+    const auto atPost = refusal([&] { t->Post(); });
+    EXPECT_EQ(bool(atPost), c.refused) << (atPost ? atPost->what() : "");
+    if (atPost) {
+        EXPECT_TRUE(atPost->HasCode(DbErrorCode::RecordDeleted));
+        EXPECT_EQ(atPost->Message(), QStringLiteral("Záznam tabulky OSOBY mezitím změnil nebo smazal jiný uživatel."));
+        t->Cancel();
+    }
+    for (const QByteArray &command : c.after)
+        expectOk(*other, command);
+    EXPECT_EQ(amounts(), c.expected);
+}
+
+const TotalsCase totalsCases[] = {
+    {"AnIncrementOfAnotherFieldIsKept",
+     "Jmeno",
+     "Upraveno",
+     {"add 2 5"},
+     {},
+     false,
+     {"1|Osoba 1|0", "2|Upraveno|5", "3|Osoba 3|0"}},
+    // The post waits for the other program's unit of work, which holds its increment until it commits.
+    {"AnIncrementCommittedWhileThePostWaitsIsKept",
+     "Jmeno",
+     "Upraveno",
+     {"hold 2 5 300"},
+     {},
+     false,
+     {"1|Osoba 1|0", "2|Upraveno|5", "3|Osoba 3|0"}},
+    {"AnIncrementOfTheEditedFieldRefusesThePost",
+     "Castka",
+     "7",
+     {"add 2 5"},
+     {},
+     true,
+     {"1|Osoba 1|0", "2|Osoba 2|5", "3|Osoba 3|0"}},
+    {"AnIncrementHeldWhileTheEditedFieldIsPostedRefusesIt",
+     "Castka",
+     "7",
+     {"hold 2 5 300"},
+     {},
+     true,
+     {"1|Osoba 1|0", "2|Osoba 2|5", "3|Osoba 3|0"}},
+    {"AnIncrementAfterThePostAddsToTheEditedValue",
+     "Castka",
+     "7",
+     {},
+     {"add 2 5"},
+     false,
+     {"1|Osoba 1|0", "2|Osoba 2|12", "3|Osoba 3|0"}},
+    {"AChangeOfAnotherRecordIsNoConflict",
+     "Castka",
+     "7",
+     {"add 3 5"},
+     {},
+     false,
+     {"1|Osoba 1|0", "2|Osoba 2|7", "3|Osoba 3|5"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TotalsBetweenPrograms, testing::ValuesIn(totalsCases),
+                         [](const testing::TestParamInfo<TotalsCase> &info) { return std::string(info.param.name); });
+
+struct DeleteCase
+{
+    const char *name;
+    QList<QByteArray> before; // the other program, after this one has shown record 2
+    int refusedWith;          // the error code of the refusal; 0 when the record is deleted
+    QStringList expected;     // "Kod|Jmeno|Castka" afterwards
+};
+
+void PrintTo(const DeleteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DeleteBetweenPrograms : public BetweenPrograms, public testing::WithParamInterface<DeleteCase>
+{};
+
+TEST_P(DeleteBetweenPrograms, TheRecordIsDeletedOnlyAsItWasRead)
+{
+    const DeleteCase &c = GetParam();
+    std::unique_ptr<ChildProcess> other = otherProgram();
+    expectOk(*other, "connect");
+    expectOk(*other, "open");
+    auto t = makeTable();
+    t->Open();
+    ASSERT_TRUE(t->FindKey({2}));
+    for (const QByteArray &command : c.before)
+        expectOk(*other, command);
+    const auto refused = refusal([&] { t->Delete(); });
+    if (c.refusedWith == 0) {
+        EXPECT_FALSE(refused) << refused->what();
+    } else {
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->HasCode(c.refusedWith)) << refused->what();
+    }
+    EXPECT_EQ(amounts(), c.expected);
+}
+
+const DeleteCase deleteCases[] = {
+    {"AnUnchangedRecordIsDeleted", {}, 0, {"1|Osoba 1|0", "3|Osoba 3|0"}},
+    {"ARecordAnotherUserEditsIsNotDeleted",
+     {"edit 2"},
+     DbErrorCode::RecordLocked,
+     {"1|Osoba 1|0", "2|Osoba 2|0", "3|Osoba 3|0"}},
+    {"ARecordWhoseTotalMovedSinceItWasReadIsNotDeleted",
+     {"add 2 5"},
+     DbErrorCode::RecordDeleted,
+     {"1|Osoba 1|0", "2|Osoba 2|5", "3|Osoba 3|0"}},
+    {"ARecordChangedSinceItWasReadIsNotDeleted",
+     {"change 2 Kolín"},
+     DbErrorCode::RecordDeleted,
+     {"1|Osoba 1|0", "2|Osoba 2|0", "3|Osoba 3|0"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteBetweenPrograms, testing::ValuesIn(deleteCases),
+                         [](const testing::TestParamInfo<DeleteCase> &info) { return std::string(info.param.name); });
 
 TEST_F(BetweenPrograms, EditShowsTheValuesAnotherProgramPosted)
 {

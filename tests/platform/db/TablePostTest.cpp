@@ -156,11 +156,19 @@ TEST_F(TablePost, StatementsOfAPost)
         t.FieldByName(QStringLiteral("Poradi"))->SetAsInteger(poradi);
     };
     {
-        // A server prepares a statement once per connection: here, not in a counted post.
+        // A server prepares a statement once per connection: here, not in a counted post. An edit writes
+        // the fields it changed, each set of them a statement of its own: the edits below change the
+        // text alone, the order alone, or both.
         auto t = doklady(QString());
         append(*t, 6999, 6999);
         t->Post();
         edit(*t, 6999);
+        t->Post();
+        edit(*t, 6998);
+        t->Post();
+        t->Edit();
+        t->FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("nový"));
+        t->FieldByName(QStringLiteral("Poradi"))->SetAsInteger(6997);
         t->Post();
     }
     const Case cases[] = {
