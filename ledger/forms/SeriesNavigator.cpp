@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 
 #include "app/dataforms/QFAbsDbNvg.h"
+#include "data/DataModG.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/MarkedKeyTexts.h"
@@ -37,6 +38,19 @@ void PrepareNavigRady(TfmAbsDbNvg &form, TdmL &dm)
     series.SetTableName(dm.taDoklRady->TableName());
 }
 
+namespace {
+
+// A company change gives the ledger the database of another company: the navigator's table, which a
+// window keeps open across the change, reads the series of the company open now.
+void followOpenCompany(TfmAbsDbNvg &form)
+{
+    auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (dm && dm->taDoklRady->Database() && form.NavigatorTable()->Database() != dm->taDoklRady->Database())
+        PrepareNavigRady(form, *dm);
+}
+
+} // namespace
+
 QString NavigRadaOf(const TfmAbsDbNvg &form, const QTreeWidgetItem *node)
 {
     const auto *aux = node ? dynamic_cast<const TAuxRada *>(form.twNavig->NodeObject(node)) : nullptr;
@@ -50,6 +64,7 @@ void FillNavigRadyForAgenda(TfmAbsDbNvg &form, const QString &agenda)
 
 void FillNavigRadyForAgendas(TfmAbsDbNvg &form, const QStringList &agendas)
 {
+    followOpenCompany(form);
     TObjectTree &tree = *form.twNavig;
     form.setProperty(kFilling, true);
     std::unique_ptr<TTable> clone;
@@ -90,6 +105,7 @@ void FillNavigRadyForAgendas(TfmAbsDbNvg &form, const QStringList &agendas)
 bool CanChangeNavigRada(TfmAbsDbNvg &form, QTreeWidgetItem *newNode, TDataSource *masterSource2,
                         const QString &masterFields2)
 {
+    followOpenCompany(form);
     TTable &series = *form.NavigatorTable();
     if (!series.Active())
         series.Open();

@@ -113,11 +113,6 @@ TfmCDenik::TfmCDenik(TdmC &dm, QWidget *parent)
 
 TfmCDenik::~TfmCDenik()
 {
-    // The journal outlives the window: it must not keep following the window's series navigator.
-    if (m_dm.taDenik->MasterSource() == NavigatorSource()) {
-        m_dm.taDenik->SetMasterSource(nullptr);
-        m_dm.taDenik->SetMasterFields(QString());
-    }
     if (!m_dm.taDenik->Active())
         return;
     TDenikTableRules &rules = m_dm.Denik();
