@@ -4,12 +4,17 @@
 
 #include "app/dataforms/QFAbsDbNvg.h"
 #include "data/DataModG.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/MarkedKeyTexts.h"
 #include "lib/datasets/TableFiles.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/RecordKeys.h"
 #include "platform/db/TDataSource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +55,38 @@ void followOpenCompany(TfmAbsDbNvg &form)
 }
 
 } // namespace
+
+namespace {
+
+const QString kSelectedRada = QStringLiteral("SelectedRada");
+const QString kSelectedRadaFirma = QStringLiteral("SelectedRadaFirma");
+
+QString openFirmaFolder()
+{
+    return IsFirmaOpen() ? CurrentFirma()->Adresar : QString();
+}
+
+} // namespace
+
+void SaveNavigRada(const TfmAbsDbNvg &form, TExIniFile &ini, const QString &section)
+{
+    QTreeWidgetItem *node = form.twNavig->currentItem();
+    if (!node)
+        return;
+    ini.WriteInteger(section, kSelectedRada, int(form.twNavig->AllNodes().indexOf(node)));
+    ini.WriteString(section, kSelectedRadaFirma, openFirmaFolder());
+}
+
+void LoadNavigRada(TfmAbsDbNvg &form, const TExIniFile &ini, const QString &section)
+{
+    const QList<QTreeWidgetItem *> nodes = form.twNavig->AllNodes();
+    if (nodes.isEmpty())
+        return;
+    const QString firma = ini.ReadString(section, kSelectedRadaFirma, QString());
+    const bool thisFirma = firma.isEmpty() || firma == openFirmaFolder();
+    const int index = thisFirma ? std::clamp(ini.ReadInteger(section, kSelectedRada, 1), 0, int(nodes.size()) - 1) : 0;
+    form.twNavig->setCurrentItem(nodes.at(index));
+}
 
 QString NavigRadaOf(const TfmAbsDbNvg &form, const QTreeWidgetItem *node)
 {
