@@ -27,6 +27,14 @@ bool IsAgendaRegistered(const QString &className)
     return Openers().Contains(className);
 }
 
+QStringList RegisteredAgendas()
+{
+    QStringList names;
+    for (const auto &[name, opener] : Openers().Entries())
+        names << name;
+    return names;
+}
+
 bool OpenAgenda(const QString &className)
 {
     const std::optional<TAgendaOpener> opener = Openers().Find(className);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -12,5 +13,7 @@ using TAgendaOpener = std::function<void()>;
 void RegisterAgenda(const QString &className, TAgendaOpener opener);
 void UnregisterAgenda(const QString &className);
 bool IsAgendaRegistered(const QString &className);
+// The class names of every registered agenda, in order.
+QStringList RegisteredAgendas();
 // Opens (or brings forward) the agenda window of the class; false when no module registered it.
 bool OpenAgenda(const QString &className);

@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +49,9 @@ const QString ToolbarSection = QStringLiteral("Toolbars");
 TAction *NewMenuAction(QWidget *owner, const TMainMenuItem &def)
 {
     auto *action = new TAction(owner, Utf8Text(def.Caption), QKeySequence(Utf8Text(def.ShortCut)));
+    // The program's keys work while its window is active, also when no control has the focus (as after
+    // the last window or a dialog closed).
+    action->SetShortCutContext(Qt::WindowShortcut);
     action->SetEnabled(IsMenuItemAvailable(def));
     action->SetVisible(!def.Hidden);
     return action;
@@ -344,17 +348,21 @@ void TfmMain::SetStatusText(const QString &text)
 
 void TfmMain::NotifyFirmaChanged()
 {
+    // A window may close itself, or another one, on hearing of the change.
     const QList<TfmAbs *> forms = ScreenForms();
-    for (TfmAbs *form : forms)
-        if (!form->IsDestroying())
+    const QList<QPointer<TfmAbs>> alive(forms.begin(), forms.end());
+    for (const QPointer<TfmAbs> &form : alive)
+        if (form && !form->IsDestroying())
             form->OnFirmaChanged();
 }
 
 void TfmMain::NotifyFirmaSettingsChanged()
 {
+    // A window may close itself, or another one, on hearing of the change.
     const QList<TfmAbs *> forms = ScreenForms();
-    for (TfmAbs *form : forms)
-        if (!form->IsDestroying())
+    const QList<QPointer<TfmAbs>> alive(forms.begin(), forms.end());
+    for (const QPointer<TfmAbs> &form : alive)
+        if (form && !form->IsDestroying())
             form->OnFirmaSettingsChanged();
 }
 

@@ -61,7 +61,21 @@ TfmAbsDbNvg::TfmAbsDbNvg(QWidget *parent)
     twNavig->installEventFilter(this);
 }
 
-TfmAbsDbNvg::~TfmAbsDbNvg() = default;
+// The agenda's tables outlive the window: none of them may go on following the window's navigator.
+TfmAbsDbNvg::~TfmAbsDbNvg()
+{
+    for (TDataSource *source : DataSources()) {
+        auto *table = source ? dynamic_cast<TTable *>(source->DataSet()) : nullptr;
+        if (!table || table->MasterSource() != m_source.get())
+            continue;
+        try {
+            table->SetMasterSource(nullptr);
+            table->SetMasterFields(QString());
+        } catch (const std::exception &e) {
+            qWarning("TfmAbsDbNvg <%s>: %s", qPrintable(objectName()), e.what());
+        }
+    }
+}
 
 // Before the window is laid out the splitter has no sizes of its own yet: the width asked for stands.
 int TfmAbsDbNvg::NavigatorWidth() const

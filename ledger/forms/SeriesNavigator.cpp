@@ -3,12 +3,18 @@
 #include "ledger/DataModL.h"
 
 #include "app/dataforms/QFAbsDbNvg.h"
+#include "data/DataModG.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/MarkedKeyTexts.h"
 #include "lib/datasets/TableFiles.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/RecordKeys.h"
 #include "platform/db/TDataSource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +43,51 @@ void PrepareNavigRady(TfmAbsDbNvg &form, TdmL &dm)
     series.SetTableName(dm.taDoklRady->TableName());
 }
 
+namespace {
+
+// A company change gives the ledger the database of another company: the navigator's table, which a
+// window keeps open across the change, reads the series of the company open now.
+void followOpenCompany(TfmAbsDbNvg &form)
+{
+    auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (dm && dm->taDoklRady->Database() && form.NavigatorTable()->Database() != dm->taDoklRady->Database())
+        PrepareNavigRady(form, *dm);
+}
+
+} // namespace
+
+namespace {
+
+const QString kSelectedRada = QStringLiteral("SelectedRada");
+const QString kSelectedRadaFirma = QStringLiteral("SelectedRadaFirma");
+
+QString openFirmaFolder()
+{
+    return IsFirmaOpen() ? CurrentFirma()->Adresar : QString();
+}
+
+} // namespace
+
+void SaveNavigRada(const TfmAbsDbNvg &form, TExIniFile &ini, const QString &section)
+{
+    QTreeWidgetItem *node = form.twNavig->currentItem();
+    if (!node)
+        return;
+    ini.WriteInteger(section, kSelectedRada, int(form.twNavig->AllNodes().indexOf(node)));
+    ini.WriteString(section, kSelectedRadaFirma, openFirmaFolder());
+}
+
+void LoadNavigRada(TfmAbsDbNvg &form, const TExIniFile &ini, const QString &section)
+{
+    const QList<QTreeWidgetItem *> nodes = form.twNavig->AllNodes();
+    if (nodes.isEmpty())
+        return;
+    const QString firma = ini.ReadString(section, kSelectedRadaFirma, QString());
+    const bool thisFirma = firma.isEmpty() || firma == openFirmaFolder();
+    const int index = thisFirma ? std::clamp(ini.ReadInteger(section, kSelectedRada, 1), 0, int(nodes.size()) - 1) : 0;
+    form.twNavig->setCurrentItem(nodes.at(index));
+}
+
 QString NavigRadaOf(const TfmAbsDbNvg &form, const QTreeWidgetItem *node)
 {
     const auto *aux = node ? dynamic_cast<const TAuxRada *>(form.twNavig->NodeObject(node)) : nullptr;
@@ -50,6 +101,7 @@ void FillNavigRadyForAgenda(TfmAbsDbNvg &form, const QString &agenda)
 
 void FillNavigRadyForAgendas(TfmAbsDbNvg &form, const QStringList &agendas)
 {
+    followOpenCompany(form);
     TObjectTree &tree = *form.twNavig;
     form.setProperty(kFilling, true);
     std::unique_ptr<TTable> clone;
@@ -90,6 +142,7 @@ void FillNavigRadyForAgendas(TfmAbsDbNvg &form, const QStringList &agendas)
 bool CanChangeNavigRada(TfmAbsDbNvg &form, QTreeWidgetItem *newNode, TDataSource *masterSource2,
                         const QString &masterFields2)
 {
+    followOpenCompany(form);
     TTable &series = *form.NavigatorTable();
     if (!series.Active())
         series.Open();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TDataSource;
+class TExIniFile;
 class TFTable;
 class TTable;
 class TfmAbsDbNvg;
@@ -40,5 +41,9 @@ bool CanChangeNavigRada(TfmAbsDbNvg &form, QTreeWidgetItem *newNode, TDataSource
 void BindNavigRady(TfmAbsDbNvg &form, TDataSource *masterSource2 = nullptr, const QString &masterFields2 = {});
 // Relinks the table to a master (none: unlinks it), keeping its marked and current records.
 void SetTableMaster(TFTable &table, TDataSource *masterSource, const QString &masterFields);
+// The series node a window remembers in its section (its place in the tree) and the company it was
+// chosen in: in another company that place holds another series, so the window shows every series.
+void SaveNavigRada(const TfmAbsDbNvg &form, TExIniFile &ini, const QString &section);
+void LoadNavigRada(TfmAbsDbNvg &form, const TExIniFile &ini, const QString &section);
 // The series code of a node; empty for the root.
 QString NavigRadaOf(const TfmAbsDbNvg &form, const QTreeWidgetItem *node);

@@ -113,11 +113,6 @@ TfmCDenik::TfmCDenik(TdmC &dm, QWidget *parent)
 
 TfmCDenik::~TfmCDenik()
 {
-    // The journal outlives the window: it must not keep following the window's series navigator.
-    if (m_dm.taDenik->MasterSource() == NavigatorSource()) {
-        m_dm.taDenik->SetMasterSource(nullptr);
-        m_dm.taDenik->SetMasterFields(QString());
-    }
     if (!m_dm.taDenik->Active())
         return;
     TDenikTableRules &rules = m_dm.Denik();
@@ -166,10 +161,7 @@ void TfmCDenik::LoadFromIni(TExIniFile &ini)
     m_datum = datum.isValid() ? datum : QDate::currentDate();
     SetNavigatorWidth(ini.ReadInteger(GetIniSection(), QStringLiteral("SplitbarPos"), NavigatorWidth()));
     SetDefaultDetailHeight(ini.ReadInteger(GetIniSection(), QStringLiteral("DefBoxHeight"), DefaultDetailHeight()));
-    const QList<QTreeWidgetItem *> nodes = twNavig->AllNodes();
-    if (!nodes.isEmpty())
-        twNavig->setCurrentItem(nodes.at(
-            std::clamp(ini.ReadInteger(GetIniSection(), QStringLiteral("SelectedRada"), 1), 0, int(nodes.size()) - 1)));
+    LoadNavigRada(*this, ini, GetIniSection());
 }
 
 void TfmCDenik::SaveToIni(TExIniFile &ini)
@@ -177,8 +169,7 @@ void TfmCDenik::SaveToIni(TExIniFile &ini)
     TfmAbsDbNvg::SaveToIni(ini);
     if (m_datum.isValid())
         ini.WriteString(GetIniSection(), QStringLiteral("Datum"), m_datum.toString(QStringLiteral("dd.MM.yyyy")));
-    if (QTreeWidgetItem *node = twNavig->currentItem())
-        ini.WriteInteger(GetIniSection(), QStringLiteral("SelectedRada"), int(twNavig->AllNodes().indexOf(node)));
+    SaveNavigRada(*this, ini, GetIniSection());
     ini.WriteInteger(GetIniSection(), QStringLiteral("SplitbarPos"), NavigatorWidth());
     ini.WriteInteger(GetIniSection(), QStringLiteral("DefBoxHeight"), DefaultDetailHeight());
 }

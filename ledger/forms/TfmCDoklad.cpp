@@ -633,12 +633,7 @@ void TfmCDoklad::LoadFromIni(TExIniFile &ini)
     const QDate datum =
         QDate::fromString(ini.ReadString(GetIniSection(), QStringLiteral("Datum"), QString()), kDateFormat);
     m_rememberedDate = datum.isValid() ? datum : QDate::currentDate();
-    const QList<QTreeWidgetItem *> nodes = twNavig->AllNodes();
-    if (!nodes.isEmpty()) {
-        const int index =
-            std::clamp(ini.ReadInteger(GetIniSection(), QStringLiteral("SelectedRada"), 1), 0, int(nodes.size()) - 1);
-        twNavig->setCurrentItem(nodes.at(index));
-    }
+    LoadNavigRada(*this, ini, GetIniSection());
 }
 
 void TfmCDoklad::SaveToIni(TExIniFile &ini)
@@ -646,8 +641,7 @@ void TfmCDoklad::SaveToIni(TExIniFile &ini)
     TfmAbsDbNvg::SaveToIni(ini);
     if (m_rememberedDate.isValid())
         ini.WriteString(GetIniSection(), QStringLiteral("Datum"), m_rememberedDate.toString(kDateFormat));
-    if (QTreeWidgetItem *node = twNavig->currentItem())
-        ini.WriteInteger(GetIniSection(), QStringLiteral("SelectedRada"), int(twNavig->AllNodes().indexOf(node)));
+    SaveNavigRada(*this, ini, GetIniSection());
 }
 
 void TfmCDoklad::OnFirmaChanged()

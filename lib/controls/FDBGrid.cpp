@@ -456,10 +456,15 @@ void TFDBGrid::DetachCheckBox()
 
 // --- the cell editor
 
+// A cell is edited after a key of the grid began the work (F2, Insert, Space, Delete, Ctrl+N): typing
+// over a record the user only looks at would change it unawares.
 bool TFDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     TField *field = DataModel()->ColumnField(index.column());
     if (m_readOnly || ColumnReadOnly(index.column()) || (field && field->DataType() == ftBoolean))
+        return false;
+    const TDataSet *ds = DataSet();
+    if (trigger == AnyKeyPressed && !(ds && (ds->State() == dsEdit || ds->State() == dsInsert)))
         return false;
     if (!TDBGrid::edit(index, trigger, event))
         return false;
@@ -469,6 +474,10 @@ bool TFDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
         m_editor->installEventFilter(this); // after the delegate's filter, so it sees the keys first
     }
     return true;
+}
+
+void TFDBGrid::keyboardSearch(const QString &)
+{
 }
 
 void TFDBGrid::closeCellEditor(bool commit)

@@ -101,6 +101,8 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void scrollContentsBy(int dx, int dy) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    // Typed letters neither edit a browsed record nor jump to a row: the grid's keys do (F3 searches).
+    void keyboardSearch(const QString &search) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

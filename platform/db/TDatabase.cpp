@@ -1,5 +1,7 @@
 #include "platform/db/TDatabase.h"
 
+#include "platform/db/DatabaseLink.h"
+
 #include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
@@ -372,6 +374,10 @@ QString TDatabase::ProgramUserName()
 
 TDatabase::~TDatabase()
 {
+    // The datasets that outlive this database close while it still works, and keep no pointer to it.
+    const std::set<TDatabaseLink *> links = m_links;
+    for (TDatabaseLink *link : links)
+        link->lost();
     programUser().databases.erase(this);
     m_engine->snapshot.reset();
     m_lockManagers.clear();

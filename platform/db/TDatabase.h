@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class DbStatement;
 class TLockManager;
+class TDatabaseLink;
 struct TDatabaseEngine;
 
 // A stored column as the engine declares it.
@@ -202,6 +204,8 @@ public:
     TLockManager *LockManager(const QString &folder);
 
 private:
+    friend class TDatabaseLink;
+    std::set<TDatabaseLink *> m_links; // of the tables and queries that work on this database
     friend struct TDatabaseEngine; // the engine's side of the layer (EngineAccess.h)
     friend std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql);
 

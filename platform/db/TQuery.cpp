@@ -70,8 +70,22 @@ TBookmark bookmarkOf(int row)
 } // namespace
 
 TQuery::TQuery(TDatabase *database)
-    : m_database(database)
-{}
+    : m_database([this] { closeForGoneDatabase(); })
+{
+    m_database = database;
+}
+
+// A query of a window outlives the database of a company that is closed: it closes with it.
+void TQuery::closeForGoneDatabase()
+{
+    try {
+        Close();
+    } catch (const std::exception &e) {
+        qWarning("TQuery: %s", e.what());
+    }
+    m_statement.reset();
+    m_prepared = false;
+}
 
 TQuery::~TQuery()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DatabaseLink.h"
 #include "platform/db/TDataSet.h"
 
 #include <QStringList>
@@ -42,12 +43,13 @@ protected:
     void InternalFilterChanged() override;
 
 private:
+    void closeForGoneDatabase();
     void run(bool keepRows);
     void describeColumns(DbStatement &st);
     void applyFilter();
     std::vector<int> bindSlots(DbStatement &st) const;
 
-    TDatabase *m_database = nullptr;
+    TDatabaseLink m_database;
     QString m_sql;
     QStringList m_paramNames;
     std::vector<QVariant> m_params; // of m_paramNames, in their order

@@ -91,9 +91,21 @@ struct TTable::Keyset
 };
 
 TTable::TTable(TDatabase *database)
-    : m_database(database)
+    : m_database([this] { closeForGoneDatabase(); })
     , m_masterLink(std::make_unique<MasterLink>(*this))
-{}
+{
+    m_database = database;
+}
+
+// A table of a window outlives the database of a company that is closed: it closes with it.
+void TTable::closeForGoneDatabase()
+{
+    try {
+        Close();
+    } catch (const std::exception &e) {
+        qWarning("TTable <%s>: %s", qPrintable(m_tableName), e.what());
+    }
+}
 
 TTable::~TTable()
 {
@@ -786,7 +798,7 @@ void TTable::completeIndex()
 
 bool TTable::masterActive() const
 {
-    return m_masterSource && !m_masterFields.isEmpty() && m_masterLink->Active();
+    return MasterSource() && !m_masterFields.isEmpty() && m_masterLink->Active();
 }
 
 // Puts the filter into the SQL of the pages where its SQL form is exact; true when it is there.
@@ -1809,15 +1821,20 @@ void TTable::SetRange(const QVariantList &startValues, const QVariantList &endVa
 
 // --- master and detail
 
+// The link alone knows the master: a source that dies leaves its links, and so this table, without one.
+TDataSource *TTable::MasterSource() const
+{
+    return m_masterLink ? m_masterLink->DataSource() : nullptr;
+}
+
 void TTable::SetMasterSource(TDataSource *source)
 {
-    if (source == m_masterSource)
+    if (source == MasterSource())
         return;
     if (source && source->DataSet() == this)
         throw EDatabaseError(QStringLiteral("Zdroj dat nesmí odkazovat na vlastní tabulku"));
     if (Active())
         CheckBrowseMode();
-    m_masterSource = source;
     m_masterLink->SetDataSource(source); // the link reports the change when it becomes (in)active
     masterChanged();
 }
@@ -2096,7 +2113,7 @@ void TTable::BatchAppend(TDataSet &source)
 void TTable::CloneCursor(TTable &source)
 {
     Close();
-    m_database = source.m_database;
+    m_database = source.Database();
     m_databaseName = source.m_databaseName;
     m_tableName = source.m_tableName;
     m_indexName = source.m_indexName;

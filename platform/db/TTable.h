@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DatabaseLink.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TFieldDefs.h"
 
@@ -64,7 +65,8 @@ public:
     void SetRange(const QVariantList &startValues, const QVariantList &endValues);
 
     // --- master and detail
-    TDataSource *MasterSource() const { return m_masterSource; }
+    // The master's data source; none once that source is gone.
+    TDataSource *MasterSource() const;
     void SetMasterSource(TDataSource *source);
     const QString &MasterFields() const { return m_masterFields; }
     void SetMasterFields(const QString &fields);
@@ -130,6 +132,7 @@ private:
     class MasterLink;
 
     void checkInactive() const;
+    void closeForGoneDatabase();
     void readFieldDefs();
     void prepareStatements();
     void prepareWrites();
@@ -197,7 +200,7 @@ private:
     void applyColumns(const QList<TColumnInfo> &columns);
     void applyIndexes(const QList<TIndexInfo> &indexes);
 
-    TDatabase *m_database = nullptr;
+    TDatabaseLink m_database;
     QString m_databaseName;
     QString m_tableName;
     QString m_schema;
@@ -217,7 +220,6 @@ private:
     KeyBuffer *m_activeKey = nullptr;
     bool m_rangeActive = false;
 
-    TDataSource *m_masterSource = nullptr;
     QString m_masterFields;
     std::unique_ptr<MasterLink> m_masterLink;
 

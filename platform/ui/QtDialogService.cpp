@@ -1,5 +1,7 @@
 #include "platform/ui/QtDialogService.h"
 
+#include "platform/ui/ActiveWindowGuard.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -21,23 +23,27 @@ QString StartPath(const FileDialogRequest &request)
 
 QString QtDialogService::OpenFileName(const FileDialogRequest &request)
 {
+    const TActiveWindowGuard activeWindow;
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.Caption, StartPath(request),
                                         request.Filter);
 }
 
 QString QtDialogService::SaveFileName(const FileDialogRequest &request)
 {
+    const TActiveWindowGuard activeWindow;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.Caption, StartPath(request),
                                         request.Filter);
 }
 
 QString QtDialogService::FolderName(const QString &caption, const QString &directory)
 {
+    const TActiveWindowGuard activeWindow;
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, directory);
 }
 
 std::optional<QColor> QtDialogService::ChooseColor(const QColor &initial)
 {
+    const TActiveWindowGuard activeWindow;
     const QColor color = QColorDialog::getColor(initial, QApplication::activeWindow());
     if (!color.isValid())
         return std::nullopt;
@@ -46,6 +52,7 @@ std::optional<QColor> QtDialogService::ChooseColor(const QColor &initial)
 
 std::optional<QFont> QtDialogService::ChooseFont(const QFont &initial)
 {
+    const TActiveWindowGuard activeWindow;
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, QApplication::activeWindow());
     if (!ok)
@@ -55,6 +62,7 @@ std::optional<QFont> QtDialogService::ChooseFont(const QFont &initial)
 
 bool QtDialogService::PrinterSetup(QPrinter &printer)
 {
+    const TActiveWindowGuard activeWindow;
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/QtMessageService.h"
 
+#include "platform/ui/ActiveWindowGuard.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,21 +60,11 @@ QMessageBox::Icon IconOf(int flags)
     }
 }
 
-QWidget *MainWindowOf(QWidget *active)
-{
-    if (active)
-        return active->window();
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
 int QtMessageService::Show(const MessageRequest &request)
 {
+    const TActiveWindowGuard activeWindow;
     QWidget *parent = QApplication::activeWindow();
     QMessageBox box(IconOf(request.Flags), request.Caption, request.Text, QMessageBox::NoButton, parent);
     box.setWindowModality(Qt::ApplicationModal);
@@ -102,10 +94,5 @@ int QtMessageService::Show(const MessageRequest &request)
             if (id == IDCANCEL)
                 result = id;
 
-    if (request.Kind == MessageKind::Question)
-        if (QWidget *main = MainWindowOf(parent)) {
-            main->raise();
-            main->activateWindow();
-        }
     return result;
 }

@@ -8,7 +8,7 @@ TAction::TAction(QWidget *owner, const QString &caption, const QKeySequence &sho
     , m_owner(owner)
 {
     // The shortcut works wherever the focus is inside the owner (the form), also inside an MDI child.
-    setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    setShortcutContext(m_context);
     owner->addAction(this);
     connect(this, &QAction::triggered, this, [this] { Execute(); });
     SetShortCut(shortCut);
@@ -36,6 +36,14 @@ void TAction::SetShortCut(const QKeySequence &shortCut)
     SyncHiddenShortCut();
 }
 
+void TAction::SetShortCutContext(Qt::ShortcutContext context)
+{
+    m_context = context;
+    setShortcutContext(context);
+    if (m_hiddenShortCut)
+        m_hiddenShortCut->setContext(context);
+}
+
 void TAction::SetEnabled(bool enabled)
 {
     if (enabled == m_enabled)
@@ -60,7 +68,7 @@ void TAction::SyncHiddenShortCut()
     const bool needed = !m_visible && !shortcut().isEmpty();
     if (needed && !m_hiddenShortCut) {
         m_hiddenShortCut = new QShortcut(m_owner);
-        m_hiddenShortCut->setContext(Qt::WidgetWithChildrenShortcut);
+        m_hiddenShortCut->setContext(m_context);
         connect(m_hiddenShortCut, &QShortcut::activated, this, [this] { Execute(); });
     }
     if (m_hiddenShortCut) {

@@ -26,6 +26,9 @@ public:
     void SetCaption(const QString &caption) { setText(caption); }
     QKeySequence ShortCut() const { return shortcut(); }
     void SetShortCut(const QKeySequence &shortCut);
+    // Where the shortcut works: inside the owner while the focus is there (the default), or in the
+    // owner's whole window while it is active, also when no control of it has the focus.
+    void SetShortCutContext(Qt::ShortcutContext context);
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     bool Visible() const { return m_visible; }
@@ -40,4 +43,5 @@ private:
     bool m_enabled = true;
     bool m_visible = true;
     QShortcut *m_hiddenShortCut = nullptr;
+    Qt::ShortcutContext m_context = Qt::WidgetWithChildrenShortcut;
 };

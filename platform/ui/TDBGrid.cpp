@@ -48,11 +48,6 @@ TDBGrid::TDBGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { m_columnBeforeReset = currentIndex().isValid() ? currentIndex().column() : m_columnBeforeReset; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followDataSet(m_model->CurrentRow()); });
-    // The view moves its current row along with inserted and removed rows; the dataset must not follow.
-    for (auto changing : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
-        connect(m_model, changing, this, [this] { m_rowsChanging = true; });
-    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, changed, this, [this] { m_rowsChanging = false; });
 }
 
 TField *TDBGrid::SelectedField() const
@@ -78,7 +73,10 @@ void TDBGrid::followDataSet(int row)
 void TDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous); // an open cell editor writes its value first
-    if (m_following || m_rowsChanging || !current.isValid() || (previous.isValid() && current.row() == previous.row()))
+    // The view moves its current row along with inserted and removed rows (the selection hears of them
+    // before anyone else does); the dataset must not follow.
+    if (m_following || m_model->RowsChanging() || !current.isValid() ||
+        (previous.isValid() && current.row() == previous.row()))
         return;
     moveDataSet(current.row(), previous.isValid() ? previous.row() : m_model->CurrentRow());
 }

@@ -34,6 +34,5 @@ private:
     TDataSetModel *m_model;
     TGridColumns *m_columns;
     bool m_following = false;
-    bool m_rowsChanging = false;
     int m_columnBeforeReset = 0;
 };

@@ -114,6 +114,23 @@ void TDataSetModel::resetAll()
 
 void TDataSetModel::syncRows()
 {
+    // A view that hears of the changing rows may move the dataset, which tells the model again: the
+    // rows are brought up to date once the change under way has ended.
+    if (m_rowsChanging) {
+        m_syncAgain = true;
+        return;
+    }
+    do {
+        m_syncAgain = false;
+        syncRowsOnce();
+    } while (m_syncAgain);
+    // Told also when the row stayed: inserted rows may have pushed a view's current row.
+    m_currentRow = CurrentRow();
+    Q_EMIT currentRowChanged(m_currentRow);
+}
+
+void TDataSetModel::syncRowsOnce()
+{
     TDataSet *ds = DataSet();
     m_cache.clear();
     int insertRow = -1;
@@ -127,6 +144,7 @@ void TDataSetModel::syncRows()
     }
     m_expectAppend = false;
     const int rows = (ds ? ds->RecordCount() : 0) + (insertRow >= 0 ? 1 : 0);
+    m_rowsChanging = true;
     if (insertRow >= 0 && m_insertRow < 0 && rows == m_rows + 1) {
         beginInsertRows({}, insertRow, insertRow);
         m_insertRow = insertRow;
@@ -150,11 +168,9 @@ void TDataSetModel::syncRows()
     } else {
         m_insertRow = insertRow;
     }
+    m_rowsChanging = false;
     if (m_rows > 0 && !m_columns.isEmpty())
         Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1));
-    // Told also when the row stayed: inserted rows may have pushed a view's current row.
-    m_currentRow = CurrentRow();
-    Q_EMIT currentRowChanged(m_currentRow);
 }
 
 void TDataSetModel::refreshRow(int row)

@@ -36,6 +36,8 @@ public:
     int PositionOfRow(int row) const;
     // The next insertion is an append: its row goes to the end.
     void ExpectAppend() { m_expectAppend = true; }
+    // Rows are being inserted or removed: a view's current row moves with them, not the dataset.
+    bool RowsChanging() const { return m_rowsChanging; }
     // Records read from the cursor since the model was made.
     qint64 RecordsRead() const { return m_recordsRead; }
 
@@ -56,6 +58,7 @@ private:
     void rebuildColumns();
     void resetAll();
     void syncRows();
+    void syncRowsOnce();
     void refreshRow(int row);
     const QVariantList *recordAt(int position) const;
     bool isCurrentPosition(int position) const;
@@ -69,6 +72,8 @@ private:
     int m_insertRow = -1;
     int m_currentRow = -1;
     bool m_expectAppend = false;
+    bool m_rowsChanging = false;
+    bool m_syncAgain = false; // the dataset changed again while the rows were changing
     mutable QHash<int, QVariantList> m_cache; // position → record; emptied whenever the data change
     mutable qint64 m_recordsRead = 0;
 };

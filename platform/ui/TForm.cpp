@@ -1,5 +1,7 @@
 #include "platform/ui/TForm.h"
 
+#include "platform/ui/ActiveWindowGuard.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,6 +86,7 @@ TModalResult TForm::ShowModal()
         throw std::logic_error("TForm::ShowModal: the form is already shown");
     m_modalResult = mrNone;
     m_freeAfterModal = false;
+    const TActiveWindowGuard activeWindow;
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     m_modalLoop = &loop;

@@ -529,3 +529,21 @@ TEST_F(MainMenuTest, ViewItemsFollowTheActiveDatabaseWindow)
     EXPECT_EQ(Item("tbbNPohledSeznam")->toolTip(), QStringLiteral("Zobrazit tabulku přes celé okno (F11)"));
     EXPECT_TRUE(Item("tbbVzory")->Enabled());
 }
+
+// A closed window or dialog leaves no control with the focus; the menu's keys still work while the main
+// window is active.
+TEST_F(MainMenuTest, KeysWorkWhileNoControlHasTheFocus)
+{
+    OpenFirma("P");
+    int opened = 0;
+    Agenda("TfmCPokladna", [&] { ++opened; });
+    main->UpdateAllMenus();
+    ASSERT_TRUE(Item("miLPokladna")->Enabled());
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(main.get(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+}

@@ -12,6 +12,8 @@
 #include "ledger/posting/PostingEngine.h"
 #include "ledger/posting/PostingSettings.h"
 
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/ExIniFile.h"
@@ -27,6 +29,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -491,3 +494,50 @@ TEST_F(JournalForm, AKindChosenFromItsListGoesOnToTheText)
         EXPECT_EQ(form->focusWidget(), form->findChild<QWidget *>(QString::fromLatin1(row.focused)));
     }
 }
+
+namespace {
+
+// The series node is remembered with the company it was chosen in: the same place of another company's
+// tree is another series, so there the journal shows the lines of every series.
+struct RememberedSeriesCase
+{
+    const char *name;
+    const char *firma; // the company folder remembered with the node; empty: none (older settings)
+    bool sameFirma;    // the remembered folder is the open company's
+    int node;          // selected after loading
+};
+
+void PrintTo(const RememberedSeriesCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class JournalRememberedSeries : public JournalForm, public testing::WithParamInterface<RememberedSeriesCase>
+{};
+
+TEST_P(JournalRememberedSeries, SelectsTheNodeOnlyInItsCompany)
+{
+    const RememberedSeriesCase &row = GetParam();
+    ASSERT_TRUE(IsFirmaOpen());
+    const QString section = form->GetIniSection();
+    TExIniFile ini(dir.path() + QStringLiteral("/series.ini"));
+    ini.WriteInteger(section, QStringLiteral("SelectedRada"), 1);
+    ini.WriteString(section, QStringLiteral("SelectedRadaFirma"),
+                    row.sameFirma ? CurrentFirma()->Adresar : QString::fromLatin1(row.firma));
+    form->LoadFromIni(ini);
+    EXPECT_EQ(form->twNavig->AllNodes().indexOf(form->twNavig->currentItem()), row.node);
+
+    TExIniFile saved(dir.path() + QStringLiteral("/saved.ini"));
+    form->SaveToIni(saved);
+    EXPECT_EQ(saved.ReadString(section, QStringLiteral("SelectedRadaFirma"), QString()), CurrentFirma()->Adresar);
+}
+
+INSTANTIATE_TEST_SUITE_P(JournalForm, JournalRememberedSeries,
+                         testing::Values(RememberedSeriesCase{"ThisCompany", "", true, 1},
+                                         RememberedSeriesCase{"AnotherCompany", "JINA", false, 0},
+                                         RememberedSeriesCase{"NoCompanyRemembered", "", false, 1}),
+                         [](const testing::TestParamInfo<RememberedSeriesCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

@@ -10,6 +10,7 @@
 
 #include "PolozkyTable.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +156,54 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordKeyCase{"CtrlY_Deletes", Qt::Key_Y, Qt::ControlModifier, dsBrowse, 4},
                     RecordKeyCase{"F2_StartsTheAppendMode", Qt::Key_F2, Qt::NoModifier, dsInsert, 5}),
     [](const testing::TestParamInfo<RecordKeyCase> &info) { return std::string(info.param.name); });
+
+// Letters typed into the grid change a cell only after one of the grid's keys began its edit (or the
+// record is being edited already); over a record that is only browsed they change nothing.
+struct TypingCase
+{
+    const char *name;
+    int startKey;    // pressed before the typing; 0 for none
+    bool editFirst;  // the record is being edited before the typing
+    const char *nazev; // of the current record after the typing and Enter
+    TDataSetState state;
+};
+
+void PrintTo(const TypingCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class GridTyping : public GridTest, public testing::WithParamInterface<TypingCase>
+{};
+
+TEST_P(GridTyping, ChangesACellOnlyWhenItsEditBegan)
+{
+    const TypingCase &c = GetParam();
+    open();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    table->SetRecNo(2);
+    grid->setCurrentIndex(grid->model()->index(1, 1)); // Nazev
+    if (c.editFirst)
+        table->Edit();
+    if (c.startKey)
+        key(c.startKey);
+    for (const char letter : {'2', '1', '1'}) // each to whatever has the focus by then, as typing goes
+        QTest::keyClick(QApplication::focusWidget(), letter);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QString::fromLatin1(c.nazev));
+    EXPECT_EQ(table->State(), c.state);
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT Nazev FROM Polozky WHERE Kod = 2")).toString(),
+              QStringLiteral("P2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GridTyping,
+    testing::Values(TypingCase{"NoKey_LeavesTheBrowsedRecord", 0, false, "P2", dsBrowse},
+                    TypingCase{"Space_ReplacesTheCell", Qt::Key_Space, false, "211", dsEdit},
+                    TypingCase{"Insert_TypesAtTheStart", Qt::Key_Insert, false, "211P2", dsEdit},
+                    TypingCase{"RecordInEdit_ReplacesTheCell", 0, true, "211", dsEdit}),
+    [](const testing::TestParamInfo<TypingCase> &info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, CtrlInsertAppendsAtTheEndAndF2SwitchesTheAppendModeBack)
 {

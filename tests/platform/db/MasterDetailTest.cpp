@@ -311,3 +311,21 @@ TEST_F(MasterDetail, MasterScrollSettlesTheDetailEditFirstAndScrollsItBeforeTheM
         EXPECT_EQ(events, c.expected);
     }
 }
+
+// A window's data source may die before the table that follows it: the table is then left without a
+// master, shows all its records, and follows the next source it is given.
+TEST_F(MasterDetail, ADetailWhoseMasterSourceDiesHasNoMasterAndFollowsTheNextOne)
+{
+    ASSERT_TRUE(master->FindKey({2}));
+    EXPECT_EQ(column(*detail, QStringLiteral("Por")).join(','), QStringLiteral("1,2,3"));
+    source.reset();
+    EXPECT_EQ(detail->MasterSource(), nullptr);
+    EXPECT_EQ(column(*detail, QStringLiteral("Por")).size(), 5);
+
+    auto other = std::make_unique<TDataSource>(master.get());
+    detail->SetMasterSource(other.get());
+    EXPECT_EQ(detail->MasterSource(), other.get());
+    ASSERT_TRUE(master->FindKey({1}));
+    EXPECT_EQ(column(*detail, QStringLiteral("Por")).join(','), QStringLiteral("1,2"));
+    detail->SetMasterSource(nullptr);
+}

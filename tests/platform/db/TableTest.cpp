@@ -537,3 +537,32 @@ TEST_F(Table, MemTableKeepsIndexesAndRoundTripsCsv)
     EXPECT_EQ(copy.FieldByName("Datum")->Value().toDate(), QDate(2024, 3, 1));
     EXPECT_DOUBLE_EQ(copy.FieldByName("Cena")->AsFloat(), 12.5);
 }
+
+// A window's table or query outlives the database of a company that is closed: it is closed with it,
+// knows no database any more, and works on the database it is given next.
+TEST_F(Table, ATableAndAQueryOutliveTheirDatabase)
+{
+    createPeopleWith({{1, "Alena", "", 0}, {2, "Bohuslav", "", 0}});
+    auto table = makeTable();
+    TQuery query(db.get());
+    query.SetSQL(QStringLiteral("SELECT Jmeno FROM OSOBY ORDER BY Kod"));
+    table->Open();
+    query.Open();
+    db.reset();
+    EXPECT_FALSE(table->Active());
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(table->Database(), nullptr);
+    EXPECT_EQ(query.Database(), nullptr);
+    EXPECT_THROW(table->Open(), EDatabaseError);
+
+    db = std::make_unique<TDatabase>(dir.filePath(QStringLiteral("data")));
+    table->SetDatabase(db.get());
+    query.SetDatabase(db.get());
+    table->Open();
+    query.Open();
+    EXPECT_EQ(column(*table, QStringLiteral("Jmeno")).join(','), QStringLiteral("Alena,Bohuslav"));
+    QStringList names;
+    for (query.First(); !query.Eof(); query.Next())
+        names << query.FieldByName(QStringLiteral("Jmeno"))->AsString();
+    EXPECT_EQ(names.join(','), QStringLiteral("Alena,Bohuslav"));
+}

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <ostream>
+
 namespace {
 
 class GridTest : public PeopleTable
@@ -203,5 +205,58 @@ TEST_F(DemoForm, RefusedPostKeepsTheRecordInEditing)
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_EQ(table->RecordCount(), 50);
 }
+
+// A record inserted in the middle of the list and cancelled with Esc: the grid shows every record again and
+// stands where the insert began, whatever was typed into the new row's cell first.
+struct CancelledInsertCase
+{
+    const char *name;
+    const char *typed; // into the new row's cell, whose editor Esc closes first; nothing when empty
+};
+
+void PrintTo(const CancelledInsertCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CancelledInsert : public DemoForm, public testing::WithParamInterface<CancelledInsertCase>
+{};
+
+TEST_P(CancelledInsert, LeavesEveryRowAndTheRecordWhereTheInsertBegan)
+{
+    const CancelledInsertCase &row = GetParam();
+    table->MoveBy(3);
+    ASSERT_EQ(grid->currentIndex().row(), 3);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(table->State(), dsInsert);
+    ASSERT_EQ(grid->DataModel()->rowCount(), 51);
+    if (*row.typed) {
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid);
+        TypeText(editor, QString::fromUtf8(row.typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        ASSERT_EQ(table->State(), dsInsert);
+    }
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(table->RecordCount(), 50);
+    EXPECT_EQ(grid->DataModel()->rowCount(), 50);
+    EXPECT_EQ(table->FieldByName(QStringLiteral("Jmeno"))->AsString(), QStringLiteral("Osoba 4"));
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    QStringList names;
+    for (int r = 0; r < grid->DataModel()->rowCount(); ++r)
+        names << grid->DataModel()->index(r, 1).data().toString();
+    EXPECT_EQ(names.first(), QStringLiteral("Osoba 1"));
+    EXPECT_EQ(names.last(), QStringLiteral("Osoba 50"));
+    EXPECT_EQ(names.removeDuplicates(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoForm, CancelledInsert,
+                         testing::Values(CancelledInsertCase{"NothingTyped", ""},
+                                         CancelledInsertCase{"TextTypedAndItsEditorEscaped", "abc"}),
+                         [](const testing::TestParamInfo<CancelledInsertCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
