@@ -436,6 +436,8 @@ TEST_F(Pokladna, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
              f("ZpusobUctovani").SetAsString(QStringLiteral("P")); // saved now, posted later
          },
          "Celková částka je menší než DPH. Zkontrolujte.", true},
+        // a voucher without an amount is told of as every payment line is; "Ignorovat" saves it
+        {"a voucher without an amount", [this] { f("CastkaVlastni").Clear(); }, "Nulová častka.", true},
     };
     for (const SaveCheckRow &row : rows) {
         SCOPED_TRACE(row.name);
