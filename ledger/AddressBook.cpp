@@ -1,5 +1,7 @@
 #include "ledger/AddressBook.h"
 
+#include "ledger/WhereUsed.h"
+
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/FieldRoutines.h"
@@ -234,7 +236,7 @@ void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
     };
     t.BeforeDelete = [&dm, state](TDataSet &) {
         CurrentUser().RequireFull(kEntityAdresar);
-        if (unsavedMenyBanky(dm))
+        if (unsavedMenyBanky(dm) || IsFirmaUsed(dm, FieldText(*dm.taAdresy, "Firma")))
             Abort();
         deletePartnerDetails(dm, *state);
     };
