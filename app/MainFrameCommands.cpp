@@ -38,18 +38,28 @@ void PrintBasicReport(TfmMain &main, const TMainMenuItem &)
         active->PrintBasicReport();
 }
 
-// Maintenance and backup wait until no window holds a record being edited; the idle data windows close.
-// A user without the right loses no window for nothing: the right is asked first.
-void GuardedAgenda(TfmMain &main, const TMainMenuItem &item, int entityId, const QString &refusal)
+// The question before a run that closes the open windows: what runs is named in the genitive.
+QString closeFormsQuestion(const QString &run)
 {
-    if (MayUseFunction(entityId) && main.CheckNoUnsavedRecords(refusal))
+    return QStringLiteral("Před spuštěním %1 je potřeba ukončit všechny formuláře. Ukončit všechny otevřené "
+                          "formuláře?")
+        .arg(run);
+}
+
+// Maintenance and backup wait until no window holds a record being edited; the idle data windows close
+// once the user agreed. A user without the right loses no window for nothing: the right is asked first.
+void GuardedAgenda(TfmMain &main, const TMainMenuItem &item, int entityId, const QString &run,
+                   const QString &refusal)
+{
+    if (MayUseFunction(entityId) && main.AskToCloseDataForms(closeFormsQuestion(run)) &&
+        main.CheckNoUnsavedRecords(refusal))
         OpenAgenda(Utf8Text(item.Agenda));
 }
 
 // A restore replaces the data under every window, so none of them may stay open.
 void Restore(TfmMain &main, const TMainMenuItem &item)
 {
-    if (!MayUseFunction(ObnovaDatEntity))
+    if (!MayUseFunction(ObnovaDatEntity) || !main.AskToCloseDataForms(closeFormsQuestion(QStringLiteral("obnovy dat"))))
         return;
     main.CloseDbForms();
     if (main.CountChildren("TfmAbsMdiData") > 0 || main.CountChildren("TfmPreview") > 0) {
@@ -159,15 +169,18 @@ const struct
     {"miKKalkulacka", Calculator},
     {"miYUdrzbaDat",
      [](TfmMain &main, const TMainMenuItem &item) {
-         GuardedAgenda(main, item, UdrzbaDatEntity, QStringLiteral("Údržbu dat nelze spustit."));
+         GuardedAgenda(main, item, UdrzbaDatEntity, QStringLiteral("údržby dat"),
+                       QStringLiteral("Údržbu dat nelze spustit."));
      }},
     {"miYZalohovaniDat",
      [](TfmMain &main, const TMainMenuItem &item) {
-         GuardedAgenda(main, item, ZalohovaniDatEntity, QStringLiteral("Zálohování dat nelze spustit."));
+         GuardedAgenda(main, item, ZalohovaniDatEntity, QStringLiteral("zálohování dat"),
+                       QStringLiteral("Zálohování dat nelze spustit."));
      }},
     {"tbbZalohovaniDat",
      [](TfmMain &main, const TMainMenuItem &item) {
-         GuardedAgenda(main, item, ZalohovaniDatEntity, QStringLiteral("Zálohování dat nelze spustit."));
+         GuardedAgenda(main, item, ZalohovaniDatEntity, QStringLiteral("zálohování dat"),
+                       QStringLiteral("Zálohování dat nelze spustit."));
      }},
     {"miYObnovaDat", Restore},
     {"miXZakladniVelikost", DefaultSize},

@@ -96,6 +96,9 @@ public:
     bool CloseIdleDataForms();
     // CloseIdleDataForms; when a record is still being edited, tells the user with text and answers false.
     bool CheckNoUnsavedRecords(const QString &text);
+    // Before a run that closes the data windows: with one open (the clients list aside) the user is asked
+    // the question first; true when none is open or the user agreed.
+    bool AskToCloseDataForms(const QString &question) const;
     // The top-level or child window of the class, or nullptr.
     TForm *FindForm(const char *className) const;
 

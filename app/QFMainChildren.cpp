@@ -6,6 +6,7 @@
 #include "app/AgendaRegistry.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/ui/EventPump.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>
@@ -170,6 +171,14 @@ bool TfmMain::CheckNoUnsavedRecords(const QString &text)
         return true;
     ShowInfoMsg(QString(), text + QStringLiteral("\nUložte nejprve všechny rozpracované záznamy."));
     return false;
+}
+
+bool TfmMain::AskToCloseDataForms(const QString &question) const
+{
+    const QList<TForm *> forms = ChildrenOfClass("TfmAbsMdiData");
+    if (std::none_of(forms.begin(), forms.end(), [](const TForm *form) { return !form->inherits("TfmGPoplatnici"); }))
+        return true;
+    return ShowQuestionMsg(QString(), question, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 void TfmMain::OpenFirmyManager()

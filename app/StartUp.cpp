@@ -496,8 +496,9 @@ void shutDown()
 int RunProgram(const QString &programDir, const QStringList &arguments, bool isSoleInstance, const TStartUpHooks &hooks)
 {
     ProgramObjects objects(programDir, arguments);
+    // Only the name: a display name would be appended by the window system to every window's title,
+    // the main window's "Tovrel 2006, firma" included. Message boxes without a caption take the name.
     QApplication::setApplicationName(title());
-    QApplication::setApplicationDisplayName(title());
     if (!checkColorDepth())
         return 1;
     PrgParam().LoadCfg();

@@ -1,5 +1,7 @@
 #include "ledger/AddressBook.h"
 
+#include "ledger/WhereUsed.h"
+
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/FieldRoutines.h"
@@ -234,7 +236,7 @@ void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
     };
     t.BeforeDelete = [&dm, state](TDataSet &) {
         CurrentUser().RequireFull(kEntityAdresar);
-        if (unsavedMenyBanky(dm))
+        if (unsavedMenyBanky(dm) || IsFirmaUsed(dm, FieldText(*dm.taAdresy, "Firma")))
             Abort();
         deletePartnerDetails(dm, *state);
     };
@@ -352,12 +354,20 @@ bool CheckAdresyErrors(TdmL &dm, TCheckList &errors, TField *field)
     return errors.size() > before;
 }
 
+QString IcoWarning(const QString &ico)
+{
+    if (ico.isEmpty() || IsValidICO(ico))
+        return {};
+    return QStringLiteral("Chybné IČO. Není splněna kontrola na modulo 11. Prověřte jej.");
+}
+
 bool CheckAdresyWarnings(TdmL &dm, TCheckList &warnings, TField *field)
 {
     const auto before = warnings.size();
     TField &ico = FieldOf(*dm.taAdresy, "ICO");
-    if (CoversField(field, "ICO") && !ico.AsString().isEmpty() && !IsValidICO(ico.AsString()))
-        warnings << TCheckEntry{QStringLiteral("Chybné IČO. Není splněna kontrola na modulo 11. Prověřte jej."), &ico};
+    if (CoversField(field, "ICO"))
+        if (const QString warning = IcoWarning(ico.AsString()); !warning.isEmpty())
+            warnings << TCheckEntry{warning, &ico};
     checkAccount(*dm.taAdresy, warnings, field);
     return warnings.size() > before;
 }

@@ -23,6 +23,9 @@ QString FormatPsc6(const QString &psc);
 
 // Each adds its findings on the current partner (with a field only those of that field) and answers
 // true when it added one.
+// The warning on an identification number that fails its modulo-11 check; empty for a valid or an
+// empty one. The address book and the company's own data give the same.
+QString IcoWarning(const QString &ico);
 bool CheckAdresyErrors(TdmL &dm, TCheckList &errors, TField *field);
 bool CheckAdresyWarnings(TdmL &dm, TCheckList &warnings, TField *field);
 bool CheckAdresy(TdmL &dm, TCheckList &errors, TCheckList &warnings, TField *field);

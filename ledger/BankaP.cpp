@@ -19,6 +19,7 @@
 #include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
+#include "ledger/posting/JournalAmounts.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/Cascade.h"
@@ -102,8 +103,8 @@ TItemUhrada BankaPUhrada(TDatabase &db, const TBankaPUhradaLine &line)
     TItemUhrada u{line.PZRada, line.PZCislo, 0, 0, line.Datum};
     if (line.PZRada.isEmpty() && line.PZCislo.isEmpty())
         return u;
-    TSqlStatement row(db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    row.bindAll({BlankAsNull(line.PZRada), BlankAsNull(line.PZCislo)});
+    TSqlStatement row(db, PZDirectionSql());
+    row.bindAll(PZDirectionParams(line.PZRada, line.PZCislo));
     if (row.step()) {
         const TBankaPUhradaCastky c = BankaPUhradaCastky(
             row.column(0).toString(), row.column(1).toString(), line.SmerPlatby, seriesMena(db, line.DoklRada),

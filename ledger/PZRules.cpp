@@ -248,8 +248,14 @@ void TPZRules::dokladChanged()
 void TPZRules::convertCelkem()
 {
     const QString mena = str("Mena");
-    if (mena == m_dm.dmL().taFirma->FieldByName(QStringLiteral("Mena"))->AsString())
+    if (mena.isEmpty() || mena == m_dm.dmL().taFirma->FieldByName(QStringLiteral("Mena"))->AsString()) {
+        // In the own currency the two totals are one amount, whichever of them was typed.
+        TField *celkem = m_dm.taPZ->FieldByName(QStringLiteral("Celkem"));
+        TField *vlastni = m_dm.taPZ->FieldByName(QStringLiteral("CelkemVlastni"));
+        if (vlastni->Value() != celkem->Value())
+            vlastni->SetValue(celkem->Value());
         return;
+    }
     double vlastni = 0;
     QString msg;
     if (ConvertToVlastniMena(m_dm.dmL(), mena, int(num("KurzMn")), num("Kurz"), num("Celkem"), vlastni, msg))

@@ -15,6 +15,7 @@
 #include "ledger/SummaryDocument.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
+#include "ledger/posting/JournalAmounts.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/company/CompanyObjects.h"
@@ -100,9 +101,7 @@ TPokladnaUhradaZnamenko PokladnaUhradaZnamenko(TDatabase &db, const QString &dok
 {
     if (doklSRada.isEmpty() && doklSCislo.isEmpty())
         return {};
-    const auto row =
-        selectRow(db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"),
-                  {BlankAsNull(doklSRada), BlankAsNull(doklSCislo)});
+    const auto row = selectRow(db, PZDirectionSql(), PZDirectionParams(doklSRada, doklSCislo));
     if (!row)
         return {};
     const auto own = [&](const QString &m) { return m.isEmpty() ? vlastniMena : m; };

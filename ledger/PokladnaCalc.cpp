@@ -6,6 +6,7 @@
 #include "ledger/FieldValues.h"
 #include "ledger/Pokladna.h"
 #include "ledger/codelists/CalcFields.h"
+#include "ledger/posting/JournalAmounts.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/CodeNames.h"
@@ -84,10 +85,9 @@ void calcCommon(const TCalc &c, const QString &mena, const QString &smer, bool i
     const TField &uskut = c.f("DatumUskutDPH");
     c.f("CaDatumUskutDPH").SetValue(uskut.IsNull() ? c.f("DatumDPH").Value() : uskut.Value());
 
-    // The signs the paid record's work row gives: in its direction or against it, in its currency or not.
-    TSqlStatement st(*c.dm().dbS(),
-                     QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    st.bindAll({BlankAsNull(c.s("DoklSRada")), BlankAsNull(c.s("DoklSCislo"))});
+    // The signs the paid record's direction gives: in its direction or against it, in its currency or not.
+    TSqlStatement st(*c.dm().dbS(), PZDirectionSql());
+    st.bindAll(PZDirectionParams(c.s("DoklSRada"), c.s("DoklSCislo")));
     double b = 0, m = 0;
     if (st.step()) {
         b = st.column(0).toString() == smer ? 1 : -1;

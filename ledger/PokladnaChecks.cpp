@@ -166,6 +166,11 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
         c.add(QStringLiteral("Nezadaná částka v cizí měně. U dokladové řady s cizí měnou zadejte částku v cizí měně (v "
                              "záložce Měna)."),
               "Castka");
+    // As every other payment line and the journal: a voucher being typed without an amount is told of.
+    // A summary voucher takes its amount from its items.
+    const bool souhrnny = c.f("SlozenyDokl")->AsBoolean() || c.s("ZpusobUctovani") == u"S";
+    if (c.record() && c.changing() && !souhrnny && c.n("CastkaVlastni") == 0)
+        c.add(QStringLiteral("Nulová častka."), "CastkaVlastni");
     return c.added();
 }
 

@@ -57,6 +57,11 @@ QStringList UcetUseSlots()
             QStringLiteral("CollectUcetUseM")};
 }
 
+QStringList FirmaUseSlots()
+{
+    return {QStringLiteral("CollectFirmaUseC")};
+}
+
 QString CollectUse(const QStringList &slots, const QString &code)
 {
     QStringList all;
@@ -91,6 +96,13 @@ bool IsSloupecUsed(TdmL &dm, const QString &sloupec)
     return guard(SloupecUseSlots(), sloupec,
                  QStringLiteral("Označení sloupce nelze změnit ani smazat. Sloupec (%1) je použitý v agendě %2."),
                  dm.TextSloupce);
+}
+
+bool IsFirmaUsed(TdmL &, const QString &firma)
+{
+    return !firma.isEmpty() && guard(FirmaUseSlots(), firma,
+                                     QStringLiteral("Firmu nelze smazat. Firma (%1) je použita v agendě %2."),
+                                     QStringLiteral("Adresář"));
 }
 
 bool IsUcetUsed(TdmL &, const QString &ucet)

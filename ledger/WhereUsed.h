@@ -18,6 +18,7 @@ QStringList RadaUseSlots();
 QStringList DruhUseSlots();
 QStringList SloupecUseSlots();
 QStringList UcetUseSlots();
+QStringList FirmaUseSlots();
 
 // The names of the agendas that use the code, joined by " ,"; throws naming the first slot no module filled.
 QString CollectUse(const QStringList &slots, const QString &code);
@@ -25,3 +26,5 @@ bool IsRadaUsed(TdmL &dm, const QString &rada);
 bool IsDruhUsed(TdmL &dm, const QString &druh);
 bool IsSloupecUsed(TdmL &dm, const QString &sloupec);
 bool IsUcetUsed(TdmL &dm, const QString &ucet);
+// A partner that documents name is not deleted: they would point at nobody.
+bool IsFirmaUsed(TdmL &dm, const QString &firma);

@@ -163,6 +163,20 @@ bool CollectUcetUseC(TdmC &dm, const QString &ucet, QStringList &list)
                    ucet, list);
 }
 
+bool CollectFirmaUseC(TdmC &dm, const QString &firma, QStringList &list)
+{
+    TdmL &l = dm.dmL();
+    const QStringList firmy{QStringLiteral("Firma")};
+    return collect(databaseOf(dm),
+                   {place(dm.taPokladna, firmy, l.TextPokladna), place(dm.taPokladnaSD, firmy, l.TextPokladna),
+                    place(dm.taBankaP, firmy, QStringLiteral("Bankovní výpisy")), place(dm.taPZ, firmy, l.TextPZ),
+                    place(dm.taIntDokl, firmy, QStringLiteral("Interní doklady")),
+                    place(dm.taIntDoklSD, firmy, QStringLiteral("Interní doklady")),
+                    place(dm.taPrevPrikP, firmy, QStringLiteral("Příkazy k úhradě")),
+                    place(dm.taDenik, firmy, l.TextDenik)},
+                   firma, list);
+}
+
 bool CollectDruhUseL(TdmL &dm, const QString &druh, QStringList &list)
 {
     return collect(databaseOf(dm),
@@ -256,6 +270,7 @@ void RegisterWhereUsedCollectors(std::function<TdmC &()> module)
     RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseC"), onC(CollectDruhUseC));
     RegisterWhereUsedLookup(QStringLiteral("CollectSloupecUseC"), onC(CollectSloupecUseC));
     RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseC"), onC(CollectUcetUseC));
+    RegisterWhereUsedLookup(QStringLiteral("CollectFirmaUseC"), onC(CollectFirmaUseC));
     RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseL"), onL(CollectDruhUseL));
     RegisterWhereUsedLookup(QStringLiteral("CollectSloupecUseL"), onL(CollectSloupecUseL));
     RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseL"), onL(CollectUcetUseL));
@@ -268,7 +283,7 @@ void RegisterWhereUsedCollectors(std::function<TdmC &()> module)
 
 void UnregisterWhereUsedCollectors()
 {
-    for (const QStringList &slots : {RadaUseSlots(), DruhUseSlots(), SloupecUseSlots(), UcetUseSlots()})
+    for (const QStringList &slots : {RadaUseSlots(), DruhUseSlots(), SloupecUseSlots(), UcetUseSlots(), FirmaUseSlots()})
         for (const QString &slot : slots)
             UnregisterWhereUsedLookup(slot);
 }

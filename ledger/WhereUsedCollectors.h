@@ -16,6 +16,7 @@ bool CollectRadaUseC(TdmC &dm, const QString &rada, QStringList &list);
 bool CollectDruhUseC(TdmC &dm, const QString &druh, QStringList &list);
 bool CollectSloupecUseC(TdmC &dm, const QString &sloupec, QStringList &list);
 bool CollectUcetUseC(TdmC &dm, const QString &ucet, QStringList &list);
+bool CollectFirmaUseC(TdmC &dm, const QString &firma, QStringList &list);
 
 // The company settings and the ledger lists.
 bool CollectDruhUseL(TdmL &dm, const QString &druh, QStringList &list);

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -263,7 +264,8 @@ QWidget *TfmFirmaPruvA::CreatePagePrevzit()
     feDatumOtevKnih = named(new TFEdit(page), "feDatumOtevKnih");
     feDatumOtevKnih->SetEditValueType(evtDate);
     feDatumOtevKnih->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
-    feDatumOtevKnih->setText(QStringLiteral("1.1.2006"));
+    // Books are mostly opened at the start of the running year.
+    feDatumOtevKnih->setText(QStringLiteral("1.1.%1").arg(QDate::currentDate().year()));
     laDatumOtevKnih->setBuddy(feDatumOtevKnih);
     column->addWidget(laDatumOtevKnih);
     column->addWidget(feDatumOtevKnih);

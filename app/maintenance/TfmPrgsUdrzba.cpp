@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -102,6 +104,11 @@ TfmPrgsUdrzba::TfmPrgsUdrzba(QWidget *parent)
     rePrubeh->setObjectName(QStringLiteral("rePrubeh"));
     rePrubeh->setReadOnly(true);
     rePrubeh->setLineWrapMode(QTextEdit::NoWrap);
+    // The protocol's settings stand in columns padded with spaces: only a fixed-pitch font keeps them.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFixedPitch(true);
+    fixed.setStyleHint(QFont::TypeWriter);
+    rePrubeh->document()->setDefaultFont(fixed);
     PageControl1->addTab(lbObsah, QStringLiteral("O&bsah"));
     PageControl1->addTab(rePrubeh, QStringLiteral("&Protokol"));
     PageControl1->setCurrentWidget(rePrubeh);

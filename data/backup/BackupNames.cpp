@@ -89,7 +89,7 @@ QString BackupCommentHeader(const QString &titleWithVersion, const QString &user
     const QLocale locale;
     const QString when = locale.toString(created.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(created.time(), QLocale::LongFormat);
-    return QStringLiteral("Záloha programu %1\r\nVytvořena%2 %3, na počítači %4 s přihlášeným uživatelem Windows %5."
+    return QStringLiteral("Záloha programu %1\r\nVytvořena%2 %3, na počítači %4 s přihlášeným uživatelem systému %5."
                           "\r\nObsahuje:")
         .arg(titleWithVersion, userPart, when, computer, systemUser);
 }

@@ -45,7 +45,44 @@ QList<QWidget *> TEditorRows::Row(const QString &caption,
     if (!controls.isEmpty())
         label->setBuddy(controls.first());
     m_layout->addWidget(label, m_row, 0);
-    m_layout->addWidget(row, m_row, 1);
+    m_layout->addWidget(row, m_row, 1, 1, -1);
+    ++m_row;
+    return controls;
+}
+
+void TEditorRows::Headings(const QStringList &captions)
+{
+    int column = 1;
+    for (const QString &caption : captions) {
+        auto *label = new TFLabel(m_group);
+        label->SetCaption(caption);
+        label->setAlignment(Qt::AlignCenter);
+        m_layout->addWidget(label, m_row, column++);
+    }
+    ++m_row;
+}
+
+QList<QWidget *> TEditorRows::Cells(const QString &caption,
+                                    std::initializer_list<std::pair<const char *, const char *>> fields)
+{
+    QList<QWidget *> controls;
+    int column = 1;
+    for (const auto &[name, fieldName] : fields) {
+        const QString field = QString::fromLatin1(fieldName);
+        if (!m_source->DataSet()->FindField(field))
+            continue;
+        auto *edit = new TFDBEdit(m_group);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->SetDataSource(m_source);
+        edit->SetDataField(field);
+        m_layout->addWidget(edit, m_row, column++);
+        controls << edit;
+    }
+    auto *label = new TFLabel(m_group);
+    label->SetCaption(caption);
+    if (!controls.isEmpty())
+        label->setBuddy(controls.first());
+    m_layout->addWidget(label, m_row, 0);
     ++m_row;
     return controls;
 }
@@ -57,7 +94,7 @@ TFDBCheckBox *TEditorRows::Check(const char *name, const QString &caption, const
     box->setText(caption);
     box->SetDataSource(m_source);
     box->SetDataField(QString::fromLatin1(field));
-    m_layout->addWidget(box, m_row++, 1);
+    m_layout->addWidget(box, m_row++, 1, 1, -1);
     return box;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <utility>
@@ -22,6 +23,12 @@ public:
     // Edits (object name, field) of the fields the data set has, in a row behind the caption; the
     // caption's mnemonic focuses the first of them.
     QList<QWidget *> Row(const QString &caption, std::initializer_list<std::pair<const char *, const char *>> fields);
+    // Captions of the columns of the cell rows below them, from the first column of edits on.
+    void Headings(const QStringList &captions);
+    // Edits in a row behind the caption, each in its own column, so that the edits of several such rows
+    // stand under one another and under their headings.
+    QList<QWidget *> Cells(const QString &caption,
+                           std::initializer_list<std::pair<const char *, const char *>> fields);
     TFDBCheckBox *Check(const char *name, const QString &caption, const char *field);
     // A widget across both columns.
     void Add(QWidget *widget);

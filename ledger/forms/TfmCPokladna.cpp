@@ -170,9 +170,13 @@ void TfmCPokladna::buildHeaderEditor()
     TEditorRows vat(dph, source);
     vat.Row(QStringLiteral("Datum"), {{"fedDatumDPH", "DatumDPH"}});
     vat.Row(QStringLiteral("T&yp"), {{"fedTypDPH", "TypDPH"}, {"dbtNazTDPH", "CaNazevTypuDPH"}});
-    vat.Row(QStringLiteral("%"), {{"fedZaklDPHz", "ZaklDPHz"}, {"fedSazbaDPHz", "ESazbaDPHz"}, {"fedDPHz", "DPHz"}});
-    vat.Row(QStringLiteral("%"), {{"fedZaklDPHs", "ZaklDPHs"}, {"fedSazbaDPHs", "ESazbaDPHs"}, {"fedDPHs", "DPHs"}});
-    vat.Row(QStringLiteral("Bez daně"), {{"fedBezDane", "BezDane"}});
+    // The bases, rates and VAT stand in captioned columns, a row for each rate.
+    vat.Headings({QStringLiteral("Základ"), QStringLiteral("Sazba %"), QStringLiteral("DPH")});
+    vat.Cells(QStringLiteral("Základní"),
+              {{"fedZaklDPHz", "ZaklDPHz"}, {"fedSazbaDPHz", "ESazbaDPHz"}, {"fedDPHz", "DPHz"}});
+    vat.Cells(QStringLiteral("Snížená"),
+              {{"fedZaklDPHs", "ZaklDPHs"}, {"fedSazbaDPHs", "ESazbaDPHs"}, {"fedDPHs", "DPHs"}});
+    vat.Cells(QStringLiteral("Bez daně"), {{"fedBezDane", "BezDane"}});
     vat.Check("FDBCheckBox1", QStringLiteral("Zahrnout do zprac."), "ZpracovatDPH");
     vat.Check("cbZalohaUct", QStringLiteral("Záloha"), "ZalohaUct");
     m_paDPH = dph;
@@ -291,9 +295,10 @@ void TfmCPokladna::buildItemEditor()
     TEditorRows vat(dph, source);
     vat.Row(QStringLiteral("Datum"), {{"fedDatumDPHPolozka", "DatumDPH"}});
     vat.Row(QStringLiteral("T&yp"), {{"fedTypDPHPolozka", "TypDPH"}});
-    vat.Row(QStringLiteral("%"), {{"fedZaklDPHzPolozka", "ZaklDPHz"}, {"fedDPHzPolozka", "DPHz"}});
-    vat.Row(QStringLiteral("%"), {{"fedZaklDPHsPolozka", "ZaklDPHs"}, {"fedDPHsPolozka", "DPHs"}});
-    vat.Row(QStringLiteral("Bez daně"), {{"fedBezDanePolozka", "BezDane"}});
+    vat.Headings({QStringLiteral("Základ"), QStringLiteral("DPH")});
+    vat.Cells(QStringLiteral("Základní"), {{"fedZaklDPHzPolozka", "ZaklDPHz"}, {"fedDPHzPolozka", "DPHz"}});
+    vat.Cells(QStringLiteral("Snížená"), {{"fedZaklDPHsPolozka", "ZaklDPHs"}, {"fedDPHsPolozka", "DPHs"}});
+    vat.Cells(QStringLiteral("Bez daně"), {{"fedBezDanePolozka", "BezDane"}});
     vat.Check("cbZpracovatDPHPolozka", QStringLiteral("Zahrnout do zprac."), "ZpracovatDPH");
     vat.Check("cbZalohaUctPol", QStringLiteral("Záloha"), "ZalohaUct");
     m_paDPHPolozka = dph;

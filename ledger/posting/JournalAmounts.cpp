@@ -1,6 +1,20 @@
 #include "ledger/posting/JournalAmounts.h"
 
+#include "ledger/FieldValues.h"
 #include "ledger/posting/PostingSettings.h"
+
+QString PZDirectionSql()
+{
+    return QStringLiteral("SELECT SmerPlatby, Mena, 0 AS Zdroj FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ? "
+                          "UNION ALL SELECT SmerPlatby, Mena, 1 AS Zdroj FROM CPZ WHERE DoklSRada = ? AND "
+                          "DoklSCislo = ? ORDER BY 3");
+}
+
+QVariantList PZDirectionParams(const QString &rada, const QString &cislo)
+{
+    const QVariant r = BlankAsNull(rada), c = BlankAsNull(cislo);
+    return {r, c, r, c};
+}
 
 namespace DenikRules {
 double PS(const TDenikLine &line, const TPostingSettings &s)

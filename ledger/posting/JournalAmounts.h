@@ -2,6 +2,8 @@
 
 #include "ledger/posting/DenikLine.h"
 
+#include <QVariantList>
+
 #include <functional>
 #include <optional>
 
@@ -14,6 +16,12 @@ struct TPZDirection
     QString Mena;
 };
 using TPZDirectionLookup = std::function<std::optional<TPZDirection>(const QString &rada, const QString &cislo)>;
+
+// The statement that reads a paid record's direction and currency (SmerPlatby, Mena): its work row
+// (CPZZ), or the record itself (CPZ) where it was written without one; the first row answers. Its
+// parameters come from PZDirectionParams.
+QString PZDirectionSql();
+QVariantList PZDirectionParams(const QString &rada, const QString &cislo);
 
 // The computed amounts of a journal line. Without a lookup, or with skipUhrady, the line pays nothing.
 TDenikAmounts CalcDenikAmounts(const TDenikLine &line, const TPostingSettings &settings,

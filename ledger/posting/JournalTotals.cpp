@@ -32,10 +32,8 @@ TSqlStatement &TJournalTotals::statement(const QString &sql)
 
 std::optional<TPZDirection> TJournalTotals::PZDirection(const QString &rada, const QString &cislo)
 {
-    TSqlStatement &st =
-        statement(QStringLiteral("SELECT SmerPlatby, Mena FROM CPZZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    st.bind(1, BlankAsNull(rada));
-    st.bind(2, BlankAsNull(cislo));
+    TSqlStatement &st = statement(PZDirectionSql());
+    st.bindAll(PZDirectionParams(rada, cislo));
     if (!st.step())
         return std::nullopt;
     TPZDirection d{st.column(0).toString(), st.column(1).toString()};

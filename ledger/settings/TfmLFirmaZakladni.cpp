@@ -412,9 +412,23 @@ bool TfmLFirmaZakladni::CheckOznaceni()
     return false;
 }
 
+// An identification number that fails its check is told of as in the address book; the user may keep it.
+bool TfmLFirmaZakladni::CheckIco()
+{
+    const TBoFirma *firma = CurrentFirma();
+    if (!firma || firma->IsDomacnost())
+        return true;
+    const QString warning = IcoWarning(paJUPU.feICO->text().trimmed());
+    if (warning.isEmpty() ||
+        ShowWarningMsg(Caption(), warning + QStringLiteral("\n\nUložit přesto?"), MB_YESNO | MB_DEFBUTTON2) == IDYES)
+        return true;
+    paJUPU.feICO->setFocus();
+    return false;
+}
+
 bool TfmLFirmaZakladni::ValidatePage()
 {
-    return CheckOznaceni();
+    return CheckOznaceni() && CheckIco();
 }
 
 bool TfmLFirmaZakladni::SavePage()

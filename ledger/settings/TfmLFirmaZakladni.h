@@ -62,6 +62,7 @@ public:
     void EmailClick(const Panel &panel);
     void WwwClick(const Panel &panel);
     bool CheckOznaceni();
+    bool CheckIco();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -111,6 +111,8 @@ TFDBGrid::TFDBGrid(QWidget *parent)
         header->viewport()->installEventFilter(this);
     }
     connect(title, &QHeaderView::sectionClicked, this, &TFDBGrid::titleClicked);
+    // A quick second click on a title arrives as a double click: it still takes the order on a step.
+    connect(title, &QHeaderView::sectionDoubleClicked, this, &TFDBGrid::titleClicked);
     connect(title, &QHeaderView::sectionResized, this, [this] { PlaceCheckBox(); });
     setItemDelegate(new TFGridDelegate(*this));
     setTabKeyNavigation(true);
@@ -301,7 +303,8 @@ void TFDBGrid::indicatorPressed(int row, Qt::KeyboardModifiers shift)
 
 bool TFDBGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+        event->type() == QEvent::MouseButtonDblClick) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (watched == horizontalHeader()->viewport()) {
             DetachCheckBox();

@@ -3,7 +3,11 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/InterfaceToMarkedRows.h"
 
+#include "platform/db/TField.h"
+#include "platform/ui/TDataSetModel.h"
+
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 
 TFGridDelegate::TFGridDelegate(TFDBGrid &grid)
@@ -64,5 +68,11 @@ QWidget *TFGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
                                       const QModelIndex &index) const
 {
     m_lastEditor = QStyledItemDelegate::createEditor(parent, option, index);
+    // As the record editor's edits: a text takes no more characters than its field holds, rather than
+    // being cut without a word when it is stored.
+    if (auto *line = qobject_cast<QLineEdit *>(m_lastEditor.data()))
+        if (const TField *field = m_grid.DataModel()->ColumnField(index.column());
+            field && field->DataType() == ftString && field->Size() > 0)
+            line->setMaxLength(field->Size());
     return m_lastEditor;
 }

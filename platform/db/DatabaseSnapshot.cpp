@@ -470,6 +470,8 @@ bool GatherCompanyFile(const QString &companyFolder)
             throw EDatabaseError(problem);
         if (!QFile::rename(building, target))
             throw EDatabaseError(QStringLiteral("Soubor %1 nelze vytvořit.").arg(QDir::toNativeSeparators(target)));
+        // The read-only check leaves the empty log and index of the building file beside it.
+        dropBuilding();
     } catch (...) {
         dropBuilding();
         throw;

@@ -344,6 +344,13 @@ QVariant TFloatField::parseText(const QString &text) const
     const double v = t.toDouble(&ok);
     if (!ok)
         invalidValue(*this, text, QStringLiteral("číslo"));
+    // A number is kept as a double: beyond 2^53 hundredths a typed amount would not stay what was typed
+    // to the haléř, so such a number is refused rather than stored changed.
+    constexpr double largest = 9007199254740991.0 / 100;
+    if (std::abs(v) > largest)
+        throw EDatabaseError(QStringLiteral("'%1' je příliš velké číslo pro pole '%2' (nejvýše %3).")
+                                 .arg(text.trimmed(), DisplayName(), czech().toString(std::floor(largest * 100) / 100,
+                                                                                    'f', 2)));
     return v;
 }
 

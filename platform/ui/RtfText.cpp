@@ -437,7 +437,10 @@ QString RtfEscape(const QString &text)
 QByteArray WriteRtf(const QTextDocument &document)
 {
     const QList<QColor> colors = UsedColors(document);
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}");
+    // A text in a fixed-pitch font (columns padded with spaces) stays in one where it is read.
+    const QString font = document.defaultFont().fixedPitch() ? QStringLiteral("\\fmodern\\fprq1 Courier New")
+                                                             : QStringLiteral("\\fswiss Arial");
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0%1;}}").arg(font);
     if (!colors.isEmpty()) {
         rtf += QStringLiteral("{\\colortbl ;");
         for (const QColor &c : colors)

@@ -230,6 +230,10 @@ TEST_F(MainMenuTest, WhatNoModuleRegisteredIsOfferedDisabledUntilItIs)
             Command(c.Command, [&](const QString &argument) { runs << QStringLiteral("command ") + argument; });
         main->UpdateAllMenus();
         EXPECT_TRUE(item->Enabled());
+        // Maintenance, backup and restore ask before they close the open database window.
+        for (const char *asking : {"miYUdrzbaDat", "miYZalohovaniDat", "tbbZalohovaniDat", "miYObnovaDat"})
+            if (qstrcmp(c.Item, asking) == 0)
+                messages->Answer(IDYES);
         EXPECT_TRUE(item->Execute());
         QStringList expected;
         if (c.Agenda)
@@ -332,13 +336,15 @@ TEST_F(MainMenuTest, MaintenanceAndBackupWaitUntilNoRecordIsBeingEdited)
         const char *Item;
         const char *Agenda;
         const char *Refusal;
+        const char *Run;
     };
     const Case cases[] = {
-        {"miYUdrzbaDat", "TfmUdrzba", "Údržbu dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+        {"miYUdrzbaDat", "TfmUdrzba", "Údržbu dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy.",
+         "údržby dat"},
         {"miYZalohovaniDat", "TfmZalArchivace",
-         "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+         "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy.", "zálohování dat"},
         {"tbbZalohovaniDat", "TfmZalArchivace",
-         "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy."},
+         "Zálohování dat nelze spustit.\nUložte nejprve všechny rozpracované záznamy.", "zálohování dat"},
     };
     OpenFirma("P"); // the backup button needs an open company
     for (const Case &c : cases) {
@@ -350,19 +356,32 @@ TEST_F(MainMenuTest, MaintenanceAndBackupWaitUntilNoRecordIsBeingEdited)
         QPointer<EditingData> editing = main->AddChild(TForm::Create<EditingData>());
         editing->editing = true;
         const std::size_t asked = messages->Asked().size();
+        const QString question = QStringLiteral("Před spuštěním %1 je potřeba ukončit všechny formuláře. Ukončit "
+                                                "všechny otevřené formuláře?")
+                                     .arg(QString::fromUtf8(c.Run));
 
+        messages->Answer(IDNO); // the user keeps the windows: nothing closes, nothing runs
         EXPECT_TRUE(Item(c.Item)->Execute());
-        EXPECT_TRUE(idle.isNull()) << "an idle data window closes first";
-        ASSERT_FALSE(editing.isNull());
+        EXPECT_FALSE(idle.isNull());
         EXPECT_EQ(opened, 0);
         ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Text, question);
+        EXPECT_EQ(messages->Last().Kind, MessageKind::Question);
+
+        messages->Answer(IDYES);
+        EXPECT_TRUE(Item(c.Item)->Execute());
+        EXPECT_TRUE(idle.isNull()) << "an idle data window closes once the user agreed";
+        ASSERT_FALSE(editing.isNull());
+        EXPECT_EQ(opened, 0);
+        ASSERT_EQ(messages->Asked().size(), asked + 3);
         EXPECT_EQ(messages->Last().Text, QString::fromUtf8(c.Refusal));
 
         editing->editing = false;
         editing->Close();
         QApplication::processEvents();
-        EXPECT_TRUE(Item(c.Item)->Execute());
+        EXPECT_TRUE(Item(c.Item)->Execute()) << "with no window open nothing is asked";
         EXPECT_EQ(opened, 1);
+        EXPECT_EQ(messages->Asked().size(), asked + 3);
         UnregisterAgenda(QString::fromLatin1(c.Agenda));
         registeredAgendas.clear();
     }
@@ -376,11 +395,20 @@ TEST_F(MainMenuTest, RestoreClosesTheDatabaseWindowsAndRefusesWhileOtherDataWind
     QPointer<EditingDb> database = main->AddChild(TForm::Create<EditingDb>());
     QPointer<EditingData> data = main->AddChild(TForm::Create<EditingData>());
 
+    messages->Answer(IDNO);
+    EXPECT_TRUE(Item("miYObnovaDat")->Execute());
+    EXPECT_FALSE(database.isNull()) << "the user keeps the windows";
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Před spuštěním obnovy dat je potřeba ukončit všechny formuláře. "
+                                                    "Ukončit všechny otevřené formuláře?"));
+
+    messages->Answer(IDYES);
     EXPECT_TRUE(Item("miYObnovaDat")->Execute());
     EXPECT_TRUE(database.isNull());
     ASSERT_FALSE(data.isNull());
     EXPECT_EQ(opened, 0);
-    ASSERT_EQ(messages->Asked().size(), 1u);
+    ASSERT_EQ(messages->Asked().size(), 3u);
     EXPECT_EQ(messages->Last().Text,
               QStringLiteral("Obnova dat nelze spustit.\nZavřete nejprve všechny náhledy a formuláře a poté spusťte "
                              "obnovu znovu."));

@@ -397,6 +397,20 @@ TEST_F(StartUpTest, StartUpCompanyThatCannotBeOpenedHereStartsWithoutOne)
     }
 }
 
+// The main window's title names the program once: no display name is given that the window system
+// would append to every title (it follows the application's name instead).
+TEST_F(StartUpTest, TheProgramNameIsNotAppendedToWindowTitles)
+{
+    ASSERT_EQ(run([] {
+                  EXPECT_EQ(MainForm()->windowTitle(), QStringLiteral("Tovrel 2006"));
+                  const QString name = QCoreApplication::applicationName();
+                  QCoreApplication::setApplicationName(QStringLiteral("jiný název"));
+                  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("jiný název"));
+                  QCoreApplication::setApplicationName(name);
+              }),
+              0);
+}
+
 TEST_F(StartUpTest, ClosingTheMainWindowEndsTheMessageLoopAndRecordsTheOpenWindows)
 {
     TStartUpHooks hooks;

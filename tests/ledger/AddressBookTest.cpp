@@ -1,6 +1,7 @@
 #include "ListsFixture.h"
 
 #include "ledger/AddressBook.h"
+#include "ledger/WhereUsed.h"
 
 #include "data/PostingRoutines.h"
 
@@ -245,6 +246,8 @@ protected:
     void SetUp() override
     {
         AddressBook::SetUp();
+        // No document names these partners.
+        RegisterWhereUsedLookup(QStringLiteral("CollectFirmaUseC"), [](const QString &, QStringList &) { return false; });
         addPartner(QStringLiteral("B"));
         addPartner(QStringLiteral("A"));
         ASSERT_TRUE(dm->taAdresy->FindKey({QStringLiteral("A")}));
@@ -261,6 +264,11 @@ protected:
             t->ConfirmUsrPost = true;
         }
         dm->taAdresy->ConfirmUsrDelete = false;
+    }
+    void TearDown() override
+    {
+        UnregisterWhereUsedLookup(QStringLiteral("CollectFirmaUseC"));
+        AddressBook::TearDown();
     }
     std::vector<int> counts()
     {

@@ -215,6 +215,9 @@ const TCurrencyRow kCurrencyRows[] = {
     {"ARateUnitOfZeroCountsAsOneForPayments", "EUR", 25, 0, "Uhrazeno", 10, "UhrazVlastni", 250},
     {"ARateUnitOfZeroCountsAsOneForTheTotal", "EUR", 25, 0, "Celkem", 10.01, "CelkemVlastni", 250.25},
     {"TheOwnCurrencyTakesTheTotalAsItIs", "CZK", 1, 1, "CelkemVlastni", 99.5, "Celkem", 99.5},
+    // typed into "Částka", the own-currency total "Částka v Kč" is the same amount
+    {"TheOwnCurrencyTotalFollowsTheTypedAmount", "CZK", 1, 1, "Celkem", 2420, "CelkemVlastni", 2420},
+    {"ASeriesWithoutCurrencyKeepsTheOwnOne", "", 1, 1, "Celkem", 2420, "CelkemVlastni", 2420},
 };
 
 TEST_F(PZRules, ForeignCurrencyAmountsFollowTheRate)

@@ -436,6 +436,8 @@ TEST_F(Pokladna, TheSaveStopsOnErrorsAndGoesOnPastWarnings)
              f("ZpusobUctovani").SetAsString(QStringLiteral("P")); // saved now, posted later
          },
          "Celková částka je menší než DPH. Zkontrolujte.", true},
+        // a voucher without an amount is told of as every payment line is; "Ignorovat" saves it
+        {"a voucher without an amount", [this] { f("CastkaVlastni").Clear(); }, "Nulová častka.", true},
     };
     for (const SaveCheckRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -507,6 +509,47 @@ TEST_F(Pokladna, ThePaidAmountsOfThePaidRecordFollowTheVoucher)
         voucher().Delete();
         EXPECT_DOUBLE_EQ(paid("Uhrazeno"), 0.0);
         EXPECT_DOUBLE_EQ(paid("UhrazVlastni"), 0.0);
+        expectInvariant();
+    }
+}
+
+// A receivable or payable written without its work row (an issued invoice's, written outside the
+// receivables agenda) is paid by its own direction and currency: a receipt settles it.
+TEST_F(Pokladna, ARecordWithoutItsWorkRowIsPaidByItsOwnDirection)
+{
+    const struct
+    {
+        const char *name;
+        const char *smerPZ;
+        double uhrazeno;
+        const char *stav;
+    } rows[] = {
+        {"a receipt settles a receivable", "P", 2420, "U"},
+        {"a receipt against a payable takes the amount back out", "V", -2420, "C"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        db().ExecSQL(QStringLiteral("DELETE FROM CPZ"));
+        db().ExecSQL(QStringLiteral("DELETE FROM CPZZ"));
+        db().ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, SmerPlatby, "
+                                    "Mena, Celkem, CelkemVlastni, Uhrazeno, UhrazVlastni, StavUhrad) VALUES ('FV', "
+                                    "'0001', 'FV0001', 'VF', 'F', ?, 'CZK', 2420, 2420, 0, 0, 'N')"),
+                     {QString::fromLatin1(row.smerPZ)});
+        newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 2420);
+        f("DoklSRada").SetAsString(QStringLiteral("FV"));
+        f("DoklSCislo").SetAsString(QStringLiteral("0001"));
+        voucher().Post();
+        const auto paid = [&](const char *column) {
+            return db().SelectValue(QStringLiteral("SELECT %1 FROM CPZ").arg(QString::fromLatin1(column)));
+        };
+        EXPECT_DOUBLE_EQ(paid("Uhrazeno").toDouble(), row.uhrazeno);
+        EXPECT_DOUBLE_EQ(paid("UhrazVlastni").toDouble(), row.uhrazeno);
+        EXPECT_EQ(paid("StavUhrad").toString(), QString::fromLatin1(row.stav));
+        locate(QStringLiteral("PO"), QStringLiteral("0001"));
+        EXPECT_DOUBLE_EQ(f("CaCastkaVlastniZn").AsFloat(), row.uhrazeno) << "the voucher shows what it pays";
+        voucher().Delete();
+        EXPECT_DOUBLE_EQ(paid("Uhrazeno").toDouble(), 0.0);
+        EXPECT_EQ(paid("StavUhrad").toString(), QStringLiteral("N"));
         expectInvariant();
     }
 }

@@ -96,6 +96,14 @@ TEST_F(WhereUsed, EachPlaceThatHoldsTheCodeIsNamedOnce)
          "INSERT INTO LDOKLADY (Rada, Ucet) VALUES ('R1', 'X1')",
          l(CollectUcetUseL),
          {QStringLiteral("Dokladové řady"), QStringLiteral("Skupiny DPH")}},
+        {"partner of a receivable and of a cash voucher",
+         "INSERT INTO CPZ (DoklSRada, DoklSCislo, Firma) VALUES ('F', '1', 'X1');"
+         "INSERT INTO CPOKL (DoklRada, DoklCislo, Firma) VALUES ('P', '1', 'X1')",
+         c(CollectFirmaUseC),
+         {QStringLiteral("Pokladna"), QStringLiteral("Pohledávky a závazky")}},
+        {"partner of a bank statement line", "INSERT INTO CBANKAP (DoklRada, DoklCislo, Klic, Firma) VALUES ('B', "
+                                             "'1', 1, 'X1')",
+         c(CollectFirmaUseC), {QStringLiteral("Bankovní výpisy")}},
         {"an unused code", "SELECT 1", c(CollectUcetUseC), {}},
     };
     for (const PlaceRow &row : rows) {
@@ -141,8 +149,10 @@ TEST_F(WhereUsed, GuardsRefuseACodeThatDocumentsUse)
          QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (X1) je použitý v agendě Pokladna.")},
         {"column", "INSERT INTO LDRUHY (Druh, Sloupec) VALUES ('D1', 'X1')", IsSloupecUsed,
          QStringLiteral("Označení sloupce nelze změnit ani smazat. Sloupec (X1) je použitý v agendě Druhy účtování.")},
-        {"account", "INSERT INTO CPZ (DoklSRada, DoklSCislo, UcetMD) VALUES ('F', '1', 'X1')", IsUcetUsed,
+        {"account", "INSERT INTO CPZ (DoklSRada, DoklSCislo, UcetMD) VALUES ('F', '2', 'X1')", IsUcetUsed,
          QStringLiteral("Účet nelze změnit ani smazat. Účet (X1) je použitý v agendě Pohledávky a závazky.")},
+        {"partner", "INSERT INTO CPZ (DoklSRada, DoklSCislo, Firma) VALUES ('F', '1', 'X1')", IsFirmaUsed,
+         QStringLiteral("Firmu nelze smazat. Firma (X1) je použita v agendě Pohledávky a závazky.")},
     };
     for (const GuardRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -151,6 +161,29 @@ TEST_F(WhereUsed, GuardsRefuseACodeThatDocumentsUse)
         EXPECT_TRUE(row.guard(*dm, QStringLiteral("X1")));
         EXPECT_EQ(messages->Last().Text, row.message);
     }
+}
+
+// A partner that a receivable and a voucher name stays in the address book after "Smazat záznam?": the
+// documents would point at nobody. An unused partner goes.
+TEST_F(WhereUsed, APartnerThatDocumentsNameIsNotDeleted)
+{
+    TFTable &adresy = *dm->taAdresy;
+    for (const char *firma : {"MLYN", "NIKDO"}) {
+        adresy.Append();
+        adresy.FieldByName(QStringLiteral("Firma"))->SetAsString(QString::fromLatin1(firma));
+        adresy.FieldByName(QStringLiteral("Nazev"))->SetAsString(QString::fromLatin1(firma));
+        PostWithoutConfirm(adresy);
+    }
+    insert(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, Firma) VALUES ('FV', '0001', 'MLYN')"));
+    insert(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Firma) VALUES ('P', '0001', 'MLYN')"));
+    ASSERT_TRUE(adresy.FindKey({QStringLiteral("MLYN")}));
+    EXPECT_THROW(adresy.Delete(), EAbort);
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Firmu nelze smazat. Firma (MLYN) je použita v agendě Pokladna ,Pohledávky a závazky."));
+    EXPECT_TRUE(adresy.FindKey({QStringLiteral("MLYN")}));
+    ASSERT_TRUE(adresy.FindKey({QStringLiteral("NIKDO")}));
+    adresy.Delete();
+    EXPECT_FALSE(adresy.FindKey({QStringLiteral("NIKDO")}));
 }
 
 TEST_F(WhereUsed, AUsedSeriesKeepsItsCodeAgendaAndTypeAndStays)

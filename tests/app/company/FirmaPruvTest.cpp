@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -239,7 +240,7 @@ TEST_F(FirmaPruvTest, PagesAndButtonsFollowTheChoices)
          true,
          [](TfmFirmaPruvA &w) {
              EXPECT_FALSE(w.feDatumOtevKnih->isHidden());
-             EXPECT_EQ(w.feDatumOtevKnih->text(), QStringLiteral("1.1.2006"));
+             EXPECT_EQ(w.feDatumOtevKnih->text(), QStringLiteral("1.1.%1").arg(QDate::currentDate().year()));
          }},
         {"page 2: double entry without a date",
          [&](TfmFirmaPruvA &w) {

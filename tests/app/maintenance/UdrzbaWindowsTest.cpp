@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -212,6 +213,30 @@ TEST_F(UdrzbaWindows, TheProtocolOfACleanRunIsKeptAsRtf)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("{\\rtf1"));
     EXPECT_TRUE(window->btUlozit->isEnabled());
+}
+
+// The settings at the protocol's end stand in a column, padded with spaces: on the screen and in the RTF
+// file the protocol keeps a fixed-pitch font, so that "ano" and "ne" stand under one another.
+TEST_F(UdrzbaWindows, TheProtocolsColumnsStandUnderOneAnother)
+{
+    FormPtr<TfmPrgsUdrzba> window = TForm::Create<TfmPrgsUdrzba>();
+    std::unique_ptr<TUdrzbaItem> item = firma(1, QStringLiteral("Alfa"));
+    window->Prepare({item.get()}, TUdrzbaOptions{}, false);
+    window->RunItems();
+
+    const QFont font = window->rePrubeh->document()->defaultFont();
+    EXPECT_TRUE(font.fixedPitch());
+    const QFontMetricsF metrics(font);
+    QList<qreal> valueColumn;
+    for (const QString &line : window->rePrubeh->toPlainText().split(u'\n'))
+        if (line.endsWith(QLatin1String(" ano")) || line.endsWith(QLatin1String(" ne")))
+            valueColumn << metrics.horizontalAdvance(line.left(line.lastIndexOf(u' ') + 1));
+    ASSERT_EQ(valueColumn.size(), 6);
+    for (qreal x : valueColumn)
+        EXPECT_DOUBLE_EQ(x, valueColumn.first());
+    QFile file(item->ProtocolFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("{\\fonttbl{\\f0\\fmodern\\fprq1 Courier New;}}"));
 }
 
 // Saving proposes the export folder and the name of the item's protocol file, and writes what the window

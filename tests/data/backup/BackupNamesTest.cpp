@@ -109,6 +109,16 @@ TEST(BackupNames, CommentHeaderNamesTheUserOnlyWithLogon)
                      .contains(QStringLiteral("Správce")));
 }
 
+// The program runs on Linux: the comment names the system's user, not a Windows one.
+TEST(BackupNames, CommentHeaderNamesTheSystemUser)
+{
+    const QString header = BackupCommentHeader(QStringLiteral("Tovrel 1.0"), QStringLiteral("Správce"), false,
+                                               QDateTime(QDate(2026, 3, 3), QTime(10, 5, 0)), QStringLiteral("pc"),
+                                               QStringLiteral("eva"));
+    EXPECT_TRUE(header.contains(QStringLiteral("na počítači pc s přihlášeným uživatelem systému eva.")));
+    EXPECT_FALSE(header.contains(QStringLiteral("Windows")));
+}
+
 TEST(BackupNames, EntryNames)
 {
     const struct

@@ -25,6 +25,8 @@
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -228,6 +230,58 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
     });
+
+// The VAT panels of the voucher and of its item: the bases, rates and VAT under captioned columns, each
+// row named by its rate; no row is captioned by a bare "%".
+TEST_F(CashDeskForm, TheVatPanelsCaptionTheirColumnsAndRows)
+{
+    const struct
+    {
+        const char *panel;
+        QStringList headings;
+        std::vector<std::pair<const char *, const char *>> rows; // the row's first edit and its caption
+        std::vector<const char *> standardRow;                   // the standard rate's edits, column by column
+    } panels[] = {
+        {"paDPH",
+         {QStringLiteral("Základ"), QStringLiteral("Sazba %"), QStringLiteral("DPH")},
+         {{"fedZaklDPHz", "Základní"}, {"fedZaklDPHs", "Snížená"}, {"fedBezDane", "Bez daně"}},
+         {"fedZaklDPHz", "fedSazbaDPHz", "fedDPHz"}},
+        {"paDPHPolozka",
+         {QStringLiteral("Základ"), QStringLiteral("DPH")},
+         {{"fedZaklDPHzPolozka", "Základní"}, {"fedZaklDPHsPolozka", "Snížená"}, {"fedBezDanePolozka", "Bez daně"}},
+         {"fedZaklDPHzPolozka", "fedDPHzPolozka"}},
+    };
+    for (const auto &p : panels) {
+        SCOPED_TRACE(p.panel);
+        auto *group = form->findChild<QGroupBox *>(QString::fromLatin1(p.panel));
+        ASSERT_TRUE(group);
+        auto *grid = qobject_cast<QGridLayout *>(group->layout());
+        ASSERT_TRUE(grid);
+        const auto cellOf = [grid](QWidget *w) {
+            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(w), &row, &column, &rowSpan, &columnSpan);
+            return std::pair{row, column};
+        };
+        const auto labelAt = [grid](int row, int column) {
+            QLayoutItem *item = grid->itemAtPosition(row, column);
+            auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+            return label ? label->text().remove(QLatin1Char('&')) : QString();
+        };
+        for (const QLabel *label : group->findChildren<QLabel *>())
+            EXPECT_NE(label->text(), QStringLiteral("%")) << "a row captioned by a bare percent sign";
+        const auto [firstRow, firstColumn] = cellOf(edit(p.standardRow.front()));
+        for (int i = 0; i < int(p.standardRow.size()); ++i) {
+            const auto [row, column] = cellOf(edit(p.standardRow[std::size_t(i)]));
+            EXPECT_EQ(row, firstRow) << p.standardRow[std::size_t(i)];
+            EXPECT_EQ(labelAt(firstRow - 1, column), p.headings.value(i)) << p.standardRow[std::size_t(i)];
+        }
+        for (const auto &[name, caption] : p.rows) {
+            const auto [row, column] = cellOf(edit(name));
+            EXPECT_EQ(column, firstColumn) << name << ": the bases stand under one another";
+            EXPECT_EQ(labelAt(row, 0), QString::fromUtf8(caption)) << name;
+        }
+    }
+}
 
 TEST_F(CashDeskForm, PostingPageLinesTakeTheNextOrderAndTheirDeletionSetsTheFlag)
 {

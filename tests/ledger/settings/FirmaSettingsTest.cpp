@@ -206,7 +206,7 @@ TEST_F(FirmaSettingsTest, SavingTheBasicPageStoresTheCompanyAndItsRegisterEntry)
         EXPECT_EQ(page.laUcetnictvi->text(), CurrentFirma()->GetTypOrganizaceName());
 
         type(page.paJUPU.feNazev, QStringLiteral("Pekárna Novák s.r.o."));
-        type(page.paJUPU.feICO, QStringLiteral("12345678"));
+        type(page.paJUPU.feICO, QStringLiteral("25596641")); // passes its modulo-11 check
         const bool pravnicka = !page.fckPravnickaOsoba->isChecked();
         page.fckPravnickaOsoba->click();
         EXPECT_EQ(page.WorkingCopy()->Nazev, QStringLiteral("Pekárna Novák s.r.o.")) << "the copy follows at once";
@@ -222,11 +222,34 @@ TEST_F(FirmaSettingsTest, SavingTheBasicPageStoresTheCompanyAndItsRegisterEntry)
         EXPECT_FALSE(page.IsPageModified());
         const auto stored = storedFirma();
         EXPECT_EQ(stored->Nazev, QStringLiteral("Pekárna Novák s.r.o."));
-        EXPECT_EQ(stored->ICO, QStringLiteral("12345678"));
+        EXPECT_EQ(stored->ICO, QStringLiteral("25596641"));
         EXPECT_EQ(stored->PravnickaOsoba, pravnicka);
         EXPECT_EQ(CurrentFirma()->Nazev, QStringLiteral("Pekárna Novák s.r.o."));
         EXPECT_EQ(record->State(), dsBrowse);
         EXPECT_EQ(record->FieldByName(QStringLiteral("RejstrikZnacka"))->AsString(), QStringLiteral("C 1234"));
+    });
+}
+
+// An identification number that fails its check is told of as the address book tells it: "Ne" keeps the
+// page unsaved at the number, "Ano" saves it as typed.
+TEST_F(FirmaSettingsTest, AnInvalidIcoIsToldOfBeforeItIsSaved)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        TfmLFirmaZakladni &page = basicPage(dialog);
+        type(page.paJUPU.feICO, QStringLiteral("25596642"));
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(IDNO);
+        EXPECT_FALSE(dialog.SavePage());
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Kind, MessageKind::Warning);
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Chybné IČO. Není splněna kontrola na modulo 11. Prověřte jej.\n\nUložit přesto?"));
+        EXPECT_TRUE(storedFirma()->ICO.isEmpty()) << "nothing was saved";
+        EXPECT_TRUE(page.IsPageModified());
+
+        messages->Answer(IDYES);
+        EXPECT_TRUE(dialog.SavePage());
+        EXPECT_EQ(storedFirma()->ICO, QStringLiteral("25596642"));
     });
 }
 

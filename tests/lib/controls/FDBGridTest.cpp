@@ -1,4 +1,5 @@
 #include "lib/controls/FDBGrid.h"
+#include "lib/controls/FDBGridDelegate.h"
 #include "lib/controls/FFieldsInfo.h"
 #include "lib/controls/FInplaceCkBox.h"
 #include "lib/controls/InterfaceToMarkedRows.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +65,17 @@ protected:
         QHeaderView *h = grid->horizontalHeader();
         const QPoint p(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, m, p);
+    }
+    // The second click of a double click, as the window system delivers it to a widget.
+    void quickSecondClickOnTitle(int column)
+    {
+        QHeaderView *h = grid->horizontalHeader();
+        const QPointF p(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        const QPointF global = h->viewport()->mapToGlobal(p);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(h->viewport(), &twice);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(h->viewport(), &release);
     }
     QStringList column(const QString &field)
     {
@@ -282,9 +296,9 @@ TEST_F(GridTest, IndicatorClicksMark)
               (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}));
 }
 
-// Fails now and then under heavy load: the second title click sometimes leaves no sort order. Kept
-// out of the run until the cause is found.
-TEST_F(GridTest, DISABLED_TitleClickCyclesTheSortOrder)
+// A second click on a title reverses the order, also a quick one that arrives as a double click (which
+// the header does not report as a click: that is why this test failed now and then under load).
+TEST_F(GridTest, TitleClickCyclesTheSortOrder)
 {
     open();
     // Names sort the other way round than codes.
@@ -300,6 +314,12 @@ TEST_F(GridTest, DISABLED_TitleClickCyclesTheSortOrder)
     EXPECT_EQ(column(Kod).first(), QStringLiteral("5"));
     clickTitle(1);
     EXPECT_EQ(info->GetOrder(Nazev, position), 2);
+    EXPECT_EQ(column(Kod).first(), QStringLiteral("1"));
+    clickTitle(1);
+    EXPECT_EQ(info->GetOrder(Nazev, position), 0) << "a third click leaves the order";
+    clickTitle(1);
+    quickSecondClickOnTitle(1);
+    EXPECT_EQ(info->GetOrder(Nazev, position), 2) << "a quick second click reverses the order";
     EXPECT_EQ(column(Kod).first(), QStringLiteral("1"));
     clickTitle(0, Qt::ShiftModifier);
     EXPECT_NE(info->GetOrder(Kod, position), 0);
@@ -365,6 +385,20 @@ TEST_F(GridTest, CancellingInsideTheDuplicationKeepsTheAppendMode)
     EXPECT_TRUE(table->AppendMode());
     EXPECT_EQ(table->RecordCount(), 6);
     EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QStringLiteral("P5"));
+}
+
+// A text typed into a cell is not cut without a word when it is stored: the cell's editor takes no more
+// characters than the field holds (Nazev A20), as the record editor's edits do.
+TEST_F(GridTest, ACellEditorTakesNoMoreCharactersThanTheFieldHolds)
+{
+    open();
+    grid->SelectColumn(1);
+    static_cast<QAbstractItemView *>(grid.get())->edit(grid->currentIndex());
+    auto *delegate = qobject_cast<TFGridDelegate *>(grid->itemDelegate());
+    ASSERT_TRUE(delegate);
+    auto *line = qobject_cast<QLineEdit *>(delegate->LastEditor());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->maxLength(), 20);
 }
 
 TEST_F(GridTest, CheckBoxToggledBySpaceAndWrittenOnDetach)

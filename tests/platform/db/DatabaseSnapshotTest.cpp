@@ -141,7 +141,9 @@ TEST_F(GatherCompany, TablesMoveWholeIntoOneFile)
     EXPECT_EQ(TDatabase::DataFileOf(ledgerFolder()), companyFile());
     EXPECT_FALSE(QFile::exists(folderFile(ledgerFolder())));
     EXPECT_FALSE(QFile::exists(folderFile(documentsFolder())));
-    EXPECT_FALSE(QFile::exists(companyFile() + QStringLiteral(".new")));
+    // Neither the file built aside nor what its check left beside it stays behind.
+    for (const char *left : {".new", ".new-wal", ".new-shm"})
+        EXPECT_FALSE(QFile::exists(companyFile() + QString::fromLatin1(left))) << left;
     TDatabase db(documentsFolder());
     EXPECT_EQ(db.SchemaFor(ledgerFolder()), QStringLiteral("main"));
     EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CBANKA")).toInt(), 1);

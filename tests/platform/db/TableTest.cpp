@@ -286,6 +286,39 @@ TEST_F(Table, BlankTextIsStoredAsNullOnly)
     t->Cancel();
 }
 
+// A typed amount beyond what a double keeps to the hundredth is refused, not stored changed; the
+// largest one that stays exact is taken.
+TEST_F(Table, ATypedNumberBeyondExactHundredthsIsRefused)
+{
+    auto t = people();
+    t->FindKey({1});
+    t->Edit();
+    TField *castka = t->FieldByName("Castka");
+    const struct
+    {
+        const char *name;
+        const char *text;
+        bool taken;
+    } rows[] = {
+        {"an expense of a hundred billion", "99 999 999 999 999", false},
+        {"the same negative", "-99999999999999", false},
+        {"the largest exact amount", "90071992547409,91", true},
+        {"an ordinary amount", "1 210,50", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        castka->SetAsFloat(10);
+        if (row.taken) {
+            castka->SetAsString(QString::fromUtf8(row.text));
+            EXPECT_NE(castka->AsFloat(), 10.0);
+        } else {
+            EXPECT_THROW(castka->SetAsString(QString::fromUtf8(row.text)), EDatabaseError);
+            EXPECT_EQ(castka->AsFloat(), 10.0);
+        }
+    }
+    t->Cancel();
+}
+
 TEST_F(Table, FieldEventsValidateChangeAndText)
 {
     auto t = people();
