@@ -167,6 +167,8 @@ void TfmAbsDb::FormCreate()
             ds->Open();
     FDBGrid1->Columns().MakePersistent();
     WireDataControls();
+    // The agenda's controls stand by now: the detail opens whole.
+    m_defaultHeight = FittedDetailHeight(m_defaultHeight);
     TfmAbsMdiData::FormCreate(); // settings are loaded here
     OnDbFormCreate();
     cancelPendingEdits();
@@ -340,6 +342,11 @@ void TfmAbsDb::PopupEditorMenuAtCorner()
 }
 
 // ---- view modes
+
+int TfmAbsDb::FittedDetailHeight(int height) const
+{
+    return std::max(height, m_detail->minimumSizeHint().height() + 2 * ScrollBox1->frameWidth());
+}
 
 int TfmAbsDb::DetailHeight() const
 {

@@ -78,6 +78,8 @@ public:
     int DetailHeight() const;
     int DefaultDetailHeight() const { return m_defaultHeight; }
     void SetDefaultDetailHeight(int height) { m_defaultHeight = height; }
+    // A detail height at least the given one and enough to show the whole detail without a scroll bar.
+    int FittedDetailHeight(int height) const;
     // The default detail height, which the next combined view takes too.
     void SetSplitterPos(int height) { m_defaultHeight = m_rememberedHeight = height; }
     bool IsFormView() const;

@@ -1,5 +1,6 @@
 #include "app/dataforms/QFAbsDbNvg.h"
 
+#include "app/QFAbsMdi.h"
 #include "app/QFMain.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/util/ExIniFile.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -98,6 +100,26 @@ void TfmAbsDbNvg::SetViewMode(int mode)
     if (m_pendingWidth >= 0) {
         SetNavigatorWidth(m_pendingWidth);
         m_pendingWidth = -1;
+    }
+}
+
+void TfmAbsDbNvg::ApplyDefaultSize(int detailHeight, int formWidth)
+{
+    const QSize detail = DetailPanel()->minimumSizeHint();
+    detailHeight = FittedDetailHeight(detailHeight);
+    formWidth = std::max(formWidth, NavigatorWidth() + Splitter2->handleWidth() + detail.width() +
+                                        ScrollBox1->verticalScrollBar()->sizeHint().width() + 2);
+    const bool atDefaultSize = IsFormDefaultSize(*this);
+    SetDefaultWidth(formWidth);
+    if (DefaultDetailHeight() != detailHeight) {
+        SetSplitterPos(detailHeight);
+        // Before the window is laid out its splitter has no sizes yet: the view mode tells.
+        const bool onePanel = isVisible() ? IsFormView() || IsListView() : GetViewMode() != vmCombined;
+        if (!onePanel)
+            SetViewMode(vmCombined);
+        RestoreDesignSize();
+    } else if (atDefaultSize) {
+        RestoreDesignSize();
     }
 }
 
