@@ -71,6 +71,11 @@ int TfmAbsDbNvg::NavigatorWidth() const
     return Splitter2->isVisible() ? Splitter2->sizes().value(0) : m_navigatorWidth;
 }
 
+int TfmAbsDbNvg::DetailSideWidth() const
+{
+    return NavigatorWidth() + Splitter2->handleWidth();
+}
+
 void TfmAbsDbNvg::SetNavigatorWidth(int width)
 {
     m_navigatorWidth = width;
@@ -105,10 +110,8 @@ void TfmAbsDbNvg::SetViewMode(int mode)
 
 void TfmAbsDbNvg::ApplyDefaultSize(int detailHeight, int formWidth)
 {
-    const QSize detail = DetailPanel()->minimumSizeHint();
     detailHeight = FittedDetailHeight(detailHeight);
-    formWidth = std::max(formWidth, NavigatorWidth() + Splitter2->handleWidth() + detail.width() +
-                                        ScrollBox1->verticalScrollBar()->sizeHint().width() + 2);
+    formWidth = FittedFormWidth(formWidth);
     const bool atDefaultSize = IsFormDefaultSize(*this);
     SetDefaultWidth(formWidth);
     if (DefaultDetailHeight() != detailHeight) {

@@ -44,6 +44,7 @@ public:
     void PreparePopupMenu() override;
     TDataSource *GetActiveDataSource() const override;
     int NavigatorWidth() const;
+    int DetailSideWidth() const override;
     void SetNavigatorWidth(int width);
 
 protected:
