@@ -448,7 +448,12 @@ void TfmCPokladna::applyFirmaSettings()
     show("paJU", !pu);
     show("paPUDetail", pu);
     show("paJUDetail", !pu);
-    show("fedParZnak", pu);
+    // The pair sign's row goes with its caption.
+    show("paParZnak", pu);
+    if (auto *parZnak = findChild<QWidget *>(QStringLiteral("fedParZnak")))
+        for (QLabel *label : findChildren<QLabel *>())
+            if (label->buddy() == parZnak)
+                label->setVisible(pu);
     show("cbZalohaUct", pu);
     show("cbZalohaUctPol", pu);
     for (const auto &[edit, name] :

@@ -237,6 +237,8 @@ TEST_F(WindowLayout, AHouseholdsCashDeskShowsItsOwnHeader)
         EXPECT_EQ(shown("ScrollBoxDU"), household);
         EXPECT_EQ(shown("paStandard"), !household);
         EXPECT_EQ(shown("TabSet1"), !household);
+        // The pair sign, caption and all, belongs to double entry only.
+        EXPECT_EQ(shown("paParZnak"), std::string_view(kind) == "P");
         EXPECT_EQ(form->Caption(), household ? QStringLiteral("Hotovost") : QStringLiteral("Pokladna"));
         expectDetailWhole(*form);
         expectNothingCut(*form);
