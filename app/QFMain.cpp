@@ -6,6 +6,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
+#include "app/ProgramPictures.h"
 #include "app/QFAbsMdi.h"
 #include "app/Utf8Text.h"
 #include "app/WindowPlacement.h"
@@ -194,6 +195,8 @@ void TfmMain::BuildToolbars()
     for (const auto &bar : bars) {
         auto *toolbar = new QToolBar(Utf8Text(bar.Caption), this);
         toolbar->setObjectName(Utf8Text(bar.Name));
+        // Pictures only; the hint (or the caption) tells what a button does.
+        toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         toolbar->setToolTip(Utf8Text(bar.Hint));
         m_toolbars << toolbar;
     }
@@ -204,13 +207,14 @@ void TfmMain::BuildToolbars()
         if (*def.Caption) {
             auto *action = NewMenuAction(this, def);
             action->OnExecute = [this, name](TAction &) { RunMenuItem(name); };
+            action->setIcon(ToolbarPicture(name));
             toolbar->addAction(action);
             item = action;
         } else {
             item = toolbar->addSeparator();
         }
         item->setObjectName(name);
-        item->setToolTip(Utf8Text(def.Hint));
+        item->setToolTip(*def.Hint ? Utf8Text(def.Hint) : Utf8Text(def.Caption));
         m_items.insert(name, item);
     }
     // The templates of the active database window drop down from the button's arrow.

@@ -1,5 +1,6 @@
 #include "data/dmAbs.h"
 
+#include "data/AmountFormats.h"
 #include "data/ProgramFolders.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
@@ -45,6 +46,11 @@ void TdmAbs::FinishCreate()
     m_periodCheck = true;
     (m_context.SystemModule ? *m_context.SystemModule : *this).AttachSysEventsTo(*this);
     HookTables();
+    for (TFTable *table : m_tableList) {
+        table->OnSysAfterOpen = [this](TDataSet &dataSet) { ApplyAmountFormats(dataSet, m_sepThousand); };
+        if (table->Active())
+            ApplyAmountFormats(*table, m_sepThousand);
+    }
     const TDataModuleContext &context = m_context;
     for (TFTable *table : m_tableList)
         table->OnAskCanDuplicate = [&context](TFTable &, TField &field, bool &canDuplicate) {

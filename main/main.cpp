@@ -1,3 +1,4 @@
+#include "app/ProgramPictures.h"
 #include "app/StartUp.h"
 #include "data/PrgParam.h"
 #include "lib/util/FSysUtils.h"
@@ -15,6 +16,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(ProgramIcon());
     // The program speaks Czech whatever the system's language: dates, numbers and Qt's own dialogs.
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     QTranslator qtTexts;

@@ -41,6 +41,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -48,6 +49,8 @@ namespace {
 
 constexpr int DesignDetailHeight = 209;
 constexpr int SplitterMinimum = 1;
+// The grid, its tabs and the status bar below a detail shown whole.
+constexpr int MinimumGridHeight = 190;
 
 bool sharedDataHasOtherUsers(TDataSet *dataSet)
 {
@@ -167,6 +170,9 @@ void TfmAbsDb::FormCreate()
             ds->Open();
     FDBGrid1->Columns().MakePersistent();
     WireDataControls();
+    // The agenda's controls stand by now: the detail opens whole, above a few rows of the grid.
+    m_defaultHeight = FittedDetailHeight(m_defaultHeight);
+    resize(std::max(width(), FittedFormWidth(0)), std::max(height(), m_defaultHeight + MinimumGridHeight));
     TfmAbsMdiData::FormCreate(); // settings are loaded here
     OnDbFormCreate();
     cancelPendingEdits();
@@ -340,6 +346,17 @@ void TfmAbsDb::PopupEditorMenuAtCorner()
 }
 
 // ---- view modes
+
+int TfmAbsDb::FittedDetailHeight(int height) const
+{
+    return std::max(height, m_detail->minimumSizeHint().height() + 2 * ScrollBox1->frameWidth());
+}
+
+int TfmAbsDb::FittedFormWidth(int width) const
+{
+    return std::max(width, DetailSideWidth() + m_detail->minimumSizeHint().width() +
+                               ScrollBox1->verticalScrollBar()->sizeHint().width() + 2 * ScrollBox1->frameWidth());
+}
 
 int TfmAbsDb::DetailHeight() const
 {

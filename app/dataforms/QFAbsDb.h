@@ -78,6 +78,12 @@ public:
     int DetailHeight() const;
     int DefaultDetailHeight() const { return m_defaultHeight; }
     void SetDefaultDetailHeight(int height) { m_defaultHeight = height; }
+    // A detail height at least the given one and enough to show the whole detail without a scroll bar.
+    int FittedDetailHeight(int height) const;
+    // A form width at least the given one and enough to show the whole detail.
+    int FittedFormWidth(int width) const;
+    // The width beside the detail panel (a navigator).
+    virtual int DetailSideWidth() const { return 0; }
     // The default detail height, which the next combined view takes too.
     void SetSplitterPos(int height) { m_defaultHeight = m_rememberedHeight = height; }
     bool IsFormView() const;

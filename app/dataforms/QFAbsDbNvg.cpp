@@ -1,5 +1,6 @@
 #include "app/dataforms/QFAbsDbNvg.h"
 
+#include "app/QFAbsMdi.h"
 #include "app/QFMain.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/util/ExIniFile.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -83,6 +85,11 @@ int TfmAbsDbNvg::NavigatorWidth() const
     return Splitter2->isVisible() ? Splitter2->sizes().value(0) : m_navigatorWidth;
 }
 
+int TfmAbsDbNvg::DetailSideWidth() const
+{
+    return NavigatorWidth() + Splitter2->handleWidth();
+}
+
 void TfmAbsDbNvg::SetNavigatorWidth(int width)
 {
     m_navigatorWidth = width;
@@ -112,6 +119,24 @@ void TfmAbsDbNvg::SetViewMode(int mode)
     if (m_pendingWidth >= 0) {
         SetNavigatorWidth(m_pendingWidth);
         m_pendingWidth = -1;
+    }
+}
+
+void TfmAbsDbNvg::ApplyDefaultSize(int detailHeight, int formWidth)
+{
+    detailHeight = FittedDetailHeight(detailHeight);
+    formWidth = FittedFormWidth(formWidth);
+    const bool atDefaultSize = IsFormDefaultSize(*this);
+    SetDefaultWidth(formWidth);
+    if (DefaultDetailHeight() != detailHeight) {
+        SetSplitterPos(detailHeight);
+        // Before the window is laid out its splitter has no sizes yet: the view mode tells.
+        const bool onePanel = isVisible() ? IsFormView() || IsListView() : GetViewMode() != vmCombined;
+        if (!onePanel)
+            SetViewMode(vmCombined);
+        RestoreDesignSize();
+    } else if (atDefaultSize) {
+        RestoreDesignSize();
     }
 }
 

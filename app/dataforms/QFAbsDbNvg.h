@@ -44,10 +44,16 @@ public:
     void PreparePopupMenu() override;
     TDataSource *GetActiveDataSource() const override;
     int NavigatorWidth() const;
+    int DetailSideWidth() const override;
     void SetNavigatorWidth(int width);
 
 protected:
     void OnDestroy() override;
+    // The default detail height and form width of the open company's kind, never smaller than what shows
+    // the detail whole in this program's font; applied as the user's layout allows: a new default height
+    // returns the window to its default size (in the combined view unless one panel fills it), the same
+    // one only when the window has its default size already.
+    void ApplyDefaultSize(int detailHeight, int formWidth);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

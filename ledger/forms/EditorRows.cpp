@@ -5,10 +5,14 @@
 #include "lib/controls/FLabel.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TField.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+
+#include <algorithm>
 
 TEditorRows::TEditorRows(QGroupBox *group, TDataSource *source)
     : m_group(group)
@@ -37,6 +41,7 @@ QList<QWidget *> TEditorRows::Row(const QString &caption,
         edit->setObjectName(QString::fromLatin1(name));
         edit->SetDataSource(m_source);
         edit->SetDataField(field);
+        edit->setMinimumWidth(MinimumEditWidth(*m_source->DataSet()->FindField(field), edit->fontMetrics()));
         rowLayout->addWidget(edit);
         controls << edit;
     }
@@ -101,6 +106,27 @@ TFDBCheckBox *TEditorRows::Check(const char *name, const QString &caption, const
 void TEditorRows::Add(QWidget *widget)
 {
     m_layout->addWidget(widget, m_row++, 0, 1, 2);
+}
+
+int MinimumEditWidth(const TField &field, const QFontMetrics &metrics)
+{
+    // A code or a short name shows whole; a longer text shows its beginning and scrolls.
+    QString sample;
+    switch (field.DataType()) {
+    case ftDate:
+        sample = QStringLiteral("88.88.8888");
+        break;
+    case ftString:
+        sample = QString(std::min(field.DisplayWidth(), 12), QLatin1Char('n'));
+        break;
+    case ftSmallint:
+    case ftInteger:
+        sample = QStringLiteral("88888");
+        break;
+    default:
+        sample = QStringLiteral("888 888,88");
+    }
+    return metrics.horizontalAdvance(sample) + 10;
 }
 
 QGroupBox *EditorGroup(QWidget *parent, const QString &title, const char *name)

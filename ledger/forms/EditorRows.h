@@ -7,11 +7,13 @@
 #include <initializer_list>
 #include <utility>
 
+class QFontMetrics;
 class QGridLayout;
 class QGroupBox;
 class QWidget;
 class TDataSource;
 class TFDBCheckBox;
+class TField;
 
 // Labelled rows of data edits in a group of a record editor: a caption on the left, the row's edits
 // beside it.
@@ -42,3 +44,6 @@ private:
 
 // A titled group of a record editor.
 QGroupBox *EditorGroup(QWidget *parent, const QString &title, const char *name);
+
+// The narrowest an edit of the field is shown: a date, an amount or a short code whole.
+int MinimumEditWidth(const TField &field, const QFontMetrics &metrics);

@@ -16,7 +16,11 @@ struct TGridDetailColumn
     bool Check = false; // a logical field: a check box in the detail
 };
 
-// Sets the grid's columns and lays the detail edits out beside their labels; the default-value key of
-// an edit calls DefaultValue with its field.
+// The most rows of edits one column of such a detail holds.
+constexpr int DetailRowsPerColumn = 12;
+
+// Sets the grid's columns and lays the detail edits out beside their labels, in columns of at most
+// DetailRowsPerColumn rows; the default-value key of an edit calls DefaultValue with its field. The
+// detail's layout is a column: a form may add rows of its own under the edits.
 void SetGridDetailColumns(TfmAbsDb &form, TDataSource *source, std::initializer_list<TGridDetailColumn> columns,
                           const std::function<void(TField &)> &defaultValue);

@@ -525,30 +525,9 @@ void TfmCDenik::applyFirmaLayout()
             SetEditEnabled(*findChild<TFDBEdit *>(QString::fromLatin1(edit)),
                            !settings.IsEmpty() && settings.FieldByName(QString::fromLatin1(flag))->AsBoolean());
     }
-    applyDefaultSize(household ? 105 : 150, household ? 580 : 627);
+    ApplyDefaultSize(household ? 105 : 150, household ? 580 : 627);
     FillNavig();
     RepaintStatusBar();
-}
-
-void TfmCDenik::applyDefaultSize(int detailHeight, int formWidth)
-{
-    // The kind's sizes, but never smaller than what shows its detail whole in this program's font.
-    const QSize detail = DetailPanel()->minimumSizeHint();
-    detailHeight = std::max(detailHeight, detail.height());
-    formWidth = std::max(formWidth, NavigatorWidth() + Splitter2->handleWidth() + detail.width() +
-                                        ScrollBox1->verticalScrollBar()->sizeHint().width() + 2);
-    const bool atDefaultSize = IsFormDefaultSize(*this);
-    SetDefaultWidth(formWidth);
-    if (DefaultDetailHeight() != detailHeight) {
-        SetSplitterPos(detailHeight);
-        // Before the window is laid out its splitter has no sizes yet: the view mode tells.
-        const bool onePanel = isVisible() ? IsFormView() || IsListView() : GetViewMode() != vmCombined;
-        if (!onePanel)
-            SetViewMode(vmCombined);
-        RestoreDesignSize();
-    } else if (atDefaultSize) {
-        RestoreDesignSize();
-    }
 }
 
 void TfmCDenik::TableChanged(TTable &table)

@@ -62,8 +62,6 @@ private:
     void compactEdits();
     void bindEdits();
     void applyFirmaLayout();
-    // The kind's default detail height and form width, applied as the user's layout allows.
-    void applyDefaultSize(int detailHeight, int formWidth);
     // The visible panel's edit of a field.
     TFDBEdit *panelEdit(const char *field) const;
 

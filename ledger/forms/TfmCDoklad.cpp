@@ -99,6 +99,11 @@ TfmCDoklad::~TfmCDoklad()
     Items().SetIndexName(QString());
     Items().SetMasterSource(nullptr);
     Items().SetMasterFields(QString());
+    // The documents outlive the window: they must not keep following its series navigator.
+    if (Header().MasterSource() == NavigatorSource()) {
+        Header().SetMasterSource(nullptr);
+        Header().SetMasterFields(QString());
+    }
 }
 
 void TfmCDoklad::buildLowerPart()

@@ -3,6 +3,7 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
+#include "ledger/EditRoutines.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
 #include "ledger/Precislovani.h"
@@ -18,6 +19,7 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/RecExists.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
@@ -32,6 +34,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QSplitter>
 #include <QTimer>
@@ -74,6 +77,7 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
         FDBGrid2->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
     FDBGrid2->Columns().EndUpdate();
     buildHeaderEditor();
+    buildHouseholdEditor();
     buildItemEditor();
 
     AddCommand("miPrevod", QStringLiteral("&Převod do jiné pokladny"),
@@ -110,15 +114,10 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
     Splitter2->setSizes({170, 870});
 }
 
-// The header editor is taller than the design height of the data forms' detail panel.
 void TfmCPokladna::OnDbFormCreate()
 {
     TfmCDoklad::OnDbFormCreate();
-    if (Splitter1->sizes().value(0) == DefaultDetailHeight()) {
-        const int height = std::max(DetailPanel()->sizeHint().height() + 4, DefaultDetailHeight());
-        const QList<int> sizes = Splitter1->sizes();
-        Splitter1->setSizes({height, std::max(1, sizes.value(0) + sizes.value(1) - height)});
-    }
+    applyFirmaLayout();
 }
 
 TfmCPokladna::~TfmCPokladna() = default;
@@ -126,7 +125,12 @@ TfmCPokladna::~TfmCPokladna() = default;
 void TfmCPokladna::buildHeaderEditor()
 {
     TDataSource *source = dm().DataSourceOf(&Header());
-    QWidget *detail = DetailPanel();
+    auto *panels = new QVBoxLayout(DetailPanel());
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
+    QWidget *detail = m_paStandard = new QWidget(DetailPanel());
+    detail->setObjectName(QStringLiteral("paStandard"));
+    panels->addWidget(detail);
     auto *outer = new QHBoxLayout(detail);
     outer->setContentsMargins(2, 2, 2, 2);
     QGroupBox *doklad = EditorGroup(detail, QStringLiteral(" Pokladní doklad "), "gbDoklad");
@@ -261,6 +265,88 @@ void TfmCPokladna::buildHeaderEditor()
         };
 }
 
+// The household's own header: no VAT, posting or firm address; the breakdown under the household's
+// words and the single-entry column as its group.
+void TfmCPokladna::buildHouseholdEditor()
+{
+    TDataSource *source = dm().DataSourceOf(&Header());
+    auto *panel = m_scrollBoxDU = new QWidget(DetailPanel());
+    panel->setObjectName(QStringLiteral("ScrollBoxDU"));
+    static_cast<QVBoxLayout *>(DetailPanel()->layout())->addWidget(panel);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(2, 2, 2, 2);
+
+    QGroupBox *doklad = EditorGroup(panel, QString(), "gbDokladH");
+    TEditorRows left(doklad, source);
+    left.Row(QStringLiteral("Dok&lad"), {{"fedDokladH", "Doklad"}});
+    left.Row(QStringLiteral(" Da&tum"), {{"fedDatumH", "KdyVystaveno"}});
+    left.Row(QStringLiteral("Uhra&z. doklad"), {{"fedDokladSH", "DokladS"}});
+    left.Row(QStringLiteral("D&ruh"), {{"fedDruhH", "Druh"}, {"fedNazevDruhuH", "CaNazevDruhu"}});
+    left.Row(QStringLiteral("Te&xt"), {{"fedTextH", "Text"}});
+    left.Row(QStringLiteral("&Firma"), {{"fedFirmaH", "Firma"}, {"fedFirmaNazevH", "FirmaNazev"}});
+    row->addWidget(doklad, 3);
+
+    auto *middle = new QWidget(panel);
+    auto *middleLayout = new QVBoxLayout(middle);
+    middleLayout->setContentsMargins(0, 0, 0, 0);
+    middleLayout->setSpacing(2);
+    QGroupBox *hotovost = EditorGroup(middle, QStringLiteral(" Hotovost "), "gbHotovostH");
+    TEditorRows cash(hotovost, source);
+    const QList<QWidget *> castka = cash.Row(QStringLiteral("Č&ástka"), {{"fedCastkaVlastniH", "CastkaVlastni"},
+                                                                         {"fedSmerPlatbyH", "SmerPlatby"},
+                                                                         {"fedSmerNazevH", "CaSmerPlatbyNazev"}});
+    m_laVlastniMenaH = new QLabel(hotovost);
+    m_laVlastniMenaH->setObjectName(QStringLiteral("laVlastniMenaH"));
+    if (!castka.isEmpty())
+        static_cast<QHBoxLayout *>(castka.first()->parentWidget()->layout())->insertWidget(1, m_laVlastniMenaH);
+    middleLayout->addWidget(hotovost);
+    QGroupBox *mena = EditorGroup(middle, QStringLiteral(" Měna "), "paMenaH");
+    TEditorRows currency(mena, source);
+    currency.Row(QStringLiteral("Měna"), {{"fedMenaH", "CaMena"}});
+    currency.Row(QStringLiteral("Kurz"), {{"fedKurzH", "Kurz"}, {"fedKurzMnTxtH", "CaKurzMnTxt"}});
+    currency.Row(QStringLiteral("Částka"), {{"fedCastkaH", "Castka"}});
+    middleLayout->addWidget(mena);
+    middleLayout->addStretch();
+    row->addWidget(middle, 2);
+
+    QGroupBox *cleneni = EditorGroup(panel, QString(), "gbCleneniH");
+    TEditorRows parts(cleneni, source);
+    parts.Row(QStringLiteral("Místo"), {{"fedStrediskoH", "Stredisko"}});
+    parts.Row(QStringLiteral("Činnost"), {{"fedVykonH", "Vykon"}});
+    parts.Row(QStringLiteral("Osoba"), {{"fedZakazkaH", "Zakazka"}});
+    parts.Row(QStringLiteral("Skupina"), {{"fedUcetH", "Sloupec"}, {"fedNazevSloupceH", "CaNazevSloupce"}});
+    row->addWidget(cleneni, 2);
+    panel->hide();
+
+    const auto edit = [this](const char *name) { return findChild<TFDBEdit *>(QString::fromLatin1(name)); };
+    const auto filled = [this](const char *field) {
+        return !Header().FieldByName(QString::fromLatin1(field))->AsString().isEmpty();
+    };
+    // A chosen kind goes on to the text, a known firm (or none) to the amount, an amount with its kind
+    // to the breakdown.
+    if (TFDBEdit *druh = edit("fedDruhH"))
+        druh->OnKeyEnterPress = [edit, filled](QWidget *, QWidget *&next) {
+            if (filled("Druh"))
+                next = edit("fedTextH");
+        };
+    if (TFDBEdit *firma = edit("fedFirmaH"))
+        firma->OnKeyEnterPress = [this, edit](QWidget *, QWidget *&next) {
+            if (firmaKnownOrEmpty())
+                next = edit("fedCastkaVlastniH");
+        };
+    if (TFDBEdit *castkaH = edit("fedCastkaVlastniH"))
+        castkaH->OnKeyEnterPress = [edit, filled](QWidget *, QWidget *&next) {
+            if (filled("Druh"))
+                next = edit("fedStrediskoH");
+        };
+}
+
+bool TfmCPokladna::firmaKnownOrEmpty() const
+{
+    const QString firma = Header().FieldByName(QStringLiteral("Firma"))->AsString();
+    return firma.isEmpty() || RecExists(*dm().dmL().taAdresy, QStringLiteral("Firma"), firma);
+}
+
 void TfmCPokladna::buildItemEditor()
 {
     TDataSource *source = dm().DataSourceOf(&Items());
@@ -367,19 +453,54 @@ void TfmCPokladna::applyFirmaSettings()
     show("paJU", !pu);
     show("paPUDetail", pu);
     show("paJUDetail", !pu);
-    show("fedParZnak", pu);
+    // The pair sign's row goes with its caption.
+    show("paParZnak", pu);
+    if (auto *parZnak = findChild<QWidget *>(QStringLiteral("fedParZnak")))
+        for (QLabel *label : findChildren<QLabel *>())
+            if (label->buddy() == parZnak)
+                label->setVisible(pu);
     show("cbZalohaUct", pu);
     show("cbZalohaUctPol", pu);
     for (const auto &[edit, name] :
-         {std::pair{"fedStredisko", "Strediska"}, std::pair{"fedVykon", "Vykony"}, std::pair{"fedZakazka", "Zakazky"}})
-        if (auto *widget = findChild<QWidget *>(QString::fromLatin1(edit)))
-            widget->setEnabled(flag(name));
+         {std::pair{"fedStredisko", "Strediska"}, std::pair{"fedVykon", "Vykony"}, std::pair{"fedZakazka", "Zakazky"},
+          std::pair{"fedStrediskoH", "Strediska"}, std::pair{"fedVykonH", "Vykony"},
+          std::pair{"fedZakazkaH", "Zakazky"}})
+        if (auto *widget = findChild<TFDBEdit *>(QString::fromLatin1(edit)))
+            SetEditEnabled(*widget, flag(name));
+    // The household's own currency stands beside its amount only where other currencies are kept.
+    const QString mena = settings.Active() && !settings.IsEmpty()
+                             ? settings.FieldByName(QStringLiteral("Mena"))->AsString()
+                             : QString();
+    m_laVlastniMenaH->setText(mena + QLatin1Char(' '));
+    m_laVlastniMenaH->setVisible(foreign);
+    show("paMenaH", foreign);
 }
 
 void TfmCPokladna::OnFirmaChanged()
 {
     applyFirmaSettings();
+    applyFirmaLayout();
     TfmCDoklad::OnFirmaChanged();
+}
+
+// A household keeps its cash in its own simple header; books show the voucher's header. The kind's
+// default sizes follow.
+void TfmCPokladna::applyFirmaLayout()
+{
+    if (!IsFirmaOpen())
+        return;
+    SetCaption(dm().dmL().TextPokladna.isEmpty() ? QStringLiteral("Pokladna") : dm().dmL().TextPokladna);
+    const bool household = CurrentFirma()->IsDomacnost();
+    QWidget *focused = focusWidget();
+    m_paStandard->setVisible(!household);
+    m_scrollBoxDU->setVisible(household);
+    if (focused && DetailPanel()->isAncestorOf(focused) && !focused->isVisibleTo(this))
+        if (QWidget *first = findChild<QWidget *>(household ? QStringLiteral("fedDokladH") : QStringLiteral("fedDoklad")))
+            first->setFocus();
+    const TFTable &settings = *dm().dmL().taFirma;
+    const bool foreign = settings.Active() && !settings.IsEmpty() &&
+                         settings.FieldByName(QStringLiteral("PouzitCiziMeny"))->AsBoolean();
+    ApplyDefaultSize(household ? 106 : 234, household ? (foreign ? 716 : 580) : 625);
 }
 
 // --- balance

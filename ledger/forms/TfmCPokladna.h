@@ -3,6 +3,7 @@
 #include "ledger/forms/TfmCDoklad.h"
 
 class QGroupBox;
+class QLabel;
 class TFDBEdit;
 class TPokladnaRules;
 class TPokladnaSDRules;
@@ -42,8 +43,11 @@ protected:
 
 private:
     void buildHeaderEditor();
+    void buildHouseholdEditor();
     void buildItemEditor();
+    bool firmaKnownOrEmpty() const;
     void applyFirmaSettings();
+    void applyFirmaLayout();
     void showDphOrMena(bool mena);
     void showDphOrMenaPolozky(bool mena);
     QString relatedKind() const;
@@ -52,6 +56,9 @@ private:
     std::unique_ptr<TPokladnaRules> m_rules;
     std::unique_ptr<TPokladnaSDRules> m_itemRules;
     int m_zustatekPanel = -1;
+    QWidget *m_paStandard = nullptr;
+    QWidget *m_scrollBoxDU = nullptr;
+    QLabel *m_laVlastniMenaH = nullptr;
     QWidget *m_paDPH = nullptr;
     QWidget *m_paCiziMeny = nullptr;
     QWidget *m_paDPHPolozka = nullptr;

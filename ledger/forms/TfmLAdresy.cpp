@@ -25,7 +25,7 @@
 #include "platform/ui/TTabSet.h"
 
 #include <QDesktopServices>
-#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -86,13 +86,15 @@ TfmLAdresy::TfmLAdresy(TdmL &dm, QWidget *parent)
                              if (value != field.Value())
                                  field.SetValue(value);
                          });
-    if (auto *layout = qobject_cast<QFormLayout *>(DetailPanel()->layout())) {
-        laEmail = linkLabel(QStringLiteral("E-mail"), DetailPanel());
-        laEmail->setObjectName(QStringLiteral("laEmail"));
-        laWWW = linkLabel(QStringLiteral("WWW"), DetailPanel());
-        laWWW->setObjectName(QStringLiteral("laWWW"));
-        layout->addRow(laEmail, laWWW);
-    }
+    laEmail = linkLabel(QStringLiteral("E-mail"), DetailPanel());
+    laEmail->setObjectName(QStringLiteral("laEmail"));
+    laWWW = linkLabel(QStringLiteral("WWW"), DetailPanel());
+    laWWW->setObjectName(QStringLiteral("laWWW"));
+    auto *links = new QHBoxLayout;
+    links->addWidget(laEmail);
+    links->addWidget(laWWW);
+    links->addStretch();
+    static_cast<QVBoxLayout *>(DetailPanel()->layout())->insertLayout(1, links);
     connect(laEmail, &QLabel::linkActivated, this, [this] { NapsatEmail(false); });
     connect(laWWW, &QLabel::linkActivated, this, [this] { JitNaWWW(); });
 

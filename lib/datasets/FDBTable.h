@@ -58,6 +58,8 @@ public:
     TDataSetNotifyEvent OnSysBeforePost;
     TDataSetNotifyEvent OnSysBeforeEdit;
     TDataSetNotifyEvent OnSysBeforeDelete;
+    // Its module's look of the fields (display formats), once they are made on opening.
+    TDataSetNotifyEvent OnSysAfterOpen;
     TIsInDTIntervalEvent OnIsInDTInterval;
     TOnAskCanDuplicateEvent OnAskCanDuplicate;
 

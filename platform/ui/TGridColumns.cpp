@@ -5,6 +5,7 @@
 #include "platform/ui/TDBGrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 TGridColumns::TGridColumns(TDBGrid *grid)
     : QObject(grid)
@@ -123,8 +124,23 @@ void TGridColumns::apply()
     m_grid->SetColumns(names);
     m_grid->DataModel()->SetColumnLook(titles, colors);
     for (int i = 0; i < Count() && i < m_grid->DataModel()->columnCount(); ++i)
-        m_grid->horizontalHeader()->resizeSection(i, m_columns[size_t(i)].Width);
+        m_grid->horizontalHeader()->resizeSection(i, std::max(m_columns[size_t(i)].Width, MinimumWidth(i)));
     m_applying = false;
+}
+
+// The header wraps its title at blanks, so each word must fit; a date is never cut either.
+int TGridColumns::MinimumWidth(int index) const
+{
+    QHeaderView *header = m_grid->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    int width = 0;
+    const QFontMetrics titleMetrics(header->font());
+    const QString title = m_grid->DataModel()->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (const QString &word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        width = std::max(width, titleMetrics.horizontalAdvance(word) + margin);
+    if (const TField *field = m_grid->DataModel()->ColumnField(index); field && field->DataType() == ftDate)
+        width = std::max(width, m_grid->fontMetrics().horizontalAdvance(QStringLiteral("88.88.8888")) + margin);
+    return width;
 }
 
 void TGridColumns::userResized(int section, int newSize)

@@ -35,6 +35,8 @@ public:
     void Move(int from, int to);
     void Clear();
     void SetWidth(int index, int width);
+    // The narrowest the column is shown: each word of its title and a date value fit.
+    int MinimumWidth(int index) const;
     void SetTitle(int index, const QString &title);
     void SetColor(int index, const QColor &color);
     // Fills an empty collection with the visible fields of the grid's dataset, in field order.

@@ -5,6 +5,7 @@
 #include "app/CommandRegistry.h"
 #include "app/MainFrameCommands.h"
 #include "app/MainMenuItems.h"
+#include "app/ProgramPictures.h"
 #include "app/QFMain.h"
 #include "app/ShellAgendas.h"
 #include "app/dataforms/QFAbsDb.h"
@@ -163,6 +164,23 @@ TEST_F(MainMenuTest, ItemsCarryTheirCaptionShortcutHintAndPlace)
             << button.Name;
     EXPECT_EQ(Item("tbbVzory")->toolTip(), QStringLiteral("Vložit nový záznam podle vzoru (Ctrl+Alt+V)"));
     EXPECT_EQ(Item("tbbVzory")->menu()->objectName(), QStringLiteral("pmVzory"));
+}
+
+// The toolbars show pictures, not captions: every button that is offered has its picture, and the
+// program has its own icon instead of the toolkit's.
+TEST_F(MainMenuTest, ToolbarButtonsArePictures)
+{
+    EXPECT_FALSE(ProgramIcon().isNull());
+    EXPECT_FALSE(ProgramIcon().pixmap(32, 32).isNull());
+    for (const char *bar : {"tbNavigator", "tbAgendy", "tbFunkce"})
+        EXPECT_EQ(main->Toolbar(QString::fromLatin1(bar))->toolButtonStyle(), Qt::ToolButtonIconOnly) << bar;
+    for (const TMainMenuItem &item : ToolbarItems()) {
+        if (!*item.Caption || item.Hidden)
+            continue;
+        EXPECT_FALSE(ToolbarPicture(QString::fromUtf8(item.Name)).isNull()) << item.Name;
+        EXPECT_FALSE(Item(item.Name)->icon().isNull()) << item.Name;
+        EXPECT_FALSE(Item(item.Name)->toolTip().isEmpty()) << item.Name;
+    }
 }
 
 TEST_F(MainMenuTest, EveryItemThatCanBeReachedHasATarget)
