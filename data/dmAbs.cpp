@@ -59,6 +59,7 @@ void TdmAbs::AttachSysEventsTo(TdmAbs &module)
         table->OnSysBeforePost = [this](TDataSet &ds) { SysBeforePost(ds); };
         table->OnSysBeforeEdit = [this](TDataSet &ds) { SysBeforeEdit(ds); };
         table->OnSysBeforeDelete = [this](TDataSet &ds) { SysBeforeDelete(ds); };
+        table->OnSysAfterOpen = [this](TDataSet &ds) { SysAfterOpen(ds); };
     }
 }
 

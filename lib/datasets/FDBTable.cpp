@@ -101,6 +101,7 @@ void TFTable::DoAfterCancel()
 void TFTable::DoAfterOpen()
 {
     m_lastBookmark = GetBookmark();
+    fire(OnSysAfterOpen);
     TTable::DoAfterOpen();
 }
 

@@ -58,6 +58,9 @@ public:
     TDataSetNotifyEvent OnSysBeforePost;
     TDataSetNotifyEvent OnSysBeforeEdit;
     TDataSetNotifyEvent OnSysBeforeDelete;
+    // Runs when the table has opened, before its own after-open event: the fields it made take their
+    // display labels from the field catalogue.
+    TDataSetNotifyEvent OnSysAfterOpen;
     TIsInDTIntervalEvent OnIsInDTInterval;
     TOnAskCanDuplicateEvent OnAskCanDuplicate;
 
