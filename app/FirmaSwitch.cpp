@@ -1,16 +1,20 @@
 #include "app/FirmaSwitch.h"
 
 #include "app/QFMain.h"
+#include "app/StartUpDataCheck.h"
 #include "data/DataModG.h"
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/DbErrors.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QDateTime>
+
+#include <utility>
 
 namespace {
 
@@ -21,6 +25,13 @@ void closeCompanyWindows(TfmMain &main)
         settings->Free();
 }
 
+// The file found damaged by the last company that could not be opened; empty when none was.
+QString &damagedFirmaFile()
+{
+    static QString file;
+    return file;
+}
+
 // Connects the open company's data; on failure the company is closed again and the reason returned.
 bool connectOpenFirma(TdmG &dm, QString &reason)
 {
@@ -28,8 +39,12 @@ bool connectOpenFirma(TdmG &dm, QString &reason)
     dm.ApplyFieldCatalogToAll();
     QString message;
     bool connected = false;
+    damagedFirmaFile().clear();
     try {
         connected = dm.ConnectFirmaData(firma.GetLocalDataDir(), firma.GetDataDir(), message, false);
+    } catch (const EDataDamaged &e) {
+        damagedFirmaFile() = e.File();
+        message = e.Message();
     } catch (const Exception &e) {
         // A company record whose folder is unusable cannot be connected either.
         message = e.Message();
@@ -104,18 +119,36 @@ bool TryOpenFirmaById(int firmaId, QString &errorText, bool stampLastUse)
     return TryOpenFirma(list.LoadFirma(firmaId), errorText, stampLastUse);
 }
 
+namespace {
+// A company whose data are damaged may have them checked, and is opened again after the check.
+void showOpenFailure(int firmaId, const QString &errorText, bool stampLastUse)
+{
+    const QString damaged = std::exchange(damagedFirmaFile(), QString());
+    const TDataCheckOffer offer = damaged.isEmpty() ? TDataCheckOffer::NotOffered : OfferDataCheck(errorText, damaged);
+    if (offer == TDataCheckOffer::NotOffered) {
+        ShowErrorMsg(PrgParam().GetProductTitle(), errorText);
+        return;
+    }
+    QString again;
+    if (offer == TDataCheckOffer::Checked && !TryOpenFirmaById(firmaId, again, stampLastUse))
+        ShowErrorMsg(PrgParam().GetProductTitle(), again);
+    damagedFirmaFile().clear();
+}
+} // namespace
+
 void OpenFirma(std::unique_ptr<TBoFirma> firma, bool stampLastUse)
 {
+    const int firmaId = firma ? firma->Id() : -1;
     QString errorText;
     if (!TryOpenFirma(std::move(firma), errorText, stampLastUse))
-        ShowErrorMsg(PrgParam().GetProductTitle(), errorText);
+        showOpenFailure(firmaId, errorText, stampLastUse);
 }
 
 void OpenFirmaById(int firmaId, bool stampLastUse)
 {
     QString errorText;
     if (!TryOpenFirmaById(firmaId, errorText, stampLastUse))
-        ShowErrorMsg(PrgParam().GetProductTitle(), errorText);
+        showOpenFailure(firmaId, errorText, stampLastUse);
 }
 
 void CloseFirma()

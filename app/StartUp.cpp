@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -213,25 +214,47 @@ void offerDataCheck(const ESharedDataDamaged &e)
         RunStartUpDataCheck(StartUpDataFolders());
 }
 
+void disconnectData()
+{
+    if (PrgParam().IsBdeSessionOpen())
+        PrgParam().DisconnectBdeSession();
+}
+
+// Damage of the program's data found while starting: with the data disconnected the user may have the
+// damaged file checked, and the start goes on as after the crash question. True when it may go on.
+bool checkDamagedData(const EDataDamaged &e, bool &checked)
+{
+    disconnectData();
+    const TDataCheckOffer offer = checked ? TDataCheckOffer::NotOffered : OfferDataCheck(e.Message(), e.File());
+    checked = true;
+    if (offer == TDataCheckOffer::NotOffered)
+        refuse(startRefusal(e.Message()));
+    return offer == TDataCheckOffer::Checked;
+}
+
 // A refused connection leaves neither the crash marker nor this run's folders behind.
-bool connectData()
+bool connectData(bool &checked)
 {
     bool connected = false;
-    try {
-        connectAndCheckVersion();
-        connected = true;
-    } catch (const EDatabaseError &e) {
-        // Our engine is linked into the program: there are no engine libraries that could fail to load.
-        connected = connectLocalDataInstead(e);
-    } catch (const ESharedDataDamaged &e) {
-        offerDataCheck(e);
-    } catch (const Exception &e) {
-        refuse(startRefusal(e.Message()));
+    for (bool again = true; again;) {
+        again = false;
+        try {
+            connectAndCheckVersion();
+            connected = true;
+        } catch (const EDataDamaged &e) {
+            again = checkDamagedData(e, checked);
+        } catch (const EDatabaseError &e) {
+            // Our engine is linked into the program: there are no engine libraries that could fail to load.
+            connected = connectLocalDataInstead(e);
+        } catch (const ESharedDataDamaged &e) {
+            offerDataCheck(e);
+        } catch (const Exception &e) {
+            refuse(startRefusal(e.Message()));
+        }
     }
     if (!connected) {
         PrgParam().ClearAppStarted();
-        if (PrgParam().IsBdeSessionOpen())
-            PrgParam().DisconnectBdeSession();
+        disconnectData();
     }
     return connected;
 }
@@ -443,6 +466,24 @@ int runLoggedOn(DataModules &modules, TfmMain &mainForm, const TStartUpHooks &ho
     return result;
 }
 
+// The program on its connected data: the data modules, the main window and the logon, then the message
+// loop. Whatever it made is undone when it ends, also when it ends on damaged data.
+int runOnData(const TStartUpHooks &hooks)
+{
+    DataModules modules;
+    RegisterShellAgendas();
+    FormPtr<TfmMain> mainForm;
+    const auto undo = qScopeGuard([&mainForm] {
+        mainForm.reset();
+        PrgParam().SetOnConnectProgramData({});
+        PrgParam().SetOnLogonDialog({});
+        PrgParam().SetOnTerminate({});
+        UnregisterShellAgendas();
+    });
+    // Our engine keeps its sharing settings itself: there is nothing to correct before the loop.
+    return loadProgram(modules, mainForm, hooks) ? runLoggedOn(modules, *mainForm, hooks) : 0;
+}
+
 void shutDown()
 {
     // Our reports leave no temporary files of their own.
@@ -465,7 +506,8 @@ int RunProgram(const QString &programDir, const QStringList &arguments, bool isS
     if (!checkDataEngine())
         return 1;
     PrgParam().SetAppStarted();
-    if (!connectData())
+    bool checked = false; // the data are checked once a start
+    if (!connectData(checked))
         return 1;
     if (!checkFreeSpace()) {
         PrgParam().ClearAppStarted();
@@ -474,18 +516,16 @@ int RunProgram(const QString &programDir, const QStringList &arguments, bool isS
     }
 
     int result = 0;
-    {
-        DataModules modules;
-        RegisterShellAgendas();
-        FormPtr<TfmMain> mainForm;
-        if (loadProgram(modules, mainForm, hooks))
-            result = runLoggedOn(modules, *mainForm, hooks);
-        // Our engine keeps its sharing settings itself: there is nothing to correct before the loop.
-        mainForm.reset();
-        PrgParam().SetOnConnectProgramData({});
-        PrgParam().SetOnLogonDialog({});
-        PrgParam().SetOnTerminate({});
-        UnregisterShellAgendas();
+    for (;;) {
+        try {
+            result = runOnData(hooks);
+            break;
+        } catch (const EDataDamaged &e) {
+            if (!checkDamagedData(e, checked) || !connectData(checked)) {
+                PrgParam().ClearAppStarted();
+                return 1;
+            }
+        }
     }
     shutDown();
     return result;

@@ -5,6 +5,7 @@
 #include "data/maintenance/TableRepair.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/TProgressWindow.h"
 
 #include <QDir>
@@ -56,6 +57,30 @@ QStringList StartUpDataFolders()
     addFoldersUnder(GetLocalDataDir(), folders);
     addFoldersUnder(GetSharedDataDir(), folders);
     return folders;
+}
+
+QStringList StartUpDataFoldersOf(const QString &file)
+{
+    // The engine names a file by its real path.
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    QStringList folders;
+    if (wanted.isEmpty())
+        return folders;
+    for (const QString &folder : StartUpDataFolders())
+        if (QFileInfo(TDatabase::DataFileOf(folder)).canonicalFilePath() == wanted)
+            folders << folder;
+    return folders;
+}
+
+TDataCheckOffer OfferDataCheck(const QString &text, const QString &damagedFile)
+{
+    const QStringList folders = StartUpDataFoldersOf(damagedFile);
+    if (folders.isEmpty())
+        return TDataCheckOffer::NotOffered;
+    if (ShowQuestionMsg(PrgParam().GetProductTitle(), text + QStringLiteral("\n\nChcete nyní spustit kontrolu dat?"),
+                        MB_YESNO | MB_ICONERROR) != IDYES)
+        return TDataCheckOffer::Declined;
+    return RunStartUpDataCheck(folders) ? TDataCheckOffer::Checked : TDataCheckOffer::Declined;
 }
 
 bool RunStartUpDataCheck(const QStringList &folders)

@@ -391,12 +391,17 @@ bool TdmG::ConnectFirmaData(const QString &localRoot, const QString &sharedRoot,
     using M = TCompanyModule;
     BeginWaitCursor();
     bool ok = true;
-    for (TdmAbs *module : existingModules({M::Lsys, M::L, M::C, M::S, M::M, M::J, M::K})) {
-        msg.clear();
-        if (!module->ConnectData(localRoot, sharedRoot, msg, noOpen)) {
-            ok = false;
-            break;
+    try {
+        for (TdmAbs *module : existingModules({M::Lsys, M::L, M::C, M::S, M::M, M::J, M::K})) {
+            msg.clear();
+            if (!module->ConnectData(localRoot, sharedRoot, msg, noOpen)) {
+                ok = false;
+                break;
+            }
         }
+    } catch (...) {
+        EndWaitCursor();
+        throw;
     }
     EndWaitCursor();
     if (ok) {

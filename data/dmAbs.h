@@ -75,6 +75,7 @@ public:
     // --- notifications the shell, maintenance and import send to every module
     virtual void HookTables();
     virtual void WriteMasterDetails(TExIniFile &ini);
+    // False with the reason in msg when the data cannot be connected; damaged data throw EDataDamaged.
     virtual bool ConnectData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen);
     virtual void Disconnect() {}
     virtual void FirmaChanged() { SetTableDisplayLabels(); }

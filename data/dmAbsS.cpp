@@ -3,6 +3,7 @@
 #include "data/ProgramFolders.h"
 #include "data/bo/TDbConnection.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDir>
@@ -75,6 +76,8 @@ bool TdmAbsS::ConnectData(const QString &, const QString &sharedRoot, QString &m
             OpenTables();
         RegisterAliases();
         return true;
+    } catch (const EDataDamaged &) {
+        throw; // not a refusal to connect: the caller may have the damaged file checked
     } catch (const Exception &e) {
         msg = e.Message();
         return false;

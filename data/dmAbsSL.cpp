@@ -1,6 +1,7 @@
 #include "data/dmAbsSL.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 
 TdmAbsSL::TdmAbsSL(const QString &className, const QString &sharedDatabaseName, const QString &localDatabaseName,
@@ -37,6 +38,8 @@ bool TdmAbsSL::ConnectData(const QString &localRoot, const QString &sharedRoot, 
         if (!noOpen)
             OpenTables();
         return true;
+    } catch (const EDataDamaged &) {
+        throw; // not a refusal to connect: the caller may have the damaged file checked
     } catch (const Exception &e) {
         msg = e.Message();
         return false;

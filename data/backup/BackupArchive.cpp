@@ -9,6 +9,7 @@
 #include "platform/db/DatabaseSnapshot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -84,19 +85,38 @@ TBackupArchive::TBackupArchive(const QString &file, const QString &extractDir)
     : m_file(ArchiveOfBlock(file))
 {
     QDir().mkpath(extractDir);
-    QString readable = m_file;
-    if (!FurtherBlocks(m_file).isEmpty()) {
-        readable = JoinPath(extractDir, QStringLiteral("spojene-bloky.zip"));
-        JoinBlocks(m_file, readable);
+    QStringList written;
+    try {
+        QString readable = m_file;
+        if (!FurtherBlocks(m_file).isEmpty()) {
+            readable = JoinPath(extractDir, QStringLiteral("spojene-bloky.zip"));
+            written << readable;
+            JoinBlocks(m_file, readable);
+        }
+        m_zip = std::make_unique<TZipReader>(readable);
+        if (!m_zip->Names().contains(QStringLiteral("obsah.ini")))
+            throw EBackupArchive(QStringLiteral("Soubor %1 není záloha dat programu.").arg(ShownPath(m_file)));
+        for (const QString &name : m_zip->Names())
+            if (!name.contains(QLatin1Char('/')) &&
+                (name == QLatin1String("obsah.ini") || Matches(name, QStringLiteral("firma*.ini")))) {
+                written << JoinPath(extractDir, name);
+                m_zip->Extract(name, written.last());
+            }
+        readObsah(extractDir);
+    } catch (...) {
+        m_zip.reset();
+        for (const QString &file : std::as_const(written))
+            QFile::remove(file);
+        throw;
     }
-    m_zip = std::make_unique<TZipReader>(readable);
-    if (!m_zip->Names().contains(QStringLiteral("obsah.ini")))
-        throw EBackupArchive(QStringLiteral("Soubor %1 není záloha dat programu.").arg(ShownPath(m_file)));
-    for (const QString &name : m_zip->Names())
-        if (!name.contains(QLatin1Char('/')) &&
-            (name == QLatin1String("obsah.ini") || Matches(name, QStringLiteral("firma*.ini"))))
-            m_zip->Extract(name, JoinPath(extractDir, name));
-    readObsah(extractDir);
+}
+
+qint64 TBackupArchive::UnpackedSize(const QList<TPlacedEntry> &entries) const
+{
+    qint64 size = 0;
+    for (const TPlacedEntry &entry : entries)
+        size += m_zip->Size(entry.Name);
+    return size;
 }
 
 void TBackupArchive::readObsah(const QString &extractDir)

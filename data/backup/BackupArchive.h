@@ -12,7 +12,8 @@
 // A backup archive opened for restoring: its descriptors read from the extract folder, its version,
 // its companies and kinds of program data, and the entries that belong to each. Blocks lying beside the
 // archive are joined first. Opening refuses a damaged or incomplete archive, one with an unsafe entry,
-// and a company whose folder name from the archive is not one folder name.
+// one that would unpack to more than a backup can (TZipReader), and a company whose folder name from
+// the archive is not one folder name; a refused archive leaves nothing in the extract folder.
 class TBackupArchive
 {
 public:
@@ -42,6 +43,8 @@ public:
     QList<TPlacedEntry> KindEntries(int kind) const;
 
     void Extract(const QString &name, const QString &destFile) const { m_zip->Extract(name, destFile); }
+    // What the entries declare they unpack to together.
+    qint64 UnpackedSize(const QList<TPlacedEntry> &entries) const;
 
 private:
     void readObsah(const QString &extractDir);

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <limits>
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -124,19 +127,40 @@ TZipReader::TZipReader(const QString &file)
     if (!m_archive)
         throw EBackupArchive(
             QStringLiteral("Soubor %1 není úplný nebo je poškozený, zálohu z něj nelze obnovit.").arg(ShownPath(file)));
+    const auto refuse = [this](const QString &text) {
+        zip_discard(m_archive);
+        m_archive = nullptr;
+        return EBackupArchive(text);
+    };
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    constexpr qint64 Most = std::numeric_limits<qint64>::max() / 2;
+    qint64 unpacked = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
-        if (!IsSafeEntryName(name) || IsLinkEntry(m_archive, zip_uint64_t(i))) {
-            zip_discard(m_archive);
-            m_archive = nullptr;
-            throw EBackupArchive(QStringLiteral("Záloha %1 obsahuje nepřípustnou položku %2, nelze ji obnovit.")
-                                     .arg(ShownPath(file), name));
-        }
-        if (!name.endsWith(QLatin1Char('/')))
+        if (!IsSafeEntryName(name) || IsLinkEntry(m_archive, zip_uint64_t(i)))
+            throw refuse(QStringLiteral("Záloha %1 obsahuje nepřípustnou položku %2, nelze ji obnovit.")
+                             .arg(ShownPath(file), name));
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            throw refuse(QStringLiteral("Soubor %1 není úplný nebo je poškozený, zálohu z něj nelze obnovit.")
+                             .arg(ShownPath(file)));
+        const qint64 size = qint64(qMin<zip_uint64_t>(stat.size, zip_uint64_t(Most)));
+        unpacked = qMin(unpacked + size, Most);
+        if (!name.endsWith(QLatin1Char('/'))) {
             m_names << name;
+            m_sizes.insert(name, size);
+        }
     }
+    // Checked before anything is unpacked: what the entries declare against what the archive can hold.
+    const qint64 packed = QFileInfo(file).size();
+    if (unpacked > qMax(UnpackedSizeFloor, packed * UnpackedSizePerPackedByte))
+        throw refuse(QStringLiteral("Záloha %1 by se rozbalila na %2 MB, ačkoli sama má jen %3 kB. Takovou zálohu "
+                                    "program nevytváří, nelze ji obnovit.")
+                         .arg(ShownPath(file))
+                         .arg(unpacked >> 20)
+                         .arg(qMax<qint64>(1, packed >> 10)));
 }
 
 TZipReader::~TZipReader()
@@ -167,15 +191,45 @@ void TZipReader::Extract(const QString &name, const QString &destFile) const
         zip_fclose(entry);
         throw EBackupArchive(QStringLiteral("Soubor %1 nelze zapsat.").arg(ShownPath(destFile)));
     }
+    // Written as it is read, and no further than the entry declares: the library would read on.
+    const qint64 declared = Size(name);
     char buffer[64 * 1024];
     zip_int64_t read = 0;
-    while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0)
-        out.write(buffer, read);
+    qint64 written = 0;
+    bool longer = false;
+    while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+        written += read;
+        longer = written > declared;
+        if (longer || out.write(buffer, read) != read)
+            break;
+    }
     // A wrong checksum shows at the end of the entry, as a failed read.
     const bool ok = read == 0;
     zip_fclose(entry);
+    if (longer)
+        throw EBackupArchive(QStringLiteral("Položka %1 zálohy %2 se rozbaluje na víc, než sama uvádí (%3 bajtů). "
+                                            "Takovou zálohu program nevytváří, nelze ji obnovit.")
+                                 .arg(name, ShownPath(m_file))
+                                 .arg(declared));
     if (!ok)
         throw fail();
     if (!out.commit())
         throw EBackupArchive(QStringLiteral("Soubor %1 nelze zapsat.").arg(ShownPath(destFile)));
+}
+
+void CheckRoomToUnpack(qint64 bytes, const QString &folder)
+{
+    // Room the rest of the program needs on the disk besides, as much as the start-up asks for.
+    constexpr qint64 Reserve = qint64(30) << 20;
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    const QStorageInfo disk(existing);
+    if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= bytes + Reserve)
+        return;
+    throw EBackupArchive(QStringLiteral("Na disku se složkou %1 je volných %2 MB, obnova zálohy potřebuje %3 MB. "
+                                        "Uvolněte místo na disku a spusťte obnovu znovu.")
+                             .arg(ShownPath(folder))
+                             .arg(disk.bytesAvailable() >> 20)
+                             .arg((bytes + Reserve) >> 20));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/sys/Exception.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -46,8 +47,15 @@ private:
     int m_count = 0;
 };
 
-// A zip archive opened for reading. Opening checks the archive whole: a damaged or incomplete one, or
-// one with an unsafe entry name or a link entry, is refused.
+// What the entries of an archive may unpack to together: a backup of the program's data packs well,
+// but far from as well as a file made to fill a disk when unpacked.
+constexpr qint64 UnpackedSizeFloor = qint64(64) << 20;
+constexpr int UnpackedSizePerPackedByte = 200;
+
+// A zip archive opened for reading. Opening checks the archive whole: a damaged or incomplete one, one
+// with an unsafe entry name or a link entry, and one whose entries declare more than its size can hold
+// for a backup (UnpackedSizeFloor, or UnpackedSizePerPackedByte times the archive's size when that is
+// more) are refused.
 class TZipReader
 {
 public:
@@ -60,11 +68,18 @@ public:
     QString Comment() const;
     // Entry names in archive order, "/"-separated.
     const QStringList &Names() const { return m_names; }
-    // Extracts one entry to a file, creating its folder; the entry's checksum is verified. Throws.
+    // The size an entry declares it unpacks to.
+    qint64 Size(const QString &name) const { return m_sizes.value(name); }
+    // Extracts one entry to a file, creating its folder, as it is read; the entry's checksum is verified,
+    // and an entry that unpacks to more than it declares is refused with nothing of it left. Throws.
     void Extract(const QString &name, const QString &destFile) const;
 
 private:
     QString m_file;
     zip *m_archive = nullptr;
     QStringList m_names;
+    QHash<QString, qint64> m_sizes;
 };
+
+// Throws EBackupArchive when the disk of folder has less room than bytes and a reserve.
+void CheckRoomToUnpack(qint64 bytes, const QString &folder);

@@ -167,6 +167,7 @@ void TRestoreRun::RestoreKind(int kind)
     if (!staging.isValid())
         throw EObnovaError(QStringLiteral("Pracovní složku obnovy nelze vytvořit."));
     const QList<TBackupArchive::TPlacedEntry> entries = m_archive.KindEntries(kind);
+    CheckRoomToUnpack(m_archive.UnpackedSize(entries), staging.path());
     int position = 0;
     for (const auto &entry : entries) {
         if (m_progress)
@@ -359,6 +360,9 @@ void TRestoreRun::extractCompany(const TObnovaItem &item, const QString &localSt
     const QList<TBackupArchive::TPlacedEntry> local = m_archive.LocalEntries(item);
     const QList<TBackupArchive::TPlacedEntry> shared = m_archive.SharedEntries(item);
     const int total = int(local.size() + shared.size());
+    CheckRoomToUnpack(m_archive.UnpackedSize(local) + m_archive.UnpackedSize(shared), localStage);
+    if (!SamePath(localStage, dataStage))
+        CheckRoomToUnpack(m_archive.UnpackedSize(shared), dataStage);
     int position = 0;
     for (const auto &entry : local) {
         if (m_progress)

@@ -70,8 +70,12 @@ public:
         if (found.unrepairable)
             return; // a rebuild would only spread the damage; the data come back from a backup
         bool sound = !found.damaged;
+        // A damaged table is copied row by row even when only its indexes are reported: a row whose
+        // values changed under its indexes shows only beside them, and building the indexes again would
+        // take its changed values for true.
         if (mode == rmRebuildAll || mode == rmRebuildAllNoVerify || (mode == rmRebuildDamaged && found.damaged))
-            sound = found.inTable ? rescue() : rebuild(found.damaged && mode != rmRebuildAllNoVerify);
+            sound = found.damaged && CanRescueTables(m_db) ? rescue()
+                                                           : rebuild(found.damaged && mode != rmRebuildAllNoVerify);
         if (sound)
             orphans();
     }
@@ -137,8 +141,9 @@ private:
         return found;
     }
 
-    // The rows that can still be read go into a new table; those that cannot are named in the protocol,
-    // and the copy made before the repair still holds the damaged table.
+    // The rows that can still be read go into a new table; those that cannot, and those whose values
+    // differ from what the indexes hold for them, are named in the protocol, and the copy made before
+    // the repair still holds the damaged table.
     bool rescue()
     {
         copyAside();
@@ -167,14 +172,20 @@ private:
                QStringLiteral("Čitelné záznamy zkopírovány do nové tabulky: %1").arg(rescued.Kept));
         for (const QString &lost : std::as_const(rescued.Lost))
             status(rpRebuild, rsMessage, VerifyUnrepairable, QStringLiteral("Záznam nelze přečíst: %1").arg(lost));
+        for (const QString &differing : std::as_const(rescued.Differing))
+            status(rpRebuild, rsMessage, VerifyUnrepairable,
+                   QStringLiteral("Záznam se liší od indexu, zkontrolujte jej: %1").arg(differing));
         const bool sound = check().isEmpty();
         if (!sound)
             status(rpRebuild, rsEnd, VerifyUnrepairable, QStringLiteral("Chyby se nepodařilo opravit"));
-        else if (rescued.Lost.isEmpty())
-            status(rpRebuild, rsEnd, 0, QStringLiteral("Chyby opraveny"));
-        else
+        else if (!rescued.Lost.isEmpty())
             status(rpRebuild, rsEnd, VerifyUnrepairable,
                    QStringLiteral("Tabulka opravena, nečitelné záznamy obnovte ze zálohy"));
+        else if (!rescued.Differing.isEmpty())
+            status(rpRebuild, rsEnd, VerifyUnrepairable,
+                   QStringLiteral("Tabulka opravena, odlišné záznamy porovnejte se zálohou"));
+        else
+            status(rpRebuild, rsEnd, 0, QStringLiteral("Chyby opraveny"));
         return sound;
     }
 

@@ -1,5 +1,7 @@
 #include "platform/db/DbErrors.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace {
@@ -19,6 +21,13 @@ EDBEngineError::EDBEngineError(int errorCode, const QString &message)
 EDBEngineError::EDBEngineError(QList<TDBErrorEntry> entries)
     : EDatabaseError(joinedMessages(entries))
     , m_entries(std::move(entries))
+{}
+
+EDataDamaged::EDataDamaged(const QString &file)
+    : EDBEngineError(
+          DbErrorCode::EngineFailure,
+          QStringLiteral("Data v souboru %1 jsou poškozena. Obnovte je ze zálohy.").arg(QDir::toNativeSeparators(file)))
+    , m_file(file)
 {}
 
 bool EDBEngineError::HasCode(int errorCode) const

@@ -44,3 +44,16 @@ public:
 private:
     QList<TDBErrorEntry> m_entries;
 };
+
+// A data file the engine finds damaged; File() names it.
+class EDataDamaged : public EDBEngineError
+{
+public:
+    // "Data v souboru <file> jsou poškozena. Obnovte je ze zálohy."
+    explicit EDataDamaged(const QString &file);
+
+    const QString &File() const { return m_file; }
+
+private:
+    QString m_file;
+};

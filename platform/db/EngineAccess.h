@@ -28,6 +28,9 @@ struct TDatabaseEngine
     std::unique_ptr<TReadSnapshot> snapshot; // none for a database in memory
 
     static sqlite3 *of(const TDatabase &database);
+    // Ends the read transaction the reads of this turn share (ReadSnapshot.h), for work on the raw
+    // engine that cannot run inside one.
+    static void endReadSnapshot(const TDatabase &database);
     // The server behind a database, null on local files.
     static ServerConnection *serverOf(const TDatabase &database);
     // The server's schema of the database's own folder; empty on local files.

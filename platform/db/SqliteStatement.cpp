@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -26,6 +28,34 @@ QString folderList(sqlite3 *db, bool onlyReadOnly)
         return folderList(db, false);
     return folders.join(QStringLiteral(", "));
 }
+
+// The file of the connection that is damaged. With one file that is the one; else the first that the
+// engine's quick check finds fault with, the smallest first so that the answer comes soon. Empty when
+// none is found.
+QString damagedFile(sqlite3 *db)
+{
+    QList<std::pair<qint64, QString>> files; // size, schema
+    for (int i = 0; const char *name = sqlite3_db_name(db, i); ++i) {
+        const char *file = sqlite3_db_filename(db, name);
+        if (file && *file)
+            files.append({QFileInfo(QString::fromUtf8(file)).size(), QString::fromUtf8(name)});
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto &[size, schema] : std::as_const(files)) {
+        const QString file = QString::fromUtf8(sqlite3_db_filename(db, schema.toUtf8().constData()));
+        if (files.size() == 1)
+            return file;
+        sqlite3_stmt *check = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(schema).toUtf8();
+        bool sound = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &check, nullptr) == SQLITE_OK &&
+                     sqlite3_step(check) == SQLITE_ROW &&
+                     qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok") == 0;
+        sqlite3_finalize(check);
+        if (!sound)
+            return file;
+    }
+    return QString();
+}
 } // namespace
 
 void throwSqliteError(sqlite3 *db, const QString &context)
@@ -44,6 +74,8 @@ void throwSqliteError(sqlite3 *db, const QString &context)
             QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.").arg(folderList(db, true)));
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
+        if (const QString file = damagedFile(db); !file.isEmpty())
+            throw EDataDamaged(file);
         throw EDBEngineError(
             DbErrorCode::EngineFailure,
             QStringLiteral("Data ve složce %1 jsou poškozena. Obnovte je ze zálohy.").arg(folderList(db, false)));

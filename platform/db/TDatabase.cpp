@@ -122,15 +122,14 @@ void execPlain(sqlite3 *db, const char *sql)
         throwSqliteError(db, QString::fromUtf8(sql));
 }
 
-[[noreturn]] void failOpen(const QString &folder, const EngineResult &result)
+// The file is named as it is: a company's shared folders share the company's file.
+[[noreturn]] void failOpen(const QString &folder, const QString &file, const EngineResult &result)
 {
     const QString where = QDir::toNativeSeparators(folder);
     switch (result.code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        throw EDBEngineError(DbErrorCode::EngineFailure,
-                             QStringLiteral("Soubor %1 ve složce dat %2 je poškozen. Obnovte data ze zálohy.")
-                                 .arg(TDatabase::fileName(), where));
+        throw EDataDamaged(file);
     case SQLITE_READONLY:
     case SQLITE_PERM:
         throw EDBEngineError(DbErrorCode::EngineFailure,
@@ -138,7 +137,7 @@ void execPlain(sqlite3 *db, const char *sql)
     case SQLITE_CANTOPEN:
         throw EDBEngineError(
             DbErrorCode::EngineFailure,
-            QStringLiteral("Soubor %1 ve složce dat %2 nelze otevřít.").arg(TDatabase::fileName(), where));
+            QStringLiteral("Soubor %1 ve složce dat %2 nelze otevřít.").arg(QFileInfo(file).fileName(), where));
     default:
         throw EDBEngineError(DbErrorCode::EngineFailure,
                              QStringLiteral("Data ve složce %1 nelze otevřít (%2).").arg(where, result.text));
@@ -303,17 +302,17 @@ void TDatabase::openFile()
     const int flags =
         (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(uri.constData(), &m_engine->db, flags, nullptr) != SQLITE_OK)
-        failOpen(m_folder, {sqlite3_errcode(m_engine->db), QString::fromUtf8(sqlite3_errmsg(m_engine->db))});
+        failOpen(m_folder, m_file, {sqlite3_errcode(m_engine->db), QString::fromUtf8(sqlite3_errmsg(m_engine->db))});
     m_engine->busy.installOn(m_engine->db);
     CzechCollation::registerOn(m_engine->db);
     // Reading the schema reads the file's header, so a damaged file shows here and not at some later table.
     for (const QString &sql :
          {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("SELECT count(*) FROM sqlite_master")})
         if (const EngineResult r = run(m_engine->db, sql); r.code != SQLITE_OK)
-            failOpen(m_folder, r);
+            failOpen(m_folder, m_file, r);
     if (!isMemory(m_folder) && !m_readOnly)
         if (const EngineResult r = run(m_engine->db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
-            failOpen(m_folder, r);
+            failOpen(m_folder, m_file, r);
     if (!isMemory(m_folder)) // nobody else writes there
         m_engine->snapshot = std::make_unique<TReadSnapshot>(LocalReadSnapshot(m_engine->db));
 }
@@ -447,9 +446,9 @@ void TDatabase::CreateCompanyFile(const QString &companyFolder)
         sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     const auto close = qScopeGuard([db] { sqlite3_close_v2(db); });
     if (rc != SQLITE_OK)
-        failOpen(companyFolder, {rc, QString::fromUtf8(sqlite3_errmsg(db))});
+        failOpen(companyFolder, file, {rc, QString::fromUtf8(sqlite3_errmsg(db))});
     if (const EngineResult r = run(db, QStringLiteral("PRAGMA journal_mode=WAL")); r.code != SQLITE_OK)
-        failOpen(companyFolder, r);
+        failOpen(companyFolder, file, r);
 }
 
 QString TDatabase::schemaOfFile(const QString &file) const
@@ -482,13 +481,13 @@ void TDatabase::attachFile(const QString &schemaName, const QString &folder)
     EngineResult r = run(m_engine->db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema),
                          QString::fromUtf8(fileUri(folder, readOnly)));
     if (r.code != SQLITE_OK)
-        failOpen(folder, r);
+        failOpen(folder, filePath(folder), r);
     r = run(m_engine->db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
     if (r.code == SQLITE_OK && !isMemory(folder) && !readOnly)
         r = run(m_engine->db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(schema));
     if (r.code != SQLITE_OK) {
         run(m_engine->db, QStringLiteral("DETACH DATABASE %1").arg(schema));
-        failOpen(folder, r);
+        failOpen(folder, filePath(folder), r);
     }
     m_schemaFiles.insert(schemaName, filePath(folder));
 }
@@ -1227,6 +1226,12 @@ std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString
 sqlite3 *TDatabaseEngine::of(const TDatabase &database)
 {
     return database.m_engine->db;
+}
+
+void TDatabaseEngine::endReadSnapshot(const TDatabase &database)
+{
+    if (database.m_engine->snapshot)
+        database.m_engine->snapshot->end();
 }
 
 QString TDatabaseEngine::serverSchemaOf(const TDatabase &database)

@@ -9,6 +9,7 @@
 #include "data/DataModG.h"
 #include "data/DataModuleContext.h"
 #include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
@@ -16,6 +17,8 @@
 #include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TAction.h"
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -49,6 +53,8 @@ public:
     bool ConnectData(const QString &, const QString &, QString &msg, bool) override
     {
         g_log << QStringLiteral("připojit");
+        if (!damagedFile.isEmpty())
+            throw EDataDamaged(std::exchange(damagedFile, QString()));
         msg = refusal;
         return refusal.isEmpty();
     }
@@ -56,6 +62,7 @@ public:
     void FirmaChanged() override { g_log << QStringLiteral("modul: ") + stateText(); }
 
     QString refusal;
+    QString damagedFile; // found damaged at the next connection
 };
 
 // Windows of the kinds the company switch treats apart, which it knows by the class names they inherit.
@@ -240,6 +247,50 @@ TEST_F(FirmaSwitchTest, FailedConnectionLeavesNoCompanyAndStampsNothing)
     EXPECT_EQ(shown.front().Caption, QStringLiteral("Tovrel 2006"));
     EXPECT_EQ(shown.front().Text, QStringLiteral("Chyba při připojování dat Pekárna s.r.o.\nDisk není připojen."));
 }
+
+// A company whose data are found damaged as it opens: the user may have them checked, and the company
+// is opened again after the check; a file the check does not reach is only reported.
+struct DamagedCompanyRow
+{
+    const char *name;
+    bool companyFile; // else a file the check does not reach
+    int answer;
+    bool opens;
+    size_t shown;
+};
+
+class DamagedCompany : public FirmaSwitchTest, public testing::WithParamInterface<DamagedCompanyRow>
+{};
+
+TEST_P(DamagedCompany, IsOfferedTheDataCheck)
+{
+    const DamagedCompanyRow &row = GetParam();
+    QString file;
+    inProgram([&] {
+        file = row.companyFile
+                   ? TDatabase::DataFileOf(JoinPath(loadFirma(firmaId)->GetDataDir(), QStringLiteral("LDATA/S")))
+                   : root.filePath(QStringLiteral("jinde/tables.sqlite"));
+        recorder->damagedFile = file;
+        if (row.answer)
+            scripted->Answer(row.answer);
+        OpenFirmaById(firmaId, true);
+        EXPECT_EQ(IsFirmaOpen(), row.opens);
+    });
+    ASSERT_EQ(shown.size(), row.shown);
+    EXPECT_TRUE(shown.front().Text.startsWith(
+        QStringLiteral("Chyba při připojování dat Pekárna s.r.o.\nData v souboru %1 jsou poškozena.")
+            .arg(QDir::toNativeSeparators(file))))
+        << shown.front().Text.toStdString();
+    EXPECT_EQ(shown.front().Text.endsWith(QStringLiteral("Chcete nyní spustit kontrolu dat?")), row.companyFile);
+    if (row.shown == 2)
+        EXPECT_EQ(shown.back().Text, QStringLiteral("Kontrola dat skončila, data jsou v pořádku."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DamagedCompany,
+                         testing::Values(DamagedCompanyRow{"checkedAndOpened", true, IDYES, true, 2},
+                                         DamagedCompanyRow{"declined", true, IDNO, false, 1},
+                                         DamagedCompanyRow{"notReached", false, 0, false, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FirmaSwitchTest, CompanyIdWithoutRecordCannotBeOpened)
 {

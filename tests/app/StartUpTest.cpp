@@ -18,6 +18,7 @@
 #include "data/users/TBoUser.h"
 #include "data/users/TDbUser.h"
 #include "lib/util/ExIniFile.h"
+#include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Registry.h"
 #include "platform/ui/MessageService.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -222,6 +224,84 @@ TEST_F(StartUpTest, DamagedProgramDataStopTheStartWithTheDataCheckOffered)
         EXPECT_EQ(QFileInfo::exists(gdata), QString::fromLatin1(c.name) == QLatin1String("UsersTableMissing"));
         TExIniFile ini(QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/Tovrel.cfg")));
         EXPECT_TRUE(ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
+    }
+}
+
+// Overwrites the first pages of a table and of its indexes in a folder's file, as a damaged disk would.
+void destroyTable(const QString &folder, const QString &table)
+{
+    QStringList pages;
+    {
+        TDatabase db(folder);
+        pages = db.SelectValue(QStringLiteral("SELECT group_concat(rootpage) FROM sqlite_master WHERE tbl_name = ?"),
+                               {table})
+                    .toString()
+                    .split(u',', Qt::SkipEmptyParts);
+    }
+    ASSERT_FALSE(pages.isEmpty());
+    QFile file(QDir(folder).filePath(TDatabase::fileName()));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    constexpr int PageSize = 4096;
+    for (const QString &number : std::as_const(pages)) {
+        const int page = number.toInt();
+        ASSERT_GT(page, 1);
+        ASSERT_TRUE(file.seek(qint64(page - 1) * PageSize));
+        file.write(QByteArray(PageSize, '\xFF'));
+    }
+}
+
+// A damaged table of the program data, found while the data are connected or while the program loads:
+// the start offers the data check for the damaged file, names that file, and goes on once the check
+// has made it readable again. Declined, the start ends without a marker.
+TEST_F(StartUpTest, DamagedProgramDataAreCheckedAndTheStartGoesOn)
+{
+    struct Case
+    {
+        const char *name;
+        const char *table;
+        int answer;
+        bool runs;
+    } cases[] = {
+        {"readWhileConnecting", "GUSRFI", IDYES, true},
+        {"readWhileLoading", "GKALEND", IDYES, true},
+        {"declined", "GUSRFI", IDNO, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseRoot;
+        ASSERT_TRUE(caseRoot.isValid());
+        ASSERT_EQ(run({}, caseRoot.path()), 0);
+        const QString gdata = QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/GDATA/S"));
+        destroyTable(gdata, QString::fromLatin1(c.table));
+        const QString file = QFileInfo(QDir(gdata).filePath(TDatabase::fileName())).canonicalFilePath();
+        messages.emplace();
+        messages->Answer(c.answer);
+        EXPECT_EQ(run({}, caseRoot.path()), c.runs ? 0 : 1);
+        EXPECT_EQ(loopReached, c.runs);
+        ASSERT_FALSE(messages->Asked().empty());
+        const MessageRequest &offer = messages->Asked().front();
+        EXPECT_TRUE(offer.Text.startsWith(
+            QStringLiteral("Data v souboru %1 jsou poškozena.").arg(QDir::toNativeSeparators(file))))
+            << offer.Text.toStdString();
+        EXPECT_TRUE(offer.Text.endsWith(QStringLiteral("Chcete nyní spustit kontrolu dat?")));
+        if (c.runs) {
+            ASSERT_EQ(messages->Asked().size(), 2u);
+            // what the table held is not known any more: the check says so
+            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Kontrola dat"));
+            EXPECT_TRUE(messages->Last().Text.startsWith(
+                QStringLiteral("Kontrola dat našla poškození, které nelze opravit:\n%1")
+                    .arg(QString::fromLatin1(c.table))))
+                << messages->Last().Text.toStdString();
+        } else {
+            EXPECT_EQ(messages->Asked().size(), 1u);
+        }
+        TExIniFile ini(QDir(caseRoot.path()).filePath(QStringLiteral("DATAPRG/Tovrel.cfg")));
+        EXPECT_TRUE(ini.ReadString(QStringLiteral("AppStarted"), QStringLiteral("Kdy"), QString()).isEmpty());
+        if (c.runs) {
+            messages.emplace();
+            EXPECT_EQ(run({}, caseRoot.path()), 0);
+            EXPECT_TRUE(messages->Asked().empty()) << messages->Last().Text.toStdString();
+        }
     }
 }
 

@@ -276,6 +276,129 @@ TEST_F(BackupRestore, UnsafeArchivesAreRefused)
     EXPECT_EQ(dumpAll(), before);
 }
 
+// A file of zeros, which packs to almost nothing.
+void WriteZeros(const QString &file, qint64 size)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QByteArray block(1 << 20, '\0');
+    for (qint64 left = size; left > 0; left -= block.size())
+        out.write(block.constData(), qMin<qint64>(left, block.size()));
+}
+
+// Sets the size an entry declares it unpacks to, in its local header and in the central directory.
+void DeclareSize(const QString &archive, const QByteArray &entry, quint32 size)
+{
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const auto put = [&bytes](qsizetype at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    const auto get16 = [&bytes](qsizetype at) { return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8; };
+    int patched = 0;
+    for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        if (bytes.mid(at + 46, get16(at + 28)) != entry)
+            continue;
+        put(at + 24, size);
+        qsizetype local = 0;
+        for (int i = 0; i < 4; ++i)
+            local |= qsizetype(quint8(bytes[at + 42 + i])) << (8 * i);
+        put(local + 22, size);
+        ++patched;
+    }
+    ASSERT_EQ(patched, 1);
+    f.seek(0);
+    f.write(bytes);
+}
+
+// An archive that unpacks to far more than a backup of its size can is refused before anything is
+// unpacked, with nothing left behind; one below the limit opens.
+TEST_F(BackupRestore, ArchivesThatUnpackToMuchMoreThanTheyHoldAreRefused)
+{
+    const QString staging = root.filePath(QStringLiteral("bomba"));
+    WriteText(JoinPath(staging, QStringLiteral("obsah.ini")), "[Verze]\nMajor=0\n");
+    WriteZeros(JoinPath(staging, QStringLiteral("velky")), qint64(96) << 20);
+    WriteZeros(JoinPath(staging, QStringLiteral("maly")), qint64(2) << 20);
+    WriteZeros(JoinPath(staging, QStringLiteral("pod-limitem")), qint64(32) << 20);
+    const struct
+    {
+        const char *Name;
+        QStringList Files;   // each added as an entry of its own
+        const char *Refusal; // the beginning of the message; empty when the archive opens
+    } rows[] = {
+        {"OneEntry", {QStringLiteral("velky")}, "by se rozbalila na 96 MB"},
+        {"ManySmallEntries", QStringList(48, QStringLiteral("maly")), "by se rozbalila na 96 MB"},
+        {"BelowTheLimit", {QStringLiteral("pod-limitem")}, ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        const QString file = root.filePath(QStringLiteral("bomba.zip"));
+        {
+            TZipWriter zip(file);
+            zip.Add(JoinPath(staging, QStringLiteral("obsah.ini")), QStringLiteral("obsah.ini"), 6);
+            for (int i = 0; i < row.Files.size(); ++i)
+                zip.Add(JoinPath(staging, row.Files.at(i)), QStringLiteral("data/x/ldata/l/%1.sqlite").arg(i), 9);
+            ASSERT_TRUE(zip.Close({}));
+        }
+        QDir(extractDir()).removeRecursively();
+        if (QString::fromUtf8(row.Refusal).isEmpty()) {
+            EXPECT_NO_THROW(TBackupArchive(file, extractDir()));
+            continue;
+        }
+        try {
+            TBackupArchive opened(file, extractDir());
+            ADD_FAILURE() << "opened";
+        } catch (const EBackupArchive &e) {
+            EXPECT_NE(e.Message().indexOf(QString::fromUtf8(row.Refusal)), -1) << e.Message().toStdString();
+        }
+        EXPECT_EQ(QDir(extractDir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+// A restore that needs more room than the disk has is refused before anything is unpacked.
+TEST_F(BackupRestore, TooLittleRoomOnTheDiskIsRefused)
+{
+    const QString folder = root.filePath(QStringLiteral("prace/obnova"));
+    EXPECT_NO_THROW(CheckRoomToUnpack(qint64(1) << 20, folder));
+    try {
+        CheckRoomToUnpack(qint64(1) << 60, folder);
+        ADD_FAILURE() << "accepted";
+    } catch (const EBackupArchive &e) {
+        EXPECT_TRUE(e.Message().startsWith(
+            QStringLiteral("Na disku se složkou %1 je volných ").arg(QDir::toNativeSeparators(folder))))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// An entry that unpacks to more than it declares is cut off where it goes beyond, and nothing of it
+// stays.
+TEST_F(BackupRestore, AnEntryLongerThanItDeclaresIsRefused)
+{
+    const QString staging = root.filePath(QStringLiteral("bomba"));
+    WriteZeros(JoinPath(staging, QStringLiteral("obsah.ini")), qint64(16) << 20);
+    const QString file = root.filePath(QStringLiteral("bomba.zip"));
+    {
+        TZipWriter zip(file);
+        zip.Add(JoinPath(staging, QStringLiteral("obsah.ini")), QStringLiteral("obsah.ini"), 9);
+        ASSERT_TRUE(zip.Close({}));
+    }
+    DeclareSize(file, "obsah.ini", 1000);
+    QDir(extractDir()).removeRecursively();
+    try {
+        TBackupArchive opened(file, extractDir());
+        ADD_FAILURE() << "opened";
+    } catch (const EBackupArchive &e) {
+        EXPECT_NE(e.Message().indexOf(QStringLiteral("se rozbaluje na víc, než sama uvádí (1000 bajtů)")), -1)
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(QDir(extractDir()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+}
+
 TEST_F(BackupRestore, OtherVersionIsRefused)
 {
     const QString staging = root.filePath(QStringLiteral("ruzne"));

@@ -326,3 +326,78 @@ INSTANTIATE_TEST_SUITE_P(Modes, DamagedFile,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Values changed on a page under the indexes of a table (flipped bits): the engine's check reports only
+// its indexes. The repair copies the rows as they read and names each row that differs from its
+// indexes; the row whose unique key became another row's key is lost, the other row kept.
+class AlteredRows : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (TestServer::Active())
+            GTEST_SKIP() << "damages a local file";
+        QDir().mkpath(folder());
+        {
+            TDatabase db(folder());
+            db.ExecSQL(QStringLiteral("CREATE TABLE ADRESY (Kod INTEGER, Nazev VARCHAR(30))"));
+            db.StartTransaction();
+            for (int i = 1; i <= 2000; ++i)
+                db.ExecSQL(QStringLiteral("INSERT INTO ADRESY (Kod, Nazev) VALUES (?, ?)"),
+                           {i, QStringLiteral("Položka %1.").arg(i)});
+            db.Commit();
+            // made after the rows, so that the rows lie first in the file
+            db.ExecSQL(QStringLiteral("CREATE UNIQUE INDEX \"ADRESY$primary\" ON ADRESY (Kod)"));
+            db.ExecSQL(QStringLiteral("CREATE INDEX ADRESY$ixNazev ON ADRESY (Nazev)"));
+        }
+        alter(QByteArray("Položka 77."), QByteArray("X"), int(QByteArray("Položka 7").size()));
+        alter(QByteArray("\x01\xF4Položka 500."), QByteArray("\xF5"), 1);
+    }
+
+    void alter(const QByteArray &from, const QByteArray &to, int offset)
+    {
+        QFile f(QDir(folder()).filePath(TDatabase::fileName()));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = f.readAll().indexOf(from);
+        ASSERT_GE(at, 0);
+        f.seek(at + offset);
+        f.write(to);
+    }
+
+    QString folder() const { return root.filePath(QStringLiteral("LDATA/S")); }
+
+    QTemporaryDir root;
+};
+
+TEST_F(AlteredRows, AreNamedByTheRepair)
+{
+    QStringList named;
+    QStringList ends;
+    TRepairCallbacks callbacks;
+    callbacks.Status = [&](const TCallbackRecord &r) {
+        if (r.State == rsMessage && r.Phase == rpRebuild && r.Text.startsWith(QStringLiteral("Záznam")))
+            named << r.Text;
+        if (r.State == rsEnd && r.Phase == rpRebuild)
+            ends << QStringLiteral("%1 %2").arg(r.Code).arg(r.Text);
+        return RepairContinue;
+    };
+    TRepairRequest request;
+    request.Mode = rmRebuildDamaged;
+    request.CopyFolder = root.filePath(QStringLiteral("copies"));
+    ASSERT_NO_THROW(RepairTables(folder(), request, callbacks));
+    EXPECT_EQ(named, (QStringList{QStringLiteral("Záznam nelze přečíst: Kod=500"),
+                                  QStringLiteral("Záznam se liší od indexu, zkontrolujte jej: Kod=77: Nazev "
+                                                 "\"Položka 7X.\", v indexu \"Položka 77.\"")}));
+    EXPECT_EQ(ends, QStringList{QStringLiteral("200 Tabulka opravena, nečitelné záznamy obnovte ze zálohy")});
+    TDatabase db(folder());
+    EXPECT_TRUE(db.CheckTable(QStringLiteral("main"), QStringLiteral("ADRESY")).isEmpty());
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM ADRESY")).toInt(), 1999);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Nazev FROM ADRESY WHERE Kod = ?"), {501}).toString(),
+              QStringLiteral("Položka 501."));
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Nazev FROM ADRESY WHERE Kod = ?"), {77}).toString(),
+              QStringLiteral("Položka 7X."));
+}
+
+} // namespace

@@ -315,7 +315,7 @@ TEST_F(BetweenPrograms, DamagedDatabaseIsNamedInCzech)
              ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
              damaged.write(QByteArray(8192, 'x'));
          },
-         QStringLiteral("Soubor tables.sqlite ve složce dat %1 je poškozen. Obnovte data ze zálohy.").arg(where)},
+         QStringLiteral("Data v souboru %1 jsou poškozena. Obnovte je ze zálohy.").arg(QDir::toNativeSeparators(file))},
         {"a folder in its place",
          [&] {
              ASSERT_TRUE(QFile::remove(file));

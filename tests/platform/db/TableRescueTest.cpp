@@ -52,6 +52,17 @@ protected:
     }
 
     QString folder() const { return dir.filePath(QStringLiteral("LDATA/S")); }
+
+    // Changes bytes on the pages where they first occur: the table's rows lie before its indexes.
+    void alter(const QByteArray &from, const QByteArray &to, int offset = 0)
+    {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = f.readAll().indexOf(from);
+        ASSERT_GE(at, 0) << from.toStdString();
+        f.seek(at + offset);
+        f.write(to);
+    }
     QString file() const { return QDir(folder()).filePath(TDatabase::fileName()); }
 
     // The last connection closed has written every page back into the file.
@@ -140,20 +151,72 @@ TEST_P(TableRescue, AStopWhileReadingChangesNothing)
     EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM TEXTY")).toInt(), 1);
 }
 
-// The table's first page leads to all others: with it gone nothing of the table reads, and the indexes
-// still name every row.
-TEST_P(TableRescue, ADestroyedFirstPageLeavesAnEmptyTableAndNamesEveryRow)
+// The table's first page leads the engine to all others: with it gone the engine reads nothing of the
+// table, and the rows are read from the leaves themselves. Without an index nobody knows whether rows
+// followed the last one found.
+TEST_P(TableRescue, ADestroyedFirstPageStillGivesTheRowsOfTheOtherPages)
 {
     damagePages({2});
     TDatabase db(folder());
     const TTableRescue rescue = RescueTable(db, QStringLiteral("POLOZKY"));
-    EXPECT_EQ(rescue.Kept, 0);
+    EXPECT_EQ(rescue.Kept, Rows);
     if (GetParam().withIndex)
-        EXPECT_EQ(rescue.Lost.size(), Rows);
+        EXPECT_EQ(rescue.Lost, QStringList());
     else
-        EXPECT_EQ(rescue.Lost, QStringList{"všechny záznamy"});
+        EXPECT_EQ(rescue.Lost, QStringList{QStringLiteral("záznamy v pořadí od %1").arg(Rows + 1)});
+    EXPECT_EQ(rescue.Differing, QStringList());
     EXPECT_FALSE(damaged(db));
-    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY")).toInt(), 0);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY WHERE Castka = Kod * 1.25 AND "
+                                            "Nazev LIKE 'Položka ' || Kod || ' x%' AND "
+                                            "(Pozn IS NULL) = (Kod % 3 = 0) AND typeof(Castka) = 'real'"))
+                  .toLongLong(),
+              Rows);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Kod FROM TEXTY")).toInt(), 7);
+}
+
+// With the first page gone and other pages besides, every row of a sound page is kept and only those
+// of the lost pages are named.
+TEST_P(TableRescue, BehindADestroyedFirstPageEveryRowOfASoundPageIsKept)
+{
+    damagePages({2, 12, 13, 30});
+    TDatabase db(folder());
+    const TTableRescue rescue = RescueTable(db, QStringLiteral("POLOZKY"));
+    EXPECT_GT(rescue.Kept, Rows * 3 / 4);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT count(*) FROM POLOZKY WHERE Castka = Kod * 1.25 AND "
+                                            "Nazev LIKE 'Položka ' || Kod || ' x%'"))
+                  .toLongLong(),
+              rescue.Kept);
+    ASSERT_FALSE(rescue.Lost.isEmpty());
+    // without an index, whether rows followed the last one found is not known either
+    const QRegularExpression form(GetParam().withIndex
+                                      ? QStringLiteral("^Kod=\\d+$")
+                                      : QStringLiteral("^záznamy v pořadí (\\d+ až \\d+|od %1)$").arg(Rows + 1));
+    for (const QString &lost : rescue.Lost)
+        EXPECT_TRUE(form.match(lost).hasMatch()) << lost.toStdString();
+    if (GetParam().withIndex)
+        EXPECT_EQ(rescue.Kept + rescue.Lost.size(), Rows);
+}
+
+// Values changed on a page under the indexes (flipped bits): each such row is kept as it reads and
+// named with what differs; a row whose unique key changed to another row's key cannot push that row
+// out, and is lost itself.
+TEST_P(TableRescue, RowsThatDifferFromTheirIndexesAreNamed)
+{
+    if (!GetParam().withIndex)
+        GTEST_SKIP() << "nothing to compare the rows with";
+    alter(QByteArray("Položka 77 x"), QByteArray("X"), int(QByteArray("Položka 7").size()));
+    alter(QByteArray("\x01\xF4Položka 500 x"), QByteArray("\xF5"), 1);
+    TDatabase db(folder());
+    const TTableRescue rescue = RescueTable(db, QStringLiteral("POLOZKY"));
+    EXPECT_EQ(rescue.Kept, Rows - 1);
+    EXPECT_EQ(rescue.Lost, QStringList{QStringLiteral("Kod=500")});
+    ASSERT_EQ(rescue.Differing.size(), 1) << rescue.Differing.join(u'\n').toStdString();
+    EXPECT_TRUE(rescue.Differing.first().startsWith(QStringLiteral("Kod=77: Nazev \"Položka 7X x")))
+        << rescue.Differing.first().toStdString();
+    EXPECT_NE(rescue.Differing.first().indexOf(QStringLiteral(", v indexu \"Položka 77 x")), -1);
+    EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Nazev FROM POLOZKY WHERE Kod = 501")).toString(),
+              QStringLiteral("Položka 501 ") + QString(80, QLatin1Char('x')));
+    EXPECT_FALSE(damaged(db));
 }
 
 INSTANTIATE_TEST_SUITE_P(
