@@ -24,8 +24,11 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TForm.h"
+
+#include <QHash>
 
 namespace {
 const QString kUsingFieldName = QStringLiteral("Obec");
@@ -78,6 +81,16 @@ TCheckMessages messages(const TCheckList &list)
     for (const TCheckEntry &entry : list)
         result.append({entry.Text, entry.Field});
     return result;
+}
+
+// The kind of books whose catalogue rows a company of the kind also takes.
+QString baseKind(const QString &kind)
+{
+    if (kind == u"C")
+        return QStringLiteral("J");
+    if (kind == u"N" || kind == u"R" || kind == u"V")
+        return QStringLiteral("P");
+    return kind;
 }
 } // namespace
 
@@ -311,6 +324,8 @@ void TdmG::OpenTables()
                        taOdpSazby,     taFinUrad, taParRok,   taParSD,       taZalDan,   taZalDanR, taPoplatnici,
                        taPoplatniciDK, taPohledy, taPohlData, taPohlSloupce, taTables,   taFields})
         OpenTable(*t);
+    // The tables opened before the catalogue take their labels now.
+    ApplyFieldCatalog(*this);
 }
 
 void TdmG::RegisterAliases()
@@ -417,18 +432,57 @@ void TdmG::ApplyFieldCatalogToAll()
 
 void TdmG::ApplyFieldCatalog(TdmAbs &module)
 {
-    for (TFTable *t : module.Tables()) {
-        t->DisplayLabel = GetTableDisplayLabel(*t);
-        for (int i = 0; i < t->FieldCount(); ++i) {
-            TField *field = t->Fields(i);
-            if (FindFieldInfo(t->TableName(), field->FieldName())) {
-                field->SetDisplayLabel(taFields->FieldByName(QStringLiteral("DisplayLabel"))->AsString());
-                field->SetTag(taFields->FieldByName(QStringLiteral("LKForm"))->AsString().isEmpty() ? 0 : 1);
-            } else {
-                field->SetTag(0);
-            }
+    for (TFTable *t : module.Tables())
+        ApplyFieldCatalog(*t);
+}
+
+void TdmG::ApplyFieldCatalog(TFTable &table)
+{
+    // The catalogues describe neither themselves nor anything before they are open.
+    if (&table == taFields || &table == taTables || !taFields->Active())
+        return;
+    table.DisplayLabel = GetTableDisplayLabel(table);
+    if (table.FieldCount() == 0)
+        return;
+    // One read of the table's rows; a field takes the row common to every kind of books, else the
+    // row of the company's kind, else of its base kind, as FindFieldInfo positions.
+    const QString kind = FirmaKind();
+    const QString base = baseKind(kind);
+    struct Row
+    {
+        QString label;
+        bool lookup = false;
+        int rank = 3;
+    };
+    QHash<QString, Row> rows;
+    TQuery query(taFields->Database());
+    query.SetSQL(QStringLiteral("SELECT FieldName, ProUcto, DisplayLabel, LKForm FROM GZFIELDS WHERE TableName = "
+                                ":TableName"));
+    query.ParamByName(QStringLiteral("TableName")) = table.TableName();
+    query.Open();
+    for (; !query.Eof(); query.Next()) {
+        const QString proUcto = query.Fields(1)->AsString();
+        const int rank = proUcto.isEmpty() ? 0 : proUcto == kind ? 1 : proUcto == base ? 2 : 3;
+        Row &row = rows[query.Fields(0)->AsString().toUpper()];
+        if (rank < row.rank)
+            row = {query.Fields(2)->AsString(), !query.Fields(3)->AsString().isEmpty(), rank};
+    }
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        TField *field = table.Fields(i);
+        const auto found = rows.constFind(field->FieldName().toUpper());
+        if (found != rows.cend() && found->rank < 3) {
+            field->SetDisplayLabel(found->label);
+            field->SetTag(found->lookup ? 1 : 0);
+        } else {
+            field->SetTag(0);
         }
     }
+}
+
+void TdmG::SysAfterOpen(TDataSet &dataSet)
+{
+    if (auto *table = dynamic_cast<TFTable *>(&dataSet))
+        ApplyFieldCatalog(*table);
 }
 
 void TdmG::SetConfirmUsrAll(bool post, bool deleteRecord)
@@ -505,11 +559,7 @@ void TdmG::ReopenDataSets()
 bool TdmG::FindFieldInfo(const QString &tableName, const QString &fieldName)
 {
     const QString kind = FirmaKind();
-    QString base = kind;
-    if (kind == u"C")
-        base = QStringLiteral("J");
-    else if (kind == u"N" || kind == u"R" || kind == u"V")
-        base = QStringLiteral("P");
+    const QString base = baseKind(kind);
     if (!taFields->Active())
         return false;
     if (taFields->FindKey({tableName, fieldName, QString()}))
@@ -549,8 +599,12 @@ QString TdmG::GetFieldDisplayLabel(const TField &field)
 QString TdmG::GetFieldShortHint(const TField &field)
 {
     const auto *t = dynamic_cast<const TTable *>(field.DataSet());
-    if (t && FindFieldInfo(t->TableName(), field.FieldName()))
-        return taFields->FieldByName(QStringLiteral("ShortHint"))->AsString();
+    if (t && FindFieldInfo(t->TableName(), field.FieldName())) {
+        const QString hint = taFields->FieldByName(QStringLiteral("ShortHint"))->AsString();
+        if (!hint.isEmpty())
+            return hint;
+        return taFields->FieldByName(QStringLiteral("DisplayLabel"))->AsString();
+    }
     return field.DisplayLabel();
 }
 

@@ -92,6 +92,10 @@ public:
     std::vector<TdmAbs *> AllModules();
     void ApplyFieldCatalogToAll();
     void ApplyFieldCatalog(TdmAbs &module);
+    // The table's label and its fields' labels and lookup marks from the catalogues; every table of every
+    // module runs it when it opens, so the fields it makes on opening are labelled too.
+    void ApplyFieldCatalog(TFTable &table);
+    void SysAfterOpen(TDataSet &dataSet) override;
     void SetConfirmUsrAll(bool post, bool deleteRecord);
     void SetSepThousandAll(bool value);
     void LoadModuleSettings(TExIniFile &ini);

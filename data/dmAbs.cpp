@@ -46,11 +46,10 @@ void TdmAbs::FinishCreate()
     m_periodCheck = true;
     (m_context.SystemModule ? *m_context.SystemModule : *this).AttachSysEventsTo(*this);
     HookTables();
-    for (TFTable *table : m_tableList) {
-        table->OnSysAfterOpen = [this](TDataSet &dataSet) { ApplyAmountFormats(dataSet, m_sepThousand); };
+    // Tables already open missed the after-open event that gives the formats (AttachSysEventsTo).
+    for (TFTable *table : m_tableList)
         if (table->Active())
             ApplyAmountFormats(*table, m_sepThousand);
-    }
     const TDataModuleContext &context = m_context;
     for (TFTable *table : m_tableList)
         table->OnAskCanDuplicate = [&context](TFTable &, TField &field, bool &canDuplicate) {
@@ -65,6 +64,10 @@ void TdmAbs::AttachSysEventsTo(TdmAbs &module)
         table->OnSysBeforePost = [this](TDataSet &ds) { SysBeforePost(ds); };
         table->OnSysBeforeEdit = [this](TDataSet &ds) { SysBeforeEdit(ds); };
         table->OnSysBeforeDelete = [this](TDataSet &ds) { SysBeforeDelete(ds); };
+        table->OnSysAfterOpen = [this, &module](TDataSet &ds) {
+            SysAfterOpen(ds);
+            ApplyAmountFormats(ds, module.m_sepThousand);
+        };
     }
 }
 

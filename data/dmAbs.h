@@ -63,6 +63,8 @@ public:
     virtual void SysBeforeDelete(TDataSet &dataSet);
     virtual void SysBeforePost(TDataSet &dataSet);
     virtual void SysNewRecord(TDataSet &dataSet);
+    // A table has opened: nothing here; the program-wide module labels its fields from the catalogue.
+    virtual void SysAfterOpen(TDataSet &dataSet) { (void)dataSet; }
     virtual void SetPeriodCheck(bool value) { m_periodCheck = value; }
     virtual void SetPeriodStart(const QDateTime &date);
     virtual void SetPeriodEnd(const QDateTime &date);

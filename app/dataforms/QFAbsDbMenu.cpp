@@ -9,6 +9,7 @@
 #include "app/dataforms/QFUlozJako.h"
 #include "app/dialogs/TfmMsgList.h"
 #include "data/DataModG.h"
+#include "data/FieldCodeList.h"
 #include "data/rights/TAccessEntity.h"
 #include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
@@ -493,9 +494,26 @@ bool TfmAbsDb::ExecCalculator()
     return done;
 }
 
+// Only a text field offers its codes; the chosen line, cut to the field's size, is its code.
 bool TfmAbsDb::ExecValueList()
 {
-    return false;
+    TField *field = GetActiveField();
+    QStringList lines;
+    int index = -1;
+    if (!field || field->DataType() != ftString || !field->DataSet() || !GetFieldCodeList(*field, lines, index))
+        return false;
+    QWidget *control = nullptr;
+    TField *activeField = nullptr;
+    GetActiveFieldControl(control, activeField);
+    if (ChooseFromMsgList(field->DisplayLabel(), lines, index) == mrOk && index >= 0 && index < lines.size()) {
+        TDataSet &dataSet = *field->DataSet();
+        if (dataSet.State() != dsEdit && dataSet.State() != dsInsert)
+            dataSet.Edit();
+        const int size = field->Size();
+        field->SetAsString((size > 0 ? lines[index].left(size) : lines[index]).trimmed());
+    }
+    RestoreFieldFocus(control, activeField);
+    return true;
 }
 
 // ---- templates

@@ -2,7 +2,6 @@
 
 #include "ledger/DataModL.h"
 
-#include "app/dialogs/TfmMsgList.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
 #include "lib/controls/FDBGrid.h"
@@ -34,21 +33,4 @@ void TfmLCodeList::InitAccessEntity()
 void TfmLCodeList::SetColumns(std::initializer_list<TColumn> columns)
 {
     SetGridDetailColumns(*this, MainDataSource(), columns, [this](TField &field) { applyDefaultValue(field); });
-}
-
-bool TfmLCodeList::ExecValueList()
-{
-    TField *field = GetActiveField();
-    QStringList lines;
-    int index = -1;
-    if (!field || !field->DataSet() || !m_dm.GetValueList(*field, lines, index))
-        return false;
-    if (ChooseFromMsgList(Caption(), lines, index) != mrOk || index < 0 || index >= lines.size())
-        return true;
-    const QString code = lines[index].section(QStringLiteral(" ... "), 0, 0).trimmed();
-    TDataSet &dataSet = *field->DataSet();
-    if (dataSet.State() != dsEdit && dataSet.State() != dsInsert)
-        dataSet.Edit();
-    field->SetAsString(code);
-    return true;
 }

@@ -23,8 +23,6 @@ public:
     TdmL &Dm() const { return m_dm; }
     int GetDefaultViewMode() const override { return vmGrid; }
     QString GetReportGroupName() const override { return m_reportGroup; }
-    // The value list of a one-letter code field (key F12): the chosen code goes into the field.
-    bool ExecValueList() override;
 
 protected:
     void SetColumns(std::initializer_list<TColumn> columns);

@@ -8,6 +8,7 @@
 #include "app/dataforms/FieldCalculator.h"
 #include "app/dialogs/TfmMsgList.h"
 #include "data/DataModG.h"
+#include "data/FieldCodeList.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
@@ -391,19 +392,9 @@ bool TfmFirmaNastaveni::ExecValueList()
 {
     TField *field = GetActiveField();
     TDataSet *dataSet = field ? field->DataSet() : nullptr;
-    if (!dataSet || !DmGExists())
-        return false;
     QStringList items;
     int index = -1;
-    bool listed = false;
-    for (TdmAbs *module : dmG().AllModules()) {
-        const auto *table = dynamic_cast<const TTable *>(dataSet);
-        if (table && TdmG::FindModuleTable(*module, table->TableName()) == dataSet) {
-            listed = module->GetFieldCodes(*field, items, index);
-            break;
-        }
-    }
-    if (!listed)
+    if (!dataSet || !GetFieldCodeList(*field, items, index))
         return false;
     if (ChooseFromMsgList(field->DisplayName(), items, index) == mrOk && index >= 0 && index < items.size()) {
         if (dataSet->State() != dsEdit && dataSet->State() != dsInsert)

@@ -58,7 +58,8 @@ public:
     TDataSetNotifyEvent OnSysBeforePost;
     TDataSetNotifyEvent OnSysBeforeEdit;
     TDataSetNotifyEvent OnSysBeforeDelete;
-    // Its module's look of the fields (display formats), once they are made on opening.
+    // Runs when the table has opened, before its own after-open event: the fields it made take their
+    // display labels from the field catalogue and their module's look (display formats).
     TDataSetNotifyEvent OnSysAfterOpen;
     TIsInDTIntervalEvent OnIsInDTInterval;
     TOnAskCanDuplicateEvent OnAskCanDuplicate;

@@ -8,6 +8,7 @@
 #include "ledger/forms/TfmCPokladna.h"
 #include "ledger/forms/TfmZauctovani.h"
 
+#include "app/dialogs/TfmMsgList.h"
 #include "app/dialogs/TfmRecordList.h"
 #include "platform/db/TQuery.h"
 
@@ -25,9 +26,11 @@
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -382,6 +385,42 @@ TEST_F(CashDeskForm, TheBalanceFollowsTheSeriesAndTheDate)
     EXPECT_EQ(form->ZustatekText(), QStringLiteral("Zůstatek %1 CZK").arg(amount(700)));
     EXPECT_EQ(form->ZustatekHint(), QStringLiteral("Součet zůstatků hotovosti ve všech dokladových řadách, u cizích "
                                                    "měn v přepočtu na vlastní měnu."));
+}
+
+TEST_F(CashDeskForm, F12OnTheDirectionOffersItsCodesAndTheChosenOneIsStored)
+{
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("A"));
+    TFDBEdit *smer = edit("fedSmerPlatby");
+    ASSERT_TRUE(smer);
+    QStringList offered;
+    int preselected = -2;
+    QString caption;
+    // The key goes where a user's would: into the focused edit of the active main window.
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    smer->setFocus();
+    ASSERT_TRUE(smer->hasFocus());
+    QTimer::singleShot(0, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<TfmMsgList *>(widget); list && list->IsModal()) {
+                caption = list->Caption();
+                preselected = list->lbMsgs->currentRow();
+                for (int i = 0; i < list->lbMsgs->count(); ++i)
+                    offered << list->lbMsgs->item(i)->text();
+                list->lbMsgs->setCurrentRow(1);
+                list->btOpravit->click();
+            }
+    });
+    QTest::keyClick(smer, Qt::Key_F12);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("P ... Příjem"), QStringLiteral("V ... Výdej")}));
+    EXPECT_EQ(preselected, 0) << "the voucher's own direction is preselected";
+    EXPECT_EQ(caption, dmC->taPokladna->FieldByName(QStringLiteral("SmerPlatby"))->DisplayLabel());
+    EXPECT_EQ(dmC->taPokladna->FieldByName(QStringLiteral("SmerPlatby"))->AsString(), QStringLiteral("V"));
+    EXPECT_EQ(dmC->taPokladna->State(), dsEdit);
+    dmC->taPokladna->Cancel();
 }
 
 TEST_F(CashDeskForm, CommandsFollowTheRecordsAndTheRights)

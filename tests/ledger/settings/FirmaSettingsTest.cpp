@@ -448,6 +448,10 @@ TEST_F(FirmaSettingsTest, APageBindsTheFieldMetadataAndKeepsItsColumnWidths)
             {"UcetMD", "P", true, false, ""},   {"Obrat", "", false, false, ""},
             {"TypDPH", "", true, false, "IDE"}, {"ProtiDruh", "", true, false, "TfmNeznamyFormular"},
         };
+        // The test's own rows stand in for those the program installs for the kinds.
+        const QString kinds = TfmFirmaAbsPage::Ledger()->taDruhy->TableName();
+        fields.Database()->ExecSQL(QStringLiteral("DELETE FROM GZFIELDS WHERE TableName = ?"), {kinds});
+        fields.Refresh();
         for (const auto &row : rows) {
             fields.Append();
             fields.FieldByName(QStringLiteral("TableName"))
@@ -512,10 +516,15 @@ TEST_F(FirmaSettingsTest, ACalculatorResultReachesOnlyAFieldThatMayChange)
         EXPECT_DOUBLE_EQ(field->AsFloat(), 1.25);
         record->Cancel();
 
+        // The installed catalogue names the field already; it is marked read-only there.
         TFTable &fields = *dmG().taFields;
-        fields.Append();
-        fields.FieldByName(QStringLiteral("TableName"))->SetAsString(record->TableName());
-        fields.FieldByName(QStringLiteral("FieldName"))->SetAsString(field->FieldName());
+        if (dmG().FindFieldInfo(record->TableName(), field->FieldName())) {
+            fields.Edit();
+        } else {
+            fields.Append();
+            fields.FieldByName(QStringLiteral("TableName"))->SetAsString(record->TableName());
+            fields.FieldByName(QStringLiteral("FieldName"))->SetAsString(field->FieldName());
+        }
         fields.FieldByName(QStringLiteral("ReadOnly"))->SetAsBoolean(true);
         fields.Post();
         EXPECT_FALSE(SetFieldFromCalculator(dialog.Caption(), *field, 2));

@@ -1,0 +1,255 @@
+#include "AccountingFixture.h"
+
+#include "ledger/RecordChecks.h"
+
+#include "data/FieldCodeList.h"
+#include "data/schema/InstallData.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The program's installed field catalogue over a ledger and an accounting module whose tables run the
+// program-wide module's system events, as the program makes them, for a company of the given kind.
+class FieldCatalog : public AccountingFixture
+{
+protected:
+    void SetUp() override
+    {
+        AccountingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        LoadInstallData(*g->dbL(), QStringLiteral("GDATA/L"));
+        for (TFTable *t : {g->taFields, g->taTables}) {
+            t->Close();
+            t->Open();
+        }
+    }
+    void TearDown() override
+    {
+        closeModules();
+        AccountingFixture::TearDown();
+    }
+
+    void openModules(const QString &kind)
+    {
+        closeModules();
+        g->FirmaKind = [kind] { return kind; };
+        ledger = ConnectLedger(gContext, dir.path(), false);
+        accounting = ConnectAccounting(gContext, *ledger, dir.path());
+        ledger->FirmaChanged();
+        g->SetCompanyModule(TCompanyModule::L, ledger.get());
+        g->SetCompanyModule(TCompanyModule::C, accounting.get());
+    }
+
+public:
+    TdmG &catalogue() { return *g; }
+    void closeModules()
+    {
+        if (g) {
+            g->SetCompanyModule(TCompanyModule::C, nullptr);
+            g->SetCompanyModule(TCompanyModule::L, nullptr);
+        }
+        accounting.reset();
+        ledger.reset();
+    }
+    TFTable &table(const char *name)
+    {
+        for (TdmAbs *module : {static_cast<TdmAbs *>(ledger.get()), static_cast<TdmAbs *>(accounting.get())})
+            if (TFTable *t = TdmG::FindModuleTable(*module, QString::fromLatin1(name)))
+                return *t;
+        throw Exception(QStringLiteral("Tabulka %1 chybí").arg(QString::fromLatin1(name)));
+    }
+    QString label(const char *tableName, const char *field)
+    {
+        return table(tableName).FieldByName(QString::fromLatin1(field))->DisplayLabel();
+    }
+
+    std::unique_ptr<TdmL> ledger;
+    std::unique_ptr<TdmC> accounting;
+};
+
+TEST_F(FieldCatalog, EveryFieldOfTheLedgerAndAccountingTablesHasACzechLabel)
+{
+    // A label that reads like a field name: two words run together, each with a capital.
+    const QRegularExpression internal(QStringLiteral("^[A-Z][a-z]+[A-Z]"));
+    for (const char *kind : {"P", "J", "H"}) {
+        SCOPED_TRACE(kind);
+        openModules(QString::fromLatin1(kind));
+        for (TdmAbs *module : {static_cast<TdmAbs *>(ledger.get()), static_cast<TdmAbs *>(accounting.get())}) {
+            for (TFTable *t : module->Tables()) {
+                if (!t->Active())
+                    t->Open();
+                for (int i = 0; i < t->FieldCount(); ++i) {
+                    const TField &field = *t->Fields(i);
+                    SCOPED_TRACE(QString(t->TableName() + QLatin1Char('.') + field.FieldName()).toStdString());
+                    EXPECT_TRUE(g->FindFieldInfo(t->TableName(), field.FieldName()))
+                        << "a view would drop a field the catalogue does not name";
+                    EXPECT_FALSE(field.DisplayLabel().isEmpty());
+                    EXPECT_FALSE(field.DisplayLabel().contains(QLatin1Char('&')));
+                    EXPECT_FALSE(internal.match(field.DisplayLabel()).hasMatch()) << field.DisplayLabel().toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(FieldCatalog, UsersReadTheLabelsWhereTheyMetFieldNames)
+{
+    const struct
+    {
+        const char *name;
+        const char *kind;
+        std::function<QString(FieldCatalog &)> shown;
+        QString expected;
+    } cases[] = {
+        {"a bad number names the field by its caption", "P",
+         [](FieldCatalog &f) {
+             TFTable &t = f.table("CPOKL.DB");
+             t.Append();
+             QString message;
+             try {
+                 t.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsString(QStringLiteral("12abc"));
+             } catch (const EDatabaseError &e) {
+                 message = e.Message();
+             }
+             t.Cancel();
+             return message;
+         },
+         QStringLiteral("'12abc' není platná hodnota (číslo) pole 'Částka'")},
+        {"a missing account names the side of the posting", "P",
+         [](FieldCatalog &f) {
+             TFTable &t = f.table("LDRUHY.DB");
+             t.Append();
+             TCheckList list;
+             int count = 0;
+             CheckRequiredField(*t.FieldByName(QStringLiteral("UcetMD")), list, count, true);
+             t.Cancel();
+             return list.isEmpty() ? QString() : list.first().Text;
+         },
+         QStringLiteral("Nezadaná hodnota údaje Má dáti.")},
+        {"the status bar describes the paid document", "P",
+         [](FieldCatalog &f) {
+             return f.catalogue().GetFieldShortHint(*f.table("CPOKL.DB").FieldByName(QStringLiteral("DokladS")));
+         },
+         QStringLiteral("Uhrazovaný doklad")},
+        {"the status bar describes a calculated kind name", "P",
+         [](FieldCatalog &f) {
+             return f.catalogue().GetFieldShortHint(*f.table("CPOKL.DB").FieldByName(QStringLiteral("CaNazevDruhu")));
+         },
+         QStringLiteral("Název druhu")},
+        {"a calculated field keeps its label when its table opens again", "P",
+         [](FieldCatalog &f) {
+             TFTable &t = f.table("CPZ.DB");
+             t.Close();
+             t.Open();
+             return t.FieldByName(QStringLiteral("CaFirmaNazev"))->DisplayLabel();
+         },
+         QStringLiteral("Název firmy")},
+        {"a filter lists the paid document's number", "P",
+         [](FieldCatalog &f) { return f.label("CPZ.DB", "DoklSCislo"); }, QStringLiteral("Číslo uhrazovaného dokladu")},
+        {"the cash desk's moment of payment", "P", [](FieldCatalog &f) { return f.label("CPOKL.DB", "KdyUcPripad"); },
+         QStringLiteral("Platba")},
+        {"a centre in double entry", "P", [](FieldCatalog &f) { return f.label("CPOKL.DB", "Stredisko"); },
+         QStringLiteral("Středisko")},
+        {"a centre in single entry", "C", [](FieldCatalog &f) { return f.label("CPOKL.DB", "Stredisko"); },
+         QStringLiteral("Středisko")},
+        {"a household's place", "H", [](FieldCatalog &f) { return f.label("CPOKL.DB", "Stredisko"); },
+         QStringLiteral("Místo")},
+        {"a household's group of the journal", "H", [](FieldCatalog &f) { return f.label("CDENIK.DB", "Sloupec"); },
+         QStringLiteral("Skupina")},
+        {"the table itself is named", "P", [](FieldCatalog &f) { return f.table("CPOKL.DB").DisplayLabel; },
+         QStringLiteral("Pokladna")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openModules(QString::fromLatin1(c.kind));
+        EXPECT_EQ(c.shown(*this), c.expected);
+    }
+}
+
+TEST_F(FieldCatalog, CodedFieldsOfferTheirValuesAndListFieldsTheirForm)
+{
+    openModules(QStringLiteral("P"));
+    const struct
+    {
+        const char *name;
+        const char *table;
+        const char *field;
+        QStringList lines; // empty: no value list
+        const char *form;  // the list form offered instead, or none
+    } cases[] = {
+        {"direction of a voucher", "CPOKL.DB", "SmerPlatby", {"P ... Příjem", "V ... Výdej"}, ""},
+        {"direction of a bank line", "CBANKAP.DB", "SmerPlatby", {"P ... Příjem", "V ... Výdej"}, ""},
+        {"direction of a kind", "LDRUHY.DB", "SmerPlatby", {"P ... Příjem", "V ... Výdej"}, ""},
+        {"posting mode of a voucher, with the summary voucher",
+         "CPOKL.DB",
+         "ZpusobUctovani",
+         {"A ... Automaticky", "N ... Neúčtovat", "P ... Později", "? ... Nevím",
+          "S ... V položkách souhrnného dokladu"},
+         ""},
+        {"posting mode of a bank line",
+         "CBANKAP.DB",
+         "ZpusobUctovani",
+         {"A ... Automaticky", "N ... Neúčtovat", "P ... Později", "? ... Nevím"},
+         ""},
+        {"posting mode of an internal document's item",
+         "CINTDOKLSD.DB",
+         "ZpusobUctovani",
+         {"A ... Automaticky", "N ... Neúčtovat", "P ... Později", "? ... Nevím"},
+         ""},
+        {"type of a receivable, its code two characters wide",
+         "CPZ.DB",
+         "TypDokladu",
+         {"F  ... Faktura", "P  ... Proforma faktura", "Z  ... Zálohová faktura", "D  ... Dobropis",
+          "J  ... Celní deklarace - JCD", "O  ... Přijatá objednávka", "V  ... Vystavená objednávka",
+          "N  ... Skladová příjemka", "R  ... Skladová výdejka", "S  ... Převod mezi sklady", "I  ... Inventura"},
+         ""},
+        {"agenda of a series",
+         "LDOKLADY.DB",
+         "Agenda",
+         {"P  ... Pokladna", "B  ... Bankovní výpisy", "ID ... Interní doklady", "PP ... Příkazy k úhradě",
+          "PZ ... Pohledávky a závazky", "PF ... Přijaté faktury", "VF ... Vydané faktury", "UO ... Uzávěrkové operace",
+          "O  ... Objednávky", "SO ... Skladové operace"},
+         ""},
+        {"type of an account",
+         "LROZVRH.DB",
+         "TypUctu",
+         {"A ... Aktivní", "P ... Pasivní", "R ... Rozvahový", "N ... Nákladový", "V ... Výnosový", "Z ... Závěrkový",
+          "O ... Ostatní"},
+         ""},
+        {"closing operation",
+         "CUZAVOP.DB",
+         "TypUzavOp",
+         {"P ... Příjmy", "H ... Odpisy HIM", "N ... Odpisy NIM", "V ... Jiné výdaje",
+          "Z ... Položky upravující základ daně"},
+         ""},
+        {"supply of a VAT type",
+         "LSDPH.DB",
+         "Plneni",
+         {"P ... přijaté plnění", "U ... uskutečněné plnění", "V ... vrácená daň"},
+         ""},
+        {"a text has no list", "CPOKL.DB", "Text", {}, ""},
+        {"the kind of a voucher comes from the kinds", "CPOKL.DB", "Druh", {}, "TfmLDruhy"},
+        {"the partner of a receivable comes from the address book", "CPZ.DB", "Firma", {}, "TfmLAdresy"},
+        {"an account of a journal line comes from the chart", "CDENIK.DB", "UcetMD", {}, "TfmLRozvrh"},
+        {"the VAT type of a bank line comes from the VAT types", "CBANKAP.DB", "TypDPH", {}, "TfmLSDph"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TField &field = *table(c.table).FieldByName(QString::fromLatin1(c.field));
+        QStringList lines;
+        int index = 0;
+        EXPECT_EQ(GetFieldCodeList(field, lines, index), !c.lines.isEmpty());
+        EXPECT_EQ(lines, c.lines);
+        QString form, keys;
+        g->GetFieldLookup(field, form, keys);
+        EXPECT_EQ(form, QString::fromLatin1(c.form));
+    }
+}
+
+} // namespace
