@@ -130,6 +130,7 @@ TEST_F(AddressBook, PartnerChecks)
         {"short IČO read with leading zeros", "ICO", "6947", "", ""},
         {"account prefix and number both valid", "BaUcet", "19-2000145399", "", ""},
         {"account 1-9: prefix and number fail on their own", "BaUcet", "1-9", "", kUcet},
+        {"account of sixteen digits without a dash", "BaUcet", "0000192000145399", "", ""},
         {"account with letters", "BaUcet", "12a", "", kUcet},
         {"unknown bank code", "KodBanky", "9999", "",
          "Neznámý kód banky 9999. Opravte kód banky, nebo jej doplňte do "
