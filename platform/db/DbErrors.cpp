@@ -1,5 +1,7 @@
 #include "platform/db/DbErrors.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +13,13 @@ QString joinedMessages(const QList<TDBErrorEntry> &entries)
     return texts.join(QLatin1Char('\n'));
 }
 } // namespace
+
+QString EngineFailureText(const QString &reason, const QString &statement)
+{
+    if (!statement.isEmpty())
+        qWarning().noquote() << QStringLiteral("Databáze odmítla příkaz: %1\n%2").arg(reason, statement);
+    return QStringLiteral("Chyba databáze: %1").arg(reason);
+}
 
 EDBEngineError::EDBEngineError(int errorCode, const QString &message)
     : EDBEngineError(QList<TDBErrorEntry>{{errorCode, message}})

@@ -28,7 +28,7 @@ QString folderList(sqlite3 *db, bool onlyReadOnly)
 }
 } // namespace
 
-void throwSqliteError(sqlite3 *db, const QString &context)
+void throwSqliteError(sqlite3 *db, const QString &statement)
 {
     const int code = sqlite3_extended_errcode(db);
     const QString text = QString::fromUtf8(sqlite3_errmsg(db));
@@ -50,8 +50,7 @@ void throwSqliteError(sqlite3 *db, const QString &context)
     default:
         break;
     }
-    const QString message = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
-    throw EDBEngineError(DbErrorCode::EngineFailure, message);
+    throw EDBEngineError(DbErrorCode::EngineFailure, EngineFailureText(text, statement));
 }
 
 SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql, TReadSnapshot *snapshot)
