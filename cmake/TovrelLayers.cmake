@@ -85,9 +85,6 @@ function(tovrel_tests)
     ${TOVREL_PRECOMPILED} <QTemporaryDir> <QTest> <gtest/gtest.h> [["tests/support/QtPrinters.h"]])
   target_link_libraries(tovrel_testsupport PUBLIC ${TOVREL_LAYER_TARGETS} ${TOVREL_EXTERNAL_LIBS}
     Qt6::Test GTest::gtest GTest::gmock)
-  # Test fixtures live in anonymous namespaces; batched into one unit, GCC warns that a test class derived
-  # from one has internal linkage, which is what a test wants.
-  target_compile_options(tovrel_testsupport PUBLIC -Wno-subobject-linkage)
   tovrel_autogen_follows(tovrel_testsupport)
 
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
