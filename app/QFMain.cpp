@@ -647,18 +647,21 @@ void TfmMain::LoadFromIni(TExIniFile &ini)
     Toolbar(QStringLiteral("tbAgendy"))->setVisible(ini.ReadBool(user, QStringLiteral("TbAgendyVisible"), true));
     Toolbar(QStringLiteral("tbNavigator"))->setVisible(ini.ReadBool(user, QStringLiteral("TbNavigatorVisible"), true));
     SetWindowBarWidth(ini.ReadInteger(user, QStringLiteral("dxWindowBarWidth"), DefaultWindowBarWidth));
-    m_settings.DirZaloh = FromRootRelativePath(ini.ReadString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh));
+    m_settings.DirZaloh =
+        FromRootRelativePath(ini.ReadString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh));
     SetColorForm(IntToColor(ini.ReadInteger(user, QStringLiteral("clRForm"), ColorToInt(m_settings.clRForm))));
     SetRootGridColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRGrid"), ColorToInt(m_settings.clRGrid))));
     SetRootCalcColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRCalc"), ColorToInt(m_settings.clRCalc))));
     SetRootLkpColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRLkp"), ColorToInt(m_settings.clRLkp))));
     SetRootSelColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRSel"), ColorToInt(m_settings.clRSel))));
     m_settings.Hints = ini.ReadBool(user, QStringLiteral("Hints"), m_settings.Hints);
-    SetBackgroundFile(FromRootRelativePath(ini.ReadString(station, QStringLiteral("BkgFile"), GetDefaultBackgroundFile())));
+    SetBackgroundFile(
+        FromRootRelativePath(ini.ReadString(station, QStringLiteral("BkgFile"), GetDefaultBackgroundFile())));
     SetBackgroundMode(ini.ReadInteger(user, QStringLiteral("Bkg"), 1));
     m_settings.ReadOptions(ini, user);
     SetInterfaceMode(m_settings.IM == imNew ? imNew : imOld);
-    m_settings.DirIE = FromRootRelativePath(ini.ReadString(station, QStringLiteral("DirIE"), PrgParam().GetExportDir()));
+    m_settings.DirIE =
+        FromRootRelativePath(ini.ReadString(station, QStringLiteral("DirIE"), PrgParam().GetExportDir()));
     m_settings.ReadTaxAdviser(ini, user);
 }
 

@@ -118,8 +118,8 @@ void TBackupArchive::readObsah(const QString &extractDir)
         item->Adresar = firma.ReadString(section, QStringLiteral("Adresar"), QString());
         if (!IsValidFirmaAdresar(item->Adresar)) {
             // A descriptor without a designation still names its company by its number in the backup.
-            const QString company = item->Caption.trimmed().isEmpty() ? QStringLiteral("firmy č. %1").arg(id)
-                                                                      : item->Caption;
+            const QString company =
+                item->Caption.trimmed().isEmpty() ? QStringLiteral("firmy č. %1").arg(id) : item->Caption;
             throw EBackupArchive(QStringLiteral("Záloha %1 uvádí u %2 neplatnou složku dat \"%3\", nelze ji obnovit.")
                                      .arg(ShownPath(m_file), company, item->Adresar));
         }

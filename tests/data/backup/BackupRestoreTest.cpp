@@ -286,7 +286,8 @@ TEST_F(BackupRestore, AnInvalidFolderNamesItsCompany)
         const char *Firma;
         const char *Message;
     } rows[] = {
-        {"Designated", "[7]\nOznaceni=Alfa s.r.o.\nAdresar=../venku\n", "u Alfa s.r.o. neplatnou složku dat \"../venku\""},
+        {"Designated", "[7]\nOznaceni=Alfa s.r.o.\nAdresar=../venku\n",
+         "u Alfa s.r.o. neplatnou složku dat \"../venku\""},
         {"WithoutDesignation", "[7]\nAdresar=\n", "u firmy č. 7 neplatnou složku dat \"\""},
         {"WithoutDescriptorValues", "", "u firmy č. 7 neplatnou složku dat \"\""},
     };

@@ -106,8 +106,8 @@ TEST_F(ExIniFileTest, KeysTheFileCannotHoldAreRefused)
                 ini.WriteString(QStringLiteral("Logon"), QString::fromUtf8(c.ident), QString::fromUtf8(c.value));
                 ADD_FAILURE() << "the key was taken";
             } catch (const Exception &e) {
-                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Klíč \"%1\" nelze uložit do souboru nastavení")
-                                                       .arg(QString::fromUtf8(c.ident))))
+                EXPECT_TRUE(e.Message().startsWith(
+                    QStringLiteral("Klíč \"%1\" nelze uložit do souboru nastavení").arg(QString::fromUtf8(c.ident))))
                     << e.what();
             }
             ini.UpdateFile();

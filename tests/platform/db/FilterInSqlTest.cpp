@@ -261,7 +261,9 @@ TEST_F(FilterInSql, LongFiltersSelectTheirRecords)
         {"TwentyThousandOrs", joined(20000, " or ", kodIs), false, {7}},
         {"FiveThousandAndsOfOrs", joined(5000, " and ", castkaOr), false, {3, 6, 9, 12}},
         {"TwentyNots", QStringLiteral("not ").repeated(19) + QStringLiteral("Kod = 7"), true, {}},
-        {"NotsAsDeepAsTheFilterParserTakes", QStringLiteral("not ").repeated(99) + QStringLiteral("Kod = 7"), false,
+        {"NotsAsDeepAsTheFilterParserTakes",
+         QStringLiteral("not ").repeated(99) + QStringLiteral("Kod = 7"),
+         false,
          {}},
     };
     std::vector<int> notSeven;
