@@ -37,7 +37,8 @@ TEST(FileNamesTest, EscapingAndCleaning)
     EXPECT_EQ(AddBackslash(""), "");
 }
 
-// A NUL, a line break or another control character would cut a name kept in a list of lines, or a path.
+// A NUL, a line break or another control character would cut a name kept in a list of lines, or a path
+// (at either end the typed name is trimmed anyway).
 TEST(FileNamesTest, ControlCharactersAndLineBreaksMakeNoName)
 {
     const struct
@@ -47,10 +48,10 @@ TEST(FileNamesTest, ControlCharactersAndLineBreaksMakeNoName)
     } rows[] = {
         {"Nul", QStringLiteral("Vzor") + QChar(0) + QStringLiteral("x")},
         {"LineFeed", QStringLiteral("Vzor\nDruhy")},
-        {"CarriageReturn", QStringLiteral("Vzor\r")},
+        {"CarriageReturn", QStringLiteral("Vzor\rx")},
         {"Tab", QStringLiteral("Vzor\t1")},
         {"LineSeparator", QStringLiteral("Vzor") + QChar(0x2028) + QStringLiteral("x")},
-        {"ParagraphSeparator", QStringLiteral("Vzor") + QChar(0x2029)},
+        {"ParagraphSeparator", QStringLiteral("Vzor") + QChar(0x2029) + QStringLiteral("x")},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
