@@ -338,8 +338,8 @@ void TfmAbs::LoadFromIni(TExIniFile &ini)
     } else {
         SetColorForm(IntToColor(ini.ReadInteger(section, QStringLiteral("clForm"), ColorToInt(GetDefaultColorForm()))));
     }
-    const int w = ini.ReadInteger(section, QStringLiteral("W"), GetDefaultWidth());
-    const int h = ini.ReadInteger(section, QStringLiteral("H"), GetDefaultHeight());
+    const int w = StoredExtent(ini.ReadInteger(section, QStringLiteral("W"), GetDefaultWidth()), GetDefaultWidth());
+    const int h = StoredExtent(ini.ReadInteger(section, QStringLiteral("H"), GetDefaultHeight()), GetDefaultHeight());
     const int l = ini.ReadInteger(section, QStringLiteral("L"), GetDefaultLeft());
     const int t = ini.ReadInteger(section, QStringLiteral("T"), GetDefaultTop());
     const int ws = ini.ReadInteger(section, QStringLiteral("WS"), GetWindowStateCode());

@@ -85,7 +85,8 @@ void TfmAbsUvodni::LoadFromIni(TExIniFile &ini)
     const QString section = GetIniSection();
     const int w = ini.ReadInteger(section, QStringLiteral("W"), -1);
     const int h = ini.ReadInteger(section, QStringLiteral("H"), -1);
-    if (w == -1) {
+    // No remembered main window, or a size no window has.
+    if (w <= 0 || h <= 0) {
         move(GetDefaultLeft(), GetDefaultTop());
         return;
     }

@@ -13,6 +13,7 @@
 #include "app/users/TfmUzivatele.h"
 #include "data/DataModG.h"
 #include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
@@ -658,18 +659,21 @@ void TfmMain::LoadFromIni(TExIniFile &ini)
     Toolbar(QStringLiteral("tbAgendy"))->setVisible(ini.ReadBool(user, QStringLiteral("TbAgendyVisible"), true));
     Toolbar(QStringLiteral("tbNavigator"))->setVisible(ini.ReadBool(user, QStringLiteral("TbNavigatorVisible"), true));
     SetWindowBarWidth(ini.ReadInteger(user, QStringLiteral("dxWindowBarWidth"), DefaultWindowBarWidth));
-    m_settings.DirZaloh = ini.ReadString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh);
+    m_settings.DirZaloh =
+        FromRootRelativePath(ini.ReadString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh));
     SetColorForm(IntToColor(ini.ReadInteger(user, QStringLiteral("clRForm"), ColorToInt(m_settings.clRForm))));
     SetRootGridColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRGrid"), ColorToInt(m_settings.clRGrid))));
     SetRootCalcColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRCalc"), ColorToInt(m_settings.clRCalc))));
     SetRootLkpColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRLkp"), ColorToInt(m_settings.clRLkp))));
     SetRootSelColor(IntToColor(ini.ReadInteger(user, QStringLiteral("clRSel"), ColorToInt(m_settings.clRSel))));
     m_settings.Hints = ini.ReadBool(user, QStringLiteral("Hints"), m_settings.Hints);
-    SetBackgroundFile(ini.ReadString(station, QStringLiteral("BkgFile"), GetDefaultBackgroundFile()));
+    SetBackgroundFile(
+        FromRootRelativePath(ini.ReadString(station, QStringLiteral("BkgFile"), GetDefaultBackgroundFile())));
     SetBackgroundMode(ini.ReadInteger(user, QStringLiteral("Bkg"), 1));
     m_settings.ReadOptions(ini, user);
     SetInterfaceMode(m_settings.IM == imNew ? imNew : imOld);
-    m_settings.DirIE = ini.ReadString(station, QStringLiteral("DirIE"), PrgParam().GetExportDir());
+    m_settings.DirIE =
+        FromRootRelativePath(ini.ReadString(station, QStringLiteral("DirIE"), PrgParam().GetExportDir()));
     m_settings.ReadTaxAdviser(ini, user);
 }
 
@@ -684,18 +688,18 @@ void TfmMain::SaveToIni(TExIniFile &ini)
                   Toolbar(QStringLiteral("tbNavigator"))->isVisibleTo(this));
     SaveToolbarPositions(ini);
     ini.WriteInteger(user, QStringLiteral("dxWindowBarWidth"), WindowBarWidth());
-    ini.WriteString(station, QStringLiteral("DirZaloh"), m_settings.DirZaloh);
+    ini.WriteString(station, QStringLiteral("DirZaloh"), ToRootRelativePath(m_settings.DirZaloh));
     ini.WriteInteger(user, QStringLiteral("clRForm"), ColorToInt(m_settings.clRForm));
     ini.WriteInteger(user, QStringLiteral("clRGrid"), ColorToInt(m_settings.clRGrid));
     ini.WriteInteger(user, QStringLiteral("clRCalc"), ColorToInt(m_settings.clRCalc));
     ini.WriteInteger(user, QStringLiteral("clRLkp"), ColorToInt(m_settings.clRLkp));
     ini.WriteInteger(user, QStringLiteral("clRSel"), ColorToInt(m_settings.clRSel));
     ini.WriteBool(user, QStringLiteral("Hints"), m_settings.Hints);
-    ini.WriteString(station, QStringLiteral("BkgFile"), m_settings.BkgFile);
+    ini.WriteString(station, QStringLiteral("BkgFile"), ToRootRelativePath(m_settings.BkgFile));
     ini.WriteInteger(user, QStringLiteral("Bkg"), m_settings.Bkg);
     m_settings.WriteOptions(ini, user);
     m_settings.WriteTaxAdviser(ini, user);
-    ini.WriteString(station, QStringLiteral("DirIE"), m_settings.DirIE);
+    ini.WriteString(station, QStringLiteral("DirIE"), ToRootRelativePath(m_settings.DirIE));
 }
 
 void TfmMain::SaveSettingsNow()

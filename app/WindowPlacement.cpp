@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
 
 QRect ClampPlacement(qint64 left, qint64 top, qint64 width, qint64 height, const QRect &area)
 {
@@ -12,6 +13,11 @@ QRect ClampPlacement(qint64 left, qint64 top, qint64 width, qint64 height, const
     const qint64 l = std::clamp<qint64>(left, area.left(), area.left() + std::max<qint64>(0, area.width() - w));
     const qint64 t = std::clamp<qint64>(top, area.top(), area.top() + std::max<qint64>(0, area.height() - h));
     return QRect(int(l), int(t), int(w), int(h));
+}
+
+int StoredExtent(qint64 stored, int defaultExtent)
+{
+    return stored > 0 ? int(std::min<qint64>(stored, INT_MAX)) : defaultExtent;
 }
 
 QRect ScreenRect()

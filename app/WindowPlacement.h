@@ -7,6 +7,9 @@
 // it. The values come as stored, so any integer is taken, however absurd.
 QRect ClampPlacement(qint64 left, qint64 top, qint64 width, qint64 height, const QRect &area);
 
+// A stored width or height that no window has (zero or less) gives way to the default one.
+int StoredExtent(qint64 stored, int defaultExtent);
+
 // The whole primary screen.
 QRect ScreenRect();
 

@@ -4,7 +4,9 @@
 #include "lib/util/FileContent.h"
 #include "platform/sys/Cp1250Codec.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 QString JoinPath(const QString &folder, const QString &name)
@@ -19,6 +21,36 @@ QString FromStoredPath(const QString &path)
     QString result = path;
     result.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return result;
+}
+
+namespace {
+// Absolute here or as another system writes it ("C:/…", "//server/…").
+bool IsAbsoluteStoredPath(const QString &path)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    return QDir::isAbsolutePath(path) || drive.match(path).hasMatch();
+}
+} // namespace
+
+QString ToRootRelativePath(const QString &path)
+{
+    const QString root = QDir::cleanPath(GetProgramRootDir());
+    const QString clean = QDir::cleanPath(FromStoredPath(path));
+    if (path.isEmpty() || root.isEmpty() || !QDir::isAbsolutePath(clean))
+        return path;
+    if (clean == root)
+        return QStringLiteral(".");
+    if (clean.startsWith(root + QLatin1Char('/')))
+        return clean.mid(root.size() + 1);
+    return path;
+}
+
+QString FromRootRelativePath(const QString &stored)
+{
+    const QString path = FromStoredPath(stored);
+    if (stored.isEmpty() || IsAbsoluteStoredPath(path))
+        return stored;
+    return QDir::cleanPath(JoinPath(GetProgramRootDir(), path));
 }
 
 QString GetProgramRootDir()

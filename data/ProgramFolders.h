@@ -13,6 +13,12 @@ QString JoinPath(const QString &folder, const QString &name);
 // A path as stored or typed, with "\" read as the folder separator.
 QString FromStoredPath(const QString &path);
 
+// A folder or file as the user's settings file keeps it: inside the program root relative to it (the root
+// itself as "."), so that a copied or moved root keeps to its own folders; elsewhere as given.
+QString ToRootRelativePath(const QString &path);
+// A kept path read back: a relative one lies under the program root of this run.
+QString FromRootRelativePath(const QString &stored);
+
 // Under the program root.
 QString GetProgramRootDir();
 QString GetDataPrgDir();

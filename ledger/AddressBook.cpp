@@ -27,11 +27,8 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/LocateEx.h"
 #include "lib/util/NumberText.h"
-#include "lib/util/SqlTables.h"
 #include "lib/util/StringRoutines.h"
-#include "platform/db/SqlIdentifier.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
 #include <functional>
@@ -171,11 +168,14 @@ void deletePartnerDetails(TdmL &dm, TAddressBookState &state)
     restore();
 }
 
+// The next code follows the last saved numeric code, also of an older partner, so that a user who
+// numbers partners in ranges is offered the next code of the range worked in.
 void afterPartnerPost(TdmL &dm)
 {
-    if (!IsIntegerText(FieldText(*dm.taAdresy, "Firma")))
+    const QString saved = FieldText(*dm.taAdresy, "Firma");
+    if (!IsIntegerText(saved))
         return;
-    const QString next = NextPartnerCode(dm);
+    const QString next = IncNumberText(saved);
     TFTable &firma = *dm.taFirma;
     if (!firma.Active())
         firma.Open();
@@ -404,27 +404,6 @@ bool ClearAndCheckAdrUct(TdmL &dm, TField *field)
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
     return CheckAdrUct(dm, lists.Errors, field);
-}
-
-QString NextPartnerCode(TdmL &dm)
-{
-    TTable &t = *dm.taAdresy;
-    TSqlStatement select(
-        *t.Database(),
-        QStringLiteral("SELECT %1 FROM %2").arg(QuoteIdentifier(QStringLiteral("Firma")), GetSqlTableName(t)));
-    QString greatest;
-    qlonglong greatestValue = 0;
-    while (select.step()) {
-        const QString code = select.column(0).toString();
-        if (!IsIntegerText(code))
-            continue;
-        const qlonglong value = code.trimmed().toLongLong();
-        if (greatest.isEmpty() || value > greatestValue) {
-            greatest = code;
-            greatestValue = value;
-        }
-    }
-    return greatest.isEmpty() ? QString() : IncNumberText(greatest);
 }
 
 void HookAddressBook(TdmL &dm)

@@ -35,9 +35,5 @@ bool ClearAndCheckAdresy(TdmL &dm, TField *field);
 bool CheckAdrUct(TdmL &dm, TCheckList &errors, TField *field);
 bool ClearAndCheckAdrUct(TdmL &dm, TField *field);
 
-// The partner code after the greatest numeric code of the address book (compared as numbers); empty
-// when no code is numeric.
-QString NextPartnerCode(TdmL &dm);
-
 // Binds the rules to the address book's tables of the module.
 void HookAddressBook(TdmL &dm);

@@ -430,10 +430,19 @@ bool TDocumentRules::HandOver()
         return true;
     TField *posted = m_table.FindField(kUctovano);
     const bool manual = posted && posted->AsString() == QLatin1String("R");
+    // Posted before the data closing: its lines belong to a closed period and are never touched again.
+    const bool earlier = posted && posted->AsString() == QLatin1String("M");
     const QString caption = Caption();
+    const auto refuseEarlier = [&caption] {
+        ShowWarningMsg(caption, QStringLiteral("Zaúčtování bylo provedeno v dřívějším období (před uzávěrkou dat). "
+                                               "Nelze podruhé zaúčtovat."));
+        return true;
+    };
     if (str(kZpusobUctovani) != QLatin1String("A")) {
         if (!m_old || OldValue(kZpusobUctovani).toString() != QLatin1String("A"))
             return true;
+        if (earlier)
+            return refuseEarlier();
         if (manual &&
             ShowWarningMsg(caption,
                            QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zrušit účtování?"),
@@ -445,6 +454,8 @@ bool TDocumentRules::HandOver()
             posted->SetAsString(QStringLiteral("N"));
         return true;
     }
+    if (earlier)
+        return refuseEarlier();
     if (manual &&
         ShowWarningMsg(caption,
                        QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),

@@ -26,6 +26,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
+#include "lib/util/BankAccounts.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/Rounding.h"
@@ -720,7 +721,7 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
     }
     const QString ucet = str("BaUcet");
     if (a.on(f("BaUcet"))) {
-        if (!ucet.isEmpty() && !IsValidBankAccountNo(QString(ucet).remove(u'-')))
+        if (!ucet.isEmpty() && !IsValidBankAccount(ucet))
             add(QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. Zkontrolujte bankovní účet."),
                 f("BaUcet"));
         if (ucet.contains(u'/'))

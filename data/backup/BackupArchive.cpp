@@ -136,9 +136,13 @@ void TBackupArchive::readObsah(const QString &extractDir)
         auto item = std::make_unique<TObnovaItem>(firma.ReadString(section, QStringLiteral("Oznaceni"), QString()));
         item->Id = id;
         item->Adresar = firma.ReadString(section, QStringLiteral("Adresar"), QString());
-        if (!IsValidFirmaAdresar(item->Adresar))
+        if (!IsValidFirmaAdresar(item->Adresar)) {
+            // A descriptor without a designation still names its company by its number in the backup.
+            const QString company =
+                item->Caption.trimmed().isEmpty() ? QStringLiteral("firmy č. %1").arg(id) : item->Caption;
             throw EBackupArchive(QStringLiteral("Záloha %1 uvádí u %2 neplatnou složku dat \"%3\", nelze ji obnovit.")
-                                     .arg(ShownPath(m_file), item->Caption, item->Adresar));
+                                     .arg(ShownPath(m_file), company, item->Adresar));
+        }
         item->ZipLocalDir = QStringLiteral("data/") + item->Adresar.toLower() + QLatin1Char('/');
         item->ZipSharedDir = findSharedDir(item->Adresar);
         item->DescriptorFile = descriptor;

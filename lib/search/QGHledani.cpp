@@ -292,6 +292,16 @@ std::unique_ptr<THledani> THledaniHist::GetSearch(int index) const
 void THledaniHist::Add(THledani &search)
 {
     TExIniFile ini(m_iniFileName);
+    // The command is stored first: one the settings file refuses (a line break in a value) leaves
+    // neither a part of its section nor an entry in the list, and the equal command it would replace
+    // stays.
+    search.m_identity = FreeIdentity(search.m_identity, m_identities);
+    try {
+        search.SaveToIni(ini);
+    } catch (...) {
+        search.EraseFromIni(ini);
+        throw;
+    }
     for (int i = 0; i < Count(); ++i) {
         if (LoadSearch(ini, i)->SameAs(search)) {
             ini.EraseSection(SectionName() + u'.' + m_identities.at(i));
@@ -301,9 +311,7 @@ void THledaniHist::Add(THledani &search)
     }
     m_caseSensitive = search.CaseSensitive();
     m_wholeValues = search.WholeValues();
-    search.m_identity = FreeIdentity(search.m_identity, m_identities);
     m_identities.prepend(search.Identity());
-    search.SaveToIni(ini);
     Trim(ini);
     WriteList(ini);
 }

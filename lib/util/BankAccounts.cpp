@@ -3,6 +3,7 @@
 #include "lib/util/NumberText.h"
 #include "lib/util/StringRoutines.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -19,9 +20,12 @@ constexpr std::array<int, Digits16Length> InternalPosition = {11, 12, 13, 14, 15
 
 QString NormBaUcet(const QString &account)
 {
+    // A "-" typed just before the last digits separates nothing; texts shorter than four characters
+    // are too short to hold such a slip.
+    constexpr int shortestChecked = 4;
     constexpr int tailLength = 3;
     QString text = account;
-    if (text.size() >= tailLength) {
+    if (text.size() >= shortestChecked) {
         QString tail = text.right(tailLength);
         tail.remove(u'-');
         text = text.left(text.size() - tailLength) + tail;
@@ -68,8 +72,18 @@ QString ConvertBaUcetAboOrder(const QString &account, bool fromInternal)
 bool IsValidBankAccount(const QString &account)
 {
     const qsizetype dash = account.indexOf(u'-');
-    const QString prefix = dash < 0 ? QString() : account.left(dash);
-    const QString number = dash < 0 ? account : account.mid(dash + 1);
+    QString prefix;
+    QString number;
+    if (dash >= 0) {
+        prefix = account.left(dash);
+        number = account.mid(dash + 1);
+    } else if (account.size() <= Digits16Length) {
+        // Without "-" as the bank files write it: the last ten digits are the number, the rest the prefix.
+        number = account.right(NumberLength);
+        prefix = account.left(std::max<qsizetype>(0, account.size() - NumberLength));
+    } else {
+        return false;
+    }
     return prefix.size() <= PrefixLength && number.size() <= NumberLength && IsValidBankAccountNo(prefix) &&
            IsValidBankAccountNo(number);
 }

@@ -6,8 +6,8 @@
 // number of up to ten, written as prefix "-" number; bank files carry them as sixteen digits, prefix
 // first, and some banks' ABO files in a bank-internal order of those sixteen digits.
 
-// The normal form: six digits of prefix, "-", ten digits of number, both padded with zeros. A "-"
-// typed among the last three characters is dropped ("123-4" is the number 1234).
+// The normal form: six digits of prefix, "-", ten digits of number, both padded with zeros. In a text of
+// four or more characters a "-" typed among the last three is dropped ("123-4" is the number 1234).
 QString NormBaUcet(const QString &account);
 
 // The display form of sixteen digits: the prefix without leading zeros, "-" and the ten-digit number;
@@ -21,6 +21,7 @@ QString BaUcetFromDigits16(const QString &digits16);
 QString ConvertBaUcetAboOrder(const QString &account, bool fromInternal);
 
 // The prefix (at most six digits) and the number (at most ten) of an account written as prefix "-"
-// number each pass the weighted-digit test on their own; an empty account passes, any other character
-// fails.
+// number, or as up to sixteen digits without "-" (the last ten the number), each pass the
+// weighted-digit test on their own; an empty account passes, any other character fails. The one
+// account check of every agenda.
 bool IsValidBankAccount(const QString &account);

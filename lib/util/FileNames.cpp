@@ -9,12 +9,23 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace {
 
 // The characters a file name cannot hold; the position of each is its escape code.
 const QString kInvalidFileChars = QStringLiteral("/\\:*?\"<>[]|'");
 // The same without the folder separators and the drive colon, so that a whole path passes the test.
 const QString kInvalidNameChars = QStringLiteral("*?\"<>[]|'");
+
+// A control character (NUL, a line break, a tab) or a Unicode line or paragraph separator: a name holding
+// one cuts a list of names kept one a line, or a path handed to the system.
+bool IsControlOrBreak(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
 
 QString Normalised(const QString &path)
 {
@@ -111,7 +122,7 @@ bool HasAnyCharOf(const QString &chars, const QString &s)
 
 bool IsValidFileName(const QString &s)
 {
-    return !s.isEmpty() && !HasAnyCharOf(kInvalidNameChars, s);
+    return !s.isEmpty() && !HasAnyCharOf(kInvalidNameChars, s) && std::none_of(s.begin(), s.end(), IsControlOrBreak);
 }
 
 bool IsSingleFileName(const QString &s)
@@ -125,7 +136,7 @@ QString RemoveInvalidFileChars(const QString &s)
 {
     QString out;
     for (QChar c : s)
-        if (!kInvalidFileChars.contains(c))
+        if (!kInvalidFileChars.contains(c) && !IsControlOrBreak(c))
             out += c;
     return out;
 }

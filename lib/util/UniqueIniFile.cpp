@@ -225,6 +225,12 @@ void TUniqueIniFile::WriteString(const QString &section, const QString &ident, c
                     .arg(QDir::toNativeSeparators(m_fileName), QString(section).simplified(),
                          QString(ident).simplified()));
     }
+    // The first "=" of a line ends its key, and a line starting with "[" may read as a section: such a
+    // key would come back as another key, or not at all.
+    if (ident.contains(u'=') || ident.startsWith(u'['))
+        throw Exception(QStringLiteral("Klíč \"%1\" nelze uložit do souboru nastavení %2 (sekce %3): klíč nesmí "
+                                       "obsahovat znak = ani začínat znakem [.")
+                            .arg(ident, QDir::toNativeSeparators(m_fileName), section));
     if (ident.isEmpty()) {
         EraseSection(section);
         return;

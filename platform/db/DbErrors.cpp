@@ -1,5 +1,6 @@
 #include "platform/db/DbErrors.h"
 
+#include <QDebug>
 #include <QDir>
 
 #include <algorithm>
@@ -13,6 +14,13 @@ QString joinedMessages(const QList<TDBErrorEntry> &entries)
     return texts.join(QLatin1Char('\n'));
 }
 } // namespace
+
+QString EngineFailureText(const QString &reason, const QString &statement)
+{
+    if (!statement.isEmpty())
+        qWarning().noquote() << QStringLiteral("Databáze odmítla příkaz: %1\n%2").arg(reason, statement);
+    return QStringLiteral("Chyba databáze: %1").arg(reason);
+}
 
 EDBEngineError::EDBEngineError(int errorCode, const QString &message)
     : EDBEngineError(QList<TDBErrorEntry>{{errorCode, message}})

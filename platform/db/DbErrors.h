@@ -21,6 +21,10 @@ constexpr int RecordDeleted = 0x2204; // the record was deleted (or replaced) by
 constexpr int EngineFailure = 0x2101; // any other failure of the storage engine
 } // namespace DbErrorCode
 
+// The message of a statement the engine refused: the engine's reason, never the statement, which goes to
+// the log for the developer.
+QString EngineFailureText(const QString &reason, const QString &statement);
+
 struct TDBErrorEntry
 {
     int ErrorCode = 0;

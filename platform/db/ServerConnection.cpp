@@ -60,9 +60,10 @@ bool succeeded(const PGresult *result)
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-// The engine's error of a failed statement, with the kinds the layer tells apart.
+// The engine's error of a failed statement, with the kinds the layer tells apart; the statement goes to
+// the log, never into the message.
 [[noreturn]] void throwServerError(const PGresult *result, PGconn *conn, const QString &place,
-                                   const QString &context = QString())
+                                   const QString &statement = QString())
 {
     const QString state = stateOf(result);
     const QString text = errorText(result, conn);
@@ -73,7 +74,7 @@ bool succeeded(const PGresult *result)
     if (state == QLatin1String("25006"))
         throw EDBEngineError(DbErrorCode::EngineFailure,
                              QStringLiteral("Data ve složce %1 jsou jen pro čtení, změnu nelze uložit.").arg(place));
-    throw EDBEngineError(DbErrorCode::EngineFailure, context.isEmpty() ? text : context + QStringLiteral(": ") + text);
+    throw EDBEngineError(DbErrorCode::EngineFailure, EngineFailureText(text, statement));
 }
 
 QString firstWord(const QString &sql)

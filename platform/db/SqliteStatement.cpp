@@ -58,7 +58,7 @@ QString damagedFile(sqlite3 *db)
 }
 } // namespace
 
-void throwSqliteError(sqlite3 *db, const QString &context)
+void throwSqliteError(sqlite3 *db, const QString &statement)
 {
     const int code = sqlite3_extended_errcode(db);
     const QString text = QString::fromUtf8(sqlite3_errmsg(db));
@@ -82,8 +82,7 @@ void throwSqliteError(sqlite3 *db, const QString &context)
     default:
         break;
     }
-    const QString message = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
-    throw EDBEngineError(DbErrorCode::EngineFailure, message);
+    throw EDBEngineError(DbErrorCode::EngineFailure, EngineFailureText(text, statement));
 }
 
 SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql, TReadSnapshot *snapshot)

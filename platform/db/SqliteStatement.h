@@ -42,5 +42,6 @@ private:
     int m_changes = 0;
 };
 
-// Throws the engine's error of the last call on the connection (key violation keeps its code).
-[[noreturn]] void throwSqliteError(sqlite3 *db, const QString &context = QString());
+// Throws the engine's error of the last call on the connection (key violation keeps its code); the
+// statement, when given, goes to the log, never into the message.
+[[noreturn]] void throwSqliteError(sqlite3 *db, const QString &statement = QString());

@@ -754,6 +754,35 @@ public:
         , m_server(engine == TFilterExpression::SqlEngine::Server)
     {}
 
+    // The whole condition; false, and the records are tested one by one, where its SQL would cost more
+    // than it saves or pass an engine's limits: the local engine takes seconds to plan a statement of
+    // thousands of conditions, refuses one of five hundred (its expression tree too deep), and its
+    // parser takes brackets only about fifty deep.
+    bool writeAll(const TFilterExpression::Node &node, QString &sql)
+    {
+        return write(node, sql) && bracketDepth(sql) <= MaxSqlBrackets;
+    }
+
+    QVariantList params;
+
+private:
+    static constexpr int MaxSqlConditions = 100;
+    static constexpr int MaxSqlBrackets = 30;
+
+    // No text of the user is in the SQL (values are parameters), so every bracket is one.
+    static int bracketDepth(const QString &sql)
+    {
+        int depth = 0;
+        int deepest = 0;
+        for (const QChar c : sql) {
+            if (c == u'(')
+                deepest = std::max(deepest, ++depth);
+            else if (c == u')')
+                --depth;
+        }
+        return deepest;
+    }
+
     bool write(const TFilterExpression::Node &node, QString &sql)
     {
         using Kind = TFilterExpression::Node::Kind;
@@ -780,6 +809,8 @@ public:
             return true;
         }
         case Kind::IsNull: {
+            if (++m_conditions > MaxSqlConditions)
+                return false;
             const auto column = m_columnOf(node.a.text);
             if (!column)
                 return false;
@@ -789,16 +820,13 @@ public:
             return true;
         }
         case Kind::Like:
-            return like(node, sql);
+            return ++m_conditions <= MaxSqlConditions && like(node, sql);
         case Kind::Compare:
-            return compare(node, sql);
+            return ++m_conditions <= MaxSqlConditions && compare(node, sql);
         }
         return false;
     }
 
-    QVariantList params;
-
-private:
     QString parameter(const QVariant &value)
     {
         params << value;
@@ -989,6 +1017,7 @@ private:
     const TFilterExpression::ColumnOf &m_columnOf;
     int m_next;
     bool m_server;
+    int m_conditions = 0;
 };
 
 } // namespace
@@ -1000,7 +1029,7 @@ bool TFilterExpression::toSql(const ColumnOf &columnOf, int firstParameter, QStr
         return false;
     SqlWriter writer(*m_options, columnOf, firstParameter, engine);
     QString condition;
-    if (!writer.write(*m_root, condition))
+    if (!writer.writeAll(*m_root, condition))
         return false;
     sql = condition;
     params << writer.params;

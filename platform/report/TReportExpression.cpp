@@ -128,77 +128,87 @@ int compareValues(const TReportValue &a, const TReportValue &b, bool &ok)
     return 0;
 }
 
-struct Binary : Node
+// One operator applied to a value and the operand to its right. The right operand is evaluated only
+// when the left one does not decide an AND or an OR already.
+TReportValue applyOp(Op op, const TReportValue &a, Node &rightNode, const TReportExpressionContext &c)
 {
-    Op op;
-    NodePtr left, right;
-    Binary(Op o, NodePtr l, NodePtr r)
-        : op(o)
-        , left(std::move(l))
-        , right(std::move(r))
+    if (op == Op::And && a.Kind == TValueKind::Boolean && !a.Bool)
+        return a;
+    if (op == Op::Or && a.Kind == TValueKind::Boolean && a.Bool)
+        return a;
+    const TReportValue b = rightNode.eval(c);
+    if (a.isError())
+        return a;
+    if (b.isError())
+        return b;
+    switch (op) {
+    case Op::Add:
+        if (a.Kind == TValueKind::Text || b.Kind == TValueKind::Text)
+            return TReportValue::text(a.toText() + b.toText());
+        [[fallthrough]];
+    case Op::Sub:
+    case Op::Mul:
+        if (!a.isNumber() || !b.isNumber())
+            return TReportValue::error();
+        if (a.Kind == TValueKind::Integer && b.Kind == TValueKind::Integer) {
+            const qint64 r = op == Op::Add   ? qint64(a.Int) + b.Int
+                             : op == Op::Sub ? qint64(a.Int) - b.Int
+                                             : qint64(a.Int) * b.Int;
+            if (r >= INT32_MIN && r <= INT32_MAX)
+                return TReportValue::integer(qint32(r));
+            return TReportValue::number(double(r));
+        }
+        return TReportValue::number(op == Op::Add   ? a.toNumber() + b.toNumber()
+                                    : op == Op::Sub ? a.toNumber() - b.toNumber()
+                                                    : a.toNumber() * b.toNumber());
+    case Op::Div:
+        if (!a.isNumber() || !b.isNumber() || b.toNumber() == 0)
+            return TReportValue::error();
+        return TReportValue::number(a.toNumber() / b.toNumber());
+    case Op::And:
+    case Op::Or:
+        if (a.Kind != TValueKind::Boolean || b.Kind != TValueKind::Boolean)
+            return TReportValue::error();
+        return b;
+    default: {
+        bool ok = false;
+        const int r = compareValues(a, b, ok);
+        if (!ok)
+            return TReportValue::error();
+        switch (op) {
+        case Op::Eq:
+            return TReportValue::boolean(r == 0);
+        case Op::Ne:
+            return TReportValue::boolean(r != 0);
+        case Op::Lt:
+            return TReportValue::boolean(r < 0);
+        case Op::Gt:
+            return TReportValue::boolean(r > 0);
+        case Op::Le:
+            return TReportValue::boolean(r <= 0);
+        default:
+            return TReportValue::boolean(r >= 0);
+        }
+    }
+    }
+}
+
+// Operands joined from the left by operators of one precedence: "a + b - c" is ((a + b) - c). Kept as
+// one node and evaluated in a loop, so that however long a chain is, neither its evaluation nor its
+// destruction goes deeper than one level.
+struct Chain : Node
+{
+    NodePtr first;
+    std::vector<std::pair<Op, NodePtr>> rest;
+    explicit Chain(NodePtr f)
+        : first(std::move(f))
     {}
     TReportValue eval(const TReportExpressionContext &c) override
     {
-        const TReportValue a = left->eval(c);
-        if (op == Op::And && a.Kind == TValueKind::Boolean && !a.Bool)
-            return a;
-        if (op == Op::Or && a.Kind == TValueKind::Boolean && a.Bool)
-            return a;
-        const TReportValue b = right->eval(c);
-        if (a.isError())
-            return a;
-        if (b.isError())
-            return b;
-        switch (op) {
-        case Op::Add:
-            if (a.Kind == TValueKind::Text || b.Kind == TValueKind::Text)
-                return TReportValue::text(a.toText() + b.toText());
-            [[fallthrough]];
-        case Op::Sub:
-        case Op::Mul:
-            if (!a.isNumber() || !b.isNumber())
-                return TReportValue::error();
-            if (a.Kind == TValueKind::Integer && b.Kind == TValueKind::Integer) {
-                const qint64 r = op == Op::Add   ? qint64(a.Int) + b.Int
-                                 : op == Op::Sub ? qint64(a.Int) - b.Int
-                                                 : qint64(a.Int) * b.Int;
-                if (r >= INT32_MIN && r <= INT32_MAX)
-                    return TReportValue::integer(qint32(r));
-                return TReportValue::number(double(r));
-            }
-            return TReportValue::number(op == Op::Add   ? a.toNumber() + b.toNumber()
-                                        : op == Op::Sub ? a.toNumber() - b.toNumber()
-                                                        : a.toNumber() * b.toNumber());
-        case Op::Div:
-            if (!a.isNumber() || !b.isNumber() || b.toNumber() == 0)
-                return TReportValue::error();
-            return TReportValue::number(a.toNumber() / b.toNumber());
-        case Op::And:
-        case Op::Or:
-            if (a.Kind != TValueKind::Boolean || b.Kind != TValueKind::Boolean)
-                return TReportValue::error();
-            return b;
-        default: {
-            bool ok = false;
-            const int r = compareValues(a, b, ok);
-            if (!ok)
-                return TReportValue::error();
-            switch (op) {
-            case Op::Eq:
-                return TReportValue::boolean(r == 0);
-            case Op::Ne:
-                return TReportValue::boolean(r != 0);
-            case Op::Lt:
-                return TReportValue::boolean(r < 0);
-            case Op::Gt:
-                return TReportValue::boolean(r > 0);
-            case Op::Le:
-                return TReportValue::boolean(r <= 0);
-            default:
-                return TReportValue::boolean(r >= 0);
-            }
-        }
-        }
+        TReportValue value = first->eval(c);
+        for (auto &[op, operand] : rest)
+            value = applyOp(op, value, *operand, c);
+        return value;
     }
 };
 
@@ -302,6 +312,9 @@ struct TReportExpression::Aggregate : Node
     }
 };
 
+// Deeper nesting than any template needs; the parser and the evaluation recurse about this deep at most.
+constexpr int MaxExpressionNesting = 100;
+
 // Recursive descent over the expression text.
 class TExpressionParser
 {
@@ -351,24 +364,53 @@ private:
         return true;
     }
 
+    // Appends "op operand" to the chain that n is, making n a chain first when it is none yet.
+    static void append(NodePtr &n, std::unique_ptr<Chain> &chain, Op op, NodePtr operand)
+    {
+        if (!chain) {
+            chain = std::make_unique<Chain>(std::move(n));
+        }
+        chain->rest.emplace_back(op, std::move(operand));
+    }
+    static NodePtr finish(NodePtr n, std::unique_ptr<Chain> chain)
+    {
+        return chain ? NodePtr(std::move(chain)) : std::move(n);
+    }
+
+    // Each bracket, call and prefix operator nests the parser, the evaluation and the tree one level
+    // deeper; templates come from files, so the depth is bounded before it can exhaust the stack.
+    void enter()
+    {
+        if (++m_depth > MaxExpressionNesting)
+            fail(QStringLiteral("příliš mnoho vnořených závorek, funkcí, operátorů NOT nebo znamének (nejvýše %1)")
+                     .arg(MaxExpressionNesting));
+    }
+    void leave() { --m_depth; }
+
     NodePtr orExpr()
     {
         NodePtr n = andExpr();
+        std::unique_ptr<Chain> chain;
         while (takeWord("OR"))
-            n = std::make_unique<Binary>(Op::Or, std::move(n), andExpr());
-        return n;
+            append(n, chain, Op::Or, andExpr());
+        return finish(std::move(n), std::move(chain));
     }
     NodePtr andExpr()
     {
         NodePtr n = notExpr();
+        std::unique_ptr<Chain> chain;
         while (takeWord("AND"))
-            n = std::make_unique<Binary>(Op::And, std::move(n), notExpr());
-        return n;
+            append(n, chain, Op::And, notExpr());
+        return finish(std::move(n), std::move(chain));
     }
     NodePtr notExpr()
     {
-        if (takeWord("NOT"))
-            return std::make_unique<Not>(notExpr());
+        if (takeWord("NOT")) {
+            enter();
+            NodePtr n = std::make_unique<Not>(notExpr());
+            leave();
+            return n;
+        }
         return comparison();
     }
     NodePtr comparison()
@@ -377,40 +419,53 @@ private:
         static const std::pair<const char *, Op> ops[] = {{"<>", Op::Ne}, {"<=", Op::Le}, {">=", Op::Ge},
                                                           {"=", Op::Eq},  {"<", Op::Lt},  {">", Op::Gt}};
         for (const auto &[symbol, op] : ops)
-            if (take(QString::fromLatin1(symbol)))
-                return std::make_unique<Binary>(op, std::move(n), additive());
+            if (take(QString::fromLatin1(symbol))) {
+                std::unique_ptr<Chain> chain;
+                append(n, chain, op, additive());
+                return finish(std::move(n), std::move(chain));
+            }
         return n;
     }
     NodePtr additive()
     {
         NodePtr n = multiplicative();
+        std::unique_ptr<Chain> chain;
         for (;;) {
             if (take(QStringLiteral("+")))
-                n = std::make_unique<Binary>(Op::Add, std::move(n), multiplicative());
+                append(n, chain, Op::Add, multiplicative());
             else if (take(QStringLiteral("-")))
-                n = std::make_unique<Binary>(Op::Sub, std::move(n), multiplicative());
+                append(n, chain, Op::Sub, multiplicative());
             else
-                return n;
+                return finish(std::move(n), std::move(chain));
         }
     }
     NodePtr multiplicative()
     {
         NodePtr n = unary();
+        std::unique_ptr<Chain> chain;
         for (;;) {
             if (take(QStringLiteral("*")))
-                n = std::make_unique<Binary>(Op::Mul, std::move(n), unary());
+                append(n, chain, Op::Mul, unary());
             else if (take(QStringLiteral("/")))
-                n = std::make_unique<Binary>(Op::Div, std::move(n), unary());
+                append(n, chain, Op::Div, unary());
             else
-                return n;
+                return finish(std::move(n), std::move(chain));
         }
     }
     NodePtr unary()
     {
-        if (take(QStringLiteral("-")))
-            return std::make_unique<Negate>(unary());
-        if (take(QStringLiteral("+")))
-            return unary();
+        if (take(QStringLiteral("-"))) {
+            enter();
+            NodePtr n = std::make_unique<Negate>(unary());
+            leave();
+            return n;
+        }
+        if (take(QStringLiteral("+"))) {
+            enter();
+            NodePtr n = unary();
+            leave();
+            return n;
+        }
         return primary();
     }
 
@@ -421,9 +476,11 @@ private:
             fail(QStringLiteral("výraz nečekaně končí"));
         const QChar ch = m_text[m_pos];
         if (take(QStringLiteral("("))) {
+            enter();
             NodePtr n = orExpr();
             if (!take(QStringLiteral(")")))
                 fail(QStringLiteral("chybí pravá závorka"));
+            leave();
             return n;
         }
         if (ch == u'\'' || ch == u'"')
@@ -513,8 +570,11 @@ private:
         const size_t aggregatesBefore = m_target.m_aggregates.size();
         const bool call = take(QStringLiteral("("));
         std::vector<NodePtr> args;
-        if (call)
+        if (call) {
+            enter();
             args = arguments();
+            leave();
+        }
         if (upper == QLatin1String("TRUE") && !call)
             return std::make_unique<Literal>(TReportValue::boolean(true));
         if (upper == QLatin1String("FALSE") && !call)
@@ -560,7 +620,7 @@ private:
                 return std::make_unique<FieldRef>(f);
         const TReportFunctionEntry *entry = TReportFunctionLibrary::Global().Find(first);
         if (!entry || !entry->Factory)
-            fail(QStringLiteral("Unknown function : %1").arg(first));
+            fail(QStringLiteral("neznámá funkce %1").arg(first));
         auto n = std::make_unique<Call>();
         n->function = entry->Factory();
         n->args = std::move(args);
@@ -571,6 +631,7 @@ private:
     const QString &m_text;
     const TFieldResolver &m_resolver;
     int m_pos = 0;
+    int m_depth = 0;
 };
 
 std::unique_ptr<TReportExpression> TReportExpression::Compile(const QString &text, const TFieldResolver &resolver)

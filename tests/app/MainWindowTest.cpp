@@ -10,6 +10,7 @@
 #include "platform/ui/TAction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -170,6 +171,54 @@ TEST_F(MainWindowTest, StartUpSectionListsTheOpenWindowsAndTheCompany)
     main->WriteStartUp();
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("StartUp"), QStringLiteral("FirmaId"), 0), 12);
     SetCurrentFirma(nullptr);
+}
+
+// Folders inside the program root are kept relative to it, so that a copy of the root (the user's
+// settings file with it) works in its own folders, never in the original's; folders elsewhere stay as
+// they are.
+TEST_F(MainWindowTest, FoldersInsideTheRootAreKeptRelativeToIt)
+{
+    const QString rootPath = QDir::cleanPath(root.path());
+    const struct
+    {
+        const char *name;
+        QString folder;
+        QString kept;
+    } rows[] = {
+        {"InsideTheRoot", rootPath + QStringLiteral("/Exporty/Banka"), QStringLiteral("Exporty/Banka")},
+        {"TheRootItself", rootPath, QStringLiteral(".")},
+        {"ANeighbourSharingTheRootsName", rootPath + QStringLiteral("-kopie/Exporty"),
+         rootPath + QStringLiteral("-kopie/Exporty")},
+        {"Elsewhere", QStringLiteral("/srv/exporty"), QStringLiteral("/srv/exporty")},
+    };
+    LogOn(QStringLiteral("Jana"));
+    const QString station = QStringLiteral("Main.{STANICE-1}");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        main->Settings().DirIE = row.folder;
+        main->Settings().DirZaloh = row.folder;
+        main->SaveSettingsNow();
+        {
+            TExIniFile ini(UserIniName());
+            EXPECT_EQ(ini.ReadString(station, QStringLiteral("DirIE"), {}), row.kept);
+            EXPECT_EQ(ini.ReadString(station, QStringLiteral("DirZaloh"), {}), row.kept);
+        }
+        main.reset(); // closing saves them again
+        main = TForm::Create<TfmMain>();
+        EXPECT_EQ(main->Settings().DirIE, row.folder);
+        EXPECT_EQ(main->Settings().DirZaloh, row.folder);
+    }
+    // A file written by another system keeps its own form.
+    main.reset();
+    {
+        TExIniFile ini(UserIniName());
+        ini.WriteString(station, QStringLiteral("DirIE"), QStringLiteral("C:\\Exporty"));
+        ini.WriteString(station, QStringLiteral("DirZaloh"), QStringLiteral("Zalohy\\2026"));
+        ini.UpdateFile();
+    }
+    main = TForm::Create<TfmMain>();
+    EXPECT_EQ(main->Settings().DirIE, QStringLiteral("C:\\Exporty"));
+    EXPECT_EQ(main->Settings().DirZaloh, rootPath + QStringLiteral("/Zalohy/2026"));
 }
 
 TEST_F(MainWindowTest, SettingsRoundTripThroughTheMainSection)

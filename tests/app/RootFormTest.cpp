@@ -108,6 +108,33 @@ TEST_F(RootFormTest, AbsurdStoredPlacementIsBoundedByTheAvailableScreen)
     }
 }
 
+// A stored width or height of zero or less is no size: the form keeps its design size in that direction.
+TEST_F(RootFormTest, AStoredSizeNoWindowHasGivesTheDesignSize)
+{
+    const struct
+    {
+        const char *name;
+        int w, h;
+        QSize size;
+    } cases[] = {
+        {"NegativeHeight", 350, -5, QSize(350, 200)},
+        {"ZeroWidth", 0, 220, QSize(300, 220)},
+        {"BothNegative", -350, -220, QSize(300, 200)},
+    };
+    LogOn(QStringLiteral("Jana"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TExIniFile ini(UserIniName());
+            for (const auto &[key, value] : {std::pair{"L", 40}, {"T", 30}, {"W", c.w}, {"H", c.h}})
+                ini.WriteInteger(QStringLiteral("Dlg"), QString::fromLatin1(key), value);
+            ini.UpdateFile();
+        }
+        FormPtr<NamedForm> form = TForm::Create<NamedForm>(QStringLiteral("fmDlg"));
+        EXPECT_EQ(form->FormRect().size(), c.size);
+    }
+}
+
 TEST_F(RootFormTest, AbsurdStoredPlacementOfAnMdiChildIsBoundedByTheClientArea)
 {
     LogOn(QStringLiteral("Jana"));

@@ -40,10 +40,13 @@ TEST_F(SplashTest, CentredOverTheLastUsersMainWindow)
          QPoint(Screen().width() - 700 + (700 - SplashWidth) / 2, (500 - SplashHeight) / 2)},
         // A splash wider than the main window starts left of it.
         {100, 100, 400, 400, QPoint(100 + (400 - SplashWidth) / 2, 100 + (400 - SplashHeight) / 2)},
-        // Absurd stored values: a main window as large as the screen, or one pixel in its corner.
+        // Absurd stored values: a main window as large as the screen; a size no window has, which the
+        // main window does not take either.
         {2147483647, 2147483647, 2147483647, 2147483647,
          QPoint((Screen().width() - SplashWidth) / 2, (Screen().height() - SplashHeight) / 2)},
-        {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1, QPoint(0, 0)},
+        {-2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1,
+         QPoint((Screen().width() - SplashWidth) / 2, (Screen().height() - SplashHeight) / 2)},
+        {10, 20, 700, -5, QPoint((Screen().width() - SplashWidth) / 2, (Screen().height() - SplashHeight) / 2)},
     };
     for (const auto &c : cases) {
         QFile::remove(lastIni);

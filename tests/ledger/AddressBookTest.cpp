@@ -131,6 +131,7 @@ TEST_F(AddressBook, PartnerChecks)
         {"short IČO read with leading zeros", "ICO", "6947", "", ""},
         {"account prefix and number both valid", "BaUcet", "19-2000145399", "", ""},
         {"account 1-9: prefix and number fail on their own", "BaUcet", "1-9", "", kUcet},
+        {"account of sixteen digits without a dash", "BaUcet", "0000192000145399", "", ""},
         {"account with letters", "BaUcet", "12a", "", kUcet},
         {"unknown bank code", "KodBanky", "9999", "",
          "Neznámý kód banky 9999. Opravte kód banky, nebo jej doplňte do "
@@ -212,7 +213,7 @@ TEST_F(AddressBook, SaveShowsWarningsAndErrors)
     t.Cancel();
 }
 
-TEST_F(AddressBook, NextPartnerCodeFollowsTheGreatestNumericCode)
+TEST_F(AddressBook, NextPartnerCodeFollowsTheLastSavedNumericCode)
 {
     struct Row
     {
@@ -222,10 +223,9 @@ TEST_F(AddressBook, NextPartnerCodeFollowsTheGreatestNumericCode)
     };
     const Row rows[] = {
         {"numeric code", "105", "106"},
-        {"a smaller code leaves the next one", "17", "106"},
-        {"a code with letters leaves the next one", "A10", "106"},
-        {"a greater code raises it", "0999", "1000"},
-        {"compared as numbers, not as texts", "99", "1000"},
+        {"a smaller code saved afterwards", "17", "18"},
+        {"a code with letters leaves the next one", "A10", "18"},
+        {"a code of nines grows", "0999", "1000"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -233,11 +233,11 @@ TEST_F(AddressBook, NextPartnerCodeFollowsTheGreatestNumericCode)
         EXPECT_EQ(pristiCisloFirmy(), QString::fromLatin1(row.next));
     }
     TFTable &t = *dm->taAdresy;
-    ASSERT_TRUE(t.FindKey({QStringLiteral("17")}));
+    ASSERT_TRUE(t.FindKey({QStringLiteral("105")}));
     t.Edit();
     setText(t, "Nazev", QStringLiteral("Starší partner"));
     t.Post();
-    EXPECT_EQ(pristiCisloFirmy(), QStringLiteral("1000")) << "editing an older partner keeps the next code";
+    EXPECT_EQ(pristiCisloFirmy(), QStringLiteral("106")) << "editing an older partner sets the code after it";
 }
 
 class PartnerDelete : public AddressBook

@@ -136,6 +136,48 @@ TEST_F(PZRules, AReceivablesJournalLinesKeepTheRunningTotalsAsARebuildGivesThem)
     EXPECT_EQ(chart().at(QStringLiteral("311000")).first, 0.0);
 }
 
+// The data closing removed the journal lines of the earlier period and marked the record "M": a later
+// save, whatever its posting mode, warns and leaves the journal and the chart as they are.
+TEST_F(PZRules, ARecordPostedBeforeTheDataClosingIsNeverPostedAgain)
+{
+    const struct
+    {
+        const char *name;
+        const char *doklad;
+        const char *mode;
+    } rows[] = {
+        {"AnEditWithAutomaticPosting", "PZ0001", "A"},
+        {"APostingModeNoLongerAutomatic", "PZ0002", "N"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString doklad = QString::fromLatin1(row.doklad);
+        newReceivable(doklad);
+        pz().Post();
+        dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
+        dmC->dbS()->ExecSQL(QStringLiteral("UPDATE CPZ SET Uctovano = 'M' WHERE DokladS = ?"), {doklad});
+        pz().Refresh();
+        ASSERT_TRUE(pz().Locate(QStringLiteral("DokladS"), doklad, {}));
+        const auto before = chart();
+        const auto asked = messages->Asked().size();
+
+        pz().Edit();
+        f("CelkemVlastni")->SetAsFloat(1250);
+        f("ZpusobUctovani")->SetAsString(QString::fromLatin1(row.mode));
+        pz().Post();
+
+        ASSERT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Zaúčtování bylo provedeno v dřívějším období (před "
+                                                        "uzávěrkou dat). Nelze podruhé zaúčtovat."));
+        EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
+        EXPECT_EQ(stored(QStringLiteral("SELECT Uctovano FROM CPZ WHERE DokladS = ?"), {doklad}).toString(),
+                  QStringLiteral("M"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT CelkemVlastni FROM CPZ WHERE DokladS = ?"), {doklad}).toDouble(),
+                  1250.0);
+        EXPECT_EQ(chart(), before);
+    }
+}
+
 TEST_F(PZRules, AChangedDesignationMovesTheWorkRowAndTheJournalLines)
 {
     newReceivable();
@@ -395,6 +437,16 @@ const PZCheckRow kCheckRows[] = {
       QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, kód banky zadejte do "
                      "samostatného údaje.")}},
     {"AValidBankAccount", [](TFTable &t) { SetField(t, "BaUcet", QStringLiteral("19-2000145399")); }, true, {}, {}},
+    {"AnAccountWhosePrefixAndNumberFailThoughTheirJoinedDigitsPass",
+     [](TFTable &t) { SetField(t, "BaUcet", QStringLiteral("1-9")); },
+     true,
+     {},
+     {QStringLiteral("Chybný bankovní účet, není splněna kontrola na modulo 11. Zkontrolujte bankovní účet.")}},
+    {"AValidAccountOfSixteenDigits",
+     [](TFTable &t) { SetField(t, "BaUcet", QStringLiteral("0000192000145399")); },
+     true,
+     {},
+     {}},
     {"AKnownBankCode", [](TFTable &t) { SetField(t, "KodBanky", QStringLiteral("0800")); }, true, {}, {}},
     {"AnUnknownBankCode",
      [](TFTable &t) { SetField(t, "KodBanky", QStringLiteral("9999")); },

@@ -291,6 +291,14 @@ TEST_F(DbFormTest, TemplateNameMustBeOneFileName)
         EXPECT_EQ(TfmAbsMdiData::IsValidVzorName(QString::fromUtf8(name)), valid);
         EXPECT_EQ(TfmUlozJako::IsValidName(QString::fromUtf8(name)), valid);
     }
+    // Template and view names are kept one a line: a NUL or a line break would cut the list.
+    const QStringList broken = {QString(QStringLiteral("Vzor") + QChar(0) + QStringLiteral("1")),
+                                QStringLiteral("Vzor\n1"), QStringLiteral("Vzor\r\nDruhy")};
+    for (const QString &name : broken) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(TfmAbsMdiData::IsValidVzorName(name));
+        EXPECT_FALSE(TfmUlozJako::IsValidName(name));
+    }
     EXPECT_THROW(form->SaveVzor(QStringLiteral("../ven"), QStringLiteral("Kod=1")), Exception);
     EXPECT_FALSE(QFile::exists(QDir(GetVzoryDir()).filePath(QStringLiteral("../ven.txt"))));
 }

@@ -399,6 +399,43 @@ TEST_F(BackupRestore, AnEntryLongerThanItDeclaresIsRefused)
               QStringList());
 }
 
+
+// A company whose folder the backup gives wrongly is named in the refusal: by its designation, or by its
+// number in the backup when the descriptor has none.
+TEST_F(BackupRestore, AnInvalidFolderNamesItsCompany)
+{
+    const struct
+    {
+        const char *Name;
+        const char *Firma;
+        const char *Message;
+    } rows[] = {
+        {"Designated", "[7]\nOznaceni=Alfa s.r.o.\nAdresar=../venku\n",
+         "u Alfa s.r.o. neplatnou složku dat \"../venku\""},
+        {"WithoutDesignation", "[7]\nAdresar=\n", "u firmy č. 7 neplatnou složku dat \"\""},
+        {"WithoutDescriptorValues", "", "u firmy č. 7 neplatnou složku dat \"\""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        const QString staging = root.filePath(QStringLiteral("ruzne"));
+        WriteText(JoinPath(staging, QStringLiteral("obsah.ini")), "[Firmy]\n0=7\n");
+        WriteText(JoinPath(staging, QStringLiteral("firma7.ini")), row.Firma);
+        const QString file = root.filePath(QStringLiteral("zla.zip"));
+        {
+            TZipWriter zip(file);
+            zip.Add(JoinPath(staging, QStringLiteral("obsah.ini")), QStringLiteral("obsah.ini"), 6);
+            zip.Add(JoinPath(staging, QStringLiteral("firma7.ini")), QStringLiteral("firma7.ini"), 6);
+            ASSERT_TRUE(zip.Close({}));
+        }
+        try {
+            TBackupArchive archive(file, extractDir());
+            ADD_FAILURE() << "the backup was taken";
+        } catch (const EBackupArchive &e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(row.Message))) << e.what();
+        }
+    }
+}
+
 TEST_F(BackupRestore, OtherVersionIsRefused)
 {
     const QString staging = root.filePath(QStringLiteral("ruzne"));

@@ -2,6 +2,7 @@
 
 #include "FakeSearchDataSet.h"
 #include "lib/util/ExIniFile.h"
+#include "platform/sys/Exception.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -177,6 +178,34 @@ TEST_F(HledaniHistTest, ChangedCommandAddedAgainKeepsTheEarlierOne)
     THledaniHist loaded(&source, IniFileName());
     loaded.Load();
     EXPECT_EQ(Remembered(loaded), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+}
+
+// A value the settings file cannot hold (a line break) is refused, and the history stays as it was: no
+// empty entry, no part of a section, and an equal command keeps its place.
+TEST_F(HledaniHistTest, ARefusedCommandLeavesTheHistoryAsItWas)
+{
+    const struct
+    {
+        const char *name;
+        const char *value;
+    } rows[] = {
+        {"LineFeed", "A\nB"},
+        {"CarriageReturnAndLineFeed", "A\r\n[dsFirmy.sHist]\r\nCnt=9"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        THledaniHist hist(&source, IniFileName());
+        hist.Load();
+        hist.Add(*Single("Firma", "A"));
+        const QStringList sections = CommandSections();
+        EXPECT_THROW(hist.Add(*Single("Firma", row.value)), Exception);
+        EXPECT_EQ(Remembered(hist), QStringList{QStringLiteral("A")});
+        EXPECT_EQ(CommandSections(), sections);
+
+        THledaniHist loaded(&source, IniFileName());
+        loaded.Load();
+        EXPECT_EQ(Remembered(loaded), QStringList{QStringLiteral("A")});
+    }
 }
 
 } // namespace

@@ -35,6 +35,9 @@ TEST(NormBaUcet, PadsPrefixAndNumber)
         {"already normal", "000019-2000145399", "000019-2000145399"},
         {"empty", "", "000000-0000000000"},
         {"short text with a dash is split", "1-", "000001-0000000000"},
+        {"three characters keep their dash", "1-9", "000001-0000000009"},
+        {"three characters with a dash before the last two", "-12", "000000-0000000012"},
+        {"four characters drop a dash among the last three", "1-23", "000000-0000000123"},
         {"first dash splits", "1-23-456", "000001-000023-456"},
     };
     ExpectRows(cases, NormBaUcet);
@@ -110,7 +113,11 @@ TEST(IsValidBankAccount, PrefixAndNumberEachOnTheirOwn)
         {"empty prefix", "-2000145399", true},
         {"prefix of seven digits", "0000019-2000145399", false},
         {"number of eleven digits", "19-02000145399", false},
-        {"sixteen digits without a dash", "0000192000145399", false},
+        {"sixteen digits without a dash", "0000192000145399", true},
+        {"sixteen digits, prefix invalid", "0000182000145399", false},
+        {"twelve digits: prefix 19 and the number", "192000145399", true},
+        {"sixteen digits whose joined digits pass", "0000030000000008", false},
+        {"seventeen digits", "00000192000145399", false},
         {"bank code typed in", "2000145399/0800", false},
         {"blank", "19 -2000145399", false},
         {"second dash", "19-2000-145399", false},

@@ -84,6 +84,38 @@ TEST_F(ExIniFileTest, LineBreaksCannotCreateKeysOrSections)
     }
 }
 
+// A key the file cannot hold as written (its first "=" ends a key; a line of "[…]" is a section) is
+// refused rather than read back as another key or lost.
+TEST_F(ExIniFileTest, KeysTheFileCannotHoldAreRefused)
+{
+    const struct
+    {
+        const char *name;
+        const char *ident, *value;
+    } cases[] = {
+        {"EqualsSign", "a=b", "c"},
+        {"EqualsSignNamingAnotherKey", "LastUser=Spr\u00e1vce", "x"},
+        {"LeadingBracket", "[DataConnect", "x]"},
+    };
+    WriteRaw("Tovrel.cfg", "[Logon]\r\nLastUser=Spr\xe1vce\r\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TExIniFile ini(Path("Tovrel.cfg"));
+            try {
+                ini.WriteString(QStringLiteral("Logon"), QString::fromUtf8(c.ident), QString::fromUtf8(c.value));
+                ADD_FAILURE() << "the key was taken";
+            } catch (const Exception &e) {
+                EXPECT_TRUE(e.Message().startsWith(
+                    QStringLiteral("Klíč \"%1\" nelze uložit do souboru nastavení").arg(QString::fromUtf8(c.ident))))
+                    << e.what();
+            }
+            ini.UpdateFile();
+        }
+        EXPECT_EQ(ReadRaw("Tovrel.cfg"), "[Logon]\r\nLastUser=Spr\xe1vce\r\n");
+    }
+}
+
 TEST_F(ExIniFileTest, MissingFileReadsEmptyAndIsCreatedByTheFirstWriteBack)
 {
     {

@@ -37,6 +37,30 @@ TEST(FileNamesTest, EscapingAndCleaning)
     EXPECT_EQ(AddBackslash(""), "");
 }
 
+// A NUL, a line break or another control character would cut a name kept in a list of lines, or a path
+// (at either end the typed name is trimmed anyway).
+TEST(FileNamesTest, ControlCharactersAndLineBreaksMakeNoName)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+    } rows[] = {
+        {"Nul", QStringLiteral("Vzor") + QChar(0) + QStringLiteral("x")},
+        {"LineFeed", QStringLiteral("Vzor\nDruhy")},
+        {"CarriageReturn", QStringLiteral("Vzor\rx")},
+        {"Tab", QStringLiteral("Vzor\t1")},
+        {"LineSeparator", QStringLiteral("Vzor") + QChar(0x2028) + QStringLiteral("x")},
+        {"ParagraphSeparator", QStringLiteral("Vzor") + QChar(0x2029) + QStringLiteral("x")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(IsValidFileName(row.text));
+        EXPECT_FALSE(IsSingleFileName(row.text));
+        EXPECT_TRUE(IsSingleFileName(RemoveInvalidFileChars(row.text)));
+    }
+}
+
 TEST(FileNamesTest, AddCounts)
 {
     EXPECT_EQ(AddCounts(2, 3), 5);

@@ -227,3 +227,64 @@ TEST(FilterOnServer, PatternsAreBoundWithTheUsersTextEscaped)
         EXPECT_FALSE(sql.contains(QLatin1String("a\\"))) << sql.toStdString();
     }
 }
+
+namespace {
+// A condition of count terms joined by joiner, each term made from its number by term.
+QString joined(int count, const char *joiner, const std::function<QString(int)> &term)
+{
+    QStringList terms;
+    for (int i = 0; i < count; ++i)
+        terms << term(i);
+    return terms.join(QString::fromLatin1(joiner));
+}
+
+struct LongFilterRow
+{
+    const char *name;
+    QString filter;
+    bool inSql;
+    std::vector<int> kody; // empty: every record but 7
+};
+} // namespace
+
+// A filter of hundreds or tens of thousands of terms (a list of picked records) or of deeply nested
+// terms selects its records: beyond what the engines take well it is tested record by record, and no
+// failure shows SQL.
+TEST_F(FilterInSql, LongFiltersSelectTheirRecords)
+{
+    const auto kodIs = [](int i) { return QStringLiteral("Kod = %1").arg(i % 20 == 0 ? 7 : 1000 + i); };
+    const auto castkaOr = [](int i) { return QStringLiteral("(Castka = %1 or Mesto = 'Praha')").arg(i); };
+    const LongFilterRow rows[] = {
+        {"AHundredOrs", joined(100, " or ", kodIs), true, {7}},
+        {"FiveHundredOrs", joined(500, " or ", kodIs), false, {7}},
+        {"FiveThousandOrs", joined(5000, " or ", kodIs), false, {7}},
+        {"TwentyThousandOrs", joined(20000, " or ", kodIs), false, {7}},
+        {"FiveThousandAndsOfOrs", joined(5000, " and ", castkaOr), false, {3, 6, 9, 12}},
+        {"TwentyNots", QStringLiteral("not ").repeated(19) + QStringLiteral("Kod = 7"), true, {}},
+        {"NotsAsDeepAsTheFilterParserTakes",
+         QStringLiteral("not ").repeated(99) + QStringLiteral("Kod = 7"),
+         false,
+         {}},
+    };
+    std::vector<int> notSeven;
+    for (int kod = 1; kod <= 12; ++kod)
+        if (kod != 7)
+            notSeven.push_back(kod);
+    for (const LongFilterRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<int> expected = row.kody.empty() ? notSeven : row.kody;
+        EXPECT_EQ(hasSqlForm(row.filter, {}, engineOf(*db)), row.inSql);
+        for (const bool recordByRecord : {false, true}) {
+            std::vector<int> kody;
+            try {
+                for (const QString &kod : selected(row.filter, {}, recordByRecord))
+                    kody.push_back(kod.toInt());
+            } catch (const Exception &e) {
+                ADD_FAILURE() << e.Message().left(300).toStdString();
+                EXPECT_FALSE(e.Message().contains(QLatin1String("SELECT"), Qt::CaseInsensitive));
+            }
+            std::sort(kody.begin(), kody.end());
+            EXPECT_EQ(kody, expected) << (recordByRecord ? "record by record" : "by the engine");
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/DbErrors.h"
 #include "platform/db/TSqlStatement.h"
 
 namespace {
@@ -50,3 +51,31 @@ TEST_F(SqlStatement, TableChecksAndIndexesWithoutTheEngine)
 }
 
 } // namespace
+
+// A statement the engine refuses gives the engine's reason; the statement itself is never in the message.
+TEST_F(SqlStatement, ARefusedStatementIsNotShownInTheMessage)
+{
+    createPeople();
+    const struct
+    {
+        const char *name;
+        const char *sql;
+    } rows[] = {
+        {"UnknownColumn", "SELECT Nikde FROM main.OSOBY WHERE Kod = ?"},
+        {"UnknownTable", "UPDATE main.NIKDE SET Kod = ? WHERE Kod = 1"},
+        {"BrokenSyntax", "SELECT Kod FROM main.OSOBY WHERE (Kod = ?"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            TSqlStatement st(*db, QString::fromLatin1(row.sql));
+            st.bindAll({1});
+            st.step();
+            ADD_FAILURE() << "the statement ran";
+        } catch (const EDBEngineError &e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Chyba databáze: "))) << e.what();
+            EXPECT_FALSE(e.Message().contains(QLatin1String("OSOBY"), Qt::CaseInsensitive)) << e.what();
+            EXPECT_FALSE(e.Message().contains(QLatin1String("WHERE"), Qt::CaseInsensitive)) << e.what();
+        }
+    }
+}

@@ -439,14 +439,14 @@ TEST_P(BadExpressions, AreRefusedNamingTheControlAndTheExpression)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Report, BadExpressions,
-    ::testing::Values(BadExpressionRow{"UnknownField", "SUM(dsAux.Neni)", "neznámé pole dsAux.Neni"},
-                      BadExpressionRow{"UnknownFunction", "Nazdar(1)", "Unknown function : Nazdar"},
-                      BadExpressionRow{"OpenBracket", "(1 + 2", "chybí pravá závorka"},
-                      BadExpressionRow{"OpenText", "'Strana ", "neukončený text"},
-                      BadExpressionRow{"NestedTotal", "SUM(SUM(Castka))", "součet uvnitř součtu"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Report, BadExpressions,
+                         ::testing::Values(BadExpressionRow{"UnknownField", "SUM(dsAux.Neni)",
+                                                            "neznámé pole dsAux.Neni"},
+                                           BadExpressionRow{"UnknownFunction", "Nazdar(1)", "neznámá funkce Nazdar"},
+                                           BadExpressionRow{"OpenBracket", "(1 + 2", "chybí pravá závorka"},
+                                           BadExpressionRow{"OpenText", "'Strana ", "neukončený text"},
+                                           BadExpressionRow{"NestedTotal", "SUM(SUM(Castka))", "součet uvnitř součtu"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Report, MissingDataSetIsNamed)
 {

@@ -90,6 +90,58 @@ TEST(ReportExpression, TotalsGatherUntilReset)
     EXPECT_EQ(sum->Evaluate(context).toText(), QStringLiteral("0"));
 }
 
+namespace {
+// An expression text made of count repeats of head, the middle, and count repeats of tail.
+QString repeated(const char *head, int count, const char *middle, const char *tail = "")
+{
+    return QString::fromLatin1(head).repeated(count) + QString::fromLatin1(middle) +
+           QString::fromLatin1(tail).repeated(count);
+}
+
+struct DepthRow
+{
+    const char *name;
+    QString expression;
+    const char *result; // as printed, or empty when the expression is refused for its depth
+};
+} // namespace
+
+// Templates are files a restore may bring back: however an expression is nested or chained, it is
+// refused or evaluated, and the stack never runs out.
+TEST(ReportExpression, NestingIsBoundedAndLongChainsEvaluate)
+{
+    const DepthRow rows[] = {
+        {"HundredBrackets", repeated("(", 100, "1", ")"), "1"},
+        {"BracketsBeyondTheBound", repeated("(", 101, "1", ")"), ""},
+        {"FiveThousandBrackets", repeated("(", 5000, "1", ")"), ""},
+        {"FiveThousandCalls", repeated("UPPER(", 5000, "'a'", ")"), ""},
+        {"FiveThousandNots", repeated("NOT ", 5000, "TRUE"), ""},
+        {"FiveThousandSigns", repeated("-", 5000, "1"), ""},
+        {"LongSum", QStringLiteral("1") + QStringLiteral("+1").repeated(50000), "50001"},
+        {"LongDifferenceKeepsItsOrder", QStringLiteral("100") + QStringLiteral("-1").repeated(50000), "-49900"},
+        {"LongProduct", QStringLiteral("1") + QStringLiteral("*1").repeated(50000), "1"},
+        {"LongOr", QStringLiteral("FALSE") + QStringLiteral(" OR FALSE").repeated(50000) + QStringLiteral(" OR TRUE"),
+         "True"},
+        {"LongAnd", QStringLiteral("TRUE") + QStringLiteral(" AND TRUE").repeated(50000), "True"},
+    };
+    const QString refusal = QStringLiteral("příliš mnoho vnořených závorek, funkcí, operátorů NOT nebo znamének "
+                                           "(nejvýše 100)");
+    for (const DepthRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (*row.result) {
+            auto e = TReportExpression::Compile(row.expression, nullptr);
+            EXPECT_EQ(e->Evaluate(Context()).toText(), QString::fromUtf8(row.result));
+            continue;
+        }
+        try {
+            TReportExpression::Compile(row.expression, nullptr);
+            ADD_FAILURE() << "compiled";
+        } catch (const EExpressionError &e) {
+            EXPECT_EQ(e.Message(), refusal);
+        }
+    }
+}
+
 TEST(ReportExpression, FunctionLibraryKeepsTheFirstNameAndCutsLongTexts)
 {
     TReportFunctionLibrary &library = TReportFunctionLibrary::Global();
