@@ -1,11 +1,16 @@
 #include "platform/db/DbErrors.h"
 
-#include <QDebug>
 #include <QDir>
+#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace {
+// Off unless asked for (QT_LOGGING_RULES="tovrel.db.debug=true"): the layer itself meets refused
+// statements it handles (a parameter's type found by a second try), and a program whose standard error
+// nobody reads must never wait on it.
+Q_LOGGING_CATEGORY(refusedStatements, "tovrel.db", QtInfoMsg)
+
 QString joinedMessages(const QList<TDBErrorEntry> &entries)
 {
     QStringList texts;
@@ -18,7 +23,7 @@ QString joinedMessages(const QList<TDBErrorEntry> &entries)
 QString EngineFailureText(const QString &reason, const QString &statement)
 {
     if (!statement.isEmpty())
-        qWarning().noquote() << QStringLiteral("Databáze odmítla příkaz: %1\n%2").arg(reason, statement);
+        qCDebug(refusedStatements).noquote() << QStringLiteral("Databáze odmítla příkaz: %1\n%2").arg(reason, statement);
     return QStringLiteral("Chyba databáze: %1").arg(reason);
 }
 
