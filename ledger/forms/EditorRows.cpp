@@ -25,6 +25,29 @@ TEditorRows::TEditorRows(QGroupBox *group, TDataSource *source)
     m_layout->setAlignment(Qt::AlignTop);
 }
 
+// An edit bound to the field, or none when the dataset has no such field (it differs by kind of books).
+TFDBEdit *TEditorRows::boundEdit(QWidget *parent, const char *name, const char *fieldName)
+{
+    const QString field = QString::fromLatin1(fieldName);
+    if (!m_source->DataSet()->FindField(field))
+        return nullptr;
+    auto *edit = new TFDBEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetDataSource(m_source);
+    edit->SetDataField(field);
+    return edit;
+}
+
+// The row's caption in the first column, its accelerator leading to the row's first control.
+void TEditorRows::addCaption(const QString &caption, const QList<QWidget *> &controls)
+{
+    auto *label = new TFLabel(m_group);
+    label->SetCaption(caption);
+    if (!controls.isEmpty())
+        label->setBuddy(controls.first());
+    m_layout->addWidget(label, m_row, 0);
+}
+
 QList<QWidget *> TEditorRows::Row(const QString &caption,
                                   std::initializer_list<std::pair<const char *, const char *>> fields)
 {
@@ -34,22 +57,15 @@ QList<QWidget *> TEditorRows::Row(const QString &caption,
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(3);
     for (const auto &[name, fieldName] : fields) {
-        const QString field = QString::fromLatin1(fieldName);
-        if (!m_source->DataSet()->FindField(field))
+        TFDBEdit *edit = boundEdit(row, name, fieldName);
+        if (!edit)
             continue;
-        auto *edit = new TFDBEdit(row);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->SetDataSource(m_source);
-        edit->SetDataField(field);
-        edit->setMinimumWidth(MinimumEditWidth(*m_source->DataSet()->FindField(field), edit->fontMetrics()));
+        edit->setMinimumWidth(
+            MinimumEditWidth(*m_source->DataSet()->FindField(QString::fromLatin1(fieldName)), edit->fontMetrics()));
         rowLayout->addWidget(edit);
         controls << edit;
     }
-    auto *label = new TFLabel(m_group);
-    label->SetCaption(caption);
-    if (!controls.isEmpty())
-        label->setBuddy(controls.first());
-    m_layout->addWidget(label, m_row, 0);
+    addCaption(caption, controls);
     m_layout->addWidget(row, m_row, 1, 1, -1);
     ++m_row;
     return controls;
@@ -73,21 +89,13 @@ QList<QWidget *> TEditorRows::Cells(const QString &caption,
     QList<QWidget *> controls;
     int column = 1;
     for (const auto &[name, fieldName] : fields) {
-        const QString field = QString::fromLatin1(fieldName);
-        if (!m_source->DataSet()->FindField(field))
+        TFDBEdit *edit = boundEdit(m_group, name, fieldName);
+        if (!edit)
             continue;
-        auto *edit = new TFDBEdit(m_group);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->SetDataSource(m_source);
-        edit->SetDataField(field);
         m_layout->addWidget(edit, m_row, column++);
         controls << edit;
     }
-    auto *label = new TFLabel(m_group);
-    label->SetCaption(caption);
-    if (!controls.isEmpty())
-        label->setBuddy(controls.first());
-    m_layout->addWidget(label, m_row, 0);
+    addCaption(caption, controls);
     ++m_row;
     return controls;
 }

@@ -13,6 +13,7 @@ class QGroupBox;
 class QWidget;
 class TDataSource;
 class TFDBCheckBox;
+class TFDBEdit;
 class TField;
 
 // Labelled rows of data edits in a group of a record editor: a caption on the left, the row's edits
@@ -36,6 +37,9 @@ public:
     void Add(QWidget *widget);
 
 private:
+    TFDBEdit *boundEdit(QWidget *parent, const char *name, const char *fieldName);
+    void addCaption(const QString &caption, const QList<QWidget *> &controls);
+
     QGroupBox *m_group;
     TDataSource *m_source;
     QGridLayout *m_layout;
