@@ -284,6 +284,7 @@ void createDataModules(DataModules &modules, TfmUvodni &splash)
 {
     modules.context.UserId = [] { return CurrentUser().Id(); };
     modules.context.UserIniName = [] { return CurrentUser().GetIniFileName(); };
+    BindRunObjects(modules.context.Company);
     modules.dmG = std::make_unique<TdmG>(modules.context);
     BindProgramWideModule(modules.context, *modules.dmG);
     TdmG *dmG = modules.dmG.get();

@@ -49,6 +49,7 @@ void LedgerFixture::SetUp()
     CurrentUser().SetUserName(QStringLiteral("novak"));
     CurrentUser().AddFirmaWithAdminDefaults(5);
     context.UserId = [] { return 1; };
+    BindRunObjects(context.Company);
     // The discrepancy window is closed without choosing a line, as "Ignorovat" does.
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
         QStringList lines{model.Caption()};

@@ -26,6 +26,7 @@ void ListsFixture::SetUp()
 {
     LedgerFixture::SetUp();
     gContext.UserId = [] { return 1; };
+    BindRunObjects(gContext.Company);
     g = std::make_unique<TdmG>(gContext);
     BindProgramWideModule(gContext, *g);
     g->FirmaKind = [] { return QStringLiteral("P"); };
