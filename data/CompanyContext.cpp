@@ -1,7 +1,5 @@
 #include "data/CompanyContext.h"
 
-#include "data/DataModG.h"
-#include "data/DataModLsys.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
@@ -84,8 +82,4 @@ void BindRunObjects(TCompanyContext &context)
 {
     context.OpenFirma = [] { return CurrentFirma(); };
     context.User = []() -> const TBoUser & { return CurrentUser(); };
-    context.Banky = []() -> TFTable * { return DmGExists() ? dmG().taBanky : nullptr; };
-    context.Lsys = []() -> TdmLsys * {
-        return DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
-    };
 }

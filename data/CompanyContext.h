@@ -50,6 +50,7 @@ public:
 // The context must outlive the table's events.
 void GuardByRights(const TCompanyContext &company, TFTable &table, int entityId);
 
-// Points the context at the objects of this run: the company objects, the user of this run and the
-// program-wide module (each asked when a rule runs, so a later switch or logon is followed).
+// Points the context at the open company of the company objects and at the user of this run, each asked
+// when a rule runs, so that a later switch or logon is followed. The program-wide module's parts are
+// bound with that module (BindProgramWideModule).
 void BindRunObjects(TCompanyContext &context);

@@ -29,6 +29,7 @@ void ListsFixture::SetUp()
     BindRunObjects(gContext.Company);
     g = std::make_unique<TdmG>(gContext);
     BindProgramWideModule(gContext, *g);
+    BindProgramWideLists(context.Company, *g);
     g->FirmaKind = [] { return QStringLiteral("P"); };
     QString msg;
     ASSERT_TRUE(g->ConnectData(gdir.path(), gdir.path(), msg, true)) << msg.toStdString();
