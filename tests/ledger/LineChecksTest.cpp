@@ -90,7 +90,6 @@ public:
         addRada(QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("0001"));
         addAccounts({"211000", "221000", "602000"});
         addKind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
-        storeRow(QStringLiteral("LSLOUPCE"), {{QStringLiteral("Sloupec"), QStringLiteral("P1")}});
         // the summary headers of the items, their items posting themselves
         addRow(*dmC->taPokladna, {{"DoklRada", QStringLiteral("PO")},
                                   {"DoklCislo", QStringLiteral("0001")},
