@@ -37,7 +37,7 @@ const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy
 
 TNamedRegistry<TLedgerFormFactory> &factories()
 {
-    static TNamedRegistry<TLedgerFormFactory> registry;
+    static TNamedRegistry<TLedgerFormFactory> registry("LedgerForms");
     return registry;
 }
 
