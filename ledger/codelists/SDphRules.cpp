@@ -71,7 +71,7 @@ void CheckSDphErrors(TdmL &dm, TCheckList &errors, TField *field)
     }
     if (CurrentFirma()->IsPU())
         for (const char *name : {"UcetDPHz", "UcetDPHs"}) {
-            TField &ucet = *t.FieldByName(QString::fromLatin1(name));
+            TField &ucet = *t.FieldByName(name);
             if (checks(ucet) && !ucet.AsString().isEmpty() &&
                 !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
                 errors << TCheckEntry{QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte "
@@ -90,7 +90,7 @@ void CheckSDphWarnings(TdmL &dm, TCheckList &warnings, TField *field)
     if (!IsFirmaOpen() || !CurrentFirma()->IsPU())
         return;
     for (const char *name : {"UcetDPHz", "UcetDPHs"}) {
-        TField &ucet = *dm.taSDph->FieldByName(QString::fromLatin1(name));
+        TField &ucet = *dm.taSDph->FieldByName(name);
         if ((field && field != &ucet) || ucet.AsString().isEmpty())
             continue;
         const QVariant pocet =
