@@ -68,7 +68,6 @@ public:
     void ClearAppStarted();
 
     // Environment checks.
-    bool CheckBdeSettings(bool ask);
     // Whether the data engine can work here: the station's program-data folder exists or can be made,
     // and a file can be written in it. False with the Czech reason in message.
     bool CheckDataEngine(QString &message) const;

@@ -9,7 +9,7 @@
 #include "lib/util/LocateEx.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 

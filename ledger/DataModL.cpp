@@ -214,7 +214,7 @@ void TdmL::hookFields()
     const auto hook = [](TFTable *table, std::initializer_list<const char *> names,
                          TField::TFieldSetTextEvent handler) {
         for (const char *name : names)
-            table->FieldByName(QString::fromLatin1(name))->OnSetText = handler;
+            table->FieldByName(name)->OnSetText = handler;
     };
     hook(taFirma,
          {"DatumZahajeni", "ZdanovaciObdobiOd", "ZdanovaciObdobiDo", "ObdobiDPHOd", "ObdobiDPHDo",
@@ -236,7 +236,7 @@ void TdmL::hookFields()
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)
 {
     for (const char *name : {"PS", "Prijem", "Vydej"})
-        dataSet.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
+        dataSet.FieldByName(name)->SetAsFloat(0);
     dataSet.FieldByName(QStringLiteral("PristiCislo"))->SetAsString(QStringLiteral("0001"));
     if (taFirma->Active() && !taFirma->IsEmpty())
         dataSet.FieldByName(QStringLiteral("Mena"))

@@ -100,5 +100,5 @@ void BindDoklRadyEvents(TdmL &dm)
         t.BeforeDelete, [&dm](TDataSet &) { dm.Company().RequireFull(kDoklRadyEntity); }, unsavedLists);
     t.BeforePost = [&dm](TDataSet &) { beforePost(dm); };
     for (const char *name : {"PristiCislo", "Ucet", "Agenda", "TypDokladu", "Mena"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = [&dm](TField &field) { validateField(dm, field); };
+        t.FieldByName(name)->OnValidate = [&dm](TField &field) { validateField(dm, field); };
 }

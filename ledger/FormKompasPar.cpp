@@ -33,7 +33,7 @@ QString oneLine(QString value)
 
 QString fieldFlag(TDataSet &table, const char *name)
 {
-    const TField *field = table.FieldByName(QString::fromLatin1(name));
+    const TField *field = table.FieldByName(name);
     if (field->IsNull())
         return {};
     return field->AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
@@ -41,7 +41,7 @@ QString fieldFlag(TDataSet &table, const char *name)
 
 QString fieldDate(TDataSet &table, const char *name)
 {
-    const TField *field = table.FieldByName(QString::fromLatin1(name));
+    const TField *field = table.FieldByName(name);
     if (field->IsNull())
         return {};
     return DateToText(field->AsDateTime().date());

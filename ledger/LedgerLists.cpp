@@ -8,7 +8,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
@@ -90,7 +90,7 @@ QList<TField *> GetUcetFields(TdmL &dm)
     for (const char *name : {"UcetNedoplatkuVynosy", "UcetNedoplatkuNaklady", "UcetKurzRozVynosy", "UcetKurzRozNaklady",
                              "UcetZiskuAZtrat", "UcetKonecnyRozvazny", "UcetPocatecniRozvazny", "UcetZalohyPrijate",
                              "UcetZalohyPoskytnute", "Filler1", "Filler2", "UcetHV"})
-        fields << dm.taFirma->FieldByName(QString::fromLatin1(name));
+        fields << dm.taFirma->FieldByName(name);
     fields << dm.taDoklRady->FieldByName(QStringLiteral("Ucet")) << dm.taDruhy->FieldByName(QStringLiteral("UcetMD"))
            << dm.taDruhy->FieldByName(QStringLiteral("UcetD")) << dm.taSDph->FieldByName(QStringLiteral("UcetDPHz"))
            << dm.taSDph->FieldByName(QStringLiteral("UcetDPHs"));

@@ -87,12 +87,12 @@ TPZRules::~TPZRules() = default;
 
 QString TPZRules::str(const char *name) const
 {
-    return m_dm.taPZ->FieldByName(QString::fromLatin1(name))->AsString();
+    return m_dm.taPZ->FieldByName(name)->AsString();
 }
 
 double TPZRules::num(const char *name) const
 {
-    return m_dm.taPZ->FieldByName(QString::fromLatin1(name))->AsFloat();
+    return m_dm.taPZ->FieldByName(name)->AsFloat();
 }
 
 QVariant TPZRules::lookup(const char *table, const char *field, const char *keyField, const QString &key) const
@@ -126,7 +126,7 @@ void TPZRules::bind()
     };
     pz.BeforePost = [this](TDataSet &) { beforePost(); };
     const auto onChange = [&pz](const char *name, std::function<void()> rule) {
-        pz.FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) { rule(); };
+        pz.FieldByName(name)->OnChange = [rule = std::move(rule)](TField &) { rule(); };
     };
     onChange("DokladS", [this] { dokladChanged(); });
     onChange("KdyVystaveno", [this] {
@@ -186,9 +186,9 @@ void TPZRules::newRecord()
     m_rules->NewRecord();
     TDocumentTable &pz = *m_dm.taPZ;
     for (const char *name : {"Stornovano", "DovozVyvoz", "UhrazenoVse"})
-        pz.FieldByName(QString::fromLatin1(name))->SetAsBoolean(false);
+        pz.FieldByName(name)->SetAsBoolean(false);
     for (const char *name : {"Zalohy", "Uhrazeno", "ZalohyVlastni", "UhrazVlastni"})
-        pz.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
+        pz.FieldByName(name)->SetAsFloat(0);
     const QString agenda = str("Agenda");
     if (isInvoice(agenda)) {
         ShowInfoMsg(m_dm.dmL().TextPZ,
@@ -288,8 +288,8 @@ void TPZRules::datumDphChanged()
 void TPZRules::dphFromZaklad(const char *zaklad, const char *dph, const char *sazba)
 {
     TDocumentTable &pz = *m_dm.taPZ;
-    TField *dphField = pz.FieldByName(QString::fromLatin1(dph));
-    if (pz.FieldByName(QString::fromLatin1(zaklad))->IsNull()) {
+    TField *dphField = pz.FieldByName(dph);
+    if (pz.FieldByName(zaklad)->IsNull()) {
         dphField->Clear();
         return;
     }
@@ -318,7 +318,7 @@ void TPZRules::firmaChanged()
     const bool toPartner = (smer == QLatin1String("P")) == (typ == QLatin1String("D"));
     if (toPartner)
         for (const char *field : {"BaUcet", "KodBanky", "SpecSym"})
-            pz.FieldByName(QString::fromLatin1(field))->SetAsString(partner(field));
+            pz.FieldByName(field)->SetAsString(partner(field));
 }
 
 bool TPZRules::IsPohledavka() const
@@ -478,7 +478,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
         return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
     };
     const auto date = [&pz](const char *fieldName) {
-        const TField *f = pz.FieldByName(QString::fromLatin1(fieldName));
+        const TField *f = pz.FieldByName(fieldName);
         return f->IsNull() ? QDate() : f->AsDateTime().date();
     };
     const QString druh = str("Druh");
@@ -547,7 +547,7 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
     const int before = int(list.size());
     int count = 0;
     const TApplies a{field, full};
-    const auto f = [&pz](const char *name) { return pz.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&pz](const char *name) { return pz.FieldByName(name); };
     const auto add = [&list](const QString &text, TField *at) { list << TCheckEntry{text, at}; };
     const bool pu = m_dm.Company().IsPU();
     if (full && a.whole()) {
@@ -665,7 +665,7 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
         return false;
     const int before = int(list.size());
     const TApplies a{field, full};
-    const auto f = [&pz](const char *name) { return pz.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&pz](const char *name) { return pz.FieldByName(name); };
     const auto add = [&list](const QString &text, TField *at) { list << TCheckEntry{text, at}; };
     const TField *datum = f("DatumDPH");
     const bool hasDate = !datum->IsNull();

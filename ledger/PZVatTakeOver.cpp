@@ -6,7 +6,7 @@
 #include "data/company/TBoFirma.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
@@ -86,7 +86,7 @@ public:
     explicit TPayment(TDataSet &dataSet)
         : m_d(dataSet)
     {}
-    TField *f(const char *name) const { return m_d.FieldByName(QString::fromLatin1(name)); }
+    TField *f(const char *name) const { return m_d.FieldByName(name); }
     void setAmounts(const TAmounts &amounts) const
     {
         for (int i = 0; i < 5; ++i)

@@ -6,7 +6,6 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
-#include "ledger/FieldValues.h"
 #include "ledger/NamedFields.h"
 #include "ledger/PZPicker.h"
 #include "ledger/PZStavUhrad.h"
@@ -91,7 +90,7 @@ void PaymentDruhChange(const TPaymentLine &p)
     TdmC &dm = p.Dm;
     const QString druh = FieldOf(p.Line, "Druh").AsString();
     TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"));
-    st.bindAll({BlankAsNull(druh)});
+    st.bindAll({druh});
     std::optional<QStringList> kind;
     if (st.step())
         kind = QStringList{st.column(0).toString(), st.column(1).toString(), st.column(2).toString()};
@@ -216,7 +215,7 @@ void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool it
     if (!pz->Locate(QStringLiteral("DoklSRada;DoklSCislo"),
                     QVariant(QVariantList{f("DoklSRada").AsString(), f("DoklSCislo").AsString()})))
         return;
-    const auto rec = [&](const char *name) { return pz->FieldByName(QString::fromLatin1(name))->AsString(); };
+    const auto rec = [&](const char *name) { return pz->FieldByName(name)->AsString(); };
     const TPZUhrady uhrady = PZUhradyOf(*pz);
     const QString typ = uhrady.TypDokladu.trimmed();
     const bool dobropis = typ == u"D";
@@ -247,7 +246,7 @@ void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool it
     if (dm.Company().IsPU()) {
         const QString agenda = dm.dbS()
                                    ->SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"),
-                                                 {BlankAsNull(rec("DoklSRada"))})
+                                                 {rec("DoklSRada")})
                                    .toString();
         f("Druh").SetAsString(GetDruhUhradyDokladu(dm.dmL(), agenda, typ, rec("Druh")));
         if (typ != u"P" && typ != u"Z")

@@ -14,7 +14,7 @@ public:
         , m_field(field)
     {}
 
-    TField *f(const char *name) const { return m_row.FieldByName(QString::fromLatin1(name)); }
+    TField *f(const char *name) const { return m_row.FieldByName(name); }
     QString s(const char *name) const { return f(name)->AsString(); }
     double n(const char *name) const { return f(name)->AsFloat(); }
     TFTable &row() const { return m_row; }

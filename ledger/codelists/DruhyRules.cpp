@@ -38,9 +38,9 @@ void calcDruhyFields(TdmL &dm, TDataSet &ds)
 {
     if (!ds.FindField(QStringLiteral("CaSUMD")))
         return; // opened with its events detached: no calculated fields
-    const auto text = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsString(); };
+    const auto text = [&ds](const char *name) { return ds.FieldByName(name)->AsString(); };
     const auto set = [&ds](const char *name, const QVariant &value) {
-        ds.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        ds.FieldByName(name)->SetValue(value);
     };
     set("CaSUMD", text("UcetMD").left(3));
     set("CaSUD", text("UcetD").left(3));
@@ -92,7 +92,7 @@ void CheckDruhyErrors(TdmL &dm, TCheckList &errors, TField *field)
         return;
     const TBoFirma &firma = dm.Company().Firma();
     TFTable &t = *dm.taDruhy;
-    const auto f = [&t](const char *name) { return t.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&t](const char *name) { return t.FieldByName(name); };
     const auto checks = [field](const TField *x) { return !field || field == x; };
     const auto error = [&errors](const QString &text, TField *x) { errors << TCheckEntry{text, x}; };
     TField *smer = f("SmerPlatby");
@@ -204,7 +204,7 @@ void HookDruhy(TdmL &dm)
                                [&dm, &field](TCheckLists &lists) { checkAllDruhy(dm, lists, &field); });
         };
         for (const char *name : {"TypDPH", "UcetMD", "UcetD", "Sloupec", "SmerPlatby"})
-            ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
+            ds.FieldByName(name)->OnValidate = validate;
     };
     t.OnCalcFields = [&dm](TDataSet &ds) { calcDruhyFields(dm, ds); };
     t.OnNewRecord = [](TDataSet &ds) {

@@ -47,7 +47,7 @@ void checkAllFirma(TdmL &dm, TCheckLists &lists, TField *field)
 
 void setString(TFTable &t, const char *name, const QString &value)
 {
-    t.FieldByName(QString::fromLatin1(name))->SetAsString(value);
+    t.FieldByName(name)->SetAsString(value);
 }
 
 } // namespace
@@ -147,7 +147,7 @@ void CheckFirmaErrors(TdmL &dm, TCheckList &errors, TField *field)
                                   od};
     }
     for (const char *name : kDruhFields) {
-        TField *druh = t.FieldByName(QString::fromLatin1(name));
+        TField *druh = t.FieldByName(name);
         if (checks(druh) && !druh->AsString().isEmpty() &&
             !CodeExists(*dm.taDruhy, QStringLiteral("Druh"), druh->AsString()))
             errors << TCheckEntry{QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu "
@@ -162,7 +162,7 @@ void CheckFirmaWarnings(TdmL &dm, TCheckList &warnings, TField *field)
     if (!dm.Company().IsPU())
         return;
     for (const char *name : kUcetFields) {
-        TField *ucet = dm.taFirma->FieldByName(QString::fromLatin1(name));
+        TField *ucet = dm.taFirma->FieldByName(name);
         if (field && field != ucet)
             continue;
         const QString value = ucet->AsString();
@@ -231,6 +231,6 @@ void HookFirma(TdmL &dm)
         };
         for (const char *name :
              {"DruhPS", "ImplKonSym", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP", "DruhZFAV"})
-            ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
+            ds.FieldByName(name)->OnValidate = validate;
     };
 }

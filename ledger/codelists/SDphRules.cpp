@@ -66,7 +66,7 @@ void CheckSDphErrors(TdmL &dm, TCheckList &errors, TField *field)
     }
     if (company.IsPU())
         for (const char *name : {"UcetDPHz", "UcetDPHs"}) {
-            TField &ucet = *t.FieldByName(QString::fromLatin1(name));
+            TField &ucet = *t.FieldByName(name);
             if (checks(ucet) && !ucet.AsString().isEmpty() &&
                 !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
                 errors << TCheckEntry{QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte "
@@ -85,7 +85,7 @@ void CheckSDphWarnings(TdmL &dm, TCheckList &warnings, TField *field)
     if (!dm.Company().IsPU())
         return;
     for (const char *name : {"UcetDPHz", "UcetDPHs"}) {
-        TField &ucet = *dm.taSDph->FieldByName(QString::fromLatin1(name));
+        TField &ucet = *dm.taSDph->FieldByName(name);
         if ((field && field != &ucet) || ucet.AsString().isEmpty())
             continue;
         const QVariant pocet =

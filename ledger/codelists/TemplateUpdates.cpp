@@ -79,7 +79,7 @@ void setSyntheticTotals(TTable &target, const QString &su)
         return;
     int i = 0;
     for (const char *name : {"PSMD", "PSD", "ObratMD", "ObratD"})
-        target.FieldByName(QString::fromLatin1(name))->SetAsFloat(sums.column(i++).toDouble());
+        target.FieldByName(name)->SetAsFloat(sums.column(i++).toDouble());
     target.FieldByName(QStringLiteral("PocetAU"))->SetAsInteger(sums.column(4).toInt());
 }
 

@@ -169,7 +169,7 @@ void LedgerFixture::setFirmaSwitch(const char *field, bool on)
 {
     TFTable &f = *dm->taFirma;
     f.Edit();
-    f.FieldByName(QString::fromLatin1(field))->SetAsBoolean(on);
+    f.FieldByName(field)->SetAsBoolean(on);
     f.Post();
 }
 

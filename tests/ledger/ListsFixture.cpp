@@ -72,12 +72,12 @@ void ListsFixture::TearDown()
 
 void ListsFixture::setText(TFTable &table, const char *field, const QString &value)
 {
-    table.FieldByName(QString::fromLatin1(field))->SetAsString(value);
+    table.FieldByName(field)->SetAsString(value);
 }
 
 QString ListsFixture::text(TFTable &table, const char *field)
 {
-    return table.FieldByName(QString::fromLatin1(field))->AsString();
+    return table.FieldByName(field)->AsString();
 }
 
 int ListsFixture::count(TFTable &table)

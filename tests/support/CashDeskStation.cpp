@@ -41,7 +41,7 @@ void storeStationRow(TFTable &like, std::initializer_list<std::pair<const char *
     t.Open();
     t.Append();
     for (const auto &[name, value] : values)
-        t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        t.FieldByName(name)->SetValue(value);
     t.Post();
     t.Close();
 }
