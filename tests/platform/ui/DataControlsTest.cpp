@@ -70,6 +70,22 @@ TEST_F(ControlsTest, EditShowsTheDisplayTextAndFollowsTheRecord)
     EXPECT_EQ(jmeno->text(), QStringLiteral("Novák"));
 }
 
+TEST_F(ControlsTest, AnEditWithoutTheFocusShowsItsValueFromTheStart)
+{
+    // A name longer than the edit is wide: its start is what tells it apart.
+    table->Edit();
+    table->FieldByName(QStringLiteral("Jmeno"))->SetAsString(QStringLiteral("Uskutečněné plnění"));
+    table->Post();
+    auto *jmeno = bound(new TDBEdit, QStringLiteral("Jmeno"));
+    jmeno->setFixedWidth(40);
+    show();
+    leave();
+    table->Next();
+    table->Prior();
+    EXPECT_EQ(jmeno->text(), QStringLiteral("Uskutečněné plnění"));
+    EXPECT_EQ(jmeno->cursorPosition(), 0);
+}
+
 TEST_F(ControlsTest, TypingEditsTheRecordAndLeavingWritesTheField)
 {
     auto *jmeno = bound(new TDBEdit, QStringLiteral("Jmeno"));
