@@ -1,5 +1,6 @@
 #include "CompanyFormsFixture.h"
 
+#include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/QFMain.h"
 #include "app/company/TfmFirmy.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -317,6 +319,9 @@ TEST_F(FirmyManagerTest, NewRunsTheWizardAndSelectsTheNewCompany)
 {
     inProgram([&] {
         makeCompanies();
+        // The company settings the wizard may open next belong to the ledger, which is not here.
+        RegisterAgenda(QStringLiteral("TfmFirmaNastaveni"), [] {});
+        const auto unregister = qScopeGuard([] { UnregisterAgenda(QStringLiteral("TfmFirmaNastaveni")); });
         FormPtr<TfmFirmy> form = TForm::Create<TfmFirmy>();
         whenModal([] {
             TfmFirmaPruvA *w = TfmFirmaPruvA::Instance();
