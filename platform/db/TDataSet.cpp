@@ -28,12 +28,20 @@ TDataSet::~TDataSet()
 
 // --- fields
 
+// Rules read fields by name many times a record: the names are looked up in a hash, the exact
+// spelling first, then without case. Of fields of the same name the first one counts (filled from the
+// last, so that the first one stays).
 TField *TDataSet::FindField(const QString &name) const
 {
-    for (const auto &f : m_fields)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    if (m_fieldsByName.isEmpty() && !m_fields.empty()) {
+        for (auto f = m_fields.crbegin(); f != m_fields.crend(); ++f) {
+            m_fieldsByName.insert((*f)->FieldName(), f->get());
+            m_fieldsByFoldedName.insert((*f)->FieldName().toCaseFolded(), f->get());
+        }
+    }
+    if (TField *f = m_fieldsByName.value(name))
+        return f;
+    return m_fieldsByFoldedName.value(name.toCaseFolded());
 }
 
 TField *TDataSet::FieldByName(const QString &name) const
@@ -55,6 +63,7 @@ TField *TDataSet::AddField(std::unique_ptr<TField> field)
     field->m_dataSet = this;
     field->m_index = int(m_fields.size());
     m_fields.push_back(std::move(field));
+    fieldsChanged();
     return m_fields.back().get();
 }
 
@@ -92,6 +101,7 @@ void TDataSet::bindFields()
             m_fields.push_back(std::move(field));
         }
         m_defaultFields = true;
+        fieldsChanged();
     }
     for (const auto &f : m_fields) {
         f->m_fieldNo = 0;
@@ -157,8 +167,10 @@ void TDataSet::closeDataSet()
     m_current.clear();
     m_old.clear();
     m_readCache.clear();
-    if (m_defaultFields)
+    if (m_defaultFields) {
         m_fields.clear();
+        fieldsChanged();
+    }
     m_defaultFields = false;
 }
 

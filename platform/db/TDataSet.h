@@ -313,6 +313,10 @@ private:
     bool m_stateChangedWhileDisabled = false;
     bool m_closedWhileDisabled = false; // the fields were made anew: the links must look them up again
     QList<TDataSource *> m_sources;
+    // The fields by name, as given and case-folded, for FindField; made when first asked.
+    mutable QHash<QString, TField *> m_fieldsByName;
+    mutable QHash<QString, TField *> m_fieldsByFoldedName;
+    void fieldsChanged() { m_fieldsByName.clear(), m_fieldsByFoldedName.clear(); }
     QHash<QString, QVariant> m_readCache;
     quint64 m_readCacheEpoch = 0;
 };
