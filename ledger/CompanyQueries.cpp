@@ -4,7 +4,6 @@
 #include "ledger/TableDatabase.h"
 #include "ledger/WaitCursor.h"
 
-#include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/LocateEx.h"
@@ -182,7 +181,8 @@ QString GetUctFyNazevBaUctu(TdmL &dm)
 
 QString GetUctFyNazevBanky(TdmL &dm)
 {
-    return GetUctFyNazevBanky(dm, *dmG().taBanky);
+    TFTable *banky = dm.Company().Banky();
+    return banky ? GetUctFyNazevBanky(dm, *banky) : QString();
 }
 
 QString GetUctFyNazevBanky(TdmL &dm, TTable &banky)

@@ -4,7 +4,6 @@
 #include "ledger/DataModL.h"
 
 #include "data/PostingRoutines.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -45,7 +44,7 @@ bool refuse(const QList<const TTable *> &tables)
 
 QList<const TTable *> ucetLists(TdmL &dm)
 {
-    if (CurrentFirma()->IsPU())
+    if (dm.Company().IsPU())
         return {dm.taRozvrh, dm.taTridy, dm.taMeny};
     return {dm.taSloupce, dm.taMeny};
 }
@@ -55,11 +54,11 @@ QList<const TTable *> ucetLists(TdmL &dm)
 bool CollectUnsavedLists(TdmL &dm, QString &names)
 {
     names.clear();
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     QList<const TTable *> tables{dm.taFirma,  dm.taFirmaUct, dm.taDoklRady, dm.taDruhy,  dm.taMeny, dm.taSDph,
                                  dm.taAdresy, dm.taAdrOs,    dm.taAdrAdr,   dm.taAdrUct, dm.taTexty};
-    if (CurrentFirma()->IsPU())
+    if (dm.Company().IsPU())
         tables << dm.taTridy << dm.taRozvrh;
     else
         tables << dm.taSloupce;
@@ -77,7 +76,7 @@ bool CheckUnsavedLists(TdmL &dm)
 
 bool CheckUnsavedUcetLists(TdmL &dm)
 {
-    return IsFirmaOpen() && refuse(ucetLists(dm));
+    return dm.Company().IsFirmaOpen() && refuse(ucetLists(dm));
 }
 
 bool CheckUnsavedMenyBanky(TdmL &dm, const TTable *banky)

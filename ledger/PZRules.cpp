@@ -9,21 +9,16 @@
 #include "ledger/DocumentRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
-#include "ledger/FirmaKind.h"
 #include "ledger/PZStavUhrad.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/MenyRules.h"
 
-#include "data/DataModG.h"
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
 #include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/BankAccounts.h"
@@ -117,12 +112,12 @@ void TPZRules::bind()
     TDocumentTable &pz = *m_dm.taPZ;
     pz.OnNewRecord = [this](TDataSet &) { newRecord(); };
     pz.BeforeEdit = [this](TDataSet &) {
-        CurrentUser().RequireEdit(kPZEntity, *m_dm.taPZ);
+        m_dm.Company().RequireEdit(kPZEntity, *m_dm.taPZ);
         refuseInvoice("změnit. Změňte");
         m_rules->BeforeEdit();
     };
     pz.BeforeDelete = [this](TDataSet &) {
-        CurrentUser().RequireFull(kPZEntity);
+        m_dm.Company().RequireFull(kPZEntity);
         refuseInvoice("smazat. Smažte");
         m_rules->BeforeDelete();
         // Outside the processed period the rules open no unit; the work row goes all the same.
@@ -139,7 +134,7 @@ void TPZRules::bind()
             ->SetValue(m_dm.taPZ->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     });
     onChange("Druh", [this] {
-        if (IsFirmaOpen() && !str("Druh").isEmpty())
+        if (m_dm.Company().IsFirmaOpen() && !str("Druh").isEmpty())
             m_dm.taPZ->FieldByName(QStringLiteral("SmerPlatby"))
                 ->SetAsString(lookup("LDRUHY", "SmerPlatby", "Druh", str("Druh")).toString());
     });
@@ -299,7 +294,7 @@ void TPZRules::dphFromZaklad(const char *zaklad, const char *dph, const char *sa
         return;
     }
     const int roundCode = m_dm.dmL().taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-    const bool slovensko = IsFirmaOpen() && CurrentFirma()->IsSlovensko();
+    const bool slovensko = m_dm.Company().IsSlovensko();
     dphField->SetAsFloat(CalcDphZakladZaokr(roundCode, num(zaklad), num(sazba), slovensko));
 }
 
@@ -474,7 +469,7 @@ bool TPZRules::lockedPZZ(const EDBEngineError &e)
 void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
 {
     value = field.Value();
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return;
     TDocumentTable &pz = *m_dm.taPZ;
     TFTable &firma = *m_dm.dmL().taFirma;
@@ -512,7 +507,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
     } else if (is("DPHz") || is("DPHs")) {
         const bool z = is("DPHz");
         const int roundCode = firma.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-        const bool slovensko = CurrentFirma()->IsSlovensko();
+        const bool slovensko = m_dm.Company().IsSlovensko();
         value = CalcDphZakladZaokr(roundCode, num(z ? "ZaklDPHz" : "ZaklDPHs"), num(z ? "ESazbaDPHz" : "ESazbaDPHs"),
                                    slovensko);
     } else if (is("CelkemVlastni")) {
@@ -530,7 +525,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
             value = is("BaUcet") ? hlavni.BaUcet : is("KodBanky") ? hlavni.KodBanky : hlavni.SpecSym;
         }
     }
-    if (!IsOpenFirmaPU())
+    if (!m_dm.Company().IsPU())
         return;
     QString ucetMD, ucetD;
     if (!GetUctyForDruhARada(m_dm.dmL(), str("DoklSRada"), druh, ucetMD, ucetD))
@@ -547,19 +542,19 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
 bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
 {
     TDocumentTable &pz = *m_dm.taPZ;
-    if (!IsFirmaOpen() || isInvoice(str("Agenda")))
+    if (!m_dm.Company().IsFirmaOpen() || isInvoice(str("Agenda")))
         return false;
     const int before = int(list.size());
     int count = 0;
     const TApplies a{field, full};
     const auto f = [&pz](const char *name) { return pz.FieldByName(QString::fromLatin1(name)); };
     const auto add = [&list](const QString &text, TField *at) { list << TCheckEntry{text, at}; };
-    const bool pu = IsOpenFirmaPU();
+    const bool pu = m_dm.Company().IsPU();
     if (full && a.whole()) {
         for (const char *name : {"DokladS", "KdyVystaveno", "KdyUcPripad", "DatumSpl", "Druh"})
             CheckRequiredField(*f(name), list, count, false);
         CheckDokladMatchesKey(*f("DokladS"), *f("DoklSRada"), *f("DoklSCislo"), list, count);
-        if (IsChanging(pz) && !CurrentUser().HasRight(kPZEntity, kRightAutoPost) &&
+        if (IsChanging(pz) && !m_dm.Company().HasRight(kPZEntity, kRightAutoPost) &&
             str("ZpusobUctovani") == QLatin1String("A"))
             add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
                                "uživatelská práva."),
@@ -666,7 +661,7 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
 bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
 {
     TDocumentTable &pz = *m_dm.taPZ;
-    if (!IsFirmaOpen() || isInvoice(str("Agenda")))
+    if (!m_dm.Company().IsFirmaOpen() || isInvoice(str("Agenda")))
         return false;
     const int before = int(list.size());
     const TApplies a{field, full};
@@ -728,7 +723,7 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
             add(QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, kód banky zadejte do "
                                "samostatného údaje."),
                 f("BaUcet"));
-        const bool household = CurrentFirma()->IsDomacnost();
+        const bool household = m_dm.Company().IsDomacnost();
         if (!household && str("SmerPlatby") == QLatin1String("V") && !str("Firma").isEmpty() && ucet.isEmpty() &&
             IsEditing(pz))
             add(QStringLiteral(
@@ -737,7 +732,8 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
                 f("BaUcet"));
     }
     const QString kod = str("KodBanky");
-    if (a.on(f("KodBanky")) && !kod.isEmpty() && DmGExists() && !BankaExists(kod))
+    TFTable *banky = m_dm.Company().Banky();
+    if (a.on(f("KodBanky")) && !kod.isEmpty() && banky && !BankaExists(*banky, kod))
         add(QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.").arg(kod),
             f("KodBanky"));
     const TField *spl = f("DatumSpl");

@@ -3,7 +3,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
@@ -115,7 +114,7 @@ void TakeOverPZVat(TdmC &dm, const QString &doklSRada, const QString &doklSCislo
         total += amount;
     total *= sign;
     const double alreadyPaid = sign * paid.UhrazVlastni;
-    const bool singleEntry = IsFirmaOpen() && CurrentFirma()->IsJU();
+    const bool singleEntry = dm.Company().IsJU();
     const double tolerance = singleEntry ? 1 : 0;
     const bool advance = paid.TypDokladu == u"P" || paid.TypDokladu == u"Z";
     const double castka = p.castkaVlastni();

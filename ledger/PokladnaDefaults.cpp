@@ -6,7 +6,6 @@
 #include "ledger/PaymentRules.h"
 
 #include "data/LegalLookups.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -94,7 +93,7 @@ QVariant GetPokladnaDefaultValue(TdmC &dm, TField &field)
 {
     const QVariant current = field.Value();
     TDataSet *line = field.DataSet();
-    if (!IsFirmaOpen() || !line || (line != dm.taPokladna && line != dm.taPokladnaSD))
+    if (!dm.Company().IsFirmaOpen() || !line || (line != dm.taPokladna && line != dm.taPokladnaSD))
         return current;
     const TDefaults d(dm, *line);
     const QString name = field.FieldName();
@@ -112,7 +111,7 @@ QVariant GetPokladnaDefaultValue(TdmC &dm, TField &field)
     if (name == u"FirmaMisto")
         return BlankAsNull(GetObecByPsc(d.s("FirmaPSC")));
     if (name == u"DatumDPH") {
-        const bool proposed = CurrentFirma()->PlatDPH && !d.kind("TypDPH").isEmpty() && d.s("DokladS").isEmpty();
+        const bool proposed = dm.Company().PlatDPH() && !d.kind("TypDPH").isEmpty() && d.s("DokladS").isEmpty();
         return proposed ? d.f("KdyUcPripad").Value() : current;
     }
     if (name == u"KdyUcPripad" && !d.item())

@@ -37,3 +37,6 @@ private:
     TField *m_field;
     int m_added = 0;
 };
+
+// A document without its designation (series and number).
+void CheckDokladEntered(TRowCheck &c);

@@ -7,10 +7,7 @@
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
 
@@ -91,9 +88,9 @@ QString SloupecTyp(TdmL &dm, const QString &sloupec)
 
 void CheckDruhyErrors(TdmL &dm, TCheckList &errors, TField *field)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return;
-    const TBoFirma &firma = *CurrentFirma();
+    const TBoFirma &firma = dm.Company().Firma();
     TFTable &t = *dm.taDruhy;
     const auto f = [&t](const char *name) { return t.FieldByName(QString::fromLatin1(name)); };
     const auto checks = [field](const TField *x) { return !field || field == x; };
@@ -173,7 +170,7 @@ bool CheckDruhy(TdmL &dm, TField *field)
 
 void GetDruhyDefaultValue(TdmL &dm, const TField &field, QVariant &value)
 {
-    if (!IsFirmaOpen() || CurrentFirma()->IsPU() ||
+    if (!dm.Company().IsFirmaOpen() || dm.Company().IsPU() ||
         field.FieldName().compare(QLatin1String("SmerPlatby"), Qt::CaseInsensitive) != 0)
         return;
     const QString typ = SloupecTyp(dm, dm.taDruhy->FieldByName(QStringLiteral("Sloupec"))->AsString());
@@ -215,18 +212,18 @@ void HookDruhy(TdmL &dm)
         ds.FieldByName(QStringLiteral("TypPrijmu"))->SetAsString(QStringLiteral("P"));
     };
     t.BeforeInsert = [&dm](TDataSet &) {
-        CurrentUser().RequireAppend(kEntityDruhy);
+        dm.Company().RequireAppend(kEntityDruhy);
         if (CheckUnsavedUcetLists(dm))
             Abort();
     };
     t.BeforeEdit = [&dm, state](TDataSet &ds) {
-        CurrentUser().RequireEdit(kEntityDruhy, ds);
+        dm.Company().RequireEdit(kEntityDruhy, ds);
         if (CheckUnsavedUcetLists(dm))
             Abort();
         state->editedDruh = ds.FieldByName(QStringLiteral("Druh"))->AsString();
     };
     t.BeforeDelete = [&dm](TDataSet &ds) {
-        CurrentUser().RequireFull(kEntityDruhy);
+        dm.Company().RequireFull(kEntityDruhy);
         if (IsDruhUsed(dm, ds.FieldByName(QStringLiteral("Druh"))->AsString()))
             Abort();
         if (CheckUnsavedUcetLists(dm))
@@ -240,7 +237,7 @@ void HookDruhy(TdmL &dm)
             Abort();
     };
     t.AfterPost = [&dm](TDataSet &ds) {
-        if (IsFirmaOpen() && CurrentFirma()->IsDomacnost())
+        if (dm.Company().IsDomacnost())
             UpdateRozpocetSloupce(dm, ds.FieldByName(QStringLiteral("Sloupec"))->AsString());
     };
 }

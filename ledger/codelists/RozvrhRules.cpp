@@ -11,8 +11,6 @@
 #include "data/PostingRoutines.h"
 #include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
 #include "lib/util/DatabaseInUse.h"
@@ -355,12 +353,12 @@ void HookRozvrh(TdmL &dm)
         ds.FieldByName(QStringLiteral("PocetAU"))->SetAsInteger(0);
     };
     t.BeforeInsert = [&dm](TDataSet &) {
-        CurrentUser().RequireAppend(kEntityRozvrh);
+        dm.Company().RequireAppend(kEntityRozvrh);
         if (CheckUnsavedTable(*dm.taTridy))
             Abort();
     };
     t.BeforeEdit = [&dm, state](TDataSet &ds) {
-        CurrentUser().RequireEdit(kEntityRozvrh, ds);
+        dm.Company().RequireEdit(kEntityRozvrh, ds);
         state->editedUcet = ds.FieldByName(kUcet)->AsString();
         if (CheckUnsavedTable(*dm.taTridy))
             Abort();
@@ -381,7 +379,7 @@ void HookRozvrh(TdmL &dm)
     };
     t.AfterPost = [](TDataSet &ds) { ds.Refresh(); };
     t.BeforeDelete = [&dm](TDataSet &ds) {
-        CurrentUser().RequireFull(kEntityRozvrh);
+        dm.Company().RequireFull(kEntityRozvrh);
         const QString ucet = ds.FieldByName(kUcet)->AsString();
         if (IsUcetUsed(dm, ucet))
             Abort();
@@ -396,9 +394,7 @@ void HookRozvrh(TdmL &dm)
 void HookTridy(TdmL &dm)
 {
     TFTable &t = *dm.taTridy;
-    t.BeforeInsert = [](TDataSet &) { CurrentUser().RequireAppend(kEntityTridy); };
-    t.BeforeEdit = [](TDataSet &ds) { CurrentUser().RequireEdit(kEntityTridy, ds); };
-    t.BeforeDelete = [](TDataSet &) { CurrentUser().RequireFull(kEntityTridy); };
+    GuardByRights(dm.Company(), t, kEntityTridy);
     t.BeforePost = [&dm](TDataSet &) {
         if (RefuseAfterRecordCheck(kTridyForm, kTridyCaption,
                                    [&dm](TCheckLists &lists) { checkTridy(dm, lists, nullptr); }))

@@ -259,6 +259,9 @@ TEST(DoklRadyChild, DISABLED_SaveProposal)
     ScriptedMessages messages;
     messages.Answer(IDYES);
     TDataModuleContext context;
+    BindRunObjects(context.Company);
+    context.Company.Banky = [] { return nullptr; };
+    context.Company.Lsys = [] { return nullptr; };
     auto dm = ConnectLedger(context, root, false);
     const QString proposal = GetNextDoklad(*dm, QStringLiteral("P"));
     std::cout << "PROPOSED " << proposal.toStdString() << std::endl;

@@ -26,8 +26,10 @@ void ListsFixture::SetUp()
 {
     LedgerFixture::SetUp();
     gContext.UserId = [] { return 1; };
+    BindRunObjects(gContext.Company);
     g = std::make_unique<TdmG>(gContext);
     BindProgramWideModule(gContext, *g);
+    BindProgramWideLists(context.Company, *g);
     g->FirmaKind = [] { return QStringLiteral("P"); };
     QString msg;
     ASSERT_TRUE(g->ConnectData(gdir.path(), gdir.path(), msg, true)) << msg.toStdString();

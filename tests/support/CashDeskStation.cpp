@@ -105,6 +105,8 @@ CashDeskStation::CashDeskStation(const QString &root, bool create)
 
     // The ledger and accounting modules of the company.
     p.context.UserId = [] { return 1; };
+    BindRunObjects(p.context.Company);
+    BindProgramWideLists(p.context.Company, *p.g);
     p.context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     p.l = std::make_unique<TdmL>(p.context);
     if (!p.l->ConnectData(root, root, msg, true))
