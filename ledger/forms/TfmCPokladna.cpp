@@ -56,8 +56,8 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("fmCPokladna"));
     SetCaption(dm.dmL().TextPokladna.isEmpty() ? QStringLiteral("Pokladna") : dm.dmL().TextPokladna);
-    m_rules = std::make_unique<TPokladnaRules>(dm, [this] { return static_cast<TForm *>(this); });
-    m_itemRules = std::make_unique<TPokladnaSDRules>(dm, *m_rules);
+    // The module's rules show their record checks in this window while it is open.
+    dm.SetAgendaForm(*dm.taPokladna, this);
 
     FDBGrid1->Columns().BeginUpdate();
     for (const auto &[field, title, width] :
@@ -120,7 +120,10 @@ void TfmCPokladna::OnDbFormCreate()
     applyFirmaLayout();
 }
 
-TfmCPokladna::~TfmCPokladna() = default;
+TfmCPokladna::~TfmCPokladna()
+{
+    dm().SetAgendaForm(*dm().taPokladna, nullptr);
+}
 
 void TfmCPokladna::buildHeaderEditor()
 {

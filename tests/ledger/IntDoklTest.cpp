@@ -40,14 +40,12 @@ protected:
         storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
                                            {QStringLiteral("Kurz"), 25.5},
                                            {QStringLiteral("Mnozstvi"), 1}});
-        rules = std::make_unique<TIntDoklRules>(*dmC);
-        items = std::make_unique<TIntDoklSDRules>(*dmC, *rules);
+        rules = &dmC->IntDokl();
+        items = &dmC->IntDoklSD();
     }
     void TearDown() override
     {
         cancelPending({dmC->taIntDoklSD, dmC->taIntDokl});
-        items.reset();
-        rules.reset();
         AgendaFixture::TearDown();
     }
 
@@ -122,8 +120,8 @@ protected:
             .toDouble();
     }
 
-    std::unique_ptr<TIntDoklRules> rules;
-    std::unique_ptr<TIntDoklSDRules> items;
+    TIntDoklRules *rules = nullptr;
+    TIntDoklSDRules *items = nullptr;
 };
 
 // --- foreign currency
