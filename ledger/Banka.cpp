@@ -3,7 +3,6 @@
 #include "ledger/BankaP.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/ItemPayment.h"
@@ -14,6 +13,7 @@
 
 #include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/DbErrors.h"

@@ -8,7 +8,6 @@
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/ItemPayment.h"
@@ -34,6 +33,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
@@ -137,7 +137,7 @@ QString TBankaPRules::Caption()
 
 void TBankaPRules::bind()
 {
-    TDocumentTable &t = *m_dm.taBankaP;
+    TFTable &t = *m_dm.taBankaP;
     t.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
     t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
@@ -176,7 +176,7 @@ void TBankaPRules::bind()
 // A closed table has no fields left to keep handlers.
 void TBankaPRules::unbind()
 {
-    TDocumentTable &t = *m_dm.taBankaP;
+    TFTable &t = *m_dm.taBankaP;
     t.BeforeInsert = nullptr;
     t.OnNewRecord = nullptr;
     t.BeforeEdit = nullptr;
@@ -335,7 +335,7 @@ void TBankaPRules::AfterCancel()
 
 void TBankaPRules::BeforePost()
 {
-    TDocumentTable &t = *m_dm.taBankaP;
+    TFTable &t = *m_dm.taBankaP;
     if (field("KdyUcPripad")->IsNull())
         field("KdyUcPripad")->SetValue(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     if (m_dm.CheckUnsavedLists())
@@ -493,7 +493,7 @@ bool TBankaPRules::PostBankaP(bool inTransaction)
 
 void TBankaPRules::BeforeDelete()
 {
-    TDocumentTable &t = *m_dm.taBankaP;
+    TFTable &t = *m_dm.taBankaP;
     CurrentUser().RequireFull(1020);
     const TField *datumDph = field("DatumDPH");
     const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();

@@ -3,7 +3,6 @@
 #include "ledger/Banka.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/LineChecks.h"
 #include "ledger/RecordChecks.h"
 
@@ -12,6 +11,7 @@
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 
 #include <cmath>

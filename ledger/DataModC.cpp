@@ -4,7 +4,6 @@
 #include "ledger/BankaP.h"
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklSD.h"
 #include "ledger/PZCalcFields.h"
@@ -35,7 +34,7 @@ using TableList = std::initializer_list<TFTable *>;
 
 const QString kDocumentLinkFields = QStringLiteral("DoklRada;DoklCislo");
 
-template<class Rules>
+template <class Rules>
 Rules &bound(const std::unique_ptr<Rules> &rules, const char *agenda)
 {
     if (!rules)
@@ -83,11 +82,11 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
 
 TdmC::~TdmC() = default;
 
-TDocumentTable *TdmC::addTable(const QString &component, const QString &tableName)
+TFTable *TdmC::addTable(const QString &component, const QString &tableName)
 {
-    auto table = std::make_unique<TDocumentTable>();
+    auto table = std::make_unique<TFTable>();
     table->SetTableName(tableName);
-    return static_cast<TDocumentTable *>(AddSharedTable(component, std::move(table)));
+    return static_cast<TFTable *>(AddSharedTable(component, std::move(table)));
 }
 
 TDataSource *TdmC::DataSourceOf(const TFTable *table) const

@@ -14,7 +14,7 @@ class TBankaPRules;
 class TBankaRules;
 class TDataSource;
 class TDenikTableRules;
-class TDocumentTable;
+class TFTable;
 class TField;
 class TForm;
 class TIntDoklRules;
@@ -42,15 +42,15 @@ public:
 
     TFTable *taDenik = nullptr;
     TFTable *taUzavOp = nullptr;
-    TDocumentTable *taPokladna = nullptr;
-    TDocumentTable *taPokladnaSD = nullptr;
-    TDocumentTable *taBanka = nullptr;
-    TDocumentTable *taBankaP = nullptr;
-    TDocumentTable *taPrevPrik = nullptr;
-    TDocumentTable *taPrevPrikP = nullptr;
-    TDocumentTable *taIntDokl = nullptr;
-    TDocumentTable *taIntDoklSD = nullptr;
-    TDocumentTable *taPZ = nullptr;
+    TFTable *taPokladna = nullptr;
+    TFTable *taPokladnaSD = nullptr;
+    TFTable *taBanka = nullptr;
+    TFTable *taBankaP = nullptr;
+    TFTable *taPrevPrik = nullptr;
+    TFTable *taPrevPrikP = nullptr;
+    TFTable *taIntDokl = nullptr;
+    TFTable *taIntDoklSD = nullptr;
+    TFTable *taPZ = nullptr;
     TFTable *taPZZ = nullptr;
     TFTable *taPSSaldo = nullptr;
     TFTable *taDenikZO = nullptr;
@@ -108,7 +108,7 @@ public:
     void SetPosting(std::unique_ptr<TPostingService> posting);
 
 private:
-    TDocumentTable *addTable(const QString &component, const QString &tableName);
+    TFTable *addTable(const QString &component, const QString &tableName);
     std::vector<TFTable *> openOrder() const;
     void checkItemKeys();
     void bindAgendaRules();

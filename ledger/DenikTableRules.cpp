@@ -3,7 +3,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/FirmaKind.h"
@@ -21,6 +20,7 @@
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/StringRoutines.h"
@@ -547,7 +547,7 @@ void TDenikTableRules::validate(TField &field)
 
 void TDenikTableRules::changeInUnit(const std::function<void(TPostingEngine &, QString &)> &work)
 {
-    auto &table = static_cast<TDocumentTable &>(*m_dm.taDenik);
+    auto &table = static_cast<TFTable &>(*m_dm.taDenik);
     TPostingEngine &e = engine();
     e.SetSettings(LoadPostingSettings(*m_dm.dbS()));
     table.BeginUnit();

@@ -4,7 +4,6 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
@@ -16,6 +15,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
@@ -34,7 +34,7 @@ const QString kJournalBusy = QStringLiteral("Není povoleno provádět změny, p
 
 } // namespace
 
-TDocumentRules::TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda)
+TDocumentRules::TDocumentRules(TdmC &dm, TFTable &table, TDocumentAgenda agenda)
     : m_dm(dm)
     , m_table(table)
     , m_agenda(std::move(agenda))

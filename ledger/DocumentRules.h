@@ -12,7 +12,7 @@
 #include <optional>
 
 class TdmC;
-class TDocumentTable;
+class TFTable;
 class TField;
 class TForm;
 class TFTable;
@@ -64,13 +64,13 @@ void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, c
 class TDocumentRules
 {
 public:
-    TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda);
+    TDocumentRules(TdmC &dm, TFTable &table, TDocumentAgenda agenda);
     // The table keeps none of the handlers the rules bound.
     ~TDocumentRules();
     TDocumentRules(const TDocumentRules &) = delete;
     TDocumentRules &operator=(const TDocumentRules &) = delete;
 
-    TDocumentTable &Table() const { return m_table; }
+    TFTable &Table() const { return m_table; }
     QString Caption() const;
 
     // The record's values when its edit (or delete) began; none for a new record.
@@ -126,7 +126,7 @@ private:
     QString str(const QString &fieldName) const;
 
     TdmC &m_dm;
-    TDocumentTable &m_table;
+    TFTable &m_table;
     TDocumentAgenda m_agenda;
     std::optional<QVariantList> m_old;
     QString m_editRada, m_editCislo;

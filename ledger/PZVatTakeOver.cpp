@@ -1,10 +1,10 @@
 #include "ledger/PZVatTakeOver.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/SqlIdentifier.h"

@@ -1,13 +1,13 @@
 #include "ledger/PokladnaDefaults.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/FieldValues.h"
 #include "ledger/PaymentRules.h"
 
 #include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 

@@ -4,7 +4,6 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/ItemPayment.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaChecks.h"
@@ -23,6 +22,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
@@ -117,7 +117,7 @@ void TPokladnaSDRules::guardHeader(const QString &outsidePeriod)
 {
     if (m_dm.CheckUnsavedLists())
         Abort();
-    TDocumentTable &h = *m_dm.taPokladna;
+    TFTable &h = *m_dm.taPokladna;
     if (!m_header.Rules().IsInPeriod()) {
         ShowInfoMsg(kItemsCaption, outsidePeriod);
         Abort();
@@ -162,7 +162,7 @@ void TPokladnaSDRules::BeforeEdit()
 void TPokladnaSDRules::AfterCancel()
 {
     m_old.reset();
-    TDocumentTable &h = *m_dm.taPokladna;
+    TFTable &h = *m_dm.taPokladna;
     if (h.State() != dsEdit)
         return;
     if (h.Modified())
@@ -205,7 +205,7 @@ void TPokladnaSDRules::BeforeDelete()
 // work, which stays open past the item's write until the header has been saved after it.
 void TPokladnaSDRules::startOwnUnit(bool deleting)
 {
-    TDocumentTable &t = *m_dm.taPokladnaSD;
+    TFTable &t = *m_dm.taPokladnaSD;
     m_ownValues = GetRecordAsVariant(t);
     m_ownInsert = t.State() == dsInsert;
     t.BeginUnit(false);

@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklCislo.h"
 
 #include "app/QFMain.h"
@@ -10,6 +9,7 @@
 #include "data/PostingRoutines.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "platform/db/TDatabase.h"

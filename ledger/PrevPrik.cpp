@@ -4,7 +4,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/PrevPrikChecks.h"
@@ -12,6 +11,7 @@
 
 #include "data/DataModG.h"
 #include "data/LegalLookups.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/LocateEx.h"
 #include "platform/db/TDatabase.h"

@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/EditRoutines.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
@@ -18,6 +17,7 @@
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/RecExists.h"
 #include "platform/db/TDataSource.h"

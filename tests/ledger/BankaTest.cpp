@@ -3,7 +3,6 @@
 #include "ledger/Banka.h"
 #include "ledger/BankaP.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PZPicker.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/posting/JournalRebuild.h"

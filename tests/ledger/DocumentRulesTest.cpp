@@ -3,7 +3,6 @@
 #include "ledger/DenikTableRules.h"
 
 #include "ledger/DocumentRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
 
@@ -100,7 +99,7 @@ protected:
         };
         form = std::make_unique<TForm>();
         // A table of the vouchers of its own: the module's table carries the cash desk's full rules.
-        ownVouchers = std::make_unique<TDocumentTable>(dmC->dbS());
+        ownVouchers = std::make_unique<TFTable>(dmC->dbS());
         ownVouchers->SetDatabaseName(dmC->taPokladna->DatabaseName());
         ownVouchers->SetTableName(QStringLiteral("CPOKL.DB"));
         ownVouchers->InitNullValues = false;
@@ -235,8 +234,8 @@ protected:
     std::unique_ptr<TForm> form;
     std::unique_ptr<TTable> series;
     std::unique_ptr<TDataSource> navigator;
-    std::unique_ptr<TDocumentTable> ownVouchers;
-    TDocumentTable *vouchers = nullptr;
+    std::unique_ptr<TFTable> ownVouchers;
+    TFTable *vouchers = nullptr;
     std::unique_ptr<TDocumentRules> rules;
 };
 

@@ -1,7 +1,6 @@
 #include "AgendaFixture.h"
 
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
 #include "ledger/IntDoklSD.h"

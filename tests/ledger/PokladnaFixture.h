@@ -3,7 +3,6 @@
 #include "AgendaFixture.h"
 
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PZPicker.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"

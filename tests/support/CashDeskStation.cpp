@@ -15,7 +15,6 @@
 #include "data/users/TDbUser.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
 #include "ledger/PostingService.h"
