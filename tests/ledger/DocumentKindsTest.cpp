@@ -5,6 +5,7 @@
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
 
 #include <QDate>
 
@@ -27,11 +28,20 @@ struct WindowlessRow
     double total;
 };
 
+// A document kind whose save fails at its commit, after the record's own write: the record begun in
+// its table and the save.
+struct FailedCommitRow
+{
+    const char *name;
+    std::function<TFTable &()> table;
+    std::function<void()> begin;
+};
+
 } // namespace
 
 // The four document agendas of the accounting module on one company, with no rules object of their own:
 // whatever saves into the module's tables goes through the rules the module binds.
-class WindowlessSave : public AgendaFixture
+class DocumentKinds : public AgendaFixture
 {
 protected:
     void SetUp() override
@@ -45,6 +55,7 @@ protected:
         addKind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
         addKind(QStringLiteral("BPR"), QStringLiteral("P"), QStringLiteral("221000"), QStringLiteral("602000"));
         addKind(QStringLiteral("VYN"), QStringLiteral("P"), QStringLiteral("311000"), QStringLiteral("602000"));
+        addRada(QStringLiteral("FV"), QStringLiteral("PZ"), QStringLiteral("0001"));
         dm->taDoklRady->Refresh();
     }
     void TearDown() override
@@ -59,7 +70,7 @@ protected:
         table.FieldByName(QString::fromLatin1(name))->SetValue(value);
     }
 
-    void cashVoucher()
+    void typeCashVoucher()
     {
         TFTable &t = *dmC->taPokladna;
         t.Append();
@@ -68,24 +79,61 @@ protected:
         set(t, "ZpusobUctovani", QStringLiteral("A"));
         set(t, "Druh", QStringLiteral("PRI"));
         set(t, "CastkaVlastni", 100.0);
-        t.Post();
     }
-    void bankLine()
+    void cashVoucher()
+    {
+        typeCashVoucher();
+        dmC->taPokladna->Post();
+    }
+    void typeInternalDocument()
+    {
+        TFTable &h = *dmC->taIntDokl;
+        h.Append();
+        set(h, "Doklad", QStringLiteral("ID0001"));
+        set(h, "KdyVystaveno", kSaveDay);
+        set(h, "ZpusobUctovani", QStringLiteral("A"));
+        set(h, "Druh", QStringLiteral("VYN"));
+        set(h, "CastkaVlastni", 100.0);
+    }
+    void typeReceivable()
+    {
+        TFTable &t = *dmC->taPZ;
+        t.Append();
+        set(t, "DokladS", QStringLiteral("FV0001"));
+        set(t, "KdyVystaveno", kSaveDay);
+        set(t, "DatumSpl", kSaveDay.addDays(14));
+        set(t, "Druh", QStringLiteral("VYN"));
+        set(t, "Text", QStringLiteral("Pečivo"));
+        set(t, "CelkemVlastni", 100.0);
+        set(t, "UcetMD", QStringLiteral("311000"));
+        set(t, "UcetD", QStringLiteral("602000"));
+        set(t, "ZpusobUctovani", QStringLiteral("A"));
+    }
+    void typeStatement(const QString &doklad = QStringLiteral("BU0001"))
     {
         TFTable &h = *dmC->taBanka;
         h.Append();
-        set(h, "Doklad", QStringLiteral("BU0001"));
+        set(h, "Doklad", doklad);
         set(h, "KdyVystaveno", kSaveDay);
+    }
+    void bankLine()
+    {
+        typeStatement();
+        TFTable &h = *dmC->taBanka;
         h.Post();
         locate(h, QStringLiteral("BU"), QStringLiteral("0001"));
+        typeBankLine();
+        dmC->taBankaP->Post();
+    }
+    void typeBankLine(const QString &cislo = QStringLiteral("0001"))
+    {
         TFTable &p = *dmC->taBankaP;
         p.Append();
         set(p, "DoklRada", QStringLiteral("BU"));
-        set(p, "DoklCislo", QStringLiteral("0001"));
+        set(p, "DoklCislo", cislo);
         set(p, "ZpusobUctovani", QStringLiteral("A"));
         set(p, "Druh", QStringLiteral("BPR"));
         set(p, "CastkaVlastni", 100.0);
-        p.Post();
     }
     void internalItem()
     {
@@ -107,18 +155,28 @@ protected:
         set(sd, "CastkaVlastni", 100.0);
         dmC->IntDoklSD().Save();
     }
-    void paymentOrder()
+    void typePaymentOrder()
     {
         TFTable &t = *dmC->taPrevPrik;
         t.Append();
         set(t, "Doklad", QStringLiteral("PP0001"));
         set(t, "Datum", kSaveDay);
         set(t, "DatumSpl", kSaveDay.addDays(3));
-        t.Post();
+    }
+    void paymentOrder()
+    {
+        typePaymentOrder();
+        dmC->taPrevPrik->Post();
+    }
+
+    // What the save leaves stored in every table it may touch.
+    QStringList stored()
+    {
+        return snapshot({"CPOKL", "CBANKA", "CBANKAP", "CINTDOKL", "CPREPR", "CPZ", "CDENIK", "LDOKLADY", "LROZVRH"});
     }
 };
 
-TEST_F(WindowlessSave, EachDocumentPostsAndMovesItsTotals)
+TEST_F(DocumentKinds, EachSavedWithNoWindowOpenPostsAndMovesItsTotals)
 {
     const WindowlessRow rows[] = {
         {"a cash voucher", "PO", [this] { cashVoucher(); }, 100.0, "CPOKL", "Castka", 100.0},
@@ -143,4 +201,51 @@ TEST_F(WindowlessSave, EachDocumentPostsAndMovesItsTotals)
     // the series' own turnover of the cash desk follows its voucher
     EXPECT_DOUBLE_EQ(seriesTurnover(QStringLiteral("PO"), "Prijem"), 100.0);
     expectChartMatchesJournal();
+}
+
+// The commit of a save fails after the record's own write (a part of the unit failed on the way and
+// was passed over): nothing of the save is stored, the record stays in edit as typed, and saved again
+// it is stored once.
+TEST_F(DocumentKinds, AFailedCommitAfterTheWriteLeavesTheRecordInEdit)
+{
+    const FailedCommitRow rows[] = {
+        {"a cash voucher", [this]() -> TFTable & { return *dmC->taPokladna; }, [this] { typeCashVoucher(); }},
+        {"a bank statement", [this]() -> TFTable & { return *dmC->taBanka; }, [this] { typeStatement(); }},
+        {"a bank line", [this]() -> TFTable & { return *dmC->taBankaP; },
+         [this] {
+             typeStatement(QStringLiteral("BU0002"));
+             dmC->taBanka->Post();
+             locate(*dmC->taBanka, QStringLiteral("BU"), QStringLiteral("0002"));
+             typeBankLine(QStringLiteral("0002"));
+         }},
+        {"an internal document", [this]() -> TFTable & { return *dmC->taIntDokl; }, [this] { typeInternalDocument(); }},
+        {"a payment order", [this]() -> TFTable & { return *dmC->taPrevPrik; }, [this] { typePaymentOrder(); }},
+        {"a receivable", [this]() -> TFTable & { return *dmC->taPZ; }, [this] { typeReceivable(); }},
+    };
+    for (const FailedCommitRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        TFTable &table = row.table();
+        row.begin();
+        const QStringList before = stored();
+        const TDataSetState typed = table.State();
+        const auto keep = table.BeforeCommit;
+        table.BeforeCommit = [this, keep] {
+            if (keep)
+                keep();
+            try {
+                TUnitOfWork part(db());
+                throw Exception(QStringLiteral("Disk je plný."));
+            } catch (const Exception &) {
+            }
+        };
+        EXPECT_THROW(table.Post(), EDatabaseError);
+        table.BeforeCommit = keep;
+        EXPECT_EQ(table.State(), typed);
+        EXPECT_FALSE(db().InTransaction());
+        EXPECT_EQ(stored(), before);
+        table.Post();
+        EXPECT_EQ(table.State(), dsBrowse);
+        EXPECT_NE(stored(), before);
+        expectChartMatchesJournal();
+    }
 }
