@@ -15,6 +15,7 @@
 #include "ledger/PaymentRules.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
@@ -351,27 +352,20 @@ void TBankaPRules::BeforePost()
         Abort();
 
     t.BeginUnit();
-    QString context = m_dm.dmL().TextPZ;
-    const auto saveAlone = [&](const QString &where, const QString &error) {
-        restoreAfterFailure();
-        ConfirmSaveWithoutUpdate(Caption(), where, error);
+    const bool updated = RunRelatedUpdates(
+        Caption(), TUpdateFailure::AskSaveAlone,
+        [this](QString &context) {
+            context = m_dm.dmL().TextPZ;
+            UpdateBankaPRelated(false);
+            context = m_dm.dmL().TextDenik;
+            if (!PostBankaP(true))
+                Abort();
+        },
+        [this] { restoreAfterFailure(); });
+    if (!updated) {
+        // the line alone, in a unit of its own, marked not posted
         field("Uctovano")->SetAsString(QStringLiteral("N"));
         t.BeginUnit();
-    };
-    try {
-        UpdateBankaPRelated(false);
-        context = m_dm.dmL().TextDenik;
-        if (!PostBankaP(true)) {
-            restoreAfterFailure();
-            Abort();
-        }
-    } catch (const EAbort &) {
-        restoreAfterFailure();
-        throw;
-    } catch (const EPostingFailed &e) {
-        saveAlone(e.Context().isEmpty() ? context : e.Context(), e.Message());
-    } catch (const Exception &e) {
-        saveAlone(context, e.Message());
     }
 }
 
@@ -524,27 +518,25 @@ void TBankaPRules::BeforeDelete()
         Abort();
     }
     t.BeginUnit();
-    QString context = m_dm.dmL().TextPZ;
-    try {
-        UpdateBankaPRelated(true);
-        context = m_dm.dmL().TextDenik;
-        if (m_dm.Posting().UnpostFromDenik({str("DoklRada"), str("DoklCislo"), field("Klic")->AsInteger()}, true, 0,
-                                           true) != TPostResult::Posted) {
+    // A delete has no "save anyway": the line stays with its payment and journal lines.
+    RunRelatedUpdates(
+        Caption(), TUpdateFailure::Refuse,
+        [this](QString &context) {
+            context = m_dm.dmL().TextPZ;
+            UpdateBankaPRelated(true);
+            context = m_dm.dmL().TextDenik;
+            if (m_dm.Posting().UnpostFromDenik({str("DoklRada"), str("DoklCislo"), field("Klic")->AsInteger()}, true, 0,
+                                               true) != TPostResult::Posted) {
+                // undone before the box, which then holds no locks
+                restoreAfterFailure();
+                ShowErrorMsg(Caption(), PostingFailedText());
+                Abort();
+            }
+        },
+        [this, &letHeaderGo] {
             restoreAfterFailure();
             letHeaderGo();
-            ShowErrorMsg(Caption(), PostingFailedText());
-            Abort();
-        }
-    } catch (const EAbort &) {
-        restoreAfterFailure();
-        letHeaderGo();
-        throw;
-    } catch (const Exception &e) {
-        // A delete has no "save anyway": the line stays with its payment and journal lines.
-        restoreAfterFailure();
-        letHeaderGo();
-        AbortUpdateFailed(Caption(), context, e.Message());
-    }
+        });
 }
 
 // --- amounts

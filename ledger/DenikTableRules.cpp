@@ -8,6 +8,7 @@
 #include "ledger/FirmaKind.h"
 #include "ledger/LedgerLookups.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/posting/JournalAmounts.h"
 #include "ledger/posting/JournalRules.h"
@@ -551,20 +552,19 @@ void TDenikTableRules::changeInUnit(const std::function<void(TPostingEngine &, Q
     TPostingEngine &e = engine();
     e.SetSettings(LoadPostingSettings(*m_dm.dbS()));
     table.BeginUnit();
-    QString context = caption();
-    try {
-        work(e, context);
-        e.StampJournalChange();
-        m_changed = true;
-    } catch (const EAbort &) {
-        table.RollbackUnit();
-        refreshLists();
-        throw;
-    } catch (const Exception &ex) {
-        table.RollbackUnit();
-        refreshLists();
-        ConfirmSaveWithoutUpdate(caption(), context, ex.Message());
-    }
+    // "Yes" to the question saves the line alone: the unit is gone, the write stores it by itself.
+    RunRelatedUpdates(
+        caption(), TUpdateFailure::AskSaveAlone,
+        [&](QString &context) {
+            context = caption();
+            work(e, context);
+            e.StampJournalChange();
+            m_changed = true;
+        },
+        [&] {
+            table.RollbackUnit();
+            refreshLists();
+        });
 }
 
 void TDenikTableRules::beforePost()

@@ -339,7 +339,7 @@ bool TPZRules::IsPohledavka() const
 
 void TPZRules::beforePost()
 {
-    m_rules->BeforePost();
+    m_rules->Save();
     UpdatePZStavUhrad();
     // Outside the processed period no unit is open: the work row follows the record alone.
     if (!m_dm.taPZ->InUnit())

@@ -183,10 +183,8 @@ void TPrevPrikPRules::withHeader(const std::function<void()> &itemStep)
 {
     const QString pz = m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(*m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
     RunItemUnit(
-        *m_dm.dbS(), itemStep, [this] { m_header.UpdateTotals(); }, [this] { restoreAfterFailure(); }, pz,
-        [](const QString &context, const QString &message) {
-            AbortUpdateFailed(TPrevPrikRules::Caption(), context, message);
-        });
+        *m_dm.taPrevPrikP, TPrevPrikRules::Caption(), pz, itemStep, [this] { m_header.UpdateTotals(); },
+        [this] { restoreAfterFailure(); });
     m_old.reset();
 }
 
