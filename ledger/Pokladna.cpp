@@ -20,6 +20,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -384,12 +385,13 @@ void TPokladnaRules::SaveHeaderFromItems()
     if (!m_rules->HandOver())
         throw Exception(PostingFailedText());
     TFTable &t = *m_dm.taPokladna;
-    const auto beforePost = std::exchange(t.BeforePost, nullptr);
+    TStoreEvents events(t);
+    events.DetachTable(seBeforePost);
     try {
         t.Post();
     } catch (...) {
-        t.BeforePost = beforePost;
+        events.AttachTable();
         throw;
     }
-    t.BeforePost = beforePost;
+    events.AttachTable();
 }
