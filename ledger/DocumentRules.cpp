@@ -233,7 +233,7 @@ void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, c
                               "WHERE DoklRada = ? AND DoklCislo = ?")
                    .arg(GetSqlTableName(*dm.taDenik)),
                {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
-    for (TFTable *table : {&items, dm.taDenik})
+    for (TFTable *table : std::initializer_list<TFTable *>{&items, dm.taDenik})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
 }

@@ -10,7 +10,7 @@
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/MessageService.h"
@@ -276,8 +276,10 @@ bool GetUctyForDruhARada(TdmL &dm, const QString &rada, const QString &druh, QSt
 bool LocateByTwoFields(TTable &table, const QString &field1, const QString &field2, const QString &value1,
                        const QString &value2)
 {
+    // A blank value finds a blank field: both sides compare as texts, the blank as ''.
     return !selectRows(DatabaseOf(table),
-                       QStringLiteral("SELECT 1 FROM %1 WHERE COALESCE(%2, '') = ? AND COALESCE(%3, '') = ?")
+                       QStringLiteral("SELECT 1 FROM %1 WHERE COALESCE(%2, '') = COALESCE(?, '') "
+                                      "AND COALESCE(%3, '') = COALESCE(?, '')")
                            .arg(GetSqlTableName(table), QuoteIdentifier(field1), QuoteIdentifier(field2)),
                        {value1, value2})
                 .isEmpty();

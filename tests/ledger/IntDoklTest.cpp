@@ -45,6 +45,8 @@ protected:
     void TearDown() override
     {
         cancelPending({dmC->taIntDoklSD, dmC->taIntDokl});
+        if (form)
+            dmC->SetAgendaForm(doc(), nullptr);
         AgendaFixture::TearDown();
     }
 
@@ -558,6 +560,18 @@ TEST_F(IntDokl, AChangedDesignationMovesItemsAndJournalOnlyWithTheSave)
     expectChartMatchesJournal();
 }
 
+TEST_F(IntDokl, WithTheFormOpenADesignationOutsideTheNavigatorsSeriesIsRefused)
+{
+    form = std::make_unique<TForm>();
+    dmC->SetAgendaForm(doc(), form.get());
+    linkNavigator(doc(), QStringLiteral("ID"));
+    doc().Append();
+    const QStringList shown = refusedValue(f("Doklad"), "IE0001");
+    EXPECT_TRUE(shown.contains(QStringLiteral("Chybná řada dokladů, můžete použít pouze řadu ID nastavenou v obsahu.")))
+        << shown.join(QLatin1Char('\n')).toStdString();
+    doc().Cancel();
+}
+
 // --- record checks
 
 // A document that passes every check: own currency, kind VYN, automatic posting.
@@ -593,7 +607,7 @@ protected:
         if (warnings)
             CheckIntDoklWarnings(*dmC, list, field, full);
         else
-            CheckIntDoklErrors(*dmC, list, field, full);
+            CheckIntDoklErrors(*dmC, list, field, full, false);
         return list;
     }
     void set(const char *name, const QVariant &v) { f(name).SetValue(v); }
