@@ -471,6 +471,8 @@ void TDataSet::beginInsertAppend(bool append)
         m_bof = bof;
         m_eof = eof;
         LoadCurrentRecord();
+        // The controls showed the refused record's values as its rules set them: they show what stays.
+        DataEvent(deDataSetChange);
         throw;
     }
     m_modified = false;

@@ -386,6 +386,26 @@ TEST_F(CashDeskForm, TheBalanceFollowsTheSeriesAndTheDate)
                                                    "měn v přepočtu na vlastní měnu."));
 }
 
+TEST_F(CashDeskForm, TheStatusBarDescribesTheFieldOfTheFocusedDetailEdit)
+{
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("A"));
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    for (const char *name : {"fedSmerPlatby", "fedText", "fedVarSym"}) {
+        SCOPED_TRACE(name);
+        TFDBEdit *e = edit(name);
+        ASSERT_TRUE(e);
+        TField *field = dmC->taPokladna->FieldByName(e->DataField());
+        e->setFocus();
+        ASSERT_TRUE(e->hasFocus());
+        EXPECT_EQ(form->StatusBar1->PanelText(2), dmG().GetFieldShortHint(*field));
+        EXPECT_FALSE(form->StatusBar1->PanelText(2).isEmpty());
+    }
+}
+
 TEST_F(CashDeskForm, F12OnTheDirectionOffersItsCodesAndTheChosenOneIsStored)
 {
     voucher(QStringLiteral("PRI"), 1000, QStringLiteral("A"));
