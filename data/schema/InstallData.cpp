@@ -349,8 +349,9 @@ int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStr
                 const TTableFieldDef &field = *change.table->table->field(key[i]);
                 const QVariant &value = change.key[i];
                 if (field.type == TFieldCode::Alpha) {
-                    // Blank text is stored one way only, but compared as blank whichever way.
-                    keyTerms << QStringLiteral("COALESCE(\"%1\", '') = ?").arg(field.name);
+                    // Blank text is stored one way only, but compared as blank whichever way; the layer binds
+                    // a blank value as NULL.
+                    keyTerms << QStringLiteral("COALESCE(\"%1\", '') = COALESCE(?, '')").arg(field.name);
                     keyParams << (value.isNull() ? QVariant(QString()) : value);
                 } else if (value.isNull()) {
                     keyTerms << QStringLiteral("\"%1\" IS NULL").arg(field.name);

@@ -225,7 +225,7 @@ protected:
     {
         return dm->dbL()
             ->SelectValue(QStringLiteral("SELECT DisplayLabel FROM GZFIELDS WHERE TableName = ? AND FieldName = ? "
-                                         "AND COALESCE(ProUcto, '') = ?"),
+                                         "AND COALESCE(ProUcto, '') = COALESCE(?, '')"),
                           {QString::fromLatin1(table), QString::fromLatin1(field), QString::fromLatin1(proUcto)})
             .toString();
     }
