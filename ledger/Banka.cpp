@@ -35,7 +35,7 @@ const QString kBankaPMasterFields = QStringLiteral("DoklRada;DoklCislo");
 std::pair<double, int> rateOf(TDatabase &db, const QString &mena)
 {
     TSqlStatement st(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"));
-    st.bindAll({BlankAsNull(mena)});
+    st.bindAll({mena});
     if (!st.step())
         return {1.0, 1};
     return {st.column(0).isNull() ? 1.0 : st.column(0).toDouble(), st.column(1).isNull() ? 1 : st.column(1).toInt()};
@@ -88,7 +88,7 @@ TBankaSoucty BankaSoucty(TDatabase &db, const QString &rada, const QString &cisl
     TBankaSoucty s;
     TSqlStatement st(db, QStringLiteral("SELECT SmerPlatby, COALESCE(Castka, 0), Druh FROM CBANKAP "
                                         "WHERE DoklRada = ? AND DoklCislo = ?"));
-    st.bindAll({BlankAsNull(rada), BlankAsNull(cislo)});
+    st.bindAll({rada, cislo});
     while (st.step()) {
         ++s.PocetPolozek;
         const TBankaKreditDebet kd = BankaKreditDebet(st.column(0).toString(), st.column(1).toDouble());
@@ -161,7 +161,7 @@ QString TBankaRules::Caption()
 
 TField *TBankaRules::field(const char *name) const
 {
-    return m_dm.taBanka->FieldByName(QString::fromLatin1(name));
+    return m_dm.taBanka->FieldByName(name);
 }
 
 QString TBankaRules::str(const char *name) const
@@ -172,7 +172,7 @@ QString TBankaRules::str(const char *name) const
 QString TBankaRules::Mena() const
 {
     return m_dm.dbS()
-        ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {BlankAsNull(str("DoklRada"))})
+        ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {str("DoklRada")})
         .toString();
 }
 

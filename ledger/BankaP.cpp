@@ -53,7 +53,7 @@ const char *const kVatAmounts[] = {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezD
 
 QString seriesMena(TDatabase &db, const QString &rada)
 {
-    return db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {BlankAsNull(rada)}).toString();
+    return db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"), {rada}).toString();
 }
 
 } // namespace
@@ -152,7 +152,7 @@ void TBankaPRules::bind()
     t.BeforeCommit = [this] { headerTotals(); };
 
     const auto on = [&t](const char *name, std::function<void()> rule) {
-        t.FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) { rule(); };
+        t.FieldByName(name)->OnChange = [rule = std::move(rule)](TField &) { rule(); };
     };
     on("Castka", [this] { CastkaKurzChange(); });
     on("Kurz", [this] { CastkaKurzChange(); });
@@ -165,13 +165,13 @@ void TBankaPRules::bind()
     on("ZaklDPHs", [this] { ZaklDphChange(false); });
     for (const char *name :
          {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani", "SpecSym", "KonSym"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &f) { ValidateField(f); };
+        t.FieldByName(name)->OnValidate = [this](TField &f) { ValidateField(f); };
     for (const char *name : {"DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &f) { ValidateDphField(f); };
+        t.FieldByName(name)->OnValidate = [this](TField &f) { ValidateDphField(f); };
 
     TFTable &h = *m_dm.taBanka;
     for (const char *name : {"Kurz", "KurzMn"})
-        h.FieldByName(QString::fromLatin1(name))->OnChange = [this](TField &) { RateChange(); };
+        h.FieldByName(name)->OnChange = [this](TField &) { RateChange(); };
 }
 
 // A closed table has no fields left to keep handlers.
@@ -191,21 +191,21 @@ void TBankaPRules::unbind()
     t.BeforeCommit = nullptr;
     for (const char *name :
          {"Castka", "Kurz", "CastkaVlastni", "Druh", "DokladS", "VarSym", "DatumDPH", "ZaklDPHz", "ZaklDPHs"})
-        if (TField *f = t.FindField(QString::fromLatin1(name)))
+        if (TField *f = t.FindField(name))
             f->OnChange = nullptr;
     for (const char *name :
          {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani", "SpecSym", "KonSym",
           "DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
-        if (TField *f = t.FindField(QString::fromLatin1(name)))
+        if (TField *f = t.FindField(name))
             f->OnValidate = nullptr;
     for (const char *name : {"Kurz", "KurzMn"})
-        if (TField *f = m_dm.taBanka->FindField(QString::fromLatin1(name)))
+        if (TField *f = m_dm.taBanka->FindField(name))
             f->OnChange = nullptr;
 }
 
 TField *TBankaPRules::field(const char *name) const
 {
-    return m_dm.taBankaP->FieldByName(QString::fromLatin1(name));
+    return m_dm.taBankaP->FieldByName(name);
 }
 
 QString TBankaPRules::str(const char *name) const
@@ -225,7 +225,7 @@ TPaymentLine TBankaPRules::paymentLine() const
 
 QString TBankaPRules::header(const char *name) const
 {
-    return m_dm.taBanka->FieldByName(QString::fromLatin1(name))->AsString();
+    return m_dm.taBanka->FieldByName(name)->AsString();
 }
 
 bool TBankaPRules::IsInPeriod() const
@@ -281,7 +281,7 @@ void TBankaPRules::NewRecord()
 {
     const auto set = [this](const char *name, const QVariant &value) { field(name)->SetValue(value); };
     const auto head = [this](const char *name) {
-        return m_dm.taBanka->FieldByName(QString::fromLatin1(name))->Value();
+        return m_dm.taBanka->FieldByName(name)->Value();
     };
     set("DoklRada", head("DoklRada"));
     set("DoklCislo", head("DoklCislo"));
@@ -426,7 +426,7 @@ TBankaPUhradaLine TBankaPRules::uhradaLine(bool old) const
 {
     const TFTable &t = *m_dm.taBankaP;
     const auto value = [&](const char *name) {
-        const TField *f = t.FieldByName(QString::fromLatin1(name));
+        const TField *f = t.FieldByName(name);
         return old ? m_old->value(f->Index()) : f->Value();
     };
     TBankaPUhradaLine line;
@@ -464,10 +464,10 @@ bool TBankaPRules::PostBankaP(bool inTransaction)
 
     TItemPostingCall call;
     call.Agenda = TItemAgenda::Banka;
-    call.Item = PostingItemOf([&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
+    call.Item = PostingItemOf([&](const char *name) { return t.FieldByName(name)->Value(); });
     if (m_old)
         call.Old = PostingItemOf(
-            [&](const char *name) { return m_old->value(t.FieldByName(QString::fromLatin1(name))->Index()); });
+            [&](const char *name) { return m_old->value(t.FieldByName(name)->Index()); });
     call.Header.Doklad = header("Doklad");
     call.Header.KdyVystaveno = DateOf(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     call.Inserting = t.State() == dsInsert;
@@ -660,7 +660,7 @@ QVariant TBankaPRules::DefaultValue(const TField &f) const
     TDatabase &db = *m_dm.dbS();
     const auto kind = [&](const char *column) {
         return db.SelectValue(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)),
-                              {BlankAsNull(str("Druh"))});
+                              {str("Druh")});
     };
     const auto dph = [&](const char *zaklad, const char *sazba) -> QVariant {
         if (num(zaklad) == 0)

@@ -84,7 +84,7 @@ QVariant GetMaxFieldValueBefore(TTable &table, const QString &maxField, const QS
                             .arg(QuoteIdentifier(maxField), GetSqlTableName(table), QuoteIdentifier(keyField)));
     sql.append(SqlParam(keyValue));
     sql.append(QStringLiteral(" AND %1 < ").arg(QuoteIdentifier(dateField)));
-    sql.append(SqlParam(date.toString(Qt::ISODate)));
+    sql.append(SqlParam(date));
     return selectFirst(table, sql);
 }
 

@@ -301,7 +301,7 @@ void TdmC::GetUcetFields(QList<TField *> &list) const
 {
     for (TFTable *table : TableList{taPokladna, taBankaP, taIntDokl, taDenik, taPZ})
         for (const char *name : {"UcetMD", "UcetD"})
-            list << table->FieldByName(QString::fromLatin1(name));
+            list << table->FieldByName(name);
 }
 
 int TdmC::FindPZByVarSym(const QString &varSym, QString &dokladS)

@@ -138,7 +138,7 @@ TDenikTableRules::~TDenikTableRules()
     if (t.Active())
         for (const char *name :
              {"Doklad", "DokladS", "Druh", "VarSym", "UcetMD", "UcetD", "SmerPlatby", "Agenda", "Sloupec"})
-            if (TField *f = t.FindField(QString::fromLatin1(name))) {
+            if (TField *f = t.FindField(name)) {
                 f->OnChange = nullptr;
                 f->OnValidate = nullptr;
             }
@@ -170,7 +170,7 @@ void TDenikTableRules::AddDisplayFields(TTable &table)
 void TDenikTableRules::bindFields()
 {
     TFTable &t = *m_dm.taDenik;
-    const auto field = [&t](const char *name) { return t.FieldByName(QString::fromLatin1(name)); };
+    const auto field = [&t](const char *name) { return t.FieldByName(name); };
     field("Doklad")->OnChange = [this](TField &) { dokladChange(); };
     field("DokladS")->OnChange = [this](TField &) { dokladSChange(); };
     field("Druh")->OnChange = [this](TField &) { druhChange(); };
@@ -185,7 +185,7 @@ void TDenikTableRules::bindFields()
 
 QString TDenikTableRules::str(const char *name) const
 {
-    return m_dm.taDenik->FieldByName(QString::fromLatin1(name))->AsString();
+    return m_dm.taDenik->FieldByName(name)->AsString();
 }
 
 QVariant TDenikTableRules::lookup(const char *table, const char *field, const char *keyField, const QString &key) const
@@ -211,7 +211,7 @@ bool TDenikTableRules::journalFormOpen() const
 TDenikLine TDenikTableRules::CurrentLine() const
 {
     const TFTable &t = *m_dm.taDenik;
-    return lineFrom([&t](const char *name) { return t.FieldByName(QString::fromLatin1(name))->Value(); });
+    return lineFrom([&t](const char *name) { return t.FieldByName(name)->Value(); });
 }
 
 TPostingEngine &TDenikTableRules::engine()
@@ -226,9 +226,9 @@ TPostingEngine &TDenikTableRules::engine()
 void TDenikTableRules::calcFields(TDataSet &ds)
 {
     const auto set = [&ds](const char *name, const QVariant &value) {
-        ds.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        ds.FieldByName(name)->SetValue(value);
     };
-    const auto text = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsString(); };
+    const auto text = [&ds](const char *name) { return ds.FieldByName(name)->AsString(); };
     TdmL &l = m_dm.dmL();
     set("CaFirmaNazev", GetAdresyNazevInformativni(l, text("Firma")));
     set("CaNazevDruhu", GetDruhNazev(l, text("Druh")));
@@ -245,7 +245,7 @@ void TDenikTableRules::calcFields(TDataSet &ds)
     set("CaZakazkaNazev", GetZakazkaNazev(l, text("Zakazka")));
 
     const TDenikLine line =
-        lineFrom([&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->Value(); });
+        lineFrom([&ds](const char *name) { return ds.FieldByName(name)->Value(); });
     TPostingEngine &e = engine();
     const TDenikAmounts a = CalcDenikAmounts(
         line, e.Settings(),
@@ -271,7 +271,7 @@ bool TDenikTableRules::CheckDenikErrors(TCheckList &list, TField *field)
     TFTable &t = *m_dm.taDenik;
     const int before = int(list.size());
     int count = 0;
-    const auto f = [&t](const char *name) { return t.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&t](const char *name) { return t.FieldByName(name); };
     const auto add = [&list](const QString &text, TField *at) { list << TCheckEntry{text, at}; };
     const auto on = [field, &f](const char *name) { return !field || field == f(name); };
     const auto exists = [this](const char *table, const char *keyField, const QString &key) {

@@ -33,7 +33,7 @@ namespace {
 
 TField *field(TFTable &row, const char *name)
 {
-    return row.FieldByName(QString::fromLatin1(name));
+    return row.FieldByName(name);
 }
 
 } // namespace

@@ -166,7 +166,7 @@ void TDocumentRules::NewRecord()
     if (TField *posted = m_table.FindField(kUctovano))
         posted->SetAsString(QStringLiteral("N"));
     for (const char *name : {"ZpracovatDPH", "SlozenyDokl", "ZalohaUct"})
-        if (TField *flag = m_table.FindField(QString::fromLatin1(name)))
+        if (TField *flag = m_table.FindField(name))
             flag->SetAsBoolean(false);
     if (TField *count = m_table.FindField(QStringLiteral("PocetPolozek")))
         count->SetAsInteger(0);

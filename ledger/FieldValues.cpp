@@ -1,10 +1,5 @@
 #include "ledger/FieldValues.h"
 
-QVariant BlankAsNull(const QString &text)
-{
-    return text;
-}
-
 QString TextOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -18,9 +13,4 @@ QDate DateOf(const QVariant &value)
 QDate IsoDateOf(const QVariant &value)
 {
     return value.isNull() ? QDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
-QVariant IsoDate(const QDate &date)
-{
-    return date;
 }

@@ -107,7 +107,7 @@ QString TIntDoklRules::Caption()
 
 TField *TIntDoklRules::field(const char *name) const
 {
-    return m_dm.taIntDokl->FieldByName(QString::fromLatin1(name));
+    return m_dm.taIntDokl->FieldByName(name);
 }
 
 QString TIntDoklRules::str(const char *name) const
@@ -197,7 +197,7 @@ void TIntDoklRules::DokladChange()
     if (t.State() == dsInsert)
         field("Mena")->SetAsString(m_dm.dbS()
                                        ->SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
-                                                     {BlankAsNull(str("DoklRada"))})
+                                                     {str("DoklRada")})
                                        .toString());
 }
 
@@ -216,7 +216,7 @@ void TIntDoklRules::DruhChange()
     const QVariantMap kind =
         selectMap(*m_dm.dbS(),
                   QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH, UcetMD, UcetD, Nazev FROM LDRUHY WHERE Druh = ?"),
-                  {BlankAsNull(druh)});
+                  {druh});
     const bool dobropis = str("TypDokladuS") == u"D";
     if (!druh.isEmpty()) {
         QString smer = kind.value(QStringLiteral("SmerPlatby")).toString();
@@ -382,9 +382,9 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
     TFTable &row = *static_cast<TFTable *>(f.DataSet());
     const bool isItem = &row == m_dm.taIntDoklSD;
     const QString name = f.FieldName();
-    const auto rowStr = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->AsString(); };
-    const auto rowNum = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->AsFloat(); };
-    const auto rowValue = [&](const char *n) { return row.FieldByName(QString::fromLatin1(n))->Value(); };
+    const auto rowStr = [&](const char *n) { return row.FieldByName(n)->AsString(); };
+    const auto rowNum = [&](const char *n) { return row.FieldByName(n)->AsFloat(); };
+    const auto rowValue = [&](const char *n) { return row.FieldByName(n)->Value(); };
     TDatabase &db = *m_dm.dbS();
 
     if (isItem) {
@@ -400,7 +400,7 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
     } else {
         if (name == u"Kurz" || name == u"KurzMn") {
             const QVariantMap rate = selectMap(db, QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"),
-                                               {BlankAsNull(str("Mena"))});
+                                               {str("Mena")});
             const QVariant value = rate.value(name == u"Kurz" ? QStringLiteral("Kurz") : QStringLiteral("Mnozstvi"));
             return value.isNull() ? QVariant(1) : value;
         }
@@ -410,7 +410,7 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
 
     const QVariantMap kind =
         selectMap(db, QStringLiteral("SELECT Nazev, SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"),
-                  {BlankAsNull(rowStr("Druh"))});
+                  {rowStr("Druh")});
     const auto k = [&](const char *n) { return kind.value(QString::fromLatin1(n)); };
     if (name == u"ParZnak") {
         const TPostingSettings settings = LoadPostingSettings(db);
@@ -440,7 +440,7 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
         bool any = false;
         double celkem = 0;
         for (const char *n : kRowVatAmounts) {
-            any = any || !row.FieldByName(QString::fromLatin1(n))->IsNull();
+            any = any || !row.FieldByName(n)->IsNull();
             celkem += rowNum(n);
         }
         return any ? QVariant(celkem) : QVariant();

@@ -88,7 +88,7 @@ QString TIntDoklSDRules::Caption()
 
 TField *TIntDoklSDRules::field(const char *name) const
 {
-    return m_dm.taIntDoklSD->FieldByName(QString::fromLatin1(name));
+    return m_dm.taIntDoklSD->FieldByName(name);
 }
 
 QString TIntDoklSDRules::str(const char *name) const
@@ -103,7 +103,7 @@ double TIntDoklSDRules::num(const char *name) const
 
 QString TIntDoklSDRules::header(const char *name) const
 {
-    return m_dm.taIntDokl->FieldByName(QString::fromLatin1(name))->AsString();
+    return m_dm.taIntDokl->FieldByName(name)->AsString();
 }
 
 bool TIntDoklSDRules::isForeign() const
@@ -137,7 +137,7 @@ void TIntDoklSDRules::NewRecord()
 {
     TFTable &h = *m_dm.taIntDokl;
     const auto set = [&](const char *name, const QVariant &value) { field(name)->SetValue(value); };
-    const auto head = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name))->Value(); };
+    const auto head = [&](const char *name) { return h.FieldByName(name)->Value(); };
     set("DoklRada", head("DoklRada"));
     set("DoklCislo", head("DoklCislo"));
     set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taIntDoklSD));

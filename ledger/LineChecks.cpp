@@ -27,7 +27,7 @@ TItemCheck::TItemCheck(TDatabase &db, TFTable &item, TFTable &document, TCheckLi
 
 QString TItemCheck::header(const char *name) const
 {
-    return m_document.FieldByName(QString::fromLatin1(name))->AsString();
+    return m_document.FieldByName(name)->AsString();
 }
 
 bool TLineCheck::hasDatumDph() const

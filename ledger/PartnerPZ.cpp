@@ -26,7 +26,7 @@ TPartnerPZSums ReadPartnerPZSums(TDatabase &db, const QString &cpzTable, const Q
     sums.Celkem = sum(db, QStringLiteral("CelkemVlastni"), cpzTable, partner, {firma, smer});
     sums.Neuhrazene = sum(db, kUnpaid, cpzTable, partner, {firma, smer});
     sums.PoSplatnosti = sum(db, kUnpaid, cpzTable, partner + QStringLiteral(" AND (DatumSpl < ?)"),
-                            {firma, smer, today.toString(Qt::ISODate)});
+                            {firma, smer, today});
     return sums;
 }
 

@@ -91,7 +91,7 @@ void ApplyObratyRady(TDatabase &db, const QString &rada, const TPokladnaObraty &
                                   "Vydej = CASE WHEN ? IS NULL THEN Vydej ELSE COALESCE(Vydej, 0) + ? END, "
                                   "PS = CASE WHEN ? IS NULL THEN PS ELSE COALESCE(PS, 0) + ? END WHERE Rada = ?"),
                    {delta(o.Prijem), delta(o.Prijem), delta(o.Vydej), delta(o.Vydej), delta(o.PS), delta(o.PS),
-                    BlankAsNull(rada)});
+                    rada});
     if (changed == 0)
         throw Exception(QStringLiteral("Neexistuje nadřízený záznam - %1").arg(QStringLiteral("Dokladové řady")));
 }
@@ -156,7 +156,7 @@ QString TPokladnaRules::Caption() const
 
 TField *TPokladnaRules::field(const char *name) const
 {
-    return m_dm.taPokladna->FieldByName(QString::fromLatin1(name));
+    return m_dm.taPokladna->FieldByName(name);
 }
 
 QString TPokladnaRules::str(const char *name) const
@@ -259,7 +259,7 @@ void TPokladnaRules::DokladChange()
         return;
     }
     const auto kurz = selectRow(*m_dm.dbS(), QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"),
-                                {BlankAsNull(Mena())});
+                                {Mena()});
     field("Kurz")->SetAsFloat(kurz && !kurz->at(0).isNull() ? kurz->at(0).toDouble() : 1.0);
     field("KurzMn")->SetAsInteger(kurz && !kurz->at(1).isNull() ? kurz->at(1).toInt() : 1);
     // The items and journal lines follow the new designation when the voucher is saved (inside the
@@ -301,7 +301,7 @@ void TPokladnaRules::DatumDphChange()
 void TPokladnaRules::TypDphChange()
 {
     const QVariant eu =
-        m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {BlankAsNull(str("TypDPH"))});
+        m_dm.dbS()->SelectValue(QStringLiteral("SELECT EU FROM LSDPH WHERE TypDPH = ?"), {str("TypDPH")});
     field("Filler2")->SetAsBoolean(eu.toInt() != 0);
 }
 

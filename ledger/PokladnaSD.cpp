@@ -72,19 +72,19 @@ void TPokladnaSDRules::bind()
                          {"ZaklDPHs", [this] { ZaklDphChange(false); }},
                          {"Firma", [this] { FirmaChange(); }}});
     for (const char *name : {"VarSym", "Druh", "UcetMD", "UcetD", "Sloupec", "SmerPlatby", "ZpusobUctovani"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &field) { ValidateField(field); };
+        t.FieldByName(name)->OnValidate = [this](TField &field) { ValidateField(field); };
     for (const char *name : {"DatumDPH", "TypDPH", "ZpracovatDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &field) { ValidateDphField(field); };
+        t.FieldByName(name)->OnValidate = [this](TField &field) { ValidateDphField(field); };
 }
 
 QString TPokladnaSDRules::str(const char *name) const
 {
-    return m_dm.taPokladnaSD->FieldByName(QString::fromLatin1(name))->AsString();
+    return m_dm.taPokladnaSD->FieldByName(name)->AsString();
 }
 
 double TPokladnaSDRules::num(const char *name) const
 {
-    return m_dm.taPokladnaSD->FieldByName(QString::fromLatin1(name))->AsFloat();
+    return m_dm.taPokladnaSD->FieldByName(name)->AsFloat();
 }
 
 // A new item belongs to the current voucher and takes its posting kind, posting date and rate; it
@@ -94,9 +94,9 @@ void TPokladnaSDRules::NewRecord()
     TFTable &t = *m_dm.taPokladnaSD;
     TFTable &h = *m_dm.taPokladna;
     const auto set = [&](const char *name, const QVariant &value) {
-        t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        t.FieldByName(name)->SetValue(value);
     };
-    const auto header = [&](const char *name) { return h.FieldByName(QString::fromLatin1(name))->Value(); };
+    const auto header = [&](const char *name) { return h.FieldByName(name)->Value(); };
     set("DoklRada", header("DoklRada"));
     set("DoklCislo", header("DoklCislo"));
     set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taPokladnaSD));
@@ -257,7 +257,7 @@ void TPokladnaSDRules::reofferItem()
     if (t.State() != dsBrowse)
         return;
     const auto value = [&](const char *name) {
-        return m_ownValues.value(t.FieldByName(QString::fromLatin1(name))->Index());
+        return m_ownValues.value(t.FieldByName(name)->Index());
     };
     if (m_ownInsert) {
         t.Append();

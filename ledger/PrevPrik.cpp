@@ -26,7 +26,7 @@ void ApplyPrevPrikShare(TDatabase &db, const TPrevPrikShare &share)
     db.ExecSQL(QStringLiteral("UPDATE CPZ SET UhrazenoPrevPrik = COALESCE(UhrazenoPrevPrik, 0) + ?, "
                               "DatumPrevPrik = CASE WHEN ? = 1 THEN NULL ELSE ? END "
                               "WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {share.Castka, share.Leaving ? 1 : 0, datum, BlankAsNull(share.Rada), BlankAsNull(share.Cislo)});
+               {share.Castka, share.Leaving ? 1 : 0, datum, share.Rada, share.Cislo});
 }
 
 bool FindPrevPrikForDokladS(TDatabase &db, const QString &dokladS, QString &doklad)
@@ -85,7 +85,7 @@ QString TPrevPrikRules::Caption()
 
 TField *TPrevPrikRules::field(const char *name) const
 {
-    return m_dm.taPrevPrik->FieldByName(QString::fromLatin1(name));
+    return m_dm.taPrevPrik->FieldByName(name);
 }
 
 QString TPrevPrikRules::str(const char *name) const

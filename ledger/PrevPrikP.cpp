@@ -62,7 +62,7 @@ void TPrevPrikPRules::bind()
 
 TField *TPrevPrikPRules::field(const char *name) const
 {
-    return m_dm.taPrevPrikP->FieldByName(QString::fromLatin1(name));
+    return m_dm.taPrevPrikP->FieldByName(name);
 }
 
 QString TPrevPrikPRules::str(const char *name) const

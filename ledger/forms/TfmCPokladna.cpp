@@ -323,7 +323,7 @@ void TfmCPokladna::buildHouseholdEditor()
 
     const auto edit = [this](const char *name) { return findChild<TFDBEdit *>(QString::fromLatin1(name)); };
     const auto filled = [this](const char *field) {
-        return !Header().FieldByName(QString::fromLatin1(field))->AsString().isEmpty();
+        return !Header().FieldByName(field)->AsString().isEmpty();
     };
     // A chosen kind goes on to the text, a known firm (or none) to the amount, an amount with its kind
     // to the breakdown.
@@ -437,7 +437,7 @@ void TfmCPokladna::applyFirmaSettings()
     TBoFirma &firma = *CurrentFirma();
     TFTable &settings = *dm().dmL().taFirma;
     const auto flag = [&](const char *name) {
-        return settings.Active() && settings.FieldByName(QString::fromLatin1(name))->AsBoolean();
+        return settings.Active() && settings.FieldByName(name)->AsBoolean();
     };
     const bool foreign = flag("PouzitCiziMeny");
     for (const char *name : {"TabSetDPHCizi", "tabSetDPHCiziPolozka"})
@@ -600,7 +600,7 @@ void TfmCPokladna::PrevodDoJinePokladny()
                         QStringLiteral("Vytvořit párový záznam pro příjem peněz v jiné dokladové řadě?"),
                         MB_YESNO) != IDYES)
         return;
-    const auto value = [this](const char *name) { return Header().FieldByName(QString::fromLatin1(name)); };
+    const auto value = [this](const char *name) { return Header().FieldByName(name); };
     const auto date = [&](const char *name) {
         TField *field = value(name);
         return field->IsNull() ? QDate() : field->AsDateTime().date();
@@ -628,7 +628,7 @@ void TfmCPokladna::InsertPrevodniDoklad(const QString &varSym, const QString &pa
     TFTable &t = Header();
     t.Append();
     const auto set = [&](const char *name, const QVariant &v) {
-        t.FieldByName(QString::fromLatin1(name))->SetValue(v);
+        t.FieldByName(name)->SetValue(v);
     };
     set("KdyVystaveno", kdyVystaveno.isValid() ? QVariant(kdyVystaveno) : QVariant());
     set("KdyUcPripad", kdyUcPripad.isValid() ? QVariant(kdyUcPripad) : QVariant());

@@ -53,8 +53,8 @@ double GetZustatekPokladny(TDatabase &db, const QString &rada, const QDate &datu
 {
     const QString sql = QStringLiteral("SELECT SUM(Castka) FROM CPOKL WHERE DoklRada = ? AND KdyUcPripad <= ? "
                                        "AND SmerPlatby = ?");
-    return sumOf(db, sql, {rada, IsoDate(datum), QStringLiteral("P")}) -
-           sumOf(db, sql, {rada, IsoDate(datum), QStringLiteral("V")});
+    return sumOf(db, sql, {rada, datum, QStringLiteral("P")}) -
+           sumOf(db, sql, {rada, datum, QStringLiteral("V")});
 }
 
 double GetZustatekBanky(TDatabase &db, const QString &rada, const QDate &datum)
@@ -62,7 +62,7 @@ double GetZustatekBanky(TDatabase &db, const QString &rada, const QDate &datum)
     TSqlStatement st(db, QStringLiteral("SELECT SUM(CelkemKredit), SUM(CelkemDebet) FROM CBANKA "
                                         "WHERE DoklRada = ? AND KdyVystaveno <= ?"));
     st.bind(1, rada);
-    st.bind(2, IsoDate(datum));
+    st.bind(2, datum);
     if (!st.step())
         return 0;
     return st.column(0).toDouble() - st.column(1).toDouble();
@@ -71,9 +71,9 @@ double GetZustatekBanky(TDatabase &db, const QString &rada, const QDate &datum)
 double GetZustatekUctu(TDatabase &db, const QString &ucet, const QDate &datum)
 {
     const double md = sumOf(db, QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE UcetMD = ? AND KdyUcPripad <= ?"),
-                            {ucet, IsoDate(datum)});
+                            {ucet, datum});
     const double d = sumOf(db, QStringLiteral("SELECT SUM(Celkem) FROM CDENIK WHERE UcetD = ? AND KdyUcPripad <= ?"),
-                           {ucet, IsoDate(datum)});
+                           {ucet, datum});
     TSqlStatement st(db, QStringLiteral("SELECT TypUctu, COALESCE(PSMD, 0), COALESCE(ObratMD, 0), COALESCE(PSD, 0), "
                                         "COALESCE(ObratD, 0) FROM LROZVRH WHERE Ucet = ?"));
     st.bind(1, ucet);

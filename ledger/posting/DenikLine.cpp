@@ -72,7 +72,7 @@ void BindDenikLine(TSqlStatement &st, const TDenikLine &l, int i)
     st.bind(i++, text(l.Doklad, 12));
     st.bind(i++, text(l.DoklSRada, 5));
     st.bind(i++, text(l.DoklSCislo, 11));
-    st.bind(i++, l.KdyUcPripad.isValid() ? QVariant(l.KdyUcPripad.toString(Qt::ISODate)) : QVariant());
+    st.bind(i++, l.KdyUcPripad);
     st.bind(i++, text(l.Agenda, 2));
     st.bind(i++, text(l.DokladS, 12));
     st.bind(i++, text(l.TypDokladuS, 1));

@@ -12,7 +12,7 @@ QString PZDirectionSql()
 
 QVariantList PZDirectionParams(const QString &rada, const QString &cislo)
 {
-    const QVariant r = BlankAsNull(rada), c = BlankAsNull(cislo);
+    const QVariant r = rada, c = cislo;
     return {r, c, r, c};
 }
 

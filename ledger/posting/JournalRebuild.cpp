@@ -71,13 +71,13 @@ void TUdrzbaTotals::addRozvrhSide(const QString &ucet, const char *ps, const cha
 {
     m_db.ExecSQL(QStringLiteral("UPDATE LROZVRH SET %1 = COALESCE(%1, 0) + ?, %2 = COALESCE(%2, 0) + ? WHERE Ucet = ?")
                      .arg(QLatin1String(ps), QLatin1String(obrat)),
-                 {psValue, obratValue, BlankAsNull(ucet)});
+                 {psValue, obratValue, ucet});
 }
 
 void TUdrzbaTotals::addSloupec(const QString &sloupec, double value)
 {
     m_db.ExecSQL(QStringLiteral("UPDATE LSLOUPCE SET Obrat = COALESCE(Obrat, 0) + ? WHERE Sloupec = ?"),
-                 {value, BlankAsNull(sloupec)});
+                 {value, sloupec});
 }
 
 void TUdrzbaTotals::AddDenikToRozvrh(const TDenikLine &line)
@@ -101,7 +101,7 @@ void TUdrzbaTotals::AddDenikToSloupce(const TDenikLine &line)
 void TUdrzbaTotals::AddDenikToDruhy(const TDenikLine &line)
 {
     m_db.ExecSQL(QStringLiteral("UPDATE LDRUHY SET Obrat = COALESCE(Obrat, 0) + ? WHERE Druh = ?"),
-                 {DenikRules::Obrat(line, m_settings), BlankAsNull(line.Druh)});
+                 {DenikRules::Obrat(line, m_settings), line.Druh});
 }
 
 void TUdrzbaTotals::UpdateAnalytickeUcty()
@@ -144,8 +144,8 @@ void TUdrzbaTotals::UdrzbaDenik(const std::function<bool(int, int)> &progress)
         AddDenikToDruhy(line);
         const bool dated = line.KdyUcPripad.isValid();
         date.bindAll({dated ? QVariant(line.KdyUcPripad.month()) : QVariant(),
-                      dated ? QVariant(line.KdyUcPripad.year()) : QVariant(), BlankAsNull(line.DoklRada),
-                      BlankAsNull(line.DoklCislo), line.Klic, line.Poradi});
+                      dated ? QVariant(line.KdyUcPripad.year()) : QVariant(), line.DoklRada,
+                      line.DoklCislo, line.Klic, line.Poradi});
         date.exec();
         if (progress && !progress(++done, count))
             break;
@@ -154,9 +154,9 @@ void TUdrzbaTotals::UdrzbaDenik(const std::function<bool(int, int)> &progress)
 
 void TUdrzbaTotals::PrepocetObratu()
 {
-    const QVariant ps = BlankAsNull(m_settings.DruhPS);
-    const QVariant od = IsoDate(m_settings.SledovaneOd);
-    const QVariant to = IsoDate(m_settings.SledovaneDo);
+    const QVariant ps = m_settings.DruhPS;
+    const QVariant od = m_settings.SledovaneOd;
+    const QVariant to = m_settings.SledovaneDo;
     const QString obratSum = QStringLiteral("SUM(CASE WHEN NOT COALESCE(%1, FALSE) AND %2 THEN Celkem ELSE 0 END)")
                                  .arg(QLatin1String(IsPS), QLatin1String(InPeriod));
     const QVariantList obratParams{ps, ps, od, od, to, to};

@@ -43,7 +43,7 @@ bool TJournalRules::SetPrvotniDokladUctovano(const TDenikLine &line, const QStri
     const std::optional<TSourceTable> source = sourceOf(line.Agenda, line.Klic);
     if (!source)
         return false;
-    QVariantList params{value, BlankAsNull(line.DoklRada), BlankAsNull(line.DoklCislo)};
+    QVariantList params{value, line.DoklRada, line.DoklCislo};
     if (source->withKlic)
         params << line.Klic;
     m_engine.Database().ExecSQL(QStringLiteral("UPDATE %1 SET Uctovano = ? WHERE %2")
@@ -57,7 +57,7 @@ bool TJournalRules::HasRozuctovani(const TDenikLine &line)
     return m_engine.Database()
         .SelectValue(
             QStringLiteral("SELECT 1 FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ? AND Poradi > 0"),
-            {BlankAsNull(line.DoklRada), BlankAsNull(line.DoklCislo), line.Klic})
+            {line.DoklRada, line.DoklCislo, line.Klic})
         .isValid();
 }
 
@@ -66,7 +66,7 @@ int TJournalRules::NextPoradi(const TDenikLine &line)
     return m_engine.Database()
                .SelectValue(QStringLiteral("SELECT COALESCE(MAX(Poradi), 0) FROM CDENIK "
                                            "WHERE DoklRada = ? AND DoklCislo = ? AND Klic = ?"),
-                            {BlankAsNull(line.DoklRada), BlankAsNull(line.DoklCislo), line.Klic})
+                            {line.DoklRada, line.DoklCislo, line.Klic})
                .toInt() +
            1;
 }
@@ -125,7 +125,7 @@ void TJournalRules::DeleteLine(const TDenikLine &line)
         m_engine.Database()
             .SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ? "
                                         "AND Klic = ?"),
-                         {BlankAsNull(line.DoklRada), BlankAsNull(line.DoklCislo), line.Klic})
+                         {line.DoklRada, line.DoklCislo, line.Klic})
             .toInt();
     m_engine.RemoveLine(line, context);
     SetPrvotniDokladUctovano(line, count <= 1 ? QStringLiteral("N") : QStringLiteral("R"));

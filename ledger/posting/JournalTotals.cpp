@@ -60,7 +60,7 @@ void TJournalTotals::addRozvrh(const QString &ucet, const char *psField, const c
     Q_UNUSED(obratField);
     st.bind(1, ps);
     st.bind(2, obrat);
-    st.bind(3, BlankAsNull(ucet));
+    st.bind(3, ucet);
     st.step();
     if (st.changes() == 0)
         missingMaster(QStringLiteral("taRozvrh"));
@@ -81,7 +81,7 @@ void TJournalTotals::addSloupec(const QString &sloupec, double obrat, QString &c
     TSqlStatement &st =
         statement(QStringLiteral("UPDATE LSLOUPCE SET Obrat = COALESCE(Obrat, 0) + ? WHERE Sloupec = ?"));
     st.bind(1, obrat);
-    st.bind(2, BlankAsNull(sloupec));
+    st.bind(2, sloupec);
     st.step();
     if (st.changes() == 0)
         missingMaster(QStringLiteral("taSloupce"));
@@ -91,7 +91,7 @@ void TJournalTotals::addDruh(const QString &druh, double obrat)
 {
     TSqlStatement &st = statement(QStringLiteral("UPDATE LDRUHY SET Obrat = COALESCE(Obrat, 0) + ? WHERE Druh = ?"));
     st.bind(1, obrat);
-    st.bind(2, BlankAsNull(druh));
+    st.bind(2, druh);
     st.step();
 }
 
@@ -102,8 +102,8 @@ void TJournalTotals::addPZ(const QString &rada, const QString &cislo, double zn,
                                                  "WHERE DoklSRada = ? AND DoklSCislo = ?"));
     st.bind(1, zn);
     st.bind(2, vlastniZn);
-    st.bind(3, BlankAsNull(rada));
-    st.bind(4, BlankAsNull(cislo));
+    st.bind(3, rada);
+    st.bind(4, cislo);
     st.step();
 }
 
@@ -111,9 +111,9 @@ void TJournalTotals::setPZDate(const QString &rada, const QString &cislo, const 
 {
     TSqlStatement &st =
         statement(QStringLiteral("UPDATE CPZ SET DatumPoslUhrady = ? WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    st.bind(1, date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant());
-    st.bind(2, BlankAsNull(rada));
-    st.bind(3, BlankAsNull(cislo));
+    st.bind(1, date);
+    st.bind(2, rada);
+    st.bind(3, cislo);
     st.step();
 }
 
@@ -142,8 +142,8 @@ void TJournalTotals::UpdatePZStavUhrad(const QString &rada, const QString &cislo
     TSqlStatement &read = statement(QStringLiteral(
         "SELECT TypDokladu, UhrazenoVse, COALESCE(Celkem, 0), COALESCE(Uhrazeno, 0), COALESCE(Zalohy, 0), "
         "COALESCE(UhrazenoDrive, 0) FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    read.bind(1, BlankAsNull(rada));
-    read.bind(2, BlankAsNull(cislo));
+    read.bind(1, rada);
+    read.bind(2, cislo);
     if (!read.step())
         return;
     const QString typ = read.column(0).toString();
@@ -155,9 +155,9 @@ void TJournalTotals::UpdatePZStavUhrad(const QString &rada, const QString &cislo
     GetStavUhrad(typ, vse, stav, vyrovnano, celkem - vyrovnano);
     TSqlStatement &write =
         statement(QStringLiteral("UPDATE CPZ SET StavUhrad = ? WHERE DoklSRada = ? AND DoklSCislo = ?"));
-    write.bind(1, BlankAsNull(stav));
-    write.bind(2, BlankAsNull(rada));
-    write.bind(3, BlankAsNull(cislo));
+    write.bind(1, stav);
+    write.bind(2, rada);
+    write.bind(3, cislo);
     write.step();
 }
 

@@ -19,7 +19,7 @@ const QString &keyCondition()
 
 QVariantList keyParams(const TPostingKey &k)
 {
-    return {BlankAsNull(k.Rada), BlankAsNull(k.Cislo), k.Klic};
+    return {k.Rada, k.Cislo, k.Klic};
 }
 
 struct TVatAccounts
@@ -333,7 +333,7 @@ void TPostingEngine::writeDenikLines(const TPostToDenikArgs &a, QString &context
     TVatAccounts vat;
     TSqlStatement &st = statement(
         QStringLiteral("SELECT UcetDPHz, UcetDPHs, UcetProtiDPHz, UcetProtiDPHs, Plneni FROM LSDPH WHERE TypDPH = ?"));
-    st.bind(1, BlankAsNull(a.TypDPH));
+    st.bind(1, a.TypDPH);
     if (st.step())
         vat = {st.column(0).toString(), st.column(1).toString(), st.column(2).toString(), st.column(3).toString(),
                st.column(4).toString()};

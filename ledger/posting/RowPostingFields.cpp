@@ -6,7 +6,7 @@
 
 void CopyRowPostingFields(const TDataSet &row, TPostingLineData &line)
 {
-    const auto text = [&row](const char *name) { return row.FieldByName(QString::fromLatin1(name))->AsString(); };
+    const auto text = [&row](const char *name) { return row.FieldByName(name)->AsString(); };
     const TField *datum = row.FieldByName(QStringLiteral("KdyUcPripad"));
     line.KdyUcPripad = datum->IsNull() ? QDate() : datum->AsDateTime().date();
     line.DoklSRada = text("DoklSRada");

@@ -14,7 +14,7 @@ bool SetSledovaneObdobi(TDatabase &db, TPostingSettings &settings, const QDate &
     if (!udrzba.BeginUdrzba())
         return false;
     db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET SledovaneObdobiOd = ?, SledovaneObdobiDo = ?"),
-               {IsoDate(from), IsoDate(to)});
+               {from, to});
     udrzba.PrepocetObratu();
     udrzba.EndUdrzba(true);
     settings = changed;

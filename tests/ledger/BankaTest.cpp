@@ -155,8 +155,8 @@ protected:
 
     TFTable &statement() { return *dmC->taBanka; }
     TFTable &line() { return *dmC->taBankaP; }
-    TField &h(const char *name) { return *statement().FieldByName(QString::fromLatin1(name)); }
-    TField &f(const char *name) { return *line().FieldByName(QString::fromLatin1(name)); }
+    TField &h(const char *name) { return *statement().FieldByName(name); }
+    TField &f(const char *name) { return *line().FieldByName(name); }
 
     // A saved statement as the current one.
     void newStatement(const QString &cislo = QStringLiteral("0001"))

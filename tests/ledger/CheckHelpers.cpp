@@ -4,7 +4,7 @@
 
 void SetField(TFTable &t, const char *field, const QVariant &value)
 {
-    t.FieldByName(QString::fromLatin1(field))->SetValue(value);
+    t.FieldByName(field)->SetValue(value);
 }
 
 QStringList CheckTexts(const TCheckList &list)

@@ -63,7 +63,7 @@ protected:
 
     TFTable &t() { return *dmC->taDenik; }
     TDenikTableRules &rules() { return dmC->Denik(); }
-    TField *f(const char *name) { return t().FieldByName(QString::fromLatin1(name)); }
+    TField *f(const char *name) { return t().FieldByName(name); }
     QVariant stored(const QString &sql, const QVariantList &params = {})
     {
         return dmC->dbS()->SelectValue(sql, params);

@@ -67,7 +67,7 @@ protected:
 
     static void set(TFTable &table, const char *name, const QVariant &value)
     {
-        table.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        table.FieldByName(name)->SetValue(value);
     }
 
     void typeCashVoucher()

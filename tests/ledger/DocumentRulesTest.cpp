@@ -186,7 +186,7 @@ protected:
 
     QString field(const char *name) const
     {
-        return vouchers->FieldByName(QString::fromLatin1(name))->AsString();
+        return vouchers->FieldByName(name)->AsString();
     }
 
     void newVoucher(double castka)

@@ -52,8 +52,8 @@ protected:
 
     TFTable &doc() { return *dmC->taIntDokl; }
     TFTable &sd() { return *dmC->taIntDoklSD; }
-    TField &f(const char *name) { return *doc().FieldByName(QString::fromLatin1(name)); }
-    TField &item(const char *name) { return *sd().FieldByName(QString::fromLatin1(name)); }
+    TField &f(const char *name) { return *doc().FieldByName(name); }
+    TField &item(const char *name) { return *sd().FieldByName(name); }
     // A posting kind named "Druh " and its code.
     void kind(const QString &druh, const QString &smer, const QString &md, const QString &d)
     {
@@ -579,7 +579,7 @@ void validDocument(TFTable &doc)
 {
     doc.Append();
     const auto set = [&](const char *name, const QVariant &v) {
-        doc.FieldByName(QString::fromLatin1(name))->SetValue(v);
+        doc.FieldByName(name)->SetValue(v);
     };
     set("Doklad", QStringLiteral("ID0001"));
     set("KdyVystaveno", kDay);
@@ -829,7 +829,7 @@ TEST_F(IntDokl, TheDefaultValueKeyProposes)
 
     summaryDoc();
     sd().Append();
-    const auto item = [&](const char *name) -> TField & { return *sd().FieldByName(QString::fromLatin1(name)); };
+    const auto item = [&](const char *name) -> TField & { return *sd().FieldByName(name); };
     EXPECT_EQ(rules->DefaultValue(item("UcetMD")).toString(), QStringLiteral("311000")) << "the header's accounts";
     EXPECT_EQ(rules->DefaultValue(item("KdyUcPripad")).toDate(), kDay) << "the header's posting date";
     item("FirmaPSC").SetAsString(QStringLiteral("60200"));

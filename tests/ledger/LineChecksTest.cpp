@@ -136,7 +136,7 @@ public:
         TFTable &t = table(kind);
         t.Append();
         const auto set = [&](const char *name, const QVariant &v) {
-            t.FieldByName(QString::fromLatin1(name))->SetValue(v);
+            t.FieldByName(name)->SetValue(v);
         };
         if (kind == lkVoucher || kind == lkDocument) {
             const QString rada = kind == lkVoucher ? QStringLiteral("PO") : QStringLiteral("ID");
@@ -157,7 +157,7 @@ public:
 
     void set(TLineKind kind, const char *name, const QVariant &v)
     {
-        table(kind).FieldByName(QString::fromLatin1(name))->SetValue(v);
+        table(kind).FieldByName(name)->SetValue(v);
     }
 
     TCheckList errors(TLineKind kind, TField *field)
@@ -390,14 +390,14 @@ TEST_F(LineChecks, EachKindOfLineGivesWhatItsRulesAsk)
             }
             begin(kind);
             c.change(*this, kind);
-            TField *field = c.checkedField ? table(kind).FieldByName(QString::fromLatin1(c.checkedField)) : nullptr;
+            TField *field = c.checkedField ? table(kind).FieldByName(c.checkedField) : nullptr;
             const TCheckList found = c.warning ? warnings(kind, field) : errors(kind, field);
             if (expected.what == TExpected::Passes) {
                 EXPECT_TRUE(found.isEmpty()) << listed(found).toStdString();
             } else {
                 const bool hit = std::any_of(found.begin(), found.end(), [&](const TCheckEntry &e) {
                     return e.Text == QString::fromUtf8(expected.text) &&
-                           e.Field == table(kind).FieldByName(QString::fromLatin1(c.on));
+                           e.Field == table(kind).FieldByName(c.on);
                 });
                 EXPECT_TRUE(hit) << listed(found).toStdString();
             }

@@ -59,7 +59,7 @@ protected:
     }
 
     TFTable &voucher() { return *dmC->taPokladna; }
-    TField &f(const char *name) { return *voucher().FieldByName(QString::fromLatin1(name)); }
+    TField &f(const char *name) { return *voucher().FieldByName(name); }
 
     // A new voucher as a user types it: designation, date, kind, the amount in the own currency.
     void newVoucher(const QString &doklad, const QString &druh, double castka,

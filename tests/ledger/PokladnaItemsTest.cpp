@@ -24,7 +24,7 @@ protected:
     }
 
     TFTable &sd() { return *dmC->taPokladnaSD; }
-    TField &i(const char *name) { return *sd().FieldByName(QString::fromLatin1(name)); }
+    TField &i(const char *name) { return *sd().FieldByName(name); }
 };
 
 // --- guards

@@ -688,7 +688,7 @@ TEST_F(Pokladna, ASummaryVoucherPostedFromItsHeaderPostsTheItemsVat)
                                                                   {"ZpracovatDPH", true},
                                                                   {"ZaklDPHz", 100.0},
                                                                   {"DPHz", 21.0}})
-        sd.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        sd.FieldByName(name)->SetValue(value);
     try {
         items->Save();
     } catch (const EAbort &) {

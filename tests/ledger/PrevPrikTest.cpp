@@ -59,8 +59,8 @@ protected:
     TDatabase &db() { return *dmC->dbS(); }
     TFTable &order() { return *dmC->taPrevPrik; }
     TFTable &pp() { return *dmC->taPrevPrikP; }
-    TField &f(const char *name) { return *order().FieldByName(QString::fromLatin1(name)); }
-    TField &item(const char *name) { return *pp().FieldByName(QString::fromLatin1(name)); }
+    TField &f(const char *name) { return *order().FieldByName(name); }
+    TField &item(const char *name) { return *pp().FieldByName(name); }
     QVariant value(const QString &sql, const QVariantList &params = {}) { return db().SelectValue(sql, params); }
 
     void newOrder(const QString &doklad = QStringLiteral("PP0001"))
@@ -185,7 +185,7 @@ TEST_F(PrevPrik, HeaderChecksGiveTheirMessages)
     const QString slash = QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, kód banky "
                                          "zadejte do samostatného údaje.");
     const auto set = [](const char *name, const QVariant &v) {
-        return [=](TFTable &t) { t.FieldByName(QString::fromLatin1(name))->SetValue(v); };
+        return [=](TFTable &t) { t.FieldByName(name)->SetValue(v); };
     };
     const HeaderCheckRow rows[] = {
         {"a valid order", [](TFTable &) {}, {}, {}},

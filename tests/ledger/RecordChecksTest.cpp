@@ -74,12 +74,12 @@ protected:
         t.FieldByName(QStringLiteral("TypDPH"))->SetAsString(QStringLiteral("UD"));
         for (const char *c : {"RadekV11ZakladZ", "RadekV11DanZ", "RadekV11ZakladS", "RadekV11DanS", "RadekV11Zaklad0",
                               "ERadekZakladZ", "ERadekDanZ", "ERadekDanS", "ERadekZaklad0"})
-            t.FieldByName(QString::fromLatin1(c))->SetAsString(QStringLiteral("1"));
+            t.FieldByName(c)->SetAsString(QStringLiteral("1"));
         t.Post();
         t.Append();
         t.FieldByName(QStringLiteral("TypDPH"))->SetAsString(QStringLiteral("OBA"));
         for (const char *c : {"ERadekZakladZ", "ERadekZakladZx", "ERadekDanZ", "ERadekDanZx"})
-            t.FieldByName(QString::fromLatin1(c))->SetAsString(QStringLiteral("2"));
+            t.FieldByName(c)->SetAsString(QStringLiteral("2"));
         t.Post();
     }
 };
