@@ -141,6 +141,12 @@ void TfmZauctovani::openWorkTable()
     m_work->CreateTable();
     m_work->SetExclusive(true);
     m_work->Open();
+    // The catalogue knows the journal, not this work table: its lines speak with the journal's labels.
+    for (int i = 0; i < m_work->FieldCount(); ++i) {
+        TField *field = m_work->Fields(i);
+        if (const TField *source = denik.FindField(field->FieldName()))
+            field->SetDisplayLabel(source->DisplayLabel());
+    }
     m_work->FieldByName(QStringLiteral("Celkem"))->SetDisplayFormat(QStringLiteral("#0.00"));
     m_work->FieldByName(QStringLiteral("DPH"))->SetDisplayFormat(QStringLiteral("#0.00"));
 }

@@ -12,6 +12,7 @@
 #include "platform/db/TQuery.h"
 
 #include "data/DataModG.h"
+#include "data/schema/InstallData.h"
 #include "data/rights/TAccessRight.h"
 #include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
@@ -318,6 +319,33 @@ TEST_F(CashDeskForm, PostingPageLinesTakeTheNextOrderAndTheirDeletionSetsTheFlag
     EXPECT_THROW(w.FieldByName(QStringLiteral("VarSym"))->SetAsString(QStringLiteral("12a")), EAbort);
     w.FieldByName(QStringLiteral("VarSym"))->SetAsString(QString());
     w.Cancel();
+}
+
+// The posting page's lines are journal lines: the status bar and the messages name their fields as the
+// journal does, never by the column's internal name.
+TEST_F(CashDeskForm, PostingPageFieldsCarryTheJournalsLabels)
+{
+    // the program's catalogue, and a window opened after it, as in the program
+    LoadInstallData(*g->dbL(), QStringLiteral("GDATA/L"));
+    for (TFTable *t : {g->taFields, g->taTables}) {
+        t->Close();
+        t->Open();
+    }
+    g->ApplyFieldCatalogToAll();
+    delete FindLForm(QStringLiteral("TfmCPokladna"));
+    OpenLForm(QStringLiteral("TfmCPokladna"));
+    form = qobject_cast<TfmCPokladna *>(FindLForm(QStringLiteral("TfmCPokladna")));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->SelectRada(QStringLiteral("PO")));
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("N"));
+    ASSERT_TRUE(form->TabSet1Change(2));
+    TFTable &w = form->ZauctovaniPage()->taZauctovani();
+    for (const char *name : {"UcetMD", "UcetD", "DokladS", "Stredisko"}) {
+        SCOPED_TRACE(name);
+        const QString journal = dmC->taDenik->FieldByName(QString::fromLatin1(name))->DisplayLabel();
+        ASSERT_NE(journal, QString::fromLatin1(name));
+        EXPECT_EQ(w.FieldByName(QString::fromLatin1(name))->DisplayLabel(), journal);
+    }
 }
 
 TEST_F(CashDeskForm, ASummaryVoucherSumsAndPostsItsItems)
