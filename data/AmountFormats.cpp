@@ -8,9 +8,12 @@
 
 namespace {
 
-// The amount columns of the documents, their items, the series, the chart of accounts and the kinds.
+// The amount columns of the documents, their items, the series, the chart of accounts and the kinds, and
+// the balances those lists compute.
 constexpr std::array kAmountFields = {
     u"BezDane",        u"Castka",        u"CastkaCizi",           u"CastkaVlastni", u"CaCastka",
+    u"CaObrat",        u"CaPS",          u"CaRozdil",             u"CaZustatek",    u"CaZustatekD",
+    u"CaZustatekMD",
     u"CaCelkemV",      u"Celkem",        u"CelkemDebet",          u"CelkemKredit",  u"CelkemVlastni",
     u"DPH",            u"DPHs",          u"DPHz",                 u"Obrat",         u"ObratD",
     u"ObratMD",        u"Prijem",        u"PS",                   u"PSD",           u"PSMD",

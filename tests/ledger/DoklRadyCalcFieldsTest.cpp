@@ -2,7 +2,9 @@
 
 #include "LedgerFixture.h"
 
+#include "data/AmountFormats.h"
 #include "data/PostingRoutines.h"
+#include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
 
 #include <gtest/gtest.h>
@@ -81,3 +83,41 @@ TEST(NazevTypuDokladu, NamesEveryDocumentType)
         EXPECT_EQ(NazevTypuDokladu(QString::fromLatin1(row.Typ)), QString::fromUtf8(row.Nazev));
     }
 }
+
+namespace {
+
+struct CalcAmountRow
+{
+    const char *name;
+    TFTable *TdmL::*table;
+    const char *field;
+};
+
+class CalculatedAmounts : public DoklRadyCalcFields, public testing::WithParamInterface<CalcAmountRow>
+{};
+
+} // namespace
+
+// A balance or turnover the list computes reads like the stored amounts beside it: "2 220,00", never "2220".
+TEST_P(CalculatedAmounts, ShowInTheStoredAmountsFormat)
+{
+    const CalcAmountRow &row = GetParam();
+    TFTable &table = *(dm.get()->*row.table);
+    if (!table.Active())
+        table.Open();
+    table.First();
+    const TField *field = table.FieldByName(QString::fromLatin1(row.field));
+    EXPECT_EQ(field->DisplayFormat(), QString::fromLatin1(AmountDisplayFormat(dm->SepThousand())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CalculatedAmounts,
+    testing::Values(CalcAmountRow{"series_balance", &TdmL::taDoklRady, "CaZustatek"},
+                    CalcAmountRow{"series_turnover", &TdmL::taDoklRady, "CaObrat"},
+                    CalcAmountRow{"chart_balance", &TdmL::taRozvrh, "CaZustatek"},
+                    CalcAmountRow{"chart_opening", &TdmL::taRozvrh, "CaPS"},
+                    CalcAmountRow{"chart_turnover", &TdmL::taRozvrh, "CaObrat"},
+                    CalcAmountRow{"chart_debit_balance", &TdmL::taRozvrh, "CaZustatekMD"},
+                    CalcAmountRow{"chart_credit_balance", &TdmL::taRozvrh, "CaZustatekD"},
+                    CalcAmountRow{"kind_difference", &TdmL::taDruhy, "CaRozdil"}),
+    [](const testing::TestParamInfo<CalcAmountRow> &info) { return std::string(info.param.name); });
