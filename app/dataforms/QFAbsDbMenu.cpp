@@ -42,6 +42,19 @@ QString withKey(const QString &caption, int tabs, const QString &key)
     return caption + QString(tabs, u'\t') + key;
 }
 
+// Commands whose module has not registered them are offered disabled, their shortcuts with them.
+void enableRegisteredCommands(const TfmAbsDb &form)
+{
+    using namespace DbFormCommand;
+    const std::pair<const char *, QString> registered[]{
+        {"miFiltr", OpenViewEditor},          {"miUpravaPohledu", OpenViewEditor},
+        {"miSpravcePohledu", ViewManager},    {"miSaveAktualniPohled", SaveCurrentView},
+        {"miVypnoutFiltr", ToggleViewFilter}, {"miSpravceSestav", ReportManager},
+        {"miVychoziSestava", BasicReport},    {"miOpis", DbFormCommand::PrintListing}};
+    for (const auto &[item, command] : registered)
+        form.MenuItem(QLatin1String(item))->setEnabled(IsDbFormCommandRegistered(command));
+}
+
 } // namespace
 
 QAction *TfmAbsDb::addItem(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut,
@@ -174,6 +187,7 @@ void TfmAbsDb::buildMenu()
     Q_UNUSED(templates);
     for (const char *name : {"miTriditVzestupne", "miTriditSestupne", "miNetridit"})
         m_menuItems.value(QLatin1String(name))->setCheckable(true);
+    enableRegisteredCommands(*this);
 }
 
 QAction *TfmAbsDb::AddFunction(const QString &caption, std::function<void()> run, const QKeySequence &shortcut)
@@ -211,14 +225,7 @@ void TfmAbsDb::UpdateMenuItems()
     const bool savesViews = MainForm() && MainForm()->Settings().UkladatPohledy;
     MenuItem(QStringLiteral("miSaveAktualniPohled"))->setVisible(!savesViews);
 
-    // Commands whose module has not registered them yet are offered disabled.
-    const std::pair<const char *, QString> registered[]{
-        {"miFiltr", OpenViewEditor},          {"miUpravaPohledu", OpenViewEditor},
-        {"miSpravcePohledu", ViewManager},    {"miSaveAktualniPohled", SaveCurrentView},
-        {"miVypnoutFiltr", ToggleViewFilter}, {"miSpravceSestav", ReportManager},
-        {"miVychoziSestava", BasicReport},    {"miOpis", DbFormCommand::PrintListing}};
-    for (const auto &[item, command] : registered)
-        MenuItem(QLatin1String(item))->setEnabled(IsDbFormCommandRegistered(command));
+    enableRegisteredCommands(*this);
     MenuItem(QStringLiteral("miHledani"))->setEnabled(true);
 
     // Sorting.

@@ -10,6 +10,7 @@
 #include "platform/db/TField.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/TGridColumns.h"
+#include "tests/support/ScriptedMessages.h"
 
 #include <QApplication>
 #include <QDate>
@@ -401,6 +402,18 @@ TEST_F(DbFormTest, CommandsOfLaterModulesAreDisabledUntilRegistered)
     form->ExportData();
     EXPECT_EQ(exported, 1);
     UnregisterDbFormCommand(DbFormCommand::RunExportCSVPruv);
+}
+
+// The command of a name no module registered is disabled from the window's start, so its shortcut does
+// nothing even before the menu was first shown: the user never meets the internal error naming it.
+TEST_F(DbFormTest, AnUnregisteredCommandIsDisabledBeforeItsMenuIsShown)
+{
+    ASSERT_FALSE(IsDbFormCommandRegistered(DbFormCommand::ReportManager));
+    ScriptedMessages messages;
+    QAction *manager = form->MenuItem(QStringLiteral("miSpravceSestav"));
+    EXPECT_FALSE(manager->isEnabled());
+    manager->trigger();
+    EXPECT_TRUE(messages.Asked().empty());
 }
 
 TEST_F(DbFormTest, ViewModes)
