@@ -383,6 +383,7 @@ int TDataSet::MoveBy(int distance)
     if (!((distance > 0 && !m_eof) || (distance < 0 && !m_bof)))
         return 0;
     m_bof = m_eof = false;
+    InternalFollowWrites();
     const int old = m_position;
     int target = m_position + distance;
     if (distance > 0 && !InternalHasRecord(target)) {

@@ -203,8 +203,8 @@ void TTable::InternalClose()
     m_readStmt.reset();
     m_rangeStmt.reset();
     m_firstPageStmt.reset();
-    m_after.reset();
-    m_before.reset();
+    m_lastPageStmt.reset();
+    m_stretchStmts.clear();
     m_countBefore.reset();
     m_countStmt.reset();
     m_filterWhere.clear();
@@ -347,6 +347,7 @@ void TTable::makeKeyParts()
         m_keyParts << KeyPart{column, text, text && options.testFlag(ixCaseInsensitive),
                               options.testFlag(ixDescending)};
     }
+    m_keyUnique = m_indexFieldNames.isEmpty() && (options & (ixUnique | ixPrimary));
 }
 
 // The index order, or its reverse.
@@ -565,8 +566,10 @@ void TTable::prepareKeyset()
         k->null = PrepareStatement(*database(), keysetSelect(what, backward, false, false));
         return k;
     };
-    m_after = keyset(columns, false);
-    m_before = keyset(columns, true);
+    m_lastPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+                                                       .arg(columns, qualifiedName(), filter, orderBy(true))
+                                                       .arg(n + 2));
+    m_stretchStmts.clear();
     m_countBefore = keyset(QStringLiteral("count(*)"), true);
 }
 
@@ -663,6 +666,118 @@ qint64 TTable::readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid,
     return got;
 }
 
+// One stretch of the order after (backward: before) the key ?1…?n and the row id ?n+1, ?n+2 rows of it
+// at most: the rows equal to the key on its first `equal` parts and after it in the next part (in the row
+// id when all parts are equal). Each stretch is one range of the index, so that a page costs the same
+// anywhere in the table; read one after the other from the longest equal part on, they give the order.
+// Nulls come first in the order of values: where a part falls, its nulls are a stretch of their own
+// (nullsOfPart), after the set values. A null value of the key is compared by IS NULL, not bound.
+QString TTable::stretchSelect(int equal, bool backward, const QVariantList &key, bool nullsOfPart) const
+{
+    const int n = int(m_keyParts.size());
+    const auto collation = [](const KeyPart &p) {
+        return !p.text ? QString() : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+    };
+    QStringList terms;
+    if (!m_filterWhere.isEmpty())
+        terms << m_filterWhere;
+    if (!m_rangeWhere.isEmpty())
+        terms << m_rangeWhere;
+    for (int i = 0; i < equal; ++i) {
+        const KeyPart &p = m_keyParts[i];
+        const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+        terms << (key[i].isNull() ? column + QStringLiteral(" IS NULL")
+                                  : QStringLiteral("%1=?%2%3").arg(column).arg(i + 1).arg(collation(p)));
+    }
+    if (equal == n) {
+        terms << QStringLiteral("rowid%1?%2").arg(backward ? QLatin1Char('<') : QLatin1Char('>')).arg(n + 1);
+    } else {
+        const KeyPart &p = m_keyParts[equal];
+        const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+        const bool downwards = p.descending != backward;
+        if (nullsOfPart)
+            terms << column + QStringLiteral(" IS NULL");
+        else if (key[equal].isNull()) // rising from a null: every set value follows
+            terms << column + QStringLiteral(" IS NOT NULL");
+        else
+            terms << QStringLiteral("%1%2?%3%4")
+                         .arg(column, downwards ? QStringLiteral("<") : QStringLiteral(">"))
+                         .arg(equal + 1)
+                         .arg(collation(p));
+    }
+    return QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+        .arg(selectColumns(), qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy(backward))
+        .arg(n + 2);
+}
+
+// Reads at most limit rows (all when negative) after the key and row id (backward: before them),
+// appending ids and columns; returns the number read. rowsKey: the key is the row's own as stored, so
+// that under a unique index no other row shares it.
+qint64 TTable::readAfter(bool backward, const QVariantList &key, qint64 rowid, bool rowsKey, qint64 limit,
+                         std::vector<qint64> &ids, std::vector<QVariantList> *rows)
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    const int n = int(m_keyParts.size());
+    const bool keySet = std::none_of(key.begin(), key.end(), [](const QVariant &v) { return v.isNull(); });
+    qint64 got = 0;
+    const auto run = [&](int equal, bool nullsOfPart) {
+        const QString sql = stretchSelect(equal, backward, key, nullsOfPart);
+        std::unique_ptr<DbStatement> &st = m_stretchStmts[sql];
+        if (!st)
+            st = PrepareStatement(*database(), sql);
+        for (int i = 0; i < equal && i < n; ++i)
+            if (!key[i].isNull())
+                st->bind(i + 1, key[i]);
+        if (equal == n)
+            st->bind(n + 1, rowid);
+        else if (!nullsOfPart && !key[equal].isNull())
+            st->bind(equal + 1, key[equal]);
+        st->bind(n + 2, limit < 0 ? std::numeric_limits<qint64>::max() : limit - got);
+        bindFilter(*st);
+        const size_t start = ids.size();
+        readRows(*st, ids, rows);
+        got += qint64(ids.size() - start);
+    };
+    const auto more = [&] { return limit < 0 || got < limit; };
+    if (!(rowsKey && keySet && m_keyUnique))
+        run(n, false);
+    for (int equal = n - 1; equal >= 0 && more(); --equal) {
+        const bool downwards = m_keyParts[equal].descending != backward;
+        if (downwards && key[equal].isNull())
+            continue; // nothing comes after a null when falling
+        run(equal, false);
+        if (downwards && more())
+            run(equal, true);
+    }
+    return got;
+}
+
+// Reads the last rows of the order: the cursor goes to the end without reading the rows before them.
+void TTable::fetchLastPage(qint64 limit)
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    std::vector<qint64> ids;
+    std::vector<QVariantList> page;
+    bindFilter(*m_lastPageStmt);
+    m_lastPageStmt->bind(int(m_keyParts.size()) + 2, limit);
+    readRows(*m_lastPageStmt, ids, &page);
+    std::reverse(ids.begin(), ids.end());
+    std::reverse(page.begin(), page.end());
+    const qint64 got = qint64(ids.size());
+    if (got < limit || m_count < got)
+        m_count = got; // fewer than counted: another program deleted rows meanwhile
+    m_index = std::move(ids);
+    m_page = std::move(page);
+    m_base = int(m_count - got);
+    m_pageStart = m_base;
+    m_atEnd = true;
+    m_complete = m_base == 0;
+    m_hi = int(m_index.size());
+    m_lastRow = -1;
+}
+
 // Reads the next rows of the order after those known; keepColumns keeps their columns as the page.
 void TTable::fetchPage(qint64 limit, bool keepColumns)
 {
@@ -679,8 +794,8 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
     } else {
         QVariantList last;
         columnsAt(m_base + start - 1, last);
-        got = readKeyset(*m_after, rowKeyFromColumns(last), m_index.back(), limit, m_index,
-                         keepColumns ? &page : nullptr);
+        got = readAfter(false, rowKeyFromColumns(last), m_index.back(), true, limit, m_index,
+                        keepColumns ? &page : nullptr);
     }
     if (limit < 0 || got < limit) {
         m_atEnd = true;
@@ -707,7 +822,7 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
     std::vector<qint64> ids;
     std::vector<QVariantList> page;
     const qint64 got =
-        readKeyset(*m_before, rowKeyFromColumns(first), m_index.front(), limit, ids, keepColumns ? &page : nullptr);
+        readAfter(true, rowKeyFromColumns(first), m_index.front(), true, limit, ids, keepColumns ? &page : nullptr);
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     m_index.insert(m_index.begin(), ids.begin(), ids.end());
@@ -743,7 +858,7 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
     m_base = place;
     m_index.clear();
     std::vector<QVariantList> page;
-    const qint64 got = readKeyset(*m_after, key, found ? rowid - 1 : rowid, pageRows, m_index, &page);
+    const qint64 got = readAfter(false, key, found ? rowid - 1 : rowid, false, pageRows, m_index, &page);
     m_atEnd = got < pageRows;
     m_count = m_atEnd ? m_base + got : -1;
     m_page = std::move(page);
@@ -752,7 +867,7 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
         // It was the last row and is gone: the page before it.
         std::vector<qint64> ids;
         std::vector<QVariantList> before;
-        const qint64 back = readKeyset(*m_before, key, rowid, pageRows, ids, &before);
+        const qint64 back = readAfter(true, key, rowid, false, pageRows, ids, &before);
         std::reverse(ids.begin(), ids.end());
         std::reverse(before.begin(), before.end());
         m_index = std::move(ids);
@@ -769,8 +884,16 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
 bool TTable::ensureKnown(int indexPosition)
 {
     constexpr qint64 pageRows = 512;
-    while (size_t(indexPosition - m_base) >= m_index.size() && indexPosition >= m_base && !m_atEnd)
+    while (size_t(indexPosition - m_base) >= m_index.size() && indexPosition >= m_base && !m_atEnd) {
+        // A place nearer the end than the rows known (the last row): read from the end backwards.
+        const qint64 known = m_base + qint64(m_index.size());
+        if (m_count >= 0 && indexPosition < m_count && m_count - indexPosition < indexPosition - known &&
+            indexPosition - known > pageRows) {
+            fetchLastPage(std::max<qint64>(pageRows, m_count - indexPosition));
+            break;
+        }
         fetchPage(pageRows, true);
+    }
     // Backwards from a place found by key: a page first, then as many rows as are known, so that a walk
     // back to the start costs no more than twice its rows.
     while (indexPosition < m_base && m_base > 0 && !m_index.empty()) {
