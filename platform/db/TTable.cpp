@@ -201,7 +201,6 @@ void TTable::InternalClose()
     if (!m_lockedKey.isEmpty())
         InternalCancel(); // a record closed while edited gives its lock back
     m_readStmt.reset();
-    m_rangeStmt.reset();
     m_firstPageStmt.reset();
     m_lastPageStmt.reset();
     m_stretchStmts.clear();
@@ -337,7 +336,6 @@ void TTable::makeKeyParts()
             options = def->Options;
     }
     m_keyParts.clear();
-    m_rangeStmt.reset();
     m_firstPageStmt.reset();
     for (const QString &name : IndexFieldList()) {
         const int column = FieldDefs().IndexOf(name);
@@ -379,10 +377,6 @@ void TTable::buildIndexList()
     m_complete = true;
     m_count = -1;
     m_lastRow = -1;
-    if (masterActive()) {
-        buildDetailRange();
-        return;
-    }
     if (keysetUsable()) {
         m_complete = m_atEnd = false; // read page by page as the cursor goes
         return;
@@ -403,31 +397,6 @@ QVariantList TTable::masterKey() const
         key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
     }
     return key;
-}
-
-// Only the rows of the master's range are read, ids and columns by one prepared query: a scroll of the
-// master costs one range lookup, not a search of the whole detail table.
-void TTable::buildDetailRange()
-{
-    const QVariantList key = masterKey();
-    if (!m_rangeStmt || m_rangeParts != key.size()) {
-        QStringList terms;
-        for (int i = 0; i < key.size(); ++i) {
-            const KeyPart &p = m_keyParts[i];
-            QString term = QuoteIdentifier(FieldDefs().Items(p.column).Name) + QStringLiteral(" IS ?");
-            if (p.text)
-                term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
-            terms << term;
-        }
-        const QString where =
-            terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-        m_rangeStmt = PrepareStatement(*database(), QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY %4")
-                                                        .arg(selectColumns(), qualifiedName(), where, orderBy()));
-        m_rangeParts = int(key.size());
-    }
-    for (int i = 0; i < key.size(); ++i)
-        m_rangeStmt->bind(i + 1, key[i]);
-    readRows(*m_rangeStmt, m_index, &m_page);
 }
 
 // Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
@@ -587,7 +556,9 @@ void TTable::pushRange()
 {
     QString where;
     QVariantList params;
-    if (m_rangeActive && !masterActive()) {
+    if (masterActive()) {
+        masterRange(where, params);
+    } else if (m_rangeActive) {
         int startCount = 0;
         int endCount = 0;
         const QVariantList start = keyOf(m_rangeStart, startCount);
@@ -619,12 +590,36 @@ void TTable::pushRange()
         where = terms.join(QStringLiteral(" AND "));
         params = start + end;
     }
+    if (where != m_rangeWhere)
+        m_firstPageStmt.reset(); // the statements are kept while only their values change
     if (where != m_rangeWhere || params != m_rangeParams) {
         m_rangeWhere = where;
         m_rangeParams = params;
-        m_firstPageStmt.reset();
         buildIndexList();
     }
+}
+
+// The master's range as SQL terms after the filter's: the rows equal to the master's key on its parts.
+// It is read page by page like any range, so that a range of any size costs its first page.
+void TTable::masterRange(QString &where, QVariantList &params) const
+{
+    const QVariantList key = masterKey();
+    const int first = int(m_keyParts.size() + m_filterParams.size()) + 3;
+    QStringList terms;
+    for (int i = 0; i < key.size(); ++i) {
+        const KeyPart &p = m_keyParts[i];
+        const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+        if (key[i].isNull()) {
+            terms << column + QStringLiteral(" IS NULL");
+            continue;
+        }
+        const QString collation = !p.text             ? QString()
+                                  : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI")
+                                                      : QStringLiteral(" COLLATE CS");
+        terms << QStringLiteral("%1=?%2%3").arg(column).arg(first + params.size()).arg(collation);
+        params << key[i];
+    }
+    where = terms.join(QStringLiteral(" AND "));
 }
 
 namespace {
@@ -1969,7 +1964,6 @@ void TTable::SetMasterFields(const QString &fields)
     if (Active())
         CheckBrowseMode();
     m_masterFields = fields;
-    m_rangeStmt.reset();
     masterChanged();
 }
 
@@ -1978,6 +1972,14 @@ void TTable::masterChanged()
     if (!Active() || !m_readStmt)
         return;
     CheckBrowseMode();
+    // A master record of the same key (the master's own write, a scroll to a record of the same key)
+    // leaves the range and the cursor where they are.
+    QString where;
+    QVariantList params;
+    if (masterActive())
+        masterRange(where, params);
+    if (masterActive() && where == m_rangeWhere && params == m_rangeParams)
+        return;
     buildIndexList();
     buildWindow();
     First();

@@ -140,7 +140,6 @@ private:
     void makeKeyParts();
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
-    void buildDetailRange();
     struct Keyset;
     void readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows);
     QVariantList masterKey() const;
@@ -162,6 +161,7 @@ private:
     void completeIndex();
     bool pushFilter();
     void pushRange();
+    void masterRange(QString &where, QVariantList &params) const;
     QString keyAfter(int parts, bool backward, int first, const QString &tail) const;
     void bindFilter(DbStatement &st);
     void buildWindow();
@@ -256,8 +256,6 @@ private:
     // Prepared once per open: reading a row by id, appending and rewriting a record (both give the
     // written row back).
     std::unique_ptr<DbStatement> m_readStmt;
-    std::unique_ptr<DbStatement> m_rangeStmt; // the detail's range of m_rangeParts key fields
-    int m_rangeParts = -1;
     // The pages of a walk: the first and the last; those after a key and before it, by the stretches of
     // the order that each statement reads as one range of the index (by their SQL); the count of the rows
     // before a key and of all rows.
