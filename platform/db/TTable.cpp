@@ -40,6 +40,14 @@ int typeRank(const QVariant &v)
     }
 }
 
+// Two values of a key that are the same stored value (exactly: a range of one key).
+bool sameKeyValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.typeId() == b.typeId() && a == b;
+}
+
 constexpr const char *primarySuffix = "$";
 } // namespace
 
@@ -79,9 +87,9 @@ private:
     TTable &m_table;
 };
 
-// The statements that read one direction of the order from a key: after a key whose first value is set
-// (it bounds the range of the index), after one whose first value is null, and the rows whose first value
-// is null where a scan meets them last (values read from high to low; a count counts them in seek).
+// The statements that count the rows before a key (its place in the order): after a key whose first
+// value is set (it bounds the range of the index), after one whose first value is null, and the rows whose
+// first value is null where a scan meets them last (values read from high to low; counted in seek).
 struct TTable::Keyset
 {
     std::unique_ptr<DbStatement> seek;
@@ -516,8 +524,10 @@ void TTable::prepareKeyset()
     m_firstPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
                                                         .arg(columns, qualifiedName(), filter, orderBy())
                                                         .arg(n + 2));
-    m_countStmt =
-        PrepareStatement(*database(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter));
+    // Without terms the engine counts the entries of its smallest index instead of testing every row.
+    m_countStmt = PrepareStatement(*database(), where.isEmpty() ? QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName())
+                                                                : QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                                                      .arg(qualifiedName(), filter));
     const auto keyset = [&](const QString &what, bool backward) {
         auto k = std::make_unique<Keyset>();
         k->counts = what.startsWith(QLatin1String("count("));
@@ -556,13 +566,18 @@ void TTable::pushRange()
 {
     QString where;
     QVariantList params;
+    int startCount = 0;
+    int endCount = 0;
+    const QVariantList start = m_rangeActive ? keyOf(m_rangeStart, startCount) : QVariantList();
+    const QVariantList end = m_rangeActive ? keyOf(m_rangeEnd, endCount) : QVariantList();
     if (masterActive()) {
-        masterRange(where, params);
+        equalRange(masterKey(), where, params);
+    } else if (m_rangeActive && startCount == endCount && startCount > 0 &&
+               std::equal(start.begin(), start.begin() + startCount, end.begin(),
+                          [](const QVariant &a, const QVariant &b) { return sameKeyValue(a, b); })) {
+        // A range of one key (a series chosen): the rows equal to it, one range of the index.
+        equalRange(start.mid(0, startCount), where, params);
     } else if (m_rangeActive) {
-        int startCount = 0;
-        int endCount = 0;
-        const QVariantList start = keyOf(m_rangeStart, startCount);
-        const QVariantList end = keyOf(m_rangeEnd, endCount);
         const int first = int(m_keyParts.size() + m_filterParams.size()) + 3;
         QStringList terms;
         terms << keyAfter(startCount, false, first, QStringLiteral("1=1"))
@@ -599,11 +614,10 @@ void TTable::pushRange()
     }
 }
 
-// The master's range as SQL terms after the filter's: the rows equal to the master's key on its parts.
-// It is read page by page like any range, so that a range of any size costs its first page.
-void TTable::masterRange(QString &where, QVariantList &params) const
+// The rows equal to a key on its parts as SQL terms after the filter's (the master's range, or a range
+// of one key). It is read page by page like any range, so that a range of any size costs its first page.
+void TTable::equalRange(const QVariantList &key, QString &where, QVariantList &params) const
 {
-    const QVariantList key = masterKey();
     const int first = int(m_keyParts.size() + m_filterParams.size()) + 3;
     QStringList terms;
     for (int i = 0; i < key.size(); ++i) {
@@ -1977,7 +1991,7 @@ void TTable::masterChanged()
     QString where;
     QVariantList params;
     if (masterActive())
-        masterRange(where, params);
+        equalRange(masterKey(), where, params);
     if (masterActive() && where == m_rangeWhere && params == m_rangeParams)
         return;
     buildIndexList();

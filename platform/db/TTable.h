@@ -161,7 +161,7 @@ private:
     void completeIndex();
     bool pushFilter();
     void pushRange();
-    void masterRange(QString &where, QVariantList &params) const;
+    void equalRange(const QVariantList &key, QString &where, QVariantList &params) const;
     QString keyAfter(int parts, bool backward, int first, const QString &tail) const;
     void bindFilter(DbStatement &st);
     void buildWindow();

@@ -207,3 +207,40 @@ TEST_F(TablePages, AWriteBetweenPagesKeepsTheWalkInOrder)
         EXPECT_EQ(before, expected.mid(0, place));
     }
 }
+
+namespace {
+struct OneKeyCase
+{
+    const char *name;
+    const char *index;
+    QVariantList key;
+    std::function<bool(const QString &mesto, const QString &jmeno)> belongs;
+};
+} // namespace
+
+// A range of one key (start and end the same) holds the rows equal to it under the index's collation,
+// in the index's order, both ways.
+TEST_F(TablePages, ARangeOfOneKey)
+{
+    const OneKeyCase cases[] = {
+        {"a town in either case", "ixMestoJmeno", {QStringLiteral("brno")},
+         [](const QString &m, const QString &) { return m.toLower() == QStringLiteral("brno"); }},
+        {"a blank town", "ixMestoJmeno", {QVariant()}, [](const QString &m, const QString &) { return m.isEmpty(); }},
+        {"town and name, falling", "ixMestoJmenoD", {QStringLiteral("Cheb"), QStringLiteral("cap")},
+         [](const QString &m, const QString &j) { return m == QStringLiteral("Cheb") && j.toLower() == QStringLiteral("cap"); }},
+        {"a blank name", "ixJmeno", {QString()}, [](const QString &, const QString &j) { return j.isEmpty(); }},
+    };
+    for (const OneKeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList expected;
+        for (const QString &row : wholeOrder(c.index))
+            if (c.belongs(row.section('|', 1, 1), row.section('|', 2, 2)))
+                expected << row;
+        ASSERT_FALSE(expected.isEmpty());
+        auto t = opened(c.index);
+        t->SetRange(c.key, c.key);
+        EXPECT_EQ(t->RecordCount(), expected.size());
+        EXPECT_EQ(walk(*t), expected);
+        EXPECT_EQ(walkBack(*t), expected);
+    }
+}
