@@ -6,7 +6,7 @@ namespace {
 
 TNamedRegistry<TAgendaOpener> &Openers()
 {
-    static TNamedRegistry<TAgendaOpener> openers;
+    static TNamedRegistry<TAgendaOpener> openers("AgendaRegistry");
     return openers;
 }
 
@@ -35,11 +35,7 @@ QStringList RegisteredAgendas()
     return names;
 }
 
-bool OpenAgenda(const QString &className)
+void OpenAgenda(const QString &className)
 {
-    const std::optional<TAgendaOpener> opener = Openers().Find(className);
-    if (!opener)
-        return false;
-    (*opener)();
-    return true;
+    Openers().Get(className)();
 }

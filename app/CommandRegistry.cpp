@@ -6,7 +6,7 @@ namespace {
 
 TNamedRegistry<TCommandHandler> &Handlers()
 {
-    static TNamedRegistry<TCommandHandler> handlers;
+    static TNamedRegistry<TCommandHandler> handlers("CommandRegistry");
     return handlers;
 }
 
@@ -27,11 +27,7 @@ bool IsCommandRegistered(const QString &name)
     return Handlers().Contains(name);
 }
 
-bool RunCommand(const QString &name, const QString &argument)
+void RunCommand(const QString &name, const QString &argument)
 {
-    const std::optional<TCommandHandler> handler = Handlers().Find(name);
-    if (!handler)
-        return false;
-    (*handler)(argument);
-    return true;
+    Handlers().Get(name)(argument);
 }

@@ -1,12 +1,12 @@
 #include "app/DataModuleFactories.h"
 
-#include <array>
+#include "platform/sys/Registry.h"
 
 namespace {
 
-std::array<TDataModuleFactory, CompanyModuleCount> &Factories()
+TRegistry<TCompanyModule, TDataModuleFactory> &Factories()
 {
-    static std::array<TDataModuleFactory, CompanyModuleCount> factories;
+    static TRegistry<TCompanyModule, TDataModuleFactory> factories("DataModuleFactories");
     return factories;
 }
 
@@ -14,10 +14,15 @@ std::array<TDataModuleFactory, CompanyModuleCount> &Factories()
 
 void SetDataModuleFactory(TCompanyModule which, TDataModuleFactory factory)
 {
-    Factories()[static_cast<size_t>(which)] = std::move(factory);
+    Factories().Register(which, std::move(factory));
 }
 
-const TDataModuleFactory &DataModuleFactory(TCompanyModule which)
+bool IsDataModuleRegistered(TCompanyModule which)
 {
-    return Factories()[static_cast<size_t>(which)];
+    return Factories().Contains(which);
+}
+
+std::unique_ptr<TdmAbs> MakeDataModule(TCompanyModule which, const TDataModuleContext &context)
+{
+    return Factories().Get(which)(context);
 }

@@ -173,7 +173,7 @@ const TMainMenuItem MenuItems[] = {
     {"miJSeznamy", "miJOdpSazby", "&Odpisové sazby", "", "", "TfmJOdpSazby"},
 
     // Kancelář
-    {"miKKancelar", "miKTiskopisy", "&Tiskopisy", "Ctrl+T", "Otevřít správce tiskopisů, přiznání k daním, výkazů ",
+    {"miKKancelar", "miKTiskopisy", "&Tiskopisy", "Ctrl+T", "Otevřít správce tiskopisů, přiznání k daním, výkazů",
      "TfmKTiskopisy"},
     {"miKKancelar", "miNLKTiskopisy", ""},
     {"miKKancelar", "miKAdresy", "&Adresář", "Ctrl+A", "Otevřít adresář firem, osob, úřadů a dalších organizací",

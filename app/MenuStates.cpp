@@ -226,7 +226,7 @@ TMenuStates MenuStates(const TMenuStateEnv &env)
 
 TNamedRegistry<TMenuSettingReader> &MenuSettingReaders()
 {
-    static TNamedRegistry<TMenuSettingReader> readers;
+    static TNamedRegistry<TMenuSettingReader> readers("MenuSettingReaders");
     return readers;
 }
 

@@ -284,6 +284,7 @@ void createDataModules(DataModules &modules, TfmUvodni &splash)
 {
     modules.context.UserId = [] { return CurrentUser().Id(); };
     modules.context.UserIniName = [] { return CurrentUser().GetIniFileName(); };
+    BindRunObjects(modules.context.Company);
     modules.dmG = std::make_unique<TdmG>(modules.context);
     BindProgramWideModule(modules.context, *modules.dmG);
     TdmG *dmG = modules.dmG.get();
@@ -297,8 +298,8 @@ void createDataModules(DataModules &modules, TfmUvodni &splash)
     splash.StepProgress();
     using M = TCompanyModule;
     for (const M which : {M::L, M::C, M::J, M::S, M::M, M::K}) {
-        if (const TDataModuleFactory &factory = DataModuleFactory(which)) {
-            modules.agendaModules.push_back(factory(modules.context));
+        if (IsDataModuleRegistered(which)) {
+            modules.agendaModules.push_back(MakeDataModule(which, modules.context));
             dmG->SetCompanyModule(which, modules.agendaModules.back().get());
         }
         splash.StepProgress();
@@ -360,11 +361,14 @@ bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm, const TStartU
     return loggedOn;
 }
 
-// Reopens a window recorded in the StartUp section through the opener its module registered.
+// Reopens a window recorded in the StartUp section through the opener its module registered. A window
+// of a module this program was built without has nothing to come back to.
 void restoreForm(TExIniFile &ini, const char *className, bool needsCompany)
 {
     TForm *restored = nullptr;
     const QString name = QString::fromLatin1(className);
+    if (!IsAgendaRegistered(name))
+        return;
     RestoreStartUpForm(
         ini, name,
         [&name]() -> TForm * {

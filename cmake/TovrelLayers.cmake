@@ -50,7 +50,7 @@ function(tovrel_layer dir target)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "/main/main\\.cpp$") # the executable's own entry point
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "The layer ${dir} has no sources: declare a layer once its folder exists.")
   endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   add_library(${target} STATIC ${sources} ${headers})

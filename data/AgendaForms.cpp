@@ -10,7 +10,7 @@ namespace {
 // In the order of the modules, which is the order they are asked in.
 TRegistry<TAgendaModule, TAgendaFormOpener> &openers()
 {
-    static TRegistry<TAgendaModule, TAgendaFormOpener> registry;
+    static TRegistry<TAgendaModule, TAgendaFormOpener> registry("AgendaFormOpeners");
     return registry;
 }
 

@@ -22,7 +22,6 @@ enum class TAgendaModule
 {
     LedgerCodeLists,
     GeneralCodeLists,
-    Accounting,
     Stock,
     Payroll,
     Assets,

@@ -699,4 +699,12 @@ void BindProgramWideModule(TDataModuleContext &context, TdmG &dmG)
     context.IsFieldReadOnly = [module](const TField &field) { return module->IsFieldReadOnly(field); };
     context.TableDisplayLabel = [module](const TFTable &t) { return module->GetTableDisplayLabel(t); };
     context.HandleKeyViolation = HandleKeyViolation;
+    BindProgramWideLists(context.Company, dmG);
+}
+
+void BindProgramWideLists(TCompanyContext &company, TdmG &dmG)
+{
+    TdmG *module = &dmG;
+    company.Banky = [module] { return module->taBanky; };
+    company.Lsys = [module] { return dynamic_cast<TdmLsys *>(module->CompanyModule(TCompanyModule::Lsys)); };
 }

@@ -147,3 +147,6 @@ bool DmGExists();
 // Points the data modules' context at the program-wide module: its system events and its catalogue, and
 // the key-violation report of the cross-module services.
 void BindProgramWideModule(TDataModuleContext &context, TdmG &dmG);
+// Points a company context at the program-wide module's parts the rules look up (part of the above; on
+// its own for modules made with another context).
+void BindProgramWideLists(TCompanyContext &company, TdmG &dmG);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CompanyContext.h"
 #include "platform/db/TDataSet.h"
 #include "platform/sys/Registry.h"
 
@@ -32,4 +33,7 @@ public:
     // module runs: the program-wide module once it is made. Until then (while it is made itself) a module
     // runs its own.
     TdmAbs *SystemModule = nullptr;
+
+    // The open company, the user and the program-wide parts the company modules' rules read.
+    TCompanyContext Company;
 };

@@ -337,7 +337,11 @@ QString GetCisloFUByPsc(const QString &psc)
 
 bool BankaExists(const QString &kod)
 {
-    TFTable &banky = *dmG().taBanky;
+    return BankaExists(*dmG().taBanky, kod);
+}
+
+bool BankaExists(TFTable &banky, const QString &kod)
+{
     return !LookupEx(banky, QStringLiteral("Kod"), kod, QStringLiteral("Kod"), QVariant(), true, true).isNull();
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantHash>
 
+class TFTable;
+
 // The values the law fixes per period, read from the program-wide tables without moving them: a form
 // that shows the same table keeps its record, index and filter, and a record being edited there is not
 // touched. Every lookup clears its outputs first; without a row valid at the date it answers false and
@@ -89,6 +91,8 @@ QString GetObecByPsc(const QString &psc);
 QString GetOkresByPsc(const QString &psc);
 QString GetCisloFUByPsc(const QString &psc);
 bool BankaExists(const QString &kod);
+// The same in the given list of banks.
+bool BankaExists(TFTable &banky, const QString &kod);
 QString FormatPercent(double value);
 
 // Saturdays, Sundays, Easter Monday, Good Friday from 2016 and the holidays of GSVATKY; a day the table does not list

@@ -1,5 +1,6 @@
 #include "data/PrgParam.h"
 
+#include "data/BuildNumber.h"
 #include "data/ProgramFolders.h"
 #include "data/session/TBoSession.h"
 #include "data/session/TBoSeznamSession.h"
@@ -167,10 +168,9 @@ int TBoPrgParam::GetVersionRelease() const
 {
     return TOVREL_VERSION_PATCH;
 }
-// The build has no number of its own.
 int TBoPrgParam::GetVersionBuild() const
 {
-    return 0;
+    return TovrelBuildNumber();
 }
 
 QString TBoPrgParam::GetFullVersion() const
@@ -264,13 +264,6 @@ void TBoPrgParam::Logoff() const
 {
     if (m_onLogoff)
         m_onLogoff();
-}
-
-// Our data engine needs no sharing settings of its own: local sharing, shared memory and table level
-// are always right, so there is never a finding to report and the program goes on.
-bool TBoPrgParam::CheckBdeSettings(bool /*ask*/)
-{
-    return false;
 }
 
 bool TBoPrgParam::CheckColorDepth(int planes, int bitsPerPixel, QString &message) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SubjectKind.h"
+#include "platform/sys/Registry.h"
 
 #include <QDateTime>
 #include <QString>
@@ -67,7 +68,6 @@ public:
     void ClearAppStarted();
 
     // Environment checks.
-    bool CheckBdeSettings(bool ask);
     // Whether the data engine can work here: the station's program-data folder exists or can be made,
     // and a file can be written in it. False with the Czech reason in message.
     bool CheckDataEngine(QString &message) const;
@@ -181,13 +181,16 @@ public:
     QDateTime GetProgramFileDate() const;
     QString GetDataLocationText() const;
 
-    // Callbacks of the main window; an unset one is skipped.
+    // Notices to the main window. They tell whoever listens; while no main window stands (before it is
+    // made, after it is gone, in a batch run) nobody needs telling.
     using DataConnectedEvent = std::function<void(const QString &folder)>;
     using BeforeDataDirChangeEvent = std::function<void(const QString &oldFolder, const QString &newFolder)>;
     using LogoffEvent = std::function<void()>;
     void SetOnDataConnected(DataConnectedEvent event) { m_onDataConnected = std::move(event); }
     void SetOnBeforeDataDirChange(BeforeDataDirChangeEvent event) { m_onBeforeDataDirChange = std::move(event); }
     void SetOnLogoff(LogoffEvent event) { m_onLogoff = std::move(event); }
+    // What a change of the data folder needs from the layers above, filled by the start-up: each is a
+    // slot, and one nobody filled is an error naming it (platform/sys/Registry.h), never skipped.
     // The program-wide data module connects to the data (false with its message when it refuses).
     using ConnectProgramDataEvent = std::function<bool(QString &message)>;
     // The logon dialog, shown when logging on needs a password; it logs the user on or leaves nobody
@@ -229,9 +232,9 @@ private:
     DataConnectedEvent m_onDataConnected;
     BeforeDataDirChangeEvent m_onBeforeDataDirChange;
     LogoffEvent m_onLogoff;
-    ConnectProgramDataEvent m_onConnectProgramData;
-    LogonDialogEvent m_onLogonDialog;
-    TerminateEvent m_onTerminate;
+    TSlot<bool(QString &message)> m_onConnectProgramData{"TBoPrgParam::ConnectProgramData"};
+    TSlot<void()> m_onLogonDialog{"TBoPrgParam::LogonDialog"};
+    TSlot<void()> m_onTerminate{"TBoPrgParam::Terminate"};
     bool m_sessionOpen = false;
     // Holds this run's session in the lock table of its private folder: other runs see it live.
     std::unique_ptr<TDatabase> m_runHold;

@@ -269,7 +269,7 @@ bool TBoPrgParam::CheckSharedDataDir(const QString &folder, bool &isNew)
 void TBoPrgParam::connectProgramData()
 {
     QString message;
-    if (m_onConnectProgramData && !m_onConnectProgramData(message))
+    if (!m_onConnectProgramData(message))
         throw Exception(message);
 }
 
@@ -279,8 +279,7 @@ void TBoPrgParam::logOnByRules()
     TBoUser &user = CurrentUser();
     user.LoadUser();
     if (user.IsLogonRequired()) {
-        if (m_onLogonDialog)
-            m_onLogonDialog();
+        m_onLogonDialog();
     } else {
         user.LogOnDefault();
     }
@@ -333,7 +332,7 @@ bool TBoPrgParam::ChangeDataDir(const QString &newFolder)
         }
     }
     DataConnected(m_netFileDir);
-    if (!CurrentUser().LoggedOn() && m_onTerminate)
+    if (!CurrentUser().LoggedOn())
         m_onTerminate();
     return connected;
 }

@@ -69,7 +69,7 @@ bool TBoPrgParam::MoveDataRoot(const QString &connectionInfo, const DataRootCopy
         ShowErrorMsg(QString(), e.Message());
     }
     DataConnected(m_netFileDir);
-    if (!CurrentUser().LoggedOn() && m_onTerminate)
+    if (!CurrentUser().LoggedOn())
         m_onTerminate();
     return moved;
 }

@@ -47,6 +47,7 @@ public:
 
     const QString &ClassName() const { return m_className; }
     const TDataModuleContext &Context() const { return m_context; }
+    const TCompanyContext &Company() const { return m_context.Company; }
 
     bool PeriodCheck() const { return m_periodCheck; }
     const QDateTime &PeriodStart() const { return m_periodStart; }

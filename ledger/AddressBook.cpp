@@ -14,13 +14,10 @@
 
 #include "data/AgendaForms.h"
 #include "data/Cascade.h"
-#include "data/DataModG.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/SharedCalc.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/BankAccounts.h"
 #include "lib/util/CompanyId.h"
@@ -49,27 +46,23 @@ bool is(const TField &field, const char *name)
     return field.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-const TTable *programBanks()
-{
-    return DmGExists() ? dmG().taBanky : nullptr;
-}
-
 bool unsavedMenyBanky(TdmL &dm)
 {
-    return CheckUnsavedMenyBanky(dm, programBanks());
+    return CheckUnsavedMenyBanky(dm, dm.Company().Banky());
 }
 
 // The account findings a partner and a further account share: the weighted-digit test of the prefix
 // and the number each on its own, and the bank code.
-void checkAccount(TDataSet &table, TCheckList &list, TField *field)
+void checkAccount(const TdmL &dm, TDataSet &table, TCheckList &list, TField *field)
 {
     TField &baUcet = FieldOf(table, "BaUcet");
     TField &kodBanky = FieldOf(table, "KodBanky");
     if (CoversField(field, "BaUcet") && !baUcet.AsString().isEmpty() && !IsValidBankAccount(baUcet.AsString()))
         list << TCheckEntry{kUcetText, &baUcet};
     const QString kod = kodBanky.AsString();
+    TFTable *banky = dm.Company().Banky();
     if (CoversField(field, "KodBanky") &&
-        ((!baUcet.AsString().isEmpty() && kod.isEmpty()) || (!kod.isEmpty() && DmGExists() && !BankaExists(kod))))
+        ((!baUcet.AsString().isEmpty() && kod.isEmpty()) || (!kod.isEmpty() && banky && !BankaExists(*banky, kod))))
         list << TCheckEntry{kBankaText.arg(kod), &kodBanky};
 }
 
@@ -204,19 +197,18 @@ void calcPartner(TdmL &dm, TDataSet &ds)
     const QString stat = field("Stat");
     FieldOf(ds, "CaNazevStatu")
         .SetAsString(CodeValue(*dm.taMeny, QStringLiteral("Stat"), stat, QStringLiteral("NazevStatu")).toString());
+    TFTable *banky = dm.Company().Banky();
     FieldOf(ds, "CaBanka")
-        .SetAsString(DmGExists()
-                         ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), field("KodBanky"), QStringLiteral("Nazev"))
-                               .toString()
-                         : QString());
+        .SetAsString(banky ? CodeValue(*banky, QStringLiteral("Kod"), field("KodBanky"), QStringLiteral("Nazev")).toString()
+                           : QString());
 }
 
 void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
 {
     TFTable &t = *dm.taAdresy;
-    t.BeforeOpen = [](TDataSet &ds) {
-        if (DmGExists() && !dmG().taBanky->Active())
-            dmG().taBanky->Open();
+    t.BeforeOpen = [&dm](TDataSet &ds) {
+        if (TFTable *banky = dm.Company().Banky(); banky && !banky->Active())
+            banky->Open();
         AddCalcFields(static_cast<TTable &>(ds), {{"CaCelyNazev", ftString, 90},
                                                   {"CaCeleJmeno", ftString, 60},
                                                   {"CaPSC6", ftString, 6},
@@ -225,17 +217,17 @@ void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
     };
     t.OnCalcFields = [&dm](TDataSet &ds) { calcPartner(dm, ds); };
     t.BeforeInsert = [&dm](TDataSet &) {
-        CurrentUser().RequireAppend(kEntityAdresar);
+        dm.Company().RequireAppend(kEntityAdresar);
         if (unsavedMenyBanky(dm))
             Abort();
     };
     t.BeforeEdit = [&dm](TDataSet &ds) {
-        CurrentUser().RequireEdit(kEntityAdresar, ds);
+        dm.Company().RequireEdit(kEntityAdresar, ds);
         if (unsavedMenyBanky(dm))
             Abort();
     };
     t.BeforeDelete = [&dm, state](TDataSet &) {
-        CurrentUser().RequireFull(kEntityAdresar);
+        dm.Company().RequireFull(kEntityAdresar);
         if (unsavedMenyBanky(dm) || IsFirmaUsed(dm, FieldText(*dm.taAdresy, "Firma")))
             Abort();
         deletePartnerDetails(dm, *state);
@@ -265,17 +257,15 @@ void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
     };
 }
 
-void guardDetail(TFTable &t)
+void guardDetail(const TdmL &dm, TFTable &t)
 {
-    t.BeforeInsert = [](TDataSet &) { CurrentUser().RequireAppend(kEntityAdresar); };
-    t.BeforeEdit = [](TDataSet &ds) { CurrentUser().RequireEdit(kEntityAdresar, ds); };
-    t.BeforeDelete = [](TDataSet &) { CurrentUser().RequireFull(kEntityAdresar); };
+    GuardByRights(dm.Company(), t, kEntityAdresar);
 }
 
 void hookDetails(TdmL &dm)
 {
     TFTable &ucty = *dm.taAdrUct;
-    guardDetail(ucty);
+    guardDetail(dm, ucty);
     ucty.BeforePost = [&dm](TDataSet &) {
         ClearAndCheckAdrUct(dm, nullptr);
         if (IsCascadeIdle() && showFindings(kSettingsClass))
@@ -288,7 +278,7 @@ void hookDetails(TdmL &dm)
             };
     };
     for (TFTable *t : {dm.taAdrOs, dm.taAdrAdr}) {
-        guardDetail(*t);
+        guardDetail(dm, *t);
         t->AfterOpen = [&dm, t](TDataSet &) {
             FieldOf(*t, "PSC").OnChange = [&dm, t](TField &) { setMistoByPsc(dm, *t); };
         };
@@ -368,7 +358,7 @@ bool CheckAdresyWarnings(TdmL &dm, TCheckList &warnings, TField *field)
     if (CoversField(field, "ICO"))
         if (const QString warning = IcoWarning(ico.AsString()); !warning.isEmpty())
             warnings << TCheckEntry{warning, &ico};
-    checkAccount(*dm.taAdresy, warnings, field);
+    checkAccount(dm, *dm.taAdresy, warnings, field);
     return warnings.size() > before;
 }
 
@@ -395,7 +385,7 @@ bool CheckAdrUct(TdmL &dm, TCheckList &errors, TField *field)
         int count = 0;
         CheckRequiredField(FieldOf(t, "BaUcet"), errors, count, false);
     }
-    checkAccount(t, errors, field);
+    checkAccount(dm, t, errors, field);
     return errors.size() > before;
 }
 

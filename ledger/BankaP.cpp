@@ -717,10 +717,10 @@ QVariant TBankaPRules::DefaultValue(const TField &f) const
 
 bool TBankaPRules::CheckBankaPErrors(TCheckList &list, TField *f, bool full)
 {
-    return ::CheckBankaPErrors(m_dm, m_header, list, f, full);
+    return ::CheckBankaPErrors(m_dm, list, f, full);
 }
 
 bool TBankaPRules::CheckBankaPWarnings(TCheckList &list, TField *f, bool full)
 {
-    return ::CheckBankaPWarnings(m_dm, m_header, list, f, full);
+    return ::CheckBankaPWarnings(m_dm, m_header.IsForeign(), list, f, full);
 }

@@ -1,58 +1,58 @@
 #include "ledger/BankaPChecks.h"
 
-#include "ledger/Banka.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/LineChecks.h"
 #include "ledger/RecordChecks.h"
 
-#include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
-#include "platform/db/TDatabase.h"
 
-#include <cmath>
+namespace {
 
-bool CheckBankaPErrors(TdmC &dm, TBankaRules &, TCheckList &list, TField *field, bool full)
+// A statement line: it must have a direction, held against its kind's in both kinds of books; it cannot
+// be a summary ("S"), and may be left without a posting mode; the set-key state is no change of it.
+constexpr TLineCheckProfile kBankaPProfile{
+    .Entity = 1020,
+    .SetKeyIsChange = false,
+    .Modes = "ANP?",
+    .EmptyModeRefused = false,
+    .EmptyDirectionRefused = true,
+    .DirectionOfKindInDoubleEntry = true,
+    .ColumnListedForAnyField = false,
+    .SeriesAgenda = nullptr,
+};
+
+} // namespace
+
+bool CheckBankaPErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen())
         return false;
     TLineCheck c(*dm.dbS(), *dm.taBankaP, list, field, full);
     if (full) {
+        const TBooks books = BooksOf(*CurrentFirma());
         if (c.record()) {
             c.required("Druh");
             c.required("KdyUcPripad");
-            const TDataSet &t = *dm.taBankaP;
-            if ((t.State() == dsEdit || t.State() == dsInsert) && !CurrentUser().HasRight(1020, 260) &&
-                c.s("ZpusobUctovani") == u"A")
-                c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo "
-                                     "upravte uživatelská práva."),
-                      "ZpusobUctovani");
+            CheckPostingRight(c, kBankaPProfile, CurrentUser().HasRight(kBankaPProfile.Entity, frPosting));
         }
         for (const char *name : {"VarSym", "SpecSym", "KonSym"})
             c.digits(name);
         CheckDruhExists(c);
-        CheckSmerPlatby(c);
-        if (CurrentFirma()->IsPU()) {
-            if (c.record() && c.s("ZpusobUctovani") == u"A") {
-                c.required("UcetMD");
-                c.required("UcetD");
-            }
-            CheckUcet(c, "UcetMD");
-            CheckUcet(c, "UcetD");
-        } else {
-            CheckSloupec(c, CurrentFirma()->IsDomacnost());
-        }
-        CheckZpusobUctovani(c, QStringLiteral("ANP?"));
+        CheckSmerPlatby(c, kBankaPProfile, books);
+        CheckUctyOrSloupec(c, kBankaPProfile, books);
+        CheckZpusobUctovani(c, kBankaPProfile);
     }
     CheckVatErrors(c);
     return c.added();
 }
 
-bool CheckBankaPWarnings(TdmC &dm, TBankaRules &header, TCheckList &list, TField *field, bool full)
+bool CheckBankaPWarnings(TdmC &dm, bool foreign, TCheckList &list, TField *field, bool full)
 {
     if (!IsFirmaOpen() || field)
         return false;
@@ -60,19 +60,14 @@ bool CheckBankaPWarnings(TdmC &dm, TBankaRules &header, TCheckList &list, TField
     CheckVatRates(c);
     CheckKindVat(c, dm.dmL());
     CheckVatAgainstBases(c, dm.dmL(), c.s("SmerPlatby") == u"V");
-    if (header.IsForeign() && c.n("Castka") == 0)
+    if (foreign && c.n("Castka") == 0)
         c.add(QStringLiteral("Nezadaná částka v cizí měně. U dokladové řady s cizí měnou zadejte částku v cizí měně "
                              "(pokud není viditelná, vyberte pohled s cizí měnou nebo upravte pohled F5)."),
               "Castka");
     CheckPaymentVatFlag(c, false);
     if (full) {
-        if (IsTotalMismatch(c, c.n("Castka")))
-            c.add(QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. "
-                                 "Zkontrolujte zda chcete záznam takto ponechat."),
-                  "CastkaVlastni");
-        const TDataSet &t = *dm.taBankaP;
-        if ((t.State() == dsEdit || t.State() == dsInsert) && c.n("Castka") == 0)
-            c.add(QStringLiteral("Nulová častka."), "CastkaVlastni");
+        CheckTotalMatches(c, "CastkaVlastni");
+        CheckZeroAmount(c, kBankaPProfile, "Castka");
     }
     CheckTotalBelowVat(c, "CastkaVlastni");
     return c.added();

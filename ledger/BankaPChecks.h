@@ -2,7 +2,6 @@
 
 #include "data/CheckLists.h"
 
-class TBankaRules;
 class TdmC;
 class TField;
 
@@ -10,5 +9,5 @@ class TField;
 // current statement): errors stop its save, warnings let the user choose. Field null checks the whole
 // record, a field what concerns that field as it is typed; without Full only the VAT rows run (the VAT
 // return's use). True when an entry was added.
-bool CheckBankaPErrors(TdmC &dm, TBankaRules &header, TCheckList &list, TField *field, bool full);
-bool CheckBankaPWarnings(TdmC &dm, TBankaRules &header, TCheckList &list, TField *field, bool full);
+bool CheckBankaPErrors(TdmC &dm, TCheckList &list, TField *field, bool full);
+bool CheckBankaPWarnings(TdmC &dm, bool foreign, TCheckList &list, TField *field, bool full);

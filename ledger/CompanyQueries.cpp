@@ -4,13 +4,12 @@
 #include "ledger/TableDatabase.h"
 #include "ledger/WaitCursor.h"
 
-#include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/LocateEx.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
@@ -182,7 +181,8 @@ QString GetUctFyNazevBaUctu(TdmL &dm)
 
 QString GetUctFyNazevBanky(TdmL &dm)
 {
-    return GetUctFyNazevBanky(dm, *dmG().taBanky);
+    TFTable *banky = dm.Company().Banky();
+    return banky ? GetUctFyNazevBanky(dm, *banky) : QString();
 }
 
 QString GetUctFyNazevBanky(TdmL &dm, TTable &banky)

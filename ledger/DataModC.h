@@ -29,7 +29,7 @@ public:
 
     TdmL &dmL() const { return m_dmL; }
 
-    TFTable *taDenik = nullptr;
+    TDocumentTable *taDenik = nullptr;
     TFTable *taUzavOp = nullptr;
     TDocumentTable *taPokladna = nullptr;
     TDocumentTable *taPokladnaSD = nullptr;

@@ -1,12 +1,9 @@
 #include "ledger/DataModL.h"
 
-#include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "data/PostingRoutines.h"
 #include "data/QGNotify.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "ledger/AddressBook.h"
 #include "ledger/DoklRadyEvents.h"
@@ -52,9 +49,9 @@ QString nowText()
         .toString(QDateTime::currentDateTime(), QStringLiteral("d.M.yyyy H:mm:ss"));
 }
 
-QString userStamp()
+QString userStamp(const TCompanyContext &company)
 {
-    return CurrentUser().UserName() + QLatin1Char(' ') + nowText();
+    return company.User().UserName() + QLatin1Char(' ') + nowText();
 }
 
 void setDate(TFTable &table, const QString &field, const QDate &date)
@@ -63,13 +60,6 @@ void setDate(TFTable &table, const QString &field, const QDate &date)
         table.FieldByName(field)->SetValue(date);
     else
         table.FieldByName(field)->Clear();
-}
-
-// The company's system module, which keeps the key generators and the memos; none while the ledger works
-// on its tables alone (a tool, a test of the ledger by itself).
-TdmLsys *companySystemModule()
-{
-    return DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
 }
 
 } // namespace
@@ -165,7 +155,7 @@ void TdmL::OpenTables()
     const QDate end = FirmaDate(QStringLiteral("ZpracovavaneObdobiDo"));
     SetPeriod(start.isValid() ? start.startOfDay() : QDateTime(), end.isValid() ? end.startOfDay() : QDateTime());
     SetPeriodCheck(start.isValid() || end.isValid());
-    if (TdmLsys *lsys = companySystemModule())
+    if (TdmLsys *lsys = Company().Lsys())
         CheckTextyKeyGen(*lsys);
 }
 
@@ -178,7 +168,7 @@ void TdmL::CheckTextyKeyGen(TdmLsys &lsys)
 
 void TdmL::CheckFirmaMemoKeys()
 {
-    TdmLsys *lsys = companySystemModule();
+    TdmLsys *lsys = Company().Lsys();
     if (!lsys)
         throw Exception(QStringLiteral("Vnitřní chyba programu: systémový modul firmy není vytvořen."));
     CheckFirmaMemoKeys(*lsys);
@@ -224,7 +214,7 @@ void TdmL::hookFields()
     const auto hook = [](TFTable *table, std::initializer_list<const char *> names,
                          TField::TFieldSetTextEvent handler) {
         for (const char *name : names)
-            table->FieldByName(QString::fromLatin1(name))->OnSetText = handler;
+            table->FieldByName(name)->OnSetText = handler;
     };
     hook(taFirma,
          {"DatumZahajeni", "ZdanovaciObdobiOd", "ZdanovaciObdobiDo", "ObdobiDPHOd", "ObdobiDPHDo",
@@ -246,7 +236,7 @@ void TdmL::hookFields()
 void TdmL::doklRadyNewRecord(TDataSet &dataSet)
 {
     for (const char *name : {"PS", "Prijem", "Vydej"})
-        dataSet.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
+        dataSet.FieldByName(name)->SetAsFloat(0);
     dataSet.FieldByName(QStringLiteral("PristiCislo"))->SetAsString(QStringLiteral("0001"));
     if (taFirma->Active() && !taFirma->IsEmpty())
         dataSet.FieldByName(QStringLiteral("Mena"))
@@ -290,9 +280,9 @@ void TdmL::FirmaChanged()
 
 void TdmL::OnFirmaChanged()
 {
-    if (!IsFirmaOpen())
+    if (!Company().IsFirmaOpen())
         return;
-    setTexts(CurrentFirma()->IsDomacnost(), CurrentFirma()->IsJU());
+    setTexts(Company().IsDomacnost(), Company().IsJU());
 }
 
 void TdmL::setTexts(bool household, bool singleEntry)
@@ -328,9 +318,9 @@ void TdmL::WriteMasterDetails(TExIniFile &ini)
 
 bool TdmL::GetValueList(const TField &field, QStringList &list, int &index)
 {
-    if (!IsFirmaOpen())
+    if (!Company().IsFirmaOpen())
         return false;
-    const bool household = CurrentFirma()->IsDomacnost();
+    const bool household = Company().IsDomacnost();
     const int w = field.Size() > 0 ? field.Size() : 1;
     list.clear();
     index = -1;
@@ -528,7 +518,7 @@ bool TdmL::LockObdobiDPH(const QDate &from, const QDate &to)
         setDate(t, QStringLiteral("ObdobiDPHOd"), newFrom);
         setDate(t, QStringLiteral("ObdobiDPHDo"), newTo);
         t.FieldByName(QStringLiteral("ObdobiDPHLocked"))->SetAsBoolean(true);
-        t.FieldByName(QStringLiteral("ObdobiDPHLockInfo"))->SetAsString(userStamp());
+        t.FieldByName(QStringLiteral("ObdobiDPHLockInfo"))->SetAsString(userStamp(Company()));
     });
     return true;
 }
@@ -541,7 +531,7 @@ void TdmL::UnlockObdobiDPH()
         t.FieldByName(QStringLiteral("ObdobiDPHLocked"))->SetAsBoolean(false);
         setDate(t, QStringLiteral("ObdobiDPHOd"), od);
         setDate(t, QStringLiteral("ObdobiDPHDo"), doDate);
-        t.FieldByName(QStringLiteral("ObdobiDPHUnlockInfo"))->SetAsString(userStamp());
+        t.FieldByName(QStringLiteral("ObdobiDPHUnlockInfo"))->SetAsString(userStamp(Company()));
     });
 }
 

@@ -547,7 +547,7 @@ void TDenikTableRules::validate(TField &field)
 
 void TDenikTableRules::changeInUnit(const std::function<void(TPostingEngine &, QString &)> &work)
 {
-    auto &table = static_cast<TDocumentTable &>(*m_dm.taDenik);
+    TDocumentTable &table = *m_dm.taDenik;
     TPostingEngine &e = engine();
     e.SetSettings(LoadPostingSettings(*m_dm.dbS()));
     table.BeginUnit();

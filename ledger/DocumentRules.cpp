@@ -232,7 +232,7 @@ void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, c
                               "WHERE DoklRada = ? AND DoklCislo = ?")
                    .arg(GetSqlTableName(*dm.taDenik)),
                {toRada, toCislo, QString(toRada + toCislo), fromRada, fromCislo});
-    for (TFTable *table : {&items, dm.taDenik})
+    for (TFTable *table : std::initializer_list<TFTable *>{&items, dm.taDenik})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
 }
@@ -329,8 +329,6 @@ void TDocumentRules::BeforePost()
         askRaiseNumber();
         Abort();
     }
-    if (m_dm.CheckUnsavedLists(&m_table))
-        Abort();
     if (m_agenda.ZeroEmptyDph)
         ZeroEmptyDPHFields(
             *m_table.FieldByName(QStringLiteral("DatumDPH")), *m_table.FieldByName(QStringLiteral("ZaklDPHz")),

@@ -10,7 +10,7 @@
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/ui/MessageService.h"

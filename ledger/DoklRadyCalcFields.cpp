@@ -12,7 +12,7 @@ namespace {
 void calcDoklRadyFields(TdmL &dm, TDataSet &ds)
 {
     const auto set = [&ds](const char *name, const QVariant &value) {
-        ds.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        ds.FieldByName(name)->SetValue(value);
     };
     set("CaSU", FieldText(ds, "Ucet").left(3));
     set("CaDoklad", QString(FieldText(ds, "Rada") + FieldText(ds, "PristiCislo")));

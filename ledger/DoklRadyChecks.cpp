@@ -3,12 +3,11 @@
 #include "ledger/DataModL.h"
 #include "ledger/RecordChecks.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "lib/util/StringRoutines.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
@@ -42,7 +41,7 @@ QString DefaultTypDokladu(const QString &agenda)
 
 void CheckDoklRadaRecord(TdmL &dm, TCheckLists &lists, TField *field)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return;
     TFTable &t = *dm.taDoklRady;
     TField &rada = *t.FieldByName(QStringLiteral("Rada"));
@@ -88,7 +87,7 @@ void CheckDoklRadaRecord(TdmL &dm, TCheckLists &lists, TField *field)
                       .arg(typDokladu, agendaName(dm, agendaCode)),
                   typ);
     }
-    if (checks(ucet) && CurrentFirma()->IsPU() && !ucet.AsString().isEmpty() &&
+    if (checks(ucet) && dm.Company().IsPU() && !ucet.AsString().isEmpty() &&
         !exists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
         error(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")
                   .arg(ucet.AsString()),

@@ -7,8 +7,6 @@
 #include "app/QFMain.h"
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
@@ -95,12 +93,12 @@ void BindDoklRadyEvents(TdmL &dm)
             Abort();
     };
     around(
-        t.BeforeInsert, [](TDataSet &) { CurrentUser().RequireAppend(kDoklRadyEntity); }, unsavedLists);
+        t.BeforeInsert, [&dm](TDataSet &) { dm.Company().RequireAppend(kDoklRadyEntity); }, unsavedLists);
     around(
-        t.BeforeEdit, [](TDataSet &ds) { CurrentUser().RequireEdit(kDoklRadyEntity, ds); }, unsavedLists);
+        t.BeforeEdit, [&dm](TDataSet &ds) { dm.Company().RequireEdit(kDoklRadyEntity, ds); }, unsavedLists);
     around(
-        t.BeforeDelete, [](TDataSet &) { CurrentUser().RequireFull(kDoklRadyEntity); }, unsavedLists);
+        t.BeforeDelete, [&dm](TDataSet &) { dm.Company().RequireFull(kDoklRadyEntity); }, unsavedLists);
     t.BeforePost = [&dm](TDataSet &) { beforePost(dm); };
     for (const char *name : {"PristiCislo", "Ucet", "Agenda", "TypDokladu", "Mena"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = [&dm](TField &field) { validateField(dm, field); };
+        t.FieldByName(name)->OnValidate = [&dm](TField &field) { validateField(dm, field); };
 }

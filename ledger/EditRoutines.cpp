@@ -9,7 +9,7 @@
 #include "lib/controls/FEdit.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -38,7 +38,7 @@ bool firmaSwitch(TdmL &dm, const char *name)
     TFTable &firma = *dm.taFirma;
     if (!firma.Active())
         firma.Open();
-    return !firma.IsEmpty() && firma.FieldByName(QString::fromLatin1(name))->AsBoolean();
+    return !firma.IsEmpty() && firma.FieldByName(name)->AsBoolean();
 }
 
 bool inEditOrInsert(const TDataSet *dataSet)

@@ -2,7 +2,7 @@
 
 QVariant BlankAsNull(const QString &text)
 {
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    return text;
 }
 
 QString TextOf(const QVariant &value)
@@ -22,5 +22,5 @@ QDate IsoDateOf(const QVariant &value)
 
 QVariant IsoDate(const QDate &date)
 {
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
+    return date;
 }

@@ -8,20 +8,17 @@
 #include "ledger/codelists/CodeListChecks.h"
 
 #include "data/Cascade.h"
-#include "data/DataModG.h"
 #include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/BankAccounts.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/LocateEx.h"
 #include "lib/util/SqlTables.h"
 #include "lib/util/StringRoutines.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
@@ -40,11 +37,11 @@ const QStringList &formatyHB()
     return codes;
 }
 
-void requireSettingsRight()
+void requireSettingsRight(const TCompanyContext &company)
 {
-    if (CurrentUser().HasRight(kEntityNastaveni, kRightNastaveni))
+    if (company.HasRight(kEntityNastaveni, kRightNastaveni))
         return;
-    ShowErrorMsg(FirmaUctCaption(),
+    ShowErrorMsg(FirmaUctCaption(company),
                  QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(GetOpenFirmaSubjectNoun(2)));
     Abort();
 }
@@ -66,22 +63,23 @@ bool tableHoldsAccount(TTable &t)
     return select.step();
 }
 
-QString bankFormat(const QString &kodBanky)
+QString bankFormat(const TCompanyContext &company, const QString &kodBanky)
 {
-    if (!DmGExists() || kodBanky.isEmpty())
+    TFTable *banky = company.Banky();
+    if (!banky || kodBanky.isEmpty())
         return {};
     const QVariant format =
-        LookupEx(*dmG().taBanky, QStringLiteral("Kod"), kodBanky, QStringLiteral("FormatHB"), QVariant(), true, true);
+        LookupEx(*banky, QStringLiteral("Kod"), kodBanky, QStringLiteral("FormatHB"), QVariant(), true, true);
     return format.isNull() ? QString() : format.toString();
 }
 
-void pouzivaHBChange(TDataSet &t)
+void pouzivaHBChange(const TCompanyContext &company, TDataSet &t)
 {
     if (!FieldOf(t, "PouzivaHB").AsBoolean())
         return;
     const QString kodBanky = FieldText(t, "KodBanky");
     if (FieldText(t, "FormatHB").isEmpty())
-        FieldOf(t, "FormatHB").SetAsString(bankFormat(kodBanky));
+        FieldOf(t, "FormatHB").SetAsString(bankFormat(company, kodBanky));
     if (kodBanky != u"2400") {
         FieldOf(t, "CisloPobocky").SetAsString(QStringLiteral("000"));
         FieldOf(t, "CisloKlienta").SetAsString(QStringLiteral("000"));
@@ -101,11 +99,11 @@ void clearOtherMains(TTable &t, const QString &nazevUctu)
     update.exec();
 }
 
-void copyToFirma(const TDataSet &t)
+void copyToFirma(const TCompanyContext &company, const TDataSet &t)
 {
-    if (!IsFirmaOpen())
+    if (!company.IsFirmaOpen())
         return;
-    TBoFirma &firma = *CurrentFirma();
+    TBoFirma &firma = company.Firma();
     firma.BaUcet = FieldText(t, "BaUcet");
     firma.KodBanky = FieldText(t, "KodBanky");
     firma.SpecSym = FieldText(t, "SpecSym");
@@ -115,11 +113,11 @@ void copyToFirma(const TDataSet &t)
 
 void calcUcet(TdmL &dm, TDataSet &ds)
 {
+    TFTable *banky = dm.Company().Banky();
     FieldOf(ds, "CaNazevBanky")
-        .SetAsString(DmGExists() ? CodeValue(*dmG().taBanky, QStringLiteral("Kod"), FieldText(ds, "KodBanky"),
-                                             QStringLiteral("Nazev"))
-                                       .toString()
-                                 : QString());
+        .SetAsString(banky ? CodeValue(*banky, QStringLiteral("Kod"), FieldText(ds, "KodBanky"), QStringLiteral("Nazev"))
+                                 .toString()
+                           : QString());
     FieldOf(ds, "CaNazevDoklRady")
         .SetAsString(ShortDoklRadaName(
             CodeValue(*dm.taDoklRady, QStringLiteral("Rada"), FieldText(ds, "DoklRada"), QStringLiteral("Nazev"))
@@ -135,10 +133,9 @@ struct TFirmaUctState
 
 } // namespace
 
-QString FirmaUctCaption()
+QString FirmaUctCaption(const TCompanyContext &company)
 {
-    return IsFirmaOpen() && CurrentFirma()->IsDomacnost() ? QStringLiteral("Nastavení domácnosti")
-                                                          : QStringLiteral("Nastavení firmy");
+    return company.IsDomacnost() ? QStringLiteral("Nastavení domácnosti") : QStringLiteral("Nastavení firmy");
 }
 
 QString ShortDoklRadaName(const QString &name)
@@ -193,8 +190,9 @@ bool CheckFirmaUctWarnings(TdmL &dm, TCheckList &warnings, TField *field)
                                     &baUcet};
     }
     TField &kodBanky = FieldOf(t, "KodBanky");
-    if (CoversField(field, "KodBanky") && !kodBanky.AsString().isEmpty() && DmGExists() &&
-        !BankaExists(kodBanky.AsString()))
+    TFTable *banky = dm.Company().Banky();
+    if (CoversField(field, "KodBanky") && !kodBanky.AsString().isEmpty() && banky &&
+        !BankaExists(*banky, kodBanky.AsString()))
         warnings << TCheckEntry{QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu "
                                                "bank.")
                                     .arg(kodBanky.AsString()),
@@ -217,9 +215,10 @@ void HookFirmaUcty(TdmL &dm)
 {
     TFTable &t = *dm.taFirmaUct;
     auto state = std::make_shared<TFirmaUctState>();
-    t.BeforeInsert = [](TDataSet &) { requireSettingsRight(); };
-    t.BeforeEdit = [](TDataSet &) { requireSettingsRight(); };
-    t.BeforeDelete = [](TDataSet &) { requireSettingsRight(); };
+    const TCompanyContext &company = dm.Company();
+    t.BeforeInsert = [&company](TDataSet &) { requireSettingsRight(company); };
+    t.BeforeEdit = [&company](TDataSet &) { requireSettingsRight(company); };
+    t.BeforeDelete = [&company](TDataSet &) { requireSettingsRight(company); };
     t.OnNewRecord = [&t](TDataSet &) {
         FieldOf(t, "PresunoutVypisPoZprac").SetAsBoolean(false);
         FieldOf(t, "PouzivaHB").SetAsBoolean(false);
@@ -232,12 +231,12 @@ void HookFirmaUcty(TdmL &dm)
     };
     t.OnCalcFields = [&dm](TDataSet &ds) { calcUcet(dm, ds); };
     t.AfterOpen = [&dm, &t](TDataSet &) {
-        FieldOf(t, "PouzivaHB").OnChange = [&t](TField &) { pouzivaHBChange(t); };
+        FieldOf(t, "PouzivaHB").OnChange = [&dm, &t](TField &) { pouzivaHBChange(dm.Company(), t); };
         for (const char *name : {"BaUcet", "KodBanky", "SpecSym"})
             FieldOf(t, name).OnValidate = [&dm](TField &field) {
                 TCheckList errors;
                 if (CheckFirmaUctErrors(dm, errors, &field)) {
-                    ShowNesrovnalostiList(FirmaUctCaption(), errors);
+                    ShowNesrovnalostiList(FirmaUctCaption(dm.Company()), errors);
                     Abort();
                 }
             };
@@ -246,7 +245,7 @@ void HookFirmaUcty(TdmL &dm)
         TCheckLists &lists = SharedCheckLists();
         lists.Clear();
         CheckFirmaUct(dm, lists.Errors, lists.Warnings, nullptr);
-        if (IsCascadeIdle() && ShowNesrovnalosti(FirmaUctCaption(), lists.Errors, lists.Warnings))
+        if (IsCascadeIdle() && ShowNesrovnalosti(FirmaUctCaption(dm.Company()), lists.Errors, lists.Warnings))
             Abort();
         if (!FieldOf(t, "Hlavni").AsBoolean())
             return;
@@ -258,8 +257,8 @@ void HookFirmaUcty(TdmL &dm)
             throw;
         }
     };
-    state->postUnit.BindPost(t, [](TDataSet &ds) {
+    state->postUnit.BindPost(t, [&company](TDataSet &ds) {
         if (FieldOf(ds, "Hlavni").AsBoolean())
-            copyToFirma(ds);
+            copyToFirma(company, ds);
     });
 }

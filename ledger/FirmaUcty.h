@@ -4,13 +4,14 @@
 
 #include <QString>
 
+class TCompanyContext;
 class TdmL;
 class TField;
 
 // The company's own bank accounts (LFIRMAUC) with the settings of their homebanking.
 
 // "Nastavení firmy", for a household "Nastavení domácnosti".
-QString FirmaUctCaption();
+QString FirmaUctCaption(const TCompanyContext &company);
 // The record checks of the current account; with a field only that field's findings.
 bool CheckFirmaUctErrors(TdmL &dm, TCheckList &errors, TField *field);
 bool CheckFirmaUctWarnings(TdmL &dm, TCheckList &warnings, TField *field);

@@ -5,9 +5,7 @@
 #include "ledger/NamedFields.h"
 
 #include "data/PrgParam.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/EditValueText.h"
@@ -35,7 +33,7 @@ QString oneLine(QString value)
 
 QString fieldFlag(TDataSet &table, const char *name)
 {
-    const TField *field = table.FieldByName(QString::fromLatin1(name));
+    const TField *field = table.FieldByName(name);
     if (field->IsNull())
         return {};
     return field->AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
@@ -43,7 +41,7 @@ QString fieldFlag(TDataSet &table, const char *name)
 
 QString fieldDate(TDataSet &table, const char *name)
 {
-    const TField *field = table.FieldByName(QString::fromLatin1(name));
+    const TField *field = table.FieldByName(name);
     if (field->IsNull())
         return {};
     return DateToText(field->AsDateTime().date());
@@ -79,7 +77,7 @@ QString DefaultFormsFolder()
 
 QString GetClientInfoText(TdmL &dm)
 {
-    TBoFirma *open = CurrentFirma();
+    TBoFirma *open = dm.Company().OpenFirma();
     if (!open)
         throw Exception(QStringLiteral("Není otevřena žádná firma."));
     const TBoFirma &f = *open;
@@ -135,7 +133,7 @@ QString GetClientInfoText(TdmL &dm)
         {"AgentFirstName", FieldText(l, "ZastupceJmeno")},
         {"AgentLastName", FieldText(l, "ZastupcePrijmeni")},
         {"AgentPosition", FieldText(l, "ZastupcePostaveni")},
-        {"UserName", CurrentUser().DisplayName()},
+        {"UserName", dm.Company().User().DisplayName()},
         {"Comment", f.Poznamka},
     };
     QString text = QStringLiteral("[ClientInfo]") + kEol;

@@ -69,11 +69,11 @@ QVariantMap readPZ(TDatabase &db, const QString &dokladS)
 TIntDoklRules::TIntDoklRules(TdmC &dm, std::function<TForm *()> form)
     : m_dm(dm)
 {
-    TDocumentAgenda agenda = SummaryDocumentAgenda(*this, *dm.taIntDokl, std::move(form));
+    TDocumentAgenda agenda = SummaryDocumentAgenda(*this, *dm.taIntDokl, form);
     agenda.Entity = 1040;
     agenda.Caption = [] { return Caption(); };
-    agenda.ErrorCheck = [this](TCheckList &list, TField *f, bool full) {
-        return CheckIntDoklErrors(m_dm, list, f, full);
+    agenda.ErrorCheck = [this, form](TCheckList &list, TField *f, bool full) {
+        return CheckIntDoklErrors(m_dm, list, f, full, form && form());
     };
     agenda.WarningCheck = [this](TCheckList &list, TField *f, bool full) {
         return CheckIntDoklWarnings(m_dm, list, f, full);

@@ -34,14 +34,14 @@ bool fromItemTable(TdmC &dm, TFTable &items, TDataSet &header, const QString &ca
                    const std::optional<QVariantList> &old, bool itemCurrency)
 {
     TDatabase &db = *dm.dbS();
-    const auto field = [&items](const char *name) { return items.FieldByName(QString::fromLatin1(name)); };
+    const auto field = [&items](const char *name) { return items.FieldByName(name); };
     const auto uhrada = [&](const std::function<QVariant(const char *)> &value) {
         QDate datum = DateOf(value("KdyUcPripad"));
         if (!datum.isValid())
             datum = DateOf(header.FieldByName(QStringLiteral("KdyUcPripad"))->Value());
         const QString mena = itemCurrency ? value("Mena").toString()
                                           : db.SelectValue(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
-                                                           {BlankAsNull(value("DoklRada").toString())})
+                                                           {value("DoklRada")})
                                                 .toString();
         return PaymentLineUhrada(db, TextOf(value("DoklSRada")), TextOf(value("DoklSCislo")),
                                  value("SmerPlatby").toString(), mena, value("Castka").toDouble(),
@@ -68,13 +68,11 @@ void ApplyPZUhradaShare(TDatabase &db, const TPZUhradaShare &share)
 {
     if (share.Rada.isEmpty() && share.Cislo.isEmpty())
         return;
-    const QVariant datum = share.Datum.isValid() ? QVariant(share.Datum) : QVariant();
     db.ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
                               "UhrazVlastni = COALESCE(UhrazVlastni, 0) + ?, "
                               "DatumPoslUhrady = CASE WHEN ? = 1 THEN NULL WHEN ? IS NULL THEN DatumPoslUhrady "
                               "ELSE ? END WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, datum, datum, BlankAsNull(share.Rada),
-                BlankAsNull(share.Cislo)});
+               {share.Castka, share.Vlastni, share.ClearDate ? 1 : 0, share.Datum, share.Datum, share.Rada, share.Cislo});
     TJournalTotals(db, LoadPostingSettings(db)).UpdatePZStavUhrad(share.Rada, share.Cislo);
 }
 

@@ -6,7 +6,7 @@
 #include "lib/util/DateRoutines.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"
 #include "platform/db/TUnitOfWork.h"

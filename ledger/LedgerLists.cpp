@@ -4,12 +4,11 @@
 #include "ledger/DataModL.h"
 
 #include "data/PostingRoutines.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
@@ -45,7 +44,7 @@ bool refuse(const QList<const TTable *> &tables)
 
 QList<const TTable *> ucetLists(TdmL &dm)
 {
-    if (CurrentFirma()->IsPU())
+    if (dm.Company().IsPU())
         return {dm.taRozvrh, dm.taTridy, dm.taMeny};
     return {dm.taSloupce, dm.taMeny};
 }
@@ -55,11 +54,11 @@ QList<const TTable *> ucetLists(TdmL &dm)
 bool CollectUnsavedLists(TdmL &dm, QString &names)
 {
     names.clear();
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     QList<const TTable *> tables{dm.taFirma,  dm.taFirmaUct, dm.taDoklRady, dm.taDruhy,  dm.taMeny, dm.taSDph,
                                  dm.taAdresy, dm.taAdrOs,    dm.taAdrAdr,   dm.taAdrUct, dm.taTexty};
-    if (CurrentFirma()->IsPU())
+    if (dm.Company().IsPU())
         tables << dm.taTridy << dm.taRozvrh;
     else
         tables << dm.taSloupce;
@@ -77,7 +76,7 @@ bool CheckUnsavedLists(TdmL &dm)
 
 bool CheckUnsavedUcetLists(TdmL &dm)
 {
-    return IsFirmaOpen() && refuse(ucetLists(dm));
+    return dm.Company().IsFirmaOpen() && refuse(ucetLists(dm));
 }
 
 bool CheckUnsavedMenyBanky(TdmL &dm, const TTable *banky)
@@ -91,7 +90,7 @@ QList<TField *> GetUcetFields(TdmL &dm)
     for (const char *name : {"UcetNedoplatkuVynosy", "UcetNedoplatkuNaklady", "UcetKurzRozVynosy", "UcetKurzRozNaklady",
                              "UcetZiskuAZtrat", "UcetKonecnyRozvazny", "UcetPocatecniRozvazny", "UcetZalohyPrijate",
                              "UcetZalohyPoskytnute", "Filler1", "Filler2", "UcetHV"})
-        fields << dm.taFirma->FieldByName(QString::fromLatin1(name));
+        fields << dm.taFirma->FieldByName(name);
     fields << dm.taDoklRady->FieldByName(QStringLiteral("Ucet")) << dm.taDruhy->FieldByName(QStringLiteral("UcetMD"))
            << dm.taDruhy->FieldByName(QStringLiteral("UcetD")) << dm.taSDph->FieldByName(QStringLiteral("UcetDPHz"))
            << dm.taSDph->FieldByName(QStringLiteral("UcetDPHs"));

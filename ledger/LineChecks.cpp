@@ -1,11 +1,15 @@
 #include "ledger/LineChecks.h"
 
+#include "ledger/DoklRady.h"
 #include "ledger/RecordChecks.h"
 
 #include "data/LegalLookups.h"
+#include "data/company/TBoFirma.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "platform/db/TTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +19,16 @@ TLineCheck::TLineCheck(TDatabase &db, TFTable &line, TCheckList &list, TField *f
     , m_db(db)
     , m_full(full)
 {}
+
+TItemCheck::TItemCheck(TDatabase &db, TFTable &item, TFTable &document, TCheckList &list, TField *field, bool full)
+    : TLineCheck(db, item, list, field, full)
+    , m_document(document)
+{}
+
+QString TItemCheck::header(const char *name) const
+{
+    return m_document.FieldByName(QString::fromLatin1(name))->AsString();
+}
 
 bool TLineCheck::hasDatumDph() const
 {
@@ -49,29 +63,15 @@ void CheckDruhExists(TLineCheck &c)
             "Druh");
 }
 
-void CheckSmerPlatby(TLineCheck &c)
+namespace {
+bool beingChanged(const TLineCheck &c, const TLineCheckProfile &profile)
 {
-    if (!c.forField("SmerPlatby"))
-        return;
-    const QString smer = c.s("SmerPlatby");
-    if (smer != u"P" && smer != u"V")
-        c.add(QStringLiteral("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(smer),
-              "SmerPlatby");
-    if (!c.s("Druh").isEmpty() && c.s("TypDokladuS") != u"D" && c.kind("SmerPlatby").toString() != smer)
-        c.add(QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr "
-                             "platby v seznamu druhů."),
-              "SmerPlatby");
+    const TDataSetState state = c.row().State();
+    return state == dsEdit || state == dsInsert || (profile.SetKeyIsChange && state == dsSetKey);
 }
 
-void CheckZpusobUctovani(TLineCheck &c, const QString &allowed)
-{
-    const QString mode = c.s("ZpusobUctovani");
-    if (c.forField("ZpusobUctovani") && !mode.isEmpty() && !allowed.contains(mode))
-        c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
-              "ZpusobUctovani");
-}
-
-void CheckUcet(TLineCheck &c, const char *name)
+// Whether the account is one to post to: listed in the chart, and analytic where the chart has them.
+void checkUcet(TLineCheck &c, const char *name)
 {
     const QString ucet = c.s(name);
     if (!c.forField(name) || ucet.isEmpty())
@@ -90,18 +90,16 @@ void CheckUcet(TLineCheck &c, const char *name)
             name);
 }
 
-void CheckSloupec(TLineCheck &c, bool household)
+void checkSloupec(TLineCheck &c, const TLineCheckProfile &profile, bool household)
 {
-    if (!c.forField("Sloupec"))
-        return;
     const QString sloupec = c.s("Sloupec");
-    if (!c.s("Druh").isEmpty() && c.kind("Sloupec").toString() != sloupec)
+    if (c.forField("Sloupec") && !c.s("Druh").isEmpty() && c.kind("Sloupec").toString() != sloupec)
         c.add(household ? QStringLiteral("Skupina příjmů a výdajů neodpovídá zadanému druhu. Zadejte znovu druh příjmů "
                                          "a výdajů, skupina se nastaví automaticky.")
                         : QStringLiteral("Sloupec deníku neodpovídá zadanému druhu. Zkontrolujte sloupec v seznamu "
                                          "druhů, zadejte znovu druh účtování. Sloupec se nastaví automaticky."),
               "Sloupec");
-    if (sloupec.isEmpty() ||
+    if (!(profile.ColumnListedForAnyField || c.forField("Sloupec")) || sloupec.isEmpty() ||
         c.lookup(QStringLiteral("SELECT COUNT(*) FROM LSLOUPCE WHERE Sloupec = ?"), {sloupec}).toInt() > 0)
         return;
     c.add(household
@@ -111,6 +109,76 @@ void CheckSloupec(TLineCheck &c, bool household)
                                "seznamu.")
                     .arg(sloupec),
           "Sloupec");
+}
+} // namespace
+
+TBooks BooksOf(const TBoFirma &firma)
+{
+    return {firma.IsPU(), firma.IsDomacnost()};
+}
+
+void CheckPostingRight(TLineCheck &c, const TLineCheckProfile &profile, bool mayPost)
+{
+    if (c.record() && beingChanged(c, profile) && !mayPost && c.s("ZpusobUctovani") == u"A")
+        c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
+                             "uživatelská práva."),
+              "ZpusobUctovani");
+}
+
+void CheckItemPostingDate(TLineCheck &c)
+{
+    if (c.record() && c.s("ZpusobUctovani") == u"A")
+        c.required("KdyUcPripad");
+}
+
+void CheckSeriesOfForm(TLineCheck &c, TdmL &dmL, const TLineCheckProfile &profile, bool formOpen)
+{
+    if (!formOpen || !profile.SeriesAgenda || !c.forField("Doklad") || c.s("Doklad").isEmpty())
+        return;
+    TDataSource *navigator = c.row().MasterSource();
+    auto *series = navigator ? dynamic_cast<TTable *>(navigator->DataSet()) : nullptr;
+    const bool byAgenda = !series || c.row().MasterFields().isEmpty();
+    c.count() += CheckDokladRada(dmL, c.list(), *c.f("Doklad"), byAgenda ? nullptr : series, byAgenda,
+                                 QString::fromLatin1(profile.SeriesAgenda));
+}
+
+void CheckZpusobUctovani(TLineCheck &c, const TLineCheckProfile &profile)
+{
+    const QString mode = c.s("ZpusobUctovani");
+    if (!c.forField("ZpusobUctovani") || (mode.isEmpty() && !profile.EmptyModeRefused))
+        return;
+    if (mode.size() != 1 || !QLatin1String(profile.Modes).contains(mode))
+        c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(mode),
+              "ZpusobUctovani");
+}
+
+void CheckSmerPlatby(TLineCheck &c, const TLineCheckProfile &profile, const TBooks &books)
+{
+    if (!c.forField("SmerPlatby"))
+        return;
+    const QString smer = c.s("SmerPlatby");
+    if ((profile.EmptyDirectionRefused || !smer.isEmpty()) && smer != u"P" && smer != u"V")
+        c.add(QStringLiteral("Chybný směr platby %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(smer),
+              "SmerPlatby");
+    if ((profile.DirectionOfKindInDoubleEntry || !books.DoubleEntry) && !c.s("Druh").isEmpty() &&
+        c.s("TypDokladuS") != u"D" && c.kind("SmerPlatby").toString() != smer)
+        c.add(QStringLiteral("Směr platby neodpovídá zadanému druhu. Opravte směr platby nebo zkontrolujte směr "
+                             "platby v seznamu druhů."),
+              "SmerPlatby");
+}
+
+void CheckUctyOrSloupec(TLineCheck &c, const TLineCheckProfile &profile, const TBooks &books)
+{
+    if (!books.DoubleEntry) {
+        checkSloupec(c, profile, books.Household);
+        return;
+    }
+    if (c.record() && c.s("ZpusobUctovani") == u"A") {
+        c.required("UcetMD");
+        c.required("UcetD");
+    }
+    checkUcet(c, "UcetMD");
+    checkUcet(c, "UcetD");
 }
 
 void CheckVatErrors(TLineCheck &c)
@@ -234,13 +302,25 @@ void CheckPaymentVatFlag(TLineCheck &c, bool summary)
               "ZpracovatDPH");
 }
 
+void CheckDocumentVatWarnings(TLineCheck &c, TdmL &dmL)
+{
+    CheckVatRates(c);
+    CheckKindVat(c, dmL);
+    CheckVatAgainstBases(c, dmL, c.s("SmerPlatby") == u"V");
+    CheckPaymentVatFlag(c, true);
+    CheckTotalBelowVat(c, "CastkaVlastni");
+}
+
 void CheckTotalBelowVat(TLineCheck &c, const char *amount)
 {
     if (c.hasDatumDph() && std::fabs(c.n(amount)) < std::fabs(c.n("DPHz")) + std::fabs(c.n("DPHs")))
         c.add(QStringLiteral("Celková částka je menší než DPH. Zkontrolujte."), amount);
 }
 
-bool IsTotalMismatch(TLineCheck &c, double amount)
+namespace {
+// The amount against the sum of the row's bases, VAT and the part without VAT; a foreign VAT type is
+// not judged.
+bool isTotalMismatch(TLineCheck &c, double amount)
 {
     if (!c.hasDatumDph() || (c.n("ZaklDPHz") == 0 && c.n("ZaklDPHs") == 0))
         return false;
@@ -249,4 +329,46 @@ bool IsTotalMismatch(TLineCheck &c, double amount)
         return false;
     const double celkem = c.n("ZaklDPHz") + c.n("DPHz") + c.n("ZaklDPHs") + c.n("DPHs") + c.n("BezDane");
     return IsCelkemMismatch(std::fabs(celkem), std::fabs(amount));
+}
+} // namespace
+
+void CheckTotalMatches(TLineCheck &c, const char *on)
+{
+    if (c.forField("Castka") && isTotalMismatch(c, c.n("Castka")))
+        c.add(QStringLiteral("Celková částka neodpovídá součtu základů daně, DPH a nezdanitelného plnění. Zkontrolujte "
+                             "zda chcete záznam takto ponechat."),
+              on);
+}
+
+void CheckForeignAmount(TLineCheck &c, bool foreign)
+{
+    if (foreign && c.n("Castka") == 0)
+        c.add(QStringLiteral("Nezadaná částka v cizí měně. U dokladové řady s cizí měnou zadejte částku v cizí měně (v "
+                             "záložce Měna)."),
+              "Castka");
+}
+
+void CheckZeroAmount(TLineCheck &c, const TLineCheckProfile &profile, const char *amount)
+{
+    if (c.record() && beingChanged(c, profile) && c.n(amount) == 0)
+        c.add(QStringLiteral("Nulová častka."), "CastkaVlastni");
+}
+
+void CheckItemVatWarnings(TItemCheck &c, TdmL &dmL)
+{
+    CheckVatRates(c);
+    QString message;
+    if (CheckDruhDPH(dmL, c.header("Druh"), c.f("ZpracovatDPH")->AsBoolean(), message, c.datumDph()))
+        c.add(message, "DatumDPH");
+    CheckVatAgainstBases(c, dmL, c.header("SmerPlatby") == u"V");
+}
+
+void CheckItemSaveWarnings(TItemCheck &c, const TLineCheckProfile &profile)
+{
+    CheckTotalMatches(c, "Castka");
+    if (c.forField("ZpusobUctovani") && c.s("ZpusobUctovani") == u"A" && c.header("ZpusobUctovani") == u"A")
+        c.add(QStringLiteral("Nastaven automatický způsob účtování v položce i v hlavičce souhrnného dokladu. Účtování "
+                             "by se mělo provádět buď jen z hlavičky nebo jen z položek."),
+              "ZpusobUctovani");
+    CheckZeroAmount(c, profile, "Castka");
 }

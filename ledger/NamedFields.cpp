@@ -5,17 +5,17 @@
 
 TField &FieldOf(const TDataSet &dataSet, const char *name)
 {
-    return *dataSet.FieldByName(QString::fromLatin1(name));
+    return *dataSet.FieldByName(name);
 }
 
 QString FieldText(const TDataSet &dataSet, const char *name)
 {
-    return dataSet.FieldByName(QString::fromLatin1(name))->AsString();
+    return dataSet.FieldByName(name)->AsString();
 }
 
 double FieldNumber(const TDataSet &dataSet, const char *name)
 {
-    return dataSet.FieldByName(QString::fromLatin1(name))->AsFloat();
+    return dataSet.FieldByName(name)->AsFloat();
 }
 
 bool CoversField(const TField *field, const char *name)

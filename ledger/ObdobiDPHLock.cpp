@@ -2,7 +2,6 @@
 
 #include "ledger/DataModL.h"
 
-#include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
@@ -11,7 +10,7 @@ bool IsObdobiDPHLockedByOther(TdmL &dm, QString &info)
 {
     if (!dm.GetObdobiDPHLockInfo(info))
         return false;
-    return !info.startsWith(CurrentUser().UserName() + QLatin1Char(' '));
+    return !info.startsWith(dm.Company().User().UserName() + QLatin1Char(' '));
 }
 
 bool ReleaseObdobiDPHLock(TdmL &dm)
@@ -19,7 +18,7 @@ bool ReleaseObdobiDPHLock(TdmL &dm)
     QString info;
     if (!dm.GetObdobiDPHLockInfo(info))
         return true;
-    if (IsObdobiDPHLockedByOther(dm, info) && !CurrentUser().HasRight(kNastaveniFirmyEntity, kNastaveniFirmyRight)) {
+    if (IsObdobiDPHLockedByOther(dm, info) && !dm.Company().HasRight(kNastaveniFirmyEntity, kNastaveniFirmyRight)) {
         ShowErrorMsg(QString(), QStringLiteral("Období zpracování DPH zamkl jiný uživatel (%1). Zámek může zrušit jen "
                                                "uživatel s právem měnit nastavení firmy.")
                                     .arg(info));

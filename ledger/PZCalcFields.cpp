@@ -71,7 +71,7 @@ void AddPZDisplayFields(TTable &table)
 
 void CalcPZFields(TdmC &dm, TDataSet &pz)
 {
-    const auto field = [&pz](const char *name) { return pz.FieldByName(QString::fromLatin1(name)); };
+    const auto field = [&pz](const char *name) { return pz.FieldByName(name); };
     const auto text = [&field](const char *name) { return field(name)->AsString(); };
     const auto set = [&field](const char *name, const QVariant &value) { field(name)->SetValue(value); };
     const auto nazev = [&dm](const char *table, const char *keyField, const QString &key) -> QString {
@@ -112,9 +112,7 @@ void CalcPZFields(TdmC &dm, TDataSet &pz)
     }
     set("CaNazevTypuPZ", typPZ);
     const QString typDph = text("TypDPH");
-    const QVariant plneni =
-        typDph.isEmpty() ? QVariant()
-                         : dm.dbS()->SelectValue(QStringLiteral("SELECT Plneni FROM LSDPH WHERE TypDPH = ?"), {typDph});
+    const QVariant plneni = dm.dbS()->SelectValue(QStringLiteral("SELECT Plneni FROM LSDPH WHERE TypDPH = ?"), {typDph});
     set("CaNazevTypuDPH", QString(QLatin1Char(' ') + GetTypPlneniText(plneni.isNull() ? QString() : plneni.toString()) +
                                   QLatin1Char(' ')));
     set("CaZpusUctNazev", GetZpusobUctovaniNazev(text("ZpusobUctovani")));

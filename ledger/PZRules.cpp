@@ -9,21 +9,16 @@
 #include "ledger/DocumentRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
-#include "ledger/FirmaKind.h"
 #include "ledger/PZStavUhrad.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/MenyRules.h"
 
-#include "data/DataModG.h"
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
 #include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/BankAccounts.h"
@@ -92,12 +87,12 @@ TPZRules::~TPZRules() = default;
 
 QString TPZRules::str(const char *name) const
 {
-    return m_dm.taPZ->FieldByName(QString::fromLatin1(name))->AsString();
+    return m_dm.taPZ->FieldByName(name)->AsString();
 }
 
 double TPZRules::num(const char *name) const
 {
-    return m_dm.taPZ->FieldByName(QString::fromLatin1(name))->AsFloat();
+    return m_dm.taPZ->FieldByName(name)->AsFloat();
 }
 
 QVariant TPZRules::lookup(const char *table, const char *field, const char *keyField, const QString &key) const
@@ -117,12 +112,12 @@ void TPZRules::bind()
     TDocumentTable &pz = *m_dm.taPZ;
     pz.OnNewRecord = [this](TDataSet &) { newRecord(); };
     pz.BeforeEdit = [this](TDataSet &) {
-        CurrentUser().RequireEdit(kPZEntity, *m_dm.taPZ);
+        m_dm.Company().RequireEdit(kPZEntity, *m_dm.taPZ);
         refuseInvoice("změnit. Změňte");
         m_rules->BeforeEdit();
     };
     pz.BeforeDelete = [this](TDataSet &) {
-        CurrentUser().RequireFull(kPZEntity);
+        m_dm.Company().RequireFull(kPZEntity);
         refuseInvoice("smazat. Smažte");
         m_rules->BeforeDelete();
         // Outside the processed period the rules open no unit; the work row goes all the same.
@@ -131,7 +126,7 @@ void TPZRules::bind()
     };
     pz.BeforePost = [this](TDataSet &) { beforePost(); };
     const auto onChange = [&pz](const char *name, std::function<void()> rule) {
-        pz.FieldByName(QString::fromLatin1(name))->OnChange = [rule = std::move(rule)](TField &) { rule(); };
+        pz.FieldByName(name)->OnChange = [rule = std::move(rule)](TField &) { rule(); };
     };
     onChange("DokladS", [this] { dokladChanged(); });
     onChange("KdyVystaveno", [this] {
@@ -139,7 +134,7 @@ void TPZRules::bind()
             ->SetValue(m_dm.taPZ->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     });
     onChange("Druh", [this] {
-        if (IsFirmaOpen() && !str("Druh").isEmpty())
+        if (m_dm.Company().IsFirmaOpen() && !str("Druh").isEmpty())
             m_dm.taPZ->FieldByName(QStringLiteral("SmerPlatby"))
                 ->SetAsString(lookup("LDRUHY", "SmerPlatby", "Druh", str("Druh")).toString());
     });
@@ -191,9 +186,9 @@ void TPZRules::newRecord()
     m_rules->NewRecord();
     TDocumentTable &pz = *m_dm.taPZ;
     for (const char *name : {"Stornovano", "DovozVyvoz", "UhrazenoVse"})
-        pz.FieldByName(QString::fromLatin1(name))->SetAsBoolean(false);
+        pz.FieldByName(name)->SetAsBoolean(false);
     for (const char *name : {"Zalohy", "Uhrazeno", "ZalohyVlastni", "UhrazVlastni"})
-        pz.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
+        pz.FieldByName(name)->SetAsFloat(0);
     const QString agenda = str("Agenda");
     if (isInvoice(agenda)) {
         ShowInfoMsg(m_dm.dmL().TextPZ,
@@ -293,13 +288,13 @@ void TPZRules::datumDphChanged()
 void TPZRules::dphFromZaklad(const char *zaklad, const char *dph, const char *sazba)
 {
     TDocumentTable &pz = *m_dm.taPZ;
-    TField *dphField = pz.FieldByName(QString::fromLatin1(dph));
-    if (pz.FieldByName(QString::fromLatin1(zaklad))->IsNull()) {
+    TField *dphField = pz.FieldByName(dph);
+    if (pz.FieldByName(zaklad)->IsNull()) {
         dphField->Clear();
         return;
     }
     const int roundCode = m_dm.dmL().taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-    const bool slovensko = IsFirmaOpen() && CurrentFirma()->IsSlovensko();
+    const bool slovensko = m_dm.Company().IsSlovensko();
     dphField->SetAsFloat(CalcDphZakladZaokr(roundCode, num(zaklad), num(sazba), slovensko));
 }
 
@@ -323,7 +318,7 @@ void TPZRules::firmaChanged()
     const bool toPartner = (smer == QLatin1String("P")) == (typ == QLatin1String("D"));
     if (toPartner)
         for (const char *field : {"BaUcet", "KodBanky", "SpecSym"})
-            pz.FieldByName(QString::fromLatin1(field))->SetAsString(partner(field));
+            pz.FieldByName(field)->SetAsString(partner(field));
 }
 
 bool TPZRules::IsPohledavka() const
@@ -474,7 +469,7 @@ bool TPZRules::lockedPZZ(const EDBEngineError &e)
 void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
 {
     value = field.Value();
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return;
     TDocumentTable &pz = *m_dm.taPZ;
     TFTable &firma = *m_dm.dmL().taFirma;
@@ -483,7 +478,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
         return name.compare(QLatin1String(candidate), Qt::CaseInsensitive) == 0;
     };
     const auto date = [&pz](const char *fieldName) {
-        const TField *f = pz.FieldByName(QString::fromLatin1(fieldName));
+        const TField *f = pz.FieldByName(fieldName);
         return f->IsNull() ? QDate() : f->AsDateTime().date();
     };
     const QString druh = str("Druh");
@@ -512,7 +507,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
     } else if (is("DPHz") || is("DPHs")) {
         const bool z = is("DPHz");
         const int roundCode = firma.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
-        const bool slovensko = CurrentFirma()->IsSlovensko();
+        const bool slovensko = m_dm.Company().IsSlovensko();
         value = CalcDphZakladZaokr(roundCode, num(z ? "ZaklDPHz" : "ZaklDPHs"), num(z ? "ESazbaDPHz" : "ESazbaDPHs"),
                                    slovensko);
     } else if (is("CelkemVlastni")) {
@@ -530,7 +525,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
             value = is("BaUcet") ? hlavni.BaUcet : is("KodBanky") ? hlavni.KodBanky : hlavni.SpecSym;
         }
     }
-    if (!IsOpenFirmaPU())
+    if (!m_dm.Company().IsPU())
         return;
     QString ucetMD, ucetD;
     if (!GetUctyForDruhARada(m_dm.dmL(), str("DoklSRada"), druh, ucetMD, ucetD))
@@ -547,19 +542,19 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
 bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
 {
     TDocumentTable &pz = *m_dm.taPZ;
-    if (!IsFirmaOpen() || isInvoice(str("Agenda")))
+    if (!m_dm.Company().IsFirmaOpen() || isInvoice(str("Agenda")))
         return false;
     const int before = int(list.size());
     int count = 0;
     const TApplies a{field, full};
-    const auto f = [&pz](const char *name) { return pz.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&pz](const char *name) { return pz.FieldByName(name); };
     const auto add = [&list](const QString &text, TField *at) { list << TCheckEntry{text, at}; };
-    const bool pu = IsOpenFirmaPU();
+    const bool pu = m_dm.Company().IsPU();
     if (full && a.whole()) {
         for (const char *name : {"DokladS", "KdyVystaveno", "KdyUcPripad", "DatumSpl", "Druh"})
             CheckRequiredField(*f(name), list, count, false);
         CheckDokladMatchesKey(*f("DokladS"), *f("DoklSRada"), *f("DoklSCislo"), list, count);
-        if (IsChanging(pz) && !CurrentUser().HasRight(kPZEntity, kRightAutoPost) &&
+        if (IsChanging(pz) && !m_dm.Company().HasRight(kPZEntity, kRightAutoPost) &&
             str("ZpusobUctovani") == QLatin1String("A"))
             add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
                                "uživatelská práva."),
@@ -666,11 +661,11 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
 bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
 {
     TDocumentTable &pz = *m_dm.taPZ;
-    if (!IsFirmaOpen() || isInvoice(str("Agenda")))
+    if (!m_dm.Company().IsFirmaOpen() || isInvoice(str("Agenda")))
         return false;
     const int before = int(list.size());
     const TApplies a{field, full};
-    const auto f = [&pz](const char *name) { return pz.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&pz](const char *name) { return pz.FieldByName(name); };
     const auto add = [&list](const QString &text, TField *at) { list << TCheckEntry{text, at}; };
     const TField *datum = f("DatumDPH");
     const bool hasDate = !datum->IsNull();
@@ -728,7 +723,7 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
             add(QStringLiteral("Nepovolený znak (/) v čísle účtu. Odtraňte lomítko z čísla účtu, kód banky zadejte do "
                                "samostatného údaje."),
                 f("BaUcet"));
-        const bool household = CurrentFirma()->IsDomacnost();
+        const bool household = m_dm.Company().IsDomacnost();
         if (!household && str("SmerPlatby") == QLatin1String("V") && !str("Firma").isEmpty() && ucet.isEmpty() &&
             IsEditing(pz))
             add(QStringLiteral(
@@ -737,7 +732,8 @@ bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
                 f("BaUcet"));
     }
     const QString kod = str("KodBanky");
-    if (a.on(f("KodBanky")) && !kod.isEmpty() && DmGExists() && !BankaExists(kod))
+    TFTable *banky = m_dm.Company().Banky();
+    if (a.on(f("KodBanky")) && !kod.isEmpty() && banky && !BankaExists(*banky, kod))
         add(QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.").arg(kod),
             f("KodBanky"));
     const TField *spl = f("DatumSpl");

@@ -3,11 +3,10 @@
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
@@ -87,7 +86,7 @@ public:
     explicit TPayment(TDataSet &dataSet)
         : m_d(dataSet)
     {}
-    TField *f(const char *name) const { return m_d.FieldByName(QString::fromLatin1(name)); }
+    TField *f(const char *name) const { return m_d.FieldByName(name); }
     void setAmounts(const TAmounts &amounts) const
     {
         for (int i = 0; i < 5; ++i)
@@ -115,7 +114,7 @@ void TakeOverPZVat(TdmC &dm, const QString &doklSRada, const QString &doklSCislo
         total += amount;
     total *= sign;
     const double alreadyPaid = sign * paid.UhrazVlastni;
-    const bool singleEntry = IsFirmaOpen() && CurrentFirma()->IsJU();
+    const bool singleEntry = dm.Company().IsJU();
     const double tolerance = singleEntry ? 1 : 0;
     const bool advance = paid.TypDokladu == u"P" || paid.TypDokladu == u"Z";
     const double castka = p.castkaVlastni();

@@ -6,7 +6,6 @@
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
-#include "ledger/FieldValues.h"
 #include "ledger/NamedFields.h"
 #include "ledger/PZPicker.h"
 #include "ledger/PZStavUhrad.h"
@@ -16,10 +15,7 @@
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
 #include "data/SharedCalc.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/TableFiles.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
@@ -54,7 +50,7 @@ bool IsOwnMena(TdmC &dm, const QString &mena)
 double PaymentDph(TdmC &dm, double zaklad, double sazba)
 {
     const int code = dm.dbS()->SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    return CalcDphZakladZaokr(code, zaklad, sazba, CurrentFirma() && CurrentFirma()->IsSlovensko());
+    return CalcDphZakladZaokr(code, zaklad, sazba, dm.Company().IsSlovensko());
 }
 
 void PaymentAmountChange(const TPaymentLine &p)
@@ -65,12 +61,12 @@ void PaymentAmountChange(const TPaymentLine &p)
 
 void PaymentCastkaVlastniChange(const TPaymentLine &p)
 {
-    if (!IsFirmaOpen())
+    if (!p.Dm.Company().IsFirmaOpen())
         return;
     TField &vlastni = FieldOf(p.Line, "CastkaVlastni");
     if (IsOwnMena(p.Dm, p.Mena))
         FieldOf(p.Line, "Castka").SetValue(vlastni.Value());
-    if (p.Line.State() != dsInsert || !CurrentFirma()->IsJU() || !hasDate(FieldOf(p.Line, "DatumDPH")))
+    if (p.Line.State() != dsInsert || !p.Dm.Company().IsJU() || !hasDate(FieldOf(p.Line, "DatumDPH")))
         return;
     if (std::fabs(vlastni.AsFloat()) <
         std::fabs(FieldOf(p.Line, "DPHz").AsFloat()) + std::fabs(FieldOf(p.Line, "DPHs").AsFloat()))
@@ -89,12 +85,12 @@ void PaymentDatumDphChange(const TPaymentLine &p, bool zpracovatDph)
 
 void PaymentDruhChange(const TPaymentLine &p)
 {
-    if (!IsFirmaOpen())
+    if (!p.Dm.Company().IsFirmaOpen())
         return;
     TdmC &dm = p.Dm;
     const QString druh = FieldOf(p.Line, "Druh").AsString();
     TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT SmerPlatby, Sloupec, TypDPH FROM LDRUHY WHERE Druh = ?"));
-    st.bindAll({BlankAsNull(druh)});
+    st.bindAll({druh});
     std::optional<QStringList> kind;
     if (st.step())
         kind = QStringList{st.column(0).toString(), st.column(1).toString(), st.column(2).toString()};
@@ -105,7 +101,7 @@ void PaymentDruhChange(const TPaymentLine &p)
             smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
         FieldOf(p.Line, "SmerPlatby").SetAsString(smer);
     }
-    if (CurrentFirma()->IsPU()) {
+    if (dm.Company().IsPU()) {
         QString md, d;
         if (GetUctyForDruhARada(dm.dmL(), FieldOf(p.Line, "DoklRada").AsString(), druh, md, d)) {
             if (dobropis)
@@ -125,7 +121,7 @@ void PaymentDruhChange(const TPaymentLine &p)
     }
     const QString typDph = kind ? kind->at(2) : QString();
     TField &lineTyp = FieldOf(p.Line, "TypDPH");
-    if (p.Line.State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
+    if (p.Line.State() == dsEdit && dm.Company().PlatDPH() && !dm.Company().IsDomacnost() &&
         typDph != lineTyp.AsString()) {
         if (dm.AskTypDPH &&
             ShowWarningMsg(p.Caption, QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) != IDYES)
@@ -171,7 +167,7 @@ void PaymentFirmaPscChange(const TPaymentLine &p)
 void PaymentVarSymChange(const TPaymentLine &p, TTakeOverAnswer answer)
 {
     const QString varSym = FieldOf(p.Line, "VarSym").AsString();
-    if (!IsFirmaOpen() || varSym.isEmpty())
+    if (!p.Dm.Company().IsFirmaOpen() || varSym.isEmpty())
         return;
     QString dokladS;
     if (p.Dm.FindPZByVarSym(varSym, dokladS) > 0) {
@@ -184,13 +180,13 @@ void PaymentVarSymChange(const TPaymentLine &p, TTakeOverAnswer answer)
         }
         return;
     }
-    if (CurrentUser().HasRight(1050, 10)) {
+    if (p.Dm.Company().HasRight(1050, 10)) {
         ShowInfoMsg(p.AgendaCaption,
                     QStringLiteral("V seznamu pohledávek a závazků není variabilní symbol %1.").arg(varSym));
         return;
     }
     const QString text =
-        CurrentFirma()->IsDomacnost()
+        p.Dm.Company().IsDomacnost()
             ? QStringLiteral("V plánovaných příjmech a výdajích neexistuje variabilní symbol %1.\r\nPokud chcete "
                              "plánované příjmy a výdaje otevřít, použijte Navigátor (F12) z údaje Uhrazovaný doklad.")
             : QStringLiteral("V pohledávkách a závazcích neexistuje variabilní symbol %1.\r\nPokud chcete pohledávky "
@@ -200,7 +196,7 @@ void PaymentVarSymChange(const TPaymentLine &p, TTakeOverAnswer answer)
 
 void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool item)
 {
-    if (!IsFirmaOpen())
+    if (!p.Dm.Company().IsFirmaOpen())
         return;
     TdmC &dm = p.Dm;
     TDataSet &t = p.Line;
@@ -219,7 +215,7 @@ void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool it
     if (!pz->Locate(QStringLiteral("DoklSRada;DoklSCislo"),
                     QVariant(QVariantList{f("DoklSRada").AsString(), f("DoklSCislo").AsString()})))
         return;
-    const auto rec = [&](const char *name) { return pz->FieldByName(QString::fromLatin1(name))->AsString(); };
+    const auto rec = [&](const char *name) { return pz->FieldByName(name)->AsString(); };
     const TPZUhrady uhrady = PZUhradyOf(*pz);
     const QString typ = uhrady.TypDokladu.trimmed();
     const bool dobropis = typ == u"D";
@@ -247,10 +243,10 @@ void PaymentDokladSChange(const TPaymentLine &p, TTakeOverAnswer answer, bool it
                        QStringLiteral("Upozornění: uhrazovaný doklad %1 je již uhrazen.").arg(rec("DokladS")));
 
     f("TypDokladuS").SetAsString(typ);
-    if (CurrentFirma()->IsPU()) {
+    if (dm.Company().IsPU()) {
         const QString agenda = dm.dbS()
                                    ->SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"),
-                                                 {BlankAsNull(rec("DoklSRada"))})
+                                                 {rec("DoklSRada")})
                                    .toString();
         f("Druh").SetAsString(GetDruhUhradyDokladu(dm.dmL(), agenda, typ, rec("Druh")));
         if (typ != u"P" && typ != u"Z")

@@ -3,7 +3,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
 #include "ledger/FieldRoutines.h"
-#include "ledger/FieldValues.h"
 #include "ledger/Pokladna.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/posting/JournalAmounts.h"
@@ -26,7 +25,7 @@ public:
         , m_t(t)
     {}
 
-    TField &f(const char *name) const { return *m_t.FieldByName(QString::fromLatin1(name)); }
+    TField &f(const char *name) const { return *m_t.FieldByName(name); }
     QString s(const char *name) const { return f(name).AsString(); }
     QVariant select(const QString &sql, const QVariantList &params) const
     {
@@ -36,7 +35,7 @@ public:
     {
         return select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                           .arg(QString::fromLatin1(column), QString::fromLatin1(table), QString::fromLatin1(key)),
-                      {BlankAsNull(value)})
+                      {value})
             .toString();
     }
     QString mena(const QString &rada) const { return lookup("LDOKLADY", "Mena", "Rada", rada); }

@@ -9,7 +9,7 @@ class TField;
 // its save, warnings let the user choose. Field null checks the whole record, a field checks what
 // concerns that field as it is typed; Full adds the checks that only a whole save needs. True when an
 // entry was added. While the cash form is open the designation is also checked against its series.
-bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full, bool formOpen = false);
+bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full, bool formOpen);
 bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full);
 
 // The same for the current item of a summary voucher; its VAT is judged against the voucher's direction.

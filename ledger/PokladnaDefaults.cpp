@@ -2,11 +2,9 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DocumentTable.h"
-#include "ledger/FieldValues.h"
 #include "ledger/PaymentRules.h"
 
 #include "data/LegalLookups.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -24,24 +22,24 @@ public:
     {}
 
     bool item() const { return m_item; }
-    TField &f(const char *name) const { return *m_line.FieldByName(QString::fromLatin1(name)); }
-    TField &h(const char *name) const { return *m_dm.taPokladna->FieldByName(QString::fromLatin1(name)); }
+    TField &f(const char *name) const { return *m_line.FieldByName(name); }
+    TField &h(const char *name) const { return *m_dm.taPokladna->FieldByName(name); }
     QString s(const char *name) const { return f(name).AsString(); }
     QVariant select(const QString &sql, const QVariantList &params) const
     {
         return m_dm.dbS()->SelectValue(sql, params);
     }
-    // A column of the line's posting kind; empty for an unknown kind.
-    QString kind(const char *column) const
+    // A column of the line's posting kind; null for an unknown kind.
+    QVariant kindValue(const char *column) const
     {
         return select(QStringLiteral("SELECT %1 FROM LDRUHY WHERE Druh = ?").arg(QString::fromLatin1(column)),
-                      {BlankAsNull(s("Druh"))})
-            .toString();
+                      {s("Druh")});
     }
+    QString kind(const char *column) const { return kindValue(column).toString(); }
     QString mena() const
     {
         return select(QStringLiteral("SELECT Mena FROM LDOKLADY WHERE Rada = ?"),
-                      {BlankAsNull(h("DoklRada").AsString())})
+                      {h("DoklRada").Value()})
             .toString();
     }
     TdmC &dm() const { return m_dm; }
@@ -84,7 +82,7 @@ QVariant celkemV(const TDefaults &d)
 QVariant rate(const TDefaults &d, const char *column)
 {
     const QVariant v = d.select(QStringLiteral("SELECT %1 FROM LMENY WHERE Mena = ?").arg(QString::fromLatin1(column)),
-                                {BlankAsNull(d.mena())});
+                                {d.mena()});
     return v.isNull() ? QVariant(1) : v;
 }
 
@@ -94,7 +92,7 @@ QVariant GetPokladnaDefaultValue(TdmC &dm, TField &field)
 {
     const QVariant current = field.Value();
     TDataSet *line = field.DataSet();
-    if (!IsFirmaOpen() || !line || (line != dm.taPokladna && line != dm.taPokladnaSD))
+    if (!dm.Company().IsFirmaOpen() || !line || (line != dm.taPokladna && line != dm.taPokladnaSD))
         return current;
     const TDefaults d(dm, *line);
     const QString name = field.FieldName();
@@ -108,17 +106,20 @@ QVariant GetPokladnaDefaultValue(TdmC &dm, TField &field)
     if (name == u"KurzMn" && !d.item())
         return rate(d, "Mnozstvi");
     if (name == u"Text")
-        return BlankAsNull(d.kind("Nazev"));
+        return d.kindValue("Nazev");
     if (name == u"FirmaMisto")
-        return BlankAsNull(GetObecByPsc(d.s("FirmaPSC")));
+    {
+        const QString obec = GetObecByPsc(d.s("FirmaPSC"));
+        return obec.isEmpty() ? QVariant() : QVariant(obec);
+    }
     if (name == u"DatumDPH") {
-        const bool proposed = CurrentFirma()->PlatDPH && !d.kind("TypDPH").isEmpty() && d.s("DokladS").isEmpty();
+        const bool proposed = dm.Company().PlatDPH() && !d.kind("TypDPH").isEmpty() && d.s("DokladS").isEmpty();
         return proposed ? d.f("KdyUcPripad").Value() : current;
     }
     if (name == u"KdyUcPripad" && !d.item())
         return d.f("KdyVystaveno").Value();
     if (name == u"TypDPH")
-        return d.f("DatumDPH").IsNull() ? QVariant() : BlankAsNull(d.kind("TypDPH"));
+        return d.f("DatumDPH").IsNull() ? QVariant() : d.kindValue("TypDPH");
     if (name == u"DPHz" || name == u"DPHs") {
         const bool z = name == u"DPHz";
         const double zaklad = d.f(z ? "ZaklDPHz" : "ZaklDPHs").AsFloat();
@@ -129,7 +130,7 @@ QVariant GetPokladnaDefaultValue(TdmC &dm, TField &field)
     if (name == u"CastkaVlastni")
         return celkemV(d);
     if (name == u"SmerPlatby" || name == u"Sloupec")
-        return BlankAsNull(d.kind(name == u"SmerPlatby" ? "SmerPlatby" : "Sloupec"));
+        return d.kindValue(name == u"SmerPlatby" ? "SmerPlatby" : "Sloupec");
     if (d.item() && QStringList{QStringLiteral("UcetMD"), QStringLiteral("UcetD"), QStringLiteral("Firma"),
                                 QStringLiteral("Stredisko"), QStringLiteral("Vykon"), QStringLiteral("Zakazka")}
                         .contains(name))

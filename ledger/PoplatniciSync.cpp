@@ -60,7 +60,7 @@ void mirror(TFTable &t, const TPoplatnikFirma &firma)
             t.FieldByName(QStringLiteral("Aktivni"))->SetAsBoolean(true);
         }
         const auto set = [&t](const char *name, const QString &value) {
-            t.FieldByName(QString::fromLatin1(name))->SetAsString(value);
+            t.FieldByName(name)->SetAsString(value);
         };
         set("Oznaceni", firma.Oznaceni);
         set("Nazev", firma.Nazev);

@@ -8,8 +8,6 @@
 #include "app/QFMain.h"
 #include "app/dialogs/TfmShowRTF.h"
 #include "data/PostingRoutines.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "platform/db/TDatabase.h"
@@ -159,8 +157,8 @@ QStringList precislovat(const TRun &run, const QString &rada, const QString &cis
                             .arg(dateText(datum), cislo),
                         MB_YESNO) != IDYES)
         return {};
-    CurrentUser().RequireFull(run.Entity);
-    CurrentUser().RequireFull(kJournalEntity);
+    run.Dm.Company().RequireFull(run.Entity);
+    run.Dm.Company().RequireFull(kJournalEntity);
 
     const std::pair<TFTable *, QString> unsavedTables[] = {
         {&run.Documents, caption},

@@ -51,10 +51,7 @@ bool CheckPrevPrikErrors(TdmC &dm, TCheckList &list, TField *field)
         for (const char *name : {"Datum", "BaUcet", "KodBanky"})
             c.required(name);
         CheckDokladMatchesKey(*c.f("Doklad"), *c.f("DoklRada"), *c.f("DoklCislo"), c.list(), c.count());
-        if (c.s("Doklad").isEmpty())
-            c.add(QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro "
-                                 "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
-                  "Doklad");
+        CheckDokladEntered(c);
         const bool ucet = !c.s("BaUcet").isEmpty();
         const bool kod = !c.s("KodBanky").isEmpty();
         if (ucet && !kod)

@@ -14,7 +14,7 @@ public:
         , m_field(field)
     {}
 
-    TField *f(const char *name) const { return m_row.FieldByName(QString::fromLatin1(name)); }
+    TField *f(const char *name) const { return m_row.FieldByName(name); }
     QString s(const char *name) const { return f(name)->AsString(); }
     double n(const char *name) const { return f(name)->AsFloat(); }
     TFTable &row() const { return m_row; }
@@ -37,3 +37,6 @@ private:
     TField *m_field;
     int m_added = 0;
 };
+
+// A document without its designation (series and number).
+void CheckDokladEntered(TRowCheck &c);

@@ -8,13 +8,8 @@
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
-#include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "data/Nesrovnalosti.h"
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
@@ -33,16 +28,9 @@ constexpr int kEntityStred = 7140;
 constexpr int kEntityVykony = 7150;
 constexpr int kEntityZakazky = 7160;
 
-void guardRights(TFTable &t, int entity)
-{
-    t.BeforeInsert = [entity](TDataSet &) { CurrentUser().RequireAppend(entity); };
-    t.BeforeEdit = [entity](TDataSet &ds) { CurrentUser().RequireEdit(entity, ds); };
-    t.BeforeDelete = [entity](TDataSet &) { CurrentUser().RequireFull(entity); };
-}
-
 void refuseFixed(TdmL &dm)
 {
-    if (!IsSloupceFixed())
+    if (!IsSloupceFixed(dm.Company()))
         return;
     ShowWarningMsg(dm.TextSloupce,
                    QStringLiteral("Změny do seznamu sloupců peněžního deníku nejsou povoleny. Struktura "
@@ -63,16 +51,16 @@ void hookSloupce(TdmL &dm)
     t.InitNullValues = false;
     auto state = std::make_shared<TSloupceState>();
     t.BeforeInsert = [&dm](TDataSet &) {
-        CurrentUser().RequireAppend(kEntitySloupce);
+        dm.Company().RequireAppend(kEntitySloupce);
         refuseFixed(dm);
     };
     t.BeforeEdit = [&dm, state](TDataSet &ds) {
-        CurrentUser().RequireEdit(kEntitySloupce, ds);
+        dm.Company().RequireEdit(kEntitySloupce, ds);
         refuseFixed(dm);
         state->oldSloupec = FieldOf(ds, "Sloupec").AsString();
     };
     t.BeforeDelete = [&dm](TDataSet &ds) {
-        CurrentUser().RequireFull(kEntitySloupce);
+        dm.Company().RequireFull(kEntitySloupce);
         if (IsSloupecUsed(dm, FieldOf(ds, "Sloupec").AsString()))
             Abort();
         refuseFixed(dm);
@@ -131,10 +119,10 @@ void hookSloupce(TdmL &dm)
 void hookAlgoritmy(TdmL &dm)
 {
     TFTable &t = *dm.taAlgoritmy;
-    guardRights(t, kEntityAlgoritmy);
+    GuardByRights(dm.Company(), t, kEntityAlgoritmy);
     t.BeforeEdit = [&dm](TDataSet &ds) {
         if (!dm.IsAlgoritmyUpdating())
-            CurrentUser().RequireEdit(kEntityAlgoritmy, ds);
+            dm.Company().RequireEdit(kEntityAlgoritmy, ds);
     };
     t.BeforePost = [](TDataSet &ds) {
         for (const char *name : {"VykazId", "Spec"}) {
@@ -148,21 +136,20 @@ void hookAlgoritmy(TdmL &dm)
 void hookTexty(TdmL &dm)
 {
     TFTable &t = *dm.taTexty;
-    guardRights(t, kEntityTexty);
+    GuardByRights(dm.Company(), t, kEntityTexty);
     // Without the company's system module (a tool working on the tables alone) the caller sets the key;
     // a missing key is then refused by the table itself.
-    t.OnNewRecord = [&t](TDataSet &ds) {
-        auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
-        if (lsys)
+    t.OnNewRecord = [&dm, &t](TDataSet &ds) {
+        if (TdmLsys *lsys = dm.Company().Lsys())
             FieldOf(ds, "Klic").SetAsInteger(lsys->KeyGenNext(t.TableName()));
     };
 }
 
 } // namespace
 
-bool IsSloupceFixed()
+bool IsSloupceFixed(const TCompanyContext &company)
 {
-    return IsFirmaOpen() && CurrentFirma()->IsJU() && !CurrentFirma()->IsTypC();
+    return company.IsJU() && !company.IsTypC();
 }
 
 bool CheckSloupce(TdmL &dm, TCheckList &errors, TField *field)
@@ -202,7 +189,7 @@ void HookSmallLists(TdmL &dm)
     hookSloupce(dm);
     hookAlgoritmy(dm);
     hookTexty(dm);
-    guardRights(*dm.taStred, kEntityStred);
-    guardRights(*dm.taVykony, kEntityVykony);
-    guardRights(*dm.taZakazky, kEntityZakazky);
+    GuardByRights(dm.Company(), *dm.taStred, kEntityStred);
+    GuardByRights(dm.Company(), *dm.taVykony, kEntityVykony);
+    GuardByRights(dm.Company(), *dm.taZakazky, kEntityZakazky);
 }

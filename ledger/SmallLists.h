@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class TCompanyContext;
 class TdmL;
 class TField;
 
@@ -17,7 +18,7 @@ bool CheckSloupce(TdmL &dm, TCheckList &errors, TField *field);
 QVariant SloupecRozdil(const QVariant &rozpocet, double obrat);
 QVariant SloupecPlneni(const QVariant &rozpocet, double obrat);
 // In a single-entry company of type J the structure of the cash book is fixed.
-bool IsSloupceFixed();
+bool IsSloupceFixed(const TCompanyContext &company);
 
 // Binds the rules to the module's small lists.
 void HookSmallLists(TdmL &dm);

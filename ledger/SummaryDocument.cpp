@@ -94,7 +94,7 @@ TSummaryItemSums SummaryItemSums(TDatabase &db, const QString &itemsTable, const
 
 void ApplySummaryItemSums(TFTable &document, const TSummaryItemSums &sums, bool foreign)
 {
-    const auto field = [&document](const char *name) { return document.FieldByName(QString::fromLatin1(name)); };
+    const auto field = [&document](const char *name) { return document.FieldByName(name); };
     field("Castka")->SetAsFloat(0);
     field("CastkaVlastni")->SetAsFloat(0);
     for (const char *name : {"ZaklDPHz", "ZaklDPHs", "DPHz", "DPHs", "BezDane", "DatumDPH", "TypDPH"})
@@ -192,10 +192,10 @@ void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSu
     };
     TItemPostingCall call;
     call.Agenda = posting.Agenda;
-    call.Item = item([&](const char *name) { return items.FieldByName(QString::fromLatin1(name))->Value(); });
+    call.Item = item([&](const char *name) { return items.FieldByName(name)->Value(); });
     if (old)
         call.Old =
-            item([&](const char *name) { return old->value(items.FieldByName(QString::fromLatin1(name))->Index()); });
+            item([&](const char *name) { return old->value(items.FieldByName(name)->Index()); });
     call.Header.Doklad = FieldText(header, "Doklad");
     const QVariant date = header.FieldByName(posting.HeaderDate)->Value();
     call.Header.KdyVystaveno = date.isNull() ? QDate() : date.toDate();

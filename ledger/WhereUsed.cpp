@@ -10,7 +10,7 @@ namespace {
 
 TNamedRegistry<TWhereUsedLookup> &Lookups()
 {
-    static TNamedRegistry<TWhereUsedLookup> lookups;
+    static TNamedRegistry<TWhereUsedLookup> lookups("WhereUsedLookups");
     return lookups;
 }
 

@@ -32,7 +32,7 @@ const TFieldDef kComputed[] = {
 
 void add(TTable &work, const char *name, double amount)
 {
-    TField *field = work.FieldByName(QString::fromLatin1(name));
+    TField *field = work.FieldByName(name);
     work.Edit();
     field->SetAsFloat(field->AsFloat() + amount);
     work.Post();
@@ -111,7 +111,7 @@ void CopyRozvrhToWork(TdmL &dm, TTable &work, bool keepStored)
         CopyRecordValues(*rozvrh, work);
         if (!keepStored)
             for (const char *name : {"PSMD", "PSD", "ObratMD", "ObratD"})
-                work.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
+                work.FieldByName(name)->SetAsFloat(0);
         work.Post();
     }
 }

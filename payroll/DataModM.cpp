@@ -140,9 +140,9 @@ void TdmM::KeepOneParZprRow()
     t.FieldByName(QStringLiteral("Rok"))->SetAsInteger(previous.year());
     t.FieldByName(QStringLiteral("Mesic"))->SetAsInteger(previous.month());
     for (const auto &entry : ParZprDefaults)
-        t.FieldByName(QString::fromLatin1(entry.Field))->SetValue(entry.Value);
+        t.FieldByName(entry.Field)->SetValue(entry.Value);
     for (const char *premium : {"ZaklPremHodM", "ZaklPremMesM", "ZaklPremUkolM", "ZaklPremPripl"})
-        t.FieldByName(QString::fromLatin1(premium))->SetAsBoolean(true);
+        t.FieldByName(premium)->SetAsBoolean(true);
     t.Post();
 }
 

@@ -1,36 +1,29 @@
 #include "app/calculator/FirmaDphSettings.h"
 
-#include "platform/sys/Exception.h"
+#include "platform/sys/Registry.h"
 
 namespace {
 
-TFirmaDphReader &Reader()
-{
-    static TFirmaDphReader reader;
-    return reader;
-}
+TSlot<TFirmaDph()> firmaDphReader("FirmaDphReader");
 
 } // namespace
 
 void SetFirmaDphReader(TFirmaDphReader reader)
 {
-    Reader() = std::move(reader);
+    firmaDphReader = std::move(reader);
 }
 
 bool HasFirmaDphReader()
 {
-    return bool(Reader());
+    return firmaDphReader.IsFilled();
 }
 
 QString FirmaDphReaderName()
 {
-    return QStringLiteral("FirmaDphReader");
+    return firmaDphReader.Name();
 }
 
 TFirmaDph ReadFirmaDph()
 {
-    if (!Reader())
-        throw Exception(QStringLiteral("Nastavení DPH firmy není k dispozici: modul účetnictví nenaplnil %1.")
-                            .arg(FirmaDphReaderName()));
-    return Reader()();
+    return firmaDphReader();
 }

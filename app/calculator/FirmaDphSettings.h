@@ -18,7 +18,7 @@ using TFirmaDphReader = std::function<TFirmaDph()>;
 
 void SetFirmaDphReader(TFirmaDphReader reader);
 bool HasFirmaDphReader();
-// The open company's settings; throws Exception naming the slot when no module filled it.
+// The open company's settings; throws EUnfilledSlot naming the slot when no module filled it.
 TFirmaDph ReadFirmaDph();
 // The name the missing slot is reported by.
 QString FirmaDphReaderName();

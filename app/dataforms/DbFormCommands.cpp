@@ -1,13 +1,12 @@
 #include "app/dataforms/DbFormCommands.h"
 
-#include "platform/sys/Exception.h"
 #include "platform/sys/Registry.h"
 
 namespace {
 
 TNamedRegistry<TDbFormCommand> &DbFormHandlers()
 {
-    static TNamedRegistry<TDbFormCommand> handlers;
+    static TNamedRegistry<TDbFormCommand> handlers("DbFormCommands");
     return handlers;
 }
 
@@ -37,8 +36,5 @@ bool IsDbFormCommandRegistered(const QString &name)
 
 void RunDbFormCommand(const QString &name, TfmAbsDb &form, const QString &argument)
 {
-    const std::optional<TDbFormCommand> handler = DbFormHandlers().Find(name);
-    if (!handler)
-        throw Exception(QStringLiteral("Příkaz %1 databázového okna není zaregistrován.").arg(name));
-    (*handler)(form, argument);
+    DbFormHandlers().Get(name)(form, argument);
 }

@@ -85,8 +85,6 @@ public:
     void ApplyVzor(const QString &name);
     // A name the user typed may become a template's file name only when it is one plain file name.
     static bool IsValidVzorName(const QString &name);
-    // Texts of templates are written and read in one fixed form whatever the regional settings.
-    static QString VzorValueText(const QVariant &value);
 
     // Locking.
     virtual void MakeReadOnly(QWidget *container);

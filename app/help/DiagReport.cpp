@@ -47,13 +47,13 @@ double ProcKb(const QString &file, const QString &key)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Exception(QStringLiteral("Error: %1").arg(file));
+        throw Exception(QStringLiteral("Chyba: soubor %1 nelze číst.").arg(file));
     const QString text = QString::fromLatin1(f.readAll());
     for (const QString &line : text.split(u'\n')) {
         if (line.startsWith(key + u':'))
             return line.mid(key.size() + 1).trimmed().section(u' ', 0, 0).toDouble();
     }
-    throw Exception(QStringLiteral("Error: %1 %2").arg(file, key));
+    throw Exception(QStringLiteral("Chyba: soubor %1 neuvádí %2.").arg(file, key));
 }
 
 QString CpuInfo(const QString &key)

@@ -8,6 +8,7 @@
 #include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/GuardedCall.h"
 #include "lib/util/StringRoutines.h"
 #include "lib/util/WebPage.h"
 
@@ -210,15 +211,11 @@ int TfmAbout::GetCenteredLeft() const
 bool HandleTrainingCard(int number)
 {
     auto help = [](int context) {
-        if (!RunCommand(QStringLiteral("ShowHelpContext"), QString::number(context)))
-            ShowErrorMsg(QString(),
-                         QStringLiteral("Nápověda není k dispozici: příkaz ShowHelpContext nikdo nezaregistroval."));
+        RunGuarded([context] { RunCommand(QStringLiteral("ShowHelpContext"), QString::number(context)); });
     };
     switch (number) {
     case 3:
-        if (!OpenAgenda(QStringLiteral("TfmNastPrg")))
-            ShowErrorMsg(QString(),
-                         QStringLiteral("Nastavení programu není k dispozici: okno TfmNastPrg nikdo nezaregistroval."));
+        RunGuarded([] { OpenAgenda(QStringLiteral("TfmNastPrg")); });
         return true;
     case 4:
         help(1900);

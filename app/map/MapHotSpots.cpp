@@ -298,9 +298,11 @@ bool OpenHotSpot(const TMapHotSpot &spot, const TMapEnvironment &env)
         }
         return false;
     case T::Agenda:
-        return OpenAgenda(target);
+        OpenAgenda(target);
+        return true;
     case T::Command:
-        return RunCommand(target, QString::fromLatin1(spot.Argument));
+        RunCommand(target, QString::fromLatin1(spot.Argument));
+        return true;
     case T::CompanyManager:
         if (TfmMain *main = MainForm()) {
             main->OpenFirmyManager();

@@ -293,7 +293,6 @@ bool TfmNastPrgSdileni::ApplyChange()
                                    .arg(GetSubjectNounPlural(2)));
     else
         ShowWarningMsg(QString(), QStringLiteral("Změna dat programu nebyla provedena."));
-    PrgParam().CheckBdeSettings(false);
     return changed;
 }
 

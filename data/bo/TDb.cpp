@@ -4,7 +4,7 @@
 #include "data/ProgramFolders.h"
 #include "data/bo/TStoreTransaction.h"
 #include "data/bo/TTblInfo.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"

@@ -1,6 +1,6 @@
 #include "data/bo/TDbConnection.h"
 
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 
 #include "platform/db/DbErrors.h"

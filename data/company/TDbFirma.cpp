@@ -5,7 +5,7 @@
 #include "data/company/FirmaColumns.h"
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 

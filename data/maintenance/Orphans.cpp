@@ -1,7 +1,7 @@
 #include "data/maintenance/Orphans.h"
 
 #include "data/maintenance/TableRepair.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"
@@ -14,7 +14,7 @@ namespace {
 
 QString invalidRelation(const TMasterDetailRelation &r)
 {
-    return QStringLiteral("Invalid file %1 for detail %2: \rMaster=%3\rMaster fields=%4\rDetail fields=%5")
+    return QStringLiteral("Chybný soubor %1 pro podřízenou tabulku %2: \rNadřízená tabulka=%3\rPole nadřízené=%4\rPole podřízené=%5")
         .arg(QStringLiteral("OCHECK.INI"), r.Detail, r.Master, r.MasterFields.join(u';'), r.DetailFields.join(u';'));
 }
 
@@ -162,7 +162,7 @@ TOrphanSearch FindOrphans(TDatabase &db, const QList<TMasterDetailRelation> &rel
     detailTable.UpdateIndexDefs();
     const TIndexDef *primary = detailTable.IndexDefs().Primary();
     if (!primary)
-        throw Exception(QStringLiteral("Orphans detection/removal requires primary index (table %1)").arg(detail));
+        throw Exception(QStringLiteral("Hledání a odstranění osiřelých záznamů potřebuje primární index (tabulka %1).").arg(detail));
     const QStringList keyFields = primary->FieldList();
     const QStringList detailFields = storedFields(db, detail);
 

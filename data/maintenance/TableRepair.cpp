@@ -4,7 +4,7 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/FileNames.h"
 #include "platform/db/DatabaseSnapshot.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TableRescue.h"
 

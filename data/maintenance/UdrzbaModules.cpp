@@ -6,7 +6,7 @@ namespace {
 
 TNamedRegistry<TUdrzbaModule> &registry()
 {
-    static TNamedRegistry<TUdrzbaModule> modules;
+    static TNamedRegistry<TUdrzbaModule> modules("UdrzbaModules");
     return modules;
 }
 

@@ -1,7 +1,7 @@
 #include "data/session/TdbSeznamSession.h"
 
 #include "data/bo/TIdList.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 
 std::unique_ptr<TIdList> TdbSeznamSession::GetIds(bool open, bool closed)

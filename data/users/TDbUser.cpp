@@ -6,7 +6,7 @@
 #include "data/schema/TableDefs.h"
 #include "data/schema/TableStructure.h"
 #include "data/users/TOpravneni.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 

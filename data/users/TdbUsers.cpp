@@ -1,7 +1,7 @@
 #include "data/users/TdbUsers.h"
 
 #include "data/bo/TIdList.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 
 std::unique_ptr<TIdList> TdbUsers::GetAllIds()
 {

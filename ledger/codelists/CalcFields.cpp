@@ -27,7 +27,7 @@ std::unique_ptr<TField> makeField(const TCalcFieldDef &def)
 
 void AddCalcFields(TTable &table, std::initializer_list<TCalcFieldDef> fields)
 {
-    if (fields.size() == 0 || table.FindField(QString::fromLatin1(fields.begin()->Name)))
+    if (fields.size() == 0 || table.FindField(fields.begin()->Name))
         return;
     table.UpdateFieldDefs();
     for (const TFieldDef &def : table.FieldDefs().list())

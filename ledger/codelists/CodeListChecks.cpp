@@ -7,7 +7,7 @@
 #include "data/Nesrovnalosti.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"

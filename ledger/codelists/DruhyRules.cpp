@@ -7,10 +7,7 @@
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
 
@@ -41,9 +38,9 @@ void calcDruhyFields(TdmL &dm, TDataSet &ds)
 {
     if (!ds.FindField(QStringLiteral("CaSUMD")))
         return; // opened with its events detached: no calculated fields
-    const auto text = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsString(); };
+    const auto text = [&ds](const char *name) { return ds.FieldByName(name)->AsString(); };
     const auto set = [&ds](const char *name, const QVariant &value) {
-        ds.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        ds.FieldByName(name)->SetValue(value);
     };
     set("CaSUMD", text("UcetMD").left(3));
     set("CaSUD", text("UcetD").left(3));
@@ -91,11 +88,11 @@ QString SloupecTyp(TdmL &dm, const QString &sloupec)
 
 void CheckDruhyErrors(TdmL &dm, TCheckList &errors, TField *field)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return;
-    const TBoFirma &firma = *CurrentFirma();
+    const TBoFirma &firma = dm.Company().Firma();
     TFTable &t = *dm.taDruhy;
-    const auto f = [&t](const char *name) { return t.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&t](const char *name) { return t.FieldByName(name); };
     const auto checks = [field](const TField *x) { return !field || field == x; };
     const auto error = [&errors](const QString &text, TField *x) { errors << TCheckEntry{text, x}; };
     TField *smer = f("SmerPlatby");
@@ -173,7 +170,7 @@ bool CheckDruhy(TdmL &dm, TField *field)
 
 void GetDruhyDefaultValue(TdmL &dm, const TField &field, QVariant &value)
 {
-    if (!IsFirmaOpen() || CurrentFirma()->IsPU() ||
+    if (!dm.Company().IsFirmaOpen() || dm.Company().IsPU() ||
         field.FieldName().compare(QLatin1String("SmerPlatby"), Qt::CaseInsensitive) != 0)
         return;
     const QString typ = SloupecTyp(dm, dm.taDruhy->FieldByName(QStringLiteral("Sloupec"))->AsString());
@@ -207,7 +204,7 @@ void HookDruhy(TdmL &dm)
                                [&dm, &field](TCheckLists &lists) { checkAllDruhy(dm, lists, &field); });
         };
         for (const char *name : {"TypDPH", "UcetMD", "UcetD", "Sloupec", "SmerPlatby"})
-            ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
+            ds.FieldByName(name)->OnValidate = validate;
     };
     t.OnCalcFields = [&dm](TDataSet &ds) { calcDruhyFields(dm, ds); };
     t.OnNewRecord = [](TDataSet &ds) {
@@ -215,18 +212,18 @@ void HookDruhy(TdmL &dm)
         ds.FieldByName(QStringLiteral("TypPrijmu"))->SetAsString(QStringLiteral("P"));
     };
     t.BeforeInsert = [&dm](TDataSet &) {
-        CurrentUser().RequireAppend(kEntityDruhy);
+        dm.Company().RequireAppend(kEntityDruhy);
         if (CheckUnsavedUcetLists(dm))
             Abort();
     };
     t.BeforeEdit = [&dm, state](TDataSet &ds) {
-        CurrentUser().RequireEdit(kEntityDruhy, ds);
+        dm.Company().RequireEdit(kEntityDruhy, ds);
         if (CheckUnsavedUcetLists(dm))
             Abort();
         state->editedDruh = ds.FieldByName(QStringLiteral("Druh"))->AsString();
     };
     t.BeforeDelete = [&dm](TDataSet &ds) {
-        CurrentUser().RequireFull(kEntityDruhy);
+        dm.Company().RequireFull(kEntityDruhy);
         if (IsDruhUsed(dm, ds.FieldByName(QStringLiteral("Druh"))->AsString()))
             Abort();
         if (CheckUnsavedUcetLists(dm))
@@ -240,7 +237,7 @@ void HookDruhy(TdmL &dm)
             Abort();
     };
     t.AfterPost = [&dm](TDataSet &ds) {
-        if (IsFirmaOpen() && CurrentFirma()->IsDomacnost())
+        if (dm.Company().IsDomacnost())
             UpdateRozpocetSloupce(dm, ds.FieldByName(QStringLiteral("Sloupec"))->AsString());
     };
 }

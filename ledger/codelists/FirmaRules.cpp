@@ -9,8 +9,6 @@
 #include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
@@ -49,7 +47,7 @@ void checkAllFirma(TdmL &dm, TCheckLists &lists, TField *field)
 
 void setString(TFTable &t, const char *name, const QString &value)
 {
-    t.FieldByName(QString::fromLatin1(name))->SetAsString(value);
+    t.FieldByName(name)->SetAsString(value);
 }
 
 } // namespace
@@ -77,7 +75,7 @@ bool SetNovaFirmaDefaults(TdmL &dm)
             t.Append();
         else
             t.Edit();
-        const TBoFirma *firma = IsFirmaOpen() ? CurrentFirma() : nullptr;
+        const TBoFirma *firma = dm.Company().OpenFirma();
         t.FieldByName(QStringLiteral("RejstrikZapsana"))->SetAsBoolean(firma && firma->IsPU() && firma->IsTypP());
         setString(t, "Mena", QStringLiteral("Kč"));
         t.FieldByName(QStringLiteral("DPHSlovensko"))->SetAsBoolean(false);
@@ -124,9 +122,9 @@ bool SetNovaFirmaDefaults(TdmL &dm)
 void GetFirmaDefaultValue(TdmL &dm, const TField &field, QVariant &value)
 {
     (void)dm;
-    if (field.FieldName().compare(QLatin1String("TskpFU"), Qt::CaseInsensitive) != 0 || !IsFirmaOpen())
+    if (field.FieldName().compare(QLatin1String("TskpFU"), Qt::CaseInsensitive) != 0 || !dm.Company().IsFirmaOpen())
         return;
-    const QString cislo = GetCisloFUByPsc(CurrentFirma()->PSC);
+    const QString cislo = GetCisloFUByPsc(dm.Company().Firma().PSC);
     bool ok = false;
     const int cisloFU = cislo.toInt(&ok);
     value = ok ? GetFinUradNazev(cisloFU) : QString();
@@ -149,7 +147,7 @@ void CheckFirmaErrors(TdmL &dm, TCheckList &errors, TField *field)
                                   od};
     }
     for (const char *name : kDruhFields) {
-        TField *druh = t.FieldByName(QString::fromLatin1(name));
+        TField *druh = t.FieldByName(name);
         if (checks(druh) && !druh->AsString().isEmpty() &&
             !CodeExists(*dm.taDruhy, QStringLiteral("Druh"), druh->AsString()))
             errors << TCheckEntry{QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu "
@@ -161,10 +159,10 @@ void CheckFirmaErrors(TdmL &dm, TCheckList &errors, TField *field)
 
 void CheckFirmaWarnings(TdmL &dm, TCheckList &warnings, TField *field)
 {
-    if (!IsFirmaOpen() || !CurrentFirma()->IsPU())
+    if (!dm.Company().IsPU())
         return;
     for (const char *name : kUcetFields) {
-        TField *ucet = dm.taFirma->FieldByName(QString::fromLatin1(name));
+        TField *ucet = dm.taFirma->FieldByName(name);
         if (field && field != ucet)
             continue;
         const QString value = ucet->AsString();
@@ -189,8 +187,8 @@ void HookFirma(TdmL &dm)
         if (!ds.IsEmpty())
             Abort();
     };
-    t.BeforeEdit = [](TDataSet &) {
-        if (!CurrentUser().HasRight(kEntityFirma, kFirmaRightNastaveni)) {
+    t.BeforeEdit = [&dm](TDataSet &) {
+        if (!dm.Company().HasRight(kEntityFirma, kFirmaRightNastaveni)) {
             ShowErrorMsg(
                 QString(),
                 QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(GetOpenFirmaSubjectNoun(2)));
@@ -233,6 +231,6 @@ void HookFirma(TdmL &dm)
         };
         for (const char *name :
              {"DruhPS", "ImplKonSym", "DruhProPostPoplatky", "DruhFAP", "DruhFAV", "DruhZFAP", "DruhZFAV"})
-            ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
+            ds.FieldByName(name)->OnValidate = validate;
     };
 }

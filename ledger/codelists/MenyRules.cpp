@@ -5,8 +5,6 @@
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/Rounding.h"
 #include "platform/sys/Exception.h"
@@ -104,13 +102,13 @@ void HookMeny(TdmL &dm)
         ds.FieldByName(QStringLiteral("CaKurz1"))->SetAsFloat(mnozstvi != 0 ? kurz / mnozstvi : kurz);
     };
     t.OnNewRecord = [](TDataSet &ds) { ds.FieldByName(QStringLiteral("EMU"))->SetAsBoolean(false); };
-    t.BeforeInsert = [](TDataSet &) { CurrentUser().RequireAppend(kEntityMeny); };
-    t.BeforeEdit = [state](TDataSet &ds) {
-        CurrentUser().RequireEdit(kEntityMeny, ds);
+    t.BeforeInsert = [&dm](TDataSet &) { dm.Company().RequireAppend(kEntityMeny); };
+    t.BeforeEdit = [&dm, state](TDataSet &ds) {
+        dm.Company().RequireEdit(kEntityMeny, ds);
         state->editedMena = ds.FieldByName(QStringLiteral("Mena"))->AsString();
     };
-    t.BeforeDelete = [](TDataSet &) {
-        CurrentUser().RequireFull(kEntityMeny);
+    t.BeforeDelete = [&dm](TDataSet &) {
+        dm.Company().RequireFull(kEntityMeny);
         if (AskKeepRecord(kMenyCaption))
             Abort();
     };

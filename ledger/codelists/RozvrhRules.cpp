@@ -11,15 +11,13 @@
 #include "data/PostingRoutines.h"
 #include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
 #include "lib/util/StringRoutines.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
@@ -92,9 +90,9 @@ void calcRozvrhFields(TDataSet &ds)
 {
     if (!ds.FindField(QStringLiteral("CaTrida")))
         return; // opened with its events detached: no calculated fields
-    const auto num = [&ds](const char *name) { return ds.FieldByName(QString::fromLatin1(name))->AsFloat(); };
+    const auto num = [&ds](const char *name) { return ds.FieldByName(name)->AsFloat(); };
     const auto set = [&ds](const char *name, const QVariant &value) {
-        ds.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        ds.FieldByName(name)->SetValue(value);
     };
     const QString ucet = ds.FieldByName(kUcet)->AsString();
     const QString typ = ds.FieldByName(QStringLiteral("TypUctu"))->AsString();
@@ -182,7 +180,7 @@ void UpdateSyntetickyUcet(TdmL &dm, const QString &ucet, bool deleting)
             clone->Edit();
             int i = 0;
             for (const char *name : {"PSMD", "PSD", "ObratMD", "ObratD"})
-                clone->FieldByName(QString::fromLatin1(name))->SetAsFloat(values.value(i++).toDouble());
+                clone->FieldByName(name)->SetAsFloat(values.value(i++).toDouble());
             clone->FieldByName(QStringLiteral("PocetAU"))->SetAsInteger(values.value(4).toInt());
             clone->Post();
         }
@@ -345,22 +343,22 @@ void HookRozvrh(TdmL &dm)
                                [&dm, &field](TCheckLists &lists) { checkAllRozvrh(dm, lists, &field); });
         };
         for (const char *name : {"Ucet", "TypUctu", "PSMD", "PSD"})
-            ds.FieldByName(QString::fromLatin1(name))->OnValidate = validate;
+            ds.FieldByName(name)->OnValidate = validate;
     };
     t.OnCalcFields = calcRozvrhFields;
     t.OnNewRecord = [](TDataSet &ds) {
         ds.FieldByName(QStringLiteral("Saldokontni"))->SetAsBoolean(false);
         for (const char *name : {"PSMD", "PSD", "ObratMD", "ObratD"})
-            ds.FieldByName(QString::fromLatin1(name))->SetAsFloat(0);
+            ds.FieldByName(name)->SetAsFloat(0);
         ds.FieldByName(QStringLiteral("PocetAU"))->SetAsInteger(0);
     };
     t.BeforeInsert = [&dm](TDataSet &) {
-        CurrentUser().RequireAppend(kEntityRozvrh);
+        dm.Company().RequireAppend(kEntityRozvrh);
         if (CheckUnsavedTable(*dm.taTridy))
             Abort();
     };
     t.BeforeEdit = [&dm, state](TDataSet &ds) {
-        CurrentUser().RequireEdit(kEntityRozvrh, ds);
+        dm.Company().RequireEdit(kEntityRozvrh, ds);
         state->editedUcet = ds.FieldByName(kUcet)->AsString();
         if (CheckUnsavedTable(*dm.taTridy))
             Abort();
@@ -381,7 +379,7 @@ void HookRozvrh(TdmL &dm)
     };
     t.AfterPost = [](TDataSet &ds) { ds.Refresh(); };
     t.BeforeDelete = [&dm](TDataSet &ds) {
-        CurrentUser().RequireFull(kEntityRozvrh);
+        dm.Company().RequireFull(kEntityRozvrh);
         const QString ucet = ds.FieldByName(kUcet)->AsString();
         if (IsUcetUsed(dm, ucet))
             Abort();
@@ -396,9 +394,7 @@ void HookRozvrh(TdmL &dm)
 void HookTridy(TdmL &dm)
 {
     TFTable &t = *dm.taTridy;
-    t.BeforeInsert = [](TDataSet &) { CurrentUser().RequireAppend(kEntityTridy); };
-    t.BeforeEdit = [](TDataSet &ds) { CurrentUser().RequireEdit(kEntityTridy, ds); };
-    t.BeforeDelete = [](TDataSet &) { CurrentUser().RequireFull(kEntityTridy); };
+    GuardByRights(dm.Company(), t, kEntityTridy);
     t.BeforePost = [&dm](TDataSet &) {
         if (RefuseAfterRecordCheck(kTridyForm, kTridyCaption,
                                    [&dm](TCheckLists &lists) { checkTridy(dm, lists, nullptr); }))

@@ -6,10 +6,6 @@
 #include "ledger/codelists/CodeListChecks.h"
 
 #include "data/PostingRoutines.h"
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
 
@@ -33,22 +29,21 @@ QString plneniText(const QString &plneni)
 
 void refuseWithUnsavedChart(TdmL &dm)
 {
-    if (CurrentFirma() && CurrentFirma()->IsPU() && CheckUnsavedTable(*dm.taRozvrh))
+    if (dm.Company().IsPU() && CheckUnsavedTable(*dm.taRozvrh))
         Abort();
 }
 
-void guardGroups(TFTable &table)
+void guardGroups(const TdmL &dm, TFTable &table)
 {
-    table.BeforeInsert = [](TDataSet &) { CurrentUser().RequireAppend(kEntitySkZazPv); };
-    table.BeforeEdit = [](TDataSet &ds) { CurrentUser().RequireEdit(kEntitySkZazPv, ds); };
-    table.BeforeDelete = [](TDataSet &) { CurrentUser().RequireFull(kEntitySkZazPv); };
+    GuardByRights(dm.Company(), table, kEntitySkZazPv);
 }
 
 } // namespace
 
 void CheckSDphErrors(TdmL &dm, TCheckList &errors, TField *field)
 {
-    if (!IsFirmaOpen())
+    const TCompanyContext &company = dm.Company();
+    if (!company.IsFirmaOpen())
         return;
     TFTable &t = *dm.taSDph;
     const auto checks = [field](const TField &f) { return !field || field == &f; };
@@ -69,9 +64,9 @@ void CheckSDphErrors(TdmL &dm, TCheckList &errors, TField *field)
                                                  "F12)."),
                                   &typDokladu};
     }
-    if (CurrentFirma()->IsPU())
+    if (company.IsPU())
         for (const char *name : {"UcetDPHz", "UcetDPHs"}) {
-            TField &ucet = *t.FieldByName(QString::fromLatin1(name));
+            TField &ucet = *t.FieldByName(name);
             if (checks(ucet) && !ucet.AsString().isEmpty() &&
                 !CodeExists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
                 errors << TCheckEntry{QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte "
@@ -87,10 +82,10 @@ void CheckSDphErrors(TdmL &dm, TCheckList &errors, TField *field)
 
 void CheckSDphWarnings(TdmL &dm, TCheckList &warnings, TField *field)
 {
-    if (!IsFirmaOpen() || !CurrentFirma()->IsPU())
+    if (!dm.Company().IsPU())
         return;
     for (const char *name : {"UcetDPHz", "UcetDPHs"}) {
-        TField &ucet = *dm.taSDph->FieldByName(QString::fromLatin1(name));
+        TField &ucet = *dm.taSDph->FieldByName(name);
         if ((field && field != &ucet) || ucet.AsString().isEmpty())
             continue;
         const QVariant pocet =
@@ -128,15 +123,15 @@ void HookSDph(TdmL &dm)
         ds.FieldByName(QStringLiteral("CaNazevPlneni"))->SetAsString(plneniText(plneni));
     };
     t.BeforeInsert = [&dm](TDataSet &) {
-        CurrentUser().RequireAppend(kEntitySDph);
+        dm.Company().RequireAppend(kEntitySDph);
         refuseWithUnsavedChart(dm);
     };
     t.BeforeEdit = [&dm](TDataSet &ds) {
-        CurrentUser().RequireEdit(kEntitySDph, ds);
+        dm.Company().RequireEdit(kEntitySDph, ds);
         refuseWithUnsavedChart(dm);
     };
     t.BeforeDelete = [&dm](TDataSet &) {
-        CurrentUser().RequireFull(kEntitySDph);
+        dm.Company().RequireFull(kEntitySDph);
         refuseWithUnsavedChart(dm);
         if (AskKeepRecord(kSDphCaption))
             Abort();
@@ -148,6 +143,6 @@ void HookSDph(TdmL &dm)
             }))
             Abort();
     };
-    guardGroups(*dm.taSkZazPv);
-    guardGroups(*dm.taSkZPv11);
+    guardGroups(dm, *dm.taSkZazPv);
+    guardGroups(dm, *dm.taSkZPv11);
 }

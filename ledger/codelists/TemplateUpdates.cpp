@@ -3,10 +3,8 @@
 #include "ledger/DataModL.h"
 
 #include "data/ProgramFolders.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/TAccessRight.h"
-#include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
@@ -81,13 +79,13 @@ void setSyntheticTotals(TTable &target, const QString &su)
         return;
     int i = 0;
     for (const char *name : {"PSMD", "PSD", "ObratMD", "ObratD"})
-        target.FieldByName(QString::fromLatin1(name))->SetAsFloat(sums.column(i++).toDouble());
+        target.FieldByName(name)->SetAsFloat(sums.column(i++).toDouble());
     target.FieldByName(QStringLiteral("PocetAU"))->SetAsInteger(sums.column(4).toInt());
 }
 
-void requireEditAll(int entity)
+void requireEditAll(const TdmL &dm, int entity)
 {
-    const TBoUser &user = CurrentUser();
+    const TBoUser &user = dm.Company().User();
     if (!user.HasRight(entity, rlFull))
         user.RequireRight(entity, rlEditAll);
 }
@@ -147,7 +145,7 @@ bool DoplnitUcty(TdmL &dm, int rok, const QString &dataFolder)
 
 bool DoplnitUctyZeSablony(TdmL &dm, const QStringList &ucty, const QString &templateFolder, const QString &dataFolder)
 {
-    CurrentUser().RequireAppend(kTemplateRozvrhEntity);
+    dm.Company().RequireAppend(kTemplateRozvrhEntity);
     HourglassScope hourglass;
     TTable &moduleTable = *dm.taRozvrh;
     std::unique_ptr<TTable> target = openTarget(moduleTable, dataFolder);
@@ -199,7 +197,7 @@ void CopyTableFromNova(TTable &table, bool fromSpolecne, const QString &dataFold
 
 bool DoplnitTypyDPH(TdmL &dm)
 {
-    const TBoFirma *firma = CurrentFirma();
+    const TBoFirma *firma = dm.Company().OpenFirma();
     if (!firma)
         throw Exception(QStringLiteral("Není otevřena žádná firma."));
     return DoplnitTypyDPHZeSablony(dm, ledgerTablesOf(GetNovaTypeDir(firma->TypOrganizace)));
@@ -207,7 +205,7 @@ bool DoplnitTypyDPH(TdmL &dm)
 
 bool DoplnitTypyDPHZeSablony(TdmL &dm, const QString &templateFolder)
 {
-    requireEditAll(kSDphEntity);
+    requireEditAll(dm, kSDphEntity);
     static const char *const kFields[] = {"Nazev",          "ERadekZakladZ", "ERadekZakladS",  "ERadekZaklad0",
                                           "ERadekDanZ",     "ERadekDanS",    "ERadekZakladZx", "ERadekZakladSx",
                                           "ERadekZaklad0x", "ERadekDanZx",   "ERadekDanSx",    "Kraceni",

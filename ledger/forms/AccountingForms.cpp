@@ -8,7 +8,6 @@
 #include "ledger/posting/DenikLine.h"
 
 #include "app/dataforms/QFAbsDbNvg.h"
-#include "data/AgendaForms.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
@@ -73,23 +72,6 @@ bool OpenCUzavOp()
 bool OpenCPSSaldo()
 {
     return open("TfmCPSSaldo");
-}
-
-TForm *GetCFormByClassName(const QString &className, bool &existed, bool open, bool &known)
-{
-    existed = false;
-    known = true;
-    for (const auto &[name, opener] : {std::pair{"TfmCPZ", &OpenCPZ}, std::pair{"TfmCDenik", &OpenCDenik},
-                                       std::pair{"TfmCPokladna", &OpenCPokladna}}) {
-        if (className.compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
-            continue;
-        if (open)
-            existed = opener();
-        return FindLForm(QString::fromLatin1(name));
-    }
-    // The ledger's dispatcher answers the rest, Known included.
-    known = false;
-    return GetLFormByClassName(className, existed, open, known);
 }
 
 void ShowDokladVDeniku(const QString &caption, const QString &rada, const QString &cislo, int klic)
@@ -180,14 +162,4 @@ void ShowPrvotniDoklad(const QString &caption, const TDenikLine &line)
         ShowWarningMsg(caption, QStringLiteral("Záznam byl pořízen přímo do deníku, nemá odpovídající záznam v "
                                                "prvotní evidenci"));
     }
-}
-
-void RegisterAccountingForms()
-{
-    SetAgendaFormOpener(TAgendaModule::Accounting, GetCFormByClassName);
-}
-
-void UnregisterAccountingForms()
-{
-    SetAgendaFormOpener(TAgendaModule::Accounting, {});
 }

@@ -2,13 +2,11 @@
 
 #include <QString>
 
-class TForm;
 struct TDenikLine;
 
-// The agenda forms of the accounting module: one instance each, opened through the same registry as the
-// ledger's list forms (a form class the program has not registered is an error naming it), the jumps
-// from a document to its journal lines and to a receivable or payable, and the module's link in the
-// chain of by-name form dispatchers.
+// The agenda forms of the accounting module: one instance each, opened through the ledger's form table
+// (a form class the program has not registered is an error naming it), and the jumps from a document
+// to its journal lines and to a receivable or payable.
 
 // Each brings its open form forward (true) or creates it (false).
 bool OpenCPokladna();
@@ -19,10 +17,6 @@ bool OpenCPZ();
 bool OpenCDenik();
 bool OpenCUzavOp();
 bool OpenCPSSaldo();
-
-// The receivables form and the journal by class name (ignoring case); any other name is left to the
-// ledger's dispatcher, which answers Known for it.
-TForm *GetCFormByClassName(const QString &className, bool &existed, bool open, bool &known);
 
 // Opens the journal on the lines of a document (Klic: of one of its lines); a line that the journal's
 // filter hides or that is missing is only reported.
@@ -37,5 +31,3 @@ void ShowDokladVPZ(const QString &caption, const QString &rada, const QString &c
 // journal, or a document the agenda no longer holds, is only reported under Caption.
 void ShowPrvotniDoklad(const QString &caption, const TDenikLine &line);
 
-void RegisterAccountingForms();
-void UnregisterAccountingForms();

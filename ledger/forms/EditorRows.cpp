@@ -61,7 +61,7 @@ QList<QWidget *> TEditorRows::Row(const QString &caption,
         if (!edit)
             continue;
         edit->setMinimumWidth(
-            MinimumEditWidth(*m_source->DataSet()->FindField(QString::fromLatin1(fieldName)), edit->fontMetrics()));
+            MinimumEditWidth(*m_source->DataSet()->FindField(fieldName), edit->fontMetrics()));
         rowLayout->addWidget(edit);
         controls << edit;
     }

@@ -30,14 +30,9 @@
 
 namespace {
 
-// The classes in the order the dispatcher compares them.
-const char *const kDispatchOrder[] = {"TfmLAdresy",  "TfmLDoklRady",  "TfmLDruhy",   "TfmLMeny",    "TfmLSDph",
-                                      "TfmLStred",   "TfmLVykony",    "TfmLZakazky", "TfmLTexty",   "TfmLRozvrh",
-                                      "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy",   "TfmLFirmaUct"};
-
 TNamedRegistry<TLedgerFormFactory> &factories()
 {
-    static TNamedRegistry<TLedgerFormFactory> registry;
+    static TNamedRegistry<TLedgerFormFactory> registry("LedgerForms");
     return registry;
 }
 
@@ -76,6 +71,8 @@ FormPtr<TfmAbs> makeC(TdmL &)
     return TForm::Create<F>(*dm);
 }
 
+// The module's one form table: registration, the menu's openers and the dispatcher by class name all
+// read it.
 const struct
 {
     const char *ClassName;
@@ -139,17 +136,12 @@ bool OpenLForm(const QString &className)
 TForm *GetLFormByClassName(const QString &className, bool &activated, bool open, bool &known)
 {
     activated = false;
-    known = true;
-    for (const char *name : kDispatchOrder) {
-        const QString candidate = QString::fromLatin1(name);
-        if (className.compare(candidate, Qt::CaseInsensitive) != 0 || !factories().Contains(key(candidate)))
-            continue;
-        if (open)
-            activated = OpenLForm(candidate);
-        return FindLForm(candidate);
-    }
-    known = false;
-    return nullptr;
+    known = factories().Contains(key(className));
+    if (!known)
+        return nullptr;
+    if (open)
+        activated = OpenLForm(className);
+    return FindLForm(className);
 }
 
 bool OpenLSDph()
@@ -194,7 +186,6 @@ void RegisterLedgerForms()
                                             QVariantList &row) {
         return AskPrevzitUdajePZ(dm, dokladS, amountEmpty, true, takeData, row);
     };
-    RegisterAccountingForms();
 }
 
 void UnregisterLedgerForms()
@@ -208,5 +199,4 @@ void UnregisterLedgerForms()
     TPZPickerServices::PickByVarSym.Reset();
     TPZPickerServices::AskTakeOver.Reset();
     TPZPickerServices::AskTakeOverBank.Reset();
-    UnregisterAccountingForms();
 }

@@ -9,7 +9,7 @@
 class TdmL;
 class TfmAbs;
 
-// The ledger's list forms by class name. Each class has one instance at a time; its opener brings the
+// The ledger's forms by class name, the accounting agendas' among them. Each class has one instance at a time; its opener brings the
 // open form forward (answering true) or creates it as a child of the main window (answering false).
 
 using TLedgerFormFactory = std::function<FormPtr<TfmAbs>(TdmL &dm)>;
@@ -32,6 +32,6 @@ bool OpenLMeny();
 bool OpenLTridy();
 bool OpenLRozvrh();
 
-// The forms of the ledger code lists, their menu entries and the dispatcher.
+// The forms of the ledger and its accounting agendas, their menu entries and the dispatcher.
 void RegisterLedgerForms();
 void UnregisterLedgerForms();

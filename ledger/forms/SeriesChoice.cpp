@@ -5,7 +5,7 @@
 #include "app/dialogs/TfmRecordList.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 
 #include <QStringList>
 

@@ -212,7 +212,7 @@ void TfmCDenik::Rozuctovat()
     const int poradi = TJournalRules(engine).NextPoradi(line);
     m_dm.Denik().AppendDenikRow();
     const auto set = [&t](const char *name, const QVariant &value) {
-        t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        t.FieldByName(name)->SetValue(value);
     };
     set("Doklad", line.Doklad);
     set("DoklRada", line.DoklRada);
@@ -523,7 +523,7 @@ void TfmCDenik::applyFirmaLayout()
         for (const auto &[edit, flag] : {std::pair{"fedStredisko", "Strediska"}, std::pair{"fedVykon", "Vykony"},
                                          std::pair{"fedZakazka", "Zakazky"}})
             SetEditEnabled(*findChild<TFDBEdit *>(QString::fromLatin1(edit)),
-                           !settings.IsEmpty() && settings.FieldByName(QString::fromLatin1(flag))->AsBoolean());
+                           !settings.IsEmpty() && settings.FieldByName(flag)->AsBoolean());
     }
     ApplyDefaultSize(household ? 105 : 150, household ? 580 : 627);
     FillNavig();

@@ -489,7 +489,7 @@ void TfmCDoklad::UpdateSlozenyDoklState()
     const bool slozeny = !Header().IsEmpty() && Header().FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean();
     for (const char *name : {"Castka", "CastkaVlastni", "DatumDPH", "TypDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs",
                              "BezDane", "ESazbaDPHz", "ESazbaDPHs"}) {
-        TField *field = Header().FindField(QString::fromLatin1(name));
+        TField *field = Header().FindField(name);
         if (!field)
             continue;
         auto *edit = qobject_cast<QLineEdit *>(FindEditControlOfField(field));

@@ -66,7 +66,7 @@ QDate firmaDate(TdmL &dm, const char *field)
 {
     const TFTable *firma = dm.taFirma;
     const TField *f =
-        firma && firma->Active() && !firma->IsEmpty() ? firma->FindField(QString::fromLatin1(field)) : nullptr;
+        firma && firma->Active() && !firma->IsEmpty() ? firma->FindField(field) : nullptr;
     return f && !f->IsNull() ? f->AsDateTime().date() : QDate();
 }
 

@@ -160,7 +160,7 @@ TDataSource *TfmLAdresy::GetActiveDataSource() const
 
 QString TfmLAdresy::partner(const char *field) const
 {
-    return m_dm.taAdresy->FieldByName(QString::fromLatin1(field))->AsString();
+    return m_dm.taAdresy->FieldByName(field)->AsString();
 }
 
 QString TfmLAdresy::PohledavkyCaption(const QString &smer) const

@@ -17,6 +17,7 @@
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/GuardedCall.h"
 #include "lib/util/SqlTables.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
@@ -174,9 +175,8 @@ void TfmLRozvrh::DoplnitUctyOsnovy(int rok)
                               "pro účtování období roku 2002 smazat, pokud na nich není účtováno.\r\n\r\nChcete "
                               "zobrazit nápovědu s podrobnějšími informacemi?");
     const int answer = added ? ShowQuestionMsg(caption, question, MB_YESNO) : ShowInfoMsg(caption, question, MB_YESNO);
-    if (answer == IDYES && !RunCommand(QStringLiteral("ShowHelpContext"), QString::number(kHelpOsnova2001)))
-        ShowErrorMsg(caption,
-                     QStringLiteral("Nápověda není k dispozici: příkaz ShowHelpContext nikdo nezaregistroval."));
+    if (answer == IDYES)
+        RunGuarded([] { RunCommand(QStringLiteral("ShowHelpContext"), QString::number(kHelpOsnova2001)); });
 }
 
 void TfmLRozvrh::GetDefaultValue(const TField &field, QVariant &value)

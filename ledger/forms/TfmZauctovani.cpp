@@ -160,7 +160,7 @@ void TfmZauctovani::bindEvents()
     t.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
     t.AfterDelete = [this](TDataSet &) { afterChange(); };
     for (const char *name : {"VarSym", "Druh", "UcetMD", "UcetD"})
-        t.FieldByName(QString::fromLatin1(name))->OnValidate = [this](TField &field) { validate(field); };
+        t.FieldByName(name)->OnValidate = [this](TField &field) { validate(field); };
     t.FieldByName(QStringLiteral("Druh"))->OnChange = [this](TField &field) {
         const QVariant smer =
             m_dm.dbS()->SelectValue(QStringLiteral("SELECT SmerPlatby FROM LDRUHY WHERE Druh = ?"), {field.AsString()});
@@ -299,7 +299,7 @@ void TfmZauctovani::newRecord()
 {
     TFTable &t = *m_work;
     const auto set = [&](const char *name, const QVariant &value) {
-        t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        t.FieldByName(name)->SetValue(value);
     };
     const QString rada = hostText(m_binding.DoklRada), cislo = hostText(m_binding.DoklCislo);
     set("Agenda", m_binding.Agenda);
@@ -354,7 +354,7 @@ bool TfmZauctovani::CheckZauctovani(TCheckList &errors, TField *field)
             continue;
         const QVariant pocetAU =
             m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet});
-        TField *f = t.FieldByName(QString::fromLatin1(name));
+        TField *f = t.FieldByName(name);
         if (!pocetAU.isValid())
             errors.append({QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového "
                                           "rozvrhu.")

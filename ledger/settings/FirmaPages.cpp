@@ -83,7 +83,7 @@ bool IsPresent(When when, const TBoFirma &firma)
 
 TNamedRegistry<TFirmaPageFactory> &FirmaPageFactories()
 {
-    static TNamedRegistry<TFirmaPageFactory> factories;
+    static TNamedRegistry<TFirmaPageFactory> factories("FirmaPageFactories");
     return factories;
 }
 

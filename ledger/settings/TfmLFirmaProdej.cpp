@@ -134,7 +134,7 @@ void TfmLFirmaProdej::ReadMemos()
     TdmLsys *lsys = SystemModule();
     for (int i = 0; i < 4; ++i) {
         QString text;
-        TField *key = firma && firma->Active() ? firma->FindField(QString::fromLatin1(KeyFields[i])) : nullptr;
+        TField *key = firma && firma->Active() ? firma->FindField(KeyFields[i]) : nullptr;
         if (key && !key->IsNull() && lsys)
             lsys->ReadMemo(*key, text);
         m_stored << text;
@@ -169,7 +169,7 @@ bool TfmLFirmaProdej::StoreMemos()
             // the memo table does not know, and rewriting such a text reported a lost key.
             if (memos.at(i)->toPlainText() == m_stored.value(i))
                 continue;
-            TField *key = firma->FieldByName(QString::fromLatin1(KeyFields[i]));
+            TField *key = firma->FieldByName(KeyFields[i]);
             if (!lsys->WriteMemo(*key, memos.at(i)->toPlainText()))
                 key->Clear();
         }

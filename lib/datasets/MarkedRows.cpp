@@ -2,7 +2,7 @@
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"

@@ -20,12 +20,12 @@ constexpr BdeConfigEntry satisfied[] = {
 QString entryValue(const QString &param)
 {
     if (!param.contains(QLatin1Char(';')))
-        throw EDatabaseError(QStringLiteral("Invalid parameter passed to function.  There must be a semi-colon "
-                                            "delimited sting passed"));
+        throw EDatabaseError(QStringLiteral("Chybný dotaz na nastavení databáze: cesta a položka se oddělují "
+                                            "středníkem."));
     for (const BdeConfigEntry &e : satisfied)
         if (param == QLatin1String(e.param))
             return QString::fromLatin1(e.value);
-    throw EDatabaseError(param + QStringLiteral(" entry was not found in configuration file"));
+    throw EDatabaseError(QStringLiteral("Položka %1 v nastavení databáze neexistuje.").arg(param));
 }
 
 int toNumber(const QString &text)

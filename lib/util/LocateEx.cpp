@@ -81,7 +81,7 @@ bool LocateExStart(TTable &dataSet, const QString &keyFields, const QVariant &ke
     } catch (const EAbort &) {
         throw;
     } catch (const std::exception &e) {
-        throw ELocateEx(QStringLiteral("LocateExStart on ") + keyFields + QLatin1Char('\n') + exceptionText(e));
+        throw ELocateEx(QStringLiteral("Záznam nelze vyhledat.\n") + exceptionText(e));
     }
 }
 
@@ -177,7 +177,7 @@ QVariant LookupEx(TTable &table, const QString &keyFields, const QVariant &keyVa
     } catch (const EAbort &) {
         throw;
     } catch (const std::exception &e) {
-        throw ELookupEx(QStringLiteral("LookupEx on ") + keyFields + QLatin1Char('\n') + exceptionText(e));
+        throw ELookupEx(QStringLiteral("Hodnotu nelze vyhledat.\n") + exceptionText(e));
     }
     return found.isNull() ? defaultValue : found;
 }

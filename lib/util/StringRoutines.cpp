@@ -40,11 +40,6 @@ bool IsIdentChar(QChar ch)
     return IsIdentStartChar(ch) || IsDigitChar(ch);
 }
 
-QString QuoteApos(const QString &s)
-{
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
 QString PadSpaces(const QString &s)
 {
     return QLatin1Char(' ') + s + QLatin1Char(' ');

@@ -18,7 +18,6 @@ bool IsDigitsOnly(const QString &s);
 bool IsIdentStartChar(QChar ch);
 bool IsIdentChar(QChar ch);
 
-QString QuoteApos(const QString &s);
 QString PadSpaces(const QString &s);
 // Count copies of Ch; '' when Count <= 0 or Ch is the character 0.
 QString ReplicateChar(QChar ch, int count);

@@ -26,7 +26,7 @@ QString SystemSettingsDir()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (dir.isEmpty())
-        throw Exception(QStringLiteral("Unable to retrieve Windows directory"));
+        throw Exception(QStringLiteral("Nelze zjistit složku pro soubory nastavení."));
     return dir;
 }
 

@@ -4,7 +4,7 @@
 #include "platform/db/EngineAccess.h"
 #include "platform/db/FolderPath.h"
 #include "platform/db/ServerConnection.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDir>

@@ -37,7 +37,6 @@ private:
         bool placed = false;
     };
     void moveFolders();
-    void moveTables();
     void putBack();
 
     std::vector<Move> m_moves;

@@ -1,8 +1,9 @@
 #include "platform/db/ServerConnection.h"
 
+#include "platform/db/BoundValue.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/ReadSnapshot.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -124,9 +125,6 @@ struct Values
             case QMetaType::QByteArray:
                 data.push_back(v.toByteArray());
                 format = 1;
-                break;
-            case QMetaType::QDate:
-                data.push_back(v.toDate().toString(Qt::ISODate).toUtf8());
                 break;
             default:
                 data.push_back(v.toString().toUtf8());
@@ -887,7 +885,7 @@ void ServerStatement::bind(int index, const QVariant &value)
 {
     if (index < 1 || index > int(m_values.size()))
         throw EDBEngineError(DbErrorCode::EngineFailure, QStringLiteral("Parametr %1 mimo rozsah").arg(index));
-    m_values[size_t(index - 1)] = value;
+    m_values[size_t(index - 1)] = BoundValue(value);
 }
 
 void ServerStatement::bind(const QString &name, const QVariant &value)
@@ -895,7 +893,7 @@ void ServerStatement::bind(const QString &name, const QVariant &value)
     const QString marked = QLatin1Char(':') + name;
     for (int i = 0; i < m_translated.parameterNames.size(); ++i)
         if (m_translated.parameterNames[i].compare(marked, Qt::CaseInsensitive) == 0)
-            m_values[size_t(i)] = value;
+            m_values[size_t(i)] = BoundValue(value);
 }
 
 // The parameters' types as the values give them: loosely (the statement decides where it can), or each

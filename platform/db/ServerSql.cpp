@@ -1,6 +1,6 @@
 #include "platform/db/ServerSql.h"
 
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -56,35 +56,12 @@ std::vector<Token> tokenize(const QString &sql)
                 ++i;
             tokens.push_back({Kind::Space, sql.mid(start, i - start), {}});
         } else if (c == QLatin1Char('\'')) {
-            ++i;
-            while (i < n) {
-                if (sql[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && sql[i + 1] == QLatin1Char('\'')) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
+            i = QuotedEnd(sql, start);
             tokens.push_back({Kind::Other, sql.mid(start, i - start), {}});
         } else if (c == QLatin1Char('"')) {
-            ++i;
-            QString name;
-            while (i < n) {
-                if (sql[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && sql[i + 1] == QLatin1Char('"')) {
-                        name += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                name += sql[i++];
-            }
-            tokens.push_back({Kind::Quoted, sql.mid(start, i - start), name});
+            i = QuotedEnd(sql, start);
+            const QString quoted = sql.mid(start, i - start);
+            tokens.push_back({Kind::Quoted, quoted, Unquoted(quoted)});
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             while (i < n && sql[i] != QLatin1Char('\n'))
                 ++i;
@@ -643,7 +620,7 @@ QString DeclaredColumnType(const QString &serverType)
     if (type.startsWith(QLatin1String("public.")))
         type = type.mid(7);
     if (type.startsWith(QLatin1Char('"')) && type.endsWith(QLatin1Char('"')))
-        return type.mid(1, type.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return Unquoted(type);
     if (type == QLatin1String("text"))
         return QStringLiteral("TEXT");
     if (type == QLatin1String("bigint") || type == QLatin1String("integer"))

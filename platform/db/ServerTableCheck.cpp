@@ -1,7 +1,7 @@
 #include "platform/db/ServerTableCheck.h"
 
 #include "platform/db/ServerConnection.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/sys/Exception.h"
 
 namespace {

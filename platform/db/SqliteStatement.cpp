@@ -1,5 +1,6 @@
 #include "platform/db/SqliteStatement.h"
 
+#include "platform/db/BoundValue.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/ReadSnapshot.h"
 
@@ -101,8 +102,9 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(m_stmt);
 }
 
-void SqliteStatement::bind(int index, const QVariant &value)
+void SqliteStatement::bind(int index, const QVariant &given)
 {
+    const QVariant value = BoundValue(given);
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -127,9 +129,6 @@ void SqliteStatement::bind(int index, const QVariant &value)
             rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QDate:
-            rc = sqlite3_bind_text16(m_stmt, index, value.toDate().toString(Qt::ISODate).utf16(), -1, SQLITE_TRANSIENT);
-            break;
         default: {
             const QString text = value.toString();
             rc = sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);

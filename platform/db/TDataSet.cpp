@@ -27,19 +27,19 @@ TDataSet::~TDataSet()
 
 // --- fields
 
-TField *TDataSet::FindField(const QString &name) const
+TField *TDataSet::FindField(QAnyStringView name) const
 {
     for (const auto &f : m_fields)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseInsensitive) == 0)
             return f.get();
     return nullptr;
 }
 
-TField *TDataSet::FieldByName(const QString &name) const
+TField *TDataSet::FieldByName(QAnyStringView name) const
 {
     TField *f = FindField(name);
     if (!f)
-        throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name));
+        throw EDatabaseError(QStringLiteral("Pole '%1' nenalezeno").arg(name.toString()));
     return f;
 }
 

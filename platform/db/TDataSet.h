@@ -5,6 +5,7 @@
 #include "platform/db/TFieldDefs.h"
 #include "platform/db/TFilterExpression.h"
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QList>
 #include <QVariant>
@@ -82,8 +83,10 @@ public:
     const TFieldDefs &FieldDefs() const { return m_fieldDefs; }
     int FieldCount() const { return int(m_fields.size()); }
     TField *Fields(int index) const { return m_fields.at(size_t(index)).get(); }
-    TField *FindField(const QString &name) const;
-    TField *FieldByName(const QString &name) const; // throws when there is none
+    // A field by its name in any case. The name is a view: a literal ("Mena"), a Latin-1 view or a QString
+    // goes in without a copy.
+    TField *FindField(QAnyStringView name) const;
+    TField *FieldByName(QAnyStringView name) const; // throws when there is none
     // Persistent fields: once any is added, the dataset has exactly these (data fields bind by name).
     TField *AddField(std::unique_ptr<TField> field);
     template <class F, class... Args>
@@ -95,7 +98,7 @@ public:
     }
     QVariantList GetValues() const; // the record's values in field order
     void SetValues(const QVariantList &values);
-    QVariant FieldValue(const QString &name) const { return FieldByName(name)->Value(); }
+    QVariant FieldValue(QAnyStringView name) const { return FieldByName(name)->Value(); }
 
     // --- state and navigation
     TDataSetState State() const { return m_state; }

@@ -8,7 +8,7 @@
 #include "platform/db/FolderPath.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/ServerTableCheck.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TLockManager.h"
 
 #include <QCryptographicHash>
@@ -1060,19 +1060,8 @@ namespace {
 QString plainDefault(const QString &expression)
 {
     QString text = expression.trimmed();
-    if (text.startsWith(QLatin1Char('\''))) {
-        qsizetype i = 1;
-        for (; i < text.size(); ++i) {
-            if (text[i] != QLatin1Char('\''))
-                continue;
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\'')) {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        return text.left(i + 1);
-    }
+    if (text.startsWith(QLatin1Char('\'')))
+        return text.left(QuotedEnd(text, 0));
     while (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')')))
         text = text.mid(1, text.size() - 2);
     return text.section(QStringLiteral("::"), 0, 0);

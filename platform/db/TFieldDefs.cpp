@@ -1,7 +1,7 @@
 #include "platform/db/TFieldDefs.h"
 
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 
 #include <QRegularExpression>
 
@@ -39,13 +39,13 @@ QString sqlLiteral(const TFieldDef &def, const QVariant &value)
             throw EDatabaseError(QStringLiteral("Neplatná hodnota „%1“ pole %2").arg(value.toString(), def.Name));
         return QString::number(number, 'g', 17);
     }
-    return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return QuoteLiteral(value.toString());
 }
 
 QVariant literalValue(const QString &literal)
 {
     if (literal.size() >= 2 && literal.startsWith(QLatin1Char('\'')) && literal.endsWith(QLatin1Char('\'')))
-        return literal.mid(1, literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        return Unquoted(literal);
     bool ok = false;
     const double number = literal.toDouble(&ok);
     return ok ? QVariant(number) : QVariant(literal);

@@ -1,6 +1,7 @@
 #include "platform/db/TQuery.h"
 
 #include "platform/db/EngineAccess.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 
 namespace {
@@ -12,8 +13,7 @@ QStringList parameterNames(const QString &sql)
     for (int i = 0; i < n; ++i) {
         const QChar c = sql[i];
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            for (++i; i < n && sql[i] != c; ++i) {
-            }
+            i = int(QuotedEnd(sql, i)) - 1;
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             for (; i < n && sql[i] != QLatin1Char('\n'); ++i) {
             }

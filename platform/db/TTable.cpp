@@ -2,7 +2,7 @@
 
 #include "platform/db/CzechCollation.h"
 #include "platform/db/EngineAccess.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 
@@ -385,14 +385,7 @@ void TTable::buildIndexList()
     m_complete = true;
     m_count = -1;
     m_lastRow = -1;
-    if (keysetUsable()) {
-        m_complete = m_atEnd = false; // read page by page as the cursor goes
-        return;
-    }
-    const std::unique_ptr<DbStatement> st =
-        PrepareStatement(*db, QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(qualifiedName(), orderBy()));
-    while (st->step())
-        m_index.push_back(st->columnInt64(0));
+    m_complete = m_atEnd = false; // read page by page as the cursor goes
 }
 
 // The detail's key values of the current master record.
@@ -442,12 +435,6 @@ bool TTable::columnsAt(int indexPosition, QVariantList &columns)
 }
 
 // --- keyset paging
-
-// Pages follow the last key read, in either direction, on ascending and descending indexes alike.
-bool TTable::keysetUsable() const
-{
-    return true;
-}
 
 // Rows after a key of the first `parts` parts (backward: before it) in the index order, its values the
 // parameters from ?first on, or equal on them and then meeting tail.
@@ -939,7 +926,7 @@ bool TTable::pushFilter()
     QString where;
     QVariantList params;
     const TFilterExpression *filter = FilterTextOnly();
-    if (filter && keysetUsable() && !masterActive()) {
+    if (filter && !masterActive()) {
         const auto columnOf = [this](const QString &name) -> std::optional<TFilterExpression::SqlColumn> {
             const TField *field = FindField(name);
             if (!field || field->FieldKind() != fkData || field->FieldNo() <= 0)

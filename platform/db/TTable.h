@@ -144,7 +144,6 @@ private:
     void readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows);
     QVariantList masterKey() const;
     bool columnsAt(int indexPosition, QVariantList &columns);
-    bool keysetUsable() const;
     QString selectColumns() const;
     void prepareKeyset();
     QString keysetSelect(const QString &what, bool backward, bool seek, bool nullFirstValue) const;

@@ -20,8 +20,9 @@
 //   An object made per run may hold slots too (the data modules' context, filled where the modules are
 //   made); they are listed while they live.
 // - TRegistry / TNamedRegistry: handlers by key (a class name, a module), filled by the modules that are
-//   there; a key nobody registered is simply absent, and the caller decides what absence means (an agenda
-//   without its module is offered disabled).
+//   there. Whoever offers an entry asks Contains first (an agenda without its module is offered
+//   disabled); Get of a key nobody registered throws EUnfilledSlot naming the registry and the key, as
+//   a slot does.
 // A slot may be swapped for a test double and reset afterwards.
 
 // A slot asked before anything filled it.
@@ -89,6 +90,13 @@ template <class Key, class Handler>
 class TRegistry
 {
 public:
+    // The name an error reports the registry by ("AgendaRegistry").
+    explicit TRegistry(const char *name)
+        : m_name(name)
+    {}
+    TRegistry(const TRegistry &) = delete;
+    TRegistry &operator=(const TRegistry &) = delete;
+
     void Register(const Key &key, Handler handler) { m_handlers[key] = std::move(handler); }
     void Unregister(const Key &key) { m_handlers.erase(key); }
     bool Contains(const Key &key) const
@@ -103,6 +111,13 @@ public:
             return std::nullopt;
         return m_handlers.at(key);
     }
+    // A copy of the key's handler; throws EUnfilledSlot naming the registry and the key when absent.
+    Handler Get(const Key &key) const
+    {
+        if (!Contains(key))
+            throw EUnfilledSlot(QStringLiteral("%1[%2]").arg(QString::fromLatin1(m_name), keyText(key)));
+        return m_handlers.at(key);
+    }
     // The registered handlers in key order (copies, for the same reason).
     std::vector<std::pair<Key, Handler>> Entries() const
     {
@@ -114,6 +129,13 @@ public:
     }
 
 private:
+    static QString keyText(const Key &key)
+    {
+        if constexpr (std::is_enum_v<Key>)
+            return QString::number(static_cast<long long>(key));
+        else
+            return QString(key);
+    }
     static bool isSet(const Handler &handler)
     {
         if constexpr (std::is_constructible_v<bool, const Handler &>)
@@ -122,6 +144,7 @@ private:
             return true;
     }
 
+    const char *m_name;
     std::map<Key, Handler> m_handlers;
 };
 

@@ -23,6 +23,7 @@ struct FileDialogRequest
 class DialogService
 {
 public:
+    static constexpr const char *SlotName = "DialogService";
     virtual ~DialogService() = default;
     virtual QString OpenFileName(const FileDialogRequest &request) = 0;
     virtual QString SaveFileName(const FileDialogRequest &request) = 0;

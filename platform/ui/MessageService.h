@@ -56,6 +56,7 @@ struct MessageRequest
 class MessageService
 {
 public:
+    static constexpr const char *SlotName = "MessageService";
     virtual ~MessageService() = default;
     // Shows the box modal to the application; returns the id of the pressed button.
     virtual int Show(const MessageRequest &request) = 0;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
-#include <typeinfo>
+#include "platform/sys/Registry.h"
 
 // One replaceable service of the user interface (message boxes, standard dialogs): the program installs
 // the Qt implementation at start-up, a test installs a scripted stand-in. The installer owns the service
-// and keeps the installation alive for as long as the service may be asked.
+// and keeps the installation alive for as long as the service may be asked. Asking a service nobody
+// installed throws EUnfilledSlot naming it (Service::SlotName), as an unfilled slot does.
 template <class Service>
 class ServiceSlot
 {
@@ -14,7 +13,7 @@ public:
     static Service &Get()
     {
         if (!s_current)
-            throw std::logic_error(std::string("No service installed: ") + typeid(Service).name());
+            throw EUnfilledSlot(QString::fromLatin1(Service::SlotName));
         return *s_current;
     }
     static bool IsInstalled() { return s_current != nullptr; }

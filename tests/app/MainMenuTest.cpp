@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QToolBar>
 
@@ -98,72 +99,112 @@ bool IsSubmenu(const TMainMenuItem &item)
 
 } // namespace
 
-TEST_F(MainMenuTest, TopMenusInTheirOrder)
+// The frame shows the table: every menu holds the items that name it as their parent, in the table's
+// order, separators included, and the toolbars hold their buttons the same way.
+TEST_F(MainMenuTest, TheFrameShowsTheTableInItsOrder)
 {
-    QStringList captions;
+    QMap<QString, QStringList> expected;
+    for (const auto items : {MainMenuItems(), ToolbarItems()})
+        for (const TMainMenuItem &item : items)
+            expected[QString::fromLatin1(item.Parent)] << QString::fromLatin1(item.Name);
+
+    QStringList topMenus;
     const auto menus = main->menuBar()->actions();
     for (const QAction *menu : menus)
-        captions << menu->text();
-    EXPECT_EQ(captions, (QStringList{"&Soubor", "Úč&etnictví", "&Nákup a prodej", "Skla&dy", "&Mzdy", "M&ajetek",
-                                     "&Kancelář", "N&ástroje", "Os&tatní", "&Okno", "Ná&pověda"}));
-    EXPECT_EQ(NamesIn("miSoubor"),
-              (QStringList{"miSMapaProgramu", "miNLSMapaProgramu", "miSFirmy", "miSUzivatele", "miNLSUzivatele",
-                           "miSSestavy", "miSPreviewZakladniSestava", "miSTiskZakladniSestava",
-                           "miNLSTiskZakladniSestava", "miSImport", "miNLSImport", "miSKonec"}));
-    EXPECT_EQ(NamesIn("mnuEObchod"),
-              (QStringList{"miEOdeslaniDat", "miEPrijemDat1", "N5", "miShowEData", "N6", "Oddlen1"}));
+        topMenus << menu->objectName();
+    EXPECT_EQ(topMenus, expected.value(QStringLiteral("mmMain")));
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (it.key() == u"mmMain")
+            continue;
+        SCOPED_TRACE(qPrintable(it.key()));
+        const QList<QAction *> actions = it.key().startsWith(u"tb") && main->Toolbar(it.key())
+                                             ? main->Toolbar(it.key())->actions()
+                                             : main->MenuItem(it.key())->menu()->actions();
+        QStringList names;
+        for (const QAction *action : actions)
+            names << action->objectName();
+        EXPECT_EQ(names, it.value());
+    }
 }
 
-TEST_F(MainMenuTest, ItemsCarryTheirCaptionShortcutHintAndPlace)
+// The rows themselves: the mistakes a new row could bring in.
+TEST(MainMenuTable, RowsAreWellFormed)
 {
-    struct Case
-    {
-        const char *Name;
-        const char *Parent;
-        const char *Caption;
-        const char *ShortCut;
-        const char *Hint;
-    };
-    const Case cases[] = {
-        {"miSImportVexo", "miSImport", "&Věxo 2000 - 2006", "",
-         "Otevřít dialog pro převod dat z jednoduchého účetnictví Věxo 2000, 2001, 2002, 2003, 2004, 2005, 2006"},
-        {"miUSouvztaznosti", "miUSeznamy", "&Souvztažnosti", "Ctrl+S", "Sbírka souvztažností"},
-        {"miLPrijateFaktury", "miLNakupProdej", "Přijaté &faktury", "Ctrl+Q", "Otevřít přijaté faktury od dodavatelů"},
-        {"miEVyrobci", "Oddlen1", "Výrobci", "", ""},
-        {"miMPersonalistika", "miMMzdy", "&Personalistika", "Ctrl+Z",
-         "Otevřít personální karty pracovníků. Zde zadáte pracovníka do stavu."},
-        {"miJPrenosPZ", "miJMajetek", "&Přenos splátek leasingu do pohledávek a závazků", "",
-         "Přenést splátky leasingu do pohledávek a závazků"},
-        {"miKTiskopisy", "miKKancelar", "&Tiskopisy", "Ctrl+T", "Otevřít správce tiskopisů, přiznání k daním, výkazů "},
-        {"miKKalkulacka", "miKKancelar", "Kalk&ulačka", "Ctrl+F5", "Otevřít kalkulačku"},
-        {"mixPredchoziZaznam1", "miYNastroje", "x PredchoziZaznam", "Ctrl+Shift+L", ""},
-        {"miYFinUrady", "miYSeznamy", "Fina&nční úřady", "", "Otevřít seznam finančních úřadů"},
-        {"miXZakladniVelikost", "miXOkno", "&Základní velikost", "Ctrl+F11", "Nastavit základní velikost okna"},
-        {"miHOprogramu", "miXNapoveda", "O &aplikaci", "", "Otevřít dialog O aplikaci"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.Name);
-        TAction *item = Item(c.Name);
-        ASSERT_TRUE(item);
-        EXPECT_EQ(item->Caption(), QString::fromUtf8(c.Caption));
-        EXPECT_EQ(item->ShortCut(), QKeySequence(QString::fromLatin1(c.ShortCut)));
-        EXPECT_EQ(item->statusTip(), QString::fromUtf8(c.Hint));
-        EXPECT_TRUE(main->MenuItem(QString::fromUtf8(c.Parent))->menu()->actions().contains(item));
+    QSet<QString> names;
+    QSet<QString> menus = {QStringLiteral("mmMain"), QStringLiteral("tbNavigator"), QStringLiteral("tbAgendy"),
+                           QStringLiteral("tbFunkce")};
+    for (const auto items : {MainMenuItems(), ToolbarItems()}) {
+        for (const TMainMenuItem &item : items) {
+            const QString name = QString::fromLatin1(item.Name);
+            SCOPED_TRACE(item.Name);
+            EXPECT_FALSE(names.contains(name)) << "a name is given twice";
+            names << name;
+            EXPECT_TRUE(menus.contains(QString::fromLatin1(item.Parent)))
+                << "the parent " << item.Parent << " is no menu listed before it";
+            if (*item.Caption)
+                menus << name;
+            for (const char *text : {item.Caption, item.Hint}) {
+                const QString t = QString::fromUtf8(text);
+                EXPECT_EQ(t, t.trimmed()) << "a text with blanks at its ends";
+                EXPECT_FALSE(t.contains(QStringLiteral("  "))) << "a text with a double blank";
+            }
+            if (!*item.Caption) { // a separator carries nothing
+                EXPECT_STREQ(item.ShortCut, "");
+                EXPECT_STREQ(item.Hint, "");
+                EXPECT_EQ(item.Agenda, nullptr);
+                EXPECT_EQ(item.Command, nullptr);
+            }
+            if (*item.ShortCut) { // one key combination the toolkit reads back as written
+                const QKeySequence key(QString::fromLatin1(item.ShortCut));
+                EXPECT_EQ(key.count(), 1);
+                EXPECT_EQ(key.toString(QKeySequence::PortableText), QString::fromLatin1(item.ShortCut));
+            }
+            if (*item.Argument)
+                EXPECT_NE(item.Command, nullptr) << "an argument for no command";
+        }
     }
+}
 
-    const struct
-    {
-        const char *Name;
-        const char *Toolbar;
-    } buttons[] = {{"tbbMMzdy", "tbAgendy"},
-                   {"tbbLAdresy", "tbAgendy"},
-                   {"tbbVzory", "tbFunkce"},
-                   {"tbbNSpravcePohledu", "tbNavigator"}};
-    for (const auto &button : buttons)
-        EXPECT_TRUE(main->Toolbar(QString::fromLatin1(button.Toolbar))->actions().contains(Item(button.Name)))
-            << button.Name;
-    EXPECT_EQ(Item("tbbVzory")->toolTip(), QStringLiteral("Vložit nový záznam podle vzoru (Ctrl+Alt+V)"));
-    EXPECT_EQ(Item("tbbVzory")->menu()->objectName(), QStringLiteral("pmVzory"));
+// Two items of the frame that could both be triggered by one key make the key do nothing: whatever is
+// registered and whatever books the open company keeps, each key belongs to one item at most (an item
+// disabled now may be enabled later, so it counts too).
+TEST_F(MainMenuTest, EachKeyReachesOneItemAtMost)
+{
+    for (const auto items : {MainMenuItems(), ToolbarItems()})
+        for (const TMainMenuItem &item : items) {
+            if (item.Agenda && !registeredAgendas.contains(QString::fromLatin1(item.Agenda)))
+                Agenda(item.Agenda, [] {});
+            if (item.Command && !registeredCommands.contains(QString::fromLatin1(item.Command)))
+                Command(item.Command, [](const QString &) {});
+        }
+    main->AddChild(TForm::Create<EditingDb>())->show(); // the tools' keys act on a database window
+    for (const char *typ : {"", "J", "P", "H"}) {
+        SCOPED_TRACE(*typ ? typ : "no company");
+        if (*typ)
+            OpenFirma(typ);
+        main->UpdateAllMenus();
+        QMap<QKeySequence, QStringList> byKey;
+        const auto actions = main->findChildren<QAction *>();
+        for (const QAction *action : actions)
+            if (!action->shortcut().isEmpty() && FindMainMenuItem(action->objectName()))
+                byKey[action->shortcut()] << action->objectName();
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << qPrintable(it.key().toString()) << ": "
+                                            << qPrintable(it.value().join(QStringLiteral(", ")));
+    }
+}
+
+// A button's tip is its item's hint with the key after it: a blank left at the hint's end shows as a
+// gap before the key.
+TEST_F(MainMenuTest, ButtonTipsHaveNoStrayBlanks)
+{
+    OpenFirma("P");
+    main->UpdateAllMenus();
+    for (const TMainMenuItem &item : ToolbarItems()) {
+        const QString tip = Item(item.Name) ? Item(item.Name)->toolTip() : QString();
+        EXPECT_EQ(tip, tip.trimmed()) << item.Name;
+        EXPECT_FALSE(tip.contains(QStringLiteral("  "))) << item.Name << ": " << qPrintable(tip);
+    }
 }
 
 // The toolbars show pictures, not captions: every button that is offered has its picture, and the

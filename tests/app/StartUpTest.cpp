@@ -116,6 +116,7 @@ TEST_F(StartUpTest, FirstStartOnEmptyRootLogsAdministratorOnAndCleansUp)
                   EXPECT_TRUE(QFileInfo(workDir).isDir());
                   // The data modules' context is filled whole, and SQL reaches the run's work folder by its alias.
                   EXPECT_EQ(TSlotBase::UnfilledSlots().filter(QStringLiteral("TDataModuleContext::")), QStringList());
+                  EXPECT_EQ(TSlotBase::UnfilledSlots().filter(QStringLiteral("TCompanyContext::")), QStringList());
                   EXPECT_EQ(TDatabase::SessionAliasFolder(QStringLiteral("TovrelWork")), QDir::cleanPath(workDir));
               }),
               0);

@@ -62,6 +62,10 @@ protected:
         PrgParam().SetNetFileDir(net());
         PrgParam().FillNewSharedData(net());
         PrgParam().ConnectBdeSession(true);
+        // What the start-up fills: no program-wide data module to connect, nobody to ask, nothing to end.
+        PrgParam().SetOnConnectProgramData([](QString &) { return true; });
+        PrgParam().SetOnLogonDialog([] {});
+        PrgParam().SetOnTerminate([] {});
     }
     void TearDown() override
     {
@@ -253,6 +257,24 @@ TEST_F(ConnectFixture, ChangeOfSharedFolderMovesRunAndRollsBackWithLogonRules)
 
 // A start over shared data that lost tables or their creation stamp keeps every user, password and
 // company that is left; only users lost beside remaining rights or companies stop the connection.
+// A change of the data folder that nobody connects the program-wide data module for would leave the
+// program on the old folder's users and companies while it reports success.
+TEST_F(ConnectFixture, ChangeOfSharedFolderWithoutTheDataModuleConnectionIsAnErrorNamingIt)
+{
+    CurrentUser().LogOnDefault();
+    PrgParam().SetOnConnectProgramData({});
+    const QString other = root.filePath(QStringLiteral("OTHER"));
+    QDir().mkpath(other);
+    ScriptedMessages messages;
+    messages.Answer(IDYES); // fill the empty folder
+    EXPECT_FALSE(PrgParam().ChangeDataDir(other));
+    ASSERT_GE(messages.Asked().size(), 2u);
+    EXPECT_TRUE(messages.Asked()[1].Text.startsWith(QStringLiteral("Chyba při připojování dat")));
+    EXPECT_TRUE(messages.Asked()[1].Text.contains(QStringLiteral("TBoPrgParam::ConnectProgramData")))
+        << qPrintable(messages.Asked()[1].Text);
+    EXPECT_EQ(PrgParam().GetNetFileDir(), net());
+}
+
 TEST_F(ConnectFixture, ReconnectKeepsUsersAndCompaniesOfIncompleteSharedData)
 {
     struct Case

@@ -14,12 +14,15 @@ TEST_F(PrgParamTexts, VersionTextsFromTheBuildVersion)
 {
     const QString v =
         QStringLiteral("%1.%2.%3").arg(TOVREL_VERSION_MAJOR).arg(TOVREL_VERSION_MINOR).arg(TOVREL_VERSION_PATCH);
+    // The build number is that of this build (the commits of its source tree), never a constant.
+    const QString build = QString::number(param.GetVersionBuild());
+    EXPECT_GT(param.GetVersionBuild(), 0);
     EXPECT_EQ(param.GetVersion(), v);
-    EXPECT_EQ(param.GetFullVersion(), v + QStringLiteral(".0"));
+    EXPECT_EQ(param.GetFullVersion(), v + u'.' + build);
     EXPECT_EQ(param.GetMajorMinorVersion(),
               QStringLiteral("%1.%2").arg(TOVREL_VERSION_MAJOR).arg(TOVREL_VERSION_MINOR));
-    EXPECT_EQ(param.GetBuildText(), QStringLiteral("Sestavení 0"));
-    EXPECT_EQ(param.GetVersionText(), QStringLiteral("verze ") + v + QStringLiteral(".0"));
+    EXPECT_EQ(param.GetBuildText(), QStringLiteral("Sestavení ") + build);
+    EXPECT_EQ(param.GetVersionText(), QStringLiteral("verze ") + v + u'.' + build);
     EXPECT_EQ(param.GetShortVersionText(), QStringLiteral("v.") + v);
     EXPECT_EQ(param.GetTitleWithVersion(), QStringLiteral("Tovrel 2006 v.") + v);
 }

@@ -47,7 +47,7 @@ void AccountingFixture::addRow(TFTable &table, std::initializer_list<std::pair<c
     table.ConfirmUsrPost = false;
     table.Append();
     for (const auto &[name, value] : values)
-        table.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        table.FieldByName(name)->SetValue(value);
     table.Post();
     table.ConfirmUsrPost = confirm;
     events.AttachAll();

@@ -72,7 +72,7 @@ TEST_F(AddressBook, DefaultValuesFollowThePostcode)
         setText(t, "Stat", QString::fromUtf8(row.stat));
         setText(t, "ICO", QString::fromUtf8(row.ico));
         setText(t, "DIC", QStringLiteral("DE999"));
-        const TField &field = *t.FieldByName(QString::fromLatin1(row.field));
+        const TField &field = *t.FieldByName(row.field);
         EXPECT_EQ(GetAdresyDefaultValue(*dm, field).toString(), QString::fromUtf8(row.expected));
         t.Cancel();
     }
@@ -145,7 +145,7 @@ TEST_F(AddressBook, PartnerChecks)
         SCOPED_TRACE(row.name);
         t.Append();
         setText(t, "Firma", QStringLiteral("X"));
-        TField *field = t.FieldByName(QString::fromLatin1(row.field));
+        TField *field = t.FieldByName(row.field);
         // set past the typing check: the record check is asked here
         const auto validate = std::exchange(field->OnValidate, nullptr);
         field->SetAsString(QString::fromUtf8(row.value));
@@ -356,8 +356,8 @@ TEST_F(AddressBook, NewPartnerFlagsAreOff)
     t.Append();
     for (const char *name : {"Dodavatel", "Odberatel", "OznamPovin", "PlatDPH"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(t.FieldByName(QString::fromLatin1(name))->IsNull());
-        EXPECT_FALSE(t.FieldByName(QString::fromLatin1(name))->AsBoolean());
+        EXPECT_FALSE(t.FieldByName(name)->IsNull());
+        EXPECT_FALSE(t.FieldByName(name)->AsBoolean());
     }
     t.Cancel();
 }

@@ -118,7 +118,7 @@ void AgendaFixture::advanceAccounts()
 
 void AgendaFixture::typeAdvanceVat(TFTable &table, const QDate &datumDph)
 {
-    const auto f = [&table](const char *name) { return table.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&table](const char *name) { return table.FieldByName(name); };
     f("DatumDPH")->SetValue(datumDph);
     f("TypDPH")->SetAsString(QStringLiteral("U"));
     f("ZalohaUct")->SetAsBoolean(true);

@@ -29,7 +29,7 @@ protected:
         t.FieldByName(QStringLiteral("Vydej"))->SetAsFloat(400.1);
         PostWithoutConfirm(t);
     }
-    QVariant value(const char *field) { return dm->taDoklRady->FieldByName(QString::fromLatin1(field))->Value(); }
+    QVariant value(const char *field) { return dm->taDoklRady->FieldByName(field)->Value(); }
 };
 
 } // namespace

@@ -159,6 +159,32 @@ TEST_F(DoklRady, DesignationInUseIsFoundByBothColumns)
     }
 }
 
+// A designation is found by its series and number as the table holds them, a blank part too: a
+// document without a series is no other document's duplicate, and one with the same blank series is.
+TEST_F(DoklRady, DesignationWithABlankPartIsFound)
+{
+    auto docs = documentTable(dm->dbS());
+    docs->Append();
+    docs->FieldByName("DoklCislo")->SetAsString(QStringLiteral("7"));
+    docs->Post();
+    const struct
+    {
+        const char *name;
+        QString rada, cislo;
+        bool found;
+    } rows[] = {
+        {"same blank series", QString(), QStringLiteral("7"), true},
+        {"empty text as series", QStringLiteral(""), QStringLiteral("7"), true},
+        {"other number", QString(), QStringLiteral("8"), false},
+        {"a series where there is none", QStringLiteral("P"), QStringLiteral("7"), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(LocateByTwoFields(*docs, QStringLiteral("DoklRada"), QStringLiteral("DoklCislo"), row.rada, row.cislo),
+                  row.found);
+    }
+}
+
 struct SeriesCheckRow
 {
     const char *name;
@@ -292,6 +318,9 @@ TEST(DoklRadyChild, DISABLED_SaveProposal)
     ScriptedMessages messages;
     messages.Answer(IDYES);
     TDataModuleContext context;
+    BindRunObjects(context.Company);
+    context.Company.Banky = [] { return nullptr; };
+    context.Company.Lsys = [] { return nullptr; };
     auto dm = ConnectLedger(context, root, false);
     const QString proposal = GetNextDoklad(*dm, QStringLiteral("P"));
     std::cout << "PROPOSED " << proposal.toStdString() << std::endl;

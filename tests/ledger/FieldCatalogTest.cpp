@@ -66,7 +66,7 @@ public:
     }
     QString label(const char *tableName, const char *field)
     {
-        return table(tableName).FieldByName(QString::fromLatin1(field))->DisplayLabel();
+        return table(tableName).FieldByName(field)->DisplayLabel();
     }
 
     std::unique_ptr<TdmL> ledger;
@@ -241,7 +241,7 @@ TEST_F(FieldCatalog, CodedFieldsOfferTheirValuesAndListFieldsTheirForm)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TField &field = *table(c.table).FieldByName(QString::fromLatin1(c.field));
+        TField &field = *table(c.table).FieldByName(c.field);
         QStringList lines;
         int index = 0;
         EXPECT_EQ(GetFieldCodeList(field, lines, index), !c.lines.isEmpty());

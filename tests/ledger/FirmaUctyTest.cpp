@@ -247,9 +247,9 @@ TEST_F(FirmaUcty, ChangesNeedTheSettingsRight)
 
 TEST_F(FirmaUcty, HouseholdCaption)
 {
-    EXPECT_EQ(FirmaUctCaption(), QStringLiteral("Nastavení firmy"));
+    EXPECT_EQ(FirmaUctCaption(dm->Company()), QStringLiteral("Nastavení firmy"));
     openFirma(QStringLiteral("H"), false);
-    EXPECT_EQ(FirmaUctCaption(), QStringLiteral("Nastavení domácnosti"));
+    EXPECT_EQ(FirmaUctCaption(dm->Company()), QStringLiteral("Nastavení domácnosti"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "LedgerFixture.h"
-#include "tests/support/SourceTree.h"
+#include "tests/support/GoldenFile.h"
 
 #include "ledger/FormKompasPar.h"
 
@@ -124,10 +124,9 @@ TEST_F(FormKompasPar, WritesTheClientFileOfTheCompany)
     addAccount(QStringLiteral("Spoř"), QStringLiteral("123456789"), QStringLiteral("2400"), {},
                QStringLiteral("Praha, Karlín"), true);
     WriteFormKompasPar(*dm, forms);
-    const QByteArray golden = readBytes(SourceTreePath(QStringLiteral("tests/ledger/golden/FormKompas.par")));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(written(), FromCp1250(golden));
-    EXPECT_EQ(readBytes(QDir(forms).filePath(QStringLiteral("FormKompas.par"))), golden);
+    const QString golden = QStringLiteral("tests/ledger/golden/FormKompas.par");
+    ExpectGolden(golden, readBytes(QDir(forms).filePath(QStringLiteral("FormKompas.par"))));
+    EXPECT_EQ(written(), FromCp1250(GoldenFile(golden))); // a difference shown as text
     // owner, group and others; the "user" flags of Qt restate the owner's for the running user
     const int mask = 0x7077;
     EXPECT_EQ(QFile::permissions(QDir(forms).filePath(QStringLiteral("FormKompas.par"))) & mask,

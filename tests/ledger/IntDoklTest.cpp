@@ -561,6 +561,21 @@ TEST_F(IntDokl, AChangedDesignationMovesItemsAndJournalOnlyWithTheSave)
     expectChartMatchesJournal();
 }
 
+TEST_F(IntDokl, WithTheFormOpenADesignationOutsideTheNavigatorsSeriesIsRefused)
+{
+    items.reset();
+    rules.reset();
+    form = std::make_unique<TForm>();
+    rules = std::make_unique<TIntDoklRules>(*dmC, [this] { return form.get(); });
+    items = std::make_unique<TIntDoklSDRules>(*dmC, *rules);
+    linkNavigator(doc(), QStringLiteral("ID"));
+    doc().Append();
+    const QStringList shown = refusedValue(f("Doklad"), "IE0001");
+    EXPECT_TRUE(shown.contains(QStringLiteral("Chybná řada dokladů, můžete použít pouze řadu ID nastavenou v obsahu.")))
+        << shown.join(QLatin1Char('\n')).toStdString();
+    doc().Cancel();
+}
+
 // --- record checks
 
 // A document that passes every check: own currency, kind VYN, automatic posting.
@@ -596,7 +611,7 @@ protected:
         if (warnings)
             CheckIntDoklWarnings(*dmC, list, field, full);
         else
-            CheckIntDoklErrors(*dmC, list, field, full);
+            CheckIntDoklErrors(*dmC, list, field, full, false);
         return list;
     }
     void set(const char *name, const QVariant &v) { f(name).SetValue(v); }

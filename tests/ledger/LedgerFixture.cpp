@@ -49,6 +49,10 @@ void LedgerFixture::SetUp()
     CurrentUser().SetUserName(QStringLiteral("novak"));
     CurrentUser().AddFirmaWithAdminDefaults(5);
     context.UserId = [] { return 1; };
+    BindRunObjects(context.Company);
+    // The ledger by itself: no program-wide lists, no company system module.
+    context.Company.Banky = [] { return nullptr; };
+    context.Company.Lsys = [] { return nullptr; };
     // The discrepancy window is closed without choosing a line, as "Ignorovat" does.
     TNesrovnalostiServices::Window = [this](TNesrovnalostiModel &model) {
         QStringList lines{model.Caption()};
@@ -165,7 +169,7 @@ void LedgerFixture::setFirmaSwitch(const char *field, bool on)
 {
     TFTable &f = *dm->taFirma;
     f.Edit();
-    f.FieldByName(QString::fromLatin1(field))->SetAsBoolean(on);
+    f.FieldByName(field)->SetAsBoolean(on);
     f.Post();
 }
 

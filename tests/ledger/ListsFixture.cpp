@@ -26,8 +26,10 @@ void ListsFixture::SetUp()
 {
     LedgerFixture::SetUp();
     gContext.UserId = [] { return 1; };
+    BindRunObjects(gContext.Company);
     g = std::make_unique<TdmG>(gContext);
     BindProgramWideModule(gContext, *g);
+    BindProgramWideLists(context.Company, *g);
     g->FirmaKind = [] { return QStringLiteral("P"); };
     QString msg;
     ASSERT_TRUE(g->ConnectData(gdir.path(), gdir.path(), msg, true)) << msg.toStdString();
@@ -70,12 +72,12 @@ void ListsFixture::TearDown()
 
 void ListsFixture::setText(TFTable &table, const char *field, const QString &value)
 {
-    table.FieldByName(QString::fromLatin1(field))->SetAsString(value);
+    table.FieldByName(field)->SetAsString(value);
 }
 
 QString ListsFixture::text(TFTable &table, const char *field)
 {
-    return table.FieldByName(QString::fromLatin1(field))->AsString();
+    return table.FieldByName(field)->AsString();
 }
 
 int ListsFixture::count(TFTable &table)

@@ -28,13 +28,13 @@ protected:
     {
         TFTable &t = *dm->taFirma;
         t.Edit();
-        t.FieldByName(QString::fromLatin1(field))->SetValue(key);
+        t.FieldByName(field)->SetValue(key);
         t.Post();
     }
     QVariant firmaKey(const char *field)
     {
         dm->taFirma->Refresh();
-        return dm->taFirma->FieldByName(QString::fromLatin1(field))->Value();
+        return dm->taFirma->FieldByName(field)->Value();
     }
 
     std::unique_ptr<TdmLsys> lsys;

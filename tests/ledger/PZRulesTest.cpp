@@ -58,7 +58,7 @@ protected:
     }
 
     TDocumentTable &pz() { return *dmC->taPZ; }
-    TField *f(const char *name) { return pz().FieldByName(QString::fromLatin1(name)); }
+    TField *f(const char *name) { return pz().FieldByName(name); }
     QVariant stored(const QString &sql, const QVariantList &params = {})
     {
         return dmC->dbS()->SelectValue(sql, params);

@@ -124,7 +124,7 @@ TEST_F(PZVatTakeOver, APaymentTakesTheVatOfThePaidRecord)
         t.FieldByName(QStringLiteral("CastkaVlastni"))->SetAsFloat(row.castka);
         TakeOverPZVat(*dmC, QStringLiteral("FV"), QStringLiteral("0001"), t);
         const Expected &e = row.expected;
-        const auto amount = [&](const char *name) { return t.FieldByName(QString::fromLatin1(name))->AsFloat(); };
+        const auto amount = [&](const char *name) { return t.FieldByName(name)->AsFloat(); };
         if (!e.changed) {
             EXPECT_TRUE(t.FieldByName(QStringLiteral("DatumDPH"))->IsNull());
             EXPECT_TRUE(t.FieldByName(QStringLiteral("TypDPH"))->IsNull());

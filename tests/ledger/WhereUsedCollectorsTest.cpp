@@ -204,9 +204,9 @@ TEST_F(WhereUsed, AUsedSeriesKeepsItsCodeAgendaAndTypeAndStays)
          {std::pair{"Rada", "B"}, std::pair{"Agenda", "B"}, std::pair{"TypDokladu", "D"}}) {
         SCOPED_TRACE(field);
         rady.Edit();
-        const QString before = rady.FieldByName(QString::fromLatin1(field))->AsString();
-        rady.FieldByName(QString::fromLatin1(field))->SetAsString(QString::fromLatin1(value));
-        EXPECT_EQ(rady.FieldByName(QString::fromLatin1(field))->AsString(), before);
+        const QString before = rady.FieldByName(field)->AsString();
+        rady.FieldByName(field)->SetAsString(QString::fromLatin1(value));
+        EXPECT_EQ(rady.FieldByName(field)->AsString(), before);
         EXPECT_EQ(messages->Last().Text, refusal);
         rady.Cancel();
     }

@@ -41,7 +41,7 @@ void storeStationRow(TFTable &like, std::initializer_list<std::pair<const char *
     t.Open();
     t.Append();
     for (const auto &[name, value] : values)
-        t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+        t.FieldByName(name)->SetValue(value);
     t.Post();
     t.Close();
 }
@@ -105,6 +105,8 @@ CashDeskStation::CashDeskStation(const QString &root, bool create)
 
     // The ledger and accounting modules of the company.
     p.context.UserId = [] { return 1; };
+    BindRunObjects(p.context.Company);
+    BindProgramWideLists(p.context.Company, *p.g);
     p.context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
     p.l = std::make_unique<TdmL>(p.context);
     if (!p.l->ConnectData(root, root, msg, true))

@@ -1,5 +1,6 @@
 #include "CompanyFormsFixture.h"
 
+#include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
 #include "app/company/TfmFirmy.h"
 #include "data/PrgParam.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -298,6 +300,9 @@ TEST_F(FirmyManagerTest, NewRunsTheWizardAndSelectsTheNewCompany)
 {
     inProgram([&] {
         makeCompanies();
+        // The company settings the wizard may open next belong to the ledger, which is not here.
+        RegisterAgenda(QStringLiteral("TfmFirmaNastaveni"), [] {});
+        const auto unregister = qScopeGuard([] { UnregisterAgenda(QStringLiteral("TfmFirmaNastaveni")); });
         FormPtr<TfmFirmy> form = TForm::Create<TfmFirmy>();
         whenModal([] {
             TfmFirmaPruvA *w = TfmFirmaPruvA::Instance();

@@ -411,7 +411,7 @@ TEST_F(ViewManagerTest, ReopensByItsWindowName)
     ASSERT_TRUE(manager.isNull());
     RegisterViewCommands();
     form->ActivateForm();
-    EXPECT_TRUE(OpenAgenda(QStringLiteral("TfmPohledy")));
+    EXPECT_NO_THROW(OpenAgenda(QStringLiteral("TfmPohledy")));
     manager = TfmPohledy::Instance();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->Form(), form.data());

@@ -1,7 +1,7 @@
 #include "PersonObjects.h"
 
 #include "platform/db/DbErrors.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 

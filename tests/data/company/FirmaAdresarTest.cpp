@@ -89,7 +89,7 @@ TEST_F(FirmaAdresar, OnlyOneFolderNameIsTakenWhereverItIsTypedOrRead)
         // Read from the company table.
         DbFirma().Database().ExecSQL(QStringLiteral("DELETE FROM GFIRMY"));
         DbFirma().Database().ExecSQL(QStringLiteral("INSERT INTO GFIRMY (Id, Nazev, Adresar) VALUES (9, 'X', ?)"),
-                                     {adresar.isEmpty() ? QVariant() : QVariant(adresar)});
+                                     {adresar});
         TBoFirma loaded(&DbFirma());
         loaded.SetId(9);
         EXPECT_THROW(loaded.Load(), Exception);

@@ -170,6 +170,28 @@ TEST_F(Orphans, TheCopyHoldsTheRowsTheRepairDeleted)
     EXPECT_EQ(copy->SelectValue(QStringLiteral("SELECT count(*) FROM ROZPIS")).toInt(), 4);
 }
 
+// A detail table without a primary index cannot name its orphans: the run says so in Czech.
+TEST_F(Orphans, ADetailWithoutPrimaryIndexIsReported)
+{
+    {
+        TDatabase db(folder);
+        TTable t(&db);
+        t.SetTableName(QStringLiteral("BEZKLICE"));
+        t.FieldDefs().AddCode(QStringLiteral("Kod"), QStringLiteral("I"));
+        t.FieldDefs().AddCode(QStringLiteral("Faktura"), QStringLiteral("I"));
+        t.CreateTable();
+    }
+    TRepairRequest r = request(rmVerify, false);
+    r.Relations = {{QStringLiteral("BEZKLICE"), QStringLiteral("FAKTURY"), {QStringLiteral("Kod")},
+                    {QStringLiteral("Faktura")}}};
+    const QStringList reports = run(r);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.first().endsWith(QStringLiteral(
+        "Nemohu zjistit nepřiřazené záznamy:Hledání a odstranění osiřelých záznamů potřebuje primární index "
+        "(tabulka BEZKLICE).")))
+        << reports.first().toStdString();
+}
+
 TEST_F(Orphans, AStoppedRunLeavesTheRowsAsTheyWere)
 {
     const auto stop = [](int, const TProgressRecord &) { return RepairStop; };
@@ -195,7 +217,7 @@ TEST_P(BadRelation, IsReportedAndTheRunGoesOn)
     const QStringList reports = run(r);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(
-        reports.first().startsWith(QStringLiteral("POLOZKY 39 Nemohu zjistit nepřiřazené záznamy:Invalid file")))
+        reports.first().startsWith(QStringLiteral("POLOZKY 39 Nemohu zjistit nepřiřazené záznamy:Chybný soubor OCHECK.INI pro podřízenou tabulku POLOZKY")))
         << reports.first().toStdString();
     EXPECT_EQ(codes(QStringLiteral("POLOZKY")), (QList<int>{1, 2, 3, 4}));
 }

@@ -1,7 +1,7 @@
 #include "BuilderTestSupport.h"
 
 #include "platform/db/EngineAccess.h"
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "data/update/UpdateListText.h"
 #include "data/update/UpdateLists.h"
 #include "platform/sys/Cp1250Codec.h"
-#include "tests/data/update/GoldenFiles.h"
+#include "tests/support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +44,12 @@ QList<ListRow> GoldenDefs()
 
 TEST(UpdateListText, WritesTheDefinitionListByteForByte)
 {
-    EXPECT_EQ(WriteListText(GoldenDefs(), DefsColumns()), GoldenFile(QStringLiteral("defs.fdl")));
+    ExpectGolden(QStringLiteral("tests/data/update/golden/defs.fdl"), WriteListText(GoldenDefs(), DefsColumns()));
 }
 
 TEST(UpdateListText, ReadsTheDefinitionListBackUnchanged)
 {
-    const QList<ListRow> rows = ReadListText(GoldenFile(QStringLiteral("defs.fdl")), DefsColumns());
+    const QList<ListRow> rows = ReadListText(GoldenFile(QStringLiteral("tests/data/update/golden/defs.fdl")), DefsColumns());
     const QList<ListRow> expected = GoldenDefs();
     ASSERT_EQ(rows.size(), expected.size());
     for (qsizetype r = 0; r < rows.size(); ++r)

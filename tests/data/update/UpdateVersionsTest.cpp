@@ -1,6 +1,6 @@
 #include "data/update/UpdateVersions.h"
 #include "data/update/WebUpdateInfo.h"
-#include "tests/data/update/GoldenFiles.h"
+#include "tests/support/GoldenFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -59,14 +59,14 @@ TEST(WebUpdateInfo, ListsTheModulesInOrder)
 {
     const QStringList cabs{QStringLiteral("/opt/tovrel/Update/tovrel/jadro.cab"),
                            QStringLiteral("/opt/tovrel/Update/tovrel/sestavy.cab")};
-    EXPECT_EQ(WebUpdateInfoText(QStringLiteral("8.1.4.120"), QStringLiteral("tovrel"), cabs),
-              GoldenFile(QStringLiteral("webupd.inf")));
+    ExpectGolden(QStringLiteral("tests/data/update/golden/webupd.inf"),
+                 WebUpdateInfoText(QStringLiteral("8.1.4.120"), QStringLiteral("tovrel"), cabs));
 }
 
 TEST(WebUpdateInfo, WithoutModulesIsWrittenWithCountZeroAndAnswersFalse)
 {
-    EXPECT_EQ(WebUpdateInfoText(QStringLiteral("8.1.4.120"), QStringLiteral("tovrel"), {}),
-              GoldenFile(QStringLiteral("webupd-empty.inf")));
+    ExpectGolden(QStringLiteral("tests/data/update/golden/webupd-empty.inf"),
+                 WebUpdateInfoText(QStringLiteral("8.1.4.120"), QStringLiteral("tovrel"), {}));
     QTemporaryDir dir;
     EXPECT_FALSE(WriteWebUpdateInfo(dir.filePath(QStringLiteral("webupd.inf")), QStringLiteral("8.1.4.120"),
                                     QStringLiteral("tovrel"), {}));

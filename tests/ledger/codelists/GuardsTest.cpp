@@ -255,7 +255,7 @@ TEST_F(CodeListGuards, ANewCompanyRecordPerKindOfBooks)
         TFTable &f = *dm->taFirma;
         f.Refresh();
         EXPECT_EQ(f.RecordCount(), 1);
-        const auto text = [&f](const char *name) { return f.FieldByName(QString::fromLatin1(name))->AsString(); };
+        const auto text = [&f](const char *name) { return f.FieldByName(name)->AsString(); };
         EXPECT_EQ(f.FieldByName(QStringLiteral("RejstrikZapsana"))->AsBoolean(), row.rejstrik);
         EXPECT_EQ(text("Mena"), QStringLiteral("Kč"));
         EXPECT_EQ(text("TypMeny"), QStringLiteral("K"));

@@ -57,7 +57,7 @@ protected:
         TFTable &t = *dm->taRozvrh;
         t.Refresh();
         EXPECT_TRUE(t.Locate(QStringLiteral("Ucet"), su));
-        const auto num = [&t](const char *name) { return t.FieldByName(QString::fromLatin1(name))->AsFloat(); };
+        const auto num = [&t](const char *name) { return t.FieldByName(name)->AsFloat(); };
         return {num("PSMD"), num("PSD"), num("ObratMD"), num("ObratD"),
                 t.FieldByName(QStringLiteral("PocetAU"))->AsInteger()};
     }

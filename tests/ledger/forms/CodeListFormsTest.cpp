@@ -115,14 +115,14 @@ TEST_F(CodeListFormsTest, EveryListOpensFromTheMenuOnce)
             SCOPED_TRACE(row.className);
             const QString className = QString::fromLatin1(row.className);
             EXPECT_TRUE(IsAgendaRegistered(className));
-            EXPECT_TRUE(OpenAgenda(className));
+            EXPECT_NO_THROW(OpenAgenda(className));
             ProcessMessages();
             TfmCodeList *opened = form(className);
             ASSERT_NE(opened, nullptr);
             EXPECT_EQ(opened->windowTitle(), QString::fromUtf8(row.caption));
             EXPECT_EQ(QString::fromLatin1(opened->metaObject()->className()), className)
                 << "the program reopens windows by their class names";
-            EXPECT_TRUE(OpenAgenda(className));
+            EXPECT_NO_THROW(OpenAgenda(className));
             EXPECT_EQ(form(className), opened) << "a second opening brings the same window forward";
             bool activated = false;
             bool known = false;
@@ -143,7 +143,7 @@ TEST_F(CodeListFormsTest, HouseholdNamesTheLists)
                  {std::pair{"TfmLSloupce", "Skupiny příjmů a výdajů"}, std::pair{"TfmLStred", "Místa"},
                   std::pair{"TfmLVykony", "Činnosti"}, std::pair{"TfmLZakazky", "Osoby"}}) {
                 SCOPED_TRACE(className);
-                ASSERT_TRUE(OpenAgenda(QString::fromLatin1(className)));
+                ASSERT_NO_THROW(OpenAgenda(QString::fromLatin1(className)));
                 EXPECT_EQ(form(QString::fromLatin1(className))->windowTitle(), QString::fromUtf8(caption));
                 form(QString::fromLatin1(className))->Close();
                 ProcessMessages();
@@ -155,7 +155,7 @@ TEST_F(CodeListFormsTest, HouseholdNamesTheLists)
 TEST_F(CodeListFormsTest, CostCentreIsAddedThroughTheWindow)
 {
     inCompany([&](TdmL &dm) {
-        ASSERT_TRUE(OpenAgenda(QStringLiteral("TfmLStred")));
+        ASSERT_NO_THROW(OpenAgenda(QStringLiteral("TfmLStred")));
         TfmCodeList *stred = form(QStringLiteral("TfmLStred"));
         ASSERT_NE(stred, nullptr);
         stred->CmdNew();
@@ -174,7 +174,7 @@ TEST_F(CodeListFormsTest, CostCentreIsAddedThroughTheWindow)
 TEST_F(CodeListFormsTest, SeriesTypeEditFollowsTheAgenda)
 {
     inCompany([&](TdmL &dm) {
-        ASSERT_TRUE(OpenAgenda(QStringLiteral("TfmLDoklRady")));
+        ASSERT_NO_THROW(OpenAgenda(QStringLiteral("TfmLDoklRady")));
         auto *rady = dynamic_cast<TfmLDoklRady *>(form(QStringLiteral("TfmLDoklRady")));
         ASSERT_NE(rady, nullptr);
         TFTable &t = *dm.taDoklRady;
@@ -195,7 +195,7 @@ TEST_F(CodeListFormsTest, SeriesTypeEditFollowsTheAgenda)
 TEST_F(CodeListFormsTest, CalendarFillsTheNextYear)
 {
     inCompany([&](TdmL &) {
-        ASSERT_TRUE(OpenAgenda(QStringLiteral("TfmGKalendar")));
+        ASSERT_NO_THROW(OpenAgenda(QStringLiteral("TfmGKalendar")));
         auto *kalendar = dynamic_cast<TfmGKalendar *>(form(QStringLiteral("TfmGKalendar")));
         ASSERT_NE(kalendar, nullptr);
         const int year = QDate::currentDate().year();

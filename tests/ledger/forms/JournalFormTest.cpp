@@ -63,7 +63,7 @@ protected:
                                                                           {"Agenda", QStringLiteral("PZ")},
                                                                           {"Celkem", 1000.0},
                                                                           {"CelkemVlastni", 1000.0}})
-                pz.FieldByName(QString::fromLatin1(name))->SetValue(value);
+                pz.FieldByName(name)->SetValue(value);
             pz.Post();
             events.AttachAll();
         }
@@ -97,7 +97,7 @@ protected:
     }
 
     TFTable &t() { return *dmC->taDenik; }
-    QString str(const char *name) { return t().FieldByName(QString::fromLatin1(name))->AsString(); }
+    QString str(const char *name) { return t().FieldByName(name)->AsString(); }
 
     std::unique_ptr<TdmC> dmC;
     TfmCDenik *form = nullptr;
@@ -490,7 +490,7 @@ TEST_F(JournalForm, AKindChosenFromItsListGoesOnToTheText)
         auto *control = form->findChild<QWidget *>(QString::fromLatin1(row.control));
         control->setFocus();
         const bool druh = std::string_view(row.control) == "fedDruh";
-        form->RestoreFieldFocus(control, t().FieldByName(QString::fromLatin1(druh ? "Druh" : "Firma")));
+        form->RestoreFieldFocus(control, t().FieldByName(druh ? "Druh" : "Firma"));
         EXPECT_EQ(form->focusWidget(), form->findChild<QWidget *>(QString::fromLatin1(row.focused)));
     }
 }

@@ -102,7 +102,7 @@ TEST_F(LPSPruvTest, ItsButtonsOpenTheAgendasThatExist)
 TEST_F(LPSPruvTest, AnUnsavedSeriesRowRefusesTheStart)
 {
     inProgram("P", [&](TfmFirmaNastaveni &) {
-        ASSERT_TRUE(OpenAgenda(QStringLiteral("TfmLDoklRady")));
+        ASSERT_NO_THROW(OpenAgenda(QStringLiteral("TfmLDoklRady")));
         TFTable &rady = *ledger().taDoklRady;
         rady.First();
         rady.Edit();

@@ -139,7 +139,7 @@ TEST_F(LedgerForms, EveryListOpensFromTheMenuByItsClass)
         SCOPED_TRACE(row.className);
         const QString className = QString::fromLatin1(row.className);
         EXPECT_TRUE(IsAgendaRegistered(className));
-        EXPECT_TRUE(OpenAgenda(className));
+        EXPECT_NO_THROW(OpenAgenda(className));
         TfmAbs *form = FindLForm(className);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->Caption(), QString::fromUtf8(row.caption));

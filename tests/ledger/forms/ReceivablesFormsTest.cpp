@@ -234,24 +234,25 @@ TEST_F(ReceivablesForms, AnEmptyAddressAsksFirst)
     EXPECT_TRUE(urls.Opened.isEmpty());
 }
 
-TEST_F(ReceivablesForms, TheAccountingDispatcherKnowsTheReceivablesAndTheJournal)
+TEST_F(ReceivablesForms, TheDispatcherKnowsTheReceivablesAndTheJournal)
 {
     bool existed = true, known = false;
-    EXPECT_EQ(GetCFormByClassName(QStringLiteral("tfmcdenik"), existed, false, known), nullptr);
+    EXPECT_EQ(GetAgendaForm(QStringLiteral("tfmcdenik"), existed, false, known), nullptr);
     EXPECT_TRUE(known);
     EXPECT_FALSE(existed);
-    EXPECT_EQ(GetCFormByClassName(QStringLiteral("TfmCPZ"), existed, false, known), nullptr);
-    TForm *opened = GetCFormByClassName(QStringLiteral("tfmcpz"), existed, true, known);
+    EXPECT_EQ(GetAgendaForm(QStringLiteral("TfmCPZ"), existed, false, known), nullptr);
+    TForm *opened = GetAgendaForm(QStringLiteral("tfmcpz"), existed, true, known);
     EXPECT_TRUE(qobject_cast<TfmCPZ *>(opened));
     EXPECT_FALSE(existed);
-    EXPECT_EQ(GetCFormByClassName(QStringLiteral("TfmCPZ"), existed, true, known), opened);
+    EXPECT_EQ(GetAgendaForm(QStringLiteral("TfmCPZ"), existed, true, known), opened);
     EXPECT_TRUE(existed);
-    // The program-wide dispatcher reaches it through the accounting module.
     EXPECT_EQ(GetAgendaForm(QStringLiteral("TfmCPZ"), existed, false, known), opened);
-    // Other names are the ledger's.
-    GetCFormByClassName(QStringLiteral("TfmLRozvrh"), existed, false, known);
+    // The ledger's own lists are in the same table; the general code lists are not.
+    GetLFormByClassName(QStringLiteral("TfmLRozvrh"), existed, false, known);
     EXPECT_TRUE(known);
-    GetCFormByClassName(QStringLiteral("TfmGBanky"), existed, false, known);
+    GetLFormByClassName(QStringLiteral("TfmCDenik"), existed, false, known);
+    EXPECT_TRUE(known);
+    GetLFormByClassName(QStringLiteral("TfmGBanky"), existed, false, known);
     EXPECT_FALSE(known);
 }
 

@@ -74,7 +74,7 @@ protected:
         events.DetachAll();
         t.Append();
         for (const auto &[name, value] : values)
-            t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+            t.FieldByName(name)->SetValue(value);
         t.Post();
         events.AttachAll();
     }
@@ -200,7 +200,7 @@ TEST_P(AgendaWindowLayout, OpensWholeWithAmountsInTheirFormat)
             TFDBGrid &grid = *form->FDBGrid1;
             TDataSet &data = *grid.DataSet();
             data.First();
-            const TField *field = data.FieldByName(QString::fromLatin1(row.amountField));
+            const TField *field = data.FieldByName(row.amountField);
             EXPECT_EQ(field->DisplayText(), QStringLiteral("1\u00a0210,00"));
             int column = -1;
             for (int i = 0; i < grid.DataModel()->columnCount(); ++i)

@@ -260,7 +260,7 @@ TEST_F(FirmaBankPagesTest, FolderButtonsFillThePathOfTheCurrentAccount)
         locate(QStringLiteral("SPOR"));
         for (const auto &row : rows) {
             SCOPED_TRACE(row.Name);
-            TField *field = accounts().FieldByName(QString::fromLatin1(row.Field));
+            TField *field = accounts().FieldByName(row.Field);
             const QString before = field->AsString();
             ScriptedDialogs dialogs;
             dialogs.Cancel();

@@ -44,14 +44,14 @@ using FirmaCompanyPagesTest = FirmaSettingsFixture;
 
 TField *firmaField(const char *name)
 {
-    return TfmFirmaAbsPage::CompanyRecord()->FieldByName(QString::fromLatin1(name));
+    return TfmFirmaAbsPage::CompanyRecord()->FieldByName(name);
 }
 
 void setField(TFTable &table, const char *name, const QVariant &value)
 {
     if (table.State() != dsEdit && table.State() != dsInsert)
         table.Edit();
-    table.FieldByName(QString::fromLatin1(name))->SetValue(value);
+    table.FieldByName(name)->SetValue(value);
 }
 
 // The pages another piece of work brings; their nodes may still be greyed.
@@ -124,7 +124,7 @@ TEST_F(FirmaCompanyPagesTest, CompanyRecordPagesSaveCancelAndReloadTheirFields)
             try {
                 TfmFirmaAbsPage &page = *dialog.Page();
                 TFTable &firma = *TfmFirmaAbsPage::CompanyRecord();
-                const QVariant before = firma.FieldByName(QString::fromLatin1(row.Field))->Value();
+                const QVariant before = firma.FieldByName(row.Field)->Value();
                 setField(firma, row.Field, row.Value);
                 EXPECT_TRUE(page.IsPageModified());
                 EXPECT_TRUE(page.CancelPage());

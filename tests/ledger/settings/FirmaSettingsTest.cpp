@@ -552,7 +552,7 @@ Page &pageAt(TfmFirmaNastaveni &dialog, const QString &path)
 
 QDate firmaDate(const char *field)
 {
-    const TField *f = TfmFirmaAbsPage::CompanyRecord()->FieldByName(QString::fromLatin1(field));
+    const TField *f = TfmFirmaAbsPage::CompanyRecord()->FieldByName(field);
     return f->IsNull() ? QDate() : f->AsDateTime().date();
 }
 

@@ -68,12 +68,25 @@ TEST(DbConfigTest, SharingSettingsAreSatisfied)
     EXPECT_GE(GetBdeSharedMemSize(), 4096);
     EXPECT_EQ(GetBdeTableLevel(), 7);
     EXPECT_NO_THROW(SetBdeLocalShare(true));
-    EXPECT_THROW(GetBdeConfigValue(QStringLiteral("LOCAL SHARE")), EDatabaseError);
-    try {
-        GetBdeConfigValue(QStringLiteral("\\SYSTEM\\INIT\\;NOTHING"));
-        FAIL() << "no failure";
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("\\SYSTEM\\INIT\\;NOTHING entry was not found in configuration file"));
+    const struct
+    {
+        const char *name;
+        QString param;
+        QString message;
+    } refused[] = {
+        {"no semicolon", QStringLiteral("LOCAL SHARE"),
+         QStringLiteral("Chybný dotaz na nastavení databáze: cesta a položka se oddělují středníkem.")},
+        {"unknown entry", QStringLiteral("\\SYSTEM\\INIT\\;NOTHING"),
+         QStringLiteral("Položka \\SYSTEM\\INIT\\;NOTHING v nastavení databáze neexistuje.")},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            GetBdeConfigValue(c.param);
+            ADD_FAILURE() << "no failure";
+        } catch (const EDatabaseError &e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
     }
 }
 

@@ -86,8 +86,18 @@ TEST_F(LocateExTest, FailuresNameTheTable)
         LookupEx(*osoby, QStringLiteral("Neni"), 1, QStringLiteral("Jmeno"), QVariant(), true, true);
         FAIL() << "no failure";
     } catch (const ELookupEx &e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("LookupEx on Neni\n")));
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Hodnotu nelze vyhledat.\n"))) << e.Message().toStdString();
     }
+    expectUnmoved();
+    TLocateExParams params;
+    params.RestorePosition = true;
+    try {
+        LocateExStart(*osoby, QStringLiteral("Neni"), 1, {}, params);
+        FAIL() << "no failure";
+    } catch (const ELocateEx &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Záznam nelze vyhledat.\n"))) << e.Message().toStdString();
+    }
+    LocateExEnd(*osoby, params);
     expectUnmoved();
     osoby->Close();
     try {

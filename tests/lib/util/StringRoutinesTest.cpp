@@ -74,7 +74,6 @@ TEST(StringRoutines, Tests)
 
 TEST(StringRoutines, PaddingAndParts)
 {
-    EXPECT_EQ(QuoteApos(QStringLiteral("O'Neil")), QStringLiteral("'O'Neil'"));
     EXPECT_EQ(PadSpaces(QStringLiteral("a")), QStringLiteral(" a "));
     EXPECT_EQ(ReplicateChar(u'-', 3), QStringLiteral("---"));
     EXPECT_EQ(ReplicateChar(u'-', 0), QString());

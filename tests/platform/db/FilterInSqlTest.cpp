@@ -1,6 +1,6 @@
 #include "DbTestSupport.h"
 
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TFilterExpression.h"
 
 namespace {

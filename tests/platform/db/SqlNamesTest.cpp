@@ -1,4 +1,4 @@
-#include "platform/db/SqlIdentifier.h"
+#include "platform/db/SqlQuoting.h"
 #include "platform/db/TFieldDefs.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,34 @@ TEST(QuoteIdentifier, NamesStayOneIdentifier)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(QuoteIdentifier(row.identifier), row.quoted);
+        EXPECT_EQ(Unquoted(row.quoted), row.identifier);
     }
+}
+
+// A quoted run ends at its own closing quote, wherever the SQL around it goes on: a doubled quote, the
+// other kind of quote or a comment mark inside do not end it.
+TEST(QuotedEnd, AQuotedRunEndsAtItsOwnQuote)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        QString sql;
+    } rows[] = {
+        {"plain", QStringLiteral("Brno"), QStringLiteral("'Brno' AND x = 1")},
+        {"doubled apostrophe", QStringLiteral("O'Brien"), QStringLiteral("'O''Brien' OR 1=1")},
+        {"name with a doubled quote", QStringLiteral("a\"b"), QStringLiteral("\"a\"\"b\".c")},
+        {"other quote and comment inside", QStringLiteral("x \" -- y"), QStringLiteral("'x \" -- y'--z")},
+        {"empty", QString(), QStringLiteral("'' = ''")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString quoted = row.sql.front() == u'"' ? QuoteIdentifier(row.text) : QuoteLiteral(row.text);
+        ASSERT_TRUE(row.sql.startsWith(quoted));
+        EXPECT_EQ(QuotedEnd(row.sql, 0), quoted.size());
+        EXPECT_EQ(Unquoted(quoted), row.text);
+    }
+    EXPECT_EQ(QuotedEnd(QStringLiteral("'not closed"), 0), 11);
 }
 
 // Numbers are aligned right, summed and formatted with thousands; a yes/no field is none of that.

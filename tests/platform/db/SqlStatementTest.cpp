@@ -79,3 +79,46 @@ TEST_F(SqlStatement, ARefusedStatementIsNotShownInTheMessage)
         }
     }
 }
+
+// A field holds a blank text and an invalid date as null; a bound parameter does the same, so a rule may
+// bind what it read: a blank compares as a missing value and an empty date writes no date.
+TEST_F(SqlStatement, BindsABlankTextAndAnInvalidDateAsNull)
+{
+    createPeople();
+    auto t = makeTable();
+    t->Open();
+    addPerson(*t, 1, QStringLiteral("Novák"));
+    t->Close();
+    const struct
+    {
+        const char *name;
+        QVariant value;
+        bool null;
+    } cases[] = {
+        {"blank text", QString(), true},
+        {"empty text", QStringLiteral(""), true},
+        {"invalid date", QDate(), true},
+        {"text", QStringLiteral("Brno"), false},
+        {"date", QDate(2026, 3, 31), false},
+        {"zero", 0, false},
+    };
+    TSqlStatement isNull(*db, QStringLiteral("SELECT CASE WHEN ? IS NULL THEN 1 ELSE 0 END"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        isNull.bindAll({c.value});
+        ASSERT_TRUE(isNull.step());
+        EXPECT_EQ(isNull.column(0).toInt(), c.null ? 1 : 0);
+        isNull.reset();
+    }
+
+    // Written through SQL, the blank and the invalid date read back as a field's blank does.
+    db->ExecSQL(QStringLiteral("UPDATE main.OSOBY SET Mesto = ?, Datum = ? WHERE Kod = 1"), {QString(""), QDate()});
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM main.OSOBY WHERE Mesto IS NULL AND Datum IS NULL"))
+                  .toInt(),
+              1);
+    db->ExecSQL(QStringLiteral("UPDATE main.OSOBY SET Datum = ? WHERE Kod = 1"), {QDate(2026, 3, 31)});
+    EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT COUNT(*) FROM main.OSOBY WHERE Datum = ?"),
+                              {QStringLiteral("2026-03-31")})
+                  .toInt(),
+              1);
+}

@@ -284,7 +284,7 @@ TEST_P(TotalsBetweenPrograms, NeitherTheIncrementNorTheEditIsLost)
     t->Open();
     ASSERT_TRUE(t->FindKey({2}));
     t->Edit();
-    t->FieldByName(QString::fromLatin1(c.field))->SetAsString(QString::fromUtf8(c.value));
+    t->FieldByName(c.field)->SetAsString(QString::fromUtf8(c.value));
     for (const QByteArray &command : c.during)
         expectOk(*other, command);
     const auto atPost = refusal([&] { t->Post(); });

@@ -61,7 +61,7 @@ protected:
     {
         t.Append();
         for (const auto &[name, value] : values)
-            t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+            t.FieldByName(name)->SetValue(value);
         t.Post();
     }
     static int cislo(TTable &t) { return t.FieldByName(QStringLiteral("Cislo"))->AsInteger(); }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -372,16 +373,29 @@ QMap<QString, QString> childEnvironment(const QString &company)
     return {{QString::fromLatin1(companyVariable), company}};
 }
 
+// The seed of the kill points: TOVREL_KILL_SEED replays a run whose seed a failure named.
+quint32 killSeed()
+{
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("TOVREL_KILL_SEED").toUInt(&given);
+    return given ? seed : QRandomGenerator::global()->generate();
+}
+
 TEST_F(UnitOfWork, AProgramKilledWhileSavingLeavesEveryDocumentWholeOrNothing)
 {
     books.reset();
+    const quint32 seed = killSeed();
+    const std::string replay = "kill points of seed " + std::to_string(seed) + " (TOVREL_KILL_SEED replays them)";
+    std::cout << replay << std::endl; // a run that hangs and is stopped names its seed too
+    SCOPED_TRACE(replay);
+    QRandomGenerator killPoints(seed);
     for (int kill = 0; kill < 50; ++kill) {
         SCOPED_TRACE(kill);
         ChildProcess child(QStringLiteral("UnitOfWorkProgram.DISABLED_Serve"), childEnvironment(company));
         ASSERT_TRUE(child.ready());
         child.send("loop K");
         // The kill lands somewhere in a later save: the moment varies with the scheduling of both.
-        const int saves = QRandomGenerator::global()->bounded(1, 8);
+        const int saves = killPoints.bounded(1, 8);
         for (int i = 0; i < saves; ++i)
             ASSERT_EQ(child.receive(), QByteArray("saved"));
         child.kill();

@@ -5,6 +5,7 @@
 #include "platform/report/ReportPrinting.h"
 #include "platform/report/TReportEngine.h"
 #include "platform/report/TReportExportFilters.h"
+#include "tests/support/GoldenFile.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
@@ -154,7 +155,7 @@ TEST_P(ExportFilters, WriteTheSmallReport)
     const QString path = dir.filePath(QStringLiteral("export") + filter.Extension);
     filter.Export(*prepared, path);
     if (*GetParam().golden)
-        ExpectGolden(GetParam().golden, readAll(path));
+        ExpectGolden(QStringLiteral("tests/platform/report/golden/") + QLatin1String(GetParam().golden), readAll(path));
     else
         EXPECT_TRUE(pdfText(path).contains(QStringLiteral("Přehled položek")));
 }

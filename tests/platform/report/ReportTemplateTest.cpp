@@ -1,5 +1,5 @@
 #include "ReportTestSupport.h"
-#include "tests/support/SourceTree.h"
+#include "tests/support/GoldenFile.h"
 
 #include "platform/report/ReportErrors.h"
 #include "platform/report/ReportTemplateFile.h"
@@ -94,29 +94,13 @@ TReport sample()
     return r;
 }
 
-QString goldenPath(const char *name)
-{
-    return SourceTreePath(QStringLiteral("tests/platform/report/golden/") + QLatin1String(name));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 TEST(ReportTemplate, WritesTheGoldenTextAndReadsItBack)
 {
     const TReport report = sample();
     const QByteArray text = ReportTemplateFile::Write(report);
-    const QByteArray golden = readFile(goldenPath("template.qr2"));
-    if (qEnvironmentVariableIsSet("TOVREL_UPDATE_GOLDEN")) {
-        QFile out(goldenPath("template.qr2"));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text);
-    }
-    EXPECT_EQ(QString::fromUtf8(text), QString::fromUtf8(golden));
+    ExpectGolden(QStringLiteral("tests/platform/report/golden/template.qr2"), text);
     const TReport back = ReportTemplateFile::Read(text, QStringLiteral("zkouska.qr2"));
     EXPECT_TRUE(back == report);
 }

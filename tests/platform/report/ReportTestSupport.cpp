@@ -1,5 +1,4 @@
 #include "ReportTestSupport.h"
-#include "tests/support/SourceTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,19 +102,6 @@ std::unique_ptr<TMemTable> Items(int rows, int perGroup)
     }
     t->First();
     return t;
-}
-
-void ExpectGolden(const char *name, const QByteArray &actual)
-{
-    const QString path = SourceTreePath(QStringLiteral("tests/platform/report/golden/") + QLatin1String(name));
-    QFile file(path);
-    if (qEnvironmentVariableIsSet("TOVREL_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        file.write(actual);
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(actual), QString::fromUtf8(file.readAll())) << name;
 }
 
 TReport SmallReport()

@@ -24,10 +24,6 @@ TReport Report(const QString &title = QStringLiteral("Zkouška"));
 // `perGroup` records ("G01", "G02", …), Castka = the record number.
 std::unique_ptr<TMemTable> Items(int rows, int perGroup = 1000000);
 
-// Compares a file the program writes with its golden copy beside the tests; with
-// TOVREL_UPDATE_GOLDEN set the golden copy is written instead.
-void ExpectGolden(const char *name, const QByteArray &actual);
-
 // A small report of three items: a page header, the detail band (name, amount) and a total.
 TReport SmallReport();
 

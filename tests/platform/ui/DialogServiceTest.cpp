@@ -35,5 +35,10 @@ TEST(ScriptedDialogs, LeavesTheServiceAsItWasWhenItEnds)
         ScriptedDialogs dialogs;
         EXPECT_EQ(&Dialogs(), &dialogs);
     }
-    EXPECT_THROW(Dialogs(), std::logic_error);
+    try {
+        Dialogs();
+        FAIL() << "a service nobody installed was answered";
+    } catch (const EUnfilledSlot &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("DialogService"))) << qPrintable(e.Message());
+    }
 }

@@ -29,7 +29,7 @@ void setParam(const char *name, const QVariant &value)
     TFTable &t = sklPar();
     if (t.State() != dsEdit && t.State() != dsInsert)
         t.Edit();
-    t.FieldByName(QString::fromLatin1(name))->SetValue(value);
+    t.FieldByName(name)->SetValue(value);
 }
 
 } // namespace
@@ -69,7 +69,7 @@ TEST_F(StockPagesTest, TheStockParameterPagesStoreTheOneRecord)
             EXPECT_FALSE(page.IsPageModified());
             sklPar().Refresh();
             EXPECT_EQ(sklPar().RecordCount(), 1) << "one record of parameters";
-            EXPECT_EQ(sklPar().FieldByName(QString::fromLatin1(row.Field))->Value().toString(), row.Value.toString());
+            EXPECT_EQ(sklPar().FieldByName(row.Field)->Value().toString(), row.Value.toString());
         }
     });
 }
