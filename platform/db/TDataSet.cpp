@@ -327,7 +327,8 @@ void TDataSet::CalcFields()
 
 bool TDataSet::IsEmpty() const
 {
-    return !Active() || (const_cast<TDataSet *>(this)->InternalRecordCount() == 0 && m_state != dsInsert);
+    // Whether there is a first record, not their number: a cursor reading in pages counts nothing for it.
+    return !Active() || (!const_cast<TDataSet *>(this)->InternalHasRecord(0) && m_state != dsInsert);
 }
 
 int TDataSet::RecordCount() const
