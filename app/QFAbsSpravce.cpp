@@ -87,6 +87,9 @@ void TfmAbsSpravce::CreateControls()
 
 void TfmAbsSpravce::FormCreate()
 {
+    // A manager adds its own controls below the buttons: its default size holds all of them whole, as a
+    // window inside the client area is not kept from being smaller than its controls need.
+    resize(size().expandedTo(minimumSizeHint()));
     TfmAbsMdi::FormCreate();
     InitList();
 }

@@ -112,6 +112,25 @@ TfmMain::TfmMain(QWidget *parent)
     param.SetOnDataConnected([this](const QString &) { OnDataConnectionChanged(); });
     param.SetOnLogoff([this] { OnUserLoggingOff(); });
     CurrentUser().SetOnChange([this] { OnUserChanged(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { ActiveControlChanged(now); });
+}
+
+void TfmMain::ActiveControlChanged(QWidget *now)
+{
+    if (!now || QCoreApplication::closingDown())
+        return;
+    // The window that holds the control: an agenda window inside the client area (not a page embedded in
+    // it) or a dialog of its own.
+    TfmAbs *form = nullptr;
+    const QWidget *top = now->window();
+    for (QWidget *w = now; w; w = w->parentWidget()) {
+        if (auto *abs = qobject_cast<TfmAbs *>(w); abs && abs != this)
+            form = abs;
+        if (w == top)
+            break;
+    }
+    if (form && !form->IsDestroying())
+        form->UpdateState();
 }
 
 TfmMain::~TfmMain()

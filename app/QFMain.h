@@ -50,6 +50,8 @@ public:
     // Caption, menus and status.
     void UpdateCaption();
     void UpdateAllMenus();
+    // The focus moved to another control: the window that holds it hears of it (its UpdateState).
+    void ActiveControlChanged(QWidget *now);
     void UpdateStatusUser();
     void SetStatusText(const QString &text);
     bool SuspendMenuUpdate() const { return m_suspendMenuUpdate; }

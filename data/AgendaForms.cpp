@@ -30,7 +30,10 @@ TForm *GetAgendaForm(const QString &className, bool &activated, bool open, bool 
     for (const auto &[module, opener] : openers().Entries()) {
         activated = false;
         known = false;
-        if (TForm *form = opener(className, activated, open, known))
+        TForm *form = opener(className, activated, open, known);
+        // The module that knows the class owns it, also when its form is not open: the modules after it
+        // would only say they do not know it.
+        if (form || known)
             return form;
     }
     return nullptr;

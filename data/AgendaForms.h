@@ -31,8 +31,8 @@ enum class TAgendaModule
 // An empty opener removes the module's registration.
 void SetAgendaFormOpener(TAgendaModule module, TAgendaFormOpener opener);
 
-// The first form answered by the openers in module order; Activated and Known are those left by that
-// opener, or by the last one asked when none answered.
+// The answer of the first opener, in module order, that knows the class name or answers a form; Activated
+// and Known are those it left. Known is false when no module knows the class.
 TForm *GetAgendaForm(const QString &className, bool &activated, bool open, bool &known);
 
 // Reopens a form the user had open: nothing when NeedsCompany and no company is open, or when FormRef

@@ -9,6 +9,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/company/TBoFirmy.h"
+#include "data/schema/InstallData.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
@@ -320,6 +321,9 @@ bool TdmG::ConnectProgramData(QString &msg)
 
 void TdmG::OpenTables()
 {
+    // A data root made by an older program holds the catalogues it brought: they follow the program's.
+    MergeInstallData(*dbL(), QStringLiteral("GDATA/L"),
+                     {QStringLiteral("GZTABLES"), QStringLiteral("GZFIELDS")});
     for (TFTable *t : {taObce,         taBanky,   taPravFrm,  taSvatky,      taKalendar, taDph,     taSouvz,
                        taOdpSazby,     taFinUrad, taParRok,   taParSD,       taZalDan,   taZalDanR, taPoplatnici,
                        taPoplatniciDK, taPohledy, taPohlData, taPohlSloupce, taTables,   taFields})

@@ -8,7 +8,6 @@
 #include "ledger/LedgerLists.h"
 #include "ledger/NamedFields.h"
 #include "ledger/RecordChecks.h"
-#include "ledger/SpanningUnitOfWork.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
@@ -129,12 +128,8 @@ void deleteDetails(TFTable &detail, const QString &failure)
     }
 }
 
-struct TAddressBookState
-{
-    TSpanningUnitOfWork deleteUnit;
-};
-
-void deletePartnerDetails(TdmL &dm, TAddressBookState &state)
+// The details go in the unit the partner's own delete commits.
+void deletePartnerDetails(TdmL &dm)
 {
     std::vector<std::pair<TFTable *, std::uint16_t>> confirms;
     for (TFTable *detail : {dm.taAdrUct, dm.taAdrOs, dm.taAdrAdr})
@@ -143,7 +138,7 @@ void deletePartnerDetails(TdmL &dm, TAddressBookState &state)
         for (auto &[detail, saved] : confirms)
             RestoreConfirmUsr(*detail, saved);
     };
-    state.deleteUnit.Begin(*dm.taAdresy->Database());
+    dm.taAdresy->BeginUnit();
     try {
         deleteDetails(*dm.taAdrOs, QStringLiteral("Chyba při mazání osob. Otevřte záložku Osoby a zrušte nejprve "
                                                   "všechny další osoby."));
@@ -152,7 +147,7 @@ void deletePartnerDetails(TdmL &dm, TAddressBookState &state)
         deleteDetails(*dm.taAdrUct, QStringLiteral("Chyba při mazání bankovních účtů. Otevřte záložku Účty a zrušte "
                                                    "nejprve všechny další bankovní účty."));
     } catch (...) {
-        state.deleteUnit.Rollback();
+        dm.taAdresy->RollbackUnit();
         restore();
         for (TFTable *detail : {dm.taAdrOs, dm.taAdrAdr, dm.taAdrUct})
             detail->Refresh();
@@ -203,7 +198,7 @@ void calcPartner(TdmL &dm, TDataSet &ds)
                            : QString());
 }
 
-void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
+void hookPartners(TdmL &dm)
 {
     TFTable &t = *dm.taAdresy;
     t.BeforeOpen = [&dm](TDataSet &ds) {
@@ -226,13 +221,12 @@ void hookPartners(TdmL &dm, const std::shared_ptr<TAddressBookState> &state)
         if (unsavedMenyBanky(dm))
             Abort();
     };
-    t.BeforeDelete = [&dm, state](TDataSet &) {
+    t.BeforeDelete = [&dm](TDataSet &) {
         dm.Company().RequireFull(kEntityAdresar);
         if (unsavedMenyBanky(dm) || IsFirmaUsed(dm, FieldText(*dm.taAdresy, "Firma")))
             Abort();
-        deletePartnerDetails(dm, *state);
+        deletePartnerDetails(dm);
     };
-    state->deleteUnit.BindDelete(t);
     t.BeforePost = [&dm](TDataSet &) {
         if (unsavedMenyBanky(dm))
             Abort();
@@ -398,7 +392,6 @@ bool ClearAndCheckAdrUct(TdmL &dm, TField *field)
 
 void HookAddressBook(TdmL &dm)
 {
-    auto state = std::make_shared<TAddressBookState>();
-    hookPartners(dm, state);
+    hookPartners(dm);
     hookDetails(dm);
 }

@@ -3,7 +3,6 @@
 #include "ledger/BankaP.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/ItemPayment.h"
@@ -14,6 +13,8 @@
 
 #include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/DbErrors.h"
@@ -340,7 +341,8 @@ void TBankaRules::RecalcBankaTotals(bool lineWriting)
         t.DisableControls();
         m_quiet = true;
     }
-    const auto beforePost = std::exchange(t.BeforePost, nullptr);
+    TStoreEvents events(t);
+    events.DetachTable(seBeforePost);
     try {
         TDatabase &db = *m_dm.dbS();
         const TBankaSoucty s = BankaSoucty(db, str("DoklRada"), str("DoklCislo"), LoadPostingSettings(db).DruhPS);
@@ -354,12 +356,12 @@ void TBankaRules::RecalcBankaTotals(bool lineWriting)
         UpdateRelated(false, context);
         PostWithoutConfirm(t);
     } catch (...) {
-        t.BeforePost = beforePost;
+        events.AttachTable();
         if (!lineWriting)
             ReleaseHeaderControls();
         throw;
     }
-    t.BeforePost = beforePost;
+    events.AttachTable();
     if (!lineWriting)
         ReleaseHeaderControls();
 }

@@ -8,7 +8,6 @@
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DocumentRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/ItemPayment.h"
@@ -16,6 +15,7 @@
 #include "ledger/PaymentRules.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
@@ -34,6 +34,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
@@ -137,7 +138,7 @@ QString TBankaPRules::Caption()
 
 void TBankaPRules::bind()
 {
-    TDocumentTable &t = *m_dm.taBankaP;
+    TFTable &t = *m_dm.taBankaP;
     t.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
     t.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     t.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
@@ -176,7 +177,7 @@ void TBankaPRules::bind()
 // A closed table has no fields left to keep handlers.
 void TBankaPRules::unbind()
 {
-    TDocumentTable &t = *m_dm.taBankaP;
+    TFTable &t = *m_dm.taBankaP;
     t.BeforeInsert = nullptr;
     t.OnNewRecord = nullptr;
     t.BeforeEdit = nullptr;
@@ -335,7 +336,7 @@ void TBankaPRules::AfterCancel()
 
 void TBankaPRules::BeforePost()
 {
-    TDocumentTable &t = *m_dm.taBankaP;
+    TFTable &t = *m_dm.taBankaP;
     if (field("KdyUcPripad")->IsNull())
         field("KdyUcPripad")->SetValue(m_dm.taBanka->FieldByName(QStringLiteral("KdyVystaveno"))->Value());
     if (m_dm.CheckUnsavedLists())
@@ -351,27 +352,20 @@ void TBankaPRules::BeforePost()
         Abort();
 
     t.BeginUnit();
-    QString context = m_dm.dmL().TextPZ;
-    const auto saveAlone = [&](const QString &where, const QString &error) {
-        restoreAfterFailure();
-        ConfirmSaveWithoutUpdate(Caption(), where, error);
+    const bool updated = RunRelatedUpdates(
+        Caption(), TUpdateFailure::AskSaveAlone,
+        [this](QString &context) {
+            context = m_dm.dmL().TextPZ;
+            UpdateBankaPRelated(false);
+            context = m_dm.dmL().TextDenik;
+            if (!PostBankaP(true))
+                Abort();
+        },
+        [this] { restoreAfterFailure(); });
+    if (!updated) {
+        // the line alone, in a unit of its own, marked not posted
         field("Uctovano")->SetAsString(QStringLiteral("N"));
         t.BeginUnit();
-    };
-    try {
-        UpdateBankaPRelated(false);
-        context = m_dm.dmL().TextDenik;
-        if (!PostBankaP(true)) {
-            restoreAfterFailure();
-            Abort();
-        }
-    } catch (const EAbort &) {
-        restoreAfterFailure();
-        throw;
-    } catch (const EPostingFailed &e) {
-        saveAlone(e.Context().isEmpty() ? context : e.Context(), e.Message());
-    } catch (const Exception &e) {
-        saveAlone(context, e.Message());
     }
 }
 
@@ -493,7 +487,7 @@ bool TBankaPRules::PostBankaP(bool inTransaction)
 
 void TBankaPRules::BeforeDelete()
 {
-    TDocumentTable &t = *m_dm.taBankaP;
+    TFTable &t = *m_dm.taBankaP;
     CurrentUser().RequireFull(1020);
     const TField *datumDph = field("DatumDPH");
     const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
@@ -524,27 +518,25 @@ void TBankaPRules::BeforeDelete()
         Abort();
     }
     t.BeginUnit();
-    QString context = m_dm.dmL().TextPZ;
-    try {
-        UpdateBankaPRelated(true);
-        context = m_dm.dmL().TextDenik;
-        if (m_dm.Posting().UnpostFromDenik({str("DoklRada"), str("DoklCislo"), field("Klic")->AsInteger()}, true, 0,
-                                           true) != TPostResult::Posted) {
+    // A delete has no "save anyway": the line stays with its payment and journal lines.
+    RunRelatedUpdates(
+        Caption(), TUpdateFailure::Refuse,
+        [this](QString &context) {
+            context = m_dm.dmL().TextPZ;
+            UpdateBankaPRelated(true);
+            context = m_dm.dmL().TextDenik;
+            if (m_dm.Posting().UnpostFromDenik({str("DoklRada"), str("DoklCislo"), field("Klic")->AsInteger()}, true, 0,
+                                               true) != TPostResult::Posted) {
+                // undone before the box, which then holds no locks
+                restoreAfterFailure();
+                ShowErrorMsg(Caption(), PostingFailedText());
+                Abort();
+            }
+        },
+        [this, &letHeaderGo] {
             restoreAfterFailure();
             letHeaderGo();
-            ShowErrorMsg(Caption(), PostingFailedText());
-            Abort();
-        }
-    } catch (const EAbort &) {
-        restoreAfterFailure();
-        letHeaderGo();
-        throw;
-    } catch (const Exception &e) {
-        // A delete has no "save anyway": the line stays with its payment and journal lines.
-        restoreAfterFailure();
-        letHeaderGo();
-        AbortUpdateFailed(Caption(), context, e.Message());
-    }
+        });
 }
 
 // --- amounts

@@ -1,12 +1,19 @@
 #include "ledger/DataModC.h"
 
+#include "ledger/Banka.h"
+#include "ledger/BankaP.h"
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
-#include "ledger/DocumentTable.h"
+#include "ledger/IntDokl.h"
+#include "ledger/IntDoklSD.h"
 #include "ledger/PZCalcFields.h"
 #include "ledger/PZRules.h"
+#include "ledger/Pokladna.h"
 #include "ledger/PokladnaCalc.h"
+#include "ledger/PokladnaSD.h"
 #include "ledger/PostingService.h"
+#include "ledger/PrevPrik.h"
+#include "ledger/PrevPrikP.h"
 
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
@@ -26,6 +33,15 @@ namespace {
 using TableList = std::initializer_list<TFTable *>;
 
 const QString kDocumentLinkFields = QStringLiteral("DoklRada;DoklCislo");
+
+template <class Rules>
+Rules &bound(const std::unique_ptr<Rules> &rules, const char *agenda)
+{
+    if (!rules)
+        throw Exception(QStringLiteral("Vnitřní chyba programu: pravidla agendy %1 nejsou připravena.")
+                            .arg(QString::fromUtf8(agenda)));
+    return *rules;
+}
 
 } // namespace
 
@@ -66,11 +82,11 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
 
 TdmC::~TdmC() = default;
 
-TDocumentTable *TdmC::addTable(const QString &component, const QString &tableName)
+TFTable *TdmC::addTable(const QString &component, const QString &tableName)
 {
-    auto table = std::make_unique<TDocumentTable>();
+    auto table = std::make_unique<TFTable>();
     table->SetTableName(tableName);
-    return static_cast<TDocumentTable *>(AddSharedTable(component, std::move(table)));
+    return static_cast<TFTable *>(AddSharedTable(component, std::move(table)));
 }
 
 TDataSource *TdmC::DataSourceOf(const TFTable *table) const
@@ -97,6 +113,8 @@ std::vector<TFTable *> TdmC::openOrder() const
 
 void TdmC::OpenTables()
 {
+    releaseAgendaRules();
+    m_pzRules.reset();
     m_denikRules.reset();
     m_denikRules = std::make_unique<TDenikTableRules>(*this);
     for (TFTable *table : openOrder()) {
@@ -107,6 +125,92 @@ void TdmC::OpenTables()
     }
     checkItemKeys();
     m_pzRules = std::make_unique<TPZRules>(*this);
+    bindAgendaRules();
+}
+
+std::function<TForm *()> TdmC::agendaForm(const TFTable *header)
+{
+    return [this, header] { return AgendaForm(*header); };
+}
+
+// Each agenda's items stand on its header's rules.
+void TdmC::bindAgendaRules()
+{
+    m_pokladna = std::make_unique<TPokladnaRules>(*this, agendaForm(taPokladna));
+    m_pokladnaSD = std::make_unique<TPokladnaSDRules>(*this, *m_pokladna);
+    m_banka = std::make_unique<TBankaRules>(*this, agendaForm(taBanka));
+    m_bankaP = std::make_unique<TBankaPRules>(*this, *m_banka, agendaForm(taBanka));
+    m_intDokl = std::make_unique<TIntDoklRules>(*this, agendaForm(taIntDokl));
+    m_intDoklSD = std::make_unique<TIntDoklSDRules>(*this, *m_intDokl, agendaForm(taIntDokl));
+    m_prevPrik = std::make_unique<TPrevPrikRules>(*this, agendaForm(taPrevPrik));
+    m_prevPrikP = std::make_unique<TPrevPrikPRules>(*this, *m_prevPrik, agendaForm(taPrevPrik));
+}
+
+// Items before their headers: an item's rules stand on its header's.
+void TdmC::releaseAgendaRules()
+{
+    m_prevPrikP.reset();
+    m_prevPrik.reset();
+    m_intDoklSD.reset();
+    m_intDokl.reset();
+    m_bankaP.reset();
+    m_banka.reset();
+    m_pokladnaSD.reset();
+    m_pokladna.reset();
+}
+
+TPokladnaRules &TdmC::Pokladna() const
+{
+    return bound(m_pokladna, "Pokladna");
+}
+
+TPokladnaSDRules &TdmC::PokladnaSD() const
+{
+    return bound(m_pokladnaSD, "Pokladna");
+}
+
+TBankaRules &TdmC::Banka() const
+{
+    return bound(m_banka, "Bankovní výpisy");
+}
+
+TBankaPRules &TdmC::BankaP() const
+{
+    return bound(m_bankaP, "Bankovní výpisy");
+}
+
+TIntDoklRules &TdmC::IntDokl() const
+{
+    return bound(m_intDokl, "Interní doklady");
+}
+
+TIntDoklSDRules &TdmC::IntDoklSD() const
+{
+    return bound(m_intDoklSD, "Interní doklady");
+}
+
+TPrevPrikRules &TdmC::PrevPrik() const
+{
+    return bound(m_prevPrik, "Převodní příkazy");
+}
+
+TPrevPrikPRules &TdmC::PrevPrikP() const
+{
+    return bound(m_prevPrikP, "Převodní příkazy");
+}
+
+void TdmC::SetAgendaForm(const TFTable &header, TForm *form)
+{
+    if (form)
+        m_agendaForms[&header] = form;
+    else
+        m_agendaForms.erase(&header);
+}
+
+TForm *TdmC::AgendaForm(const TFTable &header) const
+{
+    const auto it = m_agendaForms.find(&header);
+    return it == m_agendaForms.end() ? nullptr : it->second;
 }
 
 TDenikTableRules &TdmC::Denik() const
@@ -139,6 +243,8 @@ void TdmC::checkItemKeys()
 
 void TdmC::Disconnect()
 {
+    // The rules leave the tables while their fields still exist.
+    releaseAgendaRules();
     for (TFTable *table : TableList{taPSSaldo, taUzavOp, taDenik, taPrevPrikP, taPrevPrik, taBankaP, taBanka,
                                     taIntDoklSD, taIntDokl, taPokladnaSD, taPokladna, taPZZ, taPZ, taDenikZO})
         table->Close();

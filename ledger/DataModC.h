@@ -4,16 +4,27 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class TdmL;
+class TBankaPRules;
+class TBankaRules;
 class TDataSource;
 class TDenikTableRules;
-class TDocumentTable;
+class TFTable;
 class TField;
+class TForm;
+class TIntDoklRules;
+class TIntDoklSDRules;
 class TNotifyEvents;
+class TPokladnaRules;
+class TPokladnaSDRules;
 class TPostingService;
+class TPrevPrikPRules;
+class TPrevPrikRules;
 class TPZRules;
 
 // The accounting data module of the open company: the document tables of its CDATA folder (cash
@@ -29,17 +40,17 @@ public:
 
     TdmL &dmL() const { return m_dmL; }
 
-    TDocumentTable *taDenik = nullptr;
+    TFTable *taDenik = nullptr;
     TFTable *taUzavOp = nullptr;
-    TDocumentTable *taPokladna = nullptr;
-    TDocumentTable *taPokladnaSD = nullptr;
-    TDocumentTable *taBanka = nullptr;
-    TDocumentTable *taBankaP = nullptr;
-    TDocumentTable *taPrevPrik = nullptr;
-    TDocumentTable *taPrevPrikP = nullptr;
-    TDocumentTable *taIntDokl = nullptr;
-    TDocumentTable *taIntDoklSD = nullptr;
-    TDocumentTable *taPZ = nullptr;
+    TFTable *taPokladna = nullptr;
+    TFTable *taPokladnaSD = nullptr;
+    TFTable *taBanka = nullptr;
+    TFTable *taBankaP = nullptr;
+    TFTable *taPrevPrik = nullptr;
+    TFTable *taPrevPrikP = nullptr;
+    TFTable *taIntDokl = nullptr;
+    TFTable *taIntDoklSD = nullptr;
+    TFTable *taPZ = nullptr;
     TFTable *taPZZ = nullptr;
     TFTable *taPSSaldo = nullptr;
     TFTable *taDenikZO = nullptr;
@@ -75,6 +86,21 @@ public:
     TPZRules &PZ() const;
     // The rules of the journal lines changed by hand, bound while the tables are open; throws otherwise.
     TDenikTableRules &Denik() const;
+    // The rules of the document agendas and their items, bound while the tables are open, whatever window
+    // is open, so that a batch run or an import saves through them too; throw otherwise.
+    TPokladnaRules &Pokladna() const;
+    TPokladnaSDRules &PokladnaSD() const;
+    TBankaRules &Banka() const;
+    TBankaPRules &BankaP() const;
+    TIntDoklRules &IntDokl() const;
+    TIntDoklSDRules &IntDoklSD() const;
+    TPrevPrikRules &PrevPrik() const;
+    TPrevPrikPRules &PrevPrikP() const;
+
+    // The window of the agenda whose header table is Header, while it is open (null: none); the record
+    // checks show their lists in it and a new record takes its series from its navigator.
+    void SetAgendaForm(const TFTable &header, TForm *form);
+    TForm *AgendaForm(const TFTable &header) const;
 
     // The posting engine, made by its registered factory on first use; throws when none is registered.
     TPostingService &Posting();
@@ -82,9 +108,12 @@ public:
     void SetPosting(std::unique_ptr<TPostingService> posting);
 
 private:
-    TDocumentTable *addTable(const QString &component, const QString &tableName);
+    TFTable *addTable(const QString &component, const QString &tableName);
     std::vector<TFTable *> openOrder() const;
     void checkItemKeys();
+    void bindAgendaRules();
+    void releaseAgendaRules();
+    std::function<TForm *()> agendaForm(const TFTable *header);
 
     TdmL &m_dmL;
     std::vector<std::unique_ptr<TDataSource>> m_sources;
@@ -92,4 +121,13 @@ private:
     std::unique_ptr<TPostingService> m_posting;
     std::unique_ptr<TPZRules> m_pzRules;
     std::unique_ptr<TDenikTableRules> m_denikRules;
+    std::unique_ptr<TPokladnaRules> m_pokladna;
+    std::unique_ptr<TPokladnaSDRules> m_pokladnaSD;
+    std::unique_ptr<TBankaRules> m_banka;
+    std::unique_ptr<TBankaPRules> m_bankaP;
+    std::unique_ptr<TIntDoklRules> m_intDokl;
+    std::unique_ptr<TIntDoklSDRules> m_intDoklSD;
+    std::unique_ptr<TPrevPrikRules> m_prevPrik;
+    std::unique_ptr<TPrevPrikPRules> m_prevPrikP;
+    std::map<const TFTable *, TForm *> m_agendaForms;
 };

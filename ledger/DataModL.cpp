@@ -13,7 +13,6 @@
 #include "ledger/FirmaUcty.h"
 #include "ledger/SmallLists.h"
 #include "ledger/codelists/CodeListRules.h"
-#include "ledger/codelists/UnitWriteTable.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/DateEntry.h"
@@ -73,8 +72,7 @@ TdmL::TdmL(const TDataModuleContext &context)
     taStred = addTable(QStringLiteral("taStred"), QStringLiteral("LSTRED.DB"), false);
     taVykony = addTable(QStringLiteral("taVykony"), QStringLiteral("LVYKONY.DB"), false);
     taZakazky = addTable(QStringLiteral("taZakazky"), QStringLiteral("LZAKAZKY.DB"), false);
-    taRozvrh =
-        addTable(QStringLiteral("taRozvrh"), QStringLiteral("LROZVRH.DB"), false, std::make_unique<TUnitWriteTable>());
+    taRozvrh = addTable(QStringLiteral("taRozvrh"), QStringLiteral("LROZVRH.DB"), false);
     taDoklRady = addTable(QStringLiteral("taDoklRady"), QStringLiteral("LDOKLADY.DB"), false);
     taTridy = addTable(QStringLiteral("taTridy"), QStringLiteral("LTRIDY.DB"), false);
     taSloupce = addTable(QStringLiteral("taSloupce"), QStringLiteral("LSLOUPCE.DB"), false);

@@ -3,12 +3,12 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/FirmaKind.h"
 #include "ledger/LedgerLookups.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/posting/JournalAmounts.h"
 #include "ledger/posting/JournalRules.h"
@@ -21,6 +21,7 @@
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/StringRoutines.h"
@@ -547,24 +548,23 @@ void TDenikTableRules::validate(TField &field)
 
 void TDenikTableRules::changeInUnit(const std::function<void(TPostingEngine &, QString &)> &work)
 {
-    TDocumentTable &table = *m_dm.taDenik;
+    TFTable &table = *m_dm.taDenik;
     TPostingEngine &e = engine();
     e.SetSettings(LoadPostingSettings(*m_dm.dbS()));
     table.BeginUnit();
-    QString context = caption();
-    try {
-        work(e, context);
-        e.StampJournalChange();
-        m_changed = true;
-    } catch (const EAbort &) {
-        table.RollbackUnit();
-        refreshLists();
-        throw;
-    } catch (const Exception &ex) {
-        table.RollbackUnit();
-        refreshLists();
-        ConfirmSaveWithoutUpdate(caption(), context, ex.Message());
-    }
+    // "Yes" to the question saves the line alone: the unit is gone, the write stores it by itself.
+    RunRelatedUpdates(
+        caption(), TUpdateFailure::AskSaveAlone,
+        [&](QString &context) {
+            context = caption();
+            work(e, context);
+            e.StampJournalChange();
+            m_changed = true;
+        },
+        [&] {
+            table.RollbackUnit();
+            refreshLists();
+        });
 }
 
 void TDenikTableRules::beforePost()

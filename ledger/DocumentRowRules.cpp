@@ -2,6 +2,7 @@
 
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/PostingEngine.h"
@@ -165,28 +166,22 @@ TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value)
     return i;
 }
 
-void RunItemUnit(TDatabase &db, const std::function<void()> &itemStep, const std::function<void()> &headerStep,
-                 const std::function<void()> &restore, const QString &context,
-                 const std::function<void(const QString &, const QString &)> &failed)
+void RunItemUnit(TFTable &items, const QString &caption, const QString &context, const std::function<void()> &itemStep,
+                 const std::function<void()> &headerStep, const std::function<void()> &restore)
 {
-    std::optional<TUnitOfWork> unit(std::in_place, db);
-    try {
-        itemStep();
-        headerStep();
-        unit->Commit();
-    } catch (const EAbort &) {
-        unit.reset();
-        restore();
-        throw;
-    } catch (const EPostingFailed &e) {
-        unit.reset();
-        restore();
-        failed(e.Context().isEmpty() ? context : e.Context(), e.Message());
-    } catch (const Exception &e) {
-        unit.reset();
-        restore();
-        failed(context, e.Message());
-    }
+    items.BeginUnit(false);
+    RunRelatedUpdates(
+        caption, TUpdateFailure::Refuse,
+        [&](QString &table) {
+            table = context;
+            itemStep();
+            headerStep();
+            items.CommitUnit();
+        },
+        [&] {
+            items.RollbackUnit();
+            restore();
+        });
 }
 
 void LockItemHeader(TFTable &header, const QString &caption)

@@ -41,12 +41,12 @@ bool RowDokladChanged(TdmL &dm, TFTable &row, const QString &editRada, const QSt
 // The fields of a stored or current item that its posting reads, through Value(name).
 TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value);
 
-// An item's own step (its save or delete) and its header's step in one unit of work: a failure
-// anywhere undoes both and runs Restore; a silent abort passes on, any other failure is reported to
-// Failed with the name of the table it concerned (Context when the failure names none), which aborts.
-void RunItemUnit(TDatabase &db, const std::function<void()> &itemStep, const std::function<void()> &headerStep,
-                 const std::function<void()> &restore, const QString &context,
-                 const std::function<void(const QString &context, const QString &message)> &failed);
+// An item's own step (its save or delete) and its header's step in the unit of work of the item table,
+// which the item's write joins without committing it: a failure anywhere undoes both and runs Restore;
+// a silent abort passes on, any other failure is refused in the error box under Caption naming the
+// table it concerned (Context when the failure names none), which aborts.
+void RunItemUnit(TFTable &items, const QString &caption, const QString &context, const std::function<void()> &itemStep,
+                 const std::function<void()> &headerStep, const std::function<void()> &restore);
 
 // Puts the header of an item being changed into edit, which locks it against other stations until the
 // item's unit saves it or the item's change is cancelled; a lock held by another user is refused with

@@ -4,10 +4,10 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RelatedUpdates.h"
 
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
@@ -16,6 +16,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
@@ -34,7 +35,7 @@ const QString kJournalBusy = QStringLiteral("Není povoleno provádět změny, p
 
 } // namespace
 
-TDocumentRules::TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda)
+TDocumentRules::TDocumentRules(TdmC &dm, TFTable &table, TDocumentAgenda agenda)
     : m_dm(dm)
     , m_table(table)
     , m_agenda(std::move(agenda))
@@ -63,7 +64,7 @@ void TDocumentRules::bind()
     m_table.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
     m_table.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     m_table.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
-    m_table.BeforePost = [this](TDataSet &) { BeforePost(); };
+    m_table.BeforePost = [this](TDataSet &) { Save(); };
     m_table.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
     m_table.BeforeCancel = [this](TDataSet &) { BeforeCancel(); };
     m_table.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = IsInPeriod(); };
@@ -315,7 +316,42 @@ bool TDocumentRules::runChecks()
     return ShowNesrovnalostiForm(*form, Caption(), lists.Errors, lists.Warnings);
 }
 
-void TDocumentRules::BeforePost()
+// The save of a document, top-down. Bound to the table's before-post event: the last two steps, the
+// record's write and the commit of the unit with it, are the table's own and follow at once.
+void TDocumentRules::Save()
+{
+    // 1. checks
+    passChecks();
+    const bool inPeriod = IsInPeriod();
+    if (inPeriod && runChecks())
+        Abort();
+    // 2. the unit of work, in which the record takes its number
+    beginUnit();
+    if (!inPeriod)
+        return;
+    // 3. related totals and 4. posting, with the one question when they fail
+    const bool updated = RunRelatedUpdates(
+        Caption(), TUpdateFailure::AskSaveAlone,
+        [this](QString &context) {
+            if (m_agenda.UpdateRelated)
+                m_agenda.UpdateRelated(false, context);
+            context = m_dm.dmL().TextDenik;
+            if (!HandOver())
+                postingRefused();
+        },
+        [this] { rollback(); });
+    if (!updated) {
+        // the record alone, in a unit of its own, marked not posted
+        if (TField *posted = m_table.FindField(kUctovano))
+            posted->SetAsString(QStringLiteral("N"));
+        beginUnit();
+    }
+    // 5. the record's write and 6. the commit: TFTable::InternalPost
+}
+
+// The record's own checks before anything is written: unsaved lists, a designation already used, the
+// VAT amounts of a record without VAT date.
+void TDocumentRules::passChecks()
 {
     if (m_dm.CheckUnsavedLists(&m_table))
         Abort();
@@ -334,13 +370,6 @@ void TDocumentRules::BeforePost()
             *m_table.FieldByName(QStringLiteral("DatumDPH")), *m_table.FieldByName(QStringLiteral("ZaklDPHz")),
             *m_table.FieldByName(QStringLiteral("DPHz")), *m_table.FieldByName(QStringLiteral("ZaklDPHs")),
             *m_table.FieldByName(QStringLiteral("DPHs")), *m_table.FieldByName(QStringLiteral("BezDane")));
-    if (IsInPeriod()) {
-        if (runChecks())
-            Abort();
-        saveRelated();
-    } else {
-        beginUnit();
-    }
 }
 
 // Opens the unit the record's write joins and numbers the record in it: the series' number for a new
@@ -371,29 +400,6 @@ void TDocumentRules::beginUnit()
     events.Attach();
 }
 
-// The totals, the posting and then the record's own write are one unit; the record's write commits it.
-void TDocumentRules::saveRelated()
-{
-    beginUnit();
-    QString context;
-    try {
-        if (m_agenda.UpdateRelated)
-            m_agenda.UpdateRelated(false, context);
-        context = m_dm.dmL().TextDenik;
-        if (!HandOver())
-            postingRefused();
-    } catch (const EAbort &) {
-        rollback();
-        throw;
-    } catch (const EPostingFailed &e) {
-        rollback();
-        saveWithoutUpdate(e.Context().isEmpty() ? context : e.Context(), e.Message());
-    } catch (const Exception &e) {
-        rollback();
-        saveWithoutUpdate(context, e.Message());
-    }
-}
-
 // Undoes the unit and lets the lists it changed show their stored values again.
 void TDocumentRules::rollback()
 {
@@ -405,20 +411,12 @@ void TDocumentRules::rollback()
             table->Refresh();
 }
 
+// The engine refused (and said why): the unit is undone before the box, which holds no locks then.
 void TDocumentRules::postingRefused()
 {
     rollback();
     ShowErrorMsg(Caption(), PostingFailedText());
     Abort();
-}
-
-// "Ne" aborts the save; "Ano" saves the document alone in a unit of its own, marked not posted.
-void TDocumentRules::saveWithoutUpdate(const QString &context, const QString &error)
-{
-    ConfirmSaveWithoutUpdate(Caption(), context, error);
-    if (TField *posted = m_table.FindField(kUctovano))
-        posted->SetAsString(QStringLiteral("N"));
-    beginUnit();
 }
 
 bool TDocumentRules::HandOver()
@@ -495,19 +493,15 @@ void TDocumentRules::BeforeDelete()
         Abort();
     }
     m_table.BeginUnit();
-    QString context;
-    try {
-        if (m_agenda.UpdateRelated)
-            m_agenda.UpdateRelated(true, context);
-        context = m_dm.dmL().TextDenik;
-        if (m_agenda.PostLines && m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
-            postingRefused();
-    } catch (const EAbort &) {
-        rollback();
-        throw;
-    } catch (const Exception &e) {
-        // A delete has no "save anyway": the document stays with its totals and journal lines.
-        m_table.RollbackUnit();
-        AbortUpdateFailed(Caption(), context, e.Message());
-    }
+    // A delete has no "save anyway": the document stays with its totals and journal lines.
+    RunRelatedUpdates(
+        Caption(), TUpdateFailure::Refuse,
+        [this](QString &context) {
+            if (m_agenda.UpdateRelated)
+                m_agenda.UpdateRelated(true, context);
+            context = m_dm.dmL().TextDenik;
+            if (m_agenda.PostLines && m_dm.Posting().UnpostFromDenik(OldKey(), true, 0, true) != TPostResult::Posted)
+                postingRefused();
+        },
+        [this] { rollback(); });
 }

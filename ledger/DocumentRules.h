@@ -12,7 +12,7 @@
 #include <optional>
 
 class TdmC;
-class TDocumentTable;
+class TFTable;
 class TField;
 class TForm;
 class TFTable;
@@ -57,20 +57,20 @@ void MoveDocumentDependents(TdmC &dm, TFTable &items, const QString &fromRada, c
                             const QString &toRada, const QString &toCislo);
 
 // The rules every document header of the accounting module follows: guards on insert, edit and delete,
-// the defaults of a new record, and the save: record checks, then the related totals and the posting in
-// one unit of work with the record's own write. A failure anywhere undoes the whole unit, so a save
-// tried again never counts the totals twice. When the user chooses to save the document without its
-// related updates, it is saved alone and marked not posted.
+// the defaults of a new record, and the save (Save: checks, unit of work, related totals, posting, then
+// the record's write and the commit). A failure anywhere undoes the whole unit, so a save tried again
+// never counts the totals twice. When the user chooses to save the document without its related
+// updates, it is saved alone and marked not posted.
 class TDocumentRules
 {
 public:
-    TDocumentRules(TdmC &dm, TDocumentTable &table, TDocumentAgenda agenda);
+    TDocumentRules(TdmC &dm, TFTable &table, TDocumentAgenda agenda);
     // The table keeps none of the handlers the rules bound.
     ~TDocumentRules();
     TDocumentRules(const TDocumentRules &) = delete;
     TDocumentRules &operator=(const TDocumentRules &) = delete;
 
-    TDocumentTable &Table() const { return m_table; }
+    TFTable &Table() const { return m_table; }
     QString Caption() const;
 
     // The record's values when its edit (or delete) began; none for a new record.
@@ -89,7 +89,8 @@ public:
     void BeforeInsert();
     void NewRecord();
     void BeforeEdit();
-    void BeforePost();
+    // The save, bound to the table's before-post event; the table's write and commit follow it.
+    void Save();
     void BeforeDelete();
     void BeforeCancel();
     void PostError(EDatabaseError &e, TDataAction &action);
@@ -118,15 +119,14 @@ private:
     bool refuseOnBusyJournal() const;
     const TCheckLists &fillChecks(TField *field);
     bool runChecks();
+    void passChecks();
     void beginUnit();
-    void saveRelated();
     void rollback();
     [[noreturn]] void postingRefused();
-    void saveWithoutUpdate(const QString &context, const QString &error);
     QString str(const QString &fieldName) const;
 
     TdmC &m_dm;
-    TDocumentTable &m_table;
+    TFTable &m_table;
     TDocumentAgenda m_agenda;
     std::optional<QVariantList> m_old;
     QString m_editRada, m_editCislo;

@@ -3,7 +3,6 @@
 #include "ledger/DataModL.h"
 #include "ledger/NamedFields.h"
 #include "ledger/RecordChecks.h"
-#include "ledger/SpanningUnitOfWork.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
@@ -126,11 +125,6 @@ void calcUcet(TdmL &dm, TDataSet &ds)
         .SetAsString(FieldText(ds, "NazevUctu") + u' ' + FieldText(ds, "BaUcet") + u'/' + FieldText(ds, "KodBanky"));
 }
 
-struct TFirmaUctState
-{
-    TSpanningUnitOfWork postUnit;
-};
-
 } // namespace
 
 QString FirmaUctCaption(const TCompanyContext &company)
@@ -214,7 +208,6 @@ bool CheckFirmaUct(TdmL &dm, TCheckList &errors, TCheckList &warnings, TField *f
 void HookFirmaUcty(TdmL &dm)
 {
     TFTable &t = *dm.taFirmaUct;
-    auto state = std::make_shared<TFirmaUctState>();
     const TCompanyContext &company = dm.Company();
     t.BeforeInsert = [&company](TDataSet &) { requireSettingsRight(company); };
     t.BeforeEdit = [&company](TDataSet &) { requireSettingsRight(company); };
@@ -241,7 +234,7 @@ void HookFirmaUcty(TdmL &dm)
                 }
             };
     };
-    t.BeforePost = [&dm, &t, state](TDataSet &) {
+    t.BeforePost = [&dm, &t](TDataSet &) {
         TCheckLists &lists = SharedCheckLists();
         lists.Clear();
         CheckFirmaUct(dm, lists.Errors, lists.Warnings, nullptr);
@@ -249,16 +242,12 @@ void HookFirmaUcty(TdmL &dm)
             Abort();
         if (!FieldOf(t, "Hlavni").AsBoolean())
             return;
-        state->postUnit.Begin(*t.Database());
-        try {
-            clearOtherMains(t, FieldText(t, "NazevUctu"));
-        } catch (...) {
-            state->postUnit.Rollback();
-            throw;
-        }
+        // The other accounts lose the main mark in the unit the account's own write commits.
+        t.BeginUnit();
+        clearOtherMains(t, FieldText(t, "NazevUctu"));
     };
-    state->postUnit.BindPost(t, [&company](TDataSet &ds) {
+    t.AfterPost = [&company](TDataSet &ds) {
         if (FieldOf(ds, "Hlavni").AsBoolean())
             copyToFirma(company, ds);
-    });
+    };
 }

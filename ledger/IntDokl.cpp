@@ -4,7 +4,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/IntDoklChecks.h"
@@ -23,6 +22,8 @@
 #include "data/LegalLookups.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
@@ -483,17 +484,19 @@ void TIntDoklRules::RecalcFromItems()
 void TIntDoklRules::SaveHeaderFromItems()
 {
     TFTable &t = *m_dm.taIntDokl;
-    // The rules of the amount fields would undo the sums just written.
+    // The rules of the amount fields would undo the sums just written; the document's own save
+    // sequence does not run either.
     std::vector<std::pair<TField *, std::function<void(TField &)>>> changes;
     for (const char *name : {"Castka", "CastkaVlastni", "DatumDPH", "ZaklDPHz", "ZaklDPHs"}) {
         TField *f = field(name);
         changes.emplace_back(f, std::exchange(f->OnChange, nullptr));
     }
-    const auto beforePost = std::exchange(t.BeforePost, nullptr);
+    TStoreEvents events(t);
+    events.DetachTable(seBeforePost);
     const auto restore = [&] {
         for (auto &[f, rule] : changes)
             f->OnChange = rule;
-        t.BeforePost = beforePost;
+        events.AttachTable();
     };
     try {
         RecalcFromItems();

@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/LineChecks.h"
 #include "ledger/RecordChecks.h"
 

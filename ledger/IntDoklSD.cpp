@@ -3,7 +3,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
 #include "ledger/ItemPayment.h"
@@ -26,6 +25,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDataSource.h"
@@ -288,11 +288,6 @@ void TIntDoklSDRules::restoreAfterFailure()
             table->Refresh();
 }
 
-void TIntDoklSDRules::fail(const QString &context, const QString &message)
-{
-    AbortUpdateFailed(TIntDoklRules::Caption(), context, message);
-}
-
 void TIntDoklSDRules::Save()
 {
     withHeader([this] { m_dm.taIntDoklSD->Post(); });
@@ -307,8 +302,8 @@ void TIntDoklSDRules::Delete()
 void TIntDoklSDRules::withHeader(const std::function<void()> &itemStep)
 {
     RunItemUnit(
-        *m_dm.dbS(), itemStep, [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); },
-        TIntDoklRules::Caption(), [this](const QString &context, const QString &message) { fail(context, message); });
+        *m_dm.taIntDoklSD, TIntDoklRules::Caption(), TIntDoklRules::Caption(), itemStep,
+        [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); });
     m_old.reset();
 }
 

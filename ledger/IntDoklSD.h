@@ -58,7 +58,6 @@ private:
     void requireInPeriod(const QString &text) const;
     bool runChecks();
     void relatedAndPosting(bool deleting);
-    [[noreturn]] void fail(const QString &context, const QString &message);
     void restoreAfterFailure();
     void releaseHeader();
     TPaymentLine line() const;

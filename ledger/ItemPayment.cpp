@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/FieldValues.h"
 #include "ledger/Pokladna.h"
 #include "ledger/posting/JournalTotals.h"

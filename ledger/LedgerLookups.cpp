@@ -8,11 +8,19 @@
 
 namespace {
 
+// The key of a look-up's answer among the table's kept reads.
+QString readKey(const QString &what, const QString &keyField, const QString &code)
+{
+    return what + QChar(0x1f) + keyField + QChar(0x1f) + code;
+}
+
 QString lookup(TTable &table, const QString &keyField, const QString &code, const QString &resultField)
 {
     if (!table.Active())
         table.Open();
-    const QVariant value = LookupEx(table, keyField, code, resultField, QString(), true, true);
+    const QVariant value = table.ReadCached(readKey(resultField, keyField, code), [&] {
+        return LookupEx(table, keyField, code, resultField, QString(), true, true);
+    });
     return value.isNull() ? QString() : value.toString();
 }
 
@@ -113,13 +121,22 @@ QString GetAdresySpecSym(TdmL &dm, const QString &firma)
 
 QString GetAdresyNazevInformativni(TdmL &dm, const QString &firma)
 {
-    QString name;
-    readLocated(*dm.taAdresy, QStringLiteral("Firma"), firma, [&name](TTable &t) {
-        name = FormatNazevInformativni(t.FieldByName(QStringLiteral("Nazev"))->AsString(),
-                                       t.FieldByName(QStringLiteral("Prijmeni"))->AsString(),
-                                       t.FieldByName(QStringLiteral("Misto"))->AsString());
-    });
-    return name;
+    TTable &table = *dm.taAdresy;
+    if (!table.Active())
+        table.Open();
+    const QString key = QStringLiteral("Firma");
+    return table
+        .ReadCached(readKey(QStringLiteral("NazevInformativni"), key, firma),
+                    [&] {
+                        QString name;
+                        readLocated(table, key, firma, [&name](TTable &t) {
+                            name = FormatNazevInformativni(t.FieldByName(QStringLiteral("Nazev"))->AsString(),
+                                                           t.FieldByName(QStringLiteral("Prijmeni"))->AsString(),
+                                                           t.FieldByName(QStringLiteral("Misto"))->AsString());
+                        });
+                        return QVariant(name);
+                    })
+        .toString();
 }
 
 QString GetStredNazev(TdmL &dm, const QString &stredisko)
@@ -164,10 +181,23 @@ QString GetUcetNazev(TdmL &dm, const QString &ucet)
 
 bool GetDruhyUcty(TdmL &dm, const QString &druh, QString &ucetMD, QString &ucetD)
 {
-    ucetMD.clear();
-    ucetD.clear();
-    return readLocated(*dm.taDruhy, QStringLiteral("Druh"), druh, [&](TTable &t) {
-        ucetMD = t.FieldByName(QStringLiteral("UcetMD"))->AsString();
-        ucetD = t.FieldByName(QStringLiteral("UcetD"))->AsString();
-    });
+    TTable &table = *dm.taDruhy;
+    if (!table.Active())
+        table.Open();
+    const QString key = QStringLiteral("Druh");
+    const QVariantList found = table
+                                   .ReadCached(readKey(QStringLiteral("Ucty"), key, druh),
+                                               [&] {
+                                                   QString md;
+                                                   QString d;
+                                                   const bool any = readLocated(table, key, druh, [&](TTable &t) {
+                                                       md = t.FieldByName(QStringLiteral("UcetMD"))->AsString();
+                                                       d = t.FieldByName(QStringLiteral("UcetD"))->AsString();
+                                                   });
+                                                   return QVariant(QVariantList{any, md, d});
+                                               })
+                                   .toList();
+    ucetMD = found.value(1).toString();
+    ucetD = found.value(2).toString();
+    return found.value(0).toBool();
 }

@@ -7,7 +7,6 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/PZStavUhrad.h"
 #include "ledger/PostingService.h"
@@ -109,7 +108,7 @@ QVariant TPZRules::lookup(const char *table, const char *field, const char *keyF
 
 void TPZRules::bind()
 {
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     pz.OnNewRecord = [this](TDataSet &) { newRecord(); };
     pz.BeforeEdit = [this](TDataSet &) {
         m_dm.Company().RequireEdit(kPZEntity, *m_dm.taPZ);
@@ -184,7 +183,7 @@ void TPZRules::refuseInvoice(const char *action)
 void TPZRules::newRecord()
 {
     m_rules->NewRecord();
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     for (const char *name : {"Stornovano", "DovozVyvoz", "UhrazenoVse"})
         pz.FieldByName(name)->SetAsBoolean(false);
     for (const char *name : {"Zalohy", "Uhrazeno", "ZalohyVlastni", "UhrazVlastni"})
@@ -202,7 +201,7 @@ void TPZRules::newRecord()
 
 void TPZRules::dokladChanged()
 {
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     const QString caption = m_dm.dmL().TextPZ;
     TField &radaField = *pz.FieldByName(QStringLiteral("DoklSRada"));
     TField &cisloField = *pz.FieldByName(QStringLiteral("DoklSCislo"));
@@ -263,7 +262,7 @@ void TPZRules::convertCelkem()
 // A VAT date brings the rates in force and VAT processing; without one the record carries no VAT.
 void TPZRules::datumDphChanged()
 {
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     const TField *datum = pz.FieldByName(QStringLiteral("DatumDPH"));
     const QStringList amounts{QStringLiteral("ZaklDPHz"), QStringLiteral("DPHz"), QStringLiteral("ZaklDPHs"),
                               QStringLiteral("DPHs"), QStringLiteral("BezDane")};
@@ -287,7 +286,7 @@ void TPZRules::datumDphChanged()
 
 void TPZRules::dphFromZaklad(const char *zaklad, const char *dph, const char *sazba)
 {
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     TField *dphField = pz.FieldByName(dph);
     if (pz.FieldByName(zaklad)->IsNull()) {
         dphField->Clear();
@@ -301,7 +300,7 @@ void TPZRules::dphFromZaklad(const char *zaklad, const char *dph, const char *sa
 // The partner's name and address as the address book has them; an unknown code empties them.
 void TPZRules::firmaChanged()
 {
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     const QString firma = str("Firma");
     const auto partner = [&](const char *field) { return lookup("LADRESY", field, "Firma", firma).toString(); };
     pz.FieldByName(QStringLiteral("FirmaNazev"))->SetAsString(partner("Nazev"));
@@ -335,7 +334,7 @@ bool TPZRules::IsPohledavka() const
 
 void TPZRules::beforePost()
 {
-    m_rules->BeforePost();
+    m_rules->Save();
     UpdatePZStavUhrad();
     // Outside the processed period no unit is open: the work row follows the record alone.
     if (!m_dm.taPZ->InUnit())
@@ -379,7 +378,7 @@ void TPZRules::showPZZFailure(const QString &reason)
 
 bool TPZRules::postLines()
 {
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     TPostToDenikArgs p;
     p.OldKey = m_rules->OldKey();
     p.Key = {str("DoklSRada"), str("DoklSCislo"), 0};
@@ -471,7 +470,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
     value = field.Value();
     if (!m_dm.Company().IsFirmaOpen())
         return;
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     TFTable &firma = *m_dm.dmL().taFirma;
     const QString name = field.FieldName();
     const auto is = [&name](const char *candidate) {
@@ -541,7 +540,7 @@ void TPZRules::GetPZDefaultValue(TField &field, QVariant &value)
 
 bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
 {
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     if (!m_dm.Company().IsFirmaOpen() || isInvoice(str("Agenda")))
         return false;
     const int before = int(list.size());
@@ -660,7 +659,7 @@ bool TPZRules::CheckPZErrors(TCheckList &list, TField *field, bool full)
 
 bool TPZRules::CheckPZWarnings(TCheckList &list, TField *field, bool full)
 {
-    TDocumentTable &pz = *m_dm.taPZ;
+    TFTable &pz = *m_dm.taPZ;
     if (!m_dm.Company().IsFirmaOpen() || isInvoice(str("Agenda")))
         return false;
     const int before = int(list.size());

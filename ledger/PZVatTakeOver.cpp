@@ -1,9 +1,9 @@
 #include "ledger/PZVatTakeOver.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 
 #include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/SqlQuoting.h"

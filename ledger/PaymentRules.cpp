@@ -4,7 +4,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/NamedFields.h"
 #include "ledger/PZPicker.h"

@@ -4,7 +4,6 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/ItemPayment.h"
@@ -20,6 +19,8 @@
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -384,12 +385,13 @@ void TPokladnaRules::SaveHeaderFromItems()
     if (!m_rules->HandOver())
         throw Exception(PostingFailedText());
     TFTable &t = *m_dm.taPokladna;
-    const auto beforePost = std::exchange(t.BeforePost, nullptr);
+    TStoreEvents events(t);
+    events.DetachTable(seBeforePost);
     try {
         t.Post();
     } catch (...) {
-        t.BeforePost = beforePost;
+        events.AttachTable();
         throw;
     }
-    t.BeforePost = beforePost;
+    events.AttachTable();
 }

@@ -1,7 +1,6 @@
 #include "ledger/PokladnaCalc.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/Pokladna.h"
 #include "ledger/codelists/CalcFields.h"
@@ -10,6 +9,7 @@
 
 #include "data/CodeNames.h"
 #include "data/LegalLookups.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 

@@ -1,11 +1,11 @@
 #include "ledger/PokladnaDefaults.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PaymentRules.h"
 
 #include "data/LegalLookups.h"
 #include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 

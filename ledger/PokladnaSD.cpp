@@ -4,12 +4,12 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/ItemPayment.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaChecks.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/SummaryDocument.h"
 #include "ledger/posting/ItemPosting.h"
 #include "ledger/posting/JournalTotals.h"
@@ -23,6 +23,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
@@ -117,7 +118,7 @@ void TPokladnaSDRules::guardHeader(const QString &outsidePeriod)
 {
     if (m_dm.CheckUnsavedLists())
         Abort();
-    TDocumentTable &h = *m_dm.taPokladna;
+    TFTable &h = *m_dm.taPokladna;
     if (!m_header.Rules().IsInPeriod()) {
         ShowInfoMsg(kItemsCaption, outsidePeriod);
         Abort();
@@ -162,7 +163,7 @@ void TPokladnaSDRules::BeforeEdit()
 void TPokladnaSDRules::AfterCancel()
 {
     m_old.reset();
-    TDocumentTable &h = *m_dm.taPokladna;
+    TFTable &h = *m_dm.taPokladna;
     if (h.State() != dsEdit)
         return;
     if (h.Modified())
@@ -205,7 +206,7 @@ void TPokladnaSDRules::BeforeDelete()
 // work, which stays open past the item's write until the header has been saved after it.
 void TPokladnaSDRules::startOwnUnit(bool deleting)
 {
-    TDocumentTable &t = *m_dm.taPokladnaSD;
+    TFTable &t = *m_dm.taPokladnaSD;
     m_ownValues = GetRecordAsVariant(t);
     m_ownInsert = t.State() == dsInsert;
     t.BeginUnit(false);
@@ -235,25 +236,19 @@ void TPokladnaSDRules::finishOwnUnit(bool posted)
 // again as the user typed it.
 void TPokladnaSDRules::ownStep(const std::function<void()> &step, bool reoffer)
 {
-    const auto undo = [&] {
-        m_ownUnit = false;
-        m_dm.taPokladnaSD->RollbackUnit();
-        restoreAfterFailure();
-        if (reoffer)
-            reofferItem();
-    };
-    try {
-        step();
-    } catch (const EAbort &) {
-        undo();
-        throw;
-    } catch (const EPostingFailed &e) {
-        undo();
-        fail(e.Context(), e.Message());
-    } catch (const Exception &e) {
-        undo();
-        fail(m_header.Caption(), e.Message());
-    }
+    RunRelatedUpdates(
+        m_header.Caption(), TUpdateFailure::Refuse,
+        [&](QString &context) {
+            context = m_header.Caption();
+            step();
+        },
+        [&] {
+            m_ownUnit = false;
+            m_dm.taPokladnaSD->RollbackUnit();
+            restoreAfterFailure();
+            if (reoffer)
+                reofferItem();
+        });
 }
 
 void TPokladnaSDRules::reofferItem()
@@ -375,11 +370,6 @@ void TPokladnaSDRules::restoreAfterFailure()
             table->Refresh();
 }
 
-void TPokladnaSDRules::fail(const QString &context, const QString &message)
-{
-    AbortUpdateFailed(m_header.Caption(), context, message);
-}
-
 void TPokladnaSDRules::Save()
 {
     withHeader([this] { m_dm.taPokladnaSD->Post(); });
@@ -394,7 +384,7 @@ void TPokladnaSDRules::Delete()
 void TPokladnaSDRules::withHeader(const std::function<void()> &itemStep)
 {
     RunItemUnit(
-        *m_dm.dbS(), itemStep, [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); },
-        m_header.Caption(), [this](const QString &context, const QString &message) { fail(context, message); });
+        *m_dm.taPokladnaSD, m_header.Caption(), m_header.Caption(), itemStep,
+        [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); });
     m_old.reset();
 }

@@ -62,7 +62,6 @@ private:
     void ownStep(const std::function<void()> &step, bool reoffer);
     void reofferItem();
     void relatedAndPosting(bool deleting);
-    [[noreturn]] void fail(const QString &context, const QString &message);
     void restoreAfterFailure();
     QString str(const char *name) const;
     double num(const char *name) const;

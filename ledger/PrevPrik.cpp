@@ -4,7 +4,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/PrevPrikChecks.h"
@@ -12,6 +11,8 @@
 
 #include "data/DataModG.h"
 #include "data/LegalLookups.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/LocateEx.h"
 #include "platform/db/TDatabase.h"
@@ -222,12 +223,14 @@ void TPrevPrikRules::UpdateTotals()
     field("PocetPolozek")->SetAsInteger(count);
     field("Celkem")->SetAsFloat(celkem);
     field("KonSym")->SetAsString(konSym);
-    const auto beforePost = std::exchange(t.BeforePost, nullptr);
+    // The order's own save sequence does not run: its totals are the sums just written.
+    TStoreEvents events(t);
+    events.DetachTable(seBeforePost);
     try {
         t.Post();
     } catch (...) {
-        t.BeforePost = beforePost;
+        events.AttachTable();
         throw;
     }
-    t.BeforePost = beforePost;
+    events.AttachTable();
 }

@@ -1,11 +1,11 @@
 #include "ledger/PrevPrikChecks.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/RowCheck.h"
 
 #include "data/LegalLookups.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/BankAccounts.h"
 
 namespace {

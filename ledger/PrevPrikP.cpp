@@ -3,7 +3,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/PZPicker.h"
@@ -17,6 +16,7 @@
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -183,10 +183,8 @@ void TPrevPrikPRules::withHeader(const std::function<void()> &itemStep)
 {
     const QString pz = m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(*m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
     RunItemUnit(
-        *m_dm.dbS(), itemStep, [this] { m_header.UpdateTotals(); }, [this] { restoreAfterFailure(); }, pz,
-        [](const QString &context, const QString &message) {
-            AbortUpdateFailed(TPrevPrikRules::Caption(), context, message);
-        });
+        *m_dm.taPrevPrikP, TPrevPrikRules::Caption(), pz, itemStep, [this] { m_header.UpdateTotals(); },
+        [this] { restoreAfterFailure(); });
     m_old.reset();
 }
 

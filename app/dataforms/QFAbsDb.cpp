@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -290,7 +291,8 @@ void TfmAbsDb::bindGridEvents(TFDBGrid *grid)
         PreparePopupMenu();
         pmEditor->popup(grid->viewport()->mapToGlobal(point));
     });
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { ConfirmChoice(); });
+    // A double click on a row confirms a choice this window serves (see eventFilter).
+    grid->viewport()->installEventFilter(this);
     if (grid != FDBGrid1)
         return;
     // The upper-left cell: with Shift it switches the multi-line titles, else it edits the view.
@@ -747,6 +749,17 @@ void TfmAbsDb::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 bool TfmAbsDb::eventFilter(QObject *watched, QEvent *event)
 {
+    // The double click that chooses a row ends there: the grid neither edits the chosen cell nor takes the
+    // focus back into this window once the window that asked is active again.
+    if (event->type() == QEvent::MouseButtonDblClick && ServesChoice() && !IsDestroying()) {
+        auto *grid = watched->parent() ? qobject_cast<TFDBGrid *>(watched->parent()) : nullptr;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (grid && grid->viewport() == watched && mouse->button() == Qt::LeftButton &&
+            grid->indexAt(mouse->position().toPoint()).isValid()) {
+            runGuarded([this] { ConfirmChoice(); });
+            return true;
+        }
+    }
     // A key released in this window (seen once, at the control that has the window's focus).
     if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == focusWidget() &&
         IsDataSetInState({dsEdit}))

@@ -5,11 +5,14 @@
 #include "lib/util/ExIniFile.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+#include "platform/db/TQuery.h"
 
 #include <QDate>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -116,6 +119,40 @@ void insertRows(TDatabase &database, const QString &name, const TInstallTable &t
         database.ExecSQL(head + tuples.join(QLatin1Char(',')), params);
     }
 }
+
+TInstallTable readInstallFile(const QString &file)
+{
+    QFile data(kRoot + QLatin1Char('/') + file);
+    if (!data.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Nelze číst datový soubor %1.").arg(file));
+    return ParseInstallData(file, data.readAll(), tableOfFile(file));
+}
+
+// A value as it compares between a file and a table: blank text is no value, numbers by their value.
+QString comparable(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+QStringList comparableRow(const QVariantList &row)
+{
+    QStringList values;
+    for (const QVariant &value : row)
+        values << comparable(value);
+    return values;
+}
 } // namespace
 
 TInstallTable ParseInstallData(const QString &fileName, const QByteArray &content, const TTableDef &table)
@@ -216,12 +253,8 @@ bool WriteInstallFirmaCfg(const QString &imageFolder, const QString &cfgFileName
 void LoadInstallData(TDatabase &database, const QString &imageFolder)
 {
     std::vector<TInstallTable> tables;
-    for (const QString &file : InstallDataFiles(imageFolder)) {
-        QFile data(kRoot + QLatin1Char('/') + file);
-        if (!data.open(QIODevice::ReadOnly))
-            throw EDatabaseError(QStringLiteral("Nelze číst datový soubor %1.").arg(file));
-        tables.push_back(ParseInstallData(file, data.readAll(), tableOfFile(file)));
-    }
+    for (const QString &file : InstallDataFiles(imageFolder))
+        tables.push_back(readInstallFile(file));
     for (const TInstallTable &table : tables) {
         if (!database.TableExists(QStringLiteral("main"), table.table->name))
             BuildTable(database, *table.table);
@@ -239,4 +272,109 @@ void LoadInstallData(TDatabase &database, const QString &imageFolder)
         database.Rollback();
         throw;
     }
+}
+
+int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStringList &tableNames)
+{
+    struct Change
+    {
+        const TInstallTable *table;
+        const QVariantList *row;
+        QVariantList key;
+    };
+    std::vector<TInstallTable> tables;
+    for (const QString &file : InstallDataFiles(imageFolder)) {
+        const TTableDef &def = tableOfFile(file);
+        if (tableNames.contains(def.baseName(), Qt::CaseInsensitive))
+            tables.push_back(readInstallFile(file));
+    }
+    std::vector<Change> changes;
+    for (const TInstallTable &table : tables) {
+        if (!database.TableExists(QStringLiteral("main"), table.table->name))
+            BuildTable(database, *table.table);
+        const QStringList &key = table.table->primaryKey;
+        if (key.isEmpty())
+            throw EDatabaseError(QStringLiteral("Tabulka %1 nemá klíč.").arg(table.table->baseName()));
+        QList<int> keyColumns;
+        for (const QString &field : key) {
+            const int column = table.columns.indexOf(field);
+            if (column < 0)
+                throw EDatabaseError(
+                    QStringLiteral("Datový soubor tabulky %1 nemá údaj %2.").arg(table.table->baseName(), field));
+            keyColumns << column;
+        }
+        // The table's rows by their key, as the file's columns read them.
+        QStringList quoted;
+        for (const QString &column : table.columns)
+            quoted << QLatin1Char('"') + column + QLatin1Char('"');
+        TQuery query(&database);
+        query.SetSQL(QStringLiteral("SELECT %1 FROM \"%2\"")
+                         .arg(quoted.join(QLatin1Char(',')), TDatabase::TableIdentifier(table.table->name)));
+        query.Open();
+        QHash<QString, QStringList> stored;
+        for (; !query.Eof(); query.Next()) {
+            QVariantList row;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                row << query.Fields(i)->Value();
+            const QStringList values = comparableRow(row);
+            QStringList keyValues;
+            for (int column : keyColumns)
+                keyValues << values[column];
+            stored.insert(keyValues.join(QChar(0x1f)), values);
+        }
+        query.Close();
+        for (const QVariantList &row : table.rows) {
+            const QStringList values = comparableRow(row);
+            QStringList keyValues;
+            QVariantList keyParams;
+            for (int column : keyColumns) {
+                keyValues << values[column];
+                keyParams << row[column];
+            }
+            const auto found = stored.constFind(keyValues.join(QChar(0x1f)));
+            if (found == stored.cend() || *found != values)
+                changes.push_back({&table, &row, keyParams});
+        }
+    }
+    if (changes.empty())
+        return 0;
+    database.StartTransaction();
+    try {
+        for (const Change &change : changes) {
+            const QString name = TDatabase::TableIdentifier(change.table->table->name);
+            QStringList keyTerms, columns, marks;
+            QVariantList keyParams;
+            const QStringList &key = change.table->table->primaryKey;
+            for (int i = 0; i < key.size(); ++i) {
+                const TTableFieldDef &field = *change.table->table->field(key[i]);
+                const QVariant &value = change.key[i];
+                if (field.type == TFieldCode::Alpha) {
+                    // Blank text is stored one way only, but compared as blank whichever way.
+                    keyTerms << QStringLiteral("COALESCE(\"%1\", '') = ?").arg(field.name);
+                    keyParams << (value.isNull() ? QVariant(QString()) : value);
+                } else if (value.isNull()) {
+                    keyTerms << QStringLiteral("\"%1\" IS NULL").arg(field.name);
+                } else {
+                    keyTerms << QStringLiteral("\"%1\" = ?").arg(field.name);
+                    keyParams << value;
+                }
+            }
+            for (const QString &column : change.table->columns) {
+                columns << QLatin1Char('"') + column + QLatin1Char('"');
+                marks << QStringLiteral("?");
+            }
+            database.ExecSQL(QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(name, keyTerms.join(QStringLiteral(" AND "))),
+                             keyParams);
+            database.ExecSQL(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                 .arg(name, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                             *change.row);
+        }
+        for (const TInstallTable &table : tables)
+            database.TableChanged(QStringLiteral("main"), TDatabase::TableIdentifier(table.table->name));
+        database.Commit();
+    } catch (...) {
+        database.Rollback();
+        throw;
+    }
+    return int(changes.size());
 }

@@ -40,3 +40,10 @@ bool WriteInstallFirmaCfg(const QString &imageFolder, const QString &cfgFileName
 // Creates the tables of the folder's data files that are missing and replaces their rows with those
 // of the files, in one unit of work.
 void LoadInstallData(TDatabase &database, const QString &imageFolder);
+
+// Brings the named tables of the folder to the rows of their data files, for the program's own catalogues
+// that a data root made by an older program lacks or holds in an older form: a row of a file whose key
+// the table lacks is added, a row whose values differ is written anew, rows the files do not name stay.
+// Nothing is written when the tables hold the files' rows already; the changes go in one unit of work.
+// Answers how many rows were added or written anew.
+int MergeInstallData(TDatabase &database, const QString &imageFolder, const QStringList &tableNames);

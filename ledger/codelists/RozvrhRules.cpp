@@ -6,7 +6,6 @@
 #include "ledger/WhereUsed.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
-#include "ledger/codelists/UnitWriteTable.h"
 
 #include "data/PostingRoutines.h"
 #include "data/RecordErrors.h"
@@ -126,6 +125,8 @@ struct TRozvrhState
     QString editedUcet;
     bool restoring = false;
     bool newAnalytic = false;
+    // The account before and after the write (empty after a delete, before an insert).
+    QString oldUcet, newUcet;
 };
 
 } // namespace
@@ -296,15 +297,13 @@ void HookRozvrh(TdmL &dm)
 {
     auto &t = static_cast<TFTable &>(*dm.taRozvrh);
     auto state = std::make_shared<TRozvrhState>();
-    if (auto *unit = dynamic_cast<TUnitWriteTable *>(&t)) {
-        unit->KeyField = kUcet;
-        unit->AfterWrite = [&dm](const QString &oldUcet, const QString &newUcet) {
-            if (!oldUcet.isEmpty() && oldUcet.left(3) != newUcet.left(3))
-                UpdateSyntetickyUcet(dm, oldUcet, false);
-            if (!newUcet.isEmpty())
-                UpdateSyntetickyUcet(dm, newUcet, false);
-        };
-    }
+    // The synthetic rows' totals follow the stored account in the unit its write commits.
+    t.BeforeCommit = [&dm, state] {
+        if (!state->oldUcet.isEmpty() && state->oldUcet.left(3) != state->newUcet.left(3))
+            UpdateSyntetickyUcet(dm, state->oldUcet, false);
+        if (!state->newUcet.isEmpty())
+            UpdateSyntetickyUcet(dm, state->newUcet, false);
+    };
     t.BeforeOpen = [](TDataSet &ds) {
         AddCalcFields(static_cast<TTable &>(ds), {{"CaTrida", ftString, 1},
                                                   {"CaZustatekMD", ftFloat},
@@ -363,7 +362,7 @@ void HookRozvrh(TdmL &dm)
         if (CheckUnsavedTable(*dm.taTridy))
             Abort();
     };
-    t.BeforePost = [&dm, state](TDataSet &ds) {
+    t.BeforePost = [&dm, &t, state](TDataSet &ds) {
         if (CheckUnsavedTable(*dm.taTridy))
             Abort();
         if (RefuseAfterRecordCheck(kRozvrhForm, kRozvrhCaption,
@@ -376,9 +375,12 @@ void HookRozvrh(TdmL &dm)
                                        "účtu %1, proveďte přeúčtování na analytický účet. Můžete použít v "
                                        "účtovém rozvrhu funkci (F10) Globální přeúčtování.")
                             .arg(ucet.left(3)));
+        state->oldUcet = ds.State() == dsEdit ? ds.FieldByName(kUcet)->OldValue().toString() : QString();
+        state->newUcet = ucet;
+        t.BeginUnit();
     };
     t.AfterPost = [](TDataSet &ds) { ds.Refresh(); };
-    t.BeforeDelete = [&dm](TDataSet &ds) {
+    t.BeforeDelete = [&dm, &t, state](TDataSet &ds) {
         dm.Company().RequireFull(kEntityRozvrh);
         const QString ucet = ds.FieldByName(kUcet)->AsString();
         if (IsUcetUsed(dm, ucet))
@@ -387,6 +389,9 @@ void HookRozvrh(TdmL &dm)
             ShowErrorMsg(kRozvrhCaption, synteticWithAnalyticsText(ucet));
             Abort();
         }
+        state->oldUcet = ucet;
+        state->newUcet.clear();
+        t.BeginUnit();
     };
     t.AfterDelete = [](TDataSet &ds) { ds.Refresh(); };
 }

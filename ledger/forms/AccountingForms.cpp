@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/forms/AccountingModule.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/posting/DenikLine.h"

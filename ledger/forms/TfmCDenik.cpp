@@ -3,7 +3,6 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/EditRoutines.h"
 #include "ledger/FirmaKind.h"
 #include "ledger/forms/AccountingForms.h"

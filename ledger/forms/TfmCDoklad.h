@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-class TDocumentTable;
+class TFTable;
 class TdmC;
 class TFDBGrid;
 class TTabSet;
@@ -26,8 +26,8 @@ public:
     // tables (document, item).
     struct TSetup
     {
-        TDocumentTable *Header = nullptr;
-        TDocumentTable *Items = nullptr;
+        TFTable *Header = nullptr;
+        TFTable *Items = nullptr;
         QString Agenda;
         int Entity = 0;
         QString WorkTable, WorkTableItems;
@@ -47,8 +47,8 @@ public:
     QLabel *dbPocPol;
 
     TdmC &dm() const { return m_dm; }
-    TDocumentTable &Header() const { return *m_setup.Header; }
-    TDocumentTable &Items() const { return *m_setup.Items; }
+    TFTable &Header() const { return *m_setup.Header; }
+    TFTable &Items() const { return *m_setup.Items; }
     // The posting pages; none in companies without double-entry books.
     TfmZauctovani *ZauctovaniPage() const { return m_page; }
     TfmZauctovani *ZauctovaniPagePolozky() const { return m_pagePolozky; }

@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PZRules.h"
 #include "ledger/PZStavUhrad.h"
 #include "ledger/forms/GridDetailColumns.h"

@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/EditRoutines.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
@@ -18,6 +17,7 @@
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/RecExists.h"
 #include "platform/db/TDataSource.h"
@@ -56,8 +56,8 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("fmCPokladna"));
     SetCaption(dm.dmL().TextPokladna.isEmpty() ? QStringLiteral("Pokladna") : dm.dmL().TextPokladna);
-    m_rules = std::make_unique<TPokladnaRules>(dm, [this] { return static_cast<TForm *>(this); });
-    m_itemRules = std::make_unique<TPokladnaSDRules>(dm, *m_rules);
+    // The module's rules show their record checks in this window while it is open.
+    dm.SetAgendaForm(*dm.taPokladna, this);
 
     FDBGrid1->Columns().BeginUpdate();
     for (const auto &[field, title, width] :
@@ -120,7 +120,10 @@ void TfmCPokladna::OnDbFormCreate()
     applyFirmaLayout();
 }
 
-TfmCPokladna::~TfmCPokladna() = default;
+TfmCPokladna::~TfmCPokladna()
+{
+    dm().SetAgendaForm(*dm().taPokladna, nullptr);
+}
 
 void TfmCPokladna::buildHeaderEditor()
 {

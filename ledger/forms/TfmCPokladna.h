@@ -5,8 +5,6 @@
 class QGroupBox;
 class QLabel;
 class TFDBEdit;
-class TPokladnaRules;
-class TPokladnaSDRules;
 
 // The cash desk: cash vouchers (CPOKL) and the items of summary vouchers (CPOKLSD), one cash desk per
 // document series of the agenda "P". Beside the frame's commands it shows the balance in the status
@@ -52,9 +50,6 @@ private:
     void showDphOrMenaPolozky(bool mena);
     QString relatedKind() const;
 
-    // The rules of the vouchers and their items, bound to the module's tables while the form is open.
-    std::unique_ptr<TPokladnaRules> m_rules;
-    std::unique_ptr<TPokladnaSDRules> m_itemRules;
     int m_zustatekPanel = -1;
     QWidget *m_paStandard = nullptr;
     QWidget *m_scrollBoxDU = nullptr;

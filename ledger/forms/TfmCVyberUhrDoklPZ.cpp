@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/FirmaKind.h"
 
 #include "data/company/CompanyObjects.h"

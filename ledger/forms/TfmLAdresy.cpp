@@ -4,7 +4,6 @@
 #include "ledger/AddressBookDic.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PartnerPZ.h"
 #include "ledger/forms/AccountingModule.h"
 #include "ledger/forms/GridDetailColumns.h"

@@ -117,10 +117,6 @@ TfmFirmaNastaveni::TfmFirmaNastaveni(QWidget *parent)
     mixNavigator->setObjectName(QStringLiteral("mixNavigator"));
     mixNavigator->OnExecute = [this](TAction &) { ExecFieldAssist(); };
     addActions({miNavigator, mixNavigator});
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && isAncestorOf(now))
-            UpdateState();
-    });
 }
 
 TfmFirmaNastaveni::~TfmFirmaNastaveni()

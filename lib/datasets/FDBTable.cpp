@@ -2,6 +2,7 @@
 
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/MessageService.h"
 
@@ -126,12 +127,17 @@ void TFTable::DoAfterScroll()
 
 void TFTable::DoBeforeDelete()
 {
-    if (ExMode.testFlag(emNoDelete))
-        Abort();
-    fire(OnSysBeforeDelete);
-    if (ConfirmUsrDelete && ShowQuestionMsg(DisplayLabel, QStringLiteral("Smazat záznam?"), MB_YESNO) != IDYES)
-        Abort();
-    TTable::DoBeforeDelete();
+    try {
+        if (ExMode.testFlag(emNoDelete))
+            Abort();
+        fire(OnSysBeforeDelete);
+        if (ConfirmUsrDelete && ShowQuestionMsg(DisplayLabel, QStringLiteral("Smazat záznam?"), MB_YESNO) != IDYES)
+            Abort();
+        TTable::DoBeforeDelete();
+    } catch (...) {
+        RollbackUnit();
+        throw;
+    }
 }
 
 void TFTable::DoBeforeEdit()
@@ -150,15 +156,20 @@ void TFTable::DoBeforeInsert()
 
 void TFTable::DoBeforePost()
 {
-    if (ConfirmUsrPost && ShowQuestionMsg(DisplayLabel,
-                                          QStringLiteral("Chcete uložit rozpracovaný záznam?\n\n"
-                                                         "Ano - uložit záznam\nNe - pokračovat v editaci"),
-                                          MB_YESNO) != IDYES)
-        Abort();
-    TTable::DoBeforePost();
-    if (InitNullValues)
-        fillNullFields();
-    fire(OnSysBeforePost);
+    try {
+        if (ConfirmUsrPost && ShowQuestionMsg(DisplayLabel,
+                                              QStringLiteral("Chcete uložit rozpracovaný záznam?\n\n"
+                                                             "Ano - uložit záznam\nNe - pokračovat v editaci"),
+                                              MB_YESNO) != IDYES)
+            Abort();
+        TTable::DoBeforePost();
+        if (InitNullValues)
+            fillNullFields();
+        fire(OnSysBeforePost);
+    } catch (...) {
+        RollbackUnit();
+        throw;
+    }
 }
 
 void TFTable::fillNullFields()
@@ -201,12 +212,73 @@ void TFTable::InternalOpen()
     TTable::InternalOpen();
 }
 
+// The post-error handlers never retry a write that carried a unit: the unit is gone, and the user
+// saves again.
 void TFTable::InternalPost()
 {
-    if (State() == dsBrowse)
+    try {
+        // A before-post handler may have stored or cancelled the record itself.
+        if (State() != dsBrowse) {
+            TTable::InternalPost();
+            ++m_orderVersion;
+        }
+        commitWithWrite();
+    } catch (...) {
+        RollbackUnit();
+        throw;
+    }
+}
+
+void TFTable::InternalDelete()
+{
+    try {
+        TTable::InternalDelete();
+        commitWithWrite();
+    } catch (...) {
+        RollbackUnit();
+        throw;
+    }
+}
+
+void TFTable::DoBeforeCancel()
+{
+    RollbackUnit();
+    TTable::DoBeforeCancel();
+}
+
+// --- unit of work
+
+void TFTable::BeginUnit(bool commitWithWrite)
+{
+    RollbackUnit();
+    if (!Database())
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá databázi").arg(TableName()));
+    m_commitWithWrite = commitWithWrite;
+    m_unit = std::make_unique<TUnitOfWork>(*Database());
+}
+
+void TFTable::CommitUnit()
+{
+    m_commitWithWrite = true;
+    if (!m_unit)
         return;
-    TTable::InternalPost();
-    ++m_orderVersion;
+    const std::unique_ptr<TUnitOfWork> unit = std::move(m_unit);
+    unit->Commit();
+}
+
+void TFTable::RollbackUnit()
+{
+    m_unit.reset();
+}
+
+void TFTable::commitWithWrite()
+{
+    if (!m_unit)
+        return;
+    if (BeforeCommit)
+        BeforeCommit();
+    if (m_commitWithWrite)
+        CommitUnit();
 }
 
 void TFTable::InternalRefresh()

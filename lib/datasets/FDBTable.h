@@ -9,6 +9,7 @@
 #include <memory>
 
 class TStoreEvents;
+class TUnitOfWork;
 
 enum TTableExtendedModes
 {
@@ -21,7 +22,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TTableExtendedMode)
 // The table of the data modules and forms: the user's confirmations before a delete and a post, modes
 // that forbid deleting or inserting, the system events the program-wide module hooks in beside the
 // module's own events, empty fields filled before a post, a continuous append mode for grid entry, the
-// marked records, and a batch mode that switches all of this off while a routine works through records.
+// marked records, a batch mode that switches all of this off while a routine works through records, and
+// the unit of work a save carries (below).
 class TFTable : public TTable
 {
 public:
@@ -76,17 +78,34 @@ public:
     void MarkedOrAllNext();
     bool MarkedOrAllEof();
 
+    // The unit of work of a save or delete: the rules open it before they change what follows the
+    // record (totals, journal lines), and the record's own write joins it and commits it, so that the
+    // record and all that follows it are stored together or not at all. Any failure on the way, a
+    // cancel, or a failed write or commit undoes it; a failed commit leaves the record in edit.
+    // An open unit is undone first. Without CommitWithWrite the unit stays open after the write, for
+    // the caller to save what depends on the record (a summary document's header after its item) and
+    // to commit it with CommitUnit.
+    void BeginUnit(bool commitWithWrite = true);
+    void CommitUnit();
+    void RollbackUnit();
+    bool InUnit() const { return m_unit != nullptr; }
+    // Runs inside the open unit after the record's own write and before the commit: what must follow
+    // the stored record (a header's totals summed from its stored lines) joins the unit there.
+    std::function<void()> BeforeCommit;
+
 protected:
     void DoAfterCancel() override;
     void DoAfterOpen() override;
     void DoAfterPost() override;
     void DoAfterScroll() override;
+    void DoBeforeCancel() override;
     void DoBeforeDelete() override;
     void DoBeforeEdit() override;
     void DoBeforeInsert() override;
     void DoBeforePost() override;
     void DoOnNewRecord() override;
     void InternalOpen() override;
+    void InternalDelete() override;
     void InternalPost() override;
     void InternalRefresh() override;
     // Makes the table's stored changes durable. A write of our engine is committed when it returns
@@ -105,6 +124,7 @@ private:
     };
     void fillNullFields();
     void restoreAfterFailedBatch();
+    void commitWithWrite();
 
     bool m_flushAfterPost = false;
     bool m_appendMode = false;
@@ -114,4 +134,6 @@ private:
     std::unique_ptr<TStoreEvents> m_storeEvents;
     TBookmark m_lastBookmark;
     quint64 m_orderVersion = 0;
+    std::unique_ptr<TUnitOfWork> m_unit;
+    bool m_commitWithWrite = true;
 };

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -76,6 +78,30 @@ int sqliteCompare(void *ci, int lenA, const void *a, int lenB, const void *b)
     return compareUtf16(static_cast<const UChar *>(a), lenA / 2, static_cast<const UChar *>(b), lenB / 2,
                         ci != nullptr);
 }
+
+// CS_FOLD(text): a filter walk calls it on every row, so a text of ASCII letters alone is folded in place.
+void sqliteFold(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii) {
+        std::string folded(text, std::size_t(size));
+        for (char &c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        sqlite3_result_text(context, folded.data(), size, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray folded = CzechCollation::fold(QString::fromUtf8(text, size)).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
 } // namespace
 
 namespace CzechCollation {
@@ -86,6 +112,25 @@ void registerOn(sqlite3 *db)
     sqlite3_create_collation_v2(db, "CS_CI", SQLITE_UTF16, &caseInsensitiveTag, sqliteCompare, nullptr);
     sqlite3_create_collation_v2(db, "CS", SQLITE_UTF8, nullptr, sqliteCompareUtf8, nullptr);
     sqlite3_create_collation_v2(db, "CS_CI", SQLITE_UTF8, &caseInsensitiveTag, sqliteCompareUtf8, nullptr);
+    sqlite3_create_function_v2(db, "CS_FOLD", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               sqliteFold, nullptr, nullptr, nullptr);
+}
+
+QString fold(QStringView text)
+{
+    // A lone surrogate stays itself, as in the comparison without case.
+    QString folded;
+    folded.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[++i]);
+            folded += QStringView(QChar::fromUcs4(QChar::toCaseFolded(code)));
+        } else {
+            folded += c.isSurrogate() ? c : c.toCaseFolded();
+        }
+    }
+    return folded;
 }
 
 int compare(QStringView a, QStringView b, bool caseInsensitive)

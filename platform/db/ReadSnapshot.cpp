@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 
 #include <vector>
@@ -28,13 +29,50 @@ std::vector<TReadSnapshot *> &openSnapshots()
     thread_local std::vector<TReadSnapshot *> open;
     return open;
 }
+
+// The read epoch of this thread and the end of the turn that moves it on.
+struct ReadEpochState
+{
+    quint64 epoch = 1;
+    QPointer<QAbstractEventDispatcher> watched;
+};
+ReadEpochState &readEpochState()
+{
+    thread_local ReadEpochState state;
+    return state;
+}
 } // namespace
 
 void TReadSnapshot::ProgramChanges()
 {
+    ForgetReads();
     std::vector<TReadSnapshot *> &open = openSnapshots();
     while (!open.empty())
         open.back()->end();
+}
+
+void TReadSnapshot::ForgetReads()
+{
+    ++readEpochState().epoch;
+}
+
+quint64 TReadSnapshot::ReadEpoch()
+{
+    if (!QCoreApplication::instance())
+        return 0;
+    QThread *thread = QThread::currentThread();
+    if (thread->loopLevel() == 0)
+        return 0;
+    ReadEpochState &state = readEpochState();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread);
+    if (!dispatcher)
+        return 0;
+    if (state.watched != dispatcher) {
+        state.watched = dispatcher;
+        ++state.epoch;
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { ForgetReads(); });
+    }
+    return state.epoch;
 }
 
 void TReadSnapshot::beginRead()

@@ -49,6 +49,12 @@ public:
     // connections end, so that their next reads see the change.
     static void ProgramChanges();
 
+    // The age of what was read: values derived from reads may be kept while it stays the same. It moves
+    // on when a turn of the event loop ends and whenever this program changes data (a write, a commit, a
+    // rollback, a refresh); it is 0 outside a running event loop, where nothing read may be kept.
+    static quint64 ReadEpoch();
+    static void ForgetReads(); // what was read before may be out of date now
+
 private:
     void beginRead();
 

@@ -1,6 +1,7 @@
 #include "platform/db/TDataSet.h"
 
 #include "platform/db/CzechCollation.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/TDataSource.h"
 
 #include <QScopeGuard>
@@ -27,12 +28,21 @@ TDataSet::~TDataSet()
 
 // --- fields
 
+// Rules read fields by name many times a record: the names are looked up in a hash, the exact
+// spelling first, then without case. Of fields of the same name the first one counts (filled from the
+// last, so that the first one stays).
 TField *TDataSet::FindField(QAnyStringView name) const
 {
-    for (const auto &f : m_fields)
-        if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    if (m_fieldsByName.isEmpty() && !m_fields.empty()) {
+        for (auto f = m_fields.crbegin(); f != m_fields.crend(); ++f) {
+            m_fieldsByName.insert((*f)->FieldName(), f->get());
+            m_fieldsByFoldedName.insert((*f)->FieldName().toCaseFolded(), f->get());
+        }
+    }
+    const QString key = name.toString();
+    if (TField *f = m_fieldsByName.value(key))
+        return f;
+    return m_fieldsByFoldedName.value(key.toCaseFolded());
 }
 
 TField *TDataSet::FieldByName(QAnyStringView name) const
@@ -54,6 +64,7 @@ TField *TDataSet::AddField(std::unique_ptr<TField> field)
     field->m_dataSet = this;
     field->m_index = int(m_fields.size());
     m_fields.push_back(std::move(field));
+    fieldsChanged();
     return m_fields.back().get();
 }
 
@@ -91,6 +102,7 @@ void TDataSet::bindFields()
             m_fields.push_back(std::move(field));
         }
         m_defaultFields = true;
+        fieldsChanged();
     }
     for (const auto &f : m_fields) {
         f->m_fieldNo = 0;
@@ -149,13 +161,17 @@ void TDataSet::openDataSet()
 void TDataSet::closeDataSet()
 {
     m_cursorOpen = false;
+    m_currentCalcPending = false;
     InternalClose();
     m_position = -1;
     m_bof = m_eof = true;
     m_current.clear();
     m_old.clear();
-    if (m_defaultFields)
+    m_readCache.clear();
+    if (m_defaultFields) {
         m_fields.clear();
+        fieldsChanged();
+    }
     m_defaultFields = false;
 }
 
@@ -206,6 +222,8 @@ const QVariant &TDataSet::fieldStored(const TField &field) const
     static const QVariant none;
     if (m_state == dsInactive)
         return none;
+    if (field.Calculated())
+        ensureCalcFields();
     const QVariantList &buffer = ActiveBuffer();
     return field.Index() < buffer.size() ? buffer[field.Index()] : none;
 }
@@ -248,6 +266,11 @@ void TDataSet::SetFieldData(TField &field, const QVariant &stored)
 
 bool TDataSet::ReadRecord(int position, QVariantList &values)
 {
+    return readRecord(position, values, true);
+}
+
+bool TDataSet::readRecord(int position, QVariantList &values, bool withCalcFields)
+{
     QVariantList columns;
     if (!m_cursorOpen || !InternalReadRecord(position, columns))
         return false;
@@ -255,14 +278,41 @@ bool TDataSet::ReadRecord(int position, QVariantList &values)
     for (const auto &f : m_fields)
         if (f->FieldNo() > 0)
             values[f->Index()] = columns.value(f->FieldNo() - 1);
-    GetCalcFields(values);
+    if (withCalcFields)
+        GetCalcFields(values);
     return true;
 }
 
 void TDataSet::LoadCurrentRecord()
 {
-    if (m_position < 0 || !ReadRecord(m_position, m_current))
+    m_currentCalcPending = false;
+    if (m_position < 0 || !readRecord(m_position, m_current, false))
         m_current = BlankBuffer();
+    else
+        m_currentCalcPending = HasCalcFields();
+}
+
+// The calculated fields of the buffer the fields read now, unless they are there already.
+void TDataSet::ensureCalcFields() const
+{
+    auto *self = const_cast<TDataSet *>(this);
+    if (m_state == dsFilter) {
+        if (m_tempCalcPending && m_tempBuffer) {
+            self->m_tempCalcPending = false;
+            self->GetCalcFields(*m_tempBuffer);
+        }
+    } else if (m_currentCalcPending && (m_state == dsBrowse || m_state == dsEdit || m_state == dsInsert)) {
+        self->m_currentCalcPending = false;
+        self->GetCalcFields(self->m_current);
+    }
+}
+
+bool TDataSet::HasCalcFields() const
+{
+    for (const auto &f : m_fields)
+        if (f->Calculated())
+            return true;
+    return false;
 }
 
 void TDataSet::Resync()
@@ -284,14 +334,15 @@ void TDataSet::Resync()
 
 void TDataSet::GetCalcFields(QVariantList &buffer)
 {
-    bool any = false;
-    for (const auto &f : m_fields)
-        any = any || f->Calculated();
-    if (!any)
+    if (&buffer == &m_current)
+        m_currentCalcPending = false;
+    if (!HasCalcFields())
         return;
     const TDataSetState saved = m_state;
     QVariantList *savedTemp = m_tempBuffer;
+    const bool savedTempPending = m_tempCalcPending;
     m_tempBuffer = &buffer;
+    m_tempCalcPending = false;
     m_state = dsCalcFields;
     try {
         for (const auto &f : m_fields) {
@@ -311,10 +362,12 @@ void TDataSet::GetCalcFields(QVariantList &buffer)
     } catch (...) {
         m_state = saved;
         m_tempBuffer = savedTemp;
+        m_tempCalcPending = savedTempPending;
         throw;
     }
     m_state = saved;
     m_tempBuffer = savedTemp;
+    m_tempCalcPending = savedTempPending;
 }
 
 void TDataSet::CalcFields()
@@ -419,6 +472,7 @@ void TDataSet::Refresh()
 {
     CheckBrowseMode();
     DoBeforeRefresh();
+    TReadSnapshot::ForgetReads(); // a refresh shows what others changed, look-ups included
     InternalRefresh();
     Resync();
     DoAfterRefresh();
@@ -473,6 +527,8 @@ void TDataSet::beginInsertAppend(bool append)
         m_bof = bof;
         m_eof = eof;
         LoadCurrentRecord();
+        // The controls showed the refused record's values as its rules set them: they show what stays.
+        DataEvent(deDataSetChange);
         throw;
     }
     m_modified = false;
@@ -506,6 +562,7 @@ void TDataSet::Edit()
     DoBeforeEdit();
     CheckOperation([this] { InternalEdit(); }, OnEditError);
     LoadCurrentRecord();
+    ensureCalcFields();
     m_old = m_current;
     SetState(dsEdit);
     DataEvent(deRecordChange);
@@ -531,6 +588,7 @@ void TDataSet::Post()
     DataEvent(deCheckBrowseMode);
     DoBeforePost();
     CheckOperation([this] { InternalPost(); }, OnPostError);
+    TReadSnapshot::ForgetReads();
     SetState(dsBrowse);
     Resync();
     DoAfterPost();
@@ -566,6 +624,7 @@ void TDataSet::Delete()
     DoBeforeDelete();
     DoBeforeScroll();
     CheckOperation([this] { InternalDelete(); }, OnDeleteError);
+    TReadSnapshot::ForgetReads();
     SetState(dsBrowse);
     Resync();
     DoAfterDelete();
@@ -740,10 +799,13 @@ int TDataSet::LocatePosition(const QString &keyFields, const QVariant &keyValues
 {
     const QList<TField *> fields = FieldList(keyFields);
     const QVariantList wanted = KeyValueList(keyValues, int(fields.size()));
+    bool calculated = false;
+    for (const TField *f : fields)
+        calculated = calculated || f->Calculated();
     const int count = InternalRecordCount();
     QVariantList record;
     for (int pos = 0; pos < count; ++pos)
-        if (ReadRecord(pos, record) && ValuesMatch(fields, record, wanted, options))
+        if (readRecord(pos, record, calculated) && ValuesMatch(fields, record, wanted, options))
             return pos;
     return -1;
 }
@@ -762,15 +824,37 @@ QVariant TDataSet::Lookup(const QString &keyFields, const QVariant &keyValues, c
 {
     CheckActive();
     const int position = LocatePosition(keyFields, keyValues, {});
+    const QList<TField *> fields = FieldList(resultFields);
+    bool calculated = false;
+    for (const TField *f : fields)
+        calculated = calculated || f->Calculated();
     QVariantList record;
-    if (position < 0 || !ReadRecord(position, record))
+    if (position < 0 || !readRecord(position, record, calculated))
         return QVariant();
     QVariantList results;
-    for (TField *f : FieldList(resultFields)) {
+    for (TField *f : fields) {
         const QVariant &stored = record[f->Index()];
         results << (stored.isNull() ? QVariant() : f->fromStorage(stored));
     }
     return results.size() == 1 ? results.first() : QVariant(results);
+}
+
+QVariant TDataSet::ReadCached(const QString &key, const std::function<QVariant()> &compute)
+{
+    const quint64 epoch = TReadSnapshot::ReadEpoch();
+    if (epoch == 0)
+        return compute();
+    if (epoch != m_readCacheEpoch) {
+        m_readCache.clear();
+        m_readCacheEpoch = epoch;
+    }
+    if (const auto found = m_readCache.constFind(key); found != m_readCache.constEnd())
+        return found.value();
+    QVariant value = compute();
+    // The computation may have read anew (another epoch): keep the value only for the epoch it ran in.
+    if (TReadSnapshot::ReadEpoch() == epoch)
+        m_readCache.insert(key, value);
+    return value;
 }
 
 // --- filtering
@@ -880,7 +964,6 @@ QVariantList TDataSet::recordBuffer(const QVariantList &columns)
     for (const auto &f : m_fields)
         if (f->FieldNo() > 0)
             buffer[f->Index()] = columns.value(f->FieldNo() - 1);
-    GetCalcFields(buffer);
     return buffer;
 }
 
@@ -888,11 +971,14 @@ bool TDataSet::testBuffer(QVariantList &buffer, const std::function<bool()> &tes
 {
     const TDataSetState saved = m_state;
     QVariantList *savedTemp = m_tempBuffer;
+    const bool savedTempPending = m_tempCalcPending;
     m_tempBuffer = &buffer;
+    m_tempCalcPending = HasCalcFields();
     m_state = dsFilter;
     const auto restore = qScopeGuard([&] {
         m_state = saved;
         m_tempBuffer = savedTemp;
+        m_tempCalcPending = savedTempPending;
     });
     return test();
 }

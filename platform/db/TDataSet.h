@@ -7,6 +7,7 @@
 
 #include <QAnyStringView>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
@@ -139,6 +140,8 @@ public:
     bool ControlsDisabled() const { return m_disableCount > 0; }
     bool AutoCalcFields = true;
     void CalcFields(); // recalculates the calculated and lookup fields of the current record
+    // A record read by navigation gets its calculated and lookup fields when one of them is first read,
+    // so a walk that reads only stored fields runs no OnCalcFields and no look-up.
 
     // --- bookmarks
     TBookmark GetBookmark() const;
@@ -149,6 +152,10 @@ public:
     // --- searching and filtering
     virtual bool Locate(const QString &keyFields, const QVariant &keyValues, TLocateOptions options = {});
     virtual QVariant Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultFields);
+    // A value derived from this dataset's stored rows (a look-up's answer), kept per key while the read
+    // epoch lasts (one turn of the event loop, until this program changes data): a walk that looks up
+    // the same code on every row reads it once. Outside an event loop it is computed at every call.
+    QVariant ReadCached(const QString &key, const std::function<QVariant()> &compute);
     const QString &Filter() const { return m_filter; }
     void SetFilter(const QString &text);
     bool Filtered() const { return m_filtered; }
@@ -234,9 +241,10 @@ protected:
     // Whether a record passes OnFilterRecord and the filter text; for subclasses that build their
     // cursor. The condition applies once the fields are bound (after InternalOpen).
     bool RecordAccepted(const QVariantList &columns);
-    // The record buffer of a row as the cursor gives it, with its calculated fields.
+    // The record buffer of a row as the cursor gives it; its calculated fields are computed when read.
     QVariantList recordBuffer(const QVariantList &columns);
-    // Runs Test in the filter state with the fields reading Buffer.
+    // Runs Test in the filter state with the fields reading Buffer, whose calculated fields are computed
+    // when Test first reads one.
     bool testBuffer(QVariantList &buffer, const std::function<bool()> &test);
     bool HasFilterCondition() const;
     // The parsed filter text while it applies and no OnFilterRecord handler judges records too: a
@@ -262,6 +270,7 @@ protected:
     void SetKeyBuffer(QVariantList *buffer) { m_keyBuffer = buffer; }
     QVariantList BlankBuffer() const { return QVariantList(FieldCount()); }
     void GetCalcFields(QVariantList &buffer);
+    bool HasCalcFields() const;
     void CheckActive() const;
     void CheckOperation(const std::function<void()> &operation, const TDataSetErrorEvent &onError);
     QList<TField *> FieldList(const QString &names) const; // names separated by ';'
@@ -280,6 +289,8 @@ private:
     void filterChanged();
     void checkFilterFields() const;
     void notifySources(TDataEvent event, TField *field);
+    bool readRecord(int position, QVariantList &values, bool withCalcFields);
+    void ensureCalcFields() const;
 
     std::vector<std::unique_ptr<TField>> m_fields;
     bool m_defaultFields = false;
@@ -294,6 +305,9 @@ private:
     QVariantList m_old;
     QVariantList *m_keyBuffer = nullptr;
     QVariantList *m_tempBuffer = nullptr; // the buffer of the calc-fields and filter states
+    // The calculated fields of the current record, and of the filter state's buffer, are still to compute.
+    bool m_currentCalcPending = false;
+    bool m_tempCalcPending = false;
     QString m_filter;
     bool m_filtered = false;
     TFilterOptions m_filterOptions;
@@ -304,4 +318,10 @@ private:
     bool m_stateChangedWhileDisabled = false;
     bool m_closedWhileDisabled = false; // the fields were made anew: the links must look them up again
     QList<TDataSource *> m_sources;
+    // The fields by name, as given and case-folded, for FindField; made when first asked.
+    mutable QHash<QString, TField *> m_fieldsByName;
+    mutable QHash<QString, TField *> m_fieldsByFoldedName;
+    void fieldsChanged() { m_fieldsByName.clear(), m_fieldsByFoldedName.clear(); }
+    QHash<QString, QVariant> m_readCache;
+    quint64 m_readCacheEpoch = 0;
 };

@@ -690,6 +690,7 @@ void TDatabase::Rollback()
     if (!m_unitRolledBack) {
         rollbackOpen(*m_engine);
         AnyTableChanged();
+        TReadSnapshot::ForgetReads(); // values read inside the unit are gone with it
         m_unitRolledBack = true;
         // The outer parts go on until their end; what they write meanwhile goes nowhere.
         if (m_depth > 1) {

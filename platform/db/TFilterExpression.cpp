@@ -1,5 +1,6 @@
 #include "platform/db/TFilterExpression.h"
 
+#include "platform/db/CzechCollation.h"
 #include "platform/db/DbErrors.h"
 
 #include <QDateTime>
@@ -842,7 +843,7 @@ private:
     }
 
     // A server's LIKE with a byte-wise collation, or on the texts lowered under the Czech collation;
-    // locally case-sensitive patterns only: GLOB is case-sensitive, the local LIKE folds ASCII letters only.
+    // locally GLOB with case (the local LIKE folds ASCII letters), LIKE on the folded texts without.
     bool like(const TFilterExpression::Node &node, QString &sql)
     {
         const auto column = m_columnOf(node.a.text);
@@ -858,8 +859,17 @@ private:
                 sql = QStringLiteral("(NOT %1)").arg(sql);
             return true;
         }
-        if (m_options.caseInsensitive)
-            return false;
+        if (m_options.caseInsensitive) {
+            // Both sides folded as the record-by-record test folds them; the folded text has no capital
+            // ASCII letters for the engine's own LIKE to fold again.
+            QString pattern = CzechCollation::fold(node.b.text);
+            pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            sql = QStringLiteral("(%1 IS NOT NULL AND %1<>'' AND CS_FOLD(%1) LIKE %2 ESCAPE '\\')")
+                      .arg(column->name, parameter(pattern));
+            if (node.negated)
+                sql = QStringLiteral("(NOT %1)").arg(sql);
+            return true;
+        }
         QString glob;
         for (const QChar c : node.b.text) {
             if (c == u'%')
@@ -986,9 +996,15 @@ private:
         if (op == CompareOp::Eq || op == CompareOp::Ne) {
             const bool partial = !m_options.noPartialCompare && text.endsWith(u'*');
             if (m_options.caseInsensitive) {
-                // Locally the record-by-record test folds case beyond what SQL does.
-                if (!m_server)
-                    return false;
+                if (!m_server) {
+                    if (partial)
+                        test = QStringLiteral("CS_FOLD(%1) LIKE %2 ESCAPE '\\'")
+                                   .arg(column, parameter(QString(
+                                                    escapedForLike(CzechCollation::fold(text.chopped(1))) + u'%')));
+                    else
+                        test = QStringLiteral("CS_FOLD(%1)=%2").arg(column, parameter(CzechCollation::fold(text)));
+                    return true;
+                }
                 if (partial)
                     test = likeTest(column, parameter(QString(escapedForLike(text.chopped(1)) + u'%')));
                 else

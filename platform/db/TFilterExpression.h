@@ -38,8 +38,8 @@ public:
         Kind kind = Kind::Other;
     };
     using ColumnOf = std::function<std::optional<SqlColumn>(const QString &fieldName)>;
-    // The engine the SQL is for: a server folds case by the Czech rules in SQL (lower() under an ICU
-    // collation), while the local engine's lower() and LIKE fold ASCII letters only.
+    // The engine the SQL is for: a server folds case in SQL (lower() under an ICU collation), the local
+    // engine through the connection's own function CS_FOLD (see CzechCollation).
     enum class SqlEngine
     {
         Local,
@@ -48,8 +48,7 @@ public:
     // The condition as SQL that accepts exactly the records matches() accepts, its values bound as the
     // parameters ?firstParameter… appended to params. False (and nothing added) when some part of it has
     // no exact SQL form: a comparison of two fields, of dates or Booleans, an ordering of case-sensitive
-    // texts, on the local engine a case-insensitive equality, prefix or LIKE, or a field columnOf does
-    // not know.
+    // texts, or a field columnOf does not know.
     bool toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
                SqlEngine engine = SqlEngine::Local) const;
 

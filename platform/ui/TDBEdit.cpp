@@ -35,8 +35,12 @@ void TDBEdit::loadFromField()
         return;
     }
     const QString shown = hasFocus() ? field->Text() : field->DisplayText();
-    if (shown != text()) // keeps the caret where the user is typing
+    if (shown != text()) { // keeps the caret where the user is typing
         setText(shown);
+        // A value longer than the edit is read from its start where nobody types.
+        if (!hasFocus())
+            setCursorPosition(0);
+    }
 }
 
 void TDBEdit::writeToField()

@@ -223,10 +223,34 @@ TEST(AgendaForms, OpenersAreAskedInModuleOrder)
     bool known = true;
     EXPECT_EQ(GetAgendaForm(QStringLiteral("tfmmzdy"), activated, false, known), nullptr);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("L"), QStringLiteral("M")}));
-    EXPECT_TRUE(known); // left by the last opener asked
+    EXPECT_TRUE(known);
     EXPECT_FALSE(activated);
     SetAgendaFormOpener(TAgendaModule::Payroll, {});
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+}
+
+// A form that is not open is still known to its module: the modules asked after it (which do not know it)
+// must not take that back, or the controls that open it lose their link.
+TEST(AgendaForms, TheModuleThatKnowsAClosedFormAnswersForIt)
+{
+    QStringList asked;
+    auto opener = [&](const char *name, bool knows) {
+        return [&asked, name, knows](const QString &, bool &activated, bool, bool &known) -> TForm * {
+            asked << QLatin1String(name);
+            known = knows;
+            activated = false;
+            return nullptr;
+        };
+    };
+    SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, opener("L", true));
+    SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, opener("G", false));
+    bool activated = true;
+    bool known = false;
+    EXPECT_EQ(GetAgendaForm(QStringLiteral("TfmCPokladna"), activated, false, known), nullptr);
+    EXPECT_TRUE(known);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("L")});
+    SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, {});
+    SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, {});
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "data/LegalLookups.h"
 #include "data/schema/InstallData.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TField.h"
+
+#include <functional>
 
 namespace {
 
@@ -209,3 +213,77 @@ TEST_F(InstallLists, CatalogueListsAreCopyableCodeLists)
     EXPECT_TRUE(tables.FindKey({QStringLiteral("CDENIK.DB")}));
     EXPECT_EQ(tables.FieldByName(QStringLiteral("Type"))->AsString(), QStringLiteral("D")); // documents are not offered
 }
+
+namespace {
+
+// Program data made by a program that brought its catalogues in another form: the module brings them to
+// the program's own when it opens its tables.
+class OlderCatalogue : public DmgFixture
+{
+protected:
+    QString label(const char *table, const char *field, const char *proUcto = "")
+    {
+        return dm->dbL()
+            ->SelectValue(QStringLiteral("SELECT DisplayLabel FROM GZFIELDS WHERE TableName = ? AND FieldName = ? "
+                                         "AND COALESCE(ProUcto, '') = ?"),
+                          {QString::fromLatin1(table), QString::fromLatin1(field), QString::fromLatin1(proUcto)})
+            .toString();
+    }
+    int rows(const char *table)
+    {
+        return dm->dbL()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+    }
+    void reopen()
+    {
+        dm->CloseAllDataSets();
+        dm->OpenTables();
+    }
+};
+
+TEST_F(OlderCatalogue, TheProgramsLabelsReachProgramDataMadeBeforeThem)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(TDatabase &)> older;
+    } cases[] = {
+        {"an empty catalogue",
+         [](TDatabase &db) {
+             db.ExecSQL(QStringLiteral("DELETE FROM GZFIELDS"));
+             db.ExecSQL(QStringLiteral("DELETE FROM GZTABLES"));
+         }},
+        {"an older label and a missing row",
+         [](TDatabase &db) {
+             db.ExecSQL(QStringLiteral("UPDATE GZFIELDS SET DisplayLabel = 'VarSym' WHERE FieldName = 'VarSym'"));
+             db.ExecSQL(QStringLiteral("DELETE FROM GZFIELDS WHERE TableName = 'CBANKAP.DB' AND FieldName = "
+                                       "'CastkaVlastni'"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        const int fields = rows("GZFIELDS"), tables = rows("GZTABLES");
+        ASSERT_GT(fields, 1000);
+        ASSERT_GT(tables, 0);
+        c.older(*dm->dbL());
+        // A row of the data's own that the program does not bring stays.
+        dm->dbL()->ExecSQL(QStringLiteral("INSERT INTO GZFIELDS (TableName, FieldName, DisplayLabel) VALUES "
+                                          "('VLASTNI.DB', 'Pole', 'Vlastní pole')"));
+        reopen();
+        EXPECT_EQ(label("CBANKAP.DB", "VarSym"), QStringLiteral("Var.sym."));
+        EXPECT_EQ(label("CBANKAP.DB", "CastkaVlastni"), QStringLiteral("Částka"));
+        EXPECT_EQ(label("VLASTNI.DB", "Pole"), QStringLiteral("Vlastní pole"));
+        EXPECT_EQ(rows("GZFIELDS"), fields + 1);
+        EXPECT_EQ(rows("GZTABLES"), tables);
+        // The open table reads the labels, as the status bar and the messages do.
+        ASSERT_TRUE(dm->taFields->Locate(QStringLiteral("TableName;FieldName"),
+                                         QVariantList{QStringLiteral("CBANKAP.DB"), QStringLiteral("VarSym")}));
+        EXPECT_EQ(dm->taFields->FieldByName(QStringLiteral("DisplayLabel"))->AsString(), QStringLiteral("Var.sym."));
+        dm->dbL()->ExecSQL(QStringLiteral("DELETE FROM GZFIELDS WHERE TableName = 'VLASTNI.DB'"));
+    }
+    // Data that hold the program's catalogues are not written again.
+    EXPECT_EQ(MergeInstallData(*dm->dbL(), QStringLiteral("GDATA/L"), {QStringLiteral("GZTABLES"), QStringLiteral("GZFIELDS")}),
+              0);
+}
+
+} // namespace

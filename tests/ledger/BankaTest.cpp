@@ -3,7 +3,6 @@
 #include "ledger/Banka.h"
 #include "ledger/BankaP.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PZPicker.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/posting/JournalRebuild.h"
@@ -139,20 +138,18 @@ protected:
     void TearDown() override
     {
         cancelPending({dmC->taBankaP, dmC->taBanka});
-        if (lines)
-            header->UnlinkBankaP();
+        header->UnlinkBankaP();
         unlinkNavigator();
-        lines.reset();
-        header.reset();
+        if (form)
+            dmC->SetAgendaForm(statement(), nullptr);
         AgendaFixture::TearDown();
     }
 
-    void makeRules(std::function<TForm *()> formOf = {})
+    // The module's rules, the lines following their statement as the agenda's window links them.
+    void makeRules()
     {
-        lines.reset();
-        header.reset();
-        header = std::make_unique<TBankaRules>(*dmC, formOf);
-        lines = std::make_unique<TBankaPRules>(*dmC, *header, formOf);
+        header = &dmC->Banka();
+        lines = &dmC->BankaP();
         header->RelinkBankaP();
     }
 
@@ -312,13 +309,13 @@ protected:
     void withForm()
     {
         form = std::make_unique<TForm>();
-        makeRules([this] { return form.get(); });
+        dmC->SetAgendaForm(statement(), form.get());
         linkNavigator(statement(), QStringLiteral("BU"));
     }
 
     double paidElsewhere = 0; // of the receivable, by documents other than statements
-    std::unique_ptr<TBankaRules> header;
-    std::unique_ptr<TBankaPRules> lines;
+    TBankaRules *header = nullptr;
+    TBankaPRules *lines = nullptr;
 };
 
 // --- a statement's totals, its series' turnovers and the journal through its lines' life

@@ -1,6 +1,5 @@
 #include "AccountingFixture.h"
 
-#include "ledger/DocumentTable.h"
 
 #include "data/maintenance/UdrzbaModules.h"
 #include "lib/datasets/FDBTable.h"

@@ -2,7 +2,6 @@
 #include "CheckHelpers.h"
 
 #include "ledger/DenikTableRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingEngine.h"
 #include "ledger/posting/PostingSettings.h"

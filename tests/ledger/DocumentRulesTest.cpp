@@ -3,10 +3,9 @@
 #include "ledger/DenikTableRules.h"
 
 #include "ledger/DocumentRules.h"
-#include "ledger/DocumentTable.h"
+#include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
 
-#include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/users/CurrentUser.h"
@@ -99,6 +98,15 @@ protected:
             return TNesrovnalostiAnswer{};
         };
         form = std::make_unique<TForm>();
+        // A table of the vouchers of its own: the module's table carries the cash desk's full rules.
+        ownVouchers = std::make_unique<TFTable>(dmC->dbS());
+        ownVouchers->SetDatabaseName(dmC->taPokladna->DatabaseName());
+        ownVouchers->SetTableName(QStringLiteral("CPOKL.DB"));
+        ownVouchers->InitNullValues = false;
+        ownVouchers->ConfirmUsrPost = false;
+        ownVouchers->ConfirmUsrDelete = false;
+        ownVouchers->Open();
+        vouchers = ownVouchers.get();
         TDocumentAgenda agenda;
         agenda.Entity = 1010;
         agenda.Caption = [] { return QStringLiteral("Pokladna"); };
@@ -108,20 +116,22 @@ protected:
             if (failure != Failure::Check)
                 return false;
             list << TCheckEntry{QStringLiteral("Není zadán druh."),
-                                dmC->taPokladna->FieldByName(QStringLiteral("Druh"))};
+                                vouchers->FieldByName(QStringLiteral("Druh"))};
             return true;
         };
+        // The series' receipts, moved as the cash vouchers move them.
         agenda.UpdateRelated = [this](bool deleting, QString &context) {
             context = QStringLiteral("Dokladové řady");
-            TCascadeUpdate update;
-            update.KeyFields = QStringLiteral("Rada");
-            update.KeyIndexes = {dmC->taPokladna->FieldByName(QStringLiteral("DoklRada"))->Index()};
-            update.SourceField = dmC->taPokladna->FieldByName(QStringLiteral("Castka"));
-            update.TargetFieldName = QStringLiteral("Prijem");
-            update.OldValues = rules->OldValues();
-            update.Deleting = deleting;
-            update.Additive = true;
-            UpdateRelatedRecords(*dm->taDoklRady, update);
+            if (const auto &old = rules->OldValues())
+                ApplyObratyRady(*dmC->dbS(), old->value(vouchers->FieldByName(QStringLiteral("DoklRada"))->Index()).toString(),
+                                PokladnaObraty(QString(), QString(), QStringLiteral("P"),
+                                               old->value(vouchers->FieldByName(QStringLiteral("Castka"))->Index()).toDouble()),
+                                -1);
+            if (!deleting)
+                ApplyObratyRady(*dmC->dbS(), field("DoklRada"),
+                                PokladnaObraty(QString(), QString(), QStringLiteral("P"),
+                                               vouchers->FieldByName(QStringLiteral("Castka"))->AsFloat()),
+                                1);
             if (failure == Failure::Totals)
                 throw Exception(QStringLiteral("Disk je plný."));
         };
@@ -129,7 +139,7 @@ protected:
             TPostToDenikArgs p;
             p.OldKey = rules->OldKey();
             p.Key = {field("DoklRada"), field("DoklCislo"), 0};
-            p.Castka = dmC->taPokladna->FieldByName(QStringLiteral("Castka"))->AsFloat();
+            p.Castka = vouchers->FieldByName(QStringLiteral("Castka"))->AsFloat();
             p.UcetMD = QStringLiteral("211000");
             p.UcetD = ucetD;
             p.Agenda = QStringLiteral("P");
@@ -148,26 +158,27 @@ protected:
         };
         agenda.CheckedFields = {QStringLiteral("Druh")};
         agenda.DphFields = {QStringLiteral("DPHz")};
-        rules = std::make_unique<TDocumentRules>(*dmC, *dmC->taPokladna, std::move(agenda));
+        rules = std::make_unique<TDocumentRules>(*dmC, *vouchers, std::move(agenda));
         // the agenda form's series navigator stands on the series
         series = CreateTableClone(*dm->taDoklRady);
         series->Open();
         series->FindKey({QStringLiteral("PO")});
         navigator = std::make_unique<TDataSource>(series.get());
-        dmC->taPokladna->SetMasterSource(navigator.get());
-        dmC->taPokladna->SetMasterFields(QStringLiteral("Rada"));
-        dmC->taPokladna->OnSysBeforePost = [this](TDataSet &) {
+        vouchers->SetMasterSource(navigator.get());
+        vouchers->SetMasterFields(QStringLiteral("Rada"));
+        vouchers->OnSysBeforePost = [this](TDataSet &) {
             if (failure == Failure::SysBeforePost)
                 Abort();
         };
     }
     void TearDown() override
     {
-        dmC->taPokladna->Cancel();
-        dmC->taPokladna->SetMasterSource(nullptr);
+        vouchers->Cancel();
+        vouchers->SetMasterSource(nullptr);
         navigator.reset();
         series.reset();
         rules.reset();
+        ownVouchers.reset();
         form.reset();
         TNesrovnalostiServices::Window.Reset();
         AccountingFixture::TearDown();
@@ -175,12 +186,12 @@ protected:
 
     QString field(const char *name) const
     {
-        return dmC->taPokladna->FieldByName(QString::fromLatin1(name))->AsString();
+        return vouchers->FieldByName(QString::fromLatin1(name))->AsString();
     }
 
     void newVoucher(double castka)
     {
-        TFTable &t = *dmC->taPokladna;
+        TFTable &t = *vouchers;
         t.Append();
         t.FieldByName(QStringLiteral("Doklad"))->SetAsString(QStringLiteral("PO0001"));
         t.FieldByName(QStringLiteral("DoklRada"))->SetAsString(QStringLiteral("PO"));
@@ -210,9 +221,9 @@ protected:
     // Saves; the save must stop.
     void postFails()
     {
-        EXPECT_THROW(dmC->taPokladna->Post(), EAbort);
+        EXPECT_THROW(vouchers->Post(), EAbort);
         EXPECT_FALSE(dmC->dbS()->InTransaction());
-        EXPECT_FALSE(dmC->taPokladna->InUnit());
+        EXPECT_FALSE(vouchers->InUnit());
     }
 
     Failure failure = Failure::None;
@@ -223,6 +234,8 @@ protected:
     std::unique_ptr<TForm> form;
     std::unique_ptr<TTable> series;
     std::unique_ptr<TDataSource> navigator;
+    std::unique_ptr<TFTable> ownVouchers;
+    TFTable *vouchers = nullptr;
     std::unique_ptr<TDocumentRules> rules;
 };
 
@@ -251,14 +264,14 @@ TEST_F(DocumentRules, ANewDocumentWhoseSaveFailsAnywhereChangesNothing)
         if (row.answer)
             messages->Answer(row.answer);
         postFails();
-        EXPECT_EQ(dmC->taPokladna->State(), dsInsert);
+        EXPECT_EQ(vouchers->State(), dsInsert);
         EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
         EXPECT_EQ(prijem(), 0.0);
         EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
         EXPECT_EQ(messages->PendingAnswers(), 0u);
         // put right, the same record saves once: the totals count it once
         failure = Failure::None;
-        dmC->taPokladna->Post();
+        vouchers->Post();
         EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
         EXPECT_EQ(prijem(), 100.0);
         EXPECT_EQ(journalAmount().toDouble(), 100.0);
@@ -268,7 +281,7 @@ TEST_F(DocumentRules, ANewDocumentWhoseSaveFailsAnywhereChangesNothing)
         dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CPOKL"));
         dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
         dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Prijem = 0, PristiCislo = '0001'"));
-        dmC->taPokladna->Refresh();
+        vouchers->Refresh();
         dm->taDoklRady->Refresh();
     }
 }
@@ -276,26 +289,26 @@ TEST_F(DocumentRules, ANewDocumentWhoseSaveFailsAnywhereChangesNothing)
 TEST_F(DocumentRules, AChangedDocumentWhoseSaveFailsKeepsItsTotalsAndJournal)
 {
     newVoucher(100);
-    dmC->taPokladna->Post();
+    vouchers->Post();
     for (const FailureRow &row : kFailures) {
         if (row.failure == Failure::Write)
             continue; // an edited record's key is its own
         SCOPED_TRACE(row.name);
         failure = row.failure;
-        dmC->taPokladna->Edit();
-        dmC->taPokladna->FieldByName(QStringLiteral("Castka"))->SetAsFloat(150);
+        vouchers->Edit();
+        vouchers->FieldByName(QStringLiteral("Castka"))->SetAsFloat(150);
         if (row.answer)
             messages->Answer(row.answer);
         postFails();
         EXPECT_EQ(storedCastka().toDouble(), 100.0);
         EXPECT_EQ(prijem(), 100.0);
         EXPECT_EQ(journalAmount().toDouble(), 100.0);
-        dmC->taPokladna->Cancel();
+        vouchers->Cancel();
     }
     failure = Failure::None;
-    dmC->taPokladna->Edit();
-    dmC->taPokladna->FieldByName(QStringLiteral("Castka"))->SetAsFloat(150);
-    dmC->taPokladna->Post();
+    vouchers->Edit();
+    vouchers->FieldByName(QStringLiteral("Castka"))->SetAsFloat(150);
+    vouchers->Post();
     EXPECT_EQ(prijem(), 150.0);
     EXPECT_EQ(journalAmount().toDouble(), 150.0);
 }
@@ -327,7 +340,7 @@ TEST_F(DocumentRules, AnoSavesTheDocumentAloneNotPosted)
         failure = row.failure;
         newVoucher(100);
         messages->Answer(IDYES);
-        dmC->taPokladna->Post();
+        vouchers->Post();
         EXPECT_FALSE(dmC->dbS()->InTransaction());
         EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
         EXPECT_EQ(storedUctovano(), QStringLiteral("N"));
@@ -340,14 +353,14 @@ TEST_F(DocumentRules, AnoSavesTheDocumentAloneNotPosted)
         EXPECT_EQ(asked.back().Text, QStringLiteral("Nebyla provedena aktualizace souvisejících tabulek! Pro opravu "
                                                     "součtovaných údajů a vazeb spusťte údržbu dat."));
         dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CPOKL"));
-        dmC->taPokladna->Refresh();
+        vouchers->Refresh();
     }
 }
 
 TEST_F(DocumentRules, AUsedNumberIsRaisedAndTheSaveStops)
 {
     newVoucher(100);
-    dmC->taPokladna->Post();
+    vouchers->Post();
     newVoucher(50);
     messages->Answer(IDYES);
     postFails();
@@ -371,11 +384,11 @@ TEST_F(DocumentRules, ANewDocumentTakesTheNavigatorsNextNumberAndTheCompanysPost
     dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDOKLADY SET PristiCislo = '0042'"));
     dm->taFirma->Refresh();
     dm->taDoklRady->Refresh();
-    dmC->taPokladna->Append();
+    vouchers->Append();
     EXPECT_EQ(field("Doklad"), QStringLiteral("PO0042"));
     EXPECT_EQ(field("ZpusobUctovani"), QStringLiteral("P"));
     EXPECT_EQ(field("Uctovano"), QStringLiteral("N"));
-    EXPECT_FALSE(dmC->taPokladna->FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean());
+    EXPECT_FALSE(vouchers->FieldByName(QStringLiteral("ZpracovatDPH"))->AsBoolean());
     EXPECT_FALSE(rules->OldValues().has_value());
 }
 
@@ -383,11 +396,11 @@ TEST_F(DocumentRules, ATypedValueTheErrorCheckRefusesIsNotTaken)
 {
     newVoucher(100);
     failure = Failure::Check;
-    EXPECT_THROW(dmC->taPokladna->FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("XX")), EAbort);
+    EXPECT_THROW(vouchers->FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("XX")), EAbort);
     EXPECT_EQ(windowShown, 1);
     EXPECT_EQ(field("Druh"), QString());
     failure = Failure::None;
-    dmC->taPokladna->FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("XX"));
+    vouchers->FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("XX"));
     EXPECT_EQ(field("Druh"), QStringLiteral("XX"));
 }
 
@@ -396,24 +409,24 @@ TEST_F(DocumentRules, VatDataOfAClosedVatPeriodAreNotChanged)
     dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET ObdobiDPHOd = '2026-01-01', ObdobiDPHDo = '2026-03-31'"));
     dm->taFirma->Refresh();
     newVoucher(121);
-    dmC->taPokladna->FieldByName(QStringLiteral("ZpracovatDPH"))->SetAsBoolean(true);
-    dmC->taPokladna->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2026, 2, 1));
-    dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->SetAsFloat(21);
-    dmC->taPokladna->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2025, 12, 31));
-    EXPECT_THROW(dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->SetAsFloat(20), EAbort);
+    vouchers->FieldByName(QStringLiteral("ZpracovatDPH"))->SetAsBoolean(true);
+    vouchers->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2026, 2, 1));
+    vouchers->FieldByName(QStringLiteral("DPHz"))->SetAsFloat(21);
+    vouchers->FieldByName(QStringLiteral("DatumDPH"))->SetValue(QDate(2025, 12, 31));
+    EXPECT_THROW(vouchers->FieldByName(QStringLiteral("DPHz"))->SetAsFloat(20), EAbort);
     EXPECT_EQ(windowShown, 1);
-    EXPECT_EQ(dmC->taPokladna->FieldByName(QStringLiteral("DPHz"))->AsFloat(), 21.0);
+    EXPECT_EQ(vouchers->FieldByName(QStringLiteral("DPHz"))->AsFloat(), 21.0);
 }
 
 TEST_F(DocumentRules, ACancelledChangeOfTheDesignationMovesTheDependentsBack)
 {
     newVoucher(100);
-    dmC->taPokladna->Post();
-    dmC->taPokladna->Edit();
+    vouchers->Post();
+    vouchers->Edit();
     EXPECT_EQ(rules->EditCislo(), QStringLiteral("0001"));
-    dmC->taPokladna->FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QStringLiteral("0009"));
+    vouchers->FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QStringLiteral("0009"));
     rules->DependentsCislo = QStringLiteral("0009"); // as the agenda's designation rule moved them
-    dmC->taPokladna->Cancel();
+    vouchers->Cancel();
     EXPECT_EQ(moved, QStringList{QStringLiteral("PO0009→PO0001")});
     EXPECT_EQ(rules->DependentsCislo, QStringLiteral("0001"));
 }
@@ -442,7 +455,7 @@ TEST_F(DocumentRules, TheEnginesJournalLinesAreOneUnitWithTheDocument)
     EXPECT_EQ(prijem(), 0.0);
     EXPECT_EQ(obratMD(), 0.0);
     ucetD = QStringLiteral("602000");
-    dmC->taPokladna->Post();
+    vouchers->Post();
     EXPECT_EQ(journalAmount().toDouble(), 100.0);
     EXPECT_EQ(storedUctovano(), QStringLiteral("A"));
     EXPECT_EQ(prijem(), 100.0);
@@ -452,15 +465,15 @@ TEST_F(DocumentRules, TheEnginesJournalLinesAreOneUnitWithTheDocument)
 TEST_F(DocumentRules, ADeleteTakesTheTotalsAndTheJournalLinesAlong)
 {
     newVoucher(100);
-    dmC->taPokladna->Post();
+    vouchers->Post();
     failure = Failure::Totals;
-    EXPECT_THROW(dmC->taPokladna->Delete(), EAbort);
+    EXPECT_THROW(vouchers->Delete(), EAbort);
     EXPECT_EQ(count(QStringLiteral("CPOKL")), 1);
     EXPECT_EQ(prijem(), 100.0);
     EXPECT_EQ(journalAmount().toDouble(), 100.0);
     EXPECT_FALSE(dmC->dbS()->InTransaction());
     failure = Failure::None;
-    dmC->taPokladna->Delete();
+    vouchers->Delete();
     EXPECT_EQ(count(QStringLiteral("CPOKL")), 0);
     EXPECT_EQ(prijem(), 0.0);
     EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
@@ -469,10 +482,10 @@ TEST_F(DocumentRules, ADeleteTakesTheTotalsAndTheJournalLinesAlong)
 TEST_F(DocumentRules, AHandPostedDocumentIsNotDeleted)
 {
     newVoucher(100);
-    dmC->taPokladna->Post();
+    vouchers->Post();
     dmC->dbS()->ExecSQL(QStringLiteral("UPDATE CPOKL SET Uctovano = 'R'"));
-    dmC->taPokladna->Refresh();
-    EXPECT_THROW(dmC->taPokladna->Delete(), EAbort);
+    vouchers->Refresh();
+    EXPECT_THROW(vouchers->Delete(), EAbort);
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
                                                     "smazat, smažte nejprve zaúčtování v deníku."));
     EXPECT_EQ(prijem(), 100.0);
@@ -482,11 +495,11 @@ TEST_F(DocumentRules, AHandPostedDocumentIsNotDeleted)
 TEST_F(DocumentRules, AnUnsavedJournalLineRefusesChanges)
 {
     newVoucher(100);
-    dmC->taPokladna->Post();
+    vouchers->Post();
     dmC->taDenik->Refresh();
     // The journal takes no new line but an allocation line.
     dmC->Denik().AppendDenikRow();
-    EXPECT_THROW(dmC->taPokladna->Edit(), EAbort);
+    EXPECT_THROW(vouchers->Edit(), EAbort);
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Není povoleno provádět změny, protože v deníku je rozpracovaný a "
                                                     "neuložený záznam. Uložte nejprve rozpracovaný záznam v deníku."));
     dmC->taDenik->Cancel();
@@ -496,7 +509,7 @@ TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
 {
     TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
     newVoucher(100);
-    dmC->taPokladna->Post();
+    vouchers->Post();
     struct Row
     {
         const char *name;
@@ -510,7 +523,7 @@ TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         row.list->Append();
-        EXPECT_THROW(dmC->taPokladna->Edit(), EAbort);
+        EXPECT_THROW(vouchers->Edit(), EAbort);
         EXPECT_EQ(
             messages->Last().Text,
             QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] obsahují "
@@ -545,10 +558,10 @@ TEST_F(DocumentRules, AnAgendaWithoutJournalLinesNeverCallsTheEngine)
 TEST_F(DocumentRules, PostingModeOtherThanAutomaticRemovesTheJournalLines)
 {
     newVoucher(100);
-    dmC->taPokladna->Post();
-    dmC->taPokladna->Edit();
-    dmC->taPokladna->FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("P"));
-    dmC->taPokladna->Post();
+    vouchers->Post();
+    vouchers->Edit();
+    vouchers->FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("P"));
+    vouchers->Post();
     EXPECT_EQ(count(QStringLiteral("CDENIK")), 0);
     EXPECT_EQ(storedUctovano(), QStringLiteral("N"));
     EXPECT_EQ(prijem(), 100.0);

@@ -98,6 +98,28 @@ TEST_F(FieldCatalog, EveryFieldOfTheLedgerAndAccountingTablesHasACzechLabel)
     }
 }
 
+TEST_F(FieldCatalog, EveryFieldOfTheProgramsListsShownInWindowsHasACzechLabel)
+{
+    // A label that reads like a field name: two words run together, each with a capital, or a bare code in capitals.
+    const QRegularExpression internal(QStringLiteral("^([A-Z][a-z]+[A-Z]|[A-Z]+$)"));
+    openModules(QStringLiteral("P"));
+    for (TFTable *t : {g->taBanky, g->taFinUrad, g->taObce, g->taPravFrm, g->taSouvz}) {
+        if (!t->Active())
+            t->Open();
+        for (int i = 0; i < t->FieldCount(); ++i) {
+            const TField &field = *t->Fields(i);
+            SCOPED_TRACE(QString(t->TableName() + QLatin1Char('.') + field.FieldName()).toStdString());
+            EXPECT_TRUE(g->FindFieldInfo(t->TableName(), field.FieldName()))
+                << "a view would drop a field the catalogue does not name";
+            // The status bar of the list describes the field by its label, never by its name.
+            EXPECT_FALSE(internal.match(g->GetFieldShortHint(field)).hasMatch())
+                << g->GetFieldShortHint(field).toStdString();
+            EXPECT_FALSE(field.DisplayLabel().contains(QLatin1Char('&')));
+        }
+    }
+    EXPECT_EQ(g->GetFieldShortHint(*g->taSouvz->FieldByName(QStringLiteral("Ucet"))), QStringLiteral("Účet"));
+}
+
 TEST_F(FieldCatalog, UsersReadTheLabelsWhereTheyMetFieldNames)
 {
     const struct

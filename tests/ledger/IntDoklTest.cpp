@@ -1,7 +1,6 @@
 #include "AgendaFixture.h"
 
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
 #include "ledger/IntDoklSD.h"
@@ -40,14 +39,14 @@ protected:
         storeRow(QStringLiteral("LMENY"), {{QStringLiteral("Mena"), QStringLiteral("EUR")},
                                            {QStringLiteral("Kurz"), 25.5},
                                            {QStringLiteral("Mnozstvi"), 1}});
-        rules = std::make_unique<TIntDoklRules>(*dmC);
-        items = std::make_unique<TIntDoklSDRules>(*dmC, *rules);
+        rules = &dmC->IntDokl();
+        items = &dmC->IntDoklSD();
     }
     void TearDown() override
     {
         cancelPending({dmC->taIntDoklSD, dmC->taIntDokl});
-        items.reset();
-        rules.reset();
+        if (form)
+            dmC->SetAgendaForm(doc(), nullptr);
         AgendaFixture::TearDown();
     }
 
@@ -122,8 +121,8 @@ protected:
             .toDouble();
     }
 
-    std::unique_ptr<TIntDoklRules> rules;
-    std::unique_ptr<TIntDoklSDRules> items;
+    TIntDoklRules *rules = nullptr;
+    TIntDoklSDRules *items = nullptr;
 };
 
 // --- foreign currency
@@ -563,11 +562,8 @@ TEST_F(IntDokl, AChangedDesignationMovesItemsAndJournalOnlyWithTheSave)
 
 TEST_F(IntDokl, WithTheFormOpenADesignationOutsideTheNavigatorsSeriesIsRefused)
 {
-    items.reset();
-    rules.reset();
     form = std::make_unique<TForm>();
-    rules = std::make_unique<TIntDoklRules>(*dmC, [this] { return form.get(); });
-    items = std::make_unique<TIntDoklSDRules>(*dmC, *rules);
+    dmC->SetAgendaForm(doc(), form.get());
     linkNavigator(doc(), QStringLiteral("ID"));
     doc().Append();
     const QStringList shown = refusedValue(f("Doklad"), "IE0001");

@@ -1,10 +1,8 @@
 #include "AccountingFixture.h"
 
-#include "ledger/DocumentTable.h"
 #include "ledger/ItemPayment.h"
 
 #include "lib/datasets/FDBTable.h"
-
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"

@@ -1,6 +1,7 @@
 #include "LedgerFixture.h"
 
 #include "data/Nesrovnalosti.h"
+#include "data/RecordErrors.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/schema/FolderBuilders.h"
@@ -63,6 +64,8 @@ void LedgerFixture::SetUp()
     };
     TNesrovnalostiServices::FocusField = [](TField &) {};
     context.TableDisplayLabel = [](const TFTable &table) { return table.TableName(); };
+    // A failed write of a table without its own handler meets the program's: a used key is named.
+    context.HandleKeyViolation = HandleKeyViolation;
     dm = ConnectLedger(context, dir.path(), true);
     dm->SetConfirmUsr(false, false);
     openFirma(QStringLiteral("P"), true);

@@ -3,6 +3,12 @@
 #include "ledger/LedgerLookups.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -75,6 +81,58 @@ TEST_F(LedgerLookups, AccountsOfAPostingKind)
     EXPECT_FALSE(GetDruhyUcty(*dm, QStringLiteral("ZZ"), md, d));
     EXPECT_TRUE(md.isEmpty() && d.isEmpty());
     EXPECT_EQ(text(t, "Druh"), QStringLiteral("D1")) << "an unknown kind leaves the current record";
+}
+
+namespace {
+struct FreshCase
+{
+    const char *name;
+    std::function<void(TdmL &)> change; // makes NOVAK's town Olomouc
+};
+
+// Runs Step in one turn of an event loop, as a window's handler runs: the turn keeps what it read.
+void inOneTurn(const std::function<void()> &step)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        step();
+        loop.quit();
+    });
+    loop.exec();
+}
+} // namespace
+
+// A walk of a turn reads each code's value once; a change this program saves shows at the next look-up.
+TEST_F(LedgerLookups, ValueChangedBySaveIsReadFresh)
+{
+    const FreshCase cases[] = {
+        {"saved through the address book",
+         [](TdmL &m) {
+             TFTable &t = *m.taAdresy;
+             ASSERT_TRUE(t.FindKey({QStringLiteral("NOVAK")}));
+             t.Edit();
+             t.FieldByName(QStringLiteral("Misto"))->SetAsString(QStringLiteral("Olomouc"));
+             t.Post();
+         }},
+        {"written by a statement",
+         [](TdmL &m) {
+             m.taAdresy->Database()->ExecSQL(QStringLiteral("UPDATE LADRESY SET Misto = ? WHERE Firma = ?"),
+                                             {QStringLiteral("Olomouc"), QStringLiteral("NOVAK")});
+         }},
+    };
+    for (const FreshCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->taAdresy->Database()->ExecSQL(QStringLiteral("UPDATE LADRESY SET Misto = ? WHERE Firma = ?"),
+                                          {QStringLiteral("Brno"), QStringLiteral("NOVAK")});
+        inOneTurn([&] {
+            const QString novak = QStringLiteral("NOVAK");
+            EXPECT_EQ(GetAdresyMisto(*dm, novak), QStringLiteral("Brno"));
+            EXPECT_EQ(GetAdresyNazevInformativni(*dm, novak), QStringLiteral("Novák/ Brno"));
+            c.change(*dm);
+            EXPECT_EQ(GetAdresyMisto(*dm, novak), QStringLiteral("Olomouc"));
+            EXPECT_EQ(GetAdresyNazevInformativni(*dm, novak), QStringLiteral("Novák/ Olomouc"));
+        });
+    }
 }
 
 } // namespace

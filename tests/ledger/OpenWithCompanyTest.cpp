@@ -1,6 +1,5 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/RegisterLedger.h"
 
 #include "app/FirmaSwitch.h"

@@ -1,7 +1,6 @@
 #include "AccountingFixture.h"
 #include "CheckHelpers.h"
 
-#include "ledger/DocumentTable.h"
 #include "ledger/PZRules.h"
 #include "ledger/PostingService.h"
 #include "ledger/posting/JournalRebuild.h"
@@ -57,7 +56,7 @@ protected:
         dmC->SetPosting(MakeEnginePosting(*dmC));
     }
 
-    TDocumentTable &pz() { return *dmC->taPZ; }
+    TFTable &pz() { return *dmC->taPZ; }
     TField *f(const char *name) { return pz().FieldByName(name); }
     QVariant stored(const QString &sql, const QVariantList &params = {})
     {

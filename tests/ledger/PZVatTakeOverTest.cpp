@@ -1,6 +1,5 @@
 #include "AccountingFixture.h"
 
-#include "ledger/DocumentTable.h"
 #include "ledger/PZVatTakeOver.h"
 
 #include "lib/datasets/FDBTable.h"

@@ -1,7 +1,6 @@
 #include "AccountingFixture.h"
 
 #include "ledger/AddressBookDic.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PartnerPZ.h"
 
 #include "lib/datasets/FDBTable.h"

@@ -3,7 +3,6 @@
 #include "AgendaFixture.h"
 
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PZPicker.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
@@ -30,8 +29,8 @@ protected:
         addKind(QStringLiteral("PRI"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
         addKind(QStringLiteral("VYD"), QStringLiteral("V"), QStringLiteral("501000"), QStringLiteral("211000"));
         addKind(QStringLiteral("PS"), QStringLiteral("P"), QStringLiteral("211000"), QStringLiteral("602000"));
-        rules = std::make_unique<TPokladnaRules>(*dmC);
-        items = std::make_unique<TPokladnaSDRules>(*dmC, *rules);
+        rules = &dmC->Pokladna();
+        items = &dmC->PokladnaSD();
         // the receivables picker answers as a test row says and records what it was asked
         TPZPickerServices::PickByVarSym = [this](TdmC &, const QString &varSym, bool amountEmpty, bool &takeData,
                                                  QVariantList &row) {
@@ -54,8 +53,8 @@ protected:
     {
         cancelPending({dmC->taPokladnaSD, dmC->taPokladna});
         unlinkNavigator();
-        items.reset();
-        rules.reset();
+        if (form)
+            dmC->SetAgendaForm(voucher(), nullptr);
         AgendaFixture::TearDown();
     }
 
@@ -123,11 +122,8 @@ protected:
     // The rules of an agenda whose form is open: the save shows its discrepancies.
     void withForm()
     {
-        items.reset();
-        rules.reset();
         form = std::make_unique<TForm>();
-        rules = std::make_unique<TPokladnaRules>(*dmC, [this] { return form.get(); });
-        items = std::make_unique<TPokladnaSDRules>(*dmC, *rules);
+        dmC->SetAgendaForm(voucher(), form.get());
         // the form's series navigator stands on the series
         linkNavigator(voucher(), QStringLiteral("PO"));
     }
@@ -199,6 +195,6 @@ protected:
     bool askTakesData = false;
     QStringList asked;
 
-    std::unique_ptr<TPokladnaRules> rules;
-    std::unique_ptr<TPokladnaSDRules> items;
+    TPokladnaRules *rules = nullptr;
+    TPokladnaSDRules *items = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "data/PostingRoutines.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/Precislovani.h"
 
 #include "lib/datasets/FDBTable.h"

@@ -2,7 +2,6 @@
 #include "CheckHelpers.h"
 
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PZPicker.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikChecks.h"
@@ -45,16 +44,14 @@ protected:
                                              {QStringLiteral("SpecSym"), QStringLiteral("5")}});
         dm->taFirma->Refresh();
         dm->taFirmaUct->Refresh();
-        rules = std::make_unique<TPrevPrikRules>(*dmC);
+        rules = &dmC->PrevPrik();
         rules->Today = [] { return kOrdersToday; };
-        items = std::make_unique<TPrevPrikPRules>(*dmC, *rules);
+        items = &dmC->PrevPrikP();
     }
     void TearDown() override
     {
         cancelPending({dmC->taPrevPrikP, dmC->taPrevPrik});
         TPZPickerServices::AskTakeOverBank.Reset();
-        items.reset();
-        rules.reset();
         AccountingFixture::TearDown();
         g.reset();
     }
@@ -115,8 +112,8 @@ protected:
         return value(QStringLiteral("SELECT COALESCE(%1, 0) FROM CPREPR").arg(QString::fromLatin1(column))).toDouble();
     }
 
-    std::unique_ptr<TPrevPrikRules> rules;
-    std::unique_ptr<TPrevPrikPRules> items;
+    TPrevPrikRules *rules = nullptr;
+    TPrevPrikPRules *items = nullptr;
 };
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "AccountingFixture.h"
 
-#include "ledger/DocumentTable.h"
 #include "ledger/WhereUsed.h"
 #include "ledger/WhereUsedCollectors.h"
 

@@ -15,7 +15,6 @@
 #include "data/users/TDbUser.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
 #include "ledger/PostingService.h"
@@ -59,8 +58,6 @@ struct CashDeskStation::Program
     std::unique_ptr<TdmL> l;
     std::unique_ptr<TdmC> c;
     std::unique_ptr<TForm> form;
-    std::unique_ptr<TPokladnaRules> rules;
-    std::unique_ptr<TPokladnaSDRules> items;
     std::unique_ptr<TTable> series;
     std::unique_ptr<TDataSource> navigator;
 };
@@ -165,8 +162,7 @@ CashDeskStation::CashDeskStation(const QString &root, bool create)
 
     // The cash form open on the series PO.
     p.form = std::make_unique<TForm>();
-    p.rules = std::make_unique<TPokladnaRules>(*p.c, [form = p.form.get()] { return form; });
-    p.items = std::make_unique<TPokladnaSDRules>(*p.c, *p.rules);
+    p.c->SetAgendaForm(*p.c->taPokladna, p.form.get());
     p.series = CreateTableClone(*p.l->taDoklRady);
     p.series->Open();
     p.series->FindKey({QStringLiteral("PO")});
@@ -184,8 +180,7 @@ CashDeskStation::~CashDeskStation()
     p.c->taPokladna->SetMasterSource(nullptr);
     p.navigator.reset();
     p.series.reset();
-    p.items.reset();
-    p.rules.reset();
+    p.c->SetAgendaForm(*p.c->taPokladna, nullptr);
     p.form.reset();
     p.c.reset();
     p.l.reset();

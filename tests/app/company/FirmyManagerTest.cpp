@@ -2,6 +2,7 @@
 
 #include "app/AgendaRegistry.h"
 #include "app/FirmaSwitch.h"
+#include "app/QFMain.h"
 #include "app/company/TfmFirmy.h"
 #include "data/PrgParam.h"
 #include "data/ProgramFolders.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/TStatusBar.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -80,6 +82,23 @@ TEST_F(FirmyManagerTest, ListsTheStationsCompaniesSortedWithTheOpenOneSelected)
         EXPECT_FALSE(form->btTabulka->isEnabled()) << "no clients form is registered";
         form.reset();
         EXPECT_EQ(TfmFirmy::Instance(), nullptr);
+    });
+}
+
+TEST_F(FirmyManagerTest, OpensTallEnoughForEveryButtonWhole)
+{
+    inProgram([&] {
+        makeCompanies();
+        ASSERT_NE(MainForm(), nullptr);
+        TfmFirmy *form = MainForm()->AddChild(TForm::Create<TfmFirmy>());
+        form->show();
+        QCoreApplication::processEvents();
+        // The search column below the buttons must not squeeze the close button into the line above it.
+        for (QPushButton *button : {form->btNovy, form->btSmazat, form->btPouzit, form->btKonec}) {
+            EXPECT_GE(button->height(), button->minimumSizeHint().height()) << button->objectName().toStdString();
+            EXPECT_TRUE(form->Panel3->rect().contains(button->geometry())) << button->objectName().toStdString();
+        }
+        EXPECT_GE(form->btTabulka->height(), form->btTabulka->minimumSizeHint().height());
     });
 }
 

@@ -142,6 +142,32 @@ TEST_F(RecordChoiceTest, ChosenRecordReturnsToTheField)
     EXPECT_TRUE(partneriForm.isNull()) << "a code list opened for the choice closes after it";
 }
 
+TEST_F(RecordChoiceTest, ADoubleClickChoosesTheRowAndTheWindowThatAskedStaysActive)
+{
+    // The focus moves as a user's does: the main window is active.
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    // Another window opened before the one that asks stays behind it.
+    QPointer<ListForm> other = openForm(QStringLiteral("fmJiny"), *obce, {});
+    dokladyForm->ActivateForm();
+    ASSERT_TRUE(assist(dokladyForm, QStringLiteral("Partner")));
+    ASSERT_TRUE(partneriForm);
+    // The user double-clicks the second row.
+    TFDBGrid *grid = partneriForm->FDBGrid1;
+    const QRect row = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+    ProcessMessages();
+    EXPECT_EQ(doklady->FieldByName(QStringLiteral("Partner"))->AsString(), QStringLiteral("BETA"));
+    EXPECT_EQ(partneri->State(), dsBrowse) << "the double click chose the row and edited none of its cells";
+    EXPECT_TRUE(partneriForm.isNull());
+    EXPECT_EQ(main->GetActiveChild(), dokladyForm.data());
+    EXPECT_TRUE(dokladyForm->edits.value(QStringLiteral("Partner"))->hasFocus());
+    EXPECT_NE(main->GetActiveChild(), other.data());
+}
+
 TEST_F(RecordChoiceTest, CodeListOpenBeforeStaysOpenAndCancelLeavesTheRecord)
 {
     partneriForm = openForm(QStringLiteral("fmPartneri"), *partneri, {});

@@ -2,7 +2,6 @@
 
 #include "ledger/WhereUsed.h"
 #include "ledger/codelists/RozvrhRules.h"
-#include "ledger/codelists/UnitWriteTable.h"
 
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -166,13 +165,12 @@ TEST_F(SyntheticAccounts, AUsedAccountKeepsItsNumber)
 // the account is not stored either.
 TEST_F(SyntheticAccounts, AFailedTotalLeavesNothingStored)
 {
-    auto *table = dynamic_cast<TUnitWriteTable *>(dm->taRozvrh);
-    ASSERT_NE(table, nullptr);
-    const auto keep = table->AfterWrite;
-    table->AfterWrite = [](const QString &, const QString &) { throw Exception(QStringLiteral("součet selhal")); };
+    TFTable &table = *dm->taRozvrh;
+    const auto keep = table.BeforeCommit;
+    table.BeforeCommit = [] { throw Exception(QStringLiteral("součet selhal")); };
     EXPECT_THROW(add(QStringLiteral("311009"), 10), Exception);
     dm->taRozvrh->Cancel();
-    table->AfterWrite = keep;
+    table.BeforeCommit = keep;
     dm->taRozvrh->Refresh();
     EXPECT_FALSE(dm->taRozvrh->Locate(QStringLiteral("Ucet"), QStringLiteral("311009")));
     expectSynthetic(QStringLiteral("311"), {0, 0, 0, 0, 0});

@@ -2,7 +2,6 @@
 #include "tests/ledger/AccountingFixture.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/PostingService.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCPokladna.h"
@@ -385,6 +384,26 @@ TEST_F(CashDeskForm, TheBalanceFollowsTheSeriesAndTheDate)
     EXPECT_EQ(form->ZustatekText(), QStringLiteral("Zůstatek %1 CZK").arg(amount(700)));
     EXPECT_EQ(form->ZustatekHint(), QStringLiteral("Součet zůstatků hotovosti ve všech dokladových řadách, u cizích "
                                                    "měn v přepočtu na vlastní měnu."));
+}
+
+TEST_F(CashDeskForm, TheStatusBarDescribesTheFieldOfTheFocusedDetailEdit)
+{
+    voucher(QStringLiteral("PRI"), 1000, QStringLiteral("A"));
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    for (const char *name : {"fedSmerPlatby", "fedText", "fedVarSym"}) {
+        SCOPED_TRACE(name);
+        TFDBEdit *e = edit(name);
+        ASSERT_TRUE(e);
+        TField *field = dmC->taPokladna->FieldByName(e->DataField());
+        e->setFocus();
+        ASSERT_TRUE(e->hasFocus());
+        EXPECT_EQ(form->StatusBar1->PanelText(2), dmG().GetFieldShortHint(*field));
+        EXPECT_FALSE(form->StatusBar1->PanelText(2).isEmpty());
+    }
 }
 
 TEST_F(CashDeskForm, F12OnTheDirectionOffersItsCodesAndTheChosenOneIsStored)

@@ -3,7 +3,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DenikTableRules.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/EditRoutines.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/LedgerForms.h"
@@ -15,6 +14,7 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"

@@ -2,7 +2,6 @@
 #include "tests/ledger/AccountingFixture.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCPZ.h"
@@ -12,6 +11,7 @@
 #include "data/AgendaForms.h"
 #include "data/schema/FolderBuilders.h"
 #include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"

@@ -2,7 +2,6 @@
 #include "tests/ledger/AccountingFixture.h"
 
 #include "ledger/DataModC.h"
-#include "ledger/DocumentTable.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCPokladna.h"
 

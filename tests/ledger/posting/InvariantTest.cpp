@@ -7,29 +7,6 @@
 #include <random>
 
 namespace {
-// The totals a rebuild from the journal gives, line by line or grouped; nothing of it is kept.
-TTotals RebuiltTotals(TDatabase &db, const TPostingSettings &settings, bool grouped)
-{
-    TUdrzbaTotals udrzba(db, settings);
-    EXPECT_TRUE(udrzba.BeginUdrzba());
-    if (grouped) {
-        udrzba.PrepocetObratu();
-    } else {
-        udrzba.ResetObratySeznamu();
-        if (settings.IsPU)
-            udrzba.ResetRozvrhObraty();
-        udrzba.UdrzbaDenik();
-        if (settings.IsPU)
-            udrzba.UpdateAnalytickeUcty();
-        else
-            udrzba.UpdateSloupceRozpocet();
-    }
-    TTotals totals = StoredTotals(db);
-    udrzba.EndUdrzba(false);
-    totals.Platby = PaymentsFromJournal(db, settings);
-    return totals;
-}
-
 struct TRun
 {
     const char *name;

@@ -42,7 +42,8 @@ TEST_P(PostToDenikVat, WritesBaseAndVatLines)
         EXPECT_DOUBLE_EQ(written[i].Celkem, amount);
         EXPECT_EQ(written[i].Text, QString::fromUtf8(text));
     }
-    EXPECT_TRUE(CompareTotals(StoredTotals(*db), StoredTotals(*db)).isEmpty());
+    const QStringList diff = CompareTotals(RebuiltTotals(*db, settings, false), StoredTotals(*db));
+    EXPECT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -90,6 +90,28 @@ TPostingSettings SingleEntrySettings(TDatabase &db)
     return s;
 }
 
+TTotals RebuiltTotals(TDatabase &db, const TPostingSettings &settings, bool grouped)
+{
+    TUdrzbaTotals udrzba(db, settings);
+    EXPECT_TRUE(udrzba.BeginUdrzba());
+    if (grouped) {
+        udrzba.PrepocetObratu();
+    } else {
+        udrzba.ResetObratySeznamu();
+        if (settings.IsPU)
+            udrzba.ResetRozvrhObraty();
+        udrzba.UdrzbaDenik();
+        if (settings.IsPU)
+            udrzba.UpdateAnalytickeUcty();
+        else
+            udrzba.UpdateSloupceRozpocet();
+    }
+    TTotals totals = StoredTotals(db);
+    udrzba.EndUdrzba(false);
+    totals.Platby = PaymentsFromJournal(db, settings);
+    return totals;
+}
+
 TTotals StoredTotals(TDatabase &db)
 {
     TTotals t;

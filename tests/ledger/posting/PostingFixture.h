@@ -27,6 +27,8 @@ struct TTotals
     std::map<QString, std::array<double, 2>> Platby; // receivable → Uhrazeno, UhrazVlastni
 };
 TTotals StoredTotals(TDatabase &db);
+// The totals a rebuild from the journal gives, line by line or grouped; nothing of it is kept.
+TTotals RebuiltTotals(TDatabase &db, const TPostingSettings &settings, bool grouped);
 // The differences between two sets of totals, one line each; empty when they agree to the haléř.
 QStringList CompareTotals(const TTotals &expected, const TTotals &actual);
 // The payments of the receivables summed from the journal's payment lines.

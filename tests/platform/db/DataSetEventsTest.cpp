@@ -211,8 +211,8 @@ TEST_F(DataSetEvents, StatesFollowTheOperations)
         popis->SetAsString(ds.FieldByName("Jmeno")->AsString() + "!");
     };
     calc->Open();
-    EXPECT_EQ(inCalc, dsCalcFields);
     EXPECT_EQ(popis->AsString(), "Eva!");
+    EXPECT_EQ(inCalc, dsCalcFields);
     calc->SetOnFilterRecord([&](TDataSet &ds, bool &accept) {
         inFilter = ds.State();
         accept = true;

@@ -47,7 +47,6 @@ protected:
 enum class InSql
 {
     Both,
-    OnServer, // the local engine cannot fold case by the Czech rules
     Neither
 };
 
@@ -81,9 +80,9 @@ TFilterExpression::SqlEngine engineOf(const TDatabase &db)
     return db.OnServer() ? TFilterExpression::SqlEngine::Server : TFilterExpression::SqlEngine::Local;
 }
 
-bool inSqlOn(InSql inSql, TFilterExpression::SqlEngine engine)
+bool inSqlOn(InSql inSql, TFilterExpression::SqlEngine)
 {
-    return inSql == InSql::Both || (inSql == InSql::OnServer && engine == TFilterExpression::SqlEngine::Server);
+    return inSql == InSql::Both;
 }
 } // namespace
 
@@ -107,7 +106,11 @@ TEST_F(FilterInSql, SelectsWhatTheRecordByRecordTestSelects)
         {"text prefix", "Jmeno = 'c*'", {}, InSql::Both},
         {"text not a prefix", "Jmeno <> 'C*'", {}, InSql::Both},
         {"star taken as itself", "Jmeno = 'h*'", foNoPartialCompare, InSql::Both},
-        {"text equal without case", "Jmeno = 'cap'", foCaseInsensitive, InSql::OnServer},
+        {"text equal without case", "Jmeno = 'cap'", foCaseInsensitive, InSql::Both},
+        {"text equal without case, carons in capitals", "Jmeno = 'ČENĚK'", foCaseInsensitive, InSql::Both},
+        {"text unequal without case keeps the blanks", "Mesto <> 'BRNO'", foCaseInsensitive, InSql::Both},
+        {"prefix without case: ch", "Jmeno = 'CH*'", foCaseInsensitive, InSql::Both},
+        {"prefix without case: č is not c", "Jmeno = 'č*'", foCaseInsensitive, InSql::Both},
         {"Czech order: after cap", "Jmeno > 'cap'", foCaseInsensitive, InSql::Both},
         {"Czech order: up to Čáp", "Jmeno <= 'Čáp'", foCaseInsensitive, InSql::Both},
         {"Czech order: ch after h", "Jmeno > 'h'", foCaseInsensitive, InSql::Both},
@@ -116,7 +119,9 @@ TEST_F(FilterInSql, SelectsWhatTheRecordByRecordTestSelects)
         {"LIKE prefix", "Jmeno LIKE 'C%'", {}, InSql::Both},
         {"LIKE with one character and a percent sign", "Jmeno LIKE '50_ %'", {}, InSql::Both},
         {"NOT LIKE", "Jmeno NOT LIKE '%a%'", {}, InSql::Both},
-        {"LIKE without case", "Jmeno LIKE 'c%'", foCaseInsensitive, InSql::OnServer},
+        {"LIKE without case", "Jmeno LIKE 'c%'", foCaseInsensitive, InSql::Both},
+        {"LIKE inside without case: Š is š", "Jmeno LIKE '%OŠ'", foCaseInsensitive, InSql::Both},
+        {"NOT LIKE without case keeps the blanks", "Mesto NOT LIKE 'b%'", foCaseInsensitive, InSql::Both},
         {"and of or", "Kod > 3 and (Mesto = 'Brno' or Castka = 500)", {}, InSql::Both},
         {"two fields", "Castka > Kod", {}, InSql::Neither},
     };
@@ -140,7 +145,7 @@ struct PatternCase
 } // namespace
 
 // Prefixes ('*'), LIKE patterns and equality, with and without case: the same records on either engine,
-// where the server selects them in SQL and the local engine partly record by record. Case is folded by the
+// each selecting them in SQL. Case is folded by the
 // Czech rules (Č is č, never c; ch is two letters here), and '%', '_' and '\' in a prefix are text.
 TEST_F(FilterInSql, PatternsSelectTheSameRecordsOnEitherEngine)
 {
@@ -175,13 +180,19 @@ TEST_F(FilterInSql, PatternsSelectTheSameRecordsOnEitherEngine)
         {"LIKE keeps a backslash", "Jmeno LIKE 'c:\\%'", foCaseInsensitive, {12}},
         {"NOT LIKE without case: a is not á", "Jmeno NOT LIKE '%A%'", foCaseInsensitive, {1, 4, 5, 8, 9}},
         {"LIKE of another field without case", "Mesto LIKE 'PR%' and Jmeno = 'c*'", foCaseInsensitive, {3, 12}},
+        {"prefix without case of carons in capitals", "Jmeno = 'ČÁ*'", foCaseInsensitive, {1}},
+        {"prefix without case: ch with the rest of the word", "Jmeno = 'CHRUDOŠ*'", foCaseInsensitive, {4}},
+        {"LIKE without case: capital Š is š", "Jmeno LIKE '%Š'", foCaseInsensitive, {4}},
+        {"LIKE without case leaves the blanks out", "Mesto LIKE '%A'", foCaseInsensitive, {3, 5, 6, 9, 12}},
+        {"NOT LIKE without case keeps the blanks", "Mesto NOT LIKE 'b%'", foCaseInsensitive, {2, 3, 5, 6, 8, 9, 12}},
+        {"unequal without case keeps the blanks", "Mesto <> 'PRAHA'", foCaseInsensitive, {1, 2, 4, 5, 7, 8, 10, 11}},
+        {"equal without case: no blank equals a text", "Mesto = 'brno'", foCaseInsensitive, {1, 4, 7, 10, 11}},
     };
     for (const PatternCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString filter = QString::fromUtf8(c.filter);
-        // The server selects every one of them in SQL, the local engine those with case.
-        EXPECT_EQ(hasSqlForm(filter, c.options, engineOf(*db)),
-                  db->OnServer() || !c.options.testFlag(foCaseInsensitive));
+        // Either engine selects every one of them in SQL.
+        EXPECT_TRUE(hasSqlForm(filter, c.options, engineOf(*db)));
         for (const bool recordByRecord : {false, true}) {
             std::vector<int> kody;
             for (const QString &kod : selected(filter, c.options, recordByRecord))

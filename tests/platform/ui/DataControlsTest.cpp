@@ -7,6 +7,7 @@
 #include "platform/ui/TDBMemo.h"
 #include "platform/ui/TDBRadioGroup.h"
 #include "platform/ui/TDBText.h"
+#include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QLineEdit>
@@ -68,6 +69,52 @@ TEST_F(ControlsTest, EditShowsTheDisplayTextAndFollowsTheRecord)
     EXPECT_EQ(jmeno->text(), QString());
     table->Open();
     EXPECT_EQ(jmeno->text(), QStringLiteral("Novák"));
+}
+
+TEST_F(ControlsTest, AnEditWithoutTheFocusShowsItsValueFromTheStart)
+{
+    // A name longer than the edit is wide: its start is what tells it apart.
+    table->Edit();
+    table->FieldByName(QStringLiteral("Jmeno"))->SetAsString(QStringLiteral("Uskutečněné plnění"));
+    table->Post();
+    auto *jmeno = bound(new TDBEdit, QStringLiteral("Jmeno"));
+    jmeno->setFixedWidth(40);
+    show();
+    leave();
+    table->Next();
+    table->Prior();
+    EXPECT_EQ(jmeno->text(), QStringLiteral("Uskutečněné plnění"));
+    EXPECT_EQ(jmeno->cursorPosition(), 0);
+}
+
+TEST_F(ControlsTest, ANewRecordItsRulesRefuseLeavesTheEditsShowingTheRecordThatStays)
+{
+    const struct
+    {
+        const char *name;
+        bool emptyTable;
+        QString shown;
+    } cases[] = {
+        {"a record stays current", false, QStringLiteral("Novák")},
+        {"the table is empty", true, QString()},
+    };
+    auto *jmeno = bound(new TDBEdit, QStringLiteral("Jmeno"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.emptyTable)
+            while (!table->IsEmpty())
+                table->Delete();
+        table->First();
+        // The rules fill the new record in and then refuse it, as a series that takes no new records does.
+        table->OnNewRecord = [](TDataSet &ds) {
+            ds.FieldByName(QStringLiteral("Jmeno"))->SetAsString(QStringLiteral("Nový"));
+            Abort();
+        };
+        EXPECT_THROW(table->Insert(), EAbort);
+        table->OnNewRecord = nullptr;
+        EXPECT_EQ(table->State(), dsBrowse);
+        EXPECT_EQ(jmeno->text(), c.shown);
+    }
 }
 
 TEST_F(ControlsTest, TypingEditsTheRecordAndLeavingWritesTheField)

@@ -1,0 +1,182 @@
+#include "DbTestSupport.h"
+
+#include "platform/db/TField.h"
+
+namespace {
+// The people Adam, Bára and Cyril with a calculated field Popis ("Jmeno!") whose handler counts its runs.
+class CalcFields : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        createPeopleWith({{1, "Adam", "Brno", 10}, {2, "Bára", "Praha", 20}, {3, "Cyril", "", 30}});
+        t = makeTable();
+        t->CreateField<TIntegerField>(fkData, "Kod");
+        for (const char *name : {"Jmeno", "Mesto"})
+            t->CreateField<TStringField>(fkData, name, 20);
+        t->CreateField<TFloatField>(fkData, "Castka");
+        popis = t->CreateField<TStringField>(fkCalculated, "Popis", 40);
+        t->OnCalcFields = [this](TDataSet &ds) {
+            ++runs;
+            popis->SetAsString(ds.FieldByName("Jmeno")->AsString() + "!");
+        };
+        t->Open();
+    }
+
+    std::unique_ptr<TTable> t;
+    TStringField *popis = nullptr;
+    int runs = 0;
+};
+
+struct WalkCase
+{
+    const char *name;
+    std::function<void(TTable &, TField &popis)> walk;
+    int runs; // of OnCalcFields
+};
+} // namespace
+
+// A record's calculated fields are computed when one of them is read, once for the record read.
+TEST_F(CalcFields, RunOnlyForTheRecordsWhoseCalculatedFieldsAreRead)
+{
+    const WalkCase cases[] = {
+        {"a walk reading stored fields",
+         [](TTable &table, TField &) {
+             for (table.First(); !table.Eof(); table.Next())
+                 (void)table.FieldByName("Jmeno")->AsString();
+         },
+         0},
+        {"a walk reading the calculated field twice a record",
+         [](TTable &table, TField &p) {
+             for (table.First(); !table.Eof(); table.Next()) {
+                 (void)p.AsString();
+                 (void)p.AsString();
+             }
+         },
+         3},
+        {"a filter on stored fields",
+         [](TTable &table, TField &) {
+             table.SetOnFilterRecord([](TDataSet &ds, bool &accept) { accept = ds.FieldByName("Kod")->AsInteger() > 1; });
+             table.SetFiltered(true);
+             table.SetFiltered(false);
+             table.SetOnFilterRecord(nullptr);
+         },
+         0},
+        {"a filter on the calculated field",
+         [](TTable &table, TField &p) {
+             table.SetOnFilterRecord([&p](TDataSet &, bool &accept) { accept = p.AsString() != u"Bára!"; });
+             table.SetFiltered(true);
+             table.SetFiltered(false);
+             table.SetOnFilterRecord(nullptr);
+         },
+         3},
+        {"the values of the record", [](TTable &table, TField &) { (void)table.GetValues().size(); }, 1},
+        {"a look-up of a stored field",
+         [](TTable &table, TField &) { (void)table.Lookup("Kod", 2, "Jmeno").toString(); },
+         0},
+    };
+    for (const WalkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        t->First();
+        runs = 0;
+        c.walk(*t, *popis);
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+TEST_F(CalcFields, ShowTheRecordTheyWereReadFor)
+{
+    t->First();
+    t->Next();
+    EXPECT_EQ(popis->AsString(), u"Bára!");
+    t->Next();
+    t->Edit();
+    EXPECT_EQ(popis->AsString(), u"Cyril!") << "an edit begins with the record's calculated values";
+    t->FieldByName("Jmeno")->SetAsString("Cecil");
+    EXPECT_EQ(popis->AsString(), u"Cecil!");
+    EXPECT_EQ(popis->OldValue().toString(), u"Cyril!");
+    t->Post();
+    t->Prior();
+    t->Next();
+    EXPECT_EQ(popis->AsString(), u"Cecil!");
+    t->Close();
+    t->Open();
+    EXPECT_EQ(popis->AsString(), u"Adam!") << "opened again";
+}
+
+namespace {
+struct KeptCase
+{
+    const char *name;
+    std::function<void(TTable &)> between; // runs between the two reads of the same key
+    bool readAgain;
+};
+} // namespace
+
+// A value kept for a key is read again after anything this program changes, after a refresh and in
+// the next turn of the event loop; within one turn it is read once.
+TEST_F(CalcFields, KeptReadsLastOneTurnAndNoChange)
+{
+    const KeptCase cases[] = {
+        {"nothing between", [](TTable &) {}, false},
+        {"a post of the table",
+         [](TTable &table) {
+             table.Edit();
+             table.FieldByName("Mesto")->SetAsString("Zlín");
+             table.Post();
+         },
+         true},
+        {"a write of another table object",
+         [this](TTable &) {
+             auto other = makeTable();
+             other->Open();
+             other->Edit();
+             other->FieldByName("Mesto")->SetAsString("Jihlava");
+             other->Post();
+         },
+         true},
+        {"a statement", [this](TTable &) { db->ExecSQL("UPDATE OSOBY SET Mesto = ?", {QStringLiteral("Tábor")}); }, true},
+        {"a unit of work undone",
+         [this](TTable &) {
+             db->StartTransaction();
+             db->ExecSQL("UPDATE OSOBY SET Mesto = ?", {QStringLiteral("Kolín")});
+             db->Rollback();
+         },
+         true},
+        {"a refresh", [](TTable &table) { table.Refresh(); }, true},
+        {"a delete",
+         [](TTable &table) {
+             table.Last();
+             table.Delete();
+         },
+         true},
+    };
+    for (const KeptCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        int computed = 0;
+        const auto read = [&] {
+            return t->ReadCached("Mesto 1", [&] {
+                ++computed;
+                return t->Lookup("Kod", 1, "Mesto");
+            });
+        };
+        InOneTurn([&] {
+            const QVariant before = read();
+            EXPECT_EQ(read(), before);
+            c.between(*t);
+            const QVariant after = read();
+            EXPECT_EQ(computed, c.readAgain ? 2 : 1);
+            EXPECT_EQ(after, t->Lookup("Kod", 1, "Mesto")) << "never a value older than the data";
+        });
+    }
+    int computed = 0;
+    const auto count = [&] {
+        t->ReadCached("key", [&] { return ++computed; });
+    };
+    InTurns({count, count});
+    EXPECT_EQ(computed, 2) << "each turn reads anew";
+    count();
+    count();
+    EXPECT_EQ(computed, 4) << "outside an event loop nothing is kept";
+}
