@@ -23,7 +23,10 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
+
+#include <utility>
 
 namespace {
 
@@ -333,10 +336,7 @@ void TDocumentRules::Save()
     const bool updated = RunRelatedUpdates(
         Caption(), TUpdateFailure::AskSaveAlone,
         [this](QString &context) {
-            if (m_agenda.UpdateRelated)
-                m_agenda.UpdateRelated(false, context);
-            context = m_dm.dmL().TextDenik;
-            if (!HandOver())
+            if (!updateAndPost(context))
                 postingRefused();
         },
         [this] { rollback(); });
@@ -347,6 +347,37 @@ void TDocumentRules::Save()
         beginUnit();
     }
     // 5. the record's write and 6. the commit: TFTable::InternalPost
+}
+
+// Steps 3 and 4 inside the open unit; false when the engine refused the posting.
+bool TDocumentRules::updateAndPost(QString &context)
+{
+    if (m_agenda.UpdateRelated)
+        m_agenda.UpdateRelated(false, context);
+    context = m_dm.dmL().TextDenik;
+    return HandOver();
+}
+
+// The header's part of an item's save: its checks and its unit are the item's, so it runs steps 3 and
+// 4 and its write in the item's unit, before the commit; a failure throws to the item's envelope.
+void TDocumentRules::SaveAfterItems()
+{
+    QString context;
+    if (!updateAndPost(context))
+        throw Exception(PostingFailedText());
+    // the user confirmed the item's save, which this write belongs to
+    const bool confirm = std::exchange(m_table.ConfirmUsrPost, false);
+    TStoreEvents events(m_table);
+    events.DetachTable(seBeforePost);
+    try {
+        m_table.Post();
+    } catch (...) {
+        events.AttachTable();
+        m_table.ConfirmUsrPost = confirm;
+        throw;
+    }
+    events.AttachTable();
+    m_table.ConfirmUsrPost = confirm;
 }
 
 // The record's own checks before anything is written: unsaved lists, a designation already used, the
