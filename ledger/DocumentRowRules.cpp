@@ -21,7 +21,6 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 

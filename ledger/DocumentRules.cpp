@@ -11,6 +11,7 @@
 
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
@@ -25,8 +26,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
-
-#include <utility>
 
 namespace {
 
@@ -365,19 +364,16 @@ void TDocumentRules::SaveAfterItems()
     QString context;
     if (!updateAndPost(context))
         throw Exception(PostingFailedText());
-    // the user confirmed the item's save, which this write belongs to
-    const bool confirm = std::exchange(m_table.ConfirmUsrPost, false);
     TStoreEvents events(m_table);
     events.DetachTable(seBeforePost);
     try {
-        m_table.Post();
+        // the user confirmed the item's save, which this write belongs to
+        PostWithoutConfirm(m_table);
     } catch (...) {
         events.AttachTable();
-        m_table.ConfirmUsrPost = confirm;
         throw;
     }
     events.AttachTable();
-    m_table.ConfirmUsrPost = confirm;
 }
 
 // The record's own checks before anything is written: unsaved lists, a designation already used, the

@@ -23,7 +23,6 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"

@@ -33,7 +33,6 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 

@@ -24,16 +24,11 @@
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/StoreEvents.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
-
-#include <QScopeGuard>
-
-#include <utility>
 
 namespace {
 

@@ -22,7 +22,6 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
 #include <cmath>
