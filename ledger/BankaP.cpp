@@ -374,17 +374,18 @@ void TBankaPRules::headerTotals()
 {
     if (m_header.LinesWalk)
         return;
-    try {
-        m_header.RecalcBankaTotals(true);
-    } catch (const EAbort &) {
-        if (m_dm.taBanka->State() == dsEdit)
-            m_dm.taBanka->Cancel();
-        throw;
-    } catch (const Exception &e) {
-        if (m_dm.taBanka->State() == dsEdit)
-            m_dm.taBanka->Cancel();
-        AbortUpdateFailed(Caption(), TBankaRules::Caption(), e.Message());
-    }
+    RunRelatedUpdates(
+        Caption(), TUpdateFailure::Refuse,
+        [this](QString &context) {
+            context = TBankaRules::Caption();
+            m_header.RecalcBankaTotals(true);
+        },
+        [this] {
+            // the statement's totals counted the line, which is gone with the unit
+            if (m_dm.taBanka->State() == dsEdit)
+                m_dm.taBanka->Cancel();
+            restoreAfterFailure();
+        });
 }
 
 void TBankaPRules::AfterPost()

@@ -21,7 +21,6 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
@@ -166,22 +165,37 @@ TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value)
     return i;
 }
 
-void RunItemUnit(TFTable &items, const QString &caption, const QString &context, const std::function<void()> &itemStep,
-                 const std::function<void()> &headerStep, const std::function<void()> &restore)
+TItemHeaderWrite::TItemHeaderWrite(TFTable &header, TFTable &items)
+    : m_header(header)
+    , m_items(items)
 {
-    items.BeginUnit(false);
-    RunRelatedUpdates(
-        caption, TUpdateFailure::Refuse,
-        [&](QString &table) {
-            table = context;
-            itemStep();
-            headerStep();
-            items.CommitUnit();
-        },
-        [&] {
-            items.RollbackUnit();
-            restore();
-        });
+}
+
+TItemHeaderWrite::~TItemHeaderWrite()
+{
+    if (m_quiet)
+        m_header.EnableControls();
+}
+
+void TItemHeaderWrite::Save(const std::function<void()> &headerPart)
+{
+    if (!m_quiet) {
+        m_header.DisableControls();
+        m_quiet = true;
+    }
+    headerPart();
+}
+
+void TItemHeaderWrite::Release()
+{
+    if (!m_quiet)
+        return;
+    m_quiet = false;
+    const bool positioned = m_items.Active() && m_items.State() == dsBrowse && !m_items.IsEmpty();
+    const QVariant klic = positioned ? m_items.FieldByName(QStringLiteral("Klic"))->Value() : QVariant();
+    m_header.EnableControls();
+    if (positioned && m_items.Active() && m_items.FieldByName(QStringLiteral("Klic"))->Value() != klic)
+        m_items.Locate(QStringLiteral("Klic"), klic);
 }
 
 void LockItemHeader(TFTable &header, const QString &caption)

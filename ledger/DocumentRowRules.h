@@ -41,12 +41,26 @@ bool RowDokladChanged(TdmL &dm, TFTable &row, const QString &editRada, const QSt
 // The fields of a stored or current item that its posting reads, through Value(name).
 TPostingItem PostingItemOf(const std::function<QVariant(const char *)> &value);
 
-// An item's own step (its save or delete) and its header's step in the unit of work of the item table,
-// which the item's write joins without committing it: a failure anywhere undoes both and runs Restore;
-// a silent abort passes on, any other failure is refused in the error box under Caption naming the
-// table it concerned (Context when the failure names none), which aborts.
-void RunItemUnit(TFTable &items, const QString &caption, const QString &context, const std::function<void()> &itemStep,
-                 const std::function<void()> &headerStep, const std::function<void()> &restore);
+// The header of an item table while an item's save writes it: the header's part of the save runs in
+// the item's unit before its commit, with the header's sources quiet, because the item table, its
+// detail, would otherwise re-read itself in the middle of its own write. They hear of the header again
+// once the item is stored, deleted or given up (Release), and the current item stays current.
+class TItemHeaderWrite
+{
+public:
+    TItemHeaderWrite(TFTable &header, TFTable &items);
+    ~TItemHeaderWrite();
+    TItemHeaderWrite(const TItemHeaderWrite &) = delete;
+    TItemHeaderWrite &operator=(const TItemHeaderWrite &) = delete;
+
+    void Save(const std::function<void()> &headerPart);
+    void Release();
+
+private:
+    TFTable &m_header;
+    TFTable &m_items;
+    bool m_quiet = false;
+};
 
 // Puts the header of an item being changed into edit, which locks it against other stations until the
 // item's unit saves it or the item's change is cancelled; a lock held by another user is refused with

@@ -11,6 +11,7 @@
 
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/users/CurrentUser.h"
@@ -23,6 +24,7 @@
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
 namespace {
@@ -333,10 +335,7 @@ void TDocumentRules::Save()
     const bool updated = RunRelatedUpdates(
         Caption(), TUpdateFailure::AskSaveAlone,
         [this](QString &context) {
-            if (m_agenda.UpdateRelated)
-                m_agenda.UpdateRelated(false, context);
-            context = m_dm.dmL().TextDenik;
-            if (!HandOver())
+            if (!updateAndPost(context))
                 postingRefused();
         },
         [this] { rollback(); });
@@ -347,6 +346,34 @@ void TDocumentRules::Save()
         beginUnit();
     }
     // 5. the record's write and 6. the commit: TFTable::InternalPost
+}
+
+// Steps 3 and 4 inside the open unit; false when the engine refused the posting.
+bool TDocumentRules::updateAndPost(QString &context)
+{
+    if (m_agenda.UpdateRelated)
+        m_agenda.UpdateRelated(false, context);
+    context = m_dm.dmL().TextDenik;
+    return HandOver();
+}
+
+// The header's part of an item's save: its checks and its unit are the item's, so it runs steps 3 and
+// 4 and its write in the item's unit, before the commit; a failure throws to the item's envelope.
+void TDocumentRules::SaveAfterItems()
+{
+    QString context;
+    if (!updateAndPost(context))
+        throw Exception(PostingFailedText());
+    TStoreEvents events(m_table);
+    events.DetachTable(seBeforePost);
+    try {
+        // the user confirmed the item's save, which this write belongs to
+        PostWithoutConfirm(m_table);
+    } catch (...) {
+        events.AttachTable();
+        throw;
+    }
+    events.AttachTable();
 }
 
 // The record's own checks before anything is written: unsaved lists, a designation already used, the

@@ -91,6 +91,9 @@ public:
     void BeforeEdit();
     // The save, bound to the table's before-post event; the table's write and commit follow it.
     void Save();
+    // The save of a header whose item is being saved: after the item's write, in the item's unit, the
+    // header's related totals, posting and write (the header's values already follow its items).
+    void SaveAfterItems();
     void BeforeDelete();
     void BeforeCancel();
     void PostError(EDatabaseError &e, TDataAction &action);
@@ -119,6 +122,7 @@ private:
     bool refuseOnBusyJournal() const;
     const TCheckLists &fillChecks(TField *field);
     bool runChecks();
+    bool updateAndPost(QString &context);
     void passChecks();
     void beginUnit();
     void rollback();

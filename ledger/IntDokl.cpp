@@ -23,7 +23,6 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
@@ -479,32 +478,23 @@ void TIntDoklRules::RecalcFromItems()
         PaymentAmountChange(line());
 }
 
-// The header's own save sequence does not run here: a failure of its paid amounts or posting throws,
-// and the caller's unit of work takes everything back.
+// The document's part of its item's save, in the item's unit: its sums, then its own save's updates
+// and write.
 void TIntDoklRules::SaveHeaderFromItems()
 {
-    TFTable &t = *m_dm.taIntDokl;
-    // The rules of the amount fields would undo the sums just written; the document's own save
-    // sequence does not run either.
+    // The rules of the amount fields would undo the sums just written.
     std::vector<std::pair<TField *, std::function<void(TField &)>>> changes;
     for (const char *name : {"Castka", "CastkaVlastni", "DatumDPH", "ZaklDPHz", "ZaklDPHs"}) {
         TField *f = field(name);
         changes.emplace_back(f, std::exchange(f->OnChange, nullptr));
     }
-    TStoreEvents events(t);
-    events.DetachTable(seBeforePost);
     const auto restore = [&] {
         for (auto &[f, rule] : changes)
             f->OnChange = rule;
-        events.AttachTable();
     };
     try {
         RecalcFromItems();
-        QString context;
-        UpdateRelated(false, context);
-        if (!m_rules->HandOver())
-            throw Exception(PostingFailedText());
-        t.Post();
+        m_rules->SaveAfterItems();
     } catch (...) {
         restore();
         throw;

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
@@ -10,6 +11,7 @@
 #include "ledger/Pokladna.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/SummaryDocument.h"
 #include "ledger/codelists/MenyRules.h"
 #include "ledger/posting/ItemPosting.h"
@@ -31,7 +33,6 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
@@ -45,6 +46,7 @@ TIntDoklSDRules::TIntDoklSDRules(TdmC &dm, TIntDoklRules &header, std::function<
     : m_dm(dm)
     , m_header(header)
     , m_form(std::move(form))
+    , m_headerWrite(*dm.taIntDokl, *dm.taIntDoklSD)
 {
     bind();
 }
@@ -52,6 +54,8 @@ TIntDoklSDRules::TIntDoklSDRules(TdmC &dm, TIntDoklRules &header, std::function<
 TIntDoklSDRules::~TIntDoklSDRules()
 {
     UnbindRowRules(*m_dm.taIntDoklSD);
+    m_dm.taIntDoklSD->AfterDelete = nullptr;
+    m_dm.taIntDoklSD->BeforeCommit = nullptr;
 }
 
 void TIntDoklSDRules::bind()
@@ -60,8 +64,12 @@ void TIntDoklSDRules::bind()
     BindItemRecordEvents(t, *this);
     t.AfterCancel = [this](TDataSet &) {
         m_takeOverAsked = m_takeOverAccepted = false;
+        m_headerWrite.Release();
         releaseHeader();
     };
+    t.AfterPost = [this](TDataSet &) { afterWrite(); };
+    t.AfterDelete = [this](TDataSet &) { afterWrite(); };
+    t.BeforeCommit = [this] { saveHeader(); };
     const auto answer = [this] { return TTakeOverAnswer{m_takeOverAsked, m_takeOverAccepted}; };
     BindFieldChanges(t, {{"Firma", [this] { FirmaChange(); }},
                          {"Castka", [this] { CastkaChange(); }},
@@ -114,8 +122,9 @@ bool TIntDoklSDRules::isForeign() const
 
 // --- guards
 
-void TIntDoklSDRules::requireInPeriod(const QString &text) const
+void TIntDoklSDRules::requireInPeriod(const QString &text)
 {
+    m_headerWrite.Release();
     if (m_header.Rules().IsInPeriod())
         return;
     ShowInfoMsg(TIntDoklRules::Caption(), text);
@@ -177,12 +186,14 @@ bool TIntDoklSDRules::runChecks()
     return ShowNesrovnalostiForm(*form, Caption(), lists.Errors, lists.Warnings);
 }
 
+// The save of an item, top-down: 1. checks, 2. the unit of work, 3. the paid amounts and the item's
+// posting; then TFTable's post: 4. the item's write, 5. the document's part of the save (saveHeader,
+// before the commit), 6. the commit. A failure anywhere undoes all of it and leaves the item in edit.
 void TIntDoklSDRules::BeforePost()
 {
+    // 1. checks
     if (m_dm.CheckUnsavedLists())
         Abort();
-    if (!m_dm.dbS()->InTransaction())
-        throw Exception(QStringLiteral("Položka interního dokladu se ukládá jen spolu s hlavičkou dokladu."));
     if (str("ZpusobUctovani") == u"A" && header("ZpusobUctovani") == u"A" &&
         ShowQuestionMsg(Caption(),
                         QStringLiteral("Je zadaný automatický způsob účtování v položce i v hlavičce dokladu, čímž by "
@@ -195,7 +206,11 @@ void TIntDoklSDRules::BeforePost()
     }
     if (runChecks())
         Abort();
-    relatedAndPosting(false);
+    // 2. the unit of work on the item table
+    m_dm.taIntDoklSD->BeginUnit();
+    // 3. the paid amounts and the item's posting
+    updateInUnit(false);
+    // 4. the item's write, 5. the document's part (saveHeader) and 6. the commit: TFTable's post
 }
 
 void TIntDoklSDRules::BeforeDelete()
@@ -204,13 +219,12 @@ void TIntDoklSDRules::BeforeDelete()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
-    if (!m_dm.dbS()->InTransaction())
-        throw Exception(QStringLiteral("Položka interního dokladu se maže jen spolu s hlavičkou dokladu."));
     LockItemHeader(*m_dm.taIntDokl, TIntDoklRules::Caption());
     if (m_dm.taIntDoklSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taIntDoklSD);
     RefuseHandPostedDelete(*m_dm.taIntDoklSD, Caption());
-    relatedAndPosting(true);
+    m_dm.taIntDoklSD->BeginUnit();
+    updateInUnit(true);
 }
 
 // A cancelled item change leaves its header unchanged: its edit ends, and with it the lock.
@@ -272,39 +286,63 @@ void TIntDoklSDRules::relatedAndPosting(bool deleting)
 
 // --- one unit with the header
 
+void TIntDoklSDRules::updateInUnit(bool deleting)
+{
+    RunRelatedUpdates(
+        TIntDoklRules::Caption(), TUpdateFailure::Refuse,
+        [&](QString &context) {
+            context = TIntDoklRules::Caption();
+            relatedAndPosting(deleting);
+        },
+        [this] { restoreAfterFailure(); });
+}
+
+// After the item's write, inside its unit: the document takes the sums of its stored items and runs its
+// own save's updates and write.
+void TIntDoklSDRules::saveHeader()
+{
+    RunRelatedUpdates(
+        TIntDoklRules::Caption(), TUpdateFailure::Refuse,
+        [this](QString &context) {
+            context = TIntDoklRules::Caption();
+            m_headerWrite.Save([this] { m_header.SaveHeaderFromItems(); });
+        },
+        [this] {
+            // the document's sums counted the item, which is gone with the unit
+            if (IsEditing(*m_dm.taIntDokl))
+                m_dm.taIntDokl->Cancel();
+            restoreAfterFailure();
+        });
+}
+
+void TIntDoklSDRules::afterWrite()
+{
+    m_old.reset();
+    m_headerWrite.Release();
+}
+
+// Undoes the unit and shows the tables as stored; an item deleted in it is shown again.
 void TIntDoklSDRules::restoreAfterFailure()
 {
     TFTable &t = *m_dm.taIntDoklSD;
-    TFTable &h = *m_dm.taIntDokl;
-    if (h.State() == dsEdit || h.State() == dsInsert)
-        h.Cancel();
-    // An item already written when its header failed is gone with the unit: the table shows the store.
+    t.RollbackUnit();
     if (t.State() == dsBrowse)
-        t.Refresh();
+        m_headerWrite.Release();
     TdmL &l = m_dm.dmL();
     for (TFTable *table :
-         std::initializer_list<TFTable *>{l.taRozvrh, l.taDruhy, l.taSloupce, m_dm.taPZ, m_dm.taDenik, &h})
+         std::initializer_list<TFTable *>{l.taRozvrh, l.taDruhy, l.taSloupce, m_dm.taPZ, m_dm.taDenik, m_dm.taIntDokl, &t})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
 }
 
 void TIntDoklSDRules::Save()
 {
-    withHeader([this] { m_dm.taIntDoklSD->Post(); });
+    m_dm.taIntDoklSD->Post();
 }
 
 void TIntDoklSDRules::Delete()
 {
-    withHeader([this] { m_dm.taIntDoklSD->Delete(); });
-}
-
-// The item's own step, then its header, in one unit of work.
-void TIntDoklSDRules::withHeader(const std::function<void()> &itemStep)
-{
-    RunItemUnit(
-        *m_dm.taIntDoklSD, TIntDoklRules::Caption(), TIntDoklRules::Caption(), itemStep,
-        [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); });
-    m_old.reset();
+    m_dm.taIntDoklSD->Delete();
 }
 
 // --- entry rules

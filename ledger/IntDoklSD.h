@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/DocumentRowRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,9 +29,9 @@ public:
 
     static QString Caption();
 
-    // Saves the current item and its header together; throws EAbort after telling the user why not.
+    // The item's save and delete are its table's post and delete (BeforePost, BeforeDelete): these are
+    // the same, for callers that hold the rules.
     void Save();
-    // Deletes the current item and saves its header together.
     void Delete();
 
     // Checks every stored item for data maintenance, each against its own document: the lines name the
@@ -54,8 +56,10 @@ public:
 
 private:
     void bind();
-    void withHeader(const std::function<void()> &itemStep);
-    void requireInPeriod(const QString &text) const;
+    void updateInUnit(bool deleting);
+    void saveHeader();
+    void afterWrite();
+    void requireInPeriod(const QString &text);
     bool runChecks();
     void relatedAndPosting(bool deleting);
     void restoreAfterFailure();
@@ -72,4 +76,5 @@ private:
     std::function<TForm *()> m_form;
     std::optional<QVariantList> m_old;
     bool m_takeOverAsked = false, m_takeOverAccepted = false;
+    TItemHeaderWrite m_headerWrite;
 };

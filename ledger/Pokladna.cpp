@@ -20,7 +20,6 @@
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -375,23 +374,10 @@ void TPokladnaRules::RecalcFromItems()
                          foreign);
 }
 
-// The header's own save sequence does not run here: a failure of its totals or posting throws, and
-// the caller's unit of work takes everything back.
+// The voucher's part of its item's save, in the item's unit: its sums, then its own save's updates
+// and write.
 void TPokladnaRules::SaveHeaderFromItems()
 {
     RecalcFromItems();
-    QString context;
-    UpdateRelated(false, context);
-    if (!m_rules->HandOver())
-        throw Exception(PostingFailedText());
-    TFTable &t = *m_dm.taPokladna;
-    TStoreEvents events(t);
-    events.DetachTable(seBeforePost);
-    try {
-        t.Post();
-    } catch (...) {
-        events.AttachTable();
-        throw;
-    }
-    events.AttachTable();
+    m_rules->SaveAfterItems();
 }

@@ -24,16 +24,11 @@
 #include "data/users/TBoUser.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/StoreEvents.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
-
-#include <QScopeGuard>
-
-#include <utility>
 
 namespace {
 
@@ -44,6 +39,7 @@ const QString kItemsCaption = QStringLiteral("Položky souhrnného pokladního d
 TPokladnaSDRules::TPokladnaSDRules(TdmC &dm, TPokladnaRules &header)
     : m_dm(dm)
     , m_header(header)
+    , m_headerWrite(*dm.taPokladna, *dm.taPokladnaSD)
 {
     bind();
 }
@@ -53,6 +49,7 @@ TPokladnaSDRules::~TPokladnaSDRules()
     UnbindRowRules(*m_dm.taPokladnaSD);
     m_dm.taPokladnaSD->AfterCancel = nullptr;
     m_dm.taPokladnaSD->AfterDelete = nullptr;
+    m_dm.taPokladnaSD->BeforeCommit = nullptr;
 }
 
 void TPokladnaSDRules::bind()
@@ -60,8 +57,9 @@ void TPokladnaSDRules::bind()
     TFTable &t = *m_dm.taPokladnaSD;
     BindItemRecordEvents(t, *this);
     t.AfterCancel = [this](TDataSet &) { AfterCancel(); };
-    t.AfterPost = [this](TDataSet &) { finishOwnUnit(true); };
-    t.AfterDelete = [this](TDataSet &) { finishOwnUnit(false); };
+    t.AfterPost = [this](TDataSet &) { AfterWrite(); };
+    t.AfterDelete = [this](TDataSet &) { AfterWrite(); };
+    t.BeforeCommit = [this] { saveHeader(); };
     BindFieldChanges(t, {{"VarSym", [this] { VarSymChange(); }},
                          {"DokladS", [this] { DokladSChange(); }},
                          {"Druh", [this] { DruhChange(); }},
@@ -116,6 +114,7 @@ void TPokladnaSDRules::NewRecord()
 // station: another station's lock refuses the change, naming its user.
 void TPokladnaSDRules::guardHeader(const QString &outsidePeriod)
 {
+    m_headerWrite.Release();
     if (m_dm.CheckUnsavedLists())
         Abort();
     TFTable &h = *m_dm.taPokladna;
@@ -162,6 +161,7 @@ void TPokladnaSDRules::BeforeEdit()
 // voucher is only let go (a save would stamp it changed and post it again for nothing).
 void TPokladnaSDRules::AfterCancel()
 {
+    m_headerWrite.Release();
     m_old.reset();
     TFTable &h = *m_dm.taPokladna;
     if (h.State() != dsEdit)
@@ -172,6 +172,10 @@ void TPokladnaSDRules::AfterCancel()
         h.Cancel();
 }
 
+// The save of an item, top-down: 1. checks, 2. the unit of work on the item table, 3. the paid amounts
+// and the item's posting; then TFTable's post: 4. the item's write, 5. the voucher's part of the save
+// (saveHeader, before the commit), 6. the commit. A failure anywhere undoes all of it and leaves the
+// item in edit.
 void TPokladnaSDRules::BeforePost()
 {
     if (m_dm.CheckUnsavedLists())
@@ -181,13 +185,11 @@ void TPokladnaSDRules::BeforePost()
     TForm *form = m_header.Form();
     if (IsCascadeIdle() && form && ShowNesrovnalostiForm(*form, kItemsCaption, lists.Errors, lists.Warnings))
         Abort();
-    if (!m_dm.dbS()->InTransaction()) {
-        startOwnUnit(false);
-        return;
-    }
-    relatedAndPosting(false);
+    m_dm.taPokladnaSD->BeginUnit();
+    updateInUnit(false);
 }
 
+// The delete of an item: the same unit, updates and voucher's part as its save.
 void TPokladnaSDRules::BeforeDelete()
 {
     CurrentUser().RequireFull(1010);
@@ -195,85 +197,46 @@ void TPokladnaSDRules::BeforeDelete()
     if (m_dm.taPokladnaSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
     RefuseHandPostedDelete(*m_dm.taPokladnaSD, kItemsCaption);
-    if (!m_dm.dbS()->InTransaction()) {
-        startOwnUnit(true);
-        return;
-    }
-    relatedAndPosting(true);
+    m_dm.taPokladnaSD->BeginUnit();
+    updateInUnit(true);
 }
 
-// A save or delete the table starts by itself (a grid or an edit of a form) opens its own unit of
-// work, which stays open past the item's write until the header has been saved after it.
-void TPokladnaSDRules::startOwnUnit(bool deleting)
-{
-    TFTable &t = *m_dm.taPokladnaSD;
-    m_ownValues = GetRecordAsVariant(t);
-    m_ownInsert = t.State() == dsInsert;
-    t.BeginUnit(false);
-    m_ownUnit = true;
-    ownStep([&] { relatedAndPosting(deleting); }, false);
-}
-
-void TPokladnaSDRules::finishOwnUnit(bool posted)
-{
-    if (!m_ownUnit)
-        return;
-    m_ownUnit = false;
-    ownStep(
-        [this] {
-            // the header is saved because its item was: the user was asked already
-            TFTable &h = *m_dm.taPokladna;
-            const bool confirm = std::exchange(h.ConfirmUsrPost, false);
-            const auto restore = qScopeGuard([&h, confirm] { h.ConfirmUsrPost = confirm; });
-            m_header.SaveHeaderFromItems();
-            m_dm.taPokladnaSD->CommitUnit();
-            m_old.reset();
-        },
-        posted);
-}
-
-// A failure undoes the unit and shows the tables as stored; an item whose write was undone is offered
-// again as the user typed it.
-void TPokladnaSDRules::ownStep(const std::function<void()> &step, bool reoffer)
+void TPokladnaSDRules::updateInUnit(bool deleting)
 {
     RunRelatedUpdates(
         m_header.Caption(), TUpdateFailure::Refuse,
         [&](QString &context) {
             context = m_header.Caption();
-            step();
+            relatedAndPosting(deleting);
         },
-        [&] {
-            m_ownUnit = false;
-            m_dm.taPokladnaSD->RollbackUnit();
+        [this] { restoreAfterFailure(); });
+}
+
+// After the item's write, inside its unit: the voucher takes the sums of its stored items and runs its
+// own save's updates and write.
+void TPokladnaSDRules::saveHeader()
+{
+    RunRelatedUpdates(
+        m_header.Caption(), TUpdateFailure::Refuse,
+        [this](QString &context) {
+            context = m_header.Caption();
+            m_headerWrite.Save([this] { m_header.SaveHeaderFromItems(); });
+        },
+        [this] {
+            // the voucher's sums counted the item, which is gone with the unit
+            if (IsEditing(*m_dm.taPokladna))
+                m_dm.taPokladna->Cancel();
             restoreAfterFailure();
-            if (reoffer)
-                reofferItem();
         });
 }
 
-void TPokladnaSDRules::reofferItem()
+void TPokladnaSDRules::AfterWrite()
 {
-    TFTable &t = *m_dm.taPokladnaSD;
-    if (t.State() != dsBrowse)
-        return;
-    const auto value = [&](const char *name) {
-        return m_ownValues.value(t.FieldByName(name)->Index());
-    };
-    if (m_ownInsert) {
-        t.Append();
-    } else {
-        if (!t.Locate(QStringLiteral("DoklRada;DoklCislo;Klic"),
-                      QVariantList{value("DoklRada"), value("DoklCislo"), value("Klic")}))
-            return;
-        t.Edit();
-    }
-    TStoreEvents events(t);
-    events.DetachAll();
-    for (int i = 0; i < t.FieldCount() && i < m_ownValues.size(); ++i)
-        if (t.Fields(i)->FieldKind() == fkData)
-            t.Fields(i)->SetValue(m_ownValues.at(i));
-    events.AttachAll();
+    m_old.reset();
+    m_headerWrite.Release();
 }
+
+
 
 // --- entry rules
 
@@ -351,40 +314,26 @@ void TPokladnaSDRules::relatedAndPosting(bool deleting)
                     {TItemAgenda::Pokladna, kItemsCaption, QStringLiteral("KdyVystaveno")}, m_old, deleting);
 }
 
+// Undoes the unit and shows the tables as stored; an item deleted in it is shown again.
 void TPokladnaSDRules::restoreAfterFailure()
 {
     TFTable &t = *m_dm.taPokladnaSD;
-    TFTable &h = *m_dm.taPokladna;
-    // An item refused in its own step is still being typed: its voucher stays held. Otherwise the
-    // voucher's recalculated values go with the unit.
-    const bool itemOpen = t.State() == dsEdit || t.State() == dsInsert;
-    if (!itemOpen && (h.State() == dsEdit || h.State() == dsInsert))
-        h.Cancel();
-    // An item already written when its header failed is gone with the unit: the table shows the store.
+    t.RollbackUnit();
     if (t.State() == dsBrowse)
-        t.Refresh();
+        m_headerWrite.Release();
     TdmL &l = m_dm.dmL();
     for (TFTable *table : std::initializer_list<TFTable *>{l.taDoklRady, l.taRozvrh, l.taDruhy, l.taSloupce, m_dm.taPZ,
-                                                           m_dm.taDenik, &h})
+                                                           m_dm.taDenik, m_dm.taPokladna, &t})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
 }
 
 void TPokladnaSDRules::Save()
 {
-    withHeader([this] { m_dm.taPokladnaSD->Post(); });
+    m_dm.taPokladnaSD->Post();
 }
 
 void TPokladnaSDRules::Delete()
 {
-    withHeader([this] { m_dm.taPokladnaSD->Delete(); });
-}
-
-// The item's own step, then its header, in one unit of work.
-void TPokladnaSDRules::withHeader(const std::function<void()> &itemStep)
-{
-    RunItemUnit(
-        *m_dm.taPokladnaSD, m_header.Caption(), m_header.Caption(), itemStep,
-        [this] { m_header.SaveHeaderFromItems(); }, [this] { restoreAfterFailure(); });
-    m_old.reset();
+    m_dm.taPokladnaSD->Delete();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/DocumentRowRules.h"
 #include "ledger/PaymentRules.h"
 
 #include <QString>
@@ -25,9 +26,9 @@ public:
     TPokladnaSDRules(const TPokladnaSDRules &) = delete;
     TPokladnaSDRules &operator=(const TPokladnaSDRules &) = delete;
 
-    // Saves the current item and its header together; throws EAbort after telling the user why not.
+    // The item's save and delete are its table's post and delete (BeforePost, BeforeDelete): these are
+    // the same, for callers that hold the rules.
     void Save();
-    // Deletes the current item and saves its header together.
     void Delete();
 
     // The steps bound to the item table's events.
@@ -37,6 +38,7 @@ public:
     void BeforePost();
     void BeforeDelete();
     void AfterCancel();
+    void AfterWrite();
 
     // Entry rules, bound to the fields' changes and validations.
     void VarSymChange();
@@ -56,11 +58,8 @@ public:
 private:
     void bind();
     void guardHeader(const QString &outsidePeriod);
-    void withHeader(const std::function<void()> &itemStep);
-    void startOwnUnit(bool deleting);
-    void finishOwnUnit(bool posted);
-    void ownStep(const std::function<void()> &step, bool reoffer);
-    void reofferItem();
+    void updateInUnit(bool deleting);
+    void saveHeader();
     void relatedAndPosting(bool deleting);
     void restoreAfterFailure();
     QString str(const char *name) const;
@@ -69,8 +68,5 @@ private:
     TdmC &m_dm;
     TPokladnaRules &m_header;
     std::optional<QVariantList> m_old;
-    // The unit of a save or delete the table started by itself, and the item as it was typed.
-    bool m_ownUnit = false;
-    bool m_ownInsert = false;
-    QVariantList m_ownValues;
+    TItemHeaderWrite m_headerWrite;
 };

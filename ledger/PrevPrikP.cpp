@@ -2,12 +2,14 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/DocumentRowRules.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
 #include "ledger/PZPicker.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikChecks.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/Cascade.h"
@@ -20,7 +22,6 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
-#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
 #include <cmath>
@@ -35,6 +36,7 @@ TPrevPrikPRules::TPrevPrikPRules(TdmC &dm, TPrevPrikRules &header, std::function
     : m_dm(dm)
     , m_header(header)
     , m_form(std::move(form))
+    , m_headerWrite(*dm.taPrevPrik, *dm.taPrevPrikP)
 {
     bind();
 }
@@ -42,6 +44,9 @@ TPrevPrikPRules::TPrevPrikPRules(TdmC &dm, TPrevPrikRules &header, std::function
 TPrevPrikPRules::~TPrevPrikPRules()
 {
     UnbindRowRules(*m_dm.taPrevPrikP);
+    m_dm.taPrevPrikP->AfterCancel = nullptr;
+    m_dm.taPrevPrikP->AfterDelete = nullptr;
+    m_dm.taPrevPrikP->BeforeCommit = nullptr;
 }
 
 void TPrevPrikPRules::bind()
@@ -50,9 +55,13 @@ void TPrevPrikPRules::bind()
     BindItemRecordEvents(t, *this);
     // A cancelled item change leaves the order unchanged: its edit ends, and with it the lock.
     t.AfterCancel = [this](TDataSet &) {
+        m_headerWrite.Release();
         if (m_dm.taPrevPrik->State() == dsEdit)
             m_dm.taPrevPrik->Cancel();
     };
+    t.AfterPost = [this](TDataSet &) { afterWrite(); };
+    t.AfterDelete = [this](TDataSet &) { afterWrite(); };
+    t.BeforeCommit = [this] { saveHeader(); };
     field("Firma")->OnChange = [this](TField &) { FirmaChange(); };
     field("DokladS")->OnChange = [this](TField &) { DokladSChange(); };
     BindTypedValueChecks(*m_dm.taPrevPrikP, {"BaUcet", "KodBanky", "SpecSym", "VarSym", "KonSym"},
@@ -72,8 +81,9 @@ QString TPrevPrikPRules::str(const char *name) const
 
 // --- guards
 
-void TPrevPrikPRules::requireInPeriod(const QString &text) const
+void TPrevPrikPRules::requireInPeriod(const QString &text)
 {
+    m_headerWrite.Release();
     if (m_header.Rules().IsInPeriod())
         return;
     ShowInfoMsg(TPrevPrikRules::Caption(), text);
@@ -120,17 +130,19 @@ bool TPrevPrikPRules::runChecks()
     return ShowNesrovnalostiForm(*form, TPrevPrikRules::Caption(), lists.Errors, lists.Warnings);
 }
 
+// The save of an item, top-down: 1. checks, 2. the unit of work on the item table, 3. the payable's
+// share; then TFTable's post: 4. the item's write, 5. the order's totals (saveHeader, before the
+// commit), 6. the commit. A failure anywhere undoes all of it and leaves the item in edit.
 void TPrevPrikPRules::BeforePost()
 {
     if (m_dm.CheckUnsavedLists())
         Abort();
-    if (!m_dm.dbS()->InTransaction())
-        throw Exception(QStringLiteral("Položka příkazu k úhradě se ukládá jen spolu s hlavičkou dokladu."));
-    if (!m_header.Rules().IsInPeriod())
-        return;
-    if (runChecks())
+    const bool inPeriod = m_header.Rules().IsInPeriod();
+    if (inPeriod && runChecks())
         Abort();
-    updateRelated(false);
+    m_dm.taPrevPrikP->BeginUnit();
+    if (inPeriod)
+        updateInUnit(false);
 }
 
 void TPrevPrikPRules::BeforeDelete()
@@ -139,12 +151,11 @@ void TPrevPrikPRules::BeforeDelete()
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
-    if (!m_dm.dbS()->InTransaction())
-        throw Exception(QStringLiteral("Položka příkazu k úhradě se maže jen spolu s hlavičkou dokladu."));
     LockItemHeader(*m_dm.taPrevPrik, TPrevPrikRules::Caption());
     if (m_dm.taPrevPrikP->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPrevPrikP);
-    updateRelated(true);
+    m_dm.taPrevPrikP->BeginUnit();
+    updateInUnit(true);
 }
 
 // The old share out of the payable it paid, the new one in with the order's due date.
@@ -169,34 +180,63 @@ void TPrevPrikPRules::updateRelated(bool deleting)
 
 // --- one unit with the order
 
+QString TPrevPrikPRules::context() const
+{
+    return m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(*m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
+}
+
+void TPrevPrikPRules::updateInUnit(bool deleting)
+{
+    RunRelatedUpdates(
+        TPrevPrikRules::Caption(), TUpdateFailure::Refuse,
+        [&](QString &table) {
+            table = context();
+            updateRelated(deleting);
+        },
+        [this] { restoreAfterFailure(); });
+}
+
+// After the item's write, inside its unit: the order takes the totals of its stored items.
+void TPrevPrikPRules::saveHeader()
+{
+    RunRelatedUpdates(
+        TPrevPrikRules::Caption(), TUpdateFailure::Refuse,
+        [this](QString &table) {
+            table = context();
+            m_headerWrite.Save([this] { m_header.UpdateTotals(); });
+        },
+        [this] {
+            // the order's totals counted the item, which is gone with the unit
+            if (IsEditing(*m_dm.taPrevPrik))
+                m_dm.taPrevPrik->Cancel();
+            restoreAfterFailure();
+        });
+}
+
+void TPrevPrikPRules::afterWrite()
+{
+    m_old.reset();
+    m_headerWrite.Release();
+}
+
 void TPrevPrikPRules::Save()
 {
-    withHeader([this] { m_dm.taPrevPrikP->Post(); });
+    m_dm.taPrevPrikP->Post();
 }
 
 void TPrevPrikPRules::Delete()
 {
-    withHeader([this] { m_dm.taPrevPrikP->Delete(); });
+    m_dm.taPrevPrikP->Delete();
 }
 
-void TPrevPrikPRules::withHeader(const std::function<void()> &itemStep)
-{
-    const QString pz = m_dm.dmL().TextPZ.isEmpty() ? LoadPostingSettings(*m_dm.dbS()).NazevPZ : m_dm.dmL().TextPZ;
-    RunItemUnit(
-        *m_dm.taPrevPrikP, TPrevPrikRules::Caption(), pz, itemStep, [this] { m_header.UpdateTotals(); },
-        [this] { restoreAfterFailure(); });
-    m_old.reset();
-}
-
+// Undoes the unit and shows the tables as stored; an item deleted in it is shown again.
 void TPrevPrikPRules::restoreAfterFailure()
 {
     TFTable &t = *m_dm.taPrevPrikP;
-    TFTable &h = *m_dm.taPrevPrik;
-    if (h.State() == dsEdit || h.State() == dsInsert)
-        h.Cancel();
+    t.RollbackUnit();
     if (t.State() == dsBrowse)
-        t.Refresh();
-    for (TFTable *table : std::initializer_list<TFTable *>{m_dm.taPZ, &h})
+        m_headerWrite.Release();
+    for (TFTable *table : std::initializer_list<TFTable *>{m_dm.taPZ, m_dm.taPrevPrik, &t})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
 }

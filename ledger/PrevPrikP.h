@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/DocumentRowRules.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -22,9 +24,9 @@ public:
     TPrevPrikPRules(const TPrevPrikPRules &) = delete;
     TPrevPrikPRules &operator=(const TPrevPrikPRules &) = delete;
 
-    // Saves the current item and the order's totals together; throws EAbort after telling why not.
+    // The item's save and delete are its table's post and delete (BeforePost, BeforeDelete): these are
+    // the same, for callers that hold the rules.
     void Save();
-    // Deletes the current item and saves the order's totals together.
     void Delete();
 
     // The steps bound to the item table's events.
@@ -40,10 +42,13 @@ public:
 
 private:
     void bind();
-    void requireInPeriod(const QString &text) const;
+    void requireInPeriod(const QString &text);
     bool runChecks();
     void updateRelated(bool deleting);
-    void withHeader(const std::function<void()> &itemStep);
+    void updateInUnit(bool deleting);
+    void saveHeader();
+    void afterWrite();
+    QString context() const;
     void restoreAfterFailure();
     TField *field(const char *name) const;
     QString str(const char *name) const;
@@ -52,4 +57,5 @@ private:
     TPrevPrikRules &m_header;
     std::function<TForm *()> m_form;
     std::optional<QVariantList> m_old;
+    TItemHeaderWrite m_headerWrite;
 };

@@ -248,22 +248,12 @@ void TFTable::DoBeforeCancel()
 
 // --- unit of work
 
-void TFTable::BeginUnit(bool commitWithWrite)
+void TFTable::BeginUnit()
 {
     RollbackUnit();
     if (!Database())
         throw EDatabaseError(QStringLiteral("Tabulka '%1' nemá databázi").arg(TableName()));
-    m_commitWithWrite = commitWithWrite;
     m_unit = std::make_unique<TUnitOfWork>(*Database());
-}
-
-void TFTable::CommitUnit()
-{
-    m_commitWithWrite = true;
-    if (!m_unit)
-        return;
-    const std::unique_ptr<TUnitOfWork> unit = std::move(m_unit);
-    unit->Commit();
 }
 
 void TFTable::RollbackUnit()
@@ -277,8 +267,10 @@ void TFTable::commitWithWrite()
         return;
     if (BeforeCommit)
         BeforeCommit();
-    if (m_commitWithWrite)
-        CommitUnit();
+    // a before-commit step that undid the unit must fail the write, not let it look stored
+    Assert(m_unit != nullptr, QStringLiteral("Jednotka prace zrusena pred potvrzenim"), kFDBTableUnit);
+    const std::unique_ptr<TUnitOfWork> unit = std::move(m_unit);
+    unit->Commit();
 }
 
 void TFTable::InternalRefresh()

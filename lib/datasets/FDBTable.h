@@ -82,15 +82,13 @@ public:
     // record (totals, journal lines), and the record's own write joins it and commits it, so that the
     // record and all that follows it are stored together or not at all. Any failure on the way, a
     // cancel, or a failed write or commit undoes it; a failed commit leaves the record in edit.
-    // An open unit is undone first. Without CommitWithWrite the unit stays open after the write, for
-    // the caller to save what depends on the record (a summary document's header after its item) and
-    // to commit it with CommitUnit.
-    void BeginUnit(bool commitWithWrite = true);
-    void CommitUnit();
+    // An open unit is undone first.
+    void BeginUnit();
     void RollbackUnit();
     bool InUnit() const { return m_unit != nullptr; }
     // Runs inside the open unit after the record's own write and before the commit: what must follow
-    // the stored record (a header's totals summed from its stored lines) joins the unit there.
+    // the stored record (the header of an item, saved with the sums of its stored items) joins the
+    // unit there.
     std::function<void()> BeforeCommit;
 
 protected:
@@ -135,5 +133,4 @@ private:
     TBookmark m_lastBookmark;
     quint64 m_orderVersion = 0;
     std::unique_ptr<TUnitOfWork> m_unit;
-    bool m_commitWithWrite = true;
 };

@@ -35,6 +35,11 @@ struct FailedCommitRow
     const char *name;
     std::function<TFTable &()> table;
     std::function<void()> begin;
+    // For an item: its table and amount, and the total of its document that must follow its items.
+    const char *itemTable = nullptr;
+    const char *itemAmount = nullptr;
+    const char *headerTable = nullptr;
+    const char *headerTotal = nullptr;
 };
 
 } // namespace
@@ -155,11 +160,11 @@ protected:
         set(sd, "CastkaVlastni", 100.0);
         dmC->IntDoklSD().Save();
     }
-    void typePaymentOrder()
+    void typePaymentOrder(const QString &doklad = QStringLiteral("PP0001"))
     {
         TFTable &t = *dmC->taPrevPrik;
         t.Append();
-        set(t, "Doklad", QStringLiteral("PP0001"));
+        set(t, "Doklad", doklad);
         set(t, "Datum", kSaveDay);
         set(t, "DatumSpl", kSaveDay.addDays(3));
     }
@@ -169,10 +174,61 @@ protected:
         dmC->taPrevPrik->Post();
     }
 
+    // A stored summary document of the header table, current, and a new item of it typed.
+    void typeCashItem()
+    {
+        TFTable &h = *dmC->taPokladna;
+        h.Append();
+        set(h, "Doklad", QStringLiteral("PO0002"));
+        set(h, "KdyVystaveno", kSaveDay);
+        set(h, "ZpusobUctovani", QStringLiteral("S"));
+        set(h, "Druh", QStringLiteral("PRI"));
+        set(h, "CastkaVlastni", 0.0);
+        h.Post();
+        locate(h, QStringLiteral("PO"), QStringLiteral("0002"));
+        TFTable &sd = *dmC->taPokladnaSD;
+        sd.Append();
+        set(sd, "UcetMD", QStringLiteral("211000"));
+        set(sd, "UcetD", QStringLiteral("602000"));
+        set(sd, "Castka", 100.0);
+        set(sd, "CastkaVlastni", 100.0);
+    }
+    void typeInternalItem()
+    {
+        TFTable &h = *dmC->taIntDokl;
+        h.Append();
+        set(h, "Doklad", QStringLiteral("ID0002"));
+        set(h, "KdyVystaveno", kSaveDay);
+        set(h, "ZpusobUctovani", QStringLiteral("S"));
+        set(h, "Druh", QStringLiteral("VYN"));
+        h.Post();
+        locate(h, QStringLiteral("ID"), QStringLiteral("0002"));
+        TFTable &sd = *dmC->taIntDoklSD;
+        sd.Append();
+        set(sd, "UcetMD", QStringLiteral("311000"));
+        set(sd, "UcetD", QStringLiteral("602000"));
+        set(sd, "SmerPlatby", QStringLiteral("P"));
+        set(sd, "CastkaVlastni", 100.0);
+    }
+    void typePaymentOrderItem()
+    {
+        typePaymentOrder(QStringLiteral("PP0002"));
+        TFTable &h = *dmC->taPrevPrik;
+        h.Post();
+        locate(h, QStringLiteral("PP"), QStringLiteral("0002"));
+        TFTable &p = *dmC->taPrevPrikP;
+        p.Append();
+        set(p, "BaUcet", QStringLiteral("123457"));
+        set(p, "KodBanky", QStringLiteral("0100"));
+        set(p, "VarSym", QStringLiteral("2026001"));
+        set(p, "Castka", 100.0);
+    }
+
     // What the save leaves stored in every table it may touch.
     QStringList stored()
     {
-        return snapshot({"CPOKL", "CBANKA", "CBANKAP", "CINTDOKL", "CPREPR", "CPZ", "CDENIK", "LDOKLADY", "LROZVRH"});
+        return snapshot({"CPOKL", "CPOKLSD", "CBANKA", "CBANKAP", "CINTDOKL", "CINTDOKLSD", "CPREPR", "CPREPRP", "CPZ",
+                         "CDENIK", "LDOKLADY", "LROZVRH"});
     }
 };
 
@@ -221,6 +277,12 @@ TEST_F(DocumentKinds, AFailedCommitAfterTheWriteLeavesTheRecordInEdit)
         {"an internal document", [this]() -> TFTable & { return *dmC->taIntDokl; }, [this] { typeInternalDocument(); }},
         {"a payment order", [this]() -> TFTable & { return *dmC->taPrevPrik; }, [this] { typePaymentOrder(); }},
         {"a receivable", [this]() -> TFTable & { return *dmC->taPZ; }, [this] { typeReceivable(); }},
+        {"a cash voucher item", [this]() -> TFTable & { return *dmC->taPokladnaSD; }, [this] { typeCashItem(); },
+         "CPOKLSD", "CastkaVlastni", "CPOKL", "CastkaVlastni"},
+        {"an internal document item", [this]() -> TFTable & { return *dmC->taIntDoklSD; },
+         [this] { typeInternalItem(); }, "CINTDOKLSD", "CastkaVlastni", "CINTDOKL", "CastkaVlastni"},
+        {"a payment order item", [this]() -> TFTable & { return *dmC->taPrevPrikP; },
+         [this] { typePaymentOrderItem(); }, "CPREPRP", "Castka", "CPREPR", "Celkem"},
     };
     for (const FailedCommitRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -247,5 +309,23 @@ TEST_F(DocumentKinds, AFailedCommitAfterTheWriteLeavesTheRecordInEdit)
         EXPECT_EQ(table.State(), dsBrowse);
         EXPECT_NE(stored(), before);
         expectChartMatchesJournal();
+        if (!row.itemTable)
+            continue;
+        const QVariantList key{table.FieldByName("DoklRada")->AsString(), table.FieldByName("DoklCislo")->AsString()};
+        const QString where = QStringLiteral(" WHERE DoklRada = ? AND DoklCislo = ?");
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(row.itemTable)) + where, key).toInt(),
+                  1);
+        const double items = value(QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2")
+                                           .arg(QLatin1String(row.itemAmount), QLatin1String(row.itemTable)) +
+                                       where,
+                                   key)
+                                 .toDouble();
+        EXPECT_DOUBLE_EQ(items, 100.0);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT COALESCE(%1, 0) FROM %2")
+                                   .arg(QLatin1String(row.headerTotal), QLatin1String(row.headerTable)) +
+                                   where,
+                               key)
+                             .toDouble(),
+                         items);
     }
 }
