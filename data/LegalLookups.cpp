@@ -335,11 +335,6 @@ QString GetCisloFUByPsc(const QString &psc)
     return obecField(psc, QStringLiteral("CisloFU"));
 }
 
-bool BankaExists(const QString &kod)
-{
-    return BankaExists(*dmG().taBanky, kod);
-}
-
 bool BankaExists(TFTable &banky, const QString &kod)
 {
     return !LookupEx(banky, QStringLiteral("Kod"), kod, QStringLiteral("Kod"), QVariant(), true, true).isNull();

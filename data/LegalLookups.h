@@ -90,8 +90,7 @@ QString GetFinUradNazev(int cisloFU);
 QString GetObecByPsc(const QString &psc);
 QString GetOkresByPsc(const QString &psc);
 QString GetCisloFUByPsc(const QString &psc);
-bool BankaExists(const QString &kod);
-// The same in the given list of banks.
+// Whether the list of banks holds a bank of the code.
 bool BankaExists(TFTable &banky, const QString &kod);
 QString FormatPercent(double value);
 

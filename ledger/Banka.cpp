@@ -12,7 +12,6 @@
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/PostingRoutines.h"
-#include "data/company/CompanyObjects.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/DatabaseInUse.h"
@@ -43,7 +42,7 @@ std::pair<double, int> rateOf(TDatabase &db, const QString &mena)
 
 bool checkBankaErrors(TdmC &dm, TCheckList &list, TField *field)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TFTable &t = *dm.taBanka;
     TField &doklad = *t.FieldByName(QStringLiteral("Doklad"));
@@ -116,7 +115,7 @@ TBankaRules::TBankaRules(TdmC &dm, std::function<TForm *()> form)
         TFTable &t = *m_dm.taBanka;
         TField &doklad = *t.FieldByName(QStringLiteral("Doklad"));
         const bool formOpen = form && form();
-        if ((!field || field == &doklad) && !doklad.AsString().isEmpty() && IsFirmaOpen() && formOpen) {
+        if ((!field || field == &doklad) && !doklad.AsString().isEmpty() && m_dm.Company().IsFirmaOpen() && formOpen) {
             TDataSource *source = t.MasterSource();
             auto *navigator = source ? dynamic_cast<TTable *>(source->DataSet()) : nullptr;
             added = CheckDokladRada(m_dm.dmL(), list, doklad, navigator, t.MasterFields().isEmpty(),

@@ -256,7 +256,7 @@ void TBankaPRules::lockHeader()
 // The key generator of the company's system module when it is connected; else past the highest key.
 int TBankaPRules::nextKlic() const
 {
-    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+    TdmLsys *lsys = m_dm.Company().Lsys();
     if (lsys && lsys->IsConnected())
         return lsys->KeyGenNext(m_dm.taBankaP->TableName());
     return m_dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM CBANKAP")).toInt();
@@ -266,7 +266,7 @@ int TBankaPRules::nextKlic() const
 
 void TBankaPRules::BeforeInsert()
 {
-    CurrentUser().RequireAppend(1020);
+    m_dm.Company().RequireAppend(1020);
     if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
         Abort();
     if (!m_header.Rules().IsInPeriod()) {
@@ -286,8 +286,8 @@ void TBankaPRules::NewRecord()
     set("DoklRada", head("DoklRada"));
     set("DoklCislo", head("DoklCislo"));
     set("Klic", nextKlic());
-    if (IsFirmaOpen())
-        set("ZpusobUctovani", CurrentFirma()->IsDomacnost()
+    if (m_dm.Company().IsFirmaOpen())
+        set("ZpusobUctovani", m_dm.Company().IsDomacnost()
                                   ? QVariant(QStringLiteral("A"))
                                   : m_dm.dbS()->SelectValue(QStringLiteral("SELECT ImplZpusobUctovani FROM LFIRMA")));
     set("Uctovano", QStringLiteral("N"));
@@ -301,7 +301,7 @@ void TBankaPRules::NewRecord()
 
 void TBankaPRules::BeforeEdit()
 {
-    CurrentUser().RequireEdit(1020, *m_dm.taBankaP);
+    m_dm.Company().RequireEdit(1020, *m_dm.taBankaP);
     if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists())
         Abort();
     if (!m_header.Rules().IsInPeriod()) {
@@ -459,7 +459,7 @@ void TBankaPRules::UpdateBankaPRelated(bool deleting)
 
 bool TBankaPRules::PostBankaP(bool inTransaction)
 {
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return false;
     TFTable &t = *m_dm.taBankaP;
 
@@ -489,7 +489,7 @@ bool TBankaPRules::PostBankaP(bool inTransaction)
 void TBankaPRules::BeforeDelete()
 {
     TFTable &t = *m_dm.taBankaP;
-    CurrentUser().RequireFull(1020);
+    m_dm.Company().RequireFull(1020);
     const TField *datumDph = field("DatumDPH");
     const QDate current = datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date();
     const QDate before = m_old ? DateOf(m_old->value(datumDph->Index())) : QDate();
@@ -607,7 +607,7 @@ void TBankaPRules::DruhChange()
 void TBankaPRules::VarSymChange()
 {
     const QString varSym = str("VarSym");
-    if (!IsFirmaOpen() || varSym.isEmpty())
+    if (!m_dm.Company().IsFirmaOpen() || varSym.isEmpty())
         return;
     if (m_dm.Interactive) {
         PaymentVarSymChange(paymentLine(), {PickerChosen, TakeOverAnswer});
@@ -667,7 +667,7 @@ QVariant TBankaPRules::DefaultValue(const TField &f) const
         if (num(zaklad) == 0)
             return f.Value();
         const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-        const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
+        const bool slovensko = m_dm.Company().IsSlovensko();
         return CalcDphZakladZaokr(code, num(zaklad), num(sazba), slovensko);
     };
     if (name == u"ParZnak") {

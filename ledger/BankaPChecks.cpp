@@ -5,11 +5,8 @@
 #include "ledger/LineChecks.h"
 #include "ledger/RecordChecks.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/TAccessRight.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 
 namespace {
 
@@ -30,15 +27,15 @@ constexpr TLineCheckProfile kBankaPProfile{
 
 bool CheckBankaPErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TLineCheck c(*dm.dbS(), *dm.taBankaP, list, field, full);
     if (full) {
-        const TBooks books = BooksOf(*CurrentFirma());
+        const TBooks books = BooksOf(dm.Company().Firma());
         if (c.record()) {
             c.required("Druh");
             c.required("KdyUcPripad");
-            CheckPostingRight(c, kBankaPProfile, CurrentUser().HasRight(kBankaPProfile.Entity, frPosting));
+            CheckPostingRight(c, kBankaPProfile, dm.Company().HasRight(kBankaPProfile.Entity, frPosting));
         }
         for (const char *name : {"VarSym", "SpecSym", "KonSym"})
             c.digits(name);
@@ -53,7 +50,7 @@ bool CheckBankaPErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 
 bool CheckBankaPWarnings(TdmC &dm, bool foreign, TCheckList &list, TField *field, bool full)
 {
-    if (!IsFirmaOpen() || field)
+    if (!dm.Company().IsFirmaOpen() || field)
         return false;
     TLineCheck c(*dm.dbS(), *dm.taBankaP, list, field, full);
     CheckVatRates(c);

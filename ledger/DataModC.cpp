@@ -15,11 +15,9 @@
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikP.h"
 
-#include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "data/PostingRoutines.h"
 #include "data/QGNotify.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -231,7 +229,7 @@ TPZRules &TdmC::PZ() const
 // table would hand out a used key.
 void TdmC::checkItemKeys()
 {
-    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
+    TdmLsys *lsys = Company().Lsys();
     if (!lsys || !lsys->IsConnected())
         return;
     for (TFTable *table : TableList{taPokladnaSD, taBankaP, taIntDoklSD, taPrevPrikP}) {
@@ -276,11 +274,11 @@ bool TdmC::CheckUnsavedLists(const TFTable *own)
 {
     QString names;
     bool found = false;
-    if (IsFirmaOpen()) {
+    if (Company().IsFirmaOpen()) {
         TdmL &l = m_dmL;
         std::vector<TFTable *> lists{l.taFirma,  l.taFirmaUct, l.taDoklRady, l.taDruhy,  l.taMeny, l.taSDph,
                                      l.taAdresy, l.taAdrOs,    l.taAdrAdr,   l.taAdrUct, l.taTexty};
-        if (CurrentFirma()->IsJU())
+        if (Company().IsJU())
             lists.push_back(l.taSloupce);
         else
             lists.insert(lists.end(), {l.taTridy, l.taRozvrh});

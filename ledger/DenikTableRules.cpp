@@ -5,7 +5,6 @@
 #include "ledger/DataSetStates.h"
 #include "ledger/DoklRady.h"
 #include "ledger/FieldValues.h"
-#include "ledger/FirmaKind.h"
 #include "ledger/LedgerLookups.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/RelatedUpdates.h"
@@ -17,9 +16,7 @@
 
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
-#include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -38,11 +35,6 @@ constexpr int kDenikEntity = 1070;
 const QString kHouseholdRefusal =
     QStringLiteral("Změny do peněžního deníku nejsou povoleny, Záznam můžete změňit v prvotní evidenci (hotovost, "
                    "banka), kterou otevřete funkcí F7 Prvotní doklad nebo poklepáním na záznam v tabulce.");
-
-bool isHousehold()
-{
-    return IsFirmaOpen() && CurrentFirma()->IsDomacnost();
-}
 
 // A journal line from named values (a record, or a record's values when its edit began).
 TDenikLine lineFrom(const std::function<QVariant(const char *)> &value)
@@ -266,7 +258,7 @@ void TDenikTableRules::calcFields(TDataSet &ds)
 
 bool TDenikTableRules::CheckDenikErrors(TCheckList &list, TField *field)
 {
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return false;
     TFTable &t = *m_dm.taDenik;
     const int before = int(list.size());
@@ -278,7 +270,7 @@ bool TDenikTableRules::CheckDenikErrors(TCheckList &list, TField *field)
         const QVariant found = lookup(table, keyField, keyField, key);
         return found.isValid() && !found.isNull();
     };
-    const bool pu = IsOpenFirmaPU();
+    const bool pu = m_dm.Company().IsPU();
     if (!field) {
         CheckRequiredField(*f("Doklad"), list, count, false);
         CheckRequiredField(*f("KdyUcPripad"), list, count, false);
@@ -330,12 +322,12 @@ bool TDenikTableRules::CheckDenikErrors(TCheckList &list, TField *field)
     }
     const QString sloupec = str("Sloupec");
     if (on("Sloupec")) {
-        if (CurrentFirma()->IsJU() && !druh.isEmpty() && TextOf(lookup("LDRUHY", "Sloupec", "Druh", druh)) != sloupec)
+        if (m_dm.Company().IsJU() && !druh.isEmpty() && TextOf(lookup("LDRUHY", "Sloupec", "Druh", druh)) != sloupec)
             add(QStringLiteral("Sloupec deníku neodpovídá zadanému druhu. Zkontrolujte sloupec v seznamu druhů, "
                                "zadejte znovu druh účtování. Sloupec se nastaví automaticky."),
                 f("Sloupec"));
         if (sloupec.isEmpty() || !exists("LSLOUPCE", "Sloupec", sloupec))
-            add(isHousehold() ? QStringLiteral("Skupina není v seznamu skupin příjmů a výdajů. Opravte skupinu nebo ji "
+            add(m_dm.Company().IsDomacnost() ? QStringLiteral("Skupina není v seznamu skupin příjmů a výdajů. Opravte skupinu nebo ji "
                                                "doplňte do seznamu skupin.")
                               : QStringLiteral("Chybný sloupec peněžního deníku deníku %1. Opravte sloupec nebo jej "
                                                "vyberte ze seznamu.")
@@ -438,7 +430,7 @@ bool TDenikTableRules::CheckPrvotniAgendaIdle()
 
 void TDenikTableRules::refuseInHousehold()
 {
-    if (!isHousehold())
+    if (!m_dm.Company().IsDomacnost())
         return;
     ShowWarningMsg(caption(), kHouseholdRefusal);
     Abort();
@@ -447,7 +439,7 @@ void TDenikTableRules::refuseInHousehold()
 void TDenikTableRules::beforeInsert()
 {
     if (journalFormOpen())
-        CurrentUser().RequireAppend(kDenikEntity);
+        m_dm.Company().RequireAppend(kDenikEntity);
     if (!DenikGuardsActive) {
         if (m_dm.CheckUnsavedLists())
             Abort();
@@ -480,7 +472,7 @@ void TDenikTableRules::beforeEdit()
 {
     TFTable &t = *m_dm.taDenik;
     if (journalFormOpen())
-        CurrentUser().RequireEdit(kDenikEntity, t);
+        m_dm.Company().RequireEdit(kDenikEntity, t);
     if (DenikGuardsActive) {
         refuseInHousehold();
         if (t.FieldByName(QStringLiteral("Poradi"))->AsInteger() == 0 &&
@@ -618,7 +610,7 @@ void TDenikTableRules::beforeDelete()
 {
     TFTable &t = *m_dm.taDenik;
     if (journalFormOpen())
-        CurrentUser().RequireFull(kDenikEntity);
+        m_dm.Company().RequireFull(kDenikEntity);
     const bool baseLine = t.FieldByName(QStringLiteral("Poradi"))->AsInteger() == 0;
     if (DenikGuardsActive) {
         refuseInHousehold();

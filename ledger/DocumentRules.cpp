@@ -128,7 +128,7 @@ bool TDocumentRules::refuseOnBusyJournal() const
 
 void TDocumentRules::BeforeInsert()
 {
-    CurrentUser().RequireAppend(m_agenda.Entity);
+    m_dm.Company().RequireAppend(m_agenda.Entity);
     if (m_agenda.Form && m_agenda.Form() && m_table.MasterFields().isEmpty()) {
         ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
                                                "řadu dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte "
@@ -159,8 +159,8 @@ void TDocumentRules::NewRecord()
         m_proposedDoklad.clear();
     }
     TField *mode = m_table.FindField(kZpusobUctovani);
-    if (mode && IsFirmaOpen()) {
-        if (CurrentFirma()->IsDomacnost())
+    if (mode && m_dm.Company().IsFirmaOpen()) {
+        if (m_dm.Company().IsDomacnost())
             mode->SetAsString(QStringLiteral("A"));
         else if (m_dm.dmL().taFirma->Active())
             mode->SetAsString(m_dm.dmL().taFirma->FieldByName(QStringLiteral("ImplZpusobUctovani"))->AsString());
@@ -177,7 +177,7 @@ void TDocumentRules::NewRecord()
 
 void TDocumentRules::BeforeEdit()
 {
-    CurrentUser().RequireEdit(m_agenda.Entity, m_table);
+    m_dm.Company().RequireEdit(m_agenda.Entity, m_table);
     if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists(&m_table))
         Abort();
     m_old = GetRecordAsVariant(m_table);
@@ -495,7 +495,7 @@ bool TDocumentRules::HandOver()
 
 void TDocumentRules::BeforeDelete()
 {
-    CurrentUser().RequireFull(m_agenda.Entity);
+    m_dm.Company().RequireFull(m_agenda.Entity);
     if (m_agenda.ZeroEmptyDph) {
         const TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
         const QVariant old = OldValue(QStringLiteral("DatumDPH"));

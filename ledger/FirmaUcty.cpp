@@ -41,7 +41,7 @@ void requireSettingsRight(const TCompanyContext &company)
     if (company.HasRight(kEntityNastaveni, kRightNastaveni))
         return;
     ShowErrorMsg(FirmaUctCaption(company),
-                 QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(GetOpenFirmaSubjectNoun(2)));
+                 QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(FirmaSubjectNoun(company.OpenFirma(), 2)));
     Abort();
 }
 

@@ -20,8 +20,6 @@
 
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"
@@ -209,7 +207,7 @@ void TIntDoklRules::KdyVystavenoChange()
 
 void TIntDoklRules::DruhChange()
 {
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return;
     const QString druh = str("Druh");
     const QVariantMap kind =
@@ -224,7 +222,7 @@ void TIntDoklRules::DruhChange()
             smer = smer == u"P" ? QStringLiteral("V") : QStringLiteral("P");
         field("SmerPlatby")->SetAsString(smer);
     }
-    if (CurrentFirma()->IsPU()) {
+    if (m_dm.Company().IsPU()) {
         QString md = kind.value(QStringLiteral("UcetMD")).toString();
         QString d = kind.value(QStringLiteral("UcetD")).toString();
         if (dobropis)
@@ -242,7 +240,7 @@ void TIntDoklRules::DruhChange()
         field("Sloupec")->SetAsString(kind.value(QStringLiteral("Sloupec")).toString());
     }
     const QString typDph = kind.value(QStringLiteral("TypDPH")).toString();
-    if (m_dm.taIntDokl->State() == dsEdit && CurrentFirma()->PlatDPH && !CurrentFirma()->IsDomacnost() &&
+    if (m_dm.taIntDokl->State() == dsEdit && m_dm.Company().PlatDPH() && !m_dm.Company().IsDomacnost() &&
         typDph != str("TypDPH") &&
         (!m_dm.AskTypDPH ||
          ShowQuestionMsg(Caption(), QStringLiteral("Nastavit typ DPH podle druhu účtování?"), MB_YESNO) == IDYES))
@@ -290,7 +288,7 @@ void TIntDoklRules::VarSymChange()
 
 void TIntDoklRules::DokladSChange()
 {
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return;
     const QString dokladS = str("DokladS");
     field("ZpracovatDPH")->SetAsBoolean(!field("DatumDPH")->IsNull() && dokladS.isEmpty());
@@ -316,7 +314,7 @@ void TIntDoklRules::DokladSChange()
     const bool askTypDph = std::exchange(m_dm.AskTypDPH, false);
     try {
         field("TypDokladuS")->SetAsString(v("TypDokladu").toString());
-        if (CurrentFirma()->IsPU()) {
+        if (m_dm.Company().IsPU()) {
             const QString agenda =
                 m_dm.dbS()
                     ->SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"), {v("DoklSRada")})
@@ -376,7 +374,7 @@ void TIntDoklRules::takeOver(const QVariantMap &pz, bool paid)
 // The row is the document or its current item; each proposal reads the row's own fields.
 QVariant TIntDoklRules::DefaultValue(const TField &f) const
 {
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return f.Value();
     TFTable &row = *static_cast<TFTable *>(f.DataSet());
     const bool isItem = &row == m_dm.taIntDoklSD;
@@ -424,13 +422,13 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
     if (name == u"Text")
         return k("Nazev");
     if (name == u"DatumDPH")
-        return CurrentFirma()->PlatDPH && !k("TypDPH").toString().isEmpty() && rowStr("DokladS").isEmpty()
+        return m_dm.Company().PlatDPH() && !k("TypDPH").toString().isEmpty() && rowStr("DokladS").isEmpty()
                    ? rowValue("KdyUcPripad")
                    : f.Value();
     if (name == u"TypDPH")
         return row.FieldByName(QStringLiteral("DatumDPH"))->IsNull() ? QVariant() : k("TypDPH");
     const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    const bool slovensko = CurrentFirma()->IsSlovensko();
+    const bool slovensko = m_dm.Company().IsSlovensko();
     if (name == u"DPHz" && rowNum("ZaklDPHz") != 0)
         return CalcDphZakladZaokr(code, rowNum("ZaklDPHz"), rowNum("ESazbaDPHz"), slovensko);
     if (name == u"DPHs" && rowNum("ZaklDPHs") != 0)
@@ -455,7 +453,7 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
 
 bool TIntDoklRules::PostLines()
 {
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return false;
     const QString agenda = QStringLiteral("ID");
     if (!LoadPostingSettings(*m_dm.dbS()).IsPU)

@@ -5,11 +5,8 @@
 #include "ledger/LineChecks.h"
 #include "ledger/RecordChecks.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/TAccessRight.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 
 #include <cmath>
 
@@ -40,27 +37,27 @@ constexpr TLineCheckProfile kIntDoklSDProfile{
     .SeriesAgenda = nullptr,
 };
 
-bool mayPostIntDokl()
+bool mayPostIntDokl(const TCompanyContext &company)
 {
-    return CurrentUser().HasRight(kIntDoklProfile.Entity, frPosting);
+    return company.HasRight(kIntDoklProfile.Entity, frPosting);
 }
 
 } // namespace
 
 bool CheckIntDoklErrors(TdmC &dm, TCheckList &list, TField *field, bool full, bool formOpen)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TLineCheck c(*dm.dbS(), *dm.taIntDokl, list, field, full);
     if (c.full()) {
-        const TBooks books = BooksOf(*CurrentFirma());
+        const TBooks books = BooksOf(dm.Company().Firma());
         if (c.record()) {
             c.required("KdyVystaveno");
             c.required("KdyUcPripad");
             CheckDokladMatchesKey(*c.f("Doklad"), *c.f("DoklRada"), *c.f("DoklCislo"), c.list(), c.count());
             if (!books.DoubleEntry)
                 c.required("Druh");
-            CheckPostingRight(c, kIntDoklProfile, mayPostIntDokl());
+            CheckPostingRight(c, kIntDoklProfile, mayPostIntDokl(dm.Company()));
             CheckDokladEntered(c);
         }
         CheckSeriesOfForm(c, dm.dmL(), kIntDoklProfile, formOpen);
@@ -76,7 +73,7 @@ bool CheckIntDoklErrors(TdmC &dm, TCheckList &list, TField *field, bool full, bo
 
 bool CheckIntDoklWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TLineCheck c(*dm.dbS(), *dm.taIntDokl, list, field, full);
     if (c.record())
@@ -92,23 +89,23 @@ bool CheckIntDoklWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 
 bool CheckIntDoklSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TItemCheck c(*dm.dbS(), *dm.taIntDoklSD, *dm.taIntDokl, list, field, full);
     CheckVatErrors(c, c.header("SmerPlatby"), c.header("TypDokladuS"));
     if (!c.full())
         return c.added();
     CheckItemPostingDate(c);
-    CheckPostingRight(c, kIntDoklSDProfile, mayPostIntDokl());
+    CheckPostingRight(c, kIntDoklSDProfile, mayPostIntDokl(dm.Company()));
     CheckDruhExists(c);
-    CheckUctyOrSloupec(c, kIntDoklSDProfile, BooksOf(*CurrentFirma()));
+    CheckUctyOrSloupec(c, kIntDoklSDProfile, BooksOf(dm.Company().Firma()));
     CheckZpusobUctovani(c, kIntDoklSDProfile);
     return c.added();
 }
 
 bool CheckIntDoklSDWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TItemCheck c(*dm.dbS(), *dm.taIntDoklSD, *dm.taIntDokl, list, field, full);
     if (c.record()) {

@@ -338,7 +338,7 @@ void TPokladnaRules::FirmaPscChange()
 
 bool TPokladnaRules::PostLines()
 {
-    if (!IsFirmaOpen())
+    if (!m_dm.Company().IsFirmaOpen())
         return false;
     TDatabase &db = *m_dm.dbS();
     const TPostingSettings settings = LoadPostingSettings(db);

@@ -5,11 +5,8 @@
 #include "ledger/LineChecks.h"
 #include "ledger/RecordChecks.h"
 
-#include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/TAccessRight.h"
-#include "data/users/CurrentUser.h"
-#include "data/users/TBoUser.h"
 #include "platform/ui/Hourglass.h"
 
 namespace {
@@ -39,25 +36,25 @@ constexpr TLineCheckProfile kPokladnaSDProfile{
     .SeriesAgenda = nullptr,
 };
 
-bool mayPostPokladna()
+bool mayPostPokladna(const TCompanyContext &company)
 {
-    return CurrentUser().HasRight(kPokladnaProfile.Entity, frPosting);
+    return company.HasRight(kPokladnaProfile.Entity, frPosting);
 }
 
 } // namespace
 
 bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full, bool formOpen)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TLineCheck c(*dm.dbS(), *dm.taPokladna, list, field, full);
     if (c.full()) {
-        const TBooks books = BooksOf(*CurrentFirma());
+        const TBooks books = BooksOf(dm.Company().Firma());
         if (c.record()) {
             for (const char *name : {"KdyVystaveno", "KdyUcPripad", "Druh"})
                 c.required(name);
             CheckDokladMatchesKey(*c.f("Doklad"), *c.f("DoklRada"), *c.f("DoklCislo"), c.list(), c.count());
-            CheckPostingRight(c, kPokladnaProfile, mayPostPokladna());
+            CheckPostingRight(c, kPokladnaProfile, mayPostPokladna(dm.Company()));
             CheckDokladEntered(c);
         }
         CheckSeriesOfForm(c, dm.dmL(), kPokladnaProfile, formOpen);
@@ -73,7 +70,7 @@ bool CheckPokladnaErrors(TdmC &dm, TCheckList &list, TField *field, bool full, b
 
 bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TLineCheck c(*dm.dbS(), *dm.taPokladna, list, field, full);
     if (c.record())
@@ -99,23 +96,23 @@ bool CheckPokladnaWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 
 bool CheckPokladnaSDErrors(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TItemCheck c(*dm.dbS(), *dm.taPokladnaSD, *dm.taPokladna, list, field, full);
     CheckVatErrors(c, c.header("SmerPlatby"), c.header("TypDokladuS"));
     if (!c.full())
         return c.added();
     CheckItemPostingDate(c);
-    CheckPostingRight(c, kPokladnaSDProfile, mayPostPokladna());
+    CheckPostingRight(c, kPokladnaSDProfile, mayPostPokladna(dm.Company()));
     CheckDruhExists(c);
-    CheckUctyOrSloupec(c, kPokladnaSDProfile, BooksOf(*CurrentFirma()));
+    CheckUctyOrSloupec(c, kPokladnaSDProfile, BooksOf(dm.Company().Firma()));
     CheckZpusobUctovani(c, kPokladnaSDProfile);
     return c.added();
 }
 
 bool CheckPokladnaSDWarnings(TdmC &dm, TCheckList &list, TField *field, bool full)
 {
-    if (!IsFirmaOpen())
+    if (!dm.Company().IsFirmaOpen())
         return false;
     TItemCheck c(*dm.dbS(), *dm.taPokladnaSD, *dm.taPokladna, list, field, full);
     if (c.record()) {

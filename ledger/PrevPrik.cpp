@@ -9,7 +9,6 @@
 #include "ledger/PrevPrikChecks.h"
 #include "ledger/posting/PostingSettings.h"
 
-#include "data/DataModG.h"
 #include "data/LegalLookups.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
@@ -128,10 +127,11 @@ void TPrevPrikRules::NazevUctuChange()
     field("BaUcet")->SetAsString(found ? st.column(0).toString() : QString());
     field("KodBanky")->SetAsString(kod);
     field("SpecSym")->SetAsString(found ? st.column(2).toString() : QString());
-    field("Banka")->SetAsString(kod.isEmpty() ? QString()
-                                              : LookupEx(*dmG().taBanky, QStringLiteral("Kod"), kod,
-                                                         QStringLiteral("Nazev"), QVariant(), true, true)
-                                                    .toString());
+    TFTable *banky = m_dm.Company().Banky();
+    field("Banka")->SetAsString(kod.isEmpty() || !banky ? QString()
+                                                        : LookupEx(*banky, QStringLiteral("Kod"), kod,
+                                                                   QStringLiteral("Nazev"), QVariant(), true, true)
+                                                              .toString());
 }
 
 QVariant TPrevPrikRules::DefaultValue(const TField &f) const

@@ -27,10 +27,11 @@ void checkBaUcet(TPrevPrikCheck &c)
               "BaUcet");
 }
 
-void checkKodBanky(TPrevPrikCheck &c)
+// The bank list is the program-wide one; without it (the program data not connected) no code is judged.
+void checkKodBanky(TPrevPrikCheck &c, TFTable *banky)
 {
     const QString kod = c.s("KodBanky");
-    if (c.forField("KodBanky") && !kod.isEmpty() && !BankaExists(kod))
+    if (c.forField("KodBanky") && !kod.isEmpty() && banky && !BankaExists(*banky, kod))
         c.add(QStringLiteral("Neznámý kód banky %1. Opravte kód banky, nebo jej doplňte do seznamu bank.").arg(kod),
               "KodBanky");
 }
@@ -88,7 +89,7 @@ bool CheckPrevPrikWarnings(TdmC &dm, TCheckList &list, TField *field, const QDat
                   "DatumSpl");
     }
     checkBaUcet(c);
-    checkKodBanky(c);
+    checkKodBanky(c, dm.Company().Banky());
     return c.added();
 }
 
@@ -99,7 +100,7 @@ bool CheckPrevPrikPErrors(TdmC &dm, TCheckList &list, TField *field)
         for (const char *name : {"BaUcet", "KodBanky", "VarSym", "KonSym"})
             c.required(name);
     // An unknown bank code stops an item: the bank could not carry out the payment.
-    checkKodBanky(c);
+    checkKodBanky(c, dm.Company().Banky());
     c.digits("VarSym");
     c.digits("SpecSym");
     c.digits("KonSym");

@@ -2,8 +2,7 @@
 
 #include "ledger/DataModL.h"
 
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirma.h"
+#include "data/CompanyContext.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/QGGenUtils.h"
 #include "lib/util/SqlTables.h"
@@ -145,7 +144,8 @@ bool CheckDPHFieldsByTypDPH(TdmL &dm, const QString &typDph, const TDphAmounts &
 bool CheckDruhDPH(TdmL &dm, const QString &druh, bool zahrnoutDoDph, QString &message, const QDate &datumDph)
 {
     message.clear();
-    if (!IsFirmaOpen() || druh.isEmpty() || CurrentFirma()->IsDomacnost() || !CurrentFirma()->PlatDPH || !zahrnoutDoDph)
+    const TCompanyContext &company = dm.Company();
+    if (!company.IsFirmaOpen() || druh.isEmpty() || company.IsDomacnost() || !company.PlatDPH() || !zahrnoutDoDph)
         return false;
     TSqlStatement select(*dm.taDruhy->Database(),
                          QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

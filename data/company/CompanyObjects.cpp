@@ -76,9 +76,8 @@ QString GetVzoryDir()
     return JoinPath(GetSharedDataPrgDir(), QStringLiteral("Vzory"));
 }
 
-QString GetOpenFirmaSubjectNoun(int grammaticalCase)
+QString FirmaSubjectNoun(const TBoFirma *firma, int grammaticalCase)
 {
-    const TBoFirma *firma = CurrentFirma();
     if (!firma)
         return SubjectNoun(SubjectKind::Firm, grammaticalCase);
     if (firma->TypOrganizace == u"H")

@@ -37,5 +37,5 @@ void SetCurrentFirma(std::unique_ptr<TBoFirma> firma);
 
 // The templates folder: the open company's own, else the shared program data's "Vzory".
 QString GetVzoryDir();
-// The singular subject noun for the open company in a grammatical case; the firm noun when none is open.
-QString GetOpenFirmaSubjectNoun(int grammaticalCase);
+// The singular subject noun for a company in a grammatical case; the firm noun for none (nullptr).
+QString FirmaSubjectNoun(const TBoFirma *firma, int grammaticalCase);

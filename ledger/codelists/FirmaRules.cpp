@@ -191,7 +191,7 @@ void HookFirma(TdmL &dm)
         if (!dm.Company().HasRight(kEntityFirma, kFirmaRightNastaveni)) {
             ShowErrorMsg(
                 QString(),
-                QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(GetOpenFirmaSubjectNoun(2)));
+                QStringLiteral("Nemáte přístupové oprávnění pro změnu nastavení %1.").arg(FirmaSubjectNoun(dm.Company().OpenFirma(), 2)));
             Abort();
         }
     };

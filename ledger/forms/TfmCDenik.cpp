@@ -4,7 +4,6 @@
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
 #include "ledger/EditRoutines.h"
-#include "ledger/FirmaKind.h"
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/SeriesNavigator.h"
@@ -135,10 +134,11 @@ void TfmCDenik::DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, 
     TFTable &t = *m_dm.taDenik;
     if (selected || t.State() == dsInsert)
         return;
-    const auto shaded = [&t] {
+    const bool pu = m_dm.Company().IsPU();
+    const auto shaded = [&t, pu] {
         return IsDenikRowShaded(t.FieldByName(QStringLiteral("DoklRada"))->AsString(),
                                 t.FieldByName(QStringLiteral("DoklCislo"))->AsString(),
-                                t.FieldByName(QStringLiteral("Poradi"))->AsInteger(), IsOpenFirmaPU());
+                                t.FieldByName(QStringLiteral("Poradi"))->AsInteger(), pu);
     };
     const int position = grid.DataModel()->PositionOfRow(dataRow);
     const bool current = position < 0 || t.BookmarkAt(position) == t.GetBookmark();
@@ -181,7 +181,7 @@ void TfmCDenik::InitAccessEntity()
 void TfmCDenik::FillNavig()
 {
     QStringList agendas{QStringLiteral("P"), QStringLiteral("B"), QStringLiteral("ID")};
-    if (IsOpenFirmaPU())
+    if (m_dm.Company().IsPU())
         agendas << QStringLiteral("PF") << QStringLiteral("VF") << QStringLiteral("PZ");
     FillNavigRadyForAgendas(*this, agendas);
 }
@@ -192,7 +192,7 @@ void TfmCDenik::UpdateMenuItems()
     if (miRozuctovani)
         miRozuctovani->setVisible(hasBooks());
     if (miZustatekKDatu)
-        miZustatekKDatu->setVisible(IsOpenFirmaPU());
+        miZustatekKDatu->setVisible(m_dm.Company().IsPU());
 }
 
 void TfmCDenik::Rozuctovat()
@@ -491,7 +491,7 @@ void TfmCDenik::applyFirmaLayout()
 {
     SetCaption(m_dm.dmL().TextDenik);
     const bool household = IsFirmaOpen() && CurrentFirma()->IsDomacnost();
-    const bool pu = IsOpenFirmaPU();
+    const bool pu = m_dm.Company().IsPU();
     QWidget *focused = focusWidget();
     paDomacnost->setVisible(household);
     paStandard->setVisible(!household);

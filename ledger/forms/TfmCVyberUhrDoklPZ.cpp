@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/FirmaKind.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -119,7 +118,7 @@ void TfmCVyberUhrDoklPZ::tabChanged(int index)
 
 QString BuildVyberUhrDoklPZSql(const TdmC &dm, const QString &keyField)
 {
-    const QString last = IsOpenFirmaPU() ? QStringLiteral("ParZnak") : QStringLiteral("Druh");
+    const QString last = dm.Company().IsPU() ? QStringLiteral("ParZnak") : QStringLiteral("Druh");
     return QStringLiteral(
                "SELECT DokladS,Celkem,Uhrazeno,Zalohy,KdyVystaveno,Text,Mena,FirmaNazev,FirmaJmeno,FirmaMisto,"
                "Stredisko,Vykon,Zakazka,%1 FROM %2 WHERE %3=:Hodnota ")

@@ -299,7 +299,7 @@ bool TfmFirmaAbsPage::SaveWorkingCopy()
     saved->Assign(*m_workingCopy);
     try {
         if (saved->Save() < 0) {
-            ShowSaveError(QStringLiteral("Údaje %1 se nepodařilo uložit.").arg(GetOpenFirmaSubjectNoun(2)));
+            ShowSaveError(QStringLiteral("Údaje %1 se nepodařilo uložit.").arg(FirmaSubjectNoun(firma, 2)));
             return false;
         }
     } catch (const EAbort &) {

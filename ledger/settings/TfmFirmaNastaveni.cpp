@@ -184,7 +184,7 @@ void TfmFirmaNastaveni::BuildPageTree()
         m_changingNode = false;
     });
     twObsah->clear();
-    const QString rootCaption = QStringLiteral("Nastavení %1").arg(GetOpenFirmaSubjectNoun(2));
+    const QString rootCaption = QStringLiteral("Nastavení %1").arg(FirmaSubjectNoun(firma, 2));
     SetCaption(rootCaption);
     QTreeWidgetItem *root = nullptr;
     for (const TFirmaPageNode &node : FirmaPageTree(*firma, rootCaption)) {

@@ -63,9 +63,9 @@ TEST_F(InstallLists, PostcodeBankAndTaxOfficeAreFound)
     EXPECT_EQ(GetCisloFUByPsc(QStringLiteral("60200")), QStringLiteral("461"));
     EXPECT_EQ(GetObecByPsc(QStringLiteral("00000")), QString());
     EXPECT_EQ(GetFinUradNazev(461), QStringLiteral("Finanční úřad pro Jihomoravský kraj"));
-    EXPECT_TRUE(BankaExists(QStringLiteral("0800")));
-    EXPECT_TRUE(BankaExists(QStringLiteral("2010")));
-    EXPECT_FALSE(BankaExists(QStringLiteral("0999")));
+    EXPECT_TRUE(BankaExists(*dm->taBanky, QStringLiteral("0800")));
+    EXPECT_TRUE(BankaExists(*dm->taBanky, QStringLiteral("2010")));
+    EXPECT_FALSE(BankaExists(*dm->taBanky, QStringLiteral("0999")));
 }
 
 TEST_F(InstallLists, HolidaysOfAYearIncludeEasterMonday)

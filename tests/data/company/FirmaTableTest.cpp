@@ -246,7 +246,7 @@ TEST_F(FirmaTable, TheOpenCompanyAndItsFolders)
 {
     EXPECT_FALSE(IsFirmaOpen());
     EXPECT_EQ(GetVzoryDir(), root.filePath(QStringLiteral("NET/DATAPRG/Vzory")));
-    EXPECT_EQ(GetOpenFirmaSubjectNoun(2), QStringLiteral("firmy"));
+    EXPECT_EQ(FirmaSubjectNoun(CurrentFirma(), 2), QStringLiteral("firmy"));
     EXPECT_THROW(CreateCompanyObjects(), Exception);
 
     const int id = store(QStringLiteral("Sit"), true, {QStringLiteral("s1")});
