@@ -382,6 +382,8 @@ void TfmMain::NotifyFirmaChanged()
 
 void TfmMain::NotifyFirmaSettingsChanged()
 {
+    for (TdmAbs *module : dmG().AllModules())
+        module->FirmaSettingsChanged();
     // A window may close itself, or another one, on hearing of the change.
     const QList<TfmAbs *> forms = ScreenForms();
     const QList<QPointer<TfmAbs>> alive(forms.begin(), forms.end());

@@ -80,6 +80,8 @@ public:
     virtual bool ConnectData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen);
     virtual void Disconnect() {}
     virtual void FirmaChanged() { SetTableDisplayLabels(); }
+    // The open company's settings were saved: what a module keeps of them is read again.
+    virtual void FirmaSettingsChanged() {}
     virtual bool IsConnected() const { return false; }
     virtual void GetDataFolderName(QString &name) const { name.clear(); }
     virtual bool OwnsDataSet(const TDataSet *dataSet) const;

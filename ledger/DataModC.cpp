@@ -248,7 +248,22 @@ void TdmC::Disconnect()
         table->Close();
     m_pzRules.reset();
     m_denikRules.reset();
+    // The engine's prepared statements belong to the connection that closes.
+    if (m_posting)
+        m_posting->Disconnected();
     TdmAbsS::Disconnect();
+}
+
+void TdmC::FirmaChanged()
+{
+    TdmAbsS::FirmaChanged();
+    FirmaSettingsChanged();
+}
+
+void TdmC::FirmaSettingsChanged()
+{
+    if (m_posting)
+        m_posting->SettingsChanged();
 }
 
 void TdmC::SetConfirmUsr(bool post, bool deleteRecord)

@@ -68,6 +68,8 @@ public:
     // --- overrides of the base
     void OpenTables() override;
     void Disconnect() override;
+    void FirmaChanged() override;
+    void FirmaSettingsChanged() override;
     void GetDataFolderName(QString &name) const override { name = QStringLiteral("CDATA"); }
     void SetConfirmUsr(bool post, bool deleteRecord) override;
     void WriteMasterDetails(TExIniFile &ini) override;

@@ -484,7 +484,7 @@ bool TDocumentRules::HandOver()
                        QStringLiteral("Účtování v deníku bylo ručně změněno nebo rozúčtováno, zaúčtovat znovu?"),
                        MB_YESNO) != IDYES)
         return true;
-    if (!m_agenda.PostLines())
+    if (m_agenda.PostLines() != TPostResult::Posted)
         return false;
     if (posted && IsEditing(m_table))
         posted->SetAsString(QStringLiteral("A"));

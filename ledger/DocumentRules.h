@@ -32,9 +32,10 @@ struct TDocumentAgenda
     // Moves the totals that follow the document (series turnovers, paid amounts) inside the open unit
     // of work; sets Context to the readable name of the table it is changing and throws on failure.
     std::function<void(bool deleting, QString &context)> UpdateRelated;
-    // Writes the document's journal lines through the posting engine, which joins the open unit; false
-    // when the engine refused. An agenda without journal lines of its own leaves it empty.
-    std::function<bool()> PostLines;
+    // Writes the document's journal lines through the posting engine, which joins the open unit, and
+    // says whether they were posted or refused; a failure throws. An agenda without journal lines of
+    // its own leaves it empty.
+    std::function<TPostResult()> PostLines;
     // Moves the document's items and journal lines from one designation to another (rada, cislo →
     // rada, cislo); a cancelled change of the designation moves them back.
     std::function<void(const QString &, const QString &, const QString &, const QString &)> MoveDependents;

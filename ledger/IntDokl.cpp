@@ -451,15 +451,14 @@ QVariant TIntDoklRules::DefaultValue(const TField &f) const
 
 // --- posting hand-over
 
-bool TIntDoklRules::PostLines()
+TPostResult TIntDoklRules::PostLines()
 {
     if (!m_dm.Company().IsFirmaOpen())
-        return false;
+        return TPostResult::Refused;
     const QString agenda = QStringLiteral("ID");
     if (!LoadPostingSettings(*m_dm.dbS()).IsPU)
-        return m_dm.Posting().PostToPenezniDenik(SummaryDocumentPenezniDenik(m_dm.dmL(), *m_dm.taIntDokl, agenda)) ==
-               TPostResult::Posted;
-    return m_dm.Posting().PostToDenik(SummaryDocumentDenik(*m_dm.taIntDokl, agenda)) == TPostResult::Posted;
+        return m_dm.Posting().PostToPenezniDenik(SummaryDocumentPenezniDenik(m_dm.dmL(), *m_dm.taIntDokl, agenda));
+    return m_dm.Posting().PostToDenik(SummaryDocumentDenik(*m_dm.taIntDokl, agenda));
 }
 
 // --- summary document

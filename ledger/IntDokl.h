@@ -37,7 +37,7 @@ public:
 
     // The parts the shared save runs inside its unit of work.
     void UpdateRelated(bool deleting, QString &context);
-    bool PostLines();
+    TPostResult PostLines();
     void MoveDependents(const QString &fromRada, const QString &fromCislo, const QString &toRada,
                         const QString &toCislo);
 

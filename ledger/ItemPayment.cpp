@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/FieldValues.h"
 #include "ledger/Pokladna.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/posting/JournalTotals.h"
 #include "ledger/posting/PostingSettings.h"
 
@@ -80,9 +81,12 @@ bool UpdatePZFromItem(TdmC &dm, const QString &caption, const std::optional<TIte
 {
     HourglassScope hourglass;
     TDatabase &db = *dm.dbS();
-    // Inside the caller's unit a failure undoes the caller's whole save: the caller asks then.
-    const bool joined = db.InTransaction();
-    try {
+    const auto refreshPZ = [&dm] {
+        if (dm.taPZ->Active() && dm.taPZ->State() == dsBrowse)
+            dm.taPZ->Refresh();
+    };
+    const auto update = [&](QString &context) {
+        context = dm.dmL().TextPZ;
         TUnitOfWork unit(db);
         // A record that does not exist is passed over: the item may pay a document of another program.
         // The payment that left its record takes its date along; one that stays keeps it until the new one.
@@ -95,17 +99,17 @@ bool UpdatePZFromItem(TdmC &dm, const QString &caption, const std::optional<TIte
             ApplyPZUhradaShare(db,
                                {now.DoklSRada, now.DoklSCislo, now.CastkaZn, now.CastkaVlastniZn, now.Datum, false});
         unit.Commit();
-        if (dm.taPZ->Active() && dm.taPZ->State() == dsBrowse)
-            dm.taPZ->Refresh();
-    } catch (const EAbort &) {
-        throw;
-    } catch (const Exception &e) {
-        if (joined)
-            throw;
-        if (dm.taPZ->Active() && dm.taPZ->State() == dsBrowse)
-            dm.taPZ->Refresh();
-        return ConfirmSaveWithoutUpdate(caption, dm.dmL().TextPZ, e.Message());
+    };
+    // Inside the caller's unit a failure undoes the caller's whole save: the caller's envelope asks then.
+    if (db.InTransaction()) {
+        QString context;
+        update(context);
+        refreshPZ();
+        return true;
     }
+    const bool updated = RunRelatedUpdates(caption, TUpdateFailure::AskSaveAlone, update, refreshPZ);
+    if (updated)
+        refreshPZ();
     return true;
 }
 

@@ -376,7 +376,7 @@ void TPZRules::showPZZFailure(const QString &reason)
                      .arg(m_dm.dmL().TextPZ, reason));
 }
 
-bool TPZRules::postLines()
+TPostResult TPZRules::postLines()
 {
     TFTable &pz = *m_dm.taPZ;
     TPostToDenikArgs p;
@@ -393,7 +393,7 @@ bool TPZRules::postLines()
     p.DPHz = num("DPHz");
     p.DPHs = num("DPHs");
     p.InTransaction = true;
-    return m_dm.Posting().PostToDenik(p) == TPostResult::Posted;
+    return m_dm.Posting().PostToDenik(p);
 }
 
 void TPZRules::UpdatePZStavUhrad()

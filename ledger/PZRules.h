@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CheckLists.h"
+#include "ledger/posting/PostingEngine.h"
 
 #include <QString>
 #include <QVariant>
@@ -57,7 +58,7 @@ private:
     [[noreturn]] void refusePZZ(const QString &reason);
     bool lockedPZZ(const EDBEngineError &e);
     void showPZZFailure(const QString &reason);
-    bool postLines();
+    TPostResult postLines();
     void convertCelkem();
     void datumDphChanged();
     void dphFromZaklad(const char *zaklad, const char *dph, const char *sazba);

@@ -336,16 +336,15 @@ void TPokladnaRules::FirmaPscChange()
 
 // --- posting hand-over
 
-bool TPokladnaRules::PostLines()
+TPostResult TPokladnaRules::PostLines()
 {
     if (!m_dm.Company().IsFirmaOpen())
-        return false;
+        return TPostResult::Refused;
     TDatabase &db = *m_dm.dbS();
     const TPostingSettings settings = LoadPostingSettings(db);
     const QString agenda = QStringLiteral("P");
     if (!settings.IsPU)
-        return m_dm.Posting().PostToPenezniDenik(SummaryDocumentPenezniDenik(m_dm.dmL(), *m_dm.taPokladna, agenda)) ==
-               TPostResult::Posted;
+        return m_dm.Posting().PostToPenezniDenik(SummaryDocumentPenezniDenik(m_dm.dmL(), *m_dm.taPokladna, agenda));
     const TPostToDenikArgs plain = SummaryDocumentDenik(*m_dm.taPokladna, agenda);
 
     const TField *datumDph = field("DatumDPH");
@@ -356,9 +355,9 @@ bool TPokladnaRules::PostLines()
     const std::vector<TPostToDenikArgs> calls =
         zaloha || eu ? VatSplitPostings(db, settings, plain, zaloha) : std::vector<TPostToDenikArgs>{plain};
     for (const TPostToDenikArgs &call : calls)
-        if (m_dm.Posting().PostToDenik(call) != TPostResult::Posted)
-            return false;
-    return true;
+        if (const TPostResult result = m_dm.Posting().PostToDenik(call); result != TPostResult::Posted)
+            return result;
+    return TPostResult::Posted;
 }
 
 // --- summary voucher

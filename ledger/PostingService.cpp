@@ -30,22 +30,39 @@ public:
     {
         return engine().UnpostFromDenik(key, wholeKey, poradi, inTransaction);
     }
+    void SettingsChanged() override { m_settingsRead = false; }
+    void Disconnected() override
+    {
+        m_engine.reset();
+        m_db = nullptr;
+    }
 
 private:
-    // Made for each call: the company, its kind of books and its settings may have changed meanwhile.
+    // Made again only for another company connection: its prepared statements stay between calls.
     TPostingEngine &engine()
     {
-        if (!m_dm.dbS())
+        TDatabase *db = m_dm.dbS();
+        if (!db)
             throw Exception(QStringLiteral("Účetní datový modul není připojen k datům firmy."));
-        m_engine = std::make_unique<TPostingEngine>(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
-        TFTable *denik = m_dm.taDenik;
-        m_engine->JournalInEdit = [denik] { return denik->Active() && denik->State() != dsBrowse; };
+        if (!m_engine || m_db != db) {
+            m_engine = std::make_unique<TPostingEngine>(*db, LoadPostingSettings(*db));
+            m_db = db;
+            m_settingsRead = true;
+            TFTable *denik = m_dm.taDenik;
+            m_engine->JournalInEdit = [denik] { return denik->Active() && denik->State() != dsBrowse; };
+            m_engine->AgendaNames = [this](const QString &agenda) { return GetAgendaNazev(m_dm.dmL(), agenda); };
+        } else if (!m_settingsRead) {
+            m_engine->SetSettings(LoadPostingSettings(*db));
+            m_settingsRead = true;
+        }
+        // The user may log on anew without the company's data changing.
         m_engine->UID = m_dm.Context().UserId();
-        m_engine->AgendaNames = [this](const QString &agenda) { return GetAgendaNazev(m_dm.dmL(), agenda); };
         return *m_engine;
     }
 
     TdmC &m_dm;
+    TDatabase *m_db = nullptr;
+    bool m_settingsRead = false;
     std::unique_ptr<TPostingEngine> m_engine;
 };
 

@@ -8,9 +8,9 @@
 class TdmC;
 
 // The posting engine as the document rules of the accounting data module see it: every saved document
-// line reaches the journal through it. Called inside the save's unit of work (InTransaction), the
-// engine joins it and passes a failure on as EPostingFailed, so that the rules roll the whole save back
-// and ask the user themselves; Refused means the engine told the user why it did nothing.
+// line reaches the journal through it. It never asks the user: it returns Posted or Refused (the caller
+// tells the user why) or throws EPostingFailed; inside the save's unit of work it joins that unit, so
+// that the save's envelope rolls everything back and asks its one question.
 class TPostingService
 {
 public:
@@ -20,6 +20,10 @@ public:
     virtual TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &args) = 0;
     // Removes the lines of Key: all of them with WholeKey, else the line Poradi.
     virtual TPostResult UnpostFromDenik(const TPostingKey &key, bool wholeKey, int poradi, bool inTransaction) = 0;
+    // The company's posting settings were saved: the next call reads them again.
+    virtual void SettingsChanged() {}
+    // The company connection closes: nothing prepared on it is kept.
+    virtual void Disconnected() {}
 };
 
 // The box of a posting hand-over the engine refused.
@@ -31,6 +35,7 @@ using TPostingServiceFactory = std::function<std::unique_ptr<TPostingService>(Td
 void SetPostingServiceFactory(TPostingServiceFactory factory);
 const TPostingServiceFactory &PostingServiceFactory();
 
-// The posting engine over the module's company connection, with the settings of the open company read
-// for each call and the module's journal table as the unsaved-line guard.
+// One posting engine over the module's company connection, kept with its statement cache while the
+// connection stays: the company's settings are read when it is made and again after SettingsChanged;
+// the module's journal table is the unsaved-line guard.
 std::unique_ptr<TPostingService> MakeEnginePosting(TdmC &dm);

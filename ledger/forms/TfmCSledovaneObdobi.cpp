@@ -1,8 +1,6 @@
 #include "ledger/forms/TfmCSledovaneObdobi.h"
 
 #include "ledger/DataModL.h"
-#include "ledger/forms/TfmLDruhy.h"
-#include "ledger/forms/TfmLRozvrh.h"
 #include "ledger/posting/PostingSettings.h"
 #include "ledger/posting/TrackedPeriod.h"
 #include "ledger/settings/ObdobiChoice.h"
@@ -265,12 +263,10 @@ void TfmCSledovaneObdobi::refreshLists()
     for (TFTable *table : {m_dm.taFirma, m_dm.taRozvrh, m_dm.taSloupce, m_dm.taDruhy})
         if (table->Active() && table->State() == dsBrowse)
             table->Refresh();
+    // The tracked period is a company setting: the windows and the data modules that show or keep it
+    // hear of its change (the kinds of posting and the chart show their totals anew).
     if (TfmMain *main = MainForm())
-        if (auto *druhy = dynamic_cast<TfmLDruhy *>(main->FindForm("TfmLDruhy")))
-            druhy->UpdateSoucty();
-    if (TfmMain *main = MainForm())
-        if (auto *rozvrh = dynamic_cast<TfmLRozvrh *>(main->FindForm("TfmLRozvrh")))
-            rozvrh->UpdateSledovaneObdobi();
+        main->NotifyFirmaSettingsChanged();
 }
 
 bool TfmCSledovaneObdobi::Nastavit()

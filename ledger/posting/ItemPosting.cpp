@@ -1,6 +1,7 @@
 #include "ledger/posting/ItemPosting.h"
 
 #include "data/Cascade.h"
+#include "ledger/RelatedUpdates.h"
 #include "ledger/posting/PostingEngine.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
@@ -172,32 +173,39 @@ bool PostItem(TPostingEngine &engine, TItemPostingCall &c)
             (c.Old->DoklRada != item.DoklRada || c.Old->DoklCislo != item.DoklCislo))
             oldKey = {c.Old->DoklRada, c.Old->DoklCislo, c.Old->Klic};
         TPostResult posted = TPostResult::Posted;
-        // The two or three lines of an item are one unit: all of them or none.
-        const bool ownUnit = !c.InTransaction && !c.Batch;
-        try {
-            std::optional<TUnitOfWork> unit;
-            if (ownUnit)
-                unit.emplace(engine.Database());
+        const auto post = [&] {
             if (engine.Settings().IsPU) {
-                for (TPostToDenikArgs &call : ItemDenikPostings(c.Agenda, item, c.Header, oldKey, engine, c.Batch)) {
-                    call.InTransaction = c.InTransaction || ownUnit;
+                for (const TPostToDenikArgs &call :
+                     ItemDenikPostings(c.Agenda, item, c.Header, oldKey, engine, c.Batch)) {
                     posted = engine.PostToDenik(call);
                     if (posted != TPostResult::Posted)
-                        break;
+                        return;
                 }
             } else {
-                TPostToPenezniDenikArgs call =
-                    ItemPenezniDenikPosting(c.Agenda, item, c.Header, oldKey, c.Batch, c.VatToPost);
-                call.InTransaction = c.InTransaction || ownUnit;
-                posted = engine.PostToPenezniDenik(call);
+                posted = engine.PostToPenezniDenik(
+                    ItemPenezniDenikPosting(c.Agenda, item, c.Header, oldKey, c.Batch, c.VatToPost));
             }
-            if (unit && posted == TPostResult::Posted)
-                unit->Commit();
-        } catch (const EPostingFailed &e) {
-            if (!ownUnit)
-                throw;
-            ConfirmSaveWithoutUpdate(engine.AgendaName(agendaCode(c.Agenda)), e.Context(), e.Message());
-            posted = TPostResult::SavedUnposted;
+        };
+        if (c.InTransaction || c.Batch) {
+            post();
+        } else {
+            // The two or three lines of an item are one unit: all of them or none; a failure asks the
+            // one question of a failed update.
+            std::optional<TUnitOfWork> unit;
+            const bool updated = RunRelatedUpdates(
+                engine.AgendaName(agendaCode(c.Agenda)), TUpdateFailure::AskSaveAlone,
+                [&](QString &) {
+                    unit.emplace(engine.Database());
+                    post();
+                    if (posted == TPostResult::Posted)
+                        unit->Commit();
+                },
+                [&] { unit.reset(); });
+            if (!updated) {
+                if (c.Editing)
+                    item.Uctovano = QStringLiteral("N");
+                return true;
+            }
         }
         result = posted != TPostResult::Refused;
         if (c.Editing)

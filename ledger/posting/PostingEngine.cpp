@@ -76,24 +76,11 @@ QString TPostingEngine::AgendaName(const QString &agenda)
     }
 }
 
-QString TPostingEngine::AgendaOfRada(const QString &rada)
+TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)> &work)
 {
-    try {
-        return m_db.SelectValue(QStringLiteral("SELECT Agenda FROM LDOKLADY WHERE Rada = ?"), {rada}).toString();
-    } catch (const Exception &) {
-        return {};
-    }
-}
-
-TPostResult TPostingEngine::run(const QString &agenda, bool batch, bool inTransaction,
-                                const std::function<void(QString &)> &work)
-{
-    if (JournalInEdit && JournalInEdit()) {
-        ShowErrorMsg(CaptionOrAppTitle(QString()),
-                     QStringLiteral("Nelze provést zaúčtování, protože v deníku je rozpracovaný a neuložený záznam. "
-                                    "Uložte nejprve rozpracovaný záznam v deníku."));
+    // The caller tells the user why: the engine never asks, it returns or throws.
+    if (JournalInEdit && JournalInEdit())
         return TPostResult::Refused;
-    }
     QString context;
     if (batch) {
         try {
@@ -108,7 +95,7 @@ TPostResult TPostingEngine::run(const QString &agenda, bool batch, bool inTransa
             return TPostResult::Refused;
         }
     }
-    const bool joined = inTransaction || m_db.InTransaction();
+    // A unit of work the caller holds is joined; else the engine's own is committed.
     try {
         TUnitOfWork unit(m_db);
         work(context);
@@ -117,11 +104,10 @@ TPostResult TPostingEngine::run(const QString &agenda, bool batch, bool inTransa
         return TPostResult::Posted;
     } catch (const EAbort &) {
         throw;
+    } catch (const EPostingFailed &) {
+        throw;
     } catch (const Exception &e) {
-        if (joined)
-            throw EPostingFailed(context, e.Message());
-        ConfirmSaveWithoutUpdate(AgendaName(agenda), context, e.Message());
-        return TPostResult::SavedUnposted;
+        throw EPostingFailed(context, e.Message());
     }
 }
 
@@ -377,7 +363,7 @@ void TPostingEngine::writePenezniLine(const TPostToPenezniDenikArgs &a, QString 
 
 TPostResult TPostingEngine::PostToDenik(const TPostToDenikArgs &args)
 {
-    return run(args.Agenda, args.Batch, args.InTransaction, [&](QString &context) {
+    return run(args.Batch, [&](QString &context) {
         writeDenikLines(args, context);
         context.clear();
     });
@@ -385,15 +371,15 @@ TPostResult TPostingEngine::PostToDenik(const TPostToDenikArgs &args)
 
 TPostResult TPostingEngine::PostToPenezniDenik(const TPostToPenezniDenikArgs &args)
 {
-    return run(args.Agenda, args.Batch, args.InTransaction, [&](QString &context) {
+    return run(args.Batch, [&](QString &context) {
         writePenezniLine(args, context);
         context.clear();
     });
 }
 
-TPostResult TPostingEngine::UnpostFromDenik(const TPostingKey &k, bool wholeKey, int poradi, bool inTransaction)
+TPostResult TPostingEngine::UnpostFromDenik(const TPostingKey &k, bool wholeKey, int poradi, bool)
 {
-    return run(AgendaOfRada(k.Rada), false, inTransaction, [&](QString &context) {
+    return run(false, [&](QString &context) {
         if (wholeKey)
             DeleteDenikByKey(k, context);
         else

@@ -28,8 +28,8 @@ struct TPostingLineData
         Stredisko, Vykon, Zakazka, Poznamka;
     bool Uhrada = false; // the lines pay the receivable or payable DoklSRada/DoklSCislo
     bool Batch = false;  // a re-posting run: lines only, no removal, no totals, errors to the protocol
-    // The caller's unit of work holds the document's save: the engine joins it and passes a failure
-    // on as EPostingFailed instead of asking, so that the caller's whole save is rolled back.
+    // The caller's unit of work holds the document's save: the engine joins it, and a failure rolls
+    // the caller's whole save back.
     bool InTransaction = false;
 };
 
@@ -52,14 +52,15 @@ struct TPostToPenezniDenikArgs : TPostingLineData
     double DPH = 0;
 };
 
+// What a posting call did; a failure is thrown as EPostingFailed (EAbort passes through), and the
+// engine never asks the user: the caller's envelope (RunRelatedUpdates) does.
 enum class TPostResult
 {
-    Posted,        // the lines and their totals are stored
-    SavedUnposted, // the posting failed and the user chose to save the document without it: not posted
-    Refused        // nothing done (an unsaved line in the journal, or a batch error in the protocol)
+    Posted, // the lines and their totals are stored
+    Refused // nothing done (an unsaved line in the journal, or a batch error in the protocol)
 };
 
-// A failure inside the caller's unit of work; Context names the table that failed.
+// A failed posting, its unit of work undone; Context names the table that failed.
 class EPostingFailed : public Exception
 {
 public:
@@ -117,14 +118,13 @@ public:
     const TPostingSettings &Settings() const { return m_settings; }
     TDatabase &Database() { return m_db; }
 
-    // The agenda's name for the failure question: its row in LAGENDY, empty when missing.
+    // The agenda's name for the caption of a failure question: its row in LAGENDY, empty when missing.
     QString AgendaName(const QString &agenda);
     // Where the list of agendas lives apart from the company's data: the names are read through it.
     std::function<QString(const QString &)> AgendaNames;
-    QString AgendaOfRada(const QString &rada);
 
 private:
-    TPostResult run(const QString &agenda, bool batch, bool inTransaction, const std::function<void(QString &)> &work);
+    TPostResult run(bool batch, const std::function<void(QString &)> &work);
     void writeDenikLines(const TPostToDenikArgs &args, QString &context);
     void writePenezniLine(const TPostToPenezniDenikArgs &args, QString &context);
     void deleteWhere(const QString &selectSql, const QString &deleteSql, const QVariantList &params, QString &context);

@@ -146,7 +146,7 @@ protected:
             p.Doklad = field("Doklad");
             p.KdyUcPripad = QDate(2026, 3, 2);
             p.InTransaction = true;
-            const bool posted = dmC->Posting().PostToDenik(p) == TPostResult::Posted;
+            const TPostResult posted = dmC->Posting().PostToDenik(p);
             if (failure == Failure::Write) // the record's own write will meet this row's key
                 dmC->dbS()->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo) VALUES (?, ?)"),
                                     {field("DoklRada"), field("DoklCislo")});
@@ -460,6 +460,39 @@ TEST_F(DocumentRules, TheEnginesJournalLinesAreOneUnitWithTheDocument)
     EXPECT_EQ(storedUctovano(), QStringLiteral("A"));
     EXPECT_EQ(prijem(), 100.0);
     EXPECT_EQ(obratMD(), 100.0);
+}
+
+TEST_F(DocumentRules, AChangedPostingSettingCountsFromTheNextPosting)
+{
+    for (const char *ucet : {"211", "211000", "602", "602000"})
+        storeRow(QStringLiteral("LROZVRH"),
+                 {{QStringLiteral("Ucet"), QString::fromLatin1(ucet)},
+                  {QStringLiteral("TypUctu"), QStringLiteral("A")},
+                  {QStringLiteral("PocetAU"), QString::fromLatin1(ucet).size() == 3 ? 1 : 0}});
+    dmC->SetPosting(MakeEnginePosting(*dmC));
+    const auto post = [&](const char *cislo) {
+        TPostToDenikArgs p;
+        p.OldKey = p.Key = {QStringLiteral("PO"), QString::fromLatin1(cislo), 0};
+        p.Castka = 100;
+        p.UcetMD = QStringLiteral("211000");
+        p.UcetD = QStringLiteral("602000");
+        p.Agenda = QStringLiteral("P");
+        p.KdyUcPripad = QDate(2026, 3, 2);
+        ASSERT_EQ(dmC->Posting().PostToDenik(p), TPostResult::Posted);
+    };
+    const auto totals = [&](const char *column) {
+        return dmC->dbS()
+            ->SelectValue(QStringLiteral("SELECT %1 FROM LROZVRH WHERE Ucet = '211000'").arg(QString::fromLatin1(column)))
+            .toDouble();
+    };
+    post("0001");
+    EXPECT_EQ(totals("ObratMD"), 100.0);
+    // The tracked period now starts after the posting date: what is posted next is an opening balance.
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET SledovaneObdobiOd = ?"), {QDate(2026, 4, 1)});
+    dmC->FirmaSettingsChanged();
+    post("0002");
+    EXPECT_EQ(totals("ObratMD"), 100.0);
+    EXPECT_EQ(totals("PSMD"), 100.0);
 }
 
 TEST_F(DocumentRules, ADeleteTakesTheTotalsAndTheJournalLinesAlong)

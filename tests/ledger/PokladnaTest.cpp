@@ -65,6 +65,49 @@ TEST_F(Pokladna, SeriesTurnoversAndJournalFollowTheVoucher)
     }
 }
 
+// What the posting of a voucher did reaches the save as it is: posted, or failed (the save's envelope
+// asks); nothing is asked on the way.
+enum class PostLinesOutcome
+{
+    Posted,
+    Failed
+};
+
+struct PostLinesRow
+{
+    const char *name;
+    PostLinesOutcome outcome;
+    int lines; // journal lines of the voucher afterwards
+};
+
+const PostLinesRow kPostLines[] = {
+    {"posted", PostLinesOutcome::Posted, 1},
+    {"an account missing from the chart fails", PostLinesOutcome::Failed, 0},
+};
+
+TEST_F(Pokladna, PostLinesKeepsItsOutcomesApart)
+{
+    for (const PostLinesRow &row : kPostLines) {
+        SCOPED_TRACE(row.name);
+        newVoucher(QStringLiteral("PO0001"), QStringLiteral("PRI"), 100);
+        if (row.outcome == PostLinesOutcome::Failed) // the chart loses the income account meanwhile
+            dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM LROZVRH WHERE Ucet = '602000'"));
+        const std::size_t boxes = messages->Asked().size();
+        if (row.outcome == PostLinesOutcome::Failed)
+            EXPECT_THROW(rules->PostLines(), EPostingFailed);
+        else
+            EXPECT_EQ(rules->PostLines(), TPostResult::Posted);
+        EXPECT_EQ(messages->Asked().size(), boxes) << "the engine asks nothing";
+        EXPECT_EQ(lines(QStringLiteral("0001")), row.lines);
+        voucher().Cancel();
+        dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CDENIK"));
+        dmC->dbS()->ExecSQL(QStringLiteral("DELETE FROM CPOKL"));
+        voucher().Refresh();
+        if (row.outcome == PostLinesOutcome::Failed)
+            addAccounts({"602000"});
+    }
+}
+
 TEST_F(Pokladna, TheKindSetsDirectionAndAccountsAndTheOwnAmountTheAmount)
 {
     newVoucher(QStringLiteral("PO0001"), QStringLiteral("VYD"), 250);

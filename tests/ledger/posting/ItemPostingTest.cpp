@@ -1,6 +1,7 @@
 #include "tests/ledger/posting/PostingFixture.h"
 
 #include "ledger/posting/ItemPosting.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/ui/MessageService.h"
 
 namespace {
@@ -212,6 +213,64 @@ TEST_F(ItemPosting, SaveAnywayAfterAFailureLeavesTheItemUnpostedAndNoLine)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0) << "the base line went with the failed VAT line";
     EXPECT_FALSE(db->InTransaction());
 }
+
+// The boxes an item's failed posting shows, each once: the engine itself shows none.
+struct TItemFailureCase
+{
+    const char *name;
+    bool journalInEdit; // else the advance VAT account is missing
+    bool inCallersUnit;
+    std::vector<int> answers;
+    std::vector<QString> boxes; // the start of each text shown, in order
+    bool thrown;               // EPostingFailed reaches the caller
+};
+
+class ItemPostingFailure : public ItemPosting, public testing::WithParamInterface<TItemFailureCase>
+{};
+
+TEST_P(ItemPostingFailure, ShowsEachBoxOnce)
+{
+    const TItemFailureCase &f = GetParam();
+    if (!f.journalInEdit) {
+        db->ExecSQL(QStringLiteral("UPDATE LFIRMA SET Filler1 = '999'"));
+        engine = std::make_unique<TPostingEngine>(*db, DoubleEntrySettings(*db));
+    } else {
+        engine->JournalInEdit = [] { return true; };
+    }
+    for (int answer : f.answers)
+        messages->Answer(answer);
+    TItemPostingCall c = call(advanceItem());
+    c.InTransaction = f.inCallersUnit;
+    {
+        std::optional<TUnitOfWork> unit;
+        if (f.inCallersUnit)
+            unit.emplace(*db);
+        if (f.thrown)
+            EXPECT_THROW(PostItem(*engine, c), EPostingFailed);
+        else
+            PostItem(*engine, c);
+    }
+    ASSERT_EQ(messages->Asked().size(), f.boxes.size());
+    for (std::size_t i = 0; i < f.boxes.size(); ++i)
+        EXPECT_TRUE(messages->Asked()[i].Text.startsWith(f.boxes[i])) << messages->Asked()[i].Text.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
+    EXPECT_FALSE(db->InTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ItemPostingFailure,
+    testing::Values(
+        TItemFailureCase{"UnsavedJournalLine", true, false, {}, {QStringLiteral("Nelze provést zaúčtování do deníku")},
+                         false},
+        TItemFailureCase{"FailureAloneAsksTheOneQuestion",
+                         false,
+                         false,
+                         {IDYES, IDOK},
+                         {QStringLiteral("Nelze aktualizovat údaje v tabulce"),
+                          QStringLiteral("Nebyla provedena aktualizace souvisejících tabulek")},
+                         false},
+        TItemFailureCase{"FailureInTheCallersUnitLeavesTheQuestionToIt", false, true, {}, {}, true}),
+    [](const testing::TestParamInfo<TItemFailureCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ItemPosting, SingleEntryItemCarriesNoAccountsNorPairingSign)
 {

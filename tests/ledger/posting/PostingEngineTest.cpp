@@ -3,6 +3,8 @@
 #include "platform/db/TUnitOfWork.h"
 #include "platform/ui/MessageService.h"
 
+#include <functional>
+
 namespace {
 struct TVatCase
 {
@@ -178,48 +180,97 @@ TEST_F(PostingFixture, UnpostTakesTheLinesAndTheirAmountsAway)
     EXPECT_DOUBLE_EQ(StoredTotals(*db).Rozvrh.at(QStringLiteral("501"))[2], 0);
 }
 
+// Every way a posting can fail: the engine asks nothing and shows nothing, rolls its lines and totals
+// back and returns Refused or throws EPostingFailed naming the table that failed.
+class PostingFailure;
+
 struct TFailureCase
 {
     const char *name;
-    int answer;
-    TPostResult result; // none: the silent abort
-    bool aborts;
+    std::function<TPostResult(PostingFailure &)> post;
+    const char *context; // of the EPostingFailed thrown; null: Refused returned
 };
 
-class MissingAccount : public PostingFixture, public testing::WithParamInterface<TFailureCase>
-{};
+class PostingFailure : public PostingFixture, public testing::WithParamInterface<TFailureCase>
+{
+public:
+    using PostingFixture::document;
+    using PostingFixture::engine;
+    using PostingFixture::useSingleEntry;
+};
 
-TEST_P(MissingAccount, RollsTheWholeUnitBackAndAsks)
+TEST_P(PostingFailure, AsksNothingAndLeavesNothing)
 {
     const TFailureCase &c = GetParam();
+    const TTotals before = StoredTotals(*db);
+    const qlonglong linesBefore = value(QStringLiteral("SELECT COUNT(*) FROM CDENIK"));
+    if (c.context) {
+        try {
+            c.post(*this);
+            FAIL() << "the failure must reach the caller";
+        } catch (const EPostingFailed &e) {
+            EXPECT_EQ(e.Context(), QString::fromUtf8(c.context));
+        }
+    } else {
+        EXPECT_EQ(c.post(*this), TPostResult::Refused);
+    }
+    EXPECT_TRUE(messages->Asked().empty()) << messages->Last().Text.toStdString();
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), linesBefore);
+    EXPECT_TRUE(CompareTotals(before, StoredTotals(*db)).isEmpty())
+        << CompareTotals(before, StoredTotals(*db)).join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PostingFailure,
+    testing::Values(
+        TFailureCase{"MissingAccount",
+                     [](PostingFailure &f) {
+                         return f.engine->PostToDenik(f.document(QStringLiteral("0001"), 500, QStringLiteral("501"),
+                                                                 QStringLiteral("999")));
+                     },
+                     "Účtový rozvrh"},
+        TFailureCase{"MissingCashBookColumn",
+                     [](PostingFailure &f) {
+                         f.useSingleEntry();
+                         TPostToPenezniDenikArgs a;
+                         a.OldKey = a.Key = {QStringLiteral("PP"), QStringLiteral("0001"), 0};
+                         a.KdyUcPripad = QDate(2005, 3, 15);
+                         a.Sloupec = QStringLiteral("77");
+                         a.Celkem = 50;
+                         return f.engine->PostToPenezniDenik(a);
+                     },
+                     "Sloupce peněžního deníku"},
+        TFailureCase{"UnsavedJournalLine",
+                     [](PostingFailure &f) {
+                         f.engine->JournalInEdit = [] { return true; };
+                         return f.engine->PostToDenik(f.document(QStringLiteral("0001"), 500, QStringLiteral("501"),
+                                                                 QStringLiteral("211001")));
+                     },
+                     nullptr},
+        TFailureCase{"UnsavedJournalLineOnRemoval",
+                     [](PostingFailure &f) {
+                         f.engine->JournalInEdit = [] { return true; };
+                         return f.engine->UnpostFromDenik({QStringLiteral("PP"), QStringLiteral("0001"), 0}, true, 0);
+                     },
+                     nullptr}),
+    [](const testing::TestParamInfo<TFailureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PostingFixture, AFailureKeepsTheOldLinesAndTotals)
+{
     TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
     ASSERT_EQ(engine->PostToDenik(a), TPostResult::Posted);
     const TTotals before = StoredTotals(*db);
     a.UcetD = QStringLiteral("999"); // not in the chart
     a.Castka = 700;
-    messages->Answer(c.answer);
-    if (c.answer == IDYES)
-        messages->Answer(IDOK);
-    if (c.aborts) {
-        EXPECT_THROW(engine->PostToDenik(a), EAbort);
-    } else {
-        EXPECT_EQ(engine->PostToDenik(a), c.result);
-    }
+    EXPECT_THROW(engine->PostToDenik(a), EPostingFailed);
+    EXPECT_TRUE(messages->Asked().empty());
     EXPECT_FALSE(db->InTransaction());
     EXPECT_TRUE(CompareTotals(before, StoredTotals(*db)).isEmpty())
         << CompareTotals(before, StoredTotals(*db)).join('\n').toStdString();
     ASSERT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001")).size(), 1u) << "the old line stays";
     EXPECT_DOUBLE_EQ(lines(QStringLiteral("PP"), QStringLiteral("0001"))[0].Celkem, 500);
-    ASSERT_FALSE(messages->Asked().empty());
-    EXPECT_TRUE(messages->Asked()[0].Text.startsWith(QStringLiteral("Nelze aktualizovat údaje v tabulce Účtový rozvrh. "
-                                                                    "Neexistuje nadřízený záznam - taRozvrh")));
 }
-
-INSTANTIATE_TEST_SUITE_P(Answers, MissingAccount,
-                         testing::Values(TFailureCase{"SaveAnywayLeavesTheDocumentUnposted", IDYES,
-                                                      TPostResult::SavedUnposted, false},
-                                         TFailureCase{"NoReturnsToTheEdit", IDNO, TPostResult::Refused, true}),
-                         [](const testing::TestParamInfo<TFailureCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PostingFixture, InsideTheCallersUnitAFailurePassesOnAndNothingStays)
 {
@@ -254,19 +305,6 @@ TEST_F(PostingFixture, InsideTheCallersUnitNothingIsCommittedBeforeTheCaller)
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
     EXPECT_DOUBLE_EQ(StoredTotals(*db).Rozvrh.at(QStringLiteral("501"))[2], 0);
-}
-
-TEST_F(PostingFixture, UnsavedJournalEditRefusesWithNothingOpen)
-{
-    engine->JournalInEdit = [] { return true; };
-    TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));
-    EXPECT_EQ(engine->PostToDenik(a), TPostResult::Refused);
-    EXPECT_FALSE(db->InTransaction());
-    ASSERT_EQ(messages->Asked().size(), 1u);
-    EXPECT_EQ(messages->Last().Text,
-              QStringLiteral("Nelze provést zaúčtování, protože v deníku je rozpracovaný a neuložený "
-                             "záznam. Uložte nejprve rozpracovaný záznam v deníku."));
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
 }
 
 TEST_F(PostingFixture, BatchErrorGoesToTheProtocolAndReturnsFalse)
@@ -434,17 +472,4 @@ TEST_F(PostingFixture, SingleEntryZeroVatLeavesTheVatNull)
     EXPECT_FALSE(engine->Totals().Snapshot(lines(QStringLiteral("PP"), QStringLiteral("0001"))[0]).Amounts.Castka);
 }
 
-TEST_F(PostingFixture, SingleEntryMissingColumnRollsBack)
-{
-    useSingleEntry();
-    TPostToPenezniDenikArgs a;
-    a.OldKey = a.Key = {QStringLiteral("PP"), QStringLiteral("0001"), 0};
-    a.KdyUcPripad = QDate(2005, 3, 15);
-    a.Sloupec = QStringLiteral("77");
-    a.Celkem = 50;
-    messages->Answer(IDYES).Answer(IDOK);
-    EXPECT_EQ(engine->PostToPenezniDenik(a), TPostResult::SavedUnposted);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK")), 0);
-    EXPECT_TRUE(messages->Asked()[0].Text.contains(QStringLiteral("Sloupce peněžního deníku")));
-}
 } // namespace
