@@ -276,12 +276,23 @@ bool GetUctyForDruhARada(TdmL &dm, const QString &rada, const QString &druh, QSt
 bool LocateByTwoFields(TTable &table, const QString &field1, const QString &field2, const QString &value1,
                        const QString &value2)
 {
-    // A blank value finds a blank field: both sides compare as texts, the blank as ''.
+    // Each column compared as it stands, so that the engine finds the pair by the index of the series
+    // and number instead of reading the table; a blank value is a null or an empty text.
+    QStringList terms;
+    QVariantList values;
+    for (const auto &[field, value] : {std::pair{field1, value1}, std::pair{field2, value2}}) {
+        const QString column = QuoteIdentifier(field);
+        if (value.isEmpty()) {
+            terms << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
+        } else {
+            terms << column + QStringLiteral(" = ?");
+            values << value;
+        }
+    }
     return !selectRows(DatabaseOf(table),
-                       QStringLiteral("SELECT 1 FROM %1 WHERE COALESCE(%2, '') = COALESCE(?, '') "
-                                      "AND COALESCE(%3, '') = COALESCE(?, '')")
-                           .arg(GetSqlTableName(table), QuoteIdentifier(field1), QuoteIdentifier(field2)),
-                       {value1, value2})
+                       QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                           .arg(GetSqlTableName(table), terms.join(QStringLiteral(" AND "))),
+                       values)
                 .isEmpty();
 }
 

@@ -380,7 +380,8 @@ void TDataSet::CalcFields()
 
 bool TDataSet::IsEmpty() const
 {
-    return !Active() || (const_cast<TDataSet *>(this)->InternalRecordCount() == 0 && m_state != dsInsert);
+    // Whether there is a first record, not their number: a cursor reading in pages counts nothing for it.
+    return !Active() || (!const_cast<TDataSet *>(this)->InternalHasRecord(0) && m_state != dsInsert);
 }
 
 int TDataSet::RecordCount() const
@@ -436,6 +437,7 @@ int TDataSet::MoveBy(int distance)
     if (!((distance > 0 && !m_eof) || (distance < 0 && !m_bof)))
         return 0;
     m_bof = m_eof = false;
+    InternalFollowWrites();
     const int old = m_position;
     int target = m_position + distance;
     if (distance > 0 && !InternalHasRecord(target)) {

@@ -222,6 +222,8 @@ protected:
     virtual int InternalRecordCount() = 0;
     // Whether a record is at the position: a cursor that counts its records lazily answers without it.
     virtual bool InternalHasRecord(int position) { return position >= 0 && position < InternalRecordCount(); }
+    // Puts the cursor on its record again where writes of others moved it, before a move counts from it.
+    virtual void InternalFollowWrites() {}
     virtual bool InternalReadRecord(int position, QVariantList &columns) = 0;
     virtual TBookmark InternalBookmark(int position) = 0;
     virtual int InternalBookmarkPosition(const TBookmark &bookmark) = 0; // -1 when gone

@@ -40,6 +40,14 @@ int typeRank(const QVariant &v)
     }
 }
 
+// Two values of a key that are the same stored value (exactly: a range of one key).
+bool sameKeyValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.typeId() == b.typeId() && a == b;
+}
+
 constexpr const char *primarySuffix = "$";
 } // namespace
 
@@ -79,9 +87,9 @@ private:
     TTable &m_table;
 };
 
-// The statements that read one direction of the order from a key: after a key whose first value is set
-// (it bounds the range of the index), after one whose first value is null, and the rows whose first value
-// is null where a scan meets them last (values read from high to low; a count counts them in seek).
+// The statements that count the rows before a key (its place in the order): after a key whose first
+// value is set (it bounds the range of the index), after one whose first value is null, and the rows whose
+// first value is null where a scan meets them last (values read from high to low; counted in seek).
 struct TTable::Keyset
 {
     std::unique_ptr<DbStatement> seek;
@@ -201,10 +209,9 @@ void TTable::InternalClose()
     if (!m_lockedKey.isEmpty())
         InternalCancel(); // a record closed while edited gives its lock back
     m_readStmt.reset();
-    m_rangeStmt.reset();
     m_firstPageStmt.reset();
-    m_after.reset();
-    m_before.reset();
+    m_lastPageStmt.reset();
+    m_stretchStmts.clear();
     m_countBefore.reset();
     m_countStmt.reset();
     m_filterWhere.clear();
@@ -337,7 +344,6 @@ void TTable::makeKeyParts()
             options = def->Options;
     }
     m_keyParts.clear();
-    m_rangeStmt.reset();
     m_firstPageStmt.reset();
     for (const QString &name : IndexFieldList()) {
         const int column = FieldDefs().IndexOf(name);
@@ -347,6 +353,7 @@ void TTable::makeKeyParts()
         m_keyParts << KeyPart{column, text, text && options.testFlag(ixCaseInsensitive),
                               options.testFlag(ixDescending)};
     }
+    m_keyUnique = m_indexFieldNames.isEmpty() && (options & (ixUnique | ixPrimary));
 }
 
 // The index order, or its reverse.
@@ -378,10 +385,6 @@ void TTable::buildIndexList()
     m_complete = true;
     m_count = -1;
     m_lastRow = -1;
-    if (masterActive()) {
-        buildDetailRange();
-        return;
-    }
     m_complete = m_atEnd = false; // read page by page as the cursor goes
 }
 
@@ -395,31 +398,6 @@ QVariantList TTable::masterKey() const
         key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
     }
     return key;
-}
-
-// Only the rows of the master's range are read, ids and columns by one prepared query: a scroll of the
-// master costs one range lookup, not a search of the whole detail table.
-void TTable::buildDetailRange()
-{
-    const QVariantList key = masterKey();
-    if (!m_rangeStmt || m_rangeParts != key.size()) {
-        QStringList terms;
-        for (int i = 0; i < key.size(); ++i) {
-            const KeyPart &p = m_keyParts[i];
-            QString term = QuoteIdentifier(FieldDefs().Items(p.column).Name) + QStringLiteral(" IS ?");
-            if (p.text)
-                term += p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
-            terms << term;
-        }
-        const QString where =
-            terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-        m_rangeStmt = PrepareStatement(*database(), QStringLiteral("SELECT rowid,%1 FROM %2%3 ORDER BY %4")
-                                                        .arg(selectColumns(), qualifiedName(), where, orderBy()));
-        m_rangeParts = int(key.size());
-    }
-    for (int i = 0; i < key.size(); ++i)
-        m_rangeStmt->bind(i + 1, key[i]);
-    readRows(*m_rangeStmt, m_index, &m_page);
 }
 
 // Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
@@ -533,8 +511,10 @@ void TTable::prepareKeyset()
     m_firstPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
                                                         .arg(columns, qualifiedName(), filter, orderBy())
                                                         .arg(n + 2));
-    m_countStmt =
-        PrepareStatement(*database(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(qualifiedName(), filter));
+    // Without terms the engine counts the entries of its smallest index instead of testing every row.
+    m_countStmt = PrepareStatement(*database(), where.isEmpty() ? QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName())
+                                                                : QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                                                      .arg(qualifiedName(), filter));
     const auto keyset = [&](const QString &what, bool backward) {
         auto k = std::make_unique<Keyset>();
         k->counts = what.startsWith(QLatin1String("count("));
@@ -552,8 +532,10 @@ void TTable::prepareKeyset()
         k->null = PrepareStatement(*database(), keysetSelect(what, backward, false, false));
         return k;
     };
-    m_after = keyset(columns, false);
-    m_before = keyset(columns, true);
+    m_lastPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+                                                       .arg(columns, qualifiedName(), filter, orderBy(true))
+                                                       .arg(n + 2));
+    m_stretchStmts.clear();
     m_countBefore = keyset(QStringLiteral("count(*)"), true);
 }
 
@@ -571,11 +553,18 @@ void TTable::pushRange()
 {
     QString where;
     QVariantList params;
-    if (m_rangeActive && !masterActive()) {
-        int startCount = 0;
-        int endCount = 0;
-        const QVariantList start = keyOf(m_rangeStart, startCount);
-        const QVariantList end = keyOf(m_rangeEnd, endCount);
+    int startCount = 0;
+    int endCount = 0;
+    const QVariantList start = m_rangeActive ? keyOf(m_rangeStart, startCount) : QVariantList();
+    const QVariantList end = m_rangeActive ? keyOf(m_rangeEnd, endCount) : QVariantList();
+    if (masterActive()) {
+        equalRange(masterKey(), where, params);
+    } else if (m_rangeActive && startCount == endCount && startCount > 0 &&
+               std::equal(start.begin(), start.begin() + startCount, end.begin(),
+                          [](const QVariant &a, const QVariant &b) { return sameKeyValue(a, b); })) {
+        // A range of one key (a series chosen): the rows equal to it, one range of the index.
+        equalRange(start.mid(0, startCount), where, params);
+    } else if (m_rangeActive) {
         const int first = int(m_keyParts.size() + m_filterParams.size()) + 3;
         QStringList terms;
         terms << keyAfter(startCount, false, first, QStringLiteral("1=1"))
@@ -603,12 +592,35 @@ void TTable::pushRange()
         where = terms.join(QStringLiteral(" AND "));
         params = start + end;
     }
+    if (where != m_rangeWhere)
+        m_firstPageStmt.reset(); // the statements are kept while only their values change
     if (where != m_rangeWhere || params != m_rangeParams) {
         m_rangeWhere = where;
         m_rangeParams = params;
-        m_firstPageStmt.reset();
         buildIndexList();
     }
+}
+
+// The rows equal to a key on its parts as SQL terms after the filter's (the master's range, or a range
+// of one key). It is read page by page like any range, so that a range of any size costs its first page.
+void TTable::equalRange(const QVariantList &key, QString &where, QVariantList &params) const
+{
+    const int first = int(m_keyParts.size() + m_filterParams.size()) + 3;
+    QStringList terms;
+    for (int i = 0; i < key.size(); ++i) {
+        const KeyPart &p = m_keyParts[i];
+        const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+        if (key[i].isNull()) {
+            terms << column + QStringLiteral(" IS NULL");
+            continue;
+        }
+        const QString collation = !p.text             ? QString()
+                                  : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI")
+                                                      : QStringLiteral(" COLLATE CS");
+        terms << QStringLiteral("%1=?%2%3").arg(column).arg(first + params.size()).arg(collation);
+        params << key[i];
+    }
+    where = terms.join(QStringLiteral(" AND "));
 }
 
 namespace {
@@ -650,6 +662,118 @@ qint64 TTable::readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid,
     return got;
 }
 
+// One stretch of the order after (backward: before) the key ?1…?n and the row id ?n+1, ?n+2 rows of it
+// at most: the rows equal to the key on its first `equal` parts and after it in the next part (in the row
+// id when all parts are equal). Each stretch is one range of the index, so that a page costs the same
+// anywhere in the table; read one after the other from the longest equal part on, they give the order.
+// Nulls come first in the order of values: where a part falls, its nulls are a stretch of their own
+// (nullsOfPart), after the set values. A null value of the key is compared by IS NULL, not bound.
+QString TTable::stretchSelect(int equal, bool backward, const QVariantList &key, bool nullsOfPart) const
+{
+    const int n = int(m_keyParts.size());
+    const auto collation = [](const KeyPart &p) {
+        return !p.text ? QString() : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI") : QStringLiteral(" COLLATE CS");
+    };
+    QStringList terms;
+    if (!m_filterWhere.isEmpty())
+        terms << m_filterWhere;
+    if (!m_rangeWhere.isEmpty())
+        terms << m_rangeWhere;
+    for (int i = 0; i < equal; ++i) {
+        const KeyPart &p = m_keyParts[i];
+        const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+        terms << (key[i].isNull() ? column + QStringLiteral(" IS NULL")
+                                  : QStringLiteral("%1=?%2%3").arg(column).arg(i + 1).arg(collation(p)));
+    }
+    if (equal == n) {
+        terms << QStringLiteral("rowid%1?%2").arg(backward ? QLatin1Char('<') : QLatin1Char('>')).arg(n + 1);
+    } else {
+        const KeyPart &p = m_keyParts[equal];
+        const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
+        const bool downwards = p.descending != backward;
+        if (nullsOfPart)
+            terms << column + QStringLiteral(" IS NULL");
+        else if (key[equal].isNull()) // rising from a null: every set value follows
+            terms << column + QStringLiteral(" IS NOT NULL");
+        else
+            terms << QStringLiteral("%1%2?%3%4")
+                         .arg(column, downwards ? QStringLiteral("<") : QStringLiteral(">"))
+                         .arg(equal + 1)
+                         .arg(collation(p));
+    }
+    return QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+        .arg(selectColumns(), qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy(backward))
+        .arg(n + 2);
+}
+
+// Reads at most limit rows (all when negative) after the key and row id (backward: before them),
+// appending ids and columns; returns the number read. rowsKey: the key is the row's own as stored, so
+// that under a unique index no other row shares it.
+qint64 TTable::readAfter(bool backward, const QVariantList &key, qint64 rowid, bool rowsKey, qint64 limit,
+                         std::vector<qint64> &ids, std::vector<QVariantList> *rows)
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    const int n = int(m_keyParts.size());
+    const bool keySet = std::none_of(key.begin(), key.end(), [](const QVariant &v) { return v.isNull(); });
+    qint64 got = 0;
+    const auto run = [&](int equal, bool nullsOfPart) {
+        const QString sql = stretchSelect(equal, backward, key, nullsOfPart);
+        std::unique_ptr<DbStatement> &st = m_stretchStmts[sql];
+        if (!st)
+            st = PrepareStatement(*database(), sql);
+        for (int i = 0; i < equal && i < n; ++i)
+            if (!key[i].isNull())
+                st->bind(i + 1, key[i]);
+        if (equal == n)
+            st->bind(n + 1, rowid);
+        else if (!nullsOfPart && !key[equal].isNull())
+            st->bind(equal + 1, key[equal]);
+        st->bind(n + 2, limit < 0 ? std::numeric_limits<qint64>::max() : limit - got);
+        bindFilter(*st);
+        const size_t start = ids.size();
+        readRows(*st, ids, rows);
+        got += qint64(ids.size() - start);
+    };
+    const auto more = [&] { return limit < 0 || got < limit; };
+    if (!(rowsKey && keySet && m_keyUnique))
+        run(n, false);
+    for (int equal = n - 1; equal >= 0 && more(); --equal) {
+        const bool downwards = m_keyParts[equal].descending != backward;
+        if (downwards && key[equal].isNull())
+            continue; // nothing comes after a null when falling
+        run(equal, false);
+        if (downwards && more())
+            run(equal, true);
+    }
+    return got;
+}
+
+// Reads the last rows of the order: the cursor goes to the end without reading the rows before them.
+void TTable::fetchLastPage(qint64 limit)
+{
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    std::vector<qint64> ids;
+    std::vector<QVariantList> page;
+    bindFilter(*m_lastPageStmt);
+    m_lastPageStmt->bind(int(m_keyParts.size()) + 2, limit);
+    readRows(*m_lastPageStmt, ids, &page);
+    std::reverse(ids.begin(), ids.end());
+    std::reverse(page.begin(), page.end());
+    const qint64 got = qint64(ids.size());
+    if (got < limit || m_count < got)
+        m_count = got; // fewer than counted: another program deleted rows meanwhile
+    m_index = std::move(ids);
+    m_page = std::move(page);
+    m_base = int(m_count - got);
+    m_pageStart = m_base;
+    m_atEnd = true;
+    m_complete = m_base == 0;
+    m_hi = int(m_index.size());
+    m_lastRow = -1;
+}
+
 // Reads the next rows of the order after those known; keepColumns keeps their columns as the page.
 void TTable::fetchPage(qint64 limit, bool keepColumns)
 {
@@ -666,8 +790,8 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
     } else {
         QVariantList last;
         columnsAt(m_base + start - 1, last);
-        got = readKeyset(*m_after, rowKeyFromColumns(last), m_index.back(), limit, m_index,
-                         keepColumns ? &page : nullptr);
+        got = readAfter(false, rowKeyFromColumns(last), m_index.back(), true, limit, m_index,
+                        keepColumns ? &page : nullptr);
     }
     if (limit < 0 || got < limit) {
         m_atEnd = true;
@@ -694,7 +818,7 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
     std::vector<qint64> ids;
     std::vector<QVariantList> page;
     const qint64 got =
-        readKeyset(*m_before, rowKeyFromColumns(first), m_index.front(), limit, ids, keepColumns ? &page : nullptr);
+        readAfter(true, rowKeyFromColumns(first), m_index.front(), true, limit, ids, keepColumns ? &page : nullptr);
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     m_index.insert(m_index.begin(), ids.begin(), ids.end());
@@ -730,7 +854,7 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
     m_base = place;
     m_index.clear();
     std::vector<QVariantList> page;
-    const qint64 got = readKeyset(*m_after, key, found ? rowid - 1 : rowid, pageRows, m_index, &page);
+    const qint64 got = readAfter(false, key, found ? rowid - 1 : rowid, false, pageRows, m_index, &page);
     m_atEnd = got < pageRows;
     m_count = m_atEnd ? m_base + got : -1;
     m_page = std::move(page);
@@ -739,7 +863,7 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
         // It was the last row and is gone: the page before it.
         std::vector<qint64> ids;
         std::vector<QVariantList> before;
-        const qint64 back = readKeyset(*m_before, key, rowid, pageRows, ids, &before);
+        const qint64 back = readAfter(true, key, rowid, false, pageRows, ids, &before);
         std::reverse(ids.begin(), ids.end());
         std::reverse(before.begin(), before.end());
         m_index = std::move(ids);
@@ -756,8 +880,16 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
 bool TTable::ensureKnown(int indexPosition)
 {
     constexpr qint64 pageRows = 512;
-    while (size_t(indexPosition - m_base) >= m_index.size() && indexPosition >= m_base && !m_atEnd)
+    while (size_t(indexPosition - m_base) >= m_index.size() && indexPosition >= m_base && !m_atEnd) {
+        // A place nearer the end than the rows known (the last row): read from the end backwards.
+        const qint64 known = m_base + qint64(m_index.size());
+        if (m_count >= 0 && indexPosition < m_count && m_count - indexPosition < indexPosition - known &&
+            indexPosition - known > pageRows) {
+            fetchLastPage(std::max<qint64>(pageRows, m_count - indexPosition));
+            break;
+        }
         fetchPage(pageRows, true);
+    }
     // Backwards from a place found by key: a page first, then as many rows as are known, so that a walk
     // back to the start costs no more than twice its rows.
     while (indexPosition < m_base && m_base > 0 && !m_index.empty()) {
@@ -1833,7 +1965,6 @@ void TTable::SetMasterFields(const QString &fields)
     if (Active())
         CheckBrowseMode();
     m_masterFields = fields;
-    m_rangeStmt.reset();
     masterChanged();
 }
 
@@ -1842,6 +1973,14 @@ void TTable::masterChanged()
     if (!Active() || !m_readStmt)
         return;
     CheckBrowseMode();
+    // A master record of the same key (the master's own write, a scroll to a record of the same key)
+    // leaves the range and the cursor where they are.
+    QString where;
+    QVariantList params;
+    if (masterActive())
+        equalRange(masterKey(), where, params);
+    if (masterActive() && where == m_rangeWhere && params == m_rangeParams)
+        return;
     buildIndexList();
     buildWindow();
     First();

@@ -100,6 +100,7 @@ protected:
     void InternalClose() override;
     int InternalRecordCount() override;
     bool InternalHasRecord(int position) override;
+    void InternalFollowWrites() override { ensureFresh(); }
     bool InternalReadRecord(int position, QVariantList &columns) override;
     TBookmark InternalBookmark(int position) override;
     int InternalBookmarkPosition(const TBookmark &bookmark) override;
@@ -139,7 +140,6 @@ private:
     void makeKeyParts();
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
-    void buildDetailRange();
     struct Keyset;
     void readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows);
     QVariantList masterKey() const;
@@ -149,6 +149,10 @@ private:
     QString keysetSelect(const QString &what, bool backward, bool seek, bool nullFirstValue) const;
     qint64 readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit, std::vector<qint64> &ids,
                       std::vector<QVariantList> *rows);
+    QString stretchSelect(int equal, bool backward, const QVariantList &key, bool nullsOfPart) const;
+    qint64 readAfter(bool backward, const QVariantList &key, qint64 rowid, bool rowsKey, qint64 limit,
+                     std::vector<qint64> &ids, std::vector<QVariantList> *rows);
+    void fetchLastPage(qint64 limit);
     void fetchPage(qint64 limit, bool keepColumns);
     void fetchPageBefore(qint64 limit, bool keepColumns);
     int seekRow(qint64 rowid, const QVariantList &oldColumns);
@@ -156,6 +160,7 @@ private:
     void completeIndex();
     bool pushFilter();
     void pushRange();
+    void equalRange(const QVariantList &key, QString &where, QVariantList &params) const;
     QString keyAfter(int parts, bool backward, int first, const QString &tail) const;
     void bindFilter(DbStatement &st);
     void buildWindow();
@@ -250,12 +255,13 @@ private:
     // Prepared once per open: reading a row by id, appending and rewriting a record (both give the
     // written row back).
     std::unique_ptr<DbStatement> m_readStmt;
-    std::unique_ptr<DbStatement> m_rangeStmt; // the detail's range of m_rangeParts key fields
-    int m_rangeParts = -1;
-    // The pages of a walk: the first; those after a key and before it; the count of all rows.
+    // The pages of a walk: the first and the last; those after a key and before it, by the stretches of
+    // the order that each statement reads as one range of the index (by their SQL); the count of the rows
+    // before a key and of all rows.
     std::unique_ptr<DbStatement> m_firstPageStmt;
-    std::unique_ptr<Keyset> m_after;
-    std::unique_ptr<Keyset> m_before;
+    std::unique_ptr<DbStatement> m_lastPageStmt;
+    std::map<QString, std::unique_ptr<DbStatement>> m_stretchStmts;
+    bool m_keyUnique = false; // no two rows share a whole key without nulls
     std::unique_ptr<Keyset> m_countBefore;
     std::unique_ptr<DbStatement> m_countStmt;
     // The filter as SQL terms of the pages and the count, when it has an exact SQL form.

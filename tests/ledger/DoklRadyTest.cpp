@@ -126,6 +126,39 @@ TEST_F(DoklRady, HighestNumberIsFoundByValueAndOffered)
     docs->Cancel();
 }
 
+struct DesignationRow
+{
+    const char *name;
+    QString rada, cislo;
+    bool used;
+};
+
+// The designation check compares each column as stored: set values exactly, a blank one as blank.
+TEST_F(DoklRady, DesignationInUseIsFoundByBothColumns)
+{
+    auto docs = documentTable(dm->dbS());
+    for (const auto &[rada, cislo] : {std::pair{"P", "9"}, std::pair{"Q", ""}, std::pair{"", "7"}}) {
+        docs->Append();
+        docs->FieldByName(QStringLiteral("DoklRada"))->SetAsString(QString::fromLatin1(rada));
+        docs->FieldByName(QStringLiteral("DoklCislo"))->SetAsString(QString::fromLatin1(cislo));
+        docs->Post();
+    }
+    const DesignationRow rows[] = {
+        {"both set and used", QStringLiteral("P"), QStringLiteral("9"), true},
+        {"another number", QStringLiteral("P"), QStringLiteral("8"), false},
+        {"the series in another case", QStringLiteral("p"), QStringLiteral("9"), false},
+        {"a blank number used", QStringLiteral("Q"), QString(), true},
+        {"a blank number not used", QStringLiteral("P"), QString(), false},
+        {"a blank series used", QString(), QStringLiteral("7"), true},
+        {"a number of another series", QStringLiteral("Q"), QStringLiteral("9"), false},
+    };
+    for (const DesignationRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(LocateByTwoFields(*docs, QStringLiteral("DoklRada"), QStringLiteral("DoklCislo"), row.rada, row.cislo),
+                  row.used);
+    }
+}
+
 // A designation is found by its series and number as the table holds them, a blank part too: a
 // document without a series is no other document's duplicate, and one with the same blank series is.
 TEST_F(DoklRady, DesignationWithABlankPartIsFound)

@@ -329,3 +329,45 @@ TEST_F(MasterDetail, ADetailWhoseMasterSourceDiesHasNoMasterAndFollowsTheNextOne
     EXPECT_EQ(column(*detail, QStringLiteral("Por")).join(','), QStringLiteral("1,2"));
     detail->SetMasterSource(nullptr);
 }
+
+// The master's own write that keeps its key (its totals after a line was saved) leaves the detail on its
+// line: the range is the same, and it is not read again from its start.
+TEST_F(MasterDetail, AMasterWriteOfTheSameKeyLeavesTheDetailOnItsLine)
+{
+    ASSERT_TRUE(master->FindKey({2}));
+    gotoItem(3);
+    master->Edit();
+    master->FieldByName("Castka")->SetAsFloat(250);
+    master->Post();
+    EXPECT_EQ(currentPor(), 3);
+    // A line appended after it is read once more with the rest of the range.
+    addItem(2, 4, QStringLiteral("šest"));
+    master->Edit();
+    master->FieldByName("Castka")->SetAsFloat(300);
+    master->Post();
+    EXPECT_EQ(currentPor(), 4);
+    EXPECT_EQ(column(*detail, "Por").join(','), "1,2,3,4");
+}
+
+// A master's range longer than a page: walked both ways and entered at its end like a whole table.
+TEST_F(MasterDetail, ALongRangeIsReadByPages)
+{
+    ASSERT_TRUE(master->FindKey({3}));
+    db->StartTransaction();
+    for (int por = 1; por <= 1300; ++por)
+        addItem(3, por, por % 3 ? QString() : QStringLiteral("Položka"));
+    db->Commit();
+    ASSERT_TRUE(master->FindKey({1}));
+    ASSERT_TRUE(master->FindKey({3}));
+    QStringList expected;
+    for (int por = 1; por <= 1300; ++por)
+        expected << QString::number(por);
+    EXPECT_EQ(detail->RecordCount(), 1300);
+    EXPECT_EQ(column(*detail, "Por"), expected);
+    QStringList back;
+    for (detail->Last(); !detail->Bof(); detail->Prior())
+        back.prepend(detail->FieldByName("Por")->AsString());
+    EXPECT_EQ(back, expected);
+    ASSERT_TRUE(master->FindKey({2}));
+    EXPECT_EQ(column(*detail, "Por").join(','), "1,2,3");
+}

@@ -170,6 +170,10 @@ TEST_F(TablePost, StatementsOfAPost)
         t->FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("nový"));
         t->FieldByName(QStringLiteral("Poradi"))->SetAsInteger(6997);
         t->Post();
+        // The pages read from a key after an append beyond the part read.
+        auto p = doklady(QStringLiteral("ixPoradi"));
+        append(*p, 6996, 5990);
+        p->Post();
     }
     const Case cases[] = {
         {"append at the end of a table read to its end",
@@ -192,8 +196,11 @@ TEST_F(TablePost, StatementsOfAPost)
          [&](TTable &t) { append(t, 7001, 400); }, 7001},
         {"record outside the filter", [&] { return doklady(QString(), QStringLiteral("Poradi > 300")); },
          [&](TTable &t) { append(t, 7002, 1); }, 0},
+        // The write, the count of the rows before it, and the page from it on: one range of the index for
+        // each part of the key (equal on the whole key and later rows, equal on the first part and a later
+        // second, a later first part).
         {"first append beyond the part read", [&] { return doklady(QStringLiteral("ixPoradi")); },
-         [&](TTable &t) { append(t, 7005, 6000); }, 7005, 3},
+         [&](TTable &t) { append(t, 7005, 6000); }, 7005, 5},
         {"second of two appends beyond the part read",
          [&] {
              auto t = doklady(QStringLiteral("ixPoradi"));

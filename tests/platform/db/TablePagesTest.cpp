@@ -1,0 +1,246 @@
+#include "DbTestSupport.h"
+
+#include <functional>
+
+namespace {
+// Pages that end inside runs of equal keys of two parts, blank (null) values in either part, Czech
+// names, in rising and falling indexes: a walk either way, and a jump to the end, meet the same order as
+// one read of the whole order.
+class TablePages : public DbFixture
+{
+protected:
+    static constexpr int People = 1500;
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        fill(QStringLiteral("Osoby.DB"));
+    }
+    void fill(const QString &table)
+    {
+        createPeople(table);
+        auto t = makeTable(table);
+        t->Open();
+        const QStringList names = {"Čáp", "cap", "Chrudoš", "Hana", "", "adam", "CAP", "Šimon", "žena", "Ida"};
+        const QStringList towns = {"Brno", "", "Čelákovice", "Cheb", "brno"};
+        db->StartTransaction();
+        for (int i = 0; i < People; ++i)
+            addPerson(*t, (i * 7919) % People, names[(i / 7) % names.size()], towns[(i / 301) % towns.size()]);
+        db->Commit();
+        t->Close();
+        t->AddIndex("ixMestoJmeno", "Mesto;Jmeno", ixCaseInsensitive);
+        t->AddIndex("ixMestoJmenoD", "Mesto;Jmeno", TIndexOptions(ixDescending) | ixCaseInsensitive);
+        t->AddIndex("ixJmenoD", "Jmeno", TIndexOptions(ixDescending) | ixCaseInsensitive);
+    }
+    static QString rowText(TTable &t)
+    {
+        return t.FieldByName("Kod")->AsString() + '|' + t.FieldByName("Mesto")->AsString() + '|' +
+               t.FieldByName("Jmeno")->AsString();
+    }
+    static QStringList walk(TTable &t)
+    {
+        QStringList rows;
+        for (t.First(); !t.Eof(); t.Next())
+            rows << rowText(t);
+        return rows;
+    }
+    static QStringList walkBack(TTable &t)
+    {
+        QStringList rows;
+        for (t.Last(); !t.Bof(); t.Prior())
+            rows.prepend(rowText(t));
+        return rows;
+    }
+    // The order as one read: a search reads the whole order by one statement before it moves.
+    QStringList wholeOrder(const QString &index, const QString &table = QStringLiteral("Osoby.DB"))
+    {
+        auto t = makeTable(table);
+        t->SetIndexName(index);
+        t->Open();
+        t->FindNearest({});
+        return walk(*t);
+    }
+    std::unique_ptr<TTable> opened(const QString &index, const QString &table = QStringLiteral("Osoby.DB"))
+    {
+        auto t = makeTable(table);
+        t->SetIndexName(index);
+        t->Open();
+        return t;
+    }
+};
+
+struct PageCase
+{
+    const char *name;
+    const char *index;
+};
+
+const PageCase pageCases[] = {
+    {"primary key", ""},
+    {"falling numbers", "ixKodD"},
+    {"one text part with blanks and long runs", "ixJmeno"},
+    {"one falling text part with blanks", "ixJmenoD"},
+    {"two text parts with blanks in both", "ixMestoJmeno"},
+    {"two falling text parts with blanks in both", "ixMestoJmenoD"},
+};
+} // namespace
+
+TEST_F(TablePages, WalksAndJumpsMeetTheWholeOrder)
+{
+    for (const PageCase &c : pageCases) {
+        SCOPED_TRACE(c.name);
+        const QStringList expected = wholeOrder(c.index);
+        ASSERT_EQ(expected.size(), People);
+        {
+            auto t = opened(c.index);
+            EXPECT_EQ(walk(*t), expected);
+        }
+        {
+            // Straight to the end, then back over pages never read forwards.
+            auto t = opened(c.index);
+            t->Last();
+            EXPECT_EQ(t->RecNo(), People);
+            EXPECT_EQ(rowText(*t), expected.last());
+            EXPECT_EQ(walkBack(*t), expected);
+        }
+        {
+            // Near the end, then forwards past it and back to the start.
+            auto t = opened(c.index);
+            t->Last();
+            t->MoveBy(-700);
+            EXPECT_EQ(rowText(*t), expected[People - 701]);
+            t->MoveBy(300);
+            EXPECT_EQ(rowText(*t), expected[People - 401]);
+            t->First();
+            EXPECT_EQ(rowText(*t), expected.first());
+        }
+    }
+}
+
+TEST_F(TablePages, CzechOrderOfTextKeys)
+{
+    // Case-free: "cap" and "CAP" are one key; ch follows h, č follows c, blank comes first.
+    QStringList names;
+    auto t = opened("ixJmeno");
+    for (t->First(); !t->Eof(); t->Next()) {
+        const QString name = t->FieldByName("Jmeno")->AsString().toLower();
+        if (names.isEmpty() || names.last() != name)
+            names << name;
+    }
+    EXPECT_EQ(names, QStringList({"", "adam", "cap", "čáp", "hana", "chrudoš", "ida", "šimon", "žena"}));
+    // Falling: the same read from the end, blanks last.
+    QStringList falling;
+    auto d = opened("ixMestoJmenoD");
+    for (d->Last(); !d->Bof(); d->Prior()) {
+        const QString town = d->FieldByName("Mesto")->AsString().toLower();
+        if (falling.isEmpty() || falling.first() != town)
+            falling.prepend(town);
+    }
+    EXPECT_EQ(falling, QStringList({"cheb", "čelákovice", "brno", ""}));
+}
+
+namespace {
+struct ChangeCase
+{
+    const char *name;
+    const char *index;
+    // Another cursor's write; the order before it is at hand.
+    std::function<void(TTable &other, const QStringList &order)> change;
+};
+
+void appendPerson(TTable &t, int kod, const QString &jmeno, const QString &mesto)
+{
+    t.Append();
+    t.FieldByName("Kod")->SetAsInteger(kod);
+    t.FieldByName("Jmeno")->SetAsString(jmeno);
+    t.FieldByName("Mesto")->SetAsString(mesto);
+    t.Post();
+}
+
+void deleteAt(TTable &t, const QStringList &order, int place)
+{
+    ASSERT_TRUE(t.Locate("Kod", order[place].section('|', 0, 0).toInt(), {}));
+    t.Delete();
+}
+
+const ChangeCase changeCases[] = {
+    {"a row put before the place", "ixMestoJmeno",
+     [](TTable &o, const QStringList &) { appendPerson(o, 90001, "Aaron", ""); }},
+    {"a row put after the place", "ixMestoJmeno",
+     [](TTable &o, const QStringList &) { appendPerson(o, 90002, "", "Znojmo"); }},
+    {"a row put among equal keys after the place", "ixJmeno",
+     [](TTable &o, const QStringList &) { appendPerson(o, 90003, "Šimon", ""); }},
+    {"a row deleted after the place", "ixMestoJmenoD", [](TTable &o, const QStringList &order) { deleteAt(o, order, 1400); }},
+    {"a row deleted before the place", "ixJmenoD", [](TTable &o, const QStringList &order) { deleteAt(o, order, 100); }},
+    {"the next row deleted", "ixMestoJmeno", [](TTable &o, const QStringList &order) { deleteAt(o, order, 701); }},
+};
+} // namespace
+
+// Another cursor writes between two pages of a walk: the walk goes on from its row in the new order.
+TEST_F(TablePages, AWriteBetweenPagesKeepsTheWalkInOrder)
+{
+    int n = 0;
+    for (const ChangeCase &c : changeCases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QStringLiteral("Zmena%1.DB").arg(++n);
+        fill(table);
+        const QStringList order = wholeOrder(c.index, table);
+        auto t = opened(c.index, table);
+        t->First();
+        t->MoveBy(700);
+        const QString here = rowText(*t);
+        ASSERT_EQ(here, order[700]);
+        auto other = makeTable(table);
+        other->Open();
+        c.change(*other, order);
+        const QStringList expected = wholeOrder(c.index, table);
+        const int place = int(expected.indexOf(here));
+        ASSERT_GE(place, 0);
+        QStringList rest;
+        for (; !t->Eof(); t->Next())
+            rest << rowText(*t);
+        EXPECT_EQ(rest, expected.mid(place));
+        // And back to the start.
+        QStringList before;
+        ASSERT_TRUE(t->Locate("Kod", here.section('|', 0, 0).toInt(), {}));
+        for (t->Prior(); !t->Bof(); t->Prior())
+            before.prepend(rowText(*t));
+        EXPECT_EQ(before, expected.mid(0, place));
+    }
+}
+
+namespace {
+struct OneKeyCase
+{
+    const char *name;
+    const char *index;
+    QVariantList key;
+    std::function<bool(const QString &mesto, const QString &jmeno)> belongs;
+};
+} // namespace
+
+// A range of one key (start and end the same) holds the rows equal to it under the index's collation,
+// in the index's order, both ways.
+TEST_F(TablePages, ARangeOfOneKey)
+{
+    const OneKeyCase cases[] = {
+        {"a town in either case", "ixMestoJmeno", {QStringLiteral("brno")},
+         [](const QString &m, const QString &) { return m.toLower() == QStringLiteral("brno"); }},
+        {"a blank town", "ixMestoJmeno", {QVariant()}, [](const QString &m, const QString &) { return m.isEmpty(); }},
+        {"town and name, falling", "ixMestoJmenoD", {QStringLiteral("Cheb"), QStringLiteral("cap")},
+         [](const QString &m, const QString &j) { return m == QStringLiteral("Cheb") && j.toLower() == QStringLiteral("cap"); }},
+        {"a blank name", "ixJmeno", {QString()}, [](const QString &, const QString &j) { return j.isEmpty(); }},
+    };
+    for (const OneKeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList expected;
+        for (const QString &row : wholeOrder(c.index))
+            if (c.belongs(row.section('|', 1, 1), row.section('|', 2, 2)))
+                expected << row;
+        ASSERT_FALSE(expected.isEmpty());
+        auto t = opened(c.index);
+        t->SetRange(c.key, c.key);
+        EXPECT_EQ(t->RecordCount(), expected.size());
+        EXPECT_EQ(walk(*t), expected);
+        EXPECT_EQ(walkBack(*t), expected);
+    }
+}
