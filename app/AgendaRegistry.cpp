@@ -2,40 +2,60 @@
 
 #include "platform/sys/Registry.h"
 
+#include <algorithm>
+
 namespace {
 
-TNamedRegistry<TAgendaOpener> &Openers()
+struct TAgendaEntry
 {
-    static TNamedRegistry<TAgendaOpener> openers("AgendaRegistry");
-    return openers;
+    TAgendaOpener Open;
+    std::optional<TRestorePlace> Restore;
+};
+
+TNamedRegistry<TAgendaEntry> &Agendas()
+{
+    static TNamedRegistry<TAgendaEntry> agendas("AgendaRegistry");
+    return agendas;
 }
 
 } // namespace
 
-void RegisterAgenda(const QString &className, TAgendaOpener opener)
+void RegisterAgenda(const QString &className, TAgendaOpener opener, std::optional<TRestorePlace> restore)
 {
-    Openers().Register(className, std::move(opener));
+    Agendas().Register(className, {std::move(opener), std::move(restore)});
 }
 
 void UnregisterAgenda(const QString &className)
 {
-    Openers().Unregister(className);
+    Agendas().Unregister(className);
 }
 
 bool IsAgendaRegistered(const QString &className)
 {
-    return Openers().Contains(className);
+    return Agendas().Contains(className);
 }
 
 QStringList RegisteredAgendas()
 {
     QStringList names;
-    for (const auto &[name, opener] : Openers().Entries())
+    for (const auto &[name, agenda] : Agendas().Entries())
         names << name;
     return names;
 }
 
 void OpenAgenda(const QString &className)
 {
-    Openers().Get(className)();
+    Agendas().Get(className).Open();
+}
+
+std::vector<TRestorableAgenda> RestorableAgendas()
+{
+    std::vector<TRestorableAgenda> restorable;
+    for (const auto &[name, agenda] : Agendas().Entries())
+        if (agenda.Restore)
+            restorable.push_back({name, *agenda.Restore});
+    std::stable_sort(restorable.begin(), restorable.end(), [](const TRestorableAgenda &a, const TRestorableAgenda &b) {
+        return a.Place.Order < b.Place.Order;
+    });
+    return restorable;
 }

@@ -107,11 +107,12 @@ const struct
 {
     const char *ClassName;
     TAgendaOpener Opener;
+    std::optional<TRestorePlace> Restore; // none: the window does not come back at start-up
 } Agendas[] = {
-    {"TfmUzivatele", openUsersManager},
-    {"TfmFirmy", openCompanyManager},
+    {"TfmUzivatele", openUsersManager, TRestorePlace{12, false}},
+    {"TfmFirmy", openCompanyManager, TRestorePlace{11, false}},
     {"TfmKalkulacka", openCalculator},
-    {"TfmGrMapa", openProgramMap},
+    {"TfmGrMapa", openProgramMap, TRestorePlace{10, false}},
     {"TfmAbout", openAbout},
     {"TfmNastPrg", [] { ShowNastPrg(-1); }},
     {"TfmZalArchivace", runModal<TfmZalArchivace, ZalohovaniDatEntity>},
@@ -134,7 +135,7 @@ const struct
 void RegisterShellAgendas()
 {
     for (const auto &agenda : Agendas)
-        RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener);
+        RegisterAgenda(QString::fromLatin1(agenda.ClassName), agenda.Opener, agenda.Restore);
     for (const auto &command : ShellCommands)
         RegisterCommand(QString::fromLatin1(command.Name), command.Handler);
     RegisterDbFormFrameCommands();

@@ -362,68 +362,30 @@ bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm, const TStartU
 }
 
 // Reopens a window recorded in the StartUp section through the opener its module registered. A window
-// of a module this program was built without has nothing to come back to.
-void restoreForm(TExIniFile &ini, const char *className, bool needsCompany)
+// of a module this program was built without is not registered and has nothing to come back to.
+void restoreForm(TExIniFile &ini, const TRestorableAgenda &agenda)
 {
     TForm *restored = nullptr;
-    const QString name = QString::fromLatin1(className);
-    if (!IsAgendaRegistered(name))
-        return;
     RestoreStartUpForm(
-        ini, name,
-        [&name]() -> TForm * {
-            OpenAgenda(name);
+        ini, agenda.ClassName,
+        [&agenda]() -> TForm * {
+            OpenAgenda(agenda.ClassName);
             return nullptr;
         },
-        restored, needsCompany);
+        restored, agenda.Place.NeedsCompany);
 }
 
-void restoreForms(TExIniFile &ini, std::initializer_list<const char *> classNames, bool needsCompany)
-{
-    for (const char *className : classNames)
-        restoreForm(ini, className, needsCompany);
-}
-
-void restoreModuleForms(TExIniFile &ini)
-{
-    const bool needsCompany = true;
-    restoreForms(ini,
-                 {"TfmLDoklRady", "TfmLDruhy", "TfmLMeny", "TfmLSDph", "TfmLStred", "TfmLVykony", "TfmLZakazky",
-                  "TfmLRozvrh", "TfmLSloupce", "TfmLAlgoritmy", "TfmLTridy", "TfmLAdresy"},
-                 needsCompany);
-    restoreForm(ini, "TfmLsysMsg", needsCompany);
-    restoreForms(ini, {"TfmCPokladna", "TfmCBanka", "TfmCPrevPrik", "TfmCPZ"}, needsCompany);
-    if (IsFirmaOpen() && !CurrentFirma()->IsDomacnost())
-        restoreForm(ini, "TfmCIntDokl", needsCompany);
-    restoreForm(ini, "TfmCDenik", needsCompany);
-    if (IsFirmaOpen() && CurrentFirma()->GetAccountingKind() == TAccountingKind::akSingleEntry)
-        restoreForm(ini, "TfmCUzavOp", needsCompany);
-    restoreForms(ini, {"TfmJOdpSazby", "TfmJKlasifikace", "TfmJMajetek", "TfmJDrobMaj", "TfmJLeasMaj"}, needsCompany);
-    restoreForms(ini,
-                 {"TfmMFunkce", "TfmMOdvody", "TfmMPlankal", "TfmMPlatidl", "TfmMPojist", "TfmMPracov", "TfmMStav",
-                  "TfmMTridy", "TfmMVzdel", "TfmMPrace", "TfmMSkladby", "TfmMZamest", "TfmMMzdy"},
-                 needsCompany);
-    restoreForms(ini,
-                 {"TfmSCenik", "TfmSPrijateDokl", "TfmSVydaneDokl", "TfmSklady", "TfmSkupiny", "TfmSPohyb",
-                  "TfmTypyPohybu", "TfmSklOper", "TfmSObjednavky", "TfmSVyrobniCisla"},
-                 needsCompany);
-    restoreForms(ini, {"TfmKTiskopisy", "TfmKAuta", "TfmKJizdy", "TfmKTypySpotreb", "TfmKSpotreby", "TfmKcesty"},
-                 needsCompany);
-}
-
-// The windows the user had open when the program last ended, in the order they were opened then.
+// The windows the user had open when the program last ended, in the restore order of the modules'
+// form tables; the shell's windows come back before the company's module settings are read.
 void restoreStartUpForms(TdmG &dmG, TExIniFile &ini)
 {
-    restoreForms(ini, {"TfmGrMapa", "TfmFirmy", "TfmUzivatele", "TfmSestavy"}, false);
+    const std::vector<TRestorableAgenda> agendas = RestorableAgendas();
+    auto next = agendas.begin();
+    for (; next != agendas.end() && next->Place.Order < RestoreAfterModuleSettings; ++next)
+        restoreForm(ini, *next);
     dmG.LoadModuleSettings(ini);
-    if (IsFirmaOpen()) {
-        restoreForms(ini, {"TfmFirmaNastaveni", "TfmKTiskopisy"}, true);
-        restoreModuleForms(ini);
-    }
-    restoreForms(ini,
-                 {"TfmGKalendar", "TfmGObce", "TfmGBanky", "TfmGPravFrm", "TfmGFinUrad", "TfmGPoplatnici", "TfmGSouvz"},
-                 false);
-    restoreForm(ini, "TfmPohledy", true);
+    for (; next != agendas.end(); ++next)
+        restoreForm(ini, *next);
 }
 
 // The window the user left active, unless it came back minimised or maximised.

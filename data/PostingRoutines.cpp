@@ -1,12 +1,11 @@
 #include "data/PostingRoutines.h"
 
+#include "data/DataModG.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TTable.h"
 #include "platform/sys/Exception.h"
 
 #include <vector>
-
-TSlot<QString(const TTable &)> TableDisplayLabel("TableDisplayLabel");
 
 namespace {
 
@@ -42,16 +41,19 @@ private:
 
 } // namespace
 
+QString TableDisplayLabel(const TTable &table)
+{
+    const QString label = DmGExists() ? dmG().GetTableDisplayLabel(table) : QString();
+    return label.isEmpty() ? table.TableName() : label;
+}
+
 bool CollectUnsavedTable(const TTable &table, QString &text)
 {
     if (!isUnsaved(table))
         return false;
-    QString name = TableDisplayLabel(table);
-    if (name.isEmpty())
-        name = table.TableName();
     if (!text.isEmpty())
         text += QStringLiteral(", ");
-    text += name;
+    text += TableDisplayLabel(table);
     return true;
 }
 

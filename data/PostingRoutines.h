@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/sys/Registry.h"
-
 #include <QList>
 #include <QString>
 
@@ -13,8 +11,8 @@ class TField;
 class TTable;
 
 // A table's readable name for messages, from the table catalogue of the program-wide data module; when
-// it is empty, the table's file name stands in.
-extern TSlot<QString(const TTable &)> TableDisplayLabel;
+// the catalogue has none, the table's file name stands in, so that a message never names nothing.
+QString TableDisplayLabel(const TTable &table);
 
 // True when the table holds an unsaved record; its name is then appended to Text (", " between names).
 bool CollectUnsavedTable(const TTable &table, QString &text);

@@ -52,7 +52,6 @@ void RegisterProgram()
     TNesrovnalostiServices::FocusField = FocusFieldControl;
     TNesrovnalostiServices::FocusOnDataForm = FocusOnDataForm;
     TDataFormServices::FindEditingDataForm = FindEditingDataForm;
-    TableDisplayLabel = [](const TTable &table) { return dmG().GetTableDisplayLabel(table); };
     TUdrzbaModules::OpenFirma = [](qint32 firmaId, QString &message) {
         return TryOpenFirmaById(firmaId, message, false);
     };

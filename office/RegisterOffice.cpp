@@ -15,7 +15,8 @@ void RegisterOffice()
                          [](const TDataModuleContext &context) { return std::make_unique<TdmK>(context); });
     FirmaPageFactories().Register(QStringLiteral("TfmLFirmaKancelar"),
                                   [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaKancelar>()); });
-    RegisterAgenda(QStringLiteral("TfmKTiskopisy"), [] { OpenKTiskopisy(); });
+    RegisterAgenda(
+        QStringLiteral("TfmKTiskopisy"), [] { OpenKTiskopisy(); }, TRestorePlace{101});
 }
 
 void UnregisterOffice()

@@ -26,8 +26,10 @@ TFormPohledy &pohledy(TfmAbsDb &form)
 void RegisterViewCommands()
 {
     // The message list reopens at start-up like an agenda window.
-    RegisterAgenda(QStringLiteral("TfmLsysMsg"), [] { ShowLsysMsg(); });
-    RegisterAgenda(QStringLiteral("TfmPohledy"), [] { TfmPohledy::Open(); });
+    RegisterAgenda(
+        QStringLiteral("TfmLsysMsg"), [] { ShowLsysMsg(); }, TRestorePlace{130});
+    RegisterAgenda(
+        QStringLiteral("TfmPohledy"), [] { TfmPohledy::Open(); }, TRestorePlace{400});
     RegisterDbFormCommand(DbFormCommand::OpenViewEditor, [](TfmAbsDb &form, const QString &argument) {
         TFormPohledy &views = pohledy(form);
         TFormPohled view = views.NewPohled();

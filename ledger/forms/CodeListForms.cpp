@@ -49,6 +49,7 @@ struct TListForm
 {
     TCodeListSpec Spec;
     std::function<FormPtr<TfmCodeList>(const TCodeListSpec &)> Create;
+    std::optional<TRestorePlace> Restore; // none: the list does not come back at start-up
 };
 
 // A window of class F over its own data source on the table: the module's sources carry the module's
@@ -86,7 +87,8 @@ const std::vector<TListForm> &listForms()
            {"Typ", "&Typ"},
            {"PS", "&Poč. stav"},
            {"Rozpocet", "&Rozpočet"}}},
-         over<TfmLSloupce>([] { return ledgerTable(&TdmL::taSloupce); })},
+         over<TfmLSloupce>([] { return ledgerTable(&TdmL::taSloupce); }),
+         TRestorePlace{118, true}},
         {{"TfmLStred",
           "fmLStred",
           listName(&TdmL::TextStrediska),
@@ -95,7 +97,8 @@ const std::vector<TListForm> &listForms()
           2,
           {{"Stredisko", "Středisko", 70}, {"Nazev", "Název", 220}},
           {{"Stredisko", "&Středisko"}, {"Nazev", "N&ázev"}}},
-         over<TfmLStred>([] { return ledgerTable(&TdmL::taStred); })},
+         over<TfmLStred>([] { return ledgerTable(&TdmL::taStred); }),
+         TRestorePlace{114, true}},
         {{"TfmLVykony",
           "fmLVykony",
           listName(&TdmL::TextVykony),
@@ -104,7 +107,8 @@ const std::vector<TListForm> &listForms()
           2,
           {{"Vykon", "Výkon", 70}, {"Nazev", "Název", 220}},
           {{"Vykon", "&Výkon"}, {"Nazev", "N&ázev"}}},
-         over<TfmLVykony>([] { return ledgerTable(&TdmL::taVykony); })},
+         over<TfmLVykony>([] { return ledgerTable(&TdmL::taVykony); }),
+         TRestorePlace{115, true}},
         {{"TfmLZakazky",
           "fmLZakazky",
           listName(&TdmL::TextZakazky),
@@ -113,7 +117,8 @@ const std::vector<TListForm> &listForms()
           2,
           {{"Zakazka", "Zakázka", 90}, {"Nazev", "Název", 220}},
           {{"Zakazka", "&Zakázka"}, {"Nazev", "N&ázev"}}},
-         over<TfmLZakazky>([] { return ledgerTable(&TdmL::taZakazky); })},
+         over<TfmLZakazky>([] { return ledgerTable(&TdmL::taZakazky); }),
+         TRestorePlace{116, true}},
         {{"TfmLTexty", "fmLTexty", fixed("Texty"), 7170, "", 2, {{"Text", "Text", 400}}, {{"Text", "&Text"}}},
          over<TfmLTexty>([] { return ledgerTable(&TdmL::taTexty); })},
         {{"TfmLDoklRady",
@@ -142,7 +147,8 @@ const std::vector<TListForm> &listForms()
            {"CaZustatek", "Zůstatek", 80, nullptr, " Celkem "}}},
          [](const TCodeListSpec &spec) {
              return FormPtr<TfmCodeList>(TForm::Create<TfmLDoklRady>(spec, ledger()).release());
-         }},
+         },
+         TRestorePlace{110, true}},
         {{"TfmGObce",
           "fmGObce",
           fixed("Obce"),
@@ -151,7 +157,8 @@ const std::vector<TListForm> &listForms()
           2,
           {{"PSC", "PSČ", 60}, {"Obec", "Obec", 200}, {"Okres", "Okres", 160}},
           {{"PSC", "&PSČ"}, {"Obec", "&Obec"}, {"Okres", "O&kres"}}},
-         over<TfmGObce>([] { return dmG().taObce; })},
+         over<TfmGObce>([] { return dmG().taObce; }),
+         TRestorePlace{301, false}},
         {{"TfmGBanky",
           "fmGBanky",
           fixed("Banky"),
@@ -160,7 +167,8 @@ const std::vector<TListForm> &listForms()
           2,
           {{"Kod", "Kód", 50}, {"Zkratka", "Zkratka", 60}, {"Nazev", "Název", 300}},
           {{"Kod", "&Kód"}, {"Zkratka", "&Zkratka"}, {"Nazev", "N&ázev"}, {"FormatHB", "&Formát homebankingu"}}},
-         over<TfmGBanky>([] { return dmG().taBanky; })},
+         over<TfmGBanky>([] { return dmG().taBanky; }),
+         TRestorePlace{302, false}},
         {{"TfmGPravFrm",
           "fmGPravFrm",
           fixed("Právní formy"),
@@ -169,7 +177,8 @@ const std::vector<TListForm> &listForms()
           2,
           {{"PravniForma", "Právní forma", 80}, {"Nazev", "Název", 360}},
           {{"PravniForma", "&Právní forma"}, {"Nazev", "N&ázev"}}},
-         over<TfmGPravFrm>([] { return dmG().taPravFrm; })},
+         over<TfmGPravFrm>([] { return dmG().taPravFrm; }),
+         TRestorePlace{303, false}},
         {{"TfmGFinUrad",
           "fmGFinUrad",
           fixed("Finanční úřady"),
@@ -192,7 +201,8 @@ const std::vector<TListForm> &listForms()
            {"Telefon", "&Telefon"},
            {"Fax", "&Fax"},
            {"Matrika", "Ma&trika"}}},
-         over<TfmGFinUrad>([] { return dmG().taFinUrad; })},
+         over<TfmGFinUrad>([] { return dmG().taFinUrad; }),
+         TRestorePlace{304, false}},
         {{"TfmGSouvz",
           "fmGSouvz",
           fixed("Souvztažnosti"),
@@ -201,7 +211,8 @@ const std::vector<TListForm> &listForms()
           2,
           {{"Ucet", "Účet", 50}, {"Text", "Text", 360}, {"UcetMD", "Má dáti", 70}, {"UcetD", "Dal", 70}},
           {{"Ucet", "Úč&et"}, {"Text", "&Text"}, {"UcetMD", "&Má dáti"}, {"UcetD", "&Dal"}}},
-         over<TfmGSouvz>([] { return dmG().taSouvz; })},
+         over<TfmGSouvz>([] { return dmG().taSouvz; }),
+         TRestorePlace{306, false}},
         {{"TfmGPoplatnici",
           "fmGPoplatnici",
           fixed("Správa klientů"),
@@ -256,7 +267,8 @@ const std::vector<TListForm> &listForms()
            {"Poznamka", "Poz&námka", 80, nullptr, " Klient "}}},
          [](const TCodeListSpec &spec) {
              return FormPtr<TfmCodeList>(TForm::Create<TfmGPoplatnici>(spec, dmG()).release());
-         }},
+         },
+         TRestorePlace{305, false}},
         {{"TfmGKalendar",
           "fmGKalendar",
           fixed("Kalendář"),
@@ -273,7 +285,8 @@ const std::vector<TListForm> &listForms()
           {{"Datum", "&Datum"}, {"Akce", "&Akce"}, {"Upozornit", "&Upozornit"}, {"Poznamka", "&Poznámka"}}},
          [](const TCodeListSpec &spec) {
              return FormPtr<TfmCodeList>(TForm::Create<TfmGKalendar>(spec, dmG()).release());
-         }},
+         },
+         TRestorePlace{300, false}},
     };
     return forms;
 }
@@ -348,7 +361,8 @@ void RegisterCodeListForms()
 {
     for (const TListForm &form : listForms()) {
         const QString className = QString::fromLatin1(form.Spec.ClassName);
-        RegisterAgenda(className, [className] { ShowCodeListForm(className); });
+        RegisterAgenda(
+            className, [className] { ShowCodeListForm(className); }, form.Restore);
     }
     SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, GetCodeListForm);
 }

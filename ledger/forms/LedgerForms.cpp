@@ -71,19 +71,25 @@ FormPtr<TfmAbs> makeC(TdmL &)
     return TForm::Create<F>(*dm);
 }
 
-// The module's one form table: registration, the menu's openers and the dispatcher by class name all
-// read it.
+// The module's one form table: registration, the menu's openers, the dispatcher by class name and the
+// windows that come back at start-up all read it.
 const struct
 {
     const char *ClassName;
     TLedgerFormFactory Factory;
+    std::optional<TRestorePlace> Restore; // none: the window does not come back at start-up
 } kForms[] = {
-    {"TfmLSDph", make<TfmLSDph>},           {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
-    {"TfmLDruhy", make<TfmLDruhy>},         {"TfmLMeny", make<TfmLMeny>},
-    {"TfmLTridy", make<TfmLTridy>},         {"TfmLRozvrh", make<TfmLRozvrh>},
-    {"TfmLAdresy", make<TfmLAdresy>},       {"TfmCPZ", makeC<TfmCPZ>},
-    {"TfmCDenik", makeC<TfmCDenik>},        {"TfmCPokladna", makeC<TfmCPokladna>},
-    {"TfmLAlgoritmy", make<TfmLAlgoritmy>},
+    {"TfmLSDph", make<TfmLSDph>, TRestorePlace{113}},
+    {"TfmLSkupZazPv", make<TfmLSkupZazPv>},
+    {"TfmLDruhy", make<TfmLDruhy>, TRestorePlace{111}},
+    {"TfmLMeny", make<TfmLMeny>, TRestorePlace{112}},
+    {"TfmLTridy", make<TfmLTridy>, TRestorePlace{120}},
+    {"TfmLRozvrh", make<TfmLRozvrh>, TRestorePlace{117}},
+    {"TfmLAdresy", make<TfmLAdresy>, TRestorePlace{121}},
+    {"TfmCPZ", makeC<TfmCPZ>, TRestorePlace{143}},
+    {"TfmCDenik", makeC<TfmCDenik>, TRestorePlace{145}},
+    {"TfmCPokladna", makeC<TfmCPokladna>, TRestorePlace{140}},
+    {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
@@ -174,7 +180,8 @@ void RegisterLedgerForms()
     for (const auto &form : kForms) {
         const QString className = QString::fromLatin1(form.ClassName);
         RegisterLedgerForm(className, form.Factory);
-        RegisterAgenda(className, [className] { openFromMenu(className); });
+        RegisterAgenda(
+            className, [className] { openFromMenu(className); }, form.Restore);
     }
     SetAgendaFormOpener(TAgendaModule::LedgerCodeLists, GetLFormByClassName);
     TPZPickerServices::PickByVarSym = VyberUhrDoklPZByVarSym;

@@ -37,7 +37,8 @@ QVariant readIntrastat()
 
 void RegisterFirmaNastaveni()
 {
-    RegisterAgenda(DialogClass, [] { OpenFirmaNastaveni(); });
+    RegisterAgenda(
+        DialogClass, [] { OpenFirmaNastaveni(); }, TRestorePlace{100});
     FirmaPageFactories().Register(ZakladniClass,
                                   [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaZakladni>()); });
     FirmaPageFactories().Register(DPHClass, [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaDPH>()); });

@@ -352,7 +352,8 @@ TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
     QStringList opened;
     for (const char *name : {"TfmCPokladna", "TfmCBanka"}) {
         const QString className = QString::fromLatin1(name);
-        RegisterAgenda(className, [&opened, className] { opened << className; });
+        RegisterAgenda(
+            className, [&opened, className] { opened << className; }, TRestorePlace{140});
     }
     ASSERT_EQ(run([] {
                   const int id = CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
@@ -381,6 +382,58 @@ TEST_F(StartUpTest, SecondStartOpensTheCompanyAndTheWindowsOfTheFirst)
     EXPECT_EQ(opened, (QStringList{QStringLiteral("TfmCPokladna")}));
     for (const char *name : {"TfmCPokladna", "TfmCBanka"})
         UnregisterAgenda(QString::fromLatin1(name));
+}
+
+// Windows come back in the restore order of the form tables, whatever order the modules registered
+// them in; a window that needs a company stays closed without one.
+TEST_F(StartUpTest, RecordedWindowsComeBackInTheirRestoreOrder)
+{
+    const struct
+    {
+        const char *ClassName;
+        TRestorePlace Place;
+    } windows[] = {
+        {"TfmGObce", {301, false}},  {"TfmCPokladna", {140, true}},  {"TfmLDruhy", {111, true}},
+        {"TfmSestavy", {13, false}}, {"TfmGKalendar", {300, false}}, {"TfmPohledy", {400, true}},
+        {"TfmCPZ", {143, true}},
+    };
+    QStringList opened;
+    for (const auto &window : windows) {
+        const QString className = QString::fromLatin1(window.ClassName);
+        RegisterAgenda(
+            className, [&opened, className] { opened << className; }, window.Place);
+    }
+    const auto recordAll = [&windows] {
+        TExIniFile ini(MainForm()->GetUserIniName());
+        for (const auto &window : windows)
+            ini.WriteBool(QStringLiteral("StartUp"), QString::fromLatin1(window.ClassName), true);
+        ini.UpdateFile();
+    };
+    ASSERT_EQ(run([&] {
+                  const int id = CreateTestFirma(QStringLiteral("Pekárna"), QStringLiteral("PEKARNA"));
+                  ASSERT_GT(id, 0);
+                  OpenFirmaById(id, true);
+                  MainForm()->WriteStartUp();
+                  recordAll();
+              }),
+              0);
+    opened.clear();
+
+    ASSERT_EQ(run([] { ASSERT_TRUE(IsFirmaOpen()); }), 0);
+    EXPECT_EQ(opened, (QStringList{"TfmSestavy", "TfmLDruhy", "TfmCPokladna", "TfmCPZ", "TfmGKalendar", "TfmGObce",
+                                   "TfmPohledy"}));
+
+    ASSERT_EQ(run([&] {
+                  CloseFirma();
+                  MainForm()->WriteStartUp();
+                  recordAll();
+              }),
+              0);
+    opened.clear();
+    ASSERT_EQ(run([] { ASSERT_FALSE(IsFirmaOpen()); }), 0);
+    EXPECT_EQ(opened, (QStringList{"TfmSestavy", "TfmGKalendar", "TfmGObce"}));
+    for (const auto &window : windows)
+        UnregisterAgenda(QString::fromLatin1(window.ClassName));
 }
 
 TEST_F(StartUpTest, StartUpCompanyThatCannotBeOpenedHereStartsWithoutOne)

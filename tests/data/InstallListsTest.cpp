@@ -1,6 +1,7 @@
 #include "DmgFixture.h"
 
 #include "data/LegalLookups.h"
+#include "data/PostingRoutines.h"
 #include "data/schema/InstallData.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
@@ -199,6 +200,16 @@ TEST_F(InstallLists, TableLabelsFollowTheKindOfBooks)
 }
 
 // The wizard offers the code lists (type S), never the documents of the agendas.
+// Messages name a table as the program-wide module's catalogue labels it.
+TEST_F(InstallLists, MessagesNameATableByItsCatalogueLabel)
+{
+    TFTable table;
+    table.SetTableName(QStringLiteral("LSDPH.DB"));
+    EXPECT_EQ(TableDisplayLabel(table), QStringLiteral("Typy DPH"));
+    table.SetTableName(QStringLiteral("LKLICE.DB"));
+    EXPECT_EQ(TableDisplayLabel(table), QStringLiteral("LKLICE.DB")) << "a table the catalogue lacks";
+}
+
 TEST_F(InstallLists, CatalogueListsAreCopyableCodeLists)
 {
     TFTable &tables = *dm->taTables;
@@ -282,7 +293,8 @@ TEST_F(OlderCatalogue, TheProgramsLabelsReachProgramDataMadeBeforeThem)
         dm->dbL()->ExecSQL(QStringLiteral("DELETE FROM GZFIELDS WHERE TableName = 'VLASTNI.DB'"));
     }
     // Data that hold the program's catalogues are not written again.
-    EXPECT_EQ(MergeInstallData(*dm->dbL(), QStringLiteral("GDATA/L"), {QStringLiteral("GZTABLES"), QStringLiteral("GZFIELDS")}),
+    EXPECT_EQ(MergeInstallData(*dm->dbL(), QStringLiteral("GDATA/L"),
+                               {QStringLiteral("GZTABLES"), QStringLiteral("GZFIELDS")}),
               0);
 }
 

@@ -149,14 +149,12 @@ TEST_F(Posting, UnsavedTablesAreNamed)
     EXPECT_FALSE(CollectUnsavedTable(*table, text));
     EXPECT_FALSE(CheckUnsavedTable(*table));
     table->Edit();
-    TableDisplayLabel = [](const TTable &) { return QString(); }; // no label in the catalogue
+    // No program-wide module, so no catalogue label: the file name stands in.
     EXPECT_TRUE(CollectUnsavedTable(*table, text));
     EXPECT_EQ(text, QStringLiteral("Účtový rozvrh, Osoby.DB"));
-    TableDisplayLabel = [](const TTable &) { return QStringLiteral("Osoby"); };
     EXPECT_TRUE(CheckUnsavedTable(*table));
-    TableDisplayLabel.Reset();
     ASSERT_EQ(messages.Asked().size(), 1u);
-    EXPECT_TRUE(messages.Last().Text.contains(QStringLiteral("agendy [Osoby] obsahují")));
+    EXPECT_TRUE(messages.Last().Text.contains(QStringLiteral("agendy [Osoby.DB] obsahují")));
     table->Cancel();
 }
 

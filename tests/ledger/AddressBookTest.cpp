@@ -247,7 +247,8 @@ protected:
     {
         AddressBook::SetUp();
         // No document names these partners.
-        RegisterWhereUsedLookup(QStringLiteral("CollectFirmaUseC"), [](const QString &, QStringList &) { return false; });
+        RegisterWhereUsedLookup(QStringLiteral("CollectFirmaUseC"),
+                                [](const QString &, QStringList &) { return false; });
         addPartner(QStringLiteral("B"));
         addPartner(QStringLiteral("A"));
         ASSERT_TRUE(dm->taAdresy->FindKey({QStringLiteral("A")}));
@@ -339,14 +340,12 @@ TEST_F(AddressBook, FurtherAccountErrorsStopTheSave)
 TEST_F(AddressBook, UnsavedCurrencyStopsPartnerChanges)
 {
     addPartner(QStringLiteral("A"));
-    TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
     dm->taMeny->Append();
     EXPECT_THROW(dm->taAdresy->Append(), EAbort);
-    EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("[LMENY.DB]")));
+    EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("[Měny]")));
     EXPECT_THROW(dm->taAdresy->Edit(), EAbort);
     EXPECT_THROW(dm->taAdresy->Delete(), EAbort);
     dm->taMeny->Cancel();
-    TableDisplayLabel.Reset();
     EXPECT_EQ(count(*dm->taAdresy), 1);
 }
 

@@ -115,18 +115,18 @@ protected:
         agenda.ErrorCheck = [this](TCheckList &list, TField *, bool) {
             if (failure != Failure::Check)
                 return false;
-            list << TCheckEntry{QStringLiteral("Není zadán druh."),
-                                vouchers->FieldByName(QStringLiteral("Druh"))};
+            list << TCheckEntry{QStringLiteral("Není zadán druh."), vouchers->FieldByName(QStringLiteral("Druh"))};
             return true;
         };
         // The series' receipts, moved as the cash vouchers move them.
         agenda.UpdateRelated = [this](bool deleting, QString &context) {
             context = QStringLiteral("Dokladové řady");
             if (const auto &old = rules->OldValues())
-                ApplyObratyRady(*dmC->dbS(), old->value(vouchers->FieldByName(QStringLiteral("DoklRada"))->Index()).toString(),
-                                PokladnaObraty(QString(), QString(), QStringLiteral("P"),
-                                               old->value(vouchers->FieldByName(QStringLiteral("Castka"))->Index()).toDouble()),
-                                -1);
+                ApplyObratyRady(
+                    *dmC->dbS(), old->value(vouchers->FieldByName(QStringLiteral("DoklRada"))->Index()).toString(),
+                    PokladnaObraty(QString(), QString(), QStringLiteral("P"),
+                                   old->value(vouchers->FieldByName(QStringLiteral("Castka"))->Index()).toDouble()),
+                    -1);
             if (!deleting)
                 ApplyObratyRady(*dmC->dbS(), field("DoklRada"),
                                 PokladnaObraty(QString(), QString(), QStringLiteral("P"),
@@ -184,10 +184,7 @@ protected:
         AccountingFixture::TearDown();
     }
 
-    QString field(const char *name) const
-    {
-        return vouchers->FieldByName(name)->AsString();
-    }
+    QString field(const char *name) const { return vouchers->FieldByName(name)->AsString(); }
 
     void newVoucher(double castka)
     {
@@ -540,7 +537,6 @@ TEST_F(DocumentRules, AnUnsavedJournalLineRefusesChanges)
 
 TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
 {
-    TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
     newVoucher(100);
     vouchers->Post();
     struct Row
@@ -550,8 +546,8 @@ TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
         QString names;
     };
     const Row rows[] = {
-        {"a currency being edited", dm->taMeny, QStringLiteral("LMENY.DB")},
-        {"a receivable being edited", dmC->taPZ, QStringLiteral("CPZ.DB")},
+        {"a currency being edited", dm->taMeny, QStringLiteral("Měny")},
+        {"a receivable being edited", dmC->taPZ, QStringLiteral("Pohledávky a závazky")},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -565,7 +561,6 @@ TEST_F(DocumentRules, AnUnsavedRecordOfANeededListRefusesChanges)
                 .arg(row.names));
         row.list->Cancel();
     }
-    TableDisplayLabel.Reset();
 }
 
 // A statement header has no journal lines: it saves and goes without the posting engine.

@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
-        TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
         for (const QString &slot : RadaUseSlots()) // the series is used nowhere
             RegisterWhereUsedLookup(slot, [](const QString &, QStringList &) { return false; });
         addRada(QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("0005"));
@@ -29,7 +28,6 @@ protected:
     }
     void TearDown() override
     {
-        TableDisplayLabel.Reset();
         for (const QString &slot : RadaUseSlots())
             UnregisterWhereUsedLookup(slot);
         LedgerFixture::TearDown();

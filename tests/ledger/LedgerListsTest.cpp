@@ -14,11 +14,9 @@ protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
-        TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
     }
     void TearDown() override
     {
-        TableDisplayLabel.Reset();
         LedgerFixture::TearDown();
     }
 };

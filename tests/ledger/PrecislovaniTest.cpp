@@ -48,11 +48,9 @@ protected:
             return;
         addRada(QStringLiteral("PO"), QStringLiteral("P"), QStringLiteral("0001"));
         addRada(QStringLiteral("PX"), QStringLiteral("P"), QStringLiteral("0001"));
-        TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
     }
     void TearDown() override
     {
-        TableDisplayLabel.Reset();
         AccountingFixture::TearDown();
     }
 

@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
-        TableDisplayLabel = [](const TTable &table) { return table.TableName(); };
         db = dm->taRozvrh->Database();
         CreateCDataSTables(*db);
         for (const char *ucet : {"311", "311001", "602"})
@@ -46,7 +45,6 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        TableDisplayLabel.Reset();
         LedgerFixture::TearDown();
     }
     int holders(const char *table, const char *field, const char *ucet)
