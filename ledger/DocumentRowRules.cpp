@@ -60,7 +60,7 @@ void RowDatumDphChanged(TFTable &row, bool zpracovat)
     field(row, "ZpracovatDPH")->SetAsBoolean(false);
 }
 
-void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard)
+void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard, bool slovensko)
 {
     TField *zaklad = field(row, standard ? "ZaklDPHz" : "ZaklDPHs");
     TField *dph = field(row, standard ? "DPHz" : "DPHs");
@@ -69,7 +69,6 @@ void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard)
         return;
     }
     const int code = db.SelectValue(QStringLiteral("SELECT DPHZaokMist FROM LFIRMA")).toInt();
-    const bool slovensko = CurrentFirma() && CurrentFirma()->IsSlovensko();
     dph->SetAsFloat(CalcDphZakladZaokr(code, zaklad->AsFloat(),
                                        field(row, standard ? "ESazbaDPHz" : "ESazbaDPHs")->AsFloat(), slovensko));
 }
@@ -231,9 +230,8 @@ void BindTypedValueChecks(TFTable &row, std::initializer_list<const char *> fiel
         };
 }
 
-int NextItemKey(TDatabase &db, TFTable &items)
+int NextItemKey(TDatabase &db, TFTable &items, TdmLsys *lsys)
 {
-    auto *lsys = DmGExists() ? dynamic_cast<TdmLsys *>(dmG().CompanyModule(TCompanyModule::Lsys)) : nullptr;
     if (lsys && lsys->IsConnected())
         return lsys->KeyGenNext(items.TableName());
     return db.SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM %1").arg(GetSqlTableName(items)))

@@ -10,6 +10,7 @@
 #include <utility>
 
 class TdmL;
+class TdmLsys;
 class TDataSet;
 class TDatabase;
 class TFTable;
@@ -24,8 +25,9 @@ extern const char *const kRowVatAmounts[5];
 // A set VAT date fills the empty VAT amounts with 0, sets the VAT flag to Zpracovat and takes the rates
 // in force at the date; a cleared one empties the VAT type, amounts and rates and clears the flag.
 void RowDatumDphChanged(TFTable &row, bool zpracovat);
-// A typed base gives its VAT at the row's rate with the company's rounding; an emptied one empties it.
-void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard);
+// A typed base gives its VAT at the row's rate with the company's rounding (Slovak rules for a Slovak
+// company); an emptied one empties it.
+void RowZaklDphChanged(TDatabase &db, TFTable &row, bool standard, bool slovensko);
 // The row's currency amount (Castka) in the own currency (CastkaVlastni) at the row's rate, rounded to
 // the haléř; a failed conversion is shown in a warning box under Caption and leaves the amount.
 void RowConvertToOwn(TdmL &dm, TFTable &row, const QString &mena, const QString &caption);
@@ -72,9 +74,9 @@ void LockItemHeader(TFTable &header, const QString &caption);
 void BindTypedValueChecks(TFTable &row, std::initializer_list<const char *> fields, const QString &caption,
                           std::function<bool(TCheckList &, TField *)> errorCheck);
 
-// The next key of an item table from the table's key generator in the company's system module; a tool
-// working on the tables without that module numbers past the highest key.
-int NextItemKey(TDatabase &db, TFTable &items);
+// The next key of an item table from the table's key generator in the company's system module Lsys; a
+// tool working on the tables without that module (Lsys null) numbers past the highest key.
+int NextItemKey(TDatabase &db, TFTable &items, TdmLsys *lsys);
 
 // Binds an item rule object's guards and defaults to the item table's record events.
 template <class TItemTable, class TItemRules>

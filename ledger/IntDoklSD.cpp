@@ -133,7 +133,7 @@ void TIntDoklSDRules::requireInPeriod(const QString &text)
 
 void TIntDoklSDRules::BeforeInsert()
 {
-    CurrentUser().RequireAppend(kIntDoklSDEntity);
+    m_dm.Company().RequireAppend(kIntDoklSDEntity);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
@@ -149,7 +149,7 @@ void TIntDoklSDRules::NewRecord()
     const auto head = [&](const char *name) { return h.FieldByName(name)->Value(); };
     set("DoklRada", head("DoklRada"));
     set("DoklCislo", head("DoklCislo"));
-    set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taIntDoklSD));
+    set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taIntDoklSD, m_dm.Company().Lsys()));
     set("Druh", head("Druh"));
     set("KdyUcPripad", head("KdyUcPripad"));
     set("Mena", head("Mena"));
@@ -164,7 +164,7 @@ void TIntDoklSDRules::NewRecord()
 
 void TIntDoklSDRules::BeforeEdit()
 {
-    CurrentUser().RequireEdit(kIntDoklSDEntity, *m_dm.taIntDoklSD);
+    m_dm.Company().RequireEdit(kIntDoklSDEntity, *m_dm.taIntDoklSD);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
@@ -215,7 +215,7 @@ void TIntDoklSDRules::BeforePost()
 
 void TIntDoklSDRules::BeforeDelete()
 {
-    CurrentUser().RequireFull(kIntDoklSDEntity);
+    m_dm.Company().RequireFull(kIntDoklSDEntity);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));

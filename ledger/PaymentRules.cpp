@@ -74,7 +74,7 @@ void PaymentCastkaVlastniChange(const TPaymentLine &p)
 
 void PaymentZaklDphChange(const TPaymentLine &p, bool standard)
 {
-    RowZaklDphChanged(*p.Dm.dbS(), p.Line, standard);
+    RowZaklDphChanged(*p.Dm.dbS(), p.Line, standard, p.Dm.Company().IsSlovensko());
 }
 
 void PaymentDatumDphChange(const TPaymentLine &p, bool zpracovatDph)

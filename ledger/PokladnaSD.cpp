@@ -97,7 +97,7 @@ void TPokladnaSDRules::NewRecord()
     const auto header = [&](const char *name) { return h.FieldByName(name)->Value(); };
     set("DoklRada", header("DoklRada"));
     set("DoklCislo", header("DoklCislo"));
-    set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taPokladnaSD));
+    set("Klic", NextItemKey(*m_dm.dbS(), *m_dm.taPokladnaSD, m_dm.Company().Lsys()));
     set("Druh", header("Druh"));
     set("KdyUcPripad", header("KdyUcPripad"));
     set("Kurz", header("Kurz"));
@@ -146,13 +146,13 @@ void TPokladnaSDRules::guardHeader(const QString &outsidePeriod)
 
 void TPokladnaSDRules::BeforeInsert()
 {
-    CurrentUser().RequireAppend(1010);
+    m_dm.Company().RequireAppend(1010);
     guardHeader(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
 }
 
 void TPokladnaSDRules::BeforeEdit()
 {
-    CurrentUser().RequireEdit(1010, *m_dm.taPokladnaSD);
+    m_dm.Company().RequireEdit(1010, *m_dm.taPokladnaSD);
     guardHeader(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);
 }
@@ -192,7 +192,7 @@ void TPokladnaSDRules::BeforePost()
 // The delete of an item: the same unit, updates and voucher's part as its save.
 void TPokladnaSDRules::BeforeDelete()
 {
-    CurrentUser().RequireFull(1010);
+    m_dm.Company().RequireFull(1010);
     guardHeader(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     if (m_dm.taPokladnaSD->State() == dsBrowse)
         m_old = GetRecordAsVariant(*m_dm.taPokladnaSD);

@@ -92,7 +92,7 @@ void TPrevPrikPRules::requireInPeriod(const QString &text)
 
 void TPrevPrikPRules::BeforeInsert()
 {
-    CurrentUser().RequireAppend(kPrevPrikEntity);
+    m_dm.Company().RequireAppend(kPrevPrikEntity);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
@@ -104,13 +104,13 @@ void TPrevPrikPRules::NewRecord()
     TFTable &h = *m_dm.taPrevPrik;
     field("DoklRada")->SetValue(h.FieldByName(QStringLiteral("DoklRada"))->Value());
     field("DoklCislo")->SetValue(h.FieldByName(QStringLiteral("DoklCislo"))->Value());
-    field("Klic")->SetAsInteger(NextItemKey(*m_dm.dbS(), *m_dm.taPrevPrikP));
+    field("Klic")->SetAsInteger(NextItemKey(*m_dm.dbS(), *m_dm.taPrevPrikP, m_dm.Company().Lsys()));
     m_old.reset();
 }
 
 void TPrevPrikPRules::BeforeEdit()
 {
-    CurrentUser().RequireEdit(kPrevPrikEntity, *m_dm.taPrevPrikP);
+    m_dm.Company().RequireEdit(kPrevPrikEntity, *m_dm.taPrevPrikP);
     m_old = GetRecordAsVariant(*m_dm.taPrevPrikP);
     if (m_dm.CheckUnsavedLists())
         Abort();
@@ -147,7 +147,7 @@ void TPrevPrikPRules::BeforePost()
 
 void TPrevPrikPRules::BeforeDelete()
 {
-    CurrentUser().RequireFull(kPrevPrikEntity);
+    m_dm.Company().RequireFull(kPrevPrikEntity);
     if (m_dm.CheckUnsavedLists())
         Abort();
     requireInPeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
