@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/StoredRow.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -32,4 +34,13 @@ public:
     virtual QString columnDeclType(int index) const = 0;
     virtual QVariant column(int index) const = 0;
     virtual qint64 columnInt64(int index) const = 0;
+    // The columns of the current row from first on, each made into a value only when read where the
+    // engine allows.
+    virtual TStoredRow storedRow(int first) const
+    {
+        QVariantList values;
+        for (int c = first; c < columnCount(); ++c)
+            values << column(c);
+        return TStoredRow(std::move(values));
+    }
 };

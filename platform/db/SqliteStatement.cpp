@@ -221,6 +221,37 @@ QVariant SqliteStatement::column(int index) const
     }
 }
 
+TStoredRow SqliteStatement::storedRow(int first) const
+{
+    return TStoredRow::fromColumns(std::max(0, columnCount() - first), [&](int i) {
+        const int index = first + i;
+        TStoredRow::Column c;
+        switch (sqlite3_column_type(m_stmt, index)) {
+        case SQLITE_INTEGER:
+            c.type = TStoredRow::Column::Integer;
+            c.integer = sqlite3_column_int64(m_stmt, index);
+            break;
+        case SQLITE_FLOAT:
+            c.type = TStoredRow::Column::Real;
+            c.real = sqlite3_column_double(m_stmt, index);
+            break;
+        case SQLITE_TEXT:
+            c.type = TStoredRow::Column::Text;
+            c.bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+            c.size = sqlite3_column_bytes(m_stmt, index);
+            break;
+        case SQLITE_BLOB:
+            c.type = TStoredRow::Column::Blob;
+            c.bytes = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
+            c.size = sqlite3_column_bytes(m_stmt, index);
+            break;
+        default:
+            break;
+        }
+        return c;
+    });
+}
+
 qint64 SqliteStatement::columnInt64(int index) const
 {
     return sqlite3_column_int64(m_stmt, index);

@@ -39,9 +39,15 @@ TField *TDataSet::FindField(QAnyStringView name) const
             m_fieldsByFoldedName.insert((*f)->FieldName().toCaseFolded(), f->get());
         }
     }
-    const QString key = name.toString();
-    if (TField *f = m_fieldsByName.value(key))
+    // The rules name their fields by literals, on every record: a name met before at the same place,
+    // still the same text, is the field found for it then, without making a QString of it.
+    if (TField *f = m_fieldsByView.value(name.data()); f && QAnyStringView::equal(name, f->FieldName()))
         return f;
+    const QString key = name.toString();
+    if (TField *f = m_fieldsByName.value(key)) {
+        m_fieldsByView.insert(name.data(), f);
+        return f;
+    }
     return m_fieldsByFoldedName.value(key.toCaseFolded());
 }
 
@@ -149,7 +155,7 @@ void TDataSet::openDataSet()
         InternalClose();
         throw;
     }
-    m_current = BlankBuffer();
+    setCurrent(BlankBuffer());
     m_old = m_current;
     m_modified = false;
     m_position = InternalHasRecord(0) ? 0 : -1;
@@ -165,7 +171,7 @@ void TDataSet::closeDataSet()
     InternalClose();
     m_position = -1;
     m_bof = m_eof = true;
-    m_current.clear();
+    setCurrent({});
     m_old.clear();
     m_readCache.clear();
     if (m_defaultFields) {
@@ -208,6 +214,7 @@ QVariantList &TDataSet::ActiveBuffer()
     case dsFilter:
         return *m_tempBuffer;
     default:
+        makeCurrent();
         return m_current;
     }
 }
@@ -217,6 +224,47 @@ const QVariantList &TDataSet::ActiveBuffer() const
     return const_cast<TDataSet *>(this)->ActiveBuffer();
 }
 
+const QVariantList &TDataSet::readBuffer() const
+{
+    switch (m_state) {
+    case dsSetKey:
+        return *m_keyBuffer;
+    case dsCalcFields:
+    case dsFilter:
+        return *m_tempBuffer;
+    default:
+        return m_current;
+    }
+}
+
+// The value of a field of the current record, made from its stored row when first read.
+void TDataSet::makeCurrentValue(int index) const
+{
+    if (m_currentRow.isEmpty() || m_currentMade[size_t(index)])
+        return;
+    m_currentMade[size_t(index)] = 1;
+    const TField &f = *m_fields[size_t(index)];
+    if (f.FieldNo() > 0)
+        const_cast<TDataSet *>(this)->m_current[index] = m_currentRow.value(f.FieldNo() - 1);
+}
+
+// Every value of the current record made: the buffer is about to be read or changed as a whole.
+void TDataSet::makeCurrent()
+{
+    if (m_currentRow.isEmpty())
+        return;
+    for (int i = 0; i < int(m_fields.size()) && i < m_current.size(); ++i)
+        makeCurrentValue(i);
+    m_currentRow = TStoredRow();
+}
+
+void TDataSet::setCurrent(QVariantList buffer)
+{
+    m_currentRow = TStoredRow();
+    m_currentMadeKept = false;
+    m_current = std::move(buffer);
+}
+
 const QVariant &TDataSet::fieldStored(const TField &field) const
 {
     static const QVariant none;
@@ -224,8 +272,12 @@ const QVariant &TDataSet::fieldStored(const TField &field) const
         return none;
     if (field.Calculated())
         ensureCalcFields();
-    const QVariantList &buffer = ActiveBuffer();
-    return field.Index() < buffer.size() ? buffer[field.Index()] : none;
+    const QVariantList &buffer = readBuffer();
+    if (field.Index() >= buffer.size())
+        return none;
+    if (&buffer == &m_current)
+        makeCurrentValue(field.Index());
+    return buffer[field.Index()];
 }
 
 QVariant TDataSet::fieldOldStored(const TField &field) const
@@ -283,13 +335,40 @@ bool TDataSet::readRecord(int position, QVariantList &values, bool withCalcField
     return true;
 }
 
+bool TDataSet::InternalReadStored(int position, TStoredRow &row)
+{
+    QVariantList columns;
+    if (!InternalReadRecord(position, columns))
+        return false;
+    row = TStoredRow(std::move(columns));
+    return true;
+}
+
+// A walk reads a few fields of each record: their values are made from the row when read, the others
+// never.
 void TDataSet::LoadCurrentRecord()
 {
     m_currentCalcPending = false;
-    if (m_position < 0 || !readRecord(m_position, m_current, false))
+    TStoredRow row;
+    if (m_position < 0 || !m_cursorOpen || !InternalReadStored(m_position, row)) {
+        setCurrent(BlankBuffer());
+        return;
+    }
+    if (m_currentMadeKept && m_current.size() == FieldCount()) {
+        // Only the values made for the record before, and those of fields without a column, are cleared:
+        // most of a walk's are never made.
+        for (size_t i = 0; i < m_currentMade.size(); ++i) {
+            if (m_currentMade[i] || m_fields[i]->FieldNo() <= 0)
+                m_current[qsizetype(i)] = QVariant();
+            m_currentMade[i] = 0;
+        }
+    } else {
         m_current = BlankBuffer();
-    else
-        m_currentCalcPending = HasCalcFields();
+        m_currentMade.assign(m_fields.size(), 0);
+    }
+    m_currentMadeKept = true;
+    m_currentRow = std::move(row);
+    m_currentCalcPending = HasCalcFields();
 }
 
 // The calculated fields of the buffer the fields read now, unless they are there already.
@@ -507,7 +586,7 @@ void TDataSet::beginInsertAppend(bool append)
     DoBeforeScroll();
     InternalFirstOnInsert(append);
     InternalInsert();
-    m_current = BlankBuffer();
+    setCurrent(BlankBuffer());
     InternalInitRecord(m_current);
     m_old = m_current;
     const bool bof = m_bof;
@@ -563,6 +642,7 @@ void TDataSet::Edit()
     CheckOperation([this] { InternalEdit(); }, OnEditError);
     LoadCurrentRecord();
     ensureCalcFields();
+    makeCurrent();
     m_old = m_current;
     SetState(dsEdit);
     DataEvent(deRecordChange);

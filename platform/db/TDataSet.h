@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/StoredRow.h"
 #include "platform/db/TField.h"
 #include "platform/db/TFieldDefs.h"
 #include "platform/db/TFilterExpression.h"
@@ -225,6 +226,9 @@ protected:
     // Puts the cursor on its record again where writes of others moved it, before a move counts from it.
     virtual void InternalFollowWrites() {}
     virtual bool InternalReadRecord(int position, QVariantList &columns) = 0;
+    // The same row as the cursor keeps it: the current record makes a column's value when its field is
+    // first read. A cursor that keeps its rows as the engine's bytes gives them so.
+    virtual bool InternalReadStored(int position, TStoredRow &row);
     virtual TBookmark InternalBookmark(int position) = 0;
     virtual int InternalBookmarkPosition(const TBookmark &bookmark) = 0; // -1 when gone
     virtual int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) = 0;
@@ -261,11 +265,15 @@ protected:
     void SetState(TDataSetState state);
     void SetCursorPosition(int position) { m_position = position; }
     int CursorPosition() const { return m_position; }
-    void LoadCurrentRecord(); // reads the record at the cursor position into the record buffer
+    void LoadCurrentRecord(); // the record at the cursor position, its fields' values made when read
     void Resync();            // clamps the position after the cursor changed and reads the record
     QVariantList &ActiveBuffer();
     const QVariantList &ActiveBuffer() const;
-    QVariantList &RecordBuffer() { return m_current; }
+    QVariantList &RecordBuffer()
+    {
+        makeCurrent();
+        return m_current;
+    }
     // The key buffer used in the set-key state (a table's key or range values).
     void SetKeyBuffer(QVariantList *buffer) { m_keyBuffer = buffer; }
     QVariantList BlankBuffer() const { return QVariantList(FieldCount()); }
@@ -291,6 +299,11 @@ private:
     void notifySources(TDataEvent event, TField *field);
     bool readRecord(int position, QVariantList &values, bool withCalcFields);
     void ensureCalcFields() const;
+    // The buffer the fields read in the present state, its stored values not all made yet.
+    const QVariantList &readBuffer() const;
+    void makeCurrentValue(int index) const;
+    void makeCurrent();
+    void setCurrent(QVariantList buffer);
 
     std::vector<std::unique_ptr<TField>> m_fields;
     bool m_defaultFields = false;
@@ -302,6 +315,13 @@ private:
     bool m_cursorOpen = false;
     int m_position = -1;
     QVariantList m_current;
+    // The row of the current record while some of its fields' values are still to be made from it
+    // (made[i] set once the value of field i is in m_current).
+    TStoredRow m_currentRow;
+    mutable std::vector<char> m_currentMade;
+    // m_current differs from a blank buffer only where m_currentMade is set and in the fields without a
+    // column: the next record clears those alone.
+    bool m_currentMadeKept = false;
     QVariantList m_old;
     QVariantList *m_keyBuffer = nullptr;
     QVariantList *m_tempBuffer = nullptr; // the buffer of the calc-fields and filter states
@@ -321,7 +341,9 @@ private:
     // The fields by name, as given and case-folded, for FindField; made when first asked.
     mutable QHash<QString, TField *> m_fieldsByName;
     mutable QHash<QString, TField *> m_fieldsByFoldedName;
-    void fieldsChanged() { m_fieldsByName.clear(), m_fieldsByFoldedName.clear(); }
+    // The field found by exactly its name for the place of a name's text (a literal): see FindField.
+    mutable QHash<const void *, TField *> m_fieldsByView;
+    void fieldsChanged() { m_fieldsByName.clear(), m_fieldsByFoldedName.clear(), m_fieldsByView.clear(); }
     QHash<QString, QVariant> m_readCache;
     quint64 m_readCacheEpoch = 0;
 };

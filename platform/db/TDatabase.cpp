@@ -301,8 +301,10 @@ std::unique_ptr<TDatabase> TDatabase::OpenDataFile(const QString &file, const QS
 void TDatabase::openFile()
 {
     const QByteArray uri = fileUriOf(m_file, m_readOnly);
-    const int flags =
-        (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_URI;
+    // A connection serves the one thread that opened it: without the engine's lock around every call (a
+    // row of thirty columns read for a walk took ninety locks).
+    const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(uri.constData(), &m_engine->db, flags, nullptr) != SQLITE_OK)
         failOpen(m_folder, m_file, {sqlite3_errcode(m_engine->db), QString::fromUtf8(sqlite3_errmsg(m_engine->db))});
     m_engine->busy.installOn(m_engine->db);
@@ -1248,6 +1250,7 @@ quint64 TDatabase::TableVersion(const QString &schema, const QString &table) con
 void TDatabase::TableChanged(const QString &schema, const QString &table)
 {
     ++m_tableVersions[key(schema, table)];
+    ++m_changes;
 }
 
 void TDatabase::RegisterOpen(const QString &schema, const QString &table, bool exclusive)

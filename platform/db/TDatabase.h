@@ -181,7 +181,14 @@ public:
     // Versions let the cursors of one table (clones, other datasets) see each other's writes.
     quint64 TableVersion(const QString &schema, const QString &table) const;
     void TableChanged(const QString &schema, const QString &table);
-    void AnyTableChanged() { ++m_globalVersion; }
+    void AnyTableChanged()
+    {
+        ++m_globalVersion;
+        ++m_changes;
+    }
+    // Moves on with every change of any table: a cursor that saw the same count needs no look at its
+    // table's version.
+    quint64 ChangeCount() const { return m_changes; }
 
     // Open tables of this process, for exclusive opening.
     void RegisterOpen(const QString &schema, const QString &table, bool exclusive);
@@ -249,6 +256,7 @@ private:
     QMap<QString, QString> m_schemaFiles;  // attached schema → its file
     QHash<QString, quint64> m_tableVersions;
     quint64 m_globalVersion = 0;
+    quint64 m_changes = 0;
     QHash<QString, OpenCount> m_open;
     TLockHooks m_lockHooks;
     QString m_userName;

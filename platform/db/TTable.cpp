@@ -376,6 +376,7 @@ void TTable::buildIndexList()
 {
     TDatabase *db = database();
     m_version = db->TableVersion(m_schema, m_ident);
+    m_seenChanges = db->ChangeCount();
     m_cachedRow = -1;
     m_index.clear();
     m_page.clear();
@@ -402,19 +403,13 @@ QVariantList TTable::masterKey() const
 
 // Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
 // wanted) to rows.
-void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows)
+void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows)
 {
-    const int count = st.columnCount();
     try {
         while (st.step()) {
             ids.push_back(st.columnInt64(0));
-            if (!rows)
-                continue;
-            QVariantList columns;
-            columns.reserve(count - 1);
-            for (int c = 1; c < count; ++c)
-                columns << st.column(c);
-            rows->push_back(std::move(columns));
+            if (rows)
+                rows->push_back(st.storedRow(1));
         }
     } catch (...) {
         st.reset();
@@ -428,10 +423,25 @@ bool TTable::columnsAt(int indexPosition, QVariantList &columns)
 {
     const int inPage = indexPosition - m_pageStart;
     if (inPage >= 0 && size_t(inPage) < m_page.size()) {
-        columns = m_page[size_t(inPage)];
+        columns = m_page[size_t(inPage)].values();
         return true;
     }
     return readRow(m_index[size_t(indexPosition - m_base)], columns);
+}
+
+// The same row as it was read, its values made when asked.
+bool TTable::storedAt(int indexPosition, TStoredRow &row)
+{
+    const int inPage = indexPosition - m_pageStart;
+    if (inPage >= 0 && size_t(inPage) < m_page.size()) {
+        row = m_page[size_t(inPage)];
+        return true;
+    }
+    QVariantList columns;
+    if (!readRow(m_index[size_t(indexPosition - m_base)], columns))
+        return false;
+    row = TStoredRow(std::move(columns));
+    return true;
 }
 
 // --- keyset paging
@@ -640,7 +650,7 @@ void bindKeyset(DbStatement &st, const QVariantList &key, qint64 rowid, qint64 l
 // Reads at most limit rows (all when negative) after the key and row id in the direction of the
 // statements, appending ids and columns; returns the number read, or the count when counting.
 qint64 TTable::readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit, std::vector<qint64> &ids,
-                          std::vector<QVariantList> *rows)
+                          std::vector<TStoredRow> *rows)
 {
     const bool set = key.isEmpty() || !key[0].isNull();
     const auto run = [&](DbStatement &st, qint64 wanted) -> qint64 {
@@ -710,7 +720,7 @@ QString TTable::stretchSelect(int equal, bool backward, const QVariantList &key,
 // appending ids and columns; returns the number read. rowsKey: the key is the row's own as stored, so
 // that under a unique index no other row shares it.
 qint64 TTable::readAfter(bool backward, const QVariantList &key, qint64 rowid, bool rowsKey, qint64 limit,
-                         std::vector<qint64> &ids, std::vector<QVariantList> *rows)
+                         std::vector<qint64> &ids, std::vector<TStoredRow> *rows)
 {
     if (!m_firstPageStmt)
         prepareKeyset();
@@ -755,7 +765,7 @@ void TTable::fetchLastPage(qint64 limit)
     if (!m_firstPageStmt)
         prepareKeyset();
     std::vector<qint64> ids;
-    std::vector<QVariantList> page;
+    std::vector<TStoredRow> page;
     bindFilter(*m_lastPageStmt);
     m_lastPageStmt->bind(int(m_keyParts.size()) + 2, limit);
     readRows(*m_lastPageStmt, ids, &page);
@@ -780,7 +790,7 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
     if (!m_firstPageStmt)
         prepareKeyset();
     const int start = int(m_index.size());
-    std::vector<QVariantList> page;
+    std::vector<TStoredRow> page;
     qint64 got = 0;
     if (m_index.empty()) {
         bindFilter(*m_firstPageStmt);
@@ -788,10 +798,7 @@ void TTable::fetchPage(qint64 limit, bool keepColumns)
         readRows(*m_firstPageStmt, m_index, keepColumns ? &page : nullptr);
         got = qint64(m_index.size());
     } else {
-        QVariantList last;
-        columnsAt(m_base + start - 1, last);
-        got = readAfter(false, rowKeyFromColumns(last), m_index.back(), true, limit, m_index,
-                        keepColumns ? &page : nullptr);
+        got = readAfter(false, listKey(start - 1), m_index.back(), true, limit, m_index, keepColumns ? &page : nullptr);
     }
     if (limit < 0 || got < limit) {
         m_atEnd = true;
@@ -813,12 +820,10 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
         prepareKeyset();
     if (m_index.empty() || m_base == 0)
         return;
-    QVariantList first;
-    columnsAt(m_base, first);
+    const QVariantList first = listKey(0);
     std::vector<qint64> ids;
-    std::vector<QVariantList> page;
-    const qint64 got =
-        readAfter(true, rowKeyFromColumns(first), m_index.front(), true, limit, ids, keepColumns ? &page : nullptr);
+    std::vector<TStoredRow> page;
+    const qint64 got = readAfter(true, first, m_index.front(), true, limit, ids, keepColumns ? &page : nullptr);
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     m_index.insert(m_index.begin(), ids.begin(), ids.end());
@@ -853,7 +858,7 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
     const int place = int(readKeyset(*m_countBefore, key, rowid, -1, none, nullptr));
     m_base = place;
     m_index.clear();
-    std::vector<QVariantList> page;
+    std::vector<TStoredRow> page;
     const qint64 got = readAfter(false, key, found ? rowid - 1 : rowid, false, pageRows, m_index, &page);
     m_atEnd = got < pageRows;
     m_count = m_atEnd ? m_base + got : -1;
@@ -862,7 +867,7 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
     if (m_index.empty() && m_base > 0) {
         // It was the last row and is gone: the page before it.
         std::vector<qint64> ids;
-        std::vector<QVariantList> before;
+        std::vector<TStoredRow> before;
         const qint64 back = readAfter(true, key, rowid, false, pageRows, ids, &before);
         std::reverse(ids.begin(), ids.end());
         std::reverse(before.begin(), before.end());
@@ -1026,8 +1031,16 @@ qint64 TTable::currentRow(QVariantList &columns)
 
 void TTable::ensureFresh()
 {
-    if (!m_registered || m_version == m_database->TableVersion(m_schema, m_ident))
+    if (!m_registered)
         return;
+    // Every move asks: while nothing changed anywhere the table's version needs no look-up.
+    const quint64 changes = m_database->ChangeCount();
+    if (changes == m_seenChanges)
+        return;
+    if (m_version == m_database->TableVersion(m_schema, m_ident)) {
+        m_seenChanges = changes;
+        return;
+    }
     QVariantList columns;
     const qint64 current = currentRow(columns);
     if (!rebuildAt(current, columns))
@@ -1099,9 +1112,12 @@ QVariantList TTable::listKey(int at)
 {
     if (m_index[size_t(at)] == m_lastRow)
         return m_lastKey;
-    QVariantList columns;
-    columnsAt(m_base + at, columns);
-    return rowKeyFromColumns(columns);
+    TStoredRow row;
+    storedAt(m_base + at, row);
+    QVariantList key;
+    for (const KeyPart &p : m_keyParts)
+        key << row.value(p.column);
+    return key;
 }
 
 QVariantList TTable::rowKey(qint64 rowid)
@@ -1191,6 +1207,19 @@ bool TTable::InternalHasRecord(int position)
     if (!m_useVisible && !m_complete)
         return ensureKnown(m_lo + position);
     return position < visibleCount();
+}
+
+bool TTable::InternalReadStored(int position, TStoredRow &row)
+{
+    if (position < 0 || ((m_useVisible || m_complete) && position >= visibleCount()))
+        return false;
+    if (!m_useVisible)
+        return ensureKnown(m_lo + position) && storedAt(m_lo + position, row);
+    QVariantList columns;
+    if (!readRow(visibleAt(position), columns))
+        return false;
+    row = TStoredRow(std::move(columns));
+    return true;
 }
 
 bool TTable::InternalReadRecord(int position, QVariantList &columns)
@@ -1330,7 +1359,7 @@ void TTable::InternalEdit()
     }
     const int inPage = m_lo + position - m_pageStart;
     if (!m_useVisible && inPage >= 0 && size_t(inPage) < m_page.size())
-        m_page[size_t(inPage)] = columns; // the record shown from now on
+        m_page[size_t(inPage)] = TStoredRow(columns); // the record shown from now on
     m_editColumns = columns;
 }
 
@@ -1615,7 +1644,7 @@ void TTable::pageInserted(int at, const QVariantList &columns)
     const int start = m_pageStart - m_base;
     const int end = start + int(m_page.size());
     if (m_page.empty()) {
-        m_page.push_back(columns);
+        m_page.push_back(TStoredRow(columns));
         m_pageStart = m_base + at;
         return;
     }
@@ -1625,7 +1654,7 @@ void TTable::pageInserted(int at, const QVariantList &columns)
     }
     if (at > end)
         return;
-    m_page.insert(m_page.begin() + (at - start), columns);
+    m_page.insert(m_page.begin() + (at - start), TStoredRow(columns));
     if (int(m_page.size()) > longest) {
         // Halved at once, so that a long run of appends moves the page seldom.
         const int kept = longest / 2;

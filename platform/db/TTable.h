@@ -102,6 +102,7 @@ protected:
     bool InternalHasRecord(int position) override;
     void InternalFollowWrites() override { ensureFresh(); }
     bool InternalReadRecord(int position, QVariantList &columns) override;
+    bool InternalReadStored(int position, TStoredRow &row) override;
     TBookmark InternalBookmark(int position) override;
     int InternalBookmarkPosition(const TBookmark &bookmark) override;
     int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) override;
@@ -141,17 +142,18 @@ private:
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
     struct Keyset;
-    void readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<QVariantList> *rows);
+    void readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows);
     QVariantList masterKey() const;
     bool columnsAt(int indexPosition, QVariantList &columns);
+    bool storedAt(int indexPosition, TStoredRow &row);
     QString selectColumns() const;
     void prepareKeyset();
     QString keysetSelect(const QString &what, bool backward, bool seek, bool nullFirstValue) const;
     qint64 readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit, std::vector<qint64> &ids,
-                      std::vector<QVariantList> *rows);
+                      std::vector<TStoredRow> *rows);
     QString stretchSelect(int equal, bool backward, const QVariantList &key, bool nullsOfPart) const;
     qint64 readAfter(bool backward, const QVariantList &key, qint64 rowid, bool rowsKey, qint64 limit,
-                     std::vector<qint64> &ids, std::vector<QVariantList> *rows);
+                     std::vector<qint64> &ids, std::vector<TStoredRow> *rows);
     void fetchLastPage(qint64 limit);
     void fetchPage(qint64 limit, bool keepColumns);
     void fetchPageBefore(qint64 limit, bool keepColumns);
@@ -238,12 +240,13 @@ private:
     bool m_complete = true; // m_index holds the whole order (m_base is 0 and the end is reached)
     qint64 m_count = -1;    // of the rows while m_index is not complete; -1 until counted
     int m_pageStart = 0;    // the place in the order of the rows whose columns m_page holds
-    std::vector<QVariantList> m_page;
+    std::vector<TStoredRow> m_page;
     int m_lo = 0;
     int m_hi = 0;
     bool m_useVisible = false;
     std::vector<qint64> m_visible; // row ids of the window that pass the filter
     quint64 m_version = 0;
+    quint64 m_seenChanges = 0; // the database's count of changes when m_version was last found current
     qint64 m_cachedRow = -1;
     QVariantList m_cachedColumns;
     // The key of the last row of m_index once known: a run of appends compares each with it, unread.

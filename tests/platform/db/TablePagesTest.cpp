@@ -244,3 +244,148 @@ TEST_F(TablePages, ARangeOfOneKey)
         EXPECT_EQ(walkBack(*t), expected);
     }
 }
+
+namespace {
+// What happens at a place of a walk that has read only the key of each record so far.
+struct PartReadCase
+{
+    const char *name;
+    const char *index;
+    // Runs at place 700 of the order; gives the rows expected from there on to the end.
+    std::function<QStringList(TTable &t, const QStringList &order)> step;
+};
+
+QString kodOf(TTable &t)
+{
+    return t.FieldByName("Kod")->AsString();
+}
+} // namespace
+
+// A walk that reads one field of each record reads the rest of a record as it is stored whenever it
+// asks: after moves across pages either way, an edit, a bookmark, another cursor's or another
+// connection's write, a filter or a range.
+TEST_F(TablePages, FieldsReadLateGiveTheRecordsValues)
+{
+    const auto rest = [](TTable &t) {
+        QStringList rows;
+        for (; !t.Eof(); t.Next())
+            rows << rowText(t);
+        return rows;
+    };
+    const PartReadCase cases[] = {
+        {"every field read after the key, across pages", "ixMestoJmeno",
+         [&](TTable &t, const QStringList &order) {
+             QStringList rows;
+             for (int i = 0; !t.Eof(); t.Next(), ++i) {
+                 kodOf(t);
+                 if (i % 3 == 0)
+                     rows << rowText(t);
+             }
+             QStringList expected;
+             for (int i = 700; i < order.size(); i += 3)
+                 expected << order[i];
+             EXPECT_EQ(rows, expected);
+             t.First();
+             t.MoveBy(700);
+             return rest(t);
+         }},
+        {"backwards over pages never read forwards", "ixJmenoD",
+         [&](TTable &t, const QStringList &order) {
+             t.Last();
+             for (int i = 0; i < 900; ++i, t.Prior())
+                 kodOf(t);
+             EXPECT_EQ(rowText(t), order[order.size() - 901]);
+             t.First();
+             t.MoveBy(700);
+             return rest(t);
+         }},
+        {"an edit sees every stored value", "ixMestoJmeno",
+         [&](TTable &t, const QStringList &order) {
+             t.Edit();
+             EXPECT_EQ(rowText(t), order[700]);
+             t.FieldByName("Castka")->SetAsFloat(12.5);
+             t.Post();
+             EXPECT_EQ(t.FieldByName("Castka")->AsFloat(), 12.5);
+             return rest(t);
+         }},
+        {"a bookmark taken before the key was read", "ixJmeno",
+         [&](TTable &t, const QStringList &) {
+             const TBookmark here = t.GetBookmark();
+             const QString text = rowText(t);
+             for (int i = 0; i < 600; ++i, t.Next())
+                 kodOf(t);
+             t.GotoBookmark(here);
+             EXPECT_EQ(rowText(t), text);
+             return rest(t);
+         }},
+        {"another cursor writes a row after the place", "ixJmeno",
+         [&](TTable &t, const QStringList &) {
+             auto other = makeTable();
+             other->Open();
+             appendPerson(*other, 90010, "Žofie", "Zlín");
+             QStringList expected = rest(t);
+             EXPECT_TRUE(expected.contains(QStringLiteral("90010|Zlín|Žofie")));
+             return expected;
+         }},
+        {"another connection commits rows before and after the place", "",
+         [&](TTable &t, const QStringList &order) {
+             TDatabase second(dir.filePath(QStringLiteral("data")), TDatabase::OpenMode::Existing);
+             TTable other(&second);
+             other.SetTableName(QStringLiteral("Osoby.DB"));
+             other.Open();
+             appendPerson(other, -5, "Adam", "Brno");
+             appendPerson(other, 90020, "Zikmund", "");
+             other.Close();
+             QStringList expected = order.mid(700);
+             expected << QStringLiteral("90020||Zikmund");
+             EXPECT_EQ(rest(t), expected);
+             return QStringList();
+         }},
+    };
+    for (const PartReadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList order = wholeOrder(c.index);
+        auto t = opened(c.index);
+        for (int i = 0; i < 700; ++i, t->Next())
+            kodOf(*t);
+        const QStringList after = c.step(*t, order);
+        if (!after.isEmpty()) {
+            const QStringList now = wholeOrder(c.index);
+            EXPECT_EQ(after, now.mid(int(now.size()) - after.size()));
+        }
+    }
+}
+
+// A filter in SQL and a range read the same way: a field read late gives the record's value.
+TEST_F(TablePages, FieldsReadLateUnderAFilterAndARange)
+{
+    const auto town = [](TTable &t) { return t.FieldByName("Mesto")->AsString(); };
+    {
+        auto t = opened("ixJmeno");
+        t->SetFilterOptions(foCaseInsensitive);
+        t->SetFilter("Mesto = 'B*'");
+        t->SetFiltered(true);
+        int rows = 0;
+        for (t->First(); !t->Eof(); t->Next(), ++rows) {
+            kodOf(*t);
+            if (rows % 5 == 0) {
+                EXPECT_EQ(town(*t).toLower(), QStringLiteral("brno"));
+            }
+        }
+        EXPECT_EQ(rows, t->RecordCount());
+        EXPECT_GT(rows, 512);
+    }
+    {
+        auto t = opened("ixMestoJmeno");
+        t->SetRange({QStringLiteral("brno")}, {QStringLiteral("brno")});
+        int rows = 0;
+        for (t->First(); !t->Eof(); t->Next(), ++rows) {
+            kodOf(*t);
+            if (rows % 5 == 0) {
+                EXPECT_EQ(town(*t).toLower(), QStringLiteral("brno"));
+            }
+        }
+        EXPECT_EQ(rows, t->RecordCount());
+        EXPECT_GT(rows, 512);
+    }
+}
