@@ -32,6 +32,11 @@ public:
         int Entity = 0;
         QString WorkTable, WorkTableItems;
         QString DateField; // the remembered date's field
+        // The captions of TabSet1; none: the list, the items of a summary document (and the posting).
+        QStringList Tabs1;
+        // The TabSet1 tab that shows the items of all documents when the items have no tabs of their
+        // own (TabSet2 hidden); -1: the items tabs are TabSet2's.
+        int AllItemsTab = -1;
     };
     TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
     ~TfmCDoklad() override;
@@ -72,7 +77,7 @@ public:
     void UpdateZauctovaniTabs();
     void UpdateSlozenyDoklState();
     void SetPolozkyEditable(bool editable);
-    void SetHlavickaEnabled(bool enabled);
+    virtual void SetHlavickaEnabled(bool enabled);
     // The series of the selected navigator node; empty at the root.
     QString SelectedRada() const;
     bool SelectRada(const QString &rada);
@@ -104,12 +109,23 @@ protected:
     void AddCommandSeparator();
     // Adds the posting commands to the form's functions (the agenda orders its own around them).
     void AddZauctovaniCommands();
+    // Sets the columns of one of the window's grids.
+    struct TColumn
+    {
+        const char *Field;
+        const char *Title;
+        int Width;
+    };
+    static void SetGridColumns(TFDBGrid &grid, std::initializer_list<TColumn> columns);
     // Builds the posting pages when the open company keeps double-entry books.
     void CreateZauctovaniPages();
     QString AgendaCaption() const;
 
 private:
     void buildLowerPart();
+    bool changeTab1(int newTab);
+    // The TabSet1 tab that shows the current view.
+    int shownTab1() const;
     void linkItems(int how); // 0 unlinked, 1 items of the document, 2 items of the series
     bool navigChanging(QTreeWidgetItem *node);
     void redrawTabs();

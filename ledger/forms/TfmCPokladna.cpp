@@ -59,23 +59,24 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
     // The module's rules show their record checks in this window while it is open.
     dm.SetAgendaForm(*dm.taPokladna, this);
 
-    FDBGrid1->Columns().BeginUpdate();
-    for (const auto &[field, title, width] :
-         {std::tuple{"Doklad", "Doklad", 90}, std::tuple{"KdyVystaveno", "Vystaveno", 75},
-          std::tuple{"Druh", "Druh", 50}, std::tuple{"Text", "Text", 200}, std::tuple{"FirmaNazev", "Firma", 150},
-          std::tuple{"CastkaVlastni", "Částka", 90}})
-        FDBGrid1->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
-    FDBGrid1->Columns().EndUpdate();
-    FDBGrid2->Columns().BeginUpdate();
-    for (const auto &[field, title, width] :
-         {std::tuple{"Text", "Text", 160}, std::tuple{"CastkaVlastni", "Částka", 80},
-          std::tuple{"DatumDPH", "Datum DPH", 75}, std::tuple{"TypDPH", "Typ DPH", 50},
-          std::tuple{"ZaklDPHz", "Základ zákl.", 75}, std::tuple{"DPHz", "DPH zákl.", 65},
-          std::tuple{"ZaklDPHs", "Základ sníž.", 75}, std::tuple{"DPHs", "DPH sníž.", 65},
-          std::tuple{"BezDane", "Bez daně", 65}, std::tuple{"ZpracovatDPH", "Zahrnout", 40},
-          std::tuple{"Poznamka", "Poznámka", 120}, std::tuple{"Firma", "Firma", 70}})
-        FDBGrid2->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
-    FDBGrid2->Columns().EndUpdate();
+    SetGridColumns(*FDBGrid1, {{"Doklad", "Doklad", 90},
+                               {"KdyVystaveno", "Vystaveno", 75},
+                               {"Druh", "Druh", 50},
+                               {"Text", "Text", 200},
+                               {"FirmaNazev", "Firma", 150},
+                               {"CastkaVlastni", "Částka", 90}});
+    SetGridColumns(*FDBGrid2, {{"Text", "Text", 160},
+                               {"CastkaVlastni", "Částka", 80},
+                               {"DatumDPH", "Datum DPH", 75},
+                               {"TypDPH", "Typ DPH", 50},
+                               {"ZaklDPHz", "Základ zákl.", 75},
+                               {"DPHz", "DPH zákl.", 65},
+                               {"ZaklDPHs", "Základ sníž.", 75},
+                               {"DPHs", "DPH sníž.", 65},
+                               {"BezDane", "Bez daně", 65},
+                               {"ZpracovatDPH", "Zahrnout", 40},
+                               {"Poznamka", "Poznámka", 120},
+                               {"Firma", "Firma", 70}});
     buildHeaderEditor();
     buildHouseholdEditor();
     buildItemEditor();
