@@ -7,6 +7,7 @@
 #include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCPokladna.h"
+#include "ledger/forms/TfmCPrevPrik.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLAlgoritmy.h"
@@ -89,6 +90,7 @@ const struct
     {"TfmCPZ", makeC<TfmCPZ>, TRestorePlace{143}},
     {"TfmCDenik", makeC<TfmCDenik>, TRestorePlace{145}},
     {"TfmCPokladna", makeC<TfmCPokladna>, TRestorePlace{140}},
+    {"TfmCPrevPrik", makeC<TfmCPrevPrik>, TRestorePlace{142}},
     {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},
 };
 
