@@ -121,6 +121,16 @@ void TfmCPrevPrik::buildHeaderEditor()
     left.Row(QStringLiteral("Vys&tavení"), {{"fedDatum", "Datum"}});
     left.Row(QStringLiteral("Splatnosti"), {{"fedDatumSpl", "DatumSpl"}});
     left.Row(QStringLiteral("Te&xt"), {{"feProVnitPotreby", "ProVnitPotreby"}});
+    auto *buttons = new QWidget(prikaz);
+    auto *buttonsLayout = new QHBoxLayout(buttons);
+    buttonsLayout->setContentsMargins(0, 4, 0, 0);
+    btExportHB = new QPushButton(QStringLiteral("&Homebanking"), buttons);
+    btExportHB->setObjectName(QStringLiteral("btExportHB"));
+    btExportHB->setToolTip(QStringLiteral("Export aktuálního příkazu k úhradě do souboru pro homebanking."));
+    btExportHB->setFocusPolicy(Qt::TabFocus);
+    buttonsLayout->addWidget(btExportHB);
+    buttonsLayout->addStretch();
+    left.Add(buttons);
     outer->addWidget(prikaz, 3);
 
     auto *right = new QWidget(DetailPanel());
@@ -138,25 +148,16 @@ void TfmCPrevPrik::buildHeaderEditor()
     QGroupBox *celkem = EditorGroup(right, QStringLiteral(" Celkem "), "gbCelkem");
     TEditorRows total(celkem, source);
     total.Row(QStringLiteral("Částka"), {{"fedCelkem", "Celkem"}});
-    // The frame's item count stands under the total.
-    auto *count = new QWidget(celkem);
-    auto *countLayout = new QHBoxLayout(count);
-    countLayout->setContentsMargins(4, 0, 0, 0);
-    laPocPol->setParent(count);
-    laPocPol->setText(QStringLiteral("Počet položek"));
-    dbPocPol->setParent(count);
-    countLayout->addWidget(laPocPol);
-    countLayout->addWidget(dbPocPol);
-    countLayout->addStretch();
-    total.Add(count);
+    total.Row(QStringLiteral("Počet položek"), {{"fedPocetPolozek", "PocetPolozek"}});
     rightLayout->addWidget(celkem);
-    btExportHB = new QPushButton(QStringLiteral("&Homebanking"), right);
-    btExportHB->setObjectName(QStringLiteral("btExportHB"));
-    btExportHB->setToolTip(QStringLiteral("Export aktuálního příkazu k úhradě do souboru pro homebanking."));
-    btExportHB->setFocusPolicy(Qt::TabFocus);
-    rightLayout->addWidget(btExportHB, 0, Qt::AlignLeft);
     rightLayout->addStretch();
     outer->addWidget(right, 2);
+    // The order shows its item count in its own edit, which follows the stored totals; the frame's
+    // label of summary documents stays out of sight.
+    auto *unused = new QWidget(DetailPanel());
+    unused->hide();
+    laPocPol->setParent(unused);
+    dbPocPol->setParent(unused);
 }
 
 // The series the window opens on counts as chosen.

@@ -260,6 +260,7 @@ TEST_F(PaymentOrdersForm, AnOrderWithTwoItemsTypedInTheWindowIsThereAfterItIsOpe
     EXPECT_EQ(stored(), QStringLiteral("HLAV/2/Nájem a energie"));
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Celkem FROM CPREPR")).toDouble(), 4000.5);
     EXPECT_EQ(order.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger(), 2);
+    EXPECT_EQ(edit("fedPocetPolozek")->text(), QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(order.FieldByName(QStringLiteral("Celkem"))->AsFloat(), 4000.5);
 
     closeForm();
