@@ -11,6 +11,10 @@
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dialogs/TfmRecordList.h"
 #include "data/DataModG.h"
+#include "data/rights/TAccessRight.h"
+#include "data/rights/TGrantedRights.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
@@ -685,5 +689,34 @@ TEST_F(PaymentOrdersForm, TheHomebankingButtonAndMenuReachTheExportWithTheCurren
     EXPECT_EQ(exported, (QStringList{QStringLiteral("PP0001"), QStringLiteral("PP0001")}));
     EXPECT_EQ(messages->Last().Text, QStringLiteral("export"));
 }
+
+// The homebanking export is offered only to a user with the homebanking right on payment orders.
+struct HomebankingRightRow
+{
+    const char *name;
+    bool granted;
+};
+
+class PaymentOrdersHomebankingRight : public PaymentOrdersForm, public testing::WithParamInterface<HomebankingRightRow>
+{};
+
+TEST_P(PaymentOrdersHomebankingRight, TheButtonAndTheMenuItemFollowTheRight)
+{
+    if (!GetParam().granted) {
+        CurrentUser().SetRightState(5, 1030, rsNotGranted, frHomebanking);
+        CurrentUser().SetRightState(1, 1030, rsNotGranted, frHomebanking);
+    }
+    open();
+    form->UpdateMenuItems();
+    EXPECT_EQ(form->btExportHB->isVisibleTo(form), GetParam().granted);
+    EXPECT_EQ(command("miExportHB")->isVisible(), GetParam().granted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaymentOrdersHomebankingRight,
+                         testing::Values(HomebankingRightRow{"Granted", true},
+                                         HomebankingRightRow{"NotGranted", false}),
+                         [](const testing::TestParamInfo<HomebankingRightRow> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
