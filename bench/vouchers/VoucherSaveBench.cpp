@@ -16,8 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 
 namespace {
