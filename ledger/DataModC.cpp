@@ -343,12 +343,8 @@ int TdmC::FindPZByVarSym(const QString &varSym, QString &dokladS)
 
 TPostingService &TdmC::Posting()
 {
-    if (!m_posting) {
-        const TPostingServiceFactory &factory = PostingServiceFactory();
-        if (!factory)
-            throw Exception(QStringLiteral("Vnitřní chyba programu: služba zaúčtování do deníku není zaregistrována."));
-        m_posting = factory(*this);
-    }
+    if (!m_posting)
+        m_posting = MakeEnginePosting(*this);
     return *m_posting;
 }
 

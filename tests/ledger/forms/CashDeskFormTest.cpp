@@ -621,14 +621,22 @@ TEST_F(CashDeskForm, ATransferPreparesTheCounterpartVoucherInTheChosenCashDesk)
 class FailingPosting : public TPostingService
 {
 public:
+    explicit FailingPosting(TdmC &dm)
+        : m_items(MakeEnginePosting(dm))
+    {}
     TPostResult PostToDenik(const TPostToDenikArgs &) override { throw EPostingFailed(kContext, kMessage); }
     TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &) override
     {
         throw EPostingFailed(kContext, kMessage);
     }
     TPostResult UnpostFromDenik(const TPostingKey &, bool, int, bool) override { return TPostResult::Posted; }
+    // The items post through the real engine: only the voucher's own posting fails.
+    TPostingEngine &Engine() override { return m_items->Engine(); }
     static inline const QString kContext = QStringLiteral("Deník");
     static inline const QString kMessage = QStringLiteral("Zápis se nezdařil.");
+
+private:
+    std::unique_ptr<TPostingService> m_items;
 };
 
 // An item saved from the form whose voucher then fails to post leaves nothing stored and is offered
@@ -638,7 +646,7 @@ TEST_F(CashDeskForm, AFailedVoucherSaveUndoesTheItemAndOffersItAgain)
     voucher(QStringLiteral("PRI"), 0, QStringLiteral("A"));
     ASSERT_TRUE(form->TabSet1Change(1));
     const int lines = journalLines(QStringLiteral("0001"));
-    dmC->SetPosting(std::make_unique<FailingPosting>());
+    dmC->SetPosting(std::make_unique<FailingPosting>(*dmC));
     TFTable &items = *dmC->taPokladnaSD;
     items.Append();
     items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));
