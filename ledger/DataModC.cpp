@@ -5,6 +5,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
 #include "ledger/IntDokl.h"
+#include "ledger/IntDoklCalc.h"
 #include "ledger/IntDoklSD.h"
 #include "ledger/PZCalcFields.h"
 #include "ledger/PZRules.h"
@@ -72,6 +73,7 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
          TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik, taPrevPrikP, taPZ})
         table->InitNullValues = false;
     HookPokladnaCalcFields(*this);
+    HookIntDoklCalcFields(*this);
     taDenik->BeforeOpen = [](TDataSet &ds) { TDenikTableRules::AddDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->BeforeOpen = [](TDataSet &ds) { AddPZDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->OnCalcFields = [this](TDataSet &ds) { CalcPZFields(*this, ds); };
