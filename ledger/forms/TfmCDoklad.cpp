@@ -21,7 +21,6 @@
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSource.h"
 #include "platform/sys/Exception.h"
-#include "platform/ui/TGridColumns.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TTabSet.h"
 
@@ -580,14 +579,6 @@ QAction *TfmCDoklad::AddCommand(const char *name, const QString &caption, const 
     return action;
 }
 
-void TfmCDoklad::SetGridColumns(TFDBGrid &grid, std::initializer_list<TColumn> columns)
-{
-    grid.Columns().BeginUpdate();
-    for (const TColumn &column : columns)
-        grid.Columns().Add(QString::fromLatin1(column.Field), QString::fromUtf8(column.Title), column.Width);
-    grid.Columns().EndUpdate();
-}
-
 void TfmCDoklad::AddCommandSeparator()
 {
     SubMenu(QStringLiteral("miFunkce"))->addSeparator();
@@ -756,9 +747,10 @@ void TfmCDoklad::NotifyAfterScroll(TDataSet &dataSet)
 void TfmCDoklad::NotifyAfterInsert(TDataSet &dataSet)
 {
     TfmAbsDbNvg::NotifyAfterInsert(dataSet);
-    if (&dataSet != &Header() || m_setup.DateField.isEmpty())
+    const QString &field = m_setup.NewDateField.isEmpty() ? m_setup.DateField : m_setup.NewDateField;
+    if (&dataSet != &Header() || field.isEmpty())
         return;
-    TField *date = Header().FieldByName(m_setup.DateField);
+    TField *date = Header().FieldByName(field);
     if (date->IsNull())
         date->SetValue(m_rememberedDate.isValid() ? m_rememberedDate : QDate::currentDate());
 }

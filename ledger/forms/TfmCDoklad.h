@@ -32,6 +32,8 @@ public:
         int Entity = 0;
         QString WorkTable, WorkTableItems;
         QString DateField; // the remembered date's field
+        // The field of a new document that takes the remembered date; empty: DateField itself.
+        QString NewDateField;
         // The captions of TabSet1; none: the list, the items of a summary document (and the posting).
         QStringList Tabs1;
         // The TabSet1 tab that shows the items of all documents when the items have no tabs of their
@@ -109,14 +111,6 @@ protected:
     void AddCommandSeparator();
     // Adds the posting commands to the form's functions (the agenda orders its own around them).
     void AddZauctovaniCommands();
-    // Sets the columns of one of the window's grids.
-    struct TColumn
-    {
-        const char *Field;
-        const char *Title;
-        int Width;
-    };
-    static void SetGridColumns(TFDBGrid &grid, std::initializer_list<TColumn> columns);
     // Builds the posting pages when the open company keeps double-entry books.
     void CreateZauctovaniPages();
     QString AgendaCaption() const;

@@ -6,6 +6,7 @@
 #include "ledger/FieldRoutines.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/forms/DocumentTemplates.h"
+#include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/ExchangeServices.h"
 
@@ -51,40 +52,37 @@ TDocumentTemplateRules prevPrikTemplates()
 } // namespace
 
 TfmCPrevPrik::TfmCPrevPrik(TdmC &dm, QWidget *parent)
-    : TfmCDoklad(
-          dm,
-          TSetup{dm.taPrevPrik,
-                 dm.taPrevPrikP,
-                 QStringLiteral("PP"),
-                 1030,
-                 QString(),
-                 QString(),
-                 QString(),
-                 {QStringLiteral("&Seznam"), QStringLiteral("&Položky"), QStringLiteral("Položky v&šech příkazů")},
-                 2},
-          parent)
+    : TfmCDoklad(dm,
+                 TSetup{.Header = dm.taPrevPrik,
+                        .Items = dm.taPrevPrikP,
+                        .Agenda = QStringLiteral("PP"),
+                        .Entity = 1030,
+                        .Tabs1 = {QStringLiteral("&Seznam"), QStringLiteral("&Položky"),
+                                  QStringLiteral("Položky v&šech příkazů")},
+                        .AllItemsTab = 2},
+                 parent)
 {
     setObjectName(QStringLiteral("fmCPrevPrik"));
     SetCaption(kCaption);
     dm.SetAgendaForm(*dm.taPrevPrik, this);
     TabSet1->setToolTip(QStringLiteral("Záložku lze přepnout také poklepáním myší na tabulku nebo klávesou F7"));
 
-    SetGridColumns(*FDBGrid1, {{"Doklad", "Doklad", 90},
-                               {"Datum", "Vystaveno", 75},
-                               {"DatumSpl", "Splatnost", 61},
-                               {"PocetPolozek", "Položek", 59},
-                               {"Celkem", "Celkem", 90},
-                               {"Poznamka", "Poznámka", 133}});
-    SetGridColumns(*FDBGrid2, {{"DokladS", "Uhrazovaný doklad", 90},
-                               {"Firma", "Firma", 70},
-                               {"BaUcet", "Účet", 110},
-                               {"KodBanky", "Kód banky", 45},
-                               {"Castka", "Částka", 80},
-                               {"VarSym", "Var. symbol", 75},
-                               {"KonSym", "Konst. symbol", 45},
-                               {"SpecSym", "Spec. symbol", 75},
-                               {"Zprava", "Zpráva", 140},
-                               {"Poznamka", "Poznámka", 120}});
+    AddDokladColumns(*FDBGrid1, {{"Doklad", "Doklad", 90},
+                                 {"Datum", "Vystaveno", 75},
+                                 {"DatumSpl", "Splatnost", 61},
+                                 {"PocetPolozek", "Položek", 59},
+                                 {"Celkem", "Celkem", 90},
+                                 {"Poznamka", "Poznámka", 133}});
+    AddDokladColumns(*FDBGrid2, {{"DokladS", "Uhrazovaný doklad", 90},
+                                 {"Firma", "Firma", 70},
+                                 {"BaUcet", "Účet", 110},
+                                 {"KodBanky", "Kód banky", 45},
+                                 {"Castka", "Částka", 80},
+                                 {"VarSym", "Var. symbol", 75},
+                                 {"KonSym", "Konst. symbol", 45},
+                                 {"SpecSym", "Spec. symbol", 75},
+                                 {"Zprava", "Zpráva", 140},
+                                 {"Poznamka", "Poznámka", 120}});
     buildHeaderEditor();
 
     AddCommand(
