@@ -23,6 +23,7 @@
 #include "lib/util/FileNames.h"
 #include "lib/util/LocateEx.h"
 #include "platform/db/TDataSource.h"
+#include "platform/ui/TDataSetModel.h"
 #include "platform/ui/TGridColumns.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TTabSet.h"
@@ -267,6 +268,34 @@ void TfmCPrevPrik::ApplyFormAccess()
 void TfmCPrevPrik::ExportHB()
 {
     TExchangeServices::ExportHB(*this);
+}
+
+// --- focus
+
+void TfmCPrevPrik::SwitchFocusPanel()
+{
+    QWidget *active = ActiveControl();
+    if (active == FDBGrid1 || active == FDBGrid2) {
+        auto *doklad = findChild<TFDBEdit *>(QStringLiteral("fedDoklad"));
+        if (doklad && doklad->isVisible() && doklad->isEnabled())
+            doklad->setFocus();
+        return;
+    }
+    (FDBGrid1->isVisible() && FDBGrid1->isEnabled() ? FDBGrid1 : FDBGrid2)->setFocus();
+}
+
+void TfmCPrevPrik::FocusGridField(const TField *field)
+{
+    if (!field)
+        return;
+    const bool item = field->DataSet() == &Items();
+    const bool shown = item ? Tab1() == 1 && Tab2() == 0 : Tab1() == 0;
+    if (!shown && !TabSet1Change(item ? 1 : 0))
+        return;
+    TFDBGrid *grid = item ? FDBGrid2 : FDBGrid1;
+    grid->setFocus();
+    if (const int column = grid->DataModel()->ColumnOf(field); column >= 0)
+        grid->SelectColumn(column);
 }
 
 // --- the partner's accounts

@@ -29,6 +29,10 @@ public:
     void ExportHB();
 
     bool ExecFieldAssist() override;
+    // From a grid the focus goes to the order's designation; from the header to the grid that shows.
+    void SwitchFocusPanel() override;
+    // A field of an order is shown in the list, a field of an item among the order's items.
+    void FocusGridField(const TField *field) override;
     void SetHlavickaEnabled(bool enabled) override;
     int GetTabImageIndex(int tab) const override;
     void LoadFromIni(TExIniFile &ini) override;

@@ -719,4 +719,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaymentOrdersHomebankingRight,
                              return std::string(info.param.name);
                          });
 
+// Where the focus goes: from either grid to the order's designation, and a field shown in its grid.
+struct FocusRow
+{
+    const char *name;
+    bool itemsTab;      // start among the order's items, else in the list
+    const char *field;  // empty: switch between the grid and the header
+    bool itemField;     // the field is an item's
+    const char *target; // the focused control afterwards
+    int tab;            // the tab shown afterwards
+};
+
+class PaymentOrdersFocus : public PaymentOrdersForm, public testing::WithParamInterface<FocusRow>
+{};
+
+TEST_P(PaymentOrdersFocus, TheFocusGoesWhereTheWindowSays)
+{
+    const FocusRow &row = GetParam();
+    storedOrder(QStringLiteral("PP"), QStringLiteral("0001"), QString());
+    storeDocumentRow(QStringLiteral("CPREPRP"), {{QStringLiteral("DoklRada"), QStringLiteral("PP")},
+                                                 {QStringLiteral("DoklCislo"), QStringLiteral("0001")},
+                                                 {QStringLiteral("Klic"), 1},
+                                                 {QStringLiteral("Castka"), 10.0}});
+    open();
+    ASSERT_TRUE(form->SelectRada(QStringLiteral("PP")));
+    if (row.itemsTab) {
+        ASSERT_TRUE(form->TabSet1Change(1));
+        focusAccountCell();
+    } else {
+        form->FDBGrid1->setFocus();
+        form->FDBGrid1->SelectColumn(2);
+    }
+    if (QString::fromLatin1(row.field).isEmpty()) {
+        form->SwitchFocusPanel();
+    } else {
+        TFTable &table = row.itemField ? *dmC->taPrevPrikP : *dmC->taPrevPrik;
+        form->FocusGridField(table.FieldByName(QString::fromLatin1(row.field)));
+    }
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->objectName(), QString::fromLatin1(row.target));
+    EXPECT_EQ(form->TabSet1->currentIndex(), row.tab);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaymentOrdersFocus,
+                         testing::Values(FocusRow{"FromTheOrdersToTheDesignation", false, "", false, "fedDoklad", 0},
+                                         FocusRow{"FromTheItemsAccountToTheDesignation", true, "", false, "fedDoklad",
+                                                  1},
+                                         FocusRow{"AnItemFieldShowsTheItems", false, "Zprava", true, "FDBGrid2", 1},
+                                         FocusRow{"AnOrderFieldShowsTheList", true, "Celkem", false, "FDBGrid1", 0}),
+                         [](const testing::TestParamInfo<FocusRow> &info) { return std::string(info.param.name); });
+
 } // namespace
