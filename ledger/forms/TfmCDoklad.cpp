@@ -63,8 +63,11 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
     });
     FillNavigRadyForAgenda(*this, m_setup.Agenda);
 
-    TabSet1->addTab(QStringLiteral("&Seznam"));
-    TabSet1->addTab(QStringLiteral("&Položky souhrnného dokladu"));
+    const QStringList tabs1 =
+        m_setup.Tabs1.isEmpty() ? QStringList{QStringLiteral("&Seznam"), QStringLiteral("&Položky souhrnného dokladu")}
+                                : m_setup.Tabs1;
+    for (const QString &caption : tabs1)
+        TabSet1->addTab(caption);
     TabSet1->show();
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
         if (!m_switching && tab >= 0)
@@ -88,6 +91,7 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
         return -1;
     };
     FDBGrid2->installEventFilter(this);
+    TabSet2->setVisible(m_setup.AllItemsTab < 0);
     paPolozky->hide();
     paZauctovani->hide();
 }
@@ -230,6 +234,9 @@ void TfmCDoklad::OnZauctovaniChanged()
 
 void TfmCDoklad::UpdateZauctovaniTabs()
 {
+    // An agenda that does not post has no posting tabs to add or take away.
+    if (m_setup.WorkTable.isEmpty())
+        return;
     const bool posting =
         IsFirmaOpen() && CurrentFirma()->IsPU() && m_page && CurrentUser().HasRight(m_setup.Entity, frPosting);
     if (posting) {
@@ -262,10 +269,13 @@ int TfmCDoklad::GetTabImageIndex(int tab) const
 {
     if (!Header().Active() || Header().IsEmpty())
         return -1;
-    if (tab == 1)
-        return Header().FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean() ? 6 : 7;
-    if (tab == 2) {
-        const QString posted = Header().FieldByName(QStringLiteral("Uctovano"))->AsString();
+    if (tab == 1) {
+        const TField *slozeny = Header().FindField(QStringLiteral("SlozenyDokl"));
+        return slozeny && slozeny->AsBoolean() ? 6 : 7;
+    }
+    const TField *uctovano = Header().FindField(QStringLiteral("Uctovano"));
+    if (tab == 2 && uctovano) {
+        const QString posted = uctovano->AsString();
         return posted == u"A" ? 15 : posted == u"R" ? 11 : 12;
     }
     return -1;
@@ -300,12 +310,33 @@ void TfmCDoklad::setTabQuietly(QTabBar &tabs, int tab)
     m_switching = false;
 }
 
+int TfmCDoklad::shownTab1() const
+{
+    return m_setup.AllItemsTab >= 0 && m_tab1 == 1 && m_tab2 == 2 ? m_setup.AllItemsTab : m_tab1;
+}
+
 bool TfmCDoklad::TabSet1Change(int newTab)
+{
+    // Where the items of all documents are a tab of TabSet1, that tab and the document's items are the
+    // two items views of TabSet2.
+    if (m_setup.AllItemsTab >= 0 && !IsLoadingOrDestroying()) {
+        if (newTab == m_setup.AllItemsTab) {
+            if (m_tab1 != 1 && !changeTab1(1))
+                return false;
+            return TabSet2Change(2);
+        }
+        if (newTab == 1 && m_tab1 == 1 && m_tab2 == 2)
+            return TabSet2Change(0);
+    }
+    return changeTab1(newTab);
+}
+
+bool TfmCDoklad::changeTab1(int newTab)
 {
     if (IsLoadingOrDestroying())
         return true;
     const auto revert = [this] {
-        setTabQuietly(*TabSet1, m_tab1);
+        setTabQuietly(*TabSet1, shownTab1());
         return false;
     };
     if (!postIfEditing(Header()) || !postIfEditing(Items()))
@@ -350,7 +381,7 @@ bool TfmCDoklad::TabSet1Change(int newTab)
     }
     SetHlavickaEnabled(true);
     m_tab1 = newTab;
-    setTabQuietly(*TabSet1, newTab);
+    setTabQuietly(*TabSet1, shownTab1());
     RefreshStatus();
     return true;
 }
@@ -444,6 +475,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
     }
     m_tab2 = newTab;
     setTabQuietly(*TabSet2, newTab);
+    setTabQuietly(*TabSet1, shownTab1());
     RefreshStatus();
     return true;
 }
@@ -486,7 +518,10 @@ void TfmCDoklad::UpdateSlozenyDoklState()
 {
     if (!Header().Active() || Items().State() != dsBrowse || !ScrollBox1->isEnabled())
         return;
-    const bool slozeny = !Header().IsEmpty() && Header().FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean();
+    TField *slozenyDokl = Header().FindField(QStringLiteral("SlozenyDokl"));
+    if (!slozenyDokl)
+        return; // the agenda has no summary documents
+    const bool slozeny = !Header().IsEmpty() && slozenyDokl->AsBoolean();
     for (const char *name : {"Castka", "CastkaVlastni", "DatumDPH", "TypDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs",
                              "BezDane", "ESazbaDPHz", "ESazbaDPHs"}) {
         TField *field = Header().FindField(name);
@@ -528,7 +563,7 @@ bool TfmCDoklad::navigChanging(QTreeWidgetItem *node)
     if (!CanChangeNavigRada(*this, node, master, fields))
         return false;
     if (NavigRadaOf(*this, node).isEmpty() && (m_tab1 == 1 || m_tab1 == 2))
-        return TabSet1Change(m_tab1);
+        return TabSet1Change(shownTab1());
     return true;
 }
 
@@ -644,7 +679,7 @@ void TfmCDoklad::LoadFromIni(TExIniFile &ini)
 void TfmCDoklad::SaveToIni(TExIniFile &ini)
 {
     TfmAbsDbNvg::SaveToIni(ini);
-    if (m_rememberedDate.isValid())
+    if (!m_setup.DateField.isEmpty() && m_rememberedDate.isValid())
         ini.WriteString(GetIniSection(), QStringLiteral("Datum"), m_rememberedDate.toString(kDateFormat));
     SaveNavigRada(*this, ini, GetIniSection());
 }
@@ -712,9 +747,10 @@ void TfmCDoklad::NotifyAfterScroll(TDataSet &dataSet)
 void TfmCDoklad::NotifyAfterInsert(TDataSet &dataSet)
 {
     TfmAbsDbNvg::NotifyAfterInsert(dataSet);
-    if (&dataSet != &Header() || m_setup.DateField.isEmpty())
+    const QString &field = m_setup.NewDateField.isEmpty() ? m_setup.DateField : m_setup.NewDateField;
+    if (&dataSet != &Header() || field.isEmpty())
         return;
-    TField *date = Header().FieldByName(m_setup.DateField);
+    TField *date = Header().FieldByName(field);
     if (date->IsNull())
         date->SetValue(m_rememberedDate.isValid() ? m_rememberedDate : QDate::currentDate());
 }

@@ -189,6 +189,8 @@ public:
     // Moves on with every change of any table: a cursor that saw the same count needs no look at its
     // table's version.
     quint64 ChangeCount() const { return m_changes; }
+    // After a statement's run: the tables it writes changed (every table, when it cannot tell which).
+    void TablesWrittenBy(const DbStatement &statement);
 
     // Open tables of this process, for exclusive opening.
     void RegisterOpen(const QString &schema, const QString &table, bool exclusive);
