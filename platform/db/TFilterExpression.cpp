@@ -1017,7 +1017,10 @@ private:
                 const QString p = parameter(prefix);
                 test = QStringLiteral("substr(%1,1,length(%2))=%2 COLLATE BINARY").arg(column, p);
             } else {
-                test = QStringLiteral("%1=%2 COLLATE BINARY").arg(column, parameter(text));
+                // The same text is equal under the column's own collation too: that term lets the engine
+                // read the rows by an index of the column instead of testing every row past a page.
+                const QString p = parameter(text);
+                test = QStringLiteral("(%1=%2 COLLATE BINARY AND %1=%2)").arg(column, p);
             }
             return true;
         }

@@ -881,6 +881,39 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
     return place;
 }
 
+// A walk over rows whose ids are known from before (a second walk of the table) reads them a page at a
+// time again, not one statement for each row: the page after the row before the place, as far as it
+// still holds the rows known (another program may have changed them; the rest is read row by row).
+void TTable::refillPage(int indexPosition)
+{
+    constexpr qint64 pageRows = 512;
+    const int at = indexPosition - m_base;
+    const int inPage = indexPosition - m_pageStart;
+    if ((inPage >= 0 && size_t(inPage) < m_page.size()) || at < 0 || size_t(at) >= m_index.size())
+        return;
+    if (at == 0 && m_base > 0)
+        return;
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    std::vector<qint64> ids;
+    std::vector<TStoredRow> page;
+    if (at == 0) {
+        bindFilter(*m_firstPageStmt);
+        m_firstPageStmt->bind(int(m_keyParts.size()) + 2, pageRows);
+        readRows(*m_firstPageStmt, ids, &page);
+    } else {
+        readAfter(false, listKey(at - 1), m_index[size_t(at - 1)], true, pageRows, ids, &page);
+    }
+    size_t same = 0;
+    while (same < ids.size() && size_t(at) + same < m_index.size() && ids[same] == m_index[size_t(at) + same])
+        ++same;
+    if (same == 0)
+        return;
+    page.resize(same);
+    m_page = std::move(page);
+    m_pageStart = indexPosition;
+}
+
 // Reads pages until the place is known; false when the order ends before it.
 bool TTable::ensureKnown(int indexPosition)
 {
@@ -1213,8 +1246,12 @@ bool TTable::InternalReadStored(int position, TStoredRow &row)
 {
     if (position < 0 || ((m_useVisible || m_complete) && position >= visibleCount()))
         return false;
-    if (!m_useVisible)
-        return ensureKnown(m_lo + position) && storedAt(m_lo + position, row);
+    if (!m_useVisible) {
+        if (!ensureKnown(m_lo + position))
+            return false;
+        refillPage(m_lo + position);
+        return storedAt(m_lo + position, row);
+    }
     QVariantList columns;
     if (!readRow(visibleAt(position), columns))
         return false;

@@ -159,6 +159,7 @@ private:
     void fetchPageBefore(qint64 limit, bool keepColumns);
     int seekRow(qint64 rowid, const QVariantList &oldColumns);
     bool ensureKnown(int indexPosition);
+    void refillPage(int indexPosition);
     void completeIndex();
     bool pushFilter();
     void pushRange();

@@ -389,3 +389,29 @@ TEST_F(TablePages, FieldsReadLateUnderAFilterAndARange)
         EXPECT_GT(rows, 512);
     }
 }
+
+// A second walk of an open table meets rows whose ids it knows from the first: it reads them a page at a
+// time again, not one statement for each row, in either order and after another cursor's write.
+TEST_F(TablePages, ASecondWalkReadsPagesAgain)
+{
+    for (const PageCase &c : pageCases) {
+        SCOPED_TRACE(c.name);
+        const QStringList expected = wholeOrder(c.index);
+        auto t = opened(c.index);
+        EXPECT_EQ(walk(*t), expected);
+        {
+            const StatementCount statements(*db);
+            EXPECT_EQ(walk(*t), expected);
+            EXPECT_LT(statements(), 40u);
+        }
+        EXPECT_EQ(walkBack(*t), expected);
+        EXPECT_EQ(walk(*t), expected);
+    }
+    auto t = opened("ixJmeno");
+    walk(*t);
+    auto other = makeTable();
+    other->Open();
+    appendPerson(*other, 90030, "Bohuslav", "Brno");
+    const QStringList now = wholeOrder("ixJmeno");
+    EXPECT_EQ(walk(*t), now);
+}
