@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/PZPicker.h"
 #include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/TfmCBanka.h"
 #include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCPokladna.h"
@@ -89,6 +90,7 @@ const struct
     {"TfmCPZ", makeC<TfmCPZ>, TRestorePlace{143}},
     {"TfmCDenik", makeC<TfmCDenik>, TRestorePlace{145}},
     {"TfmCPokladna", makeC<TfmCPokladna>, TRestorePlace{140}},
+    {"TfmCBanka", makeC<TfmCBanka>, TRestorePlace{141}},
     {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},
 };
 

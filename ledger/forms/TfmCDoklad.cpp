@@ -20,6 +20,9 @@
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/TPanelStatusBar.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TTabSet.h"
@@ -28,6 +31,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -63,11 +67,20 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
     });
     FillNavigRadyForAgenda(*this, m_setup.Agenda);
 
-    TabSet1->addTab(QStringLiteral("&Seznam"));
-    TabSet1->addTab(QStringLiteral("&Položky souhrnného dokladu"));
+    if (flat()) {
+        for (const QString &caption : m_setup.Tabs)
+            TabSet1->addTab(caption);
+    } else {
+        TabSet1->addTab(QStringLiteral("&Seznam"));
+        TabSet1->addTab(QStringLiteral("&Položky souhrnného dokladu"));
+    }
     TabSet1->show();
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
-        if (!m_switching && tab >= 0)
+        if (m_switching || tab < 0)
+            return;
+        if (flat())
+            TabChange(tab);
+        else
             TabSet1Change(tab);
     });
     for (const char *caption : {"Polo&žky", "Deta&il položky", "Položky v&šech dokladů"})
@@ -88,6 +101,7 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
         return -1;
     };
     FDBGrid2->installEventFilter(this);
+    TabSet2->setVisible(!flat());
     paPolozky->hide();
     paZauctovani->hide();
 }
@@ -210,11 +224,16 @@ void TfmCDoklad::CreateZauctovaniPages()
 {
     if (!IsFirmaOpen() || !CurrentFirma()->IsPU())
         return;
-    m_page = new TfmZauctovani(m_dm, ZauctovaniBinding(false), AgendaCaption(), paZauctovani);
-    paZauctovani->layout()->addWidget(m_page);
+    // A form whose documents are not posted themselves (only their items are) names no document work table.
+    if (!m_setup.WorkTable.isEmpty()) {
+        m_page = new TfmZauctovani(m_dm, ZauctovaniBinding(false), AgendaCaption(), paZauctovani);
+        paZauctovani->layout()->addWidget(m_page);
+    }
     m_pagePolozky = new TfmZauctovani(m_dm, ZauctovaniBinding(true), AgendaCaption(), paZauctovaniPolozky);
     paZauctovaniPolozky->layout()->addWidget(m_pagePolozky);
     for (TfmZauctovani *page : {m_page, m_pagePolozky}) {
+        if (!page)
+            continue;
         page->OnZauctovaniChanged = [this] { OnZauctovaniChanged(); };
         page->OnGridDblClick = [this] { TabSet1Change(0); };
     }
@@ -230,8 +249,26 @@ void TfmCDoklad::OnZauctovaniChanged()
 
 void TfmCDoklad::UpdateZauctovaniTabs()
 {
-    const bool posting =
-        IsFirmaOpen() && CurrentFirma()->IsPU() && m_page && CurrentUser().HasRight(m_setup.Entity, frPosting);
+    const bool posting = IsFirmaOpen() && CurrentFirma()->IsPU() && (m_page || m_pagePolozky) &&
+                         CurrentUser().HasRight(m_setup.Entity, frPosting);
+    if (flat()) {
+        // one row: the items' posting tab follows the others
+        const int withPosting = int(m_setup.Tabs.size()) + 1;
+        if (posting && TabSet1->count() < withPosting) {
+            m_switching = true;
+            TabSet1->addTab(QStringLiteral("&Zaúčtování"));
+            m_switching = false;
+        } else if (!posting && TabSet1->count() == withPosting) {
+            if (Tab() == withPosting - 1)
+                TabChange(0);
+            m_switching = true;
+            TabSet1->removeTab(withPosting - 1);
+            m_switching = false;
+        }
+        if (posting)
+            OnZauctovaniChanged();
+        return;
+    }
     if (posting) {
         if (TabSet1->count() != 3) {
             m_switching = true;
@@ -305,7 +342,7 @@ bool TfmCDoklad::TabSet1Change(int newTab)
     if (IsLoadingOrDestroying())
         return true;
     const auto revert = [this] {
-        setTabQuietly(*TabSet1, m_tab1);
+        syncTabs();
         return false;
     };
     if (!postIfEditing(Header()) || !postIfEditing(Items()))
@@ -350,7 +387,7 @@ bool TfmCDoklad::TabSet1Change(int newTab)
     }
     SetHlavickaEnabled(true);
     m_tab1 = newTab;
-    setTabQuietly(*TabSet1, newTab);
+    syncTabs();
     RefreshStatus();
     return true;
 }
@@ -360,7 +397,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
     if (IsLoadingOrDestroying())
         return true;
     const auto revert = [this] {
-        setTabQuietly(*TabSet2, m_tab2);
+        syncTabs();
         return false;
     };
     if (!postIfEditing(Items()))
@@ -400,7 +437,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
     case 1:
         if (m_previousTab2 != 0)
             relink();
-        SetHlavickaEnabled(false);
+        SetHlavickaEnabled(headerWithItemTab(1));
         FDBGrid2->hide();
         paDetailPolozky->show();
         paZauctovaniPolozky->hide();
@@ -430,7 +467,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
     case 3:
         if (m_previousTab2 != 0)
             relink();
-        SetHlavickaEnabled(false);
+        SetHlavickaEnabled(headerWithItemTab(3));
         FDBGrid2->hide();
         paDetailPolozky->hide();
         paZauctovaniPolozky->show();
@@ -443,9 +480,46 @@ bool TfmCDoklad::TabSet2Change(int newTab)
         break;
     }
     m_tab2 = newTab;
-    setTabQuietly(*TabSet2, newTab);
+    syncTabs();
     RefreshStatus();
     return true;
+}
+
+int TfmCDoklad::Tab() const
+{
+    if (!flat())
+        return m_tab1;
+    return m_tab1 == 1 ? 1 + m_tab2 : 0;
+}
+
+bool TfmCDoklad::TabChange(int newTab)
+{
+    if (!flat())
+        return TabSet1Change(newTab);
+    if (newTab <= 0)
+        return TabSet1Change(0);
+    if (m_tab1 != 1 && !TabSet1Change(1))
+        return false;
+    return newTab - 1 == m_tab2 || TabSet2Change(newTab - 1);
+}
+
+// Whether the header editor stays usable beside the items' tab: beside the item list always; in a
+// form with one row of tabs also beside the item editor and the item's posting, whose header is a few
+// fields of the whole document; never beside the items of all documents, which belong to many.
+bool TfmCDoklad::headerWithItemTab(int tab2) const
+{
+    return tab2 == 0 || (flat() && (tab2 == 1 || tab2 == 3));
+}
+
+// The tab bars show the view the frame is in.
+void TfmCDoklad::syncTabs()
+{
+    if (flat()) {
+        setTabQuietly(*TabSet1, Tab());
+        return;
+    }
+    setTabQuietly(*TabSet1, m_tab1);
+    setTabQuietly(*TabSet2, m_tab2);
 }
 
 void TfmCDoklad::ChangeGrid()
@@ -484,7 +558,8 @@ void TfmCDoklad::SetHlavickaEnabled(bool enabled)
 
 void TfmCDoklad::UpdateSlozenyDoklState()
 {
-    if (!Header().Active() || Items().State() != dsBrowse || !ScrollBox1->isEnabled())
+    if (!Header().Active() || Items().State() != dsBrowse || !ScrollBox1->isEnabled() ||
+        !Header().FindField(QStringLiteral("SlozenyDokl")))
         return;
     const bool slozeny = !Header().IsEmpty() && Header().FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean();
     for (const char *name : {"Castka", "CastkaVlastni", "DatumDPH", "TypDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs",
@@ -508,6 +583,61 @@ void TfmCDoklad::showPocPol()
     laPocPol->setVisible(count > 0);
     dbPocPol->setVisible(count > 0);
     dbPocPol->setText(QString::number(count));
+}
+
+// --- the balance of a money account
+
+void TfmCDoklad::AddZustatekPanel()
+{
+    m_zustatekPanel = StatusBar1->AddPanel(170, false);
+    StatusBar1->SetPanelText(m_zustatekPanel, QStringLiteral("Zůstatek"));
+    StatusBar1->AddPanel(150, false);
+    const auto baseHint = StatusBar1->OnPanelHint;
+    StatusBar1->OnPanelHint = [this, baseHint](int panel, Qt::CursorShape &cursor) {
+        if (panel == m_zustatekPanel)
+            return ZustatekHint();
+        return baseHint ? baseHint(panel, cursor) : QString();
+    };
+}
+
+void TfmCDoklad::ShowZustatek()
+{
+    if (m_zustatekPanel < 0 || !IsFirmaOpen() || !twNavig->currentItem())
+        return;
+    HourglassScope hourglass;
+    StatusBar1->SetPanelText(m_zustatekPanel, ZustatekText());
+    StatusBar1->update();
+}
+
+double TfmCDoklad::PrijmyMinusVydaje(const char *table, const char *amount, const QString &rada) const
+{
+    TDatabase &db = *m_dm.dbS();
+    const QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE SmerPlatby = ?")
+                            .arg(QString::fromLatin1(amount), QString::fromLatin1(table));
+    const auto sum = [&](const char *smer) {
+        if (rada.isEmpty())
+            return db.SelectValue(sql, {QString::fromLatin1(smer)}).toDouble();
+        return db.SelectValue(sql + QStringLiteral(" AND DoklRada = ?"), {QString::fromLatin1(smer), rada}).toDouble();
+    };
+    return sum("P") - sum("V");
+}
+
+QString TfmCDoklad::FormatZustatek(double value)
+{
+    return QLocale().toString(value, 'f', 2).rightJustified(9);
+}
+
+void TfmCDoklad::ShowNamed(std::initializer_list<const char *> names, bool visible)
+{
+    for (const char *name : names) {
+        auto *widget = findChild<QWidget *>(QString::fromLatin1(name));
+        if (!widget)
+            continue;
+        widget->setVisible(visible);
+        for (QLabel *label : findChildren<QLabel *>())
+            if (label->buddy() == widget)
+                label->setVisible(visible);
+    }
 }
 
 // --- navigator
@@ -610,13 +740,15 @@ void TfmCDoklad::UpdateMenuItems()
             if (QAction *action = item(name))
                 action->setVisible(!household);
         const bool header = Header().Active() && !Header().IsEmpty();
-        const QString posted = header ? Header().FieldByName(QStringLiteral("Uctovano"))->AsString() : QString();
+        // a document posted only through its items has no posting state of its own
+        TField *uctovano = Header().FindField(QStringLiteral("Uctovano"));
+        TField *zpusob = Header().FindField(QStringLiteral("ZpusobUctovani"));
+        const QString posted = header && uctovano ? uctovano->AsString() : QString();
         const bool isPosted = posted == u"A" || posted == u"R";
         for (const char *name : {"miOpenDenik", "miOductovat"})
             if (QAction *action = item(name))
                 action->setEnabled(isPosted);
-        const bool itemsOn =
-            m_tab1 == 1 && header && Header().FieldByName(QStringLiteral("ZpusobUctovani"))->AsString() == u"S";
+        const bool itemsOn = m_tab1 == 1 && header && zpusob && zpusob->AsString() == u"S";
         const bool item = Items().Active() && !Items().IsEmpty();
         const QString itemPosted = item ? Items().FieldByName(QStringLiteral("Uctovano"))->AsString() : QString();
         const bool itemIsPosted = itemPosted == u"A" || itemPosted == u"R";
@@ -689,7 +821,7 @@ void TfmCDoklad::NotifyStateChange(TDataSource &sender)
 {
     TfmAbsDbNvg::NotifyStateChange(sender);
     if (sender.DataSet() == &Items())
-        ScrollBox1->setEnabled(Items().State() == dsBrowse && m_tab2 != 1 && m_tab2 != 2 && m_tab2 != 3);
+        ScrollBox1->setEnabled(Items().State() == dsBrowse && headerWithItemTab(m_tab2));
     if (sender.DataSet() == &Header() && Header().State() == dsBrowse) {
         ShowZustatek();
         OnZauctovaniChanged();

@@ -32,6 +32,10 @@ public:
         int Entity = 0;
         QString WorkTable, WorkTableItems;
         QString DateField; // the remembered date's field
+        // The lower part's tabs in one row, for a form whose items have no tab set of their own: the
+        // list, the items, the item editor and the items of all documents; the items' posting tab
+        // follows them. Empty: the frame's list, items and posting tabs with the items' tab set.
+        QStringList Tabs = {};
     };
     TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
     ~TfmCDoklad() override;
@@ -61,6 +65,9 @@ public:
     // Switches the lower part; false when the record being left could not be saved.
     bool TabSet1Change(int newTab);
     bool TabSet2Change(int newTab);
+    // The tab of the one row of a form without the items' tab set (TSetup::Tabs).
+    bool TabChange(int newTab);
+    int Tab() const;
     void ShowSeznam() { TabSet1Change(0); }
     void ShowPolozky() { TabSet1Change(1); }
     void ChangeGrid();
@@ -84,6 +91,10 @@ public:
     void OnFirmaChanged() override;
     void TableChanged(TTable &table) override;
     int GetTabImageIndex(int tab) const override;
+    // The balance in the status bar of the forms of money accounts, and the hint of its panel.
+    int ZustatekPanel() const { return m_zustatekPanel; }
+    virtual QString ZustatekText() const { return {}; }
+    virtual QString ZustatekHint() const { return {}; }
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void NotifyStateChange(TDataSource &sender) override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
@@ -94,8 +105,14 @@ protected:
     void InitAccessEntity() override;
     void OnActivate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The balance in the status bar of the forms of money accounts.
-    virtual void ShowZustatek() {}
+    // The forms of money accounts show their balance in a panel of the status bar.
+    void AddZustatekPanel();
+    void ShowZustatek();
+    // Receipts minus expenditures of the table's amount column, of one series or (empty) of all.
+    double PrijmyMinusVydaje(const char *table, const char *amount, const QString &rada) const;
+    static QString FormatZustatek(double value);
+    // Shows or hides the named controls, with the labels that caption them.
+    void ShowNamed(std::initializer_list<const char *> names, bool visible);
     // What the posting page binds of the header or of the items table.
     virtual TZauctovaniBinding ZauctovaniBinding(bool items) const;
     // A command of the form's functions, found by its name.
@@ -114,6 +131,9 @@ private:
     bool navigChanging(QTreeWidgetItem *node);
     void redrawTabs();
     void setTabQuietly(QTabBar &tabs, int tab);
+    void syncTabs();
+    bool headerWithItemTab(int tab2) const;
+    bool flat() const { return !m_setup.Tabs.isEmpty(); }
     void showPocPol();
 
     TdmC &m_dm;
@@ -127,4 +147,5 @@ private:
     int m_previousTab2 = 0;
     bool m_switching = false;
     int m_selectedRada = 1;
+    int m_zustatekPanel = -1;
 };

@@ -6,6 +6,7 @@
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
 #include "ledger/Precislovani.h"
+#include "ledger/forms/DphPanel.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/SeriesNavigator.h"
 #include "ledger/posting/AgendaServices.h"
@@ -38,15 +39,6 @@
 #include <QLocale>
 #include <QSplitter>
 #include <QTimer>
-
-namespace {
-
-QString formatAmount(double value)
-{
-    return QLocale().toString(value, 'f', 2).rightJustified(9);
-}
-
-} // namespace
 
 TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
     : TfmCDoklad(dm,
@@ -97,15 +89,7 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
                QStringLiteral("Přečísluje doklady počínaje aktuálním záznamem v pořadí okamžiku uskutečnění platby"),
                [this] { Precislovani(); });
 
-    m_zustatekPanel = StatusBar1->AddPanel(170, false);
-    StatusBar1->SetPanelText(m_zustatekPanel, QStringLiteral("Zůstatek"));
-    StatusBar1->AddPanel(150, false);
-    const auto baseHint = StatusBar1->OnPanelHint;
-    StatusBar1->OnPanelHint = [this, baseHint](int panel, Qt::CursorShape &cursor) {
-        if (panel == m_zustatekPanel)
-            return ZustatekHint();
-        return baseHint ? baseHint(panel, cursor) : QString();
-    };
+    AddZustatekPanel();
 
     CreateZauctovaniPages();
     applyFirmaSettings();
@@ -167,23 +151,10 @@ void TfmCPokladna::buildHeaderEditor()
                                           {"fedSmerNazev", "CaSmerPlatbyNazev"}});
     rightLayout->addWidget(celkem);
 
-    auto *tabs = new TTabSet(right);
-    tabs->setObjectName(QStringLiteral("TabSetDPHCizi"));
-    tabs->addTab(QStringLiteral("DP&H"));
-    tabs->addTab(QStringLiteral("M&ěna"));
-    connect(tabs, &QTabBar::currentChanged, this, [this](int tab) { showDphOrMena(tab == 1); });
-    rightLayout->addWidget(tabs);
+    rightLayout->addWidget(AddDphMenaSwitch(right, "TabSetDPHCizi", [this](bool mena) { showDphOrMena(mena); }));
     QGroupBox *dph = EditorGroup(right, QStringLiteral(" DP&H "), "paDPH");
     TEditorRows vat(dph, source);
-    vat.Row(QStringLiteral("Datum"), {{"fedDatumDPH", "DatumDPH"}});
-    vat.Row(QStringLiteral("T&yp"), {{"fedTypDPH", "TypDPH"}, {"dbtNazTDPH", "CaNazevTypuDPH"}});
-    // The bases, rates and VAT stand in captioned columns, a row for each rate.
-    vat.Headings({QStringLiteral("Základ"), QStringLiteral("Sazba %"), QStringLiteral("DPH")});
-    vat.Cells(QStringLiteral("Základní"),
-              {{"fedZaklDPHz", "ZaklDPHz"}, {"fedSazbaDPHz", "ESazbaDPHz"}, {"fedDPHz", "DPHz"}});
-    vat.Cells(QStringLiteral("Snížená"),
-              {{"fedZaklDPHs", "ZaklDPHs"}, {"fedSazbaDPHs", "ESazbaDPHs"}, {"fedDPHs", "DPHs"}});
-    vat.Cells(QStringLiteral("Bez daně"), {{"fedBezDane", "BezDane"}});
+    AddDphRows(vat);
     vat.Check("FDBCheckBox1", QStringLiteral("Zahrnout do zprac."), "ZpracovatDPH");
     vat.Check("cbZalohaUct", QStringLiteral("Záloha"), "ZalohaUct");
     m_paDPH = dph;
@@ -447,23 +418,15 @@ void TfmCPokladna::applyFirmaSettings()
         showDphOrMena(false);
         showDphOrMenaPolozky(false);
     }
-    const auto show = [this](const char *name, bool visible) {
-        if (auto *widget = findChild<QWidget *>(QString::fromLatin1(name)))
-            widget->setVisible(visible);
-    };
     const bool pu = firma.IsPU();
-    show("paPU", pu);
-    show("paJU", !pu);
-    show("paPUDetail", pu);
-    show("paJUDetail", !pu);
+    ShowNamed({"paPU", "paPUDetail", "cbZalohaUct", "cbZalohaUctPol"}, pu);
+    ShowNamed({"paJU", "paJUDetail"}, !pu);
     // The pair sign's row goes with its caption.
-    show("paParZnak", pu);
+    ShowNamed({"paParZnak"}, pu);
     if (auto *parZnak = findChild<QWidget *>(QStringLiteral("fedParZnak")))
         for (QLabel *label : findChildren<QLabel *>())
             if (label->buddy() == parZnak)
                 label->setVisible(pu);
-    show("cbZalohaUct", pu);
-    show("cbZalohaUctPol", pu);
     for (const auto &[edit, name] :
          {std::pair{"fedStredisko", "Strediska"}, std::pair{"fedVykon", "Vykony"}, std::pair{"fedZakazka", "Zakazky"},
           std::pair{"fedStrediskoH", "Strediska"}, std::pair{"fedVykonH", "Vykony"},
@@ -476,7 +439,7 @@ void TfmCPokladna::applyFirmaSettings()
                              : QString();
     m_laVlastniMenaH->setText(mena + QLatin1Char(' '));
     m_laVlastniMenaH->setVisible(foreign);
-    show("paMenaH", foreign);
+    ShowNamed({"paMenaH"}, foreign);
 }
 
 void TfmCPokladna::OnFirmaChanged()
@@ -514,22 +477,15 @@ QString TfmCPokladna::ZustatekText() const
         return QStringLiteral("Zůstatek");
     TDatabase &db = *dm().dbS();
     const QString rada = SelectedRada();
-    const auto sum = [&](const QString &smer) {
-        if (rada.isEmpty())
-            return db
-                .SelectValue(QStringLiteral("SELECT COALESCE(SUM(CastkaVlastni), 0) FROM CPOKL WHERE SmerPlatby = ?"),
-                             {smer})
-                .toDouble();
+    double zustatek = 0;
+    if (rada.isEmpty()) {
+        zustatek = PrijmyMinusVydaje("CPOKL", "CastkaVlastni", QString());
+    } else {
         const QString current = Header().Active() && !Header().IsEmpty()
                                     ? Header().FieldByName(QStringLiteral("DoklRada"))->AsString()
                                     : rada;
-        return db
-            .SelectValue(
-                QStringLiteral("SELECT COALESCE(SUM(Castka), 0) FROM CPOKL WHERE SmerPlatby = ? AND DoklRada = ?"),
-                {smer, current})
-            .toDouble();
-    };
-    const double zustatek = sum(QStringLiteral("P")) - sum(QStringLiteral("V"));
+        zustatek = PrijmyMinusVydaje("CPOKL", "Castka", current);
+    }
     QString mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
     if (!rada.isEmpty()) {
         const QString current = Header().Active() && !Header().IsEmpty()
@@ -540,7 +496,7 @@ QString TfmCPokladna::ZustatekText() const
         if (!series.isEmpty())
             mena = series;
     }
-    return QStringLiteral("Zůstatek %1 %2").arg(formatAmount(zustatek), mena);
+    return QStringLiteral("Zůstatek %1 %2").arg(FormatZustatek(zustatek), mena);
 }
 
 QString TfmCPokladna::ZustatekHint() const
@@ -549,15 +505,6 @@ QString TfmCPokladna::ZustatekHint() const
                ? QStringLiteral("Součet zůstatků hotovosti ve všech dokladových řadách, u cizích měn v přepočtu na "
                                 "vlastní měnu.")
                : QStringLiteral("Konečný zůstatek hotovosti v pokladně - dokladové řadě.");
-}
-
-void TfmCPokladna::ShowZustatek()
-{
-    if (m_zustatekPanel < 0 || !IsFirmaOpen() || !twNavig->currentItem())
-        return;
-    HourglassScope hourglass;
-    StatusBar1->SetPanelText(m_zustatekPanel, ZustatekText());
-    StatusBar1->update();
 }
 
 void TfmCPokladna::ZustatekKDatu()
@@ -575,7 +522,7 @@ void TfmCPokladna::ZustatekKDatu()
     ShowInfoMsg(AgendaCaption(),
                 QStringLiteral("Zůstatek hotovosti v dokladové řadě %1 k %2:\r\n\r\n%3 %4")
                     .arg(rada, datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
-                         formatAmount(zustatek), mena));
+                         FormatZustatek(zustatek), mena));
 }
 
 // --- transfer
