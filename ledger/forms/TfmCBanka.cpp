@@ -163,6 +163,7 @@ void TfmCBanka::buildHeaderEditor()
     totals.Row(QStringLiteral("Počet položek"), {{"fedPocetPolozek", "PocetPolozek"}});
     row->addWidget(celkem, 2);
 
+
     QGroupBox *mena = EditorGroup(DetailPanel(), QStringLiteral(" Měna "), "paMenaHlavicka");
     TEditorRows currency(mena, source);
     currency.Row(QStringLiteral("Měna"), {{"fedMena", "CaMena"}});

@@ -575,9 +575,10 @@ void TfmCDoklad::UpdateSlozenyDoklState()
             box->setEnabled(!slozeny);
 }
 
+// The item count of a summary document; a document that is never a summary one shows its count itself.
 void TfmCDoklad::showPocPol()
 {
-    const int count = Header().Active() && !Header().IsEmpty()
+    const int count = Header().Active() && !Header().IsEmpty() && Header().FindField(QStringLiteral("SlozenyDokl"))
                           ? Header().FieldByName(QStringLiteral("PocetPolozek"))->AsInteger()
                           : 0;
     laPocPol->setVisible(count > 0);
@@ -634,8 +635,10 @@ void TfmCDoklad::ShowNamed(std::initializer_list<const char *> names, bool visib
         if (!widget)
             continue;
         widget->setVisible(visible);
+        // a row's caption stands beside it in the editor's grid, the buddy of its first edit
         for (QLabel *label : findChildren<QLabel *>())
-            if (label->buddy() == widget)
+            if (label->buddy() && (label->buddy() == widget || widget->isAncestorOf(label->buddy())) &&
+                !widget->isAncestorOf(label))
                 label->setVisible(visible);
     }
 }

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
@@ -402,6 +403,82 @@ TEST_F(BankForm, EachTabShowsItsPartAndLinksTheLines)
         EXPECT_FALSE(p.ReadOnly());
     }
     EXPECT_FALSE(form->TabSet2->isVisibleTo(form)) << "the lines have no tab set of their own";
+}
+
+// The line's editor follows the kind of books: accounts, pair sign and advance in double entry, the
+// column in single entry, neither for a household; a caption goes with its edits.
+struct BooksRow
+{
+    const char *name;
+    const char *typOrganizace;
+    std::vector<const char *> shown, hidden;
+    std::vector<const char *> shownCaptions, hiddenCaptions;
+    int tabs;
+    bool posting;
+};
+
+const BooksRow kBooks[] = {
+    {"double entry",
+     "P",
+     {"paPUDetail", "fedUcetMD", "fedParZnak", "cbZalohaUct", "paDPH"},
+     {"paJUDetail", "fedSloupec"},
+     {"Má dáti / Dal", "Pár.zn."},
+     {"Sloupec", "Položek"},
+     5,
+     true},
+    {"single entry",
+     "J",
+     {"paJUDetail", "fedSloupec", "paDPH"},
+     {"paPUDetail", "fedParZnak", "cbZalohaUct"},
+     {"Sloupec"},
+     {"Má dáti / Dal", "Pár.zn.", "Položek"},
+     4,
+     true},
+    {"household",
+     "H",
+     {},
+     {"paPUDetail", "paJUDetail", "fedParZnak", "cbZalohaUct", "paDPH", "fedZpusUctovani"},
+     {},
+     {"Má dáti / Dal", "Sloupec", "Pár.zn.", "Položek"},
+     4,
+     false},
+};
+
+TEST_F(BankForm, TheLinesEditorFollowsTheKindOfBooks)
+{
+    statement();
+    line(QStringLiteral("UHR"), 100);
+    form->window()->show();
+    for (const BooksRow &row : kBooks) {
+        SCOPED_TRACE(row.name);
+        openFirma(QString::fromLatin1(row.typOrganizace), true);
+        form->OnFirmaChanged();
+        form->UpdateMenuItems();
+        ASSERT_TRUE(form->TabChange(TfmCBanka::TabDetail));
+        const auto shown = [this](const char *name) {
+            auto *widget = form->findChild<QWidget *>(QString::fromLatin1(name));
+            EXPECT_TRUE(widget) << name;
+            return widget && widget->isVisibleTo(form);
+        };
+        const auto captionShown = [this](const char *caption) {
+            for (const QLabel *label : form->findChildren<QLabel *>())
+                if (label->text().remove(QLatin1Char('&')).trimmed() == QString::fromUtf8(caption) &&
+                    label->isVisibleTo(form))
+                    return true;
+            return false;
+        };
+        for (const char *name : row.shown)
+            EXPECT_TRUE(shown(name)) << name;
+        for (const char *name : row.hidden)
+            EXPECT_FALSE(shown(name)) << name;
+        for (const char *caption : row.shownCaptions)
+            EXPECT_TRUE(captionShown(caption)) << caption;
+        for (const char *caption : row.hiddenCaptions)
+            EXPECT_FALSE(captionShown(caption)) << caption;
+        EXPECT_EQ(form->TabSet1->count(), row.tabs);
+        EXPECT_EQ(command("miZauctovat")->isVisible(), row.posting);
+        ASSERT_TRUE(form->TabChange(TfmCBanka::TabSeznam));
+    }
 }
 
 TEST_F(BankForm, ThePostingTabFollowsThePostingRight)
