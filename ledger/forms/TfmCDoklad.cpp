@@ -295,9 +295,11 @@ void TfmCDoklad::redrawTabs()
     TabSet2->update();
 }
 
+// The tab bar asks while the frame is being built too, before a form with one row of tabs can answer for
+// its own tabs: such a form's documents need not have the fields these icons read.
 int TfmCDoklad::GetTabImageIndex(int tab) const
 {
-    if (!Header().Active() || Header().IsEmpty())
+    if (flat() || !Header().Active() || Header().IsEmpty())
         return -1;
     if (tab == 1)
         return Header().FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean() ? 6 : 7;

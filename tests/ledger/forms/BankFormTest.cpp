@@ -481,6 +481,21 @@ TEST_F(BankForm, TheLinesEditorFollowsTheKindOfBooks)
     }
 }
 
+// The window opens again on the statements it left, as at the next start.
+TEST_F(BankForm, TheWindowOpensOnStoredStatements)
+{
+    statement();
+    line(QStringLiteral("UHR"), 100);
+    delete FindLForm(QStringLiteral("TfmCBanka"));
+    form = nullptr;
+    const std::size_t asked = messages->Asked().size();
+    ASSERT_TRUE(OpenAccountingForm());
+    EXPECT_EQ(messages->Asked().size(), asked) << messages->Last().Text.toStdString();
+    ASSERT_TRUE(form->SelectRada(QStringLiteral("BU")));
+    EXPECT_EQ(dmC->taBanka->RecordCount(), 1);
+    EXPECT_EQ(form->GetTabImageIndex(TfmCBanka::TabPolozky), 6);
+}
+
 TEST_F(BankForm, ThePostingTabFollowsThePostingRight)
 {
     EXPECT_EQ(form->TabSet1->count(), 5);
