@@ -386,10 +386,13 @@ void TfmCBanka::ApplyFormAccess()
 
 void TfmCBanka::showDphOrMena(bool mena)
 {
+    // the focus leaves the panel that hides for the first edit of the one that shows
     QWidget *focused = focusWidget();
+    QWidget *hiding = mena ? m_paDPH : m_paCiziMeny;
+    const bool move = focused && hiding->isAncestorOf(focused);
     m_paCiziMeny->setVisible(mena);
     m_paDPH->setVisible(!mena);
-    if (focused && !focused->isVisibleTo(this))
+    if (move)
         if (QWidget *next = findChild<QWidget *>(mena ? QStringLiteral("fedCastka") : QStringLiteral("fedDatumDPH")))
             next->setFocus();
 }
