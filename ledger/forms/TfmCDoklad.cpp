@@ -17,6 +17,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSource.h"
@@ -586,6 +587,155 @@ void TfmCDoklad::showPocPol()
     laPocPol->setVisible(count > 0);
     dbPocPol->setVisible(count > 0);
     dbPocPol->setText(QString::number(count));
+}
+
+// --- record templates
+
+namespace {
+
+// The lines "name=value" of the record's fields, each behind the prefix.
+QStringList vzorLines(const TDataSet &ds, const QString &prefix)
+{
+    QStringList lines;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        lines << prefix + ds.Fields(i)->FieldName() + QLatin1Char('=') + ds.Fields(i)->AsString();
+    return lines;
+}
+
+// The template's values by upper-case name (with its item prefix).
+QHash<QString, QString> vzorValues(const QStringList &lines)
+{
+    QHash<QString, QString> values;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0)
+            values.insert(line.left(eq).toUpper(), line.mid(eq + 1));
+    }
+    return values;
+}
+
+// Fills the modifiable fields but the kept ones from the template's values of the prefix.
+void applyVzorValues(TDataSet &ds, const QHash<QString, QString> &values, const QString &prefix,
+                     std::initializer_list<const char *> kept)
+{
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField *field = ds.Fields(i);
+        const bool keep = std::any_of(kept.begin(), kept.end(), [field](const char *name) {
+            return field->FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        });
+        if (!keep && field->CanModify())
+            field->SetAsString(values.value(prefix + field->FieldName().toUpper()));
+    }
+}
+
+} // namespace
+
+QString TfmCDoklad::GetVzorText() const
+{
+    if (GetActiveDataSet() == &Items()) {
+        if (!Items().Active() || Items().IsEmpty())
+            return {};
+        return QStringLiteral("@\r") + vzorLines(Items(), QString()).join(u'\r');
+    }
+    if (!Header().Active() || Header().IsEmpty())
+        return {};
+    QStringList items;
+    int count = 0;
+    // the document's items in the table's order, read from the store so that the view stays as it is
+    const std::unique_ptr<TTable> reader = CreateTableClone(Items());
+    reader->Open();
+    const QVariantList key{Header().FieldByName(QStringLiteral("DoklRada"))->Value(),
+                           Header().FieldByName(QStringLiteral("DoklCislo"))->Value()};
+    reader->SetRange(key, key);
+    for (reader->First(); !reader->Eof(); reader->Next())
+        items << vzorLines(*reader, QStringLiteral("@") + QString::number(++count));
+    QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
+    lines << vzorLines(Header(), QString()) << items;
+    return lines.join(u'\r');
+}
+
+void TfmCDoklad::ApplyVzorText(const QString &text)
+{
+    if (!Header().Active())
+        return;
+    const QStringList lines = text.split(u'\r');
+    if (text.startsWith(u'@')) {
+        applyItemVzor(vzorValues(lines.mid(1)));
+        return;
+    }
+    if (SelectedRada().isEmpty()) {
+        ShowWarningMsg(AgendaCaption(), QStringLiteral("Nový výpis podle vzoru lze uložit pouze do konkrétní řady "
+                                                       "dokladů. Vyberte řadu v obsahu (Alt+B)."));
+        return;
+    }
+    const QHash<QString, QString> values = vzorValues(lines);
+    HourglassScope hourglass;
+    TFTable &h = Header();
+    h.Append();
+    applyVzorValues(h, values, QString(), {"Doklad", "KdyVystaveno", "KdyUcPripad", "DoklRada", "DoklCislo"});
+    for (const char *name : {"KdyVystaveno", "KdyUcPripad"})
+        if (TField *date = h.FindField(QLatin1String(name)))
+            date->SetValue(QDate::currentDate());
+    if (!TryPostDataSet(h))
+        return;
+    bool ok = false;
+    const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
+    // the items go to the new document through the link of its items
+    TDataSource *master = Items().MasterSource();
+    const QString fields = Items().MasterFields();
+    linkItems(1);
+    for (int i = 1; i <= count; ++i) {
+        Items().Append();
+        applyVzorValues(Items(), values, QStringLiteral("@") + QString::number(i),
+                        {"DoklRada", "DoklCislo", "Klic"});
+        if (!TryPostDataSet(Items()))
+            break;
+    }
+    if (Items().MasterSource() != master || Items().MasterFields() != fields) {
+        SetTableMaster(Items(), nullptr, QString());
+        SetTableMaster(Items(), master, fields);
+    }
+    Items().Refresh();
+}
+
+// One item appended to the current document; its moment comes from the document, not from the template.
+void TfmCDoklad::applyItemVzor(const QHash<QString, QString> &values)
+{
+    if (Header().IsEmpty())
+        return;
+    TDataSource *master = Items().MasterSource();
+    const QString fields = Items().MasterFields();
+    linkItems(1);
+    Items().Append();
+    applyVzorValues(Items(), values, QString(), {"DoklRada", "DoklCislo", "Klic", "KdyUcPripad"});
+    TryPostDataSet(Items());
+    if (Items().MasterSource() != master || Items().MasterFields() != fields) {
+        SetTableMaster(Items(), nullptr, QString());
+        SetTableMaster(Items(), master, fields);
+    }
+    Items().Refresh();
+}
+
+QString TfmCDoklad::GetDefaultVzorName() const
+{
+    if (GetActiveDataSet() == &Items())
+        return Items().Active() && !Items().IsEmpty()
+                   ? QStringLiteral("položka ") + Items().FieldByName(QStringLiteral("Text"))->AsString()
+                   : QString();
+    if (!Header().Active() || Header().IsEmpty())
+        return {};
+    TField *name = Header().FindField(QStringLiteral("Text"));
+    if (!name)
+        name = Header().FindField(QStringLiteral("Poznamka"));
+    return name ? name->AsString() : QString();
+}
+
+// A template made outside the list is marked as one of an item.
+void TfmCDoklad::SaveVzor(const QString &name, const QString &text)
+{
+    TfmAbsDbNvg::SaveVzor(Tab() != 0 ? QStringLiteral("... ") + name : name, text);
 }
 
 // --- the balance of a money account

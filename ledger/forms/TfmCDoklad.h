@@ -84,6 +84,12 @@ public:
     QString SelectedRada() const;
     bool SelectRada(const QString &rada);
 
+    // Record templates: a document with its items, or one item of the current document.
+    QString GetVzorText() const override;
+    void ApplyVzorText(const QString &text) override;
+    QString GetDefaultVzorName() const override;
+    void SaveVzor(const QString &name, const QString &text) override;
+
     // Overrides of the bases.
     void LoadFromIni(TExIniFile &ini) override;
     void SaveToIni(TExIniFile &ini) override;
@@ -135,6 +141,7 @@ private:
     bool headerWithItemTab(int tab2) const;
     bool flat() const { return !m_setup.Tabs.isEmpty(); }
     void showPocPol();
+    void applyItemVzor(const QHash<QString, QString> &values);
 
     TdmC &m_dm;
     TSetup m_setup;

@@ -481,6 +481,56 @@ TEST_F(BankForm, TheLinesEditorFollowsTheKindOfBooks)
     }
 }
 
+// A statement's template carries its lines: applied in a series it makes a new statement of today with
+// the same lines, posted; at the root it only warns. A line's template adds one line to the current one.
+TEST_F(BankForm, AStatementTemplateMakesTheStatementWithItsLines)
+{
+    statement(QDate(2026, 3, 2));
+    line(QStringLiteral("UHR"), 100);
+    line(QStringLiteral("PLA"), 40);
+    ASSERT_TRUE(form->TabChange(TfmCBanka::TabSeznam));
+    const QString vzor = form->GetVzorText();
+    ASSERT_TRUE(vzor.startsWith(QStringLiteral("Recs=2\r"))) << qPrintable(vzor.left(40));
+
+    form->twNavig->setCurrentItem(form->twNavig->FirstNode());
+    const std::size_t asked = messages->Asked().size();
+    form->ApplyVzorText(vzor);
+    ASSERT_EQ(messages->Asked().size(), asked + 1);
+    EXPECT_EQ(messages->Last().Text, QStringLiteral("Nový výpis podle vzoru lze uložit pouze do konkrétní řady "
+                                                    "dokladů. Vyberte řadu v obsahu (Alt+B)."));
+    EXPECT_EQ(messages->Last().Caption, QStringLiteral("Bankovní výpisy"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKA")).toInt(), 1);
+
+    ASSERT_TRUE(form->SelectRada(QStringLiteral("BU")));
+    form->ApplyVzorText(vzor);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKA")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT KdyVystaveno FROM CBANKA WHERE DoklCislo = '0002'")).toDate(),
+              QDate::currentDate());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKAP WHERE DoklCislo = '0002'")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT CelkemKredit FROM CBANKA WHERE DoklCislo = '0002'")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT CelkemDebet FROM CBANKA WHERE DoklCislo = '0002'")).toDouble(), 40);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklCislo = '0002'")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKAP WHERE DoklCislo = '0001'")).toInt(), 2)
+        << "the statement the template was made of keeps its lines";
+
+    // a line's template, made where the line is edited
+    QWidget *main = form->window();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    form->ActivateForm();
+    ASSERT_TRUE(form->TabChange(TfmCBanka::TabDetail));
+    ASSERT_TRUE(dmC->taBankaP->Locate(QStringLiteral("CastkaVlastni"), 40.0));
+    edit("fedVarSym")->setFocus();
+    const QString polozka = form->GetVzorText();
+    ASSERT_TRUE(polozka.startsWith(QStringLiteral("@\r"))) << qPrintable(polozka.left(40));
+    EXPECT_EQ(form->GetDefaultVzorName(), QStringLiteral("položka ") +
+                                              dmC->taBankaP->FieldByName(QStringLiteral("Text"))->AsString());
+    form->ApplyVzorText(polozka);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CBANKAP WHERE DoklCislo = '0002'")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT CelkemDebet FROM CBANKA WHERE DoklCislo = '0002'")).toDouble(), 80);
+}
+
 // The window opens again on the statements it left, as at the next start.
 TEST_F(BankForm, TheWindowOpensOnStoredStatements)
 {
