@@ -6,12 +6,14 @@
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/TfmCBanka.h"
 #include "ledger/forms/TfmCDenik.h"
+#include "ledger/forms/TfmCIntDokl.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCPokladna.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLAlgoritmy.h"
 #include "ledger/forms/TfmLDruhy.h"
+#include "ledger/forms/TfmLFirmaUct.h"
 #include "ledger/forms/TfmLMeny.h"
 #include "ledger/forms/TfmLRozvrh.h"
 #include "ledger/forms/TfmLSDph.h"
@@ -91,7 +93,9 @@ const struct
     {"TfmCDenik", makeC<TfmCDenik>, TRestorePlace{145}},
     {"TfmCPokladna", makeC<TfmCPokladna>, TRestorePlace{140}},
     {"TfmCBanka", makeC<TfmCBanka>, TRestorePlace{141}},
+    {"TfmCIntDokl", makeC<TfmCIntDokl>, TRestorePlace{144, true, true}},
     {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},
+    {"TfmLFirmaUct", make<TfmLFirmaUct>},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
@@ -175,6 +179,10 @@ bool OpenLTridy()
 bool OpenLRozvrh()
 {
     return OpenLForm(QStringLiteral("TfmLRozvrh"));
+}
+bool OpenLFirmaUct()
+{
+    return OpenLForm(QStringLiteral("TfmLFirmaUct"));
 }
 
 void RegisterLedgerForms()

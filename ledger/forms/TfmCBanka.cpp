@@ -6,7 +6,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/EditRoutines.h"
-#include "ledger/forms/DphPanel.h"
+#include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/ExchangeServices.h"
 #include "ledger/posting/AgendaServices.h"
@@ -67,6 +67,7 @@ TfmCBanka::TfmCBanka(TdmC &dm, QWidget *parent)
                         QString(),
                         QStringLiteral("ZauctB.DB"),
                         QStringLiteral("KdyVystaveno"),
+                        QString(),
                         {QStringLiteral("&Seznam"), QStringLiteral("&Položky"), QStringLiteral("&Detail položky"),
                          QStringLiteral("Položky v&šech výpisů")}},
                  parent)
@@ -133,7 +134,7 @@ void TfmCBanka::OnDbFormCreate()
     TfmCDoklad::OnDbFormCreate();
     applyFirmaSettings();
     // Households keep their money in foreign currencies without VAT: they see the currency first.
-    showDphOrMena(IsFirmaOpen() && CurrentFirma()->IsDomacnost());
+    ShowDphOrMena(*this, true, IsFirmaOpen() && CurrentFirma()->IsDomacnost());
     applyTabState();
 }
 
@@ -216,18 +217,12 @@ void TfmCBanka::buildLineEditor()
     auto *right = new QWidget(detail);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(AddDphMenaSwitch(right, "TabSetDPHCizi", [this](bool mena) { showDphOrMena(mena); }));
-    QGroupBox *dph = EditorGroup(right, QStringLiteral(" DP&H "), "paDPH");
-    TEditorRows vat(dph, source);
-    AddDphRows(vat);
-    vat.Row(QStringLiteral("Celkem"), {{"fedCelkemV", "CaCelkemV"}});
-    vat.Check("FDBCheckBox1", QStringLiteral("Zahrnout do zprac."), "ZpracovatDPH");
-    vat.Check("cbZalohaUct", QStringLiteral("Záloha"), "ZalohaUct");
-    m_paDPH = dph;
-    rightLayout->addWidget(dph);
+    // a line is what an item of a summary document is to the frame: its VAT group and switch are those
+    rightLayout->addWidget(BuildDphMenaTabs(*this, right, true));
+    rightLayout->addWidget(BuildDphGroup(*this, right, true));
     // The line's amount and rate; the currency is the statement's.
     auto *mena = new QWidget(right);
-    mena->setObjectName(QStringLiteral("paCiziMeny"));
+    mena->setObjectName(QStringLiteral("paCiziMenyPolozka"));
     auto *menaLayout = new QVBoxLayout(mena);
     menaLayout->setContentsMargins(0, 0, 0, 0);
     QGroupBox *castkaMena = EditorGroup(mena, QStringLiteral(" Měna "), "gbCastkaMena");
@@ -241,7 +236,6 @@ void TfmCBanka::buildLineEditor()
                                            {"fedKurzTxtPolozka", "CaKurzTxt"},
                                            {"fedKurzMnTxtPolozka", "CaKurzMnTxt"}});
     menaLayout->addWidget(vypisMena);
-    m_paCiziMeny = mena;
     mena->hide();
     rightLayout->addWidget(mena);
 
@@ -270,7 +264,7 @@ void TfmCBanka::buildLineEditor()
             if (!Items().FieldByName(QStringLiteral("Druh"))->AsString().isEmpty())
                 next = findChild<TFDBEdit *>(QStringLiteral("fedText"));
         };
-    if (auto *datumDph = findChild<TFDBEdit *>(QStringLiteral("fedDatumDPH")))
+    if (auto *datumDph = findChild<TFDBEdit *>(QStringLiteral("fedDatumDPHPolozka")))
         datumDph->OnKeyEnterPress = [this](QWidget *, QWidget *&next) {
             if (Items().FieldByName(QStringLiteral("DatumDPH"))->IsNull())
                 next = findChild<TFDBEdit *>(QStringLiteral("fedZpusUctovani"));
@@ -336,20 +330,20 @@ void TfmCBanka::applyFirmaSettings()
     const auto flag = [&](const char *name) {
         return settings.Active() && !settings.IsEmpty() && settings.FieldByName(name)->AsBoolean();
     };
-    ShowNamed({"paPUDetail", "paParZnak", "fedParZnak", "cbZalohaUct"}, pu);
+    ShowNamed({"paPUDetail", "paParZnak", "fedParZnak", "cbZalohaUctPol"}, pu);
     ShowNamed({"paJUDetail"}, !pu && !household);
-    ShowNamed({"paDPH", "fedZpusUctovani", "fedZpusUctNazev", "fedUctovanoNazev"}, !household);
+    ShowNamed({"paDPHPolozka", "fedZpusUctovani", "fedZpusUctNazev", "fedUctovanoNazev"}, !household);
     if (household) {
-        ShowNamed({"paPUDetail", "paParZnak", "fedParZnak", "cbZalohaUct"}, false);
+        ShowNamed({"paPUDetail", "paParZnak", "fedParZnak", "cbZalohaUctPol"}, false);
         if (QAction *av = findChild<QAction *>(QStringLiteral("miImportAV")))
             av->setVisible(false);
     }
     const bool foreign = flag("PouzitCiziMeny");
     ShowNamed({"paMenaHlavicka"}, foreign);
-    if (auto *tabs = findChild<QWidget *>(QStringLiteral("TabSetDPHCizi")))
+    if (auto *tabs = findChild<QWidget *>(QStringLiteral("tabSetDPHCiziPolozka")))
         tabs->setVisible(foreign && !household);
     if (!foreign)
-        showDphOrMena(household);
+        ShowDphOrMena(*this, true, household);
     const QString mena = settings.Active() && !settings.IsEmpty()
                              ? settings.FieldByName(QStringLiteral("Mena"))->AsString()
                              : QString();
@@ -382,19 +376,6 @@ void TfmCBanka::ApplyFormAccess()
         action->setVisible(hb);
     if (QAction *action = findChild<QAction *>(QStringLiteral("miImportAV")))
         action->setVisible(!household && CurrentUser().HasRight(kEntityBanka, kRightPostovniPoukazky));
-}
-
-void TfmCBanka::showDphOrMena(bool mena)
-{
-    // the focus leaves the panel that hides for the first edit of the one that shows
-    QWidget *focused = focusWidget();
-    QWidget *hiding = mena ? m_paDPH : m_paCiziMeny;
-    const bool move = focused && hiding->isAncestorOf(focused);
-    m_paCiziMeny->setVisible(mena);
-    m_paDPH->setVisible(!mena);
-    if (move)
-        if (QWidget *next = findChild<QWidget *>(mena ? QStringLiteral("fedCastka") : QStringLiteral("fedDatumDPH")))
-            next->setFocus();
 }
 
 void TfmCBanka::applyTabState()

@@ -67,13 +67,10 @@ private:
     void buildLineEditor();
     void addCommands();
     void applyFirmaSettings();
-    void showDphOrMena(bool mena);
     // What the current tab lets the user do with the statement and the imports.
     void applyTabState();
     bool isPU() const;
 
-    QWidget *m_paDPH = nullptr;
-    QWidget *m_paCiziMeny = nullptr;
     QPushButton *m_btImportHB = nullptr;
     QString m_importDir;
 };

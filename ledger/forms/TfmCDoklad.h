@@ -32,6 +32,8 @@ public:
         int Entity = 0;
         QString WorkTable, WorkTableItems;
         QString DateField; // the remembered date's field
+        // The field of a new document that takes the remembered date; empty: DateField itself.
+        QString NewDateField = {};
         // The lower part's tabs in one row, for a form whose items have no tab set of their own: the
         // list, the items, the item editor and the items of all documents; the items' posting tab
         // follows them. Empty: the frame's list, items and posting tabs with the items' tab set.

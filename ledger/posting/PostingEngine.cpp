@@ -4,6 +4,7 @@
 
 #include "data/Cascade.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/TBatchedWrites.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
@@ -84,7 +85,9 @@ TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)>
     QString context;
     if (batch) {
         try {
+            TBatchedWrites writes(m_db);
             work(context);
+            writes.Finish();
             return TPostResult::Posted;
         } catch (const EAbort &) {
             throw;
@@ -98,8 +101,10 @@ TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)>
     // A unit of work the caller holds is joined; else the engine's own is committed.
     try {
         TUnitOfWork unit(m_db);
+        TBatchedWrites writes(m_db);
         work(context);
         StampJournalChange();
+        writes.Finish();
         unit.Commit();
         return TPostResult::Posted;
     } catch (const EAbort &) {

@@ -36,7 +36,7 @@
 namespace {
 
 // The picker of the settled record, answered by a click once it shows.
-void whenSettledPickerShown(std::function<void(TfmCVyberUhrDoklPZ &)> step)
+void whenBankPickerShown(std::function<void(TfmCVyberUhrDoklPZ &)> step)
 {
     QTimer::singleShot(0, [step = std::move(step)] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -222,7 +222,7 @@ TEST_F(BankForm, AStatementTypedWithTwoLinesPaysAReceivableAndAPayableAndIsPoste
         edit("fedVarSym")->setFocus();
         form->MenuItem(QStringLiteral("miNovy"))->trigger();
         ASSERT_EQ(p.State(), dsInsert);
-        whenSettledPickerShown([](TfmCVyberUhrDoklPZ &picker) { picker.btOkAll->click(); });
+        whenBankPickerShown([](TfmCVyberUhrDoklPZ &picker) { picker.btOkAll->click(); });
         type("fedVarSym", QString::fromLatin1(l.varSym));
         EXPECT_EQ(p.FieldByName(QStringLiteral("DokladS"))->AsString(), QString::fromLatin1(l.dokladS));
         EXPECT_EQ(p.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Doklad ") + l.dokladS);
@@ -265,7 +265,7 @@ TEST_F(BankForm, AStatementTypedWithTwoLinesPaysAReceivableAndAPayableAndIsPoste
 
 // The status-bar balance: the root sums the lines of every account in the own currency, a series its
 // lines in the account's currency.
-struct BalanceRow
+struct BankBalanceRow
 {
     const char *name;
     const char *rada; // empty: the root "Vše"
@@ -274,12 +274,12 @@ struct BalanceRow
     QString hint;
 };
 
-class BankBalance : public BankForm, public testing::WithParamInterface<BalanceRow>
+class BankBalance : public BankForm, public testing::WithParamInterface<BankBalanceRow>
 {};
 
 TEST_P(BankBalance, TheStatusBarShowsTheAccountsBalance)
 {
-    const BalanceRow &row = GetParam();
+    const BankBalanceRow &row = GetParam();
     statement();
     line(QStringLiteral("UHR"), 1000);
     line(QStringLiteral("PLA"), 250);
@@ -303,21 +303,21 @@ TEST_P(BankBalance, TheStatusBarShowsTheAccountsBalance)
 INSTANTIATE_TEST_SUITE_P(
     Rows, BankBalance,
     testing::Values(
-        BalanceRow{"root in own currency", "", 1750, "CZK",
+        BankBalanceRow{"root in own currency", "", 1750, "CZK",
                    QStringLiteral("Součet zůstatků na všech bankovních účtech, u cizích měn v přepočtu na vlastní "
                                   "měnu.")},
-        BalanceRow{"euro series in its currency", "BE", 40, "EUR",
+        BankBalanceRow{"euro series in its currency", "BE", 40, "EUR",
                    QStringLiteral("Konečný zůstatek finančních prostředků na bankovním účtu - dokladové řadě.")},
-        BalanceRow{"crown series", "BU", 750, "CZK",
+        BankBalanceRow{"crown series", "BU", 750, "CZK",
                    QStringLiteral("Konečný zůstatek finančních prostředků na bankovním účtu - dokladové řadě.")}),
-    [](const testing::TestParamInfo<BalanceRow> &info) {
+    [](const testing::TestParamInfo<BankBalanceRow> &info) {
         QString name = QString::fromUtf8(info.param.name);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
     });
 
 // A line waiting to be posted later is painted when its posting lacks what it needs.
-struct IncompleteRow
+struct BankIncompleteRow
 {
     const char *name;
     bool podvojne;
@@ -326,7 +326,7 @@ struct IncompleteRow
     bool painted;
 };
 
-const IncompleteRow kIncomplete[] = {
+const BankIncompleteRow kBankIncomplete[] = {
     {"double entry, no kind, no debit account", true, 100, "P", "", "", "221000", true},
     {"double entry, no kind, no credit account", true, 100, "P", "", "321000", "", true},
     {"double entry, no kind but both accounts", true, 100, "P", "", "321000", "221000", false},
@@ -340,7 +340,7 @@ const IncompleteRow kIncomplete[] = {
 
 TEST(BankLineColour, ALinePostedLaterIsPaintedWhenIncompleteByTheKindOfBooks)
 {
-    for (const IncompleteRow &row : kIncomplete) {
+    for (const BankIncompleteRow &row : kBankIncomplete) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(IsBankaPNeuplna(row.podvojne, row.castka, QString::fromLatin1(row.zpusob),
                                   QString::fromLatin1(row.druh), QString::fromLatin1(row.md),
@@ -350,7 +350,7 @@ TEST(BankLineColour, ALinePostedLaterIsPaintedWhenIncompleteByTheKindOfBooks)
 }
 
 // Each tab shows its part, links the lines as it needs them and allows what it allows.
-struct TabRow
+struct BankTabRow
 {
     const char *name;
     int tab;
@@ -361,7 +361,7 @@ struct TabRow
     bool homebanking, postalOrders;
 };
 
-const TabRow kTabs[] = {
+const BankTabRow kBankTabs[] = {
     {"the statements", TfmCBanka::TabSeznam, "FDBGrid1", true, false, false, false, false, false, true, false},
     {"the lines", TfmCBanka::TabPolozky, "FDBGrid2", false, true, false, false, true, false, true, true},
     {"the line's detail", TfmCBanka::TabDetail, "paDetailPolozky", false, false, true, false, true, false, true, false},
@@ -380,7 +380,7 @@ TEST_F(BankForm, EachTabShowsItsPartAndLinksTheLines)
     TFTable &p = *dmC->taBankaP;
     QWidget *main = form->window();
     main->show();
-    for (const TabRow &row : kTabs) {
+    for (const BankTabRow &row : kBankTabs) {
         SCOPED_TRACE(row.name);
         // each tab is reached from the list, and the list from each tab
         ASSERT_TRUE(form->TabChange(row.tab));
@@ -407,7 +407,7 @@ TEST_F(BankForm, EachTabShowsItsPartAndLinksTheLines)
 
 // The line's editor follows the kind of books: accounts, pair sign and advance in double entry, the
 // column in single entry, neither for a household; a caption goes with its edits.
-struct BooksRow
+struct BankBooksRow
 {
     const char *name;
     const char *typOrganizace;
@@ -417,10 +417,10 @@ struct BooksRow
     bool posting;
 };
 
-const BooksRow kBooks[] = {
+const BankBooksRow kBankBooks[] = {
     {"double entry",
      "P",
-     {"paPUDetail", "fedUcetMD", "fedParZnak", "cbZalohaUct", "paDPH"},
+     {"paPUDetail", "fedUcetMD", "fedParZnak", "cbZalohaUctPol", "paDPHPolozka"},
      {"paJUDetail", "fedSloupec"},
      {"Má dáti / Dal", "Pár.zn."},
      {"Sloupec", "Položek"},
@@ -428,8 +428,8 @@ const BooksRow kBooks[] = {
      true},
     {"single entry",
      "J",
-     {"paJUDetail", "fedSloupec", "paDPH"},
-     {"paPUDetail", "fedParZnak", "cbZalohaUct"},
+     {"paJUDetail", "fedSloupec", "paDPHPolozka"},
+     {"paPUDetail", "fedParZnak", "cbZalohaUctPol"},
      {"Sloupec"},
      {"Má dáti / Dal", "Pár.zn.", "Položek"},
      4,
@@ -437,7 +437,7 @@ const BooksRow kBooks[] = {
     {"household",
      "H",
      {},
-     {"paPUDetail", "paJUDetail", "fedParZnak", "cbZalohaUct", "paDPH", "fedZpusUctovani"},
+     {"paPUDetail", "paJUDetail", "fedParZnak", "cbZalohaUctPol", "paDPHPolozka", "fedZpusUctovani"},
      {},
      {"Má dáti / Dal", "Sloupec", "Pár.zn.", "Položek"},
      4,
@@ -449,7 +449,7 @@ TEST_F(BankForm, TheLinesEditorFollowsTheKindOfBooks)
     statement();
     line(QStringLiteral("UHR"), 100);
     form->window()->show();
-    for (const BooksRow &row : kBooks) {
+    for (const BankBooksRow &row : kBankBooks) {
         SCOPED_TRACE(row.name);
         openFirma(QString::fromLatin1(row.typOrganizace), true);
         form->OnFirmaChanged();
