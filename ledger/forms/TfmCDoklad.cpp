@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -682,22 +683,15 @@ void TfmCDoklad::ApplyVzorText(const QString &text)
     const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
     if (!ok)
         throw Exception(QStringLiteral("'%1' není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
-    // the items go to the new document through the link of its items
-    TDataSource *master = Items().MasterSource();
-    const QString fields = Items().MasterFields();
-    linkItems(1);
-    for (int i = 1; i <= count; ++i) {
-        Items().Append();
-        applyVzorValues(Items(), values, QStringLiteral("@") + QString::number(i),
-                        {"DoklRada", "DoklCislo", "Klic"});
-        if (!TryPostDataSet(Items()))
-            break;
-    }
-    if (Items().MasterSource() != master || Items().MasterFields() != fields) {
-        SetTableMaster(Items(), nullptr, QString());
-        SetTableMaster(Items(), master, fields);
-    }
-    Items().Refresh();
+    withItemsOfDocument([&] {
+        for (int i = 1; i <= count; ++i) {
+            Items().Append();
+            applyVzorValues(Items(), values, QStringLiteral("@") + QString::number(i),
+                            {"DoklRada", "DoklCislo", "Klic"});
+            if (!TryPostDataSet(Items()))
+                break;
+        }
+    });
 }
 
 // One item appended to the current document; its moment comes from the document, not from the template.
@@ -705,17 +699,27 @@ void TfmCDoklad::applyItemVzor(const QHash<QString, QString> &values)
 {
     if (Header().IsEmpty())
         return;
+    withItemsOfDocument([&] {
+        Items().Append();
+        applyVzorValues(Items(), values, QString(), {"DoklRada", "DoklCislo", "Klic", "KdyUcPripad"});
+        TryPostDataSet(Items());
+    });
+}
+
+// New items go to the current document through the items' link to it; the view's link comes back after.
+void TfmCDoklad::withItemsOfDocument(const std::function<void()> &append)
+{
     TDataSource *master = Items().MasterSource();
     const QString fields = Items().MasterFields();
     linkItems(1);
-    Items().Append();
-    applyVzorValues(Items(), values, QString(), {"DoklRada", "DoklCislo", "Klic", "KdyUcPripad"});
-    TryPostDataSet(Items());
-    if (Items().MasterSource() != master || Items().MasterFields() != fields) {
-        SetTableMaster(Items(), nullptr, QString());
-        SetTableMaster(Items(), master, fields);
-    }
-    Items().Refresh();
+    const auto restore = qScopeGuard([&] {
+        if (Items().MasterSource() != master || Items().MasterFields() != fields) {
+            SetTableMaster(Items(), nullptr, QString());
+            SetTableMaster(Items(), master, fields);
+        }
+        Items().Refresh();
+    });
+    append();
 }
 
 QString TfmCDoklad::GetDefaultVzorName() const

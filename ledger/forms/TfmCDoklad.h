@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class TFTable;
 class TdmC;
 class TFDBGrid;
@@ -144,6 +146,7 @@ private:
     bool flat() const { return !m_setup.Tabs.isEmpty(); }
     void showPocPol();
     void applyItemVzor(const QHash<QString, QString> &values);
+    void withItemsOfDocument(const std::function<void()> &append);
 
     TdmC &m_dm;
     TSetup m_setup;
