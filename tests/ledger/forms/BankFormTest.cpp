@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -544,6 +545,54 @@ TEST_F(BankForm, TheWindowOpensOnStoredStatements)
     ASSERT_TRUE(form->SelectRada(QStringLiteral("BU")));
     EXPECT_EQ(dmC->taBanka->RecordCount(), 1);
     EXPECT_EQ(form->GetTabImageIndex(TfmCBanka::TabPolozky), 6);
+}
+
+// The imports show only to a user with their function right on the bank agenda.
+struct BankImportRightRow
+{
+    const char *name;
+    int right;
+    const char *hidden; // the command that goes with the right
+    const char *stays;  // the other one
+};
+
+const BankImportRightRow kBankImportRights[] = {
+    {"homebanking", 200, "miImportHB", "miImportAV"},
+    {"postal orders", 270, "miImportAV", "miImportHB"},
+};
+
+TEST_F(BankForm, TheImportsFollowTheirRights)
+{
+    for (const BankImportRightRow &row : kBankImportRights) {
+        SCOPED_TRACE(row.name);
+        for (int level : {1, 5})
+            CurrentUser().SetRightState(level, 1020, rsNotGranted, row.right);
+        form->ApplyFormAccess();
+        EXPECT_FALSE(command(row.hidden)->isVisible());
+        EXPECT_TRUE(command(row.stays)->isVisible());
+        if (row.right == 200)
+            EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("btImportHB"))->isVisibleTo(form));
+        for (int level : {1, 5})
+            CurrentUser().SetRightState(level, 1020, rsGranted, row.right);
+        form->ApplyFormAccess();
+        EXPECT_TRUE(command(row.hidden)->isVisible());
+    }
+}
+
+// An import shows its progress over the status bar and gives the last panel's text back afterwards.
+TEST_F(BankForm, TheImportsProgressStandsInTheStatusBar)
+{
+    const int panel = form->ZustatekPanel() + 1;
+    form->StatusBar1->SetPanelText(panel, QStringLiteral("před importem"));
+    const QString old = form->ShowProgress(10, QStringLiteral("Import výpisu"));
+    EXPECT_EQ(old, QStringLiteral("před importem"));
+    EXPECT_TRUE(form->ProgressBar1->isVisibleTo(form));
+    EXPECT_EQ(form->ProgressBar1->maximum(), 10);
+    EXPECT_EQ(form->ProgressBar1->value(), 0);
+    EXPECT_EQ(form->StatusBar1->PanelText(panel), QStringLiteral("Import výpisu"));
+    form->HideProgress(old);
+    EXPECT_FALSE(form->ProgressBar1->isVisibleTo(form));
+    EXPECT_EQ(form->StatusBar1->PanelText(panel), QStringLiteral("před importem"));
 }
 
 TEST_F(BankForm, ThePostingTabFollowsThePostingRight)
