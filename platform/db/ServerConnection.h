@@ -191,6 +191,14 @@ private:
     };
     std::vector<Pending> m_pending;
     void sendPlainUnwaited(const char *sql);
+    struct UnwaitedFailure
+    {
+        std::shared_ptr<pg_result> result; // none when every write succeeded
+        QString sql;
+    };
+    // Reads the answers of these writes, which the server gives before those of what was sent after them.
+    UnwaitedFailure readAnswers(const std::vector<Pending> &pending);
+    [[noreturn]] void undoBatchAndThrow(const UnwaitedFailure &failed);
     quint64 m_roundTrips = 0;
     quint64 m_refusedPrepares = 0;
     QStringList m_released;

@@ -65,6 +65,14 @@ const BatchCase batchCases[] = {
      },
      true,
      {1, 100}},
+    {"AFailedWriteFailsTheNextRead",
+     [](TDatabase &db) {
+         insertPeople(db, {10, 11, 10});
+         countPeople(db);
+         ADD_FAILURE() << "the read after the failed write ran";
+     },
+     true,
+     {1, 100}},
     {"TellsWhatAWriteChanged",
      [](TDatabase &db) {
          insertPeople(db, {10, 11});
