@@ -373,14 +373,14 @@ pg_result *ServerConnection::execPlain(const char *sql)
     return PQexec(m_conn, sql);
 }
 
-bool ServerConnection::beginBatch()
+bool ServerConnection::beginBatch(bool whole)
 {
     if (m_batchDepth++ > 0)
-        return m_batchSavepoint;
-    m_batchSavepoint = m_guarded && inTransaction();
-    if (m_batchSavepoint)
+        return m_batch != Batch::None;
+    m_batch = !m_guarded || !inTransaction() ? Batch::None : whole ? Batch::Whole : Batch::EndsTheUnit;
+    if (m_batch == Batch::Whole)
         sendPlainUnwaited("SAVEPOINT tovrel_batch"); // goes with the batch's first round trip
-    return m_batchSavepoint;
+    return m_batch != Batch::None;
 }
 
 void ServerConnection::endBatch(bool keep)
@@ -392,21 +392,24 @@ void ServerConnection::endBatch(bool keep)
             waitForUnwaited();
         return;
     }
-    if (!m_batchSavepoint)
+    const Batch batch = m_batch;
+    if (batch == Batch::None)
         return;
-    m_batchSavepoint = false;
-    if (keep)
+    if (keep && batch == Batch::Whole)
         sendPlainUnwaited("RELEASE SAVEPOINT tovrel_batch");
     try {
         waitForUnwaited();
+        m_batch = Batch::None;
     } catch (const EDBEngineError &) {
-        // undone by the wait; what is left is the savepoint
-        Result(execPlain("RELEASE SAVEPOINT tovrel_batch"));
+        m_batch = Batch::None;
+        // undone by the wait; what is left of a whole batch is its savepoint
+        if (batch == Batch::Whole)
+            Result(execPlain("RELEASE SAVEPOINT tovrel_batch"));
         if (keep)
             throw;
         return;
     }
-    if (!keep)
+    if (!keep && batch == Batch::Whole)
         Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_batch; RELEASE SAVEPOINT tovrel_batch"));
 }
 
@@ -490,8 +493,10 @@ ServerConnection::UnwaitedFailure ServerConnection::readAnswers(const std::vecto
 
 void ServerConnection::undoBatchAndThrow(const UnwaitedFailure &failed)
 {
-    // None of the batch's writes stays: the transaction goes on from where the batch began.
-    Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_batch"));
+    // None of a whole batch's writes stays: the transaction goes on from where the batch began. Else the
+    // transaction failed, and its unit ends unsaved.
+    if (m_batch == Batch::Whole)
+        Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_batch"));
     throwServerError(failed.result.get(), m_conn, m_place, failed.sql);
 }
 
