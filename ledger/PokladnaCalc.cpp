@@ -67,19 +67,7 @@ void calcCommon(const TCalc &c, const QString &mena, const QString &smer, bool i
         .SetAsString(QStringLiteral(" ") + GetTypPlneniText(c.lookup("LSDPH", "Plneni", "TypDPH", c.s("TypDPH"))) +
                      QStringLiteral(" "));
     c.f("CaZpusUctNazev").SetAsString(GetZpusobUctovaniNazev(c.s("ZpusobUctovani")));
-    const QString uctovano = c.s("Uctovano");
-    QString nazev;
-    if (uctovano == u"A")
-        nazev = QStringLiteral("Ano");
-    else if (uctovano == u"R")
-        nazev = QStringLiteral("Ručně");
-    else if (c.s("ZpusobUctovani") == u"S")
-        nazev = QStringLiteral("Položky");
-    else if (uctovano == u"N")
-        nazev = QStringLiteral("Ne");
-    else if (item && uctovano == u"M")
-        nazev = QStringLiteral("Dříve");
-    c.f("CaUctovanoNazev").SetAsString(nazev);
+    c.f("CaUctovanoNazev").SetAsString(GetUctovanoNazev(c.s("Uctovano"), c.s("ZpusobUctovani"), item));
     c.f("CaKurzTxt").SetAsString(GetKurzText());
     const TField &uskut = c.f("DatumUskutDPH");
     c.f("CaDatumUskutDPH").SetValue(uskut.IsNull() ? c.f("DatumDPH").Value() : uskut.Value());

@@ -712,9 +712,10 @@ void TfmCDoklad::NotifyAfterScroll(TDataSet &dataSet)
 void TfmCDoklad::NotifyAfterInsert(TDataSet &dataSet)
 {
     TfmAbsDbNvg::NotifyAfterInsert(dataSet);
-    if (&dataSet != &Header() || m_setup.DateField.isEmpty())
+    const QString &field = m_setup.NewDateField.isEmpty() ? m_setup.DateField : m_setup.NewDateField;
+    if (&dataSet != &Header() || field.isEmpty())
         return;
-    TField *date = Header().FieldByName(m_setup.DateField);
+    TField *date = Header().FieldByName(field);
     if (date->IsNull())
         date->SetValue(m_rememberedDate.isValid() ? m_rememberedDate : QDate::currentDate());
 }

@@ -32,6 +32,8 @@ public:
         int Entity = 0;
         QString WorkTable, WorkTableItems;
         QString DateField; // the remembered date's field
+        // The field of a new document that takes the remembered date; empty: DateField itself.
+        QString NewDateField;
     };
     TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
     ~TfmCDoklad() override;

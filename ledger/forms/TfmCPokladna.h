@@ -46,16 +46,10 @@ private:
     bool firmaKnownOrEmpty() const;
     void applyFirmaSettings();
     void applyFirmaLayout();
-    void showDphOrMena(bool mena);
-    void showDphOrMenaPolozky(bool mena);
     QString relatedKind() const;
 
     int m_zustatekPanel = -1;
     QWidget *m_paStandard = nullptr;
     QWidget *m_scrollBoxDU = nullptr;
     QLabel *m_laVlastniMenaH = nullptr;
-    QWidget *m_paDPH = nullptr;
-    QWidget *m_paCiziMeny = nullptr;
-    QWidget *m_paDPHPolozka = nullptr;
-    QWidget *m_paCiziMenyPolozka = nullptr;
 };

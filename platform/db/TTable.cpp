@@ -1203,9 +1203,15 @@ bool TTable::InternalReadRecord(int position, QVariantList &columns)
     return readRow(visibleAt(position), columns);
 }
 
+// A scroll asks for the bookmark of every record it reaches: the pages as far as the record tell whether
+// it is there, without counting the rows (a count of a filtered table tests every row).
 TBookmark TTable::InternalBookmark(int position)
 {
-    return position >= 0 && position < visibleCount() ? bookmarkOf(visibleAt(position)) : TBookmark();
+    if (position < 0)
+        return TBookmark();
+    if (m_useVisible || m_complete)
+        return position < visibleCount() ? bookmarkOf(visibleAt(position)) : TBookmark();
+    return ensureKnown(m_lo + position) ? bookmarkOf(m_index[size_t(m_lo + position - m_base)]) : TBookmark();
 }
 
 int TTable::InternalBookmarkPosition(const TBookmark &bookmark)
