@@ -9,6 +9,7 @@
 #include "ledger/forms/TfmCIntDokl.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCPokladna.h"
+#include "ledger/forms/TfmCPrevPrik.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLAlgoritmy.h"
@@ -94,6 +95,7 @@ const struct
     {"TfmCPokladna", makeC<TfmCPokladna>, TRestorePlace{140}},
     {"TfmCBanka", makeC<TfmCBanka>, TRestorePlace{141}},
     {"TfmCIntDokl", makeC<TfmCIntDokl>, TRestorePlace{144, true, true}},
+    {"TfmCPrevPrik", makeC<TfmCPrevPrik>, TRestorePlace{142}},
     {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},
     {"TfmLFirmaUct", make<TfmLFirmaUct>},
 };

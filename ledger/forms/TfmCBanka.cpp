@@ -60,16 +60,14 @@ bool IsBankaPNeuplna(bool podvojne, double castka, const QString &zpusobUctovani
 
 TfmCBanka::TfmCBanka(TdmC &dm, QWidget *parent)
     : TfmCDoklad(dm,
-                 TSetup{dm.taBanka,
-                        dm.taBankaP,
-                        QStringLiteral("B"),
-                        kEntityBanka,
-                        QString(),
-                        QStringLiteral("ZauctB.DB"),
-                        QStringLiteral("KdyVystaveno"),
-                        QString(),
-                        {QStringLiteral("&Seznam"), QStringLiteral("&Položky"), QStringLiteral("&Detail položky"),
-                         QStringLiteral("Položky v&šech výpisů")}},
+                 TSetup{.Header = dm.taBanka,
+                        .Items = dm.taBankaP,
+                        .Agenda = QStringLiteral("B"),
+                        .Entity = kEntityBanka,
+                        .WorkTableItems = QStringLiteral("ZauctB.DB"),
+                        .DateField = QStringLiteral("KdyVystaveno"),
+                        .Tabs = {QStringLiteral("&Seznam"), QStringLiteral("&Položky"),
+                                 QStringLiteral("&Detail položky"), QStringLiteral("Položky v&šech výpisů")}},
                  parent)
 {
     setObjectName(QStringLiteral("fmCBanka"));

@@ -69,13 +69,12 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
     });
     FillNavigRadyForAgenda(*this, m_setup.Agenda);
 
-    if (flat()) {
-        for (const QString &caption : m_setup.Tabs)
-            TabSet1->addTab(caption);
-    } else {
-        TabSet1->addTab(QStringLiteral("&Seznam"));
-        TabSet1->addTab(QStringLiteral("&Položky souhrnného dokladu"));
-    }
+    const QStringList tabs1 = flat()                    ? m_setup.Tabs
+                              : m_setup.Tabs1.isEmpty() ? QStringList{QStringLiteral("&Seznam"),
+                                                                      QStringLiteral("&Položky souhrnného dokladu")}
+                                                        : m_setup.Tabs1;
+    for (const QString &caption : tabs1)
+        TabSet1->addTab(caption);
     TabSet1->show();
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
         if (m_switching || tab < 0)
@@ -103,7 +102,7 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
         return -1;
     };
     FDBGrid2->installEventFilter(this);
-    TabSet2->setVisible(!flat());
+    TabSet2->setVisible(!flat() && m_setup.AllItemsTab < 0);
     paPolozky->hide();
     paZauctovani->hide();
 }
@@ -271,6 +270,9 @@ void TfmCDoklad::UpdateZauctovaniTabs()
             OnZauctovaniChanged();
         return;
     }
+    // An agenda that does not post has no posting tabs to add or take away.
+    if (m_setup.WorkTable.isEmpty())
+        return;
     if (posting) {
         if (TabSet1->count() != 3) {
             m_switching = true;
@@ -303,10 +305,13 @@ int TfmCDoklad::GetTabImageIndex(int tab) const
 {
     if (flat() || !Header().Active() || Header().IsEmpty())
         return -1;
-    if (tab == 1)
-        return Header().FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean() ? 6 : 7;
-    if (tab == 2) {
-        const QString posted = Header().FieldByName(QStringLiteral("Uctovano"))->AsString();
+    if (tab == 1) {
+        const TField *slozeny = Header().FindField(QStringLiteral("SlozenyDokl"));
+        return slozeny && slozeny->AsBoolean() ? 6 : 7;
+    }
+    const TField *uctovano = Header().FindField(QStringLiteral("Uctovano"));
+    if (tab == 2 && uctovano) {
+        const QString posted = uctovano->AsString();
         return posted == u"A" ? 15 : posted == u"R" ? 11 : 12;
     }
     return -1;
@@ -341,7 +346,28 @@ void TfmCDoklad::setTabQuietly(QTabBar &tabs, int tab)
     m_switching = false;
 }
 
+int TfmCDoklad::shownTab1() const
+{
+    return m_setup.AllItemsTab >= 0 && m_tab1 == 1 && m_tab2 == 2 ? m_setup.AllItemsTab : m_tab1;
+}
+
 bool TfmCDoklad::TabSet1Change(int newTab)
+{
+    // Where the items of all documents are a tab of TabSet1, that tab and the document's items are the
+    // two items views of TabSet2.
+    if (m_setup.AllItemsTab >= 0 && !IsLoadingOrDestroying()) {
+        if (newTab == m_setup.AllItemsTab) {
+            if (m_tab1 != 1 && !changeTab1(1))
+                return false;
+            return TabSet2Change(2);
+        }
+        if (newTab == 1 && m_tab1 == 1 && m_tab2 == 2)
+            return TabSet2Change(0);
+    }
+    return changeTab1(newTab);
+}
+
+bool TfmCDoklad::changeTab1(int newTab)
 {
     if (IsLoadingOrDestroying())
         return true;
@@ -492,7 +518,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
 int TfmCDoklad::Tab() const
 {
     if (!flat())
-        return m_tab1;
+        return shownTab1();
     return m_tab1 == 1 ? 1 + m_tab2 : 0;
 }
 
@@ -522,7 +548,7 @@ void TfmCDoklad::syncTabs()
         setTabQuietly(*TabSet1, Tab());
         return;
     }
-    setTabQuietly(*TabSet1, m_tab1);
+    setTabQuietly(*TabSet1, shownTab1());
     setTabQuietly(*TabSet2, m_tab2);
 }
 
@@ -562,10 +588,12 @@ void TfmCDoklad::SetHlavickaEnabled(bool enabled)
 
 void TfmCDoklad::UpdateSlozenyDoklState()
 {
-    if (!Header().Active() || Items().State() != dsBrowse || !ScrollBox1->isEnabled() ||
-        !Header().FindField(QStringLiteral("SlozenyDokl")))
+    if (!Header().Active() || Items().State() != dsBrowse || !ScrollBox1->isEnabled())
         return;
-    const bool slozeny = !Header().IsEmpty() && Header().FieldByName(QStringLiteral("SlozenyDokl"))->AsBoolean();
+    TField *slozenyDokl = Header().FindField(QStringLiteral("SlozenyDokl"));
+    if (!slozenyDokl)
+        return; // the agenda has no summary documents
+    const bool slozeny = !Header().IsEmpty() && slozenyDokl->AsBoolean();
     for (const char *name : {"Castka", "CastkaVlastni", "DatumDPH", "TypDPH", "ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs",
                              "BezDane", "ESazbaDPHz", "ESazbaDPHs"}) {
         TField *field = Header().FindField(name);
@@ -817,7 +845,7 @@ bool TfmCDoklad::navigChanging(QTreeWidgetItem *node)
     if (!CanChangeNavigRada(*this, node, master, fields))
         return false;
     if (NavigRadaOf(*this, node).isEmpty() && (m_tab1 == 1 || m_tab1 == 2))
-        return TabSet1Change(m_tab1);
+        return TabSet1Change(shownTab1());
     return true;
 }
 
@@ -935,7 +963,7 @@ void TfmCDoklad::LoadFromIni(TExIniFile &ini)
 void TfmCDoklad::SaveToIni(TExIniFile &ini)
 {
     TfmAbsDbNvg::SaveToIni(ini);
-    if (m_rememberedDate.isValid())
+    if (!m_setup.DateField.isEmpty() && m_rememberedDate.isValid())
         ini.WriteString(GetIniSection(), QStringLiteral("Datum"), m_rememberedDate.toString(kDateFormat));
     SaveNavigRada(*this, ini, GetIniSection());
 }

@@ -35,10 +35,15 @@ public:
         QString WorkTable, WorkTableItems;
         QString DateField; // the remembered date's field
         // The field of a new document that takes the remembered date; empty: DateField itself.
-        QString NewDateField = {};
+        QString NewDateField;
+        // The captions of TabSet1; none: the list, the items of a summary document (and the posting).
+        QStringList Tabs1;
+        // The TabSet1 tab that shows the items of all documents when the items have no tabs of their
+        // own (TabSet2 hidden); -1: the items tabs are TabSet2's.
+        int AllItemsTab = -1;
         // The lower part's tabs in one row, for a form whose items have no tab set of their own: the
         // list, the items, the item editor and the items of all documents; the items' posting tab
-        // follows them. Empty: the frame's list, items and posting tabs with the items' tab set.
+        // follows them. Empty: TabSet1 as above.
         QStringList Tabs = {};
     };
     TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
@@ -83,7 +88,7 @@ public:
     void UpdateZauctovaniTabs();
     void UpdateSlozenyDoklState();
     void SetPolozkyEditable(bool editable);
-    void SetHlavickaEnabled(bool enabled);
+    virtual void SetHlavickaEnabled(bool enabled);
     // The series of the selected navigator node; empty at the root.
     QString SelectedRada() const;
     bool SelectRada(const QString &rada);
@@ -137,6 +142,9 @@ protected:
 
 private:
     void buildLowerPart();
+    bool changeTab1(int newTab);
+    // The TabSet1 tab that shows the current view.
+    int shownTab1() const;
     void linkItems(int how); // 0 unlinked, 1 items of the document, 2 items of the series
     bool navigChanging(QTreeWidgetItem *node);
     void redrawTabs();
