@@ -49,6 +49,12 @@ bool sameKeyValue(const QVariant &a, const QVariant &b)
 }
 
 constexpr const char *primarySuffix = "$";
+
+// Places numbered from the end: the last row's is just below FromEndPlaces, and any place from
+// ProvisionalPlaces on is such a place (a table of more rows than that is not met).
+constexpr int FromEndPlaces = 1 << 30;
+constexpr int ProvisionalPlaces = 1 << 29;
+constexpr qint64 PageRows = 512;
 } // namespace
 
 // Follows the master data source: a scroll or a change of a linked master field re-ranges the detail.
@@ -385,6 +391,8 @@ void TTable::buildIndexList()
     m_complete = true;
     m_count = -1;
     m_lastRow = -1;
+    m_fromEnd = false;
+    m_origin = 0;
     m_complete = m_atEnd = false; // read page by page as the cursor goes
 }
 
@@ -762,14 +770,21 @@ void TTable::fetchLastPage(qint64 limit)
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     const qint64 got = qint64(ids.size());
-    if (got < limit || m_count < got)
-        m_count = got; // fewer than counted: another program deleted rows meanwhile
+    m_fromEnd = false;
+    m_origin = 0;
+    if (got < limit || (m_count >= 0 && m_count < got)) {
+        m_count = got; // the whole order, or fewer than counted: another program deleted rows meanwhile
+    } else if (m_count < 0) {
+        // Not counted: the rows are numbered from the end until something needs their places.
+        m_fromEnd = true;
+        m_origin = -1;
+    }
     m_index = std::move(ids);
     m_page = std::move(page);
-    m_base = int(m_count - got);
+    m_base = m_fromEnd ? int(FromEndPlaces - got) : int(m_count - got);
     m_pageStart = m_base;
     m_atEnd = true;
-    m_complete = m_base == 0;
+    m_complete = !m_fromEnd && m_base == 0;
     m_hi = int(m_index.size());
     m_lastRow = -1;
 }
@@ -811,7 +826,7 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
 {
     if (!m_firstPageStmt)
         prepareKeyset();
-    if (m_index.empty() || m_base == 0)
+    if (m_index.empty() || m_base == m_origin)
         return;
     QVariantList first;
     columnsAt(m_base, first);
@@ -823,7 +838,9 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
     std::reverse(page.begin(), page.end());
     m_index.insert(m_index.begin(), ids.begin(), ids.end());
     m_base -= int(got);
-    if ((limit < 0 || got < limit) && m_base != 0) {
+    if ((limit < 0 || got < limit) && m_fromEnd) {
+        m_origin = m_base; // the first row: the places are known from here
+    } else if ((limit < 0 || got < limit) && m_base != 0) {
         // Another program changed the rows before: the places are counted from the start again.
         m_base = 0;
         m_page.clear();
@@ -833,7 +850,7 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
         m_page = std::move(page);
         m_pageStart = m_base;
     }
-    m_complete = m_base == 0 && m_atEnd;
+    m_complete = !m_fromEnd && m_base == 0 && m_atEnd;
     if (m_complete)
         m_hi = int(m_index.size());
 }
@@ -879,7 +896,19 @@ int TTable::seekRow(qint64 rowid, const QVariantList &oldColumns)
 // Reads pages until the place is known; false when the order ends before it.
 bool TTable::ensureKnown(int indexPosition)
 {
-    constexpr qint64 pageRows = 512;
+    constexpr qint64 pageRows = PageRows;
+    if (m_fromEnd && !provisional(indexPosition)) {
+        // A place counted from the start: the current record gets its place so counted too, or, where
+        // the dataset does not stand on a row numbered from the end, the rows are read from the start.
+        if (provisional(CursorPosition()))
+            placeFromStart();
+        else
+            readFromStart();
+    }
+    // A place nearer the start than the rows known (the first row after the last): read from the start
+    // rather than every row back to it.
+    if (!m_fromEnd && indexPosition >= 0 && indexPosition < m_base - indexPosition)
+        readFromStart();
     while (size_t(indexPosition - m_base) >= m_index.size() && indexPosition >= m_base && !m_atEnd) {
         // A place nearer the end than the rows known (the last row): read from the end backwards.
         const qint64 known = m_base + qint64(m_index.size());
@@ -892,7 +921,7 @@ bool TTable::ensureKnown(int indexPosition)
     }
     // Backwards from a place found by key: a page first, then as many rows as are known, so that a walk
     // back to the start costs no more than twice its rows.
-    while (indexPosition < m_base && m_base > 0 && !m_index.empty()) {
+    while (indexPosition < m_base && m_base != m_origin && !m_index.empty()) {
         const qint64 limit = std::max<qint64>(pageRows, qint64(m_index.size()));
         fetchPageBefore(limit, limit == pageRows);
     }
@@ -902,6 +931,7 @@ bool TTable::ensureKnown(int indexPosition)
 // Reads the rest of the order, ids only: for a search, a range, a filter or a jump to any place.
 void TTable::completeIndex()
 {
+    placeFromStart();
     if (m_complete)
         return;
     if (m_base > 0)
@@ -911,6 +941,52 @@ void TTable::completeIndex()
     m_complete = true;
     m_base = 0;
     m_hi = int(m_index.size());
+}
+
+bool TTable::provisional(int place) const
+{
+    return m_fromEnd && place >= ProvisionalPlaces;
+}
+
+// Numbers the rows read from the end from the start again, the dataset's current place with them: by
+// the first row's place where it was reached, else by the count of the rows.
+void TTable::placeFromStart()
+{
+    if (!m_fromEnd)
+        return;
+    int shift = m_origin;
+    if (m_origin < 0) {
+        if (!m_firstPageStmt)
+            prepareKeyset();
+        bindFilter(*m_countStmt);
+        m_countStmt->step();
+        const qint64 counted = m_countStmt->columnInt64(0);
+        m_countStmt->reset();
+        shift = m_base - int(std::max<qint64>(0, counted - qint64(m_index.size())));
+    }
+    m_fromEnd = false;
+    m_origin = 0;
+    m_base -= shift;
+    m_pageStart -= shift;
+    m_count = m_base + qint64(m_index.size());
+    m_complete = m_base == 0;
+    m_hi = int(m_index.size());
+    if (CursorPosition() >= ProvisionalPlaces)
+        SetCursorPosition(CursorPosition() - shift);
+}
+
+// Forgets the rows known and reads the order from its start as the cursor goes; the count stays.
+void TTable::readFromStart()
+{
+    m_index.clear();
+    m_page.clear();
+    m_pageStart = 0;
+    m_base = 0;
+    m_atEnd = false;
+    m_complete = false;
+    m_lastRow = -1;
+    m_fromEnd = false;
+    m_origin = 0;
 }
 
 // --- the window of the range and the filter
@@ -987,6 +1063,7 @@ void TTable::computeBounds()
 
 int TTable::visibleCount()
 {
+    placeFromStart();
     if (m_useVisible)
         return int(m_visible.size());
     if (m_complete)
@@ -1060,9 +1137,10 @@ bool TTable::rebuildAt(qint64 rowid, const QVariantList &oldColumns, bool writte
 void TTable::reposition(qint64 rowid)
 {
     int position = rowid >= 0 ? positionOf(rowid) : -1;
+    const int count = visibleCount(); // the current place counted from the start
     if (position < 0)
-        position = std::min(CursorPosition(), visibleCount() - 1);
-    SetCursorPosition(position < 0 && visibleCount() > 0 ? 0 : position);
+        position = std::min(CursorPosition(), count - 1);
+    SetCursorPosition(position < 0 && count > 0 ? 0 : position);
 }
 
 // --- reading rows and comparing keys
@@ -1183,11 +1261,44 @@ int TTable::InternalRecordCount()
     return visibleCount();
 }
 
+// The last page read from the end: the rows before it are neither read nor counted.
+int TTable::InternalLastPosition()
+{
+    ensureFresh();
+    if (m_useVisible || m_complete)
+        return visibleCount() - 1;
+    if (!m_atEnd) {
+        if (m_count >= 0)
+            ensureKnown(int(m_count) - 1);
+        else
+            fetchLastPage(PageRows);
+    }
+    if (m_useVisible || m_complete || m_index.empty())
+        return visibleCount() - 1;
+    return m_base + int(m_index.size()) - 1 - m_lo;
+}
+
+int TTable::InternalFirstPosition()
+{
+    ensureFresh();
+    if (m_fromEnd && m_origin >= 0)
+        return m_origin;
+    return InternalHasRecord(0) ? 0 : -1;
+}
+
+void TTable::InternalPlaceFromStart()
+{
+    ensureFresh();
+    placeFromStart();
+}
+
 bool TTable::InternalHasRecord(int position)
 {
     ensureFresh();
     if (position < 0)
         return false;
+    if (position == 0 && m_fromEnd && !m_index.empty())
+        return true; // read from the end: there is a first row, its place is 0 once it is read
     if (!m_useVisible && !m_complete)
         return ensureKnown(m_lo + position);
     return position < visibleCount();
@@ -1205,7 +1316,7 @@ bool TTable::InternalReadRecord(int position, QVariantList &columns)
 
 TBookmark TTable::InternalBookmark(int position)
 {
-    return position >= 0 && position < visibleCount() ? bookmarkOf(visibleAt(position)) : TBookmark();
+    return InternalHasRecord(position) ? bookmarkOf(visibleAt(position)) : TBookmark();
 }
 
 int TTable::InternalBookmarkPosition(const TBookmark &bookmark)
