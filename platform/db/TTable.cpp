@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 TBookmark bookmarkOf(qint64 rowid)
@@ -221,6 +222,7 @@ void TTable::InternalClose()
     m_countBefore.reset();
     m_countStmt.reset();
     m_filterWhere.clear();
+    m_filterExact = false;
     m_filterParams.clear();
     m_rangeWhere.clear();
     m_rangeParams.clear();
@@ -996,11 +998,13 @@ bool TTable::masterActive() const
     return MasterSource() && !m_masterFields.isEmpty() && m_masterLink->Active();
 }
 
-// Puts the filter into the SQL of the pages where its SQL form is exact; true when it is there.
+// Puts the filter into the SQL of the pages where its SQL form is exact; true when it is there. Else
+// the parts of it that have an exact form narrow the rows that are tested one by one.
 bool TTable::pushFilter()
 {
     QString where;
     QVariantList params;
+    bool exact = false;
     const TFilterExpression *filter = FilterTextOnly();
     if (filter && !masterActive()) {
         const auto columnOf = [this](const QString &name) -> std::optional<TFilterExpression::SqlColumn> {
@@ -1016,33 +1020,111 @@ bool TTable::pushFilter()
         };
         const auto engine =
             database()->OnServer() ? TFilterExpression::SqlEngine::Server : TFilterExpression::SqlEngine::Local;
-        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params, engine))
+        const int first = int(m_keyParts.size()) + 3;
+        exact = filter->toSql(columnOf, first, where, params, engine);
+        if (!exact && !filter->toSqlPart(columnOf, first, where, params, engine))
             where.clear(), params.clear();
     }
-    if (where != m_filterWhere || params != m_filterParams) {
+    if (where != m_filterWhere || params != m_filterParams || exact != m_filterExact) {
         m_filterWhere = where;
         m_filterParams = params;
+        m_filterExact = exact;
         m_firstPageStmt.reset();
         buildIndexList();
     }
-    return !m_filterWhere.isEmpty();
+    return m_filterExact;
 }
 
 void TTable::buildWindow()
 {
     const bool pushed = pushFilter();
     pushRange();
+    const bool wasTested = m_useVisible;
     m_useVisible = HasFilterCondition() && !pushed;
-    if (m_useVisible)
-        completeIndex();
-    computeBounds();
     m_visible.clear();
-    if (m_useVisible) {
-        QVariantList columns;
-        for (int i = m_lo; i < m_hi; ++i)
-            if (columnsAt(i, columns) && RecordAccepted(columns))
-                m_visible.push_back(m_index[size_t(i)]);
+    if (m_useVisible)
+        readFiltered();
+    else if (wasTested)
+        buildIndexList(); // the list held the rows that passed only
+    computeBounds();
+}
+
+// The rows of a filter tested one by one: read in pages of their stored order (narrowed by the SQL part
+// of the filter, the range or the master's range), each page tested in memory. Those that pass are put
+// in the index order by their keys where they are few, else by reading the row ids of the order.
+void TTable::readFiltered()
+{
+    constexpr size_t sortedInMemory = 10000;
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    const int n = int(m_keyParts.size());
+    QStringList terms;
+    if (!m_filterWhere.isEmpty())
+        terms << m_filterWhere;
+    if (!m_rangeWhere.isEmpty())
+        terms << m_rangeWhere;
+    const QString narrowed = terms.isEmpty() ? QStringLiteral("1=1") : terms.join(QStringLiteral(" AND "));
+    const std::unique_ptr<DbStatement> scan =
+        PrepareStatement(*database(), QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3 AND rowid>?%4 ORDER BY rowid LIMIT ?%5")
+                                          .arg(selectColumns(), qualifiedName(), narrowed)
+                                          .arg(n + 1)
+                                          .arg(n + 2));
+    struct Passed
+    {
+        qint64 row;
+        QVariantList key;
+    };
+    std::vector<Passed> passed;
+    std::vector<qint64> ids;
+    std::vector<QVariantList> page;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        ids.clear();
+        page.clear();
+        scan->bind(n + 1, after);
+        scan->bind(n + 2, PageRows);
+        bindFilter(*scan);
+        readRows(*scan, ids, &page);
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (RecordAccepted(page[i]))
+                passed.push_back({ids[i], rowKeyFromColumns(page[i])});
+        if (qint64(ids.size()) < PageRows)
+            break;
+        after = ids.back();
     }
+    m_index.clear();
+    if (passed.size() <= sortedInMemory) {
+        std::sort(passed.begin(), passed.end(), [&](const Passed &a, const Passed &b) {
+            const int c = compareKey(a.key, b.key, n);
+            return c < 0 || (c == 0 && a.row < b.row);
+        });
+        for (const Passed &p : passed)
+            m_index.push_back(p.row);
+    } else {
+        std::unordered_set<qint64> rows;
+        rows.reserve(passed.size());
+        for (const Passed &p : passed)
+            rows.insert(p.row);
+        const std::unique_ptr<DbStatement> order = PrepareStatement(
+            *database(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3").arg(qualifiedName(), narrowed, orderBy()));
+        bindFilter(*order);
+        std::vector<qint64> all;
+        readRows(*order, all, nullptr);
+        for (const qint64 row : all)
+            if (rows.count(row))
+                m_index.push_back(row);
+    }
+    m_visible = m_index;
+    m_page.clear();
+    m_pageStart = 0;
+    m_base = 0;
+    m_atEnd = true;
+    m_complete = true;
+    m_count = qint64(m_index.size());
+    m_lastRow = -1;
+    m_fromEnd = false;
+    m_origin = 0;
+    m_hi = int(m_index.size());
 }
 
 void TTable::computeBounds()

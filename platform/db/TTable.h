@@ -170,6 +170,7 @@ private:
     QString keyAfter(int parts, bool backward, int first, const QString &tail) const;
     void bindFilter(DbStatement &st);
     void buildWindow();
+    void readFiltered();
     void computeBounds();
     void ensureFresh();
     qint64 currentRow(QVariantList &columns);
@@ -275,9 +276,11 @@ private:
     bool m_keyUnique = false; // no two rows share a whole key without nulls
     std::unique_ptr<Keyset> m_countBefore;
     std::unique_ptr<DbStatement> m_countStmt;
-    // The filter as SQL terms of the pages and the count, when it has an exact SQL form.
+    // The filter as SQL terms of the pages and the count, when it has an exact SQL form (m_filterExact);
+    // else the SQL form of those parts of it that have one, narrowing the rows tested one by one.
     QString m_filterWhere;
     QVariantList m_filterParams;
+    bool m_filterExact = false;
     // The range as SQL terms after the filter's.
     QString m_rangeWhere;
     QVariantList m_rangeParams;
