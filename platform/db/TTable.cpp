@@ -1064,9 +1064,28 @@ void TTable::readFiltered()
     if (!m_rangeWhere.isEmpty())
         terms << m_rangeWhere;
     const QString narrowed = terms.isEmpty() ? QStringLiteral("1=1") : terms.join(QStringLiteral(" AND "));
+    // A filter text alone reads only the stored fields it names and the key; a handler may read any field.
+    QList<int> read; // columns of FieldDefs, all when empty
+    if (const TFilterExpression *filter = FilterTextOnly()) {
+        for (const KeyPart &p : m_keyParts)
+            read << p.column;
+        for (const QString &name : filter->fieldNames()) {
+            const TField *field = FindField(name);
+            if (!field || field->FieldKind() != fkData || field->FieldNo() <= 0) {
+                read.clear();
+                break;
+            }
+            if (!read.contains(field->FieldNo() - 1))
+                read << field->FieldNo() - 1;
+        }
+    }
+    QStringList names;
+    for (const int column : read)
+        names << QuoteIdentifier(FieldDefs().Items(column).Name);
     const std::unique_ptr<DbStatement> scan =
         PrepareStatement(*database(), QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3 AND rowid>?%4 ORDER BY rowid LIMIT ?%5")
-                                          .arg(selectColumns(), qualifiedName(), narrowed)
+                                          .arg(read.isEmpty() ? selectColumns() : names.join(QLatin1Char(',')),
+                                               qualifiedName(), narrowed)
                                           .arg(n + 1)
                                           .arg(n + 2));
     struct Passed
@@ -1078,6 +1097,7 @@ void TTable::readFiltered()
     std::vector<qint64> ids;
     std::vector<QVariantList> page;
     qint64 after = std::numeric_limits<qint64>::min();
+    const int columnCount = FieldDefs().Count();
     for (;;) {
         ids.clear();
         page.clear();
@@ -1085,9 +1105,17 @@ void TTable::readFiltered()
         scan->bind(n + 2, PageRows);
         bindFilter(*scan);
         readRows(*scan, ids, &page);
-        for (size_t i = 0; i < ids.size(); ++i)
-            if (RecordAccepted(page[i]))
-                passed.push_back({ids[i], rowKeyFromColumns(page[i])});
+        for (size_t i = 0; i < ids.size(); ++i) {
+            QVariantList columns;
+            if (!read.isEmpty()) {
+                columns.resize(columnCount);
+                for (int k = 0; k < read.size(); ++k)
+                    columns[read[k]] = page[i][k];
+            }
+            const QVariantList &row = read.isEmpty() ? page[i] : columns;
+            if (RecordAccepted(row))
+                passed.push_back({ids[i], rowKeyFromColumns(row)});
+        }
         if (qint64(ids.size()) < PageRows)
             break;
         after = ids.back();

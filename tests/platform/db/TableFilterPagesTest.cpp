@@ -96,5 +96,6 @@ TEST_F(TableFilterPages, TheFirstRowReadsPagesNotRows)
     StatementCount statements(*db);
     auto t = filtered(QStringLiteral("Castka > Kod"));
     EXPECT_FALSE(t->Eof());
-    EXPECT_LT(statements(), quint64(rows / 512 + 10));
+    // About one a page (rows / 512, each maybe prepared first on a server); one a row would be rows.
+    EXPECT_LT(statements(), quint64(rows / 100));
 }

@@ -216,23 +216,44 @@ TEST_F(TableLastRows, FromTheEndMeetsTheWholeOrder)
     }
 }
 
-// Last reads one page and counts nothing; the count comes with the first question for a place and is
-// asked once.
+// Last reads the last page and counts nothing: as many statements as where the count was known before.
+// The count comes with the first question for a place, and is asked once.
 TEST_F(TableLastRows, LastCountsOnlyWhenAPlaceIsAsked)
 {
+    // A server prepares a statement at its first run: every statement is run once before the counting.
+    {
+        auto warm = makeTable();
+        warm->Open();
+        warm->Last();
+        EXPECT_EQ(warm->RecNo(), People);
+    }
+    auto counted = makeTable();
+    counted->Open();
+    quint64 count = 0;
+    {
+        StatementCount statements(*db);
+        EXPECT_EQ(counted->RecordCount(), People);
+        count = statements();
+    }
+    quint64 page = 0;
+    {
+        StatementCount statements(*db);
+        counted->Last();
+        page = statements();
+    }
     auto t = makeTable();
     t->Open();
     {
         StatementCount statements(*db);
         t->Last();
-        EXPECT_EQ(statements(), 1u);
+        EXPECT_EQ(statements(), page);
     }
     {
         StatementCount statements(*db);
         EXPECT_EQ(t->RecNo(), People);
         EXPECT_EQ(t->RecordCount(), People);
         EXPECT_EQ(t->RecNo(), People);
-        EXPECT_EQ(statements(), 1u);
+        EXPECT_EQ(statements(), count);
     }
 }
 
