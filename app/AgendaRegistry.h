@@ -24,6 +24,7 @@ struct TRestorePlace
 {
     int Order = 0;
     bool NeedsCompany = true;
+    bool NotInHousehold = false; // a household keeps no such agenda: its window stays closed there
 };
 
 inline constexpr int RestoreAfterModuleSettings = 100;

@@ -365,6 +365,8 @@ bool loadProgram(DataModules &modules, FormPtr<TfmMain> &mainForm, const TStartU
 // of a module this program was built without is not registered and has nothing to come back to.
 void restoreForm(TExIniFile &ini, const TRestorableAgenda &agenda)
 {
+    if (agenda.Place.NotInHousehold && IsFirmaOpen() && CurrentFirma()->IsDomacnost())
+        return;
     TForm *restored = nullptr;
     RestoreStartUpForm(
         ini, agenda.ClassName,

@@ -475,10 +475,7 @@ bool TBankaPRules::PostBankaP(bool inTransaction)
     call.Editing = IsEditing(t);
     call.InTransaction = inTransaction;
     call.VatToPost = [this](const QString &typDph, double dph) { return GetDPHKZauctovani(m_dm.dmL(), typDph, dph); };
-    TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
-    engine.JournalInEdit = [this] { return m_dm.taDenik->Active() && m_dm.taDenik->State() != dsBrowse; };
-    engine.UID = m_dm.Context().UserId();
-    const bool posted = PostItem(engine, call);
+    const bool posted = PostItem(m_dm.Posting().Engine(), call);
     if (call.Editing)
         field("Uctovano")->SetAsString(call.Item.Uctovano);
     return posted;

@@ -5,6 +5,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DenikTableRules.h"
 #include "ledger/IntDokl.h"
+#include "ledger/IntDoklCalc.h"
 #include "ledger/IntDoklSD.h"
 #include "ledger/PZCalcFields.h"
 #include "ledger/PZRules.h"
@@ -72,6 +73,8 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
          TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik, taPrevPrikP, taPZ})
         table->InitNullValues = false;
     HookPokladnaCalcFields(*this);
+    HookBankaCalcFields(*this);
+    HookIntDoklCalcFields(*this);
     taDenik->BeforeOpen = [](TDataSet &ds) { TDenikTableRules::AddDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->BeforeOpen = [](TDataSet &ds) { AddPZDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->OnCalcFields = [this](TDataSet &ds) { CalcPZFields(*this, ds); };
@@ -341,12 +344,8 @@ int TdmC::FindPZByVarSym(const QString &varSym, QString &dokladS)
 
 TPostingService &TdmC::Posting()
 {
-    if (!m_posting) {
-        const TPostingServiceFactory &factory = PostingServiceFactory();
-        if (!factory)
-            throw Exception(QStringLiteral("Vnitřní chyba programu: služba zaúčtování do deníku není zaregistrována."));
-        m_posting = factory(*this);
-    }
+    if (!m_posting)
+        m_posting = MakeEnginePosting(*this);
     return *m_posting;
 }
 

@@ -104,9 +104,9 @@ public:
     void SetAgendaForm(const TFTable &header, TForm *form);
     TForm *AgendaForm(const TFTable &header) const;
 
-    // The posting engine, made by its registered factory on first use; throws when none is registered.
+    // The module's one posting engine over its company connection, made on first use.
     TPostingService &Posting();
-    // Puts another engine in place of the registered one (tests, data maintenance).
+    // Puts another posting service in place of the engine (tests).
     void SetPosting(std::unique_ptr<TPostingService> posting);
 
 private:

@@ -12,7 +12,7 @@
 #include "ledger/posting/JournalAmounts.h"
 #include "ledger/posting/JournalRules.h"
 #include "ledger/posting/PostingEngine.h"
-#include "ledger/posting/PostingSettings.h"
+#include "ledger/PostingService.h"
 
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
@@ -208,9 +208,7 @@ TDenikLine TDenikTableRules::CurrentLine() const
 
 TPostingEngine &TDenikTableRules::engine()
 {
-    if (!m_engine)
-        m_engine = std::make_unique<TPostingEngine>(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
-    return *m_engine;
+    return m_dm.Posting().Engine();
 }
 
 // --- display fields
@@ -542,7 +540,6 @@ void TDenikTableRules::changeInUnit(const std::function<void(TPostingEngine &, Q
 {
     TFTable &table = *m_dm.taDenik;
     TPostingEngine &e = engine();
-    e.SetSettings(LoadPostingSettings(*m_dm.dbS()));
     table.BeginUnit();
     // "Yes" to the question saves the line alone: the unit is gone, the write stores it by itself.
     RunRelatedUpdates(

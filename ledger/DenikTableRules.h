@@ -7,7 +7,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class TdmC;
@@ -85,7 +84,6 @@ private:
     QString caption() const;
 
     TdmC &m_dm;
-    std::unique_ptr<TPostingEngine> m_engine;
     std::optional<TDenikLine> m_snapshot;
     QString m_oldRada, m_oldCislo;
     bool m_changed = false; // the last post or delete moved the totals: the journal is read again after it

@@ -52,6 +52,21 @@ QString GetZpusobUctovaniNazev(const QString &code)
     return QString();
 }
 
+QString GetUctovanoNazev(const QString &uctovano, const QString &zpusobUctovani, bool item)
+{
+    if (uctovano == u"A")
+        return QStringLiteral("Ano");
+    if (uctovano == u"R")
+        return QStringLiteral("Ručně");
+    if (zpusobUctovani == u"S")
+        return QStringLiteral("Položky");
+    if (uctovano == u"N")
+        return QStringLiteral("Ne");
+    if (item && uctovano == u"M")
+        return QStringLiteral("Dříve");
+    return QString();
+}
+
 bool GetNazevTypuSloupce(const QString &code, QString &name)
 {
     static const QList<QPair<QString, QString>> names{{QStringLiteral("P"), QStringLiteral("Příjmy")},

@@ -14,6 +14,8 @@ QVariant SetFloatTextRounded(const QString &text);
 QString GetKurzMnText(int mnozstvi);
 QString GetKurzText();
 QString GetZpusobUctovaniNazev(const QString &code);
+// The posted state of a document (Item: of an item of a summary document) as its editor shows it.
+QString GetUctovanoNazev(const QString &uctovano, const QString &zpusobUctovani, bool item);
 // False, and the name untouched, for an unknown type.
 bool GetNazevTypuSloupce(const QString &code, QString &name);
 QString FormatNazevInformativni(const QString &nazev, const QString &prijmeni, const QString &misto);

@@ -8,12 +8,6 @@
 
 namespace {
 
-TPostingServiceFactory &Factory()
-{
-    static TPostingServiceFactory factory;
-    return factory;
-}
-
 class TEnginePosting : public TPostingService
 {
 public:
@@ -30,6 +24,7 @@ public:
     {
         return engine().UnpostFromDenik(key, wholeKey, poradi, inTransaction);
     }
+    TPostingEngine &Engine() override { return engine(); }
     void SettingsChanged() override { m_settingsRead = false; }
     void Disconnected() override
     {
@@ -72,16 +67,6 @@ QString PostingFailedText()
 {
     return QStringLiteral("Nelze provést zaúčtování do deníku, zkontrolujte deník, uložte v deníku provedené změny. "
                           "Můžete také v prvotním dokladu nastavit způsob účtování P a zaúčtování provést později.");
-}
-
-void SetPostingServiceFactory(TPostingServiceFactory factory)
-{
-    Factory() = std::move(factory);
-}
-
-const TPostingServiceFactory &PostingServiceFactory()
-{
-    return Factory();
 }
 
 std::unique_ptr<TPostingService> MakeEnginePosting(TdmC &dm)

@@ -2,7 +2,6 @@
 
 #include "ledger/posting/PostingEngine.h"
 
-#include <functional>
 #include <memory>
 
 class TdmC;
@@ -20,6 +19,10 @@ public:
     virtual TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &args) = 0;
     // Removes the lines of Key: all of them with WholeKey, else the line Poradi.
     virtual TPostResult UnpostFromDenik(const TPostingKey &key, bool wholeKey, int poradi, bool inTransaction) = 0;
+    // The engine itself, for the work that needs more than a hand-over: the items of summary documents and
+    // bank lines posted one by one, and the journal's own rules (a line changed by hand, allocation lines),
+    // which move the same totals under the same settings.
+    virtual TPostingEngine &Engine() = 0;
     // The company's posting settings were saved: the next call reads them again.
     virtual void SettingsChanged() {}
     // The company connection closes: nothing prepared on it is kept.
@@ -28,12 +31,6 @@ public:
 
 // The box of a posting hand-over the engine refused.
 QString PostingFailedText();
-
-// How the posting service of an accounting data module is made; the program registers the engine's,
-// and an empty factory removes it.
-using TPostingServiceFactory = std::function<std::unique_ptr<TPostingService>(TdmC &dm)>;
-void SetPostingServiceFactory(TPostingServiceFactory factory);
-const TPostingServiceFactory &PostingServiceFactory();
 
 // One posting engine over the module's company connection, kept with its statement cache while the
 // connection stays: the company's settings are read when it is made and again after SettingsChanged;

@@ -2,7 +2,6 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/WhereUsedCollectors.h"
 #include "ledger/codelists/FirmaRules.h"
@@ -49,7 +48,6 @@ void RegisterLedger()
     SetDataModuleFactory(TCompanyModule::L,
                          [](const TDataModuleContext &context) { return std::make_unique<TdmL>(context); });
     SetDataModuleFactory(TCompanyModule::C, makeDmC);
-    SetPostingServiceFactory(MakeEnginePosting);
     SetFirmaDphReader(readFirmaDph);
     RegisterCodeListForms();
     RegisterFirmaNastaveni();
@@ -67,7 +65,6 @@ void UnregisterLedger()
 {
     SetDataModuleFactory(TCompanyModule::L, {});
     SetDataModuleFactory(TCompanyModule::C, {});
-    SetPostingServiceFactory({});
     SetFirmaDphReader({});
     UnregisterCodeListForms();
     UnregisterFirmaNastaveni();

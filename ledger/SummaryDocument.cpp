@@ -6,7 +6,6 @@
 #include "ledger/NamedFields.h"
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
-#include "ledger/posting/PostingSettings.h"
 #include "ledger/posting/RowPostingFields.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -203,9 +202,7 @@ void PostSummaryItem(TdmC &dm, TFTable &items, const TDataSet &header, const TSu
     call.Editing = true;
     call.InTransaction = true;
     call.VatToPost = [&dm](const QString &typDph, double dph) { return GetDPHKZauctovani(dm.dmL(), typDph, dph); };
-    TPostingEngine engine(*dm.dbS(), LoadPostingSettings(*dm.dbS()));
-    engine.JournalInEdit = [&dm] { return dm.taDenik->Active() && dm.taDenik->State() != dsBrowse; };
-    if (!PostItem(engine, call))
+    if (!PostItem(dm.Posting().Engine(), call))
         Abort();
     items.FieldByName(QStringLiteral("Uctovano"))->SetAsString(call.Item.Uctovano);
 }

@@ -11,6 +11,7 @@
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
 #include "ledger/RegisterLedger.h"
+#include "main/NotAvailableYet.h"
 #include "office/RegisterOffice.h"
 #include "payroll/RegisterPayroll.h"
 #include "stock/RegisterStock.h"
@@ -62,4 +63,5 @@ void RegisterProgram()
     RegisterPayroll();
     RegisterAssets();
     RegisterOffice();
+    RegisterNotAvailableYet();
 }

@@ -1,7 +1,8 @@
 // Reading the books as a user does, through the accounting module's own journal table (its rules, its
 // calculated fields and their look-ups bound), against raw SQLite statements in the same run: a full
 // walk, a walk of the names a grid shows, the journal's grid report to PDF, and the filters without case.
-// The company is made once per run by raw inserts; its size is TOVREL_BENCH_LINES journal lines
+// The company is made by raw inserts once into a cache folder (TOVREL_BENCH_CACHE, else bench-cache
+// beside the executable) and reused by later runs; its size is TOVREL_BENCH_LINES journal lines
 // (1,000,000 unless set).
 #include "tests/support/CashDeskStation.h"
 
@@ -16,7 +17,9 @@
 #include "platform/report/TReportEngine.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QPageSize>
@@ -59,7 +62,31 @@ struct Books
 {
     Books()
     {
-        station = std::make_unique<CashDeskStation>(dir.path(), true);
+        lines = journalLines();
+        root = cacheFolder() + QStringLiteral("/reading-%1").arg(lines);
+        const QString done = root + QStringLiteral("/complete");
+        if (!QFile::exists(done)) {
+            QDir(root).removeRecursively();
+            QDir().mkpath(root);
+            make();
+            station.reset();
+            QFile marker(done);
+            if (!marker.open(QIODevice::WriteOnly))
+                qFatal("reading books: cannot mark %s as built", qPrintable(done));
+        }
+        station = std::make_unique<CashDeskStation>(root, false);
+        orderBy = primaryOrder(journal());
+    }
+
+    static QString cacheFolder()
+    {
+        const QString set = qEnvironmentVariable("TOVREL_BENCH_CACHE");
+        return set.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache") : set;
+    }
+
+    void make()
+    {
+        station = std::make_unique<CashDeskStation>(root, true);
         TdmL &l = station->Ledger();
         TDatabase &ldb = *l.taAdresy->Database();
         {
@@ -78,15 +105,16 @@ struct Books
         l.taAdresy->Refresh();
         TFTable &denik = *station->Accounting().taDenik;
         TDatabase &db = *denik.Database();
-        lines = journalLines();
-        {
+        SqliteStatement insert(
+            EngineHandle(db),
+            QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, Agenda, "
+                           "Text, Druh, UcetMD, UcetD, SmerPlatby, Firma, Celkem, Mesic, Rok) "
+                           "VALUES (?, ?, 0, 0, ?, ?, 'P', ?, ?, '211000', '602000', ?, ?, ?, ?, 2026)"));
+        // In units of a chunk, so that the log of ten million lines does not grow to the size of the file.
+        constexpr int chunk = 200'000;
+        for (int from = 0; from < lines; from += chunk) {
             TUnitOfWork unit(db);
-            SqliteStatement insert(
-                EngineHandle(db),
-                QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Doklad, KdyUcPripad, Agenda, "
-                               "Text, Druh, UcetMD, UcetD, SmerPlatby, Firma, Celkem, Mesic, Rok) "
-                               "VALUES (?, ?, 0, 0, ?, ?, 'P', ?, ?, '211000', '602000', ?, ?, ?, ?, 2026)"));
-            for (int i = 0; i < lines; ++i) {
+            for (int i = from; i < std::min(lines, from + chunk); ++i) {
                 const bool report = i < ReportLines;
                 const QString rada = report ? QStringLiteral("REP") : QStringLiteral("HIS");
                 const QString cislo = QStringLiteral("%1").arg(i, 7, 10, QLatin1Char('0'));
@@ -106,8 +134,6 @@ struct Books
             }
             unit.Commit();
         }
-        denik.Refresh();
-        orderBy = primaryOrder(denik);
     }
 
     // The journal's primary order as raw SQL, with the collations of its key.
@@ -128,7 +154,7 @@ struct Books
     TFTable &journal() { return *station->Accounting().taDenik; }
     sqlite3 *handle() { return EngineHandle(*journal().Database()); }
 
-    QTemporaryDir dir;
+    QString root;
     std::unique_ptr<CashDeskStation> station;
     int lines = 0;
     QString orderBy;

@@ -6,6 +6,7 @@
 #include "ledger/forms/TfmGKalendar.h"
 #include "ledger/forms/TfmGPoplatnici.h"
 #include "ledger/forms/TfmLDoklRady.h"
+#include "ledger/forms/TfmLSloupce.h"
 
 #include "app/AgendaRegistry.h"
 #include "app/QFMain.h"
@@ -76,12 +77,13 @@ const std::vector<TListForm> &listForms()
           1170,
           "Sloupce",
           2,
-          {{"Sloupec", "Sloupec", 50},
-           {"Nazev", "Název", 200},
-           {"Typ", "Typ", 40},
-           {"PS", "Poč. stav", 90},
+          {{"Sloupec", "Sloupec", 63},
+           {"Nazev", "Název", 164},
+           {"Typ", "Typ", 25},
+           {"CaNazevTypu", "Název typu", 100},
            {"Obrat", "Obrat", 90},
-           {"Rozpocet", "Rozpočet", 90}},
+           {"Rozpocet", "Rozpočet", 90},
+           {"CaRozdil", "Rozdíl", 90}},
           {{"Sloupec", "&Sloupec"},
            {"Nazev", "N&ázev"},
            {"Typ", "&Typ"},

@@ -5,14 +5,6 @@
 // The code-list windows that add nothing to the list window: each is a class of its own, because the
 // program remembers and reopens windows by their class names.
 
-// The list of the cash-book columns (in a household the groups of incomes and expenses).
-class TfmLSloupce : public TfmCodeList
-{
-    Q_OBJECT
-public:
-    using TfmCodeList::TfmCodeList;
-};
-
 // The list of the cost centres.
 class TfmLStred : public TfmCodeList
 {

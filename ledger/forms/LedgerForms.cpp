@@ -4,13 +4,17 @@
 #include "ledger/DataModL.h"
 #include "ledger/PZPicker.h"
 #include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/TfmCBanka.h"
 #include "ledger/forms/TfmCDenik.h"
+#include "ledger/forms/TfmCIntDokl.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCPokladna.h"
+#include "ledger/forms/TfmCPrevPrik.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLAlgoritmy.h"
 #include "ledger/forms/TfmLDruhy.h"
+#include "ledger/forms/TfmLFirmaUct.h"
 #include "ledger/forms/TfmLMeny.h"
 #include "ledger/forms/TfmLRozvrh.h"
 #include "ledger/forms/TfmLSDph.h"
@@ -89,7 +93,11 @@ const struct
     {"TfmCPZ", makeC<TfmCPZ>, TRestorePlace{143}},
     {"TfmCDenik", makeC<TfmCDenik>, TRestorePlace{145}},
     {"TfmCPokladna", makeC<TfmCPokladna>, TRestorePlace{140}},
+    {"TfmCBanka", makeC<TfmCBanka>, TRestorePlace{141}},
+    {"TfmCIntDokl", makeC<TfmCIntDokl>, TRestorePlace{144, true, true}},
+    {"TfmCPrevPrik", makeC<TfmCPrevPrik>, TRestorePlace{142}},
     {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},
+    {"TfmLFirmaUct", make<TfmLFirmaUct>},
 };
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.
@@ -173,6 +181,10 @@ bool OpenLTridy()
 bool OpenLRozvrh()
 {
     return OpenLForm(QStringLiteral("TfmLRozvrh"));
+}
+bool OpenLFirmaUct()
+{
+    return OpenLForm(QStringLiteral("TfmLFirmaUct"));
 }
 
 void RegisterLedgerForms()

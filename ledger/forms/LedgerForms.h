@@ -31,6 +31,7 @@ bool OpenLDruhy();
 bool OpenLMeny();
 bool OpenLTridy();
 bool OpenLRozvrh();
+bool OpenLFirmaUct();
 
 // The forms of the ledger and its accounting agendas, their menu entries and the dispatcher.
 void RegisterLedgerForms();

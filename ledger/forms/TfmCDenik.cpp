@@ -10,7 +10,7 @@
 #include "ledger/posting/AgendaServices.h"
 #include "ledger/posting/JournalRules.h"
 #include "ledger/posting/PostingEngine.h"
-#include "ledger/posting/PostingSettings.h"
+#include "ledger/PostingService.h"
 
 #include "app/QFAbsMdi.h"
 #include "data/company/CompanyObjects.h"
@@ -207,8 +207,7 @@ void TfmCDenik::Rozuctovat()
     if (t.IsEmpty())
         return;
     const TDenikLine line = m_dm.Denik().CurrentLine();
-    TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
-    const int poradi = TJournalRules(engine).NextPoradi(line);
+    const int poradi = TJournalRules(m_dm.Posting().Engine()).NextPoradi(line);
     m_dm.Denik().AppendDenikRow();
     const auto set = [&t](const char *name, const QVariant &value) {
         t.FieldByName(name)->SetValue(value);

@@ -2,10 +2,10 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
-#include "ledger/EditRoutines.h"
 #include "ledger/Pokladna.h"
 #include "ledger/PokladnaSD.h"
 #include "ledger/Precislovani.h"
+#include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/SeriesNavigator.h"
 #include "ledger/posting/AgendaServices.h"
@@ -25,10 +25,8 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/TGridColumns.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
-#include "platform/ui/TTabSet.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -37,16 +35,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QSplitter>
-#include <QTimer>
-
-namespace {
-
-QString formatAmount(double value)
-{
-    return QLocale().toString(value, 'f', 2).rightJustified(9);
-}
-
-} // namespace
 
 TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
     : TfmCDoklad(dm,
@@ -59,23 +47,14 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
     // The module's rules show their record checks in this window while it is open.
     dm.SetAgendaForm(*dm.taPokladna, this);
 
-    FDBGrid1->Columns().BeginUpdate();
-    for (const auto &[field, title, width] :
-         {std::tuple{"Doklad", "Doklad", 90}, std::tuple{"KdyVystaveno", "Vystaveno", 75},
-          std::tuple{"Druh", "Druh", 50}, std::tuple{"Text", "Text", 200}, std::tuple{"FirmaNazev", "Firma", 150},
-          std::tuple{"CastkaVlastni", "Částka", 90}})
-        FDBGrid1->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
-    FDBGrid1->Columns().EndUpdate();
-    FDBGrid2->Columns().BeginUpdate();
-    for (const auto &[field, title, width] :
-         {std::tuple{"Text", "Text", 160}, std::tuple{"CastkaVlastni", "Částka", 80},
-          std::tuple{"DatumDPH", "Datum DPH", 75}, std::tuple{"TypDPH", "Typ DPH", 50},
-          std::tuple{"ZaklDPHz", "Základ zákl.", 75}, std::tuple{"DPHz", "DPH zákl.", 65},
-          std::tuple{"ZaklDPHs", "Základ sníž.", 75}, std::tuple{"DPHs", "DPH sníž.", 65},
-          std::tuple{"BezDane", "Bez daně", 65}, std::tuple{"ZpracovatDPH", "Zahrnout", 40},
-          std::tuple{"Poznamka", "Poznámka", 120}, std::tuple{"Firma", "Firma", 70}})
-        FDBGrid2->Columns().Add(QString::fromLatin1(field), QString::fromUtf8(title), width);
-    FDBGrid2->Columns().EndUpdate();
+    AddDokladColumns(*FDBGrid1, {{"Doklad", "Doklad", 90},
+                                 {"KdyVystaveno", "Vystaveno", 75},
+                                 {"Druh", "Druh", 50},
+                                 {"Text", "Text", 200},
+                                 {"FirmaNazev", "Firma", 150},
+                                 {"CastkaVlastni", "Částka", 90}});
+    AddItemVatColumns(*FDBGrid2);
+    AddDokladColumns(*FDBGrid2, {{"Poznamka", "Poznámka", 120}, {"Firma", "Firma", 70}});
     buildHeaderEditor();
     buildHouseholdEditor();
     buildItemEditor();
@@ -97,15 +76,7 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
                QStringLiteral("Přečísluje doklady počínaje aktuálním záznamem v pořadí okamžiku uskutečnění platby"),
                [this] { Precislovani(); });
 
-    m_zustatekPanel = StatusBar1->AddPanel(170, false);
-    StatusBar1->SetPanelText(m_zustatekPanel, QStringLiteral("Zůstatek"));
-    StatusBar1->AddPanel(150, false);
-    const auto baseHint = StatusBar1->OnPanelHint;
-    StatusBar1->OnPanelHint = [this, baseHint](int panel, Qt::CursorShape &cursor) {
-        if (panel == m_zustatekPanel)
-            return ZustatekHint();
-        return baseHint ? baseHint(panel, cursor) : QString();
-    };
+    AddZustatekPanel();
 
     CreateZauctovaniPages();
     applyFirmaSettings();
@@ -167,105 +138,14 @@ void TfmCPokladna::buildHeaderEditor()
                                           {"fedSmerNazev", "CaSmerPlatbyNazev"}});
     rightLayout->addWidget(celkem);
 
-    auto *tabs = new TTabSet(right);
-    tabs->setObjectName(QStringLiteral("TabSetDPHCizi"));
-    tabs->addTab(QStringLiteral("DP&H"));
-    tabs->addTab(QStringLiteral("M&ěna"));
-    connect(tabs, &QTabBar::currentChanged, this, [this](int tab) { showDphOrMena(tab == 1); });
-    rightLayout->addWidget(tabs);
-    QGroupBox *dph = EditorGroup(right, QStringLiteral(" DP&H "), "paDPH");
-    TEditorRows vat(dph, source);
-    vat.Row(QStringLiteral("Datum"), {{"fedDatumDPH", "DatumDPH"}});
-    vat.Row(QStringLiteral("T&yp"), {{"fedTypDPH", "TypDPH"}, {"dbtNazTDPH", "CaNazevTypuDPH"}});
-    // The bases, rates and VAT stand in captioned columns, a row for each rate.
-    vat.Headings({QStringLiteral("Základ"), QStringLiteral("Sazba %"), QStringLiteral("DPH")});
-    vat.Cells(QStringLiteral("Základní"),
-              {{"fedZaklDPHz", "ZaklDPHz"}, {"fedSazbaDPHz", "ESazbaDPHz"}, {"fedDPHz", "DPHz"}});
-    vat.Cells(QStringLiteral("Snížená"),
-              {{"fedZaklDPHs", "ZaklDPHs"}, {"fedSazbaDPHs", "ESazbaDPHs"}, {"fedDPHs", "DPHs"}});
-    vat.Cells(QStringLiteral("Bez daně"), {{"fedBezDane", "BezDane"}});
-    vat.Check("FDBCheckBox1", QStringLiteral("Zahrnout do zprac."), "ZpracovatDPH");
-    vat.Check("cbZalohaUct", QStringLiteral("Záloha"), "ZalohaUct");
-    m_paDPH = dph;
-    rightLayout->addWidget(dph);
-    QGroupBox *mena = EditorGroup(right, QStringLiteral(" Měna "), "paCiziMeny");
-    TEditorRows currency(mena, source);
-    currency.Row(QStringLiteral("M&ěna"), {{"fedMena", "CaMena"}, {"fedKurz", "Kurz"}, {"fedKurzMn", "KurzMn"}});
-    currency.Row(QStringLiteral("Částka"), {{"fedCastka", "Castka"}});
-    m_paCiziMeny = mena;
-    mena->hide();
-    rightLayout->addWidget(mena);
+    rightLayout->addWidget(BuildDphMenaTabs(*this, right, false));
+    rightLayout->addWidget(BuildDphGroup(*this, right, false));
+    rightLayout->addWidget(BuildMenaGroup(*this, right, false, "CaMena"));
     outer->addWidget(right, 2);
 
-    auto *third = new QWidget(detail);
-    auto *thirdLayout = new QVBoxLayout(third);
-    thirdLayout->setContentsMargins(0, 0, 0, 0);
-    QGroupBox *uctovani = EditorGroup(third, QStringLiteral(" Účtování "), "gbUctovani");
-    TEditorRows posting(uctovani, source);
-    posting.Row(QStringLiteral("Zp&ůsob"), {{"fedZpusUctovani", "ZpusobUctovani"},
-                                            {"fedZpusUctNazev", "CaZpusUctNazev"},
-                                            {"fedUctovanoNazev", "CaUctovanoNazev"}});
-    auto *pu = new QWidget(uctovani);
-    pu->setObjectName(QStringLiteral("paPU"));
-    auto *puLayout = new QGridLayout(pu);
-    puLayout->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    for (const auto &[name, field, caption] :
-         {std::tuple{"fedUcetMD", "UcetMD", "&Má dáti"}, std::tuple{"fedUcetD", "UcetD", "&Dal"}}) {
-        auto *edit = new TFDBEdit(pu);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->SetDataSource(source);
-        edit->SetDataField(QString::fromLatin1(field));
-        auto *label = new TFLabel(pu);
-        label->SetCaption(QString::fromUtf8(caption));
-        label->setBuddy(edit);
-        puLayout->addWidget(label, row, 0);
-        puLayout->addWidget(edit, row++, 1);
-    }
-    posting.Add(pu);
-    auto *ju = new QWidget(uctovani);
-    ju->setObjectName(QStringLiteral("paJU"));
-    auto *juLayout = new QHBoxLayout(ju);
-    juLayout->setContentsMargins(0, 0, 0, 0);
-    auto *sloupecLabel = new TFLabel(ju);
-    sloupecLabel->SetCaption(QStringLiteral("Sloupec"));
-    auto *sloupec = new TFDBEdit(ju);
-    sloupec->setObjectName(QStringLiteral("fedSloupec"));
-    sloupec->SetDataSource(source);
-    sloupec->SetDataField(QStringLiteral("Sloupec"));
-    sloupecLabel->setBuddy(sloupec);
-    juLayout->addWidget(sloupecLabel);
-    juLayout->addWidget(sloupec);
-    posting.Add(ju);
-    thirdLayout->addWidget(uctovani);
-    QGroupBox *cleneni = EditorGroup(third, QString(), "gbCleneni");
-    TEditorRows parts(cleneni, source);
-    parts.Row(QStringLiteral("Čl&enění"),
-              {{"fedStredisko", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakazka", "Zakazka"}});
-    thirdLayout->addWidget(cleneni);
-    auto *count = new QWidget(third);
-    auto *countLayout = new QHBoxLayout(count);
-    countLayout->setContentsMargins(4, 0, 0, 0);
-    laPocPol->setParent(count);
-    dbPocPol->setParent(count);
-    countLayout->addWidget(laPocPol);
-    countLayout->addWidget(dbPocPol);
-    countLayout->addStretch();
-    thirdLayout->addWidget(count);
-    thirdLayout->addStretch();
-    outer->addWidget(third, 2);
+    outer->addWidget(BuildUctovaniColumn(*this, detail), 2);
 
-    // An empty VAT date skips the VAT amounts; a filled kind goes on to the text.
-    if (auto *datumDph = findChild<TFDBEdit *>(QStringLiteral("fedDatumDPH")))
-        datumDph->OnKeyEnterPress = [this](QWidget *, QWidget *&next) {
-            if (Header().FieldByName(QStringLiteral("DatumDPH"))->IsNull())
-                next = findChild<TFDBEdit *>(QStringLiteral("fedCastkaVlastni"));
-        };
-    if (auto *druh = findChild<TFDBEdit *>(QStringLiteral("fedDruh")))
-        druh->OnKeyEnterPress = [this](QWidget *, QWidget *&next) {
-            if (!Header().FieldByName(QStringLiteral("Druh"))->AsString().isEmpty())
-                next = findChild<TFDBEdit *>(QStringLiteral("fedText"));
-        };
+    WireDokladKeyFlow(*this);
 }
 
 // The household's own header: no VAT, posting or firm address; the breakdown under the household's
@@ -352,81 +232,8 @@ bool TfmCPokladna::firmaKnownOrEmpty() const
 
 void TfmCPokladna::buildItemEditor()
 {
-    TDataSource *source = dm().DataSourceOf(&Items());
-    QWidget *detail = ItemDetailPanel();
-    auto *outer = new QHBoxLayout(detail);
-    outer->setContentsMargins(2, 2, 2, 2);
-    QGroupBox *item = EditorGroup(detail, QStringLiteral(" Položka pokladního dokladu "), "gbPolozka");
-    TEditorRows rows(item, source);
-    rows.Row(QStringLiteral("V&ar.sym."), {{"fedVarSymPolozka", "VarSym"}});
-    rows.Row(QStringLiteral("Uhrazovan&ý doklad"), {{"fedDokladSPolozka", "DokladS"}});
-    rows.Row(QStringLiteral("Pár.zn."), {{"fedParZnakPolozka", "ParZnak"}});
-    rows.Row(
-        QStringLiteral("D&ruh"),
-        {{"fedDruhPolozka", "Druh"}, {"fedDruhNazevPolozka", "CaNazevDruhu"}, {"fedSmerPlatbyPolozka", "SmerPlatby"}});
-    rows.Row(QStringLiteral("Te&xt"), {{"fedTextPolozka", "Text"}});
-    rows.Row(QStringLiteral("&Firma"), {{"fedFirmaPolozka", "Firma"}, {"fedFirmaNazevPolozka", "CaFirmaNazev"}});
-    rows.Row(QStringLiteral("Č&ástka"), {{"fedCastkaVlastniPolozka", "CastkaVlastni"}});
-    rows.Row(QStringLiteral("Okamžik platby"), {{"fedKdyUcPripadPolozka", "KdyUcPripad"}});
-    rows.Row(QStringLiteral("Pozn."), {{"fedPoznamkaPolozka", "Poznamka"}});
-    outer->addWidget(item, 3);
-
-    auto *right = new QWidget(detail);
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    auto *tabs = new TTabSet(right);
-    tabs->setObjectName(QStringLiteral("tabSetDPHCiziPolozka"));
-    tabs->addTab(QStringLiteral("DP&H"));
-    tabs->addTab(QStringLiteral("M&ěna"));
-    connect(tabs, &QTabBar::currentChanged, this, [this](int tab) { showDphOrMenaPolozky(tab == 1); });
-    rightLayout->addWidget(tabs);
-    QGroupBox *dph = EditorGroup(right, QStringLiteral(" DP&H "), "paDPHPolozka");
-    TEditorRows vat(dph, source);
-    vat.Row(QStringLiteral("Datum"), {{"fedDatumDPHPolozka", "DatumDPH"}});
-    vat.Row(QStringLiteral("T&yp"), {{"fedTypDPHPolozka", "TypDPH"}});
-    vat.Headings({QStringLiteral("Základ"), QStringLiteral("DPH")});
-    vat.Cells(QStringLiteral("Základní"), {{"fedZaklDPHzPolozka", "ZaklDPHz"}, {"fedDPHzPolozka", "DPHz"}});
-    vat.Cells(QStringLiteral("Snížená"), {{"fedZaklDPHsPolozka", "ZaklDPHs"}, {"fedDPHsPolozka", "DPHs"}});
-    vat.Cells(QStringLiteral("Bez daně"), {{"fedBezDanePolozka", "BezDane"}});
-    vat.Check("cbZpracovatDPHPolozka", QStringLiteral("Zahrnout do zprac."), "ZpracovatDPH");
-    vat.Check("cbZalohaUctPol", QStringLiteral("Záloha"), "ZalohaUct");
-    m_paDPHPolozka = dph;
-    rightLayout->addWidget(dph);
-    QGroupBox *mena = EditorGroup(right, QStringLiteral(" Měna "), "paCiziMenyPolozka");
-    TEditorRows currency(mena, source);
-    currency.Row(QStringLiteral("Měna"), {{"fedMenaPolozka", "CaMena"}, {"fedKurzPolozka", "Kurz"}});
-    currency.Row(QStringLiteral("Částka"), {{"fedCastkaPolozka", "Castka"}});
-    m_paCiziMenyPolozka = mena;
-    mena->hide();
-    rightLayout->addWidget(mena);
-    QGroupBox *posting = EditorGroup(right, QStringLiteral(" Účtování "), "gbUctovaniPolozka");
-    TEditorRows postingRows(posting, source);
-    postingRows.Row(QStringLiteral("Zp&ůsob"), {{"fedZpusUctovaniPolozka", "ZpusobUctovani"}});
-    const QList<QWidget *> pu = postingRows.Row(QStringLiteral("&Má dáti / &Dal"),
-                                                {{"fedUcetMDPolozka", "UcetMD"}, {"fedUcetDPolozka", "UcetD"}});
-    if (!pu.isEmpty())
-        pu.first()->parentWidget()->setObjectName(QStringLiteral("paPUDetail"));
-    const QList<QWidget *> ju = postingRows.Row(QStringLiteral("Sloupec"), {{"fedSloupecPolozka", "Sloupec"}});
-    if (!ju.isEmpty())
-        ju.first()->parentWidget()->setObjectName(QStringLiteral("paJUDetail"));
-    postingRows.Row(
-        QStringLiteral("Čl&enění"),
-        {{"fedStrediskoPolozka", "Stredisko"}, {"fedVykonPolozka", "Vykon"}, {"fedZakazkaPolozka", "Zakazka"}});
-    rightLayout->addWidget(posting);
-    rightLayout->addStretch();
-    outer->addWidget(right, 2);
-}
-
-void TfmCPokladna::showDphOrMena(bool mena)
-{
-    m_paCiziMeny->setVisible(mena);
-    m_paDPH->setVisible(!mena);
-}
-
-void TfmCPokladna::showDphOrMenaPolozky(bool mena)
-{
-    m_paCiziMenyPolozka->setVisible(mena);
-    m_paDPHPolozka->setVisible(!mena);
+    BuildDokladItemEditor(*this, QStringLiteral(" Položka pokladního dokladu "), QStringLiteral("Okamžik platby"),
+                          "CaMena");
 }
 
 // The editor follows the company's kind of books and its currency and breakdown settings.
@@ -434,49 +241,17 @@ void TfmCPokladna::applyFirmaSettings()
 {
     if (!IsFirmaOpen())
         return;
-    TBoFirma &firma = *CurrentFirma();
+    const bool foreign = ApplyDokladFirmaSettings(*this, true);
+    EnableBreakdownEdits(*this, "fedStrediskoH", "fedVykonH", "fedZakazkaH");
     TFTable &settings = *dm().dmL().taFirma;
-    const auto flag = [&](const char *name) {
-        return settings.Active() && settings.FieldByName(name)->AsBoolean();
-    };
-    const bool foreign = flag("PouzitCiziMeny");
-    for (const char *name : {"TabSetDPHCizi", "tabSetDPHCiziPolozka"})
-        if (auto *tabs = findChild<QWidget *>(QString::fromLatin1(name)))
-            tabs->setVisible(foreign);
-    if (!foreign) {
-        showDphOrMena(false);
-        showDphOrMenaPolozky(false);
-    }
-    const auto show = [this](const char *name, bool visible) {
-        if (auto *widget = findChild<QWidget *>(QString::fromLatin1(name)))
-            widget->setVisible(visible);
-    };
-    const bool pu = firma.IsPU();
-    show("paPU", pu);
-    show("paJU", !pu);
-    show("paPUDetail", pu);
-    show("paJUDetail", !pu);
-    // The pair sign's row goes with its caption.
-    show("paParZnak", pu);
-    if (auto *parZnak = findChild<QWidget *>(QStringLiteral("fedParZnak")))
-        for (QLabel *label : findChildren<QLabel *>())
-            if (label->buddy() == parZnak)
-                label->setVisible(pu);
-    show("cbZalohaUct", pu);
-    show("cbZalohaUctPol", pu);
-    for (const auto &[edit, name] :
-         {std::pair{"fedStredisko", "Strediska"}, std::pair{"fedVykon", "Vykony"}, std::pair{"fedZakazka", "Zakazky"},
-          std::pair{"fedStrediskoH", "Strediska"}, std::pair{"fedVykonH", "Vykony"},
-          std::pair{"fedZakazkaH", "Zakazky"}})
-        if (auto *widget = findChild<TFDBEdit *>(QString::fromLatin1(edit)))
-            SetEditEnabled(*widget, flag(name));
     // The household's own currency stands beside its amount only where other currencies are kept.
     const QString mena = settings.Active() && !settings.IsEmpty()
                              ? settings.FieldByName(QStringLiteral("Mena"))->AsString()
                              : QString();
     m_laVlastniMenaH->setText(mena + QLatin1Char(' '));
     m_laVlastniMenaH->setVisible(foreign);
-    show("paMenaH", foreign);
+    if (auto *menaH = findChild<QWidget *>(QStringLiteral("paMenaH")))
+        menaH->setVisible(foreign);
 }
 
 void TfmCPokladna::OnFirmaChanged()
@@ -514,22 +289,15 @@ QString TfmCPokladna::ZustatekText() const
         return QStringLiteral("Zůstatek");
     TDatabase &db = *dm().dbS();
     const QString rada = SelectedRada();
-    const auto sum = [&](const QString &smer) {
-        if (rada.isEmpty())
-            return db
-                .SelectValue(QStringLiteral("SELECT COALESCE(SUM(CastkaVlastni), 0) FROM CPOKL WHERE SmerPlatby = ?"),
-                             {smer})
-                .toDouble();
+    double zustatek = 0;
+    if (rada.isEmpty()) {
+        zustatek = PrijmyMinusVydaje("CPOKL", "CastkaVlastni", QString());
+    } else {
         const QString current = Header().Active() && !Header().IsEmpty()
                                     ? Header().FieldByName(QStringLiteral("DoklRada"))->AsString()
                                     : rada;
-        return db
-            .SelectValue(
-                QStringLiteral("SELECT COALESCE(SUM(Castka), 0) FROM CPOKL WHERE SmerPlatby = ? AND DoklRada = ?"),
-                {smer, current})
-            .toDouble();
-    };
-    const double zustatek = sum(QStringLiteral("P")) - sum(QStringLiteral("V"));
+        zustatek = PrijmyMinusVydaje("CPOKL", "Castka", current);
+    }
     QString mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
     if (!rada.isEmpty()) {
         const QString current = Header().Active() && !Header().IsEmpty()
@@ -540,7 +308,7 @@ QString TfmCPokladna::ZustatekText() const
         if (!series.isEmpty())
             mena = series;
     }
-    return QStringLiteral("Zůstatek %1 %2").arg(formatAmount(zustatek), mena);
+    return QStringLiteral("Zůstatek %1 %2").arg(FormatZustatek(zustatek), mena);
 }
 
 QString TfmCPokladna::ZustatekHint() const
@@ -549,15 +317,6 @@ QString TfmCPokladna::ZustatekHint() const
                ? QStringLiteral("Součet zůstatků hotovosti ve všech dokladových řadách, u cizích měn v přepočtu na "
                                 "vlastní měnu.")
                : QStringLiteral("Konečný zůstatek hotovosti v pokladně - dokladové řadě.");
-}
-
-void TfmCPokladna::ShowZustatek()
-{
-    if (m_zustatekPanel < 0 || !IsFirmaOpen() || !twNavig->currentItem())
-        return;
-    HourglassScope hourglass;
-    StatusBar1->SetPanelText(m_zustatekPanel, ZustatekText());
-    StatusBar1->update();
 }
 
 void TfmCPokladna::ZustatekKDatu()
@@ -575,7 +334,7 @@ void TfmCPokladna::ZustatekKDatu()
     ShowInfoMsg(AgendaCaption(),
                 QStringLiteral("Zůstatek hotovosti v dokladové řadě %1 k %2:\r\n\r\n%3 %4")
                     .arg(rada, datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
-                         formatAmount(zustatek), mena));
+                         FormatZustatek(zustatek), mena));
 }
 
 // --- transfer
@@ -644,24 +403,9 @@ void TfmCPokladna::InsertPrevodniDoklad(const QString &varSym, const QString &pa
 
 // --- renumbering
 
-// The run closes the data forms, this one too: it starts once the command has returned.
 void TfmCPokladna::Precislovani()
 {
-    if (!Header().Active() || Header().IsEmpty())
-        return;
-    const QString rada = Header().FieldByName(QStringLiteral("DoklRada"))->AsString();
-    const QString cislo = Header().FieldByName(QStringLiteral("DoklCislo"))->AsString();
-    TField *datumField = Header().FieldByName(QStringLiteral("KdyUcPripad"));
-    const QDate datum = datumField->IsNull() ? QDate() : datumField->AsDateTime().date();
-    TdmC *module = &dm();
-    QTimer::singleShot(0, qApp, [module, rada, cislo, datum] {
-        try {
-            PrecislovatPokladnu(*module, rada, cislo, datum);
-        } catch (const EAbort &) {
-        } catch (const Exception &e) {
-            ShowErrorMsg(QString(), e.Message());
-        }
-    });
+    StartPrecislovani(*this, PrecislovatPokladnu);
 }
 
 void TfmCPokladna::UpdateMenuItems()

@@ -9,7 +9,6 @@
 #include "ledger/posting/DenikLine.h"
 #include "ledger/posting/JournalRules.h"
 #include "ledger/posting/PostingEngine.h"
-#include "ledger/posting/PostingSettings.h"
 
 #include "data/Cascade.h"
 #include "data/Nesrovnalosti.h"
@@ -478,8 +477,7 @@ void TfmZauctovani::setPrvotniDokladUctovano(const QString &value)
     line.DoklRada = FieldText(t, "DoklRada");
     line.DoklCislo = FieldText(t, "DoklCislo");
     line.Klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
-    TPostingEngine engine(*m_dm.dbS(), LoadPostingSettings(*m_dm.dbS()));
-    TJournalRules(engine).SetPrvotniDokladUctovano(line, value);
+    TJournalRules(m_dm.Posting().Engine()).SetPrvotniDokladUctovano(line, value);
 }
 
 void TfmZauctovani::afterChange()

@@ -4,6 +4,7 @@
 
 #include "data/Cascade.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/TBatchedWrites.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
@@ -84,7 +85,10 @@ TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)>
     QString context;
     if (batch) {
         try {
+            // the batch goes on after a refused document, which leaves nothing
+            TBatchedWrites writes(m_db, TBatchFailure::UndoesTheBatch);
             work(context);
+            writes.Finish();
             return TPostResult::Posted;
         } catch (const EAbort &) {
             throw;
@@ -98,8 +102,11 @@ TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)>
     // A unit of work the caller holds is joined; else the engine's own is committed.
     try {
         TUnitOfWork unit(m_db);
+        // a failure reaches the caller, whose unit is undone
+        TBatchedWrites writes(m_db, TBatchFailure::EndsTheUnit);
         work(context);
         StampJournalChange();
+        writes.Finish();
         unit.Commit();
         return TPostResult::Posted;
     } catch (const EAbort &) {

@@ -53,7 +53,7 @@ QWidget *TfmFirmaUctPage::NewAccountsGrid(QWidget *parent, std::initializer_list
         for (const TColumn &column : columns)
             fdbgUcty->Columns().Add(QString::fromLatin1(column.Field), QString::fromUtf8(column.Title), column.Width);
     }
-    // The own list window of the accounts comes with the bank forms; until it is there the button waits.
+    // The accounts' own list window belongs to the ledger's forms: a program without them keeps the button off.
     sbtUcty->setEnabled(IsAgendaRegistered(AccountsListForm));
     connect(sbtUcty, &QToolButton::clicked, this, [] { OpenAgenda(AccountsListForm); });
     return box;

@@ -4,6 +4,7 @@
 #include <unicode/ucol.h>
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <string>
 
@@ -79,27 +80,83 @@ int sqliteCompare(void *ci, int lenA, const void *a, int lenB, const void *b)
                         ci != nullptr);
 }
 
-// CS_FOLD(text): a filter walk calls it on every row, so a text of ASCII letters alone is folded in place.
+// The code point of a well-formed UTF-8 sequence at text[i] (advancing i past it), or -1 where the bytes
+// are not one (an overlong form, a surrogate, beyond U+10FFFF or cut short).
+char32_t nextUtf8(const unsigned char *text, int size, int &i)
+{
+    const unsigned char lead = text[i];
+    int length = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1F, least = 0x80;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0F, least = 0x800;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07, least = 0x10000;
+    else
+        return char32_t(-1);
+    if (i + length > size)
+        return char32_t(-1);
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = text[i + k];
+        if ((next & 0xC0) != 0x80)
+            return char32_t(-1);
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return char32_t(-1);
+    i += length;
+    return code;
+}
+
+template <typename Buffer>
+void appendUtf8(Buffer &out, char32_t code)
+{
+    if (code < 0x80) {
+        out.append(char(code));
+    } else if (code < 0x800) {
+        out.append(char(0xC0 | (code >> 6)));
+        out.append(char(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.append(char(0xE0 | (code >> 12)));
+        out.append(char(0x80 | ((code >> 6) & 0x3F)));
+        out.append(char(0x80 | (code & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (code >> 18)));
+        out.append(char(0x80 | ((code >> 12) & 0x3F)));
+        out.append(char(0x80 | ((code >> 6) & 0x3F)));
+        out.append(char(0x80 | (code & 0x3F)));
+    }
+}
+
+// CS_FOLD(text): a filter walk calls it on every row, so the stored UTF-8 is folded as it is, without a
+// conversion to UTF-16 and back; bytes that are not well-formed UTF-8 go the general way (fold()).
 void sqliteFold(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const auto *text = static_cast<const unsigned char *>(sqlite3_value_text(argv[0]));
     const int size = sqlite3_value_bytes(argv[0]);
-    bool ascii = true;
-    for (int i = 0; i < size && ascii; ++i)
-        ascii = static_cast<unsigned char>(text[i]) < 0x80;
-    if (ascii) {
-        std::string folded(text, std::size_t(size));
-        for (char &c : folded)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        sqlite3_result_text(context, folded.data(), size, SQLITE_TRANSIENT);
-        return;
+    QVarLengthArray<char, 256> folded;
+    for (int i = 0; i < size;) {
+        const unsigned char c = text[i];
+        if (c < 0x80) {
+            folded.append(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c));
+            ++i;
+            continue;
+        }
+        const char32_t code = nextUtf8(text, size, i);
+        if (code == char32_t(-1)) {
+            const QByteArray general =
+                CzechCollation::fold(QString::fromUtf8(reinterpret_cast<const char *>(text), size)).toUtf8();
+            sqlite3_result_text(context, general.constData(), int(general.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        appendUtf8(folded, QChar::toCaseFolded(code));
     }
-    const QByteArray folded = CzechCollation::fold(QString::fromUtf8(text, size)).toUtf8();
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 } // namespace

@@ -3,6 +3,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
+// A table a statement writes: its schema and its name.
+using TWrittenTable = std::pair<QString, QString>;
+
 // One prepared statement of the engine behind a database. Values go in only as bound parameters; a
 // column reads back in its storage form (text, integer, real, blob or null).
 class DbStatement
@@ -26,6 +33,9 @@ public:
     virtual bool readOnly() const = 0; // the statement writes nothing
     // The row id of the row the last run inserted.
     virtual qint64 insertedRowId() const = 0;
+    // The tables a run may change, known when the statement was prepared; none when the engine cannot
+    // tell, and then any table may have changed.
+    virtual std::optional<std::vector<TWrittenTable>> writtenTables() const { return std::nullopt; }
 
     virtual int columnCount() const = 0;
     virtual QString columnName(int index) const = 0;

@@ -128,7 +128,7 @@ TReadSnapshot::Engine LocalReadSnapshot(sqlite3 *db)
 namespace {
 void execOnServer(ServerConnection &server, const char *sql)
 {
-    PQclear(PQexec(server.handle(), sql));
+    PQclear(server.execPlain(sql));
 }
 } // namespace
 

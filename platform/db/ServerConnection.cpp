@@ -219,17 +219,17 @@ ServerConnection::ServerConnection(const QString &connectionInfo)
     const auto ready = query(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'nocase' AND "
                                             "collnamespace = 'public'::regnamespace"));
     if (ready.empty()) {
-        Result r(PQexec(m_conn, "BEGIN"));
-        Result setup(PQexec(m_conn, setupSql));
+        Result r(execPlain("BEGIN"));
+        Result setup(execPlain(setupSql));
         if (!succeeded(setup.get())) {
             const QString text = errorText(setup.get(), m_conn);
-            Result end(PQexec(m_conn, "ROLLBACK"));
+            Result end(execPlain("ROLLBACK"));
             PQfinish(m_conn);
             m_conn = nullptr;
             throw EDBEngineError(DbErrorCode::EngineFailure,
                                  QStringLiteral("Databázi na serveru nelze připravit (%1).").arg(text));
         }
-        Result end(PQexec(m_conn, "COMMIT"));
+        Result end(execPlain("COMMIT"));
     }
     readDomains();
 }
@@ -295,7 +295,10 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
 {
     const bool underSavepoint = m_guarded && !reads && inTransaction();
     ++m_roundTrips;
-    if (!underSavepoint && commands.size() == 1) {
+    // The writes sent before without waiting go first in the same round trip.
+    std::vector<Pending> unwaited;
+    unwaited.swap(m_pending);
+    if (unwaited.empty() && !underSavepoint && commands.size() == 1) {
         // One command on its own: as PQexec would run it, the last of its results.
         if (!commands.front()())
             return {PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR)};
@@ -308,7 +311,8 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
         return {last ? last : PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR)};
     }
     // Several commands, or one under the statement's savepoint: sent together, one round trip.
-    PQenterPipelineMode(m_conn);
+    if (unwaited.empty())
+        PQenterPipelineMode(m_conn);
     const auto plain = [this](const char *sql) {
         return [this, sql] { return PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); };
     };
@@ -322,6 +326,7 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
     while (queued < sent.size() && sent[queued]())
         ++queued;
     PQpipelineSync(m_conn);
+    UnwaitedFailure earlier = readAnswers(unwaited);
     std::vector<PGresult *> results;
     for (size_t i = 0; i < sent.size(); ++i) {
         PGresult *r = i < queued ? PQgetResult(m_conn) : nullptr;
@@ -337,6 +342,12 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
             break;
     }
     PQexitPipelineMode(m_conn);
+    if (earlier.result) {
+        // the server skipped these commands
+        for (PGresult *r : results)
+            PQclear(r);
+        undoBatchAndThrow(earlier);
+    }
     if (!underSavepoint)
         return results;
     Result savepoint(results.front());
@@ -347,13 +358,146 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
         return results;
     // A failure undoes only the statement. When the savepoint itself failed (the transaction was lost
     // before), its error is the statement's.
-    ++m_roundTrips;
-    Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_statement; RELEASE SAVEPOINT tovrel_statement"));
+    Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_statement; RELEASE SAVEPOINT tovrel_statement"));
     if (!succeeded(savepoint.get())) {
         PQclear(results.front());
         results.front() = savepoint.release();
     }
     return results;
+}
+
+pg_result *ServerConnection::execPlain(const char *sql)
+{
+    waitForUnwaited();
+    ++m_roundTrips;
+    return PQexec(m_conn, sql);
+}
+
+bool ServerConnection::beginBatch(bool whole)
+{
+    if (m_batchDepth++ > 0)
+        return m_batch != Batch::None;
+    m_batch = !m_guarded || !inTransaction() ? Batch::None : whole ? Batch::Whole : Batch::EndsTheUnit;
+    if (m_batch == Batch::Whole)
+        sendPlainUnwaited("SAVEPOINT tovrel_batch"); // goes with the batch's first round trip
+    return m_batch != Batch::None;
+}
+
+void ServerConnection::endBatch(bool keep)
+{
+    if (m_batchDepth == 0)
+        return;
+    if (--m_batchDepth > 0) {
+        if (keep)
+            waitForUnwaited();
+        return;
+    }
+    const Batch batch = m_batch;
+    if (batch == Batch::None)
+        return;
+    if (keep && batch == Batch::Whole)
+        sendPlainUnwaited("RELEASE SAVEPOINT tovrel_batch");
+    try {
+        waitForUnwaited();
+        m_batch = Batch::None;
+    } catch (const EDBEngineError &) {
+        m_batch = Batch::None;
+        // undone by the wait; what is left of a whole batch is its savepoint
+        if (batch == Batch::Whole)
+            Result(execPlain("RELEASE SAVEPOINT tovrel_batch"));
+        if (keep)
+            throw;
+        return;
+    }
+    if (!keep && batch == Batch::Whole)
+        Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_batch; RELEASE SAVEPOINT tovrel_batch"));
+}
+
+void ServerConnection::sendPlainUnwaited(const char *sql)
+{
+    if (m_pending.empty())
+        PQenterPipelineMode(m_conn);
+    if (!PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0))
+        throwServerError(nullptr, m_conn, m_place);
+    m_pending.push_back({nullptr, QString(), false});
+}
+
+std::shared_ptr<const ServerConnection::Unwaited>
+ServerConnection::sendUnwaited(const QByteArray &statement, const std::vector<QVariant> &values, const QString &sql,
+                               bool returnsRowId)
+{
+    if (m_pending.empty())
+        PQenterPipelineMode(m_conn);
+    const Values v(values);
+    // libpq copies the values into its buffer at once
+    if (!PQsendQueryPrepared(m_conn, statement.constData(), int(values.size()), v.pointers.data(), v.lengths.data(),
+                             v.formats.data(), 0))
+        throwServerError(nullptr, m_conn, m_place, sql);
+    auto outcome = std::make_shared<Unwaited>();
+    m_pending.push_back({outcome, sql, returnsRowId});
+    // The server's answers wait in its socket meanwhile: a long batch is read in parts.
+    if (m_pending.size() >= 256)
+        waitForUnwaited();
+    return outcome;
+}
+
+void ServerConnection::waitForUnwaited()
+{
+    if (m_pending.empty())
+        return;
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    ++m_roundTrips;
+    PQpipelineSync(m_conn);
+    const UnwaitedFailure failed = readAnswers(pending);
+    while (PGresult *r = PQgetResult(m_conn)) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (failed.result)
+        undoBatchAndThrow(failed);
+}
+
+ServerConnection::UnwaitedFailure ServerConnection::readAnswers(const std::vector<Pending> &pending)
+{
+    UnwaitedFailure failed;
+    for (const Pending &p : pending) {
+        PGresult *r = PQgetResult(m_conn);
+        if (!r) {
+            if (!failed.result)
+                failed.result.reset(PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR), PQclear);
+            continue;
+        }
+        while (PGresult *more = PQgetResult(m_conn))
+            PQclear(more);
+        std::shared_ptr<PGresult> answer(r, PQclear);
+        if (!succeeded(r)) {
+            // after the first failure the server skips the rest: that failure is the batch's
+            if (!failed.result && PQresultStatus(r) != PGRES_PIPELINE_ABORTED) {
+                failed.result = answer;
+                failed.sql = p.sql;
+            }
+            continue;
+        }
+        if (p.outcome) {
+            p.outcome->changes = QByteArray(PQcmdTuples(r)).toInt();
+            if (p.returnsRowId && PQntuples(r) > 0)
+                p.outcome->rowId = QByteArray(PQgetvalue(r, PQntuples(r) - 1, 0)).toLongLong();
+        }
+    }
+    return failed;
+}
+
+void ServerConnection::undoBatchAndThrow(const UnwaitedFailure &failed)
+{
+    // None of a whole batch's writes stays: the transaction goes on from where the batch began. Else the
+    // transaction failed, and its unit ends unsaved.
+    if (m_batch == Batch::Whole)
+        Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_batch"));
+    throwServerError(failed.result.get(), m_conn, m_place, failed.sql);
 }
 
 pg_result *ServerConnection::guarded(const std::function<int()> &command, bool reads)
@@ -439,7 +583,7 @@ ServerConnection::queries(const std::vector<std::pair<QString, QVariantList>> &s
         std::find_if(results.cbegin(), results.cend(), [](const Result &r) { return !succeeded(r.get()); });
     if (failed != results.cend()) {
         if (ownTransaction && inTransaction())
-            Result(PQexec(m_conn, "ROLLBACK"));
+            Result(execPlain("ROLLBACK"));
         const size_t index = size_t(failed - results.cbegin()) - (ownTransaction ? 2 : 0);
         throwServerError(failed->get(), m_conn, m_place,
                          index < statements.size() ? statements[index].first : QString());
@@ -640,7 +784,7 @@ void ServerConnection::execServerScript(const QStringList &serverSql, qint64 wri
     if (failed == results.cend())
         return;
     if (ownTransaction && inTransaction())
-        Result(PQexec(m_conn, "ROLLBACK"));
+        Result(execPlain("ROLLBACK"));
     const qsizetype statement = qsizetype(failed - results.cbegin()) - (ownTransaction ? 2 : 0);
     throwServerError(failed->get(), m_conn, m_place, serverSql.value(statement));
 }
@@ -652,26 +796,29 @@ bool ServerConnection::inTransaction() const
 
 void ServerConnection::begin(qint64 writerKey)
 {
-    Result r(PQexec(m_conn, "BEGIN"));
+    ++m_transactionSerial;
+    Result r(execPlain("BEGIN"));
     if (!succeeded(r.get()))
         throwServerError(r.get(), m_conn, m_place);
     // One writer at a time, as on a local file: what a unit of work reads stays true until it commits.
     const QByteArray key = QByteArray::number(writerKey);
     const char *values[] = {key.constData()};
+    ++m_roundTrips;
     Result lock(
         PQexecParams(m_conn, "SELECT pg_advisory_xact_lock($1::bigint)", 1, nullptr, values, nullptr, nullptr, 0));
     if (!succeeded(lock.get())) {
-        Result end(PQexec(m_conn, "ROLLBACK"));
+        Result end(execPlain("ROLLBACK"));
         throwServerError(lock.get(), m_conn, m_place);
     }
 }
 
 bool ServerConnection::commit()
 {
-    Result r(PQexec(m_conn, "COMMIT"));
+    ++m_transactionSerial;
+    Result r(execPlain("COMMIT"));
     if (!succeeded(r.get())) {
         if (inTransaction())
-            Result end(PQexec(m_conn, "ROLLBACK"));
+            Result end(execPlain("ROLLBACK"));
         forgetPrepared();
         throwServerError(r.get(), m_conn, m_place);
     }
@@ -683,8 +830,9 @@ bool ServerConnection::commit()
 
 void ServerConnection::rollback()
 {
+    ++m_transactionSerial;
     if (inTransaction())
-        Result(PQexec(m_conn, "ROLLBACK"));
+        Result(execPlain("ROLLBACK"));
     forgetPrepared();
 }
 
@@ -728,10 +876,9 @@ void ServerConnection::release(const QString &statement)
                                                  .arg(drops.join(QLatin1Char(';')))
                                            : drops.join(QLatin1Char(';')))
                                .toUtf8();
-    ++m_roundTrips;
-    Result r(PQexec(m_conn, sql.constData()));
+    Result r(execPlain(sql.constData()));
     if (underSavepoint && !succeeded(r.get()))
-        Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_statement; RELEASE SAVEPOINT tovrel_statement"));
+        Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_statement; RELEASE SAVEPOINT tovrel_statement"));
 }
 
 unsigned ServerConnection::baseType(unsigned type) const
@@ -756,16 +903,20 @@ ServerStatement::ServerStatement(std::shared_ptr<ServerConnection> connection, c
                  (first == QLatin1String("with") &&
                   !sql.contains(QRegularExpression(QStringLiteral("\\b(insert|update|delete)\\b"),
                                                    QRegularExpression::CaseInsensitiveOption)));
-    if (first == QLatin1String("insert") &&
-        !sql.contains(
-            QRegularExpression(QStringLiteral("\\breturning\\b"), QRegularExpression::CaseInsensitiveOption))) {
+    m_returnsRows = !m_readOnly && sql.contains(QRegularExpression(QStringLiteral("\\breturning\\b"),
+                                                                   QRegularExpression::CaseInsensitiveOption));
+    if (first == QLatin1String("insert") && !m_returnsRows) {
         m_translated.sql += QStringLiteral(" RETURNING rowid");
         m_returnsRowId = true;
     }
     if (!m_translated.domains.isEmpty())
         m_conn.ensureDomains(m_translated.domains);
     m_values.resize(m_translated.parameterNames.size());
-    const std::vector<unsigned> untyped(m_translated.parameterNames.size(), UnknownOid);
+    // A parameter that takes its value's type is prepared with the first values.
+    if (hasFreeParameters())
+        return;
+    std::vector<unsigned> untyped(m_translated.parameterNames.size(), UnknownOid);
+    untyped.insert(untyped.end(), size_t(m_translated.nullTestOf.size()), TextOid);
     QString state = tryPrepare(untyped, m_firstName, true);
     if (state == QLatin1String("42P01") || state == QLatin1String("42703")) {
         // Names made by another program since they were read: read them again once.
@@ -791,10 +942,13 @@ ServerStatement::~ServerStatement()
 
 QString ServerStatement::tryPrepare(const std::vector<unsigned> &types, QString &name, bool describeToo)
 {
+    m_lastState.clear();
     try {
         name = prepared(types, describeToo);
         return QString();
     } catch (const EDBEngineError &) {
+        if (m_lastState.isEmpty())
+            throw; // no refusal of the statement: a failure before it
         return m_lastState;
     }
 }
@@ -826,7 +980,7 @@ QString ServerStatement::prepared(const std::vector<unsigned> &types, bool descr
     const QByteArray nameText = name.toUtf8();
     const QByteArray sql = m_translated.sql.toUtf8();
     std::vector<Oid> oids(types.cbegin(), types.cend());
-    for (size_t i = 0; i < oids.size(); ++i)
+    for (size_t i = 0; i < size_t(m_translated.parameterNames.size()) && i < oids.size(); ++i)
         if (!m_translated.referenced.value(qsizetype(i)))
             oids[i] = TextOid; // a number the statement skips: any type will do
     PGconn *conn = m_conn.handle();
@@ -839,6 +993,7 @@ QString ServerStatement::prepared(const std::vector<unsigned> &types, bool descr
         results.emplace_back(r);
     const PGresult *r = results.front().get();
     if (!succeeded(r)) {
+        m_conn.countRefusedPrepare();
         m_lastState = stateOf(r);
         m_lastMessage = errorText(r, conn);
         throwServerError(r, conn, m_conn.place(), m_translated.sql);
@@ -896,36 +1051,60 @@ void ServerStatement::bind(const QString &name, const QVariant &value)
             m_values[size_t(i)] = BoundValue(value);
 }
 
+bool ServerStatement::hasFreeParameters() const
+{
+    for (qsizetype i = 0; i < m_translated.free.size(); ++i)
+        if (m_translated.free[i] && m_translated.referenced.value(i))
+            return true;
+    return false;
+}
+
 // The parameters' types as the values give them: loosely (the statement decides where it can), or each
-// value's own type where the statement cannot decide.
+// value's own type where the statement cannot decide: a free parameter always, any other when strict.
 std::vector<unsigned> ServerStatement::boundTypes(bool strict) const
 {
     std::vector<unsigned> types;
-    types.reserve(m_values.size());
-    for (const QVariant &v : m_values) {
+    types.reserve(m_values.size() + size_t(m_translated.nullTestOf.size()));
+    for (size_t i = 0; i < m_values.size(); ++i) {
+        const QVariant &v = m_values[i];
         unsigned type = typeOf(v);
-        if (strict && type == UnknownOid)
-            type = !v.isValid() || v.isNull() || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate
-                       ? TextOid
-                       : Int8Oid;
+        const bool null = !v.isValid() || v.isNull();
+        if (null && m_translated.operand.value(qsizetype(i)))
+            type = Float8Oid; // a number that is not there
+        else if ((strict || m_translated.free.value(qsizetype(i))) && type == UnknownOid)
+            type = null || v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate ? TextOid : Int8Oid;
         types.push_back(type);
     }
+    types.insert(types.end(), size_t(m_translated.nullTestOf.size()), TextOid);
     return types;
 }
 
-QString ServerStatement::preparedForValues()
+// The values bound, and after them the copies that test some of them for null.
+std::vector<QVariant> ServerStatement::serverValues() const
+{
+    if (m_translated.nullTestOf.isEmpty())
+        return m_values;
+    std::vector<QVariant> values = m_values;
+    for (int source : m_translated.nullTestOf) {
+        const QVariant &v = m_values[size_t(source - 1)];
+        values.push_back(!v.isValid() || v.isNull() ? QVariant() : QVariant(qlonglong(1)));
+    }
+    return values;
+}
+
+QString ServerStatement::preparedForValues(bool describeToo)
 {
     QString name;
     std::vector<unsigned> types = boundTypes(false);
     // The values of the last run had these types and took their statement at once: so do these.
-    if (!m_looseName.isEmpty() && types == m_looseTypes)
+    if (!describeToo && !m_looseName.isEmpty() && types == m_looseTypes)
         return m_looseName;
     // A parameter the statement gives no type ("? IS NULL" alone) takes its value's: one by one, as the
     // server names them.
     static const QRegularExpression parameter(QStringLiteral("\\$(\\d+)"));
     const std::vector<unsigned> strict = boundTypes(true);
     for (size_t attempt = 0; attempt <= types.size(); ++attempt) {
-        const QString state = tryPrepare(types, name);
+        const QString state = tryPrepare(types, name, describeToo);
         if (state.isEmpty()) {
             if (attempt == 0) {
                 m_looseTypes = types;
@@ -940,10 +1119,10 @@ QString ServerStatement::preparedForValues()
             continue;
         }
         if (state == QLatin1String("42725") || state == QLatin1String("42P18") || state == QLatin1String("42883"))
-            return prepared(strict);
+            return prepared(strict, describeToo);
         break;
     }
-    return prepared(types); // reports the failure
+    return prepared(types, describeToo); // reports the failure
 }
 
 void ServerStatement::ensureDescribed() const
@@ -951,8 +1130,8 @@ void ServerStatement::ensureDescribed() const
     if (!m_firstName.isEmpty())
         return;
     auto *self = const_cast<ServerStatement *>(this);
-    self->m_firstName = self->preparedForValues();
-    self->describe(m_firstName);
+    self->m_columns.clear();
+    self->m_firstName = self->preparedForValues(true);
 }
 
 void ServerStatement::run()
@@ -962,12 +1141,24 @@ void ServerStatement::run()
     ensureDescribed();
     const QString name = preparedForValues();
     const QByteArray nameText = name.toUtf8();
-    const Values values(m_values);
+    const std::vector<QVariant> bound = serverValues();
+    m_unwaited.reset();
+    // A write of a batch whose answer nobody waits for yet goes with the next round trip, once it has run
+    // in this transaction (what it names is then known to stay as it is until the end of the transaction).
+    if (!m_readOnly && !m_returnsRows && !m_changesNames && m_conn.batching() &&
+        m_ranInTransaction == m_conn.transactionSerial()) {
+        if (m_result)
+            PQclear(m_result);
+        m_result = nullptr;
+        m_unwaited = m_conn.sendUnwaited(nameText, bound, m_translated.sql, m_returnsRowId);
+        return;
+    }
+    const Values values(bound);
     if (m_result)
         PQclear(m_result);
     m_result = m_conn.guarded(
         [&] {
-            return PQsendQueryPrepared(m_conn.handle(), nameText.constData(), int(m_values.size()),
+            return PQsendQueryPrepared(m_conn.handle(), nameText.constData(), int(bound.size()),
                                        values.pointers.data(), values.lengths.data(), values.formats.data(), 0);
         },
         m_readOnly);
@@ -998,11 +1189,23 @@ void ServerStatement::run()
         }
         throwServerError(failed.get(), m_conn.handle(), m_conn.place());
     }
+    if (m_conn.inTransaction())
+        m_ranInTransaction = m_conn.transactionSerial();
     m_changes = QByteArray(PQcmdTuples(m_result)).toInt();
     if (m_returnsRowId && PQntuples(m_result) > 0)
         m_insertedRowId = QByteArray(PQgetvalue(m_result, PQntuples(m_result) - 1, 0)).toLongLong();
     if (m_changesNames)
         m_conn.namesChanged();
+}
+
+void ServerStatement::readUnwaited() const
+{
+    if (!m_unwaited)
+        return;
+    m_conn.waitForUnwaited();
+    m_changes = m_unwaited->changes;
+    m_insertedRowId = m_unwaited->rowId;
+    m_unwaited.reset();
 }
 
 bool ServerStatement::staleShared(const QString &state) const

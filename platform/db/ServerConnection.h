@@ -119,6 +119,28 @@ public:
     void keepColumns(const QString &key, const std::vector<ServerColumn> &columns);
     void forgetPrepared();
 
+    // A batch of writes (TBatchedWrites): begun inside a transaction only (false outside one); a batch
+    // begun inside another joins it. A whole batch's failure undoes its writes; any other's ends the
+    // transaction, which its unit then undoes.
+    bool beginBatch(bool whole);
+    // Ends the batch: its writes kept (a failure among them throws) or undone.
+    void endBatch(bool keep);
+    bool batching() const { return m_batchDepth > 0 && m_batch != Batch::None; }
+    // The outcome of a write sent without waiting for its answer, there once the answers are read.
+    struct Unwaited
+    {
+        int changes = 0;
+        qint64 rowId = 0;
+    };
+    // Sends a run of a prepared statement inside a batch without waiting for its answer.
+    std::shared_ptr<const Unwaited> sendUnwaited(const QByteArray &statement, const std::vector<QVariant> &values,
+                                                 const QString &sql, bool returnsRowId);
+    // Reads the answers of the writes sent without waiting; the first failure among them undoes the
+    // batch's writes and throws.
+    void waitForUnwaited();
+    // Moves on whenever a transaction begins or ends: a statement that ran in this one is known to the server.
+    quint64 transactionSerial() const { return m_transactionSerial; }
+
     pg_conn *handle() const { return m_conn; }
     // The folders whose tables the connection holds, as errors name them.
     const QString &place() const { return m_place; }
@@ -130,8 +152,12 @@ public:
     // runs bare: when it fails the unit of work ends unsaved, which its commit reports.
     std::vector<pg_result *> run(const std::vector<std::function<int()>> &commands, bool reads = false);
     pg_result *guarded(const std::function<int()> &command, bool reads = false);
-    // The round trips of statements so far (tests and benchmarks count them).
+    // One text of plain SQL by the simple protocol, its last result (the caller frees it).
+    pg_result *execPlain(const char *sql);
+    // The round trips to the server so far, and the prepares it refused (tests and benchmarks count them).
     quint64 roundTrips() const { return m_roundTrips; }
+    quint64 refusedPrepares() const { return m_refusedPrepares; }
+    void countRefusedPrepare() { ++m_refusedPrepares; }
     // Whether statements inside a transaction run under a savepoint (the default).
     void setGuarded(bool guarded) { m_guarded = guarded; }
     bool guardsStatements() const { return m_guarded; }
@@ -155,7 +181,33 @@ private:
     QSet<QString> m_domainNames;             // the declared types known to be domains on the server
     QHash<quint64, QString> m_declaredTypes; // table oid << 16 | column → declared type
     quint64 m_statements = 0;
+    quint64 m_transactionSerial = 0;
+    int m_batchDepth = 0;
+    enum class Batch
+    {
+        None,       // no batch, or one begun outside a transaction
+        Whole,      // under a savepoint of its own
+        EndsTheUnit // a failure ends the transaction
+    };
+    Batch m_batch = Batch::None;
+    struct Pending
+    {
+        std::shared_ptr<Unwaited> outcome; // none for the batch's own savepoint commands
+        QString sql;
+        bool returnsRowId = false;
+    };
+    std::vector<Pending> m_pending;
+    void sendPlainUnwaited(const char *sql);
+    struct UnwaitedFailure
+    {
+        std::shared_ptr<pg_result> result; // none when every write succeeded
+        QString sql;
+    };
+    // Reads the answers of these writes, which the server gives before those of what was sent after them.
+    UnwaitedFailure readAnswers(const std::vector<Pending> &pending);
+    [[noreturn]] void undoBatchAndThrow(const UnwaitedFailure &failed);
     quint64 m_roundTrips = 0;
+    quint64 m_refusedPrepares = 0;
     QStringList m_released;
     bool m_closing = false;
     struct Kept
@@ -181,9 +233,17 @@ public:
 
     bool step() override;
     void reset() override;
-    int changes() const override { return m_changes; }
+    int changes() const override
+    {
+        readUnwaited();
+        return m_changes;
+    }
     bool readOnly() const override { return m_readOnly; }
-    qint64 insertedRowId() const override { return m_insertedRowId; }
+    qint64 insertedRowId() const override
+    {
+        readUnwaited();
+        return m_insertedRowId;
+    }
 
     int columnCount() const override;
     QString columnName(int index) const override;
@@ -199,8 +259,10 @@ private:
     QString tryPrepare(const std::vector<unsigned> &types, QString &name, bool describeToo = false);
     void describe(const QString &name);
     void describeFrom(const pg_result *description);
+    bool hasFreeParameters() const;
     std::vector<unsigned> boundTypes(bool strict) const;
-    QString preparedForValues();
+    std::vector<QVariant> serverValues() const;
+    QString preparedForValues(bool describeToo = false);
     // A statement prepared at its first run learns its columns from the values bound by then.
     void ensureDescribed() const;
     void run();
@@ -224,8 +286,12 @@ private:
     pg_result *m_result = nullptr;
     int m_row = -1;
     bool m_ran = false;
-    int m_changes = 0;
+    mutable int m_changes = 0;
     bool m_readOnly = true;
     bool m_returnsRowId = false;
-    qint64 m_insertedRowId = 0;
+    bool m_returnsRows = false;     // a write with its own RETURNING
+    quint64 m_ranInTransaction = ~quint64(0); // the transaction in which it last ran (ServerConnection::transactionSerial)
+    mutable std::shared_ptr<const ServerConnection::Unwaited> m_unwaited; // the last run, sent in a batch
+    void readUnwaited() const;
+    mutable qint64 m_insertedRowId = 0;
 };

@@ -194,6 +194,11 @@ public:
                 out.sql += termDescending ? QStringLiteral(" NULLS LAST ") : QStringLiteral(" NULLS FIRST ");
             termDescending = termHasNulls = false;
         };
+        // The parameters that stand in a place other than a test for null (a plain "?" is one place).
+        QSet<QString> placedElsewhere;
+        for (int i = 0; i < int(m_t.size()); ++i)
+            if (m_t[size_t(i)].kind == Kind::Parameter && m_t[size_t(i)].name != QLatin1String("?") && !isNullTest(i))
+                placedElsewhere.insert(m_t[size_t(i)].name.toLower());
         // A grouping under the byte-wise collation groups as under the Czech one, which tells apart what
         // differs in any byte: the server groups by the column itself, so that its select list matches.
         int groupDepth = -1;
@@ -270,9 +275,18 @@ public:
             }
             if (t.kind == Kind::Parameter) {
                 const int index = parameterIndex(t.name, out.parameterNames);
-                while (out.referenced.size() < out.parameterNames.size())
-                    out.referenced << false;
-                out.referenced[index - 1] = true;
+                if (isNullTest(i) && placedElsewhere.contains(t.name.toLower())) {
+                    // A parameter that may stand in other places too is tested for null by a copy of
+                    // its own: those places give it its type, the test needs none.
+                    out.nullTestOf << index;
+                    out.sql += QStringLiteral("$\x01%1\x01").arg(out.nullTestOf.size());
+                    continue;
+                }
+                const bool operand = isOperand(i);
+                markReferenced(index, isNullTest(i) || operand, out);
+                while (out.operand.size() < out.parameterNames.size())
+                    out.operand << false;
+                out.operand[index - 1] = out.operand[index - 1] || operand;
                 out.sql += QLatin1Char('$') + QString::number(index);
                 continue;
             }
@@ -358,6 +372,9 @@ public:
         }
         if (orderDepth >= 0)
             endTerm();
+        for (qsizetype copy = out.nullTestOf.size(); copy >= 1; --copy)
+            out.sql.replace(QStringLiteral("$\x01%1\x01").arg(copy),
+                            QLatin1Char('$') + QString::number(out.parameterNames.size() + copy));
         return out;
     }
 
@@ -403,13 +420,81 @@ private:
             !isWord(m_t[size_t(after)], "order") && !isWord(m_t[size_t(after)], "limit"))
             return false;
         const int index = parameterIndex(m_t[size_t(parameter)].name, out.parameterNames);
-        while (out.referenced.size() < out.parameterNames.size())
-            out.referenced << false;
-        out.referenced[index - 1] = true;
+        markReferenced(index, false, out);
         const QString value = QLatin1Char('$') + QString::number(index);
         out.sql += QStringLiteral("(%1 = %2%3 OR (%1 IS NULL AND %2 IS NULL))").arg(column, value, collation);
         i = last;
         return true;
+    }
+
+    // A parameter is free when all its places are: a place gives it a type unless the server could only
+    // guess (it refuses such a statement), as in "? IS NULL" or between two parameters ("? + ?", "-?").
+    void markReferenced(int index, bool freePlace, ServerSql &out)
+    {
+        while (out.referenced.size() < out.parameterNames.size()) {
+            out.referenced << false;
+            out.free << true;
+        }
+        out.referenced[index - 1] = true;
+        out.free[index - 1] = out.free[index - 1] && freePlace;
+    }
+
+    bool isNullTest(int i) const
+    {
+        const int after = next(i);
+        if (after < 0 || !isWord(m_t[size_t(after)], "is"))
+            return false;
+        int test = next(after);
+        if (test >= 0 && isWord(m_t[size_t(test)], "not"))
+            test = next(test);
+        return test >= 0 && isWord(m_t[size_t(test)], "null");
+    }
+
+    bool isOperand(int i) const
+    {
+        const int after = next(i);
+        // Arithmetic or concatenation whose other side is a parameter too, or nothing (a sign).
+        static const QSet<QString> operators{QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                             QStringLiteral("/"), QStringLiteral("|"), QStringLiteral("%")};
+        const auto isOperator = [&](int k) { return k >= 0 && m_t[size_t(k)].kind == Kind::Other && operators.contains(m_t[size_t(k)].text); };
+        const auto isParameter = [&](int k) { return k >= 0 && m_t[size_t(k)].kind == Kind::Parameter; };
+        // "||" is two tokens
+        const auto farSide = [&](int k, bool forward) {
+            int far = forward ? next(k) : previous(k);
+            if (far >= 0 && m_t[size_t(k)].text == QLatin1String("|") && m_t[size_t(far)].text == QLatin1String("|"))
+                far = forward ? next(far) : previous(far);
+            return far;
+        };
+        const int before = previous(i);
+        if (isOperator(before)) {
+            const int other = farSide(before, false);
+            if (isParameter(other))
+                return true;
+            if (m_t[size_t(before)].text == QLatin1String("-") && !isValue(other))
+                return true; // a sign
+        }
+        return isOperator(after) && isParameter(farSide(after, true));
+    }
+
+    // Whether a token ends a value (so that a "-" after it subtracts rather than signs).
+    bool isValue(int k) const
+    {
+        if (k < 0)
+            return false;
+        const Token &t = m_t[size_t(k)];
+        switch (t.kind) {
+        case Kind::Quoted:
+        case Kind::Parameter:
+            return true;
+        case Kind::Word:
+            return !keywords().contains(t.text.toLower()) || isWord(t, "null") || isWord(t, "end");
+        case Kind::Space:
+            return false;
+        case Kind::Other:
+            return t.text == QLatin1String(")") || t.text.front().isDigit() || t.text.front() == QLatin1Char('\'') ||
+                   t.text.front() == QLatin1Char('.');
+        }
+        return false;
     }
 
     bool prevIs(int i, const char *text) const

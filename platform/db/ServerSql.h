@@ -24,6 +24,13 @@ struct ServerSql
     QString sql;
     QStringList parameterNames;
     QList<bool> referenced;    // per parameter: the statement uses it (numbered ones may leave gaps)
+    // per parameter: no place where it stands gives it a type ("? IS NULL", "? + ?"), so it takes its
+    // value's; the server types every other parameter from its place
+    QList<bool> free;
+    QList<bool> operand; // per parameter: it stands in arithmetic (a null there is a number)
+    // The server's parameters after the program's: each tests one of the program's for null (its number,
+    // from 1), bound as null or not
+    QList<int> nullTestOf;
     QStringList domains;       // the declared types the statement names that the server keeps as domains
     bool unknownNames = false; // it names something the names given did not hold
     QStringList unknown;       // those names, lower-case

@@ -57,6 +57,31 @@ QString damagedFile(sqlite3 *db)
     }
     return QString();
 }
+// Collects, while a statement is prepared, the tables it writes; anything else than reading and writing
+// rows (a change of the schema, a transaction, a pragma) leaves them unknown.
+int collectWrittenTables(void *data, int action, const char *table, const char *, const char *schema, const char *)
+{
+    auto &written = *static_cast<std::optional<std::vector<TWrittenTable>> *>(data);
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (written && table && schema) {
+            const TWrittenTable one{QString::fromUtf8(schema), QString::fromUtf8(table)};
+            if (std::find(written->begin(), written->end(), one) == written->end())
+                written->push_back(one);
+        }
+        break;
+    default:
+        written.reset();
+    }
+    return SQLITE_OK;
+}
 } // namespace
 
 void throwSqliteError(sqlite3 *db, const QString &statement)
@@ -91,7 +116,11 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql, TReadSnapshot 
     , m_snapshot(snapshot)
 {
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+    m_written.emplace();
+    sqlite3_set_authorizer(db, collectWrittenTables, &m_written);
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (rc != SQLITE_OK)
         throwSqliteError(db, sql);
     // BEGIN, COMMIT, SAVEPOINT, ATTACH and DETACH count as read-only too, but give no rows.
     m_reads = sqlite3_stmt_readonly(m_stmt) != 0 && sqlite3_column_count(m_stmt) > 0;
@@ -184,6 +213,11 @@ void SqliteStatement::reset()
     m_totalBefore = -1;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+}
+
+std::optional<std::vector<TWrittenTable>> SqliteStatement::writtenTables() const
+{
+    return m_written;
 }
 
 int SqliteStatement::columnCount() const

@@ -26,6 +26,7 @@ public:
     int changes() const override;
     bool readOnly() const override;
     qint64 insertedRowId() const override;
+    std::optional<std::vector<TWrittenTable>> writtenTables() const override;
 
     int columnCount() const override;
     QString columnName(int index) const override;
@@ -40,6 +41,7 @@ private:
     bool m_reads = false; // gives rows and changes nothing
     qint64 m_totalBefore = -1; // the connection's count of changes when the run began
     int m_changes = 0;
+    std::optional<std::vector<TWrittenTable>> m_written; // as the engine authorised them when preparing
 };
 
 // Throws the engine's error of the last call on the connection (key violation keeps its code); the

@@ -776,7 +776,7 @@ int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
     for (int i = 0; i < params.size(); ++i)
         st->bind(i + 1, params[i]);
     st->exec();
-    AnyTableChanged();
+    TablesWrittenBy(*st);
     return st->changes();
 }
 
@@ -1248,6 +1248,17 @@ quint64 TDatabase::TableVersion(const QString &schema, const QString &table) con
 void TDatabase::TableChanged(const QString &schema, const QString &table)
 {
     ++m_tableVersions[key(schema, table)];
+}
+
+void TDatabase::TablesWrittenBy(const DbStatement &statement)
+{
+    const std::optional<std::vector<TWrittenTable>> written = statement.writtenTables();
+    if (!written) {
+        AnyTableChanged();
+        return;
+    }
+    for (const auto &[schema, table] : *written)
+        TableChanged(schema, table);
 }
 
 void TDatabase::RegisterOpen(const QString &schema, const QString &table, bool exclusive)

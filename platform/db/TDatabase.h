@@ -182,6 +182,8 @@ public:
     quint64 TableVersion(const QString &schema, const QString &table) const;
     void TableChanged(const QString &schema, const QString &table);
     void AnyTableChanged() { ++m_globalVersion; }
+    // After a statement's run: the tables it writes changed (every table, when it cannot tell which).
+    void TablesWrittenBy(const DbStatement &statement);
 
     // Open tables of this process, for exclusive opening.
     void RegisterOpen(const QString &schema, const QString &table, bool exclusive);

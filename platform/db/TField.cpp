@@ -24,6 +24,45 @@ bool isBlank(const QVariant &value)
     return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
 }
 
+// The digits of a stored text at [from, from + count), or -1 when any is not a digit.
+int storedDigits(QStringView text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// A stored date is read on every row a walk shows: its one stored form (yyyy-MM-dd) is taken apart
+// directly, anything else goes through the general parser as before.
+QDate storedDate(const QString &text)
+{
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        const int year = storedDigits(text, 0, 4);
+        const int month = storedDigits(text, 5, 2);
+        const int day = storedDigits(text, 8, 2);
+        if (year >= 0 && month >= 0 && day >= 0)
+            return year > 0 ? QDate(year, month, day) : QDate();
+    }
+    return QDate::fromString(text, dateStorage);
+}
+
+QTime storedTime(const QString &text)
+{
+    if (text.size() == 8 && text[2] == u':' && text[5] == u':') {
+        const int hour = storedDigits(text, 0, 2);
+        const int minute = storedDigits(text, 3, 2);
+        const int second = storedDigits(text, 6, 2);
+        if (hour >= 0 && minute >= 0 && second >= 0)
+            return QTime(hour, minute, second);
+    }
+    return QTime::fromString(text, timeStorage);
+}
+
 [[noreturn]] void invalidValue(const TField &field, const QString &text, const QString &kind)
 {
     throw EDatabaseError(
@@ -403,7 +442,7 @@ QVariant TDateField::toStorage(const QVariant &value) const
 
 QVariant TDateField::fromStorage(const QVariant &stored) const
 {
-    return QDate::fromString(stored.toString(), dateStorage);
+    return storedDate(stored.toString());
 }
 
 QString TDateField::formatText(const QVariant &value, bool display) const
@@ -441,7 +480,7 @@ QVariant TTimeField::toStorage(const QVariant &value) const
 
 QVariant TTimeField::fromStorage(const QVariant &stored) const
 {
-    return QTime::fromString(stored.toString(), timeStorage);
+    return storedTime(stored.toString());
 }
 
 QString TTimeField::formatText(const QVariant &value, bool) const

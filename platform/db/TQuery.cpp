@@ -192,7 +192,7 @@ void TQuery::run(bool keepRows)
     }
     m_rowsAffected = writes ? st.changes() : 0;
     if (m_rowsAffected > 0 || (!keepRows && !m_plainWrite))
-        m_database->AnyTableChanged();
+        m_database->TablesWrittenBy(st);
     // A column of an expression has no declared type: judge it by its first value.
     if (keepRows && !m_rows.empty()) {
         TFieldDefs defs;

@@ -1424,6 +1424,8 @@ bool TTable::InternalReadRecord(int position, QVariantList &columns)
     return readRow(visibleAt(position), columns);
 }
 
+// A scroll asks for the bookmark of every record it reaches: the pages as far as the record tell whether
+// it is there, without counting the rows (a count of a filtered table tests every row).
 TBookmark TTable::InternalBookmark(int position)
 {
     return InternalHasRecord(position) ? bookmarkOf(visibleAt(position)) : TBookmark();

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 
 #include <csignal>
 
@@ -432,6 +433,45 @@ TEST_F(StartUpTest, RecordedWindowsComeBackInTheirRestoreOrder)
     opened.clear();
     ASSERT_EQ(run([] { ASSERT_FALSE(IsFirmaOpen()); }), 0);
     EXPECT_EQ(opened, (QStringList{"TfmSestavy", "TfmGKalendar", "TfmGObce"}));
+    for (const auto &window : windows)
+        UnregisterAgenda(QString::fromLatin1(window.ClassName));
+}
+
+// An agenda a household does not keep stays closed when the company that comes back is a household.
+TEST_F(StartUpTest, AWindowNotKeptInAHouseholdDoesNotComeBackThere)
+{
+    QStringList opened;
+    const struct
+    {
+        const char *ClassName;
+        TRestorePlace Place;
+    } windows[] = {{"TfmCPokladna", {140, true}}, {"TfmCIntDokl", {144, true, true}}};
+    for (const auto &window : windows) {
+        const QString className = QString::fromLatin1(window.ClassName);
+        RegisterAgenda(
+            className, [&opened, className] { opened << className; }, window.Place);
+    }
+    for (const char *kind : {"P", "H"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(run([&] {
+                      const QString name = QStringLiteral("Firma ") + QString::fromLatin1(kind);
+                      const int id = CreateTestFirma(name, QStringLiteral("FIRMA") + QString::fromLatin1(kind),
+                                                     QString::fromLatin1(kind));
+                      ASSERT_GT(id, 0);
+                      OpenFirmaById(id, true);
+                      MainForm()->WriteStartUp();
+                      TExIniFile ini(MainForm()->GetUserIniName());
+                      for (const auto &window : windows)
+                          ini.WriteBool(QStringLiteral("StartUp"), QString::fromLatin1(window.ClassName), true);
+                      ini.UpdateFile();
+                  }),
+                  0);
+        opened.clear();
+        ASSERT_EQ(run([] { ASSERT_TRUE(IsFirmaOpen()); }), 0);
+        EXPECT_EQ(opened, std::string_view(kind) == "H"
+                              ? QStringList{QStringLiteral("TfmCPokladna")}
+                              : (QStringList{QStringLiteral("TfmCPokladna"), QStringLiteral("TfmCIntDokl")}));
+    }
     for (const auto &window : windows)
         UnregisterAgenda(QString::fromLatin1(window.ClassName));
 }

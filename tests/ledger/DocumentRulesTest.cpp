@@ -40,6 +40,7 @@ public:
     FakePosting(TdmC &dm, Failure &failure)
         : m_dm(dm)
         , m_failure(failure)
+        , m_items(MakeEnginePosting(dm))
     {}
 
     TPostResult PostToDenik(const TPostToDenikArgs &p) override
@@ -66,6 +67,9 @@ public:
         return TPostResult::Posted;
     }
 
+    // Items and the journal's own rules post through the real engine.
+    TPostingEngine &Engine() override { return m_items->Engine(); }
+
     int Calls = 0;
 
 private:
@@ -77,6 +81,7 @@ private:
 
     TdmC &m_dm;
     Failure &m_failure;
+    std::unique_ptr<TPostingService> m_items;
 };
 
 // A cash voucher agenda reduced to what the shared rules need: one error, the receipts of the series as

@@ -414,6 +414,59 @@ TEST_F(CashDeskForm, TheBalanceFollowsTheSeriesAndTheDate)
                                                    "měn v přepočtu na vlastní měnu."));
 }
 
+// The status bar's balance with vouchers in crowns (PO: 1 000.00 in) and in euros (PE: 10.00 in and 4.00
+// out at 25.00): the root sums every series in the own currency, a series its own currency.
+struct BalanceRow
+{
+    const char *name;
+    const char *rada; // none: the root node
+    double zustatek;
+    const char *mena;
+    const char *hint;
+};
+
+class CashDeskBalance : public CashDeskForm, public testing::WithParamInterface<BalanceRow>
+{};
+
+TEST_P(CashDeskBalance, TheStatusBarSumsTheSelectedNode)
+{
+    const BalanceRow &row = GetParam();
+    addRada(QStringLiteral("PE"), QStringLiteral("P"), QStringLiteral("0001"));
+    dmC->dbS()->ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Mena = ? WHERE Rada = ?"),
+                        {QStringLiteral("EUR"), QStringLiteral("PE")});
+    const struct
+    {
+        const char *rada, *cislo, *smer;
+        double castka, castkaVlastni;
+    } vouchers[] = {{"PO", "0001", "P", 1000, 1000}, {"PE", "0001", "P", 10, 250}, {"PE", "0002", "V", 4, 100}};
+    for (const auto &v : vouchers)
+        dmC->dbS()->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Doklad, SmerPlatby, Castka, "
+                                           "CastkaVlastni) VALUES (?, ?, ?, ?, ?, ?)"),
+                            QVariantList{QString::fromLatin1(v.rada), QString::fromLatin1(v.cislo),
+                                         QString(QString::fromLatin1(v.rada) + QString::fromLatin1(v.cislo)),
+                                         QString::fromLatin1(v.smer), v.castka, v.castkaVlastni});
+    dmC->taPokladna->Refresh();
+    form->TableChanged(*dm->taDoklRady);
+    if (row.rada)
+        ASSERT_TRUE(form->SelectRada(QString::fromLatin1(row.rada)));
+    else
+        form->twNavig->setCurrentItem(form->twNavig->FirstNode());
+    EXPECT_EQ(form->StatusBar1->PanelText(form->ZustatekPanel()),
+              QStringLiteral("Zůstatek %1 %2").arg(amount(row.zustatek), QString::fromLatin1(row.mena)));
+    EXPECT_EQ(form->ZustatekHint(), QString::fromUtf8(row.hint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CashDeskBalance,
+    testing::Values(BalanceRow{"root_in_own_currency", nullptr, 1150, "CZK",
+                               "Součet zůstatků hotovosti ve všech dokladových řadách, u cizích měn v přepočtu na "
+                               "vlastní měnu."},
+                    BalanceRow{"euro_series_in_euros", "PE", 6, "EUR",
+                               "Konečný zůstatek hotovosti v pokladně - dokladové řadě."},
+                    BalanceRow{"crown_series_in_crowns", "PO", 1000, "CZK",
+                               "Konečný zůstatek hotovosti v pokladně - dokladové řadě."}),
+    [](const testing::TestParamInfo<BalanceRow> &info) { return std::string(info.param.name); });
+
 TEST_F(CashDeskForm, TheStatusBarDescribesTheFieldOfTheFocusedDetailEdit)
 {
     voucher(QStringLiteral("PRI"), 1000, QStringLiteral("A"));
@@ -568,14 +621,22 @@ TEST_F(CashDeskForm, ATransferPreparesTheCounterpartVoucherInTheChosenCashDesk)
 class FailingPosting : public TPostingService
 {
 public:
+    explicit FailingPosting(TdmC &dm)
+        : m_items(MakeEnginePosting(dm))
+    {}
     TPostResult PostToDenik(const TPostToDenikArgs &) override { throw EPostingFailed(kContext, kMessage); }
     TPostResult PostToPenezniDenik(const TPostToPenezniDenikArgs &) override
     {
         throw EPostingFailed(kContext, kMessage);
     }
     TPostResult UnpostFromDenik(const TPostingKey &, bool, int, bool) override { return TPostResult::Posted; }
+    // The items post through the real engine: only the voucher's own posting fails.
+    TPostingEngine &Engine() override { return m_items->Engine(); }
     static inline const QString kContext = QStringLiteral("Deník");
     static inline const QString kMessage = QStringLiteral("Zápis se nezdařil.");
+
+private:
+    std::unique_ptr<TPostingService> m_items;
 };
 
 // An item saved from the form whose voucher then fails to post leaves nothing stored and is offered
@@ -585,7 +646,7 @@ TEST_F(CashDeskForm, AFailedVoucherSaveUndoesTheItemAndOffersItAgain)
     voucher(QStringLiteral("PRI"), 0, QStringLiteral("A"));
     ASSERT_TRUE(form->TabSet1Change(1));
     const int lines = journalLines(QStringLiteral("0001"));
-    dmC->SetPosting(std::make_unique<FailingPosting>());
+    dmC->SetPosting(std::make_unique<FailingPosting>(*dmC));
     TFTable &items = *dmC->taPokladnaSD;
     items.Append();
     items.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("211000"));

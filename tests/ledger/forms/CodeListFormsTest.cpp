@@ -19,6 +19,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/EventPump.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TGridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestProgramRoot.h"
 
@@ -97,18 +98,10 @@ struct FormRow
 TEST_F(CodeListFormsTest, EveryListOpensFromTheMenuOnce)
 {
     const FormRow rows[] = {
-        {"TfmLSloupce", "Sloupce peněžního deníku"},
-        {"TfmLStred", "Střediska"},
-        {"TfmLVykony", "Výkony"},
-        {"TfmLZakazky", "Zakázky"},
-        {"TfmLTexty", "Texty"},
-        {"TfmLDoklRady", "Dokladové řady"},
-        {"TfmGObce", "Obce"},
-        {"TfmGBanky", "Banky"},
-        {"TfmGPravFrm", "Právní formy"},
-        {"TfmGFinUrad", "Finanční úřady"},
-        {"TfmGSouvz", "Souvztažnosti"},
-        {"TfmGKalendar", "Kalendář"},
+        {"TfmLStred", "Střediska"},     {"TfmLVykony", "Výkony"},           {"TfmLZakazky", "Zakázky"},
+        {"TfmLTexty", "Texty"},         {"TfmLDoklRady", "Dokladové řady"}, {"TfmGObce", "Obce"},
+        {"TfmGBanky", "Banky"},         {"TfmGPravFrm", "Právní formy"},    {"TfmGFinUrad", "Finanční úřady"},
+        {"TfmGSouvz", "Souvztažnosti"}, {"TfmGKalendar", "Kalendář"},
     };
     inCompany([&](TdmL &) {
         for (const FormRow &row : rows) {
@@ -140,8 +133,8 @@ TEST_F(CodeListFormsTest, HouseholdNamesTheLists)
     inCompany(
         [&](TdmL &) {
             for (const auto &[className, caption] :
-                 {std::pair{"TfmLSloupce", "Skupiny příjmů a výdajů"}, std::pair{"TfmLStred", "Místa"},
-                  std::pair{"TfmLVykony", "Činnosti"}, std::pair{"TfmLZakazky", "Osoby"}}) {
+                 {std::pair{"TfmLStred", "Místa"}, std::pair{"TfmLVykony", "Činnosti"},
+                  std::pair{"TfmLZakazky", "Osoby"}}) {
                 SCOPED_TRACE(className);
                 ASSERT_NO_THROW(OpenAgenda(QString::fromLatin1(className)));
                 EXPECT_EQ(form(QString::fromLatin1(className))->windowTitle(), QString::fromUtf8(caption));
@@ -150,6 +143,72 @@ TEST_F(CodeListFormsTest, HouseholdNamesTheLists)
             }
         },
         QStringLiteral("H"));
+}
+
+// The journal columns by the kind of books: named for it, and no list at all in double entry.
+struct ColumnsRow
+{
+    const char *name;
+    const char *typOrganizace;
+    const char *caption; // none: the window closes at once
+};
+
+TEST_F(CodeListFormsTest, TheColumnListFollowsTheKindOfBooks)
+{
+    const ColumnsRow rows[] = {
+        {"single entry", "J", "Sloupce peněžního deníku"},
+        {"household", "H", "Skupiny příjmů a výdajů"},
+        {"double entry", "P", nullptr},
+    };
+    const QString className = QStringLiteral("TfmLSloupce");
+    for (const ColumnsRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        inCompany(
+            [&](TdmL &) {
+                ASSERT_NO_THROW(OpenAgenda(className));
+                // the window is made, then it closes itself
+                ProcessMessages();
+                ProcessMessages();
+                TfmCodeList *opened = form(className);
+                if (!row.caption) {
+                    EXPECT_EQ(opened, nullptr) << "double-entry books keep no columns";
+                    return;
+                }
+                ASSERT_NE(opened, nullptr);
+                EXPECT_EQ(opened->windowTitle(), QString::fromUtf8(row.caption));
+                EXPECT_EQ(QString::fromLatin1(opened->metaObject()->className()), className);
+                QStringList columns;
+                for (int i = 0; i < opened->FDBGrid1->Columns().Count(); ++i)
+                    columns << opened->FDBGrid1->Columns().Items(i).FieldName;
+                EXPECT_EQ(columns,
+                          (QStringList{"Sloupec", "Nazev", "Typ", "CaNazevTypu", "Obrat", "Rozpocet", "CaRozdil"}));
+                opened->Close();
+                ProcessMessages();
+            },
+            QString::fromLatin1(row.typOrganizace));
+    }
+}
+
+// An open column list goes when the company that opens is one of double entry.
+TEST_F(CodeListFormsTest, TheColumnListClosesWhenDoubleEntryBooksOpen)
+{
+    inCompany(
+        [&](TdmL &) {
+            const QString className = QStringLiteral("TfmLSloupce");
+            ASSERT_NO_THROW(OpenAgenda(className));
+            ProcessMessages();
+            ASSERT_NE(form(className), nullptr);
+            TBoFirmy list(&DbFirmy(), &DbFirma());
+            QString error;
+            const int id =
+                list.CreateFirma(QStringLiteral("Sklad"), QStringLiteral("Sklad s.r.o."), true, QStringLiteral("SKLAD"),
+                                 QStringLiteral("P"), QDate(2026, 1, 1), false, false, error);
+            ASSERT_GT(id, 0) << error.toStdString();
+            ASSERT_TRUE(TryOpenFirmaById(id, error, false)) << error.toStdString();
+            ProcessMessages();
+            EXPECT_EQ(form(className), nullptr);
+        },
+        QStringLiteral("J"));
 }
 
 TEST_F(CodeListFormsTest, CostCentreIsAddedThroughTheWindow)

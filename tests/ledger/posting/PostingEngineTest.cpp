@@ -320,6 +320,36 @@ TEST_F(PostingFixture, BatchErrorGoesToTheProtocolAndReturnsFalse)
     EXPECT_TRUE(messages->Asked().empty());
 }
 
+// A batch run inside the caller's unit goes on after a refused document, without any of its lines.
+TEST_F(PostingFixture, BatchRefusalInsideTheCallersUnitLeavesNoneOfTheDocumentsLines)
+{
+    QStringList protocol;
+    engine->Protocol = &protocol;
+    // the place of the document's VAT line is taken
+    db->ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, Celkem) "
+                               "VALUES ('PP', '0001', 0, 1, 5)"));
+    TPostToDenikArgs a = document(QStringLiteral("0001"), 121, QStringLiteral("311"), QStringLiteral("602"));
+    a.ZpracovatDPH = true;
+    a.TypDPH = QStringLiteral("U");
+    a.DPHz = 21;
+    a.Druh = QStringLiteral("PRI");
+    a.Batch = true;
+    TPostToDenikArgs next = document(QStringLiteral("0002"), 500, QStringLiteral("501"), QStringLiteral("211001"));
+    next.Batch = true;
+    {
+        TUnitOfWork unit(*db);
+        EXPECT_EQ(engine->PostToDenik(a), TPostResult::Refused);
+        EXPECT_EQ(engine->PostToDenik(next), TPostResult::Posted);
+        unit.Commit();
+    }
+    EXPECT_EQ(protocol.size(), 1);
+    const std::vector<TDenikLine> kept = lines(QStringLiteral("PP"), QStringLiteral("0001"));
+    ASSERT_EQ(kept.size(), 1u) << "the refused document's first line stayed";
+    EXPECT_EQ(kept[0].Poradi, 1);
+    EXPECT_DOUBLE_EQ(kept[0].Celkem, 5);
+    EXPECT_EQ(lines(QStringLiteral("PP"), QStringLiteral("0002")).size(), 1u);
+}
+
 TEST_F(PostingFixture, BatchWritesLinesWithoutTotals)
 {
     TPostToDenikArgs a = document(QStringLiteral("0001"), 500, QStringLiteral("501"), QStringLiteral("211001"));

@@ -1,8 +1,6 @@
 #include "tests/ledger/posting/PostingFixture.h"
 #include "tests/support/TestServer.h"
 
-#include "ledger/PostingService.h"
-#include "ledger/RegisterLedger.h"
 #include "ledger/posting/TrackedPeriod.h"
 
 namespace {
@@ -67,13 +65,5 @@ TEST_F(TrackedPeriod, AnErrorLeavesTheOldPeriodAndTheOldTotals)
     EXPECT_FALSE(settings.SledovaneOd.isValid());
     EXPECT_TRUE(db->SelectValue(QStringLiteral("SELECT SledovaneObdobiOd FROM LFIRMA")).isNull());
     EXPECT_TRUE(CompareTotals(before, StoredTotals(*db)).isEmpty());
-}
-
-TEST(PostingRegistration, TheLedgerRegistersThePostingEngine)
-{
-    RegisterLedger();
-    EXPECT_TRUE(bool(PostingServiceFactory()));
-    UnregisterLedger();
-    EXPECT_FALSE(bool(PostingServiceFactory()));
 }
 } // namespace

@@ -324,3 +324,47 @@ TEST_F(FilterInSql, LongFiltersSelectTheirRecords)
         }
     }
 }
+
+namespace {
+struct FoldCase
+{
+    const char *name;
+    const char *filter; // without case
+    std::vector<int> kody;
+};
+} // namespace
+
+// Letters beyond Czech fold as the record-by-record test folds them, also where the folded letter takes
+// more or fewer bytes than the stored one or lies beyond the first 65,536 characters.
+TEST_F(FilterInSql, LettersOfOtherScriptsFoldAsRecordByRecord)
+{
+    {
+        auto t = makeTable();
+        t->Open();
+        addPerson(*t, 20, QString::fromUtf8("ȺKCE"));        // Ⱥ folds to ⱥ, one byte longer
+        addPerson(*t, 21, QString::fromUtf8("\u212Aelvin")); // the Kelvin sign folds to k
+        addPerson(*t, 22, QString::fromUtf8("𐐀sa"));         // beyond the basic plane
+        addPerson(*t, 23, QString::fromUtf8("ΣΟΦΙΑ"));
+        addPerson(*t, 24, QString::fromUtf8("Straße"));
+    }
+    const FoldCase cases[] = {
+        {"longer when folded", "Jmeno = 'ⱥkce'", {20}},
+        {"shorter when folded", "Jmeno = 'k*'", {21}},
+        {"beyond the basic plane", "Jmeno = '𐐨SA'", {22}},
+        {"Greek capitals", "Jmeno = 'σοφια'", {23}},
+        {"sharp s is not ss", "Jmeno = 'STRASSE'", {}},
+        {"sharp s equals itself", "Jmeno = 'STRAßE'", {24}},
+    };
+    for (const FoldCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString filter = QString::fromUtf8(c.filter);
+        EXPECT_TRUE(hasSqlForm(filter, foCaseInsensitive, engineOf(*db)));
+        for (const bool recordByRecord : {false, true}) {
+            std::vector<int> kody;
+            for (const QString &kod : selected(filter, foCaseInsensitive, recordByRecord))
+                kody.push_back(kod.toInt());
+            std::sort(kody.begin(), kody.end());
+            EXPECT_EQ(kody, c.kody) << (recordByRecord ? "record by record" : "by the engine");
+        }
+    }
+}

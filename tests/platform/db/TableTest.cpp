@@ -599,3 +599,36 @@ TEST_F(Table, ATableAndAQueryOutliveTheirDatabase)
         names << query.FieldByName(QStringLiteral("Jmeno"))->AsString();
     EXPECT_EQ(names.join(','), QStringLiteral("Alena,Bohuslav"));
 }
+
+namespace {
+struct StoredDateCase
+{
+    const char *name;
+    const char *stored;
+    QDate date; // null: no valid date
+};
+} // namespace
+
+// A stored date reads as the date it names; a text that names none reads as no date.
+TEST_F(DbFixture, StoredDatesReadAsTheirDates)
+{
+    const StoredDateCase cases[] = {
+        {"an ordinary day", "2026-03-14", QDate(2026, 3, 14)},
+        {"a leap day", "2024-02-29", QDate(2024, 2, 29)},
+        {"no leap day that year", "2025-02-29", QDate()},
+        {"a thirteenth month", "2026-13-01", QDate()},
+        {"a letter among the digits", "2026-0a-01", QDate()},
+        {"year zero", "0000-01-01", QDate()},
+        {"the first year", "0001-01-01", QDate(1, 1, 1)},
+    };
+    createPeople();
+    for (const StoredDateCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->ExecSQL(QStringLiteral("DELETE FROM \"OSOBY\""));
+        db->ExecSQL(QStringLiteral("INSERT INTO \"OSOBY\" (\"Kod\", \"Datum\") VALUES (1, ?)"),
+                    {QString::fromLatin1(c.stored)});
+        auto t = makeTable();
+        t->Open();
+        EXPECT_EQ(t->FieldByName("Datum")->Value().toDate(), c.date);
+    }
+}

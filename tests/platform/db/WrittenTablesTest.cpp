@@ -1,0 +1,114 @@
+#include "DbTestSupport.h"
+
+#include "platform/db/TQuery.h"
+
+#include <functional>
+
+namespace {
+// People in a folder of their own for each case (Osoby) and in an attached one (druha/Osoby and
+// druha/Zvlast, which only that folder has), three in each table; a cursor read to the end of one of
+// them while a statement writes.
+class WrittenTables : public DbFixture
+{
+protected:
+    void makeFolders(int n)
+    {
+        const QString base = dir.filePath(QStringLiteral("case%1").arg(n));
+        db = std::make_unique<TDatabase>(base + QStringLiteral("/data"));
+        db->AddAlias(QStringLiteral("druha"), base + QStringLiteral("/druha"));
+        for (const auto &[table, folder] : {std::pair{QStringLiteral("Osoby.DB"), QString()},
+                                            std::pair{QStringLiteral("Osoby.DB"), QStringLiteral("druha")},
+                                            std::pair{QStringLiteral("Zvlast.DB"), QStringLiteral("druha")}}) {
+            createPeople(table, folder);
+            auto t = people(table, folder);
+            db->StartTransaction();
+            for (int kod = 1; kod <= 3; ++kod)
+                addPerson(*t, kod, QStringLiteral("Osoba %1").arg(kod));
+            db->Commit();
+        }
+    }
+    std::unique_ptr<TTable> people(const QString &table, const QString &folder)
+    {
+        auto t = makeTable(table);
+        t->SetDatabaseName(folder);
+        t->Open();
+        return t;
+    }
+};
+} // namespace
+
+// A statement run through the database or a query marks as changed the tables it writes, and only
+// those: a cursor of another table keeps what it has read, so that its next post is its write alone
+// (a save writes totals by SQL before its record: each of them made the record's cursor count the
+// rows before its key again), while a cursor of a written table reads the table anew.
+TEST_F(WrittenTables, OnlyTheTablesAStatementWritesAreReadAgain)
+{
+    struct Case
+    {
+        const char *name;
+        QString cursorTable; // read to its end before the statement
+        QString cursorFolder;
+        std::function<void()> statement;
+        int recordsSeen;  // by the cursor after the statement, besides its own
+        int firstSeen;    // Kod of the first record it shows then
+        bool readsAgain;  // the cursor's next post reads its table again
+    };
+    const auto exec = [this](const QString &sql) { return [this, sql] { db->ExecSQL(sql); }; };
+    const auto query = [this](const QString &sql) {
+        return [this, sql] {
+            TQuery q(db.get());
+            q.SetSQL(sql);
+            q.ExecSQL();
+        };
+    };
+    const QString osoby = QStringLiteral("Osoby.DB");
+    const QString zvlast = QStringLiteral("Zvlast.DB");
+    const QString attached = QStringLiteral("druha");
+    const Case cases[] = {
+        {"update of the other folder's table", osoby, QString(),
+         exec(QStringLiteral("UPDATE druha.Osoby SET Mesto = 'Brno'")), 3, 1, false},
+        {"insert into the other folder's table through a query", osoby, QString(),
+         query(QStringLiteral("INSERT INTO druha.Osoby (Kod, Jmeno) VALUES (0, 'Nová')")), 3, 1, false},
+        {"update of the same name in this folder", osoby, attached,
+         exec(QStringLiteral("UPDATE Osoby SET Mesto = 'Brno'")), 3, 1, false},
+        {"a select run as a statement", osoby, QString(), exec(QStringLiteral("SELECT count(*) FROM Osoby")), 3, 1,
+         false},
+        {"insert into the cursor's table", osoby, QString(),
+         exec(QStringLiteral("INSERT INTO Osoby (Kod, Jmeno) VALUES (0, 'Nová')")), 4, 0, true},
+        {"delete from the cursor's table through a query", osoby, QString(),
+         query(QStringLiteral("DELETE FROM Osoby WHERE Kod = 1")), 2, 2, true},
+        {"delete from the attached table by its qualified name", osoby, attached,
+         exec(QStringLiteral("DELETE FROM druha.Osoby WHERE Kod = 1")), 2, 2, true},
+        {"delete from a table only the attached folder has, by its bare name", zvlast, attached,
+         exec(QStringLiteral("DELETE FROM Zvlast WHERE Kod = 1")), 2, 2, true},
+        {"a table made (the engine cannot tell what changed)", osoby, QString(),
+         exec(QStringLiteral("CREATE TABLE Dalsi (Kod INTEGER)")), 3, 1, true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFolders(++n);
+        auto t = people(c.cursorTable, c.cursorFolder);
+        t->Last();
+        t->Append();
+        t->FieldByName(QStringLiteral("Kod"))->SetAsInteger(100);
+        t->FieldByName(QStringLiteral("Jmeno"))->SetAsString(QStringLiteral("Poslední"));
+        // As a save runs its totals' statements before its record's write.
+        c.statement();
+        if (c.readsAgain || db->OnServer()) {
+            // The server does not say which tables a statement writes: every cursor reads again there.
+            t->Post();
+        } else {
+            StatementCount count(*db);
+            t->Post();
+            EXPECT_EQ(count(), 1u);
+        }
+        EXPECT_EQ(t->FieldByName(QStringLiteral("Kod"))->AsInteger(), 100);
+        EXPECT_EQ(t->RecordCount(), c.recordsSeen + 1);
+        t->Next();
+        EXPECT_TRUE(t->Eof());
+        t->First();
+        EXPECT_EQ(t->FieldByName(QStringLiteral("Kod"))->AsInteger(), c.firstSeen);
+        t.reset();
+    }
+}
