@@ -12,6 +12,7 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSource.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
