@@ -6,7 +6,9 @@
 #include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCIntDokl.h"
+#include "ledger/forms/TfmCPSSaldo.h"
 #include "ledger/forms/TfmCPZ.h"
+#include "ledger/forms/TfmCUzavOp.h"
 #include "ledger/forms/TfmCPokladna.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
@@ -92,6 +94,8 @@ const struct
     {"TfmCDenik", makeC<TfmCDenik>, TRestorePlace{145}},
     {"TfmCPokladna", makeC<TfmCPokladna>, TRestorePlace{140}},
     {"TfmCIntDokl", makeC<TfmCIntDokl>, TRestorePlace{144, true, true}},
+    {"TfmCUzavOp", makeC<TfmCUzavOp>, TRestorePlace{146, true, false, true}},
+    {"TfmCPSSaldo", makeC<TfmCPSSaldo>},
     {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},
     {"TfmLFirmaUct", make<TfmLFirmaUct>},
 };
