@@ -28,6 +28,18 @@ inline const QString RunExportCSVPruv = QStringLiteral("RunExportCSVPruv"); // t
 inline const QString RunImportCSVPruv = QStringLiteral("RunImportCSVPruv"); // argument: the file
 } // namespace DbFormCommand
 
+// What a window tells the CSV wizards about one of its tables: the one check box the wizard may offer
+// (exporting the records of every master instead of the current one's, or importing into the current
+// master only) and the fields whose values the import must take from the file.
+struct TCsvTableOptions
+{
+    bool ShowOption = false;
+    QString OptionCaption;
+    QString OptionHint;
+    bool OptionDefault = false;
+    QStringList RequiredFields;
+};
+
 // Every name the database window uses.
 QStringList DbFormCommandNames();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/EditClock.h"
 #include "app/dataforms/FastSearch.h"
 #include "app/dataforms/QFAbsMdiData.h"
@@ -108,6 +109,10 @@ public:
     virtual void PreparePopupMenu();
     virtual void ExportData();
     virtual void ImportData();
+    // What the CSV wizards offer for a table of the window; by default no check box and no required
+    // field.
+    virtual TCsvTableOptions CsvExportOptions(const TDataSet &table) const;
+    virtual TCsvTableOptions CsvImportOptions(const TDataSet &table) const;
     virtual void PrintListing();
     virtual bool EditFieldByKalkulacka(TField *field);
     virtual void ShowFieldInfo();

@@ -456,6 +456,16 @@ void TfmAbsDb::ExportData()
         runRegistered(DbFormCommand::RunExportCSVPruv);
 }
 
+TCsvTableOptions TfmAbsDb::CsvExportOptions(const TDataSet &) const
+{
+    return {};
+}
+
+TCsvTableOptions TfmAbsDb::CsvImportOptions(const TDataSet &) const
+{
+    return {};
+}
+
 void TfmAbsDb::ImportData()
 {
     if (!activeTable())
