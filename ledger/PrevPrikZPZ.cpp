@@ -5,6 +5,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DoklRady.h"
+#include "ledger/PrevPrikChecks.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/CompanyContext.h"
@@ -93,6 +94,16 @@ private:
     std::vector<Link> m_links;
 };
 
+// The save shows the checks in the payment orders window only; a run started elsewhere must not
+// store what they refuse.
+void refuseOnErrors(TdmC &dm, bool (*check)(TdmC &, TCheckList &, TField *), const QString &what)
+{
+    TCheckList errors;
+    check(dm, errors, nullptr);
+    if (!errors.isEmpty())
+        throw Exception(QStringLiteral("%1 nelze vytvořit: %2").arg(what, errors.front().Text));
+}
+
 void appendHeader(TdmC &dm, const QString &rada, const QDate &today)
 {
     TFTable &h = *dm.taPrevPrik;
@@ -111,6 +122,7 @@ void appendHeader(TdmC &dm, const QString &rada, const QDate &today)
     // inside the unit: no other station takes the number meanwhile
     f("Doklad")->SetAsString(GetNextDoklad(dm.dmL(), rada));
     const QString doklRada = f("DoklRada")->AsString(), doklCislo = f("DoklCislo")->AsString();
+    refuseOnErrors(dm, CheckPrevPrikErrors, QStringLiteral("Příkaz k úhradě"));
     h.Post();
     h.Refresh();
     if (!h.Locate(QStringLiteral("DoklRada;DoklCislo"), QVariant(QVariantList{doklRada, doklCislo})))
@@ -140,6 +152,7 @@ void appendItem(TdmC &dm, const TZdrojPZ &z, double castka, const QString &implK
     f("KonSym")->SetAsString(z.KonSym.isEmpty() ? implKonSym : z.KonSym);
     f("Poznamka")->SetAsString(z.Text);
     f("Castka")->SetAsFloat(castka);
+    refuseOnErrors(dm, CheckPrevPrikPErrors, QStringLiteral("Položku příkazu k úhradě pro záznam %1").arg(z.DokladS));
     p.Post();
 }
 

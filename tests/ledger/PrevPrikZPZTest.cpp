@@ -193,3 +193,40 @@ TEST_F(PrevPrikZPZRun, WithoutTheRightToAddOrdersNothingIsMade)
     ASSERT_FALSE(messages->Asked().empty());
     EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nemáte přístupové oprávnění")));
 }
+
+namespace {
+
+// What stops a run before anything is stored: the payment orders' own checks, also without their window.
+struct ZPZRefusalRow
+{
+    const char *name;
+    const char *setUp;
+    const char *message;
+};
+
+class PrevPrikZPZRefused : public PrevPrikZPZRun, public testing::WithParamInterface<ZPZRefusalRow>
+{};
+
+} // namespace
+
+TEST_P(PrevPrikZPZRefused, NothingIsStored)
+{
+    db().ExecSQL(QString::fromUtf8(GetParam().setUp));
+    dm->taFirmaUct->Refresh();
+    const QStringList before = snapshot();
+    try {
+        run(allRecords());
+        ADD_FAILURE() << "the run was not refused";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(GetParam().message))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(db().InTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PrevPrikZPZRefused,
+    testing::Values(ZPZRefusalRow{"WithoutAnOwnAccount", "DELETE FROM LFIRMAUC", "Příkaz k úhradě nelze vytvořit: "},
+                    ZPZRefusalRow{"APayableWithoutAnAccount", "UPDATE CPZ SET BaUcet = NULL WHERE DoklSCislo = '008'",
+                                  "Položku příkazu k úhradě pro záznam PZ008 nelze vytvořit: "}),
+    [](const testing::TestParamInfo<ZPZRefusalRow> &info) { return std::string(info.param.name); });
