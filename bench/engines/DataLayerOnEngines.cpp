@@ -220,12 +220,14 @@ TDatabase &headersAndLines(const QString &root)
 void MasterDetail(benchmark::State &state, const QString &root)
 {
     TDatabase &db = headersAndLines(root);
+    const ServerTraffic traffic(db);
     for (auto _ : state) {
         double sum = 0;
         if (DataLayerTables::WalkMasterDetail(db, sum) != Headers * LinesPerHeader)
             state.SkipWithError("the detail rows were not all walked");
         benchmark::DoNotOptimize(sum);
     }
+    traffic.report(state);
 }
 [[maybe_unused]] const bool masterDetail =
     OnEngines("MasterDetail", MasterDetail, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });

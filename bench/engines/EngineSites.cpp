@@ -1,5 +1,8 @@
 #include "bench/engines/EngineSites.h"
 
+#include "platform/db/EngineAccess.h"
+#include "platform/db/ServerConnection.h"
+
 #include <QList>
 #include <QPair>
 
@@ -53,4 +56,23 @@ void RegisterOnEngines(const QList<QPair<QString, QString>> &roots)
             b->UseRealTime(); // the server's work is done in another process
             e.settings(b);
         }
+}
+
+ServerTraffic::ServerTraffic(const TDatabase &db)
+    : m_db(db)
+{
+    if (const ServerConnection *server = TDatabaseEngine::serverOf(db)) {
+        m_roundTrips = server->roundTrips();
+        m_refused = server->refusedPrepares();
+    }
+}
+
+void ServerTraffic::report(benchmark::State &state) const
+{
+    const ServerConnection *server = TDatabaseEngine::serverOf(m_db);
+    if (!server)
+        return;
+    state.counters["round trips"] =
+        benchmark::Counter(double(server->roundTrips() - m_roundTrips), benchmark::Counter::kAvgIterations);
+    state.counters["refused prepares"] = double(server->refusedPrepares() - m_refused);
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class TDatabase;
+
 // The benchmarks of this executable run once per engine: on local files and on a private PostgreSQL
 // server, each under "<name>/sqlite" and "<name>/server" with a data root of that engine.
 using EngineBenchmark = std::function<void(benchmark::State &, const QString &root)>;
@@ -20,3 +22,17 @@ void CloseAll();
 
 // Registers every benchmark added so far for each data root given (engine name → root).
 void RegisterOnEngines(const QList<QPair<QString, QString>> &roots);
+
+// What a benchmark cost in talk with the server, as its counters: the round trips per iteration and the
+// prepares the server refused over the whole run. Nothing on local files.
+class ServerTraffic
+{
+public:
+    explicit ServerTraffic(const TDatabase &db);
+    void report(benchmark::State &state) const;
+
+private:
+    const TDatabase &m_db;
+    unsigned long long m_roundTrips = 0;
+    unsigned long long m_refused = 0;
+};

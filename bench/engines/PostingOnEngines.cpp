@@ -70,11 +70,13 @@ void documentsPerSecond(benchmark::State &state, int perIteration)
 void PostBatch(benchmark::State &state, const QString &root)
 {
     Company &c = company(root);
+    const ServerTraffic traffic(*c.db);
     TPostingEngine engine(*c.db, PostingCompany::Settings(*c.db));
     for (auto _ : state)
         if (!PostingCompany::PostBatch(*c.db, engine, c.next, Batch))
             state.SkipWithError("nezaúčtováno");
     documentsPerSecond(state, Batch);
+    traffic.report(state);
 }
 [[maybe_unused]] const bool postBatch =
     OnEngines("PostBatch", PostBatch, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); });
@@ -105,10 +107,12 @@ void PostBatchRaw(benchmark::State &state, const QString &root)
 void PostInteractive(benchmark::State &state, const QString &root)
 {
     Company &c = company(root);
+    const ServerTraffic traffic(*c.db);
     TPostingEngine engine(*c.db, PostingCompany::Settings(*c.db));
     for (auto _ : state)
         if (engine.PostToDenik(PostingCompany::Document(c.next++)) != TPostResult::Posted)
             state.SkipWithError("nezaúčtováno");
+    traffic.report(state);
 }
 [[maybe_unused]] const bool postInteractive =
     OnEngines("PostInteractive", PostInteractive, [](auto *b) { b->Unit(benchmark::kMillisecond)->Iterations(50); });

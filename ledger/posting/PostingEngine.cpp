@@ -85,7 +85,8 @@ TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)>
     QString context;
     if (batch) {
         try {
-            TBatchedWrites writes(m_db);
+            // the batch goes on after a refused document, which leaves nothing
+            TBatchedWrites writes(m_db, TBatchFailure::UndoesTheBatch);
             work(context);
             writes.Finish();
             return TPostResult::Posted;
@@ -101,7 +102,8 @@ TPostResult TPostingEngine::run(bool batch, const std::function<void(QString &)>
     // A unit of work the caller holds is joined; else the engine's own is committed.
     try {
         TUnitOfWork unit(m_db);
-        TBatchedWrites writes(m_db);
+        // a failure reaches the caller, whose unit is undone
+        TBatchedWrites writes(m_db, TBatchFailure::EndsTheUnit);
         work(context);
         StampJournalChange();
         writes.Finish();

@@ -293,10 +293,12 @@ void ServerConnection::setSchemas(const QStringList &searchPath)
 
 std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<int()>> &commands, bool reads)
 {
-    waitForUnwaited();
     const bool underSavepoint = m_guarded && !reads && inTransaction();
     ++m_roundTrips;
-    if (!underSavepoint && commands.size() == 1) {
+    // The writes sent before without waiting go first in the same round trip.
+    std::vector<Pending> unwaited;
+    unwaited.swap(m_pending);
+    if (unwaited.empty() && !underSavepoint && commands.size() == 1) {
         // One command on its own: as PQexec would run it, the last of its results.
         if (!commands.front()())
             return {PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR)};
@@ -309,7 +311,8 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
         return {last ? last : PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR)};
     }
     // Several commands, or one under the statement's savepoint: sent together, one round trip.
-    PQenterPipelineMode(m_conn);
+    if (unwaited.empty())
+        PQenterPipelineMode(m_conn);
     const auto plain = [this](const char *sql) {
         return [this, sql] { return PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0); };
     };
@@ -323,6 +326,7 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
     while (queued < sent.size() && sent[queued]())
         ++queued;
     PQpipelineSync(m_conn);
+    UnwaitedFailure earlier = readAnswers(unwaited);
     std::vector<PGresult *> results;
     for (size_t i = 0; i < sent.size(); ++i) {
         PGresult *r = i < queued ? PQgetResult(m_conn) : nullptr;
@@ -338,6 +342,12 @@ std::vector<pg_result *> ServerConnection::run(const std::vector<std::function<i
             break;
     }
     PQexitPipelineMode(m_conn);
+    if (earlier.result) {
+        // the server skipped these commands
+        for (PGresult *r : results)
+            PQclear(r);
+        undoBatchAndThrow(earlier);
+    }
     if (!underSavepoint)
         return results;
     Result savepoint(results.front());
@@ -363,14 +373,14 @@ pg_result *ServerConnection::execPlain(const char *sql)
     return PQexec(m_conn, sql);
 }
 
-bool ServerConnection::beginBatch()
+bool ServerConnection::beginBatch(bool whole)
 {
     if (m_batchDepth++ > 0)
-        return m_batchSavepoint;
-    m_batchSavepoint = m_guarded && inTransaction();
-    if (m_batchSavepoint)
+        return m_batch != Batch::None;
+    m_batch = !m_guarded || !inTransaction() ? Batch::None : whole ? Batch::Whole : Batch::EndsTheUnit;
+    if (m_batch == Batch::Whole)
         sendPlainUnwaited("SAVEPOINT tovrel_batch"); // goes with the batch's first round trip
-    return m_batchSavepoint;
+    return m_batch != Batch::None;
 }
 
 void ServerConnection::endBatch(bool keep)
@@ -382,21 +392,24 @@ void ServerConnection::endBatch(bool keep)
             waitForUnwaited();
         return;
     }
-    if (!m_batchSavepoint)
+    const Batch batch = m_batch;
+    if (batch == Batch::None)
         return;
-    m_batchSavepoint = false;
-    if (keep)
+    if (keep && batch == Batch::Whole)
         sendPlainUnwaited("RELEASE SAVEPOINT tovrel_batch");
     try {
         waitForUnwaited();
+        m_batch = Batch::None;
     } catch (const EDBEngineError &) {
-        // undone by the wait; what is left is the savepoint
-        Result(execPlain("RELEASE SAVEPOINT tovrel_batch"));
+        m_batch = Batch::None;
+        // undone by the wait; what is left of a whole batch is its savepoint
+        if (batch == Batch::Whole)
+            Result(execPlain("RELEASE SAVEPOINT tovrel_batch"));
         if (keep)
             throw;
         return;
     }
-    if (!keep)
+    if (!keep && batch == Batch::Whole)
         Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_batch; RELEASE SAVEPOINT tovrel_batch"));
 }
 
@@ -436,23 +449,36 @@ void ServerConnection::waitForUnwaited()
     pending.swap(m_pending);
     ++m_roundTrips;
     PQpipelineSync(m_conn);
-    Result failed;
-    QString failedSql;
+    const UnwaitedFailure failed = readAnswers(pending);
+    while (PGresult *r = PQgetResult(m_conn)) {
+        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (failed.result)
+        undoBatchAndThrow(failed);
+}
+
+ServerConnection::UnwaitedFailure ServerConnection::readAnswers(const std::vector<Pending> &pending)
+{
+    UnwaitedFailure failed;
     for (const Pending &p : pending) {
         PGresult *r = PQgetResult(m_conn);
         if (!r) {
-            if (!failed)
-                failed.reset(PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR));
+            if (!failed.result)
+                failed.result.reset(PQmakeEmptyPGresult(m_conn, PGRES_FATAL_ERROR), PQclear);
             continue;
         }
         while (PGresult *more = PQgetResult(m_conn))
             PQclear(more);
-        Result answer(r);
+        std::shared_ptr<PGresult> answer(r, PQclear);
         if (!succeeded(r)) {
             // after the first failure the server skips the rest: that failure is the batch's
-            if (!failed && PQresultStatus(r) != PGRES_PIPELINE_ABORTED) {
-                failed = std::move(answer);
-                failedSql = p.sql;
+            if (!failed.result && PQresultStatus(r) != PGRES_PIPELINE_ABORTED) {
+                failed.result = answer;
+                failed.sql = p.sql;
             }
             continue;
         }
@@ -462,19 +488,16 @@ void ServerConnection::waitForUnwaited()
                 p.outcome->rowId = QByteArray(PQgetvalue(r, PQntuples(r) - 1, 0)).toLongLong();
         }
     }
-    while (PGresult *r = PQgetResult(m_conn)) {
-        const bool synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-        PQclear(r);
-        if (synced)
-            break;
-    }
-    PQexitPipelineMode(m_conn);
-    if (!failed)
-        return;
-    // None of the batch's writes stays: the transaction goes on from where the batch began.
-    ++m_roundTrips;
-    Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tovrel_batch"));
-    throwServerError(failed.get(), m_conn, m_place, failedSql);
+    return failed;
+}
+
+void ServerConnection::undoBatchAndThrow(const UnwaitedFailure &failed)
+{
+    // None of a whole batch's writes stays: the transaction goes on from where the batch began. Else the
+    // transaction failed, and its unit ends unsaved.
+    if (m_batch == Batch::Whole)
+        Result(execPlain("ROLLBACK TO SAVEPOINT tovrel_batch"));
+    throwServerError(failed.result.get(), m_conn, m_place, failed.sql);
 }
 
 pg_result *ServerConnection::guarded(const std::function<int()> &command, bool reads)
@@ -919,10 +942,13 @@ ServerStatement::~ServerStatement()
 
 QString ServerStatement::tryPrepare(const std::vector<unsigned> &types, QString &name, bool describeToo)
 {
+    m_lastState.clear();
     try {
         name = prepared(types, describeToo);
         return QString();
     } catch (const EDBEngineError &) {
+        if (m_lastState.isEmpty())
+            throw; // no refusal of the statement: a failure before it
         return m_lastState;
     }
 }

@@ -120,11 +120,12 @@ public:
     void forgetPrepared();
 
     // A batch of writes (TBatchedWrites): begun inside a transaction only (false outside one); a batch
-    // begun inside another joins it. Its writes are one whole: a failure of one undoes them all.
-    bool beginBatch();
-    // Ends the batch: its writes kept (a failure among them throws, undone) or undone.
+    // begun inside another joins it. A whole batch's failure undoes its writes; any other's ends the
+    // transaction, which its unit then undoes.
+    bool beginBatch(bool whole);
+    // Ends the batch: its writes kept (a failure among them throws) or undone.
     void endBatch(bool keep);
-    bool batching() const { return m_batchDepth > 0 && m_batchSavepoint; }
+    bool batching() const { return m_batchDepth > 0 && m_batch != Batch::None; }
     // The outcome of a write sent without waiting for its answer, there once the answers are read.
     struct Unwaited
     {
@@ -182,7 +183,13 @@ private:
     quint64 m_statements = 0;
     quint64 m_transactionSerial = 0;
     int m_batchDepth = 0;
-    bool m_batchSavepoint = false; // the outermost batch began inside a transaction
+    enum class Batch
+    {
+        None,       // no batch, or one begun outside a transaction
+        Whole,      // under a savepoint of its own
+        EndsTheUnit // a failure ends the transaction
+    };
+    Batch m_batch = Batch::None;
     struct Pending
     {
         std::shared_ptr<Unwaited> outcome; // none for the batch's own savepoint commands
@@ -191,6 +198,14 @@ private:
     };
     std::vector<Pending> m_pending;
     void sendPlainUnwaited(const char *sql);
+    struct UnwaitedFailure
+    {
+        std::shared_ptr<pg_result> result; // none when every write succeeded
+        QString sql;
+    };
+    // Reads the answers of these writes, which the server gives before those of what was sent after them.
+    UnwaitedFailure readAnswers(const std::vector<Pending> &pending);
+    [[noreturn]] void undoBatchAndThrow(const UnwaitedFailure &failed);
     quint64 m_roundTrips = 0;
     quint64 m_refusedPrepares = 0;
     QStringList m_released;

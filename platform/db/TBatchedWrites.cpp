@@ -17,18 +17,22 @@ void execLocal(TDatabase &db, const char *sql)
 }
 } // namespace
 
-TBatchedWrites::TBatchedWrites(TDatabase &db)
+TBatchedWrites::TBatchedWrites(TDatabase &db, TBatchFailure failure)
     : m_db(db)
 {
     if (!m_db.InTransaction())
         return;
     if (ServerConnection *server = TDatabaseEngine::serverOf(m_db)) {
-        server->beginBatch();
+        server->beginBatch(failure == TBatchFailure::UndoesTheBatch);
         m_open = true; // a batch begun is ended, also one the server joined or could not make
         return;
     }
+    // A local file answers each write at once: only a batch that undoes itself needs its savepoint (which
+    // costs the engine a copy of every page the batch changes).
+    if (failure == TBatchFailure::EndsTheUnit)
+        return;
     execLocal(m_db, "SAVEPOINT tovrel_batch");
-    m_open = true;
+    m_open = m_savepoint = true;
 }
 
 TBatchedWrites::~TBatchedWrites()

@@ -2,21 +2,27 @@
 
 class TDatabase;
 
-// The writes of one piece of work inside a unit of work, as one whole: when one of them fails, none of
-// them stays and the unit goes on from where the piece began. The engine need not answer each write
-// before the next is sent: on the server they go together with the next statement that reads, or asks
-// what a write changed, or with Finish, and the failure of one is thrown there. Outside a unit of work
-// each write stands alone, as without a batch.
+// What a failure of a batch's write leaves.
+enum class TBatchFailure
+{
+    UndoesTheBatch, // none of the batch's writes stays, and the unit of work goes on from where it began
+    EndsTheUnit,    // the caller undoes its whole unit of work (on the server the unit cannot go on)
+};
+
+// The writes of one piece of work inside a unit of work. The engine need not answer each write before
+// the next is sent: on the server they go together with the next statement that reads, or asks what a
+// write changed, or with Finish, and the failure of one is thrown there. Outside a unit of work each write
+// stands alone, as without a batch.
 class TBatchedWrites
 {
 public:
-    explicit TBatchedWrites(TDatabase &db);
-    // Left without Finish (an exception on its way): its writes are undone.
+    TBatchedWrites(TDatabase &db, TBatchFailure failure);
+    // Left without Finish (an exception on its way): writes of a batch that undoes itself are undone.
     ~TBatchedWrites();
     TBatchedWrites(const TBatchedWrites &) = delete;
     TBatchedWrites &operator=(const TBatchedWrites &) = delete;
 
-    // Keeps the writes; a failure among them throws, and they are undone.
+    // Keeps the writes; a failure among them throws.
     void Finish();
 
 private:
@@ -24,4 +30,5 @@ private:
 
     TDatabase &m_db;
     bool m_open = false;
+    bool m_savepoint = false; // a local file's, for a batch that undoes itself
 };

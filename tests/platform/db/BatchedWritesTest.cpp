@@ -65,6 +65,14 @@ const BatchCase batchCases[] = {
      },
      true,
      {1, 100}},
+    {"AFailedWriteFailsTheNextRead",
+     [](TDatabase &db) {
+         insertPeople(db, {10, 11, 10});
+         countPeople(db);
+         ADD_FAILURE() << "the read after the failed write ran";
+     },
+     true,
+     {1, 100}},
     {"TellsWhatAWriteChanged",
      [](TDatabase &db) {
          insertPeople(db, {10, 11});
@@ -96,7 +104,7 @@ TEST_P(BatchedWrites, AreOneWholeInsideTheUnit)
     TUnitOfWork unit(*db);
     bool failed = false;
     try {
-        TBatchedWrites writes(*db);
+        TBatchedWrites writes(*db, TBatchFailure::UndoesTheBatch);
         c.work(*db);
         writes.Finish();
     } catch (const EDBEngineError &e) {
@@ -118,6 +126,65 @@ TEST_P(BatchedWrites, AreOneWholeInsideTheUnit)
 INSTANTIATE_TEST_SUITE_P(Cases, BatchedWrites, testing::ValuesIn(batchCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A batch whose failure ends the unit: what it kept is there after the commit, and after a failure the
+// caller's undo leaves nothing of the unit.
+const BatchCase unitCases[] = {
+    {"Kept", [](TDatabase &db) { insertPeople(db, {10, 11, 12}); }, false, {1, 10, 11, 12, 100}},
+    {"AFailedWrite", [](TDatabase &db) { insertPeople(db, {10, 11, 10}); }, true, {1}},
+    {"AFailedWriteBeforeARead",
+     [](TDatabase &db) {
+         insertPeople(db, {10, 11, 10});
+         countPeople(db);
+     },
+     true,
+     {1}},
+    {"TellsWhatAWriteChanged",
+     [](TDatabase &db) {
+         insertPeople(db, {10, 11});
+         TSqlStatement update(db, QStringLiteral("UPDATE main.OSOBY SET Mesto = ? WHERE Kod >= ?"));
+         for (int from : {11, 10, 1}) {
+             update.bindAll({QStringLiteral("Brno"), from});
+             update.step();
+             EXPECT_EQ(update.changes(), from == 11 ? 1 : from == 10 ? 2 : 3) << from;
+             update.reset();
+         }
+     },
+     false,
+     {1, 10, 11, 100}},
+};
+
+class BatchEndingTheUnit : public DbFixture, public testing::WithParamInterface<BatchCase>
+{};
+
+TEST_P(BatchEndingTheUnit, KeepsAllOrTheUnitIsUndone)
+{
+    const BatchCase &c = GetParam();
+    createPeople();
+    insertPeople(*db, {1});
+    bool failed = false;
+    try {
+        TUnitOfWork unit(*db);
+        TBatchedWrites writes(*db, TBatchFailure::EndsTheUnit);
+        c.work(*db);
+        writes.Finish();
+        insertPeople(*db, {100});
+        unit.Commit();
+    } catch (const EDBEngineError &e) {
+        failed = true;
+        EXPECT_TRUE(e.HasCode(DbErrorCode::KeyViolation)) << e.what();
+    }
+    EXPECT_EQ(failed, c.fails);
+    EXPECT_FALSE(db->InTransaction());
+    QList<int> kept;
+    TSqlStatement read(*db, QStringLiteral("SELECT Kod FROM main.OSOBY ORDER BY Kod"));
+    while (read.step())
+        kept << read.column(0).toInt();
+    EXPECT_EQ(kept, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchEndingTheUnit, testing::ValuesIn(unitCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // On the server the writes of a batch wait for no answer: they go with the batch's end in one round trip.
 using BatchOnServer = DbFixture;
 
@@ -127,7 +194,7 @@ TEST_F(BatchOnServer, WritesGoToTheServerTogether)
         GTEST_SKIP() << "a local file answers every write at once";
     createPeople();
     TUnitOfWork unit(*db);
-    TBatchedWrites writes(*db);
+    TBatchedWrites writes(*db, TBatchFailure::EndsTheUnit);
     TSqlStatement insert(*db, QStringLiteral("INSERT INTO main.OSOBY (Kod) VALUES (?)"));
     insert.bindAll({1});
     insert.exec();
