@@ -10,6 +10,7 @@
 
 #include "data/CompanyContext.h"
 #include "data/LegalLookups.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TDatabase.h"
@@ -123,7 +124,8 @@ void appendHeader(TdmC &dm, const QString &rada, const QDate &today)
     f("Doklad")->SetAsString(GetNextDoklad(dm.dmL(), rada));
     const QString doklRada = f("DoklRada")->AsString(), doklCislo = f("DoklCislo")->AsString();
     refuseOnErrors(dm, CheckPrevPrikErrors, QStringLiteral("Příkaz k úhradě"));
-    h.Post();
+    // the user asked for the order; a question would also wait inside the unit
+    PostWithoutConfirm(h);
     h.Refresh();
     if (!h.Locate(QStringLiteral("DoklRada;DoklCislo"), QVariant(QVariantList{doklRada, doklCislo})))
         throw Exception(QStringLiteral("Příkaz k úhradě %1%2 se nepodařilo uložit.").arg(doklRada, doklCislo));
@@ -153,7 +155,7 @@ void appendItem(TdmC &dm, const TZdrojPZ &z, double castka, const QString &implK
     f("Poznamka")->SetAsString(z.Text);
     f("Castka")->SetAsFloat(castka);
     refuseOnErrors(dm, CheckPrevPrikPErrors, QStringLiteral("Položku příkazu k úhradě pro záznam %1").arg(z.DokladS));
-    p.Post();
+    PostWithoutConfirm(p);
 }
 
 } // namespace

@@ -120,6 +120,8 @@ TEST_P(ReceivablesPaymentOrders, MakesOneOrderOfTheMoneyTheFirmSends)
     for (const QString &dokladS : row.marked)
         mark(dokladS);
     ASSERT_TRUE(dmC->taPZ->Locate(QStringLiteral("DokladS"), row.current));
+    // as in the program: a save of the user's asks first, the command's does not
+    dmC->taPrevPrik->ConfirmUsrPost = dmC->taPrevPrikP->ConfirmUsrPost = true;
     messages->Answer(IDYES);
     pickRadaWhenShown(QStringLiteral("PP"));
     form->findChild<QAction *>(QStringLiteral("miPrenestDoPrevPrik"))->trigger();
