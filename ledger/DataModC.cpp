@@ -73,6 +73,7 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
          TableList{taPokladna, taPokladnaSD, taIntDokl, taIntDoklSD, taBanka, taBankaP, taPrevPrik, taPrevPrikP, taPZ})
         table->InitNullValues = false;
     HookPokladnaCalcFields(*this);
+    HookBankaCalcFields(*this);
     HookIntDoklCalcFields(*this);
     taDenik->BeforeOpen = [](TDataSet &ds) { TDenikTableRules::AddDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->BeforeOpen = [](TDataSet &ds) { AddPZDisplayFields(static_cast<TTable &>(ds)); };

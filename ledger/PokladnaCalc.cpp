@@ -1,5 +1,6 @@
 #include "ledger/PokladnaCalc.h"
 
+#include "ledger/BankaP.h"
 #include "ledger/DataModC.h"
 #include "ledger/FieldRoutines.h"
 #include "ledger/Pokladna.h"
@@ -120,7 +121,103 @@ void calcItem(TdmC &dm, TDataSet &t)
     c.f("CaKdyVystaveno").SetValue(kdy.IsNull() ? h.FieldByName(QStringLiteral("KdyUcPripad"))->Value() : kdy.Value());
 }
 
+// A statement: its series' currency, what its totals move and the mark of an opening balance.
+void calcStatement(TdmC &dm, TDataSet &t)
+{
+    const TCalc c(dm, t);
+    c.f("CaMena").SetAsString(c.mena(c.s("DoklRada")));
+    const double kredit = c.f("CelkemKredit").AsFloat(), debet = c.f("CelkemDebet").AsFloat();
+    const bool ps = c.f("ZaznamPS").AsBoolean();
+    c.f("CaCelkemObrat").SetAsFloat(kredit - debet);
+    if (ps) {
+        c.f("CaCastkaPS").SetAsFloat(kredit - debet);
+        c.f("CaPSText").SetAsString(QStringLiteral("počáteční stav"));
+    } else {
+        c.f("CaCastkaPrijem").SetAsFloat(kredit);
+        c.f("CaCastkaVydej").SetAsFloat(debet);
+    }
+    c.f("CaKurzMnTxt").SetAsString(GetKurzMnText(c.f("KurzMn").AsInteger()));
+    c.f("CaKurzTxt").SetAsString(GetKurzText());
+}
+
+// A statement line: the names of its codes and what it pays of its receivable or payable, signed as the
+// payment moves the record.
+void calcStatementLine(TdmC &dm, TDataSet &t)
+{
+    const TCalc c(dm, t);
+    const QString mena = c.mena(c.s("DoklRada"));
+    const QString smer = c.s("SmerPlatby");
+    calcCommon(c, mena, smer, false);
+    const TField &kdy = c.f("KdyUcPripad");
+    c.f("CaKdyVystaveno")
+        .SetValue(kdy.IsNull() ? c.select(QStringLiteral("SELECT KdyVystaveno FROM CBANKA WHERE DoklRada = ? AND "
+                                                         "DoklCislo = ?"),
+                                          {c.s("DoklRada"), c.s("DoklCislo")})
+                               : kdy.Value());
+    c.f("CaDoklad").SetAsString(c.s("DoklRada") + c.s("DoklCislo"));
+    const QString firma = c.s("Firma");
+    if (!firma.isEmpty())
+        c.f("CaFirmaNazev")
+            .SetAsString(FormatNazevInformativni(c.lookup("LADRESY", "Nazev", "Firma", firma),
+                                                 c.lookup("LADRESY", "Prijmeni", "Firma", firma),
+                                                 c.lookup("LADRESY", "Misto", "Firma", firma)));
+    c.f("CaSmerPlatbyNazev")
+        .SetAsString(smer == u"P"   ? QStringLiteral("příjem")
+                     : smer == u"V" ? QStringLiteral("výdej")
+                                    : QString());
+    c.f("CaNazevSloupce").SetAsString(c.lookup("LSLOUPCE", "Nazev", "Sloupec", c.s("Sloupec")));
+    TSqlStatement st(*dm.dbS(), PZDirectionSql());
+    st.bindAll(PZDirectionParams(c.s("DoklSRada"), c.s("DoklSCislo")));
+    double castka = 0, vlastni = 0;
+    if (st.step()) {
+        const QString vlastniMena = c.select(QStringLiteral("SELECT Mena FROM LFIRMA"), {}).toString();
+        const TBankaPUhradaCastky z = BankaPUhradaCastky(
+            st.column(0).toString(), st.column(1).toString(), smer, mena, c.s("MenaCizi"), vlastniMena,
+            c.f("Castka").AsFloat(), c.f("CastkaCizi").AsFloat(), c.f("CastkaVlastni").AsFloat());
+        castka = z.Castka;
+        vlastni = z.Vlastni;
+    }
+    c.f("CaCastkaZn").SetAsFloat(castka);
+    c.f("CaCastkaVlastniZn").SetAsFloat(vlastni);
+}
+
 } // namespace
+
+void HookBankaCalcFields(TdmC &dm)
+{
+    dm.taBanka->BeforeOpen = [](TDataSet &ds) {
+        AddCalcFields(static_cast<TTable &>(ds), {{"CaMena", ftString, 3},
+                                                  {"CaCelkemObrat", ftFloat},
+                                                  {"CaCastkaPrijem", ftFloat},
+                                                  {"CaCastkaVydej", ftFloat},
+                                                  {"CaCastkaPS", ftFloat},
+                                                  {"CaPSText", ftString, 15},
+                                                  {"CaKurzMnTxt", ftString, 8},
+                                                  {"CaKurzTxt", ftString, 10}});
+    };
+    dm.taBanka->OnCalcFields = [&dm](TDataSet &ds) { calcStatement(dm, ds); };
+    dm.taBankaP->BeforeOpen = [](TDataSet &ds) {
+        AddCalcFields(static_cast<TTable &>(ds), {{"CaKdyVystaveno", ftDate},
+                                                  {"CaDoklad", ftString, 12},
+                                                  {"CaFirmaNazev", ftString, 50},
+                                                  {"CaSmerPlatbyNazev", ftString, 8},
+                                                  {"CaUctovanoNazev", ftString, 15},
+                                                  {"CaCelkemV", ftFloat},
+                                                  {"CaNazevDruhu", ftString, 30},
+                                                  {"CaZpusUctNazev", ftString, 12},
+                                                  {"CaNazevTypuDPH", ftString, 40},
+                                                  {"CaNazevSloupce", ftString, 30},
+                                                  {"CaCastkaVlastniZn", ftFloat},
+                                                  {"CaCastkaZn", ftFloat},
+                                                  {"CaOznDPHz", ftString, 3},
+                                                  {"CaOznDPHs", ftString, 3},
+                                                  {"CaOznDPH0", ftString, 3},
+                                                  {"CaDatumUskutDPH", ftDate},
+                                                  {"CaMena", ftString, 3},
+                                                  {"CaKurzTxt", ftString, 10}});
+    };
+    dm.taBankaP->OnCalcFields = [&dm](TDataSet &ds) { calcStatementLine(dm, ds); };
+}
 
 void HookPokladnaCalcFields(TdmC &dm)
 {

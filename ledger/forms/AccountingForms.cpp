@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/forms/AccountingModule.h"
 #include "ledger/forms/LedgerForms.h"
+#include "ledger/forms/TfmCDoklad.h"
 #include "ledger/posting/DenikLine.h"
 
 #include "app/dataforms/QFAbsDbNvg.h"
@@ -139,8 +140,11 @@ void ShowPrvotniDoklad(const QString &caption, const TDenikLine &line)
         located("TfmCPokladna", *dm.taPokladna, radaCislo, {line.DoklRada, line.DoklCislo}, dm.dmL().TextPokladna);
     } else if (agenda == u"B") {
         open("TfmCBanka");
-        if (!showAllSeries("TfmCBanka"))
+        auto *banka = dynamic_cast<TfmCDoklad *>(showAllSeries("TfmCBanka"));
+        if (!banka)
             return;
+        // the line is found among the lines of its statement
+        banka->ShowPolozky();
         dm.taBanka->Locate(radaCislo, QVariantList{line.DoklRada, line.DoklCislo});
         if (!dm.taBankaP->Locate(QStringLiteral("DoklRada;DoklCislo;Klic"),
                                  QVariantList{line.DoklRada, line.DoklCislo, line.Klic}))

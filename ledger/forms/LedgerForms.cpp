@@ -4,6 +4,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/PZPicker.h"
 #include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/TfmCBanka.h"
 #include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCIntDokl.h"
 #include "ledger/forms/TfmCPZ.h"
@@ -92,6 +93,7 @@ const struct
     {"TfmCPZ", makeC<TfmCPZ>, TRestorePlace{143}},
     {"TfmCDenik", makeC<TfmCDenik>, TRestorePlace{145}},
     {"TfmCPokladna", makeC<TfmCPokladna>, TRestorePlace{140}},
+    {"TfmCBanka", makeC<TfmCBanka>, TRestorePlace{141}},
     {"TfmCIntDokl", makeC<TfmCIntDokl>, TRestorePlace{144, true, true}},
     {"TfmCPrevPrik", makeC<TfmCPrevPrik>, TRestorePlace{142}},
     {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},

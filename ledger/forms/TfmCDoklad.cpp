@@ -17,9 +17,13 @@
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/TPanelStatusBar.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TTabSet.h"
@@ -28,6 +32,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -63,14 +69,19 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
     });
     FillNavigRadyForAgenda(*this, m_setup.Agenda);
 
-    const QStringList tabs1 =
-        m_setup.Tabs1.isEmpty() ? QStringList{QStringLiteral("&Seznam"), QStringLiteral("&Položky souhrnného dokladu")}
-                                : m_setup.Tabs1;
+    const QStringList tabs1 = flat()                    ? m_setup.Tabs
+                              : m_setup.Tabs1.isEmpty() ? QStringList{QStringLiteral("&Seznam"),
+                                                                      QStringLiteral("&Položky souhrnného dokladu")}
+                                                        : m_setup.Tabs1;
     for (const QString &caption : tabs1)
         TabSet1->addTab(caption);
     TabSet1->show();
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
-        if (!m_switching && tab >= 0)
+        if (m_switching || tab < 0)
+            return;
+        if (flat())
+            TabChange(tab);
+        else
             TabSet1Change(tab);
     });
     for (const char *caption : {"Polo&žky", "Deta&il položky", "Položky v&šech dokladů"})
@@ -91,7 +102,7 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
         return -1;
     };
     FDBGrid2->installEventFilter(this);
-    TabSet2->setVisible(m_setup.AllItemsTab < 0);
+    TabSet2->setVisible(!flat() && m_setup.AllItemsTab < 0);
     paPolozky->hide();
     paZauctovani->hide();
 }
@@ -214,11 +225,16 @@ void TfmCDoklad::CreateZauctovaniPages()
 {
     if (!IsFirmaOpen() || !CurrentFirma()->IsPU())
         return;
-    m_page = new TfmZauctovani(m_dm, ZauctovaniBinding(false), AgendaCaption(), paZauctovani);
-    paZauctovani->layout()->addWidget(m_page);
+    // A form whose documents are not posted themselves (only their items are) names no document work table.
+    if (!m_setup.WorkTable.isEmpty()) {
+        m_page = new TfmZauctovani(m_dm, ZauctovaniBinding(false), AgendaCaption(), paZauctovani);
+        paZauctovani->layout()->addWidget(m_page);
+    }
     m_pagePolozky = new TfmZauctovani(m_dm, ZauctovaniBinding(true), AgendaCaption(), paZauctovaniPolozky);
     paZauctovaniPolozky->layout()->addWidget(m_pagePolozky);
     for (TfmZauctovani *page : {m_page, m_pagePolozky}) {
+        if (!page)
+            continue;
         page->OnZauctovaniChanged = [this] { OnZauctovaniChanged(); };
         page->OnGridDblClick = [this] { TabSet1Change(0); };
     }
@@ -234,11 +250,29 @@ void TfmCDoklad::OnZauctovaniChanged()
 
 void TfmCDoklad::UpdateZauctovaniTabs()
 {
+    const bool posting = IsFirmaOpen() && CurrentFirma()->IsPU() && (m_page || m_pagePolozky) &&
+                         CurrentUser().HasRight(m_setup.Entity, frPosting);
+    if (flat()) {
+        // one row: the items' posting tab follows the others
+        const int withPosting = int(m_setup.Tabs.size()) + 1;
+        if (posting && TabSet1->count() < withPosting) {
+            m_switching = true;
+            TabSet1->addTab(QStringLiteral("&Zaúčtování"));
+            m_switching = false;
+        } else if (!posting && TabSet1->count() == withPosting) {
+            if (Tab() == withPosting - 1)
+                TabChange(0);
+            m_switching = true;
+            TabSet1->removeTab(withPosting - 1);
+            m_switching = false;
+        }
+        if (posting)
+            OnZauctovaniChanged();
+        return;
+    }
     // An agenda that does not post has no posting tabs to add or take away.
     if (m_setup.WorkTable.isEmpty())
         return;
-    const bool posting =
-        IsFirmaOpen() && CurrentFirma()->IsPU() && m_page && CurrentUser().HasRight(m_setup.Entity, frPosting);
     if (posting) {
         if (TabSet1->count() != 3) {
             m_switching = true;
@@ -265,9 +299,11 @@ void TfmCDoklad::redrawTabs()
     TabSet2->update();
 }
 
+// The tab bar asks while the frame is being built too, before a form with one row of tabs can answer for
+// its own tabs: such a form's documents need not have the fields these icons read.
 int TfmCDoklad::GetTabImageIndex(int tab) const
 {
-    if (!Header().Active() || Header().IsEmpty())
+    if (flat() || !Header().Active() || Header().IsEmpty())
         return -1;
     if (tab == 1) {
         const TField *slozeny = Header().FindField(QStringLiteral("SlozenyDokl"));
@@ -336,7 +372,7 @@ bool TfmCDoklad::changeTab1(int newTab)
     if (IsLoadingOrDestroying())
         return true;
     const auto revert = [this] {
-        setTabQuietly(*TabSet1, shownTab1());
+        syncTabs();
         return false;
     };
     if (!postIfEditing(Header()) || !postIfEditing(Items()))
@@ -381,7 +417,7 @@ bool TfmCDoklad::changeTab1(int newTab)
     }
     SetHlavickaEnabled(true);
     m_tab1 = newTab;
-    setTabQuietly(*TabSet1, shownTab1());
+    syncTabs();
     RefreshStatus();
     return true;
 }
@@ -391,7 +427,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
     if (IsLoadingOrDestroying())
         return true;
     const auto revert = [this] {
-        setTabQuietly(*TabSet2, m_tab2);
+        syncTabs();
         return false;
     };
     if (!postIfEditing(Items()))
@@ -431,7 +467,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
     case 1:
         if (m_previousTab2 != 0)
             relink();
-        SetHlavickaEnabled(false);
+        SetHlavickaEnabled(headerWithItemTab(1));
         FDBGrid2->hide();
         paDetailPolozky->show();
         paZauctovaniPolozky->hide();
@@ -461,7 +497,7 @@ bool TfmCDoklad::TabSet2Change(int newTab)
     case 3:
         if (m_previousTab2 != 0)
             relink();
-        SetHlavickaEnabled(false);
+        SetHlavickaEnabled(headerWithItemTab(3));
         FDBGrid2->hide();
         paDetailPolozky->hide();
         paZauctovaniPolozky->show();
@@ -474,10 +510,46 @@ bool TfmCDoklad::TabSet2Change(int newTab)
         break;
     }
     m_tab2 = newTab;
-    setTabQuietly(*TabSet2, newTab);
-    setTabQuietly(*TabSet1, shownTab1());
+    syncTabs();
     RefreshStatus();
     return true;
+}
+
+int TfmCDoklad::Tab() const
+{
+    if (!flat())
+        return shownTab1();
+    return m_tab1 == 1 ? 1 + m_tab2 : 0;
+}
+
+bool TfmCDoklad::TabChange(int newTab)
+{
+    if (!flat())
+        return TabSet1Change(newTab);
+    if (newTab <= 0)
+        return TabSet1Change(0);
+    if (m_tab1 != 1 && !TabSet1Change(1))
+        return false;
+    return newTab - 1 == m_tab2 || TabSet2Change(newTab - 1);
+}
+
+// Whether the header editor stays usable beside the items' tab: beside the item list always; in a
+// form with one row of tabs also beside the item editor and the item's posting, whose header is a few
+// fields of the whole document; never beside the items of all documents, which belong to many.
+bool TfmCDoklad::headerWithItemTab(int tab2) const
+{
+    return tab2 == 0 || (flat() && (tab2 == 1 || tab2 == 3));
+}
+
+// The tab bars show the view the frame is in.
+void TfmCDoklad::syncTabs()
+{
+    if (flat()) {
+        setTabQuietly(*TabSet1, Tab());
+        return;
+    }
+    setTabQuietly(*TabSet1, shownTab1());
+    setTabQuietly(*TabSet2, m_tab2);
 }
 
 void TfmCDoklad::ChangeGrid()
@@ -535,14 +607,224 @@ void TfmCDoklad::UpdateSlozenyDoklState()
             box->setEnabled(!slozeny);
 }
 
+// The item count of a summary document; a document that is never a summary one shows its count itself.
 void TfmCDoklad::showPocPol()
 {
-    const int count = Header().Active() && !Header().IsEmpty()
+    const int count = Header().Active() && !Header().IsEmpty() && Header().FindField(QStringLiteral("SlozenyDokl"))
                           ? Header().FieldByName(QStringLiteral("PocetPolozek"))->AsInteger()
                           : 0;
     laPocPol->setVisible(count > 0);
     dbPocPol->setVisible(count > 0);
     dbPocPol->setText(QString::number(count));
+}
+
+// --- record templates
+
+namespace {
+
+// The lines "name=value" of the record's fields, each behind the prefix.
+QStringList vzorLines(const TDataSet &ds, const QString &prefix)
+{
+    QStringList lines;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        lines << prefix + ds.Fields(i)->FieldName() + QLatin1Char('=') + ds.Fields(i)->AsString();
+    return lines;
+}
+
+// The template's values by upper-case name (with its item prefix).
+QHash<QString, QString> vzorValues(const QStringList &lines)
+{
+    QHash<QString, QString> values;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0)
+            values.insert(line.left(eq).toUpper(), line.mid(eq + 1));
+    }
+    return values;
+}
+
+// Fills the modifiable fields but the kept ones from the template's values of the prefix.
+void applyVzorValues(TDataSet &ds, const QHash<QString, QString> &values, const QString &prefix,
+                     std::initializer_list<const char *> kept)
+{
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        TField *field = ds.Fields(i);
+        const bool keep = std::any_of(kept.begin(), kept.end(), [field](const char *name) {
+            return field->FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        });
+        if (!keep && field->CanModify())
+            field->SetAsString(values.value(prefix + field->FieldName().toUpper()));
+    }
+}
+
+} // namespace
+
+QString TfmCDoklad::GetVzorText() const
+{
+    if (GetActiveDataSet() == &Items()) {
+        if (!Items().Active() || Items().IsEmpty())
+            return {};
+        return QStringLiteral("@\r") + vzorLines(Items(), QString()).join(u'\r');
+    }
+    if (!Header().Active() || Header().IsEmpty())
+        return {};
+    QStringList items;
+    int count = 0;
+    // the document's items in the table's order, read from the store so that the view stays as it is
+    const std::unique_ptr<TTable> reader = CreateTableClone(Items());
+    reader->Open();
+    const QVariantList key{Header().FieldByName(QStringLiteral("DoklRada"))->Value(),
+                           Header().FieldByName(QStringLiteral("DoklCislo"))->Value()};
+    reader->SetRange(key, key);
+    for (reader->First(); !reader->Eof(); reader->Next())
+        items << vzorLines(*reader, QStringLiteral("@") + QString::number(++count));
+    QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
+    lines << vzorLines(Header(), QString()) << items;
+    return lines.join(u'\r');
+}
+
+void TfmCDoklad::ApplyVzorText(const QString &text)
+{
+    if (!Header().Active())
+        return;
+    const QStringList lines = text.split(u'\r');
+    if (text.startsWith(u'@')) {
+        applyItemVzor(vzorValues(lines.mid(1)));
+        return;
+    }
+    if (SelectedRada().isEmpty()) {
+        ShowWarningMsg(AgendaCaption(), QStringLiteral("Nový výpis podle vzoru lze uložit pouze do konkrétní řady "
+                                                       "dokladů. Vyberte řadu v obsahu (Alt+B)."));
+        return;
+    }
+    const QHash<QString, QString> values = vzorValues(lines);
+    HourglassScope hourglass;
+    TFTable &h = Header();
+    h.Append();
+    applyVzorValues(h, values, QString(), {"Doklad", "KdyVystaveno", "KdyUcPripad", "DoklRada", "DoklCislo"});
+    for (const char *name : {"KdyVystaveno", "KdyUcPripad"})
+        if (TField *date = h.FindField(QLatin1String(name)))
+            date->SetValue(QDate::currentDate());
+    if (!TryPostDataSet(h))
+        return;
+    bool ok = false;
+    const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
+    withItemsOfDocument([&] {
+        for (int i = 1; i <= count; ++i) {
+            Items().Append();
+            applyVzorValues(Items(), values, QStringLiteral("@") + QString::number(i),
+                            {"DoklRada", "DoklCislo", "Klic"});
+            if (!TryPostDataSet(Items()))
+                break;
+        }
+    });
+}
+
+// One item appended to the current document; its moment comes from the document, not from the template.
+void TfmCDoklad::applyItemVzor(const QHash<QString, QString> &values)
+{
+    if (Header().IsEmpty())
+        return;
+    withItemsOfDocument([&] {
+        Items().Append();
+        applyVzorValues(Items(), values, QString(), {"DoklRada", "DoklCislo", "Klic", "KdyUcPripad"});
+        TryPostDataSet(Items());
+    });
+}
+
+// New items go to the current document through the items' link to it; the view's link comes back after.
+void TfmCDoklad::withItemsOfDocument(const std::function<void()> &append)
+{
+    TDataSource *master = Items().MasterSource();
+    const QString fields = Items().MasterFields();
+    linkItems(1);
+    const auto restore = qScopeGuard([&] {
+        if (Items().MasterSource() != master || Items().MasterFields() != fields) {
+            SetTableMaster(Items(), nullptr, QString());
+            SetTableMaster(Items(), master, fields);
+        }
+        Items().Refresh();
+    });
+    append();
+}
+
+QString TfmCDoklad::GetDefaultVzorName() const
+{
+    if (GetActiveDataSet() == &Items())
+        return Items().Active() && !Items().IsEmpty()
+                   ? QStringLiteral("položka ") + Items().FieldByName(QStringLiteral("Text"))->AsString()
+                   : QString();
+    if (!Header().Active() || Header().IsEmpty())
+        return {};
+    TField *name = Header().FindField(QStringLiteral("Text"));
+    if (!name)
+        name = Header().FindField(QStringLiteral("Poznamka"));
+    return name ? name->AsString() : QString();
+}
+
+// A template made outside the list is marked as one of an item.
+void TfmCDoklad::SaveVzor(const QString &name, const QString &text)
+{
+    TfmAbsDbNvg::SaveVzor(Tab() != 0 ? QStringLiteral("... ") + name : name, text);
+}
+
+// --- the balance of a money account
+
+void TfmCDoklad::AddZustatekPanel()
+{
+    m_zustatekPanel = StatusBar1->AddPanel(170, false);
+    StatusBar1->SetPanelText(m_zustatekPanel, QStringLiteral("Zůstatek"));
+    StatusBar1->AddPanel(150, false);
+    const auto baseHint = StatusBar1->OnPanelHint;
+    StatusBar1->OnPanelHint = [this, baseHint](int panel, Qt::CursorShape &cursor) {
+        if (panel == m_zustatekPanel)
+            return ZustatekHint();
+        return baseHint ? baseHint(panel, cursor) : QString();
+    };
+}
+
+void TfmCDoklad::ShowZustatek()
+{
+    if (m_zustatekPanel < 0 || !IsFirmaOpen() || !twNavig->currentItem())
+        return;
+    HourglassScope hourglass;
+    StatusBar1->SetPanelText(m_zustatekPanel, ZustatekText());
+    StatusBar1->update();
+}
+
+double TfmCDoklad::PrijmyMinusVydaje(const char *table, const char *amount, const QString &rada) const
+{
+    TDatabase &db = *m_dm.dbS();
+    const QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM %2 WHERE SmerPlatby = ?")
+                            .arg(QString::fromLatin1(amount), QString::fromLatin1(table));
+    const auto sum = [&](const char *smer) {
+        if (rada.isEmpty())
+            return db.SelectValue(sql, {QString::fromLatin1(smer)}).toDouble();
+        return db.SelectValue(sql + QStringLiteral(" AND DoklRada = ?"), {QString::fromLatin1(smer), rada}).toDouble();
+    };
+    return sum("P") - sum("V");
+}
+
+QString TfmCDoklad::FormatZustatek(double value)
+{
+    return QLocale().toString(value, 'f', 2).rightJustified(9);
+}
+
+void TfmCDoklad::ShowNamed(std::initializer_list<const char *> names, bool visible)
+{
+    for (const char *name : names) {
+        auto *widget = findChild<QWidget *>(QString::fromLatin1(name));
+        if (!widget)
+            continue;
+        widget->setVisible(visible);
+        // a row's caption stands beside it in the editor's grid, the buddy of its first edit
+        for (QLabel *label : findChildren<QLabel *>())
+            if (label->buddy() && (label->buddy() == widget || widget->isAncestorOf(label->buddy())) &&
+                !widget->isAncestorOf(label))
+                label->setVisible(visible);
+    }
 }
 
 // --- navigator
@@ -645,13 +927,15 @@ void TfmCDoklad::UpdateMenuItems()
             if (QAction *action = item(name))
                 action->setVisible(!household);
         const bool header = Header().Active() && !Header().IsEmpty();
-        const QString posted = header ? Header().FieldByName(QStringLiteral("Uctovano"))->AsString() : QString();
+        // a document posted only through its items has no posting state of its own
+        TField *uctovano = Header().FindField(QStringLiteral("Uctovano"));
+        TField *zpusob = Header().FindField(QStringLiteral("ZpusobUctovani"));
+        const QString posted = header && uctovano ? uctovano->AsString() : QString();
         const bool isPosted = posted == u"A" || posted == u"R";
         for (const char *name : {"miOpenDenik", "miOductovat"})
             if (QAction *action = item(name))
                 action->setEnabled(isPosted);
-        const bool itemsOn =
-            m_tab1 == 1 && header && Header().FieldByName(QStringLiteral("ZpusobUctovani"))->AsString() == u"S";
+        const bool itemsOn = m_tab1 == 1 && header && zpusob && zpusob->AsString() == u"S";
         const bool item = Items().Active() && !Items().IsEmpty();
         const QString itemPosted = item ? Items().FieldByName(QStringLiteral("Uctovano"))->AsString() : QString();
         const bool itemIsPosted = itemPosted == u"A" || itemPosted == u"R";
@@ -724,7 +1008,7 @@ void TfmCDoklad::NotifyStateChange(TDataSource &sender)
 {
     TfmAbsDbNvg::NotifyStateChange(sender);
     if (sender.DataSet() == &Items())
-        ScrollBox1->setEnabled(Items().State() == dsBrowse && m_tab2 != 1 && m_tab2 != 2 && m_tab2 != 3);
+        ScrollBox1->setEnabled(Items().State() == dsBrowse && headerWithItemTab(m_tab2));
     if (sender.DataSet() == &Header() && Header().State() == dsBrowse) {
         ShowZustatek();
         OnZauctovaniChanged();

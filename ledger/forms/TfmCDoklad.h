@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class TFTable;
 class TdmC;
 class TFDBGrid;
@@ -39,6 +41,10 @@ public:
         // The TabSet1 tab that shows the items of all documents when the items have no tabs of their
         // own (TabSet2 hidden); -1: the items tabs are TabSet2's.
         int AllItemsTab = -1;
+        // The lower part's tabs in one row, for a form whose items have no tab set of their own: the
+        // list, the items, the item editor and the items of all documents; the items' posting tab
+        // follows them. Empty: TabSet1 as above.
+        QStringList Tabs = {};
     };
     TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
     ~TfmCDoklad() override;
@@ -68,6 +74,9 @@ public:
     // Switches the lower part; false when the record being left could not be saved.
     bool TabSet1Change(int newTab);
     bool TabSet2Change(int newTab);
+    // The tab of the one row of a form without the items' tab set (TSetup::Tabs).
+    bool TabChange(int newTab);
+    int Tab() const;
     void ShowSeznam() { TabSet1Change(0); }
     void ShowPolozky() { TabSet1Change(1); }
     void ChangeGrid();
@@ -84,6 +93,12 @@ public:
     QString SelectedRada() const;
     bool SelectRada(const QString &rada);
 
+    // Record templates: a document with its items, or one item of the current document.
+    QString GetVzorText() const override;
+    void ApplyVzorText(const QString &text) override;
+    QString GetDefaultVzorName() const override;
+    void SaveVzor(const QString &name, const QString &text) override;
+
     // Overrides of the bases.
     void LoadFromIni(TExIniFile &ini) override;
     void SaveToIni(TExIniFile &ini) override;
@@ -91,6 +106,10 @@ public:
     void OnFirmaChanged() override;
     void TableChanged(TTable &table) override;
     int GetTabImageIndex(int tab) const override;
+    // The balance in the status bar of the forms of money accounts, and the hint of its panel.
+    int ZustatekPanel() const { return m_zustatekPanel; }
+    virtual QString ZustatekText() const { return {}; }
+    virtual QString ZustatekHint() const { return {}; }
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void NotifyStateChange(TDataSource &sender) override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
@@ -101,8 +120,14 @@ protected:
     void InitAccessEntity() override;
     void OnActivate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The balance in the status bar of the forms of money accounts.
-    virtual void ShowZustatek() {}
+    // The forms of money accounts show their balance in a panel of the status bar.
+    void AddZustatekPanel();
+    void ShowZustatek();
+    // Receipts minus expenditures of the table's amount column, of one series or (empty) of all.
+    double PrijmyMinusVydaje(const char *table, const char *amount, const QString &rada) const;
+    static QString FormatZustatek(double value);
+    // Shows or hides the named controls, with the labels that caption them.
+    void ShowNamed(std::initializer_list<const char *> names, bool visible);
     // What the posting page binds of the header or of the items table.
     virtual TZauctovaniBinding ZauctovaniBinding(bool items) const;
     // A command of the form's functions, found by its name.
@@ -124,7 +149,12 @@ private:
     bool navigChanging(QTreeWidgetItem *node);
     void redrawTabs();
     void setTabQuietly(QTabBar &tabs, int tab);
+    void syncTabs();
+    bool headerWithItemTab(int tab2) const;
+    bool flat() const { return !m_setup.Tabs.isEmpty(); }
     void showPocPol();
+    void applyItemVzor(const QHash<QString, QString> &values);
+    void withItemsOfDocument(const std::function<void()> &append);
 
     TdmC &m_dm;
     TSetup m_setup;
@@ -137,4 +167,5 @@ private:
     int m_previousTab2 = 0;
     bool m_switching = false;
     int m_selectedRada = 1;
+    int m_zustatekPanel = -1;
 };

@@ -27,6 +27,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
+#include "platform/ui/TTabSet.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -35,15 +36,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QSplitter>
-
-namespace {
-
-QString formatAmount(double value)
-{
-    return QLocale().toString(value, 'f', 2).rightJustified(9);
-}
-
-} // namespace
 
 TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
     : TfmCDoklad(dm,
@@ -85,15 +77,7 @@ TfmCPokladna::TfmCPokladna(TdmC &dm, QWidget *parent)
                QStringLiteral("Přečísluje doklady počínaje aktuálním záznamem v pořadí okamžiku uskutečnění platby"),
                [this] { Precislovani(); });
 
-    m_zustatekPanel = StatusBar1->AddPanel(170, false);
-    StatusBar1->SetPanelText(m_zustatekPanel, QStringLiteral("Zůstatek"));
-    StatusBar1->AddPanel(150, false);
-    const auto baseHint = StatusBar1->OnPanelHint;
-    StatusBar1->OnPanelHint = [this, baseHint](int panel, Qt::CursorShape &cursor) {
-        if (panel == m_zustatekPanel)
-            return ZustatekHint();
-        return baseHint ? baseHint(panel, cursor) : QString();
-    };
+    AddZustatekPanel();
 
     CreateZauctovaniPages();
     applyFirmaSettings();
@@ -306,22 +290,15 @@ QString TfmCPokladna::ZustatekText() const
         return QStringLiteral("Zůstatek");
     TDatabase &db = *dm().dbS();
     const QString rada = SelectedRada();
-    const auto sum = [&](const QString &smer) {
-        if (rada.isEmpty())
-            return db
-                .SelectValue(QStringLiteral("SELECT COALESCE(SUM(CastkaVlastni), 0) FROM CPOKL WHERE SmerPlatby = ?"),
-                             {smer})
-                .toDouble();
+    double zustatek = 0;
+    if (rada.isEmpty()) {
+        zustatek = PrijmyMinusVydaje("CPOKL", "CastkaVlastni", QString());
+    } else {
         const QString current = Header().Active() && !Header().IsEmpty()
                                     ? Header().FieldByName(QStringLiteral("DoklRada"))->AsString()
                                     : rada;
-        return db
-            .SelectValue(
-                QStringLiteral("SELECT COALESCE(SUM(Castka), 0) FROM CPOKL WHERE SmerPlatby = ? AND DoklRada = ?"),
-                {smer, current})
-            .toDouble();
-    };
-    const double zustatek = sum(QStringLiteral("P")) - sum(QStringLiteral("V"));
+        zustatek = PrijmyMinusVydaje("CPOKL", "Castka", current);
+    }
     QString mena = db.SelectValue(QStringLiteral("SELECT Mena FROM LFIRMA")).toString();
     if (!rada.isEmpty()) {
         const QString current = Header().Active() && !Header().IsEmpty()
@@ -332,7 +309,7 @@ QString TfmCPokladna::ZustatekText() const
         if (!series.isEmpty())
             mena = series;
     }
-    return QStringLiteral("Zůstatek %1 %2").arg(formatAmount(zustatek), mena);
+    return QStringLiteral("Zůstatek %1 %2").arg(FormatZustatek(zustatek), mena);
 }
 
 QString TfmCPokladna::ZustatekHint() const
@@ -341,15 +318,6 @@ QString TfmCPokladna::ZustatekHint() const
                ? QStringLiteral("Součet zůstatků hotovosti ve všech dokladových řadách, u cizích měn v přepočtu na "
                                 "vlastní měnu.")
                : QStringLiteral("Konečný zůstatek hotovosti v pokladně - dokladové řadě.");
-}
-
-void TfmCPokladna::ShowZustatek()
-{
-    if (m_zustatekPanel < 0 || !IsFirmaOpen() || !twNavig->currentItem())
-        return;
-    HourglassScope hourglass;
-    StatusBar1->SetPanelText(m_zustatekPanel, ZustatekText());
-    StatusBar1->update();
 }
 
 void TfmCPokladna::ZustatekKDatu()
@@ -367,7 +335,7 @@ void TfmCPokladna::ZustatekKDatu()
     ShowInfoMsg(AgendaCaption(),
                 QStringLiteral("Zůstatek hotovosti v dokladové řadě %1 k %2:\r\n\r\n%3 %4")
                     .arg(rada, datum.isValid() ? datum.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
-                         formatAmount(zustatek), mena));
+                         FormatZustatek(zustatek), mena));
 }
 
 // --- transfer

@@ -20,9 +20,8 @@ public:
     QString GetReportGroupName() const override { return QStringLiteral("Pokladna"); }
 
     // The status bar's balance text and the hint of its panel.
-    QString ZustatekText() const;
-    QString ZustatekHint() const;
-    int ZustatekPanel() const { return m_zustatekPanel; }
+    QString ZustatekText() const override;
+    QString ZustatekHint() const override;
 
     // The commands of the cash desk.
     void PrevodDoJinePokladny();
@@ -36,7 +35,6 @@ public:
     void OnFirmaChanged() override;
 
 protected:
-    void ShowZustatek() override;
     void OnDbFormCreate() override;
 
 private:
@@ -48,7 +46,6 @@ private:
     void applyFirmaLayout();
     QString relatedKind() const;
 
-    int m_zustatekPanel = -1;
     QWidget *m_paStandard = nullptr;
     QWidget *m_scrollBoxDU = nullptr;
     QLabel *m_laVlastniMenaH = nullptr;
