@@ -66,8 +66,10 @@ TfmCBanka::TfmCBanka(TdmC &dm, QWidget *parent)
                         .Entity = kEntityBanka,
                         .WorkTableItems = QStringLiteral("ZauctB.DB"),
                         .DateField = QStringLiteral("KdyVystaveno"),
-                        .Tabs = {QStringLiteral("&Seznam"), QStringLiteral("&Položky"),
-                                 QStringLiteral("&Detail položky"), QStringLiteral("Položky v&šech výpisů")}},
+                        .Tabs = {{QStringLiteral("&Seznam"), -1},
+                                 {QStringLiteral("&Položky"), 0},
+                                 {QStringLiteral("&Detail položky"), 1},
+                                 {QStringLiteral("Položky v&šech výpisů"), 2}}},
                  parent)
 {
     setObjectName(QStringLiteral("fmCBanka"));

@@ -69,12 +69,13 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
     });
     FillNavigRadyForAgenda(*this, m_setup.Agenda);
 
-    const QStringList tabs1 = flat()                    ? m_setup.Tabs
-                              : m_setup.Tabs1.isEmpty() ? QStringList{QStringLiteral("&Seznam"),
-                                                                      QStringLiteral("&Položky souhrnného dokladu")}
-                                                        : m_setup.Tabs1;
-    for (const QString &caption : tabs1)
-        TabSet1->addTab(caption);
+    if (flat()) {
+        for (const TRowTab &tab : m_setup.Tabs)
+            TabSet1->addTab(tab.Caption);
+    } else {
+        TabSet1->addTab(QStringLiteral("&Seznam"));
+        TabSet1->addTab(QStringLiteral("&Položky souhrnného dokladu"));
+    }
     TabSet1->show();
     connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
         if (m_switching || tab < 0)
@@ -102,7 +103,7 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
         return -1;
     };
     FDBGrid2->installEventFilter(this);
-    TabSet2->setVisible(!flat() && m_setup.AllItemsTab < 0);
+    TabSet2->setVisible(!flat());
     paPolozky->hide();
     paZauctovani->hide();
 }
@@ -346,24 +347,8 @@ void TfmCDoklad::setTabQuietly(QTabBar &tabs, int tab)
     m_switching = false;
 }
 
-int TfmCDoklad::shownTab1() const
-{
-    return m_setup.AllItemsTab >= 0 && m_tab1 == 1 && m_tab2 == 2 ? m_setup.AllItemsTab : m_tab1;
-}
-
 bool TfmCDoklad::TabSet1Change(int newTab)
 {
-    // Where the items of all documents are a tab of TabSet1, that tab and the document's items are the
-    // two items views of TabSet2.
-    if (m_setup.AllItemsTab >= 0 && !IsLoadingOrDestroying()) {
-        if (newTab == m_setup.AllItemsTab) {
-            if (m_tab1 != 1 && !changeTab1(1))
-                return false;
-            return TabSet2Change(2);
-        }
-        if (newTab == 1 && m_tab1 == 1 && m_tab2 == 2)
-            return TabSet2Change(0);
-    }
     return changeTab1(newTab);
 }
 
@@ -518,19 +503,26 @@ bool TfmCDoklad::TabSet2Change(int newTab)
 int TfmCDoklad::Tab() const
 {
     if (!flat())
-        return shownTab1();
-    return m_tab1 == 1 ? 1 + m_tab2 : 0;
+        return m_tab1;
+    const int view = m_tab1 == 1 ? m_tab2 : -1;
+    for (int tab = 0; tab < int(m_setup.Tabs.size()); ++tab)
+        if (m_setup.Tabs[tab].ItemsView == view)
+            return tab;
+    return view == 3 ? int(m_setup.Tabs.size()) : 0; // the items' posting follows the row
 }
 
 bool TfmCDoklad::TabChange(int newTab)
 {
     if (!flat())
         return TabSet1Change(newTab);
-    if (newTab <= 0)
+    const int view = newTab < 0                           ? -1
+                     : newTab < int(m_setup.Tabs.size()) ? m_setup.Tabs[newTab].ItemsView
+                                                          : 3;
+    if (view < 0)
         return TabSet1Change(0);
     if (m_tab1 != 1 && !TabSet1Change(1))
         return false;
-    return newTab - 1 == m_tab2 || TabSet2Change(newTab - 1);
+    return view == m_tab2 || TabSet2Change(view);
 }
 
 // Whether the header editor stays usable beside the items' tab: beside the item list always; in a
@@ -548,7 +540,7 @@ void TfmCDoklad::syncTabs()
         setTabQuietly(*TabSet1, Tab());
         return;
     }
-    setTabQuietly(*TabSet1, shownTab1());
+    setTabQuietly(*TabSet1, m_tab1);
     setTabQuietly(*TabSet2, m_tab2);
 }
 
@@ -845,7 +837,7 @@ bool TfmCDoklad::navigChanging(QTreeWidgetItem *node)
     if (!CanChangeNavigRada(*this, node, master, fields))
         return false;
     if (NavigRadaOf(*this, node).isEmpty() && (m_tab1 == 1 || m_tab1 == 2))
-        return TabSet1Change(shownTab1());
+        return flat() && m_tab1 == 1 && m_tab2 == 2 ? TabSet2Change(2) : TabSet1Change(m_tab1);
     return true;
 }
 

@@ -26,6 +26,11 @@ class TfmCDoklad : public TfmAbsDbNvg
 public:
     // The tables, the agenda letter of the series, the access entity and the posting pages' work
     // tables (document, item).
+    struct TRowTab
+    {
+        QString Caption;
+        int ItemsView = -1;
+    };
     struct TSetup
     {
         TFTable *Header = nullptr;
@@ -36,15 +41,11 @@ public:
         QString DateField; // the remembered date's field
         // The field of a new document that takes the remembered date; empty: DateField itself.
         QString NewDateField;
-        // The captions of TabSet1; none: the list, the items of a summary document (and the posting).
-        QStringList Tabs1;
-        // The TabSet1 tab that shows the items of all documents when the items have no tabs of their
-        // own (TabSet2 hidden); -1: the items tabs are TabSet2's.
-        int AllItemsTab = -1;
-        // The lower part's tabs in one row, for a form whose items have no tab set of their own: the
-        // list, the items, the item editor and the items of all documents; the items' posting tab
-        // follows them. Empty: TabSet1 as above.
-        QStringList Tabs = {};
+        // The lower part's tabs in one row, for a form whose items have no tab set of their own: each
+        // shows the list (ItemsView -1) or a view of the items (TabSet2's index: 0 the items, 1 the item
+        // editor, 2 the items of all documents); the items' posting tab follows them. Empty: TabSet1
+        // with the list and the items of a summary document (and the posting), the items' views in TabSet2.
+        QList<TRowTab> Tabs = {};
     };
     TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
     ~TfmCDoklad() override;
@@ -143,8 +144,6 @@ protected:
 private:
     void buildLowerPart();
     bool changeTab1(int newTab);
-    // The TabSet1 tab that shows the current view.
-    int shownTab1() const;
     void linkItems(int how); // 0 unlinked, 1 items of the document, 2 items of the series
     bool navigChanging(QTreeWidgetItem *node);
     void redrawTabs();

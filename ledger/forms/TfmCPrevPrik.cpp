@@ -58,9 +58,9 @@ TfmCPrevPrik::TfmCPrevPrik(TdmC &dm, QWidget *parent)
                         .Items = dm.taPrevPrikP,
                         .Agenda = QStringLiteral("PP"),
                         .Entity = 1030,
-                        .Tabs1 = {QStringLiteral("&Seznam"), QStringLiteral("&Položky"),
-                                  QStringLiteral("Položky v&šech příkazů")},
-                        .AllItemsTab = 2},
+                        .Tabs = {{QStringLiteral("&Seznam"), -1},
+                                 {QStringLiteral("&Položky"), 0},
+                                 {QStringLiteral("Položky v&šech příkazů"), 2}}},
                  parent)
 {
     setObjectName(QStringLiteral("fmCPrevPrik"));
@@ -290,7 +290,7 @@ void TfmCPrevPrik::FocusGridField(const TField *field)
         return;
     const bool item = field->DataSet() == &Items();
     const bool shown = item ? Tab1() == 1 && Tab2() == 0 : Tab1() == 0;
-    if (!shown && !TabSet1Change(item ? 1 : 0))
+    if (!shown && !TabChange(item ? 1 : 0))
         return;
     TFDBGrid *grid = item ? FDBGrid2 : FDBGrid1;
     grid->setFocus();

@@ -482,7 +482,7 @@ TEST_F(PaymentOrdersForm, InTheItemsOfAllOrdersTheFieldAssistOnlySaysTheyAreRead
                                                  {QStringLiteral("Castka"), 10.0}});
     open();
     ASSERT_TRUE(form->SelectRada(QStringLiteral("PP")));
-    ASSERT_TRUE(form->TabSet1Change(2));
+    ASSERT_TRUE(form->TabChange(2));
     EXPECT_EQ(form->TabSet1->currentIndex(), 2);
     EXPECT_TRUE(dmC->taPrevPrikP->ReadOnly());
     EXPECT_FALSE(form->btExportHB->isEnabled());
@@ -500,7 +500,7 @@ TEST_F(PaymentOrdersForm, InTheItemsOfAllOrdersTheFieldAssistOnlySaysTheyAreRead
     EXPECT_EQ(messages->Last().Caption, QStringLiteral("Příkazy k úhradě"));
     EXPECT_EQ(messages->Last().Text, QStringLiteral("Navigátor nelze použít pokud není povolen zápis do údaje"));
     // Back on the order's own items they are writable and the header is enabled again.
-    ASSERT_TRUE(form->TabSet1Change(1));
+    ASSERT_TRUE(form->TabChange(1));
     EXPECT_EQ(form->TabSet1->currentIndex(), 1);
     EXPECT_FALSE(dmC->taPrevPrikP->ReadOnly());
     EXPECT_TRUE(form->btExportHB->isEnabled());
