@@ -8,6 +8,7 @@
 #include "platform/db/BusyWait.h"
 #include "platform/db/ReadSnapshot.h"
 
+#include <map>
 #include <memory>
 
 #include <sqlite3.h>
@@ -26,6 +27,11 @@ struct TDatabaseEngine
     QString serverInfo;   // the server's connection string; empty on local files
     qint64 writerKey = 0; // the advisory lock that lets one unit of work write at a time
     std::unique_ptr<TReadSnapshot> snapshot; // none for a database in memory
+    // Statements of the texts run through the database itself (SelectValue, ExecSQL, TSqlStatement),
+    // kept once prepared: the rules run the same few look-ups over and over. Local files only; the server
+    // shares the statements of one text anyway.
+    std::map<QString, std::unique_ptr<DbStatement>> kept;
+    quint64 keptVersion = 0; // of the database's tables when they were kept (KeptStatement.h)
 
     static sqlite3 *of(const TDatabase &database);
     // Ends the read transaction the reads of this turn share (ReadSnapshot.h), for work on the raw
@@ -52,3 +58,4 @@ QString ServerSchemaOfFile(const QString &file);
 
 // A statement prepared on the database's engine; a bad statement throws here.
 std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql);
+

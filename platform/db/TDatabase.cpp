@@ -6,6 +6,7 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/FolderPath.h"
+#include "platform/db/KeptStatement.h"
 #include "platform/db/ServerConnection.h"
 #include "platform/db/ServerTableCheck.h"
 #include "platform/db/SqlQuoting.h"
@@ -379,6 +380,7 @@ TDatabase::~TDatabase()
     for (TDatabaseLink *link : links)
         link->lost();
     programUser().databases.erase(this);
+    m_engine->kept.clear();
     m_engine->snapshot.reset();
     m_lockManagers.clear();
     sqlite3_close_v2(m_engine->db);
@@ -772,7 +774,7 @@ int TDatabase::ExecSQL(const QString &sql, const QVariantList &params)
         m_engine->server->exec(sql);
         return 0;
     }
-    const std::unique_ptr<DbStatement> st = PrepareStatement(*this, sql);
+    const TKeptStatement st(*this, sql);
     for (int i = 0; i < params.size(); ++i)
         st->bind(i + 1, params[i]);
     st->exec();
@@ -820,7 +822,7 @@ void TDatabase::ExecScript(const QStringList &statements)
 
 QVariant TDatabase::SelectValue(const QString &sql, const QVariantList &params)
 {
-    const std::unique_ptr<DbStatement> st = PrepareStatement(*this, sql);
+    const TKeptStatement st(*this, sql);
     for (int i = 0; i < params.size(); ++i)
         st->bind(i + 1, params[i]);
     return st->step() ? st->column(0) : QVariant();

@@ -210,6 +210,7 @@ private:
     std::set<TDatabaseLink *> m_links; // of the tables and queries that work on this database
     friend struct TDatabaseEngine; // the engine's side of the layer (EngineAccess.h)
     friend std::unique_ptr<DbStatement> PrepareStatement(const TDatabase &db, const QString &sql);
+    friend class TKeptStatement;
 
     struct OpenCount
     {

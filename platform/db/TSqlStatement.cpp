@@ -4,7 +4,7 @@
 #include "platform/db/TDatabase.h"
 
 TSqlStatement::TSqlStatement(TDatabase &db, const QString &sql)
-    : m_statement(PrepareStatement(db, sql))
+    : m_statement(db, sql)
 {}
 
 TSqlStatement::~TSqlStatement() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/KeptStatement.h"
 #include "platform/db/TFieldDefs.h"
 
 #include <QString>
@@ -40,5 +41,5 @@ public:
     TFieldDef columnDef(int index) const;
 
 private:
-    std::unique_ptr<DbStatement> m_statement;
+    TKeptStatement m_statement;
 };

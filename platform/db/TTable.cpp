@@ -214,6 +214,8 @@ void TTable::InternalClose()
     m_stretchStmts.clear();
     m_countBefore.reset();
     m_countStmt.reset();
+    m_pagingCache.clear();
+    m_pagingSql.clear();
     m_filterWhere.clear();
     m_filterParams.clear();
     m_rangeWhere.clear();
@@ -344,7 +346,7 @@ void TTable::makeKeyParts()
             options = def->Options;
     }
     m_keyParts.clear();
-    m_firstPageStmt.reset();
+    stashPaging();
     for (const QString &name : IndexFieldList()) {
         const int column = FieldDefs().IndexOf(name);
         if (column < 0)
@@ -508,9 +510,20 @@ void TTable::prepareKeyset()
     if (!m_rangeWhere.isEmpty())
         where << m_rangeWhere;
     const QString filter = where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" AND "));
-    m_firstPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
-                                                        .arg(columns, qualifiedName(), filter, orderBy())
-                                                        .arg(n + 2));
+    const QString firstPage = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+                                  .arg(columns, qualifiedName(), filter, orderBy())
+                                  .arg(n + 2);
+    m_pagingSql = firstPage;
+    if (const auto kept = m_pagingCache.find(firstPage); kept != m_pagingCache.end()) {
+        Paging &p = kept->second;
+        m_firstPageStmt = std::move(p.firstPage);
+        m_lastPageStmt = std::move(p.lastPage);
+        m_countStmt = std::move(p.count);
+        m_countBefore = std::move(p.countBefore);
+        m_pagingCache.erase(kept);
+        return;
+    }
+    m_firstPageStmt = PrepareStatement(*database(), firstPage);
     // Without terms the engine counts the entries of its smallest index instead of testing every row.
     m_countStmt = PrepareStatement(*database(), where.isEmpty() ? QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName())
                                                                 : QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
@@ -535,8 +548,25 @@ void TTable::prepareKeyset()
     m_lastPageStmt = PrepareStatement(*database(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
                                                        .arg(columns, qualifiedName(), filter, orderBy(true))
                                                        .arg(n + 2));
-    m_stretchStmts.clear();
+    // Keyed by their SQL, the stretches of every form stay valid; only their number is bounded.
+    if (m_stretchStmts.size() > 64)
+        m_stretchStmts.clear();
     m_countBefore = keyset(QStringLiteral("count(*)"), true);
+}
+
+// Puts the statements of the pages aside when the form of the range, the filter or the order changes:
+// a detail whose master switches between a saved record and a new one (a blank key) switches between
+// two forms, and each is prepared once.
+void TTable::stashPaging()
+{
+    if (m_firstPageStmt && !m_pagingSql.isEmpty()) {
+        if (m_pagingCache.size() >= 4)
+            m_pagingCache.clear();
+        m_pagingCache[m_pagingSql] = Paging{std::move(m_firstPageStmt), std::move(m_lastPageStmt),
+                                            std::move(m_countStmt), std::move(m_countBefore)};
+    }
+    m_firstPageStmt.reset();
+    m_pagingSql.clear();
 }
 
 void TTable::bindFilter(DbStatement &st)
@@ -593,7 +623,7 @@ void TTable::pushRange()
         params = start + end;
     }
     if (where != m_rangeWhere)
-        m_firstPageStmt.reset(); // the statements are kept while only their values change
+        stashPaging(); // the statements are kept while only their values change
     if (where != m_rangeWhere || params != m_rangeParams) {
         m_rangeWhere = where;
         m_rangeParams = params;
@@ -946,7 +976,7 @@ bool TTable::pushFilter()
     if (where != m_filterWhere || params != m_filterParams) {
         m_filterWhere = where;
         m_filterParams = params;
-        m_firstPageStmt.reset();
+        stashPaging();
         buildIndexList();
     }
     return !m_filterWhere.isEmpty();

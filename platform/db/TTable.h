@@ -146,6 +146,7 @@ private:
     bool columnsAt(int indexPosition, QVariantList &columns);
     QString selectColumns() const;
     void prepareKeyset();
+    void stashPaging();
     QString keysetSelect(const QString &what, bool backward, bool seek, bool nullFirstValue) const;
     qint64 readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit, std::vector<qint64> &ids,
                       std::vector<QVariantList> *rows);
@@ -264,6 +265,17 @@ private:
     bool m_keyUnique = false; // no two rows share a whole key without nulls
     std::unique_ptr<Keyset> m_countBefore;
     std::unique_ptr<DbStatement> m_countStmt;
+    // The statements above of other forms of the range, the filter or the order, by the SQL of their
+    // first page (m_pagingSql: that of the statements above).
+    struct Paging
+    {
+        std::unique_ptr<DbStatement> firstPage;
+        std::unique_ptr<DbStatement> lastPage;
+        std::unique_ptr<DbStatement> count;
+        std::unique_ptr<Keyset> countBefore;
+    };
+    std::map<QString, Paging> m_pagingCache;
+    QString m_pagingSql;
     // The filter as SQL terms of the pages and the count, when it has an exact SQL form.
     QString m_filterWhere;
     QVariantList m_filterParams;

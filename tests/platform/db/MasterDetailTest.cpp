@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/EngineAccess.h"
 #include "platform/db/TDataSource.h"
 
 #include <functional>
@@ -370,4 +371,35 @@ TEST_F(MasterDetail, ALongRangeIsReadByPages)
     EXPECT_EQ(back, expected);
     ASSERT_TRUE(master->FindKey({2}));
     EXPECT_EQ(column(*detail, "Por").join(','), "1,2,3");
+}
+
+// Documents entered one after another: the master goes from its saved records to a new one (a blank key)
+// and back, and its lines are appended through the link. The detail reads the right lines each time, and
+// the statements of its pages for either form of the range are prepared once, not at every switch (on
+// local files the engine counts each statement's runs; the server shares statements of one text anyway).
+TEST_F(MasterDetail, ADetailKeepsItsPageStatementsWhileTheMasterSwitchesBetweenNewAndSaved)
+{
+    const auto firstPageRuns = [this] {
+        int most = 0;
+        sqlite3 *h = EngineHandle(*db);
+        for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(st));
+            if (sql.contains(QLatin1String("\"POLOZKY\"")) && sql.contains(QLatin1String("IS NULL ORDER BY")))
+                most = std::max(most, sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0));
+        }
+        return most;
+    };
+    for (int kod = 4; kod <= 6; ++kod) {
+        master->Append();
+        EXPECT_EQ(detail->RecordCount(), 0);
+        master->FieldByName("Kod")->SetAsInteger(kod);
+        master->Post();
+        for (int por = 1; por <= 2; ++por)
+            addItem(kod, por, QStringLiteral("řádek %1").arg(por));
+        EXPECT_EQ(column(*detail, "Por").join(','), "1,2");
+    }
+    ASSERT_TRUE(master->FindKey({2}));
+    EXPECT_EQ(column(*detail, "Por").join(','), "1,2,3");
+    if (!db->OnServer())
+        EXPECT_EQ(firstPageRuns(), 3);
 }

@@ -3,6 +3,7 @@
 // not outlive.
 #include "DbTestSupport.h"
 
+#include "platform/db/EngineAccess.h"
 #include "platform/db/TSqlStatement.h"
 
 #include <functional>
@@ -90,5 +91,62 @@ TEST_P(StatementReuse, ReadsTheTableAsItIsNow)
 
 INSTANTIATE_TEST_SUITE_P(Changes, StatementReuse, testing::ValuesIn(reuseCases),
                          [](const testing::TestParamInfo<ReuseCase> &info) { return info.param.name; });
+
+// The texts run through the database itself (a rule's look-up, a total moved by SQL) keep their
+// statement from one run to the next instead of being prepared every time; each run still reads and
+// writes what it should. On local files the engine counts the runs of each statement.
+TEST_F(DbFixture, StatementsOfTheDatabaseAreKeptFromRunToRun)
+{
+    db->ExecSQL(QStringLiteral("CREATE TABLE \"T\" (\"A\" INTEGER PRIMARY KEY, \"B\" TEXT)"));
+    db->ExecSQL(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'jedna'), (2, 'dvě')"));
+    const QString lookUp = QStringLiteral("SELECT B FROM T WHERE A = ?");
+    const QString insert = QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)");
+    const auto runsOf = [this](const QString &sql) {
+        int runs = 0;
+        sqlite3 *h = EngineHandle(*db);
+        for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+            if (QString::fromUtf8(sqlite3_sql(st)) == sql)
+                runs = std::max(runs, sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0));
+        return runs;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> run;
+        QString text; // whose statement has run `runs` times afterwards (local files)
+        int runs;
+    };
+    const Case cases[] = {
+        {"a look-up run twice",
+         [&] {
+             EXPECT_EQ(db->SelectValue(lookUp, {1}).toString(), QStringLiteral("jedna"));
+             EXPECT_EQ(db->SelectValue(lookUp, {2}).toString(), QStringLiteral("dvě"));
+         },
+         lookUp, 2},
+        {"the same text while its statement is open",
+         [&] {
+             TSqlStatement outer(*db, lookUp);
+             outer.bindAll({1});
+             ASSERT_TRUE(outer.step());
+             EXPECT_EQ(db->SelectValue(lookUp, {2}).toString(), QStringLiteral("dvě"));
+             EXPECT_EQ(outer.column(0).toString(), QStringLiteral("jedna"));
+         },
+         lookUp, 3},
+        {"a write refused, then the same text again (the refused run counted)",
+         [&] {
+             EXPECT_THROW(db->ExecSQL(insert, {1, QStringLiteral("znovu")}), EDBEngineError);
+             EXPECT_EQ(db->ExecSQL(insert, {3, QStringLiteral("tři")}), 1);
+             EXPECT_EQ(db->ExecSQL(insert, {4, QStringLiteral("čtyři")}), 1);
+             EXPECT_EQ(db->SelectValue(QStringLiteral("SELECT count(*) FROM T")).toInt(), 4);
+         },
+         insert, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        if (!db->OnServer())
+            EXPECT_EQ(runsOf(c.text), c.runs);
+    }
+}
 
 } // namespace

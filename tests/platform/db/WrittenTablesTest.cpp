@@ -1,5 +1,6 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 
 #include <functional>
@@ -11,7 +12,8 @@ namespace {
 class WrittenTables : public DbFixture
 {
 protected:
-    void makeFolders(int n)
+    // The people of this folder's Osoby are Kod 1 to 3, or those given.
+    void makeFolders(int n, const QList<int> &here = {1, 2, 3})
     {
         const QString base = dir.filePath(QStringLiteral("case%1").arg(n));
         db = std::make_unique<TDatabase>(base + QStringLiteral("/data"));
@@ -22,7 +24,7 @@ protected:
             createPeople(table, folder);
             auto t = people(table, folder);
             db->StartTransaction();
-            for (int kod = 1; kod <= 3; ++kod)
+            for (const int kod : folder.isEmpty() && table == QLatin1String("Osoby.DB") ? here : QList<int>{1, 2, 3})
                 addPerson(*t, kod, QStringLiteral("Osoba %1").arg(kod));
             db->Commit();
         }
@@ -110,5 +112,95 @@ TEST_F(WrittenTables, OnlyTheTablesAStatementWritesAreReadAgain)
         t->First();
         EXPECT_EQ(t->FieldByName(QStringLiteral("Kod"))->AsInteger(), c.firstSeen);
         t.reset();
+    }
+}
+
+// A save writes its totals by SQL, then its record: the record's cursor, which keeps what it has read,
+// puts the record in its place by its key, on the first write after the statements as well as on
+// later ones, and a refused write undone with its unit leaves the cursor where it stood. People 10,
+// 20, …, 60; the totals are a table of their own.
+TEST_F(WrittenTables, APostAfterTheTotalsStandsOnItsRecordAmongTheRightNeighbours)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TTable &)> place; // opens and moves the cursor as a user would, before the append
+        int kod;                             // of the appended record
+        int prior;                           // Kod before it afterwards (0: none)
+        int next;                            // after it (0: none)
+        int records;                         // seen by the cursor afterwards
+        bool refused = false;                // the key is taken: the write fails and its unit is undone
+        int standsOn = 0;                    // Kod the cursor stands on after a refused write
+    };
+    std::unique_ptr<TTable> master;
+    std::unique_ptr<TDataSource> source;
+    std::unique_ptr<TTable> other;
+    const Case cases[] = {
+        {"at the end, after Last", [](TTable &t) { t.Last(); }, 70, 60, 0, 7},
+        {"at the end, the last page not read", [](TTable &t) { t.First(); }, 70, 60, 0, 7},
+        {"in the middle", [](TTable &t) { t.First(); }, 35, 30, 40, 7},
+        {"before the first record", [](TTable &t) { t.Last(); }, 5, 0, 10, 7},
+        {"into a range", [](TTable &t) { t.SetRange({20}, {40}); }, 25, 20, 30, 4},
+        {"under a master link",
+         [&](TTable &t) {
+             master = makeTable(QStringLiteral("Osoby.DB"));
+             master->SetDatabaseName(QStringLiteral("druha"));
+             master->Open();
+             ASSERT_TRUE(master->FindKey({2}));
+             source = std::make_unique<TDataSource>(master.get());
+             t.SetMasterFields(QStringLiteral("Kod"));
+             t.SetMasterSource(source.get());
+         },
+         2, 0, 0, 1},
+        {"with another cursor open on the table",
+         [&](TTable &t) {
+             other = people(QStringLiteral("Osoby.DB"), QString());
+             other->Last();
+             t.Last();
+         },
+         70, 60, 0, 7},
+        {"refused, its unit undone", [](TTable &t) { ASSERT_TRUE(t.FindKey({40})); }, 30, 0, 0, 6, true, 40},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFolders(++n, {10, 20, 30, 40, 50, 60});
+        auto t = makeTable(QStringLiteral("Osoby.DB"));
+        t->Open();
+        c.place(*t);
+        db->StartTransaction();
+        db->ExecSQL(QStringLiteral("UPDATE druha.Zvlast SET Castka = Castka + 1"));
+        t->Append();
+        if (!master)
+            t->FieldByName(QStringLiteral("Kod"))->SetAsInteger(c.kod);
+        t->FieldByName(QStringLiteral("Jmeno"))->SetAsString(QStringLiteral("Nový"));
+        if (c.refused) {
+            EXPECT_THROW(t->Post(), EDBEngineError);
+            db->Rollback();
+            t->Cancel();
+            EXPECT_EQ(t->FieldByName(QStringLiteral("Kod"))->AsInteger(), c.standsOn);
+            EXPECT_EQ(t->RecordCount(), c.records);
+        } else {
+            t->Post();
+            db->Commit();
+            EXPECT_EQ(t->FieldByName(QStringLiteral("Kod"))->AsInteger(), c.kod);
+            EXPECT_EQ(t->RecordCount(), c.records);
+            t->Prior();
+            EXPECT_EQ(t->Bof() ? 0 : t->FieldByName(QStringLiteral("Kod"))->AsInteger(), c.prior);
+            if (!t->Bof())
+                t->Next();
+            ASSERT_EQ(t->FieldByName(QStringLiteral("Kod"))->AsInteger(), c.kod);
+            t->Next();
+            EXPECT_EQ(t->Eof() ? 0 : t->FieldByName(QStringLiteral("Kod"))->AsInteger(), c.next);
+        }
+        if (other) {
+            EXPECT_TRUE(other->FindKey({c.kod}));
+            EXPECT_EQ(other->RecordCount(), c.records);
+        }
+        t->SetMasterSource(nullptr);
+        t.reset();
+        other.reset();
+        source.reset();
+        master.reset();
     }
 }
