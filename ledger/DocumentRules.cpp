@@ -132,7 +132,9 @@ void TDocumentRules::BeforeInsert()
         m_agenda.RequireChangeRight();
     else
         m_dm.Company().RequireAppend(m_agenda.Entity);
-    if (m_agenda.SeriesFromNavigator && m_agenda.Form && m_agenda.Form() && m_table.MasterFields().isEmpty()) {
+    // A program that fills documents by itself names their series; the user picks one in the tree.
+    if (m_agenda.SeriesFromNavigator && m_dm.Interactive && m_agenda.Form && m_agenda.Form() &&
+        m_table.MasterFields().isEmpty()) {
         ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
                                                "řadu dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte "
                                                "řadu, stiskněte Enter a můžete pořídit nový záznam."));
