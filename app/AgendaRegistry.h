@@ -25,6 +25,7 @@ struct TRestorePlace
     int Order = 0;
     bool NeedsCompany = true;
     bool NotInHousehold = false; // a household keeps no such agenda: its window stays closed there
+    bool OnlySingleEntry = false; // an agenda of single-entry books: elsewhere its window stays closed
 };
 
 inline constexpr int RestoreAfterModuleSettings = 100;

@@ -367,6 +367,8 @@ void restoreForm(TExIniFile &ini, const TRestorableAgenda &agenda)
 {
     if (agenda.Place.NotInHousehold && IsFirmaOpen() && CurrentFirma()->IsDomacnost())
         return;
+    if (agenda.Place.OnlySingleEntry && !(IsFirmaOpen() && CurrentFirma()->IsJU()))
+        return;
     TForm *restored = nullptr;
     RestoreStartUpForm(
         ini, agenda.ClassName,

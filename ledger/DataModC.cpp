@@ -15,6 +15,8 @@
 #include "ledger/PostingService.h"
 #include "ledger/PrevPrik.h"
 #include "ledger/PrevPrikP.h"
+#include "ledger/PSSaldo.h"
+#include "ledger/UzavOp.h"
 
 #include "data/DataModLsys.h"
 #include "data/PostingRoutines.h"
@@ -75,6 +77,7 @@ TdmC::TdmC(const TDataModuleContext &context, TdmL &dmL)
     HookPokladnaCalcFields(*this);
     HookBankaCalcFields(*this);
     HookIntDoklCalcFields(*this);
+    HookUzavOpCalcFields(*this);
     taDenik->BeforeOpen = [](TDataSet &ds) { TDenikTableRules::AddDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->BeforeOpen = [](TDataSet &ds) { AddPZDisplayFields(static_cast<TTable &>(ds)); };
     taPZ->OnCalcFields = [this](TDataSet &ds) { CalcPZFields(*this, ds); };
@@ -145,11 +148,15 @@ void TdmC::bindAgendaRules()
     m_intDoklSD = std::make_unique<TIntDoklSDRules>(*this, *m_intDokl, agendaForm(taIntDokl));
     m_prevPrik = std::make_unique<TPrevPrikRules>(*this, agendaForm(taPrevPrik));
     m_prevPrikP = std::make_unique<TPrevPrikPRules>(*this, *m_prevPrik, agendaForm(taPrevPrik));
+    m_uzavOp = std::make_unique<TUzavOpRules>(*this, agendaForm(taUzavOp));
+    m_psSaldo = std::make_unique<TPSSaldoRules>(*this);
 }
 
 // Items before their headers: an item's rules stand on its header's.
 void TdmC::releaseAgendaRules()
 {
+    m_psSaldo.reset();
+    m_uzavOp.reset();
     m_prevPrikP.reset();
     m_prevPrik.reset();
     m_intDoklSD.reset();
@@ -200,6 +207,16 @@ TPrevPrikPRules &TdmC::PrevPrikP() const
     return bound(m_prevPrikP, "Převodní příkazy");
 }
 
+TUzavOpRules &TdmC::UzavOp() const
+{
+    return bound(m_uzavOp, "Uzávěrkové operace");
+}
+
+TPSSaldoRules &TdmC::PSSaldo() const
+{
+    return bound(m_psSaldo, "Počáteční stavy saldokonta");
+}
+
 void TdmC::SetAgendaForm(const TFTable &header, TForm *form)
 {
     if (form)
@@ -235,7 +252,7 @@ void TdmC::checkItemKeys()
     TdmLsys *lsys = Company().Lsys();
     if (!lsys || !lsys->IsConnected())
         return;
-    for (TFTable *table : TableList{taPokladnaSD, taBankaP, taIntDoklSD, taPrevPrikP}) {
+    for (TFTable *table : TableList{taPokladnaSD, taBankaP, taIntDoklSD, taPrevPrikP, taPSSaldo}) {
         int before = 0;
         int after = 0;
         lsys->CheckKeyGen(table, before, after);

@@ -26,6 +26,8 @@ class TPostingService;
 class TPrevPrikPRules;
 class TPrevPrikRules;
 class TPZRules;
+class TPSSaldoRules;
+class TUzavOpRules;
 
 // The accounting data module of the open company: the document tables of its CDATA folder (cash
 // vouchers, bank statements, internal documents, payment orders, receivables and payables, the journal
@@ -98,6 +100,8 @@ public:
     TIntDoklSDRules &IntDoklSD() const;
     TPrevPrikRules &PrevPrik() const;
     TPrevPrikPRules &PrevPrikP() const;
+    TUzavOpRules &UzavOp() const;
+    TPSSaldoRules &PSSaldo() const;
 
     // The window of the agenda whose header table is Header, while it is open (null: none); the record
     // checks show their lists in it and a new record takes its series from its navigator.
@@ -131,5 +135,7 @@ private:
     std::unique_ptr<TIntDoklSDRules> m_intDoklSD;
     std::unique_ptr<TPrevPrikRules> m_prevPrik;
     std::unique_ptr<TPrevPrikPRules> m_prevPrikP;
+    std::unique_ptr<TUzavOpRules> m_uzavOp;
+    std::unique_ptr<TPSSaldoRules> m_psSaldo;
     std::map<const TFTable *, TForm *> m_agendaForms;
 };

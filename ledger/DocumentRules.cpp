@@ -128,8 +128,13 @@ bool TDocumentRules::refuseOnBusyJournal() const
 
 void TDocumentRules::BeforeInsert()
 {
-    m_dm.Company().RequireAppend(m_agenda.Entity);
-    if (m_agenda.Form && m_agenda.Form() && m_table.MasterFields().isEmpty()) {
+    if (m_agenda.RequireChangeRight)
+        m_agenda.RequireChangeRight();
+    else
+        m_dm.Company().RequireAppend(m_agenda.Entity);
+    // A program that fills documents by itself names their series; the user picks one in the tree.
+    if (m_agenda.SeriesFromNavigator && m_dm.Interactive && m_agenda.Form && m_agenda.Form() &&
+        m_table.MasterFields().isEmpty()) {
         ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
                                                "řadu dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte "
                                                "řadu, stiskněte Enter a můžete pořídit nový záznam."));
@@ -177,7 +182,10 @@ void TDocumentRules::NewRecord()
 
 void TDocumentRules::BeforeEdit()
 {
-    m_dm.Company().RequireEdit(m_agenda.Entity, m_table);
+    if (m_agenda.RequireChangeRight)
+        m_agenda.RequireChangeRight();
+    else
+        m_dm.Company().RequireEdit(m_agenda.Entity, m_table);
     if (refuseOnBusyJournal() || m_dm.CheckUnsavedLists(&m_table))
         Abort();
     m_old = GetRecordAsVariant(m_table);
@@ -407,7 +415,8 @@ void TDocumentRules::beginUnit()
     m_table.BeginUnit();
     const QString rada = str(m_agenda.RadaField);
     if (!m_numberFromSeries) {
-        IncPristiCislo(m_dm.dmL(), rada, str(m_agenda.CisloField));
+        if (m_agenda.RaisesSeries)
+            IncPristiCislo(m_dm.dmL(), rada, str(m_agenda.CisloField));
         return;
     }
     const QString cislo = TakeNextCislo(m_dm.dmL(), m_table, m_agenda.RadaField, m_agenda.CisloField, rada);
@@ -495,7 +504,10 @@ bool TDocumentRules::HandOver()
 
 void TDocumentRules::BeforeDelete()
 {
-    m_dm.Company().RequireFull(m_agenda.Entity);
+    if (m_agenda.RequireChangeRight)
+        m_agenda.RequireChangeRight();
+    else
+        m_dm.Company().RequireFull(m_agenda.Entity);
     if (m_agenda.ZeroEmptyDph) {
         const TField *datumDph = m_table.FieldByName(QStringLiteral("DatumDPH"));
         const QVariant old = OldValue(QStringLiteral("DatumDPH"));

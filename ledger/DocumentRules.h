@@ -50,6 +50,14 @@ struct TDocumentAgenda
     QString DokladField = QStringLiteral("Doklad");
     QString RadaField = QStringLiteral("DoklRada");
     QString CisloField = QStringLiteral("DoklCislo");
+    // A list guarded by another right than its entity's (the opening balances are company settings):
+    // refuses insert, edit and delete in place of the entity's rights.
+    std::function<void()> RequireChangeRight;
+    // Whether a save raises the series' next number past the record's own.
+    bool RaisesSeries = true;
+    // Whether the agenda's window picks the series of a new record in its navigator (a plain list
+    // window does not).
+    bool SeriesFromNavigator = true;
 };
 
 // Moves a document's items (in ItemsTable, shown by Items) and its journal lines from one designation to

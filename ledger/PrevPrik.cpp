@@ -10,6 +10,7 @@
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/LegalLookups.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
@@ -227,7 +228,8 @@ void TPrevPrikRules::UpdateTotals()
     TStoreEvents events(t);
     events.DetachTable(seBeforePost);
     try {
-        t.Post();
+        // the user confirmed the item's save, which this write belongs to
+        PostWithoutConfirm(t);
     } catch (...) {
         events.AttachTable();
         throw;

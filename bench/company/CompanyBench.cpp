@@ -129,6 +129,33 @@ void BM_LastRowRaw(benchmark::State &state)
     }
 }
 
+// What Last reads: the last page of 512 rows by the index, backwards, without the count.
+void BM_LastPageRaw(benchmark::State &state)
+{
+    TDatabase &db = company(int(state.range(0)));
+    sqlite3 *h = EngineHandle(db);
+    for (auto _ : state) {
+        SqliteStatement rows(h, QStringLiteral("SELECT * FROM \"CDENIK\" ORDER BY %1 LIMIT 512").arg(primaryOrderBack));
+        double sum = 0;
+        while (rows.step())
+            sum += rows.column(20).toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Last, then the place of the last row (RecNo): the count asked once, when something needs it.
+void BM_LastRowAndRecNo(benchmark::State &state)
+{
+    TDatabase &db = company(int(state.range(0)));
+    for (auto _ : state) {
+        auto t = journal(db);
+        t->Open();
+        t->Last();
+        benchmark::DoNotOptimize(t->FieldByName(QStringLiteral("Celkem"))->AsFloat() + t->RecNo());
+        TDatabaseEngine::endReadSnapshot(db);
+    }
+}
+
 // From the last row 2,000 rows back (Prior), pages read backwards from the end.
 void BM_LastRowAndBack(benchmark::State &state)
 {
@@ -235,6 +262,8 @@ BENCHMARK(BM_FirstScreen) JOURNAL_SIZES;
 BENCHMARK(BM_FirstScreenRaw) JOURNAL_SIZES;
 BENCHMARK(BM_LastRow) JOURNAL_SIZES;
 BENCHMARK(BM_LastRowRaw) JOURNAL_SIZES;
+BENCHMARK(BM_LastPageRaw) JOURNAL_SIZES;
+BENCHMARK(BM_LastRowAndRecNo) JOURNAL_SIZES;
 BENCHMARK(BM_LastRowAndBack) JOURNAL_SIZES;
 BENCHMARK(BM_LastRowAndBackRaw) JOURNAL_SIZES;
 BENCHMARK(BM_SeriesChosen) JOURNAL_SIZES;

@@ -7,9 +7,11 @@
 #include "ledger/forms/TfmCBanka.h"
 #include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCIntDokl.h"
+#include "ledger/forms/TfmCPSSaldo.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "ledger/forms/TfmCPokladna.h"
 #include "ledger/forms/TfmCPrevPrik.h"
+#include "ledger/forms/TfmCUzavOp.h"
 #include "ledger/forms/TfmCVyberUhrDoklPZ.h"
 #include "ledger/forms/TfmLAdresy.h"
 #include "ledger/forms/TfmLAlgoritmy.h"
@@ -96,6 +98,8 @@ const struct
     {"TfmCBanka", makeC<TfmCBanka>, TRestorePlace{141}},
     {"TfmCIntDokl", makeC<TfmCIntDokl>, TRestorePlace{144, true, true}},
     {"TfmCPrevPrik", makeC<TfmCPrevPrik>, TRestorePlace{142}},
+    {"TfmCUzavOp", makeC<TfmCUzavOp>, TRestorePlace{146, true, false, true}},
+    {"TfmCPSSaldo", makeC<TfmCPSSaldo>},
     {"TfmLAlgoritmy", make<TfmLAlgoritmy>, TRestorePlace{119}},
     {"TfmLFirmaUct", make<TfmLFirmaUct>},
 };

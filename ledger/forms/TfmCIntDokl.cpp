@@ -11,6 +11,7 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
+#include "platform/ui/TTabSet.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,16 +2,29 @@
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/PZRules.h"
 #include "ledger/PZStavUhrad.h"
+#include "ledger/PrevPrikZPZ.h"
+#include "ledger/WaitCursor.h"
+#include "ledger/forms/AccountingForms.h"
 #include "ledger/forms/GridDetailColumns.h"
+#include "ledger/forms/LedgerForms.h"
+#include "ledger/forms/SeriesChoice.h"
 #include "ledger/forms/SeriesNavigator.h"
+#include "ledger/forms/TfmCPrevPrik.h"
 
+#include "data/CompanyContext.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
+
+#include <QAction>
 
 TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
     : TfmAbsDbNvg(parent)
@@ -76,6 +89,8 @@ TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
     StatusBar1->AddPanel(320, false);
     m_dm.PZ().Form = [this] { return static_cast<TForm *>(this); };
     m_dm.PZ().Navigator = [this] { return NavigatorTable(); };
+    QAction *prikaz = AddFunction(QStringLiteral("Vytvoři&t příkaz k úhradě"), [this] { VytvoritPrikazKUhrade(); });
+    prikaz->setObjectName(QStringLiteral("miPrenestDoPrevPrik"));
 }
 
 TfmCPZ::~TfmCPZ()
@@ -125,4 +140,58 @@ void TfmCPZ::NotifyDataChange(TDataSource &sender, TField *field)
 {
     TfmAbsDbNvg::NotifyDataChange(sender, field);
     showStav();
+}
+
+QStringList TfmCPZ::markedOrCurrent()
+{
+    TFTable &pz = *m_dm.taPZ;
+    if (!pz.Active() || pz.IsEmpty())
+        return {};
+    const auto dokladS = [&pz] { return pz.FieldByName(QStringLiteral("DokladS"))->AsString(); };
+    TMarkedRows &marks = pz.MarkedRows();
+    if (marks.Count() == 0)
+        return {dokladS()};
+    QStringList result;
+    const TBookmark current = pz.GetBookmark();
+    for (bool more = marks.First(); more; more = marks.Next())
+        result << dokladS();
+    pz.GotoBookmark(current);
+    return result;
+}
+
+void TfmCPZ::VytvoritPrikazKUhrade()
+{
+    const QString caption = Caption();
+    if (ShowQuestionMsg(caption, QStringLiteral("Chcete vytvořit příkaz k úhradě?"), MB_YESNO) != IDYES)
+        return;
+    if (::IsEditing(*m_dm.taPrevPrik) || ::IsEditing(*m_dm.taPrevPrikP)) {
+        ShowInfoMsg(caption, QStringLiteral("V agendě Příkazy k úhradě není uložen záznam. Nejprve jej uložte."));
+        return;
+    }
+    // refused before the user chooses anything
+    m_dm.Company().RequireAppend(1030);
+    QString rada;
+    if (!SelectDoklRada(m_dm.dmL(), caption, QStringLiteral("PP"), rada, QString()))
+        return;
+    const QStringList doklady = markedOrCurrent();
+    TPrevPrikZPZ result;
+    try {
+        TWaitCursor wait;
+        result = CreatePrevPrikZPZ(m_dm, rada, doklady, QDate::currentDate());
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        ShowErrorMsg(caption, e.Message());
+        return;
+    }
+    if (!result.NejsouPlatbou.isEmpty())
+        ShowWarningMsg(caption, NejsouPlatbouText(result.NejsouPlatbou));
+    OpenCPrevPrik();
+    auto *orders = dynamic_cast<TfmCPrevPrik *>(FindLForm(QStringLiteral("TfmCPrevPrik")));
+    if (!orders)
+        return;
+    if (QTreeWidgetItem *root = orders->twNavig->FirstNode())
+        orders->twNavig->setCurrentItem(root);
+    orders->ShowSeznam();
+    m_dm.taPrevPrik->Locate(QStringLiteral("Doklad"), result.Doklad);
 }

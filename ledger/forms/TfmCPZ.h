@@ -19,6 +19,9 @@ public:
     QString StavUhradText() const;
     // Makes the record current; a series chosen in the tree that hides it gives way to the root.
     bool ShowDoklad(const QString &dokladS);
+    // Makes one payment order from the marked records (or the current one) and shows it in the payment
+    // orders window.
+    void VytvoritPrikazKUhrade();
 
 protected:
     void InitAccessEntity() override;
@@ -27,6 +30,8 @@ protected:
 
 private:
     void showStav();
+    // The designations of the marked records in their order, else of the current one.
+    QStringList markedOrCurrent();
 
     TdmC &m_dm;
 };

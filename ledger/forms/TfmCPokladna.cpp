@@ -27,6 +27,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TPanelStatusBar.h"
+#include "platform/ui/TTabSet.h"
 
 #include <QApplication>
 #include <QGridLayout>

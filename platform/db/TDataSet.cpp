@@ -472,6 +472,7 @@ int TDataSet::RecNo() const
 {
     if (!Active() || m_state == dsInsert || m_position < 0)
         return -1;
+    const_cast<TDataSet *>(this)->InternalPlaceFromStart();
     return m_position + 1;
 }
 
@@ -500,10 +501,10 @@ void TDataSet::Last()
 {
     CheckBrowseMode();
     DoBeforeScroll();
-    const int count = InternalRecordCount();
-    m_position = count - 1;
+    // The last record needs no count of those before it.
+    m_position = InternalLastPosition();
     m_eof = true;
-    m_bof = count == 0;
+    m_bof = m_position < 0;
     LoadCurrentRecord();
     DataEvent(deDataSetChange);
     DoAfterScroll();
@@ -520,14 +521,15 @@ int TDataSet::MoveBy(int distance)
     const int old = m_position;
     int target = m_position + distance;
     if (distance > 0 && !InternalHasRecord(target)) {
-        target = InternalRecordCount() - 1;
+        target = InternalLastPosition();
         m_eof = true;
     }
-    if (target < 0) {
-        const bool any = InternalHasRecord(0);
-        target = any ? 0 : -1;
+    // Before the first record; a cursor numbering from the end knows the first one's place only when
+    // it reaches it.
+    if (target < 0 || (distance < 0 && !InternalHasRecord(target))) {
+        target = InternalFirstPosition();
         m_bof = true;
-        m_eof = m_eof || !any;
+        m_eof = m_eof || target < 0;
     }
     m_position = target;
     LoadCurrentRecord();

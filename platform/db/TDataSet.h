@@ -225,6 +225,14 @@ protected:
     virtual bool InternalHasRecord(int position) { return position >= 0 && position < InternalRecordCount(); }
     // Puts the cursor on its record again where writes of others moved it, before a move counts from it.
     virtual void InternalFollowWrites() {}
+    // The position of the last record, -1 when there is none. A cursor that reads its last records
+    // from the end may number them provisionally, without counting the records before them.
+    virtual int InternalLastPosition() { return InternalRecordCount() - 1; }
+    // The position of the first record, -1 when there is none.
+    virtual int InternalFirstPosition() { return InternalHasRecord(0) ? 0 : -1; }
+    // Gives the current record its place counted from the start where the cursor numbered it
+    // provisionally (RecNo needs it); the cursor moves the dataset's position itself.
+    virtual void InternalPlaceFromStart() {}
     virtual bool InternalReadRecord(int position, QVariantList &columns) = 0;
     // The same row as the cursor keeps it: the current record makes a column's value when its field is
     // first read. A cursor that keeps its rows as the engine's bytes gives them so.

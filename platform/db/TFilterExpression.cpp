@@ -9,6 +9,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -502,10 +503,18 @@ bool isNumeric(const QVariant &v)
     }
 }
 
-// Amounts are compared as the filter texts write them: to 15 significant digits.
+// Amounts are compared as the filter texts write them: to 15 significant digits (the decimal nearest to
+// the value, read back). A whole number of up to 15 digits is its own; the rest goes through the shortest
+// text of the standard library, which rounds as the texts do, without making a QString for every record.
 double significant(double x)
 {
-    return QString::number(x, 'g', 15).toDouble();
+    if (std::abs(x) < 1e15 && x == std::trunc(x))
+        return x;
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 15);
+    double back = x;
+    std::from_chars(text, written.ptr, back);
+    return back;
 }
 
 template <typename T>
@@ -644,6 +653,12 @@ private:
             op = mirrored(op);
         }
         const QVariant v = field(a);
+        if (b.kind == Operand::Kind::Field && isNumeric(v) && !v.isNull()) {
+            // Two number fields: no literal text made for every record.
+            const QVariant w = field(b);
+            if (isNumeric(w) && !w.isNull())
+                return holds(op, order(significant(v.toDouble()), significant(w.toDouble())));
+        }
         const Operand literal = b.kind == Operand::Kind::Field ? literalOf(field(b)) : b;
         const bool literalBlank =
             literal.kind == Operand::Kind::Null || (literal.kind == Operand::Kind::Text && literal.text.isEmpty());
@@ -1052,5 +1067,31 @@ bool TFilterExpression::toSql(const ColumnOf &columnOf, int firstParameter, QStr
         return false;
     sql = condition;
     params << writer.params;
+    return true;
+}
+
+bool TFilterExpression::toSqlPart(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
+                                  SqlEngine engine) const
+{
+    if (!m_root || m_root->kind != Node::Kind::And)
+        return false;
+    QStringList parts;
+    QVariantList values;
+    // A few parts narrow the rows enough; many would cost the engine more to plan than they save.
+    constexpr int MostParts = 20;
+    for (const auto &operand : m_root->operands) {
+        if (parts.size() >= MostParts)
+            break;
+        SqlWriter writer(*m_options, columnOf, firstParameter + int(values.size()), engine);
+        QString part;
+        if (!writer.writeAll(*operand, part))
+            continue;
+        parts << part;
+        values << writer.params;
+    }
+    if (parts.isEmpty())
+        return false;
+    sql = QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    params << values;
     return true;
 }

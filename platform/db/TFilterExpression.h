@@ -51,6 +51,11 @@ public:
     // texts, or a field columnOf does not know.
     bool toSql(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
                SqlEngine engine = SqlEngine::Local) const;
+    // Where the condition is an `and` of parts of which only some have an exact SQL form: those parts
+    // as SQL, which accepts every record matches() accepts and maybe others (they are tested one by
+    // one). False (and nothing added) when no part of such an `and` has one.
+    bool toSqlPart(const ColumnOf &columnOf, int firstParameter, QString &sql, QVariantList &params,
+                   SqlEngine engine = SqlEngine::Local) const;
 
     struct Node;
     struct Options;

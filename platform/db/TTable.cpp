@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 TBookmark bookmarkOf(qint64 rowid)
@@ -49,6 +50,12 @@ bool sameKeyValue(const QVariant &a, const QVariant &b)
 }
 
 constexpr const char *primarySuffix = "$";
+
+// Places numbered from the end: the last row's is just below FromEndPlaces, and any place from
+// ProvisionalPlaces on is such a place (a table of more rows than that is not met).
+constexpr int FromEndPlaces = 1 << 30;
+constexpr int ProvisionalPlaces = 1 << 29;
+constexpr qint64 PageRows = 512;
 } // namespace
 
 // Follows the master data source: a scroll or a change of a linked master field re-ranges the detail.
@@ -217,6 +224,7 @@ void TTable::InternalClose()
     m_pagingCache.clear();
     m_pagingSql.clear();
     m_filterWhere.clear();
+    m_filterExact = false;
     m_filterParams.clear();
     m_rangeWhere.clear();
     m_rangeParams.clear();
@@ -388,6 +396,8 @@ void TTable::buildIndexList()
     m_complete = true;
     m_count = -1;
     m_lastRow = -1;
+    m_fromEnd = false;
+    m_origin = 0;
     m_complete = m_atEnd = false; // read page by page as the cursor goes
 }
 
@@ -802,14 +812,21 @@ void TTable::fetchLastPage(qint64 limit)
     std::reverse(ids.begin(), ids.end());
     std::reverse(page.begin(), page.end());
     const qint64 got = qint64(ids.size());
-    if (got < limit || m_count < got)
-        m_count = got; // fewer than counted: another program deleted rows meanwhile
+    m_fromEnd = false;
+    m_origin = 0;
+    if (got < limit || (m_count >= 0 && m_count < got)) {
+        m_count = got; // the whole order, or fewer than counted: another program deleted rows meanwhile
+    } else if (m_count < 0) {
+        // Not counted: the rows are numbered from the end until something needs their places.
+        m_fromEnd = true;
+        m_origin = -1;
+    }
     m_index = std::move(ids);
     m_page = std::move(page);
-    m_base = int(m_count - got);
+    m_base = m_fromEnd ? int(FromEndPlaces - got) : int(m_count - got);
     m_pageStart = m_base;
     m_atEnd = true;
-    m_complete = m_base == 0;
+    m_complete = !m_fromEnd && m_base == 0;
     m_hi = int(m_index.size());
     m_lastRow = -1;
 }
@@ -848,7 +865,7 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
 {
     if (!m_firstPageStmt)
         prepareKeyset();
-    if (m_index.empty() || m_base == 0)
+    if (m_index.empty() || m_base == m_origin)
         return;
     const QVariantList first = listKey(0);
     std::vector<qint64> ids;
@@ -858,7 +875,9 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
     std::reverse(page.begin(), page.end());
     m_index.insert(m_index.begin(), ids.begin(), ids.end());
     m_base -= int(got);
-    if ((limit < 0 || got < limit) && m_base != 0) {
+    if ((limit < 0 || got < limit) && m_fromEnd) {
+        m_origin = m_base; // the first row: the places are known from here
+    } else if ((limit < 0 || got < limit) && m_base != 0) {
         // Another program changed the rows before: the places are counted from the start again.
         m_base = 0;
         m_page.clear();
@@ -868,7 +887,7 @@ void TTable::fetchPageBefore(qint64 limit, bool keepColumns)
         m_page = std::move(page);
         m_pageStart = m_base;
     }
-    m_complete = m_base == 0 && m_atEnd;
+    m_complete = !m_fromEnd && m_base == 0 && m_atEnd;
     if (m_complete)
         m_hi = int(m_index.size());
 }
@@ -947,7 +966,19 @@ void TTable::refillPage(int indexPosition)
 // Reads pages until the place is known; false when the order ends before it.
 bool TTable::ensureKnown(int indexPosition)
 {
-    constexpr qint64 pageRows = 512;
+    constexpr qint64 pageRows = PageRows;
+    if (m_fromEnd && !provisional(indexPosition)) {
+        // A place counted from the start: the current record gets its place so counted too, or, where
+        // the dataset does not stand on a row numbered from the end, the rows are read from the start.
+        if (provisional(CursorPosition()))
+            placeFromStart();
+        else
+            readFromStart();
+    }
+    // A place nearer the start than the rows known (the first row after the last): read from the start
+    // rather than every row back to it.
+    if (!m_fromEnd && indexPosition >= 0 && indexPosition < m_base - indexPosition)
+        readFromStart();
     while (size_t(indexPosition - m_base) >= m_index.size() && indexPosition >= m_base && !m_atEnd) {
         // A place nearer the end than the rows known (the last row): read from the end backwards.
         const qint64 known = m_base + qint64(m_index.size());
@@ -960,7 +991,7 @@ bool TTable::ensureKnown(int indexPosition)
     }
     // Backwards from a place found by key: a page first, then as many rows as are known, so that a walk
     // back to the start costs no more than twice its rows.
-    while (indexPosition < m_base && m_base > 0 && !m_index.empty()) {
+    while (indexPosition < m_base && m_base != m_origin && !m_index.empty()) {
         const qint64 limit = std::max<qint64>(pageRows, qint64(m_index.size()));
         fetchPageBefore(limit, limit == pageRows);
     }
@@ -970,6 +1001,7 @@ bool TTable::ensureKnown(int indexPosition)
 // Reads the rest of the order, ids only: for a search, a range, a filter or a jump to any place.
 void TTable::completeIndex()
 {
+    placeFromStart();
     if (m_complete)
         return;
     if (m_base > 0)
@@ -981,6 +1013,52 @@ void TTable::completeIndex()
     m_hi = int(m_index.size());
 }
 
+bool TTable::provisional(int place) const
+{
+    return m_fromEnd && place >= ProvisionalPlaces;
+}
+
+// Numbers the rows read from the end from the start again, the dataset's current place with them: by
+// the first row's place where it was reached, else by the count of the rows.
+void TTable::placeFromStart()
+{
+    if (!m_fromEnd)
+        return;
+    int shift = m_origin;
+    if (m_origin < 0) {
+        if (!m_firstPageStmt)
+            prepareKeyset();
+        bindFilter(*m_countStmt);
+        m_countStmt->step();
+        const qint64 counted = m_countStmt->columnInt64(0);
+        m_countStmt->reset();
+        shift = m_base - int(std::max<qint64>(0, counted - qint64(m_index.size())));
+    }
+    m_fromEnd = false;
+    m_origin = 0;
+    m_base -= shift;
+    m_pageStart -= shift;
+    m_count = m_base + qint64(m_index.size());
+    m_complete = m_base == 0;
+    m_hi = int(m_index.size());
+    if (CursorPosition() >= ProvisionalPlaces)
+        SetCursorPosition(CursorPosition() - shift);
+}
+
+// Forgets the rows known and reads the order from its start as the cursor goes; the count stays.
+void TTable::readFromStart()
+{
+    m_index.clear();
+    m_page.clear();
+    m_pageStart = 0;
+    m_base = 0;
+    m_atEnd = false;
+    m_complete = false;
+    m_lastRow = -1;
+    m_fromEnd = false;
+    m_origin = 0;
+}
+
 // --- the window of the range and the filter
 
 bool TTable::masterActive() const
@@ -988,11 +1066,13 @@ bool TTable::masterActive() const
     return MasterSource() && !m_masterFields.isEmpty() && m_masterLink->Active();
 }
 
-// Puts the filter into the SQL of the pages where its SQL form is exact; true when it is there.
+// Puts the filter into the SQL of the pages where its SQL form is exact; true when it is there. Else
+// the parts of it that have an exact form narrow the rows that are tested one by one.
 bool TTable::pushFilter()
 {
     QString where;
     QVariantList params;
+    bool exact = false;
     const TFilterExpression *filter = FilterTextOnly();
     if (filter && !masterActive()) {
         const auto columnOf = [this](const QString &name) -> std::optional<TFilterExpression::SqlColumn> {
@@ -1008,33 +1088,141 @@ bool TTable::pushFilter()
         };
         const auto engine =
             database()->OnServer() ? TFilterExpression::SqlEngine::Server : TFilterExpression::SqlEngine::Local;
-        if (!filter->toSql(columnOf, int(m_keyParts.size()) + 3, where, params, engine))
+        const int first = int(m_keyParts.size()) + 3;
+        exact = filter->toSql(columnOf, first, where, params, engine);
+        if (!exact && !filter->toSqlPart(columnOf, first, where, params, engine))
             where.clear(), params.clear();
     }
-    if (where != m_filterWhere || params != m_filterParams) {
+    if (where != m_filterWhere || params != m_filterParams || exact != m_filterExact) {
         m_filterWhere = where;
         m_filterParams = params;
+        m_filterExact = exact;
         stashPaging();
         buildIndexList();
     }
-    return !m_filterWhere.isEmpty();
+    return m_filterExact;
 }
 
 void TTable::buildWindow()
 {
     const bool pushed = pushFilter();
     pushRange();
+    const bool wasTested = m_useVisible;
     m_useVisible = HasFilterCondition() && !pushed;
-    if (m_useVisible)
-        completeIndex();
-    computeBounds();
     m_visible.clear();
-    if (m_useVisible) {
-        QVariantList columns;
-        for (int i = m_lo; i < m_hi; ++i)
-            if (columnsAt(i, columns) && RecordAccepted(columns))
-                m_visible.push_back(m_index[size_t(i)]);
+    if (m_useVisible)
+        readFiltered();
+    else if (wasTested)
+        buildIndexList(); // the list held the rows that passed only
+    computeBounds();
+}
+
+// The rows of a filter tested one by one: read in pages of their stored order (narrowed by the SQL part
+// of the filter, the range or the master's range), each page tested in memory. Those that pass are put
+// in the index order by their keys where they are few, else by reading the row ids of the order.
+void TTable::readFiltered()
+{
+    constexpr size_t sortedInMemory = 10000;
+    if (!m_firstPageStmt)
+        prepareKeyset();
+    const int n = int(m_keyParts.size());
+    QStringList terms;
+    if (!m_filterWhere.isEmpty())
+        terms << m_filterWhere;
+    if (!m_rangeWhere.isEmpty())
+        terms << m_rangeWhere;
+    const QString narrowed = terms.isEmpty() ? QStringLiteral("1=1") : terms.join(QStringLiteral(" AND "));
+    // A filter text alone reads only the stored fields it names and the key; a handler may read any field.
+    QList<int> read; // columns of FieldDefs, all when empty
+    if (const TFilterExpression *filter = FilterTextOnly()) {
+        for (const KeyPart &p : m_keyParts)
+            read << p.column;
+        for (const QString &name : filter->fieldNames()) {
+            const TField *field = FindField(name);
+            if (!field || field->FieldKind() != fkData || field->FieldNo() <= 0) {
+                read.clear();
+                break;
+            }
+            if (!read.contains(field->FieldNo() - 1))
+                read << field->FieldNo() - 1;
+        }
     }
+    QStringList names;
+    for (const int column : read)
+        names << QuoteIdentifier(FieldDefs().Items(column).Name);
+    const std::unique_ptr<DbStatement> scan =
+        PrepareStatement(*database(), QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3 AND rowid>?%4 ORDER BY rowid LIMIT ?%5")
+                                          .arg(read.isEmpty() ? selectColumns() : names.join(QLatin1Char(',')),
+                                               qualifiedName(), narrowed)
+                                          .arg(n + 1)
+                                          .arg(n + 2));
+    struct Passed
+    {
+        qint64 row;
+        QVariantList key;
+    };
+    std::vector<Passed> passed;
+    std::vector<qint64> ids;
+    std::vector<TStoredRow> page;
+    qint64 after = std::numeric_limits<qint64>::min();
+    const int columnCount = FieldDefs().Count();
+    for (;;) {
+        ids.clear();
+        page.clear();
+        scan->bind(n + 1, after);
+        scan->bind(n + 2, PageRows);
+        bindFilter(*scan);
+        readRows(*scan, ids, &page);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            QVariantList columns;
+            if (!read.isEmpty()) {
+                columns.resize(columnCount);
+                for (int k = 0; k < read.size(); ++k)
+                    columns[read[k]] = page[i].value(k);
+            } else {
+                columns = page[i].values();
+            }
+            const QVariantList &row = columns;
+            if (RecordAccepted(row))
+                passed.push_back({ids[i], rowKeyFromColumns(row)});
+        }
+        if (qint64(ids.size()) < PageRows)
+            break;
+        after = ids.back();
+    }
+    m_index.clear();
+    if (passed.size() <= sortedInMemory) {
+        std::sort(passed.begin(), passed.end(), [&](const Passed &a, const Passed &b) {
+            const int c = compareKey(a.key, b.key, n);
+            return c < 0 || (c == 0 && a.row < b.row);
+        });
+        for (const Passed &p : passed)
+            m_index.push_back(p.row);
+    } else {
+        std::unordered_set<qint64> rows;
+        rows.reserve(passed.size());
+        for (const Passed &p : passed)
+            rows.insert(p.row);
+        const std::unique_ptr<DbStatement> order = PrepareStatement(
+            *database(), QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3").arg(qualifiedName(), narrowed, orderBy()));
+        bindFilter(*order);
+        std::vector<qint64> all;
+        readRows(*order, all, nullptr);
+        for (const qint64 row : all)
+            if (rows.count(row))
+                m_index.push_back(row);
+    }
+    m_visible = m_index;
+    m_page.clear();
+    m_pageStart = 0;
+    m_base = 0;
+    m_atEnd = true;
+    m_complete = true;
+    m_count = qint64(m_index.size());
+    m_lastRow = -1;
+    m_fromEnd = false;
+    m_origin = 0;
+    m_hi = int(m_index.size());
 }
 
 void TTable::computeBounds()
@@ -1055,6 +1243,7 @@ void TTable::computeBounds()
 
 int TTable::visibleCount()
 {
+    placeFromStart();
     if (m_useVisible)
         return int(m_visible.size());
     if (m_complete)
@@ -1136,9 +1325,10 @@ bool TTable::rebuildAt(qint64 rowid, const QVariantList &oldColumns, bool writte
 void TTable::reposition(qint64 rowid)
 {
     int position = rowid >= 0 ? positionOf(rowid) : -1;
+    const int count = visibleCount(); // the current place counted from the start
     if (position < 0)
-        position = std::min(CursorPosition(), visibleCount() - 1);
-    SetCursorPosition(position < 0 && visibleCount() > 0 ? 0 : position);
+        position = std::min(CursorPosition(), count - 1);
+    SetCursorPosition(position < 0 && count > 0 ? 0 : position);
 }
 
 // --- reading rows and comparing keys
@@ -1262,11 +1452,44 @@ int TTable::InternalRecordCount()
     return visibleCount();
 }
 
+// The last page read from the end: the rows before it are neither read nor counted.
+int TTable::InternalLastPosition()
+{
+    ensureFresh();
+    if (m_useVisible || m_complete)
+        return visibleCount() - 1;
+    if (!m_atEnd) {
+        if (m_count >= 0)
+            ensureKnown(int(m_count) - 1);
+        else
+            fetchLastPage(PageRows);
+    }
+    if (m_useVisible || m_complete || m_index.empty())
+        return visibleCount() - 1;
+    return m_base + int(m_index.size()) - 1 - m_lo;
+}
+
+int TTable::InternalFirstPosition()
+{
+    ensureFresh();
+    if (m_fromEnd && m_origin >= 0)
+        return m_origin;
+    return InternalHasRecord(0) ? 0 : -1;
+}
+
+void TTable::InternalPlaceFromStart()
+{
+    ensureFresh();
+    placeFromStart();
+}
+
 bool TTable::InternalHasRecord(int position)
 {
     ensureFresh();
     if (position < 0)
         return false;
+    if (position == 0 && m_fromEnd && !m_index.empty())
+        return true; // read from the end: there is a first row, its place is 0 once it is read
     if (!m_useVisible && !m_complete)
         return ensureKnown(m_lo + position);
     return position < visibleCount();
@@ -1303,11 +1526,7 @@ bool TTable::InternalReadRecord(int position, QVariantList &columns)
 // it is there, without counting the rows (a count of a filtered table tests every row).
 TBookmark TTable::InternalBookmark(int position)
 {
-    if (position < 0)
-        return TBookmark();
-    if (m_useVisible || m_complete)
-        return position < visibleCount() ? bookmarkOf(visibleAt(position)) : TBookmark();
-    return ensureKnown(m_lo + position) ? bookmarkOf(m_index[size_t(m_lo + position - m_base)]) : TBookmark();
+    return InternalHasRecord(position) ? bookmarkOf(visibleAt(position)) : TBookmark();
 }
 
 int TTable::InternalBookmarkPosition(const TBookmark &bookmark)

@@ -101,6 +101,9 @@ protected:
     int InternalRecordCount() override;
     bool InternalHasRecord(int position) override;
     void InternalFollowWrites() override { ensureFresh(); }
+    int InternalLastPosition() override;
+    int InternalFirstPosition() override;
+    void InternalPlaceFromStart() override;
     bool InternalReadRecord(int position, QVariantList &columns) override;
     bool InternalReadStored(int position, TStoredRow &row) override;
     TBookmark InternalBookmark(int position) override;
@@ -162,12 +165,16 @@ private:
     bool ensureKnown(int indexPosition);
     void refillPage(int indexPosition);
     void completeIndex();
+    bool provisional(int place) const;
+    void placeFromStart();
+    void readFromStart();
     bool pushFilter();
     void pushRange();
     void equalRange(const QVariantList &key, QString &where, QVariantList &params) const;
     QString keyAfter(int parts, bool backward, int first, const QString &tail) const;
     void bindFilter(DbStatement &st);
     void buildWindow();
+    void readFiltered();
     void computeBounds();
     void ensureFresh();
     qint64 currentRow(QVariantList &columns);
@@ -241,6 +248,11 @@ private:
     bool m_atEnd = true;    // m_index reaches the end of the order
     bool m_complete = true; // m_index holds the whole order (m_base is 0 and the end is reached)
     qint64 m_count = -1;    // of the rows while m_index is not complete; -1 until counted
+    // Read from the end (Last) without counting the rows before: the places of m_index are then numbered
+    // provisionally, the last row's just below FromEndPlaces, until the rows are counted or the first row
+    // is reached (m_origin, its provisional place; -1 before).
+    bool m_fromEnd = false;
+    int m_origin = 0;
     int m_pageStart = 0;    // the place in the order of the rows whose columns m_page holds
     std::vector<TStoredRow> m_page;
     int m_lo = 0;
@@ -280,9 +292,11 @@ private:
     };
     std::map<QString, Paging> m_pagingCache;
     QString m_pagingSql;
-    // The filter as SQL terms of the pages and the count, when it has an exact SQL form.
+    // The filter as SQL terms of the pages and the count, when it has an exact SQL form (m_filterExact);
+    // else the SQL form of those parts of it that have one, narrowing the rows tested one by one.
     QString m_filterWhere;
     QVariantList m_filterParams;
+    bool m_filterExact = false;
     // The range as SQL terms after the filter's.
     QString m_rangeWhere;
     QVariantList m_rangeParams;

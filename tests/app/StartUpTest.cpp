@@ -476,6 +476,51 @@ TEST_F(StartUpTest, AWindowNotKeptInAHouseholdDoesNotComeBackThere)
         UnregisterAgenda(QString::fromLatin1(window.ClassName));
 }
 
+// An agenda of single-entry books stays closed when the company that comes back keeps other books.
+TEST_F(StartUpTest, AWindowOfSingleEntryBooksComesBackOnlyInSuchACompany)
+{
+    QStringList opened;
+    const struct
+    {
+        const char *ClassName;
+        TRestorePlace Place;
+    } windows[] = {{"TfmCPokladna", {140, true}}, {"TfmCUzavOp", {146, true, false, true}}};
+    for (const auto &window : windows) {
+        const QString className = QString::fromLatin1(window.ClassName);
+        RegisterAgenda(
+            className, [&opened, className] { opened << className; }, window.Place);
+    }
+    const struct
+    {
+        const char *name;
+        const char *kind;
+        bool comesBack;
+    } rows[] = {{"single entry", "J", true}, {"double entry", "P", false}, {"household", "H", false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(run([&] {
+                      const QString kind = QString::fromLatin1(row.kind);
+                      const int id = CreateTestFirma(QStringLiteral("Firma ") + kind, QStringLiteral("UZAV") + kind,
+                                                     kind);
+                      ASSERT_GT(id, 0);
+                      OpenFirmaById(id, true);
+                      MainForm()->WriteStartUp();
+                      TExIniFile ini(MainForm()->GetUserIniName());
+                      for (const auto &window : windows)
+                          ini.WriteBool(QStringLiteral("StartUp"), QString::fromLatin1(window.ClassName), true);
+                      ini.UpdateFile();
+                  }),
+                  0);
+        opened.clear();
+        ASSERT_EQ(run([] { ASSERT_TRUE(IsFirmaOpen()); }), 0);
+        EXPECT_EQ(opened, row.comesBack
+                              ? (QStringList{QStringLiteral("TfmCPokladna"), QStringLiteral("TfmCUzavOp")})
+                              : QStringList{QStringLiteral("TfmCPokladna")});
+    }
+    for (const auto &window : windows)
+        UnregisterAgenda(QString::fromLatin1(window.ClassName));
+}
+
 TEST_F(StartUpTest, StartUpCompanyThatCannotBeOpenedHereStartsWithoutOne)
 {
     for (const int firmaId : {-1, 0, 999}) {

@@ -2,6 +2,7 @@
 
 #include "data/company/TBoFirma.h"
 #include "data/company/TDbFirma.h"
+#include "data/company/TypOrganizace.h"
 #include "data/schema/DataImage.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
@@ -88,6 +89,9 @@ TEST_P(TemplateCompany, OpensWithItsListsAndAConsistentChart)
     const QStringList series = column(db, "Ldoklady", "Rada");
     EXPECT_TRUE(series.contains(QStringLiteral("P")));
     EXPECT_TRUE(series.contains(QStringLiteral("B")));
+    // single-entry books enter their closing operations in a series of their own
+    if (IsTypJU(QString::fromLatin1(kind.type)))
+        EXPECT_TRUE(series.contains(QStringLiteral("UO")));
     for (const QString &mena : column(db, "Ldoklady", "Mena"))
         EXPECT_TRUE(currencies.contains(mena)) << mena.toStdString();
     const QStringList kinds = column(db, "Ldruhy", "Druh");

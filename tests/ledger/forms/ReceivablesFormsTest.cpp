@@ -258,6 +258,8 @@ TEST_F(ReceivablesForms, TheDispatcherKnowsTheReceivablesAndTheJournal)
 
 TEST_F(ReceivablesForms, AnOpenerOfAFormNotYetRegisteredSaysSo)
 {
+    // a program built without the form (the fixture registers the forms again for the next test)
+    UnregisterLedgerForm(QStringLiteral("TfmCPSSaldo"));
     try {
         OpenCPSSaldo();
         ADD_FAILURE() << "the opening balances form opened";

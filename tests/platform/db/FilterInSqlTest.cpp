@@ -43,10 +43,12 @@ protected:
     }
 };
 
-// Where the filter has an exact SQL form; elsewhere both runs test record by record.
+// Where the filter has an exact SQL form; Part: only some parts of its `and` have one, which narrow the
+// records tested one by one; elsewhere both runs test record by record.
 enum class InSql
 {
     Both,
+    Part,
     Neither
 };
 
@@ -58,8 +60,9 @@ struct FilterCase
     InSql inSql;
 };
 
-// Whether the filter goes to SQL on the engine, with the table's columns as the cursor names them.
-bool hasSqlForm(const QString &filter, TFilterOptions options, TFilterExpression::SqlEngine engine)
+// Whether the filter goes to SQL on the engine, with the table's columns as the cursor names them (or only
+// a part of it: part).
+bool hasSqlForm(const QString &filter, TFilterOptions options, TFilterExpression::SqlEngine engine, bool part = false)
 {
     const TFilterExpression expression =
         TFilterExpression::parse(filter, options.testFlag(foCaseInsensitive), options.testFlag(foNoPartialCompare));
@@ -72,7 +75,8 @@ bool hasSqlForm(const QString &filter, TFilterOptions options, TFilterExpression
     };
     QString sql;
     QVariantList params;
-    return expression.toSql(columnOf, 1, sql, params, engine);
+    return part ? expression.toSqlPart(columnOf, 1, sql, params, engine)
+                : expression.toSql(columnOf, 1, sql, params, engine);
 }
 
 TFilterExpression::SqlEngine engineOf(const TDatabase &db)
@@ -127,13 +131,34 @@ TEST_F(FilterInSql, SelectsWhatTheRecordByRecordTestSelects)
         {"NOT LIKE without case keeps the blanks", "Mesto NOT LIKE 'b%'", foCaseInsensitive, InSql::Both},
         {"and of or", "Kod > 3 and (Mesto = 'Brno' or Castka = 500)", {}, InSql::Both},
         {"two fields", "Castka > Kod", {}, InSql::Neither},
+        {"two fields or a number test", "Castka > Kod or Castka = 0", {}, InSql::Neither},
+        {"two text fields, blanks on either side", "Jmeno <> Mesto", foCaseInsensitive, InSql::Neither},
+        {"two fields and a number test", "Castka > Kod and Castka < 1000", {}, InSql::Part},
+        {"two fields and a text unequal that keeps the blanks", "Castka >= Kod and Mesto <> 'Brno'", {}, InSql::Part},
+        {"a blank town and two fields", "Mesto IS NULL and not (Castka > Kod)", {}, InSql::Part},
+        {"a Czech prefix without case and two fields", "Jmeno = 'c*' and Castka < Kod", foCaseInsensitive, InSql::Part},
+        {"Czech order and two text fields", "Jmeno > 'h' and Jmeno <> Mesto", foCaseInsensitive, InSql::Part},
+        {"LIKE of a caron and two fields", "Jmeno LIKE '%OŠ' and Kod <= Castka", foCaseInsensitive, InSql::Part},
+        {"two parts with SQL around two fields", "Kod > 2 and Castka < Kod and Mesto <> ''", {}, InSql::Part},
+        {"ordering with case and two fields", "Jmeno < 'ch' and Castka < Kod", {}, InSql::Neither},
     };
+    // The order of the index, in which every selection must come.
+    const QStringList order = selected(QString(), {}, false);
     for (const FilterCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString filter = QString::fromUtf8(c.filter);
-        for (const auto engine : {TFilterExpression::SqlEngine::Local, TFilterExpression::SqlEngine::Server})
+        for (const auto engine : {TFilterExpression::SqlEngine::Local, TFilterExpression::SqlEngine::Server}) {
             EXPECT_EQ(hasSqlForm(filter, c.options, engine), inSqlOn(c.inSql, engine));
-        EXPECT_EQ(selected(filter, c.options, false), selected(filter, c.options, true));
+            if (c.inSql != InSql::Both)
+                EXPECT_EQ(hasSqlForm(filter, c.options, engine, true), c.inSql == InSql::Part);
+        }
+        const QStringList engine = selected(filter, c.options, false);
+        EXPECT_EQ(engine, selected(filter, c.options, true));
+        QStringList inOrder;
+        for (const QString &kod : order)
+            if (engine.contains(kod))
+                inOrder << kod;
+        EXPECT_EQ(engine, inOrder);
     }
 }
 

@@ -16,7 +16,7 @@ QList<Record> records()
 {
     const QVariant null;
     auto row = [](int id, QVariant firma, QVariant nazev, QVariant castka, QVariant pocet, QVariant datum, QVariant cas,
-                  QVariant zmena, QVariant zauctovano, QVariant poznamka) {
+                  QVariant zmena, QVariant zauctovano, QVariant poznamka, QVariant puvodni) {
         return Record{{QStringLiteral("id"), id},
                       {QStringLiteral("firma"), firma},
                       {QStringLiteral("nazev firmy"), nazev},
@@ -26,16 +26,17 @@ QList<Record> records()
                       {QStringLiteral("cas"), cas},
                       {QStringLiteral("zmena"), zmena},
                       {QStringLiteral("zauctovano"), zauctovano},
-                      {QStringLiteral("poznamka"), poznamka}};
+                      {QStringLiteral("poznamka"), poznamka},
+                      {QStringLiteral("puvodni"), puvodni}};
     };
     return {
         row(1, QStringLiteral("ABC"), QStringLiteral("Čedok a.s."), 1234.56, 3, QDate(2004, 3, 5), QTime(14, 7, 9),
-            QDateTime(QDate(2004, 3, 5), QTime(14, 7, 9)), true, QString()),
+            QDateTime(QDate(2004, 3, 5), QTime(14, 7, 9)), true, QString(), 1234.5600000000001),
         row(2, QStringLiteral("abd"), QStringLiteral("Chata s.r.o."), 0.1 + 0.2, qlonglong(12), QDate(2004, 3, 6), null,
-            null, false, QStringLiteral("O'Brien")),
+            null, false, QStringLiteral("O'Brien"), 0.3),
         row(3, QStringLiteral("Hotel"), QStringLiteral("Hrad"), -5.0, null, null, QTime(8, 0),
-            QDateTime(QDate(2004, 12, 31), QTime(23, 59, 59)), false, null),
-        row(4, null, QStringLiteral("Cihelna"), 0.0, 15, QDate(2004, 2, 29), null, null, true, QStringLiteral("x")),
+            QDateTime(QDate(2004, 12, 31), QTime(23, 59, 59)), false, null, QVariant(QMetaType::fromType<double>())),
+        row(4, null, QStringLiteral("Cihelna"), 0.0, 15, QDate(2004, 2, 29), null, null, true, QStringLiteral("x"), 1e-16),
     };
 }
 
@@ -116,6 +117,12 @@ const FilterMatchCase filterCases[] = {
     {"Pocet<>12", false, false, {1, 3, 4}},
     {"3 < Pocet", false, false, {2, 4}},
     {"Pocet > Castka", false, false, {2, 4}},
+    // two number fields: to 15 significant digits, a blank one orders against nothing
+    {"Castka = Puvodni", false, false, {1, 2}},
+    {"Castka <> Puvodni", false, false, {3, 4}},
+    {"Castka < Puvodni", false, false, {4}},
+    {"Puvodni >= Castka", false, false, {1, 2, 4}},
+    {"Pocet <> Castka", false, false, {1, 2, 3, 4}},
     // dates and times as the filter builders write them
     {"Datum='05.03.2004'", false, false, {1}},
     {"(Datum>='5.3.2004')and(Datum<='06.03.2004')", false, false, {1, 2}},
