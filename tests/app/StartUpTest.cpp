@@ -24,6 +24,7 @@
 #include "platform/ui/MessageService.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -257,6 +258,8 @@ void destroyTable(const QString &folder, const QString &table)
 // has made it readable again. Declined, the start ends without a marker.
 TEST_F(StartUpTest, DamagedProgramDataAreCheckedAndTheStartGoesOn)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "the damage is made in the local engine's files";
     struct Case
     {
         const char *name;

@@ -2,6 +2,7 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/UzavOp.h"
+#include "tests/support/TestServer.h"
 
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
@@ -233,6 +234,8 @@ TEST_F(UzavOp, ASaveAndADeleteStampTheJournalAsChanged)
 // nor the series' number, unless the user saves it without the update.
 TEST_F(UzavOp, ASaveFailingHalfWayLeavesNothing)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
     db().ExecSQL(QStringLiteral(
         "CREATE TRIGGER zamek BEFORE UPDATE ON LFIRMA BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
     typeValid();

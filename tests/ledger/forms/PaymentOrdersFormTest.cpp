@@ -599,10 +599,10 @@ TEST_F(PaymentOrdersForm, AnItemTemplateAddsOneItemToTheCurrentOrder)
     ASSERT_TRUE(text.startsWith(QStringLiteral("@#13"))) << text.left(20).toStdString();
     EXPECT_EQ(form->GetDefaultVzorName(), QStringLiteral("položka Za služby"));
     form->ApplyVzorText(text);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) || '/' || SUM(Castka) || '/' || COUNT(DISTINCT Klic) FROM CPREPRP "
-                                   "WHERE DoklRada = 'PP' AND DoklCislo = '0001'"))
-                  .toString(),
-              QStringLiteral("2/160.0/2"));
+    const QString ofOrder = QStringLiteral(" FROM CPREPRP WHERE DoklRada = 'PP' AND DoklCislo = '0001'");
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*)") + ofOrder).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(Castka)") + ofOrder).toDouble(), 160.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(DISTINCT Klic)") + ofOrder).toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT PocetPolozek FROM CPREPR")).toInt(), 2);
 }
 
