@@ -180,6 +180,18 @@ void TDocumentRules::NewRecord()
     m_old.reset();
 }
 
+void TDocumentRules::ProposeDoklad(const QString &rada)
+{
+    m_proposedDoklad = GetNextDoklad(m_dm.dmL(), rada);
+    m_table.FieldByName(m_agenda.DokladField)->SetAsString(m_proposedDoklad);
+}
+
+bool TDocumentRules::HasProposedDoklad() const
+{
+    return m_table.State() == dsInsert && !m_proposedDoklad.isEmpty() &&
+           str(m_agenda.DokladField) == m_proposedDoklad;
+}
+
 void TDocumentRules::BeforeEdit()
 {
     if (m_agenda.RequireChangeRight)
@@ -213,7 +225,7 @@ bool TDocumentRules::SplitDokladOrOffer()
     TField &cislo = *m_table.FieldByName(m_agenda.CisloField);
     SetRadaCisloFromDoklad(m_dm.dmL(), doklad, Caption(), rada, cislo);
     // The series' proposal to a new record is not offered another number: its save takes a free one.
-    if (m_table.State() == dsInsert && !m_proposedDoklad.isEmpty() && doklad.AsString() == m_proposedDoklad)
+    if (HasProposedDoklad())
         return false;
     const bool editing = m_table.State() == dsEdit;
     const QString editRada = editing ? m_editRada : QString();
@@ -339,9 +351,10 @@ void TDocumentRules::Save()
     beginUnit();
     if (!inPeriod)
         return;
-    // 3. related totals and 4. posting, with the one question when they fail
+    // 3. related totals and 4. posting, with the one question when they fail; a run without the user
+    // must not wait on a question inside its unit, nor store the record without what belongs to it
     const bool updated = RunRelatedUpdates(
-        Caption(), TUpdateFailure::AskSaveAlone,
+        Caption(), m_dm.Interactive ? TUpdateFailure::AskSaveAlone : TUpdateFailure::Refuse,
         [this](QString &context) {
             if (!updateAndPost(context))
                 postingRefused();

@@ -97,6 +97,11 @@ public:
     // The steps bound to the table's events, each usable alone.
     void BeforeInsert();
     void NewRecord();
+    // A new document written without its form takes the number of series Rada as one the form's
+    // navigator proposes: its save takes the series' next free number inside the unit.
+    void ProposeDoklad(const QString &rada);
+    // The new record still carries the series' proposal, which its save numbers.
+    bool HasProposedDoklad() const;
     void BeforeEdit();
     // The save, bound to the table's before-post event; the table's write and commit follow it.
     void Save();

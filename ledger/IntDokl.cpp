@@ -184,7 +184,10 @@ void TIntDoklRules::DokladChange()
     if (m_inRule)
         return;
     TFTable &t = *m_dm.taIntDokl;
-    if (!RowDokladChanged(m_dm.dmL(), t, m_rules->EditRada(), m_rules->EditCislo(), Caption(),
+    // The series' proposal to a new record is not offered another number: its save takes a free one.
+    if (m_rules->HasProposedDoklad())
+        SetRadaCisloFromDoklad(m_dm.dmL(), *field("Doklad"), Caption(), *field("DoklRada"), *field("DoklCislo"));
+    else if (!RowDokladChanged(m_dm.dmL(), t, m_rules->EditRada(), m_rules->EditCislo(), Caption(),
                           QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
                                          "označení dokladu?"),
                           true))
