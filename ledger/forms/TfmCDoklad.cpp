@@ -339,6 +339,24 @@ void TfmCDoklad::linkItems(int how)
     SetTableMaster(Items(), master, fields);
 }
 
+QVariantList TfmCDoklad::currentItemKey() const
+{
+    if (!Items().Active() || Items().IsEmpty())
+        return {};
+    return {Items().FieldByName(QStringLiteral("DoklRada"))->Value(),
+            Items().FieldByName(QStringLiteral("DoklCislo"))->Value(),
+            Items().FieldByName(QStringLiteral("Klic"))->Value()};
+}
+
+void TfmCDoklad::locateItem(const QVariantList &key, bool withDocument)
+{
+    if (key.isEmpty() || key[0].isNull())
+        return;
+    if (withDocument)
+        Header().Locate(kDoklRadaCislo, QVariantList{key[0], key[1]});
+    Items().Locate(QStringLiteral("DoklRada;DoklCislo;Klic"), key);
+}
+
 // The tab shown without running the tab change again.
 void TfmCDoklad::setTabQuietly(QTabBar &tabs, int tab)
 {
@@ -366,14 +384,10 @@ bool TfmCDoklad::changeTab1(int newTab)
         return revert();
     if (m_pagePolozky && !postIfEditing(m_pagePolozky->taZauctovani()))
         return revert();
-    if (m_tab1 == 1 && m_tab2 == 2 && Items().Active() && !Items().IsEmpty()) {
-        const QVariant rada = Items().FieldByName(QStringLiteral("DoklRada"))->Value();
-        const QVariant cislo = Items().FieldByName(QStringLiteral("DoklCislo"))->Value();
-        const QVariant klic = Items().FieldByName(QStringLiteral("Klic"))->Value();
+    if (const QVariantList key = currentItemKey(); m_tab1 == 1 && m_tab2 == 2 && !key.isEmpty()) {
         Items().SetIndexName(QString());
         linkItems(0);
-        Header().Locate(kDoklRadaCislo, QVariantList{rada, cislo});
-        Items().Locate(QStringLiteral("DoklRada;DoklCislo;Klic"), QVariantList{rada, cislo, klic});
+        locateItem(key, true);
     } else {
         linkItems(0);
     }
@@ -421,22 +435,11 @@ bool TfmCDoklad::TabSet2Change(int newTab)
         return revert();
     m_previousTab2 = m_tab2;
     const auto relink = [this] {
-        QVariant rada, cislo, klic;
-        if (Items().Active() && !Items().IsEmpty()) {
-            rada = Items().FieldByName(QStringLiteral("DoklRada"))->Value();
-            cislo = Items().FieldByName(QStringLiteral("DoklCislo"))->Value();
-            klic = Items().FieldByName(QStringLiteral("Klic"))->Value();
-        }
-        if (m_previousTab2 == 2) {
+        const QVariantList key = currentItemKey();
+        if (m_previousTab2 == 2)
             Items().SetIndexName(QString());
-            linkItems(1);
-            if (!rada.isNull())
-                Header().Locate(kDoklRadaCislo, QVariantList{rada, cislo});
-        } else {
-            linkItems(1);
-        }
-        if (!rada.isNull())
-            Items().Locate(QStringLiteral("DoklRada;DoklCislo;Klic"), QVariantList{rada, cislo, klic});
+        linkItems(1);
+        locateItem(key, m_previousTab2 == 2);
         SetPolozkyEditable(true);
     };
     switch (newTab) {
@@ -458,19 +461,11 @@ bool TfmCDoklad::TabSet2Change(int newTab)
         paZauctovaniPolozky->hide();
         break;
     case 2: {
-        QVariant rada, cislo, klic;
-        if (Items().Active() && !Items().IsEmpty()) {
-            rada = Items().FieldByName(QStringLiteral("DoklRada"))->Value();
-            cislo = Items().FieldByName(QStringLiteral("DoklCislo"))->Value();
-            klic = Items().FieldByName(QStringLiteral("Klic"))->Value();
-        }
+        const QVariantList key = currentItemKey();
         Items().SetIndexName(QString());
         linkItems(0);
         linkItems(2);
-        if (!rada.isNull()) {
-            Header().Locate(kDoklRadaCislo, QVariantList{rada, cislo});
-            Items().Locate(QStringLiteral("DoklRada;DoklCislo;Klic"), QVariantList{rada, cislo, klic});
-        }
+        locateItem(key, true);
         SetHlavickaEnabled(false);
         FDBGrid2->show();
         paDetailPolozky->hide();

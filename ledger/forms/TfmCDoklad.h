@@ -145,6 +145,10 @@ private:
     void buildLowerPart();
     bool changeTab1(int newTab);
     void linkItems(int how); // 0 unlinked, 1 items of the document, 2 items of the series
+    // The current item's series, number and key; empty without an item.
+    QVariantList currentItemKey() const;
+    // Stands on the item of Key again after the items were linked anew, and on its document first.
+    void locateItem(const QVariantList &key, bool withDocument);
     bool navigChanging(QTreeWidgetItem *node);
     void redrawTabs();
     void setTabQuietly(QTabBar &tabs, int tab);
