@@ -5,6 +5,7 @@
 #include "ledger/DataSetStates.h"
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
+#include "ledger/ZAgendChecks.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/CompanyContext.h"
@@ -59,42 +60,6 @@ private:
     QString m_fields;
     bool m_filtered;
 };
-
-bool exists(TDatabase &db, const char *table, const char *key, const QString &value)
-{
-    return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                              .arg(QString::fromLatin1(table), QString::fromLatin1(key)),
-                          {value})
-               .toInt() > 0;
-}
-
-// The codes the caller passes, checked before anything is written: the first fault's message, or empty.
-QString checkZadani(TdmC &dm, const TIntDoklZadani &z)
-{
-    TDatabase &db = *dm.dbS();
-    if (!exists(db, "LDOKLADY", "Rada", z.Rada))
-        return QStringLiteral("Neexistující dokladová řada %1 pro zaúčtování").arg(z.Rada);
-    if (!z.Datum.isValid() || !dm.dmL().IsDateInZpracObdobi(z.Datum))
-        return QStringLiteral("Datum %1 je mimo zpracovávané období").arg(z.Datum.toString(QStringLiteral("d.M.yyyy")));
-    if (!z.Druh.isEmpty() && !exists(db, "LDRUHY", "Druh", z.Druh))
-        return QStringLiteral("Neexistující druh %1").arg(z.Druh);
-    for (const QString &ucet : {z.UcetMD, z.UcetD}) {
-        if (ucet.isEmpty() || !exists(db, "LROZVRH", "Ucet", ucet))
-            return QStringLiteral("Neexistující nebo nezadaný účet %1").arg(ucet);
-        if (db.SelectValue(QStringLiteral("SELECT COALESCE(PocetAU, 0) FROM LROZVRH WHERE Ucet = ?"), {ucet}).toInt() !=
-            0)
-            return QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém rozvrhu "
-                                  "analytické účty, použijte analytický účet.")
-                .arg(ucet);
-    }
-    if (!z.Stredisko.isEmpty() && !exists(db, "LSTRED", "Stredisko", z.Stredisko))
-        return QStringLiteral("Neexistující středisko %1").arg(z.Stredisko);
-    if (!z.Vykon.isEmpty() && !exists(db, "LVYKONY", "Vykon", z.Vykon))
-        return QStringLiteral("Neexistující výkon %1").arg(z.Vykon);
-    if (!z.Zakazka.isEmpty() && !exists(db, "LZAKAZKY", "Zakazka", z.Zakazka))
-        return QStringLiteral("Neexistující zakázka %1").arg(z.Zakazka);
-    return QString();
-}
 
 void fill(TdmC &dm, const TIntDoklZadani &z)
 {
@@ -160,7 +125,8 @@ void refuseOnErrors(TdmC &dm)
 TVytvorenyDoklad CreateIntDokl(TdmC &dm, const TIntDoklZadani &z)
 {
     TVytvorenyDoklad result;
-    result.Zprava = checkZadani(dm, z);
+    result.Zprava = CheckZadaniZAgend(dm, {z.Rada, z.Datum, z.Druh, z.UcetMD, z.UcetD, true, z.Stredisko, z.Vykon,
+                                           z.Zakazka});
     if (!result.Zprava.isEmpty())
         return result;
     if (IsEditing(*dm.taIntDokl) || IsEditing(*dm.taIntDoklSD)) {

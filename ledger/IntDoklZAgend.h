@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "ledger/ZAgendChecks.h"
+
 class TdmC;
 
 // An internal document another agenda asks for (settlements of the receivables window, the stock
@@ -22,14 +24,6 @@ struct TIntDoklZadani
     double ESazbaDPHz = 0, ESazbaDPHs = 0; // 0: left empty
     QString Text, Poznamka, Stredisko, Vykon, Zakazka;
     bool Zauctovat = false;
-};
-
-// What the caller writes into the protocol of its run: the new designation, or why nothing was written.
-struct TVytvorenyDoklad
-{
-    bool Ok = false;
-    QString Zprava;
-    QString Doklad; // empty when nothing was written
 };
 
 // Writes the internal document through the internal documents' own rules and checks: the number from

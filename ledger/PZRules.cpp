@@ -210,7 +210,9 @@ void TPZRules::dokladChanged()
     const QString oldRada = editing ? m_rules->EditRada() : QString();
     const QString oldCislo = editing ? m_rules->EditCislo() : QString();
     QString offered;
-    if (OfferNextFreeDoklIfChanged(radaField, cisloField, oldRada, oldCislo, caption, offered)) {
+    // The series' proposal to a new record is not offered another number: its save takes a free one.
+    if (!m_rules->HasProposedDoklad() &&
+        OfferNextFreeDoklIfChanged(radaField, cisloField, oldRada, oldCislo, caption, offered)) {
         // The new designation runs this rule again; a declined offer goes back to the remembered one.
         if (!offered.isEmpty())
             pz.FieldByName(QStringLiteral("DokladS"))->SetAsString(radaField.AsString() + offered);

@@ -52,6 +52,13 @@ struct AdvanceRow
     double base;
 };
 
+// A step of a save that fails after the record's row is written: the trigger that makes it fail.
+struct ZAgendFailureRow
+{
+    const char *name;
+    const char *trigger;
+};
+
 // A field and the value the default-value key proposes for it.
 struct ProposedValueRow
 {

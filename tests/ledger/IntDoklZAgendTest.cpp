@@ -192,13 +192,6 @@ TEST_F(IntDoklZAgend, ADateOutsideTheProcessedPeriodWritesNothing)
 
 namespace {
 
-// A step of the save that fails after the document's row is written.
-struct ZAgendFailureRow
-{
-    const char *name;
-    const char *trigger;
-};
-
 const ZAgendFailureRow kZAgendFailures[] = {
     {"TheJournalRefusesALine",
      "CREATE TEMP TRIGGER zamek BEFORE INSERT ON CDENIK BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},

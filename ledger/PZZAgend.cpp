@@ -1,0 +1,146 @@
+#include "ledger/PZZAgend.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataSetStates.h"
+#include "ledger/DocumentRules.h"
+#include "ledger/PZRules.h"
+#include "ledger/posting/PostingSettings.h"
+
+#include "data/PostingRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
+
+#include <utility>
+
+namespace {
+
+// The receivables' table leaves the window's order, filter and master for the run and gets them back
+// after it; the field rules ask nothing meanwhile: a box must not wait inside the unit.
+class TPZBatchScope
+{
+public:
+    explicit TPZBatchScope(TdmC &dm)
+        : m_dm(dm)
+        , m_table(*dm.taPZ)
+        , m_interactive(std::exchange(dm.Interactive, false))
+        , m_source(m_table.MasterSource())
+        , m_fields(m_table.MasterFields())
+        , m_filtered(m_table.Filtered())
+    {
+        m_table.SetFiltered(false);
+        m_table.SetMasterFields(QString());
+        m_table.SetMasterSource(nullptr);
+    }
+    ~TPZBatchScope()
+    {
+        m_dm.Interactive = m_interactive;
+        if (IsEditing(m_table))
+            m_table.Cancel();
+        m_table.SetMasterSource(m_source);
+        m_table.SetMasterFields(m_fields);
+        m_table.SetFiltered(m_filtered);
+        if (m_table.Active() && m_table.State() == dsBrowse)
+            m_table.Refresh();
+    }
+    TPZBatchScope(const TPZBatchScope &) = delete;
+    TPZBatchScope &operator=(const TPZBatchScope &) = delete;
+
+private:
+    TdmC &m_dm;
+    TFTable &m_table;
+    bool m_interactive;
+    TDataSource *m_source;
+    QString m_fields;
+    bool m_filtered;
+};
+
+void fillPZ(TdmC &dm, const TPZZadani &z)
+{
+    TFTable &t = *dm.taPZ;
+    const auto f = [&t](const char *name) { return t.FieldByName(QString::fromLatin1(name)); };
+    t.Append();
+    // the save takes the series' number inside the unit
+    dm.PZ().Rules().ProposeDoklad(z.Rada);
+    f("Agenda")->SetAsString(QStringLiteral("PZ"));
+    f("VarSym")->SetAsString(z.VarSym);
+    f("KdyVystaveno")->SetValue(z.Datum);
+    f("KdyUcPripad")->SetValue(z.Datum);
+    f("DatumSpl")->SetValue(z.DatumSpl);
+    f("ZpusobUctovani")->SetAsString(z.Zauctovat ? QStringLiteral("A") : QStringLiteral("N"));
+    f("Mena")->SetAsString(LoadPostingSettings(*dm.dbS()).Mena);
+    f("Kurz")->SetAsFloat(1);
+    f("KurzMn")->SetAsInteger(1);
+    f("Druh")->SetAsString(z.Druh);
+    f("SmerPlatby")->SetAsString(z.SmerPlatby);
+    // the partner's rule fills the name and address from the address book
+    f("Firma")->SetAsString(z.Firma);
+    f("UcetMD")->SetAsString(z.UcetMD);
+    f("UcetD")->SetAsString(z.UcetD);
+    f("CelkemVlastni")->SetAsFloat(z.Celkem);
+    f("Celkem")->SetAsFloat(z.Celkem);
+    f("ZpracovatDPH")->SetAsBoolean(z.ZpracovatDPH);
+    if (z.ZpracovatDPH) {
+        f("DatumDPH")->SetValue(z.DatumDPH);
+        f("TypDPH")->SetAsString(z.TypDPH);
+        f("ZaklDPHz")->SetAsFloat(z.ZaklDPHz);
+        f("DPHz")->SetAsFloat(z.DPHz);
+        f("ZaklDPHs")->SetAsFloat(z.ZaklDPHs);
+        f("DPHs")->SetAsFloat(z.DPHs);
+        f("BezDane")->SetAsFloat(z.BezDane);
+        if (z.ESazbaDPHz != 0)
+            f("ESazbaDPHz")->SetAsFloat(z.ESazbaDPHz);
+        if (z.ESazbaDPHs != 0)
+            f("ESazbaDPHs")->SetAsFloat(z.ESazbaDPHs);
+    }
+    f("Text")->SetAsString(z.Text);
+    f("Poznamka")->SetAsString(z.Poznamka);
+    f("Stredisko")->SetAsString(z.Stredisko);
+    f("Vykon")->SetAsString(z.Vykon);
+    f("Zakazka")->SetAsString(z.Zakazka);
+    f("DovozVyvoz")->SetAsBoolean(false);
+    f("Zaokrouhleni")->SetAsFloat(0);
+    f("Stornovano")->SetAsBoolean(false);
+}
+
+} // namespace
+
+TVytvorenyDoklad CreatePZ(TdmC &dm, const TPZZadani &z)
+{
+    TVytvorenyDoklad result;
+    result.Zprava = CheckZadaniZAgend(dm, {z.Rada, z.Datum, z.Druh, z.UcetMD, z.UcetD, z.Zauctovat, z.Stredisko,
+                                           z.Vykon, z.Zakazka});
+    if (!result.Zprava.isEmpty())
+        return result;
+    if (IsEditing(*dm.taPZ)) {
+        result.Zprava =
+            QStringLiteral("V agendě Pohledávky a závazky není uložen záznam. Nejprve jej uložte.");
+        return result;
+    }
+    try {
+        TPZBatchScope batch(dm);
+        TUnitOfWork unit(*dm.dbS());
+        fillPZ(dm, z);
+        // the save shows the checks in the receivables window only; a run started elsewhere must not
+        // store what they refuse
+        TCheckList errors;
+        dm.PZ().CheckPZErrors(errors, nullptr, true);
+        if (!errors.isEmpty())
+            throw Exception(QStringLiteral("Pohledávku/závazek nelze vytvořit: %1").arg(errors.front().Text));
+        // the caller asked for the record; a question would wait inside the unit
+        PostWithoutConfirm(*dm.taPZ);
+        const QString doklad = dm.taPZ->FieldByName(QStringLiteral("DokladS"))->AsString();
+        unit.Commit();
+        result.Ok = true;
+        result.Doklad = doklad;
+        result.Zprava = doklad;
+    } catch (const Exception &e) {
+        // a save that stops by itself has told its reason in its own box
+        result.Zprava = e.Message().isEmpty()
+                            ? QStringLiteral("Pohledávka/závazek v řadě %1 nebyl vytvořen.").arg(z.Rada)
+                            : e.Message();
+    }
+    return result;
+}

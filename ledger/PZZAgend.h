@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ledger/ZAgendChecks.h"
+
+#include <QDate>
+#include <QString>
+
+class TdmC;
+
+// A receivable or payable another agenda asks for (the leasing instalments of the fixed assets), in the
+// company's own currency.
+struct TPZZadani
+{
+    QString Rada; // the series of the new record
+    QString VarSym, Druh;
+    QDate Datum, DatumSpl;
+    QString SmerPlatby, Firma, UcetMD, UcetD;
+    double Celkem = 0;
+    double ZaklDPHz = 0, DPHz = 0, ZaklDPHs = 0, DPHs = 0, BezDane = 0;
+    QDate DatumDPH;
+    QString TypDPH;
+    bool ZpracovatDPH = false;
+    double ESazbaDPHz = 0, ESazbaDPHs = 0; // 0: left empty
+    QString Text, Poznamka, Stredisko, Vykon, Zakazka;
+    bool Zauctovat = false;
+};
+
+// Writes the receivable or payable through the receivables' own rules and checks: the number from its
+// series, its work-table row, the partner's data from the address book and, when asked, its journal
+// lines, all in one unit of work. The accounts are checked only when it is to be posted. A failure
+// leaves nothing written and comes back as Ok false with the reason.
+TVytvorenyDoklad CreatePZ(TdmC &dm, const TPZZadani &z);
