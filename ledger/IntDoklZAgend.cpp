@@ -61,7 +61,7 @@ private:
     bool m_filtered;
 };
 
-void fill(TdmC &dm, const TIntDoklZadani &z)
+void fillIntDokl(TdmC &dm, const TIntDoklZadani &z)
 {
     TFTable &h = *dm.taIntDokl;
     const auto f = [&h](const char *name) { return h.FieldByName(QString::fromLatin1(name)); };
@@ -112,7 +112,7 @@ void fill(TdmC &dm, const TIntDoklZadani &z)
 
 // The save shows the checks in the internal documents window only; a run started elsewhere must not
 // store what they refuse.
-void refuseOnErrors(TdmC &dm)
+void refuseIntDoklErrors(TdmC &dm)
 {
     TCheckList errors;
     CheckIntDoklErrors(dm, errors, nullptr, true, false);
@@ -136,8 +136,8 @@ TVytvorenyDoklad CreateIntDokl(TdmC &dm, const TIntDoklZadani &z)
     try {
         TIntDoklBatchScope batch(dm);
         TUnitOfWork unit(*dm.dbS());
-        fill(dm, z);
-        refuseOnErrors(dm);
+        fillIntDokl(dm, z);
+        refuseIntDoklErrors(dm);
         // the caller asked for the document; a question would wait inside the unit
         PostWithoutConfirm(*dm.taIntDokl);
         const QString doklad = dm.taIntDokl->FieldByName(QStringLiteral("Doklad"))->AsString();
