@@ -9,6 +9,7 @@
 #include "lib/datasets/TableFiles.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/TForm.h"
 
@@ -66,6 +67,25 @@ int AgendaFixture::journalLines(const QString &rada, const QString &cislo)
 {
     return value(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = ? AND DoklCislo = ?"), {rada, cislo})
         .toInt();
+}
+
+QString AgendaFixture::journalText(const char *field, const QString &value, int decimals)
+{
+    TQuery q(&db());
+    q.SetSQL(QStringLiteral("SELECT UcetMD, UcetD, Celkem, Agenda FROM CDENIK WHERE %1 = :v ORDER BY Klic, Poradi")
+                 .arg(QLatin1String(field)));
+    q.ParamByName(QStringLiteral("v")) = value;
+    q.Open();
+    QStringList lines;
+    for (; !q.Eof(); q.Next()) {
+        const double celkem = q.FieldByName(QStringLiteral("Celkem"))->AsFloat();
+        lines << QStringList{q.FieldByName(QStringLiteral("UcetMD"))->AsString(),
+                             q.FieldByName(QStringLiteral("UcetD"))->AsString(),
+                             decimals < 0 ? QString::number(celkem) : QString::number(celkem, 'f', decimals),
+                             q.FieldByName(QStringLiteral("Agenda"))->AsString()}
+                     .join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char(';'));
 }
 
 double AgendaFixture::journalTotal(const QString &rada, const QString &cislo)

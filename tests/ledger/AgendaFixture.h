@@ -86,6 +86,9 @@ protected:
     // The journal lines of a document, and the sum of their amounts.
     int journalLines(const QString &rada, const QString &cislo);
     double journalTotal(const QString &rada, const QString &cislo);
+    // The journal lines whose column Field holds Value, in their order, each "debit|credit|amount|agenda"
+    // (the amount with Decimals places; -1: as short as it reads), joined by ";"; the same on both engines.
+    QString journalText(const char *field, const QString &value, int decimals);
     // Every row of the tables, each after its table's name, for a before-and-after comparison.
     QStringList snapshot(std::initializer_list<const char *> tables);
     // The series' stored turnovers are the given sums of its documents' shares.

@@ -120,10 +120,7 @@ TEST_P(IntDoklZAgendMade, IsWrittenPostedAndFound)
                                   "|| Stredisko || '|' || Mena FROM CINTDOKL WHERE DoklCislo = ?"),
                    {cislo}),
               QString::fromLatin1(row.mode) + QStringLiteral("|Haléřový rozdíl|ALFA|S1|CZK"));
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(UcetMD || '|' || UcetD || '|' || Celkem || '|' || Agenda, ';') "
-                                  "FROM CDENIK WHERE DoklCislo = ?"),
-                   {cislo}),
-              QString::fromLatin1(row.journal));
+    EXPECT_EQ(journalText("DoklCislo", cislo, -1), QString::fromLatin1(row.journal));
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT COALESCE(Uhrazeno, 0) FROM CPZ WHERE DokladS = 'FV001'")).toDouble(),
                      row.uhrazeno);
     EXPECT_EQ(text(QStringLiteral("SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'ID'")),

@@ -114,10 +114,7 @@ TEST_P(PZZAgendMade, IsWrittenPostedAndFound)
                                   "FROM CPZ WHERE DokladS = ?"),
                    {made.Doklad}),
               QStringLiteral("2026031|Splátka leasingu|PZ|CZK|2026-03-16"));
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(UcetMD || '|' || UcetD || '|' || printf('%.1f', Celkem) || "
-                                  "'|' || Agenda, ';') FROM CDENIK WHERE Doklad = ?"),
-                   {made.Doklad}),
-              QString::fromLatin1(row.journal));
+    EXPECT_EQ(journalText("Doklad", made.Doklad, 1), QString::fromLatin1(row.journal));
     EXPECT_EQ(text(QStringLiteral("SELECT PristiCislo FROM LDOKLADY WHERE Rada = 'FL'")),
               QString::fromLatin1(row.pristiCislo));
     EXPECT_FALSE(db().InTransaction());
