@@ -1,5 +1,6 @@
 #include "ledger/IntDoklZAgend.h"
 
+#include "ledger/AgendaBatchScope.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -19,47 +20,6 @@
 #include <utility>
 
 namespace {
-
-// The internal documents' table leaves the window's order, filter and master for the run and gets them
-// back after it; the field rules ask nothing meanwhile: a box must not wait inside the unit.
-class TIntDoklBatchScope
-{
-public:
-    explicit TIntDoklBatchScope(TdmC &dm)
-        : m_dm(dm)
-        , m_table(*dm.taIntDokl)
-        , m_interactive(std::exchange(dm.Interactive, false))
-        , m_source(m_table.MasterSource())
-        , m_fields(m_table.MasterFields())
-        , m_filtered(m_table.Filtered())
-    {
-        m_table.SetFiltered(false);
-        m_table.SetMasterFields(QString());
-        m_table.SetMasterSource(nullptr);
-    }
-    ~TIntDoklBatchScope()
-    {
-        m_dm.Interactive = m_interactive;
-        if (IsEditing(m_table))
-            m_table.Cancel();
-        m_table.SetMasterSource(m_source);
-        m_table.SetMasterFields(m_fields);
-        m_table.SetFiltered(m_filtered);
-        for (TFTable *t : {m_dm.taIntDokl, m_dm.taPZ})
-            if (t->Active() && t->State() == dsBrowse)
-                t->Refresh();
-    }
-    TIntDoklBatchScope(const TIntDoklBatchScope &) = delete;
-    TIntDoklBatchScope &operator=(const TIntDoklBatchScope &) = delete;
-
-private:
-    TdmC &m_dm;
-    TFTable &m_table;
-    bool m_interactive;
-    TDataSource *m_source;
-    QString m_fields;
-    bool m_filtered;
-};
 
 void fillIntDokl(TdmC &dm, const TIntDoklZadani &z)
 {
@@ -134,7 +94,7 @@ TVytvorenyDoklad CreateIntDokl(TdmC &dm, const TIntDoklZadani &z)
         return result;
     }
     try {
-        TIntDoklBatchScope batch(dm);
+        TAgendaBatchScope batch(dm, *dm.taIntDokl, {dm.taIntDokl, dm.taPZ});
         TUnitOfWork unit(*dm.dbS());
         fillIntDokl(dm, z);
         refuseIntDoklErrors(dm);

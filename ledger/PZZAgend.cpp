@@ -1,5 +1,6 @@
 #include "ledger/PZZAgend.h"
 
+#include "ledger/AgendaBatchScope.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRules.h"
@@ -16,46 +17,6 @@
 #include <utility>
 
 namespace {
-
-// The receivables' table leaves the window's order, filter and master for the run and gets them back
-// after it; the field rules ask nothing meanwhile: a box must not wait inside the unit.
-class TPZBatchScope
-{
-public:
-    explicit TPZBatchScope(TdmC &dm)
-        : m_dm(dm)
-        , m_table(*dm.taPZ)
-        , m_interactive(std::exchange(dm.Interactive, false))
-        , m_source(m_table.MasterSource())
-        , m_fields(m_table.MasterFields())
-        , m_filtered(m_table.Filtered())
-    {
-        m_table.SetFiltered(false);
-        m_table.SetMasterFields(QString());
-        m_table.SetMasterSource(nullptr);
-    }
-    ~TPZBatchScope()
-    {
-        m_dm.Interactive = m_interactive;
-        if (IsEditing(m_table))
-            m_table.Cancel();
-        m_table.SetMasterSource(m_source);
-        m_table.SetMasterFields(m_fields);
-        m_table.SetFiltered(m_filtered);
-        if (m_table.Active() && m_table.State() == dsBrowse)
-            m_table.Refresh();
-    }
-    TPZBatchScope(const TPZBatchScope &) = delete;
-    TPZBatchScope &operator=(const TPZBatchScope &) = delete;
-
-private:
-    TdmC &m_dm;
-    TFTable &m_table;
-    bool m_interactive;
-    TDataSource *m_source;
-    QString m_fields;
-    bool m_filtered;
-};
 
 void fillPZ(TdmC &dm, const TPZZadani &z)
 {
@@ -120,7 +81,7 @@ TVytvorenyDoklad CreatePZ(TdmC &dm, const TPZZadani &z)
         return result;
     }
     try {
-        TPZBatchScope batch(dm);
+        TAgendaBatchScope batch(dm, *dm.taPZ, {dm.taPZ});
         TUnitOfWork unit(*dm.dbS());
         fillPZ(dm, z);
         // the save shows the checks in the receivables window only; a run started elsewhere must not
