@@ -1,3 +1,5 @@
+#include "BankFileRecords.h"
+
 #include "exchange/homebanking/Mt940Information.h"
 #include "exchange/homebanking/StatementRows.h"
 
@@ -13,18 +15,6 @@
 #include <utility>
 
 namespace {
-
-// A fixed-width record: each text written from its column (from 1), blanks between, at least Length long.
-QString record(std::initializer_list<std::pair<int, QString>> parts, int length)
-{
-    QString line(length, u' ');
-    for (const auto &[column, text] : parts) {
-        if (line.size() < column - 1 + text.size())
-            line.resize(column - 1 + text.size(), u' ');
-        line.replace(column - 1, text.size(), text);
-    }
-    return line;
-}
 
 QString S(const char *text)
 {
@@ -65,46 +55,23 @@ QString internalOrder(const QString &account)
     return ConvertBaUcetAboOrder(account, false).remove(u'-');
 }
 
-QString abo074(const QString &account, const QString &number, const QString &ddmmyy)
-{
-    return record({{1, S("074")}, {4, account}, {20, S("FIRMA S.R.O.")}, {106, number}, {109, ddmmyy}}, 128);
-}
-
-QString abo075(const QString &partner, const QString &hellers, const QString &code, const QString &vs,
-               const QString &bank, const QString &ks, const QString &ss, const QString &text, const QString &due)
-{
-    return record({{1, S("075")},
-                   {4, kSeries16},
-                   {20, partner},
-                   {49, hellers},
-                   {61, code},
-                   {62, vs},
-                   {72, S("00")},
-                   {74, bank},
-                   {78, ks},
-                   {82, ss},
-                   {98, text},
-                   {123, due}},
-                  128);
-}
-
 QStringList aboFile(bool internal)
 {
     const auto account = [internal](const QString &a) { return internal ? internalOrder(a) : a; };
     return {
-        abo074(account(kSeries16), S("015"), S("020326")),
-        abo075(account(S("0000000123456789")), S("000000100000"), S("2"), S("0002026001"), S("0100"), S("0308"),
+        Abo074(account(kSeries16), S("015"), S("020326")),
+        Abo075(kSeries16, account(S("0000000123456789")), S("000000100000"), S("2"), S("0002026001"), S("0100"), S("0308"),
                S("0000000077"), S("Platba faktury"), S("010326")),
-        record({{1, S("076")}, {30, S("020326")}}, 35),
-        record({{1, S("078")}, {4, S("Dekujeme za platbu")}}, 33),
-        abo075(account(S("0000190000012345")), S("000000012345"), S("1"), S("0000000000"), S("0800"), S("0000"),
+        FixedRecord({{1, S("076")}, {30, S("020326")}}, 35),
+        FixedRecord({{1, S("078")}, {4, S("Dekujeme za platbu")}}, 33),
+        Abo075(kSeries16, account(S("0000190000012345")), S("000000012345"), S("1"), S("0000000000"), S("0800"), S("0000"),
                S("0000000000"), S("Poplatek"), S("000000")),
-        abo075(account(S("0000000000000000")), S("000000000500"), S("4"), S("0000000042"), S("0000"), S("0000"),
+        Abo075(kSeries16, account(S("0000000000000000")), S("000000000500"), S("4"), S("0000000042"), S("0000"), S("0000"),
                S("0000000000"), S("Storno"), S("020326")),
-        record({{1, S("079")}, {4, S("jiny zaznam")}}, 33),
-        record({{1, S("078")}, {4, S("Zprava po jinem zaznamu")}}, 33),
-        abo074(account(kSeries16), S("015"), S("030326")),
-        abo075(account(S("0000000123456789")), S("000000020000"), S("5"), S("0000000099"), S("0100"), S("0000"),
+        FixedRecord({{1, S("079")}, {4, S("jiny zaznam")}}, 33),
+        FixedRecord({{1, S("078")}, {4, S("Zprava po jinem zaznamu")}}, 33),
+        Abo074(account(kSeries16), S("015"), S("030326")),
+        Abo075(kSeries16, account(S("0000000123456789")), S("000000020000"), S("5"), S("0000000099"), S("0100"), S("0000"),
                S("0000000000"), S("Dobropis"), S("030326")),
     };
 }
@@ -138,7 +105,7 @@ std::vector<ReaderRow> readerRows()
                     aboFile(true), kAboExpected, kSeries16, QDate(2026, 3, 3)});
 
     const auto mbest52 = [](const QString &dir, const QString &hellers, const QString &vs, const QString &text) {
-        return record({{1, S("52")},
+        return FixedRecord({{1, S("52")},
                        {24, S("0000000123456789")},
                        {43, S("0100")},
                        {47, dir},
@@ -155,10 +122,10 @@ std::vector<ReaderRow> readerRows()
     };
     rows.push_back(
         {"MBEST: a numbered statement and one numbered 000, which gets no number", S("MBEST"), S("0100"),
-         {S("HO MBEST"), record({{1, S("51")}, {3, kSeries16}, {19, S("20260302")}, {27, S("007")}}, 40),
+         {S("HO MBEST"), FixedRecord({{1, S("51")}, {3, kSeries16}, {19, S("20260302")}, {27, S("007")}}, 40),
           mbest52(S("2"), S("000000000100050"), S("0002026001"), S("Prichozi platba")),
           mbest52(S("0"), S("000000000020000"), S("0000000000"), S("Odchozi platba")),
-          record({{1, S("51")}, {3, kSeries16}, {19, S("20260303")}, {27, S("000")}}, 40),
+          FixedRecord({{1, S("51")}, {3, kSeries16}, {19, S("20260303")}, {27, S("000")}}, 40),
           mbest52(S("9"), S("000000000000100"), S("0000000005"), S("Neznamy smer"))},
          {S("H 0000192000145399 2026-03-02 007"),
           S("M P 1000.50 2026001/0308/77 123456789/0100 Prichozi platba | Zprava MBEST | CZK 0.00 0.000 | 2026-03-01 "
@@ -182,7 +149,7 @@ std::vector<ReaderRow> readerRows()
 
     const auto gemini = [](const QString &key, const QString &mark, const QString &amount, const QString &type,
                            const QString &segments) -> QString {
-        return record({{1, S("19 2000145399")},
+        return FixedRecord({{1, S("19 2000145399")},
                        {36, S("CZK")},
                        {44, key},
                        {49, S("20260302")},
