@@ -12,15 +12,7 @@ void ShowNotAvailableYet(const QString &caption, const QString &text)
 
 void RegisterNotAvailableYet()
 {
-    // The exchange formats: homebanking, postal orders and the CSV wizards.
-    TExchangeServices::ImportHB = [](TfmCBanka &) {
-        ShowNotAvailableYet(QStringLiteral("Bankovní výpisy"),
-                            QStringLiteral("Import výpisu z homebankingu zatím není k dispozici."));
-    };
-    TExchangeServices::ImportAV = [](TfmCBanka &) {
-        ShowNotAvailableYet(QStringLiteral("Bankovní výpisy"),
-                            QStringLiteral("Import poštovních poukázek zatím není k dispozici."));
-    };
+    // The exchange formats: the payment orders' homebanking and the CSV wizards.
     TExchangeServices::ExportHB = [](TfmCPrevPrik &) {
         ShowNotAvailableYet(QStringLiteral("Příkazy k úhradě"),
                             QStringLiteral("Export příkazu k úhradě pro homebanking zatím není k dispozici."));

@@ -1,9 +1,9 @@
 #include "exchange/homebanking/StatementImport.h"
 
 #include "exchange/homebanking/BankFileLines.h"
+#include "exchange/homebanking/ImportScope.h"
 #include "exchange/homebanking/StatementText.h"
 
-#include "ledger/AgendaBatchScope.h"
 #include "ledger/Banka.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
@@ -27,47 +27,6 @@
 namespace {
 
 const char *const kUnsaved = "Není uložen naposled změněný záznam, uložte jej a spusťte import znovu";
-
-// For the length of an import the statements have no window: the line checks show nothing and wait
-// for nobody inside the unit; the window gets them back afterwards.
-class TNoAgendaWindow
-{
-public:
-    explicit TNoAgendaWindow(TdmC &dm)
-        : m_dm(dm)
-        , m_form(dm.AgendaForm(*dm.taBanka))
-    {
-        m_dm.SetAgendaForm(*m_dm.taBanka, nullptr);
-    }
-    ~TNoAgendaWindow() { m_dm.SetAgendaForm(*m_dm.taBanka, m_form); }
-    TNoAgendaWindow(const TNoAgendaWindow &) = delete;
-    TNoAgendaWindow &operator=(const TNoAgendaWindow &) = delete;
-
-private:
-    TdmC &m_dm;
-    TForm *m_form;
-};
-
-// The lines follow their statement while the import writes them.
-class TLinkedLines
-{
-public:
-    explicit TLinkedLines(TdmC &dm)
-        : m_dm(dm)
-        , m_relinked(dm.Banka().RelinkBankaP())
-    {}
-    ~TLinkedLines()
-    {
-        if (m_relinked)
-            m_dm.Banka().UnlinkBankaP();
-    }
-    TLinkedLines(const TLinkedLines &) = delete;
-    TLinkedLines &operator=(const TLinkedLines &) = delete;
-
-private:
-    TdmC &m_dm;
-    bool m_relinked;
-};
 
 // A statement of the file with its movements.
 struct TFileStatement
@@ -189,16 +148,9 @@ public:
         if (m.Kurz != 0)
             f("Kurz")->SetAsFloat(m.Kurz);
         f("KdyUcPripad")->SetValue(m.DatumSpl.isValid() ? m.DatumSpl : m.DatumVypisu);
-        if (!m_settings.IsDomacnost) {
-            const bool bezDruhu = f("Druh")->AsString().isEmpty();
-            const bool bezUctu = f("UcetMD")->AsString().isEmpty() || f("UcetD")->AsString().isEmpty();
-            if (bezDruhu && (!m_settings.IsPU || bezUctu))
-                f("ZpusobUctovani")->SetAsString(QStringLiteral("P"));
-        }
         if (m.DatumOdepsani.isValid())
             f("DatumOdepsani")->SetValue(m.DatumOdepsani);
-        f("Uctovano")->SetAsString(QStringLiteral("N"));
-        f("ZpracovatDPH")->SetAsBoolean(false);
+        CompleteImportedLine(t, m_settings);
         if (m.Castka == 0 || m.SmerPlatby.isEmpty())
             Note = QStringLiteral("Při importu se vyskytla nezadaná částka nebo směr platby. Zkontrolujte vytvořené výpisy.");
         t.Post();
@@ -272,9 +224,7 @@ TStatementImport CreateStatements(TdmC &dm, const QString &rada, const QString &
     QStringList doklady;
     QString note;
     try {
-        TNoAgendaWindow noWindow(dm);
-        TAgendaBatchScope batch(dm, *dm.taBanka, {dm.taBanka, dm.taBankaP, dm.taPZ});
-        TLinkedLines linked(dm);
+        TStatementImportScope scope(dm);
         TUnitOfWork unit(*dm.dbS());
         TStatementWriter writer(dm, rada, fileName);
         for (const TFileStatement &s : statementsOf(file)) {
