@@ -2,6 +2,7 @@
 
 #include "ledger/Banka.h"
 #include "ledger/DataModC.h"
+#include "ledger/DataSetStates.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -18,6 +19,14 @@ TStatementImportScope::TStatementImportScope(TdmC &dm)
 
 TStatementImportScope::~TStatementImportScope()
 {
+    // a line or statement left in edit by a failed save goes before the tables leave the run
+    for (TFTable *table : {m_dm.taBankaP, m_dm.taBanka})
+        if (IsEditing(*table))
+            try {
+                table->Cancel();
+            } catch (...) {
+                // leaving the scope: the failure that got here is the one reported
+            }
     if (m_relinked)
         m_dm.Banka().UnlinkBankaP();
     m_dm.SetAgendaForm(*m_dm.taBanka, m_form);

@@ -77,14 +77,18 @@ public:
         return pristi.left(std::max<qsizetype>(0, pristi.size() - 3)) + header.CisloVypisu;
     }
 
-    // Refuses a statement imported before: by its number, else by its date and movements.
+    // Refuses a statement imported before: by its number, or, when the file gives none, by its date and
+    // movements (a bank issues one statement of an account for a day).
     void refuseImported(const TFileStatement &s, const QString &cislo) const
     {
-        if (!cislo.isEmpty() &&
-            !m_db.SelectValue(QStringLiteral("SELECT DoklCislo FROM CBANKA WHERE DoklRada = ? AND DoklCislo = ?"),
-                              {m_rada, cislo})
-                 .isNull())
-            throw Exception(QStringLiteral("Doklad %1 již existuje, zkontrolujte nebo jej nejprve smažte").arg(m_rada + cislo));
+        if (!cislo.isEmpty()) {
+            if (!m_db.SelectValue(QStringLiteral("SELECT DoklCislo FROM CBANKA WHERE DoklRada = ? AND DoklCislo = ?"),
+                                  {m_rada, cislo})
+                     .isNull())
+                throw Exception(
+                    QStringLiteral("Doklad %1 již existuje, zkontrolujte nebo jej nejprve smažte").arg(m_rada + cislo));
+            return;
+        }
         const QVariant same = m_db.SelectValue(
             QStringLiteral("SELECT DoklCislo FROM CBANKA WHERE DoklRada = ? AND KdyVystaveno = ? AND "
                            "COALESCE(PocetPolozek, 0) = ? AND ABS(COALESCE(CelkemKredit, 0) - ?) < 0.005 AND "
