@@ -5,6 +5,7 @@
 #include "ledger/DataSetStates.h"
 #include "ledger/posting/PostingSettings.h"
 
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 
 TStatementImportScope::TStatementImportScope(TdmC &dm)
@@ -12,6 +13,8 @@ TStatementImportScope::TStatementImportScope(TdmC &dm)
     , m_form(dm.AgendaForm(*dm.taBanka))
     , m_batch(dm, *dm.taBanka, {dm.taBanka, dm.taBankaP, dm.taPZ})
     , m_relinked(false)
+    , m_bankaConfirm(SuspendConfirmUsr(*dm.taBanka))
+    , m_linesConfirm(SuspendConfirmUsr(*dm.taBankaP))
 {
     m_dm.SetAgendaForm(*m_dm.taBanka, nullptr);
     m_relinked = m_dm.Banka().RelinkBankaP();
@@ -29,6 +32,8 @@ TStatementImportScope::~TStatementImportScope()
             }
     if (m_relinked)
         m_dm.Banka().UnlinkBankaP();
+    RestoreConfirmUsr(*m_dm.taBankaP, m_linesConfirm);
+    RestoreConfirmUsr(*m_dm.taBanka, m_bankaConfirm);
     m_dm.SetAgendaForm(*m_dm.taBanka, m_form);
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 const char *const kImportRoot = "TOVREL_STATEMENT_IMPORT_ROOT";
 const char *const kImportFile = "TOVREL_STATEMENT_IMPORT_FILE";
-constexpr int kKillStatements = 8, kKillMovements = 24;
+constexpr int kKillStatements = 12, kKillMovements = 40;
 
 // A file of many statements, every other movement paying the receivable FV001.
 QString writeLargeStatementFile(const QString &folder)
@@ -129,22 +129,25 @@ TEST(StatementImportKill, AnImportKilledHalfWayLeavesNothingAndAFinishedOneEvery
         EXPECT_DOUBLE_EQ(stored("SELECT Uhrazeno FROM CPZ"), (movements / 2) * 100.0);
     };
 
+    // The stored state tells what became of a run: nothing, or the whole file when the import was
+    // quicker than the kill; never a part.
     QRandomGenerator random(63);
     int killedHalfWay = 0;
-    for (int kill = 0; kill < 4; ++kill) {
+    bool whole = false;
+    for (int kill = 0; kill < 4 && !whole; ++kill) {
         SCOPED_TRACE(kill);
-        const QByteArray output = runChild(int(random.bounded(50, 600)));
-        if (output.contains("imported\n"))
-            break; // the import was quicker than the kill: what follows checks the whole file
-        ++killedHalfWay;
-        expectWholeOrNothing(false);
+        runChild(int(random.bounded(30, 400)));
+        whole = stored("SELECT COUNT(*) FROM CBANKA") > 0;
+        if (!whole)
+            ++killedHalfWay;
+        expectWholeOrNothing(whole);
     }
     EXPECT_GT(killedHalfWay, 0) << "no kill came before the import's end";
-
-    const QByteArray finished = runChild(-1);
-    if (!finished.contains("imported\n"))
-        ADD_FAILURE() << finished.constData();
-    expectWholeOrNothing(true);
+    if (!whole) {
+        const QByteArray finished = runChild(-1);
+        EXPECT_TRUE(finished.contains("imported\n")) << finished.constData();
+        expectWholeOrNothing(true);
+    }
 }
 
 } // namespace

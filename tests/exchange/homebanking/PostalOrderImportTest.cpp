@@ -58,6 +58,8 @@ protected:
         t.FieldByName(Txt("CastkaVlastni"))->SetAsFloat(1500);
         t.FieldByName(Txt("VarSym"))->SetAsString(Txt("0000012345"));
         t.Post();
+        // as in the program: a save asks before it stores, which an import must not wait for
+        dmC->SetConfirmUsr(true, true);
     }
 
     TPostalOrderImport import(const QStringList &lines)

@@ -80,6 +80,8 @@ protected:
     {
         const FormatRow &row = GetParam();
         ownAccount(Utf(row.format), Utf(row.kodBanky), Utf(row.baUcet));
+        // as in the program: a save asks before it stores, which an import must not wait for
+        dmC->SetConfirmUsr(true, true);
         const QString path = writeFile(fileName, row.file());
         return ImportStatementFile(*dmC, Utf("BU"), GetHBAccountForRada(*dmC, Utf("BU")), path);
     }
