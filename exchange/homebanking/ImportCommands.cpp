@@ -65,6 +65,29 @@ QStringList chooseFiles(TfmCBanka &form, const QString &folder, const QString &f
     return files;
 }
 
+// The statement the window showed before an import, shown again after it: the import reads the tables
+// anew for the window.
+class TWindowStatement
+{
+public:
+    explicit TWindowStatement(TfmCBanka &form)
+        : m_form(form)
+        , m_rada(form.Header().FieldByName(QStringLiteral("DoklRada"))->AsString())
+        , m_cislo(form.Header().FieldByName(QStringLiteral("DoklCislo"))->AsString())
+    {}
+    ~TWindowStatement()
+    {
+        if (!m_cislo.isEmpty() && m_form.Header().Active() && m_form.Header().State() == dsBrowse)
+            m_form.Header().Locate(QStringLiteral("DoklRada;DoklCislo"), QVariantList{m_rada, m_cislo});
+    }
+    TWindowStatement(const TWindowStatement &) = delete;
+    TWindowStatement &operator=(const TWindowStatement &) = delete;
+
+private:
+    TfmCBanka &m_form;
+    QString m_rada, m_cislo;
+};
+
 void showFailure(const QString &message, const QString &path)
 {
     ShowErrorMsg(caption(), message + QStringLiteral("\n(importovaný soubor:") + QFileInfo(path).fileName() + u')');
@@ -105,6 +128,7 @@ void ImportHomebanking(TfmCBanka &form)
     const QStringList files = chooseFiles(form, account.CestaKVypisu, statementFilter(account.Format));
     if (files.isEmpty())
         return;
+    const TWindowStatement kept(form);
     int done = 0;
     QStringList notes;
     for (const QString &path : files) {
@@ -139,6 +163,7 @@ void ImportPostalOrders(TfmCBanka &form)
         return;
     const QString rada = form.Header().FieldByName(QStringLiteral("DoklRada"))->AsString();
     const QString cislo = form.Header().FieldByName(QStringLiteral("DoklCislo"))->AsString();
+    const TWindowStatement kept(form);
     int done = 0;
     for (const QString &path : files) {
         TPostalOrderImport result;
