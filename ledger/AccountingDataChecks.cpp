@@ -16,6 +16,7 @@
 #include "ledger/RecordChecks.h"
 
 #include "data/CheckLists.h"
+#include "data/PostingRoutines.h"
 #include "data/maintenance/TUdrzbaItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/sys/Exception.h"
@@ -134,6 +135,13 @@ void runDataCheckStep(TdmC &dm, TUdrzbaItem &item, const TDataCheckStep &step)
 {
     RunCheckPass(item, step.Name + QStringLiteral(" - ") + kDataChecksText, [&](TCheckPassLists &lists) {
         TFTable &table = *step.Table;
+        // Passing the records would store a record left unsaved in a window: the checks only read.
+        QString unsaved;
+        CollectUnsavedTable(table, unsaved);
+        if (step.Items)
+            CollectUnsavedTable(*step.Items, unsaved);
+        if (!unsaved.isEmpty())
+            throw Exception(UnsavedTablesText(unsaved));
         std::optional<TDataCheckItemsFollow> follow;
         if (step.Items)
             follow.emplace(dm, table, *step.Items);

@@ -339,3 +339,18 @@ TEST_F(AccountingDataChecks, ACheckThatFailsEndsTheStepNamingItsDocument)
     EXPECT_TRUE(seen.Errors.filter(QStringLiteral("PD0002")).isEmpty()) << "the step ended at the first voucher";
     EXPECT_EQ(item->CheckResult(), crCritical);
 }
+
+TEST_F(AccountingDataChecks, AVoucherLeftUnsavedInTheWindowStaysUnsaved)
+{
+    locate(*dmC->taPokladna, QStringLiteral("PD"), QStringLiteral("0001"));
+    dmC->taPokladna->Edit();
+    dmC->taPokladna->FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("rozepsáno"));
+    const TDataCheckSeen seen = run(&CheckPokladnaData);
+    ASSERT_EQ(seen.Critical.size(), 1);
+    EXPECT_TRUE(seen.Critical.first().contains(QStringLiteral("obsahují rozpracované a neuložené záznamy")))
+        << seen.Critical.first().toStdString();
+    EXPECT_EQ(dmC->taPokladna->State(), dsEdit) << "the edit goes on in the window";
+    EXPECT_TRUE(value(QStringLiteral("SELECT Text FROM CPOKL WHERE Doklad = ?"), {QStringLiteral("PD0001")}).isNull())
+        << "nothing was stored";
+    dmC->taPokladna->Cancel();
+}
