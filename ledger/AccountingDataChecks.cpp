@@ -156,8 +156,6 @@ void runDataCheckStep(TdmC &dm, TUdrzbaItem &item, const TDataCheckStep &step)
                 moveDataCheckMessages(step.Warnings, work, doklad, QString(), lists.Warnings);
                 if (step.Items)
                     checkDataItems(step, work, lists);
-            } catch (const EAbort &) {
-                throw;
             } catch (const Exception &e) {
                 // The step ends here; the protocol says at which record.
                 lists.Critical << (doklad.isEmpty() ? e.Message() : doklad + QStringLiteral(": ") + e.Message());
