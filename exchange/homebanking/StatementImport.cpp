@@ -201,10 +201,11 @@ QString CheckStatementDate(TdmC &dm, const QDate &date)
 {
     if (!date.isValid())
         return QStringLiteral("Chybné datum v iportovaném výpisu. Zkontrolujte importovaný soubor.");
+    // the same period the statement's own save keeps to, so that the file is refused before its first line
     const TdmL &l = dm.dmL();
-    const QDate start = l.PeriodStart().date(), end = l.PeriodEnd().date();
-    if (l.PeriodCheck() && end.isValid() && ((start.isValid() && date < start) || date > end)) {
-        const auto text = [](const QDate &d) { return QLocale().toString(d, QLocale::ShortFormat); };
+    if (!l.IsDateInZpracObdobi(date)) {
+        const QDate start = l.PeriodStart().date(), end = l.PeriodEnd().date();
+        const auto text = [](const QDate &d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); };
         return QStringLiteral("Iportovaný výpis ze dne %1 je mimo zpracovávanmé období (%2 - %3). Zpracovávané "
                               "období můžete změnit v Nastavení")
             .arg(text(date), text(start), text(end));

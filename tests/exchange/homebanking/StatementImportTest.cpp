@@ -273,3 +273,72 @@ TEST_F(ImportFixture, HostileFilesAreRefusedWithTheirReasonAndNothingImported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportFixture, AStatementOutsideTheProcessedPeriodIsRefusedBeforeAnythingIsWritten)
+{
+    struct Row
+    {
+        const char *name;
+        QDate start, end;
+        bool imported;
+    };
+    const Row rows[] = {
+        {"a statement dated before the period", QDate(2026, 4, 1), QDate(2026, 12, 31), false},
+        {"a statement dated after the period", QDate(2026, 1, 1), QDate(2026, 2, 28), false},
+        {"before the start of a period without an end, which the statement's own save refuses too", QDate(2026, 4, 1),
+         QDate(), false},
+        {"within the period", QDate(2026, 3, 1), QDate(2026, 3, 31), true},
+    };
+    dm->SetPeriodCheck(true);
+    const QString path = writeFile(Utf("obdobi.gpc"), aboStatementFile());
+    const QStringList before = state();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        dm->SetPeriod(row.start.startOfDay(), row.end.isValid() ? row.end.startOfDay() : QDateTime());
+        const TStatementImport result =
+            ImportStatementFile(*dmC, Utf("BU"), GetHBAccountForRada(*dmC, Utf("BU")), path);
+        EXPECT_EQ(result.Ok, row.imported) << result.Message.toStdString();
+        if (!row.imported) {
+            EXPECT_TRUE(result.Message.startsWith(Utf("Iportovaný výpis ze dne "))) << result.Message.toStdString();
+            EXPECT_EQ(state(), before);
+        }
+    }
+    EXPECT_TRUE(messages->Asked().empty()) << "nothing is asked or shown inside the import";
+}
+
+TEST_F(ImportFixture, TheFileMovesToTheFolderOfProcessedStatementsWhenTheAccountAsksForIt)
+{
+    struct Row
+    {
+        const char *name;
+        bool folderExists;
+        bool moved;
+        QString note;
+    };
+    const Row rows[] = {
+        {"the folder exists: the file is moved", true, true, Utf("Soubor vypis1.gpc byl po importu přesunut do %1.")},
+        {"the folder is missing: the file stays and the note says so", false, false,
+         Utf("Soubor vypis2.gpc nebylo možné po importu přesunut do %1. Přesuňte jej ručně a zkontrolujte cesty v "
+             "Nastavení firmy, Homebanking.")},
+    };
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ++n;
+        const QString folder = dir.filePath(QStringLiteral("zpracovane%1").arg(n));
+        if (row.folderExists)
+            QDir().mkpath(folder);
+        db().ExecSQL(Utf("UPDATE LFIRMAUC SET PresunoutVypisPoZprac = 1, CestaProPresunVypisu = ?"), {folder});
+        const QString name = QStringLiteral("vypis%1.gpc").arg(n);
+        const QString path = writeFile(name, aboStatementFile(QStringLiteral("%1").arg(14 + n, 3, 10, QLatin1Char('0'))));
+        const TStatementImport result = ImportStatementFile(*dmC, Utf("BU"), GetHBAccountForRada(*dmC, Utf("BU")), path);
+        ASSERT_TRUE(result.Ok) << result.Message.toStdString();
+        EXPECT_EQ(result.Note, row.note.arg(folder));
+        EXPECT_EQ(QFile::exists(path), !row.moved);
+        EXPECT_EQ(QFile::exists(QDir(folder).filePath(name)), row.moved);
+    }
+}
+
+} // namespace
