@@ -72,7 +72,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
                                       taVydaneFaktP, taObjH, taObjP, taIntra})
         table->InitNullValues = false;
     // The one stock parameters record stays.
-    taSklPar->BeforeDelete = [](TDataSet &) { throw EAbort(); };
+    taSklPar->ExMode |= emNoDelete;
     // The card's recalculation mark names no movement: the movements view stays empty until the price-list
     // window links it on the card's item.
     taCenik->BeforeOpen = [](TDataSet &ds) {
