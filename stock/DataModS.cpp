@@ -9,6 +9,8 @@
 #include "data/DataModLsys.h"
 #include "data/QGNotify.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/NumberText.h"
+#include "lib/util/Rounding.h"
 #include "platform/db/TDataSource.h"
 
 namespace {
@@ -162,6 +164,19 @@ void TdmS::OpenTables()
           taSklOperH, taSklOperP, taObjH, taObjP},
          true);
     checkKeyGenerators();
+    for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
+        taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
+}
+
+void TdmS::FloatSetText3(TField &field, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        field.Clear();
+    else if (!IsFloatText(trimmed))
+        field.SetAsString(trimmed); // the field's own refusal of a text that is no number
+    else
+        field.SetAsFloat(static_cast<double>(RoundEx(-3, StrToFloatZero(trimmed))));
 }
 
 // The keys of new items, movements and reservations come from the system module's key generator; one

@@ -74,6 +74,10 @@ public:
     // Closes the tables, details before their masters.
     void CloseTables();
 
+    // A quantity typed into a received-invoice item: empty clears it, a number is kept to three decimal
+    // places.
+    static void FloatSetText3(TField &field, const QString &text);
+
 private:
     friend class TStockDocumentsFor;
     TFTable *addTable(const QString &component, const QString &tableName, bool view = false);

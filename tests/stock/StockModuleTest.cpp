@@ -229,3 +229,39 @@ TEST_F(StockModule_, EveryChangeOfAStockTableAsksTheUsersRight)
         readOnly(4020, false);
     });
 }
+
+// A quantity typed into a received-invoice item keeps three decimal places, rounded half away from zero.
+TEST_F(StockModule_, QuantitiesOfReceivedInvoiceItemsKeepThreeDecimals)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+        const struct
+        {
+            const char *Name;
+            const char *Field;
+            const char *Text;
+            QVariant Stored;
+        } rows[] = {
+            {"quantity rounded up", "Mnozstvi", "1,23456", 1.235},
+            {"half away from zero", "Mnozstvi", "-0,0005", -0.001},
+            {"units per unit", "ZaklJednVJedn", " 12,5 ", 12.5},
+            {"blank clears", "Mnozstvi", "  ", QVariant()},
+        };
+        TFTable &items = *dm.taPrijateFaktP;
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            items.Append();
+            TField &field = *items.FieldByName(QString::fromLatin1(row.Field));
+            field.SetAsFloat(7);
+            field.SetText(QString::fromUtf8(row.Text));
+            if (row.Stored.isNull())
+                EXPECT_TRUE(field.IsNull());
+            else
+                EXPECT_DOUBLE_EQ(field.AsFloat(), row.Stored.toDouble());
+            items.Cancel();
+        }
+        QLocale::setDefault(before);
+    });
+}
