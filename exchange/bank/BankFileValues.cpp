@@ -15,7 +15,13 @@ QString Hellers(double amount)
 QString NormalAccount(const QString &account, const QString &label)
 {
     const QString normal = NormBaUcet(account);
-    if (normal.size() != 17)
+    // The normal form pads, and cuts a number of more than sixteen digits written without "-"; such an
+    // account is refused too. A "-" among the last three characters is no separator (NormBaUcet).
+    QString digits = account;
+    if (digits.size() >= 4)
+        digits = digits.left(digits.size() - 3) + digits.right(3).remove(QLatin1Char('-'));
+    const bool cut = !digits.contains(QLatin1Char('-')) && digits.size() > 16;
+    if (normal.size() != 17 || cut)
         throw EBankFileField(QStringLiteral("%1 „%2“ je delší, než dovoluje formát banky (předčíslí nejvýše 6 "
                                             "a číslo nejvýše 10 číslic)")
                                  .arg(label, account));
