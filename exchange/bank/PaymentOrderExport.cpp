@@ -141,6 +141,7 @@ QString chooseFile(TfmCPrevPrik &form, const QString &formatHB, const QString &c
     request.FileName = today.toString(QStringLiteral("ddMM")) + text(form.Header(), "DoklCislo") + QLatin1Char('.') +
                        kind.Extension;
     request.Filter = kind.Filter;
+    request.ConfirmOverwrite = false; // asked below, in the export's own words
     QString fileName = Dialogs().SaveFileName(request);
     if (fileName.isEmpty())
         return QString();

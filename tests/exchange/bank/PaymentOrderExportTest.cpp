@@ -338,6 +338,9 @@ TEST_P(PaymentOrderExportOverwrite, AnExistingFileIsReplacedWholeOnlyWhenTheUser
     ScriptedDialogs dialogs;
     dialogs.Answer(file("0203PP0001.KPC"));
     ExportHomebanking(*form, services);
+    // The question is asked once, by the export: the save dialog does not ask it too.
+    ASSERT_EQ(dialogs.Asked().size(), 1u);
+    EXPECT_FALSE(dialogs.Asked()[0].ConfirmOverwrite);
     EXPECT_EQ(messages->Asked().front().Text,
               QStringLiteral("Soubor %1 již existuje, přepsat?").arg(file("0203PP0001.KPC")));
     EXPECT_EQ(readBytes(file("0203PP0001.KPC")),
