@@ -13,6 +13,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TDataSource.h"
+#include "platform/sys/Cp1250Codec.h"
 #include "platform/ui/MessageService.h"
 
 #include <QFile>
@@ -257,6 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
                 QDateTime(QDate(2026, 3, 5), QTime(18, 0)), {IDNO},
                 {QStringLiteral("Příkaz k úhradě s dnešním datem splatnosti již patrně nebude bankou akceptován. "
                                 "Pokračovat v exportu?")}},
+        StopRow{"AccountWithoutAFormat", true, {{QStringLiteral("FormatHB"), QString()}}, "0100",
+                QDateTime(kExportDay, QTime(10, 0)), {},
+                {QStringLiteral("Chyba při exportu: neznámý formát souborů „“. Export nebyl proveden.")}},
         StopRow{"TooLongValueNamesTheField", true, {}, "0100", QDateTime(kExportDay, QTime(10, 0)), {},
                 {QStringLiteral("Chyba při exportu: položka 2: Číslo účtu „1234567-0000000123“ je delší, než dovoluje "
                                 "formát banky (předčíslí nejvýše 6 a číslo nejvýše 10 číslic). Export nebyl "
@@ -414,4 +418,28 @@ TEST_F(PaymentOrderExport, WithoutAFolderForOrdersTheLastExportsFolderIsOffered)
     ASSERT_EQ(dialogs.Asked().size(), 1u);
     EXPECT_EQ(dialogs.Asked()[0].Initial.toString(), QStringLiteral("/tmp/posledni/02030001.KPC"));
     EXPECT_EQ(form->ExportDir(), out.path());
+}
+
+TEST_F(PaymentOrderExport, PartnersAreNamedFromTheAddressBook)
+{
+    storeRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("ALFA")},
+                                         {QStringLiteral("Nazev"), QStringLiteral("Alfa s.r.o.")}});
+    storeRow(QStringLiteral("LADRESY"), {{QStringLiteral("Firma"), QStringLiteral("NOVAK")},
+                                         {QStringLiteral("Titul"), QStringLiteral("Ing.")},
+                                         {QStringLiteral("KrestniJmeno"), QStringLiteral("Jan")},
+                                         {QStringLiteral("Prijmeni"), QStringLiteral("Novák")}});
+    ownAccount({{QStringLiteral("FormatHB"), QStringLiteral("MCC")}});
+    order();
+    db().ExecSQL(QStringLiteral("UPDATE CPREPRP SET Firma = CASE Klic WHEN 1 THEN 'NOVAK' ELSE 'ALFA' END"));
+    dmC->taPrevPrikP->Refresh();
+    open();
+    ScriptedDialogs dialogs;
+    dialogs.Answer(file("a.CFD"));
+    ExportHomebanking(*form, services);
+    const QString written = FromCp1250(readBytes(file("a.CFD")));
+    EXPECT_TRUE(written.contains(QStringLiteral("\r\nKI:ING. JAN NOVÁK\r\n"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\r\nKI:ALFA S.R.O.\r\n"))) << written.toStdString();
+    // The first item in the order of the keys is Novák's.
+    EXPECT_LT(written.indexOf(QStringLiteral("NOVÁK")), written.indexOf(QStringLiteral("ALFA")));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Pořadí příkazu k úhradě v rámci dne")});
 }
