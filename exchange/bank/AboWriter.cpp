@@ -27,8 +27,7 @@ QString aboHeader(const THBOrder &order)
 
 QString aboFileNumber(const THBAskNumber &ask)
 {
-    const THBAskedNumber asked =
-        ask(QStringLiteral("Číslo účetního souboru (pořadí příkazu k úhradě v rámci dne)"), 1);
+    const THBAskedNumber asked = ask(QStringLiteral("Číslo účetního souboru (pořadí příkazu k úhradě v rámci dne)"), 1);
     if (!asked.Ok)
         return QStringLiteral("001");
     if (asked.Value < 0)
@@ -64,7 +63,8 @@ QString aboItem(const THBOrder &order, const THBItem &item)
     } else {
         line = head + FieldZeros(item.KonSym, 4, L::KonSym()) + QLatin1Char(' ') + specSym;
         if (order.KodBanky != QLatin1String("0800"))
-            line += QLatin1Char(' ') + (item.Zprava.isEmpty() ? QString() : QStringLiteral("AV: ") + CleanMessage(item.Zprava));
+            line += QLatin1Char(' ') +
+                    (item.Zprava.isEmpty() ? QString() : QStringLiteral("AV: ") + CleanMessage(item.Zprava));
     }
     // Spaces and control characters at both ends go; none may stay inside a record.
     qsizetype begin = 0;

@@ -21,10 +21,9 @@ QByteArray WriteGeminiFile(const THBOrder &order)
                            FieldZeros(Hellers(item.Castka), 15, L::Amount()) +
                            order.DatumSpl.toString(QStringLiteral("yyMMdd")) +
                            FieldZeros(item.KonSym, 10, L::KonSym()) + FieldZeros(item.VarSym, 10, L::VarSym()) +
-                           FieldZeros(item.SpecSym, 10, L::SpecSym()) +
-                           FieldZeros(own.Prefix, 6, L::OwnAccount()) + FieldZeros(own.Number, 10, L::OwnAccount()) +
-                           FieldZeros(partner.Prefix, 6, L::Account()) + FieldZeros(partner.Number, 10, L::Account()) +
-                           OneLine(item.Zprava);
+                           FieldZeros(item.SpecSym, 10, L::SpecSym()) + FieldZeros(own.Prefix, 6, L::OwnAccount()) +
+                           FieldZeros(own.Number, 10, L::OwnAccount()) + FieldZeros(partner.Prefix, 6, L::Account()) +
+                           FieldZeros(partner.Number, 10, L::Account()) + OneLine(item.Zprava);
         } catch (...) {
             RethrowForItem(number);
         }

@@ -19,7 +19,8 @@ QString spaces(int n)
 QString mbestRecord(const QString &record)
 {
     if (record.size() != kMbestRecord)
-        throw Exception(QStringLiteral("Záznam souboru MBEST má %1 znaků místo %2.").arg(record.size()).arg(kMbestRecord));
+        throw Exception(
+            QStringLiteral("Záznam souboru MBEST má %1 znaků místo %2.").arg(record.size()).arg(kMbestRecord));
     return record;
 }
 
@@ -27,8 +28,7 @@ QString mbestRecord(const QString &record)
 
 QByteArray WriteMbestFile(const THBOrder &order, const THBAskNumber &ask)
 {
-    const int dayOrder =
-        std::clamp(ask(QStringLiteral("Pořadí příkazu k úhradě v rámci dne (1..99)"), 1).Value, 1, 99);
+    const int dayOrder = std::clamp(ask(QStringLiteral("Pořadí příkazu k úhradě v rámci dne (1..99)"), 1).Value, 1, 99);
     const THBAccountSettings &a = order.Account;
     const QString station = FieldZeros(a.CisloStanice, 6, L::CisloStanice());
     const QString today6 = order.Today.toString(QStringLiteral("yyMMdd"));
@@ -52,9 +52,8 @@ QByteArray WriteMbestFile(const THBOrder &order, const THBAskNumber &ask)
             const QString varSym = FieldZeros(item.VarSym, 10, L::VarSym());
             const QString specSym = FieldZeros(item.SpecSym, 10, L::SpecSym());
             records << mbestRecord(
-                QStringLiteral("01") +
-                FieldZeros(QString::number((dayOrder - 1) * 1000 + number), 5, L::ItemNumber()) + today8 + due8 +
-                QStringLiteral("CZK") + FieldZeros(hellers, 15, L::Amount()) +
+                QStringLiteral("01") + FieldZeros(QString::number((dayOrder - 1) * 1000 + number), 5, L::ItemNumber()) +
+                today8 + due8 + QStringLiteral("CZK") + FieldZeros(hellers, 15, L::Amount()) +
                 (order.Inkaso ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("0000") +
                 FieldZeros(item.KonSym, 10, L::KonSym()) + FieldLeft(CleanMessage(item.Zprava), 140, L::Zprava()) +
                 QStringLiteral("000") + ownBank + ownAccount + varSym + specSym +

@@ -59,8 +59,8 @@ QByteArray WriteMccFile(const THBOrder &order, const THBAskNumber &ask)
                            FieldZeros(debit.Account.Number, 10, L::Account());
             records << QStringLiteral("AD:") + symbol;
             records << QStringLiteral("DI:") + debit.Name;
-            records << QStringLiteral("UK:") + FieldAtMost(credit.Account.Prefix, 6, L::Account()) +
-                           QLatin1Char(' ') + FieldAtMost(credit.Account.Number, 10, L::Account());
+            records << QStringLiteral("UK:") + FieldAtMost(credit.Account.Prefix, 6, L::Account()) + QLatin1Char(' ') +
+                           FieldAtMost(credit.Account.Number, 10, L::Account());
             records << QStringLiteral("AK:") + symbol;
             records << QStringLiteral("KI:") + credit.Name;
             records << QStringLiteral("EC:") + FieldZeros(item.KonSym, 4, L::KonSym());
@@ -73,8 +73,8 @@ QByteArray WriteMccFile(const THBOrder &order, const THBAskNumber &ask)
         }
         ++itemOrder;
     }
-    const QString totals = FieldZeros(QString::number(number), 9, L::ItemCount()) + QLatin1Char(' ') +
-                           Hellers(order.Celkem);
+    const QString totals =
+        FieldZeros(QString::number(number), 9, L::ItemCount()) + QLatin1Char(' ') + Hellers(order.Celkem);
     const QString none = QStringLiteral("000000000 000");
     records << QStringLiteral("S1:") + (order.Inkaso ? none : totals);
     records << QStringLiteral("S3:") + (order.Inkaso ? totals : none);

@@ -108,9 +108,9 @@ THBOrder readOrder(TfmCPrevPrik &form, const TDataSet &account, const QDate &tod
     order.Celkem = header.FieldByName(QStringLiteral("Celkem"))->AsFloat();
     order.Inkaso = header.FieldByName(QStringLiteral("Inkaso"))->AsBoolean();
     order.Today = today;
-    order.Account = {text(account, "ZkrNazev"),       text(account, "CisloKlienta"), text(account, "CisloPobocky"),
-                     text(account, "IntervalOd"),     text(account, "IntervalDo"),   text(account, "PevnaCastKlice"),
-                     text(account, "CisloStanice"),   text(account, "IdentPorizovatele")};
+    order.Account = {text(account, "ZkrNazev"),     text(account, "CisloKlienta"),     text(account, "CisloPobocky"),
+                     text(account, "IntervalOd"),   text(account, "IntervalDo"),       text(account, "PevnaCastKlice"),
+                     text(account, "CisloStanice"), text(account, "IdentPorizovatele")};
     if (const TBoFirma *firma = form.dm().Company().OpenFirma())
         order.Company = {firma->Nazev, firma->Titul, firma->Jmeno, firma->Prijmeni};
 
@@ -138,8 +138,8 @@ QString chooseFile(TfmCPrevPrik &form, const QString &formatHB, const QString &c
     const THBFileKind kind = HBFileKind(formatHB);
     FileDialogRequest request;
     request.Directory = cestaProPP.isEmpty() ? form.ExportDir() : cestaProPP;
-    request.FileName = today.toString(QStringLiteral("ddMM")) + text(form.Header(), "DoklCislo") + QLatin1Char('.') +
-                       kind.Extension;
+    request.FileName =
+        today.toString(QStringLiteral("ddMM")) + text(form.Header(), "DoklCislo") + QLatin1Char('.') + kind.Extension;
     request.Filter = kind.Filter;
     request.ConfirmOverwrite = false; // asked below, in the export's own words
     QString fileName = Dialogs().SaveFileName(request);
@@ -148,8 +148,8 @@ QString chooseFile(TfmCPrevPrik &form, const QString &formatHB, const QString &c
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QLatin1Char('.') + kind.Extension;
     if (QFileInfo::exists(fileName) &&
-        ShowQuestionMsg(form.Caption(), QStringLiteral("Soubor %1 již existuje, přepsat?").arg(fileName),
-                        MB_YESNO) != IDYES)
+        ShowQuestionMsg(form.Caption(), QStringLiteral("Soubor %1 již existuje, přepsat?").arg(fileName), MB_YESNO) !=
+            IDYES)
         return QString();
     return fileName;
 }
@@ -178,7 +178,8 @@ void reportWritten(TfmCPrevPrik &form, const QString &fileName, const QString &p
                         MB_YESNO) != IDYES)
         return;
     if (!services.StartProgram(program))
-        ShowErrorMsg(form.Caption(), QStringLiteral("Komunikační program banky %1 se nepodařilo spustit.").arg(program));
+        ShowErrorMsg(form.Caption(),
+                     QStringLiteral("Komunikační program banky %1 se nepodařilo spustit.").arg(program));
 }
 
 // Steps 7 to 11 on the located account row.
@@ -190,9 +191,9 @@ void exportLocated(TfmCPrevPrik &form, TFTable &accounts, const QDate &today, co
     QByteArray content;
     if (!BuildHBFile(formatHB, order, services.AskNumber, error, content)) {
         // An account used for homebanking always has a format: the list of accounts refuses it without one.
-        ShowInfoMsg(form.Caption(), error.isEmpty() ? exportFailed(QStringLiteral("neznámý formát souborů „%1“")
-                                                                           .arg(formatHB))
-                                                        : error);
+        ShowInfoMsg(form.Caption(), error.isEmpty()
+                                        ? exportFailed(QStringLiteral("neznámý formát souborů „%1“").arg(formatHB))
+                                        : error);
         return;
     }
     const QString program = text(accounts, "CestaKeKomunikSW");
@@ -257,16 +258,11 @@ void exportOrder(TfmCPrevPrik &form, const THBExportServices &services)
     TLocateExParams params;
     params.IgnoreMaster = true;
     params.IgnoreFilter = true;
+    bool found = false;
     try {
-        if (!LocateExStart(accounts, kAccountKeys, key, {}, params)) {
-            LocateExEnd(accounts, params);
-            ShowErrorMsg(caption, QStringLiteral("V seznamu bankovních účtů není uveden účet %1/%2. Zadejte účet v "
-                                                 "nastavení %3.")
-                                      .arg(baUcet, kodBanky, genitive));
-            OpenFirmaNastaveni();
-            return;
-        }
-        exportLocated(form, accounts, now.date(), services);
+        found = LocateExStart(accounts, kAccountKeys, key, {}, params);
+        if (found)
+            exportLocated(form, accounts, now.date(), services);
     } catch (const EAbort &) {
         LocateExEnd(accounts, params);
         throw;
@@ -280,6 +276,12 @@ void exportOrder(TfmCPrevPrik &form, const THBExportServices &services)
         return;
     }
     LocateExEnd(accounts, params);
+    if (!found) {
+        ShowErrorMsg(caption, QStringLiteral("V seznamu bankovních účtů není uveden účet %1/%2. Zadejte účet v "
+                                             "nastavení %3.")
+                                  .arg(baUcet, kodBanky, genitive));
+        OpenFirmaNastaveni();
+    }
 }
 
 } // namespace
@@ -291,8 +293,8 @@ THBExportServices DefaultHBExportServices()
     services.AskNumber = [](const QString &prompt, int initial) {
         THBAskedNumber asked;
         asked.Value = initial;
-        asked.Ok = AskValueInteger(QStringLiteral("Zadejte"), mbOK | mbCancel, mbOK, mbCancel, prompt, asked.Value) ==
-                   mrOk;
+        asked.Ok =
+            AskValueInteger(QStringLiteral("Zadejte"), mbOK | mbCancel, mbOK, mbCancel, prompt, asked.Value) == mrOk;
         return asked;
     };
     services.StartProgram = StartCommunicationProgram;

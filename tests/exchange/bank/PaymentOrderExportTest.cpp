@@ -11,8 +11,8 @@
 
 #include "data/DataModG.h"
 #include "lib/datasets/FDBTable.h"
-#include "platform/db/TDatabase.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/ui/MessageService.h"
 
@@ -117,8 +117,8 @@ protected:
                                                     {QStringLiteral("PocetPolozek"), withItems ? 2 : 0},
                                                     {QStringLiteral("Celkem"), withItems ? 1334.5 : 0.0}});
         if (withItems) {
-            item(2, firstAccount, QStringLiteral("0100"), 1234.5, QStringLiteral("2026001"),
-                 QStringLiteral("8"), QString(), QStringLiteral("Nájem za březen"));
+            item(2, firstAccount, QStringLiteral("0100"), 1234.5, QStringLiteral("2026001"), QStringLiteral("8"),
+                 QString(), QStringLiteral("Nájem za březen"));
             item(1, QStringLiteral("123457"), QStringLiteral("0800"), 100, QStringLiteral("77"), QStringLiteral("0308"),
                  QStringLiteral("99"), QString());
         }
@@ -181,8 +181,9 @@ TEST_F(PaymentOrderExport, OrderForBank0100IsWrittenInItsAccountsFormatByteForBy
     EXPECT_EQ(dialogs.Asked()[0].Kind, DialogKind::SaveFile);
     ExpectGolden(QStringLiteral("tests/exchange/bank/golden/export_0100.KPC"), readBytes(file("0203PP0001.KPC")));
     EXPECT_EQ(asked, QStringList{QStringLiteral("Číslo účetního souboru (pořadí příkazu k úhradě v rámci dne)")});
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Export příkazu k úhradě do souboru %1 byl proveden.")
-                                       .arg(file("0203PP0001.KPC"))});
+    EXPECT_EQ(
+        texts(),
+        QStringList{QStringLiteral("Export příkazu k úhradě do souboru %1 byl proveden.").arg(file("0203PP0001.KPC"))});
     EXPECT_EQ(messages->Last().Caption, kCaption);
     EXPECT_EQ(form->ExportDir(), out.path());
     EXPECT_TRUE(started.isEmpty());
@@ -246,22 +247,55 @@ const QString kNotUsed = QStringLiteral("Není nastaveno použití bankovního �
 INSTANTIATE_TEST_SUITE_P(
     Rows, PaymentOrderExportStops,
     testing::Values(
-        StopRow{"NoItems", false, {}, "0100", QDateTime(kExportDay, QTime(10, 0)), {},
+        StopRow{"NoItems",
+                false,
+                {},
+                "0100",
+                QDateTime(kExportDay, QTime(10, 0)),
+                {},
                 {QStringLiteral("Příkaz k úhradě neobsahuje žádnou položku, export nelze provést")}},
-        StopRow{"AccountNotUsedForHomebanking", true, {{QStringLiteral("PouzivaHB"), false}}, "0100",
-                QDateTime(kExportDay, QTime(10, 0)), {}, {kNotUsed}},
-        StopRow{"AccountNotInTheList", true, {{QStringLiteral("-"), true}}, "0100", QDateTime(kExportDay, QTime(10, 0)),
-                {}, {kNotUsed}},
-        StopRow{"DueDatePassedAnsweredNo", true, {}, "0100", QDateTime(QDate(2026, 3, 6), QTime(10, 0)), {IDNO},
+        StopRow{"AccountNotUsedForHomebanking",
+                true,
+                {{QStringLiteral("PouzivaHB"), false}},
+                "0100",
+                QDateTime(kExportDay, QTime(10, 0)),
+                {},
+                {kNotUsed}},
+        StopRow{"AccountNotInTheList",
+                true,
+                {{QStringLiteral("-"), true}},
+                "0100",
+                QDateTime(kExportDay, QTime(10, 0)),
+                {},
+                {kNotUsed}},
+        StopRow{"DueDatePassedAnsweredNo",
+                true,
+                {},
+                "0100",
+                QDateTime(QDate(2026, 3, 6), QTime(10, 0)),
+                {IDNO},
                 {QStringLiteral("Datum splatnosti je již prošlé. Pokračovat v exportu?")}},
-        StopRow{"Bank0300DueTodayAtSixAnsweredNo", true, {{QStringLiteral("KodBanky"), QStringLiteral("0300")}}, "0300",
-                QDateTime(QDate(2026, 3, 5), QTime(18, 0)), {IDNO},
+        StopRow{"Bank0300DueTodayAtSixAnsweredNo",
+                true,
+                {{QStringLiteral("KodBanky"), QStringLiteral("0300")}},
+                "0300",
+                QDateTime(QDate(2026, 3, 5), QTime(18, 0)),
+                {IDNO},
                 {QStringLiteral("Příkaz k úhradě s dnešním datem splatnosti již patrně nebude bankou akceptován. "
                                 "Pokračovat v exportu?")}},
-        StopRow{"AccountWithoutAFormat", true, {{QStringLiteral("FormatHB"), QString()}}, "0100",
-                QDateTime(kExportDay, QTime(10, 0)), {},
+        StopRow{"AccountWithoutAFormat",
+                true,
+                {{QStringLiteral("FormatHB"), QString()}},
+                "0100",
+                QDateTime(kExportDay, QTime(10, 0)),
+                {},
                 {QStringLiteral("Chyba při exportu: neznámý formát souborů „“. Export nebyl proveden.")}},
-        StopRow{"TooLongValueNamesTheField", true, {}, "0100", QDateTime(kExportDay, QTime(10, 0)), {},
+        StopRow{"TooLongValueNamesTheField",
+                true,
+                {},
+                "0100",
+                QDateTime(kExportDay, QTime(10, 0)),
+                {},
                 {QStringLiteral("Chyba při exportu: položka 2: Číslo účtu „1234567-0000000123“ je delší, než dovoluje "
                                 "formát banky (předčíslí nejvýše 6 a číslo nejvýše 10 číslic). Export nebyl "
                                 "proveden.")},
@@ -390,7 +424,8 @@ TEST_P(PaymentOrderExportProgram, StartsOnlyAfterTheUserAgrees)
     EXPECT_EQ(messages->Last().Text, QString::fromUtf8(row.lastMessage)
                                          .replace(QStringLiteral("%1"), file("0203PP0001.KPC"))
                                          .replace(QStringLiteral("%2"), program));
-    EXPECT_EQ(readBytes(file("0203PP0001.KPC")), GoldenFile(QStringLiteral("tests/exchange/bank/golden/export_0100.KPC")));
+    EXPECT_EQ(readBytes(file("0203PP0001.KPC")),
+              GoldenFile(QStringLiteral("tests/exchange/bank/golden/export_0100.KPC")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -442,4 +477,21 @@ TEST_F(PaymentOrderExport, PartnersAreNamedFromTheAddressBook)
     // The first item in the order of the keys is Novák's.
     EXPECT_LT(written.indexOf(QStringLiteral("NOVÁK")), written.indexOf(QStringLiteral("ALFA")));
     EXPECT_EQ(asked, QStringList{QStringLiteral("Pořadí příkazu k úhradě v rámci dne")});
+}
+
+TEST_F(PaymentOrderExport, AFileThatCannotBeWrittenIsReportedAndTheFolderNotRemembered)
+{
+    ownAccount();
+    order();
+    open();
+    form->SetExportDir(QStringLiteral("/tmp/posledni"));
+    ScriptedDialogs dialogs;
+    dialogs.Answer(out.filePath(QStringLiteral("neni/0203PP0001.KPC")));
+    ExportHomebanking(*form, services);
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(messages->Last().Kind, MessageKind::Error);
+    EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Chyba při uložení souboru: ")))
+        << messages->Last().Text.toStdString();
+    EXPECT_EQ(form->ExportDir(), QStringLiteral("/tmp/posledni"));
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("neni/0203PP0001.KPC"))));
 }

@@ -19,9 +19,14 @@ THBOrder goldenOrder(const QString &kodBanky, bool inkaso = false)
     order.Celkem = 1334.5;
     order.Inkaso = inkaso;
     order.Today = QDate(2026, 3, 2);
-    order.Account = {QStringLiteral("Alfa Beta @ s.r.o."), QStringLiteral("1234"), QStringLiteral("12"),
-                     QStringLiteral("5"),                  QStringLiteral("9"),    QStringLiteral("AB12"),
-                     QStringLiteral("77"),                 QStringLiteral("Účetní")};
+    order.Account = {QStringLiteral("Alfa Beta @ s.r.o."),
+                     QStringLiteral("1234"),
+                     QStringLiteral("12"),
+                     QStringLiteral("5"),
+                     QStringLiteral("9"),
+                     QStringLiteral("AB12"),
+                     QStringLiteral("77"),
+                     QStringLiteral("Účetní")};
     order.Company.Nazev = QStringLiteral("Účetní kancelář Tovrel s.r.o. a partneři Praha");
     THBItem first;
     first.BaUcet = QStringLiteral("35-123");
@@ -143,8 +148,8 @@ TEST(PaymentOrderFiles, NumbersAskedFromTheUser)
         answers.Value = row.value;
         QString error;
         QByteArray file;
-        ASSERT_TRUE(BuildHBFile(QLatin1String(row.format), goldenOrder(QStringLiteral("0100")), answers.Ask(), error,
-                                file));
+        ASSERT_TRUE(
+            BuildHBFile(QLatin1String(row.format), goldenOrder(QStringLiteral("0100")), answers.Ask(), error, file));
         EXPECT_TRUE(file.contains(row.expected)) << file.toStdString();
         EXPECT_EQ(answers.Prompts.size(), 1);
     }
@@ -161,7 +166,8 @@ TEST(PaymentOrderFiles, ValueLongerThanItsFieldIsRefusedNamingTheField)
         std::function<void(THBOrder &)> change;
         const char *message;
     } rows[] = {
-        {"AboClientName", "ABO", [](THBOrder &o) { o.Account.ZkrNazev = QStringLiteral("Alfa Beta Gama Delta s.r.o."); },
+        {"AboClientName", "ABO",
+         [](THBOrder &o) { o.Account.ZkrNazev = QStringLiteral("Alfa Beta Gama Delta s.r.o."); },
          "Chyba při exportu: Název klienta „Alfa Beta Gama Delta s.r.o.“ je delší, než dovoluje formát banky (nejvýše "
          "20 znaků). Export nebyl proveden."},
         {"AboClientNumber", "ABO", [](THBOrder &o) { o.Account.CisloKlienta = QStringLiteral("12345678901"); },
@@ -170,7 +176,8 @@ TEST(PaymentOrderFiles, ValueLongerThanItsFieldIsRefusedNamingTheField)
         {"AboOwnAccountPrefix", "ABO", [](THBOrder &o) { o.BaUcet = QStringLiteral("1234567-2000145399"); },
          "Chyba při exportu: Číslo vlastního účtu „1234567-2000145399“ je delší, než dovoluje formát banky "
          "(předčíslí nejvýše 6 a číslo nejvýše 10 číslic). Export nebyl proveden."},
-        {"AboPartnerAccountNamesTheItem", "ABO", [](THBOrder &o) { o.Items[1].BaUcet = QStringLiteral("12345678901234567"); },
+        {"AboPartnerAccountNamesTheItem", "ABO",
+         [](THBOrder &o) { o.Items[1].BaUcet = QStringLiteral("12345678901234567"); },
          "Chyba při exportu: položka 2: Číslo účtu „12345678901234567“ je delší, než dovoluje formát banky (předčíslí "
          "nejvýše 6 a číslo nejvýše 10 číslic). Export nebyl proveden."},
         {"AboVariableSymbol", "ABO", [](THBOrder &o) { o.Items[0].VarSym = QStringLiteral("12345678901"); },
@@ -224,8 +231,7 @@ TEST(PaymentOrderFiles, LineBreakInsideATextBecomesABlank)
         std::function<void(THBItem &)> change;
         const char *expected;
     } rows[] = {
-        {"AboMessageCrLf", "ABO", [](THBItem &i) { i.Zprava = QStringLiteral("za\r\nbřezen"); },
-         " AV: za březen\r\n"},
+        {"AboMessageCrLf", "ABO", [](THBItem &i) { i.Zprava = QStringLiteral("za\r\nbřezen"); }, " AV: za březen\r\n"},
         {"AboMessageLf", "ABO", [](THBItem &i) { i.Zprava = QStringLiteral("za\nbřezen"); }, " AV: za březen\r\n"},
         {"AboMessageTab", "ABO", [](THBItem &i) { i.Zprava = QStringLiteral("za\tbřezen"); }, " AV: za březen\r\n"},
         {"GeminiMessage", "GEMINI", [](THBItem &i) { i.Zprava = QStringLiteral("za\r\nbřezen"); },
