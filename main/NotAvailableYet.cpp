@@ -12,11 +12,7 @@ void ShowNotAvailableYet(const QString &caption, const QString &text)
 
 void RegisterNotAvailableYet()
 {
-    // The exchange formats: the payment orders' homebanking and the CSV wizards.
-    TExchangeServices::ExportHB = [](TfmCPrevPrik &) {
-        ShowNotAvailableYet(QStringLiteral("Příkazy k úhradě"),
-                            QStringLiteral("Export příkazu k úhradě pro homebanking zatím není k dispozici."));
-    };
+    // The exchange formats: the CSV wizards.
     RegisterDbFormCommand(DbFormCommand::RunExportCSVPruv, [](TfmAbsDb &form, const QString &) {
         ShowNotAvailableYet(form.windowTitle(), QStringLiteral("Export do souboru CSV zatím není k dispozici."));
     });

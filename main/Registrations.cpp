@@ -10,6 +10,7 @@
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
+#include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/homebanking/ImportCommands.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
@@ -64,6 +65,7 @@ void RegisterProgram()
     RegisterPayroll();
     RegisterAssets();
     RegisterOffice();
+    RegisterPaymentOrderExport();
     RegisterImportCommands();
     RegisterNotAvailableYet();
 }

@@ -41,7 +41,10 @@ QStringList ScriptedDialogs::OpenFileNames(const FileDialogRequest &request)
 
 QString ScriptedDialogs::SaveFileName(const FileDialogRequest &request)
 {
-    return Next(DialogKind::SaveFile, request.Caption, QDir(request.Directory).filePath(request.FileName)).toString();
+    const QString answer =
+        Next(DialogKind::SaveFile, request.Caption, QDir(request.Directory).filePath(request.FileName)).toString();
+    m_asked.back().ConfirmOverwrite = request.ConfirmOverwrite;
+    return answer;
 }
 
 QString ScriptedDialogs::FolderName(const QString &caption, const QString &directory)
