@@ -1,7 +1,7 @@
 #include "BankFileRecords.h"
 #include "ImportFixture.h"
 
-#include "exchange/homebanking/PostalOrderImport.h"
+#include "exchange/bank/PostalOrderImport.h"
 
 #include "ledger/DataModC.h"
 #include "lib/datasets/FDBTable.h"

@@ -1,8 +1,8 @@
-#include "exchange/homebanking/StatementImport.h"
+#include "exchange/bank/StatementImport.h"
 
-#include "exchange/homebanking/BankFileLines.h"
-#include "exchange/homebanking/ImportScope.h"
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/BankFileLines.h"
+#include "exchange/bank/ImportScope.h"
+#include "exchange/bank/StatementText.h"
 
 #include "ledger/Banka.h"
 #include "ledger/DataModC.h"

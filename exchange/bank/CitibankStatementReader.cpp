@@ -1,5 +1,5 @@
-#include "exchange/homebanking/StatementReaders.h"
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/StatementReaders.h"
+#include "exchange/bank/StatementText.h"
 
 #include "ledger/CsvFields.h"
 

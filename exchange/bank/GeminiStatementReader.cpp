@@ -1,5 +1,5 @@
-#include "exchange/homebanking/StatementReaders.h"
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/StatementReaders.h"
+#include "exchange/bank/StatementText.h"
 
 // GEMINI statements (*.ACE, *.TXT): one fixed-width line per movement; consecutive lines with the same
 // statement key form one statement. The details of a movement follow in segments separated by the

@@ -1,4 +1,4 @@
-#include "exchange/homebanking/ImportScope.h"
+#include "exchange/bank/ImportScope.h"
 
 #include "ledger/Banka.h"
 #include "ledger/DataModC.h"

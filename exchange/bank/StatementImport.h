@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/homebanking/StatementRows.h"
+#include "exchange/bank/StatementRows.h"
 
 #include <QDate>
 #include <QString>

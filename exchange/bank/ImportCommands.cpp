@@ -1,7 +1,7 @@
-#include "exchange/homebanking/ImportCommands.h"
+#include "exchange/bank/ImportCommands.h"
 
-#include "exchange/homebanking/PostalOrderImport.h"
-#include "exchange/homebanking/StatementImport.h"
+#include "exchange/bank/PostalOrderImport.h"
+#include "exchange/bank/StatementImport.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/forms/ExchangeServices.h"

@@ -1,7 +1,7 @@
 #include "BankFileRecords.h"
 
-#include "exchange/homebanking/Mt940Information.h"
-#include "exchange/homebanking/StatementRows.h"
+#include "exchange/bank/Mt940Information.h"
+#include "exchange/bank/StatementRows.h"
 
 #include "lib/util/BankAccounts.h"
 #include "lib/util/NumberText.h"

@@ -1,4 +1,4 @@
-#include "exchange/homebanking/BankFileLines.h"
+#include "exchange/bank/BankFileLines.h"
 
 #include "platform/sys/Cp1250Codec.h"
 

@@ -1,6 +1,6 @@
-#include "exchange/homebanking/Mt940Information.h"
-#include "exchange/homebanking/StatementReaders.h"
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/Mt940Information.h"
+#include "exchange/bank/StatementReaders.h"
+#include "exchange/bank/StatementText.h"
 
 // MT940 statements (format "MCC", *.STA and *.KT): tagged lines; ":25:" names the account, ":28:" or
 // ":28C:" the statement, ":60" its opening balance with its date, ":61:" a movement and ":86:" the

@@ -1,7 +1,7 @@
-#include "exchange/homebanking/Mt940Information.h"
+#include "exchange/bank/Mt940Information.h"
 
-#include "exchange/homebanking/StatementRows.h"
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/StatementRows.h"
+#include "exchange/bank/StatementText.h"
 
 QString GetMt940Subfield(const QString &text, const QString &tag)
 {

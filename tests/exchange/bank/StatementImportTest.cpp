@@ -1,7 +1,7 @@
 #include "BankFileRecords.h"
 #include "ImportFixture.h"
 
-#include "exchange/homebanking/StatementImport.h"
+#include "exchange/bank/StatementImport.h"
 
 #include "ledger/DataModC.h"
 #include "lib/datasets/FDBTable.h"

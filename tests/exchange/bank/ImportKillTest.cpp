@@ -1,6 +1,6 @@
 #include "BankFileRecords.h"
 
-#include "exchange/homebanking/StatementImport.h"
+#include "exchange/bank/StatementImport.h"
 
 #include "ledger/DataModC.h"
 #include "platform/db/TDatabase.h"

@@ -1,4 +1,4 @@
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/StatementText.h"
 
 #include "lib/util/BankAccounts.h"
 

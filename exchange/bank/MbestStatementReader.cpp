@@ -1,5 +1,5 @@
-#include "exchange/homebanking/StatementReaders.h"
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/StatementReaders.h"
+#include "exchange/bank/StatementText.h"
 
 // MBEST statements (*.KMO): an "HO" record first, a "51" record per statement and a "52" per movement.
 TStatementFile ReadMbestStatement(const QStringList &lines, const QString &seriesAccount16)

@@ -1,8 +1,8 @@
-#include "exchange/homebanking/PostalOrderImport.h"
+#include "exchange/bank/PostalOrderImport.h"
 
-#include "exchange/homebanking/BankFileLines.h"
-#include "exchange/homebanking/ImportScope.h"
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/BankFileLines.h"
+#include "exchange/bank/ImportScope.h"
+#include "exchange/bank/StatementText.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"

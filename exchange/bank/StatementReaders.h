@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/homebanking/StatementRows.h"
+#include "exchange/bank/StatementRows.h"
 
 // The readers of the banks' statement formats behind ReadStatementFile. Each gets the file's lines and
 // the series' account in sixteen digits, and throws EStatementFile when the file is broken.

@@ -1,7 +1,7 @@
-#include "exchange/homebanking/StatementRows.h"
+#include "exchange/bank/StatementRows.h"
 
-#include "exchange/homebanking/StatementReaders.h"
-#include "exchange/homebanking/StatementText.h"
+#include "exchange/bank/StatementReaders.h"
+#include "exchange/bank/StatementText.h"
 
 bool IsStatementFormat(const QString &format)
 {
