@@ -1,0 +1,35 @@
+#include "reports/framework/ReportTypes.h"
+
+void TReportTypes::Register(int id, TReportProvider provider)
+{
+    m_types.push_back({id, std::move(provider)});
+}
+
+const TReportTypes::TReportType *TReportTypes::Find(int id) const
+{
+    for (const TReportType &type : m_types)
+        if (type.Id == id)
+            return &type;
+    return nullptr;
+}
+
+TReportTypes &ReportTypes()
+{
+    static TReportTypes types;
+    return types;
+}
+
+TSqlText ReportParamCondition(const TrppInfo &info, bool withQuery)
+{
+    switch (info.Rozsah) {
+    case 0:
+        return info.Where;
+    case 1:
+    case 2:
+        return info.WhereRozsahu;
+    case 3:
+        return withQuery ? info.Where : info.WhereRozsahu;
+    default:
+        return {};
+    }
+}
