@@ -53,9 +53,12 @@ TReportEnvironment ProgramReportEnvironment()
     if (const TBoFirma *firma = CurrentFirma(); firma && !firma->TypOrganizace.isEmpty())
         env.CompanyType = firma->TypOrganizace.at(0).toUpper();
     env.FindTable = [](const QString &name) -> TFTable * {
-        for (TFTable *table : programTables())
-            if (table->Name.compare(name, Qt::CaseInsensitive) == 0)
-                return table;
+        if (!DmGExists())
+            return nullptr;
+        for (TdmAbs *module : dmG().AllModules())
+            for (TFTable *table : module->Tables())
+                if (module->ComponentName(*table).compare(name, Qt::CaseInsensitive) == 0)
+                    return table;
         return nullptr;
     };
     env.Database = companyDatabase;

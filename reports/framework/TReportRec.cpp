@@ -260,6 +260,32 @@ void TReportRec::releaseUsedDataSets()
             ds.EnableControls();
     }
     m_used.clear();
+    m_usedTables.clear();
+}
+
+void TReportRec::ApplyFieldFormats(TDataSet &dataSet) const
+{
+    for (TDataSet *used : m_usedTables)
+        for (int i = 0; i < dataSet.FieldCount(); ++i) {
+            TField *field = dataSet.Fields(i);
+            const TField *from = used->FindField(field->FieldName());
+            if (!from)
+                continue;
+            switch (field->DataType()) {
+            case ftSmallint:
+            case ftInteger:
+            case ftFloat:
+            case ftCurrency:
+            case ftDate:
+            case ftTime:
+            case ftDateTime:
+                field->SetDisplayFormat(from->DisplayFormat());
+                break;
+            default:
+                break;
+            }
+            field->SetDisplayWidth(from->DisplayWidth());
+        }
 }
 
 void TReportRec::freeQueries()
@@ -422,6 +448,7 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
                     if (!current)
                         continue;
                     use(current);
+                    m_usedTables.push_back(current);
                     names << it->trimmed();
                     run.DataSets[it->trimmed()] = current;
                 }
@@ -452,6 +479,7 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
                 for (int i = 0; i < statement.Params.size(); ++i)
                     query->ParamByName(QStringLiteral("p%1").arg(i + 1)) = statement.Params[i];
                 query->Open();
+                ApplyFieldFormats(*query);
                 current = query;
                 names << m_zdroj;
                 run.DataSets[m_zdroj] = query;
@@ -487,7 +515,9 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
             templatePath = info.Predloha;
             margins = info.Okraje;
             m_selectionText = info.PodminkaVyberu;
-        } else if (current) {
+        } else if (current && !Query(m_zdroj)) {
+            // A table of the data modules takes the range as a record filter; the definition's own query
+            // has it in its SQL already.
             QString filter;
             if (request.Rozsah == 0 || request.Rozsah == 3)
                 filter = JoinCondition(range.Filter, QStringLiteral("and"), period.Filter);
@@ -508,7 +538,7 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
             run.Report = ReportTemplateFile::Load(templatePath);
         } else if (current) {
             const QString name = current->Name.isEmpty() ? QStringLiteral("dsAux") : current->Name;
-            if (std::none_of(m_used.begin(), m_used.end(), [&](const TUsedDataSet &u) { return u.DataSet == current; }))
+            if (std::find(m_usedTables.begin(), m_usedTables.end(), current) == m_usedTables.end())
                 for (const QString &field : file.Keys(QStringLiteral("Nazev2Navesti")))
                     if (TField *f = current->FindField(field))
                         f->SetDisplayLabel(file.Value(QStringLiteral("Nazev2Navesti"), field));

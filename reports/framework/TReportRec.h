@@ -113,6 +113,9 @@ public:
     // For the automatic grid report.
     void SetAutoReportState(const QString &selectionText, const QMarginsF &margins);
 
+    // Same-named fields of the report's tables lend `dataSet` their display formats (dates and numbers)
+    // and widths.
+    void ApplyFieldFormats(TDataSet &dataSet) const;
     // For providers: the queries and tables the run created live until EndPrepare.
     void AddQuery(std::unique_ptr<TDataSet> query, const QString &name);
     TDataSet *Query(const QString &name) const;
@@ -144,6 +147,7 @@ private:
         TFilterOptions Options;
     };
     std::vector<TUsedDataSet> m_used;
+    std::vector<TDataSet *> m_usedTables; // the tables the Data sections name
     std::vector<std::pair<QString, std::unique_ptr<TDataSet>>> m_queries;
 };
 

@@ -3,9 +3,11 @@
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TReportRec.h"
 
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
+#include "platform/sys/Cp1250Codec.h"
 #include "tests/support/DbToolsFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -48,7 +50,7 @@ void writeDefinition(const QString &path, const QString &text)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
+    file.write(ToCp1250(text)); // definitions are code page 1250
 }
 
 // A definition over the fixture's documents, prepared from its own SQL section.
@@ -74,12 +76,13 @@ protected:
         };
     }
 
-    std::unique_ptr<TReportRec> definition(const QString &fileName, const QString &sql, const QString &extra = {})
+    std::unique_ptr<TReportRec> definition(const QString &fileName, const QString &sql, const QString &extra = {},
+                                           const QString &tail = {})
     {
         writeDefinition(QDir(reports.path()).filePath(QStringLiteral("Ucetnictvi/Denik/") + fileName),
                         QStringLiteral("[Nastaveni]\r\n") + extra + QStringLiteral("\r\n[Data1]\r\nZdroj=qDoklady\r\n\r\n"
                                                                                    "[qDoklady]\r\n") +
-                            sql + QStringLiteral("\r\n"));
+                            sql + QStringLiteral("\r\n") + tail);
         return std::make_unique<TReportRec>(fileName, group);
     }
 
@@ -167,6 +170,45 @@ TEST_F(ReportPreparation, ProviderGetsBoundConditionsAndMayStop)
     EXPECT_EQ(seen.DatumOd, QDate(2005, 1, 1));
     EXPECT_EQ(seen.PodminkaVyberu, QStringLiteral("Všechny záznamy\r\n"));
     EXPECT_TRUE(messages.Asked().empty());
+}
+
+QStringList labelTexts(const TReport &report)
+{
+    QStringList texts;
+    for (const TReportBand &band : report.Bands)
+        for (const TReportControl &control : band.Controls)
+            if (control.Kind == TControlKind::Label)
+                texts << control.Text;
+    return texts;
+}
+
+// The captions the definition gives its query's fields head the columns, also when the period filters
+// the rows: no field's own name reaches the page.
+TEST_F(ReportPreparation, ColumnsCarryTheDefinitionsCaptionsWithAPeriod)
+{
+    ASSERT_TRUE(TryExecSql(*db, BuildUpdateSql(GetSqlTableName(*docs), {{QStringLiteral("Datum"), QDate(2005, 3, 1)}})));
+    TFTable source;
+    source.SetDatabase(db.get());
+    source.SetTableName(QStringLiteral("Doklady"));
+    source.Open();
+    env.FindTable = [&](const QString &name) { return name == u"taDoklady" ? &source : nullptr; };
+    auto report = definition(
+        QStringLiteral("00600OS@Období.txt"), QStringLiteral("SELECT Cislo, Datum, Castka FROM Doklady %%WhereRozsah"),
+        QStringLiteral("ZdrojOznacenychZaznamu=taDoklady\r\n"),
+        QStringLiteral("\r\n[Obdobi]\r\nDatum=OdDo\r\n\r\n[Vzhled]\r\nSloupce=Cislo;Datum;Castka\r\n\r\n"
+                       "[Nazev2Navesti]\r\nCislo=Číslo dokladu\r\nDatum=Datum dokladu\r\nCastka=Částka\r\n"));
+    ScriptedMessages messages;
+    TReportRequest request;
+    request.Period = {QDate(2000, 1, 1), QDate(2099, 12, 31), true, true};
+    report->BeginPrepare();
+    const TPreparedRun run = report->Prepare(request, env);
+    ASSERT_TRUE(run.Ok);
+    const QStringList labels = labelTexts(run.Report);
+    for (const QString &caption : {QStringLiteral("Číslo dokladu"), QStringLiteral("Datum dokladu"), QStringLiteral("Částka")})
+        EXPECT_TRUE(labels.contains(caption)) << caption.toStdString() << " in " << labels.join(u'|').toStdString();
+    for (const QString &name : {QStringLiteral("Cislo"), QStringLiteral("Castka")})
+        EXPECT_FALSE(labels.contains(name)) << name.toStdString();
+    report->EndPrepare();
 }
 
 } // namespace
