@@ -12,6 +12,7 @@
 #include "platform/ui/MessageService.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCatalog.h"
+#include "reports/framework/ReportTypes.h"
 #include "reports/framework/TfmPreview.h"
 
 #include <QPrinterInfo>
@@ -101,6 +102,9 @@ void showInPreviewWindow(std::unique_ptr<TPreparedReport> report)
 
 void RegisterReportFramework()
 {
+    // A definition whose data its own sections prepare.
+    if (!ReportTypes().Find(3))
+        ReportTypes().Register(3, [](TrppInfo &) { return true; });
     RegisterDbFormCommand(DbFormCommand::BasicReport, [](TfmAbsDb &form, const QString &argument) {
         const bool preview = argument != u"print";
         const QString group = form.GetReportGroupName();

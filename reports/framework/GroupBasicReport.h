@@ -14,6 +14,7 @@ void PrintGroupBasicReport(const QString &groupName, bool preview);
 // filtered table and 0 otherwise; 2 whenever the table has marked rows with a condition.
 quint8 BasicReportRange(int rozsahTisku, TFTable *sourceTable);
 
-// Registers the basic report as the data windows' command (a window whose group has none prints its grid).
+// Registers the report types of the framework itself and the basic report as the data windows' command (a
+// window whose group has none prints its grid).
 void RegisterReportFramework();
 void UnregisterReportFramework();
