@@ -66,9 +66,10 @@ endfunction()
 # documents into a company, killed halfway and reopened (TOVREL_TEST_ENGINE=postgresql runs them all there).
 set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting)
 # Cases of other executables that run on the server as well, by their test filter: stations of the cash
-# desk saving into one series at once, every document kind's save with a failed commit, and report
-# definitions' statements with their bound period and range.
-set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*"
+# desk saving into one series at once, every document kind's save with a failed commit, the record checks
+# of the data maintenance over every accounting agenda, and report definitions' statements with their
+# bound period and range.
+set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*"
   "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*")
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
