@@ -1,3 +1,4 @@
+#include "reports/framework/GroupBasicReport.h"
 #include "reports/framework/ReportDefinitionFile.h"
 #include "reports/framework/ReportGroups.h"
 #include "reports/framework/ReportTypes.h"
@@ -210,5 +211,51 @@ TEST_F(ReportPreparation, ColumnsCarryTheDefinitionsCaptionsWithAPeriod)
         EXPECT_FALSE(labels.contains(name)) << name.toStdString();
     report->EndPrepare();
 }
+
+} // namespace
+
+namespace {
+
+struct TRangeCase
+{
+    const char *Name;
+    int RozsahTisku;
+    bool Filtered;
+    bool Marked;
+    quint8 Expected;
+};
+
+// The basic report's record range: the definition's wish, the table's filter, and marked rows above all.
+const TRangeCase rangeCases[] = {
+    {"AllRecords", 4, false, false, 0},       {"TheFormsFilter", 4, true, false, 3},
+    {"CurrentRecord", 1, false, false, 1},    {"CurrentRecordEvenFiltered", 1, true, false, 1},
+    {"MarkedBeforeCurrent", 1, false, true, 2}, {"MarkedBeforeFilter", 0, true, true, 2},
+};
+
+class BasicReportRanges : public ReportPreparation, public ::testing::WithParamInterface<TRangeCase>
+{
+};
+
+TEST_P(BasicReportRanges, FollowTheDefinitionAndTheTable)
+{
+    const TRangeCase &c = GetParam();
+    TFTable source;
+    source.SetDatabase(db.get());
+    source.SetTableName(QStringLiteral("Doklady"));
+    source.Open();
+    if (c.Filtered) {
+        source.SetFilter(QStringLiteral("Cislo='1'"));
+        source.SetFiltered(true);
+    }
+    if (c.Marked) {
+        source.First();
+        source.MarkedRows().SetCurrentMarked(true);
+    }
+    EXPECT_EQ(BasicReportRange(c.RozsahTisku, &source), c.Expected);
+    EXPECT_EQ(BasicReportRange(c.RozsahTisku == 1 ? 1 : 4, nullptr), c.RozsahTisku == 1 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BasicReportRanges, ::testing::ValuesIn(rangeCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
