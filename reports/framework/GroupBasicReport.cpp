@@ -95,7 +95,7 @@ namespace {
 
 void showInPreviewWindow(std::unique_ptr<TPreparedReport> report)
 {
-    OpenPreviewWindow()->View()->ShowReport(std::move(report));
+    OpenPreviewWindow()->ShowReport(std::move(report));
 }
 
 } // namespace
