@@ -1,12 +1,22 @@
 #include "reports/framework/TfmPreview.h"
 
 #include "app/QFMain.h"
+#include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/report/ReportErrors.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/sys/Cp1250Codec.h"
+#include "platform/ui/MessageService.h"
 #include "platform/report/TPreparedReport.h"
 #include "platform/report/TReportPreviewWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 TfmPreview::TfmPreview(QWidget *parent)
@@ -21,6 +31,20 @@ TfmPreview::TfmPreview(QWidget *parent)
     m_view->installEventFilter(this);
     connect(m_view, &QWidget::windowTitleChanged, this, [this](const QString &title) { SetCaption(title); });
     connect(m_view->Preview(), &TReportPreview::PageAvailable, this, &TfmPreview::pagesArrived);
+    m_email = new QAction(QStringLiteral("Ode&slat"), this);
+    m_email->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_email->setToolTip(QStringLiteral("Odeslat sestavu e-mailem jako PDF"));
+    addAction(m_email);
+    connect(m_email, &QAction::triggered, this, &TfmPreview::SendAsPdf);
+    // On the preview's tool bar after saving.
+    if (auto *bar = m_view->findChild<QToolBar *>()) {
+        const QList<QAction *> actions = bar->actions();
+        const qsizetype save = actions.indexOf(m_view->SaveAction());
+        bar->insertAction(save >= 0 && save + 1 < actions.size() ? actions[save + 1] : nullptr, m_email);
+    }
+    SendMail = [](const QString &subject, const QString &body, const QStringList &attachments, QString &error) {
+        return SendMapiMail(QStringLiteral("@"), subject, body, attachments, true, error);
+    };
     resize(900, 700);
 }
 
@@ -103,6 +127,69 @@ void TfmPreview::PrintBasicReport()
 {
     if (m_view->PrintAction()->isEnabled())
         m_view->PrintAction()->trigger();
+}
+
+namespace {
+
+QString withoutInvalidCharacters(const QString &text)
+{
+    QString result;
+    for (QChar ch : text)
+        if (!QStringLiteral("\\/:*?\"<>|").contains(ch))
+            result += ch;
+    return result;
+}
+
+void showError(const QString &caption, const QString &text)
+{
+    Messages().Show({MessageKind::Error, caption, text, MB_OK | MB_ICONERROR});
+}
+
+} // namespace
+
+void TfmPreview::SendAsPdf()
+{
+    const TPreparedReport *report = m_view->Report();
+    if (!report || m_view->Preview()->Preparing())
+        return;
+    const QString title = report->Title;
+    const QString name = withoutInvalidCharacters(title).trimmed();
+    const QDir work(GetRunWorkDir());
+    QString folder = work.filePath(name.isEmpty() ? QStringLiteral("_Dir0") : name);
+    for (int i = 1; QFileInfo::exists(folder); ++i)
+        folder = work.filePath(QStringLiteral("_Dir%1%2").arg(i).arg(name));
+    if (!QDir().mkpath(folder)) {
+        showError(windowTitle(), QStringLiteral("Chyba při pokusu vytvořit adresář %1").arg(folder));
+        return;
+    }
+    m_email->setEnabled(false);
+    m_view->PrintAction()->setEnabled(false);
+    const auto restore = qScopeGuard([&] {
+        m_email->setEnabled(true);
+        m_view->PrintAction()->setEnabled(true);
+        QDir(folder).removeRecursively();
+    });
+    try {
+        ReportPdf::Write(*report, QDir(folder).filePath(QString(name).remove(u'.') + QStringLiteral(" .pdf")));
+    } catch (const EReportError &e) {
+        showError(windowTitle(), e.Message());
+        return;
+    }
+    QStringList attachments;
+    for (const QFileInfo &pdf : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        attachments << pdf.absoluteFilePath();
+    if (attachments.isEmpty()) {
+        showError(windowTitle(), QStringLiteral("V adresáři %1 nejsou žádné soubory k odeslání").arg(folder));
+        return;
+    }
+    QString body;
+    QFile templateFile(QDir(GetResourceDir()).filePath(QStringLiteral("EmailSablona.txt")));
+    if (templateFile.open(QIODevice::ReadOnly))
+        body = FromCp1250(templateFile.readAll());
+    QString error;
+    if (!SendMail(title, body, attachments, error))
+        showError(windowTitle(), error);
+    activateWindow();
 }
 
 void TfmPreview::OnCloseQuery(bool &canClose)

@@ -3,8 +3,10 @@
 #include "app/QFAbsMdi.h"
 #include "platform/report/TReportPreview.h"
 
+#include <functional>
 #include <memory>
 
+class QAction;
 class TPreparedReport;
 class TReport;
 class TReportEngine;
@@ -24,6 +26,13 @@ public:
     void Prepare(TReportEngine &engine, const TReport &report);
     void ShowReport(std::unique_ptr<TPreparedReport> report);
     TReportPreviewWindow *View() const { return m_view; }
+    // Sends the report as a PDF through the user's mail client: the PDF is written into a folder of its
+    // own in the run's work folder, which goes again afterwards.
+    void SendAsPdf();
+    QAction *EmailAction() const { return m_email; }
+    // Hands the message to the mail client (the desktop's by default); false with the client's error.
+    std::function<bool(const QString &subject, const QString &body, const QStringList &attachments, QString &error)>
+        SendMail;
     bool IsStartUpForm() const override { return false; }
     // The main window's print command prints the previewed report, as F6 does.
     bool HasBasicReport() const override { return true; }
@@ -39,6 +48,7 @@ private:
     void pagesArrived(int count);
 
     TReportPreviewWindow *m_view;
+    QAction *m_email;
     // The view as the settings keep it; the page is jumped to once, when it arrives.
     int m_storedPage = 1;
     bool m_pageJumpPending = false;

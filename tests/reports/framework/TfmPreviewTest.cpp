@@ -1,5 +1,6 @@
 #include "reports/framework/TfmPreview.h"
 
+#include "data/ProgramFolders.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TTable.h"
 #include "platform/report/TReportEngine.h"
@@ -8,6 +9,8 @@
 #include "tests/support/UsersFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QAction>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,5 +110,69 @@ TEST_F(PreviewWindow, StoredPageBeyondTheReportIsNotJumpedTo)
     EXPECT_EQ(window->View()->Preview()->PageNumber(), 1);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Náhled - Doklady"));
 }
+
+} // namespace
+
+namespace {
+
+struct TSentMail
+{
+    QString Subject;
+    QStringList Names;
+    QList<QByteArray> Starts; // the first bytes of each attachment while it was handed over
+};
+
+struct TSendCase
+{
+    const char *Name;
+    const char *Title;
+    const char *Folder;
+    const char *FileName;
+};
+
+// The PDF lies in a folder named after the title (a title of nothing but invalid characters or blanks
+// gives "_Dir0"), its name without dots and with the blank the mail client has always got.
+const TSendCase sendCases[] = {
+    {"Title", "Doklady", "Doklady", "Doklady .pdf"},
+    {"InvalidCharactersAndDots", "Přehled 1/2. pololetí", "Přehled 12. pololetí", "Přehled 12 pololetí .pdf"},
+    {"EmptyTitle", "", "_Dir0", " .pdf"},
+};
+
+class PreviewSending : public PreviewWindow, public ::testing::WithParamInterface<TSendCase>
+{
+};
+
+TEST_P(PreviewSending, HandsThePdfToTheMailClientAndClearsItsFolder)
+{
+    const TSendCase &c = GetParam();
+    auto window = TForm::Create<TfmPreview>();
+    TReport report = tallRows();
+    report.Title = QString::fromUtf8(c.Title);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), docs.get());
+    window->Prepare(engine, report);
+    TSentMail sent;
+    QString folder;
+    window->SendMail = [&](const QString &subject, const QString &, const QStringList &attachments, QString &) {
+        sent.Subject = subject;
+        for (const QString &path : attachments) {
+            sent.Names << QFileInfo(path).fileName();
+            folder = QFileInfo(path).dir().dirName();
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            sent.Starts << file.read(5);
+        }
+        return true;
+    };
+    window->EmailAction()->trigger();
+    EXPECT_EQ(sent.Subject, QString::fromUtf8(c.Title));
+    EXPECT_EQ(sent.Names, QStringList{QString::fromUtf8(c.FileName)});
+    EXPECT_EQ(sent.Starts, QList<QByteArray>{QByteArray("%PDF-")});
+    EXPECT_EQ(folder, QString::fromUtf8(c.Folder));
+    EXPECT_FALSE(QFileInfo::exists(QDir(GetRunWorkDir()).filePath(folder)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, PreviewSending, ::testing::ValuesIn(sendCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
