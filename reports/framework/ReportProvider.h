@@ -38,7 +38,3 @@ struct TrppInfo
 
 // A data provider: prepares the report's data; false stops the run (nothing is shown).
 using TReportProvider = std::function<bool(TrppInfo &info)>;
-
-// The condition a provider's query takes by the record range: with a query of its own the period for
-// ranges 0 and 3 and the range for 1 and 2; without one the period for 0 and the range otherwise.
-TSqlText ReportParamCondition(const TrppInfo &info, bool withQuery);

@@ -18,18 +18,3 @@ TReportTypes &ReportTypes()
     static TReportTypes types;
     return types;
 }
-
-TSqlText ReportParamCondition(const TrppInfo &info, bool withQuery)
-{
-    switch (info.Rozsah) {
-    case 0:
-        return info.Where;
-    case 1:
-    case 2:
-        return info.WhereRozsahu;
-    case 3:
-        return withQuery ? info.Where : info.WhereRozsahu;
-    default:
-        return {};
-    }
-}

@@ -121,6 +121,8 @@ public:
     TDataSet *Query(const QString &name) const;
     std::function<void(TReportRec &, TReport &)> AfterLoadCallback;
     QString Zdroj() const { return m_zdroj; }
+    // The tables the Data sections named, for the run in progress.
+    const std::vector<TDataSet *> &UsedTables() const { return m_usedTables; }
     QString SelectionText() const { return m_selectionText; }
     QMarginsF Margins() const { return m_margins; }
 
