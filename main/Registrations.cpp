@@ -16,6 +16,7 @@
 #include "main/NotAvailableYet.h"
 #include "office/RegisterOffice.h"
 #include "payroll/RegisterPayroll.h"
+#include "reports/framework/GroupBasicReport.h"
 #include "stock/RegisterStock.h"
 
 namespace {
@@ -60,6 +61,7 @@ void RegisterProgram()
     };
     registerUpkeep();
     RegisterViewCommands();
+    RegisterReportFramework();
     RegisterLedger();
     RegisterStock();
     RegisterPayroll();
