@@ -77,31 +77,72 @@ void TAccountingUpkeep::release()
     m_taken.clear();
 }
 
-// Journal lines of receivables and payables are removed only where the run posts them again: in
-// double-entry books, for records posted automatically and not by hand nor before the data closing;
-// lines whose record no longer exists go too. Lines of the other agendas stay with their documents.
+// Journal lines are removed only where the run posts their records again. Receivables and payables
+// are posted again in double-entry books, when posted automatically and neither by hand nor before
+// the data closing; cash vouchers, bank lines and internal documents (and their items) when the
+// module can post them, unless posted by hand. Lines whose record no longer exists go too.
 void TAccountingUpkeep::prepareZauctovani(const std::function<void(const QString &)> &step)
 {
+    const bool pu = m_settings.FirmaOpen && m_settings.IsPU;
     std::vector<QVariantList> lines;
     {
-        TSqlStatement st(m_db, QStringLiteral("SELECT d.DoklRada, d.DoklCislo, p.DoklSRada, p.ZpusobUctovani, "
-                                              "p.Uctovano FROM CDENIK d LEFT JOIN CPZ p ON p.DoklSRada = d.DoklRada "
-                                              "AND p.DoklSCislo = d.DoklCislo WHERE d.Agenda = 'PZ' "
-                                              "GROUP BY d.DoklRada, d.DoklCislo, p.DoklSRada, p.ZpusobUctovani, "
-                                              "p.Uctovano"));
+        // one row per key of the journal, with the posting flags of its record
+        TSqlStatement st(
+            m_db,
+            QStringLiteral(
+                "SELECT d.Agenda, d.DoklRada, d.DoklCislo, d.Klic, "
+                "CASE d.Agenda WHEN 'PZ' THEN (SELECT COUNT(*) FROM CPZ p WHERE p.DoklSRada = d.DoklRada AND "
+                "p.DoklSCislo = d.DoklCislo) "
+                "WHEN 'B' THEN (SELECT COUNT(*) FROM CBANKAP p WHERE p.DoklRada = d.DoklRada AND p.DoklCislo = "
+                "d.DoklCislo AND p.Klic = d.Klic) "
+                "WHEN 'P' THEN CASE WHEN d.Klic = 0 THEN (SELECT COUNT(*) FROM CPOKL p WHERE p.DoklRada = d.DoklRada "
+                "AND p.DoklCislo = d.DoklCislo) ELSE (SELECT COUNT(*) FROM CPOKLSD p WHERE p.DoklRada = d.DoklRada "
+                "AND p.DoklCislo = d.DoklCislo AND p.Klic = d.Klic) END "
+                "WHEN 'ID' THEN CASE WHEN d.Klic = 0 THEN (SELECT COUNT(*) FROM CINTDOKL p WHERE p.DoklRada = "
+                "d.DoklRada AND p.DoklCislo = d.DoklCislo) ELSE (SELECT COUNT(*) FROM CINTDOKLSD p WHERE "
+                "p.DoklRada = d.DoklRada AND p.DoklCislo = d.DoklCislo AND p.Klic = d.Klic) END END, "
+                "CASE d.Agenda WHEN 'PZ' THEN (SELECT MAX(COALESCE(p.ZpusobUctovani, '') || '/' || "
+                "COALESCE(p.Uctovano, '')) FROM CPZ p WHERE p.DoklSRada = d.DoklRada AND p.DoklSCislo = d.DoklCislo) "
+                "WHEN 'B' THEN (SELECT MAX(COALESCE(p.Uctovano, '')) FROM CBANKAP p WHERE p.DoklRada = d.DoklRada "
+                "AND p.DoklCislo = d.DoklCislo AND p.Klic = d.Klic) "
+                "WHEN 'P' THEN CASE WHEN d.Klic = 0 THEN (SELECT MAX(COALESCE(p.Uctovano, '')) FROM CPOKL p WHERE "
+                "p.DoklRada = d.DoklRada AND p.DoklCislo = d.DoklCislo) ELSE (SELECT MAX(COALESCE(p.Uctovano, '')) "
+                "FROM CPOKLSD p WHERE p.DoklRada = d.DoklRada AND p.DoklCislo = d.DoklCislo AND p.Klic = d.Klic) END "
+                "WHEN 'ID' THEN CASE WHEN d.Klic = 0 THEN (SELECT MAX(COALESCE(p.Uctovano, '')) FROM CINTDOKL p "
+                "WHERE p.DoklRada = d.DoklRada AND p.DoklCislo = d.DoklCislo) ELSE (SELECT MAX(COALESCE(p.Uctovano, "
+                "'')) FROM CINTDOKLSD p WHERE p.DoklRada = d.DoklRada AND p.DoklCislo = d.DoklCislo AND p.Klic = "
+                "d.Klic) END END "
+                "FROM CDENIK d WHERE d.Agenda IN ('PZ', 'B', 'P', 'ID') "
+                "GROUP BY d.Agenda, d.DoklRada, d.DoklCislo, d.Klic"));
         while (st.step())
-            lines.push_back({st.column(0), st.column(1), st.column(2), st.column(3), st.column(4)});
+            lines.push_back({st.column(0), st.column(1), st.column(2), st.column(3), st.column(4), st.column(5)});
     }
-    TSqlStatement remove(m_db, QStringLiteral("DELETE FROM CDENIK WHERE Agenda = 'PZ' AND DoklRada = ? AND DoklCislo = ?"));
+    TSqlStatement remove(m_db, QStringLiteral("DELETE FROM CDENIK WHERE Agenda = ? AND DoklRada = ? AND DoklCislo = ? "
+                                              "AND Klic = ?"));
     for (const QVariantList &l : lines) {
-        step(l[0].toString() + l[1].toString());
-        const QString uctovano = l[4].toString();
-        const bool reposted = l[3].toString() == u"A" && uctovano != u"R" && uctovano != u"M";
-        if (l[2].isNull() || reposted) {
-            remove.bindAll({l[0], l[1]});
+        const QString agenda = l[0].toString();
+        step(l[1].toString() + l[2].toString());
+        const bool exists = l[4].toInt() > 0;
+        const QString flags = l[5].toString();
+        bool drop = false;
+        if (agenda == u"PZ")
+            drop = pu && (!exists || (flags.startsWith(QLatin1String("A/")) && flags != u"A/R" && flags != u"A/M"));
+        else
+            drop = bool(Repost) && (!exists || flags != u"R");
+        if (drop) {
+            remove.bindAll({l[0], l[1], l[2], l[3]});
             remove.exec();
         }
     }
+}
+
+// A household's journal is posted again whole by the document passes: the lines of the documents they
+// post go; those of receivables and other agendas, which nothing posts again, stay.
+void TAccountingUpkeep::clearDenik(const std::function<void(const QString &)> &step)
+{
+    if (Repost)
+        m_db.ExecSQL(QStringLiteral("DELETE FROM CDENIK WHERE Agenda IN ('P', 'B', 'ID')"));
+    step(QString());
 }
 
 bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOutcome &outcome)
@@ -112,7 +153,7 @@ bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOut
     const QString dash = QStringLiteral(" - ");
     TUdrzbaTotals totals(m_db, s);
     TUpkeepPayments payments(m_db, s);
-    TUpkeepDocuments documents(m_db, s, payments, s.FirmaOpen && (options.Repost || s.IsDomacnost));
+    TUpkeepDocuments documents(m_db, s, payments, s.FirmaOpen && (options.Repost || s.IsDomacnost), Repost);
     TPostingEngine engine(m_db, s);
 
     // One step under its check pass: a stop or an error ends it and the run.
@@ -163,7 +204,7 @@ bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOut
             progress(QString());
         }))
         return false;
-    if (options.Repost && pu &&
+    if (options.Repost &&
         !step(s.NazevDeniku + dash + QStringLiteral("příprava zaúčtování"), count("CDENIK"),
               [&](const TUpkeepDocuments::TStep &progress) { prepareZauctovani(progress); }))
         return false;
@@ -181,6 +222,9 @@ bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOut
     if (!step(QStringLiteral("Dokladové řady - příprava"), count("LDOKLADY"), whole([&] {
                   m_db.ExecSQL(QStringLiteral("UPDATE LDOKLADY SET PS = 0, Prijem = 0, Vydej = 0"));
               })))
+        return false;
+    if (s.IsDomacnost && !step(s.NazevDeniku + dash + QStringLiteral("příprava"), count("CDENIK"),
+                               [&](const TUpkeepDocuments::TStep &p) { clearDenik(p); }))
         return false;
     if (!step(s.NazevPZ + dash + QStringLiteral("příprava aktualizace úhrad"), count("CPZ"),
               [&](const TUpkeepDocuments::TStep &progress) {

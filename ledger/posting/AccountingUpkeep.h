@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/posting/PostingSettings.h"
+#include "ledger/posting/UpkeepDocuments.h"
 
 #include <QString>
 
@@ -46,6 +47,9 @@ public:
     // The record checks that follow a completed run on the tables back in their shared state, each
     // with its caption; they run only with the option on.
     std::vector<std::pair<QString, std::function<void(TUdrzbaItem &)>>> RecordChecks;
+    // Posts a cash voucher, bank line or internal document (or an item of one) again, as its agenda
+    // posts it. Without it those documents keep their journal lines whatever the options say.
+    TUpkeepDocuments::TRepost Repost;
 
     TOutcome Run(TUdrzbaItem &item, const TOptions &options);
 
@@ -58,6 +62,7 @@ private:
     void release();
     bool rebuild(TUdrzbaItem &item, const TOptions &options, TOutcome &outcome);
     void prepareZauctovani(const std::function<void(const QString &)> &step);
+    void clearDenik(const std::function<void(const QString &)> &step);
 
     TDatabase &m_db;
     TPostingSettings m_settings;

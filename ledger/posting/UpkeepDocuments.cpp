@@ -28,11 +28,12 @@ QVariant orNull(const QDate &date)
 } // namespace
 
 TUpkeepDocuments::TUpkeepDocuments(TDatabase &db, const TPostingSettings &settings, TUpkeepPayments &payments,
-                                   bool judgePosting)
+                                   bool judgePosting, TRepost repost)
     : m_db(db)
     , m_settings(settings)
     , m_payments(payments)
     , m_judgePosting(judgePosting)
+    , m_repost(std::move(repost))
 {}
 
 int TUpkeepDocuments::Count(const char *table) const
@@ -53,18 +54,28 @@ void TUpkeepDocuments::addToSeries(const QString &rada, double ps, double prijem
 }
 
 // A record that is not posted automatically is marked by what the journal holds of it: lines made by
-// hand ("R") or none ("N"). Automatically posted records keep their flag and their lines.
+// hand ("R") or none ("N"). One posted automatically is posted again unless its lines were made by
+// hand; a header is then marked posted, an item keeps its flag.
 void TUpkeepDocuments::postingState(const char *table, const QString &rada, const QString &cislo, int klic,
-                                    const QString &zpusob)
+                                    const QString &zpusob, const QString &uctovano)
 {
-    if (!m_judgePosting || zpusob == u"A")
+    if (!m_judgePosting)
         return;
+    const bool header = QLatin1String(table) == u"CPOKL" || QLatin1String(table) == u"CINTDOKL";
+    if (zpusob == u"A") {
+        if (uctovano == u"R" || !m_repost)
+            return;
+        if (m_repost(QLatin1String(table), rada, cislo, klic) && header)
+            m_db.ExecSQL(QStringLiteral("UPDATE %1 SET Uctovano = 'A' WHERE DoklRada = ? AND DoklCislo = ?")
+                             .arg(QLatin1String(table)),
+                         {rada, cislo});
+        return;
+    }
     const bool lines = m_db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE DoklRada = ? AND "
                                                        "DoklCislo = ? AND Klic = ?"),
                                         {rada, cislo, klic})
                            .toInt() > 0;
-    const QString where = klic == 0 && (QLatin1String(table) == u"CPOKL" || QLatin1String(table) == u"CINTDOKL")
-                              ? QStringLiteral("DoklRada = ? AND DoklCislo = ?")
+    const QString where = header ? QStringLiteral("DoklRada = ? AND DoklCislo = ?")
                               : QStringLiteral("DoklRada = ? AND DoklCislo = ? AND Klic = ?");
     QVariantList params{lines ? QStringLiteral("R") : QStringLiteral("N"), rada, cislo};
     if (where.contains(QLatin1String("Klic")))
@@ -84,7 +95,7 @@ void TUpkeepDocuments::summaryItems(const char *header, const char *items, const
         QStringLiteral("SELECT Klic, COALESCE(Castka, 0), COALESCE(CastkaVlastni, 0), COALESCE(ZpracovatDPH, 0), "
                        "DatumDPH, TypDPH, COALESCE(ZaklDPHz, 0), COALESCE(ZaklDPHs, 0), COALESCE(DPHz, 0), "
                        "COALESCE(DPHs, 0), COALESCE(BezDane, 0), DoklSRada, DoklSCislo, SmerPlatby, KdyUcPripad, "
-                       "ZpusobUctovani, COALESCE(Kurz, 0) FROM %1 WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic")
+                       "ZpusobUctovani, COALESCE(Kurz, 0), Uctovano FROM %1 WHERE DoklRada = ? AND DoklCislo = ? ORDER BY Klic")
             .arg(it),
         {rada, cislo});
     if (list.empty()) {
@@ -108,7 +119,7 @@ void TUpkeepDocuments::summaryItems(const char *header, const char *items, const
         }
         m_payments.Apply(r[11].toString(), r[12].toString(), r[13].toString(), {{mena, r[1].toDouble()}},
                          r[2].toDouble(), r[14].toDate());
-        postingState(items, rada, cislo, r[0].toInt(), r[15].toString());
+        postingState(items, rada, cislo, r[0].toInt(), r[15].toString(), r[17].toString());
     }
     const bool vat = !datumDph.isNull();
     m_db.ExecSQL(QStringLiteral("UPDATE %1 SET SlozenyDokl = 1, PocetPolozek = ?, Castka = ?, CastkaVlastni = ?, "
@@ -134,7 +145,7 @@ void TUpkeepDocuments::Pokladna(const TStep &step)
 {
     const std::vector<QVariantList> list = upkeepRows(
         m_db, QStringLiteral("SELECT DoklRada, DoklCislo, Druh, SmerPlatby, DoklSRada, DoklSCislo, KdyUcPripad, "
-                             "ZpusobUctovani FROM CPOKL ORDER BY DoklRada, DoklCislo"));
+                             "ZpusobUctovani, Uctovano FROM CPOKL ORDER BY DoklRada, DoklCislo"));
     for (const QVariantList &r : list) {
         const QString rada = r[0].toString(), cislo = r[1].toString();
         step(rada + cislo);
@@ -152,7 +163,7 @@ void TUpkeepDocuments::Pokladna(const TStep &step)
         addToSeries(rada, ps ? in - out : 0, ps ? 0 : in, ps ? 0 : out);
         m_payments.Apply(r[4].toString(), r[5].toString(), smer, {{mena, castka}}, amounts[1].toDouble(),
                          r[6].toDate());
-        postingState("CPOKL", rada, cislo, 0, r[7].toString());
+        postingState("CPOKL", rada, cislo, 0, r[7].toString(), r[8].toString());
     }
 }
 
@@ -161,7 +172,7 @@ void TUpkeepDocuments::BankaP(const TStep &step)
     const std::vector<QVariantList> list = upkeepRows(
         m_db, QStringLiteral("SELECT p.DoklRada, p.DoklCislo, p.Klic, p.DoklSRada, p.DoklSCislo, p.SmerPlatby, "
                              "COALESCE(p.Castka, 0), p.MenaCizi, COALESCE(p.CastkaCizi, 0), "
-                             "COALESCE(p.CastkaVlastni, 0), p.KdyUcPripad, b.KdyVystaveno, p.ZpusobUctovani "
+                             "COALESCE(p.CastkaVlastni, 0), p.KdyUcPripad, b.KdyVystaveno, p.ZpusobUctovani, p.Uctovano "
                              "FROM CBANKAP p JOIN CBANKA b ON b.DoklRada = p.DoklRada AND b.DoklCislo = p.DoklCislo "
                              "ORDER BY p.DoklRada, p.DoklCislo, p.Klic"));
     for (const QVariantList &r : list) {
@@ -176,7 +187,7 @@ void TUpkeepDocuments::BankaP(const TStep &step)
             m_db.ExecSQL(QStringLiteral("UPDATE CBANKAP SET KdyUcPripad = ? WHERE DoklRada = ? AND DoklCislo = ? AND "
                                         "Klic = ?"),
                          {orNull(r[11].toDate()), rada, cislo, klic});
-        postingState("CBANKAP", rada, cislo, klic, r[12].toString());
+        postingState("CBANKAP", rada, cislo, klic, r[12].toString(), r[13].toString());
     }
 }
 
@@ -213,7 +224,7 @@ void TUpkeepDocuments::IntDokl(const TStep &step)
 {
     const std::vector<QVariantList> list =
         upkeepRows(m_db, QStringLiteral("SELECT DoklRada, DoklCislo, Mena, SmerPlatby, DoklSRada, DoklSCislo, "
-                                        "KdyUcPripad, ZpusobUctovani FROM CINTDOKL ORDER BY DoklRada, DoklCislo"));
+                                        "KdyUcPripad, ZpusobUctovani, Uctovano FROM CINTDOKL ORDER BY DoklRada, DoklCislo"));
     for (const QVariantList &r : list) {
         const QString rada = r[0].toString(), cislo = r[1].toString(), mena = r[2].toString();
         step(rada + cislo);
@@ -225,7 +236,7 @@ void TUpkeepDocuments::IntDokl(const TStep &step)
                                          .front();
         m_payments.Apply(r[4].toString(), r[5].toString(), r[3].toString(), {{mena, amounts[0].toDouble()}},
                          amounts[1].toDouble(), r[6].toDate());
-        postingState("CINTDOKL", rada, cislo, 0, r[7].toString());
+        postingState("CINTDOKL", rada, cislo, 0, r[7].toString(), r[8].toString());
     }
 }
 

@@ -18,8 +18,13 @@ class TUpkeepDocuments
 public:
     // Step is called with each document's designation before its work (it throws to stop the pass).
     using TStep = std::function<void(const QString &)>;
+    // Posts one document (Klic 0 for a header) or item of Table again, lines only; true when posted.
+    using TRepost = std::function<bool(const QString &table, const QString &rada, const QString &cislo, int klic)>;
 
-    TUpkeepDocuments(TDatabase &db, const TPostingSettings &settings, TUpkeepPayments &payments, bool judgePosting);
+    // JudgePosting: the posting of each document is judged again; automatically posted ones are posted
+    // again through Repost (none: they keep their lines and flags).
+    TUpkeepDocuments(TDatabase &db, const TPostingSettings &settings, TUpkeepPayments &payments, bool judgePosting,
+                     TRepost repost);
 
     int Count(const char *table) const;
     void Pokladna(const TStep &step);
@@ -32,7 +37,7 @@ private:
     void summaryItems(const char *header, const char *items, const QString &rada, const QString &cislo,
                       const QString &mena, bool cash);
     void postingState(const char *table, const QString &rada, const QString &cislo, int klic,
-                      const QString &zpusob);
+                      const QString &zpusob, const QString &uctovano);
     QString seriesMena(const QString &rada);
     void addToSeries(const QString &rada, double ps, double prijem, double vydej);
 
@@ -40,4 +45,5 @@ private:
     TPostingSettings m_settings;
     TUpkeepPayments &m_payments;
     bool m_judgePosting;
+    TRepost m_repost;
 };
