@@ -145,6 +145,19 @@ void TAccountingUpkeep::clearDenik(const std::function<void(const QString &)> &s
     step(QString());
 }
 
+// Each journal line's month and year follow its posting date; only lines that differ are written.
+void TAccountingUpkeep::stampMonths()
+{
+    // the date's text is its ISO form on both engines
+    const QString month = QStringLiteral("CAST(substr(CAST(KdyUcPripad AS VARCHAR(10)), 6, 2) AS INTEGER)");
+    const QString year = QStringLiteral("CAST(substr(CAST(KdyUcPripad AS VARCHAR(10)), 1, 4) AS INTEGER)");
+    m_db.ExecSQL(QStringLiteral("UPDATE CDENIK SET Mesic = %1, Rok = %2 WHERE KdyUcPripad IS NOT NULL AND "
+                                "(Mesic IS NULL OR Rok IS NULL OR Mesic <> %1 OR Rok <> %2)")
+                     .arg(month, year));
+    m_db.ExecSQL(QStringLiteral("UPDATE CDENIK SET Mesic = NULL, Rok = NULL WHERE KdyUcPripad IS NULL AND "
+                                "(Mesic IS NOT NULL OR Rok IS NOT NULL)"));
+}
+
 bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOutcome &outcome)
 {
     const TPostingSettings &s = m_settings;
@@ -174,6 +187,7 @@ bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOut
             if (item.SetCheckTotal(caption, QString(), total))
                 throw TUpkeepStopped{};
             work(progress);
+            payments.Flush();
         } catch (const TUpkeepStopped &) {
             outcome = TOutcome::Stopped;
             ok = false;
@@ -308,19 +322,16 @@ bool TAccountingUpkeep::rebuild(TUdrzbaItem &item, const TOptions &options, TOut
     if (pu && !step(QStringLiteral("Inicializace účtového rozvrhu"), count("LROZVRH"),
                     whole([&] { totals.ResetRozvrhObraty(); })))
         return false;
-    if (!step(s.NazevDeniku, count("CDENIK"), [&](const TUpkeepDocuments::TStep &progress) {
-            bool stopped = false;
-            totals.UdrzbaDenik([&](int, int) {
-                try {
-                    progress(QString());
-                } catch (const TUpkeepStopped &) {
-                    stopped = true;
-                }
-                return !stopped;
-            });
-            if (stopped)
-                throw TUpkeepStopped{};
+    // The journal's turnovers by sums grouped per account, column and kind (the same figures as line by
+    // line, tests/ledger/posting/InvariantTest), each line's month and year from its posting date, then
+    // the payments its payment lines make.
+    if (!step(s.NazevDeniku, 3, [&](const TUpkeepDocuments::TStep &progress) {
+            totals.PrepocetObratu();
+            progress(QString());
+            stampMonths();
+            progress(QString());
             payments.ApplyJournal();
+            progress(QString());
         }))
         return false;
     if (pu ? !step(QStringLiteral("Aktualizace účtů"), count("LROZVRH"), whole([&] { totals.UpdateAnalytickeUcty(); }))

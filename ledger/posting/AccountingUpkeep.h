@@ -63,6 +63,7 @@ private:
     bool rebuild(TUdrzbaItem &item, const TOptions &options, TOutcome &outcome);
     void prepareZauctovani(const std::function<void(const QString &)> &step);
     void clearDenik(const std::function<void(const QString &)> &step);
+    void stampMonths();
 
     TDatabase &m_db;
     TPostingSettings m_settings;

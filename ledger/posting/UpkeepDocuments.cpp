@@ -4,6 +4,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
+#include <array>
+#include <map>
 #include <vector>
 
 namespace {
@@ -143,28 +145,45 @@ void TUpkeepDocuments::summaryItems(const char *header, const char *items, const
 
 void TUpkeepDocuments::Pokladna(const TStep &step)
 {
+    // a voucher without items only stops being a summary voucher
+    m_db.ExecSQL(QStringLiteral("UPDATE CPOKL SET SlozenyDokl = 0 WHERE COALESCE(SlozenyDokl, 1) <> 0 AND NOT EXISTS "
+                                "(SELECT 1 FROM CPOKLSD i WHERE i.DoklRada = CPOKL.DoklRada AND i.DoklCislo = "
+                                "CPOKL.DoklCislo)"));
     const std::vector<QVariantList> list = upkeepRows(
-        m_db, QStringLiteral("SELECT DoklRada, DoklCislo, Druh, SmerPlatby, DoklSRada, DoklSCislo, KdyUcPripad, "
-                             "ZpusobUctovani, Uctovano FROM CPOKL ORDER BY DoklRada, DoklCislo"));
+        m_db, QStringLiteral("SELECT p.DoklRada, p.DoklCislo, p.Druh, p.SmerPlatby, p.DoklSRada, p.DoklSCislo, "
+                             "p.KdyUcPripad, p.ZpusobUctovani, p.Uctovano, COALESCE(p.Castka, 0), "
+                             "COALESCE(p.CastkaVlastni, 0), r.Mena, EXISTS (SELECT 1 FROM CPOKLSD i WHERE "
+                             "i.DoklRada = p.DoklRada AND i.DoklCislo = p.DoklCislo) "
+                             "FROM CPOKL p LEFT JOIN LDOKLADY r ON r.Rada = p.DoklRada ORDER BY p.DoklRada, p.DoklCislo"));
+    // the series' totals summed here and written once per series
+    std::map<QString, std::array<double, 3>> series;
     for (const QVariantList &r : list) {
         const QString rada = r[0].toString(), cislo = r[1].toString();
         step(rada + cislo);
-        const QString mena = seriesMena(rada);
-        summaryItems("CPOKL", "CPOKLSD", rada, cislo, mena, true);
-        const QVariantList amounts = upkeepRows(m_db,
-                                                QStringLiteral("SELECT COALESCE(Castka, 0), COALESCE(CastkaVlastni, 0) "
-                                                               "FROM CPOKL WHERE DoklRada = ? AND DoklCislo = ?"),
-                                                {rada, cislo})
-                                         .front();
-        const double castka = amounts[0].toDouble();
+        const QString mena = r[11].toString();
+        double castka = r[9].toDouble(), vlastni = r[10].toDouble();
+        if (r[12].toBool()) {
+            summaryItems("CPOKL", "CPOKLSD", rada, cislo, mena, true);
+            const QVariantList amounts = upkeepRows(m_db,
+                                                    QStringLiteral("SELECT COALESCE(Castka, 0), COALESCE(CastkaVlastni, "
+                                                                   "0) FROM CPOKL WHERE DoklRada = ? AND DoklCislo = ?"),
+                                                    {rada, cislo})
+                                             .front();
+            castka = amounts[0].toDouble();
+            vlastni = amounts[1].toDouble();
+        }
         const QString smer = r[3].toString();
         const bool ps = m_settings.IsDruhPS(r[2].toString());
         const double in = smer == u"P" ? castka : 0, out = smer == u"V" ? castka : 0;
-        addToSeries(rada, ps ? in - out : 0, ps ? 0 : in, ps ? 0 : out);
-        m_payments.Apply(r[4].toString(), r[5].toString(), smer, {{mena, castka}}, amounts[1].toDouble(),
-                         r[6].toDate());
+        std::array<double, 3> &sum = series[rada];
+        sum[0] += ps ? in - out : 0;
+        sum[1] += ps ? 0 : in;
+        sum[2] += ps ? 0 : out;
+        m_payments.Apply(r[4].toString(), r[5].toString(), smer, {{mena, castka}}, vlastni, r[6].toDate());
         postingState("CPOKL", rada, cislo, 0, r[7].toString(), r[8].toString());
     }
+    for (const auto &[rada, sum] : series)
+        addToSeries(rada, sum[0], sum[1], sum[2]);
 }
 
 void TUpkeepDocuments::BankaP(const TStep &step)

@@ -8,8 +8,6 @@ TUpkeepPayments::TUpkeepPayments(TDatabase &db, const TPostingSettings &settings
     : m_db(db)
     , m_settings(settings)
 {
-    m_find = std::make_unique<TSqlStatement>(
-        db, QStringLiteral("SELECT SmerPlatby, Mena FROM CPZ WHERE DoklSRada = ? AND DoklSCislo = ?"));
     // The payment dates only move outwards.
     m_add = std::make_unique<TSqlStatement>(
         db, QStringLiteral("UPDATE CPZ SET Uhrazeno = COALESCE(Uhrazeno, 0) + ?, "
@@ -27,29 +25,56 @@ TUpkeepPayments::TUpkeepPayments(TDatabase &db, const TPostingSettings &settings
 
 TUpkeepPayments::~TUpkeepPayments() = default;
 
+const TUpkeepPayments::TRow *TUpkeepPayments::row(const QString &rada, const QString &cislo)
+{
+    if (!m_rows) {
+        m_rows.emplace();
+        TSqlStatement st(m_db, QStringLiteral("SELECT DoklSRada, DoklSCislo, SmerPlatby, Mena FROM CPZ"));
+        while (st.step())
+            (*m_rows)[{st.column(0).toString(), st.column(1).toString()}] = {st.column(2).toString(),
+                                                                             OwnMena(st.column(3).toString())};
+    }
+    const auto it = m_rows->find({rada, cislo});
+    return it == m_rows->end() ? nullptr : &it->second;
+}
+
 void TUpkeepPayments::Apply(const QString &rada, const QString &cislo, const QString &smer,
                             const std::vector<std::pair<QString, double>> &amounts, double vlastni,
                             const QDate &datum)
 {
     if (rada.trimmed().isEmpty())
         return;
-    m_find->bindAll({rada, cislo});
-    if (!m_find->step()) {
-        m_find->reset();
+    const TRow *r = row(rada, cislo);
+    if (!r)
         return;
-    }
-    const double sign = m_find->column(0).toString() == smer ? 1.0 : -1.0;
-    const QString mena = OwnMena(m_find->column(1).toString());
-    m_find->reset();
+    const double sign = r->Smer == smer ? 1.0 : -1.0;
     double castka = 0;
     for (const auto &[recordMena, amount] : amounts)
-        if (OwnMena(recordMena) == mena) {
+        if (OwnMena(recordMena) == r->Mena) {
             castka = amount;
             break;
         }
-    const QVariant d = datum.isValid() ? QVariant(datum) : QVariant();
-    m_add->bindAll({sign * castka, sign * vlastni, d, d, d, d, d, d, rada, cislo});
-    m_add->exec();
+    TSum &sum = m_sums[{rada, cislo}];
+    sum.Uhrazeno += sign * castka;
+    sum.Vlastni += sign * vlastni;
+    if (datum.isValid()) {
+        if (!sum.Prvni.isValid() || datum < sum.Prvni)
+            sum.Prvni = datum;
+        if (!sum.Posledni.isValid() || datum > sum.Posledni)
+            sum.Posledni = datum;
+    }
+}
+
+void TUpkeepPayments::Flush()
+{
+    for (const auto &[key, sum] : m_sums) {
+        const QVariant first = sum.Prvni.isValid() ? QVariant(sum.Prvni) : QVariant();
+        const QVariant last = sum.Posledni.isValid() ? QVariant(sum.Posledni) : QVariant();
+        m_add->bindAll({sum.Uhrazeno, sum.Vlastni, first, first, first, last, last, last, key.first, key.second});
+        m_add->exec();
+    }
+    m_sums.clear();
+    m_rows.reset();
 }
 
 void TUpkeepPayments::ApplyOrder(const QString &rada, const QString &cislo, const QString &mena, double castka,
@@ -57,11 +82,8 @@ void TUpkeepPayments::ApplyOrder(const QString &rada, const QString &cislo, cons
 {
     if (rada.trimmed().isEmpty())
         return;
-    m_find->bindAll({rada, cislo});
-    const bool found = m_find->step();
-    const QString rowMena = found ? OwnMena(m_find->column(1).toString()) : QString();
-    m_find->reset();
-    if (!found || rowMena != OwnMena(mena))
+    const TRow *r = row(rada, cislo);
+    if (!r || r->Mena != OwnMena(mena))
         return;
     const QVariant d = datumSpl.isValid() ? QVariant(datumSpl) : QVariant();
     m_order->bindAll({castka, d, d, d, rada, cislo});
@@ -70,22 +92,21 @@ void TUpkeepPayments::ApplyOrder(const QString &rada, const QString &cislo, cons
 
 void TUpkeepPayments::ApplyJournal()
 {
-    struct TPayment
+    // the payment lines of one record in one direction add up; its dates are their first and last
+    std::vector<QVariantList> groups;
     {
-        QString Rada, Cislo, Smer;
-        double Celkem;
-        QDate Datum;
-    };
-    std::vector<TPayment> payments;
-    {
-        TSqlStatement st(m_db, QStringLiteral("SELECT DoklSRada, DoklSCislo, SmerPlatby, COALESCE(Celkem, 0), "
-                                              "KdyUcPripad FROM CDENIK WHERE Uhrada = 1"));
+        TSqlStatement st(m_db, QStringLiteral("SELECT DoklSRada, DoklSCislo, SmerPlatby, SUM(COALESCE(Celkem, 0)), "
+                                              "MIN(KdyUcPripad), MAX(KdyUcPripad) FROM CDENIK WHERE Uhrada = 1 "
+                                              "GROUP BY DoklSRada, DoklSCislo, SmerPlatby"));
         while (st.step())
-            payments.push_back({st.column(0).toString(), st.column(1).toString(), st.column(2).toString(),
-                                st.column(3).toDouble(), st.column(4).toDate()});
+            groups.push_back({st.column(0), st.column(1), st.column(2), st.column(3), st.column(4), st.column(5)});
     }
-    for (const TPayment &p : payments)
-        Apply(p.Rada, p.Cislo, p.Smer, {{m_settings.Mena, p.Celkem}}, p.Celkem, p.Datum);
+    for (const QVariantList &g : groups) {
+        const double celkem = g[3].toDouble();
+        Apply(g[0].toString(), g[1].toString(), g[2].toString(), {{m_settings.Mena, celkem}}, celkem, g[4].toDate());
+        Apply(g[0].toString(), g[1].toString(), g[2].toString(), {{m_settings.Mena, 0}}, 0, g[5].toDate());
+    }
+    Flush();
 }
 
 void TUpkeepPayments::ClearOwnRows()

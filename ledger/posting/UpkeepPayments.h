@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,9 @@ public:
                     const QDate &datumSpl);
     // Every journal line marked as a payment, in the own currency.
     void ApplyJournal();
+    // Writes what the payments applied since the last call add to each row. Payments are summed per
+    // row in memory, so that a pass over many documents writes each paid row once.
+    void Flush();
 
     // The receivables' own rows made ready: direction defaulted, paid amounts and dates cleared, empty
     // flags false (rows of invoices are left to their copy).
@@ -42,7 +47,20 @@ public:
     QString OwnMena(const QString &mena) const { return mena.trimmed().isEmpty() ? m_settings.Mena : mena.trimmed(); }
 
 private:
+    struct TRow
+    {
+        QString Smer, Mena;
+    };
+    struct TSum
+    {
+        double Uhrazeno = 0, Vlastni = 0;
+        QDate Prvni, Posledni;
+    };
+    const TRow *row(const QString &rada, const QString &cislo);
+
     TDatabase &m_db;
     TPostingSettings m_settings;
-    std::unique_ptr<TSqlStatement> m_find, m_add, m_order;
+    std::unique_ptr<TSqlStatement> m_add, m_order;
+    std::optional<std::map<std::pair<QString, QString>, TRow>> m_rows; // read at the first payment
+    std::map<std::pair<QString, QString>, TSum> m_sums;
 };

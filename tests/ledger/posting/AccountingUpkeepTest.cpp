@@ -122,11 +122,19 @@ TEST_P(UpkeepAfterRandomPostings, RebuildsTheTotalsTheEngineKept)
     }
     const TTotals incremental = StoredTotals(*db);
     damageTotals(*db, settings.IsPU);
+    db->ExecSQL(QStringLiteral("UPDATE CDENIK SET Mesic = NULL, Rok = 1999"));
     TRecordedItem item;
     ASSERT_EQ(runUpkeep(*db, settings, item), TAccountingUpkeep::TOutcome::Done) << item.Protocol.join(u'\n').toStdString();
     const QStringList diff = CompareTotals(incremental, StoredTotals(*db));
     EXPECT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(item.Protocol.isEmpty()) << item.Protocol.join(u'\n').toStdString();
+    // every line carries the month and year of its posting date
+    TSqlStatement dated(*db, QStringLiteral("SELECT KdyUcPripad, Mesic, Rok FROM CDENIK"));
+    while (dated.step()) {
+        const QDate date = dated.column(0).toDate();
+        ASSERT_EQ(dated.column(1).toInt(), date.month()) << date.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(dated.column(2).toInt(), date.year()) << date.toString(Qt::ISODate).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UpkeepAfterRandomPostings,
@@ -268,6 +276,9 @@ TEST_F(AccountingUpkeep, AFailingStepNamesItsDocument)
         GTEST_SKIP() << "the refusing trigger is written for local files";
     db->ExecSQL(QStringLiteral("INSERT INTO CPOKL (DoklRada, DoklCislo, Castka, SmerPlatby) VALUES ('PP', '0001', 10, "
                                "'P'), ('PP', '0002', 20, 'P')"));
+    // a summary voucher: its sums are written again from its item
+    db->ExecSQL(QStringLiteral("INSERT INTO CPOKLSD (DoklRada, DoklCislo, Klic, Castka, CastkaVlastni) VALUES "
+                               "('PP', '0002', 1, 20, 20)"));
     db->ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON CPOKL WHEN NEW.DoklCislo = '0002' "
                                "BEGIN SELECT RAISE(ABORT, 'záznam je zamčen'); END"));
     damageTotals(*db);
