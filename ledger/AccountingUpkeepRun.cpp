@@ -1,5 +1,7 @@
 #include "ledger/AccountingUpkeepRun.h"
 
+#include "ledger/AccountingDataChecks.h"
+
 #include "data/maintenance/TUdrzbaItem.h"
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
@@ -122,7 +124,9 @@ void RunAccountingUpkeep(TdmC &dm, TUdrzbaItem &item)
     upkeep.Repost = [&dm](const QString &table, const QString &rada, const QString &cislo, int klic) {
         return repostDocument(dm, table, rada, cislo, klic);
     };
-    // The record checks of the documents take their place in upkeep.RecordChecks, in the order cash
-    // desk, bank statements, internal documents, payment orders, receivables and payables, journal.
+    // the record checks of every document after a completed run, on the tables in their shared state
+    for (void (*check)(TdmC &, TUdrzbaItem &) : {CheckPokladnaData, CheckBankaData, CheckIntDoklData,
+                                                  CheckPrevPrikData, CheckPZData, CheckDenikData})
+        upkeep.RecordChecks.push_back([&dm, check](TUdrzbaItem &i) { check(dm, i); });
     upkeep.Run(item, {item.Options().Repost, item.Options().CheckRecords});
 }

@@ -10,6 +10,7 @@
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
+#include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
 #include "office/RegisterOffice.h"
@@ -63,5 +64,6 @@ void RegisterProgram()
     RegisterPayroll();
     RegisterAssets();
     RegisterOffice();
+    RegisterPaymentOrderExport();
     RegisterNotAvailableYet();
 }

@@ -370,7 +370,7 @@ TAccountingUpkeep::TOutcome TAccountingUpkeep::Run(TUdrzbaItem &item, const TOpt
         release();
     }
     if (outcome == TOutcome::Done && options.CheckRecords)
-        for (const auto &[caption, check] : RecordChecks) {
+        for (const auto &check : RecordChecks) {
             if (!item.IsStatusOk())
                 break;
             check(item);

@@ -44,9 +44,9 @@ public:
     TAccountingUpkeep(TDatabase &db, const TPostingSettings &settings);
 
     void SetHeldTables(std::vector<THeldTable> tables) { m_held = std::move(tables); }
-    // The record checks that follow a completed run on the tables back in their shared state, each
-    // with its caption; they run only with the option on.
-    std::vector<std::pair<QString, std::function<void(TUdrzbaItem &)>>> RecordChecks;
+    // The record checks that follow a completed run on the tables back in their shared state, each a
+    // check pass of its own; they run only with the option on, each while the item's status allows.
+    std::vector<std::function<void(TUdrzbaItem &)>> RecordChecks;
     // Posts a cash voucher, bank line or internal document (or an item of one) again, as its agenda
     // posts it. Without it those documents keep their journal lines whatever the options say.
     TUpkeepDocuments::TRepost Repost;

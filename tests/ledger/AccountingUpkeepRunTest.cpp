@@ -16,8 +16,9 @@ public:
         OnCheckEnd = [this](TUdrzbaItem &, const QStringList &w, const QStringList &e, const QStringList &c, qint64) {
             Protocol << w << e << c;
         };
+        OnCheckBegin = [this](TUdrzbaItem &, const QString &caption) { Captions << caption; };
     }
-    QStringList Protocol;
+    QStringList Protocol, Captions;
 
 protected:
     void Run() override
@@ -120,6 +121,27 @@ TEST_F(AccountingUpkeepRun, RebuildsWhatTheSavesWrote)
             EXPECT_EQ(journalLines().size(), lines.size() - 1);
         }
         EXPECT_EQ(flags(), posted);
+    }
+}
+
+// The record checks of the documents follow the rebuild when asked for, after the tables are back in
+// their shared state.
+TEST_F(AccountingUpkeepRun, RecordChecksFollowTheRebuildWhenAskedFor)
+{
+    newVoucher(QStringLiteral("PO0002"), QStringLiteral("PRI"), 1000);
+    voucher().Post();
+    for (const bool checks : {true, false}) {
+        SCOPED_TRACE(checks ? "checked" : "not checked");
+        TAccountingItem item(*dmC);
+        TUdrzbaOptions options;
+        options.CheckRecords = checks;
+        item.Execute(options);
+        const qsizetype finish = item.Captions.indexOf(QStringLiteral("Dokončení údržby účetnictví"));
+        ASSERT_GE(finish, 0) << item.Captions.join(u'|').toStdString();
+        const QStringList after = item.Captions.mid(finish + 1);
+        EXPECT_EQ(after.size(), checks ? 6 : 0) << after.join(u'|').toStdString();
+        if (checks)
+            EXPECT_EQ(after.first(), QStringLiteral("Pokladna - kontroly"));
     }
 }
 
