@@ -15,6 +15,7 @@
 #include "main/NotAvailableYet.h"
 #include "office/RegisterOffice.h"
 #include "payroll/RegisterPayroll.h"
+#include "reports/framework/GroupBasicReport.h"
 #include "stock/RegisterStock.h"
 
 namespace {
@@ -59,6 +60,7 @@ void RegisterProgram()
     };
     registerUpkeep();
     RegisterViewCommands();
+    RegisterReportFramework();
     RegisterLedger();
     RegisterStock();
     RegisterPayroll();
