@@ -202,3 +202,39 @@ TEST_F(RozdilyPlateb, ARecordThatCannotBeSettledIsNamedAndLeftAsItWas)
         db().ExecSQL(QString::fromUtf8(row.undo));
     }
 }
+
+namespace {
+
+const ZAgendFailureRow kRozdilFailures[] = {
+    {"TheJournalRefusesALine",
+     "CREATE TEMP TRIGGER zamek BEFORE INSERT ON CDENIK BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+    {"TheReceivableRefusesItsPayment",
+     "CREATE TEMP TRIGGER zamek BEFORE UPDATE ON CPZ BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+    {"TheSeriesRefusesItsNextNumber",
+     "CREATE TEMP TRIGGER zamek BEFORE UPDATE ON LDOKLADY BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"},
+};
+
+} // namespace
+
+TEST_F(RozdilyPlateb, AFailureHalfWayLeavesTheRecordOpenAndNothingWritten)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "the failure is made by a trigger of the local engine";
+    db().ExecSQL(QStringLiteral("UPDATE CPZ SET Uhrazeno = 999.5, UhrazVlastni = 999.5 WHERE DokladS = 'FV001'"));
+    for (const ZAgendFailureRow &row : kRozdilFailures) {
+        SCOPED_TRACE(row.name);
+        const QStringList before = state();
+        db().ExecSQL(QString::fromUtf8(row.trigger));
+        const TZuctovaniRozdilu done = run();
+        db().ExecSQL(QStringLiteral("DROP TRIGGER zamek"));
+        EXPECT_EQ(done.Zuctovano, 0);
+        EXPECT_TRUE(done.Protokol.value(3).startsWith(QStringLiteral("Při zúčtování zálohy FV001 se vyskytla chyba ")))
+            << done.Protokol.join(u'\n').toStdString();
+        EXPECT_EQ(state(), before);
+        EXPECT_FALSE(db().InTransaction());
+    }
+    const TZuctovaniRozdilu again = run();
+    EXPECT_EQ(again.Zuctovano, 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT Doklad FROM CINTDOKL")), QStringLiteral("ID0001"));
+    EXPECT_NEAR(number(QStringLiteral("SELECT UhrazVlastni FROM CPZ WHERE DokladS = 'FV001'")), 1000, 1e-9);
+}
