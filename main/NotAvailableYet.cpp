@@ -3,6 +3,8 @@
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFAbsDb.h"
 #include "ledger/forms/ExchangeServices.h"
+#include "ledger/forms/InvoiceServices.h"
+#include "ledger/forms/TfmCPZ.h"
 #include "platform/ui/MessageService.h"
 
 void ShowNotAvailableYet(const QString &caption, const QString &text)
@@ -24,6 +26,13 @@ void RegisterNotAvailableYet()
     TExchangeServices::ExportHB = [](TfmCPrevPrik &) {
         ShowNotAvailableYet(QStringLiteral("Příkazy k úhradě"),
                             QStringLiteral("Export příkazu k úhradě pro homebanking zatím není k dispozici."));
+    };
+    // The invoices, which the receivables and payables window opens and marks.
+    TInvoiceServices::OpenFaktura = [](TfmCPZ &form, const QString &, const QString &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
+    };
+    TInvoiceServices::PrenestOznaceni = [](TfmCPZ &form, const QStringList &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
     };
     RegisterDbFormCommand(DbFormCommand::RunExportCSVPruv, [](TfmAbsDb &form, const QString &) {
         ShowNotAvailableYet(form.windowTitle(), QStringLiteral("Export do souboru CSV zatím není k dispozici."));
