@@ -97,6 +97,8 @@ TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
         ->setStatusTip(QStringLiteral("Zobrazí úhrady vybraného dokladu"));
     function("miSouvisejiciPZ", QStringLiteral("&Související pohledávky a závazky"), [this] { SouvisejiciPZ(); })
         ->setStatusTip(QStringLiteral("Zobrazí záznamy se stejným souvisejícím dokladem"));
+    function("miOpakovaneZaznamy", QStringLiteral("Op&akování záznamu"), [this] { OpakovaniZaznamu(); })
+        ->setStatusTip(QStringLiteral("Otevře dialog pro vytvoření opakované kopie aktuálního záznamu"));
     function("miPrvotniDokladFaktura", QStringLiteral("&Otevřít prvotní doklad (fakturu)"),
              [this] {
                  TFTable &pz = *m_dm.taPZ;
@@ -156,6 +158,7 @@ void TfmCPZ::UpdateMenuItems()
     };
     set("miZobrazitPlatby", true, zaznam);
     set("miSouvisejiciPZ", !domacnost, zaznam);
+    set("miOpakovaneZaznamy", true, zaznam && !faktura);
     set("miPrvotniDokladFaktura", !domacnost, faktura);
     set("miZuctovatZalohysDPH", pu, text("TypDokladu") == u"F");
     set("miZuctovatZalohyBezDPH", pu, text("TypDokladu") == u"F");

@@ -32,6 +32,8 @@ public:
     void ZuctovatZalohuSDPH();
     // Writes off the small remainders and exchange differences of all records, with a protocol.
     void ZuctovatRozdilyPlateb();
+    // Stores copies of the current record at the dates of a repetition the user describes; Esc stops it.
+    void OpakovaniZaznamu();
     // Sets the posting method of the current record ("A" posts it, "N" removes its posting) and saves.
     void NastavitZauctovani(const QString &zpusob);
     void OtevritZauctovani();
