@@ -66,9 +66,10 @@ endfunction()
 # documents into a company, killed halfway and reopened (TOVREL_TEST_ENGINE=postgresql runs them all there).
 set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting)
 # Cases of other executables that run on the server as well, by their test filter: stations of the cash
-# desk saving into one series at once, every document kind's save with a failed commit, and the record
-# checks of the data maintenance over every accounting agenda.
-set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*")
+# desk saving into one series at once, every document kind's save with a failed commit, the record
+# checks of the data maintenance over every accounting agenda, and stations writing off payment
+# differences of one company.
+set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*")
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.

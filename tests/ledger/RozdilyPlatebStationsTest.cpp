@@ -103,8 +103,8 @@ QStringList settlementState(TDatabase &db)
 
 TEST(RozdilyPlatebStations, AReceivableAnotherStationEditsIsLeftAsItWasAndSettledOnceLater)
 {
+    TestServerDatabase serverDatabase;
     QTemporaryDir dir;
-    TestServerDatabase serverDatabase(dir.path());
     CashDeskStation station(dir.path(), true);
     TDatabase &db = *station.Accounting().dbS();
     prepareReceivables(db);
@@ -135,8 +135,8 @@ TEST(RozdilyPlatebStations, AReceivableAnotherStationEditsIsLeftAsItWasAndSettle
 
 TEST(RozdilyPlatebStations, TwoStationsSettlingAtOnceSettleEachRecordOnce)
 {
+    TestServerDatabase serverDatabase;
     QTemporaryDir dir;
-    TestServerDatabase serverDatabase(dir.path());
     CashDeskStation station(dir.path(), true);
     TDatabase &db = *station.Accounting().dbS();
     prepareReceivables(db);
