@@ -23,10 +23,6 @@ void RegisterNotAvailableYet()
         ShowNotAvailableYet(QStringLiteral("Bankovní výpisy"),
                             QStringLiteral("Import poštovních poukázek zatím není k dispozici."));
     };
-    TExchangeServices::ExportHB = [](TfmCPrevPrik &) {
-        ShowNotAvailableYet(QStringLiteral("Příkazy k úhradě"),
-                            QStringLiteral("Export příkazu k úhradě pro homebanking zatím není k dispozici."));
-    };
     // The invoices, which the receivables and payables window opens and marks.
     TInvoiceServices::OpenFaktura = [](TfmCPZ &form, const QString &, const QString &) {
         ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
