@@ -2,11 +2,15 @@
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TMemTable.h"
 #include "platform/report/ReportFormat.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/report/TPreparedReport.h"
+#include "platform/report/TReportEngine.h"
 #include "platform/report/TReportExpression.h"
 #include "reports/framework/functions/CompanyReportFunctions.h"
 #include "reports/framework/functions/GeneralReportFunctions.h"
 #include "reports/framework/functions/ReportFunctionSources.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -356,4 +360,70 @@ TEST_P(CompanyFunctionRows, Company)
 
 INSTANTIATE_TEST_SUITE_P(CompanyFunctions, CompanyFunctionRows, ::testing::ValuesIn(companyRows),
                          [](const auto &info) { return std::string(info.param.name); });
+} // namespace
+
+namespace {
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TReportControl expressionControl(const QString &expression, double top)
+{
+    TReportControl c;
+    c.Kind = TControlKind::Expression;
+    c.Name = QStringLiteral("qe%1").arg(int(top));
+    c.Expression = expression;
+    c.Top = top;
+    c.Width = 180;
+    c.Height = 5;
+    return c;
+}
+
+// A letter template: the company in its header, each row's amount in words and its partner's name, and
+// two calls a user got wrong, which print their error text or nothing instead of stopping the report.
+TEST_F(ReportFunctionsProgram, ATemplateWithSeveralFunctionsPrintsToPdf)
+{
+    TReport report;
+    report.Name = QStringLiteral("dopis.qr2");
+    report.Title = QStringLiteral("Dopis");
+    report.DataSet = QStringLiteral("dsPolozky");
+    report.Font.Family = QStringLiteral("Arial");
+    report.Font.Size = 9;
+    TReportBand header;
+    header.Kind = TBandKind::PageHeader;
+    header.Height = 12;
+    header.Controls.push_back(expressionControl(QStringLiteral("UctFyNazev + ', IČO ' + UctFyICO"), 0));
+    header.Controls.push_back(expressionControl(QStringLiteral("CapZakazka + ': ' + NazevFirmy('NOV')"), 6));
+    report.Bands.push_back(header);
+    TReportBand detail;
+    detail.Kind = TBandKind::Detail;
+    detail.Height = 18;
+    detail.Controls.push_back(
+        expressionControl(QStringLiteral("'Řádek ' + PADLEFTSTR(Cislo, 3, '0') + ': ' + CastkaSlovy(Castka)"), 0));
+    detail.Controls.push_back(expressionControl(QStringLiteral("'Splatno ' + AddDays('15.01.2024', Cislo)"), 6));
+    detail.Controls.push_back(expressionControl(QStringLiteral("CastkaSlovy('deset')"), 12));
+    report.Bands.push_back(detail);
+    TReportBand footer;
+    footer.Kind = TBandKind::Summary;
+    footer.Height = 6;
+    footer.Controls.push_back(expressionControl(QStringLiteral("'Konec' + PSC6('1', '2')"), 0));
+    report.Bands.push_back(footer);
+
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsPolozky"), rows.get());
+    auto prepared = engine.Prepare(report);
+    const QString pdf = dir.filePath(QStringLiteral("dopis.pdf"));
+    ReportPdf::Write(*prepared, pdf);
+    const QString text = pdfText(pdf);
+    for (const char *expected :
+         {"Pekárna Novák s.r.o., IČO 12345678", "Zakázka: Novák a syn", "Řádek 001: deset", "Řádek 002: dvacetjedna",
+          "Splatno 16.01.2024", "Splatno 17.01.2024", "Chybný datový typ ve funkci CastkaSlovy"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Konec"))) << text.toStdString();
+}
 } // namespace
