@@ -61,7 +61,7 @@ TReportValue wrongKind(const char *functionName)
     return TReportValue::error(QStringLiteral("Chybný datový typ ve funkci %1").arg(QLatin1String(functionName)));
 }
 
-// A whole number in decimal, a float in the general format, a text as it is.
+// A whole number in decimal, a float in the general format, a text as it is, a logical as True or False.
 QString plainText(const TReportValue &v)
 {
     switch (v.Kind) {
@@ -70,7 +70,7 @@ QString plainText(const TReportValue &v)
     case TValueKind::Float:
         return FloatToStr(v.Float);
     default:
-        return v.Text;
+        return v.toText();
     }
 }
 

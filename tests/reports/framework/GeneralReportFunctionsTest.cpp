@@ -251,6 +251,7 @@ const FunctionRow generalRows[] = {
     {"PaddedLongText", "PADLEFTSTR('12345', 3, '0')", "12345"},
     {"PaddedWithTwoCharacters", "PADLEFTSTR(5, 4, 'ab')", "abab5"},
     {"PaddedWithNothing", "PADLEFTSTR(5, 4, '')", "5"},
+    {"PaddedLogical", "PADLEFTSTR(TRUE, 6, '-')", "--True"},
     {"Cancelled", "Storno(TRUE, 10.5)", "Stornováno"},
     {"NotCancelled", "Storno(FALSE, 10.5)", "10,5"},
     {"NotCancelledWholeAmount", "Storno(FALSE, 10)", "<chyba>"},
