@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 // One row as the engine gave it: each column's value in its storage form (null, integer, real, text or
@@ -22,6 +23,15 @@ public:
 
     bool isEmpty() const { return m_block.isNull() && m_values.isEmpty(); }
     int count() const;
+    // A read may take only some columns (present[i] set for those); the others read as null but are not
+    // known, and has() tells them apart. No mask: every column was read.
+    using Present = std::shared_ptr<const std::vector<char>>;
+    void setPresent(Present present) { m_present = std::move(present); }
+    bool has(int column) const
+    {
+        return !m_present || (column >= 0 && size_t(column) < m_present->size() && (*m_present)[size_t(column)]);
+    }
+    bool complete() const { return !m_present; }
     QVariant value(int column) const;
     QVariantList values() const;
 
@@ -58,6 +68,7 @@ private:
 
     QByteArray m_block;     // the count, the entries, then the bytes of texts and blobs
     QVariantList m_values; // when the values were made already
+    Present m_present;
 };
 
 template <typename Read>
