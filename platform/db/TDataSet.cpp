@@ -419,7 +419,9 @@ void TDataSet::newRecordLoaded()
 {
     ++m_recordLoads;
     if (m_anyCalcMadeAlone) {
-        std::fill(m_calcMadeAlone.begin(), m_calcMadeAlone.end(), 0);
+        for (size_t i = 0; i < m_calcMadeAlone.size(); ++i)
+            if (std::exchange(m_calcMadeAlone[i], 0) && qsizetype(i) < m_current.size())
+                m_current[qsizetype(i)] = QVariant();
         m_anyCalcMadeAlone = false;
     }
 }
@@ -443,8 +445,7 @@ void TDataSet::ensureCalcField(const TField &field) const
     // record it read, and only while that record's calculated fields are pending.
     if (record != m_recordLoads || !m_currentCalcPending || m_state != dsBrowse || field.Index() >= m_current.size())
         return;
-    const_cast<TDataSet *>(this)->m_current[field.Index()] = value;
-    m_currentUnboundSet = true;
+    const_cast<TDataSet *>(this)->m_current[field.Index()] = value; // cleared by the next record
     m_calcMadeAlone[index] = 1;
     m_anyCalcMadeAlone = true;
 }
