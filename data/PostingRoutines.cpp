@@ -62,12 +62,16 @@ bool CheckUnsavedTable(const TTable &table)
     QString names;
     if (!CollectUnsavedTable(table, names))
         return false;
-    ShowErrorMsg(QString(),
-                 QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] "
-                                "obsahují rozpracované a neuložené záznamy. Uložte rozpracované záznamy a "
-                                "pak zopakujte požadovanou operaci znovu.")
-                     .arg(names));
+    ShowErrorMsg(QString(), UnsavedTablesText(names));
     return true;
+}
+
+QString UnsavedTablesText(const QString &names)
+{
+    return QStringLiteral("Požadovanou operaci nelze provést, protože potřebné seznamy nebo agendy [%1] obsahují "
+                          "rozpracované a neuložené záznamy. Uložte rozpracované záznamy a pak zopakujte "
+                          "požadovanou operaci znovu.")
+        .arg(names);
 }
 
 bool TryPostDataSet(TDataSet &dataSet)

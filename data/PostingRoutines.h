@@ -18,6 +18,8 @@ QString TableDisplayLabel(const TTable &table);
 bool CollectUnsavedTable(const TTable &table, QString &text);
 // The same with the error box; callers stop their operation on true.
 bool CheckUnsavedTable(const TTable &table);
+// The message that the tables Names hold unsaved records, so that the operation cannot run.
+QString UnsavedTablesText(const QString &names);
 
 // The table's delete confirmation in the low byte and post confirmation in the high byte; both are off
 // afterwards.

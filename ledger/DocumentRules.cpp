@@ -318,6 +318,16 @@ void RefuseClosedDphChange(TdmC &dm, TDataSet &line, const QVariant &oldDatumDph
 // --- save
 
 // The shared lists filled by the agenda's check pair, for the whole record or one field.
+bool TDocumentRules::CheckErrors(TCheckList &list)
+{
+    return m_agenda.ErrorCheck && m_agenda.ErrorCheck(list, nullptr, true);
+}
+
+bool TDocumentRules::CheckWarnings(TCheckList &list)
+{
+    return m_agenda.WarningCheck && m_agenda.WarningCheck(list, nullptr, true);
+}
+
 const TCheckLists &TDocumentRules::fillChecks(TField *field)
 {
     TCheckLists &lists = SharedCheckLists();

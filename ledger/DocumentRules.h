@@ -94,6 +94,11 @@ public:
     // lines or keeps hand-made ones as the posting mode and the user say. False after a refusal.
     bool HandOver();
 
+    // The agenda's record checks of the whole current record, as its save runs them; true when an entry
+    // was added to List. Data maintenance runs them over every record.
+    bool CheckErrors(TCheckList &list);
+    bool CheckWarnings(TCheckList &list);
+
     // The steps bound to the table's events, each usable alone.
     void BeforeInsert();
     void NewRecord();

@@ -15,6 +15,7 @@
 #include "data/LegalLookups.h"
 #include "data/SharedCalc.h"
 #include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/Rounding.h"

@@ -60,7 +60,6 @@ TDatabase &databaseOf(TdmAbsS &dm)
 }
 
 const QStringList kUcty{QStringLiteral("UcetMD"), QStringLiteral("UcetD")};
-const QStringList kUctyDal{QStringLiteral("UcetMD"), QStringLiteral("UcetDal")};
 
 // The tables of another module's folder of the company, those that exist there.
 class TModuleFolder
@@ -94,9 +93,6 @@ QString settingsName(TdmL &dm)
     return QStringLiteral("Nastavení") + QLatin1Char(' ') + dm.TextSubjektu;
 }
 
-const QString kPF = QStringLiteral("Přijaté faktury");
-const QString kVF = QStringLiteral("Vydané faktury");
-const QString kSO = QStringLiteral("Skladové operace");
 const QString kMzdy = QStringLiteral("Mzdy");
 
 const QStringList kPayrollTables{QStringLiteral("MPARUCT"), QStringLiteral("MOPSR"),  QStringLiteral("MSRAZKY"),
@@ -208,41 +204,6 @@ bool CollectUcetUseL(TdmL &dm, const QString &ucet, QStringList &list)
         ucet, list);
 }
 
-bool CollectRadaUseS(TdmL &dm, const QString &rada, QStringList &list)
-{
-    const TModuleFolder folder(dm, QStringLiteral("SDATA/S"));
-    const QStringList rady{QStringLiteral("DoklSRada")};
-    return collect(folder.Db(),
-                   folder.Existing({{"SPFH", rady, kPF},
-                                    {"SVFH", rady, kVF},
-                                    {"SOBJH", rady, QStringLiteral("Objednávky")},
-                                    {"SKLOPERH", rady, kSO}}),
-                   rada, list);
-}
-
-bool CollectDruhUseS(TdmL &dm, const QString &druh, QStringList &list)
-{
-    const TModuleFolder folder(dm, QStringLiteral("SDATA/S"));
-    const QStringList druhy{QStringLiteral("Druh")};
-    return collect(
-        folder.Db(),
-        folder.Existing({{"SPFH", druhy, kPF}, {"SPFP", druhy, kPF}, {"SVFH", druhy, kVF}, {"SVFP", druhy, kVF}}), druh,
-        list);
-}
-
-bool CollectUcetUseS(TdmL &dm, const QString &ucet, QStringList &list)
-{
-    const TModuleFolder folder(dm, QStringLiteral("SDATA/S"));
-    return collect(folder.Db(),
-                   folder.Existing({{"SPFH", kUctyDal, kPF},
-                                    {"SPFP", kUctyDal, kPF},
-                                    {"SVFH", kUctyDal, kVF},
-                                    {"SVFP", kUctyDal, kVF},
-                                    {"SKLOPERP", kUctyDal, kSO},
-                                    {"SPOHYBY", kUctyDal, kSO}}),
-                   ucet, list);
-}
-
 bool CollectDruhUseM(TdmL &dm, const QString &druh, QStringList &list)
 {
     return collectPayroll(dm, {QStringLiteral("Druh")}, druh, list);
@@ -273,9 +234,6 @@ void RegisterWhereUsedCollectors(std::function<TdmC &()> module)
     RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseL"), onL(CollectDruhUseL));
     RegisterWhereUsedLookup(QStringLiteral("CollectSloupecUseL"), onL(CollectSloupecUseL));
     RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseL"), onL(CollectUcetUseL));
-    RegisterWhereUsedLookup(QStringLiteral("CollectRadaUseS"), onL(CollectRadaUseS));
-    RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseS"), onL(CollectDruhUseS));
-    RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseS"), onL(CollectUcetUseS));
     RegisterWhereUsedLookup(QStringLiteral("CollectDruhUseM"), onL(CollectDruhUseM));
     RegisterWhereUsedLookup(QStringLiteral("CollectUcetUseM"), onL(CollectUcetUseM));
 }

@@ -21,10 +21,6 @@ void RegisterNotAvailableYet()
         ShowNotAvailableYet(QStringLiteral("Bankovní výpisy"),
                             QStringLiteral("Import poštovních poukázek zatím není k dispozici."));
     };
-    TExchangeServices::ExportHB = [](TfmCPrevPrik &) {
-        ShowNotAvailableYet(QStringLiteral("Příkazy k úhradě"),
-                            QStringLiteral("Export příkazu k úhradě pro homebanking zatím není k dispozici."));
-    };
     RegisterDbFormCommand(DbFormCommand::RunExportCSVPruv, [](TfmAbsDb &form, const QString &) {
         ShowNotAvailableYet(form.windowTitle(), QStringLiteral("Export do souboru CSV zatím není k dispozici."));
     });

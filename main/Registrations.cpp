@@ -10,10 +10,12 @@
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
+#include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
 #include "office/RegisterOffice.h"
 #include "payroll/RegisterPayroll.h"
+#include "reports/framework/GroupBasicReport.h"
 #include "stock/RegisterStock.h"
 
 namespace {
@@ -58,10 +60,12 @@ void RegisterProgram()
     };
     registerUpkeep();
     RegisterViewCommands();
+    RegisterReportFramework();
     RegisterLedger();
     RegisterStock();
     RegisterPayroll();
     RegisterAssets();
     RegisterOffice();
+    RegisterPaymentOrderExport();
     RegisterNotAvailableYet();
 }

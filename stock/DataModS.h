@@ -1,19 +1,115 @@
 #pragma once
 
-#include "data/dmAbsSTables.h"
+#include "data/dmAbsS.h"
 
-// The stock and invoicing data module of the open company. For now it keeps the stock parameters
-// record (SParamSkl) that the company settings edit and the other modules read.
-class TdmS : public TdmAbsSTables
+#include <memory>
+#include <vector>
+
+class TdmL;
+class TDataSource;
+class TNotifyEvents;
+
+// The stock and invoicing data module of the open company: every table of its SDATA folder (price list,
+// warehouses, item groups, movement types, stock parameters, movements, stock operations, invoices,
+// orders, reservations, serial numbers, Intrastat and the e-shop tables), opened in a fixed order on the
+// company connection it shares with the ledger, so that a stock document and what it moves in the ledger
+// are saved in one unit of work.
+class TdmS : public TdmAbsS
 {
 public:
-    explicit TdmS(const TDataModuleContext &context);
+    TdmS(const TDataModuleContext &context, TdmL &dmL);
+    ~TdmS() override;
 
+    TdmL &dmL() const { return m_dmL; }
+
+    TFTable *taCenik = nullptr;
+    TFTable *taCenikP = nullptr; // view: the movements of the card the price-list window shows
+    TFTable *taCenikR = nullptr;
+    TFTable *taCenikV = nullptr;
+    TFTable *taVyrCis = nullptr;
+    TFTable *taSklady = nullptr;
+    TFTable *taSkupiny = nullptr;
+    TFTable *taTypyPoh = nullptr;
     TFTable *taSklPar = nullptr;
+    TFTable *taPohyby = nullptr;
+    TFTable *taSklOperH = nullptr;
+    TFTable *taSklOperP = nullptr;
+    TFTable *taSOAllP = nullptr; // view
+    TFTable *taPrijateFaktH = nullptr;
+    TFTable *taPrijateFaktP = nullptr;
+    TFTable *taPFAllP = nullptr; // view
+    TFTable *taVydaneFaktH = nullptr;
+    TFTable *taVydaneFaktP = nullptr;
+    TFTable *taVFAllP = nullptr; // view
+    TFTable *taObjH = nullptr;
+    TFTable *taObjP = nullptr;
+    TFTable *taObAllP = nullptr; // view
+    TFTable *taKodyKN = nullptr;
+    TFTable *taIntra = nullptr;
+    TFTable *taEOddeleni = nullptr;
+    TFTable *taEVyrobci = nullptr;
+    TFTable *taCustomers = nullptr;
+    TFTable *taOrders = nullptr;
+    TFTable *taStore = nullptr;
+
+    // The data source of one of the module's tables.
+    TDataSource *DataSourceOf(const TFTable *table) const;
+    // The notifier the stock windows register with; null for a source that has none.
+    TNotifyEvents *NotifierOf(const TDataSource *source) const;
+
+    // The right a change of stock operations is checked against: the stock operations' own, or while a
+    // program writes a stock document for another agenda (an invoice's receipt or issue), that agenda's.
+    int SklOperEntity() const { return m_sklOperEntity; }
+
+    // --- overrides of the base
+    void OpenTables() override;
+    bool ConnectData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen) override;
+    void Disconnect() override;
+    void GetDataFolderName(QString &name) const override { name = QStringLiteral("SDATA"); }
+    void SetTableDisplayLabels() override;
+    void SetConfirmUsr(bool post, bool deleteRecord) override;
+    void WriteMasterDetails(TExIniFile &ini) override;
+    bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
+
+    // Closes the tables, details before their masters.
+    void CloseTables();
+
+    // A quantity typed into a received-invoice item: empty clears it, a number is kept to three decimal
+    // places.
+    static void FloatSetText3(TField &field, const QString &text);
+
+private:
+    friend class TStockDocumentsFor;
+    TFTable *addTable(const QString &component, const QString &tableName, bool view = false);
+    void linkDetails();
+    void guardRights();
+    void checkKeyGenerators();
+
+    TdmL &m_dmL;
+    int m_sklOperEntity;
+    std::vector<std::unique_ptr<TDataSource>> m_sources;
+    std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
 };
 
-// The stock posting method of the open company: "B" when no company is open, its books are not double
-// entry or no method is set.
-QString GetMetodaSkladu();
+// While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)
+// are checked against that agenda's right instead of the stock operations' right.
+class TStockDocumentsFor
+{
+public:
+    TStockDocumentsFor(TdmS &dm, int agendaEntity);
+    ~TStockDocumentsFor();
+    TStockDocumentsFor(const TStockDocumentsFor &) = delete;
+    TStockDocumentsFor &operator=(const TStockDocumentsFor &) = delete;
+
+private:
+    TdmS &m_dm;
+    int m_previous;
+};
+
+// The rights of the stock agendas.
+constexpr int kEntitySklady = 4000;
+constexpr int kEntityCenik = 4010;
+constexpr int kEntitySklOper = 4020;
+
 // The stock module of the open company; null when it is not there.
 TdmS *StockModule();

@@ -1,15 +1,19 @@
 #include "stock/RegisterStock.h"
 
 #include "stock/DataModS.h"
+#include "stock/SklParPickers.h"
+#include "stock/WhereUsedInStock.h"
 #include "stock/settings/TfmLFirmaFakturyUct.h"
 #include "stock/settings/TfmLFirmaSklady.h"
 #include "stock/settings/TfmLFirmaSkladyInv.h"
 
+#include "ledger/DataModL.h"
 #include "ledger/settings/FirmaPages.h"
 
 #include "app/DataModuleFactories.h"
 #include "app/MenuStates.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/sys/Exception.h"
 
 namespace {
 
@@ -29,18 +33,29 @@ QVariant readEObchod()
     return field && field->AsBoolean();
 }
 
+// The stock module reads the company and the partners from the ledger module of the same company,
+// made before it.
+std::unique_ptr<TdmAbs> makeDmS(const TDataModuleContext &context)
+{
+    auto *dmL = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (!dmL)
+        throw Exception(QStringLiteral("Vnitřní chyba programu: skladový datový modul potřebuje datový modul "
+                                       "číselníků, který nebyl vytvořen."));
+    return std::make_unique<TdmS>(context, *dmL);
+}
+
 } // namespace
 
 void RegisterStock()
 {
-    SetDataModuleFactory(TCompanyModule::S,
-                         [](const TDataModuleContext &context) { return std::make_unique<TdmS>(context); });
+    SetDataModuleFactory(TCompanyModule::S, makeDmS);
     registerPage<TfmLFirmaNakupUct>("TfmLFirmaNakupUct");
     registerPage<TfmLFirmaProdejUct>("TfmLFirmaProdejUct");
     registerPage<TfmLFirmaSklady>("TfmLFirmaSklady");
     registerPage<TfmLFirmaSkladyInv>("TfmLFirmaSkladyInv");
     MenuSettingReaders().Register(QStringLiteral("MetodaSkladu"), [] { return QVariant(GetMetodaSkladu()); });
     MenuSettingReaders().Register(QStringLiteral("EObchod"), readEObchod);
+    RegisterWhereUsedInStock();
 }
 
 void UnregisterStock()
@@ -50,4 +65,5 @@ void UnregisterStock()
         FirmaPageFactories().Unregister(QString::fromLatin1(page));
     MenuSettingReaders().Unregister(QStringLiteral("MetodaSkladu"));
     MenuSettingReaders().Unregister(QStringLiteral("EObchod"));
+    UnregisterWhereUsedInStock();
 }

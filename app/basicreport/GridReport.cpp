@@ -27,7 +27,7 @@ QString FilterRangeText(const TDataSet &dataSet)
     return text;
 }
 
-void ShowGridReport(TfmAbsDb &form, bool print)
+void ShowGridReport(TfmAbsDb &form, bool print, const TShowPreparedReport &show)
 {
     TDataSource *source = form.GetActiveDataSource() ? form.GetActiveDataSource() : form.MainDataSource();
     auto *grid = source ? dynamic_cast<TFDBGrid *>(form.GetGridOfDataSource(source)) : nullptr;
@@ -59,6 +59,10 @@ void ShowGridReport(TfmAbsDb &form, bool print)
     }
     if (print) {
         ReportPrinting::PrintWithDialog(*prepared);
+        return;
+    }
+    if (show) {
+        show(std::move(prepared));
         return;
     }
     auto *window = new TReportPreviewWindow;

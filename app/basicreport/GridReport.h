@@ -2,12 +2,19 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class TDataSet;
+class TPreparedReport;
 class TfmAbsDb;
 
 // The selection a data set's filter makes, as the basic report prints it; empty when unfiltered.
 QString FilterRangeText(const TDataSet &dataSet);
 
+// Shows prepared pages in a preview window.
+using TShowPreparedReport = std::function<void(std::unique_ptr<TPreparedReport> report)>;
+
 // The active grid of the window as an automatic report, shown in the preview (print: sent to the
-// printer, or the user is told that there is none).
-void ShowGridReport(TfmAbsDb &form, bool print);
+// printer, or the user is told that there is none). Without `show` the engine's own window shows it.
+void ShowGridReport(TfmAbsDb &form, bool print, const TShowPreparedReport &show = {});

@@ -40,9 +40,6 @@ void RegisterViewCommands()
         pohledy(form);
         TfmPohledy::Open();
     });
-    // Until a report group offers a basic report of its own, the grid's automatic report serves.
-    RegisterDbFormCommand(DbFormCommand::BasicReport,
-                          [](TfmAbsDb &form, const QString &argument) { ShowGridReport(form, argument == u"print"); });
     RegisterDbFormCommand(DbFormCommand::PrintListing,
                           [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false); });
     RegisterDbFormCommand(DbFormCommand::MessageList, [](TfmAbsDb &, const QString &) {
@@ -61,7 +58,7 @@ void RegisterViewCommands()
 void UnregisterViewCommands()
 {
     using namespace DbFormCommand;
-    for (const QString &name : {BasicReport, PrintListing, FindDialog, MessageList, SaveCurrentView, ToggleViewFilter,
+    for (const QString &name : {PrintListing, FindDialog, MessageList, SaveCurrentView, ToggleViewFilter,
                                 OpenViewEditor, ViewManager})
         UnregisterDbFormCommand(name);
     UnregisterAgenda(QStringLiteral("TfmLsysMsg"));

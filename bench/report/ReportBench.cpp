@@ -1,8 +1,16 @@
+#include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "platform/db/TTable.h"
+#include "platform/report/ReportTemplateFile.h"
+#include "platform/sys/Cp1250Codec.h"
+#include "reports/framework/GroupBasicReport.h"
+#include "reports/framework/ReportGroups.h"
+#include "reports/framework/TReportRec.h"
 #include "platform/report/ReportPdf.h"
 #include "platform/report/TReportEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
@@ -208,6 +216,77 @@ void BM_RawPainterToPdf(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_RawPainterToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// The engine alone on the same rows: the same statement written by hand, the same template.
+void BM_QueryToPdf(benchmark::State &state)
+{
+    TTable table(&listing().db);
+    table.SetTableName(QStringLiteral("Polozky.DB"));
+    const TReport report = listingReport();
+    QTemporaryDir out;
+    int pages = 0;
+    for (auto _ : state) {
+        TQuery query(&listing().db);
+        query.SetSQL(QStringLiteral("SELECT Cislo, Skupina, Nazev, Datum, Castka FROM ") + GetSqlTableName(table) +
+                     QStringLiteral(" WHERE Datum>=:p1 ORDER BY Cislo"));
+        query.ParamByName(QStringLiteral("p1")) = QDate(2024, 1, 1);
+        query.Open();
+        TReportEngine engine;
+        engine.SetDataSet(QStringLiteral("dsAux"), &query);
+        auto prepared = engine.Prepare(report);
+        ReportPdf::Write(*prepared, out.filePath(QStringLiteral("sestava.pdf")));
+        pages = prepared->PageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_QueryToPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The same report from a definition: its SQL section read and bound, the provider of its type, its
+// template, the engine and the PDF.
+void BM_DefinitionToPdf(benchmark::State &state)
+{
+    QTemporaryDir reports;
+    QDir().mkpath(reports.filePath(QStringLiteral("Predlohy")));
+    ReportTemplateFile::Save(listingReport(), reports.filePath(QStringLiteral("Predlohy/polozky.qr2")));
+    QFile definition(reports.filePath(QStringLiteral("00100SS@Přehled položek.txt")));
+    definition.open(QIODevice::WriteOnly);
+    definition.write(ToCp1250(QStringLiteral(
+        "[Nastaveni]\r\nTyp=3\r\nPredloha=polozky.qr2\r\n\r\n[Data1]\r\nZdroj=dsAux\r\n\r\n[dsAux]\r\n"
+        "SELECT Cislo, Skupina, Nazev, Datum, Castka FROM \"Polozky.DB\" WHERE Datum>=:Od ORDER BY Cislo\r\n\r\n"
+        "[dsAuxParametry]\r\nOd=Od\r\n")));
+    definition.close();
+    TTable table(&listing().db);
+    table.SetTableName(QStringLiteral("Polozky.DB"));
+    TReportEnvironment env;
+    env.ReportsDir = reports.path();
+    env.Database = [] { return &listing().db; };
+    env.ResolveTable = [&](const QString &name) {
+        return name.compare(QStringLiteral("Polozky"), Qt::CaseInsensitive) == 0 ? GetSqlTableName(table) : QString();
+    };
+    const auto root = BuildReportTree(reports.path());
+    TReportRec report(QStringLiteral("00100SS@Přehled položek.txt"), root.get());
+    TReportRequest request;
+    request.Rozsah = 4;
+    request.Period.From = QDate(2024, 1, 1);
+    QTemporaryDir out;
+    int pages = 0;
+    for (auto _ : state) {
+        report.BeginPrepare();
+        const TPreparedRun run = report.Prepare(request, env);
+        if (!run.Ok) {
+            state.SkipWithError("the definition did not prepare");
+            break;
+        }
+        TReportEngine engine;
+        for (const auto &[name, dataSet] : run.DataSets)
+            engine.SetDataSet(name, dataSet);
+        auto prepared = engine.Prepare(run.Report);
+        ReportPdf::Write(*prepared, out.filePath(QStringLiteral("sestava.pdf")));
+        pages = prepared->PageCount();
+        report.EndPrepare();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_DefinitionToPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv)
@@ -215,6 +294,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     listing();
+    RegisterReportFramework(); // the report types, the no-data provider among them
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -16,6 +16,8 @@ struct FileDialogRequest
     QString Directory;
     QString FileName;
     QString Filter; // "Popis (*.xml);;Všechny soubory (*)"
+    // A save dialog asks before it names an existing file; off for a caller that asks the question itself.
+    bool ConfirmOverwrite = true;
 };
 
 // The standard dialogs: every one of them goes through this one service. An empty name or no value

@@ -32,7 +32,9 @@ QString QtDialogService::SaveFileName(const FileDialogRequest &request)
 {
     const TActiveWindowGuard activeWindow;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.Caption, StartPath(request),
-                                        request.Filter);
+                                        request.Filter, nullptr,
+                                        request.ConfirmOverwrite ? QFileDialog::Options()
+                                                                 : QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtDialogService::FolderName(const QString &caption, const QString &directory)

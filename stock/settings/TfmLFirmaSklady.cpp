@@ -1,6 +1,7 @@
 #include "stock/settings/TfmLFirmaSklady.h"
 
 #include "stock/DataModS.h"
+#include "stock/SklParPickers.h"
 
 #include "ledger/settings/FirmaPageControls.h"
 

@@ -20,6 +20,9 @@ protected:
     {
         AccountingFixture::SetUp();
         RegisterWhereUsedCollectors([this]() -> TdmC & { return *dmC; });
+        // The stock agendas answer for themselves (tests/stock); here they hold nothing.
+        for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS"})
+            RegisterWhereUsedLookup(QString::fromLatin1(slot), [](const QString &, QStringList &) { return false; });
     }
     void TearDown() override
     {
@@ -221,33 +224,20 @@ TEST_F(WhereUsed, AUsedSeriesKeepsItsCodeAgendaAndTypeAndStays)
     EXPECT_FALSE(rady.FindKey({QStringLiteral("XX")}));
 }
 
-TEST_F(WhereUsed, StockAndPayrollDocumentsAreReadFromTheirTables)
+TEST_F(WhereUsed, PayrollDocumentsAreReadFromTheirTables)
 {
     // without their tables nothing there uses a code
     QStringList list;
-    EXPECT_FALSE(CollectRadaUseS(*dm, QStringLiteral("X1"), list));
     EXPECT_FALSE(CollectUcetUseM(*dm, QStringLiteral("X1"), list));
-    TDatabase stock(QDir(dir.path()).filePath(QStringLiteral("SDATA/S")));
-    CreateSDataSTables(stock);
     TDatabase payroll(QDir(dir.path()).filePath(QStringLiteral("MDATA/S")));
     CreateMDataSTables(payroll);
-    stock.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, Druh) VALUES ('X1', '1', 'X1')"));
-    stock.ExecSQL(
-        QStringLiteral("INSERT INTO SKLOPERP (DoklSRada, DoklSCislo, Klic, UcetDal) VALUES ('S', '1', 1, 'X1')"));
     payroll.ExecSQL(QStringLiteral("INSERT INTO MSRAZKY (Klic, UcetD, Druh) VALUES (1, 'X1', 'X1')"));
-    EXPECT_TRUE(CollectRadaUseS(*dm, QStringLiteral("X1"), list));
-    EXPECT_EQ(list, QStringList{QStringLiteral("Vydané faktury")});
-    EXPECT_TRUE(CollectDruhUseS(*dm, QStringLiteral("X1"), list));
-    EXPECT_EQ(list, QStringList{QStringLiteral("Vydané faktury")});
-    EXPECT_TRUE(CollectUcetUseS(*dm, QStringLiteral("X1"), list));
-    EXPECT_EQ(list, QStringList{QStringLiteral("Skladové operace")});
     EXPECT_TRUE(CollectUcetUseM(*dm, QStringLiteral("X1"), list));
     EXPECT_EQ(list, QStringList{QStringLiteral("Mzdy")});
     EXPECT_TRUE(CollectDruhUseM(*dm, QStringLiteral("X1"), list));
     EXPECT_TRUE(IsDruhUsed(*dm, QStringLiteral("X1")));
-    EXPECT_EQ(
-        messages->Last().Text,
-        QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (X1) je použitý v agendě Vydané faktury ,Mzdy."));
+    EXPECT_EQ(messages->Last().Text,
+              QStringLiteral("Označení druhu nelze změnit ani smazat. Druh (X1) je použitý v agendě Mzdy."));
 }
 
 } // namespace

@@ -33,7 +33,10 @@ QString ScriptedDialogs::OpenFileName(const FileDialogRequest &request)
 
 QString ScriptedDialogs::SaveFileName(const FileDialogRequest &request)
 {
-    return Next(DialogKind::SaveFile, request.Caption, QDir(request.Directory).filePath(request.FileName)).toString();
+    const QString answer =
+        Next(DialogKind::SaveFile, request.Caption, QDir(request.Directory).filePath(request.FileName)).toString();
+    m_asked.back().ConfirmOverwrite = request.ConfirmOverwrite;
+    return answer;
 }
 
 QString ScriptedDialogs::FolderName(const QString &caption, const QString &directory)

@@ -22,6 +22,7 @@ struct DialogRequest
     DialogKind Kind;
     QString Caption;
     QVariant Initial; // the start path, colour or font the dialog was opened with
+    bool ConfirmOverwrite = true; // of a save dialog: whether it asks before naming an existing file
 };
 
 // Stands in for the standard dialogs while it lives: replies from a queue (a file or folder name, a

@@ -1,6 +1,7 @@
 #include "ledger/forms/SeriesNavigator.h"
 #include "ledger/DataModL.h"
 #include "ledger/RegisterLedger.h"
+#include "ledger/WhereUsed.h"
 #include "ledger/forms/SeriesChoice.h"
 
 #include "app/FirmaSwitch.h"
@@ -56,6 +57,9 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         RegisterLedger();
+        // Without the stock module its agendas use no series.
+        for (const char *slot : {"CollectRadaUseS", "CollectDruhUseS", "CollectUcetUseS"})
+            RegisterWhereUsedLookup(QString::fromLatin1(slot), [](const QString &, QStringList &) { return false; });
         TNesrovnalostiServices::Window = [](TNesrovnalostiModel &) { return TNesrovnalostiAnswer{}; };
         TNesrovnalostiServices::FocusField = [](TField &) {};
     }

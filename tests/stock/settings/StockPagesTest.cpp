@@ -1,4 +1,5 @@
 #include "stock/DataModS.h"
+#include "stock/SklParPickers.h"
 #include "stock/settings/TfmLFirmaFakturyUct.h"
 #include "stock/settings/TfmLFirmaSklady.h"
 #include "stock/settings/TfmLFirmaSkladyInv.h"

@@ -1,0 +1,9 @@
+#include "exchange/bank/RegisterPaymentOrderExport.h"
+
+#include "exchange/bank/PaymentOrderExport.h"
+#include "ledger/forms/ExchangeServices.h"
+
+void RegisterPaymentOrderExport()
+{
+    TExchangeServices::ExportHB = [](TfmCPrevPrik &form) { ExportHomebanking(form, DefaultHBExportServices()); };
+}

@@ -1,0 +1,125 @@
+#include "reports/framework/GroupBasicReport.h"
+
+#include "app/QFMain.h"
+#include "app/basicreport/GridReport.h"
+#include "app/dataforms/DbFormCommands.h"
+#include "app/dataforms/QFAbsDb.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/report/ReportPrinting.h"
+#include "platform/report/TPreparedReport.h"
+#include "platform/report/TReportEngine.h"
+#include "platform/report/TReportPreviewWindow.h"
+#include "platform/ui/MessageService.h"
+#include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportCatalog.h"
+#include "reports/framework/ReportTypes.h"
+#include "reports/framework/TfmPreview.h"
+
+#include <QPrinterInfo>
+#include <QScopeGuard>
+
+namespace {
+
+TReportRec *basicReportOf(const QString &groupName, const TReportEnvironment &env)
+{
+    TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, groupName, env.CompanyType);
+    return group ? group->GetBasicReport() : nullptr;
+}
+
+QString userIni()
+{
+    TfmMain *main = MainForm();
+    return main ? main->GetUserIniName() : QString();
+}
+
+} // namespace
+
+bool HasGroupBasicReport(const QString &groupName)
+{
+    return !groupName.isEmpty() && basicReportOf(groupName, ProgramReportEnvironment());
+}
+
+quint8 BasicReportRange(int rozsahTisku, TFTable *sourceTable)
+{
+    quint8 range = rozsahTisku == 1 ? 1 : (sourceTable && sourceTable->Filtered() ? 3 : 0);
+    if (sourceTable && sourceTable->Active() && sourceTable->MarkedRows().Count() > 0 &&
+        !sourceTable->MarkedRows().GetMarkedSqlCondition(QString()).Text.isEmpty())
+        range = 2;
+    return range;
+}
+
+void PrintGroupBasicReport(const QString &groupName, bool preview)
+{
+    const TReportEnvironment env = ProgramReportEnvironment();
+    TReportRec *report = basicReportOf(groupName, env);
+    if (!report) {
+        Messages().Show({MessageKind::Info, QString(),
+                         QStringLiteral("Základní sestava není definována.\nZákladní sestavu určíte ve Správci sestav "
+                                        "(Ctrl+P) pomocí kontextového menu \nv okénku se seznamem sestav."),
+                         MB_OK | MB_ICONINFORMATION});
+        return;
+    }
+    if (!report->CheckNotPreparing())
+        return;
+    const TReportRec::TPrintSettings settings = report->ReadPrintSettings(env);
+    const QString printer = settings.DefaultPrinter ? QPrinterInfo::defaultPrinterName() : settings.Printer;
+    const TPrinterProfile profile = LoadPrinterProfile(userIni(), printer);
+
+    TReportRequest request;
+    request.Akce = preview ? 0 : 1;
+    request.Rozsah = BasicReportRange(settings.RozsahTisku, settings.SourceTable);
+    request.Period = LoadReportPeriod(userIni());
+    request.SmallPosition = profile.SmallPosition;
+    request.Margins = profile.Margins;
+
+    report->BeginPrepare();
+    auto end = qScopeGuard([report] { report->EndPrepare(); });
+    const TPreparedRun run = report->Prepare(request, env);
+    if (!run.Ok)
+        return;
+    TReportEngine engine;
+    for (const auto &[name, dataSet] : run.DataSets)
+        engine.SetDataSet(name, dataSet);
+    if (preview) {
+        OpenPreviewWindow()->Prepare(engine, run.Report);
+        return;
+    }
+    const std::unique_ptr<TPreparedReport> pages = engine.Prepare(run.Report);
+    const int jobs = profile.PrinterMakesCopies ? 1 : qMax(1, settings.Copies);
+    for (int job = 0; job < jobs; ++job)
+        if (!ReportPrinting::PrintWithDialog(*pages))
+            return;
+}
+
+namespace {
+
+void showInPreviewWindow(std::unique_ptr<TPreparedReport> report)
+{
+    OpenPreviewWindow()->ShowReport(std::move(report));
+}
+
+} // namespace
+
+void RegisterReportFramework()
+{
+    // A definition whose data its own sections prepare.
+    if (!ReportTypes().Find(3))
+        ReportTypes().Register(3, [](TrppInfo &) { return true; });
+    RegisterDbFormCommand(DbFormCommand::BasicReport, [](TfmAbsDb &form, const QString &argument) {
+        const bool preview = argument != u"print";
+        const QString group = form.GetReportGroupName();
+        if (HasGroupBasicReport(group))
+            PrintGroupBasicReport(group, preview);
+        else
+            ShowGridReport(form, !preview, showInPreviewWindow);
+    });
+    // The grid's report ("Opis") opens in the program's preview window too.
+    RegisterDbFormCommand(DbFormCommand::PrintListing,
+                          [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false, showInPreviewWindow); });
+}
+
+void UnregisterReportFramework()
+{
+    UnregisterDbFormCommand(DbFormCommand::BasicReport);
+    UnregisterDbFormCommand(DbFormCommand::PrintListing);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class TFTable;
+
+// A data window's basic report: the definition its report group marks as basic for the open company (its
+// own or a subgroup's), prepared with the record range the definition and its table suggest and the
+// period the user last set, shown in the preview window or printed.
+bool HasGroupBasicReport(const QString &groupName);
+void PrintGroupBasicReport(const QString &groupName, bool preview);
+
+// The record range of a basic report: 1 when the definition asks for the current record, else 3 for a
+// filtered table and 0 otherwise; 2 whenever the table has marked rows with a condition.
+quint8 BasicReportRange(int rozsahTisku, TFTable *sourceTable);
+
+// Registers the report types of the framework itself and the basic report as the data windows' command (a
+// window whose group has none prints its grid).
+void RegisterReportFramework();
+void UnregisterReportFramework();

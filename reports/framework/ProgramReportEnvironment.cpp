@@ -1,0 +1,101 @@
+#include "reports/framework/ProgramReportEnvironment.h"
+
+#include "data/DataModG.h"
+#include "data/ProgramFolders.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/dmAbs.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/ExIniFile.h"
+#include "lib/util/SqlTables.h"
+#include "platform/report/ReportFormat.h"
+
+#include <QFileInfo>
+
+namespace {
+
+std::vector<TFTable *> programTables()
+{
+    std::vector<TFTable *> tables;
+    if (!DmGExists())
+        return tables;
+    for (TdmAbs *module : dmG().AllModules())
+        for (TFTable *table : module->Tables())
+            tables.push_back(table);
+    return tables;
+}
+
+QString bareName(const QString &tableName)
+{
+    QString name = QFileInfo(tableName).fileName();
+    if (name.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive))
+        name.chop(3);
+    return name;
+}
+
+TDatabase *companyDatabase()
+{
+    if (!DmGExists())
+        return nullptr;
+    if (TdmAbs *module = dmG().CompanyModule(TCompanyModule::C))
+        for (TFTable *table : module->Tables())
+            if (table->Database())
+                return table->Database();
+    return nullptr;
+}
+
+} // namespace
+
+TReportEnvironment ProgramReportEnvironment()
+{
+    TReportEnvironment env;
+    env.ReportsDir = GetSestavyDir();
+    if (const TBoFirma *firma = CurrentFirma(); firma && !firma->TypOrganizace.isEmpty())
+        env.CompanyType = firma->TypOrganizace.at(0).toUpper();
+    env.FindTable = [](const QString &name) -> TFTable * {
+        if (!DmGExists())
+            return nullptr;
+        for (TdmAbs *module : dmG().AllModules())
+            for (TFTable *table : module->Tables())
+                if (module->ComponentName(*table).compare(name, Qt::CaseInsensitive) == 0)
+                    return table;
+        return nullptr;
+    };
+    env.Database = companyDatabase;
+    env.ResolveTable = [](const QString &name) -> QString {
+        TDatabase *database = companyDatabase();
+        for (TFTable *table : programTables())
+            if (table->Database() == database && bareName(table->TableName()).compare(name, Qt::CaseInsensitive) == 0)
+                return GetSqlTableName(*table);
+        return {};
+    };
+    return env;
+}
+
+TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printerName)
+{
+    const TExIniFile ini(userIni);
+    const QString section = QStringLiteral("Tiskarna ") + printerName;
+    TPrinterProfile profile;
+    profile.Margins = QMarginsF(ini.ReadInteger(section, QStringLiteral("Left"), 10),
+                                ini.ReadInteger(section, QStringLiteral("Top"), 10),
+                                ini.ReadInteger(section, QStringLiteral("Right"), 10),
+                                ini.ReadInteger(section, QStringLiteral("Bottom"), 10));
+    profile.SmallPosition = quint8(ini.ReadInteger(section, QStringLiteral("MensiFormat"), 1));
+    profile.PrinterMakesCopies = ini.ReadBool(section, QStringLiteral("UmiKopie"), true);
+    return profile;
+}
+
+TReportPeriod LoadReportPeriod(const QString &userIni)
+{
+    const TExIniFile ini(userIni);
+    const int year = QDate::currentDate().year();
+    TReportPeriod period;
+    period.From = ReportFormat::ParseDateText(ini.ReadString(QStringLiteral("RozsahTisku"), QStringLiteral("DatumOd"),
+                                                             ReportFormat::DateText(QDate(year, 1, 1))));
+    period.To = ReportFormat::ParseDateText(ini.ReadString(QStringLiteral("RozsahTisku"), QStringLiteral("DatumDo"),
+                                                           ReportFormat::DateText(QDate(year, 12, 31))));
+    period.FromGiven = period.From.isValid();
+    period.ToGiven = period.To.isValid();
+    return period;
+}

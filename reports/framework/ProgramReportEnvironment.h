@@ -1,0 +1,20 @@
+#pragma once
+
+#include "reports/framework/TReportRec.h"
+
+// The running program as a definition sees it: the reports folder of the program root, the open
+// company's type, the tables of the data modules by component name, and the company's connection, on
+// which only the data modules' tables may be read.
+TReportEnvironment ProgramReportEnvironment();
+
+// The printer profile of the user's settings ("Tiskarna " + printer name) and the report period
+// (`RozsahTisku`), as the report windows read them.
+struct TPrinterProfile
+{
+    QMarginsF Margins{10, 10, 10, 10};
+    quint8 SmallPosition = 1;
+    bool PrinterMakesCopies = true;
+};
+TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printerName);
+// Dates given as valid date texts; defaults: the current year.
+TReportPeriod LoadReportPeriod(const QString &userIni);
