@@ -23,15 +23,15 @@ public:
 
     bool isEmpty() const { return m_block.isNull() && m_values.isEmpty(); }
     int count() const;
-    // A read may take only some columns (present[i] set for those); the others read as null but are not
-    // known, and has() tells them apart. No mask: every column was read.
-    using Present = std::shared_ptr<const std::vector<char>>;
-    void setPresent(Present present) { m_present = std::move(present); }
+    // A read may take only some columns: the layout gives each column's entry in the row, -1 for a column
+    // left out, which reads as null but is not known (has() tells). No layout: every column, in order.
+    using Layout = std::shared_ptr<const std::vector<int>>;
+    void setLayout(Layout layout) { m_layout = std::move(layout); }
     bool has(int column) const
     {
-        return !m_present || (column >= 0 && size_t(column) < m_present->size() && (*m_present)[size_t(column)]);
+        return !m_layout || (column >= 0 && size_t(column) < m_layout->size() && (*m_layout)[size_t(column)] >= 0);
     }
-    bool complete() const { return !m_present; }
+    bool complete() const { return !m_layout; }
     QVariant value(int column) const;
     QVariantList values() const;
 
@@ -68,7 +68,8 @@ private:
 
     QByteArray m_block;     // the count, the entries, then the bytes of texts and blobs
     QVariantList m_values; // when the values were made already
-    Present m_present;
+    Layout m_layout;
+    QVariant entry(int index) const;
 };
 
 template <typename Read>

@@ -231,6 +231,7 @@ void TTable::InternalClose()
     m_page.clear();
     m_page.shrink_to_fit();
     m_pageColumns.reset();
+    m_pageLayout.reset();
     (void)TakeColumnsRead(); // the next opening's walks start afresh
     m_insertStmt.reset();
     m_updateStmts.clear();
@@ -326,7 +327,7 @@ QString TTable::selectColumns() const
     return columns.join(QLatin1Char(','));
 }
 
-// The columns of the pages: those not read are selected as null, so that the rows keep their shape.
+// The columns of the pages: those the walk reads, or all.
 QString TTable::pageColumns() const
 {
     if (!m_pageColumns)
@@ -334,8 +335,8 @@ QString TTable::pageColumns() const
     QStringList columns;
     const QList<TFieldDef> &defs = FieldDefs().list();
     for (int i = 0; i < defs.size(); ++i)
-        columns << (size_t(i) < m_pageColumns->size() && (*m_pageColumns)[size_t(i)] ? QuoteIdentifier(defs[i].Name)
-                                                                                      : QStringLiteral("NULL"));
+        if (size_t(i) < m_pageColumns->size() && (*m_pageColumns)[size_t(i)])
+            columns << QuoteIdentifier(defs[i].Name);
     return columns.join(QLatin1Char(','));
 }
 
@@ -344,7 +345,7 @@ QString TTable::pageColumns() const
 void TTable::choosePageColumns()
 {
     const TColumnsRead read = TakeColumnsRead();
-    TStoredRow::Present wanted;
+    std::shared_ptr<const std::vector<char>> wanted;
     if (!read.all && read.records >= quint64(PageRows / 2)) {
         auto columns = std::make_shared<std::vector<char>>(size_t(FieldDefs().Count()), 0);
         for (size_t i = 0; i < read.columns.size() && i < columns->size(); ++i)
@@ -358,6 +359,15 @@ void TTable::choosePageColumns()
     if (same)
         return;
     m_pageColumns = std::move(wanted);
+    m_pageLayout.reset();
+    if (m_pageColumns) {
+        auto layout = std::make_shared<std::vector<int>>(m_pageColumns->size(), -1);
+        int at = 0;
+        for (size_t i = 0; i < layout->size(); ++i)
+            if ((*m_pageColumns)[i])
+                (*layout)[i] = at++;
+        m_pageLayout = std::move(layout);
+    }
     stashPaging();
 }
 
@@ -367,6 +377,7 @@ void TTable::readAllColumns()
     if (!m_pageColumns)
         return;
     m_pageColumns.reset();
+    m_pageLayout.reset();
     stashPaging();
     m_page.clear();
 }
@@ -405,6 +416,7 @@ void TTable::makeKeyParts()
     // The pages of another order need its key's columns: they read every column until a walk narrows them.
     if (m_pageColumns) {
         m_pageColumns.reset();
+        m_pageLayout.reset();
         m_page.clear();
     }
     for (const QString &name : IndexFieldList()) {
@@ -467,13 +479,17 @@ QVariantList TTable::masterKey() const
 
 // Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
 // wanted) to rows.
-void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows)
+void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows, bool pageColumns)
 {
+    const TStoredRow::Layout layout = pageColumns ? m_pageLayout : TStoredRow::Layout();
     try {
         while (st.step()) {
             ids.push_back(st.columnInt64(0));
-            if (rows)
+            if (rows) {
                 rows->push_back(st.storedRow(1));
+                if (layout)
+                    rows->back().setLayout(layout);
+            }
         }
     } catch (...) {
         st.reset();
@@ -486,7 +502,7 @@ void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TSt
 bool TTable::columnsAt(int indexPosition, QVariantList &columns)
 {
     const int inPage = indexPosition - m_pageStart;
-    if (inPage >= 0 && size_t(inPage) < m_page.size() && !m_pageColumns) {
+    if (inPage >= 0 && size_t(inPage) < m_page.size() && m_page[size_t(inPage)].complete()) {
         columns = m_page[size_t(inPage)].values();
         return true;
     }
@@ -499,8 +515,6 @@ bool TTable::storedAt(int indexPosition, TStoredRow &row)
     const int inPage = indexPosition - m_pageStart;
     if (inPage >= 0 && size_t(inPage) < m_page.size()) {
         row = m_page[size_t(inPage)];
-        if (m_pageColumns)
-            row.setPresent(m_pageColumns);
         return true;
     }
     QVariantList columns;
@@ -1228,7 +1242,7 @@ void TTable::readFiltered()
         scan->bind(n + 1, after);
         scan->bind(n + 2, PageRows);
         bindFilter(*scan);
-        readRows(*scan, ids, &page);
+        readRows(*scan, ids, &page, false);
         for (size_t i = 0; i < ids.size(); ++i) {
             QVariantList columns;
             if (!read.isEmpty()) {
