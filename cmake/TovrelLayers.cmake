@@ -68,9 +68,9 @@ endfunction()
 set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_stock)
 # Cases of other executables that run on the server as well, by their test filter: stations of the cash
 # desk saving into one series at once, every document kind's save with a failed commit, the record checks
-# of the data maintenance over every accounting agenda, and report definitions' statements with their
-# bound period and range.
-set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*"
+# of the data maintenance over every accounting agenda, stations writing off payment differences of one
+# company, and report definitions' statements with their bound period and range.
+set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*"
   "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*")
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database

@@ -1,5 +1,7 @@
 #include "ledger/DataModC.h"
 
+#include "ledger/AccountingUpkeepRun.h"
+
 #include "ledger/Banka.h"
 #include "ledger/BankaP.h"
 #include "ledger/DataModL.h"
@@ -272,6 +274,11 @@ void TdmC::Disconnect()
     if (m_posting)
         m_posting->Disconnected();
     TdmAbsS::Disconnect();
+}
+
+void TdmC::CheckData(TUdrzbaItem &item)
+{
+    RunAccountingUpkeep(*this, item);
 }
 
 void TdmC::FirmaChanged()

@@ -74,6 +74,8 @@ public:
     void FirmaSettingsChanged() override;
     void GetDataFolderName(QString &name) const override { name = QStringLiteral("CDATA"); }
     void SetConfirmUsr(bool post, bool deleteRecord) override;
+    // The company's data maintenance: the accounting data rebuilt from the documents.
+    void CheckData(TUdrzbaItem &item) override;
     void WriteMasterDetails(TExIniFile &ini) override;
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
 

@@ -356,10 +356,12 @@ void TIntDoklRules::takeOver(const QVariantMap &pz, bool paid)
     const QString own = ownMena();
     const auto currency = [&](const QString &mena) { return mena.isEmpty() ? own : mena; };
     if (currency(str("Mena")) != currency(v("Mena").toString())) {
-        ShowWarningMsg(Caption(),
-                       QStringLiteral("Měna pohledávky/závazku je jiná než je měna v dokladu úhrady, doplňte "
-                                      "uhrazovanou částku ručně (ve vlastní měně i v měně "
-                                      "pohledávky/závazku)."));
+        // a run for another agenda writes its own amounts and asks nothing
+        if (m_dm.Interactive)
+            ShowWarningMsg(Caption(),
+                           QStringLiteral("Měna pohledávky/závazku je jiná než je měna v dokladu úhrady, doplňte "
+                                          "uhrazovanou částku ručně (ve vlastní měně i v měně "
+                                          "pohledávky/závazku)."));
     } else if (num("Castka") == 0 && m_dm.Interactive && !paid) {
         const double sign = str("TypDokladuS") == u"D" ? -1.0 : 1.0;
         const double kUhrade = v("Celkem").toDouble() - v("Vyrovnano").toDouble();

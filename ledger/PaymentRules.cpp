@@ -13,6 +13,7 @@
 
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
+#include "lib/datasets/FDBTable.h"
 #include "data/SharedCalc.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"

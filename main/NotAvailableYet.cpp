@@ -2,7 +2,8 @@
 
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFAbsDb.h"
-#include "ledger/forms/ExchangeServices.h"
+#include "ledger/forms/InvoiceServices.h"
+#include "ledger/forms/TfmCPZ.h"
 #include "platform/ui/MessageService.h"
 
 void ShowNotAvailableYet(const QString &caption, const QString &text)
@@ -12,15 +13,14 @@ void ShowNotAvailableYet(const QString &caption, const QString &text)
 
 void RegisterNotAvailableYet()
 {
-    // The exchange formats: homebanking, postal orders and the CSV wizards.
-    TExchangeServices::ImportHB = [](TfmCBanka &) {
-        ShowNotAvailableYet(QStringLiteral("Bankovní výpisy"),
-                            QStringLiteral("Import výpisu z homebankingu zatím není k dispozici."));
+    // The invoices, which the receivables and payables window opens and marks.
+    TInvoiceServices::OpenFaktura = [](TfmCPZ &form, const QString &, const QString &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
     };
-    TExchangeServices::ImportAV = [](TfmCBanka &) {
-        ShowNotAvailableYet(QStringLiteral("Bankovní výpisy"),
-                            QStringLiteral("Import poštovních poukázek zatím není k dispozici."));
+    TInvoiceServices::PrenestOznaceni = [](TfmCPZ &form, const QStringList &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
     };
+    // The exchange formats: the CSV wizards.
     RegisterDbFormCommand(DbFormCommand::RunExportCSVPruv, [](TfmAbsDb &form, const QString &) {
         ShowNotAvailableYet(form.windowTitle(), QStringLiteral("Export do souboru CSV zatím není k dispozici."));
     });

@@ -10,6 +10,7 @@
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/maintenance/UdrzbaModules.h"
+#include "exchange/bank/ImportCommands.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
@@ -67,5 +68,6 @@ void RegisterProgram()
     RegisterAssets();
     RegisterOffice();
     RegisterPaymentOrderExport();
+    RegisterImportCommands();
     RegisterNotAvailableYet();
 }

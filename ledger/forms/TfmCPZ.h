@@ -22,14 +22,34 @@ public:
     // Makes one payment order from the marked records (or the current one) and shows it in the payment
     // orders window.
     void VytvoritPrikazKUhrade();
+    // The payments that name the current record; an opened one is shown in its agenda.
+    void ZobrazitPlatby();
+    // The records related to the current one through their related designation.
+    void SouvisejiciPZ();
+    // Settle a paid advance against the current invoice by internal documents: without VAT (paid before
+    // May 2004) from the journal, with VAT from the paying documents.
+    void ZuctovatZalohuBezDPH();
+    void ZuctovatZalohuSDPH();
+    // Writes off the small remainders and exchange differences of all records, with a protocol.
+    void ZuctovatRozdilyPlateb();
+    // Stores copies of the current record at the dates of a repetition the user describes; Esc stops it.
+    void OpakovaniZaznamu();
+    // Sets the posting method of the current record ("A" posts it, "N" removes its posting) and saves.
+    void NastavitZauctovani(const QString &zpusob);
+    void OtevritZauctovani();
 
 protected:
     void InitAccessEntity() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
     void NotifyDataChange(TDataSource &sender, TField *field) override;
 
+    void UpdateMenuItems() override;
+
 private:
     void showStav();
+    void zuctovatZalohu(bool sDph);
+    QAction *function(const char *name, const QString &caption, std::function<void()> run,
+                      const QKeySequence &shortcut = {});
     // The designations of the marked records in their order, else of the current one.
     QStringList markedOrCurrent();
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,6 +29,8 @@ public:
     static constexpr const char *SlotName = "DialogService";
     virtual ~DialogService() = default;
     virtual QString OpenFileName(const FileDialogRequest &request) = 0;
+    // Several existing files at once; empty when cancelled.
+    virtual QStringList OpenFileNames(const FileDialogRequest &request) = 0;
     virtual QString SaveFileName(const FileDialogRequest &request) = 0;
     virtual QString FolderName(const QString &caption, const QString &directory) = 0;
     virtual std::optional<QColor> ChooseColor(const QColor &initial) = 0;

@@ -28,6 +28,13 @@ QString QtDialogService::OpenFileName(const FileDialogRequest &request)
                                         request.Filter);
 }
 
+QStringList QtDialogService::OpenFileNames(const FileDialogRequest &request)
+{
+    const TActiveWindowGuard activeWindow;
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.Caption, StartPath(request),
+                                         request.Filter);
+}
+
 QString QtDialogService::SaveFileName(const FileDialogRequest &request)
 {
     const TActiveWindowGuard activeWindow;

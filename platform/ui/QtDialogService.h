@@ -7,6 +7,7 @@ class QtDialogService : public DialogService
 {
 public:
     QString OpenFileName(const FileDialogRequest &request) override;
+    QStringList OpenFileNames(const FileDialogRequest &request) override;
     QString SaveFileName(const FileDialogRequest &request) override;
     QString FolderName(const QString &caption, const QString &directory) override;
     std::optional<QColor> ChooseColor(const QColor &initial) override;

@@ -31,6 +31,14 @@ QString ScriptedDialogs::OpenFileName(const FileDialogRequest &request)
     return Next(DialogKind::OpenFile, request.Caption, QDir(request.Directory).filePath(request.FileName)).toString();
 }
 
+QStringList ScriptedDialogs::OpenFileNames(const FileDialogRequest &request)
+{
+    const QVariant answer = Next(DialogKind::OpenFile, request.Caption, QDir(request.Directory).filePath(request.FileName));
+    if (answer.typeId() == QMetaType::QStringList)
+        return answer.toStringList();
+    return answer.toString().isEmpty() ? QStringList() : QStringList{answer.toString()};
+}
+
 QString ScriptedDialogs::SaveFileName(const FileDialogRequest &request)
 {
     const QString answer =

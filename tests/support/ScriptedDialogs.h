@@ -38,6 +38,8 @@ public:
     const std::vector<DialogRequest> &Asked() const { return m_asked; }
 
     QString OpenFileName(const FileDialogRequest &request) override;
+    // Answered by a list of names, or by one name.
+    QStringList OpenFileNames(const FileDialogRequest &request) override;
     QString SaveFileName(const FileDialogRequest &request) override;
     QString FolderName(const QString &caption, const QString &directory) override;
     std::optional<QColor> ChooseColor(const QColor &initial) override;

@@ -2,4 +2,5 @@
 #include "tests/ledger/LedgerFixture.cpp"
 #include "tests/ledger/AccountingFixture.cpp"
 #include "tests/ledger/ListsFixture.cpp"
+#include "tests/ledger/AgendaFixture.cpp"
 #include "tests/ledger/forms/FormsFixture.cpp"

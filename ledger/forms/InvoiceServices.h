@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/sys/Registry.h"
+
+#include <QString>
+#include <QStringList>
+
+class TfmCPZ;
+
+// What the receivables and payables window asks of the invoices, which live in a module above the forms.
+// The window owns the commands; the invoices fill these slots when the program registers its parts. Until
+// they exist the program fills them with a notice that invoicing is not available yet.
+struct TInvoiceServices
+{
+    // Opens the invoices agenda of Agenda ("PF" received, "VF" issued) at the invoice DokladS.
+    static TSlot<void(TfmCPZ &form, const QString &agenda, const QString &dokladS)> OpenFaktura;
+    // Marks in the issued invoices those the designations name.
+    static TSlot<void(TfmCPZ &form, const QStringList &doklady)> PrenestOznaceni;
+};

@@ -1,0 +1,123 @@
+// The repetition of a receivable or payable from its window.
+#include "ledger/forms/TfmCPZ.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/PZOpakovani.h"
+#include "ledger/PZRules.h"
+#include "ledger/WaitCursor.h"
+
+#include "app/dialogs/TfmLOpakovani.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/EditValueText.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/db/TTable.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TPanelStatusBar.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProgressBar>
+
+namespace {
+
+// While the copies are written every key is swallowed; Esc asks for the end after the current copy.
+class TOpakovaniKeys : public QObject
+{
+public:
+    TOpakovaniKeys() { qApp->installEventFilter(this); }
+    ~TOpakovaniKeys() override { qApp->removeEventFilter(this); }
+    bool Preruseno() const { return m_preruseno; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_preruseno = true;
+        return true;
+    }
+
+private:
+    bool m_preruseno = false;
+};
+
+} // namespace
+
+void TfmCPZ::OpakovaniZaznamu()
+{
+    TFTable &pz = *m_dm.taPZ;
+    const QString caption = Caption();
+    if (!pz.Active() || pz.IsEmpty() || pz.State() != dsBrowse ||
+        pz.FieldByName(QStringLiteral("DokladS"))->AsString().isEmpty()) {
+        ShowWarningMsg(caption,
+                       QStringLiteral("Opakovaný záznam lze vytvořit jen podle nějakého již zadaného a uloženého záznamu."));
+        return;
+    }
+    TTable *navigator = NavigatorTable();
+    if (pz.MasterFields().isEmpty() || !navigator || !navigator->Active()) {
+        ShowErrorMsg(caption, QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve řadu "
+                                             "dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte řadu, "
+                                             "stiskněte Enter a můžete pořídit nový záznam."));
+        return;
+    }
+    const QString rada = navigator->FieldByName(QStringLiteral("Rada"))->AsString();
+    TCheckList errors;
+    m_dm.PZ().CheckPZErrors(errors, nullptr, true);
+    if (!errors.isEmpty()) {
+        ShowErrorMsg(caption, QStringLiteral("Aktuální záznam obsahuje chyby, před vytvořením opakovaných záznamů je třeba "
+                                             "chyby opravit.\r\n\r\nChyba: %1")
+                                  .arg(errors.front().Text));
+        return;
+    }
+    QStringList texts;
+    if (!AskOpakovani(texts, pz.FieldByName(QStringLiteral("KdyVystaveno"))->AsDateTime().date()))
+        return;
+    QList<QDate> dates;
+    for (const QString &text : texts) {
+        QDateTime value;
+        if (TryTextToDateTime(text, value))
+            dates << value.date();
+    }
+    if (dates.isEmpty() ||
+        ShowQuestionMsg(caption,
+                        QStringLiteral("Vytvořit nové záznamy (%1) podle aktuálního záznamu a zadaného opakovaní?")
+                            .arg(dates.size()),
+                        MB_YESNO) != IDYES)
+        return;
+    const TPZVzor vzor = PZVzorOf(pz);
+    const QString chyba = CheckOpakovaniDates(m_dm, dates, vzor.DatumDph);
+    if (!chyba.isEmpty()) {
+        ShowErrorMsg(caption, chyba);
+        return;
+    }
+
+    TWaitCursor wait;
+    TOpakovaniKeys keys;
+    const int panel = StatusBar1->PanelCount() - 1;
+    ProgressBar1->setRange(0, int(dates.size()));
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    StatusBar1->SetPanelText(panel, QStringLiteral("Probíhá vytváření opakovaných záznamů. Lze přerušit klávesou Esc."));
+    QStringList failures;
+    for (const QDate &datum : dates) {
+        // a copy that fails leaves nothing; the next date goes on
+        const TVytvorenyDoklad made = CreateOpakovanyPZ(m_dm, vzor, rada, datum);
+        if (!made.Ok)
+            failures << DateToText(datum) + QStringLiteral(": ") + made.Zprava;
+        else if (pz.Locate(QStringLiteral("DokladS"), made.Doklad))
+            pz.MarkedRows().SetCurrentMarked(true);
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        QCoreApplication::processEvents();
+        if (keys.Preruseno()) {
+            ShowInfoMsg(caption, QStringLiteral("Vytváření opakovaných záznamů bylo přerušeno uživatelem"));
+            break;
+        }
+    }
+    ProgressBar1->hide();
+    showStav();
+    if (!failures.isEmpty())
+        ShowWarningMsg(caption, QStringLiteral("Některé opakované záznamy nebyly vytvořeny:\r\n%1")
+                                    .arg(failures.join(QStringLiteral("\r\n"))));
+}
