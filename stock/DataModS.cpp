@@ -1,6 +1,7 @@
 #include "stock/DataModS.h"
 
 #include "stock/codes/StockCodeLists.h"
+#include "stock/invoices/InvoiceItemRules.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/CalcFields.h"
@@ -164,6 +165,8 @@ void TdmS::OpenTables()
           taSklOperH, taSklOperP, taObjH, taObjP},
          true);
     checkKeyGenerators();
+    m_receivedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Received);
+    m_issuedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Issued);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -196,6 +199,8 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_issuedItems.reset();
+    m_receivedItems.reset();
     for (TFTable *table : StockTables{taObjP, taObjH, taSklOperP, taSklOperH, taVydaneFaktP, taVydaneFaktH,
                                       taPrijateFaktP, taPrijateFaktH, taPohyby, taCenikR, taCenikP, taCenik, taTypyPoh,
                                       taSkupiny, taSklPar, taSklady, taKodyKN, taIntra})

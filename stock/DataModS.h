@@ -7,6 +7,7 @@
 
 class TdmL;
 class TDataSource;
+class TInvoiceItemRules;
 class TNotifyEvents;
 
 // The stock and invoicing data module of the open company: every table of its SDATA folder (price list,
@@ -89,6 +90,9 @@ private:
     int m_sklOperEntity;
     std::vector<std::unique_ptr<TDataSource>> m_sources;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
+    // The invoice items' rules, bound while the tables are open.
+    std::unique_ptr<TInvoiceItemRules> m_receivedItems;
+    std::unique_ptr<TInvoiceItemRules> m_issuedItems;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)
