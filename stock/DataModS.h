@@ -7,6 +7,7 @@
 
 class TdmL;
 class TDataSource;
+class TInvoiceHeaderRules;
 class TInvoiceItemRules;
 class TNotifyEvents;
 
@@ -90,7 +91,9 @@ private:
     int m_sklOperEntity;
     std::vector<std::unique_ptr<TDataSource>> m_sources;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
-    // The invoice items' rules, bound while the tables are open.
+    // The invoices' rules, bound while the tables are open.
+    std::unique_ptr<TInvoiceHeaderRules> m_receivedHeaders;
+    std::unique_ptr<TInvoiceHeaderRules> m_issuedHeaders;
     std::unique_ptr<TInvoiceItemRules> m_receivedItems;
     std::unique_ptr<TInvoiceItemRules> m_issuedItems;
 };

@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceHeaderTotals.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
 
@@ -30,9 +31,10 @@ std::optional<double> numberOf(const TField *f)
 
 } // namespace
 
-TInvoiceItemRules::TInvoiceItemRules(TdmS &dm, TInvoiceSide side)
+TInvoiceItemRules::TInvoiceItemRules(TdmS &dm, TInvoiceSide side, TInvoiceHeaderRules &headerRules)
     : m_dm(dm)
     , m_side(side)
+    , m_headerRules(headerRules)
     , m_header(side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH)
     , m_items(side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP)
     , m_headerWrite(m_header, m_items)
@@ -264,7 +266,14 @@ void TInvoiceItemRules::saveHeader()
             m_headerWrite.Save([this] {
                 LockItemHeader(m_header, Caption());
                 RetotalInvoiceHeader(m_dm, m_side);
-                PostWithoutConfirm(m_header);
+                const bool recalc = std::exchange(m_headerRules.Recalc, true);
+                try {
+                    PostWithoutConfirm(m_header);
+                } catch (...) {
+                    m_headerRules.Recalc = recalc;
+                    throw;
+                }
+                m_headerRules.Recalc = recalc;
             });
         },
         [this] {

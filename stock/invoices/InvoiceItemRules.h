@@ -10,6 +10,7 @@
 
 class TdmS;
 class TFTable;
+class TInvoiceHeaderRules;
 
 // The items of received (SPFP) or issued (SVFP) invoices: a new item's defaults, the guards, the
 // completion of its derived amounts before every save, and the header re-totalled from all its stored
@@ -18,7 +19,7 @@ class TFTable;
 class TInvoiceItemRules
 {
 public:
-    TInvoiceItemRules(TdmS &dm, TInvoiceSide side);
+    TInvoiceItemRules(TdmS &dm, TInvoiceSide side, TInvoiceHeaderRules &headerRules);
     ~TInvoiceItemRules();
     TInvoiceItemRules(const TInvoiceItemRules &) = delete;
     TInvoiceItemRules &operator=(const TInvoiceItemRules &) = delete;
@@ -48,6 +49,7 @@ private:
 
     TdmS &m_dm;
     TInvoiceSide m_side;
+    TInvoiceHeaderRules &m_headerRules;
     TFTable &m_header;
     TFTable &m_items;
     std::optional<QVariantList> m_old; // the item as it was at new record, edit or delete

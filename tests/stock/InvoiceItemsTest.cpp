@@ -98,7 +98,8 @@ TEST_F(InvoiceItems, AFailedItemSaveLeavesHeaderAndItemsAsTheyWere)
         items.Post();
         ASSERT_NEAR(stored(dm, "CelkemVlastni"), 121, 1e-9);
 
-        dm.taVydaneFaktH->BeforePost = [](TDataSet &) { throw Exception(QStringLiteral("disk plný")); };
+        auto headerRule =
+            std::exchange(dm.taVydaneFaktH->BeforePost, [](TDataSet &) { throw Exception(QStringLiteral("disk plný")); });
         typeItem(items, 1, 50, 21);
         EXPECT_ANY_THROW(items.Post());
         EXPECT_EQ(items.State(), dsInsert);
@@ -108,15 +109,16 @@ TEST_F(InvoiceItems, AFailedItemSaveLeavesHeaderAndItemsAsTheyWere)
         EXPECT_EQ(stored(dm, "PocetPolozek"), 1);
 
         items.Cancel();
-        dm.taVydaneFaktH->BeforePost = nullptr;
+        dm.taVydaneFaktH->BeforePost = headerRule;
         ASSERT_TRUE(items.Locate(QStringLiteral("JednCena"), 100.0));
         items.Edit();
         items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(2);
-        dm.taVydaneFaktH->BeforePost = [](TDataSet &) { throw Exception(QStringLiteral("disk plný")); };
+        headerRule =
+            std::exchange(dm.taVydaneFaktH->BeforePost, [](TDataSet &) { throw Exception(QStringLiteral("disk plný")); });
         EXPECT_ANY_THROW(items.Post());
         EXPECT_NEAR(dm.dbS()->SelectValue(QStringLiteral("SELECT Mnozstvi FROM SVFP")).toDouble(), 1, 1e-9);
         EXPECT_NEAR(stored(dm, "CelkemVlastni"), 121, 1e-9);
         items.Cancel();
-        dm.taVydaneFaktH->BeforePost = nullptr;
+        dm.taVydaneFaktH->BeforePost = headerRule;
     });
 }
