@@ -4,6 +4,7 @@
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceHeaderTotals.h"
+#include "stock/invoices/InvoiceItemChecks.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
 
 #include "ledger/DataModL.h"
@@ -12,6 +13,8 @@
 #include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/MenyRules.h"
 
+#include "data/Cascade.h"
+#include "data/CompanyContext.h"
 #include "data/CheckLists.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
@@ -157,7 +160,20 @@ void TInvoiceItemRules::refuseClosedVatPeriod()
     Abort();
 }
 
-// The save of an item, top-down: 1. checks, 2. its derived amounts, 3. the unit of work on the item
+// The item's errors, and its warnings when it has none; true when the save must stop. A program's
+// writes (a cascade) are not stopped to ask.
+bool TInvoiceItemRules::runChecks()
+{
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (!CheckInvoiceItemErrors(m_dm, m_side, lists.Errors, nullptr, true))
+        CheckInvoiceItemWarnings(m_dm, m_side, lists.Warnings, nullptr);
+    if (!IsCascadeIdle())
+        return false;
+    return ShowNesrovnalosti(Caption(), lists.Errors, lists.Warnings);
+}
+
+// The save of an item, top-down: 1. its derived amounts, 2. checks, 3. the unit of work on the item
 // table; then TFTable's post: 4. the item's write, 5. the header's totals from all stored items and
 // its write (saveHeader, before the commit), 6. the commit.
 void TInvoiceItemRules::BeforePost()
@@ -166,6 +182,8 @@ void TInvoiceItemRules::BeforePost()
         Abort();
     Normalize();
     refuseClosedVatPeriod();
+    if (runChecks())
+        Abort();
     m_items.BeginUnit();
 }
 
@@ -245,8 +263,7 @@ void TInvoiceItemRules::Normalize()
     const bool inserting = m_header.State() == dsInsert;
     if (field("TypDPH")->AsString() != headerField("TypDPH")->AsString() && !field("SazbaDPH")->IsNull() &&
         (received ? inserting : !zaloha))
-        field("ZpracovatDPH")->SetAsBoolean(
-            m_dm.dmL().taFirma->FieldByName(QStringLiteral("PlatDPH"))->AsBoolean());
+        field("ZpracovatDPH")->SetAsBoolean(m_dm.Company().PlatDPH());
     for (const char *name : {"Zaloha", "ZpracovatDPH", "Odepsat", "Stornovano", "ZalohaProforma"})
         if (field(name)->IsNull())
             field(name)->SetAsBoolean(false);

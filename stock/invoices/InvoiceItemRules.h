@@ -40,6 +40,7 @@ public:
 private:
     void bind();
     void refuseClosedVatPeriod();
+    bool runChecks();
     void saveHeader();
     void afterWrite();
     void restoreAfterFailure();

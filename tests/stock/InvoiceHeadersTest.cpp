@@ -46,6 +46,7 @@ void addInvoiceWithItems(TdmS &dm, bool received, const char *cislo = "1")
     h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QString::fromLatin1(cislo));
     h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("FA") + QString::fromLatin1(cislo));
     h.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(QStringLiteral("F"));
+    h.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("N"));
     h.FieldByName(QStringLiteral("Mena"))->SetAsString(GetFirmaMena(dm));
     h.Post();
     for (double cena : {100.0, 50.0}) {

@@ -1,3 +1,4 @@
+#include "ShownDiscrepancies.h"
 #include "StockProgram.h"
 
 #include "stock/DataModS.h"
@@ -5,6 +6,7 @@
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+#include "data/CompanyContext.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -17,8 +19,8 @@ void addIssuedInvoice(TdmS &dm)
 {
     dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
                                      "KdyVyhotUD, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, "
-                                     "ZpusobUhrady, PocetPolozek) VALUES (?, ?, ?, 'VF', 'F', ?, ?, 21, 12, -2, -2, "
-                                     "?, 'B', 0)"),
+                                     "ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani) VALUES (?, ?, ?, 'VF', 'F', ?, ?, 21, "
+                                     "12, -2, -2, ?, 'B', 0, 'U', 'N')"),
                       {QStringLiteral("VF"), QStringLiteral("1"), QStringLiteral("VF1"), QDate(2026, 3, 2),
                        QDate(2026, 3, 2), GetFirmaMena(dm)});
     dm.SetConfirmUsr(false, false); // as the user's "Ano" to the save question
@@ -55,6 +57,7 @@ int storedItems(TdmS &dm)
 TEST_F(InvoiceItems, SavingAndDeletingAnItemRetotalsTheHeader)
 {
     inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         addIssuedInvoice(dm);
         TFTable &items = *dm.taVydaneFaktP;
@@ -91,6 +94,7 @@ TEST_F(InvoiceItems, SavingAndDeletingAnItemRetotalsTheHeader)
 TEST_F(InvoiceItems, AFailedItemSaveLeavesHeaderAndItemsAsTheyWere)
 {
     inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
         addIssuedInvoice(dm);
         TFTable &items = *dm.taVydaneFaktP;
@@ -120,5 +124,43 @@ TEST_F(InvoiceItems, AFailedItemSaveLeavesHeaderAndItemsAsTheyWere)
         EXPECT_NEAR(stored(dm, "CelkemVlastni"), 121, 1e-9);
         items.Cancel();
         dm.taVydaneFaktH->BeforePost = headerRule;
+    });
+}
+
+// An item with errors is shown them and not saved; the header keeps its totals.
+TEST_F(InvoiceItems, AnItemWithErrorsIsNotSaved)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        addIssuedInvoice(dm);
+        TFTable &items = *dm.taVydaneFaktP;
+        typeItem(items, 1, 100, 21);
+        items.FieldByName(QStringLiteral("TypDPH"))->Clear();
+        EXPECT_THROW(items.Post(), EAbort);
+        ASSERT_EQ(discrepancies.Shown.size(), 1u);
+        EXPECT_EQ(discrepancies.Shown.front(),
+                  QStringList{QStringLiteral("Není zadáný typ DPH u položky. Zadejte typ DPH")});
+        EXPECT_EQ(items.State(), dsInsert);
+        EXPECT_EQ(storedItems(dm), 0);
+        EXPECT_EQ(stored(dm, "PocetPolozek"), 0);
+        items.Cancel();
+    });
+}
+
+// An item of another VAT type than its invoice is processed for VAT by itself when the company pays VAT.
+TEST_F(InvoiceItems, AnItemOfAnotherVatTypeIsProcessedByItself)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        addIssuedInvoice(dm);
+        TFTable &items = *dm.taVydaneFaktP;
+        typeItem(items, 1, 100, 21);
+        items.FieldByName(QStringLiteral("TypDPH"))->SetAsString(QStringLiteral("UO"));
+        items.Post();
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT ZpracovatDPH FROM SVFP")).toBool(),
+                  dm.Company().PlatDPH());
+        EXPECT_NEAR(stored(dm, "ZakladDPHzJ"), dm.Company().PlatDPH() ? 0 : 100, 1e-9);
     });
 }
