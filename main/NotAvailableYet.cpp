@@ -20,10 +20,7 @@ void RegisterNotAvailableYet()
     TInvoiceServices::PrenestOznaceni = [](TfmCPZ &form, const QStringList &) {
         ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
     };
-    // The exchange formats: the CSV wizards.
-    RegisterDbFormCommand(DbFormCommand::RunExportCSVPruv, [](TfmAbsDb &form, const QString &) {
-        ShowNotAvailableYet(form.windowTitle(), QStringLiteral("Export do souboru CSV zatím není k dispozici."));
-    });
+    // The exchange formats: the CSV import wizard.
     RegisterDbFormCommand(DbFormCommand::RunImportCSVPruv, [](TfmAbsDb &form, const QString &) {
         ShowNotAvailableYet(form.windowTitle(), QStringLiteral("Import ze souboru CSV zatím není k dispozici."));
     });

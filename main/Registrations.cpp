@@ -12,6 +12,7 @@
 #include "data/maintenance/UdrzbaModules.h"
 #include "exchange/bank/ImportCommands.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
+#include "exchange/csv/RegisterCsvWizards.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
 #include "office/RegisterOffice.h"
@@ -68,6 +69,7 @@ void RegisterProgram()
     RegisterAssets();
     RegisterOffice();
     RegisterPaymentOrderExport();
+    RegisterCsvWizards();
     RegisterImportCommands();
     RegisterNotAvailableYet();
 }
