@@ -41,11 +41,11 @@ struct TGenUniqueField
 class TCsvImportTableState
 {
 public:
-    explicit TCsvImportTableState(TFTable &table)
+    TCsvImportTableState(TFTable &table, bool keepMaster)
         : m_table(table)
         , m_confirm(table.ConfirmUsrPost)
         , m_filtered(table.Filtered())
-        , m_master(table.MasterSource())
+        , m_master(keepMaster ? nullptr : table.MasterSource())
         , m_masterFields(table.MasterFields())
     {
         m_table.DisableControls();
@@ -128,10 +128,10 @@ QString csvRowLine(const QStringList &values, int number)
 } // namespace
 
 TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, const QList<QStringList> &rows,
-                              TCsvDuplicateMode mode, const std::function<bool(int done)> &keepGoing)
+                              TCsvDuplicateMode mode, const std::function<bool(int done)> &keepGoing, bool withMaster)
 {
     TCsvImportResult result;
-    TCsvImportTableState state(table);
+    TCsvImportTableState state(table, withMaster);
     TUnitOfWork unit(*table.Database());
 
     QList<TField *> keyFields;

@@ -4,6 +4,7 @@
 #include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFAbsDb.h"
 #include "exchange/csv/TfmExportCSVPruv.h"
+#include "exchange/csv/TfmImportCSVPruv.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TField.h"
@@ -48,6 +49,16 @@ void RegisterCsvWizards()
         const TCsvTableOptions options = form.CsvExportOptions(*table);
         TfmExportCSVPruv wizard(*table, csvGridFields(form, *table), csvSettingsFile(form), &form);
         wizard.SetupDisconnect(options.ShowOption, options.OptionCaption, options.OptionDefault, options.OptionHint);
+        wizard.ShowModal();
+    });
+    RegisterDbFormCommand(DbFormCommand::RunImportCSVPruv, [](TfmAbsDb &form, const QString &fileName) {
+        TFTable *table = csvFormTable(form);
+        if (!table)
+            return;
+        const TCsvTableOptions options = form.CsvImportOptions(*table);
+        TfmImportCSVPruv wizard(*table, fileName, csvSettingsFile(form), &form);
+        wizard.SetupWithMaster(options.ShowOption, options.OptionCaption, options.OptionDefault, options.OptionHint);
+        wizard.SetRequiredFields(options.RequiredFields);
         wizard.ShowModal();
     });
 }
