@@ -47,18 +47,19 @@ void RegisterCsvWizards()
         if (!table)
             return;
         const TCsvTableOptions options = form.CsvExportOptions(*table);
-        TfmExportCSVPruv wizard(*table, csvGridFields(form, *table), csvSettingsFile(form), &form);
-        wizard.SetupDisconnect(options.ShowOption, options.OptionCaption, options.OptionDefault, options.OptionHint);
-        wizard.ShowModal();
+        FormPtr<TfmExportCSVPruv> wizard =
+            TForm::Create<TfmExportCSVPruv>(*table, csvGridFields(form, *table), csvSettingsFile(form));
+        wizard->SetupDisconnect(options.ShowOption, options.OptionCaption, options.OptionDefault, options.OptionHint);
+        wizard->ShowModal();
     });
     RegisterDbFormCommand(DbFormCommand::RunImportCSVPruv, [](TfmAbsDb &form, const QString &fileName) {
         TFTable *table = csvFormTable(form);
         if (!table)
             return;
         const TCsvTableOptions options = form.CsvImportOptions(*table);
-        TfmImportCSVPruv wizard(*table, fileName, csvSettingsFile(form), &form);
-        wizard.SetupWithMaster(options.ShowOption, options.OptionCaption, options.OptionDefault, options.OptionHint);
-        wizard.SetRequiredFields(options.RequiredFields);
-        wizard.ShowModal();
+        FormPtr<TfmImportCSVPruv> wizard = TForm::Create<TfmImportCSVPruv>(*table, fileName, csvSettingsFile(form));
+        wizard->SetupWithMaster(options.ShowOption, options.OptionCaption, options.OptionDefault, options.OptionHint);
+        wizard->SetRequiredFields(options.RequiredFields);
+        wizard->ShowModal();
     });
 }

@@ -54,8 +54,8 @@ TField *TfmCsvExAskUdaj::Chosen() const
     return cbUdaj->currentIndex() < 0 ? nullptr : static_cast<TField *>(cbUdaj->currentData().value<void *>());
 }
 
-TField *AskCsvTarget(const TDataSet &table, const QString &column, TField *current, QWidget *parent)
+TField *AskCsvTarget(const TDataSet &table, const QString &column, TField *current)
 {
-    TfmCsvExAskUdaj dialog(table, column, current, parent);
-    return dialog.ShowModal() == mrOk ? dialog.Chosen() : nullptr;
+    FormPtr<TfmCsvExAskUdaj> dialog = TForm::Create<TfmCsvExAskUdaj>(table, column, current);
+    return dialog->ShowModal() == mrOk ? dialog->Chosen() : nullptr;
 }

@@ -21,4 +21,4 @@ public:
 };
 
 // Shows the dialog modally; the chosen field, or none when cancelled.
-TField *AskCsvTarget(const TDataSet &table, const QString &column, TField *current, QWidget *parent);
+TField *AskCsvTarget(const TDataSet &table, const QString &column, TField *current);

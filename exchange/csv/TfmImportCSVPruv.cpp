@@ -261,7 +261,7 @@ void TfmImportCSVPruv::itemChanged(QTreeWidgetItem *item)
 void TfmImportCSVPruv::chooseTarget(QTreeWidgetItem *item)
 {
     const int column = lvUdaje->indexOfTopLevelItem(item);
-    if (TField *field = AskCsvTarget(m_table, m_pairs[column].ColumnName, m_pairs[column].Target, this))
+    if (TField *field = AskCsvTarget(m_table, m_pairs[column].ColumnName, m_pairs[column].Target))
         SetTarget(column, field);
 }
 
