@@ -13,6 +13,7 @@
 #include "exchange/bank/ImportCommands.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/csv/RegisterCsvWizards.h"
+#include "exchange/datev/DatevExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
 #include "office/RegisterOffice.h"
@@ -70,6 +71,7 @@ void RegisterProgram()
     RegisterOffice();
     RegisterPaymentOrderExport();
     RegisterCsvWizards();
+    RegisterDatevExport();
     RegisterImportCommands();
     RegisterNotAvailableYet();
 }
