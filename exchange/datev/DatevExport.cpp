@@ -20,18 +20,22 @@ void datevWalk(TFTable &table, const std::function<void()> &row)
 {
     if (!table.Active())
         table.Open();
-    const TBookmark bookmark = table.GetBookmark();
+    // An empty table has no position to come back to.
+    const TBookmark bookmark = table.IsEmpty() ? TBookmark() : table.GetBookmark();
+    const auto restore = [&] {
+        if (!bookmark.isEmpty())
+            table.GotoBookmark(bookmark);
+        table.EnableControls();
+    };
     table.DisableControls();
     try {
         for (table.First(); !table.Eof(); table.Next())
             row();
     } catch (...) {
-        table.GotoBookmark(bookmark);
-        table.EnableControls();
+        restore();
         throw;
     }
-    table.GotoBookmark(bookmark);
-    table.EnableControls();
+    restore();
 }
 
 QString datevText(TFTable &table, const char *name)

@@ -14,6 +14,7 @@
 #include "ledger/PostingService.h"
 
 #include "app/QFAbsMdi.h"
+#include "app/QFMain.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
@@ -210,6 +211,8 @@ void TfmCDenik::ExportDatev()
 {
     FileDialogRequest request;
     request.Filter = QStringLiteral("Datové soubory formátu DATEV (*.*)");
+    if (TfmMain *main = MainForm())
+        request.Directory = main->Settings().DirIE;
     // Only the chosen file's folder is used: the export writes its own four files there.
     request.ConfirmOverwrite = false;
     const QString fileName = Dialogs().SaveFileName(request);
