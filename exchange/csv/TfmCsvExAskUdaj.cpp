@@ -14,6 +14,7 @@ TfmCsvExAskUdaj::TfmCsvExAskUdaj(const TDataSet &table, const QString &column, T
 {
     setObjectName(QStringLiteral("fmCsvExAskUdaj"));
     SetCaption(QStringLiteral("Vyberte udaj"));
+    resize(420, 160);
     auto *layout = new QVBoxLayout(ClientArea());
     auto *text = new QLabel(QStringLiteral("Vyberte údaj, do kterého se bude importovat zdrojový údaj %1.").arg(column));
     text->setWordWrap(true);
