@@ -128,7 +128,8 @@ QString csvRowLine(const QStringList &values, int number)
 } // namespace
 
 TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, const QList<QStringList> &rows,
-                              TCsvDuplicateMode mode, const std::function<bool(int done)> &keepGoing, bool withMaster)
+                              TCsvDuplicateMode mode, const std::function<bool(int done)> &keepGoing, bool withMaster,
+                              const std::function<bool(int failed)> &keepGoingAfterFailures)
 {
     TCsvImportResult result;
     TCsvImportTableState state(table, withMaster);
@@ -171,6 +172,7 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
     };
 
     int number = 1; // the header is line 1
+    int failed = 0;
     for (const QStringList &values : rows) {
         ++number;
         if (keepGoing && !keepGoing(result.Stored))
@@ -221,6 +223,8 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
             if (!refused.isEmpty())
                 result.Errors << refused;
         }
+        if (!refused.isEmpty() && ++failed % 15 == 0 && keepGoingAfterFailures && !keepGoingAfterFailures(failed))
+            return result; // the unit is undone: the table stays as it was
     }
     unit.Commit();
     result.Completed = true;

@@ -378,7 +378,19 @@ void TfmImportCSVPruv::Import()
                 }
                 return true;
             },
-            ckWithMaster->isVisible() && ckWithMaster->isChecked());
+            ckWithMaster->isVisible() && ckWithMaster->isChecked(), [&, askAgain = true](int failed) mutable {
+                if (!askAgain)
+                    return true;
+                const int answer = Messages().Show(
+                    {MessageKind::Question, windowTitle(),
+                     QStringLiteral("Počet chyb při importu již dosáhl %1\nChcete import přerušit?\n\nAno - import "
+                                    "bude ukončen\nNe - import bude pokračovat\nStorno - import bude pokračovat bez "
+                                    "dotazu")
+                         .arg(failed),
+                     MB_YESNOCANCEL | MB_ICONQUESTION});
+                askAgain = answer != IDCANCEL;
+                return answer != IDYES;
+            });
     } catch (...) {
         restore();
         throw;

@@ -192,3 +192,35 @@ TEST_F(CsvImportTest, AStopLeavesTheTableAsBefore)
     EXPECT_FALSE(result.Completed);
     EXPECT_EQ(rowsOf(*table), QStringList{QStringLiteral("1|Stará|0||NEPRAVDA|")});
 }
+
+TEST_F(CsvImportTest, EveryFifteenthRefusedRowAsksWhetherToStop)
+{
+    auto table = makeTable(QStringLiteral("Patnact.DB"));
+    QString text = QStringLiteral("Kod\r\n");
+    for (int i = 1; i <= 31; ++i)
+        text += QStringLiteral("%1\r\n").arg(i);
+    QList<QStringList> records = fileRecords(text);
+    const QStringList header = records.takeFirst();
+    EXPECT_EQ(RunCsvImport(*table, CsvImportPairs(*table, header), records, TCsvDuplicateMode::KeepOld).Stored, 31);
+
+    struct Row
+    {
+        const char *name;
+        bool stopAtFirst;
+        QList<int> asked;
+        bool completed;
+    } rows[] = {{"GoOnIsAskedAgain", false, {15, 30}, true}, {"StopEndsTheRun", true, {15}, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<int> asked;
+        const TCsvImportResult again =
+            RunCsvImport(*table, CsvImportPairs(*table, header), records, TCsvDuplicateMode::KeepOld, {}, false,
+                         [&](int failed) {
+                             asked << failed;
+                             return !row.stopAtFirst;
+                         });
+        EXPECT_EQ(asked, row.asked);
+        EXPECT_EQ(again.Completed, row.completed);
+        EXPECT_EQ(table->RecordCount(), 31);
+    }
+}

@@ -113,3 +113,20 @@ TEST_F(ImportWizardTest, FirstRowsOnlyAndRefusedRowsListed)
     EXPECT_EQ(messages.Last().Text.count(QStringLiteral("- v tabulce již existuje odpovídající záznam.")), 1);
     EXPECT_EQ(messages.Last().Caption, QStringLiteral("Seznam chybových hlášení po importu dat"));
 }
+
+TEST_F(ImportWizardTest, FifteenRefusedRowsAskAndYesStopsWithNothingStored)
+{
+    QString text = QStringLiteral("Kód;Název\r\n");
+    for (int i = 0; i < 16; ++i)
+        text += QStringLiteral("00001;A%1\r\n").arg(i);
+    auto w = wizard(text);
+    messages.Answer(IDYES);
+    w->btOK->click();
+    EXPECT_EQ(table->RecordCount(), 0);
+    const auto &asked = messages.Asked();
+    const auto question = std::find_if(asked.begin(), asked.end(), [](const MessageRequest &r) {
+        return r.Text.startsWith(QStringLiteral("Počet chyb při importu již dosáhl 15\nChcete import přerušit?"));
+    });
+    EXPECT_NE(question, asked.end());
+    EXPECT_EQ(messages.Last().Text, QStringLiteral("Import dat nebyl dokončen."));
+}
