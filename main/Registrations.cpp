@@ -12,6 +12,8 @@
 #include "data/maintenance/UdrzbaModules.h"
 #include "exchange/bank/ImportCommands.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
+#include "exchange/csv/RegisterCsvWizards.h"
+#include "exchange/datev/DatevExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
 #include "main/ReportFunctions.h"
@@ -70,6 +72,8 @@ void RegisterProgram()
     RegisterAssets();
     RegisterOffice();
     RegisterPaymentOrderExport();
+    RegisterCsvWizards();
+    RegisterDatevExport();
     RegisterImportCommands();
     RegisterNotAvailableYet();
 }
