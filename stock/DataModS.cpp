@@ -1,6 +1,7 @@
 #include "stock/DataModS.h"
 
 #include "stock/codes/StockCodeLists.h"
+#include "stock/rules/StockLists.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/CalcFields.h"
@@ -82,6 +83,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     };
     linkDetails();
     guardRights();
+    HookStockLists(*this);
     FinishCreate();
 }
 
