@@ -1,6 +1,7 @@
 #include "stock/DataModS.h"
 
 #include "stock/codes/StockCodeLists.h"
+#include "stock/rules/Movements.h"
 #include "stock/rules/StockLists.h"
 
 #include "ledger/DataModL.h"
@@ -84,6 +85,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     linkDetails();
     guardRights();
     HookStockLists(*this);
+    HookMovements(*this);
     FinishCreate();
 }
 

@@ -4,6 +4,7 @@
 #include "stock/StockReaders.h"
 #include "stock/rules/CardFigures.h"
 #include "stock/rules/MovingAverage.h"
+#include "stock/rules/Movements.h"
 #include "stock/rules/PriceList.h"
 #include "stock/rules/StockLists.h"
 #include "stock/rules/StockWriters.h"
@@ -341,5 +342,69 @@ TEST_F(StockRules, WarehousesAndMovementTypes)
         typy.Cancel();
         names.clear();
         EXPECT_FALSE(CollectUnsavedLists(dm, names));
+    });
+}
+
+// The names and figures the movement list shows.
+TEST(StockMovements, NamesAndMargins)
+{
+    const struct
+    {
+        const char *Name;
+        bool PocatecniStav, Prevod;
+        int SmerToku;
+        const char *Operace;
+    } operations[] = {
+        {"an opening state", true, true, 1, "Počáteční stav"},
+        {"the receipt side of a transfer", false, true, 1, "Převod mezi sklady příjem"},
+        {"a transfer without a direction counts as its issue side", false, true, 0, "Převod mezi sklady výdej"},
+        {"a receipt", false, false, 1, "Příjem na sklad"},
+        {"an issue", false, false, -1, "Výdej ze skladu"},
+    };
+    for (const auto &row : operations)
+        EXPECT_EQ(NazevOperacePohybu(row.PocatecniStav, row.Prevod, row.SmerToku), QString::fromUtf8(row.Operace))
+            << row.Name;
+
+    const struct
+    {
+        const char *Agenda, *Nazev;
+    } agendas[] = {{"PF", "Přijaté faktury"}, {"VF", "Vydané faktury"}, {"SO", "Skladové operace"},
+                   {"O", "Objednávky"},       {"", "Neurčeno"},         {"so", "Neurčeno"}};
+    for (const auto &row : agendas)
+        EXPECT_EQ(NazevAgendyPohybu(QString::fromLatin1(row.Agenda)), QString::fromUtf8(row.Nazev)) << row.Agenda;
+
+    const struct
+    {
+        const char *Name;
+        int SmerToku;
+        double JednotkovaCena, Zakl, SkladovaCena, Zisk;
+    } margins[] = {
+        {"an issue of pieces at 150 with a stock price of 100", -1, 150, 1, 100, 50},
+        {"the same figures on a receipt", 1, 150, 1, 100, 0},
+        {"an issue of boxes of 12 at 1,320", -1, 1320, 12, 100, 10},
+        {"a unit without base units", -1, 150, 0, 100, 0},
+    };
+    for (const auto &row : margins)
+        EXPECT_DOUBLE_EQ(ZiskPohybu(row.SmerToku, row.JednotkovaCena, row.Zakl, row.SkladovaCena), row.Zisk) << row.Name;
+}
+
+// The movement list computes its fields from the stored movement.
+TEST_F(StockRules, TheMovementListsCalculatedFields)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SPOHYBY (Klic, DoklRada, DoklCislo, Agenda, KlicPol, Sklad, "
+                                         "PolozkaSkladu, SmerToku, Mnozstvi, ZaklJednVJedn, JednotkovaCena, SkladovaCena, "
+                                         "Zauctovano) VALUES (1, 'SO', '1', 'O', 1, 'HL', 'A', -1, 2, 12, 1320, 100, 1)"));
+        TFTable &pohyby = *dm.taPohyby;
+        pohyby.Refresh();
+        ASSERT_TRUE(pohyby.Locate(QStringLiteral("Klic"), 1));
+        EXPECT_DOUBLE_EQ(pohyby.FieldByName(QStringLiteral("caUpdateMnozstvi"))->AsFloat(), -24);
+        EXPECT_DOUBLE_EQ(pohyby.FieldByName(QStringLiteral("caCelkem"))->AsFloat(), 2640);
+        EXPECT_DOUBLE_EQ(pohyby.FieldByName(QStringLiteral("caZisk"))->AsFloat(), 10);
+        EXPECT_DOUBLE_EQ(pohyby.FieldByName(QStringLiteral("caZiskCelkem"))->AsFloat(), 240);
+        EXPECT_EQ(pohyby.FieldByName(QStringLiteral("caNazevAgendy"))->AsString(), QStringLiteral("Objednávky"));
+        EXPECT_EQ(pohyby.FieldByName(QStringLiteral("CaNazevOperace"))->AsString(), QStringLiteral("Výdej ze skladu"));
+        EXPECT_EQ(pohyby.FieldByName(QStringLiteral("CaUctovanoText"))->AsString(), QStringLiteral("Zaúčtováno"));
     });
 }
