@@ -2,6 +2,7 @@
 
 #include "stock/codes/StockCodeLists.h"
 #include "stock/rules/Movements.h"
+#include "stock/rules/PriceListCards.h"
 #include "stock/rules/StockLists.h"
 
 #include "ledger/DataModL.h"
@@ -77,15 +78,11 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
         table->InitNullValues = false;
     // The one stock parameters record stays.
     taSklPar->ExMode |= emNoDelete;
-    // The card's recalculation mark names no movement: the movements view stays empty until the price-list
-    // window links it on the card's item.
-    taCenik->BeforeOpen = [](TDataSet &ds) {
-        AddCalcFields(static_cast<TTable &>(ds), {{"CaPrepocetSkl", ftString, 15}});
-    };
     linkDetails();
     guardRights();
     HookStockLists(*this);
     HookMovements(*this);
+    HookPriceListCards(*this);
     FinishCreate();
 }
 

@@ -6,10 +6,12 @@
 #include "stock/rules/MovingAverage.h"
 #include "stock/rules/Movements.h"
 #include "stock/rules/PriceList.h"
+#include "stock/rules/PriceListCards.h"
 #include "stock/rules/StockLists.h"
 #include "stock/rules/StockWriters.h"
 
 #include "data/PostingRoutines.h"
+#include "ledger/NamedFields.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
@@ -406,5 +408,88 @@ TEST_F(StockRules, TheMovementListsCalculatedFields)
         EXPECT_EQ(pohyby.FieldByName(QStringLiteral("caNazevAgendy"))->AsString(), QStringLiteral("Objednávky"));
         EXPECT_EQ(pohyby.FieldByName(QStringLiteral("CaNazevOperace"))->AsString(), QStringLiteral("Výdej ze skladu"));
         EXPECT_EQ(pohyby.FieldByName(QStringLiteral("CaUctovanoText"))->AsString(), QStringLiteral("Zaúčtováno"));
+    });
+}
+
+TEST(StockPriceList, ItemTypeNames)
+{
+    const struct
+    {
+        const char *Typ, *Nazev;
+    } rows[] = {{"Z", "Zboží"},   {"V", "Výrobek"}, {"M", "Materiál"}, {"P", "Polotovar"}, {"O", "Obal"},
+                {"L", "Služba"},  {"S", "Sestava"}, {"N", "Neurčeno"}, {"z", "Neurčeno"},  {"", "Neurčeno"},
+                {"ZV", "Neurčeno"}};
+    for (const auto &row : rows)
+        EXPECT_EQ(NazevTypuPolozky(QString::fromLatin1(row.Typ)), QString::fromUtf8(row.Nazev)) << row.Typ;
+}
+
+// The card's rules as the price list saves, checks and deletes it.
+TEST_F(StockRules, PriceListCards)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev, Uctovat, PristiCislo) VALUES ('HL', 'Hlavní', 0, "
+                                  "'00099')"));
+        TFTable &cenik = *dm.taCenik;
+        cenik.ConfirmUsrPost = false;
+        cenik.ConfirmUsrDelete = false;
+        const auto save = [&](const char *polozka, const char *typ) {
+            cenik.Append();
+            EXPECT_TRUE(FieldOf(cenik, "GenerovatPohyb").AsBoolean());
+            EXPECT_FALSE(FieldOf(cenik, "Prepocet").AsBoolean());
+            FieldOf(cenik, "Sklad").SetAsString(QStringLiteral("HL"));
+            FieldOf(cenik, "PolozkaSkladu").SetAsString(QString::fromLatin1(polozka));
+            FieldOf(cenik, "TypPolozky").SetAsString(QString::fromLatin1(typ));
+            FieldOf(cenik, "Nazev").SetAsString(QStringLiteral("Mouka"));
+            cenik.Post();
+        };
+        const auto nextNumber = [&] {
+            TStockRecord sklad;
+            GetSklad(dm, QStringLiteral("HL"), sklad);
+            return sklad.Text("PristiCislo");
+        };
+        save("00099", "Z");
+        EXPECT_EQ(nextNumber(), QStringLiteral("00100"));
+        save("A-1", "L");
+        EXPECT_EQ(nextNumber(), QStringLiteral("00100"));
+        EXPECT_FALSE(FieldOf(cenik, "GenerovatPohyb").AsBoolean()) << "a service writes no movements";
+
+        // a type a program stored in lower case fails the check
+        ASSERT_TRUE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("00099")));
+        cenik.Edit();
+        FieldOf(cenik, "TypPolozky").SetAsString(QStringLiteral("z"));
+        TCheckList errors;
+        EXPECT_TRUE(CheckCenikErrors(dm, errors, nullptr));
+        FieldOf(cenik, "TypPolozky").SetAsString(QStringLiteral("Z"));
+        errors.clear();
+        EXPECT_FALSE(CheckCenikErrors(dm, errors, nullptr));
+
+        // the defaults of the selling and dealer prices
+        TField &prodejni = FieldOf(cenik, "ProdejniCena");
+        prodejni.SetAsFloat(77);
+        FieldOf(cenik, "Marze").Clear();
+        FieldOf(cenik, "Prirazka").Clear();
+        EXPECT_EQ(GetCenikDefaultValue(dm, prodejni).toDouble(), 77);
+        FieldOf(cenik, "Marze").SetAsFloat(20);
+        FieldOf(cenik, "NakupniCena").SetAsFloat(100);
+        FieldOf(cenik, "PocetMistZ").SetAsInteger(0);
+        EXPECT_EQ(GetCenikDefaultValue(dm, prodejni).toDouble(), 120);
+        FieldOf(cenik, "NakupniCena").SetAsFloat(10.2875);
+        FieldOf(cenik, "PocetMistZ").SetAsInteger(-1);
+        FieldOf(cenik, "ZaokrNahoruZ").SetAsBoolean(true);
+        EXPECT_DOUBLE_EQ(GetCenikDefaultValue(dm, prodejni).toDouble(), 12.4);
+        cenik.Cancel();
+
+        // a card with a reservation and no movement cannot be deleted
+        db.ExecSQL(QStringLiteral("INSERT INTO SREZERV (Klic, Sklad, PolozkaSkladu, DoklRada, DoklCislo, Agenda, "
+                                  "KlicPol, Mnozstvi) VALUES (1, 'HL', '00099', 'OV', '1', 'O', 1, 2)"));
+        ASSERT_TRUE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("00099")));
+        EXPECT_ANY_THROW(cenik.Delete());
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Skladovou položku nelze smazat, protože má skladové pohyby. "
+                                                        "Odstraňte nejprve pohyby."));
+        ASSERT_TRUE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("A-1")));
+        cenik.Delete();
+        EXPECT_FALSE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("A-1")));
     });
 }
