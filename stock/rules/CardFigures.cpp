@@ -387,3 +387,52 @@ bool UpdateCenikRezervace(TdmS &dm, const TZmenaRezervace &z, QString &message)
         return false;
     }
 }
+
+bool DeleteRezervaceDokladu(TdmS &dm, const TPolozkaDokladu &polozka, bool vsechnyPolozky, QString &message)
+{
+    message.clear();
+    const QString rezervace = GetSqlTableName(*dm.taCenikR);
+    QString where = QStringLiteral(" WHERE DoklRada = :rada AND DoklCislo = :cislo AND Agenda = :agenda");
+    if (!vsechnyPolozky)
+        where += QStringLiteral(" AND KlicPol = :klicPol");
+    try {
+        TUnitOfWork unit(*dm.dbS());
+        TQuery q(dm.dbS());
+        q.SetSQL(QStringLiteral("SELECT Sklad, PolozkaSkladu, SmerToku, AditMnozstvi FROM %1%2").arg(rezervace, where));
+        q.ParamByName(QStringLiteral("rada")) = polozka.DoklRada;
+        q.ParamByName(QStringLiteral("cislo")) = polozka.DoklCislo;
+        q.ParamByName(QStringLiteral("agenda")) = polozka.Agenda;
+        if (!vsechnyPolozky)
+            q.ParamByName(QStringLiteral("klicPol")) = polozka.KlicPol;
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            TZmenaRezervace z;
+            z.Sklad = q.FieldByName(QStringLiteral("Sklad"))->AsString();
+            z.PolozkaSkladu = q.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString();
+            z.Agenda = polozka.Agenda;
+            z.SmerToku = q.FieldByName(QStringLiteral("SmerToku"))->AsInteger();
+            z.AditMnozstvi = -q.FieldByName(QStringLiteral("AditMnozstvi"))->AsFloat();
+            if (!UpdateCenikRezervace(dm, z, message))
+                throw ECardFigures(message);
+        }
+        q.Close();
+        QVariantList params{polozka.DoklRada, polozka.DoklCislo, polozka.Agenda};
+        if (!vsechnyPolozky)
+            params << polozka.KlicPol;
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1%2")
+                              .arg(rezervace, QString(where)
+                                                  .replace(QStringLiteral(":rada"), QStringLiteral("?"))
+                                                  .replace(QStringLiteral(":cislo"), QStringLiteral("?"))
+                                                  .replace(QStringLiteral(":agenda"), QStringLiteral("?"))
+                                                  .replace(QStringLiteral(":klicPol"), QStringLiteral("?"))),
+                          params);
+        unit.Commit();
+        return true;
+    } catch (const EDBEngineError &e) {
+        QString user;
+        message = IsLockConflict(e, user) ? ZaznamBlokovanText(user) : e.Message();
+    } catch (const Exception &e) {
+        message = e.Message();
+    }
+    return false;
+}

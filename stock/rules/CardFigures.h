@@ -10,7 +10,8 @@ class TdmS;
 // The figures of a price-list card kept up to date by the movements and reservations of document items:
 // quantity on stock, moving-average stock price, last purchase and sale, and the reserved, ordered and
 // blocked quantities. A movement and the cards it changes are written in one unit of work: all of them or,
-// on any failure, none.
+// on any failure, none; inside a document's unit a failure undoes that unit as a whole, so the document
+// is not saved without its movements.
 
 // The movement of one document item as its document writes it.
 struct TPohybPolozky
@@ -85,6 +86,10 @@ struct TZmenaRezervace
 bool UpdateCenikRezervace(TdmS &dm, const TZmenaRezervace &zmena, QString &message);
 bool SetCenikRezervace(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double objednano,
                        double rezervace, double blokace, QString &message);
+
+// Deletes the reservations of a document, of all its items or of the item KlicPol, and takes each one's
+// quantity off its card's figure.
+bool DeleteRezervaceDokladu(TdmS &dm, const TPolozkaDokladu &polozka, bool vsechnyPolozky, QString &message);
 
 QString KartaNenalezenaText(const QString &polozkaSkladu);
 QString ZaklJednVJednText();

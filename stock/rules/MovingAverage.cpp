@@ -106,90 +106,94 @@ TWalkResult walk(TDatabase &db, const QString &pohyby, TWalkCard &card, TPrepoce
 
 } // namespace
 
+void PrepocetSkladoveCeny(TDatabase &db, const QString &cenik, const QString &pohyby, const TVyberKaret &karty,
+                          TPrepocetBeh beh, bool oceneni, QStringList &failed)
+{
+    TUnitOfWork unit(db);
+    std::vector<TWalkCard> cards;
+    QHash<QString, size_t> index;
+    {
+        QVariantList params;
+        TQuery q(&db);
+        q.SetSQL(QStringLiteral("SELECT Sklad, PolozkaSkladu, AktualDodav FROM %1%2")
+                     .arg(cenik, selection(karty, QString(), params)));
+        bindSelection(q, params);
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            TWalkCard card{q.FieldByName(QStringLiteral("Sklad"))->AsString(),
+                           q.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(),
+                           q.FieldByName(QStringLiteral("AktualDodav"))->AsBoolean(),
+                           {}};
+            index.insert(cardKey(card.Sklad, card.PolozkaSkladu), cards.size());
+            cards.push_back(std::move(card));
+        }
+    }
+    {
+        // One ordered read of every movement of the cards; within a day receipts come first, and the key
+        // keeps the order of equal movements stable.
+        QVariantList params;
+        TQuery q(&db);
+        q.SetSQL(QStringLiteral("SELECT Klic, Sklad, PolozkaSkladu, SmerToku, Prevod, AditMnozstvi, JednotkovaCena, "
+                                "ZaklJednVJedn, SkladovaCena, Firma, FirmaNazev FROM %1%2 "
+                                "ORDER BY Datum, SmerToku DESC, Klic")
+                     .arg(pohyby, selection(karty, QString(), params)));
+        bindSelection(q, params);
+        q.Open();
+        TField *klic = q.FieldByName(QStringLiteral("Klic"));
+        TField *sklad = q.FieldByName(QStringLiteral("Sklad"));
+        TField *polozka = q.FieldByName(QStringLiteral("PolozkaSkladu"));
+        TField *smer = q.FieldByName(QStringLiteral("SmerToku"));
+        TField *prevod = q.FieldByName(QStringLiteral("Prevod"));
+        TField *adit = q.FieldByName(QStringLiteral("AditMnozstvi"));
+        TField *jc = q.FieldByName(QStringLiteral("JednotkovaCena"));
+        TField *zakl = q.FieldByName(QStringLiteral("ZaklJednVJedn"));
+        TField *sc = q.FieldByName(QStringLiteral("SkladovaCena"));
+        TField *firma = q.FieldByName(QStringLiteral("Firma"));
+        TField *firmaNazev = q.FieldByName(QStringLiteral("FirmaNazev"));
+        for (; !q.Eof(); q.Next()) {
+            const auto it = index.constFind(cardKey(sklad->AsString(), polozka->AsString()));
+            if (it == index.cend())
+                continue;
+            cards[*it].Movements.push_back({klic->AsInteger(), smer->AsInteger(), prevod->AsBoolean(),
+                                            adit->AsFloat(), jc->AsFloat(), zakl->AsFloat(), sc->AsFloat(),
+                                            firma->AsString(), firmaNazev->AsString()});
+        }
+    }
+    for (TWalkCard &card : cards) {
+        const TWalkResult r = walk(db, pohyby, card, beh, oceneni);
+        if (r.Failed) {
+            failed << card.PolozkaSkladu;
+            continue;
+        }
+        QString set = QStringLiteral("Mnozstvi = ?, PosNakcena = ?, PosProdCena = ?, Prepocet = ?");
+        QVariantList values{r.S, r.PosNakcena, r.PosProdCena, r.Negative};
+        if (oceneni) {
+            set += QStringLiteral(", SkladovaCena = ?");
+            values << r.P;
+        }
+        if (card.AktualDodav) {
+            set += QStringLiteral(", Dodavatel = ?, NazevDodavatele = ?");
+            values << r.Dodavatel << r.NazevDodavatele;
+        }
+        values << card.Sklad << card.PolozkaSkladu;
+        db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Sklad = ? AND PolozkaSkladu = ?").arg(cenik, set),
+                   values);
+    }
+    unit.Commit();
+}
+
 bool PrepocetSkladoveCeny(TdmS &dm, const TVyberKaret &karty, TPrepocetBeh beh, QString &error)
 {
     error.clear();
-    TDatabase &db = *dm.dbS();
     bool oceneni = false;
     if (!GetSklParOceneniSkladu(dm, oceneni)) {
         error = QStringLiteral("Nelze načíst parametry skladu.");
         return false;
     }
-    const QString cenik = GetSqlTableName(*dm.taCenik);
-    const QString pohyby = GetSqlTableName(*dm.taPohyby);
     QStringList failed;
     try {
-        TUnitOfWork unit(db);
-        std::vector<TWalkCard> cards;
-        QHash<QString, size_t> index;
-        {
-            QVariantList params;
-            TQuery q(&db);
-            q.SetSQL(QStringLiteral("SELECT Sklad, PolozkaSkladu, AktualDodav FROM %1%2")
-                         .arg(cenik, selection(karty, QString(), params)));
-            bindSelection(q, params);
-            q.Open();
-            for (; !q.Eof(); q.Next()) {
-                TWalkCard card{q.FieldByName(QStringLiteral("Sklad"))->AsString(),
-                               q.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString(),
-                               q.FieldByName(QStringLiteral("AktualDodav"))->AsBoolean(),
-                               {}};
-                index.insert(cardKey(card.Sklad, card.PolozkaSkladu), cards.size());
-                cards.push_back(std::move(card));
-            }
-        }
-        {
-            // One ordered read of every movement of the cards; within a day receipts come first, and the key
-            // keeps the order of equal movements stable.
-            QVariantList params;
-            TQuery q(&db);
-            q.SetSQL(QStringLiteral("SELECT Klic, Sklad, PolozkaSkladu, SmerToku, Prevod, AditMnozstvi, JednotkovaCena, "
-                                    "ZaklJednVJedn, SkladovaCena, Firma, FirmaNazev FROM %1%2 "
-                                    "ORDER BY Datum, SmerToku DESC, Klic")
-                         .arg(pohyby, selection(karty, QString(), params)));
-            bindSelection(q, params);
-            q.Open();
-            TField *klic = q.FieldByName(QStringLiteral("Klic"));
-            TField *sklad = q.FieldByName(QStringLiteral("Sklad"));
-            TField *polozka = q.FieldByName(QStringLiteral("PolozkaSkladu"));
-            TField *smer = q.FieldByName(QStringLiteral("SmerToku"));
-            TField *prevod = q.FieldByName(QStringLiteral("Prevod"));
-            TField *adit = q.FieldByName(QStringLiteral("AditMnozstvi"));
-            TField *jc = q.FieldByName(QStringLiteral("JednotkovaCena"));
-            TField *zakl = q.FieldByName(QStringLiteral("ZaklJednVJedn"));
-            TField *sc = q.FieldByName(QStringLiteral("SkladovaCena"));
-            TField *firma = q.FieldByName(QStringLiteral("Firma"));
-            TField *firmaNazev = q.FieldByName(QStringLiteral("FirmaNazev"));
-            for (; !q.Eof(); q.Next()) {
-                const auto it = index.constFind(cardKey(sklad->AsString(), polozka->AsString()));
-                if (it == index.cend())
-                    continue;
-                cards[*it].Movements.push_back({klic->AsInteger(), smer->AsInteger(), prevod->AsBoolean(),
-                                                adit->AsFloat(), jc->AsFloat(), zakl->AsFloat(), sc->AsFloat(),
-                                                firma->AsString(), firmaNazev->AsString()});
-            }
-        }
-        for (TWalkCard &card : cards) {
-            const TWalkResult r = walk(db, pohyby, card, beh, oceneni);
-            if (r.Failed) {
-                failed << card.PolozkaSkladu;
-                continue;
-            }
-            QString set = QStringLiteral("Mnozstvi = ?, PosNakcena = ?, PosProdCena = ?, Prepocet = ?");
-            QVariantList values{r.S, r.PosNakcena, r.PosProdCena, r.Negative};
-            if (oceneni) {
-                set += QStringLiteral(", SkladovaCena = ?");
-                values << r.P;
-            }
-            if (card.AktualDodav) {
-                set += QStringLiteral(", Dodavatel = ?, NazevDodavatele = ?");
-                values << r.Dodavatel << r.NazevDodavatele;
-            }
-            values << card.Sklad << card.PolozkaSkladu;
-            db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Sklad = ? AND PolozkaSkladu = ?").arg(cenik, set),
-                       values);
-        }
-        unit.Commit();
+        PrepocetSkladoveCeny(*dm.dbS(), GetSqlTableName(*dm.taCenik), GetSqlTableName(*dm.taPohyby), karty, beh,
+                             oceneni, failed);
     } catch (const Exception &e) {
         error = e.Message();
         return false;

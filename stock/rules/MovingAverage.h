@@ -3,7 +3,9 @@
 #include "stock/rules/PriceList.h"
 
 #include <QString>
+#include <QStringList>
 
+class TDatabase;
 class TdmS;
 
 // The moving weighted-average stock price recomputed from the movements: each card's movements are
@@ -23,3 +25,9 @@ enum class TPrepocetBeh
 // left as it was and named in Error, the others are done, and the result is false; a failed write leaves
 // every card and movement as it was.
 bool PrepocetSkladoveCeny(TdmS &dm, const TVyberKaret &karty, TPrepocetBeh beh, QString &error);
+
+// The same walk on the price list and movement tables named (their SQL names) of a database, with the
+// stock's valuation given: what the module's run does once it has read its settings. The items of the
+// cards left alone go to Failed.
+void PrepocetSkladoveCeny(TDatabase &db, const QString &cenik, const QString &pohyby, const TVyberKaret &karty,
+                          TPrepocetBeh beh, bool oceneni, QStringList &failed);

@@ -340,3 +340,26 @@ TEST_F(CardFigures, IncrementalFiguresEqualTheRecalculation)
         EXPECT_GT(compared, 40);
     });
 }
+
+// Deleting a document's reservations lowers each card's figure by each row's quantity.
+TEST_F(CardFigures, DeletedReservationsLeaveTheirCards)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        cfCard(dm, "A");
+        cfCard(dm, "B");
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SCENIK SET Rezervace = 10"));
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SREZERV (Klic, Sklad, PolozkaSkladu, DoklRada, DoklCislo, Agenda, "
+                                         "KlicPol, SmerToku, AditMnozstvi) VALUES (1, 'HL', 'A', 'OV', '1', 'O', 1, -1, "
+                                         "3), (2, 'HL', 'B', 'OV', '1', 'O', 2, -1, 4), (3, 'HL', 'A', 'OV', '1', 'O', 3, "
+                                         "-1, 2), (4, 'HL', 'A', 'OV', '2', 'O', 1, -1, 1)"));
+        const TPolozkaDokladu doklad{QStringLiteral("OV"), QStringLiteral("1"), QStringLiteral("O"), 3};
+        QString message;
+        ASSERT_TRUE(DeleteRezervaceDokladu(dm, doklad, false, message)) << message.toStdString();
+        EXPECT_DOUBLE_EQ(cfCardOf(dm, "A").Number("Rezervace"), 8);
+        ASSERT_TRUE(DeleteRezervaceDokladu(dm, doklad, true, message)) << message.toStdString();
+        EXPECT_DOUBLE_EQ(cfCardOf(dm, "A").Number("Rezervace"), 5);
+        EXPECT_DOUBLE_EQ(cfCardOf(dm, "B").Number("Rezervace"), 6);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SREZERV")).toInt(), 1);
+    });
+}
