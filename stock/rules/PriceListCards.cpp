@@ -10,6 +10,7 @@
 #include "ledger/NamedFields.h"
 #include "ledger/codelists/CalcFields.h"
 
+#include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
@@ -72,7 +73,8 @@ void beforePost(TdmS &dm, TDataSet &ds)
         FieldOf(ds, "MinMnozstvi").SetAsFloat(0);
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
-    CheckCenikErrors(dm, lists.Errors, nullptr);
+    if (!CheckCenikErrors(dm, lists.Errors, nullptr))
+        CheckCenikWarnings(dm, lists.Warnings, nullptr);
     if (ShowNesrovnalosti(kCaptionCenik, lists.Errors, lists.Warnings))
         Abort();
 }
@@ -147,6 +149,32 @@ bool CheckCenikErrors(TdmS &dm, TCheckList &errors, const TField *field)
             CheckSkladovyUcet(dm, ucet, errors);
     }
     return errors.size() > before;
+}
+
+bool CheckCenikWarnings(TdmS &dm, TCheckList &warnings, const TField *field)
+{
+    if (!dm.Company().IsFirmaOpen() || !dm.Company().PlatDPH())
+        return false;
+    const auto before = warnings.size();
+    double zakladni = 0;
+    double snizena = 0;
+    GetSazbyDph(QDate::currentDate(), zakladni, snizena);
+    const auto allowed = [&](double sazba) { return sazba == 0 || sazba == zakladni || sazba == snizena; };
+    const QString rates = QString::asprintf("%2.0f, %2.0f, %2.0f ", snizena, zakladni, 0.0);
+    TFTable &t = *dm.taCenik;
+    TField &prodej = FieldOf(t, "ESazbaDPHp");
+    if ((!field || field == &prodej) && !allowed(prodej.AsFloat()))
+        warnings << TCheckEntry{QStringLiteral("Sazba DPH není v parametrech pro DPH v nastavení firmy. DPH pro prodej "
+                                               "může obsahovat pouze sazby ") +
+                                    rates,
+                                &prodej};
+    TField &nakup = FieldOf(t, "ESazbaDPHn");
+    if ((!field || field == &nakup) && !allowed(nakup.AsFloat()))
+        warnings << TCheckEntry{QStringLiteral("Sazba DPH není v parametrech pro DPH v nastavení firmy. DPH pro nákup "
+                                               "může obsahovat sazby ") +
+                                    rates,
+                                &nakup};
+    return warnings.size() > before;
 }
 
 QVariant GetCenikDefaultValue(TdmS &dm, const TField &field)

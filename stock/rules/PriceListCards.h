@@ -16,6 +16,8 @@ class TField;
 QString NazevTypuPolozky(const QString &typPolozky);
 // The errors of the current card; with a field only that field's. True when a line was added.
 bool CheckCenikErrors(TdmS &dm, TCheckList &errors, const TField *field);
+// The warnings of the current card: VAT rates of purchase and sale that are not valid today (0 always is).
+bool CheckCenikWarnings(TdmS &dm, TCheckList &warnings, const TField *field);
 // The value offered as the default of a field of the current card.
 QVariant GetCenikDefaultValue(TdmS &dm, const TField &field);
 

@@ -10,6 +10,7 @@
 #include "stock/rules/StockLists.h"
 #include "stock/rules/StockWriters.h"
 
+#include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
 #include "ledger/NamedFields.h"
 #include "lib/datasets/FDBTable.h"
@@ -464,6 +465,27 @@ TEST_F(StockRules, PriceListCards)
         FieldOf(cenik, "TypPolozky").SetAsString(QStringLiteral("Z"));
         errors.clear();
         EXPECT_FALSE(CheckCenikErrors(dm, errors, nullptr));
+
+        // a VAT rate of 0 or valid today passes, an old one is warned about
+        double zakladni = 0, snizena = 0;
+        ASSERT_TRUE(GetSazbyDph(QDate::currentDate(), zakladni, snizena));
+        ASSERT_TRUE(dm.Company().PlatDPH());
+        const struct
+        {
+            const char *Name;
+            double Prodej, Nakup;
+            int Warnings;
+        } rates[] = {{"both rates 0", 0, 0, 0},
+                     {"the standard and the reduced rate", zakladni, snizena, 0},
+                     {"an old rate on the sale", 19, 0, 1},
+                     {"an old rate on both sides", 9, 9, 2}};
+        for (const auto &row : rates) {
+            FieldOf(cenik, "ESazbaDPHp").SetAsFloat(row.Prodej);
+            FieldOf(cenik, "ESazbaDPHn").SetAsFloat(row.Nakup);
+            TCheckList warnings;
+            CheckCenikWarnings(dm, warnings, nullptr);
+            EXPECT_EQ(warnings.size(), row.Warnings) << row.Name;
+        }
 
         // the defaults of the selling and dealer prices
         TField &prodejni = FieldOf(cenik, "ProdejniCena");
