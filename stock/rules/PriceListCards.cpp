@@ -219,9 +219,19 @@ void HookPriceListCards(TdmS &dm)
             rights(ds);
         beforeDelete(dm, ds);
     };
-    t.AfterOpen = [&t](TDataSet &) {
+    t.AfterOpen = [&dm, &t](TDataSet &) {
         FieldOf(t, "TypPolozky").OnChange = [&t](TField &typ) {
             FieldOf(t, "GenerovatPohyb").SetAsBoolean(typ.AsString() != u"L");
+        };
+        // The movements name their card by its number: a card that has some keeps it. Only the new number
+        // is refused; what else the user changed on the card stays in the edit.
+        FieldOf(t, "PolozkaSkladu").OnValidate = [&dm, &t](TField &polozka) {
+            if (t.State() != dsEdit ||
+                !hasRows(dm, *dm.taPohyby, FieldOf(t, "Sklad").OldValue().toString(), polozka.OldValue().toString()))
+                return;
+            ShowErrorMsg(kCaptionCenik, QStringLiteral("V ceníku nelze změnit číslo položky. Položku můžete smazat a "
+                                                       "vytvořit novou."));
+            Abort();
         };
     };
 }

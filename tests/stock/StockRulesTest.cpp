@@ -503,7 +503,24 @@ TEST_F(StockRules, PriceListCards)
         EXPECT_DOUBLE_EQ(GetCenikDefaultValue(dm, prodejni).toDouble(), 12.4);
         cenik.Cancel();
 
+        // a card with movements keeps its number; one without may change it
+        srMovements(dm, "00099", {{1, 2, 3}});
+        ASSERT_TRUE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("00099")));
+        cenik.Edit();
+        FieldOf(cenik, "Nazev").SetAsString(QStringLiteral("Mouka hladká"));
+        EXPECT_ANY_THROW(FieldOf(cenik, "PolozkaSkladu").SetAsString(QStringLiteral("00200")));
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("V ceníku nelze změnit číslo položky. Položku můžete smazat a vytvořit novou."));
+        EXPECT_EQ(FieldOf(cenik, "PolozkaSkladu").AsString(), QStringLiteral("00099"));
+        EXPECT_EQ(FieldOf(cenik, "Nazev").AsString(), QStringLiteral("Mouka hladká"));
+        cenik.Cancel();
+        ASSERT_TRUE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("A-1")));
+        cenik.Edit();
+        FieldOf(cenik, "PolozkaSkladu").SetAsString(QStringLiteral("A-2"));
+        cenik.Cancel();
+
         // a card with a reservation and no movement cannot be deleted
+        db.ExecSQL(QStringLiteral("DELETE FROM SPOHYBY"));
         db.ExecSQL(QStringLiteral("INSERT INTO SREZERV (Klic, Sklad, PolozkaSkladu, DoklRada, DoklCislo, Agenda, "
                                   "KlicPol, Mnozstvi) VALUES (1, 'HL', '00099', 'OV', '1', 'O', 1, 2)"));
         ASSERT_TRUE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("00099")));
