@@ -3,6 +3,9 @@
 #include "stock/codes/StockCodeLists.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
+#include "stock/rules/Movements.h"
+#include "stock/rules/PriceListCards.h"
+#include "stock/rules/StockLists.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/CalcFields.h"
@@ -77,13 +80,11 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
         table->InitNullValues = false;
     // The one stock parameters record stays.
     taSklPar->ExMode |= emNoDelete;
-    // The card's recalculation mark names no movement: the movements view stays empty until the price-list
-    // window links it on the card's item.
-    taCenik->BeforeOpen = [](TDataSet &ds) {
-        AddCalcFields(static_cast<TTable &>(ds), {{"CaPrepocetSkl", ftString, 15}});
-    };
     linkDetails();
     guardRights();
+    HookStockLists(*this);
+    HookMovements(*this);
+    HookPriceListCards(*this);
     FinishCreate();
 }
 

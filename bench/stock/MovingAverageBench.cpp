@@ -1,0 +1,139 @@
+// The recalculation of the moving-average stock price of 10,000 cards from 1,000,000 movements, against
+// a raw ordered SELECT and prepared UPDATEs doing the same walk in the same run.
+#include "stock/rules/MovingAverage.h"
+
+#include "data/schema/FolderBuilders.h"
+#include "platform/db/EngineAccess.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+constexpr int kCards = 10000;
+constexpr int kMovements = 1000000;
+
+void runStatement(SqliteStatement &statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        statement.bind(i + 1, values.at(i));
+    statement.exec();
+}
+
+struct StockCompany
+{
+    StockCompany()
+    {
+        db = std::make_unique<TDatabase>(dir.path() + QStringLiteral("/SDATA/S"));
+        CreateSDataSTables(*db);
+        TUnitOfWork unit(*db);
+        sqlite3 *h = EngineHandle(*db);
+        SqliteStatement card(h, QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, AktualDodav, Mnozstvi, "
+                                               "SkladovaCena) VALUES ('HL', ?, 'Zboží', 1, 0, 0)"));
+        for (int i = 0; i < kCards; ++i)
+            runStatement(card, {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'))});
+        std::mt19937 random(67);
+        SqliteStatement movement(
+            h, QStringLiteral("INSERT INTO SPOHYBY (Klic, Sklad, PolozkaSkladu, Datum, SmerToku, Prevod, AditMnozstvi, "
+                              "Mnozstvi, JednotkovaCena, ZaklJednVJedn, Firma, FirmaNazev) "
+                              "VALUES (?, 'HL', ?, ?, ?, 0, ?, ?, ?, 1, 'MLYN', 'Mlýn')"));
+        for (int k = 0; k < kMovements; ++k) {
+            const bool receipt = random() % 3 != 0;
+            const double qty = 1 + random() % 12;
+            runStatement(movement, {k + 1, QStringLiteral("%1").arg(int(random() % kCards), 6, 10, QLatin1Char('0')),
+                                    QDate(2026, 1, 1).addDays(int(random() % 365)), receipt ? 1 : -1,
+                                    receipt ? qty : -qty, qty, double(1 + random() % 400) / 4});
+        }
+        unit.Commit();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TDatabase> db;
+};
+
+std::unique_ptr<StockCompany> g_stock;
+
+StockCompany &stock()
+{
+    if (!g_stock)
+        g_stock = std::make_unique<StockCompany>();
+    return *g_stock;
+}
+
+void BM_MovingAverage(benchmark::State &state)
+{
+    StockCompany &c = stock();
+    for (auto _ : state) {
+        QStringList failed;
+        PrepocetSkladoveCeny(*c.db, QStringLiteral("SCENIK"), QStringLiteral("SPOHYBY"), {}, TPrepocetBeh::Udrzba, true,
+                             failed);
+        if (!failed.isEmpty())
+            state.SkipWithError("a card was left alone");
+    }
+}
+BENCHMARK(BM_MovingAverage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Raw: one ordered SELECT of the movements, the walk in place, one UPDATE per movement and per card,
+// committed.
+void BM_MovingAverageRaw(benchmark::State &state)
+{
+    StockCompany &c = stock();
+    sqlite3 *h = EngineHandle(*c.db);
+    for (auto _ : state) {
+        SqliteStatement(h, QStringLiteral("BEGIN IMMEDIATE")).exec();
+        {
+            SqliteStatement select(h, QStringLiteral("SELECT Klic, PolozkaSkladu, SmerToku, AditMnozstvi, "
+                                                     "JednotkovaCena, ZaklJednVJedn FROM SPOHYBY ORDER BY Sklad, "
+                                                     "PolozkaSkladu, Datum, SmerToku DESC, Klic"));
+            SqliteStatement movement(h, QStringLiteral("UPDATE SPOHYBY SET SkladovaCena = ?, AktStavSkl = ?, "
+                                                       "PorusCasPosl = 0 WHERE Klic = ?"));
+            SqliteStatement card(h, QStringLiteral("UPDATE SCENIK SET Mnozstvi = ?, SkladovaCena = ? WHERE Sklad = 'HL' "
+                                                   "AND PolozkaSkladu = ?"));
+            QString current;
+            double s = 0, p = 0;
+            const auto flush = [&] {
+                if (!current.isEmpty())
+                    runStatement(card, {s, p, current});
+            };
+            while (select.step()) {
+                const QString polozka = select.column(1).toString();
+                if (polozka != current) {
+                    flush();
+                    current = polozka;
+                    s = p = 0;
+                }
+                const double a = select.column(3).toDouble();
+                double cena = p;
+                if (select.columnInt64(2) > 0) {
+                    cena = select.column(4).toDouble() / select.column(5).toDouble();
+                    p = a + s != 0 ? (a * cena + p * s) / (a + s) : cena;
+                }
+                s += a;
+                runStatement(movement, {cena, s, select.columnInt64(0)});
+            }
+            flush();
+        }
+        SqliteStatement(h, QStringLiteral("COMMIT")).exec();
+    }
+}
+BENCHMARK(BM_MovingAverageRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_stock.reset();
+    return 0;
+}
