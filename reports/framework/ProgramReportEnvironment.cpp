@@ -62,6 +62,7 @@ TReportEnvironment ProgramReportEnvironment()
         return nullptr;
     };
     env.Database = companyDatabase;
+    env.WorkDir = GetRunWorkDir();
     env.ResolveTable = [](const QString &name) -> QString {
         TDatabase *database = companyDatabase();
         for (TFTable *table : programTables())
