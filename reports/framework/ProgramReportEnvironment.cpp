@@ -100,3 +100,10 @@ TReportPeriod LoadReportPeriod(const QString &userIni)
     period.ToGiven = period.To.isValid();
     return period;
 }
+
+void SaveReportPeriod(const QString &userIni, const QString &from, const QString &to)
+{
+    TExIniFile ini(userIni);
+    ini.WriteString(QStringLiteral("RozsahTisku"), QStringLiteral("DatumOd"), from);
+    ini.WriteString(QStringLiteral("RozsahTisku"), QStringLiteral("DatumDo"), to);
+}

@@ -18,3 +18,5 @@ struct TPrinterProfile
 TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printerName);
 // Dates given as valid date texts; defaults: the current year.
 TReportPeriod LoadReportPeriod(const QString &userIni);
+// The period as the date edits hold it (an empty edit stores an empty value).
+void SaveReportPeriod(const QString &userIni, const QString &from, const QString &to);
