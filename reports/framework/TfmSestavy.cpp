@@ -416,15 +416,20 @@ void TfmSestavy::UpdateCommands()
             ranges[1] = tag("Aktualni");
             ranges[2] = tag("Oznacene");
             ranges[3] = tag("PodleFiltru");
-            const QString obdobi = file.Value(QStringLiteral("Obdobi"), QStringLiteral("Datum"));
-            from = uses(obdobi, "Od");
-            to = uses(obdobi, "Do");
+            from = to = false;
+            for (const QString &field : file.Keys(QStringLiteral("Obdobi"))) {
+                const QString obdobi = file.Value(QStringLiteral("Obdobi"), field);
+                from = from || uses(obdobi, "Od");
+                to = to || uses(obdobi, "Do");
+            }
             const QString source = file.Value(kSettings, QStringLiteral("ZdrojOznacenychZaznamu"));
             TFTable *table = source.isEmpty() || !env.FindTable ? nullptr : env.FindTable(source);
             if (!source.isEmpty() && !table) {
                 ranges[1] = ranges[2] = ranges[3] = false;
-                if (file.Value(QStringLiteral("Data"), QStringLiteral("Tabulky")).contains(source, Qt::CaseInsensitive))
-                    ranges[0] = false;
+                for (const QString &section : file.Sections())
+                    if (section.startsWith(QStringLiteral("Data"), Qt::CaseInsensitive) &&
+                        file.Value(section, QStringLiteral("Tabulky")).contains(source, Qt::CaseInsensitive))
+                        ranges[0] = false;
             } else if (table && table->MarkedRows().Count() == 0) {
                 ranges[2] = false;
             }
