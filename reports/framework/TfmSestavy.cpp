@@ -45,6 +45,16 @@ const QString kSettings = QStringLiteral("Nastaveni");
 
 TfmSestavy *g_sestavy = nullptr;
 
+bool mayUse()
+{
+    return CurrentUser().HasRight(kReportManager, frUse);
+}
+
+bool mayChange()
+{
+    return CurrentUser().HasRight(kReportManager, frChange);
+}
+
 QString userIni()
 {
     TfmMain *main = MainForm();
@@ -390,8 +400,8 @@ void TfmSestavy::UpdateCommands()
     if (report != m_shownReport)
         saveReportPrinting(m_shownReport);
     const TReportEnvironment env = ProgramReportEnvironment();
-    const bool mayUse = CurrentUser().HasRight(kReportManager, frUse);
-    const bool mayChange = CurrentUser().HasRight(kReportManager, frChange);
+    const bool mayUse = ::mayUse();
+    const bool mayChange = ::mayChange();
 
     bool preview = false, print = false, copy = false, remove = false, restore = false, basic = false;
     bool ranges[4] = {false, false, false, false}; // Vsechny, Aktualni, Oznacene, PodleFiltru
@@ -503,7 +513,7 @@ void TfmSestavy::repairRange()
 void TfmSestavy::run(bool preview)
 {
     TReportRec *report = SelectedReport();
-    if (!report || !report->CheckNotPreparing())
+    if (!mayUse() || !report || !report->CheckNotPreparing())
         return;
     saveReportPrinting(report);
     const TReportEnvironment env = ProgramReportEnvironment();
@@ -550,7 +560,7 @@ void TfmSestavy::selectReport(const QString &fileName, TReportGroup *group)
 void TfmSestavy::CopyReport()
 {
     TReportRec *report = SelectedReport();
-    if (!report || !report->CheckNotPreparing())
+    if (!mayChange() || !report || !report->CheckNotPreparing())
         return;
     saveReportPrinting(report);
     m_shownReport = nullptr;
@@ -577,7 +587,7 @@ void TfmSestavy::CopyReport()
 void TfmSestavy::DeleteReport()
 {
     TReportRec *report = SelectedReport();
-    if (!report || !report->IsUserReport() || !report->CheckNotPreparing())
+    if (!mayChange() || !report || !report->IsUserReport() || !report->CheckNotPreparing())
         return;
     if (Messages().Show({MessageKind::Question, QString(),
                          QStringLiteral("Opravdu chcete smazat sestavu \n%1?").arg(report->GetTitle()),
@@ -596,7 +606,7 @@ void TfmSestavy::DeleteReport()
 void TfmSestavy::RestoreReport()
 {
     TReportRec *report = SelectedReport();
-    if (!report || !report->CheckNotPreparing())
+    if (!mayChange() || !report || !report->CheckNotPreparing())
         return;
     ::RestoreReport(*report, ProgramReportEnvironment());
     UpdateCommands();
@@ -605,7 +615,7 @@ void TfmSestavy::RestoreReport()
 void TfmSestavy::ToggleBasic()
 {
     TReportRec *report = SelectedReport();
-    if (!report || !report->Group())
+    if (!mayChange() || !report || !report->Group())
         return;
     const TReportEnvironment env = ProgramReportEnvironment();
     TReportGroup *group = report->Group();
