@@ -87,6 +87,18 @@ TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printe
     return profile;
 }
 
+void SavePrinterProfile(const QString &userIni, const QString &printerName, const TPrinterProfile &profile)
+{
+    TExIniFile ini(userIni);
+    const QString section = QStringLiteral("Tiskarna ") + printerName;
+    ini.WriteInteger(section, QStringLiteral("Top"), qRound(profile.Margins.top()));
+    ini.WriteInteger(section, QStringLiteral("Left"), qRound(profile.Margins.left()));
+    ini.WriteInteger(section, QStringLiteral("Right"), qRound(profile.Margins.right()));
+    ini.WriteInteger(section, QStringLiteral("Bottom"), qRound(profile.Margins.bottom()));
+    ini.WriteBool(section, QStringLiteral("UmiKopie"), profile.PrinterMakesCopies);
+    ini.WriteInteger(section, QStringLiteral("MensiFormat"), profile.SmallPosition);
+}
+
 TReportPeriod LoadReportPeriod(const QString &userIni)
 {
     const TExIniFile ini(userIni);

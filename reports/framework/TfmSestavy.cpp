@@ -9,6 +9,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
 #include "platform/report/ReportFormat.h"
+#include "platform/ui/DialogService.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
 #include "reports/framework/GroupBasicReport.h"
@@ -20,6 +21,8 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QPrinter>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -157,6 +160,7 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     pageLayout->addWidget(rbRepJinaTiskarna);
     pageLayout->addWidget(cbRepTiskarny);
     pageLayout->addStretch();
+    pages->addTab(printerPage(pages), QStringLiteral("Tisk&árna"));
     rightLayout->addWidget(pages);
 
     laPopisSestavy = new QLabel(right);
@@ -198,7 +202,8 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     layout->addWidget(splitter);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
-    resize(820, 560);
+    splitter->setSizes({420, 380});
+    resize(820, 660);
 
     connect(Nahled, &QPushButton::clicked, this, [this] { Preview(); });
     connect(Tisk, &QPushButton::clicked, this, [this] { Print(); });
@@ -234,6 +239,119 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     connect(DatumDo, &QLineEdit::editingFinished, this, [this] { savePeriod(); });
 
     RebuildTree();
+}
+
+QWidget *TfmSestavy::printerPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    auto *printerRow = new QFormLayout;
+    cbTiskarny = new QComboBox(page);
+    cbTiskarny->setObjectName(QStringLiteral("cbTiskarny"));
+    // The long explanation without a printer must not widen the window.
+    cbTiskarny->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbTiskarny->setMinimumContentsLength(20);
+    printerRow->addRow(QStringLiteral("V&ýchozí tiskárna programu"), cbTiskarny);
+    layout->addLayout(printerRow);
+    btVlastnostiTiskarny = new QPushButton(QStringLiteral("V&lastnosti"), page);
+    layout->addWidget(btVlastnostiTiskarny, 0, Qt::AlignRight);
+    auto *margins = new QGroupBox(QStringLiteral("Netisknutelná oblast v mm"), page);
+    auto *marginsLayout = new QFormLayout(margins);
+    auto spin = [&](QSpinBox *&box, const char *name, const QString &label, int limit) {
+        box = new QSpinBox(margins);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(-limit, limit);
+        marginsLayout->addRow(label, box);
+    };
+    spin(HorniOkraj, "HorniOkraj", QStringLiteral("Naho&ře"), 297);
+    spin(LevyOkraj, "LevyOkraj", QStringLiteral("&Vlevo"), 210);
+    spin(PravyOkraj, "PravyOkraj", QStringLiteral("V&pravo"), 210);
+    spin(SpodniOkraj, "SpodniOkraj", QStringLiteral("&Dole"), 297);
+    layout->addWidget(margins);
+    OvladacUmiKopie = new QCheckBox(QStringLiteral("Ovl&adač tiskárny 'umí' kopie"), page);
+    OvladacUmiKopie->setToolTip(QStringLiteral("Zaškrtněte pokud ovladač tiskárny podporuje tisk kopií (rychlejší "
+                                               "tisk). \r\nV opačném případě zajistí tisk kopií program."));
+    layout->addWidget(OvladacUmiKopie);
+    auto *small = new QGroupBox(QStringLiteral("Menší formáty tisknout"), page);
+    auto *smallLayout = new QVBoxLayout(small);
+    rbTiskVpravoNahoru = new QRadioButton(QStringLiteral("vpravo na&horu"), small);
+    rbTiskVpravoNaStred = new QRadioButton(QStringLiteral("vpravo na s&třed"), small);
+    rbTiskVlevoDolu = new QRadioButton(QStringLiteral("vlevo dol&ů"), small);
+    for (QRadioButton *b : {rbTiskVpravoNahoru, rbTiskVpravoNaStred, rbTiskVlevoDolu})
+        smallLayout->addWidget(b);
+    layout->addWidget(small);
+    layout->addStretch();
+
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty()) {
+        // Shown whole under the list, which stays empty.
+        auto *noPrinter = new QLabel(
+            QStringLiteral("Není definována žádná tiskárna.\r\nFunkce tisku a náhledu nebudou v programu dostupné."
+                           "\r\n\r\nDoporučení: v Ovládacích panelech Windows vytvořte libovolnou\r\ntiskárnu "
+                           "(např. s tiskem do souboru). Restartujte program.\r\nFunkce tisku a náhledu budou poté "
+                           "již dostupné."),
+            page);
+        noPrinter->setObjectName(QStringLiteral("laZadnaTiskarna"));
+        noPrinter->setWordWrap(true);
+        layout->insertWidget(1, noPrinter);
+        for (QWidget *w : std::initializer_list<QWidget *>{cbTiskarny, btVlastnostiTiskarny, margins, OvladacUmiKopie,
+                                                           small})
+            w->setEnabled(false);
+    } else {
+        cbTiskarny->addItems(printers);
+        cbTiskarny->setCurrentText(QPrinterInfo::defaultPrinterName());
+        if (cbTiskarny->currentIndex() < 0)
+            cbTiskarny->setCurrentIndex(0);
+        loadPrinterProfile();
+    }
+    for (QSpinBox *box : {HorniOkraj, LevyOkraj, PravyOkraj, SpodniOkraj})
+        connect(box, &QSpinBox::valueChanged, this, [this] { savePrinterProfile(); });
+    connect(OvladacUmiKopie, &QCheckBox::toggled, this, [this] { savePrinterProfile(); });
+    for (QRadioButton *b : {rbTiskVpravoNahoru, rbTiskVpravoNaStred, rbTiskVlevoDolu})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                savePrinterProfile();
+        });
+    connect(cbTiskarny, &QComboBox::activated, this, [this] {
+        savePrinterProfile();
+        loadPrinterProfile();
+    });
+    connect(btVlastnostiTiskarny, &QPushButton::clicked, this, [this] {
+        QPrinter printer;
+        printer.setPrinterName(m_profilePrinter);
+        Dialogs().PrinterSetup(printer);
+    });
+    return page;
+}
+
+void TfmSestavy::loadPrinterProfile()
+{
+    m_loadingProfile = true;
+    m_profilePrinter = cbTiskarny->currentText();
+    const TPrinterProfile profile = LoadPrinterProfile(userIni(), m_profilePrinter);
+    HorniOkraj->setValue(qRound(profile.Margins.top()));
+    LevyOkraj->setValue(qRound(profile.Margins.left()));
+    PravyOkraj->setValue(qRound(profile.Margins.right()));
+    SpodniOkraj->setValue(qRound(profile.Margins.bottom()));
+    OvladacUmiKopie->setChecked(profile.PrinterMakesCopies);
+    rbTiskVpravoNahoru->setChecked(profile.SmallPosition == 1);
+    rbTiskVpravoNaStred->setChecked(profile.SmallPosition == 2);
+    rbTiskVlevoDolu->setChecked(profile.SmallPosition == 3);
+    m_loadingProfile = false;
+}
+
+void TfmSestavy::savePrinterProfile()
+{
+    if (m_loadingProfile || m_profilePrinter.isEmpty())
+        return;
+    TPrinterProfile profile;
+    profile.Margins = QMarginsF(LevyOkraj->value(), HorniOkraj->value(), PravyOkraj->value(), SpodniOkraj->value());
+    profile.PrinterMakesCopies = OvladacUmiKopie->isChecked();
+    profile.SmallPosition = rbTiskVpravoNahoru->isChecked()    ? 1
+                            : rbTiskVpravoNaStred->isChecked() ? 2
+                            : rbTiskVlevoDolu->isChecked()     ? 3
+                                                               : 0;
+    SavePrinterProfile(userIni(), m_profilePrinter, profile);
 }
 
 TfmSestavy::~TfmSestavy()

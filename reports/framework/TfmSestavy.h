@@ -54,6 +54,16 @@ public:
     QRadioButton *rbRepVychoziTiskarna = nullptr;
     QRadioButton *rbRepJinaTiskarna = nullptr;
     QComboBox *cbRepTiskarny = nullptr;
+    QComboBox *cbTiskarny = nullptr;
+    QPushButton *btVlastnostiTiskarny = nullptr;
+    QSpinBox *HorniOkraj = nullptr;
+    QSpinBox *LevyOkraj = nullptr;
+    QSpinBox *PravyOkraj = nullptr;
+    QSpinBox *SpodniOkraj = nullptr;
+    QCheckBox *OvladacUmiKopie = nullptr;
+    QRadioButton *rbTiskVpravoNahoru = nullptr;
+    QRadioButton *rbTiskVpravoNaStred = nullptr;
+    QRadioButton *rbTiskVlevoDolu = nullptr;
     QLabel *laPopisSestavy = nullptr;
     QPushButton *Nahled = nullptr;
     QPushButton *Tisk = nullptr;
@@ -82,6 +92,13 @@ private:
     quint8 chosenRange() const;
     void repairRange();
     void selectReport(const QString &fileName, TReportGroup *group);
+    QWidget *printerPage(QWidget *parent);
+    // The profile of the program's printer on the page "Tiskárna" (skipped while it is being shown).
+    void loadPrinterProfile();
+    void savePrinterProfile();
+
+    QString m_profilePrinter; // whose profile the page shows
+    bool m_loadingProfile = false;
 
     TReportRec *m_shownReport = nullptr; // the report whose printing the controls show
     bool m_updating = false;
