@@ -14,6 +14,7 @@
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
+#include "main/ReportFunctions.h"
 #include "office/RegisterOffice.h"
 #include "payroll/RegisterPayroll.h"
 #include "reports/framework/GroupBasicReport.h"
@@ -62,6 +63,7 @@ void RegisterProgram()
     registerUpkeep();
     RegisterViewCommands();
     RegisterReportFramework();
+    RegisterReportFunctions();
     RegisterLedger();
     RegisterStock();
     RegisterPayroll();
