@@ -28,7 +28,7 @@ bool askDate(const QString &caption, const QString &prompt, const QString &key, 
     TExIniFile ini(GetReportsIniPath());
     QDate date = ini.ReadDateTime(kAskDate, key, QDateTime::currentDateTime()).date();
     const int result = AskValueFloat(caption, mbOK | mbCancel, mbOK, mbCancel, prompt, date);
-    ini.WriteDateTime(kAskDate, key, date.startOfDay());
+    ini.WriteDate(kAskDate, key, date);
     if (typed)
         *typed = date;
     return result == mrOk;
@@ -41,8 +41,8 @@ bool askTwoDates(const QString &caption, const QString &first, const QString &se
     QDate datum = ini.ReadDateTime(kAskDate, kDatum, QDateTime::currentDateTime()).date();
     QDate mzOb = ini.ReadDateTime(kAskDate, kMzOb, QDateTime::currentDateTime()).date();
     const int result = AskValueTwoFloats(caption, mbOK | mbCancel, mbOK, mbCancel, first, datum, second, mzOb);
-    ini.WriteDateTime(kAskDate, kDatum, datum.startOfDay());
-    ini.WriteDateTime(kAskDate, kMzOb, mzOb.startOfDay());
+    ini.WriteDate(kAskDate, kDatum, datum);
+    ini.WriteDate(kAskDate, kMzOb, mzOb);
     return result == mrOk;
 }
 
@@ -78,8 +78,8 @@ QString GetReportsIniTextPlnaMoc()
 void SaveReportObdobiToIni(const TrppInfo &info)
 {
     TExIniFile ini(GetReportsIniPath());
-    ini.WriteDateTime(kAskDate, QStringLiteral("DatumOd"), info.DatumOd.startOfDay());
-    ini.WriteDateTime(kAskDate, QStringLiteral("DatumDo"), info.DatumDo.startOfDay());
+    ini.WriteDate(kAskDate, QStringLiteral("DatumOd"), info.DatumOd);
+    ini.WriteDate(kAskDate, QStringLiteral("DatumDo"), info.DatumDo);
 }
 
 bool AskReportDenPlatby()

@@ -119,6 +119,9 @@ TEST_F(ReportsIniPrompts, StornoKeepsAValidDate)
     EXPECT_FALSE(AskReportDatum(QStringLiteral("Datum dokladu"), date));
     EXPECT_EQ(date, QDate(2024, 3, 15));
     EXPECT_EQ(GetReportsIniDatum().date(), QDate(2024, 3, 15));
+    // The report functions read the remembered value as a date.
+    EXPECT_EQ(TExIniFile(GetReportsIniPath()).ReadDate(QStringLiteral("AskDate"), QStringLiteral("Datum"), QDate()),
+              QDate(2024, 3, 15));
 }
 
 // The two two-date prompts share the second date: one offers what the other took.
