@@ -71,7 +71,7 @@ set(TOVREL_SERVER_TESTS test_platform_db test_ledger_posting test_stock)
 # of the data maintenance over every accounting agenda, stations writing off payment differences of one
 # company, and report definitions' statements with their bound period and range.
 set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:AccountingDataChecks.*:RozdilyPlatebStations.*"
-  "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*")
+  "test_reports_framework=ReportSqlEngines.*:ReportPreparation.*:ReportLookups.*:Cases/ReportScalar.*:Cases/ReportInt64.*:Cases/NumberingGaps.*:Cases/ReportWorkTablesEnd.*")
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.

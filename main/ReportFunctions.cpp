@@ -17,6 +17,7 @@
 #include "lib/util/LocateEx.h"
 #include "platform/report/ReportFormat.h"
 #include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportsIni.h"
 #include "reports/framework/functions/CompanyReportFunctions.h"
 #include "reports/framework/functions/GeneralReportFunctions.h"
 #include "reports/framework/functions/ReportFunctionSources.h"
@@ -201,7 +202,7 @@ void RegisterReportFunctions()
     Sources::Firma = []() -> const TFirmaData * { return CurrentFirma(); };
     Sources::MainAccount = mainAccount;
     Sources::TaxAdviser = taxAdviser;
-    Sources::ReportsIni = [] { return GetDataPrgDir() + QStringLiteral("/Reports.Ini"); };
+    Sources::ReportsIni = [] { return GetReportsIniPath(); };
     Sources::Lookup = ledgerLookup;
     Sources::MistoBanky = [](const QString &ucet, const QString &kod) {
         return lookupText(*ledgerModule().taFirmaUct, QStringLiteral("BaUcet;KodBanky"), QVariantList{ucet, kod},

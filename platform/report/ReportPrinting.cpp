@@ -52,7 +52,7 @@ void Print(const TPreparedReport &report, QPrinter &printer, int from, int to)
     painter.end();
 }
 
-bool PrintWithDialog(const TPreparedReport &report)
+bool PrintWithDialog(const TPreparedReport &report, int copies)
 {
     if (!HasPrinter()) {
         Messages().Show({MessageKind::Info, QStringLiteral("Tisk"), NoPrinterMessage, MB_OK | MB_ICONINFORMATION});
@@ -60,6 +60,7 @@ bool PrintWithDialog(const TPreparedReport &report)
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFromTo(1, report.PageCount());
+    printer.setCopyCount(qMax(1, copies));
     if (!Dialogs().PrinterSetup(printer))
         return false;
     const bool range = printer.printRange() == QPrinter::PageRange;

@@ -1,5 +1,6 @@
 #include "reports/framework/GroupBasicReport.h"
 
+#include "app/AgendaRegistry.h"
 #include "app/QFMain.h"
 #include "app/basicreport/GridReport.h"
 #include "app/dataforms/DbFormCommands.h"
@@ -12,8 +13,10 @@
 #include "platform/ui/MessageService.h"
 #include "reports/framework/ProgramReportEnvironment.h"
 #include "reports/framework/ReportCatalog.h"
+#include "reports/framework/ReportManagerFiles.h"
 #include "reports/framework/ReportTypes.h"
 #include "reports/framework/TfmPreview.h"
+#include "reports/framework/TfmSestavy.h"
 
 #include <QPrinterInfo>
 #include <QScopeGuard>
@@ -72,22 +75,28 @@ void PrintGroupBasicReport(const QString &groupName, bool preview)
     request.SmallPosition = profile.SmallPosition;
     request.Margins = profile.Margins;
 
-    report->BeginPrepare();
-    auto end = qScopeGuard([report] { report->EndPrepare(); });
-    const TPreparedRun run = report->Prepare(request, env);
+    RunReportDefinition(*report, request, settings.Copies, profile.PrinterMakesCopies, env);
+}
+
+void RunReportDefinition(TReportRec &report, const TReportRequest &request, int copies, bool printerMakesCopies,
+                         const TReportEnvironment &env)
+{
+    report.BeginPrepare();
+    auto end = qScopeGuard([&report] { report.EndPrepare(); });
+    const TPreparedRun run = report.Prepare(request, env);
     if (!run.Ok)
         return;
     TReportEngine engine;
     for (const auto &[name, dataSet] : run.DataSets)
         engine.SetDataSet(name, dataSet);
-    if (preview) {
+    if (request.Akce == 0) {
         OpenPreviewWindow()->Prepare(engine, run.Report);
         return;
     }
     const std::unique_ptr<TPreparedReport> pages = engine.Prepare(run.Report);
-    const int jobs = profile.PrinterMakesCopies ? 1 : qMax(1, settings.Copies);
-    for (int job = 0; job < jobs; ++job)
-        if (!ReportPrinting::PrintWithDialog(*pages))
+    const TPrintJobs jobs = PrintJobsFor(copies, printerMakesCopies);
+    for (int job = 0; job < jobs.Jobs; ++job)
+        if (!ReportPrinting::PrintWithDialog(*pages, jobs.CopiesPerJob))
             return;
 }
 
@@ -113,6 +122,11 @@ void RegisterReportFramework()
         else
             ShowGridReport(form, !preview, showInPreviewWindow);
     });
+    RegisterAgenda(
+        QStringLiteral("TfmSestavy"), [] { OpenSestavy(); }, TRestorePlace{13, false});
+    RegisterDbFormCommand(DbFormCommand::ReportManager, [](TfmAbsDb &, const QString &) { OpenSestavy(); });
+    RegisterDbFormCommand(DbFormCommand::PointReportManager,
+                          [](TfmAbsDb &, const QString &group) { OpenSestavy()->SelectGroup(group); });
     // The grid's report ("Opis") opens in the program's preview window too.
     RegisterDbFormCommand(DbFormCommand::PrintListing,
                           [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false, showInPreviewWindow); });
@@ -122,4 +136,7 @@ void UnregisterReportFramework()
 {
     UnregisterDbFormCommand(DbFormCommand::BasicReport);
     UnregisterDbFormCommand(DbFormCommand::PrintListing);
+    UnregisterDbFormCommand(DbFormCommand::ReportManager);
+    UnregisterDbFormCommand(DbFormCommand::PointReportManager);
+    UnregisterAgenda(QStringLiteral("TfmSestavy"));
 }

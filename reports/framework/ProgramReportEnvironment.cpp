@@ -62,6 +62,7 @@ TReportEnvironment ProgramReportEnvironment()
         return nullptr;
     };
     env.Database = companyDatabase;
+    env.WorkDir = GetRunWorkDir();
     env.ResolveTable = [](const QString &name) -> QString {
         TDatabase *database = companyDatabase();
         for (TFTable *table : programTables())
@@ -86,6 +87,18 @@ TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printe
     return profile;
 }
 
+void SavePrinterProfile(const QString &userIni, const QString &printerName, const TPrinterProfile &profile)
+{
+    TExIniFile ini(userIni);
+    const QString section = QStringLiteral("Tiskarna ") + printerName;
+    ini.WriteInteger(section, QStringLiteral("Top"), qRound(profile.Margins.top()));
+    ini.WriteInteger(section, QStringLiteral("Left"), qRound(profile.Margins.left()));
+    ini.WriteInteger(section, QStringLiteral("Right"), qRound(profile.Margins.right()));
+    ini.WriteInteger(section, QStringLiteral("Bottom"), qRound(profile.Margins.bottom()));
+    ini.WriteBool(section, QStringLiteral("UmiKopie"), profile.PrinterMakesCopies);
+    ini.WriteInteger(section, QStringLiteral("MensiFormat"), profile.SmallPosition);
+}
+
 TReportPeriod LoadReportPeriod(const QString &userIni)
 {
     const TExIniFile ini(userIni);
@@ -98,4 +111,11 @@ TReportPeriod LoadReportPeriod(const QString &userIni)
     period.FromGiven = period.From.isValid();
     period.ToGiven = period.To.isValid();
     return period;
+}
+
+void SaveReportPeriod(const QString &userIni, const QString &from, const QString &to)
+{
+    TExIniFile ini(userIni);
+    ini.WriteString(QStringLiteral("RozsahTisku"), QStringLiteral("DatumOd"), from);
+    ini.WriteString(QStringLiteral("RozsahTisku"), QStringLiteral("DatumDo"), to);
 }

@@ -16,5 +16,8 @@ struct TPrinterProfile
     bool PrinterMakesCopies = true;
 };
 TPrinterProfile LoadPrinterProfile(const QString &userIni, const QString &printerName);
+void SavePrinterProfile(const QString &userIni, const QString &printerName, const TPrinterProfile &profile);
 // Dates given as valid date texts; defaults: the current year.
 TReportPeriod LoadReportPeriod(const QString &userIni);
+// The period as the date edits hold it (an empty edit stores an empty value).
+void SaveReportPeriod(const QString &userIni, const QString &from, const QString &to);

@@ -11,6 +11,7 @@
 #include "reports/framework/ReportGroups.h"
 #include "reports/framework/ReportSql.h"
 #include "reports/framework/ReportTypes.h"
+#include "reports/framework/ReportWorkTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,7 +245,28 @@ void TReportRec::EndPrepare()
 {
     releaseUsedDataSets();
     freeQueries();
+    // After the queries, which may read them.
+    std::unique_ptr<TReportWorkTables> workTables = std::move(m_workTables);
     m_preparing = false;
+    if (!workTables)
+        return;
+    try {
+        workTables->DropAll();
+    } catch (const std::exception &e) {
+        Messages().Show({MessageKind::Error, QString(),
+                         QStringLiteral("Pracovní tabulky sestavy nelze odstranit.\n%1").arg(QString::fromUtf8(e.what())),
+                         MB_OK | MB_ICONERROR});
+    }
+}
+
+TReportWorkTables &TReportRec::WorkTables()
+{
+    if (!m_workTables) {
+        if (!m_workDatabase || m_workDir.isEmpty())
+            throw Exception(QStringLiteral("Sestava %1 nemá kam uložit pracovní tabulky.").arg(GetTitle()));
+        m_workTables = std::make_unique<TReportWorkTables>(*m_workDatabase, m_workDir);
+    }
+    return *m_workTables;
 }
 
 void TReportRec::releaseUsedDataSets()
@@ -369,6 +391,8 @@ void TReportRec::AfterReportLoaded(TReport &report)
 TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnvironment &env)
 {
     TPreparedRun run;
+    m_workDatabase = env.Database ? env.Database() : nullptr;
+    m_workDir = env.WorkDir;
     TFTable *source = nullptr;
     const QString path = GetFullPath(env.ReportsDir);
     auto find = [&](const QString &name) -> TFTable * {

@@ -18,6 +18,7 @@ class TDatabase;
 class TFTable;
 class TReportDefinitionFile;
 class TReportGroup;
+class TReportWorkTables;
 class TTable;
 
 // What a definition needs of the running program: the reports folder, the open company's type, the
@@ -30,6 +31,7 @@ struct TReportEnvironment
     std::function<TDatabase *()> Database;
     // The SQL reference of a table of the open company or the program data by its bare name; empty: none.
     std::function<QString(const QString &tableName)> ResolveTable;
+    QString WorkDir; // the run's work folder, where its work tables lie
 };
 
 // One run's request: why, which records, which period, and the printer profile's placement and margins.
@@ -119,6 +121,9 @@ public:
     // For providers: the queries and tables the run created live until EndPrepare.
     void AddQuery(std::unique_ptr<TDataSet> query, const QString &name);
     TDataSet *Query(const QString &name) const;
+    // For providers: the run's work tables, on the environment's database in its work folder; dropped
+    // at EndPrepare, also when the run failed.
+    TReportWorkTables &WorkTables();
     std::function<void(TReportRec &, TReport &)> AfterLoadCallback;
     QString Zdroj() const { return m_zdroj; }
     // The tables the Data sections named, for the run in progress.
@@ -151,6 +156,9 @@ private:
     std::vector<TUsedDataSet> m_used;
     std::vector<TDataSet *> m_usedTables; // the tables the Data sections name
     std::vector<std::pair<QString, std::unique_ptr<TDataSet>>> m_queries;
+    TDatabase *m_workDatabase = nullptr;
+    QString m_workDir;
+    std::unique_ptr<TReportWorkTables> m_workTables;
 };
 
 // Where a small format lies on the sheet: the margins that put a `width` × `height` mm format at

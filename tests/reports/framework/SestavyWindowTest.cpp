@@ -1,0 +1,99 @@
+#include "reports/framework/TfmSestavy.h"
+
+#include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
+#include "data/rights/AccessControl.h"
+#include "data/rights/CommonRights.h"
+#include "data/rights/TAccessRight.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "reports/framework/ReportGroups.h"
+#include "reports/framework/TReportRec.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/UsersFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRightsCase
+{
+    const char *Name;
+    bool Use;    // right 101 on the report manager
+    bool Change; // right 102
+};
+
+const TRightsCase rightsCases[] = {
+    {"UseAndChange", true, true},
+    {"UseOnly", true, false},
+    {"ChangeOnly", false, true},
+};
+
+// The manager on a program root without a company: a user copy shown for every company type in the
+// program's own list group.
+class SestavyRights : public UsersFixture, public ::testing::WithParamInterface<TRightsCase>
+{
+protected:
+    void SetUp() override
+    {
+        UsersFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        QDir().mkpath(param->GetWorkDir());
+        const QString folder = QDir(GetSestavyDir()).filePath(QStringLiteral("GSeznamy"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(QStringLiteral("00100SK@G@Seznam.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Nastaveni]\r\n");
+    }
+
+    ScriptedMessages messages;
+};
+
+// Preview and print need the right to use reports; copy, delete, restore and the basic mark the right
+// to change them.
+TEST_P(SestavyRights, DecideTheCommands)
+{
+    const TRightsCase &c = GetParam();
+    CurrentUser().SetRightState(CommonRights, 120, c.Use ? rsGranted : rsNotGranted, frUse);
+    CurrentUser().SetRightState(CommonRights, 120, c.Change ? rsGranted : rsNotGranted, frChange);
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    QTreeWidgetItem *copy = nullptr;
+    for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+        if ((*it)->text(0) == u"Seznam")
+            copy = *it;
+    ASSERT_TRUE(copy) << "the user copy is listed";
+    window->TreeView1->setCurrentItem(copy);
+    ASSERT_TRUE(window->SelectedReport());
+    EXPECT_EQ(window->acNahled->isEnabled(), c.Use);
+    EXPECT_EQ(window->acTisk->isEnabled(), c.Use);
+    EXPECT_EQ(window->Nahled->isVisibleTo(window.get()), c.Use);
+    EXPECT_EQ(window->acZkopirovat->isEnabled(), c.Change);
+    EXPECT_EQ(window->acSmazat->isEnabled(), c.Change);
+    EXPECT_EQ(window->acNastavitVychozi->isEnabled(), c.Change);
+    EXPECT_FALSE(window->acObnovit->isEnabled()) << "an unchanged report has nothing to restore";
+    for (QAction *a : {window->acZkopirovat, window->acSmazat, window->acObnovit, window->acNastavitVychozi})
+        EXPECT_EQ(a->isVisible(), c.Change) << a->text().toStdString();
+
+    if (c.Change)
+        return;
+    // A command run anyway does nothing without its right.
+    window->DeleteReport();
+    window->ToggleBasic();
+    EXPECT_EQ(QFile::exists(QDir(GetSestavyDir()).filePath(QStringLiteral("GSeznamy/00100SK@G@Seznam.txt"))),
+              true);
+    EXPECT_FALSE(window->SelectedReport()->IsBasicReport(QChar()));
+    EXPECT_TRUE(messages.Asked().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SestavyRights, ::testing::ValuesIn(rightsCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace
