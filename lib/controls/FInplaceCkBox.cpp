@@ -1,6 +1,7 @@
 #include "lib/controls/FInplaceCkBox.h"
 
 #include "lib/controls/FDBGrid.h"
+#include "lib/controls/FDBGridDelegate.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/TFieldControl.h"
@@ -93,10 +94,8 @@ void TFInplaceCkBox::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().color(m_selectedLook ? QPalette::Highlight : QPalette::Base));
     QStyleOptionViewItem check;
     check.initFrom(this);
-    check.rect = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &check, this);
-    check.rect.moveCenter(rect().center());
-    check.state |= Value() ? QStyle::State_On : QStyle::State_Off;
-    style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, &painter, this);
+    check.widget = this;
+    DrawGridCheckMark(painter, check, Value());
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
