@@ -54,9 +54,16 @@ void TFInplaceCkBox::Detach()
     m_field = nullptr;
     m_selectedLook = false;
     m_grid.SetCheckBoxAttached(false);
+    // Hiding the focused box would pass the focus on as a Tab would, and the grid takes a Tab as a move to its
+    // next cell: the key that detached it would move twice and what the user types next would land elsewhere.
+    const bool focused = hasFocus();
+    if (focused)
+        clearFocus();
     lower();
     setGeometry(0, 0, 0, 0);
     hide();
+    if (focused)
+        m_grid.setFocus();
 }
 
 void TFInplaceCkBox::Place(const QRect &rect)

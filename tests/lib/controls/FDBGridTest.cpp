@@ -6,6 +6,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/TGridColumns.h"
 
 #include "tests/support/ScriptedMessages.h"
 
@@ -491,6 +492,56 @@ INSTANTIATE_TEST_SUITE_P(
                                       return std::pair{before, box.grab().toImage()};
                                   }}),
     [](const testing::TestParamInfo<CheckLookCase> &info) { return std::string(info.param.name); });
+
+// A new record is typed through: after the Boolean cell, the key that leaves it leads to the next cell and
+// what the user types there lands in it. Each key goes to whatever widget has the focus by then, as typing goes.
+struct LeaveCheckCase
+{
+    const char *name;
+    int key;
+};
+
+void PrintTo(const LeaveCheckCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class GridLeaveCheck : public GridTest, public testing::WithParamInterface<LeaveCheckCase>
+{};
+
+TEST_P(GridLeaveCheck, TypingGoesOnInTheNextCell)
+{
+    open();
+    grid->Columns().Clear();
+    grid->Columns().Add(Kod);
+    grid->Columns().Add(Hotovo);
+    grid->Columns().Add(Nazev);
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    table->Last();
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    table->FieldByName(Kod)->SetAsInteger(9);
+    grid->SelectColumn(1);
+    ASSERT_TRUE(grid->CheckBoxAttached());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(GetParam().key));
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    EXPECT_EQ(table->State(), dsInsert);
+    for (const char letter : {'K', 'B'})
+        QTest::keyClick(QApplication::focusWidget(), letter);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(table->State(), dsBrowse);
+    ASSERT_TRUE(table->Locate(Kod, 9, {}));
+    EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QStringLiteral("KB"));
+    EXPECT_TRUE(table->FieldByName(Hotovo)->AsBoolean());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridLeaveCheck,
+                         testing::Values(LeaveCheckCase{"Tab", Qt::Key_Tab}, LeaveCheckCase{"Enter", Qt::Key_Return},
+                                         LeaveCheckCase{"Right", Qt::Key_Right}),
+                         [](const testing::TestParamInfo<LeaveCheckCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GridTest, EmptyBooleanStartsUncheckedAndToggleWritesTrue)
 {
