@@ -134,6 +134,9 @@ TDenikTableRules::~TDenikTableRules()
                 f->OnChange = nullptr;
                 f->OnValidate = nullptr;
             }
+    // The calculated fields stay with the closed table: none may call these rules after them.
+    for (int i = 0; i < t.FieldCount(); ++i)
+        t.Fields(i)->OnCalcValue = nullptr;
 }
 
 void TDenikTableRules::AddDisplayFields(TTable &table)
@@ -163,6 +166,7 @@ void TDenikTableRules::bindFields()
 {
     TFTable &t = *m_dm.taDenik;
     const auto field = [&t](const char *name) { return t.FieldByName(name); };
+    bindNameFields();
     field("Doklad")->OnChange = [this](TField &) { dokladChange(); };
     field("DokladS")->OnChange = [this](TField &) { dokladSChange(); };
     field("Druh")->OnChange = [this](TField &) { druhChange(); };
@@ -213,27 +217,47 @@ TPostingEngine &TDenikTableRules::engine()
 
 // --- display fields
 
+// The names shown beside the codes, each computed alone when read (a grid or a report reads one or two).
+void TDenikTableRules::bindNameFields()
+{
+    TFTable &t = *m_dm.taDenik;
+    const auto text = [](TDataSet &ds, const char *name) { return ds.FieldByName(name)->AsString(); };
+    const auto bind = [&t](const char *name, TField::TFieldCalcEvent calc) {
+        t.FieldByName(name)->OnCalcValue = std::move(calc);
+    };
+    const auto named = [this, &bind, text](const char *name, const char *codeField,
+                                           QString (*nameOf)(TdmL &, const QString &)) {
+        bind(name, [this, text, codeField, nameOf](TDataSet &ds) {
+            return QVariant(nameOf(m_dm.dmL(), text(ds, codeField)));
+        });
+    };
+    named("CaFirmaNazev", "Firma", GetAdresyNazevInformativni);
+    named("CaNazevDruhu", "Druh", GetDruhNazev);
+    bind("CaNazevAgendy", [this, text](TDataSet &ds) {
+        return QVariant(QString(QLatin1Char(' ') + GetAgendaNazev(m_dm.dmL(), text(ds, "Agenda")) + QLatin1Char(' ')));
+    });
+    bind("CaRozuctovani", [](TDataSet &ds) {
+        return ds.FieldByName(QStringLiteral("Poradi"))->AsInteger() != 0 ? QVariant(QStringLiteral(" Rozúčtování "))
+                                                                          : QVariant();
+    });
+    bind("CaSmerPlatbyNazev", [text](TDataSet &ds) {
+        const QString smer = text(ds, "SmerPlatby");
+        return QVariant(smer == u"P"   ? QStringLiteral("příjem")
+                        : smer == u"V" ? QStringLiteral("výdej")
+                                       : QString());
+    });
+    named("CaNazevSloupce", "Sloupec", GetSloupecNazev);
+    named("CaStrediskoNazev", "Stredisko", GetStredNazev);
+    named("CaVykonNazev", "Vykon", GetVykonNazev);
+    named("CaZakazkaNazev", "Zakazka", GetZakazkaNazev);
+}
+
+// The amounts come from one computation over the whole line.
 void TDenikTableRules::calcFields(TDataSet &ds)
 {
     const auto set = [&ds](const char *name, const QVariant &value) {
         ds.FieldByName(name)->SetValue(value);
     };
-    const auto text = [&ds](const char *name) { return ds.FieldByName(name)->AsString(); };
-    TdmL &l = m_dm.dmL();
-    set("CaFirmaNazev", GetAdresyNazevInformativni(l, text("Firma")));
-    set("CaNazevDruhu", GetDruhNazev(l, text("Druh")));
-    set("CaNazevAgendy", QString(QLatin1Char(' ') + GetAgendaNazev(l, text("Agenda")) + QLatin1Char(' ')));
-    set("CaRozuctovani",
-        ds.FieldByName(QStringLiteral("Poradi"))->AsInteger() != 0 ? QStringLiteral(" Rozúčtování ") : QVariant());
-    const QString smer = text("SmerPlatby");
-    set("CaSmerPlatbyNazev", smer == u"P"   ? QStringLiteral("příjem")
-                             : smer == u"V" ? QStringLiteral("výdej")
-                                            : QString());
-    set("CaNazevSloupce", GetSloupecNazev(l, text("Sloupec")));
-    set("CaStrediskoNazev", GetStredNazev(l, text("Stredisko")));
-    set("CaVykonNazev", GetVykonNazev(l, text("Vykon")));
-    set("CaZakazkaNazev", GetZakazkaNazev(l, text("Zakazka")));
-
     const TDenikLine line =
         lineFrom([&ds](const char *name) { return ds.FieldByName(name)->Value(); });
     TPostingEngine &e = engine();

@@ -61,6 +61,7 @@ public:
 
 private:
     void bindFields();
+    void bindNameFields();
     void calcFields(TDataSet &ds);
     void beforeInsert();
     void newRecord();

@@ -46,6 +46,8 @@ TStoredRow TStoredRow::encode(const Column *columns, int count)
 
 int TStoredRow::count() const
 {
+    if (m_layout)
+        return int(m_layout->size());
     if (m_block.isNull())
         return int(m_values.size());
     qint64 n = 0;
@@ -55,12 +57,24 @@ int TStoredRow::count() const
 
 QVariant TStoredRow::value(int column) const
 {
+    if (!m_layout)
+        return entry(column);
+    if (column < 0 || size_t(column) >= m_layout->size())
+        return QVariant();
+    const int at = (*m_layout)[size_t(column)];
+    return at < 0 ? QVariant() : entry(at);
+}
+
+QVariant TStoredRow::entry(int index) const
+{
     if (m_block.isNull())
-        return m_values.value(column);
-    if (column < 0 || column >= count())
+        return m_values.value(index);
+    qint64 n = 0;
+    std::memcpy(&n, m_block.constData(), sizeof n);
+    if (index < 0 || index >= n)
         return QVariant();
     Entry e;
-    std::memcpy(&e, m_block.constData() + sizeof(qint64) + sizeof(Entry) * size_t(column), sizeof e);
+    std::memcpy(&e, m_block.constData() + sizeof(qint64) + sizeof(Entry) * size_t(index), sizeof e);
     switch (e.type) {
     case Column::Integer:
         return QVariant(qlonglong(e.integer));
@@ -79,7 +93,7 @@ QVariant TStoredRow::value(int column) const
 
 QVariantList TStoredRow::values() const
 {
-    if (m_block.isNull())
+    if (m_block.isNull() && !m_layout)
         return m_values;
     const int n = count();
     QVariantList list;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 // One row as the engine gave it: each column's value in its storage form (null, integer, real, text or
@@ -22,6 +23,15 @@ public:
 
     bool isEmpty() const { return m_block.isNull() && m_values.isEmpty(); }
     int count() const;
+    // A read may take only some columns: the layout gives each column's entry in the row, -1 for a column
+    // left out, which reads as null but is not known (has() tells). No layout: every column, in order.
+    using Layout = std::shared_ptr<const std::vector<int>>;
+    void setLayout(Layout layout) { m_layout = std::move(layout); }
+    bool has(int column) const
+    {
+        return !m_layout || (column >= 0 && size_t(column) < m_layout->size() && (*m_layout)[size_t(column)] >= 0);
+    }
+    bool complete() const { return !m_layout; }
     QVariant value(int column) const;
     QVariantList values() const;
 
@@ -58,6 +68,8 @@ private:
 
     QByteArray m_block;     // the count, the entries, then the bytes of texts and blobs
     QVariantList m_values; // when the values were made already
+    Layout m_layout;
+    QVariant entry(int index) const;
 };
 
 template <typename Read>

@@ -244,13 +244,35 @@ void TDataSet::makeCurrentValue(int index) const
         return;
     m_currentMade[size_t(index)] = 1;
     const TField &f = *m_fields[size_t(index)];
-    if (f.FieldNo() > 0)
-        const_cast<TDataSet *>(this)->m_current[index] = m_currentRow.value(f.FieldNo() - 1);
+    if (f.FieldNo() <= 0)
+        return;
+    auto *self = const_cast<TDataSet *>(this);
+    const int column = f.FieldNo() - 1;
+    std::vector<char> &read = m_columnsRead.columns;
+    if (size_t(column) >= read.size())
+        read.resize(size_t(std::max(column + 1, m_fieldDefs.Count())), 0);
+    read[size_t(column)] = 1;
+    if (!m_currentRow.has(column)) {
+        TStoredRow whole;
+        if (self->InternalReadWhole(m_position, whole) && !whole.isEmpty())
+            self->m_currentRow = std::move(whole);
+    }
+    self->m_current[index] = m_currentRow.value(column);
+}
+
+TDataSet::TColumnsRead TDataSet::TakeColumnsRead()
+{
+    TColumnsRead taken = std::move(m_columnsRead);
+    taken.records = m_recordLoads - m_recordLoadsTaken;
+    m_columnsRead = TColumnsRead();
+    m_recordLoadsTaken = m_recordLoads;
+    return taken;
 }
 
 // Every value of the current record made: the buffer is about to be read or changed as a whole.
 void TDataSet::makeCurrent()
 {
+    m_currentUnboundSet = true; // the buffer is handed out whole
     if (m_currentRow.isEmpty())
         return;
     for (int i = 0; i < int(m_fields.size()) && i < m_current.size(); ++i)
@@ -260,6 +282,7 @@ void TDataSet::makeCurrent()
 
 void TDataSet::setCurrent(QVariantList buffer)
 {
+    newRecordLoaded();
     m_currentRow = TStoredRow();
     m_currentMadeKept = false;
     m_current = std::move(buffer);
@@ -271,7 +294,7 @@ const QVariant &TDataSet::fieldStored(const TField &field) const
     if (m_state == dsInactive)
         return none;
     if (field.Calculated())
-        ensureCalcFields();
+        ensureCalcField(field);
     const QVariantList &buffer = readBuffer();
     if (field.Index() >= buffer.size())
         return none;
@@ -312,6 +335,8 @@ void TDataSet::SetFieldData(TField &field, const QVariant &stored)
     if (buffer.size() < FieldCount())
         buffer = BlankBuffer();
     buffer[field.Index()] = stored;
+    if (&buffer == &m_current)
+        m_currentUnboundSet = true;
     if (m_state != dsCalcFields && m_state != dsFilter)
         DataEvent(deFieldChange, &field);
 }
@@ -326,6 +351,7 @@ bool TDataSet::readRecord(int position, QVariantList &values, bool withCalcField
     QVariantList columns;
     if (!m_cursorOpen || !InternalReadRecord(position, columns))
         return false;
+    m_columnsRead.all = true;
     values = BlankBuffer();
     for (const auto &f : m_fields)
         if (f->FieldNo() > 0)
@@ -348,6 +374,7 @@ bool TDataSet::InternalReadStored(int position, TStoredRow &row)
 // never.
 void TDataSet::LoadCurrentRecord()
 {
+    newRecordLoaded();
     m_currentCalcPending = false;
     TStoredRow row;
     if (m_position < 0 || !m_cursorOpen || !InternalReadStored(m_position, row)) {
@@ -358,7 +385,7 @@ void TDataSet::LoadCurrentRecord()
         // Only the values made for the record before, and those of fields without a column, are cleared:
         // most of a walk's are never made.
         for (size_t i = 0; i < m_currentMade.size(); ++i) {
-            if (m_currentMade[i] || m_fields[i]->FieldNo() <= 0)
+            if (m_currentMade[i] || (m_currentUnboundSet && m_fields[i]->FieldNo() <= 0))
                 m_current[qsizetype(i)] = QVariant();
             m_currentMade[i] = 0;
         }
@@ -367,6 +394,7 @@ void TDataSet::LoadCurrentRecord()
         m_currentMade.assign(m_fields.size(), 0);
     }
     m_currentMadeKept = true;
+    m_currentUnboundSet = false;
     m_currentRow = std::move(row);
     m_currentCalcPending = HasCalcFields();
 }
@@ -382,8 +410,44 @@ void TDataSet::ensureCalcFields() const
         }
     } else if (m_currentCalcPending && (m_state == dsBrowse || m_state == dsEdit || m_state == dsInsert)) {
         self->m_currentCalcPending = false;
-        self->GetCalcFields(self->m_current);
+        self->computeCalcFields(self->m_current, true);
     }
+}
+
+// Another record in the buffer: no calculated field of it is computed yet.
+void TDataSet::newRecordLoaded()
+{
+    ++m_recordLoads;
+    if (m_anyCalcMadeAlone) {
+        for (size_t i = 0; i < m_calcMadeAlone.size(); ++i)
+            if (std::exchange(m_calcMadeAlone[i], 0) && qsizetype(i) < m_current.size())
+                m_current[qsizetype(i)] = QVariant();
+        m_anyCalcMadeAlone = false;
+    }
+}
+
+// A field that computes its own value is computed alone for a record reached by navigation; any other
+// calculated field, or another state, computes them all.
+void TDataSet::ensureCalcField(const TField &field) const
+{
+    if (!field.OnCalcValue || !m_currentCalcPending || m_state != dsBrowse) {
+        ensureCalcFields();
+        return;
+    }
+    const auto index = size_t(field.Index());
+    if (m_calcMadeAlone.size() != m_fields.size())
+        m_calcMadeAlone.assign(m_fields.size(), 0);
+    if (m_calcMadeAlone[index] || field.Index() >= m_current.size())
+        return;
+    const quint64 record = m_recordLoads;
+    const QVariant value = field.toStorage(field.OnCalcValue(*const_cast<TDataSet *>(this)));
+    // The computation may have moved the cursor or computed everything: the value belongs only to the
+    // record it read, and only while that record's calculated fields are pending.
+    if (record != m_recordLoads || !m_currentCalcPending || m_state != dsBrowse || field.Index() >= m_current.size())
+        return;
+    const_cast<TDataSet *>(this)->m_current[field.Index()] = value; // cleared by the next record
+    m_calcMadeAlone[index] = 1;
+    m_anyCalcMadeAlone = true;
 }
 
 bool TDataSet::HasCalcFields() const
@@ -413,8 +477,18 @@ void TDataSet::Resync()
 
 void TDataSet::GetCalcFields(QVariantList &buffer)
 {
-    if (&buffer == &m_current)
+    computeCalcFields(buffer, false);
+}
+
+// keepMadeAlone: the values of the current record's fields computed alone stay (the rest is computed
+// for the first time); a recalculation computes every one again.
+void TDataSet::computeCalcFields(QVariantList &buffer, bool keepMadeAlone)
+{
+    keepMadeAlone = keepMadeAlone && &buffer == &m_current && m_anyCalcMadeAlone;
+    if (&buffer == &m_current) {
         m_currentCalcPending = false;
+        m_currentUnboundSet = true;
+    }
     if (!HasCalcFields())
         return;
     const TDataSetState saved = m_state;
@@ -425,10 +499,12 @@ void TDataSet::GetCalcFields(QVariantList &buffer)
     m_state = dsCalcFields;
     try {
         for (const auto &f : m_fields) {
-            if (!f->Calculated())
+            if (!f->Calculated() || (keepMadeAlone && m_calcMadeAlone[size_t(f->Index())]))
                 continue;
             buffer[f->Index()] = QVariant();
-            if (f->FieldKind() == fkLookup && f->LookupDataSet && f->LookupDataSet->Active()) {
+            if (f->OnCalcValue)
+                buffer[f->Index()] = f->toStorage(f->OnCalcValue(*this));
+            else if (f->FieldKind() == fkLookup && f->LookupDataSet && f->LookupDataSet->Active()) {
                 QVariantList keys;
                 for (TField *k : FieldList(f->KeyFields))
                     keys << k->Value();

@@ -237,6 +237,19 @@ protected:
     // The same row as the cursor keeps it: the current record makes a column's value when its field is
     // first read. A cursor that keeps its rows as the engine's bytes gives them so.
     virtual bool InternalReadStored(int position, TStoredRow &row);
+    // The whole row at a position, for the current record whose stored row lacks a column a field now
+    // reads (a cursor that read only the columns read before reads the rest).
+    virtual bool InternalReadWhole(int position, TStoredRow &row) { return InternalReadStored(position, row); }
+    // What the fields read of the records loaded since the last call, so that a cursor may read only the
+    // columns a walk reads: the columns (of FieldDefs) whose values were made, all of them where whole
+    // records were read or made, and the number of records loaded.
+    struct TColumnsRead
+    {
+        std::vector<char> columns;
+        bool all = false;
+        quint64 records = 0;
+    };
+    TColumnsRead TakeColumnsRead();
     virtual TBookmark InternalBookmark(int position) = 0;
     virtual int InternalBookmarkPosition(const TBookmark &bookmark) = 0; // -1 when gone
     virtual int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) = 0;
@@ -307,6 +320,9 @@ private:
     void notifySources(TDataEvent event, TField *field);
     bool readRecord(int position, QVariantList &values, bool withCalcFields);
     void ensureCalcFields() const;
+    void ensureCalcField(const TField &field) const;
+    void newRecordLoaded();
+    void computeCalcFields(QVariantList &buffer, bool keepMadeAlone);
     // The buffer the fields read in the present state, its stored values not all made yet.
     const QVariantList &readBuffer() const;
     void makeCurrentValue(int index) const;
@@ -330,12 +346,20 @@ private:
     // m_current differs from a blank buffer only where m_currentMade is set and in the fields without a
     // column: the next record clears those alone.
     bool m_currentMadeKept = false;
+    // Some field without a column (calculated) may hold a value in m_current: the next record clears them.
+    mutable bool m_currentUnboundSet = true;
     QVariantList m_old;
     QVariantList *m_keyBuffer = nullptr;
     QVariantList *m_tempBuffer = nullptr; // the buffer of the calc-fields and filter states
     // The calculated fields of the current record, and of the filter state's buffer, are still to compute.
     bool m_currentCalcPending = false;
     bool m_tempCalcPending = false;
+    // While the current record's calculated fields are pending: those computed alone (OnCalcValue).
+    mutable std::vector<char> m_calcMadeAlone;
+    mutable bool m_anyCalcMadeAlone = false;
+    quint64 m_recordLoads = 0; // counts the records loaded, so a value computed alone lands on its own
+    mutable TColumnsRead m_columnsRead; // since TakeColumnsRead; records counted from m_recordLoadsTaken
+    quint64 m_recordLoadsTaken = 0;
     QString m_filter;
     bool m_filtered = false;
     TFilterOptions m_filterOptions;

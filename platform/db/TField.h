@@ -25,6 +25,7 @@ public:
     using TFieldNotifyEvent = std::function<void(TField &)>;
     using TFieldGetTextEvent = std::function<void(TField &, QString &text, bool displayText)>;
     using TFieldSetTextEvent = std::function<void(TField &, const QString &text)>;
+    using TFieldCalcEvent = std::function<QVariant(TDataSet &)>;
 
     TField(TFieldType type, const QString &fieldName, int size = 0);
     virtual ~TField();
@@ -94,6 +95,10 @@ public:
     TFieldNotifyEvent OnValidate; // may refuse the new value by throwing
     TFieldGetTextEvent OnGetText;
     TFieldSetTextEvent OnSetText;
+    // The value of a calculated field computed by the field itself: a record reached by navigation
+    // computes it alone when it is read, without OnCalcFields and the other calculated fields, so a walk
+    // that reads one name pays for one look-up. Whenever all of them are computed, it runs with them.
+    TFieldCalcEvent OnCalcValue;
 
     // The value in the form its column stores it (text, integer, real, blob or null).
     virtual QVariant toStorage(const QVariant &value) const;

@@ -230,6 +230,9 @@ void TTable::InternalClose()
     m_rangeParams.clear();
     m_page.clear();
     m_page.shrink_to_fit();
+    m_pageColumns.reset();
+    m_pageLayout.reset();
+    (void)TakeColumnsRead(); // the next opening's walks start afresh
     m_insertStmt.reset();
     m_updateStmts.clear();
     m_index.clear();
@@ -324,6 +327,61 @@ QString TTable::selectColumns() const
     return columns.join(QLatin1Char(','));
 }
 
+// The columns of the pages: those the walk reads, or all.
+QString TTable::pageColumns() const
+{
+    if (!m_pageColumns)
+        return selectColumns();
+    QStringList columns;
+    const QList<TFieldDef> &defs = FieldDefs().list();
+    for (int i = 0; i < defs.size(); ++i)
+        if (size_t(i) < m_pageColumns->size() && (*m_pageColumns)[size_t(i)])
+            columns << QuoteIdentifier(defs[i].Name);
+    return columns.join(QLatin1Char(','));
+}
+
+// Before the next page of a walk: after half a page or more of records that read only some columns, the
+// pages read those and the key; otherwise every column.
+void TTable::choosePageColumns()
+{
+    const TColumnsRead read = TakeColumnsRead();
+    std::shared_ptr<const std::vector<char>> wanted;
+    if (!read.all && read.records >= quint64(PageRows / 2)) {
+        auto columns = std::make_shared<std::vector<char>>(size_t(FieldDefs().Count()), 0);
+        for (size_t i = 0; i < read.columns.size() && i < columns->size(); ++i)
+            (*columns)[i] = read.columns[i];
+        for (const KeyPart &p : m_keyParts)
+            (*columns)[size_t(p.column)] = 1;
+        if (std::find(columns->begin(), columns->end(), 0) != columns->end())
+            wanted = std::move(columns);
+    }
+    const bool same = wanted == m_pageColumns || (wanted && m_pageColumns && *wanted == *m_pageColumns);
+    if (same)
+        return;
+    m_pageColumns = std::move(wanted);
+    m_pageLayout.reset();
+    if (m_pageColumns) {
+        auto layout = std::make_shared<std::vector<int>>(m_pageColumns->size(), -1);
+        int at = 0;
+        for (size_t i = 0; i < layout->size(); ++i)
+            if ((*m_pageColumns)[i])
+                (*layout)[i] = at++;
+        m_pageLayout = std::move(layout);
+    }
+    stashPaging();
+}
+
+// A field wants a column the pages leave out: they read every column again, from the next page on.
+void TTable::readAllColumns()
+{
+    if (!m_pageColumns)
+        return;
+    m_pageColumns.reset();
+    m_pageLayout.reset();
+    stashPaging();
+    m_page.clear();
+}
+
 void TTable::prepareStatements()
 {
     m_readStmt = PrepareStatement(
@@ -355,6 +413,12 @@ void TTable::makeKeyParts()
     }
     m_keyParts.clear();
     stashPaging();
+    // The pages of another order need its key's columns: they read every column until a walk narrows them.
+    if (m_pageColumns) {
+        m_pageColumns.reset();
+        m_pageLayout.reset();
+        m_page.clear();
+    }
     for (const QString &name : IndexFieldList()) {
         const int column = FieldDefs().IndexOf(name);
         if (column < 0)
@@ -415,13 +479,17 @@ QVariantList TTable::masterKey() const
 
 // Steps a query of row ids followed by the columns, appending the ids to ids and the columns (when
 // wanted) to rows.
-void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows)
+void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows, bool pageColumns)
 {
+    const TStoredRow::Layout layout = pageColumns ? m_pageLayout : TStoredRow::Layout();
     try {
         while (st.step()) {
             ids.push_back(st.columnInt64(0));
-            if (rows)
+            if (rows) {
                 rows->push_back(st.storedRow(1));
+                if (layout)
+                    rows->back().setLayout(layout);
+            }
         }
     } catch (...) {
         st.reset();
@@ -434,7 +502,7 @@ void TTable::readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TSt
 bool TTable::columnsAt(int indexPosition, QVariantList &columns)
 {
     const int inPage = indexPosition - m_pageStart;
-    if (inPage >= 0 && size_t(inPage) < m_page.size()) {
+    if (inPage >= 0 && size_t(inPage) < m_page.size() && m_page[size_t(inPage)].complete()) {
         columns = m_page[size_t(inPage)].values();
         return true;
     }
@@ -523,7 +591,7 @@ QString TTable::keysetSelect(const QString &what, bool backward, bool seek, bool
 void TTable::prepareKeyset()
 {
     const int n = int(m_keyParts.size());
-    const QString columns = QStringLiteral("rowid,") + selectColumns();
+    const QString columns = QStringLiteral("rowid,") + pageColumns();
     QStringList where;
     if (!m_filterWhere.isEmpty())
         where << m_filterWhere;
@@ -752,7 +820,7 @@ QString TTable::stretchSelect(int equal, bool backward, const QVariantList &key,
                          .arg(collation(p));
     }
     return QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
-        .arg(selectColumns(), qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy(backward))
+        .arg(pageColumns(), qualifiedName(), terms.join(QStringLiteral(" AND ")), orderBy(backward))
         .arg(n + 2);
 }
 
@@ -834,6 +902,8 @@ void TTable::fetchLastPage(qint64 limit)
 // Reads the next rows of the order after those known; keepColumns keeps their columns as the page.
 void TTable::fetchPage(qint64 limit, bool keepColumns)
 {
+    if (keepColumns && !m_index.empty())
+        choosePageColumns();
     if (!m_firstPageStmt)
         prepareKeyset();
     const int start = int(m_index.size());
@@ -1172,7 +1242,7 @@ void TTable::readFiltered()
         scan->bind(n + 1, after);
         scan->bind(n + 2, PageRows);
         bindFilter(*scan);
-        readRows(*scan, ids, &page);
+        readRows(*scan, ids, &page, false);
         for (size_t i = 0; i < ids.size(); ++i) {
             QVariantList columns;
             if (!read.isEmpty()) {
@@ -1507,6 +1577,17 @@ bool TTable::InternalReadStored(int position, TStoredRow &row)
     }
     QVariantList columns;
     if (!readRow(visibleAt(position), columns))
+        return false;
+    row = TStoredRow(std::move(columns));
+    return true;
+}
+
+bool TTable::InternalReadWhole(int position, TStoredRow &row)
+{
+    readAllColumns();
+    const qint64 rowid = position < 0 ? -1 : visibleAt(position);
+    QVariantList columns;
+    if (rowid < 0 || !readRow(rowid, columns))
         return false;
     row = TStoredRow(std::move(columns));
     return true;

@@ -106,6 +106,7 @@ protected:
     void InternalPlaceFromStart() override;
     bool InternalReadRecord(int position, QVariantList &columns) override;
     bool InternalReadStored(int position, TStoredRow &row) override;
+    bool InternalReadWhole(int position, TStoredRow &row) override;
     TBookmark InternalBookmark(int position) override;
     int InternalBookmarkPosition(const TBookmark &bookmark) override;
     int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) override;
@@ -145,11 +146,14 @@ private:
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
     struct Keyset;
-    void readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows);
+    void readRows(DbStatement &st, std::vector<qint64> &ids, std::vector<TStoredRow> *rows, bool pageColumns = true);
     QVariantList masterKey() const;
     bool columnsAt(int indexPosition, QVariantList &columns);
     bool storedAt(int indexPosition, TStoredRow &row);
     QString selectColumns() const;
+    QString pageColumns() const;
+    void choosePageColumns();
+    void readAllColumns();
     void prepareKeyset();
     void stashPaging();
     QString keysetSelect(const QString &what, bool backward, bool seek, bool nullFirstValue) const;
@@ -255,6 +259,10 @@ private:
     int m_origin = 0;
     int m_pageStart = 0;    // the place in the order of the rows whose columns m_page holds
     std::vector<TStoredRow> m_page;
+    // The columns the pages read (null: all); each row of m_page knows those it holds. A long walk reads
+    // only the columns its fields read, and all of them again once a field wants another.
+    std::shared_ptr<const std::vector<char>> m_pageColumns;
+    TStoredRow::Layout m_pageLayout; // where the columns of m_pageColumns are in the rows the pages read
     int m_lo = 0;
     int m_hi = 0;
     bool m_useVisible = false;

@@ -171,6 +171,29 @@ TEST_F(DenikTable, TheDisplayFieldsNameTheLinesCodes)
     EXPECT_EQ(f("CaSUD")->AsString(), QStringLiteral("602   "));
 }
 
+// Each display field read alone, as a grid column or a report reads it, shows what the computation of the
+// whole record shows: on the voucher's line and on an allocation line.
+TEST_F(DenikTable, EachDisplayFieldReadAloneShowsTheRecordsValue)
+{
+    addAllocation(400);
+    for (const int poradi : {0, 1}) {
+        for (int i = 0; i < t().FieldCount(); ++i) {
+            TField *field = t().Fields(i);
+            if (!field->Calculated())
+                continue;
+            SCOPED_TRACE(field->FieldName().toStdString() + " of line " + std::to_string(poradi));
+            t().First();
+            ASSERT_TRUE(locate(1 - poradi));
+            ASSERT_TRUE(locate(poradi));
+            const QVariant alone = field->Value();
+            t().CalcFields();
+            EXPECT_EQ(alone, field->Value());
+        }
+    }
+    ASSERT_TRUE(locate(1));
+    EXPECT_EQ(f("CaRozuctovani")->AsString(), QStringLiteral(" Rozúčtování "));
+}
+
 TEST_F(DenikTable, TheDefaultKeyOffersTheKindsValues)
 {
     struct TRow

@@ -180,3 +180,170 @@ TEST_F(CalcFields, KeptReadsLastOneTurnAndNoChange)
     count();
     EXPECT_EQ(computed, 4) << "outside an event loop nothing is kept";
 }
+
+namespace {
+// The same people with two calculated fields: Popis through OnCalcFields, Pozdrav ("Ahoj Jmeno")
+// computing its own value; each counts its runs.
+class CalcFieldAlone : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        createPeopleWith({{1, "Adam", "Brno", 10}, {2, "Bára", "Praha", 20}, {3, "Cyril", "", 30}});
+        t = makeTable();
+        t->CreateField<TIntegerField>(fkData, "Kod");
+        for (const char *name : {"Jmeno", "Mesto"})
+            t->CreateField<TStringField>(fkData, name, 20);
+        t->CreateField<TFloatField>(fkData, "Castka");
+        popis = t->CreateField<TStringField>(fkCalculated, "Popis", 40);
+        pozdrav = t->CreateField<TStringField>(fkCalculated, "Pozdrav", 40);
+        t->OnCalcFields = [this](TDataSet &ds) {
+            ++handlerRuns;
+            popis->SetAsString(ds.FieldByName("Jmeno")->AsString() + "!");
+        };
+        pozdrav->OnCalcValue = [this](TDataSet &ds) {
+            ++ownRuns;
+            return QVariant(QStringLiteral("Ahoj ") + ds.FieldByName("Jmeno")->AsString());
+        };
+        t->Open();
+    }
+
+    std::unique_ptr<TTable> t;
+    TStringField *popis = nullptr;
+    TStringField *pozdrav = nullptr;
+    int handlerRuns = 0;
+    int ownRuns = 0;
+};
+
+struct AloneCase
+{
+    const char *name;
+    std::function<QStringList(TTable &, TField &popis, TField &pozdrav)> walk; // what it read
+    QStringList read;
+    int handlerRuns;
+    int ownRuns;
+};
+} // namespace
+
+// A field computing its own value is computed alone when only it is read, once a record, and always for
+// the record it is read on.
+TEST_F(CalcFieldAlone, ComputesOnlyWhatIsRead)
+{
+    const auto walk = [](TTable &table, const std::function<QString()> &read) {
+        QStringList seen;
+        for (table.First(); !table.Eof(); table.Next())
+            seen << read();
+        return seen;
+    };
+    const AloneCase cases[] = {
+        {"a walk reading it twice a record",
+         [&](TTable &table, TField &, TField &p) {
+             return walk(table, [&p] {
+                 (void)p.AsString();
+                 return p.AsString();
+             });
+         },
+         {"Ahoj Adam", "Ahoj Bára", "Ahoj Cyril"},
+         0,
+         3},
+        {"a walk reading it, then the other calculated field",
+         [&](TTable &table, TField &o, TField &p) {
+             return walk(table, [&] { return QString(p.AsString() + "/" + o.AsString()); });
+         },
+         {"Ahoj Adam/Adam!", "Ahoj Bára/Bára!", "Ahoj Cyril/Cyril!"},
+         3,
+         3},
+        {"a walk reading the other calculated field, then it",
+         [&](TTable &table, TField &o, TField &p) {
+             return walk(table, [&] { return QString(o.AsString() + "/" + p.AsString()); });
+         },
+         {"Adam!/Ahoj Adam", "Bára!/Ahoj Bára", "Cyril!/Ahoj Cyril"},
+         3,
+         3},
+        {"a walk backwards",
+         [](TTable &table, TField &, TField &p) {
+             QStringList seen;
+             for (table.Last(); !table.Bof(); table.Prior())
+                 seen << p.AsString();
+             return seen;
+         },
+         {"Ahoj Cyril", "Ahoj Bára", "Ahoj Adam"},
+         0,
+         3},
+        {"a grid reading rows by position",
+         [](TTable &table, TField &, TField &p) {
+             QStringList seen;
+             QVariantList values;
+             for (int i = 0; table.ReadRecord(i, values); ++i)
+                 seen << values.at(p.Index()).toString();
+             return seen;
+         },
+         {"Ahoj Adam", "Ahoj Bára", "Ahoj Cyril"},
+         3,
+         3},
+        {"a filter on it",
+         [](TTable &table, TField &, TField &p) {
+             table.SetOnFilterRecord([&p](TDataSet &, bool &accept) { accept = p.AsString() != u"Ahoj Bára"; });
+             table.SetFiltered(true);
+             QStringList seen;
+             for (table.First(); !table.Eof(); table.Next())
+                 seen << table.FieldByName("Jmeno")->AsString();
+             table.SetFiltered(false);
+             table.SetOnFilterRecord(nullptr);
+             return seen;
+         },
+         {"Adam", "Cyril"},
+         3,
+         3},
+        {"an edit changing what it is computed from",
+         [](TTable &table, TField &, TField &p) {
+             table.Last();
+             QStringList seen{p.AsString()};
+             table.Edit();
+             table.FieldByName("Jmeno")->SetAsString("Cecil");
+             seen << p.AsString();
+             table.Cancel();
+             seen << p.AsString();
+             return seen;
+         },
+         {"Ahoj Cyril", "Ahoj Cecil", "Ahoj Cyril"},
+         2, // the edit's start and the change
+         4},
+        {"a recalculation asked for after a read",
+         [](TTable &table, TField &, TField &p) {
+             QStringList seen{p.AsString()};
+             table.CalcFields();
+             seen << p.AsString();
+             return seen;
+         },
+         {"Ahoj Adam", "Ahoj Adam"},
+         1,
+         2},
+    };
+    for (const AloneCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        t->First();
+        handlerRuns = 0;
+        ownRuns = 0;
+        EXPECT_EQ(c.walk(*t, *popis, *pozdrav), c.read);
+        EXPECT_EQ(handlerRuns, c.handlerRuns);
+        EXPECT_EQ(ownRuns, c.ownRuns);
+    }
+}
+
+// A computation that moves the cursor gives its value to the record it was computed for only.
+TEST_F(CalcFieldAlone, ValueOfAMovedCursorIsNotKept)
+{
+    bool moved = false;
+    pozdrav->OnCalcValue = [&moved](TDataSet &ds) {
+        const QString name = ds.FieldByName("Jmeno")->AsString();
+        if (!std::exchange(moved, true))
+            ds.Next();
+        return QVariant(QStringLiteral("Ahoj ") + name);
+    };
+    t->First();
+    (void)pozdrav->AsString();
+    EXPECT_EQ(t->FieldByName("Jmeno")->AsString(), u"Bára");
+    EXPECT_EQ(pozdrav->AsString(), u"Ahoj Bára");
+}

@@ -44,3 +44,40 @@ TEST_F(DbFixture, AStoredRowGivesWhatTheStatementGives)
         EXPECT_EQ(row.values(), (QVariantList{expected, QVariant(qlonglong(7))}));
     }
 }
+
+namespace {
+struct LayoutCase
+{
+    const char *name;
+    bool engineBytes; // the engine's bytes, else values made already (as a server's rows are)
+};
+} // namespace
+
+// A row read with only some columns gives each of them under its column number, and the others as
+// unknown nulls; a row without a layout has every column.
+TEST_F(DbFixture, ARowOfSomeColumnsGivesThemByTheirPlace)
+{
+    if (db->OnServer())
+        GTEST_SKIP() << "the rows are the same on both engines; this reads the local engine's bytes";
+    const LayoutCase cases[] = {{"the engine's bytes", true}, {"values made already", false}};
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto st = PrepareStatement(*db, QStringLiteral("SELECT 'Čáp', 42"));
+        ASSERT_TRUE(st->step());
+        TStoredRow row = c.engineBytes ? st->storedRow(0) : TStoredRow(QVariantList{st->column(0), st->column(1)});
+        st->reset();
+        // Four columns, the second and the fourth read.
+        row.setLayout(std::make_shared<std::vector<int>>(std::vector<int>{-1, 0, -1, 1}));
+        EXPECT_FALSE(row.complete());
+        EXPECT_EQ(row.count(), 4);
+        EXPECT_FALSE(row.has(0));
+        EXPECT_TRUE(row.has(1));
+        EXPECT_FALSE(row.has(2));
+        EXPECT_TRUE(row.has(3));
+        EXPECT_FALSE(row.has(4));
+        EXPECT_EQ(row.value(1), QVariant(QStringLiteral("Čáp")));
+        EXPECT_EQ(row.value(3), QVariant(qlonglong(42)));
+        EXPECT_TRUE(row.value(0).isNull());
+        EXPECT_EQ(row.values(), (QVariantList{QVariant(), QStringLiteral("Čáp"), QVariant(), qlonglong(42)}));
+    }
+}

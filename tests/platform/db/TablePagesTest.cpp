@@ -415,3 +415,76 @@ TEST_F(TablePages, ASecondWalkReadsPagesAgain)
     const QStringList now = wholeOrder("ixJmeno");
     EXPECT_EQ(walk(*t), now);
 }
+
+namespace {
+// A walk that reads only the key of its records for more than a page, then what it reads besides.
+struct NarrowWalkCase
+{
+    const char *name;
+    // Gives the rows it read with every field, and the rows of the order expected for them.
+    std::function<std::pair<QStringList, QStringList>(TTable &t, const QStringList &order)> walk;
+};
+} // namespace
+
+// Pages of a long walk that reads few fields leave the other columns out; any field read later, on one
+// row or on every row from there, in either direction or by position, gives the stored value.
+TEST_F(TablePages, AWalkReadingFewFieldsReadsTheRestWhenAsked)
+{
+    const auto keysTo = [](TTable &t, int place) {
+        t.First();
+        for (int i = 0; i < place; ++i, t.Next())
+            kodOf(t);
+    };
+    const NarrowWalkCase cases[] = {
+        {"every field from a place on",
+         [&](TTable &t, const QStringList &order) {
+             keysTo(t, 1100);
+             QStringList rows;
+             for (; !t.Eof(); t.Next())
+                 rows << rowText(t);
+             return std::pair{rows, order.mid(1100)};
+         }},
+        {"every field of one row in 600",
+         [&](TTable &t, const QStringList &order) {
+             QStringList rows, expected;
+             int i = 0;
+             for (t.First(); !t.Eof(); t.Next(), ++i) {
+                 kodOf(t);
+                 if (i % 600 == 599) {
+                     rows << rowText(t);
+                     expected << order[i];
+                 }
+             }
+             return std::pair{rows, expected};
+         }},
+        {"every field backwards after the walk",
+         [&](TTable &t, const QStringList &order) {
+             keysTo(t, int(order.size()));
+             QStringList rows;
+             for (t.Last(); !t.Bof(); t.Prior())
+                 rows.prepend(rowText(t));
+             return std::pair{rows, order};
+         }},
+        {"rows read by position, as a grid reads them",
+         [&](TTable &t, const QStringList &order) {
+             keysTo(t, 1100);
+             QStringList rows;
+             QVariantList values;
+             for (int i = 1090; i < 1130; ++i) {
+                 EXPECT_TRUE(t.ReadRecord(i, values));
+                 rows << values.value(t.FieldByName("Kod")->Index()).toString() + '|' +
+                             values.value(t.FieldByName("Mesto")->Index()).toString() + '|' +
+                             values.value(t.FieldByName("Jmeno")->Index()).toString();
+             }
+             return std::pair{rows, order.mid(1090, 40)};
+         }},
+    };
+    for (const PageCase &p : pageCases)
+        for (const NarrowWalkCase &c : cases) {
+            SCOPED_TRACE(std::string(p.name) + ": " + c.name);
+            const QStringList order = wholeOrder(p.index);
+            auto t = opened(p.index);
+            const auto [rows, expected] = c.walk(*t, order);
+            EXPECT_EQ(rows, expected);
+        }
+}
