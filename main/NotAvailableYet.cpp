@@ -1,7 +1,5 @@
 #include "main/NotAvailableYet.h"
 
-#include "app/dataforms/DbFormCommands.h"
-#include "app/dataforms/QFAbsDb.h"
 #include "ledger/forms/InvoiceServices.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "platform/ui/MessageService.h"
@@ -20,11 +18,4 @@ void RegisterNotAvailableYet()
     TInvoiceServices::PrenestOznaceni = [](TfmCPZ &form, const QStringList &) {
         ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
     };
-    // The exchange formats: the CSV wizards.
-    RegisterDbFormCommand(DbFormCommand::RunExportCSVPruv, [](TfmAbsDb &form, const QString &) {
-        ShowNotAvailableYet(form.windowTitle(), QStringLiteral("Export do souboru CSV zatím není k dispozici."));
-    });
-    RegisterDbFormCommand(DbFormCommand::RunImportCSVPruv, [](TfmAbsDb &form, const QString &) {
-        ShowNotAvailableYet(form.windowTitle(), QStringLiteral("Import ze souboru CSV zatím není k dispozici."));
-    });
 }

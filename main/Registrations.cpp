@@ -12,8 +12,11 @@
 #include "data/maintenance/UdrzbaModules.h"
 #include "exchange/bank/ImportCommands.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
+#include "exchange/csv/RegisterCsvWizards.h"
+#include "exchange/datev/DatevExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
+#include "main/ReportFunctions.h"
 #include "office/RegisterOffice.h"
 #include "payroll/RegisterPayroll.h"
 #include "reports/framework/GroupBasicReport.h"
@@ -62,12 +65,15 @@ void RegisterProgram()
     registerUpkeep();
     RegisterViewCommands();
     RegisterReportFramework();
+    RegisterReportFunctions();
     RegisterLedger();
     RegisterStock();
     RegisterPayroll();
     RegisterAssets();
     RegisterOffice();
     RegisterPaymentOrderExport();
+    RegisterCsvWizards();
+    RegisterDatevExport();
     RegisterImportCommands();
     RegisterNotAvailableYet();
 }

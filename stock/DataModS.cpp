@@ -1,6 +1,8 @@
 #include "stock/DataModS.h"
 
 #include "stock/codes/StockCodeLists.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
+#include "stock/invoices/InvoiceItemRules.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/codelists/CalcFields.h"
@@ -164,6 +166,10 @@ void TdmS::OpenTables()
           taSklOperH, taSklOperP, taObjH, taObjP},
          true);
     checkKeyGenerators();
+    m_receivedHeaders = std::make_unique<TInvoiceHeaderRules>(*this, TInvoiceSide::Received);
+    m_issuedHeaders = std::make_unique<TInvoiceHeaderRules>(*this, TInvoiceSide::Issued);
+    m_receivedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Received, *m_receivedHeaders);
+    m_issuedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Issued, *m_issuedHeaders);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -196,6 +202,10 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_issuedItems.reset();
+    m_receivedItems.reset();
+    m_issuedHeaders.reset();
+    m_receivedHeaders.reset();
     for (TFTable *table : StockTables{taObjP, taObjH, taSklOperP, taSklOperH, taVydaneFaktP, taVydaneFaktH,
                                       taPrijateFaktP, taPrijateFaktH, taPohyby, taCenikR, taCenikP, taCenik, taTypyPoh,
                                       taSkupiny, taSklPar, taSklady, taKodyKN, taIntra})

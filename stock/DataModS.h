@@ -7,6 +7,8 @@
 
 class TdmL;
 class TDataSource;
+class TInvoiceHeaderRules;
+class TInvoiceItemRules;
 class TNotifyEvents;
 
 // The stock and invoicing data module of the open company: every table of its SDATA folder (price list,
@@ -89,6 +91,11 @@ private:
     int m_sklOperEntity;
     std::vector<std::unique_ptr<TDataSource>> m_sources;
     std::vector<std::unique_ptr<TNotifyEvents>> m_notifiers;
+    // The invoices' rules, bound while the tables are open.
+    std::unique_ptr<TInvoiceHeaderRules> m_receivedHeaders;
+    std::unique_ptr<TInvoiceHeaderRules> m_issuedHeaders;
+    std::unique_ptr<TInvoiceItemRules> m_receivedItems;
+    std::unique_ptr<TInvoiceItemRules> m_issuedItems;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

@@ -5,6 +5,7 @@
 #include "ledger/DenikTableRules.h"
 #include "ledger/EditRoutines.h"
 #include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/DenikServices.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/SeriesNavigator.h"
 #include "ledger/posting/AgendaServices.h"
@@ -13,6 +14,7 @@
 #include "ledger/PostingService.h"
 
 #include "app/QFAbsMdi.h"
+#include "app/QFMain.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
@@ -23,11 +25,15 @@
 #include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/TGridColumns.h"
 #include "platform/ui/TObjectTree.h"
 
 #include <QAction>
 #include <QColor>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -97,6 +103,10 @@ TfmCDenik::TfmCDenik(TdmC &dm, QWidget *parent)
     miZustatekKDatu = AddFunction(QStringLiteral("Zůstatek účtů k datu"), [this] { ShowZustatekUctu(); });
     miZustatekKDatu->setObjectName(QStringLiteral("miZustatekKDatu"));
     miZustatekKDatu->setStatusTip(QStringLiteral("Zobrazit zůstatek na účtech MD a Dal k datu aktuálního záznamu"));
+    miExportDatev = AddFunction(QStringLiteral("Export ve formátu &DATEV"), [this] { ExportDatev(); });
+    miExportDatev->setObjectName(QStringLiteral("miExportDatev"));
+    miExportDatev->setStatusTip(
+        QStringLiteral("Export účetních dat ve formátu DATEV pro výměnu v rámci Komory daňových poradců"));
 
     TDenikTableRules &rules = m_dm.Denik();
     rules.Form = [this] { return static_cast<TForm *>(this); };
@@ -193,6 +203,30 @@ void TfmCDenik::UpdateMenuItems()
         miRozuctovani->setVisible(hasBooks());
     if (miZustatekKDatu)
         miZustatekKDatu->setVisible(m_dm.Company().IsPU());
+    if (miExportDatev)
+        miExportDatev->setVisible(m_dm.Company().IsPU());
+}
+
+void TfmCDenik::ExportDatev()
+{
+    FileDialogRequest request;
+    request.Filter = QStringLiteral("Datové soubory formátu DATEV (*.*)");
+    if (TfmMain *main = MainForm())
+        request.Directory = main->Settings().DirIE;
+    // Only the chosen file's folder is used: the export writes its own four files there.
+    request.ConfirmOverwrite = false;
+    const QString fileName = Dialogs().SaveFileName(request);
+    if (fileName.isEmpty())
+        return;
+    try {
+        TDenikServices::ExportDatev(m_dm, QFileInfo(fileName).absolutePath());
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        Messages().Show({MessageKind::Error, Caption(),
+                         QStringLiteral("Chyba při exportu do formátu DATEV (%1)").arg(e.Message()),
+                         MB_OK | MB_ICONERROR});
+    }
 }
 
 void TfmCDenik::Rozuctovat()

@@ -33,6 +33,8 @@ public:
     void OpenPrvotniDoklad();
     // Shows the balances of the current line's two accounts at its date.
     void ShowZustatekUctu();
+    // Asks for a file name and writes the DATEV files into its folder (double entry).
+    void ExportDatev();
     // Refills the series tree with the series of the agendas that post.
     void FillNavig();
 
@@ -75,5 +77,6 @@ private:
     QAction *miPrvotniDoklad = nullptr;
     QAction *miRozuctovani = nullptr;
     QAction *miZustatekKDatu = nullptr;
+    QAction *miExportDatev = nullptr;
     QDate m_datum; // the posting date a new line is offered
 };

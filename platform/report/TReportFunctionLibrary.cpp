@@ -150,6 +150,12 @@ void TReportFunctionLibrary::registerOwnFunctions()
             return TReportValue::error();
         return TReportValue::text(QTime::currentTime().toString(QStringLiteral("H:mm:ss")));
     });
+    // The designer's printing date; it comes before the program's functions, whose PrintDate it shadows.
+    own("PRINTDATE", "PRINTDATE|Datum tisku", "1", [](const Args &a) {
+        if (!a.empty())
+            return TReportValue::error();
+        return TReportValue::text(ReportFormat::DateText(QDate::currentDate()));
+    });
     own("YEAR", "YEAR(<datum>)|Rok data", "1D", [](const Args &a) {
         const QDate d = a.size() == 1 && isText(a[0]) ? ReportFormat::ParseDateText(a[0].Text) : QDate();
         return d.isValid() ? TReportValue::integer(d.year()) : TReportValue::error();

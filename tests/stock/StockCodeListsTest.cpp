@@ -36,9 +36,10 @@ TEST_F(StockCodeLists, CodedFieldsOfferTheirCodesWithTheCurrentOneChosen)
              "F  ...  Faktura ", 3},
             {"a stock operation offers the stock kinds", dm.taSklOperH, {{"TypDokladu", "S"}}, "TypDokladu", 4,
              "N  ... Skladová příjemka", 2},
+            // a new invoice is a domestic supply until told otherwise
             {"kind of supply of a received invoice", dm.taPrijateFaktH, {}, "TypPlneni", 3, "T ... Nákup tuzemsko",
-             -1},
-            {"kind of supply of an issued invoice", dm.taVydaneFaktH, {}, "TypPlneni", 3, "T ... Prodej tuzemsko", -1},
+             0},
+            {"kind of supply of an issued invoice", dm.taVydaneFaktH, {}, "TypPlneni", 3, "T ... Prodej tuzemsko", 0},
             {"no kind of supply for an order", dm.taObjH, {}, "TypPlneni", 0, "", -1},
             {"no kind of supply for a stock operation", dm.taSklOperH, {}, "TypPlneni", 0, "", -1},
             {"kind of item on a card", dm.taCenik, {{"TypPolozky", "L"}}, "TypPolozky", 8, "Z ... Zboží", 5},

@@ -5,6 +5,7 @@
 #include "ledger/DenikTableRules.h"
 #include "ledger/EditRoutines.h"
 #include "ledger/forms/AccountingForms.h"
+#include "ledger/forms/DenikServices.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmCDenik.h"
 #include "ledger/forms/TfmCPZ.h"
@@ -19,7 +20,10 @@
 #include "lib/util/ExIniFile.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
+#include "platform/sys/Exception.h"
 #include "platform/ui/TObjectTree.h"
+
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +158,40 @@ TEST_F(JournalForm, TheBalancesOfTheLinesAccountsAtItsDate)
               QStringLiteral("Zůstatek na účtech k 2.3.2026:\r\n\r\n311000 ... %1\r\n602000 ... %2")
                   .arg(locale.toString(1000.0, 'f', 2).rightJustified(9),
                        locale.toString(-1000.0, 'f', 2).rightJustified(9)));
+}
+
+TEST_F(JournalForm, DatevExportGetsTheChosenFilesFolderAndReportsAnErrorAsAnError)
+{
+    ScriptedDialogs dialogs;
+    QString folder;
+    struct Row
+    {
+        const char *name;
+        bool fails;
+        std::size_t boxes;
+    } rows[] = {{"DoneSaysNothingMore", false, 0}, {"FailureIsAnErrorBox", true, 1}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TDenikServices::ExportDatev = [&](TdmC &, const QString &target) {
+            folder = target;
+            if (row.fails)
+                throw Exception(QStringLiteral("Adresář neexistuje"));
+        };
+        const std::size_t before = messages->Asked().size();
+        dialogs.Answer(dir.filePath(QStringLiteral("datev.txt")));
+        form->ExportDatev();
+        EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+        ASSERT_EQ(messages->Asked().size() - before, row.boxes);
+        if (row.fails) {
+            EXPECT_EQ(messages->Last().Kind, MessageKind::Error);
+            EXPECT_EQ(messages->Last().Text, QStringLiteral("Chyba při exportu do formátu DATEV (Adresář neexistuje)"));
+        }
+    }
+    TDenikServices::ExportDatev.Reset();
+    form->UpdateMenuItems();
+    const auto *item = form->findChild<QAction *>(QStringLiteral("miExportDatev"));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isVisible()); // double entry
 }
 
 TEST_F(JournalForm, TheJumpFindsADocumentsLinesOrSaysWhy)

@@ -1,0 +1,246 @@
+#include "stock/invoices/InvoiceHeaderRules.h"
+
+#include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
+#include "stock/SklParPickers.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
+#include "ledger/DoklRady.h"
+#include "ledger/LedgerLists.h"
+
+#include "data/CompanyContext.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/NumberText.h"
+#include "lib/util/Rounding.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/ui/MessageService.h"
+#include "platform/sys/Exception.h"
+
+TInvoiceHeaderRules::TInvoiceHeaderRules(TdmS &dm, TInvoiceSide side)
+    : m_dm(dm)
+    , m_side(side)
+    , m_header(side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH)
+    , m_items(side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP)
+{
+    bind();
+}
+
+TInvoiceHeaderRules::~TInvoiceHeaderRules()
+{
+    m_header.OnNewRecord = nullptr;
+    m_header.BeforeEdit = nullptr;
+    m_header.BeforePost = nullptr;
+    m_header.BeforeDelete = nullptr;
+    m_header.BeforeCommit = nullptr;
+    m_header.AfterCancel = nullptr;
+}
+
+QString TInvoiceHeaderRules::Caption() const
+{
+    return m_side == TInvoiceSide::Received ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vydané faktury");
+}
+
+void TInvoiceHeaderRules::bind()
+{
+    m_header.OnNewRecord = [this](TDataSet &) { NewRecord(); };
+    m_header.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
+    m_header.BeforePost = [this](TDataSet &) { BeforePost(); };
+    m_header.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
+    m_header.BeforeCommit = [this] { updateItemsInUnit(); };
+}
+
+TField *TInvoiceHeaderRules::field(const char *name) const
+{
+    return m_header.FieldByName(QLatin1String(name));
+}
+
+QString TInvoiceHeaderRules::str(const char *name) const
+{
+    return field(name)->AsString();
+}
+
+bool TInvoiceHeaderRules::hasItems() const
+{
+    return field("PocetPolozek")->AsInteger() > 0;
+}
+
+// --- new record and guards
+
+void TInvoiceHeaderRules::NewRecord()
+{
+    const bool received = m_side == TInvoiceSide::Received;
+    const TCompanyContext &company = m_dm.Company();
+    field("ZpracovatDPH")->SetAsBoolean(company.PlatDPH());
+    const bool ownMethod = company.IsPU() && (!received || !GetFirmaDPHSlovensko(m_dm));
+    field("ZpusobUctovani")->SetAsString(ownMethod ? GetFirmaImplZpusobUctovani(m_dm) : QStringLiteral("N"));
+    field("PocetPolozek")->SetAsInteger(0);
+    field("Agenda")->SetAsString(received ? QStringLiteral("PF") : QStringLiteral("VF"));
+    field("SmerPlatby")->SetAsString(received ? QStringLiteral("V") : QStringLiteral("P"));
+    field("Stornovano")->SetAsBoolean(false);
+    field("Zalohy")->SetAsFloat(0);
+    field("ZalohyVlastni")->SetAsFloat(0);
+    field("UhrazenoVse")->SetAsBoolean(false);
+    field("KonSym")->SetAsString(GetFirmaImplKonSym(m_dm));
+    if (!received)
+        field("ZaokCelkem")->SetAsInteger(GetFirmaZaokCelkem(m_dm));
+    field("Uctovano")->SetAsString(QStringLiteral("N"));
+    if (received) {
+        field("UpravDPHs")->SetAsFloat(0);
+        field("UpravDPHz")->SetAsFloat(0);
+    }
+    field("ZaokrDPHUp")->SetAsBoolean(GetFirmaZaokDPHNahoru(m_dm));
+    field("DPHZaokMist")->SetValue(m_dm.dmL().taFirma->FieldByName(QStringLiteral("DPHZaokMist"))->Value());
+    bool cenyBezDPH = false;
+    IsSklParCenyBezDPH(m_dm, cenyBezDPH);
+    field("CenySDPH")->SetAsBoolean(!cenyBezDPH);
+    if (!received)
+        field("CelkemOdepsat")->SetAsFloat(0);
+    field("TypPlneni")->SetAsString(QStringLiteral("T"));
+    field("SouhrnyDoklad")->SetAsBoolean(false);
+    if (received)
+        field("Ukonceno")->SetAsBoolean(false);
+    m_old = GetRecordAsVariant(m_header);
+    m_itemsRada.clear();
+    m_itemsCislo.clear();
+}
+
+void TInvoiceHeaderRules::BeforeEdit()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    m_old = GetRecordAsVariant(m_header);
+    m_itemsRada = str("DoklSRada");
+    m_itemsCislo = str("DoklSCislo");
+}
+
+// A new invoice under a series and number already stored: the user may take the next number and save
+// again.
+void TInvoiceHeaderRules::refuseUsedNumber()
+{
+    const int used = m_dm.dbS()
+                         ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
+                                           .arg(GetSqlTableName(m_header)),
+                                       {str("DoklSRada"), str("DoklSCislo")})
+                         .toInt();
+    if (used == 0)
+        return;
+    if (ShowErrorMsg(Caption(),
+                     QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
+                     MB_YESNO) == IDYES) {
+        const QString cislo = IncNumberText(str("DoklSCislo"));
+        field("DoklSCislo")->SetAsString(cislo);
+        field("DokladS")->SetAsString(str("DoklSRada") + cislo);
+    }
+    Abort();
+}
+
+void TInvoiceHeaderRules::Normalize()
+{
+    if (!hasItems()) {
+        for (const auto &[j, column] : {std::pair{"ZakladDPHzJ", "ZaklDPHz"}, std::pair{"ZakladDPHsJ", "ZaklDPHs"},
+                                        std::pair{"DPHzJ", "DPHz"}, std::pair{"DPHsJ", "DPHs"},
+                                        std::pair{"BezDaneJ", "BezDane"}})
+            field(j)->SetValue(field(column)->Value());
+    }
+    if (m_side == TInvoiceSide::Issued) {
+        const QString mena = str("Mena");
+        if (!mena.isEmpty() && mena != GetFirmaMena(m_dm)) {
+            field("Zaokrouhleni")->SetAsFloat(0);
+            field("ZaokCelkem")->SetAsInteger(-2);
+        } else {
+            const auto n = [this](const char *name) { return field(name)->AsFloat(); };
+            const double table = n("ZaklDPHz") + n("ZaklDPHs") + n("DPHz") + n("DPHs") + n("BezDane");
+            const double bezOzn = n("CelkemBezOzn");
+            // What the total holds beyond the VAT table and the items without a VAT mark.
+            const double rounding = table == 0 && bezOzn == 0
+                                        ? 0
+                                        : static_cast<double>(RoundEx(-2, n("Celkem") - table - bezOzn));
+            field("Zaokrouhleni")->SetAsFloat(rounding);
+        }
+    }
+    QList<const char *> flags{"ZpracovatDPH", "DovozVyvoz", "Stornovano", "CenySDPH", "UhrazenoVse", "Ukonceno",
+                              "ZaokrDPHUp"};
+    if (m_side == TInvoiceSide::Issued)
+        flags.append("Rezervovat");
+    for (const char *name : flags)
+        if (field(name)->IsNull())
+            field(name)->SetAsBoolean(false);
+}
+
+// The save, top-down: 1. lists and the number, 2. the derived fields, 3. the unit of work; then
+// TFTable's post: 4. the header's write, 5. its items and the series' next number (before the commit),
+// 6. the commit.
+void TInvoiceHeaderRules::BeforePost()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    if (m_header.State() == dsInsert)
+        refuseUsedNumber();
+    Normalize();
+    m_header.BeginUnit();
+}
+
+// Inside the header's unit: the stored items follow the header's series and number and its cancelled
+// flag, and the series' next number moves past the one used.
+void TInvoiceHeaderRules::updateItemsInUnit()
+{
+    if (m_header.State() != dsEdit && m_header.State() != dsInsert)
+        return; // a delete: its items went in BeforeDelete
+    TDatabase &db = *m_dm.dbS();
+    const QString items = GetSqlTableName(m_items);
+    const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
+    const bool moved = !m_itemsRada.isEmpty() && (m_itemsRada != rada || m_itemsCislo != cislo);
+    if (moved)
+        db.ExecSQL(QStringLiteral("UPDATE %1 SET DoklSRada = ?, DoklSCislo = ? WHERE DoklSRada = ? AND DoklSCislo = ?")
+                       .arg(items),
+                   {rada, cislo, m_itemsRada, m_itemsCislo});
+    m_itemsRada = rada;
+    m_itemsCislo = cislo;
+    const bool stornovano = field("Stornovano")->AsBoolean();
+    const QVariant old = m_old ? m_old->value(field("Stornovano")->Index()) : QVariant();
+    if (old.toBool() != stornovano)
+        db.ExecSQL(QStringLiteral("UPDATE %1 SET Stornovano = ? WHERE DoklSRada = ? AND DoklSCislo = ?").arg(items),
+                   {stornovano, rada, cislo});
+    if (m_header.State() == dsInsert && !rada.isEmpty())
+        IncPristiCislo(m_dm.dmL(), rada, cislo);
+}
+
+// --- delete
+
+void TInvoiceHeaderRules::BeforeDelete()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    TField *datumDph = field("DatumDPH");
+    const QVariant oldDatum = m_old ? m_old->value(datumDph->Index()) : QVariant();
+    if (m_dm.dmL().IsInClosedObdobiDPH(datumDph->IsNull() ? QDate() : datumDph->AsDateTime().date(),
+                                       oldDatum.isNull() ? QDate() : oldDatum.toDate())) {
+        ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, datum DPH je mimo zpracovávané období DPH. "
+                                                 "Období lze změnit v nastavení firmy."));
+        Abort();
+    }
+    if (!m_dm.dmL().IsFieldInZpracObdobi(*field("KdyUskutUP")))
+        return;
+    if (m_header.State() == dsBrowse)
+        m_old = GetRecordAsVariant(m_header);
+    if (str("Uctovano") == u"R") {
+        ShowWarningMsg(Caption(), QStringLiteral("Záznam nelze smazat, bylo ručně účtováno. Pokud chcete záznam "
+                                                 "smazat, smažte nejprve zaúčtování v deníku."));
+        Abort();
+    }
+    // The items go with the header in one unit; none of the item rules runs for them.
+    m_header.BeginUnit();
+    try {
+        m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
+                                .arg(GetSqlTableName(m_items)),
+                            {str("DoklSRada"), str("DoklSCislo")});
+    } catch (const Exception &) {
+        m_header.RollbackUnit();
+        ShowErrorMsg(Caption(), QStringLiteral("Chyba při mazání položek dokladu"));
+        Abort();
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "stock/invoices/InvoiceTotals.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class TdmS;
+class TFTable;
+
+// The headers of received (SPFH) or issued (SVFH) invoices: a new header's defaults, the guards before
+// edit, save and delete, and what a save or delete does to the items. A save writes the header, its
+// items' new series and number and their cancelled flag, and the series' next number in one unit of
+// work; a delete removes the header and its items in one unit.
+class TInvoiceHeaderRules
+{
+public:
+    TInvoiceHeaderRules(TdmS &dm, TInvoiceSide side);
+    ~TInvoiceHeaderRules();
+    TInvoiceHeaderRules(const TInvoiceHeaderRules &) = delete;
+    TInvoiceHeaderRules &operator=(const TInvoiceHeaderRules &) = delete;
+
+    QString Caption() const;
+
+    void NewRecord();
+    void BeforeEdit();
+    void BeforePost();
+    void BeforeDelete();
+
+    // The derived header fields before a save: the J columns of an invoice without items, the
+    // rounding of an issued invoice, empty flags made false.
+    void Normalize();
+
+    // Set while an item's save writes the header's totals: the header's save shows no check window.
+    bool Recalc = false;
+
+private:
+    void bind();
+    void refuseUsedNumber();
+    void updateItemsInUnit();
+    bool hasItems() const;
+    QString str(const char *name) const;
+    TField *field(const char *name) const;
+
+    TdmS &m_dm;
+    TInvoiceSide m_side;
+    TFTable &m_header;
+    TFTable &m_items;
+    std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
+    QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
+};

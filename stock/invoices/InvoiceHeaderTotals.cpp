@@ -1,0 +1,167 @@
+#include "stock/invoices/InvoiceHeaderTotals.h"
+
+#include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
+#include "stock/SklParPickers.h"
+#include "stock/invoices/InvoiceItemAmounts.h"
+
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+
+namespace {
+
+std::optional<double> optionalNumber(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<double> optionalField(TFTable &t, const char *name)
+{
+    return optionalNumber(t.FieldByName(QLatin1String(name))->Value());
+}
+
+// The VAT type's marks in the VAT-type list: EU, and a tax line of the VAT return for either rate.
+void readVatType(TdmS &dm, const QString &typDPH, bool &eu, bool &taxLine)
+{
+    eu = false;
+    taxLine = false;
+    if (typDPH.isEmpty())
+        return;
+    TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT EU, RadekDanZ, RadekDanS, ERadekDanZ, ERadekDanS "
+                                               "FROM LSDPH WHERE TypDPH = ?"));
+    st.bindAll({typDPH});
+    if (!st.step())
+        return;
+    eu = st.column(0).toBool();
+    for (int i = 1; i <= 4; ++i)
+        if (!st.column(i).toString().trimmed().isEmpty())
+            taxLine = true;
+}
+
+void writeColumn(TFTable &t, const char *name, const std::optional<double> &value)
+{
+    TField *f = t.FieldByName(QLatin1String(name));
+    if (value)
+        f->SetAsFloat(*value);
+    else
+        f->Clear();
+}
+
+TFTable &headerOf(TdmS &dm, TInvoiceSide side)
+{
+    return side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
+}
+
+TFTable &itemsOf(TdmS &dm, TInvoiceSide side)
+{
+    return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
+}
+
+} // namespace
+
+TInvoiceTotalsInput InvoiceTotalsInputOf(TdmS &dm, TInvoiceSide side, TFTable &h)
+{
+    const auto str = [&h](const char *name) { return h.FieldByName(QLatin1String(name))->AsString(); };
+    const auto flag = [&h](const char *name) { return h.FieldByName(QLatin1String(name))->AsBoolean(); };
+    const auto number = [&h](const char *name) { return h.FieldByName(QLatin1String(name))->AsFloat(); };
+    TInvoiceTotalsInput in;
+    in.side = side;
+    in.hasVatDate = !h.FieldByName(QStringLiteral("DatumDPH"))->IsNull();
+    in.sazbaDPHz = optionalField(h, "SazbaDPHz");
+    in.sazbaDPHs = optionalField(h, "SazbaDPHs");
+    in.souhrnyDoklad = flag("SouhrnyDoklad");
+    in.cenySDPH = flag("CenySDPH");
+    in.zaokrDPHUp = flag("ZaokrDPHUp");
+    in.dphZaokMist = h.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
+    in.upravDPHz = number("UpravDPHz");
+    in.upravDPHs = number("UpravDPHs");
+    // An invoice without a currency is kept in the company's own.
+    const QString mena = str("Mena");
+    in.foreign = !mena.isEmpty() && mena != GetFirmaMena(dm);
+    in.kurz = number("Kurz");
+    in.kurzMn = h.FieldByName(QStringLiteral("KurzMn"))->AsInteger();
+    in.convertsCurrencies = GetFirmaPouzitCiziMeny(dm);
+    readVatType(dm, str("TypDPH"), in.typDPHEU, in.typDPHHasTaxLine);
+    in.fromItems = in.hasVatDate && GetFirmaPocitatDPHZPol(dm);
+    in.slovensko = GetFirmaDPHSlovensko(dm);
+    if (side == TInvoiceSide::Received) {
+        in.zaokrouhleni = number("Zaokrouhleni");
+        bool cenyBezDPH = false;
+        if (IsSklParCenyBezDPH(dm, cenyBezDPH))
+            in.cenyBezDPH = cenyBezDPH;
+    } else {
+        in.zaokCelkem = h.FieldByName(QStringLiteral("ZaokCelkem"))->AsInteger();
+        in.kdyVyhotUD = h.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDateTime().date();
+        in.zpusobUhrady = str("ZpusobUhrady");
+    }
+    return in;
+}
+
+std::vector<TInvoiceTotalsItem> StoredInvoiceItems(TdmS &dm, TInvoiceSide side, const TInvoiceTotalsInput &header,
+                                                   const QString &rada, const QString &cislo)
+{
+    const bool received = side == TInvoiceSide::Received;
+    const QString sql =
+        QStringLiteral("SELECT SazbaDPH, Zaloha, ZpracovatDPH, Mnozstvi, JednCena, JednCenaC, ProcSlevy, %1, "
+                       "ZakladDPH, CelkemDPH, CelkemDPHC, %2, Odepsat FROM %3 "
+                       "WHERE DoklSRada = ? AND DoklSCislo = ? ORDER BY Klic")
+            .arg(received ? QStringLiteral("NULL") : QStringLiteral("RecyklPopl"),
+                 received ? QStringLiteral("Rozpustit") : QStringLiteral("NULL"),
+                 GetSqlTableName(itemsOf(dm, side)));
+    TSqlStatement st(*dm.dbS(), sql);
+    st.bindAll({rada, cislo});
+    const TItemVatSettings vat{header.cenySDPH, header.zaokrDPHUp, header.dphZaokMist, header.slovensko};
+    std::vector<TInvoiceTotalsItem> items;
+    while (st.step()) {
+        const auto col = [&st](int i) { return optionalNumber(st.column(i)); };
+        TInvoiceTotalsItem item;
+        item.sazbaDPH = col(0);
+        item.zaloha = st.column(1).toBool();
+        item.zpracovatDPH = st.column(2).toBool();
+        if (received) {
+            item.caCelkem = ReceivedItemAmount(col(3), col(4));
+            item.caCelkemC = ReceivedItemAmount(col(3), col(5));
+        } else {
+            item.caCelkem = IssuedItemAmount(col(3), col(4), col(6), col(7)).value_or(0);
+            item.caCelkemC = IssuedItemAmount(col(3), col(5), col(6), col(7)).value_or(0);
+        }
+        item.caDPH = ItemVat(vat, item.sazbaDPH, item.caCelkem);
+        item.zakladDPH = col(8).value_or(0);
+        item.celkemDPH = col(9).value_or(0);
+        item.celkemDPHC = col(10).value_or(0);
+        item.rozpustit = st.column(11).toBool();
+        item.odepsat = st.column(12).toBool();
+        items.push_back(item);
+    }
+    return items;
+}
+
+void RetotalInvoiceHeader(TdmS &dm, TInvoiceSide side)
+{
+    TFTable &h = headerOf(dm, side);
+    const TInvoiceTotalsInput in = InvoiceTotalsInputOf(dm, side, h);
+    const TInvoiceTotals t = ComputeInvoiceTotals(
+        in, StoredInvoiceItems(dm, side, in, h.FieldByName(QStringLiteral("DoklSRada"))->AsString(),
+                               h.FieldByName(QStringLiteral("DoklSCislo"))->AsString()));
+    const bool received = side == TInvoiceSide::Received;
+    for (const auto &[name, value] : std::initializer_list<std::pair<const char *, std::optional<double>>>{
+             {"ZaklDPHz", t.zaklDPHz},       {"DPHz", t.dphz},         {"ZaklDPHs", t.zaklDPHs},
+             {"DPHs", t.dphs},               {"BezDane", t.bezDane},   {"Celkem", t.celkem},
+             {"CelkemVlastni", t.celkemVlastni}, {"CelkemBezOzn", t.celkemBezOzn},
+             {"ZakladDPHzJ", t.zakladDPHzJ}, {"DPHzJ", t.dphzJ},       {"ZakladDPHsJ", t.zakladDPHsJ},
+             {"DPHsJ", t.dphsJ},             {"BezDaneJ", t.bezDaneJ}, {"ZaklDPHzC", t.zaklDPHzC},
+             {"DPHzC", t.dphzC},             {"ZaklDPHsC", t.zaklDPHsC}, {"DPHsC", t.dphsC},
+             {"BezDPHC", t.bezDPHC},         {"ZaklDPHzCJ", t.zaklDPHzCJ}, {"DPHzCJ", t.dphzCJ},
+             {"ZaklDPHsCJ", t.zaklDPHsCJ},   {"DPHsCJ", t.dphsCJ},     {"Zalohy", t.zalohy},
+             {"ZalohyVlastni", t.zalohyVlastni}, {"CelkemOdepsat", t.celkemOdepsat}})
+        writeColumn(h, name, value);
+    if (received)
+        writeColumn(h, "CelkemRozpustit", t.celkemRozpustit);
+    else
+        writeColumn(h, "CelkemBezOznC", t.celkemBezOznC);
+    h.FieldByName(QStringLiteral("PocetPolozek"))->SetAsInteger(t.pocetPolozek);
+}

@@ -1,0 +1,319 @@
+#include "stock/invoices/InvoiceItemRules.h"
+
+#include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
+#include "stock/invoices/InvoiceHeaderTotals.h"
+#include "stock/invoices/InvoiceItemChecks.h"
+#include "stock/invoices/InvoiceItemAmounts.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
+#include "ledger/LedgerLists.h"
+#include "ledger/RelatedUpdates.h"
+#include "ledger/codelists/MenyRules.h"
+
+#include "data/Cascade.h"
+#include "data/CompanyContext.h"
+#include "data/CheckLists.h"
+#include "data/Nesrovnalosti.h"
+#include "data/PostingRoutines.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+
+namespace {
+
+std::optional<double> numberOf(const TField *f)
+{
+    if (f->IsNull())
+        return std::nullopt;
+    return f->AsFloat();
+}
+
+} // namespace
+
+TInvoiceItemRules::TInvoiceItemRules(TdmS &dm, TInvoiceSide side, TInvoiceHeaderRules &headerRules)
+    : m_dm(dm)
+    , m_side(side)
+    , m_headerRules(headerRules)
+    , m_header(side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH)
+    , m_items(side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP)
+    , m_headerWrite(m_header, m_items)
+{
+    bind();
+}
+
+TInvoiceItemRules::~TInvoiceItemRules()
+{
+    UnbindRowRules(m_items);
+    m_items.AfterCancel = nullptr;
+    m_items.AfterPost = nullptr;
+    m_items.AfterDelete = nullptr;
+    m_items.BeforeCommit = nullptr;
+}
+
+QString TInvoiceItemRules::Caption() const
+{
+    return m_side == TInvoiceSide::Received ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vydané faktury");
+}
+
+void TInvoiceItemRules::bind()
+{
+    BindItemRecordEvents(m_items, *this);
+    // A cancelled item also drops what was changed on the header since the item was opened.
+    m_items.AfterCancel = [this](TDataSet &) {
+        m_headerWrite.Release();
+        if (IsEditing(m_header))
+            m_header.Cancel();
+    };
+    m_items.AfterPost = [this](TDataSet &) { afterWrite(); };
+    m_items.AfterDelete = [this](TDataSet &) { afterWrite(); };
+    m_items.BeforeCommit = [this] { saveHeader(); };
+}
+
+TField *TInvoiceItemRules::field(const char *name) const
+{
+    return m_items.FieldByName(QLatin1String(name));
+}
+
+TField *TInvoiceItemRules::headerField(const char *name) const
+{
+    return m_header.FieldByName(QLatin1String(name));
+}
+
+bool TInvoiceItemRules::foreign() const
+{
+    const QString mena = headerField("Mena")->AsString();
+    return !mena.isEmpty() && mena != GetFirmaMena(m_dm);
+}
+
+// --- guards
+
+void TInvoiceItemRules::BeforeInsert()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    LockItemHeader(m_header, Caption());
+}
+
+void TInvoiceItemRules::NewRecord()
+{
+    const bool received = m_side == TInvoiceSide::Received;
+    field("DoklSRada")->SetValue(headerField("DoklSRada")->Value());
+    field("DoklSCislo")->SetValue(headerField("DoklSCislo")->Value());
+    const int klic = NextItemKey(*m_dm.dbS(), m_items, m_dm.Company().Lsys());
+    field("Klic")->SetAsInteger(klic);
+    if (!received)
+        field("KlicPol")->SetAsInteger(klic);
+    field("ZaklJednVJedn")->SetAsFloat(1);
+    field("Mnozstvi")->SetAsFloat(1);
+    field("Stornovano")->SetAsBoolean(headerField("Stornovano")->AsBoolean());
+    const QString typDokladu = headerField("TypDokladu")->AsString();
+    field("ZalohaProforma")->SetAsBoolean(typDokladu == u"Z" || typDokladu == u"P");
+    const bool hasVatDate = !headerField("DatumDPH")->IsNull();
+    const bool takesVatType = received ? typDokladu != u"P" && typDokladu != u"Z" : typDokladu != u"Z";
+    if (hasVatDate && takesVatType)
+        field("TypDPH")->SetAsString(headerField("TypDPH")->AsString());
+    field("TypPolozky")->SetAsString(QStringLiteral("L"));
+    if (received)
+        field("Rozpustit")->SetAsBoolean(true);
+    else
+        field("ZpracovatDPH")->SetAsBoolean(headerField("SouhrnyDoklad")->AsBoolean());
+    if (m_dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SSKLADY")).toInt() == 1)
+        field("Sklad")->SetValue(m_dm.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY")));
+    field("Zaloha")->SetAsBoolean(false);
+    m_old = GetRecordAsVariant(m_items);
+}
+
+void TInvoiceItemRules::BeforeEdit()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    LockItemHeader(m_header, Caption());
+    m_old = GetRecordAsVariant(m_items);
+}
+
+// A changed rate on an invoice whose VAT date lies outside the company's processed VAT period.
+void TInvoiceItemRules::refuseClosedVatPeriod()
+{
+    TField *sazba = field("SazbaDPH");
+    const QVariant old = m_old ? m_old->value(sazba->Index()) : QVariant();
+    if (!old.isNull() && !sazba->IsNull() && old.toDouble() == sazba->AsFloat())
+        return;
+    if (old.isNull() && sazba->IsNull())
+        return;
+    TField *datumDph = headerField("DatumDPH");
+    if (datumDph->IsNull())
+        return;
+    const QDate d = datumDph->AsDateTime().date();
+    const QDate od = GetFirmaObdobiDPHOd(m_dm), doo = GetFirmaObdobiDPHDo(m_dm);
+    if (!((od.isValid() && od > d) || (doo.isValid() && doo < d)))
+        return;
+    TFTable &firma = *m_dm.dmL().taFirma;
+    const QString text = QStringLiteral("Nelze měnit údaje v uzavřeném období DPH. Zadejte povolené datum DPH nebo "
+                                        "změňte zpracovávané období DPH %1 - %2 v nastavení firmy).")
+                             .arg(firma.FieldByName(QStringLiteral("ObdobiDPHOd"))->AsString(),
+                                  firma.FieldByName(QStringLiteral("ObdobiDPHDo"))->AsString());
+    ShowNesrovnalostiList(Caption(), {TCheckEntry{text, sazba}});
+    Abort();
+}
+
+// The item's errors, and its warnings when it has none; true when the save must stop. A program's
+// writes (a cascade) are not stopped to ask.
+bool TInvoiceItemRules::runChecks()
+{
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (!CheckInvoiceItemErrors(m_dm, m_side, lists.Errors, nullptr, true))
+        CheckInvoiceItemWarnings(m_dm, m_side, lists.Warnings, nullptr);
+    if (!IsCascadeIdle())
+        return false;
+    return ShowNesrovnalosti(Caption(), lists.Errors, lists.Warnings);
+}
+
+// The save of an item, top-down: 1. its derived amounts, 2. checks, 3. the unit of work on the item
+// table; then TFTable's post: 4. the item's write, 5. the header's totals from all stored items and
+// its write (saveHeader, before the commit), 6. the commit.
+void TInvoiceItemRules::BeforePost()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    Normalize();
+    refuseClosedVatPeriod();
+    if (runChecks())
+        Abort();
+    m_items.BeginUnit();
+}
+
+void TInvoiceItemRules::BeforeDelete()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    LockItemHeader(m_header, Caption());
+    if (m_items.State() == dsBrowse)
+        m_old = GetRecordAsVariant(m_items);
+    m_items.BeginUnit();
+}
+
+// --- completion
+
+void TInvoiceItemRules::Normalize()
+{
+    const bool received = m_side == TInvoiceSide::Received;
+    if (field("TypPolozky")->AsString().isEmpty() && !field("JednCena")->IsNull())
+        field("TypPolozky")->SetAsString(QStringLiteral("L"));
+    const bool zaloha = field("Zaloha")->AsBoolean();
+    const bool souhrnny = headerField("SouhrnyDoklad")->AsBoolean();
+    const bool isForeign = foreign();
+    if (isForeign && !zaloha && !souhrnny) {
+        double own = 0;
+        QString msg;
+        ConvertToVlastniMena(m_dm.dmL(), headerField("Mena")->AsString(), headerField("KurzMn")->AsInteger(),
+                             headerField("Kurz")->AsFloat(), field("JednCenaC")->AsFloat(), own, msg);
+        field("JednCena")->SetAsFloat(own);
+    } else if (!isForeign) {
+        field("JednCenaC")->Clear();
+    }
+    const bool hasVatDate = !headerField("DatumDPH")->IsNull();
+    const std::optional<double> sazba = numberOf(field("SazbaDPH"));
+    const auto typSazby = [&]() -> std::optional<QString> {
+        const double rate = sazba.value_or(0);
+        const std::optional<double> z = numberOf(headerField("SazbaDPHz")), s = numberOf(headerField("SazbaDPHs"));
+        if (z && rate == *z)
+            return QStringLiteral("Z");
+        if (s && rate == *s)
+            return QStringLiteral("S");
+        if (rate == 0)
+            return QStringLiteral("0");
+        return std::nullopt;
+    };
+    if (!hasVatDate) {
+        field("TypSazby")->Clear();
+        if (received) {
+            field("TypDPH")->Clear();
+            field("SazbaDPH")->Clear();
+        }
+    } else if (const std::optional<QString> kind = typSazby()) {
+        field("TypSazby")->SetAsString(*kind);
+    }
+
+    const TItemVatSettings vat{headerField("CenySDPH")->AsBoolean(), headerField("ZaokrDPHUp")->AsBoolean(),
+                               headerField("DPHZaokMist")->AsInteger(), GetFirmaDPHSlovensko(m_dm)};
+    const std::optional<double> mnozstvi = numberOf(field("Mnozstvi"));
+    std::optional<double> caCelkem, caCelkemC;
+    if (received) {
+        caCelkem = ReceivedItemAmount(mnozstvi, numberOf(field("JednCena")));
+        if (!field("JednCenaC")->IsNull())
+            caCelkemC = ReceivedItemAmount(mnozstvi, numberOf(field("JednCenaC")));
+    } else {
+        const std::optional<double> sleva = numberOf(field("ProcSlevy")), fee = numberOf(field("RecyklPopl"));
+        caCelkem = IssuedItemAmount(mnozstvi, numberOf(field("JednCena")), sleva, fee);
+        caCelkemC = IssuedItemAmount(mnozstvi, numberOf(field("JednCenaC")), sleva, fee);
+    }
+    const bool ownVat = !zaloha && !souhrnny && (!received || sazba.has_value());
+    if (ownVat && caCelkem)
+        field("CelkemDPH")->SetAsFloat(ItemVat(vat, sazba, *caCelkem));
+    if (isForeign && caCelkemC)
+        field("CelkemDPHC")->SetAsFloat(ItemVat(vat, sazba, *caCelkemC));
+    if (ownVat)
+        field("ZakladDPH")->SetAsFloat(ItemVatBase(vat, sazba, caCelkem.value_or(0)));
+
+    const bool inserting = m_header.State() == dsInsert;
+    if (field("TypDPH")->AsString() != headerField("TypDPH")->AsString() && !field("SazbaDPH")->IsNull() &&
+        (received ? inserting : !zaloha))
+        field("ZpracovatDPH")->SetAsBoolean(m_dm.Company().PlatDPH());
+    for (const char *name : {"Zaloha", "ZpracovatDPH", "Odepsat", "Stornovano", "ZalohaProforma"})
+        if (field(name)->IsNull())
+            field(name)->SetAsBoolean(false);
+    if (received && field("Rozpustit")->IsNull())
+        field("Rozpustit")->SetAsBoolean(false);
+}
+
+// --- one unit with the header
+
+// After the item's write, inside its unit: the header takes the totals of all its stored items.
+void TInvoiceItemRules::saveHeader()
+{
+    RunRelatedUpdates(
+        Caption(), TUpdateFailure::Refuse,
+        [this](QString &table) {
+            table = m_header.DisplayLabel;
+            m_headerWrite.Save([this] {
+                LockItemHeader(m_header, Caption());
+                RetotalInvoiceHeader(m_dm, m_side);
+                const bool recalc = std::exchange(m_headerRules.Recalc, true);
+                try {
+                    PostWithoutConfirm(m_header);
+                } catch (...) {
+                    m_headerRules.Recalc = recalc;
+                    throw;
+                }
+                m_headerRules.Recalc = recalc;
+            });
+        },
+        [this] {
+            // the header's totals counted the item, which is gone with the unit
+            if (IsEditing(m_header))
+                m_header.Cancel();
+            restoreAfterFailure();
+        });
+}
+
+void TInvoiceItemRules::afterWrite()
+{
+    m_old.reset();
+    m_headerWrite.Release();
+}
+
+// Undoes the unit and shows the tables as stored; an item deleted in it is shown again.
+void TInvoiceItemRules::restoreAfterFailure()
+{
+    m_items.RollbackUnit();
+    if (m_items.State() == dsBrowse)
+        m_headerWrite.Release();
+    for (TFTable *table : {&m_header, &m_items})
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
+}

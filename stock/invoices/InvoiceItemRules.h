@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ledger/DocumentRowRules.h"
+#include "stock/invoices/InvoiceTotals.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class TdmS;
+class TFTable;
+class TInvoiceHeaderRules;
+
+// The items of received (SPFP) or issued (SVFP) invoices: a new item's defaults, the guards, the
+// completion of its derived amounts before every save, and the header re-totalled from all its stored
+// items. Saving or deleting an item is one unit of work with its header: a failure anywhere leaves the
+// item, the other items and the header as they were stored.
+class TInvoiceItemRules
+{
+public:
+    TInvoiceItemRules(TdmS &dm, TInvoiceSide side, TInvoiceHeaderRules &headerRules);
+    ~TInvoiceItemRules();
+    TInvoiceItemRules(const TInvoiceItemRules &) = delete;
+    TInvoiceItemRules &operator=(const TInvoiceItemRules &) = delete;
+
+    // The agenda's name, the caption of the rules' messages.
+    QString Caption() const;
+
+    // The steps bound to the item table's events.
+    void BeforeInsert();
+    void NewRecord();
+    void BeforeEdit();
+    void BeforePost();
+    void BeforeDelete();
+
+    // The derived fields of the current item (prices in both currencies, VAT, base, flags).
+    void Normalize();
+
+private:
+    void bind();
+    void refuseClosedVatPeriod();
+    bool runChecks();
+    void saveHeader();
+    void afterWrite();
+    void restoreAfterFailure();
+    bool foreign() const;
+    TField *field(const char *name) const;
+    TField *headerField(const char *name) const;
+
+    TdmS &m_dm;
+    TInvoiceSide m_side;
+    TInvoiceHeaderRules &m_headerRules;
+    TFTable &m_header;
+    TFTable &m_items;
+    std::optional<QVariantList> m_old; // the item as it was at new record, edit or delete
+    TItemHeaderWrite m_headerWrite;
+};
