@@ -56,12 +56,21 @@ void TFGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     // The model shows the field's display text; the check mark is read from the same text.
     const QString text = index.data(Qt::DisplayRole).toString();
     const QString checked = field->DisplayTextOf(field->toStorage(true));
+    DrawGridCheckMark(*painter, cell, text == checked);
+}
+
+void DrawGridCheckMark(QPainter &painter, const QStyleOptionViewItem &cell, bool checked)
+{
+    const QWidget *widget = cell.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
     QStyleOptionViewItem check = cell;
-    check.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, widget);
+    // The style sizes the indicator only for an item that says it has one; without it the mark is a dot.
+    check.features |= QStyleOptionViewItem::HasCheckIndicator;
+    check.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &check, widget);
     check.rect.moveCenter(cell.rect.center());
-    check.state.setFlag(QStyle::State_On, text == checked);
-    check.state.setFlag(QStyle::State_Off, text != checked);
-    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+    check.state.setFlag(QStyle::State_On, checked);
+    check.state.setFlag(QStyle::State_Off, !checked);
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, &painter, widget);
 }
 
 QWidget *TFGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -4,6 +4,8 @@
 #include <QStyledItemDelegate>
 
 class TFDBGrid;
+class QPainter;
+class QStyleOptionViewItem;
 
 // Paints the cells of a data grid (marked records in the mark colour, the colour handler's choice,
 // Boolean fields as check marks) and makes its cell editors.
@@ -24,3 +26,7 @@ private:
     TFDBGrid &m_grid;
     mutable QPointer<QWidget> m_lastEditor;
 };
+
+// Draws the check mark of a Boolean value centred in the cell's rectangle, as the grid's cells and the check box
+// over the focused cell both show it.
+void DrawGridCheckMark(QPainter &painter, const QStyleOptionViewItem &cell, bool checked);

@@ -1,6 +1,7 @@
 #include "lib/controls/FInplaceCkBox.h"
 
 #include "lib/controls/FDBGrid.h"
+#include "lib/controls/FDBGridDelegate.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/SysErrors.h"
 #include "platform/ui/TFieldControl.h"
@@ -53,9 +54,16 @@ void TFInplaceCkBox::Detach()
     m_field = nullptr;
     m_selectedLook = false;
     m_grid.SetCheckBoxAttached(false);
+    // Hiding the focused box would pass the focus on as a Tab would, and the grid takes a Tab as a move to its
+    // next cell: the key that detached it would move twice and what the user types next would land elsewhere.
+    const bool focused = hasFocus();
+    if (focused)
+        clearFocus();
     lower();
     setGeometry(0, 0, 0, 0);
     hide();
+    if (focused)
+        m_grid.setFocus();
 }
 
 void TFInplaceCkBox::Place(const QRect &rect)
@@ -93,10 +101,8 @@ void TFInplaceCkBox::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), palette().color(m_selectedLook ? QPalette::Highlight : QPalette::Base));
     QStyleOptionViewItem check;
     check.initFrom(this);
-    check.rect = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &check, this);
-    check.rect.moveCenter(rect().center());
-    check.state |= Value() ? QStyle::State_On : QStyle::State_Off;
-    style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, &painter, this);
+    check.widget = this;
+    DrawGridCheckMark(painter, check, Value());
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);

@@ -1,5 +1,8 @@
 #include "platform/ui/TMdiArea.h"
 
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMdiSubWindow>
 
 TMdiArea::TMdiArea(QWidget *parent)
@@ -13,6 +16,14 @@ void TMdiArea::Adopt(TForm *child)
     QMdiSubWindow *window = addSubWindow(child);
     // The child decides on its own close; the frame never deletes it behind its back.
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Ctrl+F4 closes the active child on every platform, as the program's users know it; the platform's own
+    // binding of the close command (Ctrl+W on X11) would leave Ctrl+F4 dead and take a key the program uses.
+    if (QMenu *menu = window->systemMenu()) {
+        const QList<QKeySequence> platformClose = QKeySequence::keyBindings(QKeySequence::Close);
+        for (QAction *action : menu->actions())
+            if (!platformClose.isEmpty() && action->shortcuts() == platformClose)
+                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    }
     // The area activates a new window before its form is shown; the form learns it after its OnShow.
     m_adopting = true;
     window->show();

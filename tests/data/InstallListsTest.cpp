@@ -199,6 +199,38 @@ TEST_F(InstallLists, TableLabelsFollowTheKindOfBooks)
     }
 }
 
+// The refusal "… seznamy nebo agendy [%s] obsahují rozpracované …" names every list its guards look at in
+// Czech, for each kind of books that guard the list; a table name such as LFIRMAUC.DB must never reach a user.
+TEST_F(InstallLists, EveryGuardedListHasAReadableName)
+{
+    const struct
+    {
+        const char *name;
+        const char *table;
+        const char *kind;
+        const char *label;
+    } rows[] = {
+        {"own bank accounts of a company", "LFIRMAUC.DB", "P", "Bankovní účty vlastní"},
+        {"own bank accounts in single entry", "LFIRMAUC.DB", "J", "Bankovní účty vlastní"},
+        {"own bank accounts of a household", "LFIRMAUC.DB", "H", "Bankovní účty vlastní"},
+        {"company record", "LFIRMA.DB", "P", "Nastavení firmy"},
+        {"company record in single entry", "LFIRMA.DB", "J", "Nastavení firmy"},
+        {"household record", "LFIRMA.DB", "H", "Nastavení domácnosti"},
+        {"further addresses of a partner", "LADRADR.DB", "P", "Adresář - adresy"},
+        {"further addresses in a household", "LADRADR.DB", "H", "Adresář - adresy"},
+        {"program-wide list of banks", "GBANKY.DB", "P", "Banky"},
+        {"program-wide list of banks in a household", "GBANKY.DB", "H", "Banky"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TFTable table;
+        table.SetTableName(QLatin1String(row.table));
+        const QString kind = QLatin1String(row.kind);
+        dm->FirmaKind = [kind] { return kind; };
+        EXPECT_EQ(TableDisplayLabel(table), QString::fromUtf8(row.label));
+    }
+}
+
 // The wizard offers the code lists (type S), never the documents of the agendas.
 // Messages name a table as the program-wide module's catalogue labels it.
 TEST_F(InstallLists, MessagesNameATableByItsCatalogueLabel)

@@ -6,6 +6,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/TGridColumns.h"
 
 #include "tests/support/ScriptedMessages.h"
 
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -436,6 +439,109 @@ TEST_F(GridTest, CheckBoxClickOnlyStartsEditingAndEscRestores)
     EXPECT_EQ(table->State(), dsBrowse);
     EXPECT_FALSE(grid->CheckBoxAttached());
 }
+
+// A Boolean cell shows its value: a checked and an unchecked mark must look different, in the grid's own
+// cells and in the check box laid over the focused cell, or a user cannot see what Space did.
+struct CheckLookCase
+{
+    const char *name;
+    // Pictures of one place showing an unchecked and then a checked value.
+    std::pair<QImage, QImage> (*pictures)(TFDBGrid &grid, TFTable &table);
+};
+
+void PrintTo(const CheckLookCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class GridCheckLook : public GridTest, public testing::WithParamInterface<CheckLookCase>
+{};
+
+QImage pictureOfCell(TFDBGrid &grid, int row, int column)
+{
+    return grid.viewport()->grab(grid.visualRect(grid.model()->index(row, column))).toImage();
+}
+
+TEST_P(GridCheckLook, CheckedAndUncheckedDiffer)
+{
+    open();
+    const auto [unchecked, checked] = GetParam().pictures(*grid, *table);
+    ASSERT_FALSE(unchecked.isNull());
+    EXPECT_TRUE(unchecked != checked) << "the mark does not show the value";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, GridCheckLook,
+    testing::Values(CheckLookCase{"GridCell",
+                                  [](TFDBGrid &g, TFTable &t) {
+                                      // Records 3 (not done) and 2 (done), neither of them current.
+                                      t.SetRecNo(3);
+                                      EXPECT_FALSE(t.FieldByName(Hotovo)->AsBoolean());
+                                      t.First();
+                                      return std::pair{pictureOfCell(g, 2, 2), pictureOfCell(g, 1, 2)};
+                                  }},
+                    CheckLookCase{"CheckBoxOverTheCell",
+                                  [](TFDBGrid &g, TFTable &) {
+                                      g.SelectColumn(2);
+                                      g.PlaceCheckBox();
+                                      TFInplaceCkBox &box = g.CheckBox();
+                                      QTest::mouseClick(&box, Qt::LeftButton); // the editing look, value unchanged
+                                      const QImage before = box.grab().toImage();
+                                      QTest::keyClick(&box, Qt::Key_Space);
+                                      EXPECT_TRUE(box.Value());
+                                      return std::pair{before, box.grab().toImage()};
+                                  }}),
+    [](const testing::TestParamInfo<CheckLookCase> &info) { return std::string(info.param.name); });
+
+// A new record is typed through: after the Boolean cell, the key that leaves it leads to the next cell and
+// what the user types there lands in it. Each key goes to whatever widget has the focus by then, as typing goes.
+struct LeaveCheckCase
+{
+    const char *name;
+    int key;
+};
+
+void PrintTo(const LeaveCheckCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class GridLeaveCheck : public GridTest, public testing::WithParamInterface<LeaveCheckCase>
+{};
+
+TEST_P(GridLeaveCheck, TypingGoesOnInTheNextCell)
+{
+    open();
+    grid->Columns().Clear();
+    grid->Columns().Add(Kod);
+    grid->Columns().Add(Hotovo);
+    grid->Columns().Add(Nazev);
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    table->Last();
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    table->FieldByName(Kod)->SetAsInteger(9);
+    grid->SelectColumn(1);
+    ASSERT_TRUE(grid->CheckBoxAttached());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(GetParam().key));
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    EXPECT_EQ(table->State(), dsInsert);
+    for (const char letter : {'K', 'B'})
+        QTest::keyClick(QApplication::focusWidget(), letter);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(table->State(), dsBrowse);
+    ASSERT_TRUE(table->Locate(Kod, 9, {}));
+    EXPECT_EQ(table->FieldByName(Nazev)->AsString(), QStringLiteral("KB"));
+    EXPECT_TRUE(table->FieldByName(Hotovo)->AsBoolean());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GridLeaveCheck,
+                         testing::Values(LeaveCheckCase{"Tab", Qt::Key_Tab}, LeaveCheckCase{"Enter", Qt::Key_Return},
+                                         LeaveCheckCase{"Right", Qt::Key_Right}),
+                         [](const testing::TestParamInfo<LeaveCheckCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GridTest, EmptyBooleanStartsUncheckedAndToggleWritesTrue)
 {

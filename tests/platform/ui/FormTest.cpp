@@ -219,3 +219,39 @@ TEST(TMdiMainForm, ChildrenLiveTheirLifecycleInsideTheFrame)
     frame.reset();
     EXPECT_EQ(log1.last(), QStringLiteral("destroy"));
 }
+
+// Ctrl+F4 closes the active child window on every platform, wherever its focus sits, as it does in the frames
+// the program's users know; the child's own close question still decides. Ctrl+W, which the platforms bind to
+// closing too, is the program's own key (the price list) and closes nothing.
+TEST(TMdiMainForm, CtrlF4ClosesTheActiveChild)
+{
+    const struct
+    {
+        const char *name;
+        int key;
+        bool allowClose;
+        bool closed;
+    } rows[] = {{"a child that agrees is closed", Qt::Key_F4, true, true},
+                {"a child that refuses stays open", Qt::Key_F4, false, false},
+                {"Ctrl+W is no close key", Qt::Key_W, true, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList log1;
+        QStringList log2;
+        FormPtr<TMdiMainForm> frame = TForm::Create<TMdiMainForm>();
+        Activate(frame.get());
+        QPointer<RecordingForm> first = frame->AddChild(TForm::Create<RecordingForm>(log1));
+        QPointer<RecordingForm> second = frame->AddChild(TForm::Create<RecordingForm>(log2));
+        second->AllowClose = row.allowClose;
+        second->OverrideAction = true;
+        second->Action = caFree;
+        second->Edit->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(row.key), Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(second.isNull(), row.closed);
+        EXPECT_TRUE(log1.indexOf(QStringLiteral("closequery")) < 0) << "the other child is left alone";
+        EXPECT_EQ(frame->MdiChildren().size(), row.closed ? 1 : 2);
+        if (second)
+            second->AllowClose = true;
+    }
+}
