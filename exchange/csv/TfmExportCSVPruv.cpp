@@ -1,5 +1,7 @@
 #include "exchange/csv/TfmExportCSVPruv.h"
 
+#include "exchange/csv/CsvSeparatorBoxes.h"
+
 #include "app/QFMain.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
@@ -85,22 +87,7 @@ TfmExportCSVPruv::TfmExportCSVPruv(TFTable &table, const QStringList &gridFields
 
     auto *nastaveni = new QWidget;
     auto *nastLayout = new QVBoxLayout(nastaveni);
-    auto *boxes = new QHBoxLayout;
-    cbSeparator = new QComboBox;
-    cbSeparator->setEditable(true);
-    cbSeparator->addItems({QStringLiteral(";"), QStringLiteral(","), CsvTabItem});
-    cbDelimiter = new QComboBox;
-    cbDelimiter->setEditable(true);
-    cbDelimiter->addItems({QStringLiteral("\""), QStringLiteral("'")});
-    auto *sepLabel = new QLabel(QStringLiteral("&Oddělovač hodnot"));
-    sepLabel->setBuddy(cbSeparator);
-    auto *delLabel = new QLabel(QStringLiteral("O&mezovač hodnot"));
-    delLabel->setBuddy(cbDelimiter);
-    boxes->addWidget(sepLabel);
-    boxes->addWidget(cbSeparator);
-    boxes->addWidget(delLabel);
-    boxes->addWidget(cbDelimiter);
-    nastLayout->addLayout(boxes);
+    nastLayout->addLayout(MakeCsvSeparatorBoxes(cbSeparator, cbDelimiter));
     auto *useBox = new QGroupBox(QStringLiteral("Použití omezovače"));
     auto *useLayout = new QVBoxLayout(useBox);
     rbDelimNone = exportRadio(QStringLiteral("nepou&žívat"), QStringLiteral("rbDelimNone"), useLayout);

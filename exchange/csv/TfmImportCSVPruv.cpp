@@ -1,5 +1,7 @@
 #include "exchange/csv/TfmImportCSVPruv.h"
 
+#include "exchange/csv/CsvSeparatorBoxes.h"
+
 #include "exchange/csv/CsvText.h"
 #include "exchange/csv/TfmCsvExAskUdaj.h"
 #include "lib/datasets/DataSetRoutines.h"
@@ -84,22 +86,7 @@ TfmImportCSVPruv::TfmImportCSVPruv(TFTable &table, const QString &fileName, cons
 
     auto *nastaveni = new QWidget;
     auto *nastLayout = new QVBoxLayout(nastaveni);
-    auto *boxes = new QHBoxLayout;
-    cbSeparator = new QComboBox;
-    cbSeparator->setEditable(true);
-    cbSeparator->addItems({QStringLiteral(";"), QStringLiteral(","), CsvTabItem});
-    cbDelimiter = new QComboBox;
-    cbDelimiter->setEditable(true);
-    cbDelimiter->addItems({QStringLiteral("\""), QStringLiteral("'")});
-    auto *sepLabel = new QLabel(QStringLiteral("&Oddělovač hodnot"));
-    sepLabel->setBuddy(cbSeparator);
-    auto *delLabel = new QLabel(QStringLiteral("O&mezovač hodnot"));
-    delLabel->setBuddy(cbDelimiter);
-    boxes->addWidget(sepLabel);
-    boxes->addWidget(cbSeparator);
-    boxes->addWidget(delLabel);
-    boxes->addWidget(cbDelimiter);
-    nastLayout->addLayout(boxes);
+    nastLayout->addLayout(MakeCsvSeparatorBoxes(cbSeparator, cbDelimiter));
     auto *scopeBox = new QGroupBox(QStringLiteral("Importovat řádky"));
     auto *scopeLayout = new QHBoxLayout(scopeBox);
     rbScopeAll = importRadio(QStringLiteral("Vše&chny"), QStringLiteral("rbScopeAll"), scopeLayout);
