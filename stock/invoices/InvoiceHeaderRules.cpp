@@ -3,13 +3,17 @@
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
 #include "stock/SklParPickers.h"
+#include "stock/invoices/InvoiceHeaderChecks.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/DoklRady.h"
 #include "ledger/LedgerLists.h"
 
+#include "data/Cascade.h"
+#include "data/CheckLists.h"
 #include "data/CompanyContext.h"
+#include "data/Nesrovnalosti.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -181,7 +185,22 @@ void TInvoiceHeaderRules::BeforePost()
     if (m_header.State() == dsInsert)
         refuseUsedNumber();
     Normalize();
+    if (runChecks())
+        Abort();
     m_header.BeginUnit();
+}
+
+// The header's errors; true when the save must stop. The totals an item's save writes, and a
+// program's writes (a cascade), are not stopped to ask.
+bool TInvoiceHeaderRules::runChecks()
+{
+    if (Recalc)
+        return false;
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (!CheckInvoiceHeaderErrors(m_dm, m_side, lists.Errors, nullptr, true) || !IsCascadeIdle())
+        return false;
+    return ShowNesrovnalosti(Caption(), lists.Errors, lists.Warnings);
 }
 
 // Inside the header's unit: the stored items follow the header's series and number and its cancelled

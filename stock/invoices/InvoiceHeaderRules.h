@@ -39,6 +39,7 @@ public:
 private:
     void bind();
     void refuseUsedNumber();
+    bool runChecks();
     void updateItemsInUnit();
     bool hasItems() const;
     QString str(const char *name) const;

@@ -48,6 +48,11 @@ void addInvoiceWithItems(TdmS &dm, bool received, const char *cislo = "1")
     h.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(QStringLiteral("F"));
     h.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QStringLiteral("N"));
     h.FieldByName(QStringLiteral("Mena"))->SetAsString(GetFirmaMena(dm));
+    // The fields a header's save requires.
+    if (dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = ?"), {QStringLiteral("ZB")}).toInt() == 0)
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES (?)"), {QStringLiteral("ZB")});
+    h.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("ZB"));
+    h.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
     h.Post();
     for (double cena : {100.0, 50.0}) {
         items.Append();

@@ -1,0 +1,304 @@
+#include "stock/invoices/InvoiceHeaderChecks.h"
+
+#include "stock/DataModS.h"
+
+#include "ledger/RecordChecks.h"
+
+#include "data/CompanyContext.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/StringRoutines.h"
+#include "platform/db/TDatabase.h"
+
+namespace {
+
+// The header as its checks read it.
+class THeaderCheck
+{
+public:
+    THeaderCheck(TdmS &dm, TInvoiceSide side, TCheckList &list, TField *field)
+        : dm(dm)
+        , received(side == TInvoiceSide::Received)
+        , header(received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH)
+        , list(list)
+        , m_field(field)
+    {}
+
+    // (name or all): the whole record, or the named field.
+    bool on(const char *name) const { return !m_field || m_field == f(name); }
+    bool all() const { return !m_field; }
+
+    TField *f(const char *name) const { return header.FieldByName(QLatin1String(name)); }
+    QString s(const char *name) const { return f(name)->AsString(); }
+    double n(const char *name) const { return f(name)->AsFloat(); }
+    bool hasVatDate() const { return !f("DatumDPH")->IsNull(); }
+
+    void add(const QString &text, const char *name)
+    {
+        list.append(TCheckEntry{text, f(name)});
+        ++count;
+    }
+
+    bool exists(const QString &sql, const QVariantList &values) const
+    {
+        return dm.dbS()->SelectValue(sql, values).toInt() > 0;
+    }
+    bool inList(const char *table, const char *key, const QString &value) const
+    {
+        return exists(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key)),
+                      {value});
+    }
+    bool vatTypeEU(const QString &typ) const
+    {
+        return !typ.isEmpty() && exists(QStringLiteral("SELECT COUNT(*) FROM LSDPH WHERE TypDPH = ? AND EU = ?"),
+                                        {typ, true});
+    }
+
+    TdmS &dm;
+    const bool received;
+    TFTable &header;
+    TCheckList &list;
+    int count = 0;
+
+private:
+    TField *m_field;
+};
+
+const QString kE4 = QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).");
+
+void checkDigits(THeaderCheck &c, const char *name)
+{
+    if (c.on(name) && !IsDigitsOnly(c.s(name)))
+        c.add(kE4, name);
+}
+
+void checkRequired(THeaderCheck &c)
+{
+    if (!c.all())
+        return;
+    for (const char *name : {"DokladS", "KdyUskutUP", "Druh", "TypDokladu"})
+        CheckRequiredField(*c.f(name), c.list, c.count, false);
+}
+
+// Automatic posting needs the user's right to post into the journal.
+void checkPostingRight(THeaderCheck &c)
+{
+    const bool editing = c.header.State() == dsEdit || c.header.State() == dsInsert;
+    if (c.all() && editing && c.s("ZpusobUctovani") == u"A" &&
+        !c.dm.Company().HasRight(c.received ? 2030 : 2040, 260))
+        c.add(QStringLiteral("Nemáte právo automaticky zaúčtovat do deníku. Změňte způsob účtování nebo upravte "
+                             "uživatelská práva."),
+              "ZpusobUctovani");
+}
+
+void checkDoklad(THeaderCheck &c)
+{
+    if (c.all() && c.s("DokladS").isEmpty())
+        c.add(QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro "
+                             "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
+              "DokladS");
+}
+
+void checkAdvance(THeaderCheck &c)
+{
+    if (c.on("ZalohyVlastni") && c.s("TypDokladu") == u"Z" && c.n("ZalohyVlastni") != 0)
+        c.add(QStringLiteral("Zálohová faktura nesmí mít vyplněno pole záloha. Vyprázdněte pole záloha"),
+              "ZalohyVlastni");
+}
+
+void checkDirection(THeaderCheck &c)
+{
+    if (!c.on("SmerPlatby"))
+        return;
+    if (c.received && c.s("SmerPlatby") != u"V")
+        c.add(QStringLiteral("V dokladu lze použít pouze směr platby výdej. Změňte druh účtování"), "Druh");
+    else if (!c.received && c.s("SmerPlatby") != u"P")
+        c.add(QStringLiteral("V dokladu lze použít pouze směr platby příjem. Změňte druh účtování"), "Druh");
+}
+
+// The accounts and the way of posting (double-entry books only).
+void checkPosting(THeaderCheck &c)
+{
+    if (!c.dm.Company().IsPU())
+        return;
+    const QString typ = c.s("TypDokladu"), zpusob = c.s("ZpusobUctovani");
+    const bool notPosted = typ == u"P" || typ == u"Z";
+    if (zpusob == u"A" && !notPosted) {
+        if (c.all())
+            for (const char *name : {"UcetMD", "UcetDal"})
+                CheckRequiredField(*c.f(name), c.list, c.count, false);
+        for (const char *name : {"UcetMD", "UcetDal"}) {
+            if (!c.on(name) || c.s(name).isEmpty())
+                continue;
+            const QVariant pocetAU =
+                c.dm.dbS()->SelectValue(QStringLiteral("SELECT PocetAU FROM LROZVRH WHERE Ucet = ?"), {c.s(name)});
+            if (!pocetAU.isValid())
+                c.add(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového "
+                                     "rozvrhu.")
+                          .arg(c.s(name)),
+                      name);
+            else if (pocetAU.isNull() || pocetAU.toInt() != 0)
+                c.add(QStringLiteral("Použitý syntetický účet %1 bez analytiky. U účtů, které mají v účtovém rozvrhu "
+                                     "analytické účty, použijte analytický účet.")
+                          .arg(c.s(name)),
+                      name);
+        }
+    }
+    if (c.on("ZpusobUctovani") && zpusob != u"A" && zpusob != u"N" && zpusob != u"P" && zpusob != u"?")
+        c.add(QStringLiteral("Chybný způsob účtování %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(zpusob),
+              "ZpusobUctovani");
+    if (c.all() && zpusob != u"N" && notPosted)
+        c.add(QStringLiteral("Zálohová faktura nebo proforma faktura se neúčtuje. Změňte typ účtování."),
+              "ZpusobUctovani");
+}
+
+void checkTyp(THeaderCheck &c)
+{
+    const QString typ = c.s("TypDokladu");
+    if (c.on("TypDokladu") && (typ.isEmpty() || !QStringLiteral("DFJPZ").contains(typ.at(0))))
+        c.add(QStringLiteral("Chybný typ dokladu %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(typ),
+              "TypDokladu");
+}
+
+void checkDruh(THeaderCheck &c)
+{
+    if (c.on("Druh") && !c.s("Druh").isEmpty() && !c.inList("LDRUHY", "Druh", c.s("Druh")))
+        c.add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
+              "Druh");
+}
+
+void checkMena(THeaderCheck &c)
+{
+    if (c.on("Mena") && !c.s("Mena").isEmpty() && !c.inList("LMENY", "Mena", c.s("Mena")))
+        c.add(QStringLiteral("Měna %1 není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn.").arg(c.s("Mena")),
+              "Mena");
+}
+
+// Issued invoices check the credit note's total whatever field is validated.
+void checkCreditNote(THeaderCheck &c, bool anyField)
+{
+    if ((anyField || c.on("CelkemVlastni")) && c.s("TypDokladu") == u"D" && c.n("CelkemVlastni") > 0)
+        c.add(QStringLiteral("Kladná částka u dobropisu. U typu dokladu D (dobropis) zadejte částku i údaje DPH "
+                             "záporně."),
+              "CelkemVlastni");
+}
+
+void checkTypPlneni(THeaderCheck &c)
+{
+    const QString typ = c.s("TypPlneni");
+    if (c.on("TypPlneni") && (typ.isEmpty() || !QStringLiteral("EMT").contains(typ.at(0))))
+        c.add(QStringLiteral("Typ dokladu může být pouze %1, %2, %3").arg(u"T", u"E", u"M"), "TypPlneni");
+}
+
+void checkVatType(THeaderCheck &c)
+{
+    if (!c.on("TypDPH"))
+        return;
+    const QString typ = c.s("TypDPH");
+    if (!typ.isEmpty() && !c.inList("LSDPH", "TypDPH", typ))
+        c.add(QStringLiteral("Typ DPH %1 není v seznamu typů DPH. Opravte typ DPH nebo jej doplňte do seznamu typů "
+                             "DPH.")
+                  .arg(typ),
+              "TypDPH");
+    if (c.hasVatDate() && typ.isEmpty())
+        c.add(QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných hodnot zobrazíte "
+                             "klávesou F12)."),
+              "TypDPH");
+}
+
+void checkProforma(THeaderCheck &c)
+{
+    if (c.on("ZpracovatDPH") && c.f("ZpracovatDPH")->AsBoolean() && c.s("TypDokladu") == u"P")
+        c.add(QStringLiteral("Proforma faktura se nesmí zahrnout do zpracování. Změňte příznak zahrnout do "
+                             "zpracování."),
+              "ZpracovatDPH");
+}
+
+// The VAT type's supply kind must match the direction of payment.
+void checkSupplyKind(THeaderCheck &c)
+{
+    if (!c.all() || !c.hasVatDate())
+        return;
+    const QString plneni =
+        c.dm.dbS()->SelectValue(QStringLiteral("SELECT Plneni FROM LSDPH WHERE TypDPH = ?"), {c.s("TypDPH")}).toString();
+    const QString smer = c.s("SmerPlatby");
+    if ((smer == u"P" && plneni != u"U") || (smer == u"V" && plneni != u"P"))
+        c.add(QStringLiteral("Typ DPH neodpovídá zadanému druhu (resp. typ plnění neodpovídá směru platby). Uveďte "
+                             "typ DPH do souladu s druhem (resp. směrem platby)- u příjmu má být uskutečněné plnění, "
+                             "u výdeje přijaté plnění nebo vrácení daně cizincům."),
+              "TypDPH");
+}
+
+void receivedErrors(THeaderCheck &c, bool allChecks)
+{
+    if (allChecks) {
+        checkRequired(c);
+        checkPostingRight(c);
+        checkDoklad(c);
+        checkDigits(c, "VarSym");
+        checkDigits(c, "SpecSym");
+        checkAdvance(c);
+        checkDirection(c);
+        checkDigits(c, "KonSym");
+        checkPosting(c);
+        checkTyp(c);
+        checkDruh(c);
+        checkMena(c);
+        checkCreditNote(c, false);
+        checkTypPlneni(c);
+    }
+    checkVatType(c);
+    if (c.on("DatumDPH") && c.s("TypPlneni") == u"M" && c.hasVatDate())
+        c.add(QStringLiteral("Na dokladu, který je dovozem mimo státy EU, nelze zadat datum DPH. Zrušte datum DPH."),
+              "DatumDPH");
+    checkProforma(c);
+    if (c.all() && !c.hasVatDate()) {
+        bool anyVat = false;
+        for (const char *name : {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
+            anyVat = anyVat || c.n(name) != 0;
+        if (anyVat)
+            c.add(QStringLiteral("Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum "
+                                 "DPH, u nezdanitelného plnění smažte informace o DPH."),
+                  "DatumDPH");
+    }
+    checkSupplyKind(c);
+}
+
+void issuedErrors(THeaderCheck &c, bool allChecks)
+{
+    if (allChecks) {
+        checkRequired(c);
+        checkPostingRight(c);
+        checkDoklad(c);
+        checkDigits(c, "VarSym");
+        checkTyp(c);
+        checkDruh(c);
+        checkAdvance(c);
+        checkDirection(c);
+        checkPosting(c);
+        checkMena(c);
+        checkDigits(c, "KonSym");
+        checkCreditNote(c, true);
+        checkDigits(c, "SpecSym");
+    }
+    checkVatType(c);
+    checkProforma(c);
+    // A VAT payer partner in the EU is invoiced at the zero rate.
+    if (c.on("TypDPH") && !c.s("FirmaDIC").isEmpty() && c.vatTypeEU(c.s("TypDPH")) &&
+        (c.n("ZaklDPHz") != 0 || c.n("ZaklDPHs") != 0))
+        c.add(QStringLiteral("Částka na dokladu do EU pro plátce daně musí být v noulové sazbě DPH"), "TypDPH");
+    checkSupplyKind(c);
+}
+
+} // namespace
+
+bool CheckInvoiceHeaderErrors(TdmS &dm, TInvoiceSide side, TCheckList &errors, TField *field, bool allChecks)
+{
+    if (!dm.Company().IsFirmaOpen())
+        return false;
+    THeaderCheck c(dm, side, errors, field);
+    if (c.received)
+        receivedErrors(c, allChecks);
+    else
+        issuedErrors(c, allChecks);
+    return c.count > 0;
+}
