@@ -1,5 +1,7 @@
 #include "data/Nesrovnalosti.h"
 
+#include <utility>
+
 TSlot<TNesrovnalostiAnswer(TNesrovnalostiModel &)> TNesrovnalostiServices::Window("TNesrovnalostiServices::Window");
 TSlot<void(TField &)> TNesrovnalostiServices::FocusField("TNesrovnalostiServices::FocusField");
 TSlot<bool(TForm &, TField *)> TNesrovnalostiServices::FocusOnDataForm("TNesrovnalostiServices::FocusOnDataForm");
@@ -28,6 +30,38 @@ QVariant TNesrovnalostiModel::data(const QModelIndex &index, int role) const
 
 namespace {
 
+thread_local TUnattendedChecks *unattendedChecks = nullptr;
+
+} // namespace
+
+TUnattendedChecks::TUnattendedChecks()
+    : m_outer(std::exchange(unattendedChecks, this))
+{}
+
+TUnattendedChecks::~TUnattendedChecks()
+{
+    unattendedChecks = m_outer;
+}
+
+QStringList TUnattendedChecks::Take()
+{
+    return std::exchange(m_errors, {});
+}
+
+TUnattendedChecks *TUnattendedChecks::Current()
+{
+    return unattendedChecks;
+}
+
+void TUnattendedChecks::Keep(const TCheckList &errors)
+{
+    for (const TCheckEntry &entry : errors)
+        if (!m_errors.contains(entry.Text))
+            m_errors << entry.Text;
+}
+
+namespace {
+
 // Shows the window; the chosen line's row, or -1 when it was not closed with OK on a line.
 int showWindow(TNesrovnalostiModel &model)
 {
@@ -47,6 +81,10 @@ bool show(const QString &caption, const TCheckList &errors, const TCheckList &wa
 {
     if (errors.isEmpty() && warnings.isEmpty())
         return false;
+    if (unattendedChecks) {
+        unattendedChecks->Keep(errors);
+        return !errors.isEmpty();
+    }
     TNesrovnalostiModel model(caption, errors, warnings);
     const int row = showWindow(model);
     if (row >= 0)
@@ -71,6 +109,10 @@ bool ShowNesrovnalostiForm(TForm &form, const QString &caption, const TCheckList
 
 void ShowNesrovnalostiList(const QString &caption, const TCheckList &list)
 {
+    if (unattendedChecks) {
+        unattendedChecks->Keep(list);
+        return;
+    }
     TNesrovnalostiModel model(caption, list, {});
     showWindow(model);
 }

@@ -4,6 +4,7 @@
 #include "platform/sys/Registry.h"
 
 #include <QAbstractListModel>
+#include <QStringList>
 
 #include <functional>
 
@@ -51,6 +52,27 @@ struct TNesrovnalostiServices
     // On a data form: focuses the field's edit control, else its grid column, else the form's default
     // control (Field may be null), and brings the form to the front; false when Form is no data form.
     static TSlot<bool(TForm &, TField *)> FocusOnDataForm;
+};
+
+// While it lives, the record checks on this thread show no window, for a run nobody watches (an import):
+// their errors are kept for the run to report, and warnings let the save go on as "Ignorovat" does.
+class TUnattendedChecks
+{
+public:
+    TUnattendedChecks();
+    ~TUnattendedChecks();
+    TUnattendedChecks(const TUnattendedChecks &) = delete;
+    TUnattendedChecks &operator=(const TUnattendedChecks &) = delete;
+
+    // The innermost scope on this thread; null while the checks may show their window.
+    static TUnattendedChecks *Current();
+    void Keep(const TCheckList &errors);
+    // The error texts kept since the last call, each once, in the order found.
+    QStringList Take();
+
+private:
+    TUnattendedChecks *m_outer;
+    QStringList m_errors;
 };
 
 // True when the save must stop: there are errors, or the user picked a warning to correct it.

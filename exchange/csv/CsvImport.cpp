@@ -1,5 +1,6 @@
 #include "exchange/csv/CsvImport.h"
 
+#include "data/Nesrovnalosti.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/RecordKeys.h"
@@ -120,6 +121,16 @@ void assignCsvRow(TFTable &table, const QList<TImportPair> &pairs, const QString
     }
 }
 
+// The reason ends the sentence once, whether or not the text brings its own full stop.
+QString reasonLine(QString reason)
+{
+    if (!reason.endsWith(u'.'))
+        reason += u'.';
+    return QStringLiteral("- chyba: ") + reason;
+}
+
+const QString kNotStored = QStringLiteral("- záznam nebyl uložen.");
+
 QString csvRowLine(const QStringList &values, int number)
 {
     return QStringLiteral("Řádek %1 nebyl importován \"%2\"").arg(number).arg(values.join(QLatin1Char(';')));
@@ -133,6 +144,7 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
 {
     TCsvImportResult result;
     TCsvImportTableState state(table, withMaster);
+    TUnattendedChecks checks; // nothing asks per row: a row the checks refuse is listed by their texts
     TUnitOfWork unit(*table.Database());
 
     QList<TField *> keyFields;
@@ -145,8 +157,9 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
     for (TField *field : keyFields) {
         if (imported(field) && mode != TCsvDuplicateMode::CreateNew)
             continue;
-        TSqlStatement select(*table.Database(), QStringLiteral("SELECT MAX(%1) FROM %2")
-                                                    .arg(QuoteIdentifier(field->FieldName()), GetSqlTableName(table)));
+        TSqlStatement select(
+            *table.Database(),
+            QStringLiteral("SELECT MAX(%1) FROM %2").arg(QuoteIdentifier(field->FieldName()), GetSqlTableName(table)));
         const QVariant stored = select.step() ? select.column(0) : QVariant();
         generated.push_back({field, IncFieldValue(*field, stored.isNull() ? QVariant() : field->fromStorage(stored))});
     }
@@ -207,20 +220,20 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
                 ++result.Stored;
             }
         } catch (const EAbort &) {
-            refused = QStringLiteral("- záznam nebyl uložen.");
+            refused = kNotStored;
         } catch (const std::exception &e) {
-            // The reason ends the sentence once, whether or not the message brings its own full stop.
-            QString reason = csvErrorText(e);
-            if (!reason.endsWith(u'.'))
-                reason += u'.';
-            refused = QStringLiteral("- chyba: ") + reason;
+            refused = reasonLine(csvErrorText(e));
         }
+        QStringList found = checks.Take();
+        for (QString &text : found)
+            text = reasonLine(text);
         if (!refused.isEmpty() && (table.State() == dsInsert || table.State() == dsEdit))
             table.Cancel();
-        if (!problems.isEmpty() || !refused.isEmpty()) {
+        if (!problems.isEmpty() || !found.isEmpty() || !refused.isEmpty()) {
             result.Errors << csvRowLine(values, number);
-            result.Errors << problems;
-            if (!refused.isEmpty())
+            result.Errors << problems << found;
+            // The checks' own texts say why better than the bare refusal they end in.
+            if (!refused.isEmpty() && !(refused == kNotStored && !found.isEmpty()))
                 result.Errors << refused;
         }
         if (!refused.isEmpty() && ++failed % 15 == 0 && keepGoingAfterFailures && !keepGoingAfterFailures(failed))

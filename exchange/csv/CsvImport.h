@@ -37,8 +37,8 @@ struct TCsvImportResult
 };
 
 // Stores the rows through the table's own rules and checks, all of them in one unit of work: a row the
-// rules or the mode refuse is listed and left out, and a stop or a failed write leaves the table as it
-// was. Key fields the file does not fill get values following the highest stored one. keepGoing is asked
+// rules or the mode refuse is listed and left out (a record check shows no window: its errors are listed
+// with the row), and a stop or a failed write leaves the table as it was. Key fields the file does not fill get values following the highest stored one. keepGoing is asked
 // before each row, and keepGoingAfterFailures after every 15th refused row. With withMaster the rows go
 // to the table's current master record, else the master link is off for the run.
 TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, const QList<QStringList> &rows,

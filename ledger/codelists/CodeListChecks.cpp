@@ -44,12 +44,15 @@ bool RefuseAfterRecordCheck(const QString &formClass, const QString &caption,
     RunRecordCheck(rules);
     if (!IsCascadeIdle())
         return false;
+    const TCheckLists &lists = SharedCheckLists();
+    // A run nobody watches needs no form to be refused by the errors.
+    if (TUnattendedChecks::Current())
+        return ShowNesrovnalosti(caption, lists.Errors, lists.Warnings);
     TForm *form = openForm(formClass);
     if (!form)
         form = openForm(kSettingsDialog);
     if (!form)
         return false;
-    const TCheckLists &lists = SharedCheckLists();
     return ShowNesrovnalostiForm(*form, caption, lists.Errors, lists.Warnings);
 }
 

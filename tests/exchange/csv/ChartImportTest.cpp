@@ -1,0 +1,84 @@
+#include "tests/ledger/codelists/CodeListsFixture.h"
+
+#include "exchange/csv/CsvImport.h"
+
+#include "ledger/DataModL.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TField.h"
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+class ChartImport : public CodeListsFixture
+{
+protected:
+    QList<TImportPair> pairs()
+    {
+        TFTable &t = *dm->taRozvrh;
+        return {{u8("Účet"), t.FieldByName(QStringLiteral("Ucet")), true},
+                {u8("Typ"), t.FieldByName(QStringLiteral("TypUctu")), true},
+                {u8("Název"), t.FieldByName(QStringLiteral("Nazev")), true}};
+    }
+
+    QStringList stored()
+    {
+        TFTable &t = *dm->taRozvrh;
+        QStringList accounts;
+        for (t.First(); !t.Eof(); t.Next())
+            accounts << t.FieldByName(QStringLiteral("Ucet"))->AsString();
+        return accounts;
+    }
+};
+
+// An import is unattended: a row the record check refuses is listed by its number with the check's
+// text and left out, and no discrepancy window stops the run for it.
+TEST_F(ChartImport, RowsTheCheckRefusesAreListedWithoutAWindow)
+{
+    const QString typText = u8("- chyba: Chybný typ účtu (seznam možných hodnot zobrazíte klávesou F12).");
+    struct Row
+    {
+        const char *name;
+        TCsvDuplicateMode mode;
+    } rows[] = {{"new rows", TCsvDuplicateMode::KeepOld}, {"overwriting", TCsvDuplicateMode::Overwrite}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const TCsvImportResult result =
+            RunCsvImport(*dm->taRozvrh, pairs(),
+                         {{QStringLiteral("311"), QStringLiteral("A"), u8("Odběratelé")},
+                          {QStringLiteral("321"), QStringLiteral("Q"), u8("Dodavatelé")},
+                          {QStringLiteral("604"), QStringLiteral("V"), u8("Tržby za zboží")}},
+                         row.mode);
+        EXPECT_TRUE(discrepancies.empty());
+        EXPECT_TRUE(result.Completed);
+        EXPECT_EQ(result.Errors, (QStringList{u8("Řádek 3 nebyl importován \"321;Q;Dodavatelé\""), typText}));
+        EXPECT_EQ(stored(), (QStringList{QStringLiteral("311"), QStringLiteral("604")}));
+    }
+}
+
+// A row that passes each field's check but not the whole record's is refused at its save the same way,
+// also with no form of the list open to show a window on.
+TEST_F(ChartImport, RecordsTheSaveRefusesAreListedWithoutAWindow)
+{
+    TFTable &t = *dm->taTridy;
+    const TCsvImportResult result = RunCsvImport(
+        t,
+        {{u8("Třída"), t.FieldByName(QStringLiteral("Trida")), true},
+         {u8("Typ"), t.FieldByName(QStringLiteral("TypUctu")), true},
+         {u8("Název"), t.FieldByName(QStringLiteral("Nazev")), true}},
+        {{QStringLiteral("5"), QStringLiteral("N"), u8("Náklady")}, {QString(), QStringLiteral("N"), u8("Bez třídy")}},
+        TCsvDuplicateMode::KeepOld);
+    EXPECT_TRUE(discrepancies.empty());
+    EXPECT_TRUE(result.Completed);
+    EXPECT_EQ(
+        result.Errors,
+        (QStringList{u8("Řádek 3 nebyl importován \";N;Bez třídy\""),
+                     u8("- chyba: Chybná účtová třída (seznam možných hodnot zobrazíte klávesou F12)."),
+                     u8("- chyba: Nezadaná hodnota údaje Trida. Údaj musí obsahovat nějakou hodnotu, zadejte ji.")}));
+    EXPECT_EQ(t.RecordCount(), 1);
+}
