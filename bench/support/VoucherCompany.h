@@ -35,10 +35,12 @@ struct Rows
     int column(const char *name) const { return int(names.indexOf(QStringLiteral("\"%1\"").arg(QLatin1String(name)))); }
 };
 
-inline Rows readRows(sqlite3 *h, const QString &sql)
+inline Rows readRows(sqlite3 *h, const QString &sql, const QVariantList &values = {})
 {
     Rows r;
     SqliteStatement read(h, sql);
+    for (int i = 0; i < values.size(); ++i)
+        read.bind(i + 1, values.at(i));
     for (int c = 0; c < read.columnCount(); ++c)
         r.names << QStringLiteral("\"%1\"").arg(read.columnName(c));
     while (read.step()) {
@@ -68,9 +70,10 @@ struct Template
 inline Template readTemplate(sqlite3 *h, const QString &cislo)
 {
     Template t;
-    const QString where = QStringLiteral(" WHERE \"DoklRada\" = 'PO' AND \"DoklCislo\" = '%1'").arg(cislo);
-    t.voucher = readRows(h, QStringLiteral("SELECT * FROM \"CPOKL\"") + where);
-    t.lines = readRows(h, QStringLiteral("SELECT * FROM \"CDENIK\"") + where + QStringLiteral(" ORDER BY \"Klic\", \"Poradi\""));
+    const QString where = QStringLiteral(" WHERE \"DoklRada\" = 'PO' AND \"DoklCislo\" = ?");
+    t.voucher = readRows(h, QStringLiteral("SELECT * FROM \"CPOKL\"") + where, {cislo});
+    t.lines = readRows(h, QStringLiteral("SELECT * FROM \"CDENIK\"") + where + QStringLiteral(" ORDER BY \"Klic\", \"Poradi\""),
+                       {cislo});
     return t;
 }
 
