@@ -20,10 +20,13 @@
 #include "reports/framework/TReportRec.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPrinter>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,6 +48,7 @@ constexpr int kReportManager = 120; // access entity "Správce sestav"
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kReportRole = Qt::UserRole + 1;
 const QString kSettings = QStringLiteral("Nastaveni");
+constexpr int kStoredLanguages = 3; // Czech, English and German keep their check in the settings
 
 TfmSestavy *g_sestavy = nullptr;
 
@@ -78,6 +82,14 @@ bool anyPreparing(const TReportGroup &group)
         if (anyPreparing(*sub))
             return true;
     return false;
+}
+
+// The open company's own row, whose tracked period the window takes over; null without a company.
+TFTable *companyTable()
+{
+    const TReportEnvironment env = ProgramReportEnvironment();
+    TFTable *table = env.CompanyType.isNull() || !env.FindTable ? nullptr : env.FindTable(QStringLiteral("taFirma"));
+    return table && table->Active() && !table->IsEmpty() ? table : nullptr;
 }
 
 bool uses(const QString &obdobi, const char *part)
@@ -132,6 +144,10 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     period->addWidget(new QLabel(QStringLiteral("–"), page));
     period->addWidget(DatumDo);
     pageLayout->addLayout(period);
+    btSetObdobi = new QPushButton(QStringLiteral("Převzít &sledované období"), page);
+    btSetObdobi->setObjectName(QStringLiteral("btSetObdobi"));
+    btSetObdobi->setToolTip(QStringLiteral("Nastavit sledované období jako období pro výběr záznamů do sestavy"));
+    pageLayout->addWidget(btSetObdobi, 0, Qt::AlignRight);
 
     auto *rangeBox = new QGroupBox(QStringLiteral(" Rozsah tisku "), page);
     auto *rangeLayout = new QVBoxLayout(rangeBox);
@@ -185,6 +201,26 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     PopupMenu1->addActions({acNahled, acTisk, acNastavitVychozi});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({acZkopirovat, acSmazat, acObnovit});
+    PopupMenu1->addSeparator();
+    miJazykovaVerze = PopupMenu1->addMenu(QStringLiteral("&Jazyková verze sestav"));
+    miJazykovaVerze->setObjectName(QStringLiteral("miJazykovaVerze"));
+    miJazykovaVerze->menuAction()->setToolTip(QStringLiteral(
+        "Otevře nabídku výběru jazykové verze sestav (v jiné jazykové verzi jsou připraveny pouze některé sestavy)"));
+    auto *languages = new QActionGroup(this);
+    const char *const languageCaptions[] = {"Č&eská",    "&Anglická",  "&Německá",   "&Francouzská",
+                                            "&Italská",  "Š&panělská", "&Slovenská", "P&olská"};
+    const char *const languageNames[] = {"miLangCZ", "miLangEN", "miLangDE", "miLangFr",
+                                         "miLangIt", "miLangSp", "miLangSk", "miLangPl"};
+    for (int i = 0; i < ReportLanguageCodes().size(); ++i) {
+        QAction *item = miJazykovaVerze->addAction(QString::fromUtf8(languageCaptions[i]));
+        item->setObjectName(QLatin1String(languageNames[i]));
+        item->setCheckable(true);
+        languages->addAction(item);
+        const QString code = ReportLanguageCodes().at(i);
+        connect(item, &QAction::triggered, this, [this, code] { ChooseLanguage(code); });
+        LanguageItems.append(item);
+    }
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { ShowAvailableLanguages(); });
 
     auto *buttons = new QHBoxLayout;
     Nahled = new QPushButton(QStringLiteral("&Náhled"), right);
@@ -235,6 +271,7 @@ TfmSestavy::TfmSestavy(QWidget *parent)
             cbRepTiskarny->setCurrentText(QPrinterInfo::defaultPrinterName());
     });
     connect(cbRepTiskarny, &QComboBox::activated, this, [this] { rbRepJinaTiskarna->setChecked(true); });
+    connect(btSetObdobi, &QPushButton::clicked, this, [this] { TakeTrackedPeriod(); });
     connect(DatumOd, &QLineEdit::editingFinished, this, [this] { savePeriod(); });
     connect(DatumDo, &QLineEdit::editingFinished, this, [this] { savePeriod(); });
 
@@ -385,6 +422,8 @@ void TfmSestavy::LoadFromIni(TExIniFile &ini)
     PodleFiltru->setChecked(ini.ReadBool(section, QStringLiteral("PodleFiltru"), false));
     Vsechny->setChecked(ini.ReadBool(section, QStringLiteral("Vsechny"), true) ||
                         !(Aktualni->isChecked() || Oznacene->isChecked() || PodleFiltru->isChecked()));
+    for (int i = 0; i < kStoredLanguages; ++i)
+        LanguageItems[i]->setChecked(ini.ReadBool(section, LanguageItems[i]->objectName(), false));
     UpdateCommands();
 }
 
@@ -396,6 +435,8 @@ void TfmSestavy::SaveToIni(TExIniFile &ini)
     ini.WriteBool(section, QStringLiteral("Oznacene"), Oznacene->isChecked());
     ini.WriteBool(section, QStringLiteral("Vsechny"), Vsechny->isChecked());
     ini.WriteBool(section, QStringLiteral("PodleFiltru"), PodleFiltru->isChecked());
+    for (int i = 0; i < kStoredLanguages; ++i)
+        ini.WriteBool(section, LanguageItems[i]->objectName(), LanguageItems[i]->isChecked());
 }
 
 void TfmSestavy::savePeriod()
@@ -427,6 +468,7 @@ void TfmSestavy::RebuildTree()
     for (const auto &group : root.SubGroups())
         addGroupNodes(TreeView1->invisibleRootItem(), *group);
     m_updating = false;
+    btSetObdobi->setEnabled(companyTable() != nullptr);
     UpdateCommands();
 }
 
@@ -753,6 +795,40 @@ void TfmSestavy::ToggleBasic()
             font.setBold(r->IsBasicReport(env.CompanyType));
             (*it)->setFont(0, font);
         }
+    m_shownReport = nullptr;
+    UpdateCommands();
+}
+
+void TfmSestavy::TakeTrackedPeriod()
+{
+    TFTable *firma = companyTable();
+    if (!firma)
+        return;
+    auto text = [firma](const char *name) {
+        const TField *field = firma->FindField(QLatin1String(name));
+        return field && !field->IsNull() ? ReportFormat::DateText(field->AsDateTime().date()) : QString();
+    };
+    DatumOd->setText(text("SledovaneObdobiOd"));
+    DatumDo->setText(text("SledovaneObdobiDo"));
+}
+
+void TfmSestavy::ShowAvailableLanguages()
+{
+    const QString reportsDir = ProgramReportEnvironment().ReportsDir;
+    for (int i = 0; i < LanguageItems.size(); ++i)
+        LanguageItems[i]->setVisible(QFileInfo(ReportLanguageFolder(reportsDir, ReportLanguageCodes().at(i))).isDir());
+}
+
+void TfmSestavy::ChooseLanguage(const QString &code)
+{
+    const int index = ReportLanguageCodes().indexOf(code);
+    if (index < 0)
+        return;
+    LanguageItems[index]->setChecked(true);
+    {
+        HourglassScope hourglass;
+        ApplyReportLanguage(ProgramReportEnvironment().ReportsDir, code);
+    }
     m_shownReport = nullptr;
     UpdateCommands();
 }

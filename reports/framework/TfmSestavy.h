@@ -2,6 +2,8 @@
 
 #include "app/QFAbsMdi.h"
 
+#include <QList>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -41,6 +43,12 @@ public:
     void DeleteReport();
     void RestoreReport();
     void ToggleBasic();
+    // The open company's tracked period into the date edits.
+    void TakeTrackedPeriod();
+    // Copies the language variant of that code over the reports folder and checks its item alone.
+    void ChooseLanguage(const QString &code);
+    // Each language item is shown only when the reports folder holds its variant.
+    void ShowAvailableLanguages();
 
     QTreeWidget *TreeView1 = nullptr;
     TFEdit *DatumOd = nullptr;
@@ -75,6 +83,9 @@ public:
     QAction *acObnovit = nullptr;
     QAction *acNastavitVychozi = nullptr;
     QMenu *PopupMenu1 = nullptr;
+    QMenu *miJazykovaVerze = nullptr;
+    // In the order of ReportLanguageCodes.
+    QList<QAction *> LanguageItems;
 
 protected:
     void OnFirmaChanged() override;

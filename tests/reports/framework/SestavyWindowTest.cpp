@@ -57,6 +57,10 @@ protected:
     ScriptedMessages messages;
 };
 
+class SestavyLanguages : public SestavyRights
+{
+};
+
 // Preview and print need the right to use reports; copy, delete, restore and the basic mark the right
 // to change them.
 TEST_P(SestavyRights, DecideTheCommands)
@@ -95,5 +99,35 @@ TEST_P(SestavyRights, DecideTheCommands)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SestavyRights, ::testing::ValuesIn(rightsCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// The language menu offers only the variants the reports folder holds; choosing one checks it alone and
+// brings its files.
+TEST_F(SestavyLanguages, OfferedByTheFoldersAndChosenAlone)
+{
+    const QDir reports(GetSestavyDir());
+    ASSERT_TRUE(reports.mkpath(QStringLiteral("JazykoveVerze/EN/GSeznamy")));
+    ASSERT_TRUE(reports.mkpath(QStringLiteral("JazykoveVerze/SK")));
+    QFile english(reports.filePath(QStringLiteral("JazykoveVerze/EN/GSeznamy/00100SK@G@Seznam.txt")));
+    ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+    english.write("[Nastaveni]\r\n[Popis]\r\nList in English\r\n");
+    english.close();
+
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    window->ShowAvailableLanguages();
+    QStringList shown;
+    for (QAction *item : window->LanguageItems)
+        if (item->isVisible())
+            shown << item->objectName();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("miLangEN"), QStringLiteral("miLangSk")}));
+
+    window->LanguageItems[3]->setChecked(true);
+    window->LanguageItems[1]->trigger();
+    for (QAction *item : window->LanguageItems)
+        EXPECT_EQ(item->isChecked(), item == window->LanguageItems[1]) << item->objectName().toStdString();
+    QFile copied(reports.filePath(QStringLiteral("GSeznamy/00100SK@G@Seznam.txt")));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copied.readAll().contains("List in English"));
+    EXPECT_TRUE(messages.Asked().empty());
+}
 
 } // namespace
