@@ -815,8 +815,14 @@ void TfmSestavy::TakeTrackedPeriod()
 void TfmSestavy::ShowAvailableLanguages()
 {
     const QString reportsDir = ProgramReportEnvironment().ReportsDir;
-    for (int i = 0; i < LanguageItems.size(); ++i)
-        LanguageItems[i]->setVisible(QFileInfo(ReportLanguageFolder(reportsDir, ReportLanguageCodes().at(i))).isDir());
+    bool any = false;
+    for (int i = 0; i < LanguageItems.size(); ++i) {
+        const bool present = QFileInfo(ReportLanguageFolder(reportsDir, ReportLanguageCodes().at(i))).isDir();
+        LanguageItems[i]->setVisible(present);
+        any = any || present;
+    }
+    // Without any variant the menu would open empty.
+    miJazykovaVerze->menuAction()->setEnabled(any);
 }
 
 void TfmSestavy::ChooseLanguage(const QString &code)

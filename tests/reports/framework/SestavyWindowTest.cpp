@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -105,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SestavyRights, ::testing::ValuesIn(rightsCases),
 TEST_F(SestavyLanguages, OfferedByTheFoldersAndChosenAlone)
 {
     const QDir reports(GetSestavyDir());
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    window->ShowAvailableLanguages();
+    EXPECT_FALSE(window->miJazykovaVerze->menuAction()->isEnabled()) << "no variant, no menu to open";
+
     ASSERT_TRUE(reports.mkpath(QStringLiteral("JazykoveVerze/EN/GSeznamy")));
     ASSERT_TRUE(reports.mkpath(QStringLiteral("JazykoveVerze/SK")));
     QFile english(reports.filePath(QStringLiteral("JazykoveVerze/EN/GSeznamy/00100SK@G@Seznam.txt")));
@@ -112,8 +117,8 @@ TEST_F(SestavyLanguages, OfferedByTheFoldersAndChosenAlone)
     english.write("[Nastaveni]\r\n[Popis]\r\nList in English\r\n");
     english.close();
 
-    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
     window->ShowAvailableLanguages();
+    EXPECT_TRUE(window->miJazykovaVerze->menuAction()->isEnabled());
     QStringList shown;
     for (QAction *item : window->LanguageItems)
         if (item->isVisible())
