@@ -124,7 +124,10 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    auto *pages = new QTabWidget(right);
+    paPopisSestavy = new QSplitter(Qt::Vertical, right);
+    paPopisSestavy->setObjectName(QStringLiteral("paPopisSestavy"));
+    paPopisSestavy->setChildrenCollapsible(false);
+    auto *pages = PageControl1 = new QTabWidget(paPopisSestavy);
     pages->setObjectName(QStringLiteral("PageControl1"));
     auto *page = new QWidget(pages);
     pages->addTab(page, QStringLiteral("S&estava"));
@@ -177,14 +180,17 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     pageLayout->addWidget(cbRepTiskarny);
     pageLayout->addStretch();
     pages->addTab(printerPage(pages), QStringLiteral("Tisk&árna"));
-    rightLayout->addWidget(pages);
+    paPopisSestavy->addWidget(pages);
+    rightLayout->addWidget(paPopisSestavy);
 
-    laPopisSestavy = new QLabel(right);
+    laPopisSestavy = new QLabel(paPopisSestavy);
     laPopisSestavy->setObjectName(QStringLiteral("laPopisSestavy"));
     laPopisSestavy->setWordWrap(true);
     laPopisSestavy->setMinimumHeight(60);
     laPopisSestavy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rightLayout->addWidget(laPopisSestavy);
+    paPopisSestavy->addWidget(laPopisSestavy);
+    paPopisSestavy->setStretchFactor(0, 1);
+    paPopisSestavy->setStretchFactor(1, 0);
 
     acNahled = new QAction(QStringLiteral("&Náhled "), this);
     acNahled->setToolTip(QStringLiteral("Zobrazit náhled sestavy před tiskem"));
@@ -424,6 +430,12 @@ void TfmSestavy::LoadFromIni(TExIniFile &ini)
                         !(Aktualni->isChecked() || Oznacene->isChecked() || PodleFiltru->isChecked()));
     for (int i = 0; i < kStoredLanguages; ++i)
         LanguageItems[i]->setChecked(ini.ReadBool(section, LanguageItems[i]->objectName(), false));
+    PageControl1->setCurrentIndex(qBound(0, ini.ReadInteger(section, QStringLiteral("PageControl1"), 0),
+                                         PageControl1->count() - 1));
+    if (const int height = ini.ReadInteger(section, QStringLiteral("paPopisSestavy"), 0); height > 0) {
+        const int total = paPopisSestavy->sizes().value(0) + paPopisSestavy->sizes().value(1);
+        paPopisSestavy->setSizes({qMax(total - height, 1), height});
+    }
     UpdateCommands();
 }
 
@@ -437,6 +449,8 @@ void TfmSestavy::SaveToIni(TExIniFile &ini)
     ini.WriteBool(section, QStringLiteral("PodleFiltru"), PodleFiltru->isChecked());
     for (int i = 0; i < kStoredLanguages; ++i)
         ini.WriteBool(section, LanguageItems[i]->objectName(), LanguageItems[i]->isChecked());
+    ini.WriteInteger(section, QStringLiteral("PageControl1"), PageControl1->currentIndex());
+    ini.WriteInteger(section, QStringLiteral("paPopisSestavy"), laPopisSestavy->height());
 }
 
 void TfmSestavy::savePeriod()
@@ -699,6 +713,27 @@ void TfmSestavy::run(bool preview)
 void TfmSestavy::Preview()
 {
     run(true);
+}
+
+void TfmSestavy::PreviewBasicReport()
+{
+    if (Nahled->isEnabled())
+        Nahled->click();
+    else
+        Messages().Show({MessageKind::Info, QString(), QStringLiteral("Náhled nelze zobrazit"), MB_OK | MB_ICONINFORMATION});
+}
+
+void TfmSestavy::PrintBasicReport()
+{
+    if (Tisk->isEnabled())
+        Tisk->click();
+    else
+        Messages().Show({MessageKind::Info, QString(), QStringLiteral("Sestavu nelze vytiskout"), MB_OK | MB_ICONINFORMATION});
+}
+
+bool TfmSestavy::HasBasicReport() const
+{
+    return Nahled->isEnabled();
 }
 
 void TfmSestavy::Print()

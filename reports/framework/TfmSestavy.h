@@ -12,6 +12,8 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QSplitter;
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFEdit;
@@ -83,9 +85,17 @@ public:
     QAction *acObnovit = nullptr;
     QAction *acNastavitVychozi = nullptr;
     QMenu *PopupMenu1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QSplitter *paPopisSestavy = nullptr; // the description's height is the user's
     QMenu *miJazykovaVerze = nullptr;
     // In the order of ReportLanguageCodes.
     QList<QAction *> LanguageItems;
+
+    // The main window's preview and print commands while this window is active: the selected report,
+    // when it may be run; otherwise the user is told so.
+    void PreviewBasicReport() override;
+    void PrintBasicReport() override;
+    bool HasBasicReport() const override;
 
 protected:
     void OnFirmaChanged() override;

@@ -39,7 +39,7 @@ const TRightsCase rightsCases[] = {
 
 // The manager on a program root without a company: a user copy shown for every company type in the
 // program's own list group.
-class SestavyRights : public UsersFixture, public ::testing::WithParamInterface<TRightsCase>
+class SestavyFixture : public UsersFixture
 {
 protected:
     void SetUp() override
@@ -56,9 +56,20 @@ protected:
     }
 
     ScriptedMessages messages;
+
+    void selectListReport(TfmSestavy &window)
+    {
+        for (QTreeWidgetItemIterator it(window.TreeView1); *it; ++it)
+            if ((*it)->text(0) == u"Seznam")
+                window.TreeView1->setCurrentItem(*it);
+    }
 };
 
-class SestavyLanguages : public SestavyRights
+class SestavyRights : public SestavyFixture, public ::testing::WithParamInterface<TRightsCase>
+{
+};
+
+class SestavyLanguages : public SestavyFixture
 {
 };
 
@@ -134,5 +145,54 @@ TEST_F(SestavyLanguages, OfferedByTheFoldersAndChosenAlone)
     EXPECT_TRUE(copied.readAll().contains("List in English"));
     EXPECT_TRUE(messages.Asked().empty());
 }
+
+struct TMainCommandCase
+{
+    const char *Name;
+    bool SelectReport;
+    bool Use; // right 101
+};
+
+const TMainCommandCase mainCommandCases[] = {
+    {"NoReportSelected", false, true},
+    {"WithoutTheRightToUse", true, false},
+};
+
+class SestavyMainCommands : public SestavyFixture
+{
+};
+
+// The main window's preview and print reach the manager's selected report.
+TEST_F(SestavyMainCommands, OfferTheSelectedReport)
+{
+    CurrentUser().SetRightState(CommonRights, 120, rsGranted, frUse);
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    EXPECT_FALSE(window->HasBasicReport());
+    selectListReport(*window);
+    EXPECT_TRUE(window->HasBasicReport());
+}
+
+class SestavyRefusedMainCommands : public SestavyFixture, public ::testing::WithParamInterface<TMainCommandCase>
+{
+};
+
+// When the selected report cannot be run the user is told so instead of nothing happening.
+TEST_P(SestavyRefusedMainCommands, SayWhy)
+{
+    const TMainCommandCase &c = GetParam();
+    CurrentUser().SetRightState(CommonRights, 120, c.Use ? rsGranted : rsNotGranted, frUse);
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    if (c.SelectReport)
+        selectListReport(*window);
+    EXPECT_FALSE(window->HasBasicReport());
+    window->PreviewBasicReport();
+    window->PrintBasicReport();
+    ASSERT_EQ(messages.Asked().size(), 2u);
+    EXPECT_EQ(messages.Asked()[0].Text, QStringLiteral("Náhled nelze zobrazit"));
+    EXPECT_EQ(messages.Asked()[1].Text, QStringLiteral("Sestavu nelze vytiskout"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SestavyRefusedMainCommands, ::testing::ValuesIn(mainCommandCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
