@@ -482,7 +482,9 @@ void TfmSestavy::RebuildTree()
     for (const auto &group : root.SubGroups())
         addGroupNodes(TreeView1->invisibleRootItem(), *group);
     m_updating = false;
-    btSetObdobi->setEnabled(companyTable() != nullptr);
+    // On a company switch the company's tables open after this window heard of it: the row is read
+    // when the button is pressed.
+    btSetObdobi->setEnabled(!ProgramReportEnvironment().CompanyType.isNull());
     UpdateCommands();
 }
 
@@ -837,8 +839,11 @@ void TfmSestavy::ToggleBasic()
 void TfmSestavy::TakeTrackedPeriod()
 {
     TFTable *firma = companyTable();
-    if (!firma)
+    if (!firma) {
+        Messages().Show({MessageKind::Info, QString(), QStringLiteral("Sledované období otevřené firmy nelze načíst."),
+                         MB_OK | MB_ICONINFORMATION});
         return;
+    }
     auto text = [firma](const char *name) {
         const TField *field = firma->FindField(QLatin1String(name));
         return field && !field->IsNull() ? ReportFormat::DateText(field->AsDateTime().date()) : QString();
