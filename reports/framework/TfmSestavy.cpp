@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -264,6 +265,12 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     connect(TreeView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         if (item && item->data(0, kReportRole).isValid() && Nahled->isEnabled())
             Preview();
+    });
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
     });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_updating)
@@ -495,11 +502,13 @@ void TfmSestavy::addGroupNodes(QTreeWidgetItem *parent, TReportGroup &group)
         return;
     auto *node = new QTreeWidgetItem(parent, {group.Caption()});
     node->setData(0, kGroupRole, QVariant::fromValue(static_cast<void *>(&group)));
+    node->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
     for (const auto &report : group.Reports()) {
         if (!report->IsShownForCompany(companyType) && !report->IsGlobal())
             continue;
         auto *item = new QTreeWidgetItem(node, {report->GetTitle()});
         item->setData(0, kReportRole, QVariant::fromValue(static_cast<void *>(report.get())));
+        item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
         if (report->IsBasicReport(companyType)) {
             QFont bold = item->font(0);
             bold.setBold(true);
@@ -508,6 +517,8 @@ void TfmSestavy::addGroupNodes(QTreeWidgetItem *parent, TReportGroup &group)
     }
     for (const auto &sub : group.SubGroups())
         addGroupNodes(node, *sub);
+    if (node->childCount() == 0) // nothing to open: shown open, as after expanding
+        node->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
 }
 
 bool TfmSestavy::SelectGroup(const QString &name)
