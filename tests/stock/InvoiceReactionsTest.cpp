@@ -3,6 +3,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/reactions/InvoiceDefaults.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
@@ -569,5 +570,141 @@ TEST_F(InvoiceReactions, ANewRateRepricesTheItemsWithTheSave)
         EXPECT_DOUBLE_EQ(base(), before);
         h.Post();
         EXPECT_DOUBLE_EQ(base(), 520);
+    });
+}
+
+namespace {
+
+struct DefaultRow
+{
+    const char *name;
+    bool received;
+    const char *doklad;
+    std::function<void(TFTable &)> type;
+    const char *field;
+    std::optional<QVariant> expected; // empty: no value
+};
+
+} // namespace
+
+TEST_F(InvoiceReactions, HeaderDefaultsFollowTheRecord)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareLists(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, PlatDPH) VALUES ('BEZ', 'Bez splatnosti', 1)"));
+        const QVariant issuedPlus14 = QDateTime(kIssued.addDays(14), QTime());
+        const std::vector<DefaultRow> rows{
+            {"IssuedNumberGivesTheVariableSymbol", false, "FV000045", [](TFTable &) {}, "VarSym", QVariant("45")},
+            {"ReceivedPartnerWithoutDueDaysGivesNoDate", true, "FP1",
+             [](TFTable &h) {
+                 setDate(h, "KdyVyhotUD", kIssued);
+                 f(h, "Firma")->SetAsString(QStringLiteral("BEZ"));
+             },
+             "DatumSpl", QVariant()},
+            {"ReceivedPartnerNotInTheBookTakesTheCompanysDays", true, "FP1",
+             [](TFTable &h) {
+                 setDate(h, "KdyVyhotUD", kIssued);
+                 f(h, "Firma")->SetAsString(QStringLiteral("NIKDO"));
+             },
+             "DatumSpl", issuedPlus14},
+            {"IssuedDueDateIgnoresThePartnersDays", false, "FV1",
+             [](TFTable &h) {
+                 f(h, "Firma")->SetAsString(QStringLiteral("ABC"));
+                 setDate(h, "KdyVyhotUD", kIssued);
+             },
+             "DatumSpl", issuedPlus14},
+            {"ReceivedFromANonPayerKeepsItsVatDate", true, "FP1",
+             [](TFTable &h) {
+                 f(h, "Druh")->SetAsString(QStringLiteral("PR"));
+                 f(h, "Firma")->SetAsString(QStringLiteral("NEPL"));
+                 setDate(h, "KdyVyhotUD", kIssued);
+                 f(h, "DatumDPH")->Clear();
+             },
+             "DatumDPH", QVariant()},
+            {"CreditNoteWithIncomingPaymentTakesThePartnersBank", false, "FV1",
+             [](TFTable &h) {
+                 f(h, "Firma")->SetAsString(QStringLiteral("ABC"));
+                 f(h, "TypDokladu")->SetAsString(QStringLiteral("D"));
+                 f(h, "SmerPlatby")->SetAsString(QStringLiteral("P"));
+             },
+             "KodBanky", QVariant("0100")},
+            {"OrdinaryInvoiceTakesTheCompanysBankCode", false, "FV1",
+             [](TFTable &h) {
+                 f(h, "Firma")->SetAsString(QStringLiteral("ABC"));
+                 f(h, "SmerPlatby")->SetAsString(QStringLiteral("P"));
+             },
+             "KodBanky", QVariant("0300")},
+            {"OrdinaryInvoiceTakesTheMainAccount", false, "FV1",
+             [](TFTable &h) {
+                 f(h, "Firma")->SetAsString(QStringLiteral("ABC"));
+                 f(h, "SmerPlatby")->SetAsString(QStringLiteral("P"));
+             },
+             "BaUcet", QVariant("555-666")},
+            {"ForeignInvoiceGivesNoRate", false, "FE1", [](TFTable &h) { setDate(h, "DatumDPH", kIssued); },
+             "SazbaDPHz", std::nullopt},
+            {"NoVatDateGivesNoVat", true, "FP1", [](TFTable &h) { f(h, "ZaklDPHz")->SetAsFloat(100); }, "DPHz",
+             QVariant(0.0)},
+        };
+        for (const DefaultRow &row : rows) {
+            SCOPED_TRACE(row.name);
+            TFTable &h = row.received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
+            h.Append();
+            f(h, "DokladS")->SetAsString(QString::fromLatin1(row.doklad));
+            row.type(h);
+            const std::optional<QVariant> value =
+                InvoiceHeaderDefault(dm.InvoiceReactions(row.received)->Context(), QString::fromLatin1(row.field));
+            ASSERT_EQ(value.has_value(), row.expected.has_value());
+            if (value) {
+                EXPECT_EQ(value->isNull(), row.expected->isNull());
+                if (!value->isNull())
+                    EXPECT_EQ(value->toString(), row.expected->toString());
+            }
+            h.Cancel();
+        }
+    });
+}
+
+TEST_F(InvoiceReactions, ItemDefaultsFollowTheCardAndTheHeader)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareLists(dm);
+        prepareCard(dm);
+        struct Row
+        {
+            const char *name;
+            const char *typCeny;
+            const char *field;
+            QVariant expected;
+        };
+        const Row rows[] = {
+            {"IssuedQuantityIsOne", "", "Mnozstvi", 1.0},
+            {"EmptyPriceTypeGivesNoDiscount", "", "ProcSlevy", QVariant()},
+            {"DealerLevelGivesItsPrice", "D3", "JednCena", 70.0},
+            {"SaleRateOfTheCard", "", "SazbaDPH", 21.0},
+        };
+        int n = 0;
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            storedIssued(dm, QStringLiteral("FV%1").arg(++n).toLatin1().constData(), row.typCeny);
+            dm.taVydaneFaktH->Edit();
+            setDate(*dm.taVydaneFaktH, "DatumDPH", kIssued);
+            dm.taVydaneFaktH->Post();
+            TFTable &items = *dm.taVydaneFaktP;
+            items.Append();
+            f(items, "Sklad")->SetAsString(QStringLiteral("HL"));
+            f(items, "PolozkaSkladu")->SetAsString(QStringLiteral("ROHLIK"));
+            f(items, "Mnozstvi")->SetAsFloat(3);
+            f(items, "ProcSlevy")->SetAsFloat(7);
+            f(items, "JednCena")->SetAsFloat(1);
+            const std::optional<QVariant> value =
+                InvoiceItemDefault(dm.InvoiceReactions(false)->Context(), QString::fromLatin1(row.field));
+            ASSERT_TRUE(value.has_value());
+            EXPECT_EQ(value->isNull(), row.expected.isNull());
+            if (!row.expected.isNull())
+                EXPECT_DOUBLE_EQ(value->toDouble(), row.expected.toDouble());
+            items.Cancel();
+        }
     });
 }

@@ -14,7 +14,6 @@
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
-#include "lib/util/StringRoutines.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
@@ -26,17 +25,6 @@ void setDate(TField *field, const QDate &date)
         field->SetAsDateTime(QDateTime(date, QTime()));
     else
         field->Clear();
-}
-
-// The variable symbol of an issued invoice's number: its digits once the leading run of zeros is
-// dropped (000123 gives 123, A-0045 gives 0045).
-QString varSymOf(const QString &cislo)
-{
-    QString digits;
-    for (const QChar ch : ReplaceLeadingChars(QLatin1Char('0'), cislo, QLatin1Char(' ')))
-        if (ch.isDigit())
-            digits.append(ch);
-    return digits;
 }
 
 } // namespace
@@ -115,7 +103,7 @@ void TInvoiceHeaderReactions::DokladSChange()
         return;
     }
     if (!m_c.received())
-        m_c.H("VarSym")->SetAsString(varSymOf(cislo.AsString()));
+        m_c.H("VarSym")->SetAsString(InvoiceVarSym(cislo.AsString()));
     m_c.H("Mena")->SetAsString(m_c.ListValue("LDOKLADY", "Rada", rada.AsString(), "Mena").toString());
     const bool renamed = rada.AsString() != savedRada || cislo.AsString() != savedCislo;
     if (m_c.header.State() == dsEdit && renamed && doklad.AsString() != m_acceptedDoklad) {

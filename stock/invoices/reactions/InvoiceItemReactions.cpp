@@ -52,6 +52,21 @@ double priceOfLevel(const TCenikProdej &card, const QString &typCeny, const QStr
 
 } // namespace
 
+double IssuedPriceOfLevel(const TInvoiceReactionContext &c, const TCenikProdej &card)
+{
+    bool cenyBezDPH = false;
+    IsSklParCenyBezDPH(c.dm, cenyBezDPH);
+    double retail = card.ProdejniCena;
+    if (cenyBezDPH)
+        retail += CalcDphFromZaklad(GetFirmaZaokDPHNahoru(c.dm), GetFirmaDPHSlovensko(c.dm), false, card.ESazbaDPHp,
+                                    card.ProdejniCena, 9);
+    retail = static_cast<double>(card.ZaokrNahoruMC ? RoundUpEx(card.PocetMistMC, retail)
+                                                    : RoundEx(card.PocetMistMC, retail));
+    QString prefix;
+    GetSklParOznDealerCeny(c.dm, prefix);
+    return priceOfLevel(card, c.HStr("TypCeny"), prefix, retail);
+}
+
 bool IsCashPaymentRule(const QString &zpusobUhrady, bool slovensko)
 {
     return (zpusobUhrady == u"H" || zpusobUhrady == u"P" || zpusobUhrady == u"D") && !slovensko;
@@ -190,14 +205,6 @@ void TInvoiceItemReactions::issuedCard()
         m_c.I("TypPolozky")->SetAsString(QStringLiteral("L"));
         return;
     }
-    bool cenyBezDPH = false;
-    IsSklParCenyBezDPH(m_c.dm, cenyBezDPH);
-    double retail = card.ProdejniCena;
-    if (cenyBezDPH)
-        retail += CalcDphFromZaklad(GetFirmaZaokDPHNahoru(m_c.dm), GetFirmaDPHSlovensko(m_c.dm), false, card.ESazbaDPHp,
-                                    card.ProdejniCena, 9);
-    retail = static_cast<double>(card.ZaokrNahoruMC ? RoundUpEx(card.PocetMistMC, retail)
-                                                    : RoundEx(card.PocetMistMC, retail));
     m_c.I("Text")->SetAsString(card.Nazev);
     m_c.I("Jednotka")->SetAsString(card.Jednotka);
     m_c.I("Odepsat")->SetAsBoolean(card.GenerovatPohyb);
@@ -206,10 +213,8 @@ void TInvoiceItemReactions::issuedCard()
     m_c.I("RecyklPopl")->SetAsFloat(m_c.CardValue(sklad, polozka, "CenaRecykl").toDouble());
     if (!m_c.H("DatumDPH")->IsNull())
         m_c.I("SazbaDPH")->SetAsFloat(card.ESazbaDPHp);
-    QString prefix;
-    GetSklParOznDealerCeny(m_c.dm, prefix);
     const double factor = m_c.I("ZaklJednVJedn")->AsFloat();
-    m_c.I("JednCena")->SetAsFloat(factor * priceOfLevel(card, typCeny, prefix, retail));
+    m_c.I("JednCena")->SetAsFloat(factor * IssuedPriceOfLevel(m_c, card));
     if (m_c.Foreign())
         m_c.I("JednCenaC")->SetAsFloat(factor * card.ProdejniCena);
 }

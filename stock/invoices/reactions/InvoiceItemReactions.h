@@ -3,6 +3,7 @@
 #include <QString>
 
 class TField;
+struct TCenikProdej;
 class TInvoiceReactionContext;
 
 // What an invoice item derives while it is typed: a price-list item or bar code fills the line from the
@@ -54,6 +55,11 @@ private:
 void RepriceItemsForRate(TInvoiceReactionContext &context);
 // Inside the header's unit of work: the re-pricing asked for since the edit began.
 void WriteRepricedItems(TInvoiceReactionContext &context);
+
+// The card's unit price for one basic unit at the issued invoice's price level (TypCeny): a dealer level,
+// the retail price (computed from the selling price with VAT when the card keeps none) or the selling
+// price.
+double IssuedPriceOfLevel(const TInvoiceReactionContext &context, const TCenikProdej &card);
 
 // An issued invoice paid in cash, by postal order or cash on delivery, outside the Slovak rules.
 bool IsCashPaymentRule(const QString &zpusobUhrady, bool slovensko);

@@ -7,6 +7,7 @@
 #include "data/CompanyContext.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
+#include "lib/util/StringRoutines.h"
 #include "platform/db/TDatabase.h"
 
 TInvoiceReactionContext::TInvoiceReactionContext(TdmS &dm, TInvoiceSide side, TInvoiceHeaderRules &headerRules,
@@ -95,4 +96,13 @@ void TInvoiceReactionContext::FocusBack(const QString &field) const
 void TInvoiceReactionContext::RebuildFromItems() const
 {
     RetotalInvoiceHeader(dm, side);
+}
+
+QString InvoiceVarSym(const QString &cislo)
+{
+    QString digits;
+    for (const QChar ch : ReplaceLeadingChars(QLatin1Char('0'), cislo, QLatin1Char(' ')))
+        if (ch.isDigit())
+            digits.append(ch);
+    return digits;
 }

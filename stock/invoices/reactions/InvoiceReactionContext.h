@@ -71,3 +71,7 @@ public:
 private:
     TInvoiceItemRules &m_itemRules;
 };
+
+// The variable symbol of an issued invoice's number: its digits once the leading run of zeros is
+// dropped (000123 gives 123, A-0045 gives 0045).
+QString InvoiceVarSym(const QString &cislo);

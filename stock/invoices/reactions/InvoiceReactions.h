@@ -28,6 +28,8 @@ public:
     TInvoiceItemReactions &Items() const { return *m_items; }
     // What the open invoice window lends the reactions.
     TInvoiceFormLink &Form() const;
+    // The record, company and lists the reactions read; the default values read them too.
+    const TInvoiceReactionContext &Context() const { return *m_context; }
 
 private:
     std::unique_ptr<TInvoiceReactionContext> m_context;
