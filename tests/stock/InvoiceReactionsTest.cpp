@@ -708,3 +708,74 @@ TEST_F(InvoiceReactions, ItemDefaultsFollowTheCardAndTheHeader)
         }
     });
 }
+
+// A received item takes the purchase side of the card; a posting kind brings its accounts and VAT type.
+TEST_F(InvoiceReactions, AReceivedItemIsFilledFromThePriceList)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareLists(dm);
+        prepareCard(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh, Nazev, TypDPH, UcetMD, UcetD, SmerPlatby) "
+                                         "VALUES ('NA', 'Nákup', 'P', '501000', '321000', 'V')"));
+        TFTable &h = *dm.taPrijateFaktH;
+        h.Append();
+        f(h, "DokladS")->SetAsString(QStringLiteral("FP1"));
+        f(h, "Firma")->SetAsString(QStringLiteral("ABC"));
+        setDate(h, "KdyVyhotUD", kIssued);
+        f(h, "Druh")->SetAsString(QStringLiteral("NA"));
+        f(h, "ZpusobUctovani")->SetAsString(QStringLiteral("N"));
+        h.Post();
+        TFTable &items = *dm.taPrijateFaktP;
+        struct Row
+        {
+            const char *name;
+            std::function<void(TFTable &)> type;
+            std::function<void(TFTable &)> check;
+        };
+        const Row rows[] = {
+            {"CardGivesThePurchasePriceAndRate",
+             [](TFTable &i) {
+                 f(i, "Sklad")->SetAsString(QStringLiteral("HL"));
+                 f(i, "PolozkaSkladu")->SetAsString(QStringLiteral("ROHLIK"));
+             },
+             [](TFTable &i) {
+                 EXPECT_EQ(f(i, "Text")->AsString(), QStringLiteral("Rohlík"));
+                 EXPECT_DOUBLE_EQ(f(i, "JednCena")->AsFloat(), 70);
+                 EXPECT_DOUBLE_EQ(f(i, "SazbaDPH")->AsFloat(), 21);
+                 EXPECT_TRUE(f(i, "Odepsat")->AsBoolean());
+             }},
+            {"UnknownCardMakesAServiceLine",
+             [](TFTable &i) {
+                 f(i, "Sklad")->SetAsString(QStringLiteral("HL"));
+                 f(i, "PolozkaSkladu")->SetAsString(QStringLiteral("NIC"));
+             },
+             [](TFTable &i) {
+                 EXPECT_FALSE(f(i, "Odepsat")->AsBoolean());
+                 EXPECT_EQ(f(i, "TypPolozky")->AsString(), QStringLiteral("L"));
+             }},
+            {"KindBringsItsDebitAccountAndVatType",
+             [](TFTable &i) {
+                 f(i, "SazbaDPH")->SetAsFloat(21);
+                 f(i, "Druh")->SetAsString(QStringLiteral("NA"));
+             },
+             [](TFTable &i) {
+                 EXPECT_EQ(f(i, "UcetMD")->AsString(), QStringLiteral("501000"));
+                 EXPECT_EQ(f(i, "TypDPH")->AsString(), QStringLiteral("P"));
+             }},
+            {"AnAdvanceIsNotSpreadIntoCosts",
+             [](TFTable &i) {
+                 f(i, "Rozpustit")->SetAsBoolean(true);
+                 f(i, "Zaloha")->SetAsBoolean(true);
+             },
+             [](TFTable &i) { EXPECT_FALSE(f(i, "Rozpustit")->AsBoolean()); }},
+        };
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            items.Append();
+            row.type(items);
+            row.check(items);
+            items.Cancel();
+        }
+    });
+}
