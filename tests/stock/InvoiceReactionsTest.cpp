@@ -109,7 +109,6 @@ TEST_F(InvoiceReactions, HeaderFieldsFollowWhatIsTyped)
     inCompany("P", [&] {
         TdmS &dm = dmS();
         prepareLists(dm);
-        const QString own = GetFirmaMena(dm);
         runHeaderRows(
             dm,
             {
@@ -198,6 +197,12 @@ TEST_F(InvoiceReactions, HeaderFieldsFollowWhatIsTyped)
                      EXPECT_GT(f(h, "SazbaDPHz")->AsFloat(), 0);
                      EXPECT_TRUE(f(h, "ZpracovatDPH")->AsBoolean());
                  }},
+                {"IssueDateClearedClearsTheSupplyDate", true, "FP1",
+                 [](TFTable &h) {
+                     setDate(h, "KdyVyhotUD", kIssued);
+                     f(h, "KdyVyhotUD")->Clear();
+                 },
+                 [](TFTable &h) { EXPECT_TRUE(f(h, "KdyUskutUP")->IsNull()); }},
                 {"ProformaIsNotProcessed", false, "FV1",
                  [](TFTable &h) { f(h, "TypDokladu")->SetAsString(QStringLiteral("P")); },
                  [](TFTable &h) {
@@ -205,7 +210,6 @@ TEST_F(InvoiceReactions, HeaderFieldsFollowWhatIsTyped)
                      EXPECT_EQ(f(h, "ZpusobUctovani")->AsString(), QStringLiteral("N"));
                  }},
             });
-        (void)own;
     });
 }
 
