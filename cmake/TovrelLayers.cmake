@@ -75,9 +75,8 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.
-set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2)
-# The same for the executables that run whole on the server, where each case's company is dearer still.
-set(TOVREL_SERVER_SHARDS test_stock=4)
+set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2
+  test_stock=4)
 
 # One test executable per folder of tests/ that holds sources (tests/support is their shared code).
 function(tovrel_tests)
@@ -137,28 +136,20 @@ function(tovrel_tests)
       endforeach()
     endif()
     # The data layer's own suite and the end-to-end scenario run on the database server as well.
-    if(name IN_LIST TOVREL_SERVER_TESTS)
-      set(server_shards 1)
-      foreach(entry ${TOVREL_SERVER_SHARDS})
-        if(entry MATCHES "^${name}=([0-9]+)$")
-          set(server_shards ${CMAKE_MATCH_1})
-        endif()
-      endforeach()
-      if(server_shards EQUAL 1)
-        add_test(NAME ${name}_postgresql COMMAND ${name})
-        set_tests_properties(${name}_postgresql PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
+    # A sharded executable runs in as many shares on the server.
+    if(name IN_LIST TOVREL_SERVER_TESTS AND shards EQUAL 1)
+      add_test(NAME ${name}_postgresql COMMAND ${name})
+      set_tests_properties(${name}_postgresql PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
+        TIMEOUT 600)
+    elseif(name IN_LIST TOVREL_SERVER_TESTS)
+      foreach(shard RANGE ${last})
+        math(EXPR number "${shard} + 1")
+        add_test(NAME ${name}_postgresql_${number}of${shards} COMMAND ${name})
+        set_tests_properties(${name}_postgresql_${number}of${shards} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
           TIMEOUT 600)
-      else()
-        math(EXPR last "${server_shards} - 1")
-        foreach(shard RANGE ${last})
-          math(EXPR number "${shard} + 1")
-          add_test(NAME ${name}_postgresql_${number}of${server_shards} COMMAND ${name})
-          set_tests_properties(${name}_postgresql_${number}of${server_shards} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${server_shards};GTEST_SHARD_INDEX=${shard}"
-            TIMEOUT 600)
-        endforeach()
-      endif()
+      endforeach()
     endif()
     foreach(entry ${TOVREL_SERVER_CASES})
       if(entry MATCHES "^${name}=(.+)$")
