@@ -13,6 +13,7 @@
 #include "lib/util/DateRoutines.h"
 #include "lib/util/Rounding.h"
 #include "platform/db/TSqlStatement.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
 #include <QCoreApplication>
@@ -268,6 +269,8 @@ std::unique_ptr<TFTable> BuildWRozvrh(TdmC &dm, bool keepStored, const QString &
     std::unique_ptr<TFTable> work = CreateWRozvrh(dm.dmL(), folder);
     if (!work)
         return nullptr;
+    // The work table's hundreds of row writes go to disk once, not one by one.
+    TUnitOfWork unit(*work->Database());
     CopyRozvrhToWork(dm.dmL(), *work, keepStored);
     if (!keepStored) {
         if (!AddDenikToWork(dm, *work, denikFilter, from, to, progress))
@@ -276,6 +279,7 @@ std::unique_ptr<TFTable> BuildWRozvrh(TdmC &dm, bool keepStored, const QString &
         return nullptr;
     }
     CalcWorkRozvrh(*work);
+    unit.Commit();
     if (!report(progress, 2, 2))
         return nullptr;
     return work;

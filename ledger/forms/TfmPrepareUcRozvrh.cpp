@@ -4,6 +4,8 @@
 #include "ledger/DataModL.h"
 #include "ledger/WorkRozvrh.h"
 
+#include "app/QFMain.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/ui/DialogButtons.h"
@@ -216,6 +218,10 @@ void TfmPrepareUcRozvrh::updateControls()
 
 void TfmPrepareUcRozvrh::OnShow()
 {
+    if (const QWidget *main = MainForm()) {
+        const QRect area = main->frameGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
     if (m_auto)
         QTimer::singleShot(0, this, [this] { Start(); });
 }
