@@ -93,7 +93,9 @@ QString TfmLAlgoritmy::currentVykazId() const
 
 void TfmLAlgoritmy::updateRecomputeCaption()
 {
-    miPrepocistVykaz->setText(QStringLiteral("Přepočíst výkaz ") + currentVykazId());
+    const QString vykazId = currentVykazId();
+    miPrepocistVykaz->setText(QStringLiteral("Přepočíst výkaz ") + vykazId);
+    miPrepocistVykaz->setEnabled(!vykazId.isEmpty()); // an empty list has no statement to compute
 }
 
 bool TfmLAlgoritmy::MayRecompute() const

@@ -101,6 +101,15 @@ TEST_F(AlgoritmyForm, TheRecomputeCommandNamesTheCurrentStatement)
     }
 }
 
+TEST_F(AlgoritmyForm, AnEmptyListHasNoStatementToRecompute)
+{
+    dm->dbS()->ExecSQL(QStringLiteral("DELETE FROM LALGORIT"));
+    dm->taAlgoritmy->Refresh();
+    Q_EMIT form->SubMenu(QStringLiteral("miFunkce"))->aboutToShow();
+    EXPECT_FALSE(form->miPrepocistVykaz->isEnabled());
+    EXPECT_TRUE(form->miPrepocistVse->isEnabled());
+}
+
 TEST_F(AlgoritmyForm, AnUnsavedChangeStopsTheRecomputationWithItsMessage)
 {
     struct Row
