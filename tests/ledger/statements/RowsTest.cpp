@@ -216,6 +216,18 @@ TEST_F(StatementRows, AFailingRowKeepsItsValueAndTheOthersAreWritten)
     EXPECT_EQ(stored("RP5", 2).toDouble(), 1499);
 }
 
+TEST_F(StatementRows, ARowGoneBeforeTheWriteLeavesEveryRowAsItWas)
+{
+    store({{"RP5", 1, "", "U311", 5}, {"RP5", 2, "", "U312", 6}, {"RP5", 3, "", "R1 + R2", 7}});
+    TVykaz vykaz(*db, balances, QStringLiteral("RP5"), false);
+    db->ExecSQL(QStringLiteral("DELETE FROM LALGORIT WHERE Radek = 3")); // another station, meanwhile
+    EXPECT_FALSE(vykaz.Calculate());
+    EXPECT_EQ(vykaz.Errors(), QStringList{QString::fromUtf8("Řádek R3 výkazu RP5 nenalezen.")});
+    EXPECT_EQ(vykaz.LastRow(), QStringLiteral("R3"));
+    EXPECT_EQ(stored("RP5", 1).toDouble(), 5) << "the rows written before are undone with the rest";
+    EXPECT_EQ(stored("RP5", 2).toDouble(), 6);
+}
+
 TEST_F(StatementRows, ThousandsRoundOnceForAccountsAndPerFigureBesideRows)
 {
     store({{"RP5", 1, "", "U311"}, {"RP5", 2, "", "R1 + U311"}, {"RP5", 3, "", "U311 + U312"}});
