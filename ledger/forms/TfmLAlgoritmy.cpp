@@ -41,6 +41,7 @@ TfmLAlgoritmy::TfmLAlgoritmy(TdmL &dm, QWidget *parent)
     SetCaption(QStringLiteral("Algoritmy výkazů"));
     SetReportGroup(QStringLiteral("Vykazy"));
     SetColumns({{"VykazId", "Výkaz", 45},
+                {"CaNazevVykazu", "Název výkazu", 200},
                 {"Radek", "Řádek", 45},
                 {"Spec", "Část", 35},
                 {"Oznaceni", "Označení", 60},

@@ -101,6 +101,23 @@ TEST_F(AlgoritmyForm, TheRecomputeCommandNamesTheCurrentStatement)
     }
 }
 
+TEST_F(AlgoritmyForm, EachRowNamesItsStatementFromTheCatalogue)
+{
+    storeAlgoritmus("RP5", 1, "", "A.", "AKTIVA CELKEM");
+    dm->taAlgoritmy->Refresh();
+    struct Row
+    {
+        const char *vykaz;
+        const char *name;
+    };
+    for (const Row &row : {Row{"RP5", "Rozvaha pro rok 2005 "}, Row{"R", "R "}}) {
+        SCOPED_TRACE(row.vykaz);
+        ASSERT_TRUE(dm->taAlgoritmy->Locate(QStringLiteral("VykazId"), QString::fromLatin1(row.vykaz)));
+        EXPECT_EQ(dm->taAlgoritmy->FieldByName(QStringLiteral("CaNazevVykazu"))->AsString(),
+                  QString::fromUtf8(row.name));
+    }
+}
+
 TEST_F(AlgoritmyForm, AnEmptyListHasNoStatementToRecompute)
 {
     dm->dbS()->ExecSQL(QStringLiteral("DELETE FROM LALGORIT"));

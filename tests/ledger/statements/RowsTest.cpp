@@ -83,10 +83,9 @@ TEST_F(StatementRows, ACycleIsRefusedAndNothingIsWritten)
         EXPECT_EQ(stored("RP5", radek).toDouble(), radek + 4);
 }
 
-TEST_F(StatementRows, ALongChainIsOrderedWithoutDeepRecursion)
+TEST_F(StatementRows, ALongChainListedInTheWorstOrderIsOrdered)
 {
     // every row needs the one after it, listed in the worst order for the passes
-    std::vector<QByteArray> formulas;
     for (int radek = 1; radek < 300; ++radek)
         store({{"RP5", radek, "", QByteArray("R" + QByteArray::number(radek + 1) + " + 1").constData()}});
     store({{"RP5", 300, "", "U311"}});
