@@ -226,8 +226,6 @@ void TReportCanvas::paintEvent(QPaintEvent *)
         painter.fillRect(caption, bandSelected ? QColor(0x9c, 0xc2, 0xe8) : QColor(0xb8, 0xc4, 0xd0));
         painter.setPen(Qt::black);
         QString text = BandCaption(band->Kind);
-        if (!band->Name.isEmpty())
-            text += QStringLiteral(" – ") + band->Name;
         if (!band->Enabled)
             text += QStringLiteral(" (netiskne se)");
         painter.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);

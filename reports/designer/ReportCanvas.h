@@ -76,7 +76,7 @@ private:
     std::optional<Layout> bandAt(const QPoint &pos) const;
 
     TReportDesign &m_design;
-    double m_k = 96 / 25.4;
+    double m_k = 1.5 * 96 / 25.4; // one and a half times the real size: small print stays readable
     double m_grid = 1;
     bool m_snap = true;
     bool m_showFrames = true;

@@ -183,6 +183,7 @@ TfmReportDesigner::TfmReportDesigner(TReport report, QString path, TDesignDataSe
     splitter->addWidget(panel);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({900, 340});
     layout->addWidget(splitter, 1);
 
     connect(m_snap, &QCheckBox::toggled, this, [this](bool on) {

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -30,6 +31,9 @@ void previewEdited(TReportRec &report, const TPreparedRun &run, TReport edited, 
     layout->setContentsMargins(0, 0, 0, 0);
     auto *preview = new TReportPreviewWindow(&dialog);
     layout->addWidget(preview);
+    // The preview's own close (Esc) ends the dialog too.
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(preview, &QObject::destroyed, &dialog, &QDialog::accept);
     dialog.resize(1000, 760);
     try {
         preview->Prepare(engine, edited);
@@ -37,7 +41,10 @@ void previewEdited(TReportRec &report, const TPreparedRun &run, TReport edited, 
         Messages().Show({MessageKind::Error, dialog.windowTitle(), e.Message(), MB_OK | MB_ICONERROR});
         return;
     }
+    const QPointer<TReportPreviewWindow> shown(preview);
     dialog.exec();
+    if (shown)
+        QObject::disconnect(shown, nullptr, &dialog, nullptr); // the dialog's end frees it
 }
 } // namespace
 
