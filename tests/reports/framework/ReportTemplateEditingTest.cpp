@@ -129,3 +129,26 @@ TEST_F(TemplateEditing, ADesignerClosedWithoutSavingLeavesTheReportUnchanged)
     EXPECT_EQ(report->GetFileName(), QStringLiteral("00100SS@Doklady.txt"));
     EXPECT_FALSE(report->IsModified());
 }
+
+TEST_F(TemplateEditing, ATemplateSavedFromTheAutomaticOneNamesTheCompanyOfTheRun)
+{
+    edit([](TfmReportDesigner &designer) {
+        TReportDesign &design = designer.Design();
+        for (const TBandRef band : design.Bands())
+            for (int i = 0; i < int(design.Band(band)->Controls.size()); ++i)
+                if (design.Band(band)->Controls[std::size_t(i)].Name == QStringLiteral("NastavenaFirma")) {
+                    TReportControl company = design.Band(band)->Controls[std::size_t(i)];
+                    company.Text = QStringLiteral("Jiná firma s.r.o.");
+                    ASSERT_TRUE(design.ChangeControl({band, i}, company));
+                }
+        ASSERT_TRUE(designer.Save());
+    });
+    ASSERT_TRUE(ReportTemplateFile::Load(templatePath()).FindControl(QStringLiteral("NastavenaFirma")));
+    report->BeginPrepare();
+    request.Akce = 0;
+    TPreparedRun run = report->Prepare(request, env);
+    ASSERT_TRUE(run.Ok);
+    // No company is open here: the automatic report's empty name, not the one saved.
+    EXPECT_EQ(run.Report.FindControl(QStringLiteral("NastavenaFirma"))->Text, QString());
+    report->EndPrepare();
+}
