@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -65,8 +66,9 @@ void EditReportTemplate(TReportRec &report, const TReportRequest &request, const
     const TReportDefinitionFile file = TReportDefinitionFile::Load(report.GetFullPath(env.ReportsDir));
     QString templatePath = report.GetTemplatePath(file, env.ReportsDir);
     TReport edited;
+    const bool automatic = templatePath.isEmpty();
     try {
-        if (templatePath.isEmpty()) {
+        if (automatic) {
             // The automatic template becomes the report's own; its backup is that same look.
             templatePath = OwnTemplatePathFor(report, env);
             QDir().mkpath(QFileInfo(templatePath).path());
@@ -86,5 +88,12 @@ void EditReportTemplate(TReportRec &report, const TReportRequest &request, const
         runDesigner(designer);
     else
         designer.exec();
+    if (automatic && !TemplateDiffersFromBackup(templatePath)) {
+        // Nothing was changed: the report prints its automatic template again, as before.
+        report.SetTemplateName(QString(), env);
+        QFile::remove(TemplateBackupPath(templatePath));
+        QFile::remove(templatePath);
+        return;
+    }
     MarkModifiedAfterEdit(report, templatePath, env);
 }

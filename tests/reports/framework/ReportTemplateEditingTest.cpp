@@ -128,6 +128,13 @@ TEST_F(TemplateEditing, ADesignerClosedWithoutSavingLeavesTheReportUnchanged)
     });
     EXPECT_EQ(report->GetFileName(), QStringLiteral("00100SS@Doklady.txt"));
     EXPECT_FALSE(report->IsModified());
+    // The automatic template prints again, and no file of the edit stays behind.
+    EXPECT_FALSE(QFile::exists(templatePath()));
+    EXPECT_FALSE(QFile::exists(TemplateBackupPath(templatePath())));
+    report->BeginPrepare();
+    request.Akce = 0;
+    EXPECT_FALSE(report->Prepare(request, env).FromTemplate);
+    report->EndPrepare();
 }
 
 TEST_F(TemplateEditing, ATemplateSavedFromTheAutomaticOneNamesTheCompanyOfTheRun)
