@@ -93,6 +93,7 @@ void EditReportTemplate(TReportRec &report, const TReportRequest &request, const
         report.SetTemplateName(QString(), env);
         QFile::remove(TemplateBackupPath(templatePath));
         QFile::remove(templatePath);
+        QDir().rmdir(QFileInfo(templatePath).path()); // an empty template folder is not kept
         return;
     }
     MarkModifiedAfterEdit(report, templatePath, env);

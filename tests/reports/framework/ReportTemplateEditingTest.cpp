@@ -131,6 +131,7 @@ TEST_F(TemplateEditing, ADesignerClosedWithoutSavingLeavesTheReportUnchanged)
     // The automatic template prints again, and no file of the edit stays behind.
     EXPECT_FALSE(QFile::exists(templatePath()));
     EXPECT_FALSE(QFile::exists(TemplateBackupPath(templatePath())));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(templatePath()).path()));
     report->BeginPrepare();
     request.Akce = 0;
     EXPECT_FALSE(report->Prepare(request, env).FromTemplate);
