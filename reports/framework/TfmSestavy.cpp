@@ -940,3 +940,9 @@ TfmSestavy *OpenSestavy()
     window->show();
     return window;
 }
+
+void PointSestavy(const QString &group)
+{
+    if (TfmSestavy *open = TfmSestavy::Instance())
+        open->SelectGroup(group);
+}

@@ -133,3 +133,7 @@ private:
 
 // Opens the window or brings it forward.
 TfmSestavy *OpenSestavy();
+
+// A data window's activation: the open manager shows that window's report group; a closed one stays closed
+// and an open one stays where it is among the windows.
+void PointSestavy(const QString &group);
