@@ -428,15 +428,20 @@ QList<TDocumentRow> TQXMLDocument::ReadRows(const xmlNode *document) const
     return rows;
 }
 
-QString TQXMLDocument::ValueAt(const xmlNode *element, const char *path)
+const xmlNode *TQXMLDocument::ElementAt(const xmlNode *element, const char *path)
 {
     const xmlNode *node = element;
     for (const QByteArray &step : QByteArray(path).split('/')) {
         node = firstChild(node, step.constData());
         if (!node)
-            return QString();
+            return nullptr;
     }
-    return textOf(node);
+    return node;
+}
+
+QString TQXMLDocument::ValueAt(const xmlNode *element, const char *path)
+{
+    return textOf(ElementAt(element, path));
 }
 
 QList<const xmlNode *> TQXMLDocument::ChildElements(const xmlNode *element, const char *name)

@@ -55,6 +55,8 @@ public:
     // The text of the element at Path ("Payment/DueDate", each step the first child of that name) below
     // Element, XML white space stripped; empty when missing.
     static QString ValueAt(const _xmlNode *element, const char *path);
+    // The element at Path below Element; null when missing.
+    static const _xmlNode *ElementAt(const _xmlNode *element, const char *path);
     // The child elements of Element named Name, in document order.
     static QList<const _xmlNode *> ChildElements(const _xmlNode *element, const char *name);
 
