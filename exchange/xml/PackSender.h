@@ -23,4 +23,9 @@ struct TPackSender
     std::function<QString(const QString &kodBanky)> BankName;
     // The text a memo key field refers to; empty without one.
     std::function<QString(TField &key)> Memo;
+
+    // Orders only: the company's bank account the window stands on, and the supplier's own code of a
+    // stock item from the price list (empty when the list has none).
+    QString BaUcet, KodBanky, Iban, Swift, AdresaBanky;
+    std::function<QString(const QString &sklad, const QString &polozkaSkladu)> SupplierItemCode;
 };

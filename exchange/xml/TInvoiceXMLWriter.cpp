@@ -1,40 +1,14 @@
 #include "exchange/xml/TInvoiceXMLWriter.h"
 
 #include "exchange/xml/PackHeaders.h"
+#include "exchange/xml/PackSections.h"
 #include "exchange/xml/XmlPackValues.h"
-
-#include "stock/invoices/InvoiceItemAmounts.h"
 
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 
 #include <optional>
 #include <utility>
-
-namespace {
-
-std::optional<double> numberOf(const TField &field)
-{
-    return field.IsNull() ? std::nullopt : std::optional<double>(field.AsFloat());
-}
-
-// The printed mark of a VAT rate ("21%"); empty for no rate.
-QString rateCaption(double rate)
-{
-    return rate == 0 ? QString() : QString::number(rate) + QLatin1Char('%');
-}
-
-} // namespace
-
-QStringList OwnCompanyPartyValues(const TPackSender &sender)
-{
-    const TFirmaData &f = sender.Firma;
-    return {f.Jmeno,  f.Prijmeni, f.Titul,      QString(),     QString(), f.Telefon,
-            f.Fax,    f.Mobil,    f.Email,      QString(),     f.Oddeleni, f.Ulice,
-            f.CisloPopisne, f.Misto, f.PSC,     f.Stat,        QString(), f.Nazev,
-            f.ICO,    f.DIC,      FormatXmlBool(f.PlatDPH),    f.WWW,     sender.RejstrikSoud,
-            sender.RejstrikZnacka, FormatXmlDate(sender.RejstrikDatum)};
-}
 
 TInvoiceXMLWriter::TInvoiceXMLWriter(TDataSet &header, TDataSet &items, TPackSender sender)
     : m_header(header)
@@ -55,15 +29,7 @@ double TInvoiceXMLWriter::number(const char *field) const
 void TInvoiceXMLWriter::WriteRows()
 {
     TQXMLDocument::WriteRows();
-    // The item window does not follow the walk; it is shown again also after a failure.
-    m_items.DisableControls();
-    struct TEnable
-    {
-        TDataSet &items;
-        ~TEnable() { items.EnableControls(); }
-    } enable{m_items};
-    for (m_items.First(); !m_items.Eof(); m_items.Next())
-        WriteRow();
+    WriteItemRows(m_items, [this] { WriteRow(); });
 }
 
 void TInvoiceXMLWriter::GetSourceValues(QString &vendor, QString &product, QString &version)
@@ -76,13 +42,11 @@ void TInvoiceXMLWriter::GetSourceValues(QString &vendor, QString &product, QStri
 QStringList TInvoiceXMLWriter::GetRowValues()
 {
     const auto item = [this](const char *name) -> TField & { return *m_items.FieldByName(name); };
-    const TItemVatSettings vat{m_header.FieldByName("CenySDPH")->AsBoolean(),
-                               m_header.FieldByName("ZaokrDPHUp")->AsBoolean(),
-                               m_header.FieldByName("DPHZaokMist")->AsInteger(), m_sender.DphSlovensko};
+    const TItemVatSettings vat = ItemVatSettingsOf(m_header, m_sender.DphSlovensko);
     // The line amount and its VAT as the invoice shows them.
-    const std::optional<double> amount = IssuedItemAmount(numberOf(item("Mnozstvi")), numberOf(item("JednCena")),
-                                                          numberOf(item("ProcSlevy")), numberOf(item("RecyklPopl")));
-    const double lineVat = amount ? ItemVat(vat, numberOf(item("SazbaDPH")), *amount) : 0;
+    const std::optional<double> amount = IssuedItemAmount(OptionalNumber(item("Mnozstvi")), OptionalNumber(item("JednCena")),
+                                                          OptionalNumber(item("ProcSlevy")), OptionalNumber(item("RecyklPopl")));
+    const double lineVat = amount ? ItemVat(vat, OptionalNumber(item("SazbaDPH")), *amount) : 0;
     return {item("Sklad").AsString(),
             item("PolozkaSkladu").AsString(),
             item("CarovyKod").AsString(),
@@ -126,20 +90,7 @@ void TInvoiceXMLWriter::GetTexts(QString &textAbove, QString &textBelow)
 
 QStringList TInvoiceXMLWriter::GetTotalsValues()
 {
-    const double zaklZ = number("ZaklDPHz"), zaklS = number("ZaklDPHs"), bezDane = number("BezDane");
-    const double tableTotal = zaklZ + zaklS + number("DPHz") + number("DPHs") + bezDane;
-    const int rates = int(zaklZ != 0) + int(zaklS != 0) + int(bezDane != 0);
-    return {FormatXmlInt(m_header.FieldByName("PocetPolozek")->AsInteger()),
-            FormatXmlInt(rates),
-            QString(),
-            QString(),
-            FormatXmlAmount(zaklZ + zaklS + bezDane),
-            FormatXmlAmount(number("DPHz") + number("DPHs")),
-            FormatXmlAmount(tableTotal),
-            FormatXmlAmount(0),
-            FormatXmlAmount(tableTotal),
-            FormatXmlAmount(number("Zaokrouhleni")),
-            FormatXmlAmount(number("CelkemVlastni"))};
+    return TotalsValues(m_header, number("Zaokrouhleni"), number("CelkemVlastni"));
 }
 
 QStringList TInvoiceXMLWriter::GetPaymentValues()
@@ -171,27 +122,7 @@ void TInvoiceXMLWriter::GetIssueValues(QString &issuePerson, QString &issueDate)
 QStringList TInvoiceXMLWriter::GetVatInfoValues()
 {
     const QString typ = text("TypDokladu");
-    const double zaklZ = number("ZaklDPHz"), dphZ = number("DPHz"), zaklS = number("ZaklDPHs"), dphS = number("DPHs"),
-                 bezDane = number("BezDane");
-    return {FormatXmlDate(m_header.FieldByName("DatumDPH")->AsDateTime().date()),
-            FormatXmlBool(typ == QStringLiteral("F") || typ == QStringLiteral("D")),
-            m_header.FieldByName("CenySDPH")->AsBoolean() ? QStringLiteral("NetPayment")
-                                                          : QStringLiteral("TaxableValue"),
-            FormatXmlAmount(number("SazbaDPHz")),
-            rateCaption(number("SazbaDPHz")),
-            FormatXmlAmount(zaklZ),
-            FormatXmlAmount(dphZ),
-            FormatXmlAmount(zaklZ + dphZ),
-            FormatXmlAmount(number("SazbaDPHs")),
-            rateCaption(number("SazbaDPHs")),
-            FormatXmlAmount(zaklS),
-            FormatXmlAmount(dphS),
-            FormatXmlAmount(zaklS + dphS),
-            FormatXmlAmount(0),
-            QStringLiteral("--"),
-            FormatXmlAmount(bezDane),
-            FormatXmlAmount(0),
-            FormatXmlAmount(bezDane)};
+    return VatInfoValues(m_header, "DatumDPH", typ == QStringLiteral("F") || typ == QStringLiteral("D"));
 }
 
 QStringList TInvoiceXMLWriter::GetSuplierValues()
@@ -201,28 +132,10 @@ QStringList TInvoiceXMLWriter::GetSuplierValues()
 
 QStringList TInvoiceXMLWriter::GetBuyerValues()
 {
-    QStringList values(25);
-    values[1] = text("FirmaJmeno");
-    values[10] = text("FirmaOddeleni");
-    values[11] = text("FirmaUlice");
-    values[13] = text("FirmaMisto");
-    values[14] = text("FirmaPSC");
-    values[15] = text("FirmaStat");
-    values[17] = text("FirmaNazev");
-    values[18] = text("FirmaICO");
-    values[19] = text("FirmaDIC");
-    return values;
+    return PartnerPartyValues(m_header);
 }
 
 QStringList TInvoiceXMLWriter::GetDeliveryToValues()
 {
-    QStringList values(17);
-    values[1] = text("PrijemceJmeno");
-    values[9] = text("PrijemceNazev");
-    values[10] = text("PrijemceOddele");
-    values[11] = text("PrijemceUlice");
-    values[13] = text("PrijemceMisto");
-    values[14] = text("PrijemcePSC");
-    values[15] = text("PrijemceStat");
-    return values;
+    return DeliveryValues(m_header, "PrijemceOddele");
 }

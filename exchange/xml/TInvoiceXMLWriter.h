@@ -35,6 +35,3 @@ private:
     TDataSet &m_items;
     TPackSender m_sender;
 };
-
-// The own company as a party of a pack: person, address and company values.
-QStringList OwnCompanyPartyValues(const TPackSender &sender);
