@@ -70,6 +70,7 @@ public:
     void Keep(const TCheckList &errors);
     // The error texts kept since the last call, each once, in the order found.
     QStringList Take();
+    // Keeps a notice a save would have shown in a box.
     void Note(const QString &notice);
     // The notices kept since the last call, each once, in the order given.
     QStringList TakeNotes();
