@@ -3,6 +3,7 @@
 #include "stock/codes/StockCodeLists.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
+#include "stock/operations/StockParameters.h"
 #include "stock/rules/Movements.h"
 #include "stock/rules/PriceListCards.h"
 #include "stock/rules/StockLists.h"
@@ -85,6 +86,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookStockLists(*this);
     HookMovements(*this);
     HookPriceListCards(*this);
+    HookStockParameters(*this);
     FinishCreate();
 }
 
