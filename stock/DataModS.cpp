@@ -3,6 +3,8 @@
 #include "stock/codes/StockCodeLists.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
+#include "stock/operations/SklOperHeaderRules.h"
+#include "stock/operations/SklOperItemRules.h"
 #include "stock/operations/StockParameters.h"
 #include "stock/rules/Movements.h"
 #include "stock/rules/PriceListCards.h"
@@ -173,6 +175,8 @@ void TdmS::OpenTables()
     m_issuedHeaders = std::make_unique<TInvoiceHeaderRules>(*this, TInvoiceSide::Issued);
     m_receivedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Received, *m_receivedHeaders);
     m_issuedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Issued, *m_issuedHeaders);
+    m_sklOperHeaders = std::make_unique<TSklOperHeaderRules>(*this);
+    m_sklOperItems = std::make_unique<TSklOperItemRules>(*this, *m_sklOperHeaders);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -205,6 +209,8 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_sklOperItems.reset();
+    m_sklOperHeaders.reset();
     m_issuedItems.reset();
     m_receivedItems.reset();
     m_issuedHeaders.reset();

@@ -9,6 +9,8 @@ class TdmL;
 class TDataSource;
 class TInvoiceHeaderRules;
 class TInvoiceItemRules;
+class TSklOperHeaderRules;
+class TSklOperItemRules;
 class TNotifyEvents;
 
 // The stock and invoicing data module of the open company: every table of its SDATA folder (price list,
@@ -96,6 +98,9 @@ private:
     std::unique_ptr<TInvoiceHeaderRules> m_issuedHeaders;
     std::unique_ptr<TInvoiceItemRules> m_receivedItems;
     std::unique_ptr<TInvoiceItemRules> m_issuedItems;
+    // The stock operations' rules, bound while the tables are open.
+    std::unique_ptr<TSklOperHeaderRules> m_sklOperHeaders;
+    std::unique_ptr<TSklOperItemRules> m_sklOperItems;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)
