@@ -168,7 +168,13 @@ void TSklOperHeaderRules::designationChanged()
             return;
         }
     }
-    m_header.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(TypDokladuRady(m_dm, rada.AsString()));
+    const QString typ = TypDokladuRady(m_dm, rada.AsString());
+    m_header.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(typ);
+    // a header typed in before its series was known takes the series' kind while it is new
+    if (m_header.State() == dsInsert) {
+        m_header.FieldByName(QStringLiteral("Prevod"))->SetAsBoolean(typ == u"S");
+        m_header.FieldByName(QStringLiteral("Prijem"))->SetAsBoolean(typ == u"N");
+    }
     m_header.FieldByName(QStringLiteral("Agenda"))
         ->SetAsString(m_dm.dbS()
                           ->SelectValue(QStringLiteral("SELECT Agenda FROM %1 WHERE Rada = ?")

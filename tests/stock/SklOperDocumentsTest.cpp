@@ -3,6 +3,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/StockReaders.h"
+#include "stock/operations/SklOperChecks.h"
 #include "stock/rules/MovingAverage.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -265,5 +266,79 @@ TEST_F(SklOperDocuments, TheHeadersDesignationAndCancellationFollowItsSave)
         EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT COUNT(*) FROM SPOHYBY WHERE Doklad = 'QP0007' AND Stornovano = ?"),
                           {true}),
                   1);
+    });
+}
+
+// The checks of an item on a receipt document, and of a transfer's header, as tables of named cases.
+TEST_F(SklOperDocuments, TheChecksOfItemsAndHeaders)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        sdStock(dm);
+        sdExec(dm, QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, GenerovatPohyb, CarovyKod) "
+                                  "VALUES ('HL', 'OBAL', 'Obal', 'O', 0, '859')"));
+        sdHeader(dm, "QP");
+        TFTable &p = *dm.taSklOperP;
+        const QString unknownType = QStringLiteral("Zadaný typ skladového pohybu neexistuje v seznamu typů skladových "
+                                                   "pohybů. Změňte typ skladového pohybu");
+        struct Row
+        {
+            const char *name;
+            const char *polozka, *carovyKod, *pohyb;
+            QStringList errors; // an empty text stands for the required-field line
+        } rows[] = {
+            {"a receipt of a card", "MOUKA", nullptr, "P01", {}},
+            {"an unknown bar code, which also empties the item", "MOUKA", "999", "P01",
+             {QStringLiteral("Čárový kód není v ceníku nebo neexistuje sklad. Opravte čárový kód, sklad nebo zadejte "
+                             "čárový kód do ceníku."),
+              QStringLiteral("Položka není v ceníku nebo neexistuje sklad . Opravte položku, sklad nebo zadejte položku "
+                             "do ceníku.")}},
+            {"a card that moves no stock", "OBAL", nullptr, "P01",
+             {QStringLiteral("Vybraná položka skladu má nastaven příznak neodepisovat. Opravte příznak odepisovat v "
+                             "ceníku nebo zadejte jinou položku.")}},
+            {"an item not in the price list", "CUKR", nullptr, "P01",
+             {QStringLiteral("Položka není v ceníku nebo neexistuje sklad . Opravte položku, sklad nebo zadejte položku "
+                             "do ceníku.")}},
+            {"an issue type on a receipt", "MOUKA", nullptr, "V01",
+             {QStringLiteral("U příjmového dokladu nelze zadat výdajový typ skladového pohybu. Změňte typ skladového "
+                             "pohybu")}},
+            {"an unknown movement type", "MOUKA", nullptr, "XXX", {unknownType}},
+        };
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            p.Append();
+            p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+            p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QString::fromLatin1(row.polozka));
+            if (row.carovyKod)
+                p.FieldByName(QStringLiteral("CarovyKod"))->SetAsString(QString::fromLatin1(row.carovyKod));
+            p.FieldByName(QStringLiteral("Pohyb"))->SetAsString(QString::fromLatin1(row.pohyb));
+            if (qstrcmp(row.polozka, "CUKR") == 0)
+                p.FieldByName(QStringLiteral("Odepisovat"))->SetAsBoolean(true);
+            TCheckList errors;
+            CheckSklOperPErrors(dm, errors, nullptr);
+            QStringList texts;
+            for (const TCheckEntry &e : errors)
+                texts << e.Text;
+            EXPECT_EQ(texts, row.errors);
+            p.Cancel();
+        }
+
+        // a transfer without its target warehouse: the error whatever field is checked; a job missing from
+        // its list warns when the job alone is checked
+        sdHeader(dm, "QS", "P2");
+        TFTable &h = *dm.taSklOperH;
+        h.Edit();
+        h.FieldByName(QStringLiteral("Sklad"))->Clear();
+        h.FieldByName(QStringLiteral("Zakazka"))->SetAsString(QStringLiteral("Z99"));
+        TCheckList errors, warnings;
+        EXPECT_TRUE(CheckSklOperHErrors(dm, errors, h.FieldByName(QStringLiteral("Text"))));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0].Field, h.FieldByName(QStringLiteral("Sklad")));
+        EXPECT_TRUE(CheckSklOperHWarnings(dm, warnings, h.FieldByName(QStringLiteral("Zakazka"))));
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_EQ(warnings[0].Text, QStringLiteral("Zakázka Z99 není v seznamu zakázek. Opravte zakázku nebo ji doplňte "
+                                                   "do seznamu."));
+        h.Cancel();
     });
 }
