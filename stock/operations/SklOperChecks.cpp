@@ -75,7 +75,7 @@ bool sklOperMetodaA(TdmS &dm)
 }
 
 // The cost centre, activity and job of a record, each against its list.
-void checkCodes(TSklOperCheck &c, const char *stredisko, const char *vykon, const char *zakazka)
+void sklOperCodes(TSklOperCheck &c, const char *stredisko, const char *vykon, const char *zakazka)
 {
     TdmL &l = c.dm.dmL();
     if (c.on(stredisko) && !c.s(stredisko).isEmpty() && !c.inTable(*l.taStred, "Stredisko", c.s(stredisko)))
@@ -133,7 +133,7 @@ bool CheckSklOperHWarnings(TdmS &dm, TCheckList &warnings, const TField *field)
         return false;
     const auto before = warnings.size();
     TSklOperCheck c(dm, *dm.taSklOperH, warnings, field);
-    checkCodes(c, "Stredisko", "Vykon", "Zakazka");
+    sklOperCodes(c, "Stredisko", "Vykon", "Zakazka");
     const QString faktura = c.s("Faktura");
     if (c.on("Faktura") && !faktura.isEmpty()) {
         QString rada, cislo;
@@ -208,8 +208,8 @@ bool CheckSklOperPWarnings(TdmS &dm, TCheckList &warnings, const TField *field)
         return false;
     const auto before = warnings.size();
     TSklOperCheck c(dm, *dm.taSklOperP, warnings, field);
-    checkCodes(c, "Stredisko", "Vykon", "Zakazka");
+    sklOperCodes(c, "Stredisko", "Vykon", "Zakazka");
     if (dm.taSklOperH->FieldByName(QStringLiteral("Prevod"))->AsBoolean())
-        checkCodes(c, "StrediskoP", "VykonP", "ZakazkaP");
+        sklOperCodes(c, "StrediskoP", "VykonP", "ZakazkaP");
     return warnings.size() > before;
 }

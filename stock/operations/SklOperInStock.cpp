@@ -17,23 +17,23 @@
 
 namespace {
 
-QString text(TTable &t, const char *name)
+QString itemText(TTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsString();
 }
 
-double number(TTable &t, const char *name)
+double itemNumber(TTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsFloat();
 }
 
-bool flag(TTable &t, const char *name)
+bool itemFlag(TTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsBoolean();
 }
 
 // The movement of the item as the document gives it, before a kind changes any of it.
-TPohybPolozky pohybOf(const TSklOperHlavicka &h, const TSklOperPolozka &p)
+TPohybPolozky pohybDokladu(const TSklOperHlavicka &h, const TSklOperPolozka &p)
 {
     TPohybPolozky m;
     m.Prijem = p.Prijem;
@@ -79,7 +79,7 @@ struct TStockRefusal
     QString Error, Warning;
 };
 
-void write(TdmS &dm, const TPohybPolozky &m)
+void writeMovement(TdmS &dm, const TPohybPolozky &m)
 {
     TStockRefusal refusal;
     if (!WritePohybPolozky(dm, m, refusal.Error, refusal.Warning))
@@ -88,7 +88,8 @@ void write(TdmS &dm, const TPohybPolozky &m)
 
 // The movement type the stock parameters give the item's type for a receipt or issue of a transfer or an
 // inventory; a type that is not set or not in the list refuses the write.
-TStockRecord typPohybu(TdmS &dm, const TSklOperPolozka &p, bool prijem, bool prevod, bool inventura, QString &typ)
+TStockRecord typPohybuParametru(TdmS &dm, const TSklOperPolozka &p, bool prijem, bool prevod, bool inventura,
+                                QString &typ)
 {
     GetSklParTypPohybu(dm, prijem, p.TypPolozky, prevod, inventura, typ);
     TStockRecord z;
@@ -103,7 +104,7 @@ TStockRecord typPohybu(TdmS &dm, const TSklOperPolozka &p, bool prijem, bool pre
     return z;
 }
 
-void inventura(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
+void zapisInventury(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
 {
     if (!p.Mnozstvi)
         return;
@@ -122,9 +123,9 @@ void inventura(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
     const bool manko = counted < p.PCMnozstvi;
     const double difference = std::abs(p.PCMnozstvi - counted);
     QString typ;
-    const TStockRecord type = typPohybu(dm, p, !manko, false, true, typ);
+    const TStockRecord type = typPohybuParametru(dm, p, !manko, false, true, typ);
     const int sign = type.Flag("Prijem") ? 1 : -1;
-    TPohybPolozky m = pohybOf(h, p);
+    TPohybPolozky m = pohybDokladu(h, p);
     m.Prijem = type.Flag("Prijem");
     m.TypPohybu = typ;
     m.NazevPohybu = type.Text("Nazev");
@@ -143,24 +144,24 @@ void inventura(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
     m.PocatecniStav = false;
     m.SmerToku = sign;
     m.AditMnozstvi = sign * difference;
-    write(dm, m);
+    writeMovement(dm, m);
 }
 
-void prevod(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
+void zapisPrevodu(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
 {
     // the target card first: without it the receipt has nowhere to go, and nothing is written
     QStringList messages;
     if (!KopirujCenikDoSkladu(dm, p.Sklad, h.Sklad, p.PolozkaSkladu, messages))
         throw TStockRefusal{messages.join(QLatin1Char('\n')), {}};
-    TPohybPolozky issue = pohybOf(h, p);
+    TPohybPolozky issue = pohybDokladu(h, p);
     issue.Prijem = false;
     issue.Prevod = p.Prevod;
     issue.SmerToku = -1;
-    write(dm, issue);
+    writeMovement(dm, issue);
 
     QString typ;
-    const TStockRecord type = typPohybu(dm, p, true, true, false, typ);
-    TPohybPolozky receipt = pohybOf(h, p);
+    const TStockRecord type = typPohybuParametru(dm, p, true, true, false, typ);
+    TPohybPolozky receipt = pohybDokladu(h, p);
     receipt.Prijem = true;
     receipt.Polozka.KlicPol = p.KlicSkladP;
     receipt.Sklad = h.Sklad;
@@ -174,7 +175,7 @@ void prevod(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
     receipt.Prevod = p.Prevod;
     receipt.SmerToku = 1;
     receipt.AditMnozstvi = -p.AditMnozstvi;
-    write(dm, receipt);
+    writeMovement(dm, receipt);
 }
 
 } // namespace
@@ -182,59 +183,59 @@ void prevod(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
 TSklOperHlavicka SklOperHlavickaOf(TTable &t)
 {
     TSklOperHlavicka h;
-    h.DoklSRada = text(t, "DoklSRada");
-    h.DoklSCislo = text(t, "DoklSCislo");
-    h.DokladS = text(t, "DokladS");
-    h.Agenda = text(t, "Agenda");
-    h.TypDokladu = text(t, "TypDokladu");
-    h.Sklad = text(t, "Sklad");
+    h.DoklSRada = itemText(t, "DoklSRada");
+    h.DoklSCislo = itemText(t, "DoklSCislo");
+    h.DokladS = itemText(t, "DokladS");
+    h.Agenda = itemText(t, "Agenda");
+    h.TypDokladu = itemText(t, "TypDokladu");
+    h.Sklad = itemText(t, "Sklad");
     h.KdyUskutUP = t.FieldByName(QStringLiteral("KdyUskutUP"))->AsDateTime().date();
-    h.Firma = text(t, "Firma");
-    h.FirmaNazev = text(t, "FirmaNazev");
-    h.FirmaOddeleni = text(t, "FirmaOddeleni");
-    h.FirmaJmeno = text(t, "FirmaJmeno");
-    h.FirmaUlice = text(t, "FirmaUlice");
-    h.FirmaPSC = text(t, "FirmaPSC");
-    h.FirmaMisto = text(t, "FirmaMisto");
-    h.FirmaStat = text(t, "FirmaStat");
-    h.FirmaICO = text(t, "FirmaICO");
-    h.FirmaDIC = text(t, "FirmaDIC");
+    h.Firma = itemText(t, "Firma");
+    h.FirmaNazev = itemText(t, "FirmaNazev");
+    h.FirmaOddeleni = itemText(t, "FirmaOddeleni");
+    h.FirmaJmeno = itemText(t, "FirmaJmeno");
+    h.FirmaUlice = itemText(t, "FirmaUlice");
+    h.FirmaPSC = itemText(t, "FirmaPSC");
+    h.FirmaMisto = itemText(t, "FirmaMisto");
+    h.FirmaStat = itemText(t, "FirmaStat");
+    h.FirmaICO = itemText(t, "FirmaICO");
+    h.FirmaDIC = itemText(t, "FirmaDIC");
     return h;
 }
 
 TSklOperPolozka SklOperPolozkaOf(TTable &t)
 {
     TSklOperPolozka p;
-    p.DoklSRada = text(t, "DoklSRada");
-    p.DoklSCislo = text(t, "DoklSCislo");
+    p.DoklSRada = itemText(t, "DoklSRada");
+    p.DoklSCislo = itemText(t, "DoklSCislo");
     p.Klic = t.FieldByName(QStringLiteral("Klic"))->AsInteger();
     p.KlicSkladP = t.FieldByName(QStringLiteral("KlicSkladP"))->AsInteger();
-    p.Sklad = text(t, "Sklad");
-    p.PolozkaSkladu = text(t, "PolozkaSkladu");
-    p.TypPolozky = text(t, "TypPolozky");
-    p.Text = text(t, "Text");
+    p.Sklad = itemText(t, "Sklad");
+    p.PolozkaSkladu = itemText(t, "PolozkaSkladu");
+    p.TypPolozky = itemText(t, "TypPolozky");
+    p.Text = itemText(t, "Text");
     if (!t.FieldByName(QStringLiteral("Mnozstvi"))->IsNull())
-        p.Mnozstvi = number(t, "Mnozstvi");
-    p.PCMnozstvi = number(t, "PCMnozstvi");
-    p.Jednotka = text(t, "Jednotka");
-    p.ZaklJednVJedn = number(t, "ZaklJednVJedn");
-    p.JednCena = number(t, "JednCena");
-    p.AditMnozstvi = number(t, "AditMnozstvi");
-    p.Pohyb = text(t, "Pohyb");
-    p.NazevPohybu = text(t, "NazevPohybu");
-    p.Prijem = flag(t, "Prijem");
-    p.PocStav = flag(t, "PocStav");
-    p.Prevod = flag(t, "Prevod");
-    p.Stornovano = flag(t, "Stornovano");
-    p.UcetMD = text(t, "UcetMD");
-    p.UcetDal = text(t, "UcetDal");
-    p.Stredisko = text(t, "Stredisko");
-    p.Vykon = text(t, "Vykon");
-    p.Zakazka = text(t, "Zakazka");
-    p.StrediskoP = text(t, "StrediskoP");
-    p.VykonP = text(t, "VykonP");
-    p.ZakazkaP = text(t, "ZakazkaP");
-    p.Poznamka = text(t, "Poznamka");
+        p.Mnozstvi = itemNumber(t, "Mnozstvi");
+    p.PCMnozstvi = itemNumber(t, "PCMnozstvi");
+    p.Jednotka = itemText(t, "Jednotka");
+    p.ZaklJednVJedn = itemNumber(t, "ZaklJednVJedn");
+    p.JednCena = itemNumber(t, "JednCena");
+    p.AditMnozstvi = itemNumber(t, "AditMnozstvi");
+    p.Pohyb = itemText(t, "Pohyb");
+    p.NazevPohybu = itemText(t, "NazevPohybu");
+    p.Prijem = itemFlag(t, "Prijem");
+    p.PocStav = itemFlag(t, "PocStav");
+    p.Prevod = itemFlag(t, "Prevod");
+    p.Stornovano = itemFlag(t, "Stornovano");
+    p.UcetMD = itemText(t, "UcetMD");
+    p.UcetDal = itemText(t, "UcetDal");
+    p.Stredisko = itemText(t, "Stredisko");
+    p.Vykon = itemText(t, "Vykon");
+    p.Zakazka = itemText(t, "Zakazka");
+    p.StrediskoP = itemText(t, "StrediskoP");
+    p.VykonP = itemText(t, "VykonP");
+    p.ZakazkaP = itemText(t, "ZakazkaP");
+    p.Poznamka = itemText(t, "Poznamka");
     return p;
 }
 
@@ -248,11 +249,11 @@ bool GenerateSklPrevod(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozk
     try {
         TUnitOfWork unit(*dm.dbS());
         if (h.TypDokladu == u"N" || h.TypDokladu == u"R")
-            write(dm, pohybOf(h, p));
+            writeMovement(dm, pohybDokladu(h, p));
         else if (h.TypDokladu == u"I")
-            inventura(dm, h, p);
+            zapisInventury(dm, h, p);
         else if (h.TypDokladu == u"S")
-            prevod(dm, h, p);
+            zapisPrevodu(dm, h, p);
         unit.Commit();
         return true;
     } catch (const TStockRefusal &refusal) {

@@ -23,18 +23,18 @@
 
 namespace {
 
-QString table(TTable &t)
+QString lookupTable(TTable &t)
 {
     return GetSqlTableName(t);
 }
 
-bool exists(TdmS &dm, const QString &sql, const QVariantList &values)
+bool lookupExists(TdmS &dm, const QString &sql, const QVariantList &values)
 {
     return dm.dbS()->SelectValue(sql, values).toInt() > 0;
 }
 
 // The statement's failure as the caller's text: a row another user holds names that user.
-bool runUpdate(TdmS &dm, const QString &sql, const QVariantList &values, QString &message)
+bool lookupUpdate(TdmS &dm, const QString &sql, const QVariantList &values, QString &message)
 {
     message.clear();
     try {
@@ -52,7 +52,7 @@ bool runUpdate(TdmS &dm, const QString &sql, const QVariantList &values, QString
 QVariant typDphValue(TdmS &dm, const QString &typDph, const char *column)
 {
     return dm.dbS()->SelectValue(
-        QStringLiteral("SELECT %1 FROM %2 WHERE TypDPH = ?").arg(QLatin1String(column), table(*dm.dmL().taSDph)),
+        QStringLiteral("SELECT %1 FROM %2 WHERE TypDPH = ?").arg(QLatin1String(column), lookupTable(*dm.dmL().taSDph)),
         {typDph});
 }
 
@@ -84,7 +84,7 @@ bool GetCenikZakazRozpoctu(TdmS &dm, const QString &sklad, const QString &polozk
         return false;
     return dm.dbS()
         ->SelectValue(QStringLiteral("SELECT ZakazRozpoctu FROM %1 WHERE Sklad = ? AND PolozkaSkladu = ?")
-                          .arg(table(*dm.taCenik)),
+                          .arg(lookupTable(*dm.taCenik)),
                       {sklad, polozkaSkladu})
         .toBool();
 }
@@ -95,7 +95,7 @@ double GetCenikCenaRecykl(TdmS &dm, const QString &sklad, const QString &polozka
         return 0;
     return dm.dbS()
         ->SelectValue(QStringLiteral("SELECT CenaRecykl FROM %1 WHERE Sklad = ? AND PolozkaSkladu = ?")
-                          .arg(table(*dm.taCenik)),
+                          .arg(lookupTable(*dm.taCenik)),
                       {sklad, polozkaSkladu})
         .toDouble();
 }
@@ -106,9 +106,9 @@ bool FindSklOperDoklad(TdmS &dm, const QString &doklad, QString &rada, QString &
     cislo.clear();
     if (doklad.isEmpty() || !SplitDoklad(dm.dmL(), doklad, rada, cislo))
         return false;
-    return exists(dm,
+    return lookupExists(dm,
                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-                      .arg(table(*dm.taSklOperH)),
+                      .arg(lookupTable(*dm.taSklOperH)),
                   {rada, cislo});
 }
 
@@ -119,7 +119,7 @@ bool FindFakturaDoklad(TdmS &dm, const QString &agenda, const QString &doklad, Q
     TFTable *faktury = agenda == u"VF" ? dm.taVydaneFaktH : agenda == u"PF" ? dm.taPrijateFaktH : nullptr;
     if (!faktury || doklad.isEmpty() || !SplitDoklad(dm.dmL(), doklad, rada, cislo))
         return false;
-    return exists(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(table(*faktury)),
+    return lookupExists(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(lookupTable(*faktury)),
                   {rada, cislo});
 }
 
@@ -132,7 +132,7 @@ bool FindObjednavkaDoklad(TdmS &dm, const QString &doklad, QString &rada, QStrin
         return false;
     const QVariant typ = dm.dbS()->SelectValue(
         QStringLiteral("SELECT COALESCE(TypDokladu, '') FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-            .arg(table(*dm.taObjH)),
+            .arg(lookupTable(*dm.taObjH)),
         {rada, cislo});
     if (typ.isNull())
         return false;
@@ -151,11 +151,11 @@ bool HasPozdejsiPohyby(TdmS &dm, const QString &agenda, const QString &rada, con
                                          : nullptr;
     if (!polozky)
         return false;
-    return exists(dm,
+    return lookupExists(dm,
                   QStringLiteral("SELECT COUNT(*) FROM %1 pol JOIN %2 cen ON cen.Sklad = pol.Sklad AND "
                                  "cen.PolozkaSkladu = pol.PolozkaSkladu WHERE pol.DoklSRada = ? AND pol.DoklSCislo = ? "
                                  "AND cen.DatPosPohybu > ?")
-                      .arg(table(*polozky), table(*dm.taCenik)),
+                      .arg(lookupTable(*polozky), lookupTable(*dm.taCenik)),
                   {rada, cislo, datum});
 }
 
@@ -164,7 +164,7 @@ bool SumSklOperP(TdmS &dm, const QString &rada, const QString &cislo, double &so
     soucet = 0;
     pocet = 0;
     try {
-        const QString where = QStringLiteral(" FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(table(*dm.taSklOperP));
+        const QString where = QStringLiteral(" FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(lookupTable(*dm.taSklOperP));
         soucet = dm.dbS()
                      ->SelectValue(QStringLiteral("SELECT COALESCE(SUM(Mnozstvi * JednCena), 0)") + where, {rada, cislo})
                      .toDouble();
@@ -183,7 +183,7 @@ bool GetMaxSklOperCislo(TdmS &dm, const QString &rada, const QString &typDokladu
     try {
         const QVariant max = dm.dbS()->SelectValue(
             QStringLiteral("SELECT MAX(DoklSCislo) FROM %1 WHERE DoklSRada = ? AND TypDokladu = ?")
-                .arg(table(*dm.taSklOperH)),
+                .arg(lookupTable(*dm.taSklOperH)),
             {rada, typDokladu});
         cislo = max.toString();
         return !max.isNull();
@@ -204,7 +204,7 @@ int FindTypPohybu(TdmS &dm, bool prijem, bool pocStav, bool prevod, TTypPohybuIn
         where += QStringLiteral(" AND Prevod = ?");
         values << true;
     }
-    const QString from = QStringLiteral(" FROM %1 WHERE ").arg(table(*dm.taTypyPoh)) + where;
+    const QString from = QStringLiteral(" FROM %1 WHERE ").arg(lookupTable(*dm.taTypyPoh)) + where;
     const int count = dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*)") + from, values).toInt();
     if (count == 0)
         return 0;
@@ -227,7 +227,7 @@ int GetRadaSkladovychOperaci(TdmS &dm, const QString &typDokladu, QString &rada)
 {
     rada.clear();
     const QString from =
-        QStringLiteral(" FROM %1 WHERE Agenda = ? AND TypDokladu = ?").arg(table(*dm.dmL().taDoklRady));
+        QStringLiteral(" FROM %1 WHERE Agenda = ? AND TypDokladu = ?").arg(lookupTable(*dm.dmL().taDoklRady));
     const QVariantList values{QStringLiteral("SO"), typDokladu};
     const int count = dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*)") + from, values).toInt();
     if (count > 0)
@@ -238,7 +238,7 @@ int GetRadaSkladovychOperaci(TdmS &dm, const QString &typDokladu, QString &rada)
 QString TypDokladuRady(TdmS &dm, const QString &rada)
 {
     return dm.dbS()
-        ->SelectValue(QStringLiteral("SELECT TypDokladu FROM %1 WHERE Rada = ?").arg(table(*dm.dmL().taDoklRady)),
+        ->SelectValue(QStringLiteral("SELECT TypDokladu FROM %1 WHERE Rada = ?").arg(lookupTable(*dm.dmL().taDoklRady)),
                       {rada})
         .toString();
 }
@@ -286,19 +286,19 @@ bool IsTypDokladuFDJ(const QString &typDokladu)
 bool UpdateRezervaceDoklad(TdmS &dm, const QString &agenda, const QString &staraRada, const QString &stareCislo,
                            const QString &novaRada, const QString &noveCislo, QString &message)
 {
-    return runUpdate(dm,
+    return lookupUpdate(dm,
                      QStringLiteral("UPDATE %1 SET DoklRada = ?, DoklCislo = ? WHERE DoklRada = ? AND DoklCislo = ? "
                                     "AND Agenda = ?")
-                         .arg(table(*dm.taCenikR)),
+                         .arg(lookupTable(*dm.taCenikR)),
                      {novaRada, noveCislo, staraRada, stareCislo, agenda}, message);
 }
 
 bool UpdateRezervaceDatum(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo,
                           const QDate &datum, QString &message)
 {
-    return runUpdate(dm,
+    return lookupUpdate(dm,
                      QStringLiteral("UPDATE %1 SET DatumRezervace = ? WHERE DoklRada = ? AND DoklCislo = ? AND Agenda = ?")
-                         .arg(table(*dm.taCenikR)),
+                         .arg(lookupTable(*dm.taCenikR)),
                      {datum, rada, cislo, agenda}, message);
 }
 
@@ -306,8 +306,8 @@ bool KopirujCenikDoSkladu(TdmS &dm, const QString &zdroj, const QString &cil, co
                           QStringList &messages)
 {
     messages.clear();
-    const QString karty = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ? AND ").arg(table(*dm.taCenik));
-    if (exists(dm, karty + QStringLiteral("PolozkaSkladu = ?"), {cil, polozkaSkladu}))
+    const QString karty = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ? AND ").arg(lookupTable(*dm.taCenik));
+    if (lookupExists(dm, karty + QStringLiteral("PolozkaSkladu = ?"), {cil, polozkaSkladu}))
         return true;
     std::unique_ptr<TTable> zdrojova = CreateTableClone(*dm.taCenik);
     zdrojova->Open();
@@ -316,7 +316,7 @@ bool KopirujCenikDoSkladu(TdmS &dm, const QString &zdroj, const QString &cil, co
         return false;
     }
     const QString carovyKod = zdrojova->FieldByName(QStringLiteral("CarovyKod"))->AsString();
-    if (!carovyKod.isEmpty() && exists(dm, karty + QStringLiteral("CarovyKod = ?"), {cil, carovyKod}))
+    if (!carovyKod.isEmpty() && lookupExists(dm, karty + QStringLiteral("CarovyKod = ?"), {cil, carovyKod}))
         messages << QStringLiteral("V cílovém skladu %1 existuje položka, která má stejný čárový kód %2 jako položka "
                                    "vytvářená")
                         .arg(cil, carovyKod);

@@ -33,14 +33,14 @@ public:
         , m_field(field)
     {}
 
-    TField *f(const QString &name) const { return dm.taSklPar->FieldByName(name); }
-    QString s(const QString &name) const { return f(name)->AsString(); }
-    bool on(const QString &name) const { return !m_field || m_field == f(name); }
-    void add(const QString &text, const QString &name) { list.append(TCheckEntry{text, f(name)}); }
-    void required(const QString &name)
+    TField *f(const QString &column) const { return dm.taSklPar->FieldByName(column); }
+    QString s(const QString &column) const { return f(column)->AsString(); }
+    bool on(const QString &column) const { return !m_field || m_field == f(column); }
+    void add(const QString &text, const QString &column) { list.append(TCheckEntry{text, f(column)}); }
+    void required(const QString &column)
     {
         int count = 0;
-        CheckRequiredField(*f(name), list, count, false);
+        CheckRequiredField(*f(column), list, count, false);
     }
     bool inTable(TTable &table, const char *key, const QString &value) const
     {
@@ -58,7 +58,7 @@ private:
     const TField *m_field;
 };
 
-QString name(const char *prefix, char typ)
+QString sklParField(const char *prefix, char typ)
 {
     return QLatin1String(prefix) + QLatin1Char(typ);
 }
@@ -67,7 +67,7 @@ void checkPostingKinds(TSklParCheck &c)
 {
     QStringList druhy;
     for (const char typ : QByteArrayLiteral("ZMVPOLN"))
-        druhy << name("VFDruh", typ) << name("PFDruh", typ);
+        druhy << sklParField("VFDruh", typ) << sklParField("PFDruh", typ);
     druhy << QStringLiteral("VFDruhZaokr") << QStringLiteral("PFDruhZaokr");
     for (const QString &druh : druhy)
         c.required(druh);
@@ -87,13 +87,13 @@ void checkPostingKinds(TSklParCheck &c)
 void checkRequiredMovementTypes(TSklParCheck &c)
 {
     for (const char typ : QByteArrayLiteral("ZMVOSN")) {
-        c.required(name("PTypPohybu", typ));
-        c.required(name("VTypPohybu", typ));
+        c.required(sklParField("PTypPohybu", typ));
+        c.required(sklParField("VTypPohybu", typ));
     }
     for (const char *prefix : {"S", "I"})
         for (const char typ : QByteArrayLiteral("ZMVPOLSN")) {
-            c.required(name(prefix, 'P') + QStringLiteral("TypP") + QLatin1Char(typ));
-            c.required(name(prefix, 'V') + QStringLiteral("TypP") + QLatin1Char(typ));
+            c.required(sklParField(prefix, 'P') + QStringLiteral("TypP") + QLatin1Char(typ));
+            c.required(sklParField(prefix, 'V') + QStringLiteral("TypP") + QLatin1Char(typ));
         }
 }
 
