@@ -3,6 +3,7 @@
 #include "stock/codes/StockCodeLists.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/SklOperHeaderRules.h"
 #include "stock/operations/SklOperItemRules.h"
 #include "stock/operations/StockParameters.h"
@@ -175,6 +176,9 @@ void TdmS::OpenTables()
     m_issuedHeaders = std::make_unique<TInvoiceHeaderRules>(*this, TInvoiceSide::Issued);
     m_receivedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Received, *m_receivedHeaders);
     m_issuedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Issued, *m_issuedHeaders);
+    m_receivedReactions =
+        std::make_unique<TInvoiceReactions>(*this, TInvoiceSide::Received, *m_receivedHeaders, *m_receivedItems);
+    m_issuedReactions = std::make_unique<TInvoiceReactions>(*this, TInvoiceSide::Issued, *m_issuedHeaders, *m_issuedItems);
     m_sklOperHeaders = std::make_unique<TSklOperHeaderRules>(*this);
     m_sklOperItems = std::make_unique<TSklOperItemRules>(*this, *m_sklOperHeaders);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
@@ -209,6 +213,8 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_issuedReactions.reset();
+    m_receivedReactions.reset();
     m_sklOperItems.reset();
     m_sklOperHeaders.reset();
     m_issuedItems.reset();

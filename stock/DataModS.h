@@ -9,6 +9,7 @@ class TdmL;
 class TDataSource;
 class TInvoiceHeaderRules;
 class TInvoiceItemRules;
+class TInvoiceReactions;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -75,6 +76,12 @@ public:
     void WriteMasterDetails(TExIniFile &ini) override;
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
 
+    // The field reactions of received (Prijate) or issued invoices; null while the tables are closed.
+    TInvoiceReactions *InvoiceReactions(bool prijate) const
+    {
+        return prijate ? m_receivedReactions.get() : m_issuedReactions.get();
+    }
+
     // Closes the tables, details before their masters.
     void CloseTables();
 
@@ -98,6 +105,8 @@ private:
     std::unique_ptr<TInvoiceHeaderRules> m_issuedHeaders;
     std::unique_ptr<TInvoiceItemRules> m_receivedItems;
     std::unique_ptr<TInvoiceItemRules> m_issuedItems;
+    std::unique_ptr<TInvoiceReactions> m_receivedReactions;
+    std::unique_ptr<TInvoiceReactions> m_issuedReactions;
     // The stock operations' rules, bound while the tables are open.
     std::unique_ptr<TSklOperHeaderRules> m_sklOperHeaders;
     std::unique_ptr<TSklOperItemRules> m_sklOperItems;
