@@ -300,3 +300,25 @@ TEST_F(SklOperInStock, TheHeadersChangesReachItsOwnMovements)
         EXPECT_TRUE(movement(1, "FirmaNazev").toString().isEmpty());
     });
 }
+
+// An inventory item counted as booked whose earlier difference cannot be taken off its card refuses the
+// save: it would otherwise be stored without a difference while its movement stays.
+TEST_F(SklOperInStock, ADifferenceThatCannotGoStopsTheInventorysSave)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        siStock(dm);
+        const TSklOperHlavicka inventura = siHeader("I", "QI");
+        TSklOperPolozka p = siItem(inventura, 40, false, 7, 1, 0);
+        p.PCMnozstvi = 10;
+        p.AditMnozstvi = -7;
+        QString error, warning;
+        ASSERT_TRUE(GenerateSklPrevod(dm, inventura, p, error, warning)) << error.toStdString();
+        ASSERT_EQ(siMovements(dm, QStringLiteral("QI")).size(), 1u);
+        siExec(dm, QStringLiteral("DELETE FROM SCENIK"));
+        p.Mnozstvi = 10;
+        EXPECT_FALSE(GenerateSklPrevod(dm, inventura, p, error, warning));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(siMovements(dm, QStringLiteral("QI")).size(), 1u);
+    });
+}
