@@ -1,10 +1,10 @@
 #include "DbTestSupport.h"
 
-#include "platform/db/CzechCollation.h"
+#include "platform/db/EngineAccess.h"
+#include "tests/support/TestServer.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TFilterExpression.h"
 
-#include <sqlite3.h>
 
 #include <string>
 
@@ -390,8 +390,10 @@ struct FoldedLikeRow
 // Local files test a pattern without case by CS_LIKE(text, pattern), which must answer exactly as the
 // folded text under the engine's LIKE with the escape '\' did (and the record-by-record test does),
 // also where a prefix lets it fold only the start of the text.
-TEST(FoldedLike, AnswersAsTheFoldedTextUnderLike)
+TEST_F(FilterInSql, FoldedLikeAnswersAsTheFoldedTextUnderLike)
 {
+    if (TestServer::Active())
+        GTEST_SKIP() << "a function of the local engine";
     const FoldedLikeRow rows[] = {
         {"prefix", "Nová objednávka", "nov%", true},
         {"prefix of carons in capitals", "ČENĚK", "čen%", true},
@@ -426,11 +428,10 @@ TEST(FoldedLike, AnswersAsTheFoldedTextUnderLike)
         {"a NUL inside", std::string("ab\0cd", 5), "ab%", true},
         {"a NUL inside ends the text", std::string("ab\0cd", 5), "%cd", false},
     };
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    CzechCollation::registerOn(db);
+    // The layer's own connection, which has the function as every filter uses it.
+    sqlite3 *h = EngineHandle(*db);
     sqlite3_stmt *st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT CS_LIKE(?1, ?2), CS_FOLD(?1) LIKE ?2 ESCAPE '\\', CS_LIKE(NULL, ?2)", -1,
+    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT CS_LIKE(?1, ?2), CS_FOLD(?1) LIKE ?2 ESCAPE '\\', CS_LIKE(NULL, ?2)", -1,
                                  &st, nullptr),
               SQLITE_OK);
     for (const FoldedLikeRow &row : rows) {
@@ -444,5 +445,4 @@ TEST(FoldedLike, AnswersAsTheFoldedTextUnderLike)
         sqlite3_reset(st);
     }
     sqlite3_finalize(st);
-    sqlite3_close(db);
 }
