@@ -75,7 +75,8 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
 
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.
-set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2)
+set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2
+  test_stock=4)
 
 # One test executable per folder of tests/ that holds sources (tests/support is their shared code).
 function(tovrel_tests)
@@ -135,11 +136,19 @@ function(tovrel_tests)
       endforeach()
     endif()
     # The data layer's own suite and the end-to-end scenario run on the database server as well.
-    if(name IN_LIST TOVREL_SERVER_TESTS)
+    if(name IN_LIST TOVREL_SERVER_TESTS AND shards EQUAL 1)
       add_test(NAME ${name}_postgresql COMMAND ${name})
       set_tests_properties(${name}_postgresql PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql"
         TIMEOUT 600)
+    elseif(name IN_LIST TOVREL_SERVER_TESTS)
+      foreach(shard RANGE ${last})
+        math(EXPR number "${shard} + 1")
+        add_test(NAME ${name}_postgresql_${number}of${shards} COMMAND ${name})
+        set_tests_properties(${name}_postgresql_${number}of${shards} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVREL_TEST_EXE=$<TARGET_FILE:${name}>;TOVREL_TEST_ENGINE=postgresql;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
+          TIMEOUT 600)
+      endforeach()
     endif()
     foreach(entry ${TOVREL_SERVER_CASES})
       if(entry MATCHES "^${name}=(.+)$")

@@ -2,12 +2,14 @@
 
 #include "stock/invoices/InvoiceTotals.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
 
 class TdmS;
+class TField;
 class TFTable;
 
 // The headers of received (SPFH) or issued (SVFH) invoices: a new header's defaults, the guards before
@@ -24,10 +26,15 @@ public:
 
     QString Caption() const;
 
+    void BeforeInsert();
     void NewRecord();
     void BeforeEdit();
     void BeforePost();
     void BeforeDelete();
+    // A checked field's new value: its errors stop the change.
+    void ValidateField(TField &field);
+    // Whether the header lies in the processed period (by its date of the taxable supply).
+    bool InPeriod() const;
 
     // The derived header fields before a save: the J columns of an invoice without items, the
     // rounding of an issued invoice, empty flags made false.
@@ -38,6 +45,8 @@ public:
 
 private:
     void bind();
+    QList<const char *> validatedFields() const;
+    int entity() const;
     void refuseUsedNumber();
     bool runChecks();
     void updateItemsInUnit();

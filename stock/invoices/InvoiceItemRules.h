@@ -39,6 +39,8 @@ public:
 
 private:
     void bind();
+    int entity() const;
+    void refuseOutsidePeriod(const QString &text);
     void refuseClosedVatPeriod();
     bool runChecks();
     void saveHeader();
