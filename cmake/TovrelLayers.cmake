@@ -136,6 +136,7 @@ function(tovrel_tests)
       endforeach()
     endif()
     # The data layer's own suite and the end-to-end scenario run on the database server as well.
+    # A sharded executable runs in as many shares on the server.
     if(name IN_LIST TOVREL_SERVER_TESTS AND shards EQUAL 1)
       add_test(NAME ${name}_postgresql COMMAND ${name})
       set_tests_properties(${name}_postgresql PROPERTIES

@@ -4,6 +4,7 @@
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/rules/Movements.h"
 #include "stock/rules/PriceListCards.h"
 #include "stock/rules/StockLists.h"
@@ -173,6 +174,9 @@ void TdmS::OpenTables()
     m_issuedHeaders = std::make_unique<TInvoiceHeaderRules>(*this, TInvoiceSide::Issued);
     m_receivedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Received, *m_receivedHeaders);
     m_issuedItems = std::make_unique<TInvoiceItemRules>(*this, TInvoiceSide::Issued, *m_issuedHeaders);
+    m_receivedReactions =
+        std::make_unique<TInvoiceReactions>(*this, TInvoiceSide::Received, *m_receivedHeaders, *m_receivedItems);
+    m_issuedReactions = std::make_unique<TInvoiceReactions>(*this, TInvoiceSide::Issued, *m_issuedHeaders, *m_issuedItems);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -205,6 +209,8 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_issuedReactions.reset();
+    m_receivedReactions.reset();
     m_issuedItems.reset();
     m_receivedItems.reset();
     m_issuedHeaders.reset();

@@ -11,6 +11,7 @@ class TdmL;
 class TDataSource;
 class TInvoiceHeaderRules;
 class TInvoiceItemRules;
+class TInvoiceReactions;
 class TNotifyEvents;
 
 // The stock and invoicing data module of the open company: every table of its SDATA folder (price list,
@@ -78,6 +79,12 @@ public:
     void WriteMasterDetails(TExIniFile &ini) override;
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
 
+    // The field reactions of received (Prijate) or issued invoices; null while the tables are closed.
+    TInvoiceReactions *InvoiceReactions(bool prijate) const
+    {
+        return prijate ? m_receivedReactions.get() : m_issuedReactions.get();
+    }
+
     // Closes the tables, details before their masters.
     void CloseTables();
 
@@ -101,6 +108,8 @@ private:
     std::unique_ptr<TInvoiceHeaderRules> m_issuedHeaders;
     std::unique_ptr<TInvoiceItemRules> m_receivedItems;
     std::unique_ptr<TInvoiceItemRules> m_issuedItems;
+    std::unique_ptr<TInvoiceReactions> m_receivedReactions;
+    std::unique_ptr<TInvoiceReactions> m_issuedReactions;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

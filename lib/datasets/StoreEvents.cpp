@@ -156,3 +156,16 @@ void TStoreEvents::AttachAll()
     Attach();
     AttachTable();
 }
+
+void WithoutFieldChanges(TDataSet &dataSet, const std::function<void()> &body)
+{
+    TStoreEvents events(dataSet);
+    events.Detach(seOnChange);
+    try {
+        body();
+    } catch (...) {
+        events.Attach();
+        throw;
+    }
+    events.Attach();
+}

@@ -4,6 +4,7 @@
 
 #include <QFlags>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -79,3 +80,8 @@ private:
     TableHandlers m_table;
     bool m_detached = false;
 };
+
+// Runs Body with the change reactions of the dataset's fields parked, so that the fields a routine
+// derives itself do not run the reactions bound to them; they are back afterwards, also after an
+// exception.
+void WithoutFieldChanges(TDataSet &dataSet, const std::function<void()> &body);

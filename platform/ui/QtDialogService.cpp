@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -17,6 +18,32 @@ QString StartPath(const FileDialogRequest &request)
     if (request.FileName.isEmpty())
         return request.Directory;
     return QDir(request.Directory).filePath(request.FileName);
+}
+
+// A save dialog that gives a name typed without an extension the extension of the chosen file type, as
+// the user expects when he picks "PDF" and types "Deník": before the overwrite question, so that the
+// question is about the file that will be written.
+class TSaveFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+        const QRegularExpressionMatch match = pattern.match(selectedNameFilter());
+        setDefaultSuffix(match.hasMatch() ? match.captured(1) : QString());
+        QFileDialog::accept();
+    }
+};
+
+QString SaveFileNameOfType(QWidget *parent, const FileDialogRequest &request)
+{
+    TSaveFileDialog dialog(parent, request.Caption, StartPath(request), request.Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 } // namespace
@@ -38,10 +65,7 @@ QStringList QtDialogService::OpenFileNames(const FileDialogRequest &request)
 QString QtDialogService::SaveFileName(const FileDialogRequest &request)
 {
     const TActiveWindowGuard activeWindow;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.Caption, StartPath(request),
-                                        request.Filter, nullptr,
-                                        request.ConfirmOverwrite ? QFileDialog::Options()
-                                                                 : QFileDialog::DontConfirmOverwrite);
+    return SaveFileNameOfType(QApplication::activeWindow(), request);
 }
 
 QString QtDialogService::FolderName(const QString &caption, const QString &directory)

@@ -7,6 +7,7 @@
 #include "reports/framework/TReportRec.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -178,5 +179,39 @@ bool RestoreReport(TReportRec &report, const TReportEnvironment &env)
         return false;
     }
     renameToKind(report, RestoredKindCode(report.GetKindCode()), env);
+    return true;
+}
+
+const QStringList &ReportLanguageCodes()
+{
+    static const QStringList codes = {QStringLiteral("CZ"), QStringLiteral("EN"), QStringLiteral("DE"),
+                                      QStringLiteral("FR"), QStringLiteral("IT"), QStringLiteral("SP"),
+                                      QStringLiteral("SK"), QStringLiteral("PL")};
+    return codes;
+}
+
+QString ReportLanguageFolder(const QString &reportsDir, const QString &code)
+{
+    return QDir(reportsDir).filePath(QStringLiteral("JazykoveVerze/") + code);
+}
+
+bool ApplyReportLanguage(const QString &reportsDir, const QString &code)
+{
+    const QDir source(ReportLanguageFolder(reportsDir, code));
+    const QDir target(reportsDir);
+    // Links are not followed: only what lies in the variant's folder is copied.
+    QDirIterator it(source.path(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString destination = target.filePath(source.relativeFilePath(file));
+        const bool copied = QDir().mkpath(QFileInfo(destination).path()) &&
+                            (!QFileInfo::exists(destination) || QFile::remove(destination)) &&
+                            QFile::copy(file, destination);
+        if (!copied) {
+            showError(QStringLiteral("Chyba při kopírování jazykové verze sestav do souboru\n%1")
+                          .arg(QDir::toNativeSeparators(destination)));
+            return false;
+        }
+    }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TReportRec;
 struct TReportEnvironment;
@@ -39,3 +40,12 @@ QString CopyReport(TReportRec &report, const QString &title, const TReportEnviro
 bool DeleteReport(TReportRec *report, const TReportEnvironment &env);
 // Copies the template's backup over the template and names the report unmodified again.
 bool RestoreReport(TReportRec &report, const TReportEnvironment &env);
+
+// The language variants of the reports folder, in the order of the manager's menu: Czech, English, German,
+// French, Italian, Spanish, Slovak, Polish.
+const QStringList &ReportLanguageCodes();
+// Where a variant's reports lie: "JazykoveVerze/<code>" in the reports folder.
+QString ReportLanguageFolder(const QString &reportsDir, const QString &code);
+// Copies the variant's whole tree over the reports folder, replacing files of the same name. False (after
+// the message naming the file) when a file could not be copied; the files copied before it stay.
+bool ApplyReportLanguage(const QString &reportsDir, const QString &code);

@@ -20,10 +20,13 @@
 #include "reports/framework/TReportRec.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPrinter>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +38,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -45,6 +49,7 @@ constexpr int kReportManager = 120; // access entity "Správce sestav"
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kReportRole = Qt::UserRole + 1;
 const QString kSettings = QStringLiteral("Nastaveni");
+constexpr int kStoredLanguages = 3; // Czech, English and German keep their check in the settings
 
 TfmSestavy *g_sestavy = nullptr;
 
@@ -80,6 +85,14 @@ bool anyPreparing(const TReportGroup &group)
     return false;
 }
 
+// The open company's own row, whose tracked period the window takes over; null without a company.
+TFTable *companyTable()
+{
+    const TReportEnvironment env = ProgramReportEnvironment();
+    TFTable *table = env.CompanyType.isNull() || !env.FindTable ? nullptr : env.FindTable(QStringLiteral("taFirma"));
+    return table && table->Active() && !table->IsEmpty() ? table : nullptr;
+}
+
 bool uses(const QString &obdobi, const char *part)
 {
     return obdobi.compare(QLatin1String(part), Qt::CaseInsensitive) == 0 ||
@@ -112,7 +125,10 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    auto *pages = new QTabWidget(right);
+    paPopisSestavy = new QSplitter(Qt::Vertical, right);
+    paPopisSestavy->setObjectName(QStringLiteral("paPopisSestavy"));
+    paPopisSestavy->setChildrenCollapsible(false);
+    auto *pages = PageControl1 = new QTabWidget(paPopisSestavy);
     pages->setObjectName(QStringLiteral("PageControl1"));
     auto *page = new QWidget(pages);
     pages->addTab(page, QStringLiteral("S&estava"));
@@ -132,6 +148,10 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     period->addWidget(new QLabel(QStringLiteral("–"), page));
     period->addWidget(DatumDo);
     pageLayout->addLayout(period);
+    btSetObdobi = new QPushButton(QStringLiteral("Převzít &sledované období"), page);
+    btSetObdobi->setObjectName(QStringLiteral("btSetObdobi"));
+    btSetObdobi->setToolTip(QStringLiteral("Nastavit sledované období jako období pro výběr záznamů do sestavy"));
+    pageLayout->addWidget(btSetObdobi, 0, Qt::AlignRight);
 
     auto *rangeBox = new QGroupBox(QStringLiteral(" Rozsah tisku "), page);
     auto *rangeLayout = new QVBoxLayout(rangeBox);
@@ -161,14 +181,17 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     pageLayout->addWidget(cbRepTiskarny);
     pageLayout->addStretch();
     pages->addTab(printerPage(pages), QStringLiteral("Tisk&árna"));
-    rightLayout->addWidget(pages);
+    paPopisSestavy->addWidget(pages);
+    rightLayout->addWidget(paPopisSestavy);
 
-    laPopisSestavy = new QLabel(right);
+    laPopisSestavy = new QLabel(paPopisSestavy);
     laPopisSestavy->setObjectName(QStringLiteral("laPopisSestavy"));
     laPopisSestavy->setWordWrap(true);
     laPopisSestavy->setMinimumHeight(60);
     laPopisSestavy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rightLayout->addWidget(laPopisSestavy);
+    paPopisSestavy->addWidget(laPopisSestavy);
+    paPopisSestavy->setStretchFactor(0, 1);
+    paPopisSestavy->setStretchFactor(1, 0);
 
     acNahled = new QAction(QStringLiteral("&Náhled "), this);
     acNahled->setToolTip(QStringLiteral("Zobrazit náhled sestavy před tiskem"));
@@ -185,6 +208,26 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     PopupMenu1->addActions({acNahled, acTisk, acNastavitVychozi});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({acZkopirovat, acSmazat, acObnovit});
+    PopupMenu1->addSeparator();
+    miJazykovaVerze = PopupMenu1->addMenu(QStringLiteral("&Jazyková verze sestav"));
+    miJazykovaVerze->setObjectName(QStringLiteral("miJazykovaVerze"));
+    miJazykovaVerze->menuAction()->setToolTip(QStringLiteral(
+        "Otevře nabídku výběru jazykové verze sestav (v jiné jazykové verzi jsou připraveny pouze některé sestavy)"));
+    auto *languages = new QActionGroup(this);
+    const char *const languageCaptions[] = {"Č&eská",    "&Anglická",  "&Německá",   "&Francouzská",
+                                            "&Italská",  "Š&panělská", "&Slovenská", "P&olská"};
+    const char *const languageNames[] = {"miLangCZ", "miLangEN", "miLangDE", "miLangFr",
+                                         "miLangIt", "miLangSp", "miLangSk", "miLangPl"};
+    for (int i = 0; i < ReportLanguageCodes().size(); ++i) {
+        QAction *item = miJazykovaVerze->addAction(QString::fromUtf8(languageCaptions[i]));
+        item->setObjectName(QLatin1String(languageNames[i]));
+        item->setCheckable(true);
+        languages->addAction(item);
+        const QString code = ReportLanguageCodes().at(i);
+        connect(item, &QAction::triggered, this, [this, code] { ChooseLanguage(code); });
+        LanguageItems.append(item);
+    }
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { ShowAvailableLanguages(); });
 
     auto *buttons = new QHBoxLayout;
     Nahled = new QPushButton(QStringLiteral("&Náhled"), right);
@@ -223,6 +266,12 @@ TfmSestavy::TfmSestavy(QWidget *parent)
         if (item && item->data(0, kReportRole).isValid() && Nahled->isEnabled())
             Preview();
     });
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    });
+    connect(TreeView1, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+    });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_updating)
             UpdateCommands();
@@ -235,6 +284,7 @@ TfmSestavy::TfmSestavy(QWidget *parent)
             cbRepTiskarny->setCurrentText(QPrinterInfo::defaultPrinterName());
     });
     connect(cbRepTiskarny, &QComboBox::activated, this, [this] { rbRepJinaTiskarna->setChecked(true); });
+    connect(btSetObdobi, &QPushButton::clicked, this, [this] { TakeTrackedPeriod(); });
     connect(DatumOd, &QLineEdit::editingFinished, this, [this] { savePeriod(); });
     connect(DatumDo, &QLineEdit::editingFinished, this, [this] { savePeriod(); });
 
@@ -385,6 +435,14 @@ void TfmSestavy::LoadFromIni(TExIniFile &ini)
     PodleFiltru->setChecked(ini.ReadBool(section, QStringLiteral("PodleFiltru"), false));
     Vsechny->setChecked(ini.ReadBool(section, QStringLiteral("Vsechny"), true) ||
                         !(Aktualni->isChecked() || Oznacene->isChecked() || PodleFiltru->isChecked()));
+    for (int i = 0; i < kStoredLanguages; ++i)
+        LanguageItems[i]->setChecked(ini.ReadBool(section, LanguageItems[i]->objectName(), false));
+    PageControl1->setCurrentIndex(qBound(0, ini.ReadInteger(section, QStringLiteral("PageControl1"), 0),
+                                         PageControl1->count() - 1));
+    if (const int height = ini.ReadInteger(section, QStringLiteral("paPopisSestavy"), 0); height > 0) {
+        const int total = paPopisSestavy->sizes().value(0) + paPopisSestavy->sizes().value(1);
+        paPopisSestavy->setSizes({qMax(total - height, 1), height});
+    }
     UpdateCommands();
 }
 
@@ -396,6 +454,10 @@ void TfmSestavy::SaveToIni(TExIniFile &ini)
     ini.WriteBool(section, QStringLiteral("Oznacene"), Oznacene->isChecked());
     ini.WriteBool(section, QStringLiteral("Vsechny"), Vsechny->isChecked());
     ini.WriteBool(section, QStringLiteral("PodleFiltru"), PodleFiltru->isChecked());
+    for (int i = 0; i < kStoredLanguages; ++i)
+        ini.WriteBool(section, LanguageItems[i]->objectName(), LanguageItems[i]->isChecked());
+    ini.WriteInteger(section, QStringLiteral("PageControl1"), PageControl1->currentIndex());
+    ini.WriteInteger(section, QStringLiteral("paPopisSestavy"), laPopisSestavy->height());
 }
 
 void TfmSestavy::savePeriod()
@@ -427,6 +489,9 @@ void TfmSestavy::RebuildTree()
     for (const auto &group : root.SubGroups())
         addGroupNodes(TreeView1->invisibleRootItem(), *group);
     m_updating = false;
+    // On a company switch the company's tables open after this window heard of it: the row is read
+    // when the button is pressed.
+    btSetObdobi->setEnabled(!ProgramReportEnvironment().CompanyType.isNull());
     UpdateCommands();
 }
 
@@ -437,11 +502,13 @@ void TfmSestavy::addGroupNodes(QTreeWidgetItem *parent, TReportGroup &group)
         return;
     auto *node = new QTreeWidgetItem(parent, {group.Caption()});
     node->setData(0, kGroupRole, QVariant::fromValue(static_cast<void *>(&group)));
+    node->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
     for (const auto &report : group.Reports()) {
         if (!report->IsShownForCompany(companyType) && !report->IsGlobal())
             continue;
         auto *item = new QTreeWidgetItem(node, {report->GetTitle()});
         item->setData(0, kReportRole, QVariant::fromValue(static_cast<void *>(report.get())));
+        item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
         if (report->IsBasicReport(companyType)) {
             QFont bold = item->font(0);
             bold.setBold(true);
@@ -450,6 +517,8 @@ void TfmSestavy::addGroupNodes(QTreeWidgetItem *parent, TReportGroup &group)
     }
     for (const auto &sub : group.SubGroups())
         addGroupNodes(node, *sub);
+    if (node->childCount() == 0) // nothing to open: shown open, as after expanding
+        node->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
 }
 
 bool TfmSestavy::SelectGroup(const QString &name)
@@ -659,6 +728,27 @@ void TfmSestavy::Preview()
     run(true);
 }
 
+void TfmSestavy::PreviewBasicReport()
+{
+    if (Nahled->isEnabled())
+        Nahled->click();
+    else
+        Messages().Show({MessageKind::Info, QString(), QStringLiteral("Náhled nelze zobrazit"), MB_OK | MB_ICONINFORMATION});
+}
+
+void TfmSestavy::PrintBasicReport()
+{
+    if (Tisk->isEnabled())
+        Tisk->click();
+    else
+        Messages().Show({MessageKind::Info, QString(), QStringLiteral("Sestavu nelze vytiskout"), MB_OK | MB_ICONINFORMATION});
+}
+
+bool TfmSestavy::HasBasicReport() const
+{
+    return Nahled->isEnabled();
+}
+
 void TfmSestavy::Print()
 {
     run(false);
@@ -753,6 +843,49 @@ void TfmSestavy::ToggleBasic()
             font.setBold(r->IsBasicReport(env.CompanyType));
             (*it)->setFont(0, font);
         }
+    m_shownReport = nullptr;
+    UpdateCommands();
+}
+
+void TfmSestavy::TakeTrackedPeriod()
+{
+    TFTable *firma = companyTable();
+    if (!firma) {
+        Messages().Show({MessageKind::Info, QString(), QStringLiteral("Sledované období otevřené firmy nelze načíst."),
+                         MB_OK | MB_ICONINFORMATION});
+        return;
+    }
+    auto text = [firma](const char *name) {
+        const TField *field = firma->FindField(QLatin1String(name));
+        return field && !field->IsNull() ? ReportFormat::DateText(field->AsDateTime().date()) : QString();
+    };
+    DatumOd->setText(text("SledovaneObdobiOd"));
+    DatumDo->setText(text("SledovaneObdobiDo"));
+}
+
+void TfmSestavy::ShowAvailableLanguages()
+{
+    const QString reportsDir = ProgramReportEnvironment().ReportsDir;
+    bool any = false;
+    for (int i = 0; i < LanguageItems.size(); ++i) {
+        const bool present = QFileInfo(ReportLanguageFolder(reportsDir, ReportLanguageCodes().at(i))).isDir();
+        LanguageItems[i]->setVisible(present);
+        any = any || present;
+    }
+    // Without any variant the menu would open empty.
+    miJazykovaVerze->menuAction()->setEnabled(any);
+}
+
+void TfmSestavy::ChooseLanguage(const QString &code)
+{
+    const int index = ReportLanguageCodes().indexOf(code);
+    if (index < 0)
+        return;
+    LanguageItems[index]->setChecked(true);
+    {
+        HourglassScope hourglass;
+        ApplyReportLanguage(ProgramReportEnvironment().ReportsDir, code);
+    }
     m_shownReport = nullptr;
     UpdateCommands();
 }

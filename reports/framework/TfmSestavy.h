@@ -2,6 +2,8 @@
 
 #include "app/QFAbsMdi.h"
 
+#include <QList>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -10,6 +12,8 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QSplitter;
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFEdit;
@@ -41,6 +45,12 @@ public:
     void DeleteReport();
     void RestoreReport();
     void ToggleBasic();
+    // The open company's tracked period into the date edits.
+    void TakeTrackedPeriod();
+    // Copies the language variant of that code over the reports folder and checks its item alone.
+    void ChooseLanguage(const QString &code);
+    // Each language item is shown only when the reports folder holds its variant.
+    void ShowAvailableLanguages();
 
     QTreeWidget *TreeView1 = nullptr;
     TFEdit *DatumOd = nullptr;
@@ -75,6 +85,17 @@ public:
     QAction *acObnovit = nullptr;
     QAction *acNastavitVychozi = nullptr;
     QMenu *PopupMenu1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QSplitter *paPopisSestavy = nullptr; // the description's height is the user's
+    QMenu *miJazykovaVerze = nullptr;
+    // In the order of ReportLanguageCodes.
+    QList<QAction *> LanguageItems;
+
+    // The main window's preview and print commands while this window is active: the selected report,
+    // when it may be run; otherwise the user is told so.
+    void PreviewBasicReport() override;
+    void PrintBasicReport() override;
+    bool HasBasicReport() const override;
 
 protected:
     void OnFirmaChanged() override;

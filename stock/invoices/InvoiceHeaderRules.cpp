@@ -17,6 +17,7 @@
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
@@ -103,6 +104,18 @@ TField *TInvoiceHeaderRules::field(const char *name) const
 QString TInvoiceHeaderRules::str(const char *name) const
 {
     return field(name)->AsString();
+}
+
+QVariant TInvoiceHeaderRules::OldValue(const char *name) const
+{
+    return m_old ? m_old->value(field(name)->Index()) : QVariant();
+}
+
+void TInvoiceHeaderRules::SetOldValue(const char *name, const QVariant &value)
+{
+    const int index = field(name)->Index();
+    if (m_old && index < m_old->size())
+        (*m_old)[index] = value;
 }
 
 bool TInvoiceHeaderRules::hasItems() const
@@ -198,13 +211,21 @@ void TInvoiceHeaderRules::refuseUsedNumber()
                      QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
                      MB_YESNO) == IDYES) {
         const QString cislo = IncNumberText(str("DoklSCislo"));
-        field("DoklSCislo")->SetAsString(cislo);
-        field("DokladS")->SetAsString(str("DoklSRada") + cislo);
+        // the number alone moves on; the designation's reactions judged the series already
+        WithoutFieldChanges(m_header, [&] {
+            field("DoklSCislo")->SetAsString(cislo);
+            field("DokladS")->SetAsString(str("DoklSRada") + cislo);
+        });
     }
     Abort();
 }
 
 void TInvoiceHeaderRules::Normalize()
+{
+    WithoutFieldChanges(m_header, [this] { normalizeFields(); });
+}
+
+void TInvoiceHeaderRules::normalizeFields()
 {
     if (!hasItems()) {
         for (const auto &[j, column] :
@@ -284,6 +305,8 @@ void TInvoiceHeaderRules::updateItemsInUnit()
                    {stornovano, rada, cislo});
     if (m_header.State() == dsInsert && !rada.isEmpty())
         IncPristiCislo(m_dm.dmL(), rada, cislo);
+    if (InUnit)
+        InUnit();
 }
 
 // --- delete

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class TdmS;
@@ -43,11 +44,21 @@ public:
     // Set while an item's save writes the header's totals: the header's save shows no check window.
     bool Recalc = false;
 
+    // A field of the header as it was at new record or when its edit began; null without one. The field
+    // reactions compare with it, and a reaction that has taken a change over moves it on.
+    QVariant OldValue(const char *name) const;
+    void SetOldValue(const char *name, const QVariant &value);
+
+    // What the field reactions left for the save: run inside the header's unit of work, after the items
+    // took the header's series and number.
+    std::function<void()> InUnit;
+
 private:
     void bind();
     QList<const char *> validatedFields() const;
     int entity() const;
     void refuseUsedNumber();
+    void normalizeFields();
     bool runChecks();
     void updateItemsInUnit();
     bool hasItems() const;

@@ -7,6 +7,7 @@
 #include "stock/invoices/VatTypeMarks.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
@@ -43,6 +44,8 @@ TFTable &itemsOf(TdmS &dm, TInvoiceSide side)
 {
     return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
 }
+
+void writeInvoiceTotalsFromItems(TdmS &dm, TInvoiceSide side);
 
 } // namespace
 
@@ -127,6 +130,14 @@ std::vector<TInvoiceTotalsItem> StoredInvoiceItems(TdmS &dm, TInvoiceSide side, 
 
 void RetotalInvoiceHeader(TdmS &dm, TInvoiceSide side)
 {
+    // The totals are written as a whole; the reactions to a typed amount stay out of it.
+    WithoutFieldChanges(headerOf(dm, side), [&] { writeInvoiceTotalsFromItems(dm, side); });
+}
+
+namespace {
+
+void writeInvoiceTotalsFromItems(TdmS &dm, TInvoiceSide side)
+{
     TFTable &h = headerOf(dm, side);
     const TInvoiceTotalsInput in = InvoiceTotalsInputOf(dm, side, h);
     const TInvoiceTotals t = ComputeInvoiceTotals(
@@ -150,3 +161,5 @@ void RetotalInvoiceHeader(TdmS &dm, TInvoiceSide side)
         writeColumn(h, "CelkemBezOznC", t.celkemBezOznC);
     h.FieldByName(QStringLiteral("PocetPolozek"))->SetAsInteger(t.pocetPolozek);
 }
+
+} // namespace

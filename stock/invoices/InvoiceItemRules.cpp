@@ -20,6 +20,7 @@
 #include "data/PostingRoutines.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
@@ -222,6 +223,24 @@ void TInvoiceItemRules::BeforeDelete()
 // --- completion
 
 void TInvoiceItemRules::Normalize()
+{
+    // the derived fields do not run the reactions bound to them for the user's typing
+    WithoutFieldChanges(m_items, [this] { normalizeFields(); });
+}
+
+QVariant TInvoiceItemRules::OldValue(const char *name) const
+{
+    return m_old ? m_old->value(field(name)->Index()) : QVariant();
+}
+
+void TInvoiceItemRules::SetOldValue(const char *name, const QVariant &value)
+{
+    const int index = field(name)->Index();
+    if (m_old && index < m_old->size())
+        (*m_old)[index] = value;
+}
+
+void TInvoiceItemRules::normalizeFields()
 {
     const bool received = m_side == TInvoiceSide::Received;
     if (field("TypPolozky")->AsString().isEmpty() && !field("JednCena")->IsNull())

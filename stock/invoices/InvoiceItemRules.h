@@ -37,10 +37,16 @@ public:
     // The derived fields of the current item (prices in both currencies, VAT, base, flags).
     void Normalize();
 
+    // A field of the item as it was at new record or when its edit began; null without one. The field
+    // reactions compare with it, and a reaction that has taken a change over moves it on.
+    QVariant OldValue(const char *name) const;
+    void SetOldValue(const char *name, const QVariant &value);
+
 private:
     void bind();
     int entity() const;
     void refuseOutsidePeriod(const QString &text);
+    void normalizeFields();
     void refuseClosedVatPeriod();
     bool runChecks();
     void saveHeader();

@@ -237,11 +237,10 @@ TEST_P(InvoiceSeriesCheck, FollowsTheWindow)
         dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Agenda) VALUES ('QK', 'PO')"));
         dmL().taDoklRady->Refresh();
         TFTable &h = storedInvoice(dm, false);
-        h.Edit();
-        {
-            TInvoiceChecksOff off(dm.InvoiceChecks.IssuedHeaders);
-            h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QString::fromLatin1(row.dokladS));
-        }
+        // Stored as a program writes it, past the designation's reactions.
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFH SET DokladS = ?"), {QString::fromLatin1(row.dokladS)});
+        h.Refresh();
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QString::fromLatin1(row.dokladS)));
         dm.InvoiceChecks.IssuedWindow = row.window;
         TCheckList errors;
         CheckInvoiceHeaderErrors(dm, TInvoiceSide::Issued, errors, h.FieldByName(QStringLiteral("DokladS")), true);
@@ -250,7 +249,6 @@ TEST_P(InvoiceSeriesCheck, FollowsTheWindow)
             texts << e.Text;
         EXPECT_EQ(texts, row.errors);
         dm.InvoiceChecks.IssuedWindow = false;
-        h.Cancel();
     });
 }
 

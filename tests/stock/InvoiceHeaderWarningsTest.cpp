@@ -113,8 +113,9 @@ const HeaderWarningRow headerWarningRows[] = {
 };
 
 // A stored header of the side that draws neither errors nor warnings: a domestic invoice "F" without a VAT
-// date, paid in cash, with its variable symbol; current in its table.
-TFTable &quietHeader(TdmS &dm, bool received)
+// date, paid in cash, with its variable symbol, and then the values given stored over it (as a program
+// writes them, without the fields' reactions); current in its table.
+TFTable &quietHeader(TdmS &dm, bool received, const WarningValues &values = {})
 {
     // A kind for documents without VAT, and one for those with it.
     dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES (?)"), {QStringLiteral("ZB")});
@@ -131,6 +132,8 @@ TFTable &quietHeader(TdmS &dm, bool received)
                           .arg(headers),
                       {GetFirmaMena(dm), QDate(2026, 3, 2), QDate(2026, 3, 2),
                        received ? QStringLiteral("V") : QStringLiteral("P"), false, false, false, false});
+    for (const auto &[name, value] : values)
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET %2 = ?").arg(headers, QString::fromStdString(name)), {value});
     TFTable &h = received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
     h.Refresh();
     EXPECT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA1")));
@@ -166,16 +169,13 @@ TEST_P(InvoiceHeaderWarnings, ListThem)
     const HeaderWarningRow &row = GetParam();
     inCompany("P", [&] {
         TdmS &dm = dmS();
-        TFTable &h = quietHeader(dm, row.received);
-        h.Edit();
-        typeValues(dm, h, row.received, row.header);
+        TFTable &h = quietHeader(dm, row.received, row.header);
         const TInvoiceSide side = row.received ? TInvoiceSide::Received : TInvoiceSide::Issued;
         TCheckList warnings;
         EXPECT_EQ(CheckInvoiceHeaderWarnings(dm, side, warnings, nullptr, true), !row.warnings.isEmpty());
         EXPECT_EQ(textsOf(warnings), row.warnings);
         if (row.field && !warnings.isEmpty())
             EXPECT_EQ(warnings.at(0).Field, h.FieldByName(QLatin1String(row.field)));
-        h.Cancel();
     });
 }
 

@@ -41,6 +41,10 @@ void addInvoiceWithItems(TdmS &dm, bool received, const char *cislo = "1")
     dm.SetConfirmUsr(false, false); // as the user's "Ano" to the save question
     TFTable &h = headersOf(dm, received);
     TFTable &items = received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
+    // The designation's series, of the side's agenda.
+    if (dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM LDOKLADY WHERE Rada = 'FA'")).toInt() == 0)
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Agenda, TypDokladu) VALUES ('FA', ?, 'F')"),
+                          {received ? QStringLiteral("PF") : QStringLiteral("VF")});
     h.Append();
     h.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(QStringLiteral("FA"));
     h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QString::fromLatin1(cislo));
@@ -135,6 +139,8 @@ TEST_P(UsedInvoiceNumber, RefusesTheSaveAndOffersTheNextNumber)
         h.Append();
         h.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(QStringLiteral("FA"));
         h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("1"));
+        // the designation's own offer of the next number is declined; the save asks again
+        messages->Answer(IDNO);
         h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("FA1"));
         messages->Answer(row.answer);
         EXPECT_THROW(h.Post(), EAbort);
@@ -168,12 +174,14 @@ TEST_P(InvoiceHeaderSave, CarriesTheItemsAlong)
 
         h.Edit();
         h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("7"));
+        messages->Answer(IDYES); // to save the changed designation
         h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("FA7"));
         h.Cancel();
         EXPECT_EQ(itemsUnder(dm, row.received, QStringLiteral("1")), 2);
 
         h.Edit();
         h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("7"));
+        messages->Answer(IDYES); // to save the changed designation
         h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("FA7"));
         h.FieldByName(QStringLiteral("Stornovano"))->SetAsBoolean(true);
         h.Post();
@@ -197,6 +205,7 @@ TEST_P(InvoiceHeaderSave, ARefusedSaveLeavesTheItemsUnderTheirNumber)
         TFTable &h = headersOf(dm, row.received);
         h.Edit();
         h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("7"));
+        messages->Answer(IDYES); // to save the changed designation
         h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("FA7"));
         h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("naše"));
         h.FieldByName(QStringLiteral("Stornovano"))->SetAsBoolean(true);

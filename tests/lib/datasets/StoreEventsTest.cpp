@@ -1,6 +1,7 @@
 #include "tests/support/DocumentsFixture.h"
 
 #include "lib/datasets/StoreEvents.h"
+#include "platform/sys/Exception.h"
 #include "platform/sys/SysErrors.h"
 
 namespace {
@@ -88,4 +89,19 @@ TEST_F(StoreEventsTest, MisusedPairsAreInternalAssertions)
     keeper.DetachTable(seAllTable);
     EXPECT_THROW(keeper.DetachTable(seAllTable), EAssertionFailed);
     keeper.AttachTable();
+}
+
+// A routine's own writes run without the change reactions, which are back afterwards, also when the
+// routine fails.
+TEST_F(StoreEventsTest, ChangesWithoutReactionsComeBackAfterAFailure)
+{
+    t->Edit();
+    log.clear();
+    WithoutFieldChanges(*t, [this] { t->FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("a")); });
+    EXPECT_EQ(log.entries().filter(QStringLiteral(":Text")), QStringList{"Validate:Text"});
+    EXPECT_THROW(WithoutFieldChanges(*t, [] { throw EAbort(); }), EAbort);
+    log.clear();
+    t->FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("b"));
+    EXPECT_EQ(log.entries().filter(QStringLiteral(":Text")), (QStringList{"Validate:Text", "Change:Text"}));
+    t->Cancel();
 }

@@ -212,4 +212,42 @@ TEST_F(ReportManagerFiles, DeleteKeepsTheBackup)
     EXPECT_FALSE(group->FindReport(QStringLiteral("00100OK@Deník.txt")));
 }
 
+// A language variant replaces the files of the same name in the reports folder and adds the rest; the
+// other variants and the files it lacks stay.
+TEST_F(ReportManagerFiles, LanguageVariantIsCopiedOverTheReportsFolder)
+{
+    const QDir root(reports.path());
+    const QString en = ReportLanguageFolder(reports.path(), QStringLiteral("EN"));
+    ASSERT_TRUE(QDir().mkpath(en + QStringLiteral("/GDenik/Predlohy")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("JazykoveVerze/DE")));
+    write(en + QStringLiteral("/GDenik/Predlohy/Denik.qrt"), "english");
+    write(en + QStringLiteral("/GDenik/Predlohy/Nova.qrt"), "new");
+    write(root.filePath(QStringLiteral("JazykoveVerze/DE/Denik.qrt")), "deutsch");
+    ASSERT_TRUE(root.mkpath(QStringLiteral("GDenik/Predlohy")));
+    write(root.filePath(QStringLiteral("GDenik/Predlohy/Denik.qrt")), "czech");
+    write(root.filePath(QStringLiteral("GDenik/Predlohy/Vlastni.qrt")), "own");
+
+    EXPECT_TRUE(ApplyReportLanguage(reports.path(), QStringLiteral("EN")));
+    EXPECT_EQ(read(root.filePath(QStringLiteral("GDenik/Predlohy/Denik.qrt"))), "english");
+    EXPECT_EQ(read(root.filePath(QStringLiteral("GDenik/Predlohy/Nova.qrt"))), "new");
+    EXPECT_EQ(read(root.filePath(QStringLiteral("GDenik/Predlohy/Vlastni.qrt"))), "own");
+    EXPECT_FALSE(root.exists(QStringLiteral("Denik.qrt"))) << "another variant is not copied";
+    EXPECT_TRUE(messages.Asked().empty());
+}
+
+// A file that cannot be written (a folder of its name is in the way) is named to the user.
+TEST_F(ReportManagerFiles, LanguageVariantThatCannotBeCopiedIsReported)
+{
+    const QDir root(reports.path());
+    const QString en = ReportLanguageFolder(reports.path(), QStringLiteral("EN"));
+    ASSERT_TRUE(QDir().mkpath(en + QStringLiteral("/GDenik")));
+    write(en + QStringLiteral("/GDenik/Denik.qrt"), "english");
+    ASSERT_TRUE(root.mkpath(QStringLiteral("GDenik/Denik.qrt")));
+
+    EXPECT_FALSE(ApplyReportLanguage(reports.path(), QStringLiteral("EN")));
+    ASSERT_EQ(messages.Asked().size(), 1u);
+    EXPECT_TRUE(messages.Last().Text.startsWith(QStringLiteral("Chyba při kopírování jazykové verze sestav")));
+    EXPECT_TRUE(messages.Last().Text.contains(QStringLiteral("Denik.qrt")));
+}
+
 } // namespace

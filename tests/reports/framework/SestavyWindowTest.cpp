@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -38,7 +39,7 @@ const TRightsCase rightsCases[] = {
 
 // The manager on a program root without a company: a user copy shown for every company type in the
 // program's own list group.
-class SestavyRights : public UsersFixture, public ::testing::WithParamInterface<TRightsCase>
+class SestavyFixture : public UsersFixture
 {
 protected:
     void SetUp() override
@@ -55,6 +56,21 @@ protected:
     }
 
     ScriptedMessages messages;
+
+    void selectListReport(TfmSestavy &window)
+    {
+        for (QTreeWidgetItemIterator it(window.TreeView1); *it; ++it)
+            if ((*it)->text(0) == u"Seznam")
+                window.TreeView1->setCurrentItem(*it);
+    }
+};
+
+class SestavyRights : public SestavyFixture, public ::testing::WithParamInterface<TRightsCase>
+{
+};
+
+class SestavyLanguages : public SestavyFixture
+{
 };
 
 // Preview and print need the right to use reports; copy, delete, restore and the basic mark the right
@@ -94,6 +110,89 @@ TEST_P(SestavyRights, DecideTheCommands)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SestavyRights, ::testing::ValuesIn(rightsCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// The language menu offers only the variants the reports folder holds; choosing one checks it alone and
+// brings its files.
+TEST_F(SestavyLanguages, OfferedByTheFoldersAndChosenAlone)
+{
+    const QDir reports(GetSestavyDir());
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    window->ShowAvailableLanguages();
+    EXPECT_FALSE(window->miJazykovaVerze->menuAction()->isEnabled()) << "no variant, no menu to open";
+
+    ASSERT_TRUE(reports.mkpath(QStringLiteral("JazykoveVerze/EN/GSeznamy")));
+    ASSERT_TRUE(reports.mkpath(QStringLiteral("JazykoveVerze/SK")));
+    QFile english(reports.filePath(QStringLiteral("JazykoveVerze/EN/GSeznamy/00100SK@G@Seznam.txt")));
+    ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+    english.write("[Nastaveni]\r\n[Popis]\r\nList in English\r\n");
+    english.close();
+
+    window->ShowAvailableLanguages();
+    EXPECT_TRUE(window->miJazykovaVerze->menuAction()->isEnabled());
+    QStringList shown;
+    for (QAction *item : window->LanguageItems)
+        if (item->isVisible())
+            shown << item->objectName();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("miLangEN"), QStringLiteral("miLangSk")}));
+
+    window->LanguageItems[3]->setChecked(true);
+    window->LanguageItems[1]->trigger();
+    for (QAction *item : window->LanguageItems)
+        EXPECT_EQ(item->isChecked(), item == window->LanguageItems[1]) << item->objectName().toStdString();
+    QFile copied(reports.filePath(QStringLiteral("GSeznamy/00100SK@G@Seznam.txt")));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copied.readAll().contains("List in English"));
+    EXPECT_TRUE(messages.Asked().empty());
+}
+
+struct TMainCommandCase
+{
+    const char *Name;
+    bool SelectReport;
+    bool Use; // right 101
+};
+
+const TMainCommandCase mainCommandCases[] = {
+    {"NoReportSelected", false, true},
+    {"WithoutTheRightToUse", true, false},
+};
+
+class SestavyMainCommands : public SestavyFixture
+{
+};
+
+// The main window's preview and print reach the manager's selected report.
+TEST_F(SestavyMainCommands, OfferTheSelectedReport)
+{
+    CurrentUser().SetRightState(CommonRights, 120, rsGranted, frUse);
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    EXPECT_FALSE(window->HasBasicReport());
+    selectListReport(*window);
+    EXPECT_TRUE(window->HasBasicReport());
+}
+
+class SestavyRefusedMainCommands : public SestavyFixture, public ::testing::WithParamInterface<TMainCommandCase>
+{
+};
+
+// When the selected report cannot be run the user is told so instead of nothing happening.
+TEST_P(SestavyRefusedMainCommands, SayWhy)
+{
+    const TMainCommandCase &c = GetParam();
+    CurrentUser().SetRightState(CommonRights, 120, c.Use ? rsGranted : rsNotGranted, frUse);
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    if (c.SelectReport)
+        selectListReport(*window);
+    EXPECT_FALSE(window->HasBasicReport());
+    window->PreviewBasicReport();
+    window->PrintBasicReport();
+    ASSERT_EQ(messages.Asked().size(), 2u);
+    EXPECT_EQ(messages.Asked()[0].Text, QStringLiteral("Náhled nelze zobrazit"));
+    EXPECT_EQ(messages.Asked()[1].Text, QStringLiteral("Sestavu nelze vytiskout"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SestavyRefusedMainCommands, ::testing::ValuesIn(mainCommandCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
