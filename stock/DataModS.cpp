@@ -1,6 +1,7 @@
 #include "stock/DataModS.h"
 
 #include "stock/codes/StockCodeLists.h"
+#include "stock/invoices/InvoiceHeaderDisplayFields.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
@@ -89,6 +90,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookStockLists(*this);
     HookMovements(*this);
     HookPriceListCards(*this);
+    HookInvoiceHeaderDisplayFields(*this);
     HookStockParameters(*this);
     FinishCreate();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/invoices/InvoiceCheckSwitches.h"
+
 #include "data/dmAbsS.h"
 
 #include <memory>
@@ -65,6 +67,9 @@ public:
     // The right a change of stock operations is checked against: the stock operations' own, or while a
     // program writes a stock document for another agenda (an invoice's receipt or issue), that agenda's.
     int SklOperEntity() const { return m_sklOperEntity; }
+
+    // Whether the invoices' record checks run.
+    TInvoiceCheckSwitches InvoiceChecks;
 
     // --- overrides of the base
     void OpenTables() override;
