@@ -25,6 +25,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 std::optional<double> numberOf(const TField *f)
@@ -324,14 +326,8 @@ void TInvoiceItemRules::saveHeader()
             m_headerWrite.Save([this] {
                 LockItemHeader(m_header, Caption());
                 RetotalInvoiceHeader(m_dm, m_side);
-                const bool recalc = std::exchange(m_headerRules.Recalc, true);
-                try {
-                    PostWithoutConfirm(m_header);
-                } catch (...) {
-                    m_headerRules.Recalc = recalc;
-                    throw;
-                }
-                m_headerRules.Recalc = recalc;
+                const QScopedValueRollback recalc(m_headerRules.Recalc, true);
+                PostWithoutConfirm(m_header);
             });
         },
         [this] {

@@ -26,6 +26,8 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 bool sklOperItemMethodA(TdmS &dm)
@@ -364,15 +366,9 @@ void TSklOperItemRules::saveHeader()
             table = m_header.DisplayLabel;
             m_headerWrite.Save([this] {
                 LockItemHeader(m_header, SklOperCaption());
-                const bool recalc = std::exchange(m_headerRules.Recalculating, true);
-                try {
-                    m_headerRules.Recalc();
-                    PostWithoutConfirm(m_header);
-                } catch (...) {
-                    m_headerRules.Recalculating = recalc;
-                    throw;
-                }
-                m_headerRules.Recalculating = recalc;
+                const QScopedValueRollback recalc(m_headerRules.Recalculating, true);
+                m_headerRules.Recalc();
+                PostWithoutConfirm(m_header);
             });
         },
         [this] {
