@@ -10,6 +10,8 @@ class TDataSource;
 class TInvoiceHeaderRules;
 class TInvoiceItemRules;
 class TInvoiceReactions;
+class TSklOperHeaderRules;
+class TSklOperItemRules;
 class TNotifyEvents;
 
 // The stock and invoicing data module of the open company: every table of its SDATA folder (price list,
@@ -105,6 +107,9 @@ private:
     std::unique_ptr<TInvoiceItemRules> m_issuedItems;
     std::unique_ptr<TInvoiceReactions> m_receivedReactions;
     std::unique_ptr<TInvoiceReactions> m_issuedReactions;
+    // The stock operations' rules, bound while the tables are open.
+    std::unique_ptr<TSklOperHeaderRules> m_sklOperHeaders;
+    std::unique_ptr<TSklOperItemRules> m_sklOperItems;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)
