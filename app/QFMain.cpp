@@ -194,6 +194,12 @@ void TfmMain::BuildMenus()
         item->setToolTip(Utf8Text(def.Hint));
         m_items.insert(name, item);
     }
+    // F6 previews the active window's basic report; each window that has one holds the key itself, also
+    // without a printer. The item only shows the key: held here as well, the key would be ambiguous there.
+    if (auto *preview = qobject_cast<TAction *>(m_items.value(QStringLiteral("miSPreviewZakladniSestava")))) {
+        removeAction(preview);
+        preview->SetShortCutContext(Qt::WidgetShortcut);
+    }
     m_windowMenu = menus.value(QStringLiteral("miXOkno"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TfmMain::BuildWindowMenu);
     for (const char *name : {"miXPanelFunkce", "miXPanelAgendy", "miXPanelNavigator", "miXPanelSideBar"})

@@ -764,18 +764,6 @@ bool TfmAbsDb::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease && !IsDestroying() && watched == focusWidget() &&
         IsDataSetInState({dsEdit}))
         StartEditTimer();
-    // F6 belongs to this window's basic report while the focus is inside it; the main window's item of
-    // the same key would otherwise make the key ambiguous, and that item is hidden without a printer.
-    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && !IsDestroying() &&
-        watched == focusWidget() && focusWidget() && isAncestorOf(focusWidget())) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier) {
-            event->accept();
-            if (event->type() == QEvent::KeyPress)
-                runGuarded([this] { PreviewBasicReport(); });
-            return true;
-        }
-    }
     if (watched == edFastSearch && m_fastSearch.running) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The edit's own keys win over the form's shortcuts (F3 would start the search again).

@@ -50,9 +50,12 @@ void enableRegisteredCommands(const TfmAbsDb &form)
         {"miFiltr", OpenViewEditor},          {"miUpravaPohledu", OpenViewEditor},
         {"miSpravcePohledu", ViewManager},    {"miSaveAktualniPohled", SaveCurrentView},
         {"miVypnoutFiltr", ToggleViewFilter}, {"miSpravceSestav", ReportManager},
-        {"miVychoziSestava", BasicReport},    {"miOpis", DbFormCommand::PrintListing}};
+        {"miOpis", DbFormCommand::PrintListing}};
     for (const auto &[item, command] : registered)
         form.MenuItem(QLatin1String(item))->setEnabled(IsDbFormCommandRegistered(command));
+    // Without a basic report the grid's listing stands in (see PreviewBasicReport).
+    form.MenuItem(QStringLiteral("miVychoziSestava"))
+        ->setEnabled(IsDbFormCommandRegistered(BasicReport) || IsDbFormCommandRegistered(DbFormCommand::PrintListing));
 }
 
 } // namespace

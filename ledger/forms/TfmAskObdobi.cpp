@@ -1,5 +1,6 @@
 #include "ledger/forms/TfmAskObdobi.h"
 
+#include "app/QFMain.h"
 #include "platform/ui/DialogButtons.h"
 
 #include <QDateEdit>
@@ -50,6 +51,11 @@ TfmAskObdobi::TfmAskObdobi(QWidget *parent)
 
 void TfmAskObdobi::OnShow()
 {
+    // Centred over the main window, as the program's other dialogs open; it has no parent to place it.
+    if (const QWidget *main = MainForm()) {
+        const QRect area = main->frameGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
     dtpOd->setFocus();
 }
 

@@ -28,6 +28,7 @@ namespace {
 const QString preparingText = QStringLiteral("Probíhá příprava náhledu");
 const QString readyText = QStringLiteral("Náhled je připraven");
 const QString cancelledText = QStringLiteral("Příprava náhledu byla přerušena");
+const QString failedText = QStringLiteral("Náhled se nepodařilo připravit");
 
 QAction *command(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &key = {})
 {
@@ -36,6 +37,9 @@ QAction *command(QWidget *owner, const QString &caption, const QString &hint, co
     action->setStatusTip(hint);
     if (!key.isEmpty())
         action->setShortcut(key);
+    // Held while the focus is in the preview only: shown inside the main window, its keys (F6, Ctrl+I)
+    // would otherwise clash with the main window's and the other windows' keys.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     owner->addAction(action);
     return action;
 }
@@ -184,17 +188,20 @@ void TReportPreviewWindow::Prepare(TReportEngine &engine, const TReport &report)
     const bool processed = engine.ProcessEvents;
     engine.ProcessEvents = true;
     engine.ResetCancel();
+    bool failed = false;
     try {
         engine.PrepareInto(report, *m_report);
     } catch (const EReportError &e) {
+        failed = true;
         Messages().Show({MessageKind::Error, windowTitle(), e.Message(), MB_OK | MB_ICONERROR});
     }
     engine.ProcessEvents = processed;
     m_engine = nullptr;
     m_preview->SetEngine(nullptr);
     m_cancel->setEnabled(false);
-    m_progress->setValue(0);
-    m_statusLabel->setText(engine.Cancelled() ? cancelledText : readyText);
+    const bool complete = !failed && !engine.Cancelled();
+    m_progress->setValue(complete ? 100 : 0);
+    m_statusLabel->setText(failed ? failedText : complete ? readyText : cancelledText);
     refreshPageControls();
 }
 
@@ -203,6 +210,7 @@ void TReportPreviewWindow::ShowReport(std::unique_ptr<TPreparedReport> report)
     m_report = std::move(report);
     setTitle(m_report->Title);
     m_preview->SetReport(m_report.get());
+    m_progress->setValue(100);
     m_statusLabel->setText(readyText);
     refreshPageControls();
     show();

@@ -34,8 +34,13 @@ TfmPreview::TfmPreview(QWidget *parent)
     m_email = new QAction(QStringLiteral("Ode&slat"), this);
     m_email->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_email->setToolTip(QStringLiteral("Odeslat sestavu e-mailem jako PDF"));
+    // The main window holds Ctrl+O as well; the key is this window's while the focus is in it.
+    m_email->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(m_email);
     connect(m_email, &QAction::triggered, this, &TfmPreview::SendAsPdf);
+    // Sending is offered when saving is: there are pages and their preparation is over.
+    m_email->setEnabled(m_view->SaveAction()->isEnabled());
+    connect(m_view->SaveAction(), &QAction::enabledChanged, m_email, &QAction::setEnabled);
     // On the preview's tool bar after saving.
     if (auto *bar = m_view->findChild<QToolBar *>()) {
         const QList<QAction *> actions = bar->actions();

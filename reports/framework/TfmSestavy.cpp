@@ -208,6 +208,16 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     acObnovit = new QAction(QStringLiteral("Obnov&it"), this);
     acNastavitVychozi = new QAction(QStringLiteral("Nastavit ja&ko základní sestavu"), this);
     addActions({acNahled, acTisk, acUpravit, acZkopirovat, acSmazat, acObnovit, acNastavitVychozi});
+    // F6 previews the selected report, as the main window's "Náhled" shows; the key is this window's own,
+    // so that it works without a printer too.
+    auto *previewKey = new QAction(this);
+    previewKey->setShortcut(QKeySequence(Qt::Key_F6));
+    previewKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(previewKey);
+    connect(previewKey, &QAction::triggered, this, [this] {
+        if (HasBasicReport())
+            PreviewBasicReport();
+    });
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addActions({acNahled, acTisk, acNastavitVychozi});
     PopupMenu1->addSeparator();

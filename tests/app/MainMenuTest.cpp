@@ -8,6 +8,7 @@
 #include "app/ProgramPictures.h"
 #include "app/QFMain.h"
 #include "app/ShellAgendas.h"
+#include "app/dataforms/DbFormCommands.h"
 #include "app/dataforms/QFAbsDb.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -15,6 +16,7 @@
 #include "data/rights/TGrantedRights.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/controls/FDBGrid.h"
 #include "platform/ui/TAction.h"
 
 #include <QApplication>
@@ -87,6 +89,14 @@ struct MainMenuTest : MainFormFixture
 
     QStringList registeredAgendas;
     QStringList registeredCommands;
+};
+
+// A database window that counts the previews of its basic report.
+class PreviewCountingDb : public EditingDb
+{
+public:
+    void PreviewBasicReport() override { ++previews; }
+    int previews = 0;
 };
 
 bool IsSubmenu(const TMainMenuItem &item)
@@ -192,6 +202,43 @@ TEST_F(MainMenuTest, EachKeyReachesOneItemAtMost)
             EXPECT_EQ(it.value().size(), 1) << qPrintable(it.key().toString()) << ": "
                                             << qPrintable(it.value().join(QStringLiteral(", ")));
     }
+}
+
+// The main window's "Náhled" is offered only with a printer and shows F6; the windows with a basic
+// report hold F6 themselves, so the key works with and without a printer.
+TEST_F(MainMenuTest, F6PreviewsTheActiveWindowsBasicReportWithAndWithoutAPrinter)
+{
+    RegisterDbFormCommand(DbFormCommand::BasicReport, [](TfmAbsDb &, const QString &) {});
+    auto *window = main->AddChild(TForm::Create<PreviewCountingDb>());
+    window->show();
+    window->ActivateForm();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const struct
+    {
+        const char *name;
+        bool printer;
+    } cases[] = {{"without a printer", false}, {"with a printer", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        main->UpdateAllMenus();
+        TAction *item = Item("miSPreviewZakladniSestava");
+        ASSERT_NE(item, nullptr);
+        // The tests have no printer: the item is offered here as a printer would have it offered.
+        if (c.printer) {
+            item->SetVisible(true);
+            item->SetEnabled(true);
+        }
+        EXPECT_EQ(item->ShortCut(), QKeySequence(Qt::Key_F6)) << "the menu still shows the key";
+        // Held by the main window too, the key meets the preview's own F6 (print) and is ambiguous there.
+        EXPECT_FALSE(main->actions().contains(item));
+        EXPECT_EQ(item->shortcutContext(), Qt::WidgetShortcut);
+        window->previews = 0;
+        window->FDBGrid1->setFocus();
+        QTest::keyClick(window->FDBGrid1, Qt::Key_F6);
+        EXPECT_EQ(window->previews, 1);
+    }
+    UnregisterDbFormCommand(DbFormCommand::BasicReport);
 }
 
 // A button's tip is its item's hint with the key after it: a blank left at the hint's end shows as a

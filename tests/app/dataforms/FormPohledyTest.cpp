@@ -251,7 +251,10 @@ TEST_F(FormPohledyTest, F6PreviewsTheGridAsAReportAndKeepsTheRecord)
     RegisterViewCommands();
     banky->First();
     banky->Next();
+    form->UpdateMenuItems(); // the command registered after the window was made
     form->ActivateForm();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->FDBGrid1->setFocus();
     QTest::keyClick(form->FDBGrid1, Qt::Key_F6);
     TReportPreviewWindow *preview = nullptr;

@@ -1,5 +1,7 @@
 #include "ledger/forms/TfmAskObdobi.h"
 #include "ledger/forms/TfmVyberMzN.h"
+#include "app/QFMain.h"
+#include "tests/support/ShellFixture.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -53,6 +55,27 @@ QList<int> flags(const TVyberItems &items)
 TVyberItems threeItems()
 {
     return {{QStringLiteral("R - Rozvaha"), 1}, {QStringLiteral("V - Výsledovka"), 0}, {QStringLiteral("C - Cash"), 5}};
+}
+
+class AskObdobiPlace : public MainFormFixture
+{
+};
+
+// The dialog opens centred over the main window, wherever that stands, as the program's other dialogs do.
+TEST_F(AskObdobiPlace, OpensCentredOverTheMainWindow)
+{
+    main->setGeometry(300, 200, 1000, 700);
+    main->show();
+    QPoint centre;
+    whenShown<TfmAskObdobi>([&](TfmAskObdobi &form) {
+        centre = form.frameGeometry().center();
+        form.btStorno->click();
+    });
+    QDate from(2026, 1, 1);
+    QDate to(2026, 12, 31);
+    EXPECT_FALSE(AskObdobi(from, to, QStringLiteral("Období")));
+    EXPECT_LE((centre - main->frameGeometry().center()).manhattanLength(), 10)
+        << centre.x() << "," << centre.y();
 }
 
 TEST(AskObdobi, OkWritesThePickedDatesAndStornoLeavesThem)

@@ -11,9 +11,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,93 @@ TEST(ReportPreviewWindow, ShowsPagesAsTheyArriveAndCanCancel)
     EXPECT_EQ(window.PageText(), QStringLiteral("1 z 4"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Náhled - Přehled položek"));
     EXPECT_TRUE(window.PrintAction()->isEnabled());
+}
+
+// What the window says once the preparation is over: a template that fails is reported by a message,
+// and the window neither claims a ready preview nor offers the empty one for printing or saving.
+struct FinishedRow
+{
+    const char *name;
+    bool missingPicture;
+    const char *status;
+    int progress;
+    bool printable;
+    size_t messages;
+};
+
+class PreviewFinished : public ::testing::TestWithParam<FinishedRow>
+{
+};
+
+TEST_P(PreviewFinished, SaysHowThePreparationEnded)
+{
+    const FinishedRow &row = GetParam();
+    auto items = Items(100);
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), items.get());
+    TReport report = SmallReport();
+    QTemporaryDir folder;
+    if (row.missingPicture) {
+        report.Folder = folder.path();
+        TReportControl picture;
+        picture.Kind = TControlKind::Image;
+        picture.ImageFile = QStringLiteral("chybi.png");
+        picture.Width = picture.Height = 10;
+        report.Bands.front().Controls.push_back(picture);
+    }
+    ScriptedMessages messages;
+    TReportPreviewWindow window;
+    window.Prepare(engine, report);
+    EXPECT_EQ(window.StatusText(), QString::fromUtf8(row.status));
+    ASSERT_NE(window.findChild<QProgressBar *>(), nullptr);
+    EXPECT_EQ(window.findChild<QProgressBar *>()->value(), row.progress);
+    EXPECT_EQ(window.PrintAction()->isEnabled(), row.printable);
+    EXPECT_EQ(window.SaveAction()->isEnabled(), row.printable);
+    EXPECT_EQ(messages.Asked().size(), row.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportPreview, PreviewFinished,
+                         ::testing::Values(FinishedRow{"Ready", false, "Náhled je připraven", 100, true, 0},
+                                           FinishedRow{"TemplateFails", true, "Náhled se nepodařilo připravit", 0,
+                                                       false, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The preview's keys are its own while the focus is in it: shown inside a larger window, they leave
+// the keys of the window's other parts alone (both held, Qt finds the key ambiguous and runs neither).
+TEST(ReportPreviewWindow, KeysOfTheRestOfTheWindowStayTheirs)
+{
+    const struct
+    {
+        const char *name;
+        QKeySequence key;
+    } keys[] = {{"print", QKeySequence(Qt::Key_F6)},
+                {"save", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)},
+                {"zoom in", QKeySequence(Qt::CTRL | Qt::Key_I)},
+                {"zoom out", QKeySequence(Qt::CTRL | Qt::Key_U)}};
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *preview = new TReportPreviewWindow(&host);
+    preview->ShowReport(pages(100));
+    auto *other = new QWidget(&host);
+    other->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(preview);
+    layout->addWidget(other);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        QAction action(other);
+        action.setShortcut(k.key);
+        action.setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        other->addAction(&action);
+        int ran = 0;
+        QObject::connect(&action, &QAction::triggered, [&] { ++ran; });
+        other->setFocus();
+        QTest::keySequence(other, k.key);
+        EXPECT_EQ(ran, 1);
+        other->removeAction(&action);
+    }
 }
 
 TEST(ReportPreviewWindow, SavesExportsAndReopensThePages)

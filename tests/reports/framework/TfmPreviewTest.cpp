@@ -175,4 +175,44 @@ TEST_P(PreviewSending, HandsThePdfToTheMailClientAndClearsItsFolder)
 INSTANTIATE_TEST_SUITE_P(Titles, PreviewSending, ::testing::ValuesIn(sendCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
+// Sending is offered for pages of a finished preparation only: after a template failed (the failure is
+// told by a message) the empty preview is not sent.
+struct TOfferCase
+{
+    const char *Name;
+    bool TemplateFails;
+    bool Offered;
+};
+
+const TOfferCase offerCases[] = {{"Ready", false, true}, {"TemplateFails", true, false}};
+
+class PreviewSendingOffer : public PreviewWindow, public ::testing::WithParamInterface<TOfferCase>
+{
+};
+
+TEST_P(PreviewSendingOffer, FollowsThePreparedPages)
+{
+    const TOfferCase &c = GetParam();
+    auto window = TForm::Create<TfmPreview>();
+    EXPECT_FALSE(window->EmailAction()->isEnabled()) << "nothing prepared yet";
+    TReport report = tallRows();
+    if (c.TemplateFails) {
+        report.Folder = root.path();
+        TReportControl picture;
+        picture.Kind = TControlKind::Image;
+        picture.ImageFile = QStringLiteral("chybi.png");
+        picture.Width = picture.Height = 10;
+        report.Bands.front().Controls.push_back(picture);
+    }
+    TReportEngine engine;
+    engine.SetDataSet(QStringLiteral("dsAux"), docs.get());
+    ScriptedMessages told;
+    window->Prepare(engine, report);
+    EXPECT_EQ(told.Asked().size(), c.TemplateFails ? 1u : 0u);
+    EXPECT_EQ(window->EmailAction()->isEnabled(), c.Offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preparations, PreviewSendingOffer, ::testing::ValuesIn(offerCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
 } // namespace
