@@ -1,5 +1,7 @@
 #include "data/Nesrovnalosti.h"
 
+#include "lib/util/FSysUtils.h"
+
 #include <utility>
 
 TSlot<TNesrovnalostiAnswer(TNesrovnalostiModel &)> TNesrovnalostiServices::Window("TNesrovnalostiServices::Window");
@@ -46,6 +48,25 @@ TUnattendedChecks::~TUnattendedChecks()
 QStringList TUnattendedChecks::Take()
 {
     return std::exchange(m_errors, {});
+}
+
+void TUnattendedChecks::Note(const QString &notice)
+{
+    if (!m_notes.contains(notice))
+        m_notes << notice;
+}
+
+QStringList TUnattendedChecks::TakeNotes()
+{
+    return std::exchange(m_notes, {});
+}
+
+void ShowNotice(const QString &caption, const QString &text)
+{
+    if (unattendedChecks)
+        unattendedChecks->Note(text);
+    else
+        ShowInfoMsg(caption, text);
 }
 
 TUnattendedChecks *TUnattendedChecks::Current()
@@ -105,6 +126,14 @@ bool ShowNesrovnalostiForm(TForm &form, const QString &caption, const TCheckList
         if (!TNesrovnalostiServices::FocusOnDataForm(form, entry.Field))
             focusField(entry.Field);
     });
+}
+
+bool ShowAgendaNesrovnalosti(TForm *form, const QString &caption, const TCheckList &errors,
+                             const TCheckList &warnings)
+{
+    if (form)
+        return ShowNesrovnalostiForm(*form, caption, errors, warnings);
+    return unattendedChecks && ShowNesrovnalosti(caption, errors, warnings);
 }
 
 void ShowNesrovnalostiList(const QString &caption, const TCheckList &list)

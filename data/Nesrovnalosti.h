@@ -55,7 +55,8 @@ struct TNesrovnalostiServices
 };
 
 // While it lives, the record checks on this thread show no window, for a run nobody watches (an import):
-// their errors are kept for the run to report, and warnings let the save go on as "Ignorovat" does.
+// their errors are kept for the run to report, and warnings let the save go on as "Ignorovat" does. A
+// notice a save would show (a new analytic account) is kept too, for the run to show once at its end.
 class TUnattendedChecks
 {
 public:
@@ -69,13 +70,25 @@ public:
     void Keep(const TCheckList &errors);
     // The error texts kept since the last call, each once, in the order found.
     QStringList Take();
+    // Keeps a notice a save would have shown in a box.
+    void Note(const QString &notice);
+    // The notices kept since the last call, each once, in the order given.
+    QStringList TakeNotes();
 
 private:
     TUnattendedChecks *m_outer;
     QStringList m_errors;
+    QStringList m_notes;
 };
+
+// Shows an information box, or keeps its text as a notice of the run nobody watches.
+void ShowNotice(const QString &caption, const QString &text);
 
 // True when the save must stop: there are errors, or the user picked a warning to correct it.
 bool ShowNesrovnalosti(const QString &caption, const TCheckList &errors, const TCheckList &warnings);
 bool ShowNesrovnalostiForm(TForm &form, const QString &caption, const TCheckList &errors, const TCheckList &warnings);
+// A document's save checks: on its agenda's form when one is open (Form may be null); with no form they
+// stop the save only in a run nobody watches, whose report lists their errors, and let it pass otherwise.
+bool ShowAgendaNesrovnalosti(TForm *form, const QString &caption, const TCheckList &errors,
+                             const TCheckList &warnings);
 void ShowNesrovnalostiList(const QString &caption, const TCheckList &list);

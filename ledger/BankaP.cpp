@@ -347,8 +347,8 @@ void TBankaPRules::BeforePost()
     lists.Clear();
     CheckBankaPErrors(lists.Errors, nullptr, true);
     CheckBankaPWarnings(lists.Warnings, nullptr, true);
-    TForm *form = m_form ? m_form() : nullptr;
-    if (IsCascadeIdle() && form && ShowNesrovnalostiForm(*form, Caption(), lists.Errors, lists.Warnings))
+    if (IsCascadeIdle() &&
+        ShowAgendaNesrovnalosti(m_form ? m_form() : nullptr, Caption(), lists.Errors, lists.Warnings))
         Abort();
 
     t.BeginUnit();

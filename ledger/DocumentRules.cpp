@@ -342,10 +342,10 @@ const TCheckLists &TDocumentRules::fillChecks(TField *field)
 bool TDocumentRules::runChecks()
 {
     const TCheckLists &lists = fillChecks(nullptr);
-    TForm *form = m_agenda.Form ? m_agenda.Form() : nullptr;
-    if (!IsCascadeIdle() || !form)
+    if (!IsCascadeIdle())
         return false;
-    return ShowNesrovnalostiForm(*form, Caption(), lists.Errors, lists.Warnings);
+    return ShowAgendaNesrovnalosti(m_agenda.Form ? m_agenda.Form() : nullptr, Caption(), lists.Errors,
+                                   lists.Warnings);
 }
 
 // The save of a document, top-down. Bound to the table's before-post event: the last two steps, the

@@ -173,17 +173,17 @@ void TIntDoklSDRules::BeforeEdit()
     m_takeOverAsked = m_takeOverAccepted = false;
 }
 
-// The checks are shown only while the agenda form is open and no cascade runs; errors stop the save.
+// The checks are shown while the agenda form is open and no cascade runs (an unattended run refuses by
+// them with no form); errors stop the save.
 bool TIntDoklSDRules::runChecks()
 {
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
     CheckIntDoklSDErrors(m_dm, lists.Errors, nullptr, true);
     CheckIntDoklSDWarnings(m_dm, lists.Warnings, nullptr, true);
-    TForm *form = m_form ? m_form() : nullptr;
-    if (!form || !IsCascadeIdle())
+    if (!IsCascadeIdle())
         return false;
-    return ShowNesrovnalostiForm(*form, Caption(), lists.Errors, lists.Warnings);
+    return ShowAgendaNesrovnalosti(m_form ? m_form() : nullptr, Caption(), lists.Errors, lists.Warnings);
 }
 
 // The save of an item, top-down: 1. checks, 2. the unit of work, 3. the paid amounts and the item's

@@ -182,8 +182,7 @@ void TPokladnaSDRules::BeforePost()
         Abort();
     TCheckLists &lists = SharedCheckLists();
     RunPokladnaSDChecks(m_dm, lists, nullptr);
-    TForm *form = m_header.Form();
-    if (IsCascadeIdle() && form && ShowNesrovnalostiForm(*form, kItemsCaption, lists.Errors, lists.Warnings))
+    if (IsCascadeIdle() && ShowAgendaNesrovnalosti(m_header.Form(), kItemsCaption, lists.Errors, lists.Warnings))
         Abort();
     m_dm.taPokladnaSD->BeginUnit();
     updateInUnit(false);

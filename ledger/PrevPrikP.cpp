@@ -124,10 +124,10 @@ bool TPrevPrikPRules::runChecks()
     lists.Clear();
     CheckPrevPrikPErrors(m_dm, lists.Errors, nullptr);
     CheckPrevPrikPWarnings(m_dm, lists.Warnings, nullptr);
-    TForm *form = m_form ? m_form() : nullptr;
-    if (!form || !IsCascadeIdle())
+    if (!IsCascadeIdle())
         return false;
-    return ShowNesrovnalostiForm(*form, TPrevPrikRules::Caption(), lists.Errors, lists.Warnings);
+    return ShowAgendaNesrovnalosti(m_form ? m_form() : nullptr, TPrevPrikRules::Caption(), lists.Errors,
+                                   lists.Warnings);
 }
 
 // The save of an item, top-down: 1. checks, 2. the unit of work on the item table, 3. the payable's

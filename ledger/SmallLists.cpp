@@ -7,6 +7,7 @@
 #include "ledger/WhereUsed.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
+#include "ledger/statements/VykazyDesc.h"
 
 #include "data/DataModLsys.h"
 #include "data/Nesrovnalosti.h"
@@ -123,6 +124,11 @@ void hookAlgoritmy(TdmL &dm)
     t.BeforeEdit = [&dm](TDataSet &ds) {
         if (!dm.IsAlgoritmyUpdating())
             dm.Company().RequireEdit(kEntityAlgoritmy, ds);
+    };
+    t.BeforeOpen = [](TDataSet &ds) { AddCalcFields(static_cast<TTable &>(ds), {{"CaNazevVykazu", ftString, 120}}); };
+    t.OnCalcFields = [](TDataSet &ds) {
+        const QString title = VykazTitle(FieldOf(ds, "VykazId").AsString());
+        FieldOf(ds, "CaNazevVykazu").SetAsString(title.isEmpty() ? title : title + QLatin1Char(' '));
     };
     t.BeforePost = [](TDataSet &ds) {
         for (const char *name : {"VykazId", "Spec"}) {

@@ -12,9 +12,13 @@
 #include "lib/datasets/TableFiles.h"
 #include "lib/util/DateRoutines.h"
 #include "lib/util/Rounding.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
 #include <QCoreApplication>
+
+#include <vector>
 
 namespace {
 
@@ -116,9 +120,74 @@ void CopyRozvrhToWork(TdmL &dm, TTable &work, bool keepStored)
     }
 }
 
+namespace {
+
+struct SideTotal
+{
+    QString Ucet;
+    bool Debit = false;
+    double Opening = 0, Turnover = 0;
+};
+
+// The lines of the whole journal summed per account and side by the database: the same rules as the
+// walk over the lines below, a thousand times faster on a journal of many years.
+std::vector<SideTotal> groupedJournal(TDatabase &db, const QString &druhPS, const QDate &from, const QDate &to)
+{
+    QString opening = QStringLiteral("COALESCE(Druh, '') = COALESCE(?, '')");
+    QVariantList openingParams{druhPS};
+    if (from.isValid()) {
+        opening += QStringLiteral(" OR (KdyUcPripad IS NOT NULL AND KdyUcPripad < ?)");
+        openingParams << from;
+    }
+    QString turnover = QStringLiteral("COALESCE(Druh, '') <> COALESCE(?, '')");
+    QVariantList turnoverParams{druhPS};
+    if (from.isValid()) {
+        turnover += QStringLiteral(" AND KdyUcPripad >= ?");
+        turnoverParams << from;
+    }
+    if (to.isValid()) {
+        turnover += QStringLiteral(" AND (KdyUcPripad IS NULL OR KdyUcPripad <= ?)");
+        turnoverParams << to;
+    }
+    std::vector<SideTotal> totals;
+    for (const bool debit : {true, false}) {
+        const QString ucet = debit ? QStringLiteral("UcetMD") : QStringLiteral("UcetD");
+        TSqlStatement st(db, QStringLiteral("SELECT %1, SUM(CASE WHEN %2 THEN Celkem ELSE 0 END), "
+                                            "SUM(CASE WHEN %3 THEN Celkem ELSE 0 END) FROM CDENIK GROUP BY %1")
+                                 .arg(ucet, opening, turnover));
+        st.bindAll(openingParams + turnoverParams);
+        while (st.step())
+            totals.push_back({st.column(0).toString(), debit, st.column(1).toDouble(), st.column(2).toDouble()});
+    }
+    return totals;
+}
+
+} // namespace
+
 bool AddDenikToWork(TdmC &dm, TTable &work, const QString &denikFilter, const QDate &from, const QDate &to,
                     const TWorkProgress &progress)
 {
+    if (denikFilter.isEmpty()) {
+        TFTable &firma = *dm.dmL().taFirma;
+        if (!firma.Active())
+            firma.Open();
+        const std::vector<SideTotal> totals =
+            groupedJournal(*dm.dbS(), firma.FieldByName(QStringLiteral("DruhPS"))->AsString(), from, to);
+        const int maximum = int(totals.size()) + 1;
+        if (!report(progress, -1, maximum))
+            return false;
+        int position = 0;
+        for (const SideTotal &t : totals) {
+            if (t.Opening != 0)
+                addToAccount(work, t.Ucet, false, t.Debit, t.Opening);
+            if (t.Turnover != 0)
+                addToAccount(work, t.Ucet, true, t.Debit, t.Turnover);
+            QCoreApplication::processEvents();
+            if (!report(progress, ++position, maximum))
+                return false;
+        }
+        return true;
+    }
     const std::unique_ptr<TTable> denik = CreateTableClone(*dm.taDenik);
     denik->Open();
     if (!denik->Filter().isEmpty() || !denikFilter.isEmpty()) {
@@ -200,6 +269,8 @@ std::unique_ptr<TFTable> BuildWRozvrh(TdmC &dm, bool keepStored, const QString &
     std::unique_ptr<TFTable> work = CreateWRozvrh(dm.dmL(), folder);
     if (!work)
         return nullptr;
+    // The work table's hundreds of row writes go to disk once, not one by one.
+    TUnitOfWork unit(*work->Database());
     CopyRozvrhToWork(dm.dmL(), *work, keepStored);
     if (!keepStored) {
         if (!AddDenikToWork(dm, *work, denikFilter, from, to, progress))
@@ -208,6 +279,7 @@ std::unique_ptr<TFTable> BuildWRozvrh(TdmC &dm, bool keepStored, const QString &
         return nullptr;
     }
     CalcWorkRozvrh(*work);
+    unit.Commit();
     if (!report(progress, 2, 2))
         return nullptr;
     return work;

@@ -317,8 +317,7 @@ void Builder::pageHeaderBand()
     title.Font = bold;
     title.Width = std::min(textSizeMm(m_o.Title, bold).width() * 1.1 + 1, width - 42);
     band.Controls.push_back(title);
-    const QString firma = IsFirmaOpen() && CurrentFirma() ? CurrentFirma()->Nazev : QString();
-    TReportControl company = label(QStringLiteral("NastavenaFirma"), firma, 0, h, m_report.Font);
+    TReportControl company = label(QStringLiteral("NastavenaFirma"), BasicReportCompanyName(), 0, h, m_report.Font);
     band.Controls.push_back(company);
     double y = company.Top + company.Height + Px;
     if (!m_o.Condition.isEmpty()) {
@@ -616,4 +615,9 @@ void BuildGridReport(const QString &fileName, const TDBGrid &grid, const QString
         throw Exception(QStringLiteral("Mřížka nemá tabulku k tisku."));
     ReportTemplateFile::Save(BuildBasicReport(*ds, dataSetName, GridReportOptions(grid, title, condition, emptyText)),
                              fileName);
+}
+
+QString BasicReportCompanyName()
+{
+    return IsFirmaOpen() && CurrentFirma() ? CurrentFirma()->Nazev : QString();
 }

@@ -67,6 +67,9 @@ struct TBasicReportFit
 // headers fitted to the page (the font shrinks, then the page turns; what still does not fit is left
 // out), the detail band, the grand totals and the record count. `dataSetName` names the data set in
 // the report's expressions.
+// The open company's name the automatic report prints in its label "NastavenaFirma"; empty without one.
+QString BasicReportCompanyName();
+
 TReport BuildBasicReport(TDataSet &dataSet, const QString &dataSetName, const TBasicReportOptions &options,
                          TBasicReportFit *fit = nullptr);
 

@@ -136,8 +136,12 @@ void TfmAbsDb::buildMenu()
     addItem(reports, QStringLiteral("miOpis"), QStringLiteral("&Opis"), Qt::SHIFT | Qt::ALT | Qt::Key_F6, [this] {
         PrintListing();
     })->setVisible(false);
-    addItem(reports, QStringLiteral("miSpravceSestav"), QStringLiteral("&Správce sestav"), Qt::CTRL | Qt::Key_P,
-            [this] { runRegistered(ReportManager); });
+    QAction *manager = addItem(reports, QStringLiteral("miSpravceSestav"), QStringLiteral("&Správce sestav"),
+                               Qt::CTRL | Qt::Key_P, [this] { runRegistered(ReportManager); });
+    // The main window's Ctrl+P opens the same manager at this window's group; the key registered here
+    // as well would be ambiguous and do nothing at all.
+    removeAction(manager);
+    manager->setShortcutContext(Qt::WidgetShortcut);
     addSubMenu(pmEditor, QStringLiteral("miFunkce"), withKey(QStringLiteral("&Funkce"), 3, QStringLiteral("F10")));
     pmEditor->addSeparator();
     QMenu *record = addSubMenu(pmEditor, QStringLiteral("miZaznam"), QStringLiteral("&Záznam"));

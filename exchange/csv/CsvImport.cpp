@@ -227,6 +227,10 @@ TCsvImportResult RunCsvImport(TFTable &table, const QList<TImportPair> &pairs, c
         QStringList found = checks.Take();
         for (QString &text : found)
             text = reasonLine(text);
+        // A refused row's notice tells of a record that was not stored.
+        for (const QString &notice : checks.TakeNotes())
+            if (refused.isEmpty() && !result.Notices.contains(notice))
+                result.Notices << notice;
         if (!refused.isEmpty() && (table.State() == dsInsert || table.State() == dsEdit))
             table.Cancel();
         if (!problems.isEmpty() || !found.isEmpty() || !refused.isEmpty()) {

@@ -33,6 +33,7 @@ struct TCsvImportResult
 {
     int Stored = 0;
     QStringList Errors; // two lines per refused row: the row and the reason
+    QStringList Notices; // what the stored rows' saves would have told, each once, for the end of the run
     bool Completed = false;
 };
 

@@ -392,6 +392,10 @@ void TfmImportCSVPruv::Import()
     else if (result.Errors.isEmpty())
         Messages().Show({MessageKind::Info, windowTitle(), QStringLiteral("Import dat byl proveden."),
                          MB_OK | MB_ICONINFORMATION});
+    // What the stored records' saves had to tell, once for the whole run.
+    if (result.Completed && !result.Notices.isEmpty())
+        Messages().Show({MessageKind::Info, windowTitle(), result.Notices.join(QStringLiteral("\n\n")),
+                         MB_OK | MB_ICONINFORMATION});
 }
 
 void TfmImportCSVPruv::OnCloseQuery(bool &canClose)

@@ -7,6 +7,7 @@
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
+#include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "data/RecordErrors.h"
 #include "data/SharedCalc.h"
@@ -370,11 +371,11 @@ void HookRozvrh(TdmL &dm)
             Abort();
         const QString ucet = ds.FieldByName(kUcet)->AsString();
         if (ds.State() == dsInsert && IsAnalytickyUcet(ucet))
-            ShowInfoMsg(kRozvrhCaption,
-                        QStringLiteral("Byl založen nový analytický účet, pokud máte účtováno na syntetickém "
-                                       "účtu %1, proveďte přeúčtování na analytický účet. Můžete použít v "
-                                       "účtovém rozvrhu funkci (F10) Globální přeúčtování.")
-                            .arg(ucet.left(3)));
+            ShowNotice(kRozvrhCaption,
+                       QStringLiteral("Byl založen nový analytický účet, pokud máte účtováno na syntetickém "
+                                      "účtu %1, proveďte přeúčtování na analytický účet. Můžete použít v "
+                                      "účtovém rozvrhu funkci (F10) Globální přeúčtování.")
+                           .arg(ucet.left(3)));
         state->oldUcet = ds.State() == dsEdit ? ds.FieldByName(kUcet)->OldValue().toString() : QString();
         state->newUcet = ucet;
         t.BeginUnit();

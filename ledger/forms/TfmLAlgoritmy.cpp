@@ -1,12 +1,16 @@
 #include "ledger/forms/TfmLAlgoritmy.h"
 
 #include "ledger/DataModL.h"
+#include "ledger/forms/AccountingModule.h"
+#include "ledger/forms/AskCalcVykaz.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "ledger/statements/Vykaz.h"
 #include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/sys/Exception.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,6 +41,7 @@ TfmLAlgoritmy::TfmLAlgoritmy(TdmL &dm, QWidget *parent)
     SetCaption(QStringLiteral("Algoritmy výkazů"));
     SetReportGroup(QStringLiteral("Vykazy"));
     SetColumns({{"VykazId", "Výkaz", 45},
+                {"CaNazevVykazu", "Název výkazu", 200},
                 {"Radek", "Řádek", 45},
                 {"Spec", "Část", 35},
                 {"Oznaceni", "Označení", 60},
@@ -45,15 +50,13 @@ TfmLAlgoritmy::TfmLAlgoritmy(TdmL &dm, QWidget *parent)
                 {"Hodnota", "Hodnota", 90},
                 {"MinulaHodnota", "Minulá hodnota", 90}});
     setDetailShortcuts();
-    miPrepocistVykaz = AddFunction(QStringLiteral("&Přepočíst výkaz"), [this] { MayRecompute(); });
-    miPrepocistVse = AddFunction(QStringLiteral("Př&epočíst všechny výkazy"), [this] { MayRecomputeAll(); });
+    miPrepocistVykaz = AddFunction(QStringLiteral("&Přepočíst výkaz"), [this] { Recompute(); });
+    miPrepocistVse = AddFunction(QStringLiteral("Př&epočíst všechny výkazy"), [this] { RecomputeAll(); });
     for (const char *caption :
          {"Doplnit algoritmy pro rok 2001", "Doplnit algortimy pro rok 2002", "Doplnit algortimy pro rok 2003",
           "&Doplnit algortimy pro rok 2004", "&Doplnit algortimy pro rok 2005"})
         miDoplnit << AddFunction(QString::fromUtf8(caption), [] {});
-    // The statements engine and its catalogue of statements are not part of the program yet.
-    miPrepocistVykaz->setEnabled(false);
-    miPrepocistVse->setEnabled(false);
+    // The program carries no sample algorithms of the years yet, so there is nothing to add from.
     for (QAction *action : miDoplnit)
         action->setEnabled(false);
     if (QMenu *functions = SubMenu(QStringLiteral("miFunkce")))
@@ -91,7 +94,9 @@ QString TfmLAlgoritmy::currentVykazId() const
 
 void TfmLAlgoritmy::updateRecomputeCaption()
 {
-    miPrepocistVykaz->setText(QStringLiteral("Přepočíst výkaz ") + currentVykazId());
+    const QString vykazId = currentVykazId();
+    miPrepocistVykaz->setText(QStringLiteral("Přepočíst výkaz ") + vykazId);
+    miPrepocistVykaz->setEnabled(!vykazId.isEmpty()); // an empty list has no statement to compute
 }
 
 bool TfmLAlgoritmy::MayRecompute() const
@@ -110,4 +115,53 @@ bool TfmLAlgoritmy::MayRecomputeAll() const
         return true;
     ShowInfoMsg(Caption(), QStringLiteral("Výpočet algoritmů nelze provést.\nUložte nejprve změněný záznam."));
     return false;
+}
+
+bool TfmLAlgoritmy::recompute(const QString &vykazId)
+{
+    TFTable &firma = *Dm().taFirma;
+    const auto tracked = [&firma](const char *name) {
+        const TField *field = firma.FieldByName(QString::fromLatin1(name));
+        return field->IsNull() ? QDate() : field->AsDateTime().date();
+    };
+    QDate from = tracked("SledovaneObdobiOd");
+    QDate to = tracked("SledovaneObdobiDo");
+    const TAskCalcVykazResult result = AskCalcVykaz(ConnectedAccountingModule(), from, to, vykazId, false);
+    if (result.Cancelled)
+        return false;
+    for (const QString &error : result.Errors)
+        ShowErrorMsg(Caption(), error);
+    if (result.Ok) {
+        ShowInfoMsg(Caption(), QStringLiteral("Proběhl přepočet výkazu %1.\n\n%2").arg(vykazId, result.Message));
+        return true;
+    }
+    if (!result.Message.isEmpty())
+        ShowInfoMsg(Caption(), result.Message);
+    if (!result.LastRow.isEmpty()) {
+        int radek = 0;
+        QString spec;
+        try {
+            ParseRadekSymbol(result.LastRow, radek, spec);
+            Dm().taAlgoritmy->Locate(QStringLiteral("VykazId;Radek;Spec"),
+                                     QVariantList{vykazId, radek, spec.isEmpty() ? QVariant() : QVariant(spec)});
+        } catch (const Exception &) {
+            // the row to show is only a courtesy; the failure itself was shown above
+        }
+    }
+    return false;
+}
+
+void TfmLAlgoritmy::Recompute()
+{
+    if (MayRecompute())
+        recompute(currentVykazId());
+}
+
+void TfmLAlgoritmy::RecomputeAll()
+{
+    if (!MayRecomputeAll())
+        return;
+    for (const QString &vykazId : CompanyVykazIds(Dm()))
+        if (!recompute(vykazId))
+            return;
 }

@@ -2,8 +2,8 @@
 
 #include "ledger/forms/TfmLCodeList.h"
 
-// The row algorithms of the company's financial statements. Their computation belongs to the statements
-// engine; until the program has it, the recompute commands stay disabled.
+// The row algorithms of the company's financial statements: edited here, and computed one statement or
+// all of them over the balances of a period the user picks.
 class TfmLAlgoritmy : public TfmLCodeList
 {
     Q_OBJECT
@@ -22,7 +22,13 @@ public:
     QAction *miPrepocistVse;
     QList<QAction *> miDoplnit; // 2001 to 2005
 
+    // Computes the current statement, or every statement of the company until one fails or is cancelled.
+    void Recompute();
+    void RecomputeAll();
+
 private:
+    // False when the computation failed or was cancelled; its messages shown.
+    bool recompute(const QString &vykazId);
     void setDetailShortcuts();
     QString currentVykazId() const;
     void updateRecomputeCaption();

@@ -245,6 +245,11 @@ TReportControl readControl(const Reader &r)
     c.Stretch = r.flag("stretch", c.Stretch);
     c.ShowText = r.flag("showText", c.ShowText);
     c.KeepAspectRatio = r.flag("keepAspectRatio", c.KeepAspectRatio);
+    c.BlockChange = r.flag("blockChange", c.BlockChange);
+    c.BlockDelete = r.flag("blockDelete", c.BlockDelete);
+    c.BlockMove = r.flag("blockMove", c.BlockMove);
+    c.BlockResize = r.flag("blockResize", c.BlockResize);
+    c.BlockEdit = r.flag("blockEdit", c.BlockEdit);
     return c;
 }
 
@@ -330,6 +335,11 @@ QJsonObject writeControl(const TReportControl &c)
     put("stretch", c.Stretch, c.Stretch != d.Stretch);
     put("showText", c.ShowText, c.ShowText != d.ShowText);
     put("keepAspectRatio", c.KeepAspectRatio, c.KeepAspectRatio != d.KeepAspectRatio);
+    put("blockChange", c.BlockChange, c.BlockChange);
+    put("blockDelete", c.BlockDelete, c.BlockDelete);
+    put("blockMove", c.BlockMove, c.BlockMove);
+    put("blockResize", c.BlockResize, c.BlockResize);
+    put("blockEdit", c.BlockEdit, c.BlockEdit);
     return o;
 }
 

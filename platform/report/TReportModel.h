@@ -126,6 +126,13 @@ struct TReportControl
     // Bar codes.
     bool ShowText = true;
     bool KeepAspectRatio = false;
+    // Locks the template's author sets for the designer: no content change, no deleting, moving,
+    // resizing, no property editing at all. The engine prints the control the same either way.
+    bool BlockChange = false;
+    bool BlockDelete = false;
+    bool BlockMove = false;
+    bool BlockResize = false;
+    bool BlockEdit = false;
 
     bool operator==(const TReportControl &) const = default;
 };

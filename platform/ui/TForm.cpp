@@ -206,10 +206,11 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     QWidget *focus = QApplication::focusWidget();
     if (!target || (focus ? target != focus : target != this))
         return QMainWindow::eventFilter(watched, event);
-    // The key belongs to the nearest form around the control.
+    // The key belongs to the nearest form around the control; a dialog the form opened is a window of
+    // its own, and its keys are not the form's.
     QWidget *w = target;
     while (w && !qobject_cast<TForm *>(w))
-        w = w->parentWidget();
+        w = w->isWindow() ? nullptr : w->parentWidget();
     if (w != this)
         return QMainWindow::eventFilter(watched, event);
     auto *keyEvent = static_cast<QKeyEvent *>(event);

@@ -122,11 +122,22 @@ void RegisterReportFramework()
         else
             ShowGridReport(form, !preview, showInPreviewWindow);
     });
+    // Opened from the main window, the manager shows the report group of the data window that was active.
     RegisterAgenda(
-        QStringLiteral("TfmSestavy"), [] { OpenSestavy(); }, TRestorePlace{13, false});
-    RegisterDbFormCommand(DbFormCommand::ReportManager, [](TfmAbsDb &, const QString &) { OpenSestavy(); });
+        QStringLiteral("TfmSestavy"),
+        [] {
+            TfmMain *main = MainForm();
+            const auto *form = main ? qobject_cast<TfmAbsDb *>(main->GetActiveDbForm()) : nullptr;
+            const QString group = form ? form->GetReportGroupName() : QString();
+            TfmSestavy *manager = OpenSestavy();
+            if (!group.isEmpty())
+                manager->SelectGroup(group);
+        },
+        TRestorePlace{13, false});
+    RegisterDbFormCommand(DbFormCommand::ReportManager,
+                          [](TfmAbsDb &form, const QString &) { OpenSestavy()->SelectGroup(form.GetReportGroupName()); });
     RegisterDbFormCommand(DbFormCommand::PointReportManager,
-                          [](TfmAbsDb &, const QString &group) { OpenSestavy()->SelectGroup(group); });
+                          [](TfmAbsDb &, const QString &group) { PointSestavy(group); });
     // The grid's report ("Opis") opens in the program's preview window too.
     RegisterDbFormCommand(DbFormCommand::PrintListing,
                           [](TfmAbsDb &form, const QString &) { ShowGridReport(form, false, showInPreviewWindow); });

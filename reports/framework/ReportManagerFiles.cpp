@@ -96,6 +96,13 @@ bool BackupTemplateBeforeEdit(const QString &templatePath)
     return false;
 }
 
+bool TemplateDiffersFromBackup(const QString &templatePath)
+{
+    const QFileInfo edited(templatePath);
+    const QFileInfo backup(TemplateBackupPath(templatePath));
+    return !backup.exists() || edited.size() != backup.size() || !sameContent(edited.filePath(), backup.filePath());
+}
+
 void MarkModifiedAfterEdit(TReportRec &report, const QString &templatePath, const TReportEnvironment &env)
 {
     const QFileInfo edited(templatePath);
@@ -106,7 +113,7 @@ void MarkModifiedAfterEdit(TReportRec &report, const QString &templatePath, cons
             return;
         }
     // By content: a copy made here does not keep the original's time.
-    if (edited.size() == backup.size() && sameContent(edited.filePath(), backup.filePath()))
+    if (!TemplateDiffersFromBackup(templatePath))
         return;
     renameToKind(report, ModifiedKindCode(report.GetKindCode()), env);
 }

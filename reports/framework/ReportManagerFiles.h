@@ -27,6 +27,8 @@ TPrintJobs PrintJobsFor(int copies, bool printerMakesCopies);
 QString TemplateBackupPath(const QString &templatePath);
 // Keeps the backup of a template before its first edit; false (after the message) when it cannot.
 bool BackupTemplateBeforeEdit(const QString &templatePath);
+// Whether the template's content differs from its backup (also when the backup is missing).
+bool TemplateDiffersFromBackup(const QString &templatePath);
 // After the designer closed: a template that differs from its backup marks the report modified (its
 // file is renamed).
 void MarkModifiedAfterEdit(TReportRec &report, const QString &templatePath, const TReportEnvironment &env);

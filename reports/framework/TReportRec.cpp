@@ -374,6 +374,10 @@ void TReportRec::AfterReportLoaded(TReport &report)
 {
     if (TReportControl *label = report.FindControl(QStringLiteral("PodminkaVyberu")))
         label->Text = m_selectionText;
+    // A template saved from the automatic one names the company the run prints for, not the one it was
+    // saved under.
+    if (TReportControl *label = report.FindControl(QStringLiteral("NastavenaFirma")))
+        label->Text = BasicReportCompanyName();
     if (m_smallFormat) {
         for (TReportBand &band : report.Bands)
             if (band.Kind == TBandKind::Detail)

@@ -17,6 +17,7 @@
 #include "reports/framework/ReportCatalog.h"
 #include "reports/framework/ReportDefinitionFile.h"
 #include "reports/framework/ReportManagerFiles.h"
+#include "reports/framework/ReportTemplateEditing.h"
 #include "reports/framework/TReportRec.h"
 
 #include <QAction>
@@ -197,17 +198,20 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     acNahled->setToolTip(QStringLiteral("Zobrazit náhled sestavy před tiskem"));
     acTisk = new QAction(QStringLiteral("&Tisk"), this);
     acTisk->setToolTip(QStringLiteral("Tisk sestavy"));
+    acUpravit = new QAction(QStringLiteral("&Upravit"), this);
+    acUpravit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    acUpravit->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     acZkopirovat = new QAction(QStringLiteral("&Zkopírovat"), this);
     acSmazat = new QAction(QStringLiteral("&Smazat"), this);
     acSmazat->setShortcut(QKeySequence(Qt::Key_Delete));
     acSmazat->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     acObnovit = new QAction(QStringLiteral("Obnov&it"), this);
     acNastavitVychozi = new QAction(QStringLiteral("Nastavit ja&ko základní sestavu"), this);
-    addActions({acNahled, acTisk, acZkopirovat, acSmazat, acObnovit, acNastavitVychozi});
+    addActions({acNahled, acTisk, acUpravit, acZkopirovat, acSmazat, acObnovit, acNastavitVychozi});
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addActions({acNahled, acTisk, acNastavitVychozi});
     PopupMenu1->addSeparator();
-    PopupMenu1->addActions({acZkopirovat, acSmazat, acObnovit});
+    PopupMenu1->addActions({acUpravit, acZkopirovat, acSmazat, acObnovit});
     PopupMenu1->addSeparator();
     miJazykovaVerze = PopupMenu1->addMenu(QStringLiteral("&Jazyková verze sestav"));
     miJazykovaVerze->setObjectName(QStringLiteral("miJazykovaVerze"));
@@ -253,6 +257,7 @@ TfmSestavy::TfmSestavy(QWidget *parent)
     connect(btKonec, &QPushButton::clicked, this, [this] { Close(); });
     connect(acNahled, &QAction::triggered, this, [this] { Preview(); });
     connect(acTisk, &QAction::triggered, this, [this] { Print(); });
+    connect(acUpravit, &QAction::triggered, this, [this] { EditReport(); });
     connect(acZkopirovat, &QAction::triggered, this, [this] { CopyReport(); });
     connect(acSmazat, &QAction::triggered, this, [this] { DeleteReport(); });
     connect(acObnovit, &QAction::triggered, this, [this] { RestoreReport(); });
@@ -590,7 +595,7 @@ void TfmSestavy::UpdateCommands()
     const bool mayUse = ::mayUse();
     const bool mayChange = ::mayChange();
 
-    bool preview = false, print = false, copy = false, remove = false, restore = false, basic = false;
+    bool preview = false, print = false, edit = false, copy = false, remove = false, restore = false, basic = false;
     bool ranges[4] = {false, false, false, false}; // Vsechny, Aktualni, Oznacene, PodleFiltru
     bool from = true, to = true, printing = false;
     QString description;
@@ -599,6 +604,7 @@ void TfmSestavy::UpdateCommands()
         auto tag = [&](const char *key, bool def = true) {
             return file.BoolValue(kSettings, QLatin1String(key), def);
         };
+        edit = tag("acUpravit");
         copy = tag("acZkopirovat");
         remove = tag("acSmazat") && report->IsUserReport();
         restore = tag("acObnovit") && report->IsModified();
@@ -651,8 +657,11 @@ void TfmSestavy::UpdateCommands()
     repairRange();
     const QRadioButton *checked = chosenRange() == 1 ? Aktualni : chosenRange() == 2 ? Oznacene
                                   : chosenRange() == 3 ? PodleFiltru : Vsechny;
-    if (!checked->isEnabled() || !checked->isChecked())
+    if (!checked->isEnabled() || !checked->isChecked()) {
         preview = print = false;
+        // A report of a print-locked group can still be edited.
+        edit = edit && report && report->IsGroupPrintLocked();
+    }
     if (Aktualni->isChecked() || Oznacene->isChecked())
         from = to = false;
     DatumOd->setEnabled(from);
@@ -665,10 +674,11 @@ void TfmSestavy::UpdateCommands()
 
     acNahled->setVisible(mayUse);
     acTisk->setVisible(mayUse);
-    for (QAction *a : {acZkopirovat, acSmazat, acObnovit, acNastavitVychozi})
+    for (QAction *a : {acUpravit, acZkopirovat, acSmazat, acObnovit, acNastavitVychozi})
         a->setVisible(mayChange);
     acNahled->setEnabled(mayUse && preview);
     acTisk->setEnabled(mayUse && print);
+    acUpravit->setEnabled(mayChange && edit);
     acZkopirovat->setEnabled(mayChange && copy);
     acSmazat->setEnabled(mayChange && remove);
     acObnovit->setEnabled(mayChange && restore);
@@ -704,22 +714,46 @@ void TfmSestavy::run(bool preview)
         return;
     saveReportPrinting(report);
     const TReportEnvironment env = ProgramReportEnvironment();
+    TPrinterProfile profile;
+    const TReportRequest request = requestFor(preview ? 0 : 1, chosenRange(), profile);
+    {
+        HourglassScope hourglass;
+        RunReportDefinition(*report, request, fseKopii->value(), profile.PrinterMakesCopies, env);
+    }
+    UpdateCommands();
+}
+
+TReportRequest TfmSestavy::requestFor(quint8 akce, quint8 range, TPrinterProfile &profile) const
+{
     const QString printer =
         rbRepVychoziTiskarna->isChecked() ? QPrinterInfo::defaultPrinterName() : cbRepTiskarny->currentText();
-    const TPrinterProfile profile = LoadPrinterProfile(userIni(), printer);
+    profile = LoadPrinterProfile(userIni(), printer);
     TReportRequest request;
-    request.Akce = preview ? 0 : 1;
-    request.Rozsah = chosenRange();
+    request.Akce = akce;
+    request.Rozsah = range;
     request.Period.From = DatumOd->IsDateValid() ? DatumOd->GetAsDate() : QDate();
     request.Period.To = DatumDo->IsDateValid() ? DatumDo->GetAsDate() : QDate();
     request.Period.FromGiven = request.Period.From.isValid();
     request.Period.ToGiven = request.Period.To.isValid();
     request.SmallPosition = profile.SmallPosition;
     request.Margins = profile.Margins;
-    {
-        HourglassScope hourglass;
-        RunReportDefinition(*report, request, fseKopii->value(), profile.PrinterMakesCopies, env);
-    }
+    return request;
+}
+
+void TfmSestavy::EditReport()
+{
+    TReportRec *report = SelectedReport();
+    if (!mayChange() || !report || !report->CheckNotPreparing())
+        return;
+    saveReportPrinting(report);
+    savePrinterProfile();
+    TPrinterProfile profile;
+    const TReportRequest request = requestFor(2, 0, profile);
+    EditReportTemplate(*report, request, ProgramReportEnvironment(), this);
+    // The definition may carry another origin letter now.
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        if ((*it)->data(0, kReportRole).value<void *>() == report)
+            (*it)->setText(0, report->GetTitle());
     UpdateCommands();
 }
 
@@ -905,4 +939,10 @@ TfmSestavy *OpenSestavy()
     }
     window->show();
     return window;
+}
+
+void PointSestavy(const QString &group)
+{
+    if (TfmSestavy *open = TfmSestavy::Instance())
+        open->SelectGroup(group);
 }

@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 class TFEdit;
 class TReportGroup;
 class TReportRec;
+struct TPrinterProfile;
+struct TReportRequest;
 
 // "Správce sestav": the report tree of the open company; a report's record range, period, copies and
 // printer; its preview and print; and, with the right to change reports, copies, deletion, restoring a
@@ -41,6 +43,7 @@ public:
     TReportRec *SelectedReport() const;
     void Preview();
     void Print();
+    void EditReport();
     void CopyReport();
     void DeleteReport();
     void RestoreReport();
@@ -80,6 +83,7 @@ public:
     QPushButton *btKonec = nullptr;
     QAction *acNahled = nullptr;
     QAction *acTisk = nullptr;
+    QAction *acUpravit = nullptr;
     QAction *acZkopirovat = nullptr;
     QAction *acSmazat = nullptr;
     QAction *acObnovit = nullptr;
@@ -111,6 +115,8 @@ private:
     void saveReportPrinting(TReportRec *report);
     void savePeriod();
     quint8 chosenRange() const;
+    // The request of a run from the window's period and the chosen printer's profile.
+    TReportRequest requestFor(quint8 akce, quint8 range, TPrinterProfile &profile) const;
     void repairRange();
     void selectReport(const QString &fileName, TReportGroup *group);
     QWidget *printerPage(QWidget *parent);
@@ -127,3 +133,7 @@ private:
 
 // Opens the window or brings it forward.
 TfmSestavy *OpenSestavy();
+
+// A data window's activation: the open manager shows that window's report group; a closed one stays closed
+// and an open one stays where it is among the windows.
+void PointSestavy(const QString &group);

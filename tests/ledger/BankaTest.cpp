@@ -1026,3 +1026,20 @@ TEST_F(Banka, TheDefaultValueKeyProposesFromTheKindAndTheStatement)
 }
 
 } // namespace
+
+// With no form open, a run nobody watches (an import) is refused by a line's errors, which it keeps for
+// its report, and shows no window.
+TEST_F(Banka, WithNoFormAnUnattendedRunIsRefusedByALinesErrors)
+{
+    newStatement();
+    TUnattendedChecks run;
+    typeLine(QStringLiteral("PRI"), 121);
+    f("DatumDPH").SetValue(QDate(2026, 3, 2));
+    f("ZaklDPHz").SetAsFloat(100);
+    EXPECT_THROW(line().Post(), EAbort);
+    EXPECT_EQ(count(QStringLiteral("CBANKAP")), 0);
+    EXPECT_EQ(run.Take(), QStringList{QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam "
+                                                     "možných hodnot zobrazíte klávesou F12).")});
+    EXPECT_TRUE(discrepancies.empty());
+    line().Cancel();
+}

@@ -942,3 +942,43 @@ TEST_F(IntDokl, DataMaintenanceChecksEveryItemAgainstItsOwnDocument)
     EXPECT_EQ(doc().FieldByName(QStringLiteral("DoklCislo"))->AsString(), QStringLiteral("0002"))
         << "the document stands where it stood";
 }
+
+// With no form open, a run nobody watches (an import) is refused by the record's errors, which it keeps
+// for its report: the document's own save and an item's alike.
+TEST_F(IntDokl, WithNoFormAnUnattendedRunIsRefusedByTheRecordsErrors)
+{
+    const QString noAccount =
+        QStringLiteral("Nezadaná hodnota údaje UcetD. Údaj musí obsahovat nějakou hodnotu, zadejte ji.");
+    summaryDoc(QStringLiteral("ID0002"));
+    const struct
+    {
+        const char *name;
+        TFTable *table;
+        std::function<void()> type;
+    } rows[] = {
+        {"a document without its credit account", &doc(),
+         [this] {
+             newDoc(QStringLiteral("ID0001"), QStringLiteral("VYN"), 100);
+             f("UcetD").Clear();
+         }},
+        {"an item without its credit account", &sd(),
+         [this] {
+             locate(QStringLiteral("ID"), QStringLiteral("0002"));
+             sd().Append();
+             item("UcetMD").SetAsString(QStringLiteral("311000"));
+             item("SmerPlatby").SetAsString(QStringLiteral("P"));
+             item("CastkaVlastni").SetAsFloat(100);
+             item("UcetD").Clear();
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TUnattendedChecks run;
+        const QStringList before = state();
+        row.type();
+        EXPECT_THROW(row.table->Post(), EAbort);
+        EXPECT_EQ(state(), before) << "nothing written";
+        EXPECT_TRUE(run.Take().contains(noAccount));
+        cancelPending({&sd(), &doc()});
+    }
+}

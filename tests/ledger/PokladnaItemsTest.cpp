@@ -3,6 +3,7 @@
 #include "ledger/PokladnaDefaults.h"
 
 #include "data/DataModLsys.h"
+#include "data/Nesrovnalosti.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "platform/db/DbErrors.h"
@@ -205,6 +206,34 @@ TEST_F(PokladnaItems, TheItemsCheckStopsItsSaveOnErrorsAndAsksOnWarnings)
         EXPECT_EQ(voucher().State(), dsBrowse);
     }
     expectInvariant();
+}
+
+// With no form open, a run nobody watches (an import) is refused by the item's errors, which it keeps
+// for its report, while an attended save without the form goes on as before.
+TEST_F(PokladnaItems, WithNoFormAnUnattendedRunIsRefusedByTheItemsErrors)
+{
+    const QString error = QStringLiteral("Zadané datum DPH a nevyplněný typ DPH. Zadejte typ DPH (seznam možných "
+                                         "hodnot zobrazíte klávesou F12).");
+    const auto typeError = [this] {
+        sd().Append();
+        i("CastkaVlastni").SetAsFloat(121);
+        i("DatumDPH").SetValue(QDate(2026, 3, 2));
+        i("ZaklDPHz").SetAsFloat(100);
+    };
+    locate(QStringLiteral("PO"), QStringLiteral("0001"));
+    {
+        TUnattendedChecks run;
+        const QStringList before = state();
+        typeError();
+        EXPECT_THROW(sd().Post(), EAbort);
+        EXPECT_EQ(state(), before) << "nothing written";
+        EXPECT_EQ(run.Take(), QStringList{error});
+        sd().Cancel();
+    }
+    windows = 0;
+    typeError();
+    EXPECT_NO_THROW(sd().Post());
+    EXPECT_EQ(windows, 0);
 }
 
 TEST_F(PokladnaItems, ATypedUnknownKindIsRefusedInTheDiscrepancyWindow)

@@ -453,3 +453,22 @@ TEST_F(PrevPrik, AChangedDesignationMovesTheItemsWithTheSave)
     EXPECT_EQ(value(QStringLiteral("SELECT DoklCislo FROM CPREPRP")).toString(), QStringLiteral("0007"));
     EXPECT_FALSE(db().InTransaction());
 }
+
+// With no form open, a run nobody watches (an import) is refused by an item's errors, which it keeps for
+// its report.
+TEST_F(PrevPrik, WithNoFormAnUnattendedRunIsRefusedByAnItemsErrors)
+{
+    savedOrder();
+    const QStringList before = tableRows(QStringLiteral("CPREPRP")) + tableRows(QStringLiteral("CPREPR"));
+    TUnattendedChecks run;
+    pp().Append();
+    item("BaUcet").SetAsString(QStringLiteral("123457"));
+    item("KodBanky").SetAsString(QStringLiteral("0100"));
+    item("KonSym").SetAsString(QStringLiteral("0308"));
+    item("Castka").SetAsFloat(100);
+    EXPECT_THROW(pp().Post(), EAbort);
+    EXPECT_EQ(tableRows(QStringLiteral("CPREPRP")) + tableRows(QStringLiteral("CPREPR")), before);
+    EXPECT_EQ(run.Take(), QStringList{QStringLiteral(
+                              "Nezadaná hodnota údaje VarSym. Údaj musí obsahovat nějakou hodnotu, zadejte ji.")});
+    pp().Cancel();
+}

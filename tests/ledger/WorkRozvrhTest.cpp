@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+#include <array>
+#include <map>
+
 namespace {
 
 // A small chart and journal: 211 (no analytics), 311 with its analytic 311100, 602 revenues, 395 a
@@ -44,8 +47,9 @@ protected:
     {
         dmC->dbS()->ExecSQL(QStringLiteral("INSERT INTO CDENIK (DoklRada, DoklCislo, Klic, Poradi, KdyUcPripad, Druh, "
                                            "UcetMD, UcetD, Celkem) VALUES ('ID', ?, 0, 0, ?, ?, ?, ?, ?)"),
-                            {QString::number(n), QString::fromLatin1(datum), QString::fromLatin1(druh),
-                             QString::fromLatin1(md), QString::fromLatin1(d), celkem});
+                            {QString::number(n), *datum ? QVariant(QString::fromLatin1(datum)) : QVariant(),
+                             *druh ? QVariant(QString::fromLatin1(druh)) : QVariant(), QString::fromLatin1(md),
+                             QString::fromLatin1(d), celkem});
     }
 
     QString folder;
@@ -117,6 +121,49 @@ TEST_F(WorkRozvrh, AJournalFilterLimitsTheLines)
         BuildWRozvrh(*dmC, false, QStringLiteral("DoklCislo = '3'"), QDate(2026, 2, 1), QDate(2026, 3, 31), {}, folder);
     ASSERT_NE(work, nullptr);
     expectAmounts(*work, {{"311100", 0, 0, 200, 0}, {"211", 0, 0, 0, 0}});
+}
+
+// The whole journal is summed by the database; a filter walks the lines. Both read a line alike.
+TEST_F(WorkRozvrh, TheSummedJournalAgreesWithTheWalkOverItsLines)
+{
+    line(8, "", "PO", "211", "602", 7);         // a line without a date
+    line(9, "2026-02-20", "", "211", "602", 3); // without a kind
+    struct Period
+    {
+        const char *name;
+        QDate from, to;
+    };
+    const Period periods[] = {
+        {"a quarter", QDate(2026, 2, 1), QDate(2026, 3, 31)},
+        {"without a start", QDate(), QDate(2026, 3, 31)},
+        {"without an end", QDate(2026, 2, 1), QDate()},
+        {"without bounds", QDate(), QDate()},
+    };
+    for (const Period &p : periods) {
+        SCOPED_TRACE(p.name);
+        std::unique_ptr<TFTable> summed = BuildWRozvrh(*dmC, false, QString(), p.from, p.to, {}, folder);
+        ASSERT_NE(summed, nullptr);
+        std::map<QString, std::array<double, 4>> expected;
+        for (summed->First(); !summed->Eof(); summed->Next())
+            expected[summed->FieldByName(QStringLiteral("Ucet"))->AsString()] = {
+                summed->FieldByName(QStringLiteral("PSMD"))->AsFloat(),
+                summed->FieldByName(QStringLiteral("PSD"))->AsFloat(),
+                summed->FieldByName(QStringLiteral("ObratMD"))->AsFloat(),
+                summed->FieldByName(QStringLiteral("ObratD"))->AsFloat()};
+        summed.reset();
+        std::unique_ptr<TFTable> walked =
+            BuildWRozvrh(*dmC, false, QStringLiteral("DoklRada = 'ID'"), p.from, p.to, {}, folder);
+        ASSERT_NE(walked, nullptr);
+        for (walked->First(); !walked->Eof(); walked->Next()) {
+            const QString ucet = walked->FieldByName(QStringLiteral("Ucet"))->AsString();
+            SCOPED_TRACE(ucet.toStdString());
+            const std::array<double, 4> &amounts = expected[ucet];
+            EXPECT_NEAR(walked->FieldByName(QStringLiteral("PSMD"))->AsFloat(), amounts[0], 1e-9);
+            EXPECT_NEAR(walked->FieldByName(QStringLiteral("PSD"))->AsFloat(), amounts[1], 1e-9);
+            EXPECT_NEAR(walked->FieldByName(QStringLiteral("ObratMD"))->AsFloat(), amounts[2], 1e-9);
+            EXPECT_NEAR(walked->FieldByName(QStringLiteral("ObratD"))->AsFloat(), amounts[3], 1e-9);
+        }
+    }
 }
 
 TEST_F(WorkRozvrh, KeepingTheStoredTotalsReadsNoJournalLine)

@@ -358,6 +358,17 @@ TEST_F(DbFormTest, FunctionsMenuShowsTheAgendasOwnItems)
     EXPECT_EQ(run, 1);
 }
 
+// Ctrl+P belongs to the main window, which opens the report manager at this window's group; the same key
+// registered by the data window made it ambiguous, and the key did nothing.
+TEST_F(DbFormTest, ReportManagerKeyIsTheMainWindowsOnly)
+{
+    QAction *manager = form->MenuItem(QStringLiteral("miSpravceSestav"));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P)) << "the menu still shows the key";
+    EXPECT_FALSE(form->actions().contains(manager));
+    EXPECT_EQ(manager->shortcutContext(), Qt::WidgetShortcut);
+}
+
 TEST_F(DbFormTest, AcceleratorsOfTemplateItems)
 {
     EXPECT_EQ(TfmAbsDb::AcceleratorPrefix(0), QStringLiteral("&1. "));

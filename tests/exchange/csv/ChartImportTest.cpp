@@ -82,3 +82,25 @@ TEST_F(ChartImport, RecordsTheSaveRefusesAreListedWithoutAWindow)
                      u8("- chyba: Nezadaná hodnota údaje Trida. Údaj musí obsahovat nějakou hodnotu, zadejte ji.")}));
     EXPECT_EQ(t.RecordCount(), 1);
 }
+
+// A new analytic account tells about reposting in a box of its own; an import stores many at once, so it
+// keeps the notices of the stored rows, each once, for the end of the run instead of a box per row.
+TEST_F(ChartImport, NewAnalyticAccountsAreToldOnceAtTheEnd)
+{
+    const QString notice = u8("Byl založen nový analytický účet, pokud máte účtováno na syntetickém účtu %1, "
+                              "proveďte přeúčtování na analytický účet. Můžete použít v účtovém rozvrhu funkci (F10) "
+                              "Globální přeúčtování.");
+    const TCsvImportResult result = RunCsvImport(*dm->taRozvrh, pairs(),
+                                                 {{QStringLiteral("311"), QStringLiteral("A"), u8("Odběratelé")},
+                                                  {QStringLiteral("311001"), QStringLiteral("A"), u8("Odběratelé CZ")},
+                                                  {QStringLiteral("311002"), QStringLiteral("A"), u8("Odběratelé EU")},
+                                                  {QStringLiteral("321"), QStringLiteral("P"), u8("Dodavatelé")},
+                                                  {QStringLiteral("321001"), QStringLiteral("P"), u8("Dodavatelé CZ")},
+                                                  {QStringLiteral("604001"), QStringLiteral("Q"), u8("Tržby")}},
+                                                 TCsvDuplicateMode::KeepOld);
+    EXPECT_TRUE(result.Completed);
+    EXPECT_TRUE(messages->Asked().empty());
+    EXPECT_EQ(result.Notices, (QStringList{notice.arg(QStringLiteral("311")), notice.arg(QStringLiteral("321"))}))
+        << "a refused row's account was not made";
+    EXPECT_EQ(stored().size(), 5);
+}

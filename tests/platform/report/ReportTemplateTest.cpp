@@ -72,6 +72,8 @@ TReport sample()
     code.KeepAspectRatio = true;
     code.Enabled = false;
     code.PrintIf = QStringLiteral("Castka > 0");
+    code.BlockMove = true;
+    code.BlockChange = true;
     detail.Controls.push_back(code);
     TReportControl date;
     date.Kind = TControlKind::SystemData;

@@ -2,6 +2,7 @@
 #include "platform/ui/TMdiMainForm.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -181,6 +182,23 @@ TEST(TForm, KeyPreviewSeesKeysBeforeTheControlAndCanSwallowThem)
     QTest::keyClick(form->Edit, Qt::Key_X);
     EXPECT_EQ(form->Edit->text(), QStringLiteral("abx"));
     EXPECT_EQ(form->Keys.size(), 3);
+}
+
+TEST(TForm, KeyPreviewLeavesTheKeysOfADialogTheFormOpened)
+{
+    QStringList log;
+    FormPtr<RecordingForm> form = TForm::Create<RecordingForm>(log);
+    form->SetKeyPreview(true);
+    Activate(form.get());
+    QDialog dialog(form.get());
+    auto *edit = new QLineEdit(&dialog);
+    Activate(&dialog);
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    EXPECT_EQ(edit->text(), QStringLiteral("ab"));
+    EXPECT_TRUE(form->Keys.isEmpty());
 }
 
 TEST(TMdiMainForm, ChildrenLiveTheirLifecycleInsideTheFrame)

@@ -196,3 +196,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, SestavyRefusedMainCommands, ::testing::ValuesIn(
                          [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
+
+namespace {
+
+class SestavyPointing : public SestavyFixture
+{
+};
+
+// Activating a data window points the open manager at its report group; a closed manager stays closed
+// (it was opened again by every activation, so the user could not close it).
+TEST_F(SestavyPointing, FollowsAnOpenManagerOnly)
+{
+    CurrentUser().SetRightState(CommonRights, 120, rsGranted, frUse);
+    PointSestavy(QStringLiteral("GSeznamy"));
+    EXPECT_EQ(TfmSestavy::Instance(), nullptr);
+
+    FormPtr<TfmSestavy> window = TForm::Create<TfmSestavy>();
+    ASSERT_EQ(TfmSestavy::Instance(), window.get());
+    window->TreeView1->setCurrentItem(nullptr);
+    PointSestavy(QStringLiteral("GSeznamy"));
+    ASSERT_NE(window->TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(window->TreeView1->currentItem()->child(0)->text(0), QStringLiteral("Seznam"));
+}
+
+} // namespace
