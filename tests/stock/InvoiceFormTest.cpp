@@ -7,6 +7,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/forms/LedgerForms.h"
 
+#include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
@@ -14,6 +15,7 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TGridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
@@ -36,7 +38,8 @@ enum InvoiceItemColumn
 };
 
 // The series FV of issued invoices, the kind PR (sales, basic VAT), the customer ABC with 30 days to
-// pay, the accounts of the kind in the chart, and the card ROHLIK of the warehouse HL selling at 100 without VAT at 21 %; the company pays VAT.
+// pay, the accounts of the kind in the chart, and the card ROHLIK of the warehouse HL selling at 100
+// without VAT at 21 %; the company pays VAT.
 void prepareInvoicing(TdmS &dm)
 {
     TDatabase &db = *dm.dbS();
@@ -163,13 +166,16 @@ TEST_F(InvoiceWindow, AnIssuedInvoiceTypedByKeyboardIsSavedWithItsItemsAndTotals
         }
 
         TDatabase &db = *dm.dbS();
-        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE DoklSRada = 'FV' AND DoklSCislo = '1'"))
-                      .toInt(),
-                  2);
-        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT SUM(Mnozstvi) FROM SVFP WHERE DoklSRada = 'FV'")).toDouble(), 5);
+        EXPECT_EQ(
+            db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE DoklSRada = 'FV' AND DoklSCislo = '1'"))
+                .toInt(),
+            2);
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT SUM(Mnozstvi) FROM SVFP WHERE DoklSRada = 'FV'")).toDouble(),
+                  5);
         const auto header = [&db](const char *field) {
-            return db.SelectValue(QStringLiteral("SELECT %1 FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = '1'")
-                                      .arg(QString::fromLatin1(field)))
+            return db
+                .SelectValue(QStringLiteral("SELECT %1 FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = '1'")
+                                 .arg(QString::fromLatin1(field)))
                 .toDouble();
         };
         EXPECT_EQ(header("PocetPolozek"), 2);
@@ -187,10 +193,70 @@ TEST_F(InvoiceWindow, AnIssuedInvoiceTypedByKeyboardIsSavedWithItsItemsAndTotals
         form->show();
         QCoreApplication::processEvents();
         ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
-        ASSERT_TRUE(h.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{QStringLiteral("FV"), QStringLiteral("1")}));
+        ASSERT_TRUE(
+            h.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{QStringLiteral("FV"), QStringLiteral("1")}));
         ASSERT_TRUE(form->TabChange(1));
         EXPECT_EQ(form->FDBGrid2->model()->rowCount(), 2);
         form->Close();
         QCoreApplication::processEvents();
     });
 }
+
+namespace {
+
+struct InvoiceWindowRow
+{
+    const char *name;
+    const char *className;
+    const char *caption;
+};
+
+void PrintTo(const InvoiceWindowRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const InvoiceWindowRow invoiceWindowRows[] = {
+    {"Issued", "TfmSVydaneDokl", "Vystavené faktury"},
+    {"Received", "TfmSPrijateDokl", "Přijaté faktury"},
+};
+
+class InvoiceWindowFields : public StockProgram, public testing::WithParamInterface<InvoiceWindowRow>
+{};
+
+} // namespace
+
+// Every field the window shows, in its edits and in the columns of its list and items, has its Czech
+// label in the program's catalogue: the status bar and the record checks name a field by it, never by
+// the field's internal name.
+TEST_P(InvoiceWindowFields, EveryShownFieldHasItsLabel)
+{
+    const InvoiceWindowRow &row = GetParam();
+    inCompany("P", [&] {
+        ASSERT_FALSE(OpenLForm(QString::fromLatin1(row.className)));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QString::fromLatin1(row.className)));
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->Caption(), QString::fromUtf8(row.caption));
+        const auto labelled = [](const TFTable &table, const QString &field) {
+            EXPECT_TRUE(dmG().FindFieldInfo(table.TableName(), field))
+                << table.TableName().toStdString() << " " << field.toStdString();
+        };
+        int edits = 0;
+        for (TFDBEdit *edit : form->DetailPanel()->findChildren<TFDBEdit *>()) {
+            labelled(form->Header(), edit->DataField());
+            ++edits;
+        }
+        EXPECT_GT(edits, 0);
+        for (const auto &[grid, table] :
+             {std::pair{form->FDBGrid1, &form->Header()}, std::pair{form->FDBGrid2, &form->Items()}})
+            for (int i = 0; i < grid->Columns().Count(); ++i)
+                labelled(*table, grid->Columns().Items(i).FieldName);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, InvoiceWindowFields, testing::ValuesIn(invoiceWindowRows),
+                         [](const testing::TestParamInfo<InvoiceWindowRow> &info) {
+                             return std::string(info.param.name);
+                         });
