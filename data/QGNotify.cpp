@@ -153,7 +153,9 @@ void TNotifyEvents::fanOut(TFormList &forms, const std::function<void(TNotifyRec
 {
     if (controlsDisabled())
         return;
-    for (TNotifyReceiver *form : forms.Snapshot())
+    // A const copy: iterating the temporary itself would detach it, one allocation a scroll.
+    const QList<TNotifyReceiver *> snapshot = forms.Snapshot();
+    for (TNotifyReceiver *form : snapshot)
         if (forms.IndexOf(form) >= 0)
             call(*form);
 }

@@ -8,17 +8,11 @@
 
 namespace {
 
-// The key of a look-up's answer among the table's kept reads.
-QString readKey(const QString &what, const QString &keyField, const QString &code)
-{
-    return what + QChar(0x1f) + keyField + QChar(0x1f) + code;
-}
-
 QString lookup(TTable &table, const QString &keyField, const QString &code, const QString &resultField)
 {
     if (!table.Active())
         table.Open();
-    const QVariant value = table.ReadCached(readKey(resultField, keyField, code), [&] {
+    const QVariant value = table.ReadCached({resultField, keyField, code}, [&] {
         return LookupEx(table, keyField, code, resultField, QString(), true, true);
     });
     return value.isNull() ? QString() : value.toString();
@@ -126,7 +120,7 @@ QString GetAdresyNazevInformativni(TdmL &dm, const QString &firma)
         table.Open();
     const QString key = QStringLiteral("Firma");
     return table
-        .ReadCached(readKey(QStringLiteral("NazevInformativni"), key, firma),
+        .ReadCached({QStringLiteral("NazevInformativni"), key, firma},
                     [&] {
                         QString name;
                         readLocated(table, key, firma, [&name](TTable &t) {
@@ -186,7 +180,7 @@ bool GetDruhyUcty(TdmL &dm, const QString &druh, QString &ucetMD, QString &ucetD
         table.Open();
     const QString key = QStringLiteral("Druh");
     const QVariantList found = table
-                                   .ReadCached(readKey(QStringLiteral("Ucty"), key, druh),
+                                   .ReadCached({QStringLiteral("Ucty"), key, druh},
                                                [&] {
                                                    QString md;
                                                    QString d;

@@ -7,6 +7,7 @@ TdmK::TdmK(const TDataModuleContext &context)
 {
     taAuta = AddModuleTable(QStringLiteral("taAuta"), QStringLiteral("KAUTA.DB"));
     taCesty = AddModuleTable(QStringLiteral("taCesty"), QStringLiteral("KCESTY.DB"));
+    taTskp = AddModuleTable(QStringLiteral("taTskp"), QStringLiteral("KTSKP.DB"));
     FinishCreate();
 }
 

@@ -1,5 +1,7 @@
 #include "office/FormKompasStart.h"
 
+#include "office/tskp/MvParam.h"
+
 #include "ledger/FormKompasPar.h"
 
 #include "data/ProgramFolders.h"
@@ -32,7 +34,7 @@ QString FormKompasProgram(const QString &formsFolder)
     return JoinPath(formsFolder, QStringLiteral("FormKompas.exe"));
 }
 
-void StartFormKompasBlank(TdmL &dm, const QString &formsFolder, const TProgramStarter &start)
+void StartFormKompasBlank(TdmL &dm, TDataSet &vehicles, const QString &formsFolder, const TProgramStarter &start)
 {
     HourglassScope hourglass;
     const QString program = FormKompasProgram(formsFolder);
@@ -40,6 +42,7 @@ void StartFormKompasBlank(TdmL &dm, const QString &formsFolder, const TProgramSt
         throw Exception(QStringLiteral("Program pro vyplňování tiskopisů %1 nebyl nalezen.")
                             .arg(QDir::toNativeSeparators(program)));
     WriteFormKompasPar(dm, formsFolder);
+    WriteMvParam(vehicles, formsFolder);
     const QString result = JoinPath(formsFolder, QStringLiteral("DKresult.txt"));
     QFile::remove(result);
     writeFile(result, QByteArrayLiteral("[FaResult]\r\nResult=DataOpen\r\nLocked=FALSE\r\n"));

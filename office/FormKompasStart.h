@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class TDataSet;
 class TdmL;
 
 // The hand-over of a form to the external form-filling program, which lives in the folder it reads its
@@ -16,8 +17,10 @@ bool StartDetached(const QString &program, const QStringList &arguments);
 
 QString FormKompasProgram(const QString &formsFolder);
 
-// Hands a blank new form over: the client file rewritten for the open company, the status file saying a
+// Hands a blank new form over: the client file rewritten for the open company, the vehicle file from the
+// company's vehicles, the status file saying a
 // form is open and not locked, an empty form file, and the program started on that file with "/N". A
 // missing program is reported before anything is written. Throws Exception naming what is missing or
 // cannot be written or started.
-void StartFormKompasBlank(TdmL &dm, const QString &formsFolder, const TProgramStarter &start = StartDetached);
+void StartFormKompasBlank(TdmL &dm, TDataSet &vehicles, const QString &formsFolder,
+                          const TProgramStarter &start = StartDetached);

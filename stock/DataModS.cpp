@@ -1,9 +1,13 @@
 #include "stock/DataModS.h"
 
 #include "stock/codes/StockCodeLists.h"
+#include "stock/invoices/InvoiceHeaderDisplayFields.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
+#include "stock/operations/SklOperHeaderRules.h"
+#include "stock/operations/SklOperItemRules.h"
+#include "stock/operations/StockParameters.h"
 #include "stock/rules/Movements.h"
 #include "stock/rules/PriceListCards.h"
 #include "stock/rules/StockLists.h"
@@ -86,6 +90,8 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookStockLists(*this);
     HookMovements(*this);
     HookPriceListCards(*this);
+    HookInvoiceHeaderDisplayFields(*this);
+    HookStockParameters(*this);
     FinishCreate();
 }
 
@@ -175,6 +181,8 @@ void TdmS::OpenTables()
     m_receivedReactions =
         std::make_unique<TInvoiceReactions>(*this, TInvoiceSide::Received, *m_receivedHeaders, *m_receivedItems);
     m_issuedReactions = std::make_unique<TInvoiceReactions>(*this, TInvoiceSide::Issued, *m_issuedHeaders, *m_issuedItems);
+    m_sklOperHeaders = std::make_unique<TSklOperHeaderRules>(*this);
+    m_sklOperItems = std::make_unique<TSklOperItemRules>(*this, *m_sklOperHeaders);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -209,6 +217,8 @@ void TdmS::CloseTables()
 {
     m_issuedReactions.reset();
     m_receivedReactions.reset();
+    m_sklOperItems.reset();
+    m_sklOperHeaders.reset();
     m_issuedItems.reset();
     m_receivedItems.reset();
     m_issuedHeaders.reset();

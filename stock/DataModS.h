@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/invoices/InvoiceCheckSwitches.h"
+
 #include "data/dmAbsS.h"
 
 #include <memory>
@@ -10,6 +12,8 @@ class TDataSource;
 class TInvoiceHeaderRules;
 class TInvoiceItemRules;
 class TInvoiceReactions;
+class TSklOperHeaderRules;
+class TSklOperItemRules;
 class TNotifyEvents;
 
 // The stock and invoicing data module of the open company: every table of its SDATA folder (price list,
@@ -64,6 +68,9 @@ public:
     // program writes a stock document for another agenda (an invoice's receipt or issue), that agenda's.
     int SklOperEntity() const { return m_sklOperEntity; }
 
+    // Whether the invoices' record checks run.
+    TInvoiceCheckSwitches InvoiceChecks;
+
     // --- overrides of the base
     void OpenTables() override;
     bool ConnectData(const QString &localRoot, const QString &sharedRoot, QString &msg, bool noOpen) override;
@@ -105,6 +112,9 @@ private:
     std::unique_ptr<TInvoiceItemRules> m_issuedItems;
     std::unique_ptr<TInvoiceReactions> m_receivedReactions;
     std::unique_ptr<TInvoiceReactions> m_issuedReactions;
+    // The stock operations' rules, bound while the tables are open.
+    std::unique_ptr<TSklOperHeaderRules> m_sklOperHeaders;
+    std::unique_ptr<TSklOperItemRules> m_sklOperItems;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

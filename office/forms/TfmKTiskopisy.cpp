@@ -1,5 +1,7 @@
 #include "office/forms/TfmKTiskopisy.h"
 
+#include "office/DataModK.h"
+
 #include "ledger/DataModL.h"
 
 #include "app/QFMain.h"
@@ -10,6 +12,7 @@
 #include "data/rights/TAccessRight.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/NamedControls.h"
@@ -27,6 +30,14 @@ TfmKTiskopisy *g_instance = nullptr;
 TdmL &ledgerModule()
 {
     auto *dm = DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+    if (!IsFirmaOpen() || !dm || !dm->IsConnected())
+        throw Exception(QStringLiteral("Není otevřena žádná firma."));
+    return *dm;
+}
+
+TdmK &officeModule()
+{
+    TdmK *dm = OfficeModule();
     if (!IsFirmaOpen() || !dm || !dm->IsConnected())
         throw Exception(QStringLiteral("Není otevřena žádná firma."));
     return *dm;
@@ -85,7 +96,7 @@ void TfmKTiskopisy::ApplyFormAccess()
 void TfmKTiskopisy::NovyTiskopis()
 {
     try {
-        StartFormKompasBlank(ledgerModule(), PrgParam().GetFormsDir(), Starter);
+        StartFormKompasBlank(ledgerModule(), *officeModule().taAuta, PrgParam().GetFormsDir(), Starter);
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {

@@ -130,8 +130,48 @@ void appendUtf8(Buffer &out, char32_t code)
     }
 }
 
-// CS_FOLD(text): a filter walk calls it on every row, so the stored UTF-8 is folded as it is, without a
-// conversion to UTF-16 and back; bytes that are not well-formed UTF-8 go the general way (fold()).
+// Folds the stored UTF-8 as it is, without a conversion to UTF-16 and back, up to `chars` characters
+// (all when negative): each character folds to one. False where the bytes are not well-formed UTF-8.
+template <typename Buffer>
+bool foldUtf8(const unsigned char *text, int size, Buffer &folded, qsizetype chars = -1)
+{
+    for (int i = 0; i < size && chars != 0; --chars) {
+        const unsigned char c = text[i];
+        if (c < 0x80) {
+            folded.append(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c));
+            ++i;
+            continue;
+        }
+        const char32_t code = nextUtf8(text, size, i);
+        if (code == char32_t(-1))
+            return false;
+        appendUtf8(folded, QChar::toCaseFolded(code));
+    }
+    return true;
+}
+
+// The characters of the text a LIKE pattern looks at: those before its first '%' when nothing but '%'
+// follows it (a prefix), else all (-1).
+qsizetype likeReach(const unsigned char *pattern)
+{
+    qsizetype chars = 0;
+    const unsigned char *p = pattern;
+    for (; *p && *p != '%'; ++p) {
+        if (*p == '\\' && p[1])
+            ++p;
+        while ((p[1] & 0xC0) == 0x80)
+            ++p;
+        ++chars;
+    }
+    if (!*p)
+        return -1;
+    while (*p == '%')
+        ++p;
+    return *p ? -1 : chars;
+}
+
+// CS_FOLD(text): a filter walk calls it on every row; bytes that are not well-formed UTF-8 go the
+// general way (fold()).
 void sqliteFold(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -141,23 +181,42 @@ void sqliteFold(sqlite3_context *context, int, sqlite3_value **argv)
     const auto *text = static_cast<const unsigned char *>(sqlite3_value_text(argv[0]));
     const int size = sqlite3_value_bytes(argv[0]);
     QVarLengthArray<char, 256> folded;
-    for (int i = 0; i < size;) {
-        const unsigned char c = text[i];
-        if (c < 0x80) {
-            folded.append(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c));
-            ++i;
-            continue;
-        }
-        const char32_t code = nextUtf8(text, size, i);
-        if (code == char32_t(-1)) {
-            const QByteArray general =
-                CzechCollation::fold(QString::fromUtf8(reinterpret_cast<const char *>(text), size)).toUtf8();
-            sqlite3_result_text(context, general.constData(), int(general.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        appendUtf8(folded, QChar::toCaseFolded(code));
+    if (!foldUtf8(text, size, folded)) {
+        const QByteArray general =
+            CzechCollation::fold(QString::fromUtf8(reinterpret_cast<const char *>(text), size)).toUtf8();
+        sqlite3_result_text(context, general.constData(), int(general.size()), SQLITE_TRANSIENT);
+        return;
     }
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// CS_LIKE(text, pattern): CS_FOLD(text) LIKE pattern ESCAPE '\', the pattern folded already. One call a
+// row instead of a folded copy handed to the engine's LIKE; a prefix folds only the characters it
+// compares. A pattern bound to the engine's own LIKE also made it prepare the statement again at every
+// binding (a walk binds its pages' statements anew for each page).
+void sqliteFoldedLike(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *pattern = sqlite3_value_text(argv[1]);
+    const auto *text = static_cast<const unsigned char *>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (!pattern || !text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    QVarLengthArray<char, 256> folded;
+    if (!foldUtf8(text, size, folded, likeReach(pattern))) {
+        const QByteArray general =
+            CzechCollation::fold(QString::fromUtf8(reinterpret_cast<const char *>(text), size)).toUtf8();
+        folded.clear();
+        folded.append(general.constData(), general.size());
+    }
+    folded.append('\0');
+    sqlite3_result_int(context,
+                       sqlite3_strlike(reinterpret_cast<const char *>(pattern), folded.constData(), '\\') == 0);
 }
 } // namespace
 
@@ -171,6 +230,8 @@ void registerOn(sqlite3 *db)
     sqlite3_create_collation_v2(db, "CS_CI", SQLITE_UTF8, &caseInsensitiveTag, sqliteCompareUtf8, nullptr);
     sqlite3_create_function_v2(db, "CS_FOLD", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                sqliteFold, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "CS_LIKE", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               sqliteFoldedLike, nullptr, nullptr, nullptr);
 }
 
 QString fold(QStringView text)

@@ -243,6 +243,7 @@ void TDataSet::makeCurrentValue(int index) const
     if (m_currentRow.isEmpty() || m_currentMade[size_t(index)])
         return;
     m_currentMade[size_t(index)] = 1;
+    m_currentMadeList.push_back(index);
     const TField &f = *m_fields[size_t(index)];
     if (f.FieldNo() <= 0)
         return;
@@ -384,15 +385,19 @@ void TDataSet::LoadCurrentRecord()
     if (m_currentMadeKept && m_current.size() == FieldCount()) {
         // Only the values made for the record before, and those of fields without a column, are cleared:
         // most of a walk's are never made.
-        for (size_t i = 0; i < m_currentMade.size(); ++i) {
-            if (m_currentMade[i] || (m_currentUnboundSet && m_fields[i]->FieldNo() <= 0))
-                m_current[qsizetype(i)] = QVariant();
-            m_currentMade[i] = 0;
+        for (const int i : m_currentMadeList) {
+            m_current[i] = QVariant();
+            m_currentMade[size_t(i)] = 0;
         }
+        if (m_currentUnboundSet)
+            for (size_t i = 0; i < m_fields.size(); ++i)
+                if (m_fields[i]->FieldNo() <= 0)
+                    m_current[qsizetype(i)] = QVariant();
     } else {
         m_current = BlankBuffer();
         m_currentMade.assign(m_fields.size(), 0);
     }
+    m_currentMadeList.clear();
     m_currentMadeKept = true;
     m_currentUnboundSet = false;
     m_currentRow = std::move(row);
@@ -419,9 +424,12 @@ void TDataSet::newRecordLoaded()
 {
     ++m_recordLoads;
     if (m_anyCalcMadeAlone) {
-        for (size_t i = 0; i < m_calcMadeAlone.size(); ++i)
-            if (std::exchange(m_calcMadeAlone[i], 0) && qsizetype(i) < m_current.size())
-                m_current[qsizetype(i)] = QVariant();
+        for (const int i : m_calcMadeAloneList) {
+            m_calcMadeAlone[size_t(i)] = 0;
+            if (i < m_current.size())
+                m_current[i] = QVariant();
+        }
+        m_calcMadeAloneList.clear();
         m_anyCalcMadeAlone = false;
     }
 }
@@ -435,8 +443,10 @@ void TDataSet::ensureCalcField(const TField &field) const
         return;
     }
     const auto index = size_t(field.Index());
-    if (m_calcMadeAlone.size() != m_fields.size())
+    if (m_calcMadeAlone.size() != m_fields.size()) {
         m_calcMadeAlone.assign(m_fields.size(), 0);
+        m_calcMadeAloneList.clear();
+    }
     if (m_calcMadeAlone[index] || field.Index() >= m_current.size())
         return;
     const quint64 record = m_recordLoads;
@@ -447,6 +457,7 @@ void TDataSet::ensureCalcField(const TField &field) const
         return;
     const_cast<TDataSet *>(this)->m_current[field.Index()] = value; // cleared by the next record
     m_calcMadeAlone[index] = 1;
+    m_calcMadeAloneList.push_back(int(index));
     m_anyCalcMadeAlone = true;
 }
 
@@ -997,22 +1008,21 @@ QVariant TDataSet::Lookup(const QString &keyFields, const QVariant &keyValues, c
     return results.size() == 1 ? results.first() : QVariant(results);
 }
 
-QVariant TDataSet::ReadCached(const QString &key, const std::function<QVariant()> &compute)
+quint64 TDataSet::readCacheEpoch()
 {
     const quint64 epoch = TReadSnapshot::ReadEpoch();
-    if (epoch == 0)
-        return compute();
-    if (epoch != m_readCacheEpoch) {
+    if (epoch != 0 && epoch != m_readCacheEpoch) {
         m_readCache.clear();
         m_readCacheEpoch = epoch;
     }
-    if (const auto found = m_readCache.constFind(key); found != m_readCache.constEnd())
-        return found.value();
-    QVariant value = compute();
+    return epoch;
+}
+
+void TDataSet::keepRead(const TReadKey &key, const QVariant &value, quint64 epoch)
+{
     // The computation may have read anew (another epoch): keep the value only for the epoch it ran in.
     if (TReadSnapshot::ReadEpoch() == epoch)
         m_readCache.insert(key, value);
-    return value;
 }
 
 // --- filtering

@@ -18,6 +18,20 @@
 
 class TDataSource;
 
+// What a kept read answers: the value asked (a field's name, or a name of the caller's) of the record whose
+// key field holds the code. A walk asks it on every row, so it is three shared texts, never joined.
+struct TReadKey
+{
+    QString what;
+    QString keyField;
+    QString code;
+    friend bool operator==(const TReadKey &a, const TReadKey &b)
+    {
+        return a.code == b.code && a.what == b.what && a.keyField == b.keyField;
+    }
+    friend size_t qHash(const TReadKey &key, size_t seed = 0) { return qHashMulti(seed, key.code, key.what, key.keyField); }
+};
+
 enum TDataSetState
 {
     dsInactive,
@@ -156,7 +170,18 @@ public:
     // A value derived from this dataset's stored rows (a look-up's answer), kept per key while the read
     // epoch lasts (one turn of the event loop, until this program changes data): a walk that looks up
     // the same code on every row reads it once. Outside an event loop it is computed at every call.
-    QVariant ReadCached(const QString &key, const std::function<QVariant()> &compute);
+    template <typename Compute>
+    QVariant ReadCached(const TReadKey &key, Compute &&compute)
+    {
+        const quint64 epoch = readCacheEpoch();
+        if (epoch == 0)
+            return compute();
+        if (const auto found = m_readCache.constFind(key); found != m_readCache.constEnd())
+            return found.value();
+        QVariant value = compute();
+        keepRead(key, value, epoch);
+        return value;
+    }
     const QString &Filter() const { return m_filter; }
     void SetFilter(const QString &text);
     bool Filtered() const { return m_filtered; }
@@ -343,6 +368,7 @@ private:
     // (made[i] set once the value of field i is in m_current).
     TStoredRow m_currentRow;
     mutable std::vector<char> m_currentMade;
+    mutable std::vector<int> m_currentMadeList; // the fields set in m_currentMade: a move clears only these
     // m_current differs from a blank buffer only where m_currentMade is set and in the fields without a
     // column: the next record clears those alone.
     bool m_currentMadeKept = false;
@@ -356,6 +382,7 @@ private:
     bool m_tempCalcPending = false;
     // While the current record's calculated fields are pending: those computed alone (OnCalcValue).
     mutable std::vector<char> m_calcMadeAlone;
+    mutable std::vector<int> m_calcMadeAloneList; // the fields set in m_calcMadeAlone
     mutable bool m_anyCalcMadeAlone = false;
     quint64 m_recordLoads = 0; // counts the records loaded, so a value computed alone lands on its own
     mutable TColumnsRead m_columnsRead; // since TakeColumnsRead; records counted from m_recordLoadsTaken
@@ -376,6 +403,9 @@ private:
     // The field found by exactly its name for the place of a name's text (a literal): see FindField.
     mutable QHash<const void *, TField *> m_fieldsByView;
     void fieldsChanged() { m_fieldsByName.clear(), m_fieldsByFoldedName.clear(), m_fieldsByView.clear(); }
-    QHash<QString, QVariant> m_readCache;
+    // The read epoch now (0 outside an event loop), the kept reads of an earlier one dropped.
+    quint64 readCacheEpoch();
+    void keepRead(const TReadKey &key, const QVariant &value, quint64 epoch);
+    QHash<TReadKey, QVariant> m_readCache;
     quint64 m_readCacheEpoch = 0;
 };

@@ -21,7 +21,9 @@ const QLocale &czech()
 
 bool isBlank(const QVariant &value)
 {
-    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    // Read on every field read of a walk: the text is looked at where it is, not copied out.
+    return !value.isValid() || value.isNull() ||
+           (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isEmpty());
 }
 
 // The digits of a stored text at [from, from + count), or -1 when any is not a digit.

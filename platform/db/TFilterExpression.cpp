@@ -876,10 +876,10 @@ private:
         }
         if (m_options.caseInsensitive) {
             // Both sides folded as the record-by-record test folds them; the folded text has no capital
-            // ASCII letters for the engine's own LIKE to fold again.
+            // ASCII letters for the engine's LIKE (in CS_LIKE) to fold again.
             QString pattern = CzechCollation::fold(node.b.text);
             pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-            sql = QStringLiteral("(%1 IS NOT NULL AND %1<>'' AND CS_FOLD(%1) LIKE %2 ESCAPE '\\')")
+            sql = QStringLiteral("(%1 IS NOT NULL AND %1<>'' AND CS_LIKE(%1,%2))")
                       .arg(column->name, parameter(pattern));
             if (node.negated)
                 sql = QStringLiteral("(NOT %1)").arg(sql);
@@ -1013,7 +1013,7 @@ private:
             if (m_options.caseInsensitive) {
                 if (!m_server) {
                     if (partial)
-                        test = QStringLiteral("CS_FOLD(%1) LIKE %2 ESCAPE '\\'")
+                        test = QStringLiteral("CS_LIKE(%1,%2)")
                                    .arg(column, parameter(QString(
                                                     escapedForLike(CzechCollation::fold(text.chopped(1))) + u'%')));
                     else

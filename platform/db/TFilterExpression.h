@@ -39,7 +39,7 @@ public:
     };
     using ColumnOf = std::function<std::optional<SqlColumn>(const QString &fieldName)>;
     // The engine the SQL is for: a server folds case in SQL (lower() under an ICU collation), the local
-    // engine through the connection's own function CS_FOLD (see CzechCollation).
+    // engine through the connection's own functions CS_FOLD and CS_LIKE (see CzechCollation).
     enum class SqlEngine
     {
         Local,

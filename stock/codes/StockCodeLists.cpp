@@ -199,3 +199,11 @@ bool FillStockCodeList(const TField &field, QStringList &list, int &index)
         }
     return !list.isEmpty();
 }
+
+QString ZpusobUhradyText(const QString &code)
+{
+    for (const TStockCode &c : kZpusobUhrady)
+        if (code == QLatin1String(c.Code))
+            return QString::fromUtf8(c.Text);
+    return QStringLiteral("Neurčeno");
+}

@@ -1,77 +1,29 @@
 #include "stock/invoices/InvoiceHeaderChecks.h"
 
+#include "stock/invoices/InvoiceHeaderCheck.h"
+
 #include "stock/DataModS.h"
 
+#include "ledger/DoklRady.h"
 #include "ledger/RecordChecks.h"
 
 #include "data/CompanyContext.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/StringRoutines.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 
 namespace {
 
-// The header as its checks read it.
-class THeaderCheck
-{
-public:
-    THeaderCheck(TdmS &dm, TInvoiceSide side, TCheckList &list, TField *field)
-        : dm(dm)
-        , received(side == TInvoiceSide::Received)
-        , header(received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH)
-        , list(list)
-        , m_field(field)
-    {}
-
-    // (name or all): the whole record, or the named field.
-    bool on(const char *name) const { return !m_field || m_field == f(name); }
-    bool all() const { return !m_field; }
-
-    TField *f(const char *name) const { return header.FieldByName(QLatin1String(name)); }
-    QString s(const char *name) const { return f(name)->AsString(); }
-    double n(const char *name) const { return f(name)->AsFloat(); }
-    bool hasVatDate() const { return !f("DatumDPH")->IsNull(); }
-
-    void add(const QString &text, const char *name)
-    {
-        list.append(TCheckEntry{text, f(name)});
-        ++count;
-    }
-
-    bool exists(const QString &sql, const QVariantList &values) const
-    {
-        return dm.dbS()->SelectValue(sql, values).toInt() > 0;
-    }
-    bool inList(const char *table, const char *key, const QString &value) const
-    {
-        return exists(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key)),
-                      {value});
-    }
-    bool vatTypeEU(const QString &typ) const
-    {
-        return !typ.isEmpty() && exists(QStringLiteral("SELECT COUNT(*) FROM LSDPH WHERE TypDPH = ? AND EU = ?"),
-                                        {typ, true});
-    }
-
-    TdmS &dm;
-    const bool received;
-    TFTable &header;
-    TCheckList &list;
-    int count = 0;
-
-private:
-    TField *m_field;
-};
-
 const QString kE4 = QStringLiteral("Chybný nenumerický znak. Zadejte pouze číslice (0..9).");
 
-void checkDigits(THeaderCheck &c, const char *name)
+void checkDigits(TInvoiceHeaderCheck &c, const char *name)
 {
     if (c.on(name) && !IsDigitsOnly(c.s(name)))
         c.add(kE4, name);
 }
 
-void checkRequired(THeaderCheck &c)
+void checkRequired(TInvoiceHeaderCheck &c)
 {
     if (!c.all())
         return;
@@ -80,7 +32,7 @@ void checkRequired(THeaderCheck &c)
 }
 
 // Automatic posting needs the user's right to post into the journal.
-void checkPostingRight(THeaderCheck &c)
+void checkPostingRight(TInvoiceHeaderCheck &c)
 {
     const bool editing = c.header.State() == dsEdit || c.header.State() == dsInsert;
     if (c.all() && editing && c.s("ZpusobUctovani") == u"A" &&
@@ -90,7 +42,7 @@ void checkPostingRight(THeaderCheck &c)
               "ZpusobUctovani");
 }
 
-void checkDoklad(THeaderCheck &c)
+void checkDoklad(TInvoiceHeaderCheck &c)
 {
     if (c.all() && c.s("DokladS").isEmpty())
         c.add(QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro "
@@ -98,14 +50,27 @@ void checkDoklad(THeaderCheck &c)
               "DokladS");
 }
 
-void checkAdvance(THeaderCheck &c)
+// The designation's series while the invoice window is open: the series chosen in its navigator, or
+// without one any series of the agenda.
+void checkSeries(TInvoiceHeaderCheck &c)
+{
+    if (!c.on("DokladS") || c.s("DokladS").isEmpty() || !c.dm.InvoiceChecks.Window(c.side()))
+        return;
+    TDataSource *navigator = c.header.MasterSource();
+    auto *series = navigator ? dynamic_cast<TTable *>(navigator->DataSet()) : nullptr;
+    const bool byAgenda = !series || c.header.MasterFields().isEmpty();
+    c.count += CheckDokladRada(c.dm.dmL(), c.list, *c.f("DokladS"), byAgenda ? nullptr : series, byAgenda,
+                               c.received ? QStringLiteral("PF") : QStringLiteral("VF"));
+}
+
+void checkAdvance(TInvoiceHeaderCheck &c)
 {
     if (c.on("ZalohyVlastni") && c.s("TypDokladu") == u"Z" && c.n("ZalohyVlastni") != 0)
         c.add(QStringLiteral("Zálohová faktura nesmí mít vyplněno pole záloha. Vyprázdněte pole záloha"),
               "ZalohyVlastni");
 }
 
-void checkDirection(THeaderCheck &c)
+void checkDirection(TInvoiceHeaderCheck &c)
 {
     if (!c.on("SmerPlatby"))
         return;
@@ -116,7 +81,7 @@ void checkDirection(THeaderCheck &c)
 }
 
 // The accounts and the way of posting (double-entry books only).
-void checkPosting(THeaderCheck &c)
+void checkPosting(TInvoiceHeaderCheck &c)
 {
     if (!c.dm.Company().IsPU())
         return;
@@ -151,7 +116,7 @@ void checkPosting(THeaderCheck &c)
               "ZpusobUctovani");
 }
 
-void checkTyp(THeaderCheck &c)
+void checkTyp(TInvoiceHeaderCheck &c)
 {
     const QString typ = c.s("TypDokladu");
     if (c.on("TypDokladu") && (typ.isEmpty() || !QStringLiteral("DFJPZ").contains(typ.at(0))))
@@ -159,14 +124,14 @@ void checkTyp(THeaderCheck &c)
               "TypDokladu");
 }
 
-void checkDruh(THeaderCheck &c)
+void checkDruh(TInvoiceHeaderCheck &c)
 {
     if (c.on("Druh") && !c.s("Druh").isEmpty() && !c.inList("LDRUHY", "Druh", c.s("Druh")))
         c.add(QStringLiteral("Chybný druh účtování %1. Opravte druh nebo jej doplňte do seznamu druhů.").arg(c.s("Druh")),
               "Druh");
 }
 
-void checkMena(THeaderCheck &c)
+void checkMena(TInvoiceHeaderCheck &c)
 {
     if (c.on("Mena") && !c.s("Mena").isEmpty() && !c.inList("LMENY", "Mena", c.s("Mena")))
         c.add(QStringLiteral("Měna %1 není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn.").arg(c.s("Mena")),
@@ -174,7 +139,7 @@ void checkMena(THeaderCheck &c)
 }
 
 // Issued invoices check the credit note's total whatever field is validated.
-void checkCreditNote(THeaderCheck &c, bool anyField)
+void checkCreditNote(TInvoiceHeaderCheck &c, bool anyField)
 {
     if ((anyField || c.on("CelkemVlastni")) && c.s("TypDokladu") == u"D" && c.n("CelkemVlastni") > 0)
         c.add(QStringLiteral("Kladná částka u dobropisu. U typu dokladu D (dobropis) zadejte částku i údaje DPH "
@@ -182,14 +147,14 @@ void checkCreditNote(THeaderCheck &c, bool anyField)
               "CelkemVlastni");
 }
 
-void checkTypPlneni(THeaderCheck &c)
+void checkTypPlneni(TInvoiceHeaderCheck &c)
 {
     const QString typ = c.s("TypPlneni");
     if (c.on("TypPlneni") && (typ.isEmpty() || !QStringLiteral("EMT").contains(typ.at(0))))
         c.add(QStringLiteral("Typ dokladu může být pouze %1, %2, %3").arg(u"T", u"E", u"M"), "TypPlneni");
 }
 
-void checkVatType(THeaderCheck &c)
+void checkVatType(TInvoiceHeaderCheck &c)
 {
     if (!c.on("TypDPH"))
         return;
@@ -205,7 +170,7 @@ void checkVatType(THeaderCheck &c)
               "TypDPH");
 }
 
-void checkProforma(THeaderCheck &c)
+void checkProforma(TInvoiceHeaderCheck &c)
 {
     if (c.on("ZpracovatDPH") && c.f("ZpracovatDPH")->AsBoolean() && c.s("TypDokladu") == u"P")
         c.add(QStringLiteral("Proforma faktura se nesmí zahrnout do zpracování. Změňte příznak zahrnout do "
@@ -214,7 +179,7 @@ void checkProforma(THeaderCheck &c)
 }
 
 // The VAT type's supply kind must match the direction of payment.
-void checkSupplyKind(THeaderCheck &c)
+void checkSupplyKind(TInvoiceHeaderCheck &c)
 {
     if (!c.all() || !c.hasVatDate())
         return;
@@ -228,12 +193,13 @@ void checkSupplyKind(THeaderCheck &c)
               "TypDPH");
 }
 
-void receivedErrors(THeaderCheck &c, bool allChecks)
+void receivedErrors(TInvoiceHeaderCheck &c, bool allChecks)
 {
     if (allChecks) {
         checkRequired(c);
         checkPostingRight(c);
         checkDoklad(c);
+        checkSeries(c);
         checkDigits(c, "VarSym");
         checkDigits(c, "SpecSym");
         checkAdvance(c);
@@ -263,12 +229,13 @@ void receivedErrors(THeaderCheck &c, bool allChecks)
     checkSupplyKind(c);
 }
 
-void issuedErrors(THeaderCheck &c, bool allChecks)
+void issuedErrors(TInvoiceHeaderCheck &c, bool allChecks)
 {
     if (allChecks) {
         checkRequired(c);
         checkPostingRight(c);
         checkDoklad(c);
+        checkSeries(c);
         checkDigits(c, "VarSym");
         checkTyp(c);
         checkDruh(c);
@@ -295,7 +262,7 @@ bool CheckInvoiceHeaderErrors(TdmS &dm, TInvoiceSide side, TCheckList &errors, T
 {
     if (!dm.Company().IsFirmaOpen())
         return false;
-    THeaderCheck c(dm, side, errors, field);
+    TInvoiceHeaderCheck c(dm, side, errors, field);
     if (c.received)
         receivedErrors(c, allChecks);
     else

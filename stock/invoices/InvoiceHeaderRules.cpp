@@ -4,6 +4,7 @@
 #include "stock/FirmaGetters.h"
 #include "stock/SklParPickers.h"
 #include "stock/invoices/InvoiceHeaderChecks.h"
+#include "stock/invoices/InvoiceHeaderDisplayFields.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -19,12 +20,11 @@
 #include "lib/datasets/StoreEvents.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
-#include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
-#include "platform/ui/MessageService.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
 
 TInvoiceHeaderRules::TInvoiceHeaderRules(TdmS &dm, TInvoiceSide side)
     : m_dm(dm)
@@ -37,12 +37,17 @@ TInvoiceHeaderRules::TInvoiceHeaderRules(TdmS &dm, TInvoiceSide side)
 
 TInvoiceHeaderRules::~TInvoiceHeaderRules()
 {
+    m_header.BeforeInsert = nullptr;
     m_header.OnNewRecord = nullptr;
     m_header.BeforeEdit = nullptr;
     m_header.BeforePost = nullptr;
     m_header.BeforeDelete = nullptr;
     m_header.BeforeCommit = nullptr;
     m_header.AfterCancel = nullptr;
+    m_header.OnIsInDTInterval = nullptr;
+    for (const char *name : validatedFields())
+        if (TField *f = m_header.FindField(QLatin1String(name)))
+            f->OnValidate = nullptr;
 }
 
 QString TInvoiceHeaderRules::Caption() const
@@ -52,11 +57,44 @@ QString TInvoiceHeaderRules::Caption() const
 
 void TInvoiceHeaderRules::bind()
 {
+    m_header.BeforeInsert = [this](TDataSet &) { BeforeInsert(); };
     m_header.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     m_header.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     m_header.BeforePost = [this](TDataSet &) { BeforePost(); };
     m_header.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
     m_header.BeforeCommit = [this] { updateItemsInUnit(); };
+    m_header.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = InPeriod(); };
+    for (const char *name : validatedFields())
+        field(name)->OnValidate = [this](TField &f) { ValidateField(f); };
+}
+
+// The fields whose own check stops their change.
+QList<const char *> TInvoiceHeaderRules::validatedFields() const
+{
+    if (m_side == TInvoiceSide::Received)
+        return {"DoklSRada", "DokladS",  "Agenda",       "DokladSkladu",   "TypDokladu",
+                "Celkem",    "TypDPH",   "ZpusobUhrady", "ZpusobUctovani", "Stornovano",
+                "BaUcet",    "KodBanky", "SpecSym",      "FirmaPSC",       "CenySDPH"};
+    return {"DoklSRada", "DokladS",  "Agenda",  "DokladSkladu", "KonSym",   "TypDokladu", "ZpusobUctovani",
+            "BaUcet",    "KodBanky", "SpecSym", "Firma",        "Prijemce", "CenySDPH",   "TypDPH"};
+}
+
+bool TInvoiceHeaderRules::InPeriod() const
+{
+    return m_dm.dmL().IsFieldInZpracObdobi(*field("KdyUskutUP"));
+}
+
+// A value typed into a checked field: its errors stop the change; an empty value passes.
+void TInvoiceHeaderRules::ValidateField(TField &f)
+{
+    if (Recalc || f.AsString().isEmpty())
+        return;
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (!CheckInvoiceHeader(m_dm, m_side, lists, &f) || lists.Errors.isEmpty())
+        return;
+    ShowNesrovnalostiList(Caption(), lists.Errors);
+    Abort();
 }
 
 TField *TInvoiceHeaderRules::field(const char *name) const
@@ -134,8 +172,32 @@ void TInvoiceHeaderRules::NewRecord()
     m_itemsCislo.clear();
 }
 
+int TInvoiceHeaderRules::entity() const
+{
+    return m_side == TInvoiceSide::Received ? 2030 : 2040;
+}
+
+// In the invoice window a new invoice takes its series from the window's navigator, so one must be
+// chosen; a program that writes invoices names the series itself.
+void TInvoiceHeaderRules::BeforeInsert()
+{
+    const bool window = m_dm.InvoiceChecks.Window(m_side);
+    if (window)
+        m_dm.Company().RequireAppend(entity());
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    if (window && m_header.MasterFields().isEmpty()) {
+        ShowErrorMsg(Caption(), QStringLiteral("Nový záznam nelze pořídit bez výběru dokladové řady. Vyberte nejprve "
+                                               "řadu dokladů v obsahu. Přejděte do Obsahu klávesou Alt+B, vyberte "
+                                               "řadu, stiskněte Enter a můžete pořídit nový záznam."));
+        Abort();
+    }
+}
+
 void TInvoiceHeaderRules::BeforeEdit()
 {
+    if (m_dm.InvoiceChecks.Window(m_side))
+        m_dm.Company().RequireEdit(entity(), m_header);
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
     m_old = GetRecordAsVariant(m_header);
@@ -175,29 +237,24 @@ void TInvoiceHeaderRules::Normalize()
 void TInvoiceHeaderRules::normalizeFields()
 {
     if (!hasItems()) {
-        for (const auto &[j, column] : {std::pair{"ZakladDPHzJ", "ZaklDPHz"}, std::pair{"ZakladDPHsJ", "ZaklDPHs"},
-                                        std::pair{"DPHzJ", "DPHz"}, std::pair{"DPHsJ", "DPHs"},
-                                        std::pair{"BezDaneJ", "BezDane"}})
+        for (const auto &[j, column] :
+             {std::pair{"ZakladDPHzJ", "ZaklDPHz"}, std::pair{"ZakladDPHsJ", "ZaklDPHs"}, std::pair{"DPHzJ", "DPHz"},
+              std::pair{"DPHsJ", "DPHs"}, std::pair{"BezDaneJ", "BezDane"}})
             field(j)->SetValue(field(column)->Value());
     }
     if (m_side == TInvoiceSide::Issued) {
         const QString mena = str("Mena");
-        if (!mena.isEmpty() && mena != GetFirmaMena(m_dm)) {
-            field("Zaokrouhleni")->SetAsFloat(0);
+        const bool foreign = !mena.isEmpty() && mena != GetFirmaMena(m_dm);
+        if (foreign)
             field("ZaokCelkem")->SetAsInteger(-2);
-        } else {
-            const auto n = [this](const char *name) { return field(name)->AsFloat(); };
-            const double table = n("ZaklDPHz") + n("ZaklDPHs") + n("DPHz") + n("DPHs") + n("BezDane");
-            const double bezOzn = n("CelkemBezOzn");
-            // What the total holds beyond the VAT table and the items without a VAT mark.
-            const double rounding = table == 0 && bezOzn == 0
-                                        ? 0
-                                        : static_cast<double>(RoundEx(-2, n("Celkem") - table - bezOzn));
-            field("Zaokrouhleni")->SetAsFloat(rounding);
-        }
+        const auto n = [this](const char *name) { return field(name)->AsFloat(); };
+        field("Zaokrouhleni")
+            ->SetAsFloat(IssuedInvoiceRounding(foreign, n("Celkem"),
+                                               n("ZaklDPHz") + n("ZaklDPHs") + n("DPHz") + n("DPHs") + n("BezDane"),
+                                               n("CelkemBezOzn")));
     }
-    QList<const char *> flags{"ZpracovatDPH", "DovozVyvoz", "Stornovano", "CenySDPH", "UhrazenoVse", "Ukonceno",
-                              "ZaokrDPHUp"};
+    QList<const char *> flags{"ZpracovatDPH", "DovozVyvoz", "Stornovano", "CenySDPH",
+                              "UhrazenoVse",  "Ukonceno",   "ZaokrDPHUp"};
     if (m_side == TInvoiceSide::Issued)
         flags.append("Rezervovat");
     for (const char *name : flags)
@@ -220,15 +277,16 @@ void TInvoiceHeaderRules::BeforePost()
     m_header.BeginUnit();
 }
 
-// The header's errors; true when the save must stop. The totals an item's save writes, and a
-// program's writes (a cascade), are not stopped to ask.
+// The header's errors, and its warnings when it has none; true when the save must stop (errors, or a
+// warning the user chose to correct). The totals an item's save writes, and a program's writes (a
+// cascade), are not stopped to ask.
 bool TInvoiceHeaderRules::runChecks()
 {
     if (Recalc)
         return false;
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
-    if (!CheckInvoiceHeaderErrors(m_dm, m_side, lists.Errors, nullptr, true) || !IsCascadeIdle())
+    if (!CheckInvoiceHeader(m_dm, m_side, lists, nullptr) || !IsCascadeIdle())
         return false;
     return ShowNesrovnalosti(Caption(), lists.Errors, lists.Warnings);
 }
@@ -264,6 +322,8 @@ void TInvoiceHeaderRules::updateItemsInUnit()
 
 void TInvoiceHeaderRules::BeforeDelete()
 {
+    if (m_dm.InvoiceChecks.Window(m_side))
+        m_dm.Company().RequireFull(entity());
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
     TField *datumDph = field("DatumDPH");
@@ -286,9 +346,9 @@ void TInvoiceHeaderRules::BeforeDelete()
     // The items go with the header in one unit; none of the item rules runs for them.
     m_header.BeginUnit();
     try {
-        m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-                                .arg(GetSqlTableName(m_items)),
-                            {str("DoklSRada"), str("DoklSCislo")});
+        m_dm.dbS()->ExecSQL(
+            QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(m_items)),
+            {str("DoklSRada"), str("DoklSCislo")});
     } catch (const Exception &) {
         m_header.RollbackUnit();
         ShowErrorMsg(Caption(), QStringLiteral("Chyba při mazání položek dokladu"));

@@ -2,6 +2,7 @@
 
 #include "stock/invoices/InvoiceTotals.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -9,6 +10,7 @@
 #include <optional>
 
 class TdmS;
+class TField;
 class TFTable;
 
 // The headers of received (SPFH) or issued (SVFH) invoices: a new header's defaults, the guards before
@@ -25,10 +27,15 @@ public:
 
     QString Caption() const;
 
+    void BeforeInsert();
     void NewRecord();
     void BeforeEdit();
     void BeforePost();
     void BeforeDelete();
+    // A checked field's new value: its errors stop the change.
+    void ValidateField(TField &field);
+    // Whether the header lies in the processed period (by its date of the taxable supply).
+    bool InPeriod() const;
 
     // The derived header fields before a save: the J columns of an invoice without items, the
     // rounding of an issued invoice, empty flags made false.
@@ -48,6 +55,8 @@ public:
 
 private:
     void bind();
+    QList<const char *> validatedFields() const;
+    int entity() const;
     void refuseUsedNumber();
     void normalizeFields();
     bool runChecks();

@@ -4,6 +4,7 @@
 #include "stock/FirmaGetters.h"
 #include "stock/SklParPickers.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
+#include "stock/invoices/VatTypeMarks.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
@@ -23,24 +24,6 @@ std::optional<double> optionalNumber(const QVariant &v)
 std::optional<double> optionalField(TFTable &t, const char *name)
 {
     return optionalNumber(t.FieldByName(QLatin1String(name))->Value());
-}
-
-// The VAT type's marks in the VAT-type list: EU, and a tax line of the VAT return for either rate.
-void readVatType(TdmS &dm, const QString &typDPH, bool &eu, bool &taxLine)
-{
-    eu = false;
-    taxLine = false;
-    if (typDPH.isEmpty())
-        return;
-    TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT EU, RadekDanZ, RadekDanS, ERadekDanZ, ERadekDanS "
-                                               "FROM LSDPH WHERE TypDPH = ?"));
-    st.bindAll({typDPH});
-    if (!st.step())
-        return;
-    eu = st.column(0).toBool();
-    for (int i = 1; i <= 4; ++i)
-        if (!st.column(i).toString().trimmed().isEmpty())
-            taxLine = true;
 }
 
 void writeColumn(TFTable &t, const char *name, const std::optional<double> &value)
@@ -88,7 +71,9 @@ TInvoiceTotalsInput InvoiceTotalsInputOf(TdmS &dm, TInvoiceSide side, TFTable &h
     in.kurz = number("Kurz");
     in.kurzMn = h.FieldByName(QStringLiteral("KurzMn"))->AsInteger();
     in.convertsCurrencies = GetFirmaPouzitCiziMeny(dm);
-    readVatType(dm, str("TypDPH"), in.typDPHEU, in.typDPHHasTaxLine);
+    const TVatTypeMarks marks = ReadVatTypeMarks(*dm.dbS(), str("TypDPH"));
+    in.typDPHEU = marks.EU;
+    in.typDPHHasTaxLine = marks.TaxLine;
     in.fromItems = in.hasVatDate && GetFirmaPocitatDPHZPol(dm);
     in.slovensko = GetFirmaDPHSlovensko(dm);
     if (side == TInvoiceSide::Received) {

@@ -4,8 +4,8 @@
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceHeaderTotals.h"
-#include "stock/invoices/InvoiceItemChecks.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
+#include "stock/invoices/InvoiceItemChecks.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -14,13 +14,14 @@
 #include "ledger/codelists/MenyRules.h"
 
 #include "data/Cascade.h"
-#include "data/CompanyContext.h"
 #include "data/CheckLists.h"
+#include "data/CompanyContext.h"
 #include "data/Nesrovnalosti.h"
 #include "data/PostingRoutines.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/StoreEvents.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
@@ -92,11 +93,28 @@ bool TInvoiceItemRules::foreign() const
 
 // --- guards
 
+int TInvoiceItemRules::entity() const
+{
+    return m_side == TInvoiceSide::Received ? 2030 : 2040;
+}
+
 void TInvoiceItemRules::BeforeInsert()
 {
+    if (m_dm.InvoiceChecks.Window(m_side))
+        m_dm.Company().RequireAppend(entity());
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
+    refuseOutsidePeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, Caption());
+}
+
+// The items of a header outside the processed period stay as they are.
+void TInvoiceItemRules::refuseOutsidePeriod(const QString &text)
+{
+    if (m_headerRules.InPeriod())
+        return;
+    ShowInfoMsg(Caption(), text);
+    Abort();
 }
 
 void TInvoiceItemRules::NewRecord()
@@ -130,8 +148,11 @@ void TInvoiceItemRules::NewRecord()
 
 void TInvoiceItemRules::BeforeEdit()
 {
+    if (m_dm.InvoiceChecks.Window(m_side))
+        m_dm.Company().RequireEdit(entity(), m_items);
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
+    refuseOutsidePeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, Caption());
     m_old = GetRecordAsVariant(m_items);
 }
@@ -167,9 +188,7 @@ bool TInvoiceItemRules::runChecks()
 {
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
-    if (!CheckInvoiceItemErrors(m_dm, m_side, lists.Errors, nullptr, true))
-        CheckInvoiceItemWarnings(m_dm, m_side, lists.Warnings, nullptr);
-    if (!IsCascadeIdle())
+    if (!CheckInvoiceItem(m_dm, m_side, lists, nullptr) || !IsCascadeIdle())
         return false;
     return ShowNesrovnalosti(Caption(), lists.Errors, lists.Warnings);
 }
@@ -183,15 +202,18 @@ void TInvoiceItemRules::BeforePost()
         Abort();
     Normalize();
     refuseClosedVatPeriod();
-    if (runChecks())
+    if (m_headerRules.InPeriod() && runChecks())
         Abort();
     m_items.BeginUnit();
 }
 
 void TInvoiceItemRules::BeforeDelete()
 {
+    if (m_dm.InvoiceChecks.Window(m_side))
+        m_dm.Company().RequireFull(entity());
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
+    refuseOutsidePeriod(QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
     LockItemHeader(m_header, Caption());
     if (m_items.State() == dsBrowse)
         m_old = GetRecordAsVariant(m_items);

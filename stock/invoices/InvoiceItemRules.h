@@ -44,6 +44,8 @@ public:
 
 private:
     void bind();
+    int entity() const;
+    void refuseOutsidePeriod(const QString &text);
     void normalizeFields();
     void refuseClosedVatPeriod();
     bool runChecks();

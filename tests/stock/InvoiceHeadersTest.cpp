@@ -57,6 +57,10 @@ void addInvoiceWithItems(TdmS &dm, bool received, const char *cislo = "1")
         dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES (?)"), {QStringLiteral("ZB")});
     h.FieldByName(QStringLiteral("Druh"))->SetAsString(QStringLiteral("ZB"));
     h.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+    // Without a VAT date, paid in cash and with its symbol: a header that draws no warning.
+    h.FieldByName(QStringLiteral("ZpracovatDPH"))->SetAsBoolean(false);
+    h.FieldByName(QStringLiteral("ZpusobUhrady"))->SetAsString(QStringLiteral("H"));
+    h.FieldByName(QStringLiteral("VarSym"))->SetAsString(QString::fromLatin1(cislo));
     h.Post();
     for (double cena : {100.0, 50.0}) {
         items.Append();

@@ -21,7 +21,12 @@
 
 namespace {
 
-using InvoiceReactions = StockProgram;
+// A save's warnings are closed as with Escape, which lets the save go on.
+class InvoiceReactions : public StockProgram
+{
+protected:
+    ShownDiscrepancies warningsIgnored;
+};
 
 const QDate kIssued(2026, 3, 2);
 

@@ -323,6 +323,7 @@ TEST_F(StockRules, WarehousesAndMovementTypes)
 
         // an opening stock must be a receipt; in single-entry books no account is asked
         TFTable &typy = *dm.taTypyPoh;
+        dm.taSklPar->Edit(); // before the unsaved movement type, which would refuse it
         typy.Append();
         typy.FieldByName(QStringLiteral("TypPohybu"))->SetAsString(QStringLiteral("PS"));
         typy.FieldByName(QStringLiteral("PocStav"))->SetAsBoolean(true);
@@ -337,7 +338,6 @@ TEST_F(StockRules, WarehousesAndMovementTypes)
 
         // the guard names every unsaved list, stock parameters first
         QString names;
-        dm.taSklPar->Edit();
         EXPECT_TRUE(CollectUnsavedLists(dm, names));
         EXPECT_TRUE(names.contains(QStringLiteral(", "))) << names.toStdString();
         EXPECT_LT(names.indexOf(TableDisplayLabel(*dm.taSklPar)), names.indexOf(TableDisplayLabel(*dm.taTypyPoh)));

@@ -111,7 +111,7 @@ TEST_F(OrderWriter, AnOrderIsWrittenWithThePartnerAsSupplier)
     ExpectGolden(QStringLiteral("tests/exchange/xml/golden/order.xml"), file.readAll());
 }
 
-TEST_F(OrderWriter, TheOrdersValuesAsThePartReadsThem)
+TEST_F(OrderWriter, TheOrdersValuesAsAReaderFindsThem)
 {
     const _xmlNode *document = written();
     const struct

@@ -1,5 +1,6 @@
 #include "tests/ledger/ListsFixture.h"
 
+#include "office/DataModK.h"
 #include "office/FormKompasStart.h"
 #include "office/forms/TfmKTiskopisy.h"
 
@@ -7,6 +8,7 @@
 #include "data/PrgParam.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
+#include "data/schema/FolderBuilders.h"
 #include "platform/ui/MessageService.h"
 
 #include <QDir>
@@ -32,6 +34,14 @@ protected:
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
         param->SetFormsDir(forms);
         g->SetCompanyModule(TCompanyModule::L, dm.get());
+        // The office tables under a root of their own: the ledger's connection is open already.
+        const QString officeRoot = QDir(dir.path()).filePath(QStringLiteral("office"));
+        office = std::make_unique<TdmK>(context);
+        QString msg;
+        ASSERT_TRUE(office->ConnectData(officeRoot, officeRoot, msg, true)) << msg.toStdString();
+        CreateKDataSTables(*office->dbS());
+        office->OpenTables();
+        g->SetCompanyModule(TCompanyModule::K, office.get());
         manager = TForm::Create<TfmKTiskopisy>();
         manager->Starter = [this](const QString &program, const QStringList &arguments) {
             started << program << arguments;
@@ -41,8 +51,11 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        if (g)
+        if (g) {
+            g->SetCompanyModule(TCompanyModule::K, nullptr);
             g->SetCompanyModule(TCompanyModule::L, nullptr);
+        }
+        office.reset();
         ListsFixture::TearDown();
     }
     QByteArray file(const char *name) const
@@ -52,6 +65,7 @@ protected:
     }
 
     QString forms;
+    std::unique_ptr<TdmK> office;
     FormPtr<TfmKTiskopisy> manager;
     QStringList started;
     bool startResult = true;
@@ -68,6 +82,7 @@ TEST_F(Tiskopisy, ANewFormRewritesTheClientFileAndStartsTheProgramOnABlankForm)
                                     QDir::toNativeSeparators(QDir(forms).filePath(QStringLiteral("DKform.frm"))),
                                     QStringLiteral("/N")}));
     EXPECT_TRUE(file("FormKompas.par").startsWith("[ClientInfo]\r\nID=\r\nDescription="));
+    EXPECT_EQ(file("MvParam.par"), QByteArray("[mtAuta]\r\n\r\n"));
     EXPECT_EQ(file("DKresult.txt"), QByteArray("[FaResult]\r\nResult=DataOpen\r\nLocked=FALSE\r\n"));
     EXPECT_EQ(file("DKform.frm"), QByteArray());
     EXPECT_TRUE(messages->Asked().empty());
@@ -89,6 +104,7 @@ TEST_F(Tiskopisy, WhatCannotBeStartedIsSaidAndAMissingProgramWritesNothing)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(QDir(forms).filePath(QStringLiteral("FormKompas.par")));
+        QFile::remove(QDir(forms).filePath(QStringLiteral("MvParam.par")));
         if (!row.programThere)
             QFile::remove(FormKompasProgram(forms));
         startResult = row.starts;
@@ -98,6 +114,7 @@ TEST_F(Tiskopisy, WhatCannotBeStartedIsSaidAndAMissingProgramWritesNothing)
         EXPECT_TRUE(messages->Last().Text.contains(QString::fromUtf8(row.text))) << messages->Last().Text.toStdString();
         EXPECT_EQ(messages->Last().Caption, QStringLiteral("Tiskopisy"));
         EXPECT_EQ(QFileInfo::exists(QDir(forms).filePath(QStringLiteral("FormKompas.par"))), row.parWritten);
+        EXPECT_EQ(QFileInfo::exists(QDir(forms).filePath(QStringLiteral("MvParam.par"))), row.parWritten);
         EXPECT_EQ(started.isEmpty(), !row.programThere);
         if (!row.programThere) {
             QFile program(FormKompasProgram(forms));

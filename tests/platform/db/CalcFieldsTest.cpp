@@ -156,7 +156,7 @@ TEST_F(CalcFields, KeptReadsLastOneTurnAndNoChange)
         SCOPED_TRACE(c.name);
         int computed = 0;
         const auto read = [&] {
-            return t->ReadCached("Mesto 1", [&] {
+            return t->ReadCached({"Mesto", "Kod", "1"}, [&] {
                 ++computed;
                 return t->Lookup("Kod", 1, "Mesto");
             });
@@ -172,7 +172,7 @@ TEST_F(CalcFields, KeptReadsLastOneTurnAndNoChange)
     }
     int computed = 0;
     const auto count = [&] {
-        t->ReadCached("key", [&] { return ++computed; });
+        t->ReadCached({"what", "key", "code"}, [&] { return ++computed; });
     };
     InTurns({count, count});
     EXPECT_EQ(computed, 2) << "each turn reads anew";

@@ -1,7 +1,12 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/EngineAccess.h"
+#include "tests/support/TestServer.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TFilterExpression.h"
+
+
+#include <string>
 
 namespace {
 // The same filter selected by the engine (the text alone) and record by record (a handler that accepts
@@ -370,4 +375,74 @@ TEST_F(FilterInSql, LettersOfOtherScriptsFoldAsRecordByRecord)
             EXPECT_EQ(kody, c.kody) << (recordByRecord ? "record by record" : "by the engine");
         }
     }
+}
+
+namespace {
+struct FoldedLikeRow
+{
+    const char *name;
+    std::string text; // bytes as stored, not always UTF-8
+    const char *pattern;
+    bool matches;
+};
+} // namespace
+
+// Local files test a pattern without case by CS_LIKE(text, pattern), which must answer exactly as the
+// folded text under the engine's LIKE with the escape '\' did (and the record-by-record test does),
+// also where a prefix lets it fold only the start of the text.
+TEST_F(FilterInSql, FoldedLikeAnswersAsTheFoldedTextUnderLike)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "a function of the local engine";
+    const FoldedLikeRow rows[] = {
+        {"prefix", "Nová objednávka", "nov%", true},
+        {"prefix of carons in capitals", "ČENĚK", "čen%", true},
+        {"c is not č", "Čáp", "c%", false},
+        {"prefix longer than the text", "No", "nov%", false},
+        {"prefix as long as the text", "Nov", "nov%", true},
+        {"prefix of several percent signs", "Nov", "no%%", true},
+        {"percent inside is no prefix", "Nová objednávka služeb", "nov%slu%", true},
+        {"percent inside, the end differs", "Nová objednávka", "nov%slu%", false},
+        {"one character after a caron", "Čáp", "č_p", true},
+        {"one character taken by a caron", "Čáp", "_áp", true},
+        {"one character before a prefix", "Čáp", "_á%", true},
+        {"one character too few", "Čá", "č_p%", false},
+        {"inside", "Nákup spotřebního materiálu", "%spo%", true},
+        {"inside, capital Š is š", "SPOTŘEBA", "%spotř%", true},
+        {"s is not š", "Šárka", "%s%", false},
+        {"escaped percent sign", "50% sleva", "50\\%%", true},
+        {"escaped percent sign is no wildcard", "50 sleva", "50\\%%", false},
+        {"escaped underscore", "A_B", "a\\_b", true},
+        {"escaped underscore is no wildcard", "AxB", "a\\_b", false},
+        {"escaped backslash", "C:\\Data", "c:\\\\d%", true},
+        {"backslash at the end", "ab\\", "ab\\", false},
+        {"capital ASCII in the pattern", "Nová", "NOV%", true},
+        {"empty text", "", "%", true},
+        {"empty text against a prefix", "", "a%", false},
+        {"empty pattern", "a", "", false},
+        {"longer when folded", "ȺKCE", "ⱥk%", true},
+        {"beyond the basic plane", "𐐀sa", "𐐨s%", true},
+        {"bytes not UTF-8 after the prefix", std::string("ab\xff\xfe"), "ab%", true},
+        {"bytes not UTF-8 inside the prefix", std::string("a\xff" "b"), "a%", true},
+        {"bytes not UTF-8 against the whole text", std::string("a\xff" "b"), "a_b", true},
+        {"a NUL inside", std::string("ab\0cd", 5), "ab%", true},
+        {"a NUL inside ends the text", std::string("ab\0cd", 5), "%cd", false},
+    };
+    // The layer's own connection, which has the function as every filter uses it.
+    sqlite3 *h = EngineHandle(*db);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT CS_LIKE(?1, ?2), CS_FOLD(?1) LIKE ?2 ESCAPE '\\', CS_LIKE(NULL, ?2)", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    for (const FoldedLikeRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        sqlite3_bind_text(st, 1, row.text.data(), int(row.text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, row.pattern, -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0) != 0, row.matches);
+        EXPECT_EQ(sqlite3_column_int(st, 0), sqlite3_column_int(st, 1));
+        EXPECT_EQ(sqlite3_column_type(st, 2), SQLITE_NULL);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
 }

@@ -1,0 +1,414 @@
+#include "stock/operations/SklOperHeaderRules.h"
+
+#include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
+#include "stock/SklParPickers.h"
+#include "stock/operations/SklOperChecks.h"
+#include "stock/operations/SklOperInStock.h"
+#include "stock/operations/StockLookups.h"
+#include "stock/rules/StockLists.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
+#include "ledger/DocumentRowRules.h"
+#include "ledger/DoklRady.h"
+#include "ledger/LedgerLists.h"
+
+#include "data/Cascade.h"
+#include "data/CheckLists.h"
+#include "data/CompanyContext.h"
+#include "data/Nesrovnalosti.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/NumberText.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+
+namespace {
+
+const char *const kFirmaPohybu[] = {"Firma",      "FirmaNazev", "FirmaOddeleni", "FirmaJmeno", "FirmaUlice",
+                                    "FirmaPSC",   "FirmaMisto", "FirmaStat",     "FirmaICO",   "FirmaDIC"};
+
+bool sklOperMethodA(TdmS &dm)
+{
+    if (!dm.Company().IsPU())
+        return false;
+    QString metoda;
+    GetMetodaSkladu(dm, metoda);
+    return metoda == u"A";
+}
+
+} // namespace
+
+QString SklOperCaption()
+{
+    return QStringLiteral("Skladové operace");
+}
+
+TSklOperHeaderRules::TSklOperHeaderRules(TdmS &dm)
+    : m_dm(dm)
+    , m_header(*dm.taSklOperH)
+{
+    bind();
+}
+
+TSklOperHeaderRules::~TSklOperHeaderRules()
+{
+    UnbindRowRules(m_header);
+    m_header.BeforeInsert = m_rightsInsert;
+    m_header.BeforeEdit = m_rightsEdit;
+    m_header.BeforeDelete = m_rightsDelete;
+    m_header.BeforeCommit = nullptr;
+}
+
+QString TSklOperHeaderRules::str(const char *name) const
+{
+    return m_header.FieldByName(QLatin1String(name))->AsString();
+}
+
+void TSklOperHeaderRules::bind()
+{
+    // the rights the module checks stay first
+    m_header.OnNewRecord = [this](TDataSet &) { NewRecord(); };
+    m_header.BeforeEdit = [this, rights = m_rightsEdit = m_header.BeforeEdit](TDataSet &ds) {
+        if (rights)
+            rights(ds);
+        BeforeEdit();
+    };
+    m_header.BeforeInsert = [this, rights = m_rightsInsert = m_header.BeforeInsert](TDataSet &ds) {
+        if (rights)
+            rights(ds);
+        if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
+            Abort();
+    };
+    m_header.BeforePost = [this](TDataSet &) { BeforePost(); };
+    m_header.BeforeDelete = [this, rights = m_rightsDelete = m_header.BeforeDelete](TDataSet &ds) {
+        if (rights)
+            rights(ds);
+        BeforeDelete();
+    };
+    m_header.BeforeCommit = [this] { followersInUnit(); };
+    BindFieldChanges(m_header, {{"DokladS", [this] { designationChanged(); }},
+                                {"TypDokladu",
+                                 [this] {
+                                     const QString typ = str("TypDokladu");
+                                     if (typ == u"N" || typ == u"R")
+                                         m_header.FieldByName(QStringLiteral("Prijem"))->SetAsBoolean(typ == u"N");
+                                 }},
+                                {"Firma", [this] { partnerChanged(); }}});
+}
+
+void TSklOperHeaderRules::NewRecord()
+{
+    const auto set = [this](const char *name, const QVariant &value) {
+        m_header.FieldByName(QLatin1String(name))->SetValue(value);
+    };
+    set("PocetPolozek", 0);
+    set("Agenda", QStringLiteral("SO"));
+    set("Stornovano", false);
+    set("Rozpracovano", false);
+    const QString typ = TypDokladuRady(m_dm, str("DoklSRada"));
+    if (!typ.isEmpty())
+        set("TypDokladu", typ);
+    set("Prevod", typ == u"S");
+    set("Prijem", typ == u"N");
+    set("Uctovano", QStringLiteral("N"));
+    m_old = GetRecordAsVariant(m_header);
+    m_itemsRada.clear();
+    m_itemsCislo.clear();
+}
+
+void TSklOperHeaderRules::BeforeEdit()
+{
+    if (CheckUnsavedLists(m_dm.dmL()) || CheckUnsavedLists(m_dm))
+        Abort();
+    m_old = GetRecordAsVariant(m_header);
+    m_itemsRada = str("DoklSRada");
+    m_itemsCislo = str("DoklSCislo");
+}
+
+// The designation split into series and number; the kind and agenda follow the series. The items and
+// movements follow in the save's unit.
+void TSklOperHeaderRules::designationChanged()
+{
+    TField &doklad = *m_header.FieldByName(QStringLiteral("DokladS"));
+    TField &rada = *m_header.FieldByName(QStringLiteral("DoklSRada"));
+    TField &cislo = *m_header.FieldByName(QStringLiteral("DoklSCislo"));
+    SetRadaCisloFromDoklad(m_dm.dmL(), doklad, SklOperCaption(), rada, cislo);
+    const bool editing = m_header.State() == dsEdit;
+    const QString editRada = editing ? m_itemsRada : QString(), editCislo = editing ? m_itemsCislo : QString();
+    // a used designation: the next free number is offered; declined, the designation goes back
+    const auto offered = [&](const QString &newCislo) {
+        if (!newCislo.isEmpty()) {
+            cislo.SetAsString(newCislo);
+            doklad.SetAsString(rada.AsString() + newCislo);
+        } else {
+            doklad.SetAsString(editRada + editCislo);
+        }
+    };
+    QString newCislo;
+    if (OfferNextFreeDoklIfChanged(rada, cislo, editRada, editCislo, SklOperCaption(), newCislo)) {
+        offered(newCislo);
+        return;
+    }
+    if (editing && (rada.AsString() != editRada || cislo.AsString() != editCislo)) {
+        if (ShowWarningMsg(SklOperCaption(),
+                           QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit změněné "
+                                          "označení dokladu?"),
+                           MB_YESNO) != IDYES) {
+            doklad.SetAsString(editRada + editCislo);
+            return;
+        }
+        if (OfferNextFreeDokl(rada, cislo, SklOperCaption(), newCislo)) {
+            offered(newCislo);
+            return;
+        }
+    }
+    const QString typ = TypDokladuRady(m_dm, rada.AsString());
+    m_header.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(typ);
+    // a header typed in before its series was known takes the series' kind while it is new
+    if (m_header.State() == dsInsert) {
+        m_header.FieldByName(QStringLiteral("Prevod"))->SetAsBoolean(typ == u"S");
+        m_header.FieldByName(QStringLiteral("Prijem"))->SetAsBoolean(typ == u"N");
+    }
+    m_header.FieldByName(QStringLiteral("Agenda"))
+        ->SetAsString(m_dm.dbS()
+                          ->SelectValue(QStringLiteral("SELECT Agenda FROM %1 WHERE Rada = ?")
+                                            .arg(GetSqlTableName(*m_dm.dmL().taDoklRady)),
+                                        {rada.AsString()})
+                          .toString());
+}
+
+void TSklOperHeaderRules::partnerChanged()
+{
+    const QString firma = str("Firma");
+    if (firma.isEmpty())
+        return;
+    const TAdresaFirmy a = GetAdresaFirmy(m_dm, firma);
+    for (const auto &[name, value] :
+         {std::pair{"FirmaNazev", a.Nazev}, {"FirmaOddeleni", a.Oddeleni}, {"FirmaJmeno", a.CeleJmeno},
+          {"FirmaUlice", a.Ulice}, {"FirmaPSC", a.PSC}, {"FirmaMisto", a.Misto}, {"FirmaStat", a.Stat},
+          {"FirmaICO", a.ICO}, {"FirmaDIC", a.DIC}, {"TypCeny", a.TypCeny}})
+        m_header.FieldByName(QLatin1String(name))->SetAsString(value);
+}
+
+// A new header under a series and number already stored: the user may take the next number and save again.
+void TSklOperHeaderRules::refuseUsedNumber()
+{
+    const int used = m_dm.dbS()
+                         ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
+                                           .arg(GetSqlTableName(m_header)),
+                                       {str("DoklSRada"), str("DoklSCislo")})
+                         .toInt();
+    if (used == 0)
+        return;
+    if (ShowErrorMsg(SklOperCaption(),
+                     QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
+                     MB_YESNO) == IDYES) {
+        const QString cislo = IncNumberText(str("DoklSCislo"));
+        m_header.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(cislo);
+        m_header.FieldByName(QStringLiteral("DokladS"))->SetAsString(str("DoklSRada") + cislo);
+    }
+    Abort();
+}
+
+bool TSklOperHeaderRules::runChecks()
+{
+    if (Recalculating || !m_dm.dmL().IsFieldInZpracObdobi(*m_header.FieldByName(QStringLiteral("KdyUskutUP"))))
+        return false;
+    TCheckLists &lists = SharedCheckLists();
+    lists.Clear();
+    if (!CheckSklOperHErrors(m_dm, lists.Errors, nullptr))
+        CheckSklOperHWarnings(m_dm, lists.Warnings, nullptr);
+    if (!IsCascadeIdle())
+        return !lists.Errors.isEmpty();
+    return ShowNesrovnalosti(SklOperCaption(), lists.Errors, lists.Warnings);
+}
+
+// The save, top-down: 1. lists and the number, 2. empty flags, 3. checks, 4. the unit of work; then
+// TFTable's post: 5. the header's write, 6. its items and movements and the series (before the commit),
+// 7. the commit.
+void TSklOperHeaderRules::BeforePost()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    for (const char *name : {"Prijem", "Stornovano", "PocStav"})
+        if (m_header.FieldByName(QLatin1String(name))->IsNull())
+            m_header.FieldByName(QLatin1String(name))->SetAsBoolean(false);
+    if (m_header.FieldByName(QStringLiteral("Rozpracovano"))->IsNull())
+        m_header.FieldByName(QStringLiteral("Rozpracovano"))->SetAsBoolean(true);
+    if (m_header.State() == dsInsert)
+        refuseUsedNumber();
+    if (runChecks())
+        Abort();
+    m_header.BeginUnit();
+}
+
+// Inside the header's unit: what its items and movements carry of it follows, and the series' next number
+// moves past a new header's. A failed statement undoes the unit with the header.
+void TSklOperHeaderRules::followersInUnit()
+{
+    if (m_header.State() != dsEdit && m_header.State() != dsInsert)
+        return; // a delete: its items went in BeforeDelete
+    const TSklOperHlavicka h = SklOperHlavickaOf(m_header);
+    if (m_header.State() == dsEdit && m_old) {
+        const auto changed = [this](const char *name) {
+            const TField *f = m_header.FieldByName(QLatin1String(name));
+            return m_old->value(f->Index()).toString() != f->AsString();
+        };
+        if (m_itemsRada != h.DoklSRada || m_itemsCislo != h.DoklSCislo)
+            RelabelSklOper(m_dm, h.Agenda, m_itemsRada, m_itemsCislo, h.DoklSRada, h.DoklSCislo);
+        if (m_old->value(m_header.FieldByName(QStringLiteral("Stornovano"))->Index()).toBool() !=
+            m_header.FieldByName(QStringLiteral("Stornovano"))->AsBoolean())
+            SetStornoSklOper(m_dm, h.Agenda, h.DoklSRada, h.DoklSCislo,
+                             m_header.FieldByName(QStringLiteral("Stornovano"))->AsBoolean());
+        if (std::any_of(std::begin(kFirmaPohybu), std::end(kFirmaPohybu), changed))
+            SetFirmaPohybu(m_dm, h);
+    }
+    if (m_header.State() == dsInsert && !h.DoklSRada.isEmpty() &&
+        !IncPristiCislo(m_dm.dmL(), h.DoklSRada, h.DoklSCislo))
+        Abort();
+    m_itemsRada = h.DoklSRada;
+    m_itemsCislo = h.DoklSCislo;
+}
+
+void TSklOperHeaderRules::BeforeDelete()
+{
+    if (CheckUnsavedLists(m_dm.dmL()))
+        Abort();
+    const QString uctovano = str("Uctovano");
+    if (sklOperMethodA(m_dm) && (uctovano == u"P" || uctovano == u"A") &&
+        ShowInfoMsg(SklOperCaption(),
+                    QStringLiteral("Položka je již zaúčtována.\r\nProvedené změny nebudou přeneseny do účetnictví\r\n"
+                                   "Chcete pokračovat v započaté operaci."),
+                    MB_YESNO) != IDYES)
+        Abort();
+    if (CheckUnsavedLists(m_dm))
+        Abort();
+    if (!m_dm.dmL().IsFieldInZpracObdobi(*m_header.FieldByName(QStringLiteral("KdyUskutUP")))) {
+        ShowInfoMsg(SklOperCaption(),
+                    QStringLiteral("Záznam nelze smazat, protože doklad není ve zpracovávaném období."));
+        Abort();
+    }
+    if (m_header.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() > 0) {
+        const QString souvisejici = str("SouvisejiciDoklad");
+        if (!souvisejici.isEmpty() &&
+            ShowErrorMsg(SklOperCaption(),
+                         QStringLiteral("Doklad, který mažete je svázán s dokladem %1. Chcete pokračovat v mazání "
+                                        "dokladu")
+                             .arg(souvisejici),
+                         MB_YESNO) != IDYES)
+            Abort();
+        bool oceneni = false;
+        GetSklParOceneniSkladu(m_dm, oceneni);
+        if (oceneni &&
+            ShowErrorMsg(SklOperCaption(),
+                         QStringLiteral("Chystáte se smazat doklad, který má položky zapsány v pohybech.\nTato operace "
+                                        "může mít za následek porušení časové posloupnosti pohybů a tím chybně "
+                                        "vypočtenou skladovou cenu.\n\nChcete opravdu doklad smazat?"),
+                         MB_YESNO) != IDYES)
+            Abort();
+    }
+    deleteItemsInUnit();
+}
+
+// The items and their movements go with the header in its unit: all of them, or on a failure none, and
+// the header stays.
+void TSklOperHeaderRules::deleteItemsInUnit()
+{
+    m_header.BeginUnit();
+    const TSklOperHlavicka h = SklOperHlavickaOf(m_header);
+    QString error;
+    try {
+        TQuery q(m_dm.dbS());
+        q.SetSQL(QStringLiteral("SELECT Klic, KlicSkladP, Prevod, Odepisovat FROM %1 WHERE DoklSRada = :rada AND "
+                                "DoklSCislo = :cislo")
+                     .arg(GetSqlTableName(*m_dm.taSklOperP)));
+        q.ParamByName(QStringLiteral("rada")) = h.DoklSRada;
+        q.ParamByName(QStringLiteral("cislo")) = h.DoklSCislo;
+        q.Open();
+        std::vector<TSklOperPolozka> moving;
+        for (; !q.Eof(); q.Next()) {
+            if (!q.FieldByName(QStringLiteral("Odepisovat"))->AsBoolean())
+                continue;
+            TSklOperPolozka p;
+            p.DoklSRada = h.DoklSRada;
+            p.DoklSCislo = h.DoklSCislo;
+            p.Klic = q.FieldByName(QStringLiteral("Klic"))->AsInteger();
+            p.KlicSkladP = q.FieldByName(QStringLiteral("KlicSkladP"))->AsInteger();
+            p.Prevod = q.FieldByName(QStringLiteral("Prevod"))->AsBoolean();
+            moving.push_back(p);
+        }
+        q.Close();
+        for (const TSklOperPolozka &p : moving)
+            if (!DeleteSklOperPohyby(m_dm, h, p, error))
+                throw Exception(error);
+        m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
+                                .arg(GetSqlTableName(*m_dm.taSklOperP)),
+                            {h.DoklSRada, h.DoklSCislo});
+    } catch (const Exception &) {
+        m_header.RollbackUnit();
+        ShowErrorMsg(SklOperCaption(), QStringLiteral("Nepodařilo se smazat záznam v pohybech nebo položkách dokladu.\n"
+                                                      "Mazání bude přerušeno. Opakujte operaci pozdeji."));
+        Abort();
+    }
+}
+
+void TSklOperHeaderRules::Recalc()
+{
+    if (!IsEditing(m_header))
+        m_header.Edit();
+    const auto set = [this](const char *name, const QVariant &value) {
+        TField *f = m_header.FieldByName(QLatin1String(name));
+        if (value.isNull())
+            f->Clear();
+        else
+            f->SetValue(value);
+    };
+    const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
+    QString uctovano = QStringLiteral("N");
+    QVariant dokladUct, datumUct;
+    if (sklOperMethodA(m_dm)) {
+        TQuery q(m_dm.dbS());
+        q.SetSQL(QStringLiteral("SELECT DokladUctA, DatumUctA FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo "
+                                "AND Uctovano = :uctovano ORDER BY Klic")
+                     .arg(GetSqlTableName(*m_dm.taSklOperP)));
+        q.ParamByName(QStringLiteral("rada")) = rada;
+        q.ParamByName(QStringLiteral("cislo")) = cislo;
+        q.ParamByName(QStringLiteral("uctovano")) = true;
+        q.Open();
+        int count = 0;
+        QString previous;
+        for (; !q.Eof(); q.Next()) {
+            const QString doklad = q.FieldByName(QStringLiteral("DokladUctA"))->AsString();
+            if (doklad.isEmpty())
+                continue;
+            if (count == 0 || doklad != previous)
+                ++count;
+            previous = doklad;
+            dokladUct = doklad;
+            datumUct = q.FieldByName(QStringLiteral("DatumUctA"))->Value();
+        }
+        q.Close();
+        if (count == 1)
+            uctovano = QStringLiteral("A");
+        else if (count > 1) {
+            uctovano = QStringLiteral("P");
+            dokladUct = QVariant();
+        } else {
+            datumUct = QVariant();
+        }
+    }
+    set("Uctovano", uctovano);
+    set("DokladUctA", dokladUct);
+    set("DatumUctA", datumUct);
+    double soucet = 0;
+    int pocet = 0;
+    SumSklOperP(m_dm, rada, cislo, soucet, pocet);
+    set("CelkemVlastni", soucet);
+    set("PocetPolozek", pocet);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "lib/datasets/FDBTable.h"
+
+#include <optional>
+
+class TdmS;
+class TFTable;
+
+// The headers of stock operations (SKLOPERH): a new header's defaults from its series, the guards, the
+// header's checks, and what a save or delete does beside the header. A save writes the header, its items'
+// and movements' new designation, cancellation mark and partner, and the series' next number in one unit
+// of work: a failed statement leaves all of it as stored. A delete removes the header, its items and
+// their movements in one unit, all or nothing.
+class TSklOperHeaderRules
+{
+public:
+    explicit TSklOperHeaderRules(TdmS &dm);
+    ~TSklOperHeaderRules();
+    TSklOperHeaderRules(const TSklOperHeaderRules &) = delete;
+    TSklOperHeaderRules &operator=(const TSklOperHeaderRules &) = delete;
+
+    void NewRecord();
+    void BeforeEdit();
+    void BeforePost();
+    void BeforeDelete();
+
+    // The header's totals and posting state from its stored items, the header put into edit first.
+    void Recalc();
+
+    // Set while an item's save writes the header's totals: the header's save shows no check window.
+    bool Recalculating = false;
+
+private:
+    void bind();
+    void designationChanged();
+    void partnerChanged();
+    void followersInUnit();
+    void deleteItemsInUnit();
+    void refuseUsedNumber();
+    bool runChecks();
+    QString str(const char *name) const;
+
+    TdmS &m_dm;
+    // the module's rights checks, run first and left bound when the rules go
+    decltype(TFTable::BeforeInsert) m_rightsInsert, m_rightsEdit, m_rightsDelete;
+    TFTable &m_header;
+    std::optional<QVariantList> m_old; // the header as it was at new record or edit
+    QString m_itemsRada, m_itemsCislo; // the designation its stored items and movements carry
+};
+
+// The caption of the stock operations' messages.
+QString SklOperCaption();
