@@ -38,8 +38,8 @@ enum InvoiceItemColumn
 };
 
 // The series FV of issued invoices, the kind PR (sales, basic VAT), the customer ABC with 30 days to
-// pay, the accounts of the kind in the chart, and the card ROHLIK of the warehouse HL selling at 100
-// without VAT at 21 %; the company pays VAT.
+// pay, the accounts of the kind in the chart, the company's main bank account, and the card ROHLIK of the warehouse HL
+// selling at 100 without VAT at 21 %; the company pays VAT.
 void prepareInvoicing(TdmS &dm)
 {
     TDatabase &db = *dm.dbS();
@@ -58,6 +58,10 @@ void prepareInvoicing(TdmS &dm)
     db.ExecSQL(QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Ulice, PSC, Misto, ICO, DIC, Splatnost, PlatDPH) "
                               "VALUES ('ABC', 'ABC s.r.o.', 'Dlouhá 1', '11000', 'Praha', '12345678', "
                               "'CZ12345678', 30, 1)"));
+    db.ExecSQL(QStringLiteral("DELETE FROM LFIRMAUC"));
+    db.ExecSQL(QStringLiteral("INSERT INTO LFIRMAUC (NazevUctu, BaUcet, KodBanky, SpecSym, Hlavni) "
+                              "VALUES ('Hlavní', '19-2000145399', '0800', '1', ?)"),
+               {true});
     db.ExecSQL(QStringLiteral("DELETE FROM SSKLADY"));
     db.ExecSQL(QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES ('HL', 'Hlavní')"));
     db.ExecSQL(QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, NakupniCena, "
