@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/SklParPickers.h"
 #include "stock/WhereUsedInStock.h"
+#include "stock/invoices/forms/InvoiceForms.h"
 #include "stock/settings/TfmLFirmaFakturyUct.h"
 #include "stock/settings/TfmLFirmaSklady.h"
 #include "stock/settings/TfmLFirmaSkladyInv.h"
@@ -56,6 +57,7 @@ void RegisterStock()
     MenuSettingReaders().Register(QStringLiteral("MetodaSkladu"), [] { return QVariant(GetMetodaSkladu()); });
     MenuSettingReaders().Register(QStringLiteral("EObchod"), readEObchod);
     RegisterWhereUsedInStock();
+    RegisterInvoiceForms();
 }
 
 void UnregisterStock()
@@ -66,4 +68,5 @@ void UnregisterStock()
     MenuSettingReaders().Unregister(QStringLiteral("MetodaSkladu"));
     MenuSettingReaders().Unregister(QStringLiteral("EObchod"));
     UnregisterWhereUsedInStock();
+    UnregisterInvoiceForms();
 }

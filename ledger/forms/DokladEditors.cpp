@@ -36,7 +36,7 @@ QString suffixed(const char *name, bool items)
 
 TDataSource *sourceOf(TfmCDoklad &form, bool items)
 {
-    return form.dm().DataSourceOf(items ? &form.Items() : &form.Header());
+    return form.SourceOf(items ? form.Items() : form.Header());
 }
 
 } // namespace

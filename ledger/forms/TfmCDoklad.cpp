@@ -40,7 +40,6 @@
 
 namespace {
 
-const QString kDoklRadaCislo = QStringLiteral("DoklRada;DoklCislo");
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 // Saves a record being edited; true when nothing is left unsaved.
@@ -58,9 +57,9 @@ TfmCDoklad::TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent)
 {
     buildLowerPart();
     Items().SetMasterSource(nullptr);
-    AddDataSource(dm.DataSourceOf(&Header()));
-    AddDataSource(dm.DataSourceOf(&Items()));
-    FDBGrid2->SetDataSource(dm.DataSourceOf(&Items()));
+    AddDataSource(SourceOf(Header()));
+    AddDataSource(SourceOf(Items()));
+    FDBGrid2->SetDataSource(SourceOf(Items()));
     PrepareNavigRady(*this, dm.dmL());
     twNavig->OnChanging = [this](QTreeWidgetItem *node) { return navigChanging(node); };
     connect(twNavig, &TObjectTree::nodeChanged, this, [this] {
@@ -318,6 +317,21 @@ int TfmCDoklad::GetTabImageIndex(int tab) const
     return -1;
 }
 
+TDataSource *TfmCDoklad::SourceOf(const TFTable &table) const
+{
+    return m_setup.SourceOf ? m_setup.SourceOf(&table) : m_dm.DataSourceOf(&table);
+}
+
+QString TfmCDoklad::documentKey() const
+{
+    return m_setup.RadaField + u';' + m_setup.CisloField;
+}
+
+QString TfmCDoklad::itemKey() const
+{
+    return documentKey() + QStringLiteral(";Klic");
+}
+
 // --- the lower part
 
 void TfmCDoklad::linkItems(int how)
@@ -325,8 +339,8 @@ void TfmCDoklad::linkItems(int how)
     TDataSource *master = nullptr;
     QString fields;
     if (how == 1) {
-        master = m_dm.DataSourceOf(&Header());
-        fields = kDoklRadaCislo;
+        master = SourceOf(Header());
+        fields = documentKey();
     } else if (how == 2 && !SelectedRada().isEmpty()) {
         master = NavigatorSource();
         fields = QStringLiteral("Rada");
@@ -343,8 +357,7 @@ QVariantList TfmCDoklad::currentItemKey() const
 {
     if (!Items().Active() || Items().IsEmpty())
         return {};
-    return {Items().FieldByName(QStringLiteral("DoklRada"))->Value(),
-            Items().FieldByName(QStringLiteral("DoklCislo"))->Value(),
+    return {Items().FieldByName(m_setup.RadaField)->Value(), Items().FieldByName(m_setup.CisloField)->Value(),
             Items().FieldByName(QStringLiteral("Klic"))->Value()};
 }
 
@@ -353,8 +366,8 @@ void TfmCDoklad::locateItem(const QVariantList &key, bool withDocument)
     if (key.isEmpty() || key[0].isNull())
         return;
     if (withDocument)
-        Header().Locate(kDoklRadaCislo, QVariantList{key[0], key[1]});
-    Items().Locate(QStringLiteral("DoklRada;DoklCislo;Klic"), key);
+        Header().Locate(documentKey(), QVariantList{key[0], key[1]});
+    Items().Locate(itemKey(), key);
 }
 
 // The tab shown without running the tab change again.
@@ -660,8 +673,8 @@ QString TfmCDoklad::GetVzorText() const
     // the document's items in the table's order, read from the store so that the view stays as it is
     const std::unique_ptr<TTable> reader = CreateTableClone(Items());
     reader->Open();
-    const QVariantList key{Header().FieldByName(QStringLiteral("DoklRada"))->Value(),
-                           Header().FieldByName(QStringLiteral("DoklCislo"))->Value()};
+    const QVariantList key{Header().FieldByName(m_setup.RadaField)->Value(),
+                           Header().FieldByName(m_setup.CisloField)->Value()};
     reader->SetRange(key, key);
     for (reader->First(); !reader->Eof(); reader->Next())
         items << vzorLines(*reader, QStringLiteral("@") + QString::number(++count));
@@ -826,8 +839,8 @@ bool TfmCDoklad::navigChanging(QTreeWidgetItem *node)
         master = NavigatorSource();
         fields = QStringLiteral("Rada");
     } else if (m_tab1 == 1) {
-        master = m_dm.DataSourceOf(&Header());
-        fields = kDoklRadaCislo;
+        master = SourceOf(Header());
+        fields = documentKey();
     }
     if (!CanChangeNavigRada(*this, node, master, fields))
         return false;

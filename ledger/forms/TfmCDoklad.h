@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class TDataSource;
 class TFTable;
 class TdmC;
 class TFDBGrid;
@@ -46,6 +47,12 @@ public:
         // editor, 2 the items of all documents); the items' posting tab follows them. Empty: TabSet1
         // with the list and the items of a summary document (and the posting), the items' views in TabSet2.
         QList<TRowTab> Tabs = {};
+        // The data sources of the tables, for a form over another module's tables (the invoices are the
+        // stock module's); empty: the accounting module's own.
+        std::function<TDataSource *(const TFTable *)> SourceOf = {};
+        // The fields of a document's series and number, in the header and in its items.
+        QString RadaField = QStringLiteral("DoklRada");
+        QString CisloField = QStringLiteral("DoklCislo");
     };
     TfmCDoklad(TdmC &dm, TSetup setup, QWidget *parent = nullptr);
     ~TfmCDoklad() override;
@@ -63,6 +70,8 @@ public:
     TdmC &dm() const { return m_dm; }
     TFTable &Header() const { return *m_setup.Header; }
     TFTable &Items() const { return *m_setup.Items; }
+    // The data source of the header or the items table.
+    TDataSource *SourceOf(const TFTable &table) const;
     // The posting pages; none in companies without double-entry books.
     TfmZauctovani *ZauctovaniPage() const { return m_page; }
     TfmZauctovani *ZauctovaniPagePolozky() const { return m_pagePolozky; }
@@ -155,6 +164,9 @@ private:
     void syncTabs();
     bool headerWithItemTab(int tab2) const;
     bool flat() const { return !m_setup.Tabs.isEmpty(); }
+    // The series and number fields ("DoklRada;DoklCislo"), and with the item's key field.
+    QString documentKey() const;
+    QString itemKey() const;
     void showPocPol();
     void applyItemVzor(const QHash<QString, QString> &values);
     void withItemsOfDocument(const std::function<void()> &append);

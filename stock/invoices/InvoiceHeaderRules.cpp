@@ -21,6 +21,7 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
@@ -132,6 +133,14 @@ void TInvoiceHeaderRules::NewRecord()
     field("ZpracovatDPH")->SetAsBoolean(company.PlatDPH());
     const bool ownMethod = company.IsPU() && (!received || !GetFirmaDPHSlovensko(m_dm));
     field("ZpusobUctovani")->SetAsString(ownMethod ? GetFirmaImplZpusobUctovani(m_dm) : QStringLiteral("N"));
+    // In the window, the header follows the series chosen in its navigator: the new invoice takes that
+    // series' next designation, which the designation's reaction splits into series and number.
+    TDataSource *navigator = m_header.MasterSource();
+    if (navigator && navigator->DataSet() && !m_header.MasterFields().isEmpty()) {
+        const QString rada =
+            navigator->DataSet()->FieldByName(m_header.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
+        field("DokladS")->SetAsString(GetNextDoklad(m_dm.dmL(), rada));
+    }
     field("PocetPolozek")->SetAsInteger(0);
     field("Agenda")->SetAsString(received ? QStringLiteral("PF") : QStringLiteral("VF"));
     field("SmerPlatby")->SetAsString(received ? QStringLiteral("V") : QStringLiteral("P"));

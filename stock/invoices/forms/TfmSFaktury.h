@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ledger/forms/TfmCDoklad.h"
+#include "stock/invoices/InvoiceTotals.h"
+
+class TdmS;
+
+// The agenda window of issued or received invoices on the document frame: the invoice series in the
+// navigator, the invoice above, the list, the items and the items of all invoices below. The invoices'
+// rules and field reactions are the stock module's and run with or without the window; the window
+// shows and edits the fields and lends the reactions the move of the cursor.
+class TfmSFaktury : public TfmCDoklad
+{
+    Q_OBJECT
+public:
+    TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidget *parent = nullptr);
+    ~TfmSFaktury() override;
+
+    TdmS &dmS() const { return m_stock; }
+    bool Received() const { return m_side == TInvoiceSide::Received; }
+
+    QString GetReportGroupName() const override;
+    void OnFirmaChanged() override;
+
+protected:
+    void OnDbFormCreate() override;
+
+private:
+    void buildHeaderEditor();
+    void lendReactions(bool open);
+    void focusField(const QString &field);
+    // True when the window is closing because the company is a household, which keeps no invoices.
+    bool closeInHousehold(bool creating);
+
+    TdmS &m_stock;
+    TInvoiceSide m_side;
+};
