@@ -158,7 +158,9 @@ TEST(AgendaWindows, OpenCloseAndReopenAlsoAcrossACompanySwitch)
         // the windows stay open into the program's end
         for (const QString &name : RegisteredAgendas())
             if (!DialogAgendas.contains(name) && name != QLatin1String("TfmFirmy"))
-                EXPECT_TRUE(everOpened.contains(name)) << name.toStdString() << " never opened a window";
+                EXPECT_TRUE(everOpened.contains(name))
+                    << name.toStdString() << " never opened a window; the messages: "
+                    << messages.Texts.join(QStringLiteral(" | ")).toStdString();
         return false;
     };
     EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);

@@ -12,7 +12,7 @@ namespace {
 // The windows of agendas this program does not have yet: the menu offers them disabled.
 const char *const NotYetBuilt[] = {
     "TfmDPHPruv",      "TfmLUzavPruv",      "TfmSObjednavky",
-    "TfmSPrijateDokl", "TfmSVydaneDokl",  "TfmSCenik",       "TfmIntrastat",    "TfmSIntrastatPruv", "TfmSklOper",
+    "TfmSCenik",       "TfmIntrastat",    "TfmSIntrastatPruv", "TfmSklOper",
     "TfmSPohyb",       "TfmSklady",       "TfmTypyPohybu",   "TfmSkupiny",      "TfmSVyrobniCisla",  "TfmKodyIntra",
     "TfmEData",        "TfmESkupiny",     "TfmEVyrobci",     "TfmSSkladyAPruv", "TfmMZamest",        "TfmMMzdy",
     "TfmMPrenosPZ",    "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem",     "TfmMZakPoj",        "TfmMPojist",

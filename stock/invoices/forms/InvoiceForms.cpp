@@ -31,7 +31,9 @@ FormPtr<TfmAbs> makeInvoiceForm(TInvoiceSide side)
     TdmS *stock = StockModule();
     if (!accounting || !accounting->IsConnected() || !stock || !stock->IsConnected())
         throw Exception(QStringLiteral("Seznam nelze otevřít, není otevřena žádná firma."));
-    return TForm::Create<TfmSFaktury>(*accounting, *stock, side);
+    if (side == TInvoiceSide::Received)
+        return TForm::Create<TfmSPrijateDokl>(*accounting, *stock);
+    return TForm::Create<TfmSVydaneDokl>(*accounting, *stock);
 }
 
 // A menu command ends in the event loop: a failure is shown there, not thrown through it.

@@ -35,3 +35,23 @@ private:
     TdmS &m_stock;
     TInvoiceSide m_side;
 };
+
+// The two agenda windows by their own class names: the program remembers and restores its open windows
+// by class name.
+class TfmSPrijateDokl : public TfmSFaktury
+{
+    Q_OBJECT
+public:
+    TfmSPrijateDokl(TdmC &accounting, TdmS &stock, QWidget *parent = nullptr)
+        : TfmSFaktury(accounting, stock, TInvoiceSide::Received, parent)
+    {}
+};
+
+class TfmSVydaneDokl : public TfmSFaktury
+{
+    Q_OBJECT
+public:
+    TfmSVydaneDokl(TdmC &accounting, TdmS &stock, QWidget *parent = nullptr)
+        : TfmSFaktury(accounting, stock, TInvoiceSide::Issued, parent)
+    {}
+};
