@@ -18,6 +18,7 @@
 #include "reports/framework/ReportDefinitionFile.h"
 #include "reports/framework/ReportManagerFiles.h"
 #include "reports/framework/ReportTemplateEditing.h"
+#include "reports/framework/TfmVlastnostiObalky.h"
 #include "reports/framework/TReportRec.h"
 
 #include <QAction>
@@ -757,6 +758,9 @@ void TfmSestavy::EditReport()
         return;
     saveReportPrinting(report);
     savePrinterProfile();
+    // An envelope's own settings come first; only "Upravit" goes on to its template.
+    if (report->IsEnvelope() && !AskEnvelopeBeforeEdit())
+        return;
     TPrinterProfile profile;
     const TReportRequest request = requestFor(2, 0, profile);
     EditReportTemplate(*report, request, ProgramReportEnvironment(), this);
