@@ -1,4 +1,5 @@
 #include "stock/invoices/InvoiceHeaderChecks.h"
+#include "stock/operations/StockLookups.h"
 
 #include "stock/invoices/InvoiceHeaderCheck.h"
 
@@ -48,6 +49,18 @@ void checkDoklad(TInvoiceHeaderCheck &c)
         c.add(QStringLiteral("Nezadané označení dokladu. Zadejte jej, nebo vyberte ze seznamu dokladových řad. Pro "
                              "nové záznamy vyberte dokladovou řadu v obsahu, doklad se bude plnit automaticky."),
               "DokladS");
+}
+
+// A received invoice that is written off into stock names a stock operation that exists.
+void checkStockDocument(TInvoiceHeaderCheck &c)
+{
+    if (!c.on("DokladSkladu") || c.s("DokladSkladu").isEmpty() || c.n("CelkemOdepsat") == 0)
+        return;
+    QString rada;
+    QString cislo;
+    if (!FindSklOperDoklad(c.dm, c.s("DokladSkladu"), rada, cislo))
+        c.add(QStringLiteral("Zadaný doklad neexistuje ve skladových operacích. Vymažte jej nebo zadejte existující."),
+              "DokladSkladu");
 }
 
 // The designation's series while the invoice window is open: the series chosen in its navigator, or
@@ -199,6 +212,7 @@ void receivedErrors(TInvoiceHeaderCheck &c, bool allChecks)
         checkRequired(c);
         checkPostingRight(c);
         checkDoklad(c);
+        checkStockDocument(c);
         checkSeries(c);
         checkDigits(c, "VarSym");
         checkDigits(c, "SpecSym");

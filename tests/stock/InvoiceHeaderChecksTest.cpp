@@ -70,6 +70,8 @@ const HeaderCheckRow headerCheckRows[] = {
      {"Na dokladu, který je dovozem mimo státy EU, nelze zadat datum DPH. Zrušte datum DPH."}, "DatumDPH"},
     {"ProformaIncludedInVat", false, {{"TypDokladu", "P"}, {"ZpracovatDPH", true}},
      {"Proforma faktura se nesmí zahrnout do zpracování. Změňte příznak zahrnout do zpracování."}, "ZpracovatDPH"},
+    {"ReceivedStockDocumentThatDoesNotExist", true, {{"DokladSkladu", "PR0099"}, {"CelkemOdepsat", 100}},
+     {"Zadaný doklad neexistuje ve skladových operacích. Vymažte jej nebo zadejte existující."}, "DokladSkladu"},
     {"ReceivedVatWithoutAVatDate", true, {{"ZaklDPHz", 100}, {"DPHz", 21}},
      {"Nezadané datum DPH a vyplněné informace o DPH. U zdanitelného plnění doplňte datum DPH, u nezdanitelného "
       "plnění smažte informace o DPH."},
