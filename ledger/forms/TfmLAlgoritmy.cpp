@@ -139,11 +139,11 @@ bool TfmLAlgoritmy::recompute(const QString &vykazId)
         ShowInfoMsg(Caption(), result.Message);
     if (!result.LastRow.isEmpty()) {
         int radek = 0;
-        QString spec;
+        QString letter;
         try {
-            ParseRadekSymbol(result.LastRow, radek, spec);
+            ParseRadekSymbol(result.LastRow, radek, letter);
             Dm().taAlgoritmy->Locate(QStringLiteral("VykazId;Radek;Spec"),
-                                     QVariantList{vykazId, radek, spec.isEmpty() ? QVariant() : QVariant(spec)});
+                                     QVariantList{vykazId, radek, letter.isEmpty() ? QVariant() : QVariant(letter)});
         } catch (const Exception &) {
             // the row to show is only a courtesy; the failure itself was shown above
         }

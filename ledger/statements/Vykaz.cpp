@@ -28,17 +28,17 @@ double valueOrZero(const TStatementValue &v)
 
 } // namespace
 
-QString FormatRadekSymbol(int radek, const QString &spec)
+QString FormatRadekSymbol(int radek, const QString &letter)
 {
-    return QStringLiteral("R") + spec + QString::number(radek);
+    return QStringLiteral("R") + letter + QString::number(radek);
 }
 
-void ParseRadekSymbol(const QString &symbol, int &radek, QString &spec)
+void ParseRadekSymbol(const QString &symbol, int &radek, QString &letter)
 {
     QString rest = symbol.mid(1);
-    spec.clear();
+    letter.clear();
     if (!rest.isEmpty() && rest.at(0).isLetter()) {
-        spec = rest.left(1);
+        letter = rest.left(1);
         rest.remove(0, 1);
     }
     bool ok = false;
@@ -49,7 +49,7 @@ void ParseRadekSymbol(const QString &symbol, int &radek, QString &spec)
 
 QString TRadekVykazu::Symbol() const
 {
-    return FormatRadekSymbol(Radek, Spec);
+    return FormatRadekSymbol(Radek, Letter);
 }
 
 TVykaz::TVykaz(TDatabase &db, const TUcRozvrh &balances, const QString &statementId, bool thousands)
@@ -73,7 +73,7 @@ void TVykaz::loadRows()
     for (q.First(); !q.Eof(); q.Next()) {
         auto row = std::make_unique<TRadekVykazu>();
         row->Radek = q.FieldByName(QStringLiteral("Radek"))->AsInteger();
-        row->Spec = q.FieldByName(QStringLiteral("Spec"))->AsString();
+        row->Letter = q.FieldByName(QStringLiteral("Spec"))->AsString();
         row->Oznaceni = q.FieldByName(QStringLiteral("Oznaceni"))->AsString();
         row->Text = q.FieldByName(QStringLiteral("Text"))->AsString();
         row->Vzorec = q.FieldByName(QStringLiteral("Vzorec"))->AsString();
@@ -86,7 +86,7 @@ void TVykaz::loadRows()
 bool TVykaz::Calculate()
 {
     for (const auto &row : m_rows) {
-        m_column = row->Spec;
+        m_column = row->Letter;
         m_lastRow = row->Symbol();
         TParseResult parsed = ParseStatementFormula(row->Vzorec);
         m_errors << parsed.Messages;
@@ -109,7 +109,7 @@ bool TVykaz::Calculate()
     if (!sortRows())
         return false;
     for (const auto &row : m_rows) {
-        m_column = row->Spec;
+        m_column = row->Letter;
         m_lastRow = row->Symbol();
         if (!row->Tree)
             continue;
@@ -183,7 +183,7 @@ bool TVykaz::writeValues()
         }
         const int changed = m_db.ExecSQL(QStringLiteral("UPDATE LALGORIT SET Hodnota = ? WHERE VykazId = ? AND "
                                                         "Radek = ? AND COALESCE(Spec, '') = COALESCE(?, '')"),
-                                         {value, m_id, row->Radek, row->Spec});
+                                         {value, m_id, row->Radek, row->Letter});
         if (changed == 0) {
             m_errors << QStringLiteral("Řádek %1 výkazu %2 nenalezen.").arg(row->Symbol(), m_id);
             return false;
@@ -214,14 +214,14 @@ bool TVykaz::readExternal(const QString &statementId, const QString &row)
     if (m_external.contains(key))
         return true;
     int radek = 0;
-    QString spec;
-    ParseRadekSymbol(row, radek, spec);
+    QString letter;
+    ParseRadekSymbol(row, radek, letter);
     TQuery q(&m_db);
     q.SetSQL(QStringLiteral("SELECT Hodnota, MinulaHodnota FROM LALGORIT WHERE VykazId = :id AND Radek = :radek "
-                            "AND COALESCE(Spec, '') = COALESCE(:spec, '')"));
+                            "AND COALESCE(Spec, '') = COALESCE(:letter, '')"));
     q.ParamByName(QStringLiteral("id")) = statementId;
     q.ParamByName(QStringLiteral("radek")) = radek;
-    q.ParamByName(QStringLiteral("spec")) = spec;
+    q.ParamByName(QStringLiteral("letter")) = letter;
     q.Open();
     if (q.IsEmpty())
         return false;
@@ -251,16 +251,16 @@ void TVykaz::CheckRadekRange(const QString &statementId, const QString &row, boo
         if (!readExternal(statementId, row))
             missingRow(statementId + QLatin1Char('.') + row);
         int from = 0;
-        QString spec;
-        ParseRadekSymbol(row, from, spec);
-        const QString upper = QStringLiteral("R") + spec + toText;
+        QString letter;
+        ParseRadekSymbol(row, from, letter);
+        const QString upper = QStringLiteral("R") + letter + toText;
         if (!readExternal(statementId, upper))
             missingRow(statementId + QLatin1Char('.') + upper);
         TQuery q(&m_db);
         q.SetSQL(QStringLiteral("SELECT Radek, Hodnota, MinulaHodnota FROM LALGORIT WHERE VykazId = :id AND "
-                                "COALESCE(Spec, '') = COALESCE(:spec, '') AND Radek >= :od AND Radek <= :do"));
+                                "COALESCE(Spec, '') = COALESCE(:letter, '') AND Radek >= :od AND Radek <= :do"));
         q.ParamByName(QStringLiteral("id")) = statementId;
-        q.ParamByName(QStringLiteral("spec")) = spec;
+        q.ParamByName(QStringLiteral("letter")) = letter;
         q.ParamByName(QStringLiteral("od")) = from;
         q.ParamByName(QStringLiteral("do")) = toText.toInt();
         q.Open();
@@ -269,16 +269,16 @@ void TVykaz::CheckRadekRange(const QString &statementId, const QString &row, boo
                                 .arg(statementId + QLatin1Char('.') + row, toText));
         for (q.First(); !q.Eof(); q.Next())
             m_external.insert(statementId + QLatin1Char('.') +
-                                  FormatRadekSymbol(q.FieldByName(QStringLiteral("Radek"))->AsInteger(), spec),
+                                  FormatRadekSymbol(q.FieldByName(QStringLiteral("Radek"))->AsInteger(), letter),
                               {q.FieldByName(QStringLiteral("Hodnota"))->AsFloat(),
                                q.FieldByName(QStringLiteral("MinulaHodnota"))->AsFloat()});
         return;
     }
     const QString lower = withColumn(row);
     int from = 0;
-    QString spec;
-    ParseRadekSymbol(lower, from, spec);
-    const QString upper = QStringLiteral("R") + spec + toText;
+    QString letter;
+    ParseRadekSymbol(lower, from, letter);
+    const QString upper = QStringLiteral("R") + letter + toText;
     const int a = indexOf(lower);
     if (a < 0)
         missingRow(lower);
@@ -290,7 +290,7 @@ void TVykaz::CheckRadekRange(const QString &statementId, const QString &row, boo
     if (last)
         return;
     for (int i = a; i <= b; ++i)
-        if (m_rows[i]->Spec == spec && !deps.contains(m_rows[i]->Symbol()))
+        if (m_rows[i]->Letter == letter && !deps.contains(m_rows[i]->Symbol()))
             deps << m_rows[i]->Symbol();
 }
 
@@ -312,24 +312,24 @@ double TVykaz::GetRadekRangeSum(const QString &statementId, const QString &row, 
     double sum = 0;
     if (statementId != m_id) {
         int from = 0;
-        QString spec;
-        ParseRadekSymbol(row, from, spec);
+        QString letter;
+        ParseRadekSymbol(row, from, letter);
         for (auto it = m_external.cbegin(); it != m_external.cend(); ++it) {
             if (!it.key().startsWith(statementId + QLatin1Char('.')))
                 continue;
             int radek = 0;
             QString s;
             ParseRadekSymbol(it.key().mid(statementId.size() + 1), radek, s);
-            if (s == spec && radek >= from && radek <= to)
+            if (s == letter && radek >= from && radek <= to)
                 sum += last ? it->Previous : it->Value;
         }
         return sum;
     }
     int from = 0;
-    QString spec;
-    ParseRadekSymbol(withColumn(row), from, spec);
+    QString letter;
+    ParseRadekSymbol(withColumn(row), from, letter);
     for (const auto &r : m_rows)
-        if (r->Spec == spec && r->Radek >= from && r->Radek <= to)
+        if (r->Letter == letter && r->Radek >= from && r->Radek <= to)
             sum += valueOrZero(last ? r->PreviousValue : r->Value);
     return sum;
 }

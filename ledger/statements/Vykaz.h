@@ -16,7 +16,7 @@ class TUcRozvrh;
 struct TRadekVykazu
 {
     int Radek = 0;
-    QString Spec; // the column letter, empty for a one-column statement
+    QString Letter; // the column letter, empty for a one-column statement
     QString Oznaceni, Text;
     QString Vzorec;
     TStatementValue Value; // as stored, then as computed
@@ -29,9 +29,9 @@ struct TRadekVykazu
 };
 
 // "R", the column and the number.
-QString FormatRadekSymbol(int radek, const QString &spec);
+QString FormatRadekSymbol(int radek, const QString &letter);
 // After the "R" a letter is the column and the rest the number; a rest that is no number throws.
-void ParseRadekSymbol(const QString &symbol, int &radek, QString &spec);
+void ParseRadekSymbol(const QString &symbol, int &radek, QString &letter);
 
 // A statement computed from account balances: its rows are read from the statement rows table,
 // checked, put in an order in which each row follows those it needs (a cycle is refused), evaluated

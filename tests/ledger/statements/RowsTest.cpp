@@ -18,7 +18,7 @@ struct AlgRow
 {
     const char *vykaz;
     int radek;
-    const char *spec;
+    const char *letter;
     const char *vzorec;
     std::optional<double> hodnota = std::nullopt;
     std::optional<double> minula = std::nullopt;
@@ -45,15 +45,15 @@ protected:
             db->ExecSQL(QStringLiteral("INSERT INTO LALGORIT (VykazId, Radek, Spec, Vzorec, Hodnota, MinulaHodnota) "
                                        "VALUES (?, ?, ?, ?, ?, ?)"),
                         {QString::fromLatin1(r.vykaz), r.radek,
-                         *r.spec ? QVariant(QString::fromLatin1(r.spec)) : QVariant(), QString::fromUtf8(r.vzorec),
+                         *r.letter ? QVariant(QString::fromLatin1(r.letter)) : QVariant(), QString::fromUtf8(r.vzorec),
                          r.hodnota ? QVariant(*r.hodnota) : QVariant(), r.minula ? QVariant(*r.minula) : QVariant()});
     }
 
-    QVariant stored(const char *vykaz, int radek, const char *spec = "")
+    QVariant stored(const char *vykaz, int radek, const char *letter = "")
     {
         return db->SelectValue(QStringLiteral("SELECT Hodnota FROM LALGORIT WHERE VykazId = ? AND Radek = ? AND "
                                               "COALESCE(Spec, '') = COALESCE(?, '')"),
-                               {QString::fromLatin1(vykaz), radek, QString::fromLatin1(spec)});
+                               {QString::fromLatin1(vykaz), radek, QString::fromLatin1(letter)});
     }
 
     TestServerDatabase serverDatabase;
@@ -102,7 +102,7 @@ TEST_F(StatementRows, RowsReadAsTheRulesOfReferenceSay)
         std::vector<AlgRow> rows;
         const char *vykaz;
         int radek;
-        const char *spec;
+        const char *letter;
         double value;
     };
     const Case cases[] = {
@@ -159,7 +159,7 @@ TEST_F(StatementRows, RowsReadAsTheRulesOfReferenceSay)
             store({r});
         TVykaz vykaz(*db, balances, QStringLiteral("RP5"), false);
         EXPECT_TRUE(vykaz.Calculate()) << vykaz.Errors().join(u'|').toStdString();
-        EXPECT_DOUBLE_EQ(stored(c.vykaz, c.radek, c.spec).toDouble(), c.value);
+        EXPECT_DOUBLE_EQ(stored(c.vykaz, c.radek, c.letter).toDouble(), c.value);
     }
 }
 
