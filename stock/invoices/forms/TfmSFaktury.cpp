@@ -1,6 +1,7 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "stock/DataModS.h"
+#include "stock/invoices/reactions/InvoiceDefaults.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
@@ -14,6 +15,7 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QGroupBox>
@@ -32,6 +34,7 @@ TfmCDoklad::TSetup invoiceSetup(TdmS &stock, TInvoiceSide side)
         .Items = received ? stock.taPrijateFaktP : stock.taVydaneFaktP,
         .Agenda = received ? QStringLiteral("PF") : QStringLiteral("VF"),
         .Entity = received ? 2030 : 2040,
+        .WorkTable = received ? QStringLiteral("ZauctPF.DB") : QStringLiteral("ZauctVF.DB"),
         .DateField = received ? QStringLiteral("KdyUskutUP") : QStringLiteral("KdyVyhotUD"),
         .Tabs = {{QStringLiteral("&Seznam"), -1},
                  {QStringLiteral("&Položky"), 0},
@@ -47,6 +50,7 @@ TfmSFaktury::TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidg
     : TfmCDoklad(accounting, invoiceSetup(stock, side), parent)
     , m_stock(stock)
     , m_side(side)
+    , m_memory(side)
 {
     setObjectName(Received() ? QStringLiteral("fmSPrijateDokl") : QStringLiteral("fmSVydaneDokl"));
     SetCaption(Received() ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vystavené faktury"));
@@ -98,6 +102,10 @@ TfmSFaktury::TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidg
         QKeySequence(Qt::Key_F7));
 
     lendReactions(true);
+    bindDefaults();
+    CreateZauctovaniPages();
+    UpdateZauctovaniTabs();
+    showPostingFields();
     resize(1040, 720);
     Splitter2->setSizes({170, 870});
 }
@@ -126,6 +134,9 @@ void TfmSFaktury::OnFirmaChanged()
         return;
     // The reactions are made anew with the company's tables.
     lendReactions(true);
+    // A company that keeps double-entry books may follow one that does not.
+    CreateZauctovaniPages();
+    showPostingFields();
     TfmCDoklad::OnFirmaChanged();
 }
 
@@ -157,6 +168,98 @@ void TfmSFaktury::lendReactions(bool open)
     } else {
         link = TInvoiceFormLink{};
     }
+}
+
+void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
+{
+    TfmCDoklad::NotifyDataChange(sender, field);
+    if (!field)
+        return;
+    if (field->DataSet() == &Header())
+        m_memory.Capture(*field, false);
+    else if (field->DataSet() == &Items())
+        m_memory.Capture(*field, true);
+}
+
+void TfmSFaktury::LoadFromIni(TExIniFile &ini)
+{
+    TfmCDoklad::LoadFromIni(ini);
+    m_memory.Load(ini, GetIniSection());
+}
+
+void TfmSFaktury::SaveToIni(TExIniFile &ini)
+{
+    TfmCDoklad::SaveToIni(ini);
+    m_memory.Save(ini, GetIniSection());
+}
+
+void TfmSFaktury::bindDefaults()
+{
+    FDBGrid1->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field, false); };
+    FDBGrid2->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field, true); };
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
+        edit->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &field) { fillDefault(field, false); };
+}
+
+void TfmSFaktury::fillDefault(TField &field, bool item)
+{
+    std::optional<QVariant> value;
+    if (item && field.FieldName().compare(QLatin1String("Sklad"), Qt::CaseInsensitive) == 0) {
+        // a company with one warehouse stores every item there
+        if (m_stock.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SSKLADY")).toInt() == 1)
+            value = m_stock.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY"));
+    }
+    if (!value)
+        value = m_memory.Default(field.FieldName(), item);
+    if (!value) {
+        const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
+        if (!reactions)
+            return;
+        value = item ? InvoiceItemDefault(reactions->Context(), field.FieldName())
+                     : InvoiceHeaderDefault(reactions->Context(), field.FieldName());
+    }
+    if (!value)
+        return;
+    if (!value->isValid() || value->isNull() || (value->typeId() == QMetaType::QString && value->toString().isEmpty()))
+        field.Clear();
+    else if (*value != field.Value())
+        field.SetValue(*value);
+}
+
+// The invoice's journal lines are keyed by its designation's series and number; its accounts are the
+// header's own.
+TZauctovaniBinding TfmSFaktury::ZauctovaniBinding(bool items) const
+{
+    TZauctovaniBinding b;
+    b.Source = items ? &Items() : &Header();
+    b.Agenda = Received() ? QStringLiteral("PF") : QStringLiteral("VF");
+    b.DoklRada = QStringLiteral("DoklSRada");
+    b.DoklCislo = QStringLiteral("DoklSCislo");
+    b.KdyUcPripad = QStringLiteral("KdyUskutUP");
+    b.DoklSRada = QStringLiteral("DoklSRada");
+    b.DoklSCislo = QStringLiteral("DoklSCislo");
+    b.VarSym = QStringLiteral("VarSym");
+    b.ParZnak = QStringLiteral("ParZnak");
+    b.Druh = QStringLiteral("Druh");
+    b.Firma = QStringLiteral("Firma");
+    b.UcetMD = QStringLiteral("UcetMD");
+    b.UcetD = QStringLiteral("UcetDal");
+    b.Castka = QStringLiteral("CelkemVlastni");
+    b.Stredisko = QStringLiteral("Stredisko");
+    b.Vykon = QStringLiteral("Vykon");
+    b.Zakazka = QStringLiteral("Zakazka");
+    b.Text = QStringLiteral("Text");
+    b.Poznamka = QStringLiteral("Poznamka");
+    b.WorkTableName = Received() ? QStringLiteral("ZauctPF.DB") : QStringLiteral("ZauctVF.DB");
+    return b;
+}
+
+// The way of posting and the accounts belong to double-entry books; their checks require the accounts
+// there, so the user must be able to fill them.
+void TfmSFaktury::showPostingFields()
+{
+    if (auto *posting = findChild<QWidget *>(QStringLiteral("paPU")))
+        posting->setVisible(IsFirmaOpen() && CurrentFirma()->IsPU());
 }
 
 void TfmSFaktury::focusField(const QString &field)
@@ -215,4 +318,14 @@ void TfmSFaktury::buildHeaderEditor()
     total.Row(QStringLiteral("Celkem"), {{"fedCelkem", "Celkem"}});
     total.Row(QStringLiteral("Domácí měnou"), {{"fedCelkemVlastni", "CelkemVlastni"}});
     outer->addWidget(celkem, 2);
+
+    QGroupBox *uctovani = EditorGroup(detail, QStringLiteral(" Zaúčtování "), "paPU");
+    TEditorRows posting(uctovani, source);
+    posting.Row(QStringLiteral("Způs&. účt."), {{"fedZpusobUctovani", "ZpusobUctovani"},
+                                               {"fedZpusUctNazev", "CaZpusUctNazev"}});
+    posting.Row(QStringLiteral("Zaúčt."), {{"fedUctovanoNazev", "CaUctovanoNazev"}});
+    posting.Row(Received() ? QStringLiteral("Má dati") : QStringLiteral("Má dáti"), {{"fedUcetMD", "UcetMD"}});
+    posting.Row(QStringLiteral("Dal"), {{"fedUcetDal", "UcetDal"}});
+    posting.Row(QStringLiteral("Čl&enění"), {{"fedStredisko", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakazka", "Zakazka"}});
+    outer->addWidget(uctovani, 2);
 }

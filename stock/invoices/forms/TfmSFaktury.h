@@ -2,6 +2,7 @@
 
 #include "ledger/forms/TfmCDoklad.h"
 #include "stock/invoices/InvoiceTotals.h"
+#include "stock/invoices/forms/InvoiceEntryMemory.h"
 
 class TdmS;
 
@@ -21,12 +22,20 @@ public:
 
     QString GetReportGroupName() const override;
     void OnFirmaChanged() override;
+    void NotifyDataChange(TDataSource &sender, TField *field) override;
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
 
 protected:
     void OnDbFormCreate() override;
+    TZauctovaniBinding ZauctovaniBinding(bool items) const override;
 
 private:
     void buildHeaderEditor();
+    void showPostingFields();
+    void bindDefaults();
+    // The field's default for the default-value key: a remembered entry, else the rules' default.
+    void fillDefault(TField &field, bool item);
     void lendReactions(bool open);
     void focusField(const QString &field);
     // True when the window is closing because the company is a household, which keeps no invoices.
@@ -34,6 +43,7 @@ private:
 
     TdmS &m_stock;
     TInvoiceSide m_side;
+    TInvoiceEntryMemory m_memory;
 };
 
 // The two agenda windows by their own class names: the program remembers and restores its open windows
