@@ -346,6 +346,39 @@ TEST_F(InvoiceWindow, TheLastEnteredValuesAreTheNextInvoicesDefaults)
     });
 }
 
+// An invoice without items takes its totals as the user types them; once it has items its totals are
+// their sums and the window keeps the user from typing over them.
+TEST_F(InvoiceWindow, TheTotalsAreTypedOnlyWhileTheInvoiceHasNoItems)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        for (const auto &[cislo, pocet] : {std::pair{"1", 0}, std::pair{"2", 2}})
+            db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, TypDokladu, PocetPolozek) "
+                                      "VALUES ('FV', ?, ?, 'F', ?)"),
+                       {QString::fromLatin1(cislo), QString(QStringLiteral("FV") + QString::fromLatin1(cislo)), pocet});
+        dm.taVydaneFaktH->Refresh();
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        TFTable &h = *dm.taVydaneFaktH;
+        for (const auto &[dokladS, locked] : {std::pair{"FV1", false}, std::pair{"FV2", true}, std::pair{"FV1", false}}) {
+            SCOPED_TRACE(dokladS);
+            ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QString::fromLatin1(dokladS)));
+            QCoreApplication::processEvents();
+            for (const char *name : {"fedCelkem", "fedCelkemVlastni", "fedZaklDPHz", "fedDPHz", "fedBezDane"})
+                EXPECT_EQ(keys.edit(name)->isReadOnly(), locked) << name;
+        }
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
 namespace {
 
 struct InvoiceWindowRow

@@ -1,5 +1,7 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
+#include "stock/invoices/forms/InvoiceExchangeServices.h"
+
 #include "stock/DataModS.h"
 #include "stock/invoices/reactions/InvoiceDefaults.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
@@ -8,23 +10,35 @@
 #include "ledger/DataModC.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
+#include "ledger/DataSetStates.h"
+#include "ledger/EditRoutines.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/MarkedRows.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/DialogService.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The amounts of an invoice typed by hand when it has no items.
+const char *const kInvoiceAmountFields[] = {"ZalohyVlastni", "Zalohy",   "Celkem", "CelkemVlastni", "ZaklDPHz",
+                                            "DPHz",          "ZaklDPHs", "DPHs",   "BezDane"};
 
 TfmCDoklad::TSetup invoiceSetup(TdmS &stock, TInvoiceSide side)
 {
@@ -96,13 +110,15 @@ TfmSFaktury::TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidg
                                      {"Druh", "Druh", 50}});
     buildHeaderEditor();
 
-    AddCommand(
-        "miChangeGrid", QStringLiteral("Přepnout &seznam/ položky"),
-        QStringLiteral("Přepnout mezi zobrazením seznamu dokladů a položkami dokladu"), [this] { ChangeGrid(); },
-        QKeySequence(Qt::Key_F7));
+    addCommands();
 
     lendReactions(true);
     bindDefaults();
+    // a focused amount keeps its state until it is left
+    for (const char *name : kInvoiceAmountFields)
+        if (TField *field = Header().FindField(QString::fromLatin1(name)))
+            if (auto *edit = qobject_cast<QLineEdit *>(FindEditControlOfField(field)))
+                connect(edit, &QLineEdit::editingFinished, this, [this] { UpdateFieldLocks(); });
     CreateZauctovaniPages();
     UpdateZauctovaniTabs();
     showPostingFields();
@@ -170,15 +186,83 @@ void TfmSFaktury::lendReactions(bool open)
     }
 }
 
+// The window's commands, in the order of its functions menu.
+void TfmSFaktury::addCommands()
+{
+    AddCommand(
+        "miChangeGrid", QStringLiteral("Přepnout &seznam/ položky"),
+        QStringLiteral("Přepnout mezi zobrazením seznamu dokladů a položkami dokladu"), [this] { ChangeGrid(); },
+        QKeySequence(Qt::Key_F7));
+    if (!Received())
+        AddCommand("miOdeslatFakturuEmailem", QStringLiteral("O&deslat fakturu"),
+                   QStringLiteral("Odeslat označené faktury nebo aktuální fakturu e-mailem jako XML dokument"),
+                   [this] { TInvoiceExchangeServices::SendPack(*this); });
+    else
+        AddCommand("miImportXMLFakt", QStringLiteral("Import faktury"),
+                   QStringLiteral("Vytvořit přijaté faktury z XML dokumentu dodavatele"), [this] { TInvoiceExchangeServices::ImportPack(*this); });
+}
+
+QString TfmSFaktury::RememberedDruh() const
+{
+    return m_memory.Default(QStringLiteral("Druh"), false).value_or(QVariant()).toString();
+}
+
+// The warehouse of a new item: the only one the company has, else the one last entered.
+QString TfmSFaktury::DefaultSklad() const
+{
+    if (m_stock.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SSKLADY")).toInt() == 1)
+        return m_stock.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY")).toString();
+    return m_memory.Default(QStringLiteral("Sklad"), true).value_or(QVariant()).toString();
+}
+
+// The designations of the marked invoices in the order they were marked, or of the current one; the
+// cursor stays on the current invoice.
+QStringList TfmSFaktury::MarkedOrCurrent()
+{
+    TFTable &header = Header();
+    if (!header.Active() || header.IsEmpty() || (::IsEditing(header) && !TryPostDataSet(header)))
+        return {};
+    const auto dokladS = [&header] { return header.FieldByName(QStringLiteral("DokladS"))->AsString(); };
+    TMarkedRows &marks = header.MarkedRows();
+    if (marks.Count() == 0)
+        return {dokladS()};
+    QStringList doklady;
+    const TBookmark current = header.GetBookmark();
+    for (bool more = marks.First(); more; more = marks.Next())
+        doklady << dokladS();
+    header.GotoBookmark(current);
+    return doklady;
+}
+
 void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
 {
     TfmCDoklad::NotifyDataChange(sender, field);
     if (!field)
         return;
-    if (field->DataSet() == &Header())
+    if (field->DataSet() == &Header()) {
         m_memory.Capture(*field, false);
+        if (field->FieldName() == u"PocetPolozek")
+            UpdateFieldLocks();
+    }
     else if (field->DataSet() == &Items())
         m_memory.Capture(*field, true);
+}
+
+void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
+{
+    TfmCDoklad::NotifyAfterScroll(dataSet);
+    UpdateFieldLocks();
+}
+
+void TfmSFaktury::UpdateFieldLocks()
+{
+    // a header locked while its items are edited stays as it is
+    if (!Header().Active() || !ScrollBox1->isEnabled())
+        return;
+    const bool withItems = !Header().IsEmpty() && Header().FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() >= 1;
+    for (const char *name : kInvoiceAmountFields)
+        if (TField *field = Header().FindField(QString::fromLatin1(name)))
+            SetFieldReadOnly(*field, FDBGrid1, qobject_cast<QLineEdit *>(FindEditControlOfField(field)), withItems);
 }
 
 void TfmSFaktury::LoadFromIni(TExIniFile &ini)
@@ -193,6 +277,33 @@ void TfmSFaktury::SaveToIni(TExIniFile &ini)
     m_memory.Save(ini, GetIniSection());
 }
 
+// The items table follows the current invoice: its export may take the items of every invoice, its
+// import may put them into the current invoice only. A header's import must name its agenda.
+TCsvTableOptions TfmSFaktury::CsvExportOptions(const TDataSet &table) const
+{
+    TCsvTableOptions options;
+    if (&table == &Items()) {
+        options.ShowOption = true;
+        options.OptionCaption = QStringLiteral("Všechny položky");
+    }
+    return options;
+}
+
+TCsvTableOptions TfmSFaktury::CsvImportOptions(const TDataSet &table) const
+{
+    TCsvTableOptions options;
+    if (&table == &Items()) {
+        options.ShowOption = true;
+        // checked, the box keeps the import to the current invoice, so it says that
+        options.OptionCaption = QStringLiteral("Položky k aktuálnímu dokladu");
+        options.OptionHint = QStringLiteral("Zaškrtnutím umožníte importovat záznamy pouze k aktuálnímu dokladu, "
+                                            "jinak proběhne import do všech dokladů");
+    } else {
+        options.RequiredFields = {QStringLiteral("Agenda")};
+    }
+    return options;
+}
+
 void TfmSFaktury::bindDefaults()
 {
     FDBGrid1->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field, false); };
@@ -204,12 +315,9 @@ void TfmSFaktury::bindDefaults()
 void TfmSFaktury::fillDefault(TField &field, bool item)
 {
     std::optional<QVariant> value;
-    if (item && field.FieldName().compare(QLatin1String("Sklad"), Qt::CaseInsensitive) == 0) {
-        // a company with one warehouse stores every item there
-        if (m_stock.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SSKLADY")).toInt() == 1)
-            value = m_stock.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY"));
-    }
-    if (!value)
+    if (item && field.FieldName().compare(QLatin1String("Sklad"), Qt::CaseInsensitive) == 0)
+        value = DefaultSklad();
+    else
         value = m_memory.Default(field.FieldName(), item);
     if (!value) {
         const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());

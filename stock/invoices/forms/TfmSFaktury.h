@@ -23,8 +23,18 @@ public:
     QString GetReportGroupName() const override;
     void OnFirmaChanged() override;
     void NotifyDataChange(TDataSource &sender, TField *field) override;
+    void NotifyAfterScroll(TDataSet &dataSet) override;
+    // The designations of the marked invoices in the order they were marked, or of the current one.
+    QStringList MarkedOrCurrent();
+    // The kind of posting last entered, and the warehouse a new item takes.
+    QString RememberedDruh() const;
+    QString DefaultSklad() const;
+    // The invoice's amounts are typed only while it has no items; with items they are its items' sums.
+    void UpdateFieldLocks();
     void LoadFromIni(TExIniFile &ini) override;
     void SaveToIni(TExIniFile &ini) override;
+    TCsvTableOptions CsvExportOptions(const TDataSet &table) const override;
+    TCsvTableOptions CsvImportOptions(const TDataSet &table) const override;
 
 protected:
     void OnDbFormCreate() override;
@@ -33,6 +43,7 @@ protected:
 private:
     void buildHeaderEditor();
     void showPostingFields();
+    void addCommands();
     void bindDefaults();
     // The field's default for the default-value key: a remembered entry, else the rules' default.
     void fillDefault(TField &field, bool item);
