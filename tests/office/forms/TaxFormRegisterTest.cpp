@@ -58,6 +58,9 @@ protected:
                                               "VALUES (2, -1, 0, '', ?)"),
                                {QStringLiteral("[FormHead]\r\nDefID=dz_05DPH5401_13\r\n[Values]\r\nR2=2\r\nR1=1\r\n")});
         office->taTskp->Refresh();
+        // The rows came in past the register's generator; opening the company brings it up to them.
+        int before = 0, after = 0;
+        lsys->CheckKeyGen(office->taTskp, before, after);
         ASSERT_TRUE(LocateTskp(*office, 1));
     }
     void TearDown() override
@@ -95,7 +98,7 @@ TEST_F(TaxFormCopies, ACopyTakesItsOwnKeyAndTextsAndTheTargetsType)
     const int klic = CopyTskp(*office, TTskpCopyTarget{7, 9}, QStringLiteral("Kopie (1) Přiznání"), kNow);
     EXPECT_EQ(office->taTskp->FieldByName(QStringLiteral("Klic"))->AsInteger(), 1)
         << "the register stays on the source";
-    EXPECT_EQ(klic, 3) << "past the highest key while the company has no generator of the register";
+    EXPECT_EQ(klic, 3) << "the register's next key";
     EXPECT_EQ(column(klic, "Tskp").toInt(), 7);
     EXPECT_EQ(column(klic, "AuxOrder").toInt(), 9);
     EXPECT_EQ(column(klic, "UsrPozn").toString(), QStringLiteral("Kopie (1) Přiznání"));
@@ -126,9 +129,9 @@ TEST_F(TaxFormCopies, ACopyWithoutATargetKeepsTheTypeAndAFormOfTheProgramItsFile
     EXPECT_TRUE(column(klic, "PoznKlic").isNull() || column(klic, "PoznKlic").toInt() == 0);
 }
 
-TEST_F(TaxFormCopies, TheRegistersGeneratorGivesTheKeyWhereTheCompanyHasOne)
+TEST_F(TaxFormCopies, TheRegistersGeneratorGivesTheKey)
 {
-    lsys->dbS()->ExecSQL(QStringLiteral("INSERT INTO LKLICE (Nazev, DalsiHodnota) VALUES ('KTSKP.DB', 40)"));
+    lsys->dbS()->ExecSQL(QStringLiteral("UPDATE LKLICE SET DalsiHodnota = 40 WHERE Nazev = 'KTSKP.DB'"));
     EXPECT_EQ(CopyTskp(*office, std::nullopt, QString(), kNow), 40);
     EXPECT_EQ(NextTskpKlic(*office), 41);
 }
@@ -168,6 +171,73 @@ TEST_F(TaxFormCopies, DeletingAFormDeletesItsTextsAndNoOthers)
     EXPECT_FALSE(DeleteTskp(*office, 1)) << "a missing key deletes nothing";
     EXPECT_EQ(column(2, "Klic").toInt(), 2);
     EXPECT_TRUE(messages->Asked().empty()) << "no question asked";
+}
+
+using OfficeModuleTables = TaxFormCopies;
+
+TEST_F(OfficeModuleTables, TheTablesOpenWithTheCompanyAndCloseWithIt)
+{
+    for (TFTable *table :
+         {office->taAuta, office->taJizdy, office->taTypySP, office->taSpotreby, office->taCesty, office->taTskp})
+        EXPECT_TRUE(table->Active()) << table->TableName().toStdString();
+    EXPECT_FALSE(office->taPosta->Active()) << "the mail book has no agenda yet";
+    office->Disconnect();
+    for (TFTable *table :
+         {office->taAuta, office->taJizdy, office->taTypySP, office->taSpotreby, office->taCesty, office->taTskp})
+        EXPECT_FALSE(table->Active()) << table->TableName().toStdString();
+}
+
+TEST_F(OfficeModuleTables, OpeningBringsTheRegistersKeyGeneratorPastItsHighestKey)
+{
+    office->dbS()->ExecSQL(QStringLiteral("INSERT INTO KTSKP (Klic, Tskp) VALUES (41, -1)"));
+    office->OpenTables();
+    EXPECT_EQ(NextTskpKlic(*office), 42);
+    EXPECT_EQ(NextTskpKlic(*office), 43);
+}
+
+TEST_F(OfficeModuleTables, AVehiclesCategoryOffersItsFourKinds)
+{
+    struct Row
+    {
+        const char *name;
+        const char *kategorie;
+        int selected;
+    };
+    const Row rows[] = {{"a special vehicle", "Z", 3}, {"a motorbike", "M", 0}, {"none yet", "", -1}};
+    TFTable &auta = *office->taAuta;
+    auta.ConfirmUsrPost = false;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auta.Append();
+        auta.FieldByName(QStringLiteral("Kategorie"))->SetAsString(QString::fromLatin1(row.kategorie));
+        QStringList list;
+        int index = -2;
+        EXPECT_TRUE(office->GetFieldCodes(*auta.FieldByName(QStringLiteral("Kategorie")), list, index));
+        EXPECT_EQ(list, (QStringList{QStringLiteral("M ... Motocykl"), QString::fromUtf8("O ... Osobní vozidlo"),
+                                     QString::fromUtf8("N ... Nákladní vozidlo"),
+                                     QString::fromUtf8("Z ... Zvláštní vozidlo")}));
+        EXPECT_EQ(index, row.selected);
+        auta.Cancel();
+    }
+    QStringList list;
+    int index = 0;
+    EXPECT_FALSE(office->GetFieldCodes(*auta.FieldByName(QStringLiteral("Nazev")), list, index));
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(OfficeModuleTables, EmptyNumbersAndSwitchesOfARecordBecomeZeroAndFalse)
+{
+    TFTable &auta = *office->taAuta;
+    auta.Append();
+    TdmK::InitNullFields(auta);
+    EXPECT_EQ(auta.FieldByName(QStringLiteral("PrumSpotreba"))->Value(), QVariant(0.0));
+    EXPECT_FALSE(auta.FieldByName(QStringLiteral("Soukrome"))->IsNull());
+    EXPECT_FALSE(auta.FieldByName(QStringLiteral("Soukrome"))->AsBoolean());
+    EXPECT_FALSE(auta.FieldByName(QStringLiteral("PocStavKm"))->IsNull());
+    EXPECT_TRUE(auta.FieldByName(QStringLiteral("PlatnostTK"))->IsNull()) << "a date stays empty";
+    EXPECT_TRUE(auta.FieldByName(QStringLiteral("Nazev"))->IsNull()) << "a text stays empty";
+    auta.Cancel();
 }
 
 } // namespace
