@@ -1,5 +1,7 @@
 #include "main/NotAvailableYet.h"
 
+#include "stock/forms/StockForms.h"
+
 #include "ledger/forms/InvoiceServices.h"
 #include "ledger/forms/TfmCPZ.h"
 #include "platform/ui/MessageService.h"
@@ -17,5 +19,30 @@ void RegisterNotAvailableYet()
     };
     TInvoiceServices::PrenestOznaceni = [](TfmCPZ &form, const QStringList &) {
         ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
+    };
+    // The stock agendas still to come.
+    TStockFormServices::Objednavky = [](bool open, bool &activated) -> TForm * {
+        activated = false;
+        if (open)
+            ShowNotAvailableYet(QStringLiteral("Objednávky"), QStringLiteral("Objednávky zatím nejsou k dispozici."));
+        return nullptr;
+    };
+    TStockFormServices::EObchodSeznam = [](const QString &, bool open, bool &activated) -> TForm * {
+        activated = false;
+        if (open)
+            ShowNotAvailableYet(QStringLiteral("Elektronický obchod"),
+                                QStringLiteral("Seznamy elektronického obchodu zatím nejsou k dispozici."));
+        return nullptr;
+    };
+    TStockFormServices::AktualizaceDleFaktur = [](TForm &) {
+        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
+                            QStringLiteral("Aktualizace pohybů podle faktur zatím není k dispozici."));
+    };
+    TStockFormServices::VytvoreniInventury = [](TForm &) {
+        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
+                            QStringLiteral("Vytvoření inventury zatím není k dispozici."));
+    };
+    TStockFormServices::IntrastatZaznamy = [](TForm &, bool) {
+        ShowNotAvailableYet(QStringLiteral("Intrastat"), QStringLiteral("Záznamy Intrastatu zatím nejsou k dispozici."));
     };
 }
