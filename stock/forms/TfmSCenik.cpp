@@ -5,6 +5,7 @@
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSklOper.h"
 #include "stock/forms/WarehouseNavigator.h"
+#include "stock/rules/PriceListCards.h"
 
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
@@ -15,6 +16,7 @@
 #include "data/company/TBoFirma.h"
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
+#include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/ExIniFile.h"
@@ -78,6 +80,16 @@ TfmSCenik::TfmSCenik(TdmS &dm, QWidget *parent)
                                  {"Mnozstvi", "Stav", 75}});
     buildDetail();
     buildLowerPart();
+    // The default of a field (Shift+F4) is the card rules' offer: the selling price from the purchase
+    // price and the margin, the dealer prices from theirs, the stock parameters' settings.
+    const auto cardDefault = [this](TField &field) {
+        const QVariant value = GetCenikDefaultValue(m_dm, field);
+        if (value != field.Value())
+            field.SetValue(value);
+    };
+    FDBGrid1->OnDefaultDBValue = [cardDefault](TFDBGrid &, TDataSet &, TField &field) { cardDefault(field); };
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
+        edit->OnDefaultDBValue = [cardDefault](QObject *, TDataSet &, TField &field) { cardDefault(field); };
     m_navigator = std::make_unique<TWarehouseNavigator>(*this, dm, *dm.taCenik, QString());
     m_navigator->Fill();
     connect(twNavig, &QTreeWidget::itemDoubleClicked, this, [] { OpenSklady(); });
