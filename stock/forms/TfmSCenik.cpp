@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/forms/CardPicture.h"
+#include "stock/forms/PriceListCommands.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSklOper.h"
 #include "stock/forms/WarehouseNavigator.h"
@@ -99,6 +100,7 @@ TfmSCenik::TfmSCenik(TdmS &dm, QWidget *parent)
     change->setObjectName(QStringLiteral("miChangeGrid"));
     QAction *operation = AddFunction(QStringLiteral("Otevřít skladovou operaci"), [this] { OpenSklOper(); });
     operation->setObjectName(QStringLiteral("miSouvisSklOper"));
+    AddPriceListCommands(*this);
     resize(1040, 720);
     Splitter2->setSizes({170, 870});
 }
@@ -428,4 +430,6 @@ void TfmSCenik::UpdateMenuItems()
     TfmAbsDbNvg::UpdateMenuItems();
     if (QAction *operation = findChild<QAction *>(QStringLiteral("miSouvisSklOper")))
         operation->setEnabled(grPohyby && grPohyby->isVisible());
+    if (m_navigator)
+        UpdatePriceListCommands(*this);
 }
