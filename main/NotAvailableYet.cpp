@@ -1,5 +1,7 @@
 #include "main/NotAvailableYet.h"
 
+#include "stock/forms/StockForms.h"
+
 #include "platform/ui/MessageService.h"
 
 void ShowNotAvailableYet(const QString &caption, const QString &text)
@@ -9,4 +11,29 @@ void ShowNotAvailableYet(const QString &caption, const QString &text)
 
 void RegisterNotAvailableYet()
 {
+    // The stock agendas still to come.
+    TStockFormServices::Objednavky = [](bool open, bool &activated) -> TForm * {
+        activated = false;
+        if (open)
+            ShowNotAvailableYet(QStringLiteral("Objednávky"), QStringLiteral("Objednávky zatím nejsou k dispozici."));
+        return nullptr;
+    };
+    TStockFormServices::EObchodSeznam = [](const QString &, bool open, bool &activated) -> TForm * {
+        activated = false;
+        if (open)
+            ShowNotAvailableYet(QStringLiteral("Elektronický obchod"),
+                                QStringLiteral("Seznamy elektronického obchodu zatím nejsou k dispozici."));
+        return nullptr;
+    };
+    TStockFormServices::AktualizaceDleFaktur = [](TForm &) {
+        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
+                            QStringLiteral("Aktualizace pohybů podle faktur zatím není k dispozici."));
+    };
+    TStockFormServices::VytvoreniInventury = [](TForm &) {
+        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
+                            QStringLiteral("Vytvoření inventury zatím není k dispozici."));
+    };
+    TStockFormServices::IntrastatZaznamy = [](TForm &, bool) {
+        ShowNotAvailableYet(QStringLiteral("Intrastat"), QStringLiteral("Záznamy Intrastatu zatím nejsou k dispozici."));
+    };
 }
