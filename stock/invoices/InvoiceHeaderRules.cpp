@@ -5,6 +5,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/invoices/InvoiceHeaderChecks.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
+#include "stock/reservations/InvoiceReservations.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -354,4 +355,14 @@ void TInvoiceHeaderRules::BeforeDelete()
         ShowErrorMsg(Caption(), QStringLiteral("Chyba při mazání položek dokladu"));
         Abort();
     }
+    if (m_side == TInvoiceSide::Issued)
+        try {
+            UvolniVydanouFakturu(m_dm, str("DoklSRada"), str("DoklSCislo"));
+        } catch (const Exception &e) {
+            m_header.RollbackUnit();
+            ShowErrorMsg(QStringLiteral("Položky vydaných faktur"),
+                         QStringLiteral("Nepodařilo se smazat blokaci operace z důvodu:\n%1.\nOpakujte operaci později")
+                             .arg(e.Message()));
+            Abort();
+        }
 }

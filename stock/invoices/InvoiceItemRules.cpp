@@ -6,6 +6,7 @@
 #include "stock/invoices/InvoiceHeaderTotals.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
 #include "stock/invoices/InvoiceItemChecks.h"
+#include "stock/reservations/InvoiceReservations.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -128,6 +129,8 @@ void TInvoiceItemRules::NewRecord()
     field("Klic")->SetAsInteger(klic);
     if (!received)
         field("KlicPol")->SetAsInteger(klic);
+    // the item's key among the stock items: its stock-document item and its reservation carry it
+    field("KlicSklad")->SetAsInteger(NextItemKey(*m_dm.dbS(), *m_dm.taSklOperP, m_dm.Company().Lsys()));
     field("ZaklJednVJedn")->SetAsFloat(1);
     field("Mnozstvi")->SetAsFloat(1);
     field("Stornovano")->SetAsBoolean(headerField("Stornovano")->AsBoolean());
@@ -207,6 +210,9 @@ void TInvoiceItemRules::BeforePost()
     if (m_headerRules.InPeriod() && runChecks())
         Abort();
     m_items.BeginUnit();
+    if (m_side == TInvoiceSide::Issued && m_headerRules.InPeriod() &&
+        !RezervujPolozkuVydaneFaktury(m_dm, OldValue("Odepsat").toBool()))
+        m_items.BeginUnit(); // the item alone, its reservation left to data maintenance
 }
 
 void TInvoiceItemRules::BeforeDelete()
@@ -220,6 +226,8 @@ void TInvoiceItemRules::BeforeDelete()
     if (m_items.State() == dsBrowse)
         m_old = GetRecordAsVariant(m_items);
     m_items.BeginUnit();
+    if (m_side == TInvoiceSide::Issued)
+        UvolniPolozkuVydaneFaktury(m_dm);
 }
 
 // --- completion
