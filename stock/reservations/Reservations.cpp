@@ -5,6 +5,7 @@
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/datasets/TableFiles.h"
+#include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUnitOfWork.h"
