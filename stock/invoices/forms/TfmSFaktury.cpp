@@ -1,6 +1,7 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "stock/DataModS.h"
+#include "stock/invoices/forms/InvoiceStockCommands.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
@@ -96,6 +97,10 @@ TfmSFaktury::TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidg
         "miChangeGrid", QStringLiteral("Přepnout &seznam/ položky"),
         QStringLiteral("Přepnout mezi zobrazením seznamu dokladů a položkami dokladu"), [this] { ChangeGrid(); },
         QKeySequence(Qt::Key_F7));
+    AddInvoiceStockCommands(*this, [this](const char *name, const QString &caption, const QString &hint,
+                                          std::function<void()> run, const QKeySequence &shortcut) {
+        return AddCommand(name, caption, hint, std::move(run), shortcut);
+    });
 
     lendReactions(true);
     resize(1040, 720);
