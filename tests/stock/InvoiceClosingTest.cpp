@@ -4,11 +4,17 @@
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/closing/InvoiceClosing.h"
+#include "stock/invoices/forms/TfmSFaktury.h"
+
+#include "ledger/forms/LedgerForms.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
 #include "tests/support/ScriptedMessages.h"
+
+#include <QAction>
+#include <QCoreApplication>
 
 namespace {
 
@@ -39,21 +45,21 @@ int icCount(TdmS &dm, const char *table)
 QVariant icInvoice(TdmS &dm, const char *column)
 {
     return dm.dbS()->SelectValue(
-        QStringLiteral("SELECT %1 FROM SVFH WHERE DokladS = 'VF1'").arg(QLatin1String(column)));
+        QStringLiteral("SELECT %1 FROM SVFH WHERE DokladS = 'FV1'").arg(QLatin1String(column)));
 }
 
-// An open issued invoice VF1 of type F with stock lines of the cards, each 2 boxes of 12 at 250 a box.
+// An open issued invoice FV1 of type F with stock lines of the cards, each 2 boxes of 12 at 250 a box.
 void icIssuedInvoice(TdmS &dm, std::initializer_list<const char *> cards)
 {
     dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
                                      "KdyVyhotUD, KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, "
                                      "ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, TypDPH, ZpusobUctovani, "
-                                     "FirmaNazev, Ukonceno) VALUES ('VF', '1', 'VF1', 'VF', 'F', ?, ?, ?, 21, 12, -2, "
+                                     "FirmaNazev, Ukonceno) VALUES ('FV', '1', 'FV1', 'VF', 'F', ?, ?, ?, 21, 12, -2, "
                                      "-2, ?, 'B', 0, 'U', 'N', 'Mlýn a.s.', 0)"),
                       {QDate(2026, 3, 2), QDate(2026, 3, 2), QDate(2026, 3, 2), GetFirmaMena(dm)});
     dm.SetConfirmUsr(false, false);
     dm.taVydaneFaktH->Refresh();
-    ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
+    ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")));
     TFTable &items = *dm.taVydaneFaktP;
     for (const char *card : cards) {
         items.Append();
@@ -113,7 +119,7 @@ TEST_F(InvoiceClosing, ClosingIssuesTheGoodsOnce)
         const QString vydejka = icInvoice(dm, "DokladSkladu").toString();
         EXPECT_TRUE(vydejka.startsWith(QStringLiteral("SV"))) << vydejka.toStdString();
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT Faktura FROM SKLOPERH")).toString(),
-                  QStringLiteral("VF1"));
+                  QStringLiteral("FV1"));
         EXPECT_DOUBLE_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT JednCena FROM SKLOPERP")).toDouble(), 250);
         EXPECT_DOUBLE_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT CelkemVlastni FROM SKLOPERH")).toDouble(), 500);
 
@@ -181,5 +187,35 @@ TEST_F(InvoiceClosing, AnInvoiceWithoutStockLinesClosesAlone)
         EXPECT_TRUE(icInvoice(dm, "Ukonceno").toBool());
         EXPECT_TRUE(icInvoice(dm, "DokladSkladu").toString().isEmpty());
         EXPECT_EQ(icCount(dm, "SKLOPERH"), 0);
+    });
+}
+
+// In the issued invoices window, standing on an invoice with items: its commands are brought up to date
+// (the items keep no posting state of their own) and "Ukončit doklad" issues the goods.
+TEST_F(InvoiceClosing, TheWindowsCommandClosesTheInvoice)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        icCard(dm, "A");
+        icIssuedInvoice(dm, {"A"});
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")));
+        ASSERT_TRUE(form->TabChange(1));
+        ASSERT_FALSE(dm.taVydaneFaktP->IsEmpty());
+        EXPECT_NO_THROW(form->UpdateMenuItems());
+        auto *ukoncit = form->findChild<QAction *>(QStringLiteral("miUkonceni"));
+        ASSERT_TRUE(ukoncit);
+        EXPECT_EQ(ukoncit->text(), QStringLiteral("Ukončit doklad"));
+        ukoncit->trigger();
+        EXPECT_DOUBLE_EQ(icCard(dm, "A", "Mnozstvi"), 76);
+        EXPECT_TRUE(icInvoice(dm, "Ukonceno").toBool());
+        form->Close();
+        QCoreApplication::processEvents();
     });
 }
