@@ -6,6 +6,7 @@
 #include "stock/invoices/InvoiceHeaderChecks.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
 #include "stock/reservations/InvoiceReservations.h"
+#include "stock/serials/SerialNumbers.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -350,6 +351,7 @@ void TInvoiceHeaderRules::BeforeDelete()
         m_dm.dbS()->ExecSQL(
             QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(m_items)),
             {str("DoklSRada"), str("DoklSCislo")});
+        UnlinkVyrCisDokladu(m_dm, str("DoklSRada"), str("DoklSCislo"));
     } catch (const Exception &) {
         m_header.RollbackUnit();
         ShowErrorMsg(Caption(), QStringLiteral("Chyba při mazání položek dokladu"));

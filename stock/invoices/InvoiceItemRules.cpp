@@ -7,6 +7,7 @@
 #include "stock/invoices/InvoiceItemAmounts.h"
 #include "stock/invoices/InvoiceItemChecks.h"
 #include "stock/reservations/InvoiceReservations.h"
+#include "stock/serials/SerialNumbers.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -228,6 +229,10 @@ void TInvoiceItemRules::BeforeDelete()
     m_items.BeginUnit();
     if (m_side == TInvoiceSide::Issued)
         UvolniPolozkuVydaneFaktury(m_dm);
+    // the item's pieces lose their tie to it, before it goes
+    if (!field("PolozkaSkladu")->AsString().isEmpty() && !headerField("Ukonceno")->AsBoolean())
+        UnlinkVyrCisPolozky(m_dm, field("DoklSRada")->AsString(), field("DoklSCislo")->AsString(),
+                            field("Sklad")->AsString(), field("PolozkaSkladu")->AsString());
 }
 
 // --- completion
