@@ -190,6 +190,34 @@ TEST_F(InvoiceClosing, AnInvoiceWithoutStockLinesClosesAlone)
     });
 }
 
+// An invoice that names its existing stock document brings that document's prices up to its own when it
+// is closed; the goods are not moved a second time.
+TEST_F(InvoiceClosing, AnExistingStockDocumentTakesTheInvoicesPrices)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        icCard(dm, "A");
+        icIssuedInvoice(dm, {"A"});
+        ASSERT_TRUE(CloseFaktura(dm, TInvoiceSide::Issued)) << messages->Last().Text.toStdString();
+        ASSERT_DOUBLE_EQ(icCard(dm, "A", "Mnozstvi"), 76);
+        // the invoice open again with a new price, still naming its issue
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFH SET Ukonceno = 0"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFP SET ZakladDPH = 600"));
+        dm.taVydaneFaktH->Refresh();
+        dm.taVydaneFaktP->Refresh();
+
+        ASSERT_TRUE(CloseFaktura(dm, TInvoiceSide::Issued)) << messages->Last().Text.toStdString();
+        EXPECT_DOUBLE_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT JednCena FROM SKLOPERP")).toDouble(), 300);
+        EXPECT_DOUBLE_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT CelkemVlastni FROM SKLOPERH")).toDouble(), 600);
+        EXPECT_EQ(icCount(dm, "SKLOPERH"), 1);
+        EXPECT_EQ(icCount(dm, "SKLOPERP"), 1);
+        EXPECT_EQ(icCount(dm, "SPOHYBY"), 1);
+        EXPECT_DOUBLE_EQ(icCard(dm, "A", "Mnozstvi"), 76);
+        EXPECT_TRUE(icInvoice(dm, "Ukonceno").toBool());
+    });
+}
+
 // In the issued invoices window, standing on an invoice with items: its commands are brought up to date
 // (the items keep no posting state of their own) and "Ukončit doklad" issues the goods.
 TEST_F(InvoiceClosing, TheWindowsCommandClosesTheInvoice)
