@@ -3,6 +3,8 @@
 #include "stock/forms/StockForms.h"
 
 #include "platform/ui/MessageService.h"
+#include "stock/invoices/forms/InvoiceStockCommands.h"
+#include "stock/invoices/forms/TfmSFaktury.h"
 
 void ShowNotAvailableYet(const QString &caption, const QString &text)
 {
@@ -35,5 +37,18 @@ void RegisterNotAvailableYet()
     };
     TStockFormServices::IntrastatZaznamy = [](TForm &, bool) {
         ShowNotAvailableYet(QStringLiteral("Intrastat"), QStringLiteral("Záznamy Intrastatu zatím nejsou k dispozici."));
+    };
+    // What the invoice windows open in agendas still to come.
+    TInvoiceFormLinks::OpenSklOper = [](TfmSFaktury &form, const QString &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Skladové operace zatím nejsou k dispozici."));
+    };
+    TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &form, const QString &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Objednávky zatím nejsou k dispozici."));
+    };
+    TInvoiceFormLinks::FindIntrastat = [](TfmSFaktury &form) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Intrastat zatím není k dispozici."));
+    };
+    TInvoiceFormLinks::CreateIntrastat = [](TfmSFaktury &form) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Intrastat zatím není k dispozici."));
     };
 }
