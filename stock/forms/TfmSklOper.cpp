@@ -173,7 +173,8 @@ void openSklOperDocument(TdmS &dm, TfmCDoklad *form, TFTable &header, const QStr
     QString cislo;
     SplitDoklad(dm.dmL(), designation, rada, cislo);
     if (form)
-        form->SelectRada(QString());
+        if (QTreeWidgetItem *root = form->twNavig->FirstNode())
+            form->twNavig->setCurrentItem(root);
     if (!header.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{rada, cislo}))
         Messages().Show({MessageKind::Warning, kSklOperCaption,
                          QStringLiteral("Odpovídající doklad %1 nebyl nalezen.").arg(designation),
@@ -181,6 +182,13 @@ void openSklOperDocument(TdmS &dm, TfmCDoklad *form, TFTable &header, const QStr
 }
 
 } // namespace
+
+void OpenSklOperAtDoklad(const QString &designation)
+{
+    OpenSklOper();
+    if (auto *form = qobject_cast<TfmSklOper *>(FindSForm(QStringLiteral("TfmSklOper"))))
+        openSklOperDocument(form->dmS(), form, form->Header(), designation);
+}
 
 void TfmSklOper::OpenFaktura()
 {
