@@ -82,6 +82,22 @@ int collectWrittenTables(void *data, int action, const char *table, const char *
     }
     return SQLITE_OK;
 }
+
+// Whether the text starts as a query does (SELECT, WITH, VALUES): only then can it be one that writes
+// nothing; a WITH may still lead to a write, which the engine tells after preparing.
+bool mayBeQuery(const QByteArray &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && QChar::isSpace(uchar(sql[i])))
+        ++i;
+    const auto startsWith = [&](const char *word) {
+        const qsizetype n = qsizetype(qstrlen(word));
+        if (i + n > sql.size() || qstrnicmp(sql.constData() + i, word, n) != 0)
+            return false;
+        return i + n == sql.size() || !(QChar::isLetterOrNumber(uchar(sql[i + n])) || sql[i + n] == '_');
+    };
+    return startsWith("SELECT") || startsWith("WITH") || startsWith("VALUES");
+}
 } // namespace
 
 void throwSqliteError(sqlite3 *db, const QString &statement)
@@ -117,6 +133,19 @@ SqliteStatement::SqliteStatement(sqlite3 *db, const QString &sql, TReadSnapshot 
 {
     const QByteArray utf8 = sql.toUtf8();
     m_written.emplace();
+    // Setting an authoriser expires every statement prepared on the connection, so each kept one was
+    // prepared again at its next run. A query writes nothing and needs no authoriser to tell so.
+    if (mayBeQuery(utf8)) {
+        const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqliteError(db, sql);
+        if (sqlite3_stmt_readonly(m_stmt) != 0 && sqlite3_column_count(m_stmt) > 0) {
+            m_reads = true;
+            return;
+        }
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
     sqlite3_set_authorizer(db, collectWrittenTables, &m_written);
     const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
     sqlite3_set_authorizer(db, nullptr, nullptr);

@@ -6,6 +6,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 [[noreturn]] void notEditing()
 {
@@ -463,10 +465,8 @@ void TDataSet::ensureCalcField(const TField &field) const
 
 bool TDataSet::HasCalcFields() const
 {
-    for (const auto &f : m_fields)
-        if (f->Calculated())
-            return true;
-    return false;
+    // Asked at every record loaded; calculated fields are mostly added after the stored ones.
+    return std::any_of(m_fields.rbegin(), m_fields.rend(), [](const auto &f) { return f->Calculated(); });
 }
 
 void TDataSet::Resync()

@@ -29,7 +29,8 @@ struct TReadKey
     {
         return a.code == b.code && a.what == b.what && a.keyField == b.keyField;
     }
-    friend size_t qHash(const TReadKey &key, size_t seed = 0) { return qHashMulti(seed, key.code, key.what, key.keyField); }
+    // The code alone: the other two are the same few texts on every read, and equality tells them apart.
+    friend size_t qHash(const TReadKey &key, size_t seed = 0) { return qHash(key.code, seed); }
 };
 
 enum TDataSetState

@@ -308,6 +308,10 @@ QVariant TStringField::toStorage(const QVariant &value) const
 {
     if (isBlank(value))
         return QVariant();
+    // A text that fits is kept as it is (a calculated name is stored so on every read of a walk).
+    if (value.typeId() == QMetaType::QString &&
+        (Size() <= 0 || static_cast<const QString *>(value.constData())->size() <= Size()))
+        return value;
     QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(dateText) : value.toString();
     if (Size() > 0 && text.size() > Size())
         text.truncate(Size());

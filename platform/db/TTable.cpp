@@ -1012,6 +1012,8 @@ void TTable::refillPage(int indexPosition)
         return;
     if (at == 0 && m_base > 0)
         return;
+    // A walk over rows known from an earlier one reads its pages here: they too read only what it reads.
+    choosePageColumns();
     if (!m_firstPageStmt)
         prepareKeyset();
     std::vector<qint64> ids;

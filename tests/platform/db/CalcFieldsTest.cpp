@@ -181,6 +181,56 @@ TEST_F(CalcFields, KeptReadsLastOneTurnAndNoChange)
     EXPECT_EQ(computed, 4) << "outside an event loop nothing is kept";
 }
 
+// Kept reads of the same code for another value or another key field are answers of their own.
+TEST_F(CalcFields, KeptReadsOfOneCodeKeepEachValueApart)
+{
+    InOneTurn([&] {
+        const auto read = [&](const char *what, const char *keyField, const QVariant &answer) {
+            return t->ReadCached({what, keyField, "1"}, [&] { return answer; });
+        };
+        EXPECT_EQ(read("Mesto", "Kod", "Brno").toString(), QStringLiteral("Brno"));
+        EXPECT_EQ(read("Jmeno", "Kod", "Adam").toString(), QStringLiteral("Adam"));
+        EXPECT_EQ(read("Mesto", "Cislo", "Zlín").toString(), QStringLiteral("Zlín"));
+        EXPECT_EQ(read("Mesto", "Kod", "jiné").toString(), QStringLiteral("Brno")) << "kept within the turn";
+        EXPECT_EQ(read("Jmeno", "Kod", "jiné").toString(), QStringLiteral("Adam"));
+        EXPECT_EQ(read("Mesto", "Cislo", "jiné").toString(), QStringLiteral("Zlín"));
+    });
+}
+
+// A calculated text computing its own value is stored as any value set to a text field: a text that
+// fits as it is, a longer one cut to the field's size, a blank one as null, other values as their text.
+TEST_F(CalcFields, ACalculatedTextIsStoredAsAnyTextField)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant computed;
+        QString read;
+        bool null;
+    };
+    const Case cases[] = {
+        {"a short text", QStringLiteral("Čížek"), QStringLiteral("Čížek"), false},
+        {"a text of the field's size", QStringLiteral("Řemeslná"), QStringLiteral("Řemeslná"), false},
+        {"a longer text", QStringLiteral("Řemeslná dílna"), QStringLiteral("Řemeslná"), false},
+        {"a blank text", QString(QLatin1String("")), QString(), true},
+        {"nothing", QVariant(), QString(), true},
+        {"a number", 12.5, QStringLiteral("12.5"), false},
+        {"a long number", 1234567890, QStringLiteral("12345678"), false},
+    };
+    t->Close();
+    auto *kratky = t->CreateField<TStringField>(fkCalculated, "Kratky", 8);
+    t->Open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kratky->OnCalcValue = [&c](TDataSet &) { return c.computed; };
+        t->First();
+        t->Next();
+        t->Prior();
+        EXPECT_EQ(kratky->AsString(), c.read);
+        EXPECT_EQ(kratky->IsNull(), c.null);
+    }
+}
+
 namespace {
 // The same people with two calculated fields: Popis through OnCalcFields, Pozdrav ("Ahoj Jmeno")
 // computing its own value; each counts its runs.

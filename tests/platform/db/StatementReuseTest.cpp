@@ -149,4 +149,52 @@ TEST_F(DbFixture, StatementsOfTheDatabaseAreKeptFromRunToRun)
     }
 }
 
+// A statement kept for its next run (a look-up, a cursor's page) is not prepared again because another
+// query was prepared on the connection meanwhile: each preparation used to expire every statement of the
+// connection, so a walk's page statements and a save's kept look-ups were parsed again at their next
+// run. What the other statement writes is still known: a query nothing, a write its table.
+TEST_F(DbFixture, AKeptStatementIsNotPreparedAgainAfterAnotherQuery)
+{
+    if (db->OnServer())
+        GTEST_SKIP() << "the engine's own count of preparations is that of local files";
+    db->ExecSQL(QStringLiteral("CREATE TABLE \"T\" (\"A\" INTEGER PRIMARY KEY, \"B\" TEXT)"));
+    db->ExecSQL(QStringLiteral("INSERT INTO T (A, B) VALUES (1, 'jedna'), (2, 'dvě')"));
+    sqlite3 *h = EngineHandle(*db);
+    const auto preparedAgain = [h](const QString &sql) {
+        int count = 0;
+        for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+            if (QString::fromUtf8(sqlite3_sql(st)) == sql)
+                count += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        return count;
+    };
+    struct Case
+    {
+        const char *name;
+        QString other;   // prepared and run between two runs of the kept statement
+        bool writes;     // whether it writes T (the kept statement then sees the new row)
+    };
+    const Case cases[] = {
+        {"a select", QStringLiteral("SELECT count(*) FROM T"), false},
+        {"a select in lower case after blanks", QStringLiteral("  \n select max(A) from T"), false},
+        {"a common table expression", QStringLiteral("WITH n AS (SELECT A FROM T) SELECT count(*) FROM n"), false},
+        {"values", QStringLiteral("VALUES (1), (2)"), false},
+        {"a common table expression that inserts",
+         QStringLiteral("WITH n(k) AS (VALUES (10)) INSERT INTO T (A, B) SELECT k, 'deset' FROM n"), true},
+    };
+    int rows = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kept = QStringLiteral("SELECT count(*) FROM T WHERE A > ? -- %1").arg(QLatin1String(c.name));
+        EXPECT_EQ(db->SelectValue(kept, {0}).toInt(), rows);
+        const quint64 changes = db->ChangeCount();
+        db->ExecSQL(c.other);
+        if (c.writes)
+            ++rows;
+        EXPECT_EQ(db->ChangeCount() != changes, c.writes);
+        EXPECT_EQ(db->SelectValue(kept, {0}).toInt(), rows);
+        if (!c.writes)
+            EXPECT_EQ(preparedAgain(kept), 0);
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "platform/db/EngineAccess.h"
+
 #include <functional>
 
 namespace {
@@ -414,6 +416,38 @@ TEST_F(TablePages, ASecondWalkReadsPagesAgain)
     appendPerson(*other, 90030, "Bohuslav", "Brno");
     const QStringList now = wholeOrder("ixJmeno");
     EXPECT_EQ(walk(*t), now);
+}
+
+// A second walk over the rows known from the first reads its pages again: they leave out the columns it
+// does not read, also when it reads other fields than the first walk did, and give the stored values.
+TEST_F(TablePages, ASecondWalkOfOtherFieldsReadsOnlyThose)
+{
+    if (db->OnServer())
+        GTEST_SKIP() << "the engine's statements are looked at on local files";
+    const QStringList expected = wholeOrder(QString());
+    auto t = opened(QString());
+    QStringList towns, names;
+    for (t->First(); !t->Eof(); t->Next())
+        towns << t->FieldByName("Kod")->AsString() + '|' + t->FieldByName("Mesto")->AsString();
+    for (t->First(); !t->Eof(); t->Next())
+        names << t->FieldByName("Kod")->AsString() + '|' + t->FieldByName("Jmeno")->AsString();
+    QStringList expectedTowns, expectedNames;
+    for (const QString &row : expected) {
+        const QStringList parts = row.split('|');
+        expectedTowns << parts[0] + '|' + parts[1];
+        expectedNames << parts[0] + '|' + parts[2];
+    }
+    EXPECT_EQ(towns, expectedTowns);
+    EXPECT_EQ(names, expectedNames);
+    int narrowedRuns = 0;
+    sqlite3 *h = EngineHandle(*db);
+    for (sqlite3_stmt *st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(st));
+        if (sql.contains(QLatin1String("LIMIT")) && sql.contains(QLatin1String("\"Jmeno\"")) &&
+            !sql.contains(QLatin1String("\"Mesto\"")) && !sql.contains(QLatin1String("\"Castka\"")))
+            narrowedRuns += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
+    }
+    EXPECT_GT(narrowedRuns, 0) << "the second walk's pages read its own fields only";
 }
 
 namespace {
