@@ -6,6 +6,8 @@
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/SklOperHeaderRules.h"
+#include "stock/orders/OrderHeaderRules.h"
+#include "stock/orders/OrderItemRules.h"
 #include "stock/operations/SklOperItemRules.h"
 #include "stock/operations/StockParameters.h"
 #include "stock/rules/Movements.h"
@@ -183,6 +185,8 @@ void TdmS::OpenTables()
     m_issuedReactions = std::make_unique<TInvoiceReactions>(*this, TInvoiceSide::Issued, *m_issuedHeaders, *m_issuedItems);
     m_sklOperHeaders = std::make_unique<TSklOperHeaderRules>(*this);
     m_sklOperItems = std::make_unique<TSklOperItemRules>(*this, *m_sklOperHeaders);
+    m_orderHeaders = std::make_unique<TOrderHeaderRules>(*this);
+    m_orderItems = std::make_unique<TOrderItemRules>(*this, *m_orderHeaders);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -215,6 +219,8 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_orderItems.reset();
+    m_orderHeaders.reset();
     m_issuedReactions.reset();
     m_receivedReactions.reset();
     m_sklOperItems.reset();

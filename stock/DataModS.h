@@ -12,6 +12,8 @@ class TDataSource;
 class TInvoiceHeaderRules;
 class TInvoiceItemRules;
 class TInvoiceReactions;
+class TOrderHeaderRules;
+class TOrderItemRules;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -87,6 +89,10 @@ public:
         return prijate ? m_receivedReactions.get() : m_issuedReactions.get();
     }
 
+    // The rules of order headers and items; null while the tables are closed.
+    TOrderHeaderRules *OrderHeaders() const { return m_orderHeaders.get(); }
+    TOrderItemRules *OrderItems() const { return m_orderItems.get(); }
+
     // Closes the tables, details before their masters.
     void CloseTables();
 
@@ -115,6 +121,9 @@ private:
     // The stock operations' rules, bound while the tables are open.
     std::unique_ptr<TSklOperHeaderRules> m_sklOperHeaders;
     std::unique_ptr<TSklOperItemRules> m_sklOperItems;
+    // The orders' rules, bound while the tables are open.
+    std::unique_ptr<TOrderHeaderRules> m_orderHeaders;
+    std::unique_ptr<TOrderItemRules> m_orderItems;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

@@ -1,0 +1,473 @@
+#include "ShownDiscrepancies.h"
+#include "StockProgram.h"
+
+#include "stock/DataModS.h"
+#include "stock/orders/OrderChecks.h"
+#include "stock/orders/OrderHeaderRules.h"
+
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestServer.h"
+
+#include <random>
+
+namespace {
+
+using Orders = StockProgram;
+
+void odExec(TdmS &dm, const QString &sql, const QVariantList &values = {})
+{
+    dm.dbS()->ExecSQL(sql, values);
+}
+
+double odValue(TdmS &dm, const QString &sql, const QVariantList &values = {})
+{
+    return dm.dbS()->SelectValue(sql, values).toDouble();
+}
+
+// Two order series (received "OP", issued "OV"), one warehouse with flour and salt.
+void odStock(TdmS &dm)
+{
+    odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'O'"));
+    odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                              "('OP', 'Přijaté objednávky', 'O', 'P', '0001'), ('OV', 'Vydané objednávky', 'O', 'V', '0001')"));
+    odExec(dm, QStringLiteral("DELETE FROM SSKLADY"));
+    odExec(dm, QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES ('HL', 'Hlavní')"));
+    odExec(dm, QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, GenerovatPohyb, "
+                              "Mnozstvi, Rezervace, Objednano, Blokace, SkladovaCena, Prepocet) VALUES "
+                              "('HL', 'MOUKA', 'Mouka', 'Z', 'kg', 1, 0, 0, 0, 0, 0, 0), "
+                              "('HL', 'SUL', 'Sůl', 'Z', 'kg', 1, 0, 0, 0, 0, 0, 0)"));
+    dm.taCenik->Refresh();
+    dm.taSklady->Refresh();
+    dm.SetConfirmUsr(false, false); // as the user's "Ano" to the save question
+}
+
+void odHeader(TdmS &dm, const char *rada, const char *cislo, const QDate &datum = QDate(2026, 3, 2))
+{
+    TFTable &h = *dm.taObjH;
+    h.Append();
+    h.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(QString::fromLatin1(rada));
+    h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QString::fromLatin1(cislo));
+    h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QString::fromLatin1(rada) + QString::fromLatin1(cislo));
+    h.FieldByName(QStringLiteral("TypDokladu"))->SetAsString(QString::fromLatin1(rada) == u"OV" ? QStringLiteral("V")
+                                                                                                  : QStringLiteral("P"));
+    h.FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(datum, QTime()));
+    h.FieldByName(QStringLiteral("SazbaDPHz"))->SetAsFloat(21);
+    h.FieldByName(QStringLiteral("SazbaDPHs"))->SetAsFloat(12);
+    h.FieldByName(QStringLiteral("CenySDPH"))->SetAsBoolean(false);
+    h.Post();
+}
+
+void odItem(TdmS &dm, const char *polozka, double mnozstvi, double cena, bool rezervovat = true, double sazba = 21)
+{
+    TFTable &p = *dm.taObjP;
+    p.Append();
+    p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+    p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QString::fromLatin1(polozka));
+    p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(mnozstvi);
+    p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(cena);
+    p.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(sazba);
+    p.FieldByName(QStringLiteral("Rezervovat"))->SetAsBoolean(rezervovat);
+    p.Post();
+}
+
+bool odLocate(TdmS &dm, const char *rada, const char *cislo)
+{
+    return dm.taObjH->Locate(QStringLiteral("DoklSRada;DoklSCislo"),
+                             QVariantList{QString::fromLatin1(rada), QString::fromLatin1(cislo)});
+}
+
+double odCard(TdmS &dm, const char *polozka, const char *column)
+{
+    return odValue(dm, QStringLiteral("SELECT %1 FROM SCENIK WHERE Sklad = 'HL' AND PolozkaSkladu = ?")
+                           .arg(QLatin1String(column)),
+                   {QString::fromLatin1(polozka)});
+}
+
+// What the reservations should be: one row per reserving, undelivered item of a reserving, unfulfilled
+// order, and on each card the sums of its rows; true when the stored rows and cards say so.
+void odReservationInvariant(TdmS &dm)
+{
+    const double expectedRows = odValue(
+        dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP p JOIN SOBJH h ON h.DoklSRada = p.DoklSRada AND "
+                           "h.DoklSCislo = p.DoklSCislo WHERE h.Rezervovat = 1 AND COALESCE(h.Stav, '') <> 'V' AND "
+                           "p.Rezervovat = 1 AND COALESCE(p.Stav, '') <> 'V' AND COALESCE(p.PolozkaSkladu, '') <> ''"));
+    EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV WHERE Agenda = 'O'")), expectedRows);
+    const double matching = odValue(
+        dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV r JOIN SOBJP p ON p.DoklSRada = r.DoklRada AND "
+                           "p.DoklSCislo = r.DoklCislo AND p.KlicSklad = r.KlicPol WHERE r.Agenda = 'O' AND "
+                           "ABS(r.AditMnozstvi - p.Mnozstvi * p.ZaklJednVJedn) < 0.000001"));
+    EXPECT_EQ(matching, expectedRows);
+    for (const char *polozka : {"MOUKA", "SUL"})
+        for (const auto &[column, smer] : {std::pair{"Rezervace", "r.SmerToku < 0"}, {"Objednano", "r.SmerToku >= 0"}})
+            EXPECT_NEAR(odCard(dm, polozka, column),
+                        odValue(dm,
+                                QStringLiteral("SELECT COALESCE(SUM(r.AditMnozstvi), 0) FROM SREZERV r WHERE "
+                                               "r.Sklad = 'HL' AND r.PolozkaSkladu = ? AND %1")
+                                    .arg(QLatin1String(smer)),
+                                {QString::fromLatin1(polozka)}),
+                        1e-9)
+                << polozka << " " << column;
+}
+
+} // namespace
+
+// A new order takes its defaults; an order saved under a used number is never stored, and Yes gives it the
+// next number with the carry.
+TEST_F(Orders, NewOrderDefaultsAndAUsedNumber)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0009");
+        TFTable &h = *dm.taObjH;
+        for (const auto &[name, value] : {std::pair{"Stav", "N"}, {"Zdroj", "R"}, {"Agenda", "O"}})
+            EXPECT_EQ(h.FieldByName(QLatin1String(name))->AsString(), QString::fromLatin1(value)) << name;
+        EXPECT_TRUE(h.FieldByName(QStringLiteral("Rezervovat"))->AsBoolean());
+        EXPECT_TRUE(h.FieldByName(QStringLiteral("Rozpracovano"))->AsBoolean());
+        EXPECT_EQ(h.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger(), 0);
+
+        h.Append();
+        h.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(QStringLiteral("OP"));
+        h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("0009"));
+        h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0009"));
+        h.FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+        messages->Answer(IDYES);
+        EXPECT_THROW(h.Post(), EAbort);
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("OP0010"));
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 1);
+        h.Post();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 2);
+    });
+}
+
+// Items give the order its totals and hold their reservations: a received order reserves, an issued one
+// is ordered; a changed quantity or flag moves the card's figure with it.
+TEST_F(Orders, ItemsGiveTotalsAndHoldReservations)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0001");
+        odItem(dm, "MOUKA", 10, 20);
+        odItem(dm, "SUL", 4, 5, true, 12);
+        EXPECT_TRUE(discrepancies.Shown.empty());
+        const auto header = [&](const char *column, const char *rada = "OP") {
+            return odValue(dm, QStringLiteral("SELECT %1 FROM SOBJH WHERE DoklSRada = ?").arg(QLatin1String(column)),
+                           {QString::fromLatin1(rada)});
+        };
+        EXPECT_EQ(header("ZaklDPHz"), 200);
+        EXPECT_EQ(header("DPHz"), 42);
+        EXPECT_EQ(header("ZaklDPHs"), 20);
+        EXPECT_EQ(header("DPHs"), 2.4);
+        EXPECT_EQ(header("PocetPolozek"), 2);
+        // the company rounds totals to whole crowns
+        EXPECT_EQ(header("CelkemVlastni"), 264);
+        EXPECT_EQ(header("Celkem"), 264);
+        EXPECT_EQ(odCard(dm, "MOUKA", "Rezervace"), 10);
+        EXPECT_EQ(odCard(dm, "SUL", "Rezervace"), 4);
+        odReservationInvariant(dm);
+
+        TFTable &p = *dm.taObjP;
+        ASSERT_TRUE(p.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("MOUKA")));
+        p.Edit();
+        p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(6);
+        p.Post();
+        EXPECT_EQ(odCard(dm, "MOUKA", "Rezervace"), 6);
+        EXPECT_EQ(header("ZaklDPHz"), 120);
+        p.Edit();
+        p.FieldByName(QStringLiteral("Rezervovat"))->SetAsBoolean(false);
+        p.Post();
+        EXPECT_EQ(odCard(dm, "MOUKA", "Rezervace"), 0);
+        odReservationInvariant(dm);
+
+        odHeader(dm, "OV", "0001");
+        odItem(dm, "MOUKA", 50, 10);
+        EXPECT_EQ(odCard(dm, "MOUKA", "Objednano"), 50);
+        EXPECT_EQ(odCard(dm, "MOUKA", "Rezervace"), 0);
+        odReservationInvariant(dm);
+    });
+}
+
+// An item saved again without a change of quantity, price, unit factor or rate leaves the order's
+// totals as they are.
+TEST_F(Orders, AnItemWithoutChangedAmountsLeavesTheTotals)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0001");
+        odItem(dm, "MOUKA", 10, 20);
+        odExec(dm, QStringLiteral("UPDATE SOBJH SET ZaklDPHz = 1"));
+        dm.taObjH->Refresh();
+        TFTable &p = *dm.taObjP;
+        p.Edit();
+        p.FieldByName(QStringLiteral("Poznamka"))->SetAsString(QStringLiteral("na paletě"));
+        p.Post();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT ZaklDPHz FROM SOBJH")), 1);
+        p.Edit();
+        p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(21);
+        p.Post();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT ZaklDPHz FROM SOBJH")), 210);
+    });
+}
+
+// The order's reservations follow it: fulfilled or not reserving they go, back they come; a new
+// designation and date take them along, and so do the items with the order's cancellation mark.
+TEST_F(Orders, ReservationsFollowTheOrder)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0001");
+        odItem(dm, "MOUKA", 10, 20);
+        odItem(dm, "SUL", 3, 5);
+        TFTable &h = *dm.taObjH;
+        const auto change = [&](const char *name, const QVariant &value) {
+            h.Edit();
+            h.FieldByName(QLatin1String(name))->SetValue(value);
+            h.Post();
+        };
+        const struct
+        {
+            const char *name;
+            const char *field;
+            QVariant value;
+            double mouka;
+        } rows[] = {
+            {"fulfilled", "Stav", QStringLiteral("V"), 0},
+            {"not fulfilled again", "Stav", QStringLiteral("N"), 10},
+            {"not reserving", "Rezervovat", false, 0},
+            {"reserving again", "Rezervovat", true, 10},
+            {"another date", "Datum", QDateTime(QDate(2026, 3, 20), QTime()), 10},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            change(row.field, row.value);
+            EXPECT_EQ(odCard(dm, "MOUKA", "Rezervace"), row.mouka);
+            odReservationInvariant(dm);
+        }
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT MIN(DatumRezervace) FROM SREZERV")).toDate(),
+                  QDate(2026, 3, 20));
+
+        h.Edit();
+        h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("0007"));
+        h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0007"));
+        h.FieldByName(QStringLiteral("Stornovano"))->SetAsBoolean(true);
+        h.Post();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP WHERE DoklSCislo = '0007' AND Stornovano = 1")), 2);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV WHERE DoklCislo = '0007'")), 2);
+        odReservationInvariant(dm);
+    });
+}
+
+// An order's delete takes its items and reservations along in one unit: when a reservation cannot be
+// removed, the order, its items and reservations all stay.
+TEST_F(Orders, DeleteIsAllOrNothing)
+{
+    if (TestServer::Active())
+        GTEST_SKIP() << "the failing step is a trigger of the local engine";
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0001");
+        odItem(dm, "MOUKA", 10, 20);
+        odItem(dm, "SUL", 3, 5);
+        odExec(dm, QStringLiteral("CREATE TRIGGER odRefuse BEFORE DELETE ON SREZERV BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
+        EXPECT_THROW(dm.taObjH->Delete(), EAbort);
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Nepodařilo se smazat rezervaci operace")));
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 1);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP")), 2);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV")), 2);
+        odReservationInvariant(dm);
+
+        // an item whose reservation cannot be written is not stored, nor are the order's new totals
+        odExec(dm, QStringLiteral("DROP TRIGGER odRefuse"));
+        odExec(dm, QStringLiteral("CREATE TRIGGER odRefuse BEFORE INSERT ON SREZERV BEGIN SELECT RAISE(ABORT, 'zamčeno'); END"));
+        const double celkem = odValue(dm, QStringLiteral("SELECT CelkemVlastni FROM SOBJH"));
+        EXPECT_THROW(odItem(dm, "MOUKA", 5, 20), EAbort);
+        dm.taObjP->Cancel();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP")), 2);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT CelkemVlastni FROM SOBJH")), celkem);
+        odReservationInvariant(dm);
+
+        odExec(dm, QStringLiteral("DROP TRIGGER odRefuse"));
+        dm.taObjH->Delete();
+        for (const char *table : {"SOBJH", "SOBJP", "SREZERV"})
+            EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+        odReservationInvariant(dm);
+    });
+}
+
+// Clearing "being worked on" gives the order the state of its items.
+TEST_F(Orders, FinishingAnOrderTakesTheStateOfItsItems)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0001");
+        odItem(dm, "MOUKA", 10, 20);
+        odItem(dm, "SUL", 3, 5);
+        TFTable &p = *dm.taObjP;
+        p.First();
+        p.Edit();
+        p.FieldByName(QStringLiteral("Stav"))->SetAsString(QStringLiteral("V"));
+        p.Post();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV")), 1);
+        TFTable &h = *dm.taObjH;
+        h.Edit();
+        h.FieldByName(QStringLiteral("Rozpracovano"))->SetAsBoolean(false);
+        h.Post();
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Přepočet stavu objednávek proběhl úspěšně"));
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT Stav FROM SOBJH")).toString(), QStringLiteral("C"));
+        // the next save checks the header again
+        h.Edit();
+        h.FieldByName(QStringLiteral("VarSym"))->SetAsString(QStringLiteral("12A"));
+        EXPECT_THROW(h.Post(), EAbort);
+        ASSERT_FALSE(discrepancies.Shown.empty());
+        h.Cancel();
+    });
+}
+
+// The record checks of a header and an item, each a named case.
+TEST_F(Orders, RecordChecks)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        odStock(dm);
+        ShownDiscrepancies discrepancies;
+        odHeader(dm, "OP", "0001");
+        TFTable &h = *dm.taObjH;
+        const struct
+        {
+            const char *name;
+            const char *field;
+            const char *value;
+            const char *error; // empty: none
+        } headerRows[] = {
+            {"empty state", "Stav", "", "Stav objednávky může být pouze V, N, C. Změňte stav objednávky."},
+            {"state N", "Stav", "N", ""},
+            {"state V", "Stav", "V", ""},
+            {"a letter in the variable symbol", "VarSym", "12A", "Chybný nenumerický znak. Zadejte pouze číslice (0..9)."},
+            {"an empty variable symbol", "VarSym", "", ""},
+            {"an unknown currency", "Mena", "XYZ",
+             "Měna XYZ není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn."},
+        };
+        for (const auto &row : headerRows) {
+            SCOPED_TRACE(row.name);
+            h.Edit();
+            h.FieldByName(QLatin1String(row.field))->SetAsString(QString::fromUtf8(row.value));
+            TCheckList errors;
+            CheckObjHErrors(dm, errors, h.FieldByName(QLatin1String(row.field)));
+            if (*row.error) {
+                ASSERT_EQ(errors.size(), 1) << row.name;
+                EXPECT_EQ(errors.front().Text, QString::fromUtf8(row.error));
+            } else {
+                EXPECT_TRUE(errors.isEmpty());
+            }
+            h.Cancel();
+        }
+        odItem(dm, "MOUKA", 1, 1);
+        TFTable &p = *dm.taObjP;
+        const struct
+        {
+            const char *name;
+            double sazba;
+            bool error;
+        } rateRows[] = {{"standard", 21, false}, {"reduced", 12, false}, {"zero", 0, false}, {"unknown", 10, true}};
+        for (const auto &row : rateRows) {
+            SCOPED_TRACE(row.name);
+            p.Edit();
+            p.FieldByName(QStringLiteral("SazbaDPH"))->SetAsFloat(row.sazba);
+            TCheckList errors;
+            CheckObjPErrors(dm, errors, p.FieldByName(QStringLiteral("SazbaDPH")));
+            EXPECT_EQ(!errors.isEmpty(), row.error);
+            if (row.error) {
+                EXPECT_EQ(errors.front().Text,
+                          QStringLiteral("Zkratka sazby DPH není v parametrech pro DPH v nastavení firmy. Pro zadané "
+                                         "datum máte nastavené zkratky 21, 12,  0 nebo prázdná"));
+            }
+            p.Cancel();
+        }
+    });
+}
+
+// Seeded random changes across several orders keep every card's reserved and ordered figures equal to
+// the reservation rows, and the rows equal to the reserving items.
+TEST_F(Orders, ReservationInvariantAcrossOrders)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        std::mt19937 random(77);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const char *const radaOf[] = {"OP", "OV"};
+        const char *const cisla[] = {"0001", "0002", "0003"};
+        TFTable &h = *dm.taObjH;
+        TFTable &p = *dm.taObjP;
+        for (int step = 0; step < 120; ++step) {
+            SCOPED_TRACE(step);
+            const char *rada = radaOf[pick(2)];
+            const char *cislo = cisla[pick(3)];
+            if (!odLocate(dm, rada, cislo)) {
+                odHeader(dm, rada, cislo);
+                continue;
+            }
+            switch (pick(7)) {
+            case 0:
+            case 1:
+                odItem(dm, pick(2) ? "MOUKA" : "SUL", 1 + pick(9), 10, pick(4) != 0);
+                break;
+            case 2:
+                if (!p.IsEmpty()) {
+                    p.First();
+                    p.MoveBy(pick(p.RecordCount()));
+                    p.Edit();
+                    if (pick(2))
+                        p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(1 + pick(9));
+                    else
+                        p.FieldByName(QStringLiteral("Rezervovat"))->SetAsBoolean(pick(2) == 0);
+                    if (pick(3) == 0)
+                        p.FieldByName(QStringLiteral("Stav"))->SetAsString(pick(2) ? QStringLiteral("V") : QStringLiteral("N"));
+                    p.Post();
+                }
+                break;
+            case 3:
+                if (!p.IsEmpty()) {
+                    p.First();
+                    p.MoveBy(pick(p.RecordCount()));
+                    p.Delete();
+                }
+                break;
+            case 4:
+                h.Edit();
+                h.FieldByName(QStringLiteral("Stav"))->SetAsString(pick(2) ? QStringLiteral("V") : QStringLiteral("N"));
+                h.Post();
+                break;
+            case 5:
+                h.Edit();
+                h.FieldByName(QStringLiteral("Rezervovat"))->SetAsBoolean(pick(2) == 0);
+                h.Post();
+                break;
+            case 6:
+                if (pick(4) == 0)
+                    h.Delete();
+                break;
+            }
+            odReservationInvariant(dm);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    });
+}
