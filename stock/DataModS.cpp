@@ -8,6 +8,7 @@
 #include "stock/operations/SklOperHeaderRules.h"
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderItemRules.h"
+#include "stock/orders/OrderReactions.h"
 #include "stock/operations/SklOperItemRules.h"
 #include "stock/operations/StockParameters.h"
 #include "stock/rules/Movements.h"
@@ -187,6 +188,7 @@ void TdmS::OpenTables()
     m_sklOperItems = std::make_unique<TSklOperItemRules>(*this, *m_sklOperHeaders);
     m_orderHeaders = std::make_unique<TOrderHeaderRules>(*this);
     m_orderItems = std::make_unique<TOrderItemRules>(*this, *m_orderHeaders);
+    m_orderReactions = std::make_unique<TOrderReactions>(*this, *m_orderHeaders, *m_orderItems);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -219,6 +221,7 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_orderReactions.reset();
     m_orderItems.reset();
     m_orderHeaders.reset();
     m_issuedReactions.reset();

@@ -14,6 +14,7 @@ class TInvoiceItemRules;
 class TInvoiceReactions;
 class TOrderHeaderRules;
 class TOrderItemRules;
+class TOrderReactions;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -124,6 +125,7 @@ private:
     // The orders' rules, bound while the tables are open.
     std::unique_ptr<TOrderHeaderRules> m_orderHeaders;
     std::unique_ptr<TOrderItemRules> m_orderItems;
+    std::unique_ptr<TOrderReactions> m_orderReactions;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

@@ -5,6 +5,7 @@
 #include "stock/orders/OrderChecks.h"
 #include "stock/orders/OrderHeaderRules.h"
 
+#include "data/LegalLookups.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
@@ -130,19 +131,19 @@ TEST_F(Orders, NewOrderDefaultsAndAUsedNumber)
         EXPECT_TRUE(h.FieldByName(QStringLiteral("Rozpracovano"))->AsBoolean());
         EXPECT_EQ(h.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger(), 0);
 
+        // another station stores OP0011 while this one types it
         h.Append();
-        h.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(QStringLiteral("OP"));
-        h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("0009"));
-        h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0009"));
+        h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0011"));
         h.FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS) VALUES ('OP', '0011', 'OP0011')"));
         messages->Answer(IDYES);
         EXPECT_THROW(h.Post(), EAbort);
         EXPECT_EQ(messages->Last().Text,
                   QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
-        EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("OP0010"));
-        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 1);
-        h.Post();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("OP0012"));
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 2);
+        h.Post();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH")), 3);
     });
 }
 
@@ -259,7 +260,7 @@ TEST_F(Orders, ReservationsFollowTheOrder)
                   QDate(2026, 3, 20));
 
         h.Edit();
-        h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("0007"));
+        messages->Answer(IDYES); // the unusual change of a designation
         h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0007"));
         h.FieldByName(QStringLiteral("Stornovano"))->SetAsBoolean(true);
         h.Post();
@@ -469,5 +470,144 @@ TEST_F(Orders, ReservationInvariantAcrossOrders)
             if (::testing::Test::HasFailure())
                 return;
         }
+    });
+}
+
+// A typed designation gives a new order its series' kind, currency and rate (a euro-zone currency the
+// euro's rate); typed while editing it asks, and No restores the stored one.
+TEST_F(Orders, ATypedDesignation)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("DELETE FROM LMENY WHERE Mena IN ('EUR', 'USD', 'XEM')"));
+        odExec(dm, QStringLiteral("INSERT INTO LMENY (Mena, Nazev, Kurz, Mnozstvi, EMU) VALUES ('EUR', 'Euro', 25, 1, 0), "
+                                  "('USD', 'Dolar', 22, 1, 0), ('XEM', 'Měna eurozóny', 40, 1, 1)"));
+        odExec(dm, QStringLiteral("UPDATE LDOKLADY SET Mena = 'USD' WHERE Rada = 'OV'"));
+        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo, Mena) VALUES "
+                                  "('OE', 'Objednávky v eurozóně', 'O', 'V', '0001', 'XEM')"));
+        TFTable &h = *dm.taObjH;
+        const struct
+        {
+            const char *name;
+            const char *doklad;
+            const char *typ, *mena;
+            double kurz;
+        } rows[] = {
+            {"a received order's series", "OP0001", "P", "", 1},
+            {"an issued order's series with its currency", "OV0001", "V", "USD", 22},
+            {"a euro-zone currency takes the euro's rate", "OE0001", "V", "XEM", 25},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            h.Append();
+            h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QString::fromLatin1(row.doklad));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("DoklSRada"))->AsString(), QString::fromLatin1(row.doklad).left(2));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), QStringLiteral("0001"));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("TypDokladu"))->AsString(), QString::fromLatin1(row.typ));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("Mena"))->AsString(), QString::fromLatin1(row.mena));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("Kurz"))->AsFloat(), row.kurz);
+            h.Cancel();
+        }
+
+        odHeader(dm, "OP", "0001");
+        h.Edit();
+        messages->Answer(IDNO);
+        h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("OP0005"));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Změnil(a) jste označení dokladu, což není obvyklý úkon. Uložit "
+                                                        "změněné označení dokladu?"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("OP0001"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), QStringLiteral("0001"));
+        h.Cancel();
+    });
+}
+
+// The header's date brings the VAT rates of its period; a VAT base its VAT; a partner code and a postcode
+// fill the address; a cleared partner code leaves it.
+TEST_F(Orders, HeaderReactions)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Oddeleni, Ulice, PSC, Misto, Stat, ICO, DIC) VALUES "
+                                  "('MLYN', 'Mlýn Brod', 'Nákup', 'Hlavní 1', '58001', 'Havlíčkův Brod', 'CZ', "
+                                  "'12345678', 'CZ12345678')"));
+        odHeader(dm, "OP", "0001");
+        TFTable &h = *dm.taObjH;
+        h.Edit();
+        double z = 0, s = 0;
+        for (const QDate &datum : {QDate(2023, 6, 1), QDate(2026, 3, 2)}) {
+            h.FieldByName(QStringLiteral("Datum"))->SetAsDateTime(QDateTime(datum, QTime()));
+            GetSazbyDph(datum, z, s);
+            EXPECT_EQ(h.FieldByName(QStringLiteral("SazbaDPHz"))->AsFloat(), z) << datum.toString().toStdString();
+            EXPECT_EQ(h.FieldByName(QStringLiteral("SazbaDPHs"))->AsFloat(), s) << datum.toString().toStdString();
+        }
+        h.FieldByName(QStringLiteral("ZaklDPHz"))->SetAsFloat(100);
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DPHz"))->AsFloat(), 21);
+
+        h.FieldByName(QStringLiteral("Firma"))->SetAsString(QStringLiteral("MLYN"));
+        for (const auto &[name, value] :
+             {std::pair{"FirmaNazev", "Mlýn Brod"}, {"FirmaOddeleni", "Nákup"}, {"FirmaUlice", "Hlavní 1"},
+              {"FirmaPSC", "58001"}, {"FirmaMisto", "Havlíčkův Brod"}, {"FirmaStat", "CZ"}, {"FirmaICO", "12345678"},
+              {"FirmaDIC", "CZ12345678"}})
+            EXPECT_EQ(h.FieldByName(QLatin1String(name))->AsString(), QString::fromUtf8(value)) << name;
+        h.FieldByName(QStringLiteral("Firma"))->Clear();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("FirmaNazev"))->AsString(), QStringLiteral("Mlýn Brod"));
+        const QString town = GetObecByPsc(QStringLiteral("11000"));
+        h.FieldByName(QStringLiteral("FirmaPSC"))->SetAsString(QStringLiteral("11000"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("FirmaMisto"))->AsString(), town);
+        EXPECT_FALSE(town.isEmpty());
+        h.Cancel();
+    });
+}
+
+// An item chosen from the price list takes the purchase price and supplier's number on an issued order,
+// the selling price on a received one; its price follows its unit.
+TEST_F(Orders, ItemReactions)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("UPDATE SCENIK SET NakupniCena = 8, ProdejniCena = 12, ObjednCislo = 'M-77', "
+                                  "Jednotka1 = 'pytel', MnozstviJ1 = 25, Jednotka2 = 'bal', MnozstviJ2 = 10, "
+                                  "ESazbaDPHn = 12, ESazbaDPHp = 12 WHERE PolozkaSkladu = 'MOUKA'"));
+        TFTable &p = *dm.taObjP;
+        const struct
+        {
+            const char *name;
+            const char *rada;
+            double cena;
+            const char *objCislo;
+        } rows[] = {{"issued order", "OV", 8, "M-77"}, {"received order", "OP", 12, ""}};
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            odHeader(dm, row.rada, "0001");
+            p.Append();
+            p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+            p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("MOUKA"));
+            EXPECT_EQ(p.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Mouka"));
+            EXPECT_EQ(p.FieldByName(QStringLiteral("JednCena"))->AsFloat(), row.cena);
+            EXPECT_EQ(p.FieldByName(QStringLiteral("ObjCislo"))->AsString(), QString::fromLatin1(row.objCislo));
+            EXPECT_EQ(p.FieldByName(QStringLiteral("Jednotka"))->AsString(), QStringLiteral("kg"));
+            EXPECT_EQ(p.FieldByName(QStringLiteral("SazbaDPH"))->AsFloat(), 12);
+            EXPECT_TRUE(p.FieldByName(QStringLiteral("Rezervovat"))->AsBoolean());
+            p.Cancel();
+        }
+        p.Append();
+        p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+        p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("MOUKA"));
+        p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(5);
+        p.FieldByName(QStringLiteral("Jednotka"))->SetAsString(QStringLiteral("bal"));
+        EXPECT_EQ(p.FieldByName(QStringLiteral("ZaklJednVJedn"))->AsFloat(), 10);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("JednCena"))->AsFloat(), 50);
+        p.FieldByName(QStringLiteral("Jednotka"))->SetAsString(QStringLiteral("kg"));
+        EXPECT_EQ(p.FieldByName(QStringLiteral("ZaklJednVJedn"))->AsFloat(), 1);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("JednCena"))->AsFloat(), 5);
+        p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(10);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("CelkemDPH"))->AsFloat(), 6);
+        p.Cancel();
     });
 }
