@@ -1,5 +1,6 @@
 #include "stock/DataModS.h"
 
+#include "stock/codes/EShopCodeLists.h"
 #include "stock/codes/StockCodeLists.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
@@ -95,6 +96,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookPriceListCards(*this);
     HookInvoiceHeaderDisplayFields(*this);
     HookStockParameters(*this);
+    HookEShopCodeLists(*this);
     FinishCreate();
 }
 
