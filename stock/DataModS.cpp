@@ -10,6 +10,7 @@
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderItemRules.h"
 #include "stock/orders/OrderReactions.h"
+#include "stock/orders/OrderToSklOper.h"
 #include "stock/operations/SklOperItemRules.h"
 #include "stock/operations/StockParameters.h"
 #include "stock/rules/Movements.h"
@@ -191,6 +192,7 @@ void TdmS::OpenTables()
     m_orderHeaders = std::make_unique<TOrderHeaderRules>(*this);
     m_orderItems = std::make_unique<TOrderItemRules>(*this, *m_orderHeaders);
     m_orderReactions = std::make_unique<TOrderReactions>(*this, *m_orderHeaders, *m_orderItems);
+    m_sklOperOrderLabel = std::make_unique<TSklOperOrderLabel>(*this);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -223,6 +225,7 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_sklOperOrderLabel.reset();
     m_orderReactions.reset();
     m_orderItems.reset();
     m_orderHeaders.reset();

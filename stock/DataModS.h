@@ -15,6 +15,7 @@ class TInvoiceReactions;
 class TOrderHeaderRules;
 class TOrderItemRules;
 class TOrderReactions;
+class TSklOperOrderLabel;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -93,6 +94,8 @@ public:
     // The rules of order headers and items; null while the tables are closed.
     TOrderHeaderRules *OrderHeaders() const { return m_orderHeaders.get(); }
     TOrderItemRules *OrderItems() const { return m_orderItems.get(); }
+    // The rule of a stock operation's order label; null while the tables are closed.
+    TSklOperOrderLabel *SklOperOrderLabel() const { return m_sklOperOrderLabel.get(); }
 
     // Closes the tables, details before their masters.
     void CloseTables();
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<TOrderHeaderRules> m_orderHeaders;
     std::unique_ptr<TOrderItemRules> m_orderItems;
     std::unique_ptr<TOrderReactions> m_orderReactions;
+    std::unique_ptr<TSklOperOrderLabel> m_sklOperOrderLabel;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

@@ -611,3 +611,74 @@ TEST_F(Orders, ItemReactions)
         p.Cancel();
     });
 }
+
+// An order typed into a stock receipt loads its stock items at their base price (with VAT when the stock
+// keeps prices with VAT); typed again, also after another order, it is not loaded a second time.
+TEST_F(Orders, OrderIntoAStockOperation)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
+        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                                  "('QP', 'Příjemky', 'SO', 'N', '0001')"));
+        odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
+                                  "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
+        odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
+        odExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
+                                  "(1, 1, 1, 'P01', 'V01')"));
+        dm.taSklPar->Refresh();
+        dm.taTypyPoh->Refresh();
+        // two orders: A with 4 boxes of flour (base 400, VAT 84) and a line without a stock item, B with salt
+        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum) VALUES "
+                                  "('OV', '0001', 'OV0001', 'V', '2026-03-02'), ('OV', '0002', 'OV0002', 'V', '2026-03-02')"));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
+                                  "Mnozstvi, ZaklJednVJedn, ZakladDPH, CelkemDPH, Stornovano) VALUES "
+                                  "('OV', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 1, 400, 84, 0), "
+                                  "('OV', '0001', 2, 902, NULL, NULL, 'Doprava', 1, 1, 50, 10.5, 0), "
+                                  "('OV', '0002', 3, 903, 'HL', 'SUL', 'Sůl', 2, 1, 20, 4.2, 0)"));
+        TFTable &h = *dm.taSklOperH;
+        h.Append();
+        h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("QP0001"));
+        h.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+        h.Post();
+        const auto typeLabel = [&](const char *label) {
+            if (h.State() == dsBrowse)
+                h.Edit();
+            h.FieldByName(QStringLiteral("Objednavka"))->SetAsString(QString::fromLatin1(label));
+            if (h.State() != dsBrowse)
+                h.Post();
+        };
+        const auto items = [&] { return odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP")); };
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(IDYES);
+        typeLabel("OV0001");
+        EXPECT_EQ(messages->Asked().size(), asked + 1);
+        EXPECT_EQ(messages->Asked()[asked].Text, QStringLiteral("Chcete načíst položky objednávky OV0001 ?"));
+        EXPECT_EQ(items(), 1);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT JednCena FROM SKLOPERP WHERE PolozkaSkladu = 'MOUKA'")), 100);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT Pohyb FROM SKLOPERP")).toString(), QStringLiteral("P01"));
+        EXPECT_EQ(odCard(dm, "MOUKA", "Mnozstvi"), 4);
+
+        messages->Answer(IDYES);
+        typeLabel("OV0002");
+        EXPECT_EQ(items(), 2);
+        const std::size_t before = messages->Asked().size();
+        typeLabel("OV0001");
+        EXPECT_EQ(messages->Asked().size(), before) << "asked again for an order loaded already";
+        EXPECT_EQ(items(), 2);
+        EXPECT_EQ(odCard(dm, "MOUKA", "Mnozstvi"), 4);
+
+        // a stock that keeps prices with VAT takes the VAT into the price
+        odExec(dm, QStringLiteral("UPDATE SPARAMSKL SET CenyBezDPH = 0"));
+        dm.taSklPar->Refresh();
+        h.Append();
+        h.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("QP0002"));
+        h.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+        h.Post();
+        messages->Answer(IDYES);
+        typeLabel("OV0001");
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT JednCena FROM SKLOPERP WHERE DoklSCislo = '0002'")), 121);
+    });
+}
