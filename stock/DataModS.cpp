@@ -10,6 +10,7 @@
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderItemRules.h"
 #include "stock/orders/OrderReactions.h"
+#include "stock/orders/OrderToInvoice.h"
 #include "stock/orders/OrderToSklOper.h"
 #include "stock/operations/SklOperItemRules.h"
 #include "stock/operations/StockParameters.h"
@@ -193,6 +194,8 @@ void TdmS::OpenTables()
     m_orderItems = std::make_unique<TOrderItemRules>(*this, *m_orderHeaders);
     m_orderReactions = std::make_unique<TOrderReactions>(*this, *m_orderHeaders, *m_orderItems);
     m_sklOperOrderLabel = std::make_unique<TSklOperOrderLabel>(*this);
+    m_receivedOrderLabel = std::make_unique<TInvoiceOrderLabel>(*this, TInvoiceSide::Received);
+    m_issuedOrderLabel = std::make_unique<TInvoiceOrderLabel>(*this, TInvoiceSide::Issued);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -225,6 +228,8 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_issuedOrderLabel.reset();
+    m_receivedOrderLabel.reset();
     m_sklOperOrderLabel.reset();
     m_orderReactions.reset();
     m_orderItems.reset();

@@ -16,6 +16,7 @@ class TOrderHeaderRules;
 class TOrderItemRules;
 class TOrderReactions;
 class TSklOperOrderLabel;
+class TInvoiceOrderLabel;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -130,6 +131,8 @@ private:
     std::unique_ptr<TOrderItemRules> m_orderItems;
     std::unique_ptr<TOrderReactions> m_orderReactions;
     std::unique_ptr<TSklOperOrderLabel> m_sklOperOrderLabel;
+    std::unique_ptr<TInvoiceOrderLabel> m_receivedOrderLabel;
+    std::unique_ptr<TInvoiceOrderLabel> m_issuedOrderLabel;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

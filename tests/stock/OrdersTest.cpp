@@ -2,6 +2,7 @@
 #include "StockProgram.h"
 
 #include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
 #include "stock/orders/OrderChecks.h"
 #include "stock/orders/OrderHeaderRules.h"
 
@@ -680,5 +681,61 @@ TEST_F(Orders, OrderIntoAStockOperation)
         messages->Answer(IDYES);
         typeLabel("OV0001");
         EXPECT_EQ(odValue(dm, QStringLiteral("SELECT JednCena FROM SKLOPERP WHERE DoklSCislo = '0002'")), 121);
+    });
+}
+
+// An order typed into an issued invoice fills it and names it in the order; typed again, also after
+// another order, it is not loaded a second time.
+TEST_F(Orders, OrderIntoAnInvoice)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Splatnost) VALUES ('MLYN', 'Mlýn Brod', 14)"));
+        odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
+        dm.taCenik->Refresh();
+        odExec(dm, QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                                  "DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, "
+                                  "TypDPH, ZpusobUctovani, VarSym) VALUES ('VF', '1', 'VF1', 'VF', 'F', ?, ?, 21, 12, -2, -2, "
+                                  "?, 'B', 0, 'U', 'N', '555')"),
+               {QDate(2026, 3, 1), QDate(2026, 3, 1), GetFirmaMena(dm)});
+        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, Firma, FirmaNazev, "
+                                  "VarSym) VALUES ('OP', '0001', 'OP0001', 'P', '2026-03-02', 'MLYN', 'Mlýn Brod', '777'), "
+                                  "('OP', '0002', 'OP0002', 'P', '2026-03-02', 'MLYN', 'Mlýn Brod', '')"));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
+                                  "Mnozstvi, JednCena, SazbaDPH) VALUES "
+                                  "('OP', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 100, 21), "
+                                  "('OP', '0001', 2, 902, NULL, NULL, 'Doprava', 1, 50, 21), "
+                                  "('OP', '0002', 3, 903, 'HL', 'SUL', 'Sůl', 2, 10, 12)"));
+        TFTable &h = *dm.taVydaneFaktH;
+        h.Refresh();
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
+        const auto typeLabel = [&](const char *label) {
+            if (h.State() == dsBrowse)
+                h.Edit();
+            h.FieldByName(QStringLiteral("Objednavka"))->SetAsString(QString::fromLatin1(label));
+            if (h.State() != dsBrowse)
+                h.Cancel(); // nothing loaded: the label alone is not what this is about
+        };
+        const auto items = [&] { return odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")); };
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(IDYES);
+        typeLabel("OP0001");
+        ASSERT_GT(messages->Asked().size(), asked);
+        EXPECT_EQ(messages->Asked()[asked].Text, QStringLiteral("Naplnit doklad podle vybrané objednávky OP0001 ?"));
+        EXPECT_EQ(items(), 2);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT VarSym FROM SVFH")).toString(), QStringLiteral("777"));
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT DatumSpl FROM SVFH")).toDate(), QDate(2026, 3, 15));
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT Faktura FROM SOBJH WHERE DoklSCislo = '0001'")).toString(),
+                  QStringLiteral("VF1"));
+
+        messages->Answer(IDYES);
+        typeLabel("OP0002");
+        EXPECT_EQ(items(), 3);
+        const std::size_t before = messages->Asked().size();
+        typeLabel("OP0001");
+        EXPECT_EQ(messages->Asked().size(), before) << "asked again for an order loaded already";
+        EXPECT_EQ(items(), 3);
     });
 }
