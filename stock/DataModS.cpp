@@ -7,6 +7,7 @@
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/SklOperHeaderRules.h"
+#include "stock/orders/OrderDisplayFields.h"
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderItemRules.h"
 #include "stock/orders/OrderReactions.h"
@@ -99,6 +100,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookInvoiceHeaderDisplayFields(*this);
     HookStockParameters(*this);
     HookEShopCodeLists(*this);
+    HookOrderDisplayFields(*this);
     FinishCreate();
 }
 

@@ -739,3 +739,36 @@ TEST_F(Orders, OrderIntoAnInvoice)
         EXPECT_EQ(items(), 3);
     });
 }
+
+// The calculated fields name an order's kind, partner side, state and origin, and give an item its total
+// and VAT by its order's rounding.
+TEST_F(Orders, CalculatedFields)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OV", "0001");
+        odItem(dm, "MOUKA", 3, 10.5);
+        TFTable &h = *dm.taObjH;
+        const auto text = [](TFTable &t, const char *name) { return t.FieldByName(QLatin1String(name))->AsString(); };
+        EXPECT_EQ(text(h, "CaNazevDokladu"), QStringLiteral(" Vystavená objednávka "));
+        EXPECT_EQ(text(h, "calaDodavatel"), QStringLiteral(" Dodavatel "));
+        EXPECT_EQ(text(h, "CaStavNazev"), QStringLiteral("Nevyřízená"));
+        EXPECT_EQ(text(h, "caSourceName"), QStringLiteral("Ručně"));
+        EXPECT_EQ(text(h, "CaPocetPolozek"), QStringLiteral("(1)"));
+        TFTable &p = *dm.taObjP;
+        EXPECT_EQ(p.FieldByName(QStringLiteral("CaCelkem"))->AsFloat(), 31.5);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("CaDPH"))->AsFloat(), p.FieldByName(QStringLiteral("CelkemDPH"))->AsFloat());
+        const struct
+        {
+            const char *stav, *nazev;
+        } rows[] = {{"V", "Vyřízená"}, {"C", "Částečně vyřízená"}, {"N", "Nevyřízená"}};
+        for (const auto &row : rows) {
+            p.Edit();
+            p.FieldByName(QStringLiteral("Stav"))->SetAsString(QString::fromLatin1(row.stav));
+            p.Post();
+            EXPECT_EQ(text(p, "CaStavNazev"), QString::fromUtf8(row.nazev)) << row.stav;
+        }
+    });
+}
