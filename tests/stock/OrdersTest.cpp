@@ -6,6 +6,8 @@
 #include "stock/orders/OrderChecks.h"
 #include "stock/orders/OrderHeaderRules.h"
 
+#include "ledger/DataModL.h"
+
 #include "data/LegalLookups.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
@@ -770,5 +772,42 @@ TEST_F(Orders, CalculatedFields)
             p.Post();
             EXPECT_EQ(text(p, "CaStavNazev"), QString::fromUtf8(row.nazev)) << row.stav;
         }
+    });
+}
+
+// An order dated before the processed period keeps its items: adding, changing or deleting one is refused
+// with its message, and its own delete too.
+TEST_F(Orders, OutsideTheProcessedPeriod)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0001");
+        odItem(dm, "MOUKA", 10, 20);
+        dmL().SetPeriod(QDate(2026, 4, 1).startOfDay(), QDateTime());
+        dmL().SetPeriodCheck(true);
+        TFTable &p = *dm.taObjP;
+        const struct
+        {
+            const char *name;
+            std::function<void()> change;
+            const char *text;
+        } rows[] = {
+            {"new item", [&] { p.Append(); }, "Záznam nelze pořídit, protože doklad není ve zpracovávaném období"},
+            {"item edit", [&] { p.Edit(); }, "Záznam nelze změnit, protože doklad není ve zpracovávaném období"},
+            {"item delete", [&] { p.Delete(); }, "Záznam nelze smazat, protože doklad není ve zpracovávaném období."},
+            {"order delete", [&] { dm.taObjH->Delete(); },
+             "Záznam nelze smazat, protože doklad není ve zpracovávaném období."},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_THROW(row.change(), EAbort);
+            EXPECT_EQ(messages->Last().Text, QString::fromUtf8(row.text));
+            EXPECT_EQ(p.State(), dsBrowse);
+        }
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP")), 1);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV")), 1);
+        dmL().SetPeriodCheck(false);
     });
 }
