@@ -7,6 +7,7 @@
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderItemRules.h"
 #include "stock/orders/OrderTotals.h"
+#include "stock/reservations/Reservations.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DocumentRowRules.h"
@@ -108,7 +109,11 @@ void TOrderReactions::bindItem()
                                     {"Mnozstvi", vat},
                                     {"ZaklJednVJedn", vat},
                                     {"JednCena", vat},
-                                    {"JednCenaC", [this] { jednCenaCChanged(); }}});
+                                    {"JednCenaC", [this] { jednCenaCChanged(); }},
+                                    {"Dodano", [this] {
+                                         p("Stav")->SetAsString(StavDodani(p("Mnozstvi")->AsFloat(), p("Dodano")->AsFloat(),
+                                                                           p("Stav")->AsString()));
+                                     }}});
 }
 
 // --- header

@@ -1,13 +1,13 @@
 #include "stock/orders/OrderReservations.h"
 
 #include "stock/DataModS.h"
-#include "stock/rules/CardFigures.h"
-#include "stock/rules/StockWriters.h"
+#include "stock/reservations/Reservations.h"
 
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
 
 namespace {
 
@@ -17,43 +17,45 @@ const QString kAgendaObjednavky = QStringLiteral("O");
 
 bool DeleteOrderReservations(TdmS &dm, const QString &rada, const QString &cislo, int klicSklad, QString &error)
 {
-    return DeleteRezervaceDokladu(dm, TPolozkaDokladu{rada, cislo, kAgendaObjednavky, klicSklad}, klicSklad == 0,
-                                  error);
+    error.clear();
+    try {
+        if (klicSklad == 0)
+            DeleteRezervaceCelehoDokladu(dm, rada, cislo, kAgendaObjednavky);
+        else
+            DeleteRezervacePolozky(dm, TPolozkaDokladu{rada, cislo, kAgendaObjednavky, klicSklad});
+        return true;
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        error = e.Message();
+        return false;
+    }
 }
 
 bool WriteOrderItemReservation(TdmS &dm, const TOrderItemReservation &item, QString &error)
 {
     error.clear();
-    TUnitOfWork unit(*dm.dbS());
-    const TPolozkaDokladu key{item.DoklRada, item.DoklCislo, kAgendaObjednavky, item.KlicSklad};
-    if (!DeleteRezervaceDokladu(dm, key, false, error))
+    TRezervacePolozky r;
+    r.Polozka = TPolozkaDokladu{item.DoklRada, item.DoklCislo, kAgendaObjednavky, item.KlicSklad};
+    r.Sklad = item.Sklad;
+    r.PolozkaSkladu = item.PolozkaSkladu;
+    r.DatumRezervace = item.Datum;
+    r.Mnozstvi = item.Mnozstvi;
+    r.Jednotka = item.Jednotka;
+    r.ZaklJednVJedn = item.ZaklJednVJedn;
+    r.JednCena = item.JednCena;
+    r.SmerToku = item.Vydana ? 1 : -1;
+    r.FirmaNazev = item.FirmaNazev;
+    r.Poznamka = item.Poznamka;
+    try {
+        WriteRezervacePolozky(dm, r);
+        return true;
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        error = e.Message();
         return false;
-    const double adit = item.Mnozstvi * item.ZaklJednVJedn;
-    const int smerToku = item.Vydana ? 1 : -1;
-    if (!WriteRezervace(dm, key, true,
-                        {{"Sklad", item.Sklad},
-                         {"PolozkaSkladu", item.PolozkaSkladu},
-                         {"DatumRezervace", item.Datum.isValid() ? QVariant(item.Datum) : QVariant()},
-                         {"Mnozstvi", item.Mnozstvi},
-                         {"Jednotka", item.Jednotka},
-                         {"ZaklJednVJedn", item.ZaklJednVJedn},
-                         {"JednCena", item.JednCena},
-                         {"SmerToku", smerToku},
-                         {"AditMnozstvi", adit},
-                         {"FirmaNazev", item.FirmaNazev},
-                         {"Poznamka", item.Poznamka}},
-                        error))
-        return false;
-    TZmenaRezervace zmena;
-    zmena.Sklad = item.Sklad;
-    zmena.PolozkaSkladu = item.PolozkaSkladu;
-    zmena.Agenda = kAgendaObjednavky;
-    zmena.AditMnozstvi = adit;
-    zmena.SmerToku = smerToku;
-    if (!UpdateCenikRezervace(dm, zmena, error))
-        return false;
-    unit.Commit();
-    return true;
+    }
 }
 
 bool ReserveOrderItems(TdmS &dm, const QString &rada, const QString &cislo, QString &error)

@@ -611,6 +611,16 @@ TEST_F(Orders, ItemReactions)
         EXPECT_EQ(p.FieldByName(QStringLiteral("JednCena"))->AsFloat(), 5);
         p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(10);
         EXPECT_EQ(p.FieldByName(QStringLiteral("CelkemDPH"))->AsFloat(), 6);
+        // the delivered quantity gives the item its state
+        const struct
+        {
+            double dodano;
+            const char *stav;
+        } delivered[] = {{4, "C"}, {10, "V"}, {0, "N"}, {12, "N"}};
+        for (const auto &row : delivered) {
+            p.FieldByName(QStringLiteral("Dodano"))->SetAsFloat(row.dodano);
+            EXPECT_EQ(p.FieldByName(QStringLiteral("Stav"))->AsString(), QString::fromLatin1(row.stav)) << row.dodano;
+        }
         p.Cancel();
     });
 }
