@@ -39,9 +39,6 @@ void RegisterNotAvailableYet()
         ShowNotAvailableYet(QStringLiteral("Intrastat"), QStringLiteral("Záznamy Intrastatu zatím nejsou k dispozici."));
     };
     // What the invoice windows open in agendas still to come.
-    TInvoiceFormLinks::OpenSklOper = [](TfmSFaktury &form, const QString &) {
-        ShowNotAvailableYet(form.Caption(), QStringLiteral("Skladové operace zatím nejsou k dispozici."));
-    };
     TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &form, const QString &) {
         ShowNotAvailableYet(form.Caption(), QStringLiteral("Objednávky zatím nejsou k dispozici."));
     };

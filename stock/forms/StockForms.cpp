@@ -5,6 +5,7 @@
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/TfmSPohyb.h"
 #include "stock/forms/TfmSklOper.h"
+#include "stock/invoices/forms/InvoiceStockCommands.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/forms/LedgerForms.h"
@@ -247,6 +248,7 @@ void RegisterStockForms()
             className, [className] { openStockFromMenu(className); }, form.Restore);
     }
     SetAgendaFormOpener(TAgendaModule::Stock, GetSFormByClassName);
+    TInvoiceFormLinks::OpenSklOper = [](TfmSFaktury &, const QString &doklad) { OpenSklOperAtDoklad(doklad); };
 }
 
 void UnregisterStockForms()

@@ -15,6 +15,7 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TObjectTree.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>
@@ -173,7 +174,8 @@ void openSklOperDocument(TdmS &dm, TfmCDoklad *form, TFTable &header, const QStr
     QString cislo;
     SplitDoklad(dm.dmL(), designation, rada, cislo);
     if (form)
-        form->SelectRada(QString());
+        if (QTreeWidgetItem *root = form->twNavig->FirstNode())
+            form->twNavig->setCurrentItem(root);
     if (!header.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{rada, cislo}))
         Messages().Show({MessageKind::Warning, kSklOperCaption,
                          QStringLiteral("Odpovídající doklad %1 nebyl nalezen.").arg(designation),
@@ -181,6 +183,13 @@ void openSklOperDocument(TdmS &dm, TfmCDoklad *form, TFTable &header, const QStr
 }
 
 } // namespace
+
+void OpenSklOperAtDoklad(const QString &designation)
+{
+    OpenSklOper();
+    if (auto *form = qobject_cast<TfmSklOper *>(FindSForm(QStringLiteral("TfmSklOper"))))
+        openSklOperDocument(form->dmS(), form, form->Header(), designation);
+}
 
 void TfmSklOper::OpenFaktura()
 {

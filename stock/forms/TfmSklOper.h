@@ -38,3 +38,6 @@ private:
     QGroupBox *m_firma = nullptr;
     QGroupBox *m_sklad = nullptr;
 };
+
+// Opens the stock operations window at the operation Designation, all series shown.
+void OpenSklOperAtDoklad(const QString &designation);

@@ -3,6 +3,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/forms/StockForms.h"
 #include "stock/invoices/closing/InvoiceClosing.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 
@@ -243,6 +244,21 @@ TEST_F(InvoiceClosing, TheWindowsCommandClosesTheInvoice)
         ukoncit->trigger();
         EXPECT_DOUBLE_EQ(icCard(dm, "A", "Mnozstvi"), 76);
         EXPECT_TRUE(icInvoice(dm, "Ukonceno").toBool());
+
+        // The issue just made opens in the stock operations window, standing on it.
+        form->UpdateMenuItems();
+        auto *vydejka = form->findChild<QAction *>(QStringLiteral("miVydejka"));
+        ASSERT_TRUE(vydejka);
+        ASSERT_TRUE(vydejka->isEnabled());
+        const QString doklad = icInvoice(dm, "DokladSkladu").toString();
+        ASSERT_FALSE(doklad.isEmpty());
+        vydejka->trigger();
+        TForm *operations = FindSForm(QStringLiteral("TfmSklOper"));
+        ASSERT_TRUE(operations);
+        EXPECT_EQ(QString(dm.taSklOperH->FieldByName(QStringLiteral("DoklSRada"))->AsString() +
+                          dm.taSklOperH->FieldByName(QStringLiteral("DoklSCislo"))->AsString()),
+                  doklad);
+        operations->Close();
         form->Close();
         QCoreApplication::processEvents();
     });
