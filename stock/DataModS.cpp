@@ -1,11 +1,18 @@
 #include "stock/DataModS.h"
 
+#include "stock/codes/EShopCodeLists.h"
 #include "stock/codes/StockCodeLists.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/operations/SklOperHeaderRules.h"
+#include "stock/orders/OrderDisplayFields.h"
+#include "stock/orders/OrderHeaderRules.h"
+#include "stock/orders/OrderItemRules.h"
+#include "stock/orders/OrderReactions.h"
+#include "stock/orders/OrderToInvoice.h"
+#include "stock/orders/OrderToSklOper.h"
 #include "stock/operations/SklOperItemRules.h"
 #include "stock/operations/StockParameters.h"
 #include "stock/rules/Movements.h"
@@ -92,6 +99,8 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookPriceListCards(*this);
     HookInvoiceHeaderDisplayFields(*this);
     HookStockParameters(*this);
+    HookEShopCodeLists(*this);
+    HookOrderDisplayFields(*this);
     FinishCreate();
 }
 
@@ -183,6 +192,12 @@ void TdmS::OpenTables()
     m_issuedReactions = std::make_unique<TInvoiceReactions>(*this, TInvoiceSide::Issued, *m_issuedHeaders, *m_issuedItems);
     m_sklOperHeaders = std::make_unique<TSklOperHeaderRules>(*this);
     m_sklOperItems = std::make_unique<TSklOperItemRules>(*this, *m_sklOperHeaders);
+    m_orderHeaders = std::make_unique<TOrderHeaderRules>(*this);
+    m_orderItems = std::make_unique<TOrderItemRules>(*this, *m_orderHeaders);
+    m_orderReactions = std::make_unique<TOrderReactions>(*this, *m_orderHeaders, *m_orderItems);
+    m_sklOperOrderLabel = std::make_unique<TSklOperOrderLabel>(*this);
+    m_receivedOrderLabel = std::make_unique<TInvoiceOrderLabel>(*this, TInvoiceSide::Received);
+    m_issuedOrderLabel = std::make_unique<TInvoiceOrderLabel>(*this, TInvoiceSide::Issued);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -215,6 +230,12 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_issuedOrderLabel.reset();
+    m_receivedOrderLabel.reset();
+    m_sklOperOrderLabel.reset();
+    m_orderReactions.reset();
+    m_orderItems.reset();
+    m_orderHeaders.reset();
     m_issuedReactions.reset();
     m_receivedReactions.reset();
     m_sklOperItems.reset();

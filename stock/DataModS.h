@@ -12,6 +12,11 @@ class TDataSource;
 class TInvoiceHeaderRules;
 class TInvoiceItemRules;
 class TInvoiceReactions;
+class TOrderHeaderRules;
+class TOrderItemRules;
+class TOrderReactions;
+class TSklOperOrderLabel;
+class TInvoiceOrderLabel;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -87,6 +92,12 @@ public:
         return prijate ? m_receivedReactions.get() : m_issuedReactions.get();
     }
 
+    // The rules of order headers and items; null while the tables are closed.
+    TOrderHeaderRules *OrderHeaders() const { return m_orderHeaders.get(); }
+    TOrderItemRules *OrderItems() const { return m_orderItems.get(); }
+    // The rule of a stock operation's order label; null while the tables are closed.
+    TSklOperOrderLabel *SklOperOrderLabel() const { return m_sklOperOrderLabel.get(); }
+
     // Closes the tables, details before their masters.
     void CloseTables();
 
@@ -115,6 +126,13 @@ private:
     // The stock operations' rules, bound while the tables are open.
     std::unique_ptr<TSklOperHeaderRules> m_sklOperHeaders;
     std::unique_ptr<TSklOperItemRules> m_sklOperItems;
+    // The orders' rules, bound while the tables are open.
+    std::unique_ptr<TOrderHeaderRules> m_orderHeaders;
+    std::unique_ptr<TOrderItemRules> m_orderItems;
+    std::unique_ptr<TOrderReactions> m_orderReactions;
+    std::unique_ptr<TSklOperOrderLabel> m_sklOperOrderLabel;
+    std::unique_ptr<TInvoiceOrderLabel> m_receivedOrderLabel;
+    std::unique_ptr<TInvoiceOrderLabel> m_issuedOrderLabel;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

@@ -15,6 +15,7 @@
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TObjectTree.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QAction>

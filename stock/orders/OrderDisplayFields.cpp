@@ -1,0 +1,103 @@
+#include "stock/orders/OrderDisplayFields.h"
+
+#include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
+#include "stock/operations/StockLookups.h"
+#include "stock/orders/OrderTotals.h"
+
+#include "ledger/codelists/CalcFields.h"
+
+#include "data/LegalLookups.h"
+#include "data/SharedCalc.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TTable.h"
+
+namespace {
+
+void addOrderHeaderFields(TDataSet &ds)
+{
+    AddCalcFields(static_cast<TTable &>(ds),
+                  {{"CaOznDPHz", ftString, 10},     {"CaOznDPHs", ftString, 10},      {"CaOznDPH0", ftString, 2},
+                   {"CaPocetPolozek", ftString, 12}, {"CaCelkemTabDPH", ftFloat},      {"CaSumZakladDPH", ftFloat},
+                   {"CaStavNazev", ftString, 20},    {"CaNazevDokladu", ftString, 30}, {"calaDodavatel", ftString, 12},
+                   {"CaMenaFirmy", ftString, 3},     {"CaNazevZpUhrady", ftString, 30}, {"caSourceName", ftString, 15}});
+}
+
+void addOrderItemFields(TDataSet &ds)
+{
+    AddCalcFields(static_cast<TTable &>(ds), {{"CaCelkem", ftFloat},
+                                              {"CaCelkemC", ftFloat},
+                                              {"CaDPH", ftFloat},
+                                              {"CaStavNazev", ftString, 20},
+                                              {"CaDoklad", ftString, 16}});
+}
+
+void calcOrderHeader(TdmS &dm, TDataSet &h)
+{
+    const auto f = [&h](const char *name) { return h.FieldByName(QLatin1String(name)); };
+    const auto n = [&f](const char *name) { return f(name)->AsFloat(); };
+    const auto set = [&f](const char *name, const QVariant &value) { f(name)->SetValue(value); };
+    set("CaOznDPHz", FormatPercent(n("SazbaDPHz")));
+    set("CaOznDPHs", FormatPercent(n("SazbaDPHs")));
+    set("CaOznDPH0", QStringLiteral("--"));
+    set("CaPocetPolozek", QStringLiteral("(%1)").arg(f("PocetPolozek")->AsInteger()));
+    set("CaCelkemTabDPH", n("ZaklDPHz") + n("ZaklDPHs") + n("DPHz") + n("DPHs") + n("BezDane"));
+    set("CaSumZakladDPH", n("ZaklDPHz") + n("ZaklDPHs") + n("BezDane"));
+    set("CaStavNazev", OrderStavNazev(f("Stav")->AsString()));
+    const bool vydana = f("TypDokladu")->AsString() == u"V";
+    set("CaNazevDokladu", vydana ? QStringLiteral(" Vystavená objednávka ") : QStringLiteral(" Přijatá objednávka "));
+    set("calaDodavatel", vydana ? QStringLiteral(" Dodavatel ") : QStringLiteral(" Odběratel "));
+    set("CaMenaFirmy", GetFirmaMena(dm));
+    set("CaNazevZpUhrady", GetZpusobUhradyNazev(f("ZpusobUhrady")->AsString()));
+    set("caSourceName", GetZdrojNazev(f("Zdroj")->AsString()));
+}
+
+// The item's VAT by its order's rounding and whether its prices include VAT.
+void calcOrderItem(TdmS &dm, TDataSet &p)
+{
+    const auto f = [&p](const char *name) { return p.FieldByName(QLatin1String(name)); };
+    const double celkem = CalcCelkemRound(f("JednCena")->AsFloat(), f("Mnozstvi")->AsFloat());
+    f("CaCelkem")->SetAsFloat(celkem);
+    f("CaCelkemC")->SetAsFloat(CalcCelkemRound(f("JednCenaC")->AsFloat(), f("Mnozstvi")->AsFloat()));
+    f("CaStavNazev")->SetAsString(OrderStavNazev(f("Stav")->AsString()));
+    f("CaDoklad")->SetAsString(f("DoklSRada")->AsString() + f("DoklSCislo")->AsString());
+    TOrderTotalsRules rules;
+    TFTable &h = *dm.taObjH;
+    const QString rada = f("DoklSRada")->AsString(), cislo = f("DoklSCislo")->AsString();
+    if (&p == dm.taObjP && h.Active() && h.FieldByName(QStringLiteral("DoklSRada"))->AsString() == rada &&
+        h.FieldByName(QStringLiteral("DoklSCislo"))->AsString() == cislo) {
+        rules.cenySDPH = h.FieldByName(QStringLiteral("CenySDPH"))->AsBoolean();
+        rules.zaokrDPHUp = h.FieldByName(QStringLiteral("ZaokrDPHUp"))->AsBoolean();
+        rules.dphZaokMist = h.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
+    } else {
+        TQuery q(dm.dbS());
+        q.SetSQL(QStringLiteral("SELECT CenySDPH, ZaokrDPHUp, DPHZaokMist FROM %1 WHERE DoklSRada = :rada AND "
+                                "DoklSCislo = :cislo")
+                     .arg(GetSqlTableName(h)));
+        q.ParamByName(QStringLiteral("rada")) = rada;
+        q.ParamByName(QStringLiteral("cislo")) = cislo;
+        q.Open();
+        if (!q.Eof()) {
+            rules.cenySDPH = q.FieldByName(QStringLiteral("CenySDPH"))->AsBoolean();
+            rules.zaokrDPHUp = q.FieldByName(QStringLiteral("ZaokrDPHUp"))->AsBoolean();
+            rules.dphZaokMist = q.FieldByName(QStringLiteral("DPHZaokMist"))->AsInteger();
+        }
+    }
+    rules.slovensko = GetFirmaDPHSlovensko(dm);
+    f("CaDPH")->SetAsFloat(OrderItemDph(rules, f("SazbaDPH")->AsFloat(), celkem));
+}
+
+} // namespace
+
+void HookOrderDisplayFields(TdmS &dm)
+{
+    dm.taObjH->BeforeOpen = addOrderHeaderFields;
+    dm.taObjH->OnCalcFields = [&dm](TDataSet &ds) { calcOrderHeader(dm, ds); };
+    for (TFTable *items : {dm.taObjP, dm.taObAllP}) {
+        items->BeforeOpen = addOrderItemFields;
+        items->OnCalcFields = [&dm](TDataSet &ds) { calcOrderItem(dm, ds); };
+    }
+}

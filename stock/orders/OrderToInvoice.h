@@ -1,0 +1,33 @@
+#pragma once
+
+#include "stock/invoices/InvoiceTotals.h"
+
+#include <QString>
+
+class TdmS;
+
+// An order typed into an invoice fills the invoice being edited: the partner, symbols, texts, cost
+// centre and amounts of the order's header (an issued invoice also its transport, payment and due date),
+// one invoice item per order item through the invoice items' own save, and the order's Faktura names the
+// invoice. False when the order's header is not there (its items are loaded all the same).
+bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
+
+// The rule of the invoices' order label (Objednavka), bound while the tables are open: a label typed into
+// an invoice being edited offers to fill it from the order, unless the order was loaded into this invoice
+// already; the same label typed again is not asked about again.
+class TInvoiceOrderLabel
+{
+public:
+    TInvoiceOrderLabel(TdmS &dm, TInvoiceSide side);
+    ~TInvoiceOrderLabel();
+    TInvoiceOrderLabel(const TInvoiceOrderLabel &) = delete;
+    TInvoiceOrderLabel &operator=(const TInvoiceOrderLabel &) = delete;
+
+private:
+    void labelChanged();
+
+    TdmS &m_dm;
+    TInvoiceSide m_side;
+    bool m_loading = false;
+    QString m_asked; // the invoice and the label last asked about
+};
