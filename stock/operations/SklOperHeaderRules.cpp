@@ -350,6 +350,7 @@ void TSklOperHeaderRules::deleteItemsInUnit()
         m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
                                 .arg(GetSqlTableName(*m_dm.taSklOperP)),
                             {h.DoklSRada, h.DoklSCislo});
+        ClearVyrCisDoklad(m_dm, h.Agenda, h.DoklSRada, h.DoklSCislo);
     } catch (const Exception &) {
         m_header.RollbackUnit();
         ShowErrorMsg(SklOperCaption(), QStringLiteral("Nepodařilo se smazat záznam v pohybech nebo položkách dokladu.\n"
