@@ -1,7 +1,5 @@
 #include "main/NotAvailableYet.h"
 
-#include "ledger/forms/InvoiceServices.h"
-#include "ledger/forms/TfmCPZ.h"
 #include "platform/ui/MessageService.h"
 
 void ShowNotAvailableYet(const QString &caption, const QString &text)
@@ -11,11 +9,4 @@ void ShowNotAvailableYet(const QString &caption, const QString &text)
 
 void RegisterNotAvailableYet()
 {
-    // The invoices, which the receivables and payables window opens and marks.
-    TInvoiceServices::OpenFaktura = [](TfmCPZ &form, const QString &, const QString &) {
-        ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
-    };
-    TInvoiceServices::PrenestOznaceni = [](TfmCPZ &form, const QStringList &) {
-        ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
-    };
 }
