@@ -6,7 +6,6 @@
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/DatabaseInUse.h"
 #include "lib/util/SqlTables.h"
-#include "platform/db/BoundValue.h"
 #include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
