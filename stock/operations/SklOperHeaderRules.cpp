@@ -17,6 +17,7 @@
 #include "data/Cascade.h"
 #include "data/CheckLists.h"
 #include "data/CompanyContext.h"
+#include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
@@ -357,6 +358,15 @@ void TSklOperHeaderRules::deleteItemsInUnit()
                                                       "Mazání bude přerušeno. Opakujte operaci pozdeji."));
         Abort();
     }
+}
+
+QVariant TSklOperHeaderRules::GetSklOperHDefaultValue(const TField &field) const
+{
+    if (field.FieldName() == u"KdyUskutUP")
+        return QDate::currentDate();
+    if (field.FieldName() == u"FirmaMisto")
+        return GetObecByPsc(str("FirmaPSC"));
+    return field.Value();
 }
 
 void TSklOperHeaderRules::Recalc()

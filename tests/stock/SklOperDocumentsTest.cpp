@@ -2,6 +2,7 @@
 #include "StockProgram.h"
 
 #include "stock/DataModS.h"
+#include "stock/operations/SklOperHeaderRules.h"
 #include "stock/StockReaders.h"
 #include "stock/operations/SklOperChecks.h"
 #include "stock/rules/MovingAverage.h"
@@ -272,6 +273,37 @@ TEST_F(SklOperDocuments, ADeletedItemOrDocumentLeavesTheSerialNumbers)
         messages->Answer(IDYES);
         dm.taSklOperH->Delete();
         EXPECT_EQ(references(), QStringList({"--/--", "QF0001/--", "--/--", "QP0002/--"}));
+    });
+}
+
+// What the grids offer for a header's fields: today for its date, the town of the partner's postcode for
+// its town, the field's own value for any other.
+TEST_F(SklOperDocuments, TheGridDefaultsOfAHeader)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        sdStock(dm);
+        sdHeader(dm, "QP");
+        TFTable &h = *dm.taSklOperH;
+        h.Edit();
+        h.FieldByName(QStringLiteral("FirmaPSC"))->SetAsString(QStringLiteral("60200"));
+        h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Mouka z mlýna"));
+        const TSklOperHeaderRules &rules = dm.SklOperHeaderRules();
+        struct Row
+        {
+            const char *name, *field;
+            QVariant offered;
+        } rows[] = {
+            {"the date of the operation", "KdyUskutUP", QDate::currentDate()},
+            {"the partner's town", "FirmaMisto", QStringLiteral("Brno-Brno Město")},
+            {"any other field", "Text", QStringLiteral("Mouka z mlýna")},
+        };
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(rules.GetSklOperHDefaultValue(*h.FieldByName(QLatin1String(row.field))).toString(),
+                      row.offered.toString());
+        }
+        h.Cancel();
     });
 }
 
