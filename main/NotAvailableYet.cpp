@@ -1,6 +1,10 @@
 #include "main/NotAvailableYet.h"
 
+#include "stock/forms/StockForms.h"
+
 #include "platform/ui/MessageService.h"
+#include "stock/invoices/forms/InvoiceStockCommands.h"
+#include "stock/invoices/forms/TfmSFaktury.h"
 
 void ShowNotAvailableYet(const QString &caption, const QString &text)
 {
@@ -9,4 +13,39 @@ void ShowNotAvailableYet(const QString &caption, const QString &text)
 
 void RegisterNotAvailableYet()
 {
+    // The stock agendas still to come.
+    TStockFormServices::Objednavky = [](bool open, bool &activated) -> TForm * {
+        activated = false;
+        if (open)
+            ShowNotAvailableYet(QStringLiteral("Objednávky"), QStringLiteral("Objednávky zatím nejsou k dispozici."));
+        return nullptr;
+    };
+    TStockFormServices::EObchodSeznam = [](const QString &, bool open, bool &activated) -> TForm * {
+        activated = false;
+        if (open)
+            ShowNotAvailableYet(QStringLiteral("Elektronický obchod"),
+                                QStringLiteral("Seznamy elektronického obchodu zatím nejsou k dispozici."));
+        return nullptr;
+    };
+    TStockFormServices::AktualizaceDleFaktur = [](TForm &) {
+        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
+                            QStringLiteral("Aktualizace pohybů podle faktur zatím není k dispozici."));
+    };
+    TStockFormServices::VytvoreniInventury = [](TForm &) {
+        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
+                            QStringLiteral("Vytvoření inventury zatím není k dispozici."));
+    };
+    TStockFormServices::IntrastatZaznamy = [](TForm &, bool) {
+        ShowNotAvailableYet(QStringLiteral("Intrastat"), QStringLiteral("Záznamy Intrastatu zatím nejsou k dispozici."));
+    };
+    // What the invoice windows open in agendas still to come.
+    TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &form, const QString &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Objednávky zatím nejsou k dispozici."));
+    };
+    TInvoiceFormLinks::FindIntrastat = [](TfmSFaktury &form) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Intrastat zatím není k dispozici."));
+    };
+    TInvoiceFormLinks::CreateIntrastat = [](TfmSFaktury &form) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Intrastat zatím není k dispozici."));
+    };
 }

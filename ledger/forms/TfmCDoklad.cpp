@@ -945,7 +945,9 @@ void TfmCDoklad::UpdateMenuItems()
                 action->setEnabled(isPosted);
         const bool itemsOn = m_tab1 == 1 && header && zpusob && zpusob->AsString() == u"S";
         const bool item = Items().Active() && !Items().IsEmpty();
-        const QString itemPosted = item ? Items().FieldByName(QStringLiteral("Uctovano"))->AsString() : QString();
+        // items of documents posted only as a whole (invoices) keep no posting state of their own
+        const TField *itemUctovano = item ? Items().FindField(QStringLiteral("Uctovano")) : nullptr;
+        const QString itemPosted = itemUctovano ? itemUctovano->AsString() : QString();
         const bool itemIsPosted = itemPosted == u"A" || itemPosted == u"R";
         if (QAction *action = findChild<QAction *>(QStringLiteral("miZauctovatPol")))
             action->setEnabled(itemsOn);

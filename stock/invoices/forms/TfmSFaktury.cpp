@@ -3,6 +3,7 @@
 #include "stock/invoices/forms/InvoiceExchangeServices.h"
 
 #include "stock/DataModS.h"
+#include "stock/invoices/forms/InvoiceStockCommands.h"
 #include "stock/invoices/reactions/InvoiceDefaults.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
@@ -200,6 +201,10 @@ void TfmSFaktury::addCommands()
     else
         AddCommand("miImportXMLFakt", QStringLiteral("Import faktury"),
                    QStringLiteral("Vytvořit přijaté faktury z XML dokumentu dodavatele"), [this] { TInvoiceExchangeServices::ImportPack(*this); });
+    AddInvoiceStockCommands(*this, [this](const char *name, const QString &caption, const QString &hint,
+                                          std::function<void()> run, const QKeySequence &shortcut) {
+        return AddCommand(name, caption, hint, std::move(run), shortcut);
+    });
 }
 
 QString TfmSFaktury::RememberedDruh() const
