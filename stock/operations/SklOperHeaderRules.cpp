@@ -6,6 +6,7 @@
 #include "stock/operations/SklOperChecks.h"
 #include "stock/operations/SklOperInStock.h"
 #include "stock/operations/StockLookups.h"
+#include "stock/serials/SerialNumbers.h"
 #include "stock/rules/StockLists.h"
 
 #include "ledger/DataModL.h"
@@ -360,7 +361,7 @@ void TSklOperHeaderRules::deleteItemsInUnit()
         m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
                                 .arg(GetSqlTableName(*m_dm.taSklOperP)),
                             {h.DoklSRada, h.DoklSCislo});
-        ClearVyrCisDoklad(m_dm, h.Agenda, h.DoklSRada, h.DoklSCislo);
+        UnlinkVyrCisDokladu(m_dm, h.DoklSRada, h.DoklSCislo);
     } catch (const Exception &) {
         m_header.RollbackUnit();
         ShowErrorMsg(SklOperCaption(), QStringLiteral("Nepodařilo se smazat záznam v pohybech nebo položkách dokladu.\n"

@@ -8,6 +8,7 @@
 #include "stock/operations/SklOperHeaderRules.h"
 #include "stock/operations/SklOperInStock.h"
 #include "stock/operations/StockLookups.h"
+#include "stock/serials/SerialNumbers.h"
 #include "stock/rules/StockLists.h"
 
 #include "ledger/DataModL.h"
@@ -354,7 +355,7 @@ void TSklOperItemRules::BeforeDelete()
     bool removed = DeleteSklOperPohyby(m_dm, h, p, error);
     if (removed) {
         try {
-            ClearVyrCisPolozka(m_dm, h.Agenda, p.DoklSRada, p.DoklSCislo, p.Sklad, p.PolozkaSkladu);
+            UnlinkVyrCisPolozky(m_dm, p.DoklSRada, p.DoklSCislo, p.Sklad, p.PolozkaSkladu);
         } catch (const Exception &e) {
             error = e.Message();
             removed = false;

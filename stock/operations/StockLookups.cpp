@@ -457,38 +457,3 @@ void AddUctovaPole(const TdmS &dm, QList<TField *> &list)
         for (const char *name : {"UcetMD", "UcetDal"})
             list << table->FieldByName(name);
 }
-
-namespace {
-
-// Both sides, receipt (P) and issue (V): the side's reference fields emptied where the side names the
-// document (and the card, when one is given).
-void clearVyrCis(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo, const QString &sklad,
-                 const QString &polozkaSkladu)
-{
-    const QString table = lookupTable(*dm.taVyrCis);
-    for (const QString side : {QStringLiteral("P"), QStringLiteral("V")}) {
-        QString sql = QStringLiteral("UPDATE %1 SET Agenda%2 = NULL, Doklad%2 = NULL, DoklRada%2 = NULL, "
-                                     "DoklCislo%2 = NULL, KlicPol%2 = NULL, Datum%2 = NULL, ZarukaDo%2 = NULL "
-                                     "WHERE Agenda%2 = ? AND DoklRada%2 = ? AND DoklCislo%2 = ?")
-                          .arg(table, side);
-        QVariantList values{agenda, rada, cislo};
-        if (!polozkaSkladu.isEmpty()) {
-            sql += QStringLiteral(" AND Sklad = ? AND PolozkaSkladu = ?");
-            values << sklad << polozkaSkladu;
-        }
-        dm.dbS()->ExecSQL(sql, values);
-    }
-}
-
-} // namespace
-
-void ClearVyrCisDoklad(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo)
-{
-    clearVyrCis(dm, agenda, rada, cislo, QString(), QString());
-}
-
-void ClearVyrCisPolozka(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo,
-                        const QString &sklad, const QString &polozkaSkladu)
-{
-    clearVyrCis(dm, agenda, rada, cislo, sklad, polozkaSkladu);
-}

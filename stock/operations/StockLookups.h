@@ -80,12 +80,6 @@ bool IsTypDokladuFDJ(const QString &typDokladu);
 // issued invoices and their items.
 void AddUctovaPole(const TdmS &dm, QList<TField *> &list);
 
-// --- serial numbers: a deleted document (or one item of it) is taken off the receipt and issue references
-// of the serial numbers that name it; a failed statement raises its error
-void ClearVyrCisDoklad(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo);
-void ClearVyrCisPolozka(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo,
-                        const QString &sklad, const QString &polozkaSkladu);
-
 // --- reservations of a document follow its designation and date; false with the reason in Message
 bool UpdateRezervaceDoklad(TdmS &dm, const QString &agenda, const QString &staraRada, const QString &stareCislo,
                            const QString &novaRada, const QString &noveCislo, QString &message);

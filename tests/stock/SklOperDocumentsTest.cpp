@@ -237,7 +237,7 @@ TEST_F(SklOperDocuments, AFailedSaveOrDeleteLeavesTheBooksAsTheyWere)
 }
 
 // A deleted item, then its deleted document, are taken off the serial numbers that name them on either
-// side; serial numbers of other cards and documents keep theirs.
+// side, and a piece only they knew goes; serial numbers of other cards and documents keep theirs.
 TEST_F(SklOperDocuments, ADeletedItemOrDocumentLeavesTheSerialNumbers)
 {
     inCompany("P", [&] {
@@ -247,11 +247,11 @@ TEST_F(SklOperDocuments, ADeletedItemOrDocumentLeavesTheSerialNumbers)
         sdItem(dm, "MOUKA", 2, 12);
         sdItem(dm, "SUL", 2, 4);
         sdExec(dm, QStringLiteral("INSERT INTO SVYRCIS (Klic, Sklad, PolozkaSkladu, VyrCislo, AgendaP, DokladP, DoklRadaP, "
-                                  "DoklCisloP, KlicPolP, AgendaV, DoklRadaV, DoklCisloV) VALUES "
-                                  "(1, 'HL', 'MOUKA', 'M1', 'SO', 'QP0001', 'QP', '0001', 1, NULL, NULL, NULL), "
-                                  "(2, 'HL', 'MOUKA', 'M2', 'PF', 'QF0001', 'QF', '0001', 1, 'SO', 'QP', '0001'), "
-                                  "(3, 'HL', 'SUL', 'S1', 'SO', 'QP0001', 'QP', '0001', 2, NULL, NULL, NULL), "
-                                  "(4, 'HL', 'SUL', 'S2', 'SO', 'QP0002', 'QP', '0002', 1, NULL, NULL, NULL)"));
+                                  "DoklCisloP, KlicPolP, AgendaV, DokladV, DoklRadaV, DoklCisloV) VALUES "
+                                  "(1, 'HL', 'MOUKA', 'M1', 'SO', 'QP0001', 'QP', '0001', 1, NULL, NULL, NULL, NULL), "
+                                  "(2, 'HL', 'MOUKA', 'M2', 'PF', 'QF0001', 'QF', '0001', 1, 'SO', 'QP0001', 'QP', '0001'), "
+                                  "(3, 'HL', 'SUL', 'S1', 'SO', 'QP0001', 'QP', '0001', 2, NULL, NULL, NULL, NULL), "
+                                  "(4, 'HL', 'SUL', 'S2', 'SO', 'QP0002', 'QP', '0002', 1, NULL, NULL, NULL, NULL)"));
         const auto references = [&] {
             QStringList rows;
             for (int klic = 1; klic <= 4; ++klic)
@@ -268,11 +268,11 @@ TEST_F(SklOperDocuments, ADeletedItemOrDocumentLeavesTheSerialNumbers)
         ASSERT_TRUE(p.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("MOUKA")));
         messages->Answer(IDYES); // the time order of the movements
         p.Delete();
-        EXPECT_EQ(references(), QStringList({"--/--", "QF0001/--", "QP0001/--", "QP0002/--"}));
+        EXPECT_EQ(references(), QStringList({"", "QF0001/--", "QP0001/--", "QP0002/--"}));
 
         messages->Answer(IDYES);
         dm.taSklOperH->Delete();
-        EXPECT_EQ(references(), QStringList({"--/--", "QF0001/--", "--/--", "QP0002/--"}));
+        EXPECT_EQ(references(), QStringList({"", "QF0001/--", "", "QP0002/--"}));
     });
 }
 
