@@ -2,6 +2,7 @@
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/SqlTables.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
@@ -85,30 +86,25 @@ void TdmLsys::HookTables()
 
 // --- key generators
 
-// The row is read and stored back under the database's write lock, which another process cannot hold at
-// the same time, so no key is ever handed out twice.
+// The row is moved on by one statement under the database's write lock, which another process cannot
+// hold at the same time, so no key is ever handed out twice. Both statements are kept from one call to the
+// next: a save that takes several keys opens no cursor for them.
 int TdmLsys::KeyGenNext(const QString &tableName)
 {
     TDatabase *database = dbS();
     if (!database)
         throw EKeyGenError(QStringLiteral("Systémová chyba KeyGenNext\nData nejsou připojena."));
+    const QString table = GetSqlTableName(*taKlice);
     return inTransaction(*database, [&] {
-        if (!taKlice->Active())
-            OpenTable(*taKlice);
-        taKlice->Refresh();
-        if (!taKlice->FindKey({tableName}))
+        if (database->ExecSQL(
+                QStringLiteral("UPDATE %1 SET DalsiHodnota = COALESCE(DalsiHodnota, 0) + 1 WHERE Nazev = ?").arg(table),
+                {tableName}) != 1)
             throw EKeyGenError(QStringLiteral("Systémová chyba KeyGenNext\nGenerátor pro ") + tableName +
                                QStringLiteral(" nenalezen."));
-        try {
-            taKlice->Edit();
-            const int result = taKlice->FieldByName(kDalsiHodnota)->AsInteger();
-            taKlice->FieldByName(kDalsiHodnota)->SetAsInteger(result + 1);
-            taKlice->Post();
-            return result;
-        } catch (...) {
-            cancelEdits(*taKlice);
-            throw;
-        }
+        return database->SelectValue(QStringLiteral("SELECT DalsiHodnota FROM %1 WHERE Nazev = ?").arg(table),
+                                     {tableName})
+                   .toInt() -
+               1;
     });
 }
 

@@ -72,6 +72,8 @@ public:
     // The right a change of stock operations is checked against: the stock operations' own, or while a
     // program writes a stock document for another agenda (an invoice's receipt or issue), that agenda's.
     int SklOperEntity() const { return m_sklOperEntity; }
+    // The rules of the stock operations' headers while the tables are open (the windows' grid defaults).
+    const TSklOperHeaderRules &SklOperHeaderRules() const { return *m_sklOperHeaders; }
 
     // Whether the invoices' record checks run.
     TInvoiceCheckSwitches InvoiceChecks;

@@ -3,8 +3,10 @@
 #include "stock/DataModS.h"
 
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/TableFiles.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/BoundValue.h"
 #include "platform/db/TField.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
 namespace {
@@ -46,32 +48,13 @@ const QStringList kRezervaceFields{
     QStringLiteral("AditMnozstvi"),  QStringLiteral("FirmaNazev"), QStringLiteral("Poznamka"),
     QStringLiteral("Vyber")};
 
-// A second cursor on the module's table finds the key in the order of Index (the primary one when empty)
-// and hands over the record's fields; the module's table and the windows on it are not touched.
-bool readByKey(TFTable &table, const QString &index, const QVariantList &key, const QStringList &fields,
-               TStockRecord &record)
-{
-    record.Clear(fields);
-    std::unique_ptr<TTable> cursor = CreateTableClone(table);
-    cursor->SetIndexName(index);
-    cursor->Open();
-    if (!cursor->FindKey(key))
-        return false;
-    for (const QString &name : fields) {
-        const TField *field = cursor->FieldByName(name);
-        if (!field->IsNull())
-            record.Set(name, field->Value());
-    }
-    return true;
-}
-
 } // namespace
 
 void TStockRecord::Clear(const QStringList &fields)
 {
     m_values.clear();
     for (const QString &field : fields)
-        m_values.insert(field, QVariant());
+        m_values.insert(field, {});
 }
 
 QVariant TStockRecord::value(const char *field) const
@@ -80,12 +63,63 @@ QVariant TStockRecord::value(const char *field) const
     if (it == m_values.cend())
         throw Exception(QStringLiteral("Vnitřní chyba programu: načtený záznam nemá údaj %1.")
                             .arg(QLatin1String(field)));
-    return *it;
+    return it->Converter ? it->Converter->fromStorage(it->Value) : it->Value;
+}
+
+QString StockKeyCondition(const TStockKey &key, const QVariantList &values, QVariantList &params)
+{
+    QStringList terms;
+    for (int i = 0; i < key.Columns.size(); ++i) {
+        const QString &column = key.Columns.at(i);
+        const QVariant value = BoundValue(values.at(i));
+        if (value.isNull()) {
+            terms << column + QStringLiteral(" IS NULL");
+        } else {
+            terms << column + (key.WithoutCase.contains(column) ? QStringLiteral(" = ? COLLATE CS_CI")
+                                                                 : QStringLiteral(" = ?"));
+            params << value;
+        }
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+const TStockKey &DokladStockKey()
+{
+    static const TStockKey key{{QStringLiteral("DoklRada"), QStringLiteral("DoklCislo"), QStringLiteral("Agenda"),
+                                QStringLiteral("KlicPol")},
+                               {QStringLiteral("DoklRada"), QStringLiteral("DoklCislo"), QStringLiteral("Agenda")}};
+    return key;
+}
+
+bool ReadStockRecord(TdmS &dm, TFTable &table, const TStockKey &key, const QVariantList &values,
+                     const QStringList &fields, TStockRecord &record)
+{
+    record.Clear(fields);
+    QVariantList params;
+    const QString where = StockKeyCondition(key, values, params);
+    TSqlStatement read(*dm.dbS(), QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                      .arg(fields.join(QStringLiteral(", ")), GetSqlTableName(table),
+                                           where));
+    read.bindAll(params);
+    if (!read.step())
+        return false;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QVariant stored = read.column(i);
+        if (stored.isNull() || (stored.typeId() == QMetaType::QString && stored.toString().isEmpty()))
+            continue;
+        // a closed table has no fields yet: its column's own definition converts the value then
+        if (const TField *field = table.FindField(fields.at(i)))
+            record.SetStored(fields.at(i), stored, std::shared_ptr<const TField>(std::shared_ptr<void>(), field));
+        else
+            record.SetStored(fields.at(i), stored, createField(read.columnDef(i)));
+    }
+    return true;
 }
 
 bool GetCenikZaznam(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, TStockRecord &zaznam)
 {
-    return readByKey(*dm.taCenik, QString(), {sklad, polozkaSkladu}, kCenikFields, zaznam);
+    static const TStockKey key{{QStringLiteral("Sklad"), QStringLiteral("PolozkaSkladu")}, {}};
+    return ReadStockRecord(dm, *dm.taCenik, key, {sklad, polozkaSkladu}, kCenikFields, zaznam);
 }
 
 bool GetCenikPolozka(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, TCenikPolozka &polozka)
@@ -129,18 +163,18 @@ bool GetCenikSazbaDPH(TdmS &dm, const QString &sklad, const QString &polozkaSkla
 
 bool GetSklad(TdmS &dm, const QString &sklad, TStockRecord &zaznam)
 {
-    return readByKey(*dm.taSklady, QString(), {sklad}, kSkladFields, zaznam);
+    return ReadStockRecord(dm, *dm.taSklady, {{QStringLiteral("Sklad")}, {}}, {sklad}, kSkladFields, zaznam);
 }
 
 bool GetTypPohybuZaznam(TdmS &dm, const QString &typPohybu, TStockRecord &zaznam)
 {
-    return readByKey(*dm.taTypyPoh, QString(), {typPohybu}, kTypPohybuFields, zaznam);
+    return ReadStockRecord(dm, *dm.taTypyPoh, {{QStringLiteral("TypPohybu")}, {}}, {typPohybu}, kTypPohybuFields, zaznam);
 }
 
 bool GetRezervace(TdmS &dm, const QString &doklRada, const QString &doklCislo, const QString &agenda, int klicPol,
                   TStockRecord &zaznam)
 {
-    const bool found = readByKey(*dm.taCenikR, QStringLiteral("ixDoklad"), {doklRada, doklCislo, agenda, klicPol},
+    const bool found = ReadStockRecord(dm, *dm.taCenikR, DokladStockKey(), {doklRada, doklCislo, agenda, klicPol},
                                  kRezervaceFields, zaznam);
     if (!found) {
         zaznam.Set(QStringLiteral("DatumRezervace"), QDate::currentDate());

@@ -4,17 +4,22 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QVariantHash>
+#include <QHash>
+#include <QVariant>
+
+#include <memory>
 
 class TdmS;
+class TFTable;
+class TField;
 
 // One record of a stock table read by its key without moving the record, order or state the windows show
-// on the module's table: the read goes through a second cursor of its own. Every reader empties its
+// on the module's table: the read is a statement of its own, kept from one read to the next. Every reader empties its
 // outputs first, so a missing record leaves empty texts, zero numbers, false flags and null dates, and
 // answers false. A table that cannot be read raises its error.
 
 // A read record: the fields the reader names, each read by type; a field the record does not hold is an
-// error.
+// error. It is read while the module's tables stay open (their fields convert its values).
 class TStockRecord
 {
 public:
@@ -25,14 +30,43 @@ public:
     QDate Date(const char *field) const { return value(field).toDate(); }
     QDateTime Stamp(const char *field) const { return value(field).toDateTime(); }
 
-    void Set(const QString &field, const QVariant &value) { m_values.insert(field, value); }
+    void Set(const QString &field, const QVariant &value) { m_values.insert(field, {value, {}}); }
+    // A value as its column stores it, converted by Field when it is read: a reader hands over a whole
+    // record, of which a rule reads a few fields.
+    void SetStored(const QString &field, const QVariant &stored, std::shared_ptr<const TField> converter)
+    {
+        m_values.insert(field, {stored, std::move(converter)});
+    }
     void Clear(const QStringList &fields);
 
 private:
     QVariant value(const char *field) const;
 
-    QVariantHash m_values;
+    struct Entry
+    {
+        QVariant Value;
+        std::shared_ptr<const TField> Converter;
+    };
+    QHash<QString, Entry> m_values;
 };
+
+// The columns a record is found by; the text columns of a case-insensitive index (a document's key in
+// the movements and reservations) compare without case, as that index orders them, so the index serves
+// the look-up.
+struct TStockKey
+{
+    QStringList Columns;
+    QStringList WithoutCase;
+};
+// The condition on the key's columns with its values in Params; a blank part, stored as null, is asked
+// for as such.
+QString StockKeyCondition(const TStockKey &key, const QVariantList &values, QVariantList &params);
+// The key of a document item's movement or reservation.
+const TStockKey &DokladStockKey();
+
+// The record of Table whose Key holds Values: the Fields named, read as the table's fields read them.
+bool ReadStockRecord(TdmS &dm, TFTable &table, const TStockKey &key, const QVariantList &values,
+                     const QStringList &fields, TStockRecord &record);
 
 // The price-list card of an item in a warehouse: its 72 fields from TypPolozky to Blokace (not the
 // calculated, Intrastat and e-shop ones).

@@ -159,8 +159,10 @@ void BM_SklOperItemSavesRaw(benchmark::State &state)
         for (auto _ : state) {
             SqliteStatement begin(e, QStringLiteral("BEGIN IMMEDIATE")), commit(e, QStringLiteral("COMMIT"));
             SqliteStatement item(e, kItemInsert);
-            SqliteStatement stored(e, QStringLiteral("SELECT Klic, AditMnozstvi FROM SPOHYBY WHERE DoklRada = ? AND "
-                                                     "DoklCislo = ? AND Agenda = ? AND KlicPol = ?"));
+            // by the movements' document index, which orders its texts without case
+            SqliteStatement stored(e, QStringLiteral("SELECT Klic, AditMnozstvi FROM SPOHYBY WHERE DoklRada = ? COLLATE "
+                                                     "CS_CI AND DoklCislo = ? COLLATE CS_CI AND Agenda = ? COLLATE CS_CI "
+                                                     "AND KlicPol = ?"));
             SqliteStatement card(e, QStringLiteral("SELECT Mnozstvi, SkladovaCena, DatPosPohybu FROM SCENIK WHERE "
                                                    "Sklad = ? AND PolozkaSkladu = ?"));
             SqliteStatement movement(

@@ -6,6 +6,7 @@
 #include "stock/operations/SklOperChecks.h"
 #include "stock/operations/SklOperInStock.h"
 #include "stock/operations/StockLookups.h"
+#include "stock/serials/SerialNumbers.h"
 #include "stock/rules/StockLists.h"
 
 #include "ledger/DataModL.h"
@@ -17,6 +18,7 @@
 #include "data/Cascade.h"
 #include "data/CheckLists.h"
 #include "data/CompanyContext.h"
+#include "data/LegalLookups.h"
 #include "data/Nesrovnalosti.h"
 #include "lib/datasets/DataSetRoutines.h"
 #include "lib/datasets/FDBTable.h"
@@ -359,12 +361,22 @@ void TSklOperHeaderRules::deleteItemsInUnit()
         m_dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
                                 .arg(GetSqlTableName(*m_dm.taSklOperP)),
                             {h.DoklSRada, h.DoklSCislo});
+        UnlinkVyrCisDokladu(m_dm, h.DoklSRada, h.DoklSCislo);
     } catch (const Exception &) {
         m_header.RollbackUnit();
         ShowErrorMsg(SklOperCaption(), QStringLiteral("Nepodařilo se smazat záznam v pohybech nebo položkách dokladu.\n"
                                                       "Mazání bude přerušeno. Opakujte operaci pozdeji."));
         Abort();
     }
+}
+
+QVariant TSklOperHeaderRules::GetSklOperHDefaultValue(const TField &field) const
+{
+    if (field.FieldName() == u"KdyUskutUP")
+        return QDate::currentDate();
+    if (field.FieldName() == u"FirmaMisto")
+        return GetObecByPsc(str("FirmaPSC"));
+    return field.Value();
 }
 
 void TSklOperHeaderRules::Recalc()

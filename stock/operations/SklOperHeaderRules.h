@@ -9,6 +9,7 @@
 
 class TdmS;
 class TFTable;
+class TField;
 
 // The headers of stock operations (SKLOPERH): a new header's defaults from its series, the guards, the
 // header's checks, and what a save or delete does beside the header. A save writes the header, its items'
@@ -30,6 +31,10 @@ public:
 
     // The header's totals and posting state from its stored items, the header put into edit first.
     void Recalc();
+
+    // What the window's grids offer as a header field's value: today for the date of the operation, the
+    // municipality of the partner's postcode for its town, else the field's current value.
+    QVariant GetSklOperHDefaultValue(const TField &field) const;
 
     // Set while an item's save writes the header's totals: the header's save shows no check window.
     bool Recalculating = false;

@@ -7,6 +7,8 @@
 #include "stock/operations/SklOperChecks.h"
 #include "stock/operations/SklOperHeaderRules.h"
 #include "stock/operations/SklOperInStock.h"
+#include "stock/operations/StockLookups.h"
+#include "stock/serials/SerialNumbers.h"
 #include "stock/rules/StockLists.h"
 
 #include "ledger/DataModL.h"
@@ -348,7 +350,18 @@ void TSklOperItemRules::BeforeDelete()
         Abort();
     m_items.BeginUnit();
     QString error;
-    if (!DeleteSklOperPohyby(m_dm, SklOperHlavickaOf(m_header), SklOperPolozkaOf(m_items), error)) {
+    const TSklOperHlavicka h = SklOperHlavickaOf(m_header);
+    const TSklOperPolozka p = SklOperPolozkaOf(m_items);
+    bool removed = DeleteSklOperPohyby(m_dm, h, p, error);
+    if (removed) {
+        try {
+            UnlinkVyrCisPolozky(m_dm, p.DoklSRada, p.DoklSCislo, p.Sklad, p.PolozkaSkladu);
+        } catch (const Exception &e) {
+            error = e.Message();
+            removed = false;
+        }
+    }
+    if (!removed) {
         undo();
         ShowErrorMsg(SklOperCaption(), QStringLiteral("Nepodařilo se smazat položku skladové operace z důvodu:\n%1.\n"
                                                       "Opakujte operaci později")

@@ -4,6 +4,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/StockReaders.h"
 #include "stock/rules/CardFigures.h"
+#include "stock/rules/PriceList.h"
 #include "stock/rules/StockWriters.h"
 
 #include "ledger/DataModL.h"
@@ -78,6 +79,21 @@ bool GetCenikStav(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, 
     return found;
 }
 
+bool GetCenikCeny(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, TCenikCeny &ceny)
+{
+    TStockRecord z;
+    const bool found = GetCenikZaznam(dm, sklad, polozkaSkladu, z);
+    ceny = {z.Number("NakupniCena"), z.Number("ProdejniCena"), z.Number("CenaD1"), z.Number("CenaD2"),
+            z.Number("CenaD3"),      z.Number("CenaD4"),       z.Number("SkladovaCena"), z.Number("MC")};
+    if (ceny.MC == 0) {
+        bool cenyBezDPH = false;
+        IsSklParCenyBezDPH(dm, cenyBezDPH);
+        ceny.MC = CenaPokladna(dm, ceny.ProdejniCena, z.Number("ESazbaDPHp"), z.Integer("PocetMistMC"),
+                               z.Flag("ZaokrNahoruMC"), cenyBezDPH);
+    }
+    return found;
+}
+
 bool GetCenikZakazRozpoctu(TdmS &dm, const QString &sklad, const QString &polozkaSkladu)
 {
     if (polozkaSkladu.isEmpty())
@@ -121,6 +137,19 @@ bool FindFakturaDoklad(TdmS &dm, const QString &agenda, const QString &doklad, Q
         return false;
     return lookupExists(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(lookupTable(*faktury)),
                   {rada, cislo});
+}
+
+bool GetSklOperFaktura(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo, QString &doklad)
+{
+    doklad = dm.dbS()
+                 ->SelectValue(QStringLiteral("SELECT Faktura FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
+                                   .arg(lookupTable(*dm.taSklOperH)),
+                               {rada, cislo})
+                 .toString();
+    if (doklad.isEmpty())
+        return false;
+    QString fakturaRada, fakturaCislo;
+    return FindFakturaDoklad(dm, agenda, doklad, fakturaRada, fakturaCislo);
 }
 
 bool FindObjednavkaDoklad(TdmS &dm, const QString &doklad, QString &rada, QString &cislo, QString &typDokladu)
@@ -391,4 +420,40 @@ bool CreateSklOperH(TdmS &dm, const TNovaSklOperH &h, QString &doklad, QString &
         message = e.Message();
     }
     return false;
+}
+
+bool InsertCenikKarta(TdmS &dm, const TNovaKarta &karta)
+{
+    try {
+        TSklParMarze marze;
+        if (!GetSklParMarze(dm, marze))
+            return false;
+        const bool prijata = karta.Agenda == u"PF";
+        dm.dbS()->ExecSQL(
+            QStringLiteral("INSERT INTO %1 (Sklad, PolozkaSkladu, CarovyKod, Nazev, TypPolozky, NakupniCena, "
+                           "ProdejniCena, Jednotka, ESazbaDPHn, ESazbaDPHp, GenerovatPohyb, Exportovat, VyrobniCisla, "
+                           "Marze, MarzeD1, MarzeD2, MarzeD3, MarzeD4, AktualizacePC, AktualizaceNC, AktualizaceDC, "
+                           "AktualDodav, PocetMistZ, PocetMistMC, ZaokrNahoruZ, ZaokrNahoruMC, Blokace, MinMnozstvi, "
+                           "Objednano, Rezervace, Prepocet, Dodavatel, NazevDodavatele) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?)")
+                .arg(lookupTable(*dm.taCenik)),
+            {karta.Sklad, karta.PolozkaSkladu, karta.CarovyKod, karta.Nazev, karta.TypPolozky, karta.NakupniCena,
+             karta.ProdejniCena, karta.Jednotka, karta.ESazbaDPHn, karta.ESazbaDPHp, true, false, false, marze.Marze,
+             marze.MarzeD[0], marze.MarzeD[1], marze.MarzeD[2], marze.MarzeD[3], marze.AktualizacePC,
+             marze.AktualizaceNC, marze.AktualizaceDC, marze.AktualDodav, marze.PocetMistPC, marze.PocetMistMC,
+             marze.ZaokrPCNahoru, marze.ZaokrMCNahoru, false, prijata ? QVariant(karta.Dodavatel) : QVariant(),
+             prijata ? QVariant(karta.NazevDodavatele) : QVariant()});
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
+void AddUctovaPole(const TdmS &dm, QList<TField *> &list)
+{
+    list << dm.taCenik->FieldByName("Ucet");
+    for (TFTable *table : {dm.taPohyby, dm.taSklOperP, dm.taPrijateFaktH, dm.taPrijateFaktP, dm.taVydaneFaktH,
+                           dm.taVydaneFaktP})
+        for (const char *name : {"UcetMD", "UcetDal"})
+            list << table->FieldByName(name);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class TdmS;
+class TField;
 
 // Small look-ups and statements of the stock module that the stock-operation, invoice and order rules
 // share: a card's stock figures, documents found by their designation, a stock document's sums, the
@@ -18,6 +20,14 @@ struct TCenikStav
     double Mnozstvi = 0, MinMnozstvi = 0, Objednano = 0, Rezervace = 0, Blokace = 0;
 };
 bool GetCenikStav(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, TCenikStav &stav);
+// The prices of a card; the till price is the card's own when it holds one, else the one its selling price
+// gives.
+struct TCenikCeny
+{
+    double NakupniCena = 0, ProdejniCena = 0, CenaD1 = 0, CenaD2 = 0, CenaD3 = 0, CenaD4 = 0, SkladovaCena = 0,
+           MC = 0;
+};
+bool GetCenikCeny(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, TCenikCeny &ceny);
 // False when the item is empty or the card missing.
 bool GetCenikZakazRozpoctu(TdmS &dm, const QString &sklad, const QString &polozkaSkladu);
 // 0 when the item is empty or the card missing.
@@ -27,6 +37,9 @@ double GetCenikCenaRecykl(TdmS &dm, const QString &sklad, const QString &polozka
 bool FindSklOperDoklad(TdmS &dm, const QString &doklad, QString &rada, QString &cislo);
 // An issued ("VF") or received ("PF") invoice; any other agenda is not found.
 bool FindFakturaDoklad(TdmS &dm, const QString &agenda, const QString &doklad, QString &rada, QString &cislo);
+// The invoice a stock operation belongs to (its Faktura), found as an issued ("VF") or received ("PF")
+// invoice; false when the operation names none.
+bool GetSklOperFaktura(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo, QString &doklad);
 bool FindObjednavkaDoklad(TdmS &dm, const QString &doklad, QString &rada, QString &cislo, QString &typDokladu);
 // Whether an item of the document ("VF", "PF" or "SO") belongs to a card moved after Datum; only while
 // the stock is valued, else false.
@@ -62,6 +75,11 @@ QString GetZdrojNazev(const QString &kod);
 // Invoice, credit note and J documents (upper case only).
 bool IsTypDokladuFDJ(const QString &typDokladu);
 
+// The account fields of the module, in the order an account's renaming walks them: the card's account,
+// then the two accounts of the movements, stock-operation items, received invoices and their items, and
+// issued invoices and their items.
+void AddUctovaPole(const TdmS &dm, QList<TField *> &list);
+
 // --- reservations of a document follow its designation and date; false with the reason in Message
 bool UpdateRezervaceDoklad(TdmS &dm, const QString &agenda, const QString &staraRada, const QString &stareCislo,
                            const QString &novaRada, const QString &noveCislo, QString &message);
@@ -75,6 +93,19 @@ bool UpdateRezervaceDatum(TdmS &dm, const QString &agenda, const QString &rada, 
 // when the target warehouse has no card of the item afterwards.
 bool KopirujCenikDoSkladu(TdmS &dm, const QString &zdroj, const QString &cil, const QString &polozkaSkladu,
                           QStringList &messages);
+
+// A new card written by a program (from an invoice item): its descriptive fields and prices as given, the
+// margins, price updates and rounding of the stock parameters, no quantities; a received invoice ("PF")
+// gives its supplier. False when it cannot be written (a card of that item exists already).
+struct TNovaKarta
+{
+    QString Agenda, Sklad, PolozkaSkladu, CarovyKod, Nazev, TypPolozky;
+    double NakupniCena = 0, ProdejniCena = 0;
+    QString Jednotka;
+    double ESazbaDPHn = 0, ESazbaDPHp = 0;
+    QString Dodavatel, NazevDodavatele;
+};
+bool InsertCenikKarta(TdmS &dm, const TNovaKarta &karta);
 
 // A stock-operation header of a series, written by a program (from an invoice or order): its number is
 // taken from the series in one unit of work with the write.

@@ -99,13 +99,10 @@ void applyToOldCard(TdmS &dm, const TPohybNaKarte &stary, bool oceneni)
     writeCard(dm, stary.Sklad, stary.PolozkaSkladu, values);
 }
 
-void applyToNewCard(TdmS &dm, const TZmenaPohybu &z, bool oceneni)
+// Karta is the new card as stored: a movement moved off another card leaves this one as it was.
+void applyToNewCard(TdmS &dm, const TZmenaPohybu &z, const TStockRecord &karta, bool oceneni)
 {
     const TPohybNaKarte &novy = z.Novy;
-    TStockRecord karta;
-    QString message;
-    if (!readCard(dm, novy.Sklad, novy.PolozkaSkladu, karta, message))
-        throw ECardFigures(message);
     TFigures f = figuresOf(karta);
     if (f.DatPosPohybu > novy.Datum)
         f.Prepocet = true;
@@ -180,7 +177,7 @@ void applyMovement(TdmS &dm, const TZmenaPohybu &z)
         throw ECardFigures(message);
     if (moved)
         applyToOldCard(dm, z.Stary, oceneni);
-    applyToNewCard(dm, z, oceneni);
+    applyToNewCard(dm, z, novaKarta, oceneni);
 }
 
 TPohybNaKarte storedShare(const TStockRecord &pohyb)

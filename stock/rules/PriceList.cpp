@@ -1,8 +1,10 @@
 #include "stock/rules/PriceList.h"
 
 #include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
 
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/QGGenUtils.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
@@ -47,6 +49,14 @@ bool inPriceListUnit(TdmS &dm, QString &error, Body body)
 double CenaZMarze(double zaklad, double marze, double prirazka, int order, bool nahoru)
 {
     const long double cena = (static_cast<long double>(marze) / 100 + 1) * zaklad + prirazka;
+    return static_cast<double>(nahoru ? RoundUpEx(order, cena) : RoundEx(order, cena));
+}
+
+double CenaPokladna(const TdmS &dm, double prodejniCena, double sazbaDph, int order, bool nahoru, bool cenyBezDPH)
+{
+    long double cena = prodejniCena;
+    if (cenyBezDPH)
+        cena += CalcDphFromZaklad(GetFirmaZaokDPHNahoru(dm), GetFirmaDPHSlovensko(dm), false, sazbaDph, prodejniCena, 9);
     return static_cast<double>(nahoru ? RoundUpEx(order, cena) : RoundEx(order, cena));
 }
 

@@ -9,6 +9,11 @@ class TdmS;
 // rounded to a multiple of 10^Order: away from zero when Nahoru, else half away from zero.
 double CenaZMarze(double zaklad, double marze, double prirazka, int order, bool nahoru);
 
+// The till price of a card: its selling price, with its VAT at the sale rate added when the price list is
+// kept without VAT (the company's VAT rounding, statutory), rounded to a multiple of 10^Order, away from
+// zero when Nahoru, else half away from zero.
+double CenaPokladna(const TdmS &dm, double prodejniCena, double sazbaDph, int order, bool nahoru, bool cenyBezDPH);
+
 // The bulk operations of the price list. Each runs as one unit of work: it changes every card it names or,
 // on a failure, none, and answers false with the reason in Error.
 

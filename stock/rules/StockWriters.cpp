@@ -4,10 +4,12 @@
 
 #include "data/DataModLsys.h"
 #include "lib/datasets/FDBTable.h"
-#include "lib/datasets/TableFiles.h"
 #include "lib/util/DatabaseInUse.h"
+#include "lib/util/SqlTables.h"
 #include "platform/db/DbErrors.h"
+#include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
 #include <QDateTime>
@@ -51,7 +53,7 @@ const QStringList kWritableRezervace =
     fieldNames({"Sklad", "PolozkaSkladu", "DatumRezervace", "Mnozstvi", "Jednotka", "ZaklJednVJedn", "JednCena",
            "SmerToku", "AditMnozstvi", "FirmaNazev", "Poznamka", "Vyber", "UID"});
 
-const QString kIxDoklad = QStringLiteral("ixDoklad");
+const QStringList kKlic{QStringLiteral("Klic")};
 
 QVariantList documentKey(const TPolozkaDokladu &key)
 {
@@ -69,12 +71,26 @@ int nextKey(TdmS &dm, const TFTable &table)
 struct TWriteTarget
 {
     TFTable &Table;
-    QString Index;
-    QVariantList Key;
+    TStockKey Key; // of the record's look-up
+    QVariantList Values;
+    QStringList PrimaryColumns; // the record's identity, which its record lock names
     const QStringList &Offered;
-    std::function<void(TTable &)> OnAppend;
+    std::function<TStockValues()> OnAppend; // the fields a new record takes beside the caller's
 };
 
+// A value in the form its column stores it, converted as the table's field converts it (a text cut to its
+// size, a date as its text, a blank as null).
+QVariant storedValue(TdmS &dm, TFTable &table, const QString &name, const QVariant &value)
+{
+    if (const TField *field = table.FindField(name))
+        return field->toStorage(value);
+    // a closed table has no fields yet: its column's own definition converts the value then
+    TSqlStatement column(*dm.dbS(), QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(name, GetSqlTableName(table)));
+    return createField(column.columnDef(0))->toStorage(value);
+}
+
+// The record is found by its key and written by one statement, each kept from one write to the next; a
+// change holds the record's lock while it runs, so a record another station is editing is refused.
 bool writeRecord(TdmS &dm, const TWriteTarget &target, bool novy, const TStockValues &values, QString &error)
 {
     error.clear();
@@ -83,38 +99,76 @@ bool writeRecord(TdmS &dm, const TWriteTarget &target, bool novy, const TStockVa
             if (!target.Offered.contains(QLatin1String(name)))
                 throw Exception(QStringLiteral("Vnitřní chyba programu: údaj %1 tabulky %2 nelze zapsat.")
                                     .arg(QLatin1String(name), target.Table.TableName()));
-        std::unique_ptr<TTable> cursor = CreateTableClone(target.Table);
-        cursor->SetIndexName(target.Index);
-        cursor->Open();
-        const bool found = cursor->FindKey(target.Key);
+        TDatabase &db = *dm.dbS();
+        const QString table = GetSqlTableName(target.Table);
+        QVariantList keyParams;
+        const QString where = StockKeyCondition(target.Key, target.Values, keyParams);
+        QStringList identity;
+        {
+            TSqlStatement find(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                       .arg(target.PrimaryColumns.join(QStringLiteral(", ")), table, where));
+            find.bindAll(keyParams);
+            if (find.step())
+                for (int i = 0; i < target.PrimaryColumns.size(); ++i)
+                    identity << find.column(i).toString();
+        }
+        const bool found = !identity.isEmpty();
         if (novy && found)
             throw Exception(ZaznamJizExistujeText());
         if (!novy && !found)
             throw Exception(ZaznamNeexistujeText());
-        if (novy) {
-            cursor->Append();
-            if (target.OnAppend)
-                target.OnAppend(*cursor);
-        } else {
-            cursor->Edit();
+
+        // in the order the writer offers its fields, then the stamp
+        QStringList columns;
+        QVariantList params;
+        const auto add = [&](const QString &name, const QVariant &value) {
+            columns << name;
+            params << storedValue(dm, target.Table, name, value);
+        };
+        if (novy && target.OnAppend)
+            for (const auto &[name, value] : target.OnAppend())
+                add(QLatin1String(name), value);
+        for (const QString &name : target.Offered) {
+            if (name == u"UID")
+                continue;
+            const QVariant *last = nullptr; // a field named twice takes its last value
+            for (const auto &[set, value] : values)
+                if (name == QLatin1String(set))
+                    last = &value;
+            if (last)
+                add(name, *last);
         }
+        add(QStringLiteral("UID"), dm.Context().UserId());
+        add(QStringLiteral("Zmeneno"), QDateTime::currentDateTime());
+
+        if (novy) {
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks << QStringLiteral("?");
+            db.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                       params);
+            return true;
+        }
+        const QString folder = GetTableFolder(target.Table);
+        const QString ident = TDatabase::TableIdentifier(target.Table.TableName());
+        const QString lockKey = identity.join(QLatin1Char(';'));
+        const TLockHooks &hooks = db.LockHooks();
+        if (hooks.LockRecord)
+            hooks.LockRecord(folder, ident, lockKey);
         try {
-            for (const QString &name : target.Offered)
-                for (const auto &[set, value] : values)
-                    if (name == QLatin1String(set)) {
-                        TField *field = cursor->FieldByName(name);
-                        if (value.isNull())
-                            field->Clear();
-                        else
-                            field->SetValue(value);
-                    }
-            cursor->FieldByName(QStringLiteral("UID"))->SetAsInteger(dm.Context().UserId());
-            cursor->FieldByName(QStringLiteral("Zmeneno"))->SetAsDateTime(QDateTime::currentDateTime());
-            cursor->Post();
+            QStringList sets;
+            for (const QString &name : columns)
+                sets << name + QStringLiteral(" = ?");
+            db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where),
+                       params + keyParams);
         } catch (...) {
-            cursor->Cancel();
+            if (hooks.UnlockRecord)
+                hooks.UnlockRecord(folder, ident, lockKey);
             throw;
         }
+        if (hooks.UnlockRecord)
+            hooks.UnlockRecord(folder, ident, lockKey);
         return true;
     } catch (const EDBEngineError &e) {
         QString user;
@@ -146,22 +200,25 @@ bool WritePohybDokladu(TdmS &dm, const TPolozkaDokladu &key, bool novy, const TS
 {
     TFTable &table = *dm.taPohyby;
     return writeRecord(dm,
-                       {table, kIxDoklad, documentKey(key), kWritablePohyb,
-                        [&](TTable &t) { t.FieldByName(QStringLiteral("Klic"))->SetAsInteger(nextKey(dm, table)); }},
+                       {table, DokladStockKey(), documentKey(key), kKlic, kWritablePohyb,
+                        [&]() -> TStockValues { return {{"Klic", nextKey(dm, table)}}; }},
                        novy, values, error);
 }
 
 bool WriteCenik(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, bool novy, const TStockValues &values,
                 QString &error)
 {
-    return writeRecord(dm, {*dm.taCenik, QString(), {sklad, polozkaSkladu}, kWritableCenik, {}}, novy, values, error);
+    const QStringList key{QStringLiteral("Sklad"), QStringLiteral("PolozkaSkladu")};
+    return writeRecord(dm, {*dm.taCenik, {key, {}}, {sklad, polozkaSkladu}, key, kWritableCenik, {}}, novy, values,
+                       error);
 }
 
 bool WriteSklad(TdmS &dm, const QString &sklad, bool novy, const TStockValues &values, QString &error)
 {
+    const QStringList key{QStringLiteral("Sklad")};
     return writeRecord(dm,
-                       {*dm.taSklady, QString(), {sklad}, kWritableSklad,
-                        [&](TTable &t) { t.FieldByName(QStringLiteral("Sklad"))->SetAsString(sklad); }},
+                       {*dm.taSklady, {key, {}}, {sklad}, key, kWritableSklad,
+                        [&]() -> TStockValues { return {{"Sklad", sklad}}; }},
                        novy, values, error);
 }
 
@@ -169,13 +226,13 @@ bool WriteRezervace(TdmS &dm, const TPolozkaDokladu &key, bool novy, const TStoc
 {
     TFTable &table = *dm.taCenikR;
     return writeRecord(dm,
-                       {table, kIxDoklad, documentKey(key), kWritableRezervace,
-                        [&](TTable &t) {
-                            t.FieldByName(QStringLiteral("Klic"))->SetAsInteger(nextKey(dm, table));
-                            t.FieldByName(QStringLiteral("DoklRada"))->SetAsString(key.DoklRada);
-                            t.FieldByName(QStringLiteral("DoklCislo"))->SetAsString(key.DoklCislo);
-                            t.FieldByName(QStringLiteral("Agenda"))->SetAsString(key.Agenda);
-                            t.FieldByName(QStringLiteral("KlicPol"))->SetAsInteger(key.KlicPol);
+                       {table, DokladStockKey(), documentKey(key), kKlic, kWritableRezervace,
+                        [&]() -> TStockValues {
+                            return {{"Klic", nextKey(dm, table)},
+                                    {"DoklRada", key.DoklRada},
+                                    {"DoklCislo", key.DoklCislo},
+                                    {"Agenda", key.Agenda},
+                                    {"KlicPol", key.KlicPol}};
                         }},
                        novy, values, error);
 }
@@ -186,16 +243,5 @@ bool ReadPohybDokladu(TdmS &dm, const TPolozkaDokladu &key, TStockRecord &pohyb)
     for (const QString &name : kWritablePohyb)
         if (name != u"DoklRada" && name != u"DoklCislo" && name != u"Agenda" && name != u"KlicPol")
             fields << name;
-    pohyb.Clear(fields);
-    std::unique_ptr<TTable> cursor = CreateTableClone(*dm.taPohyby);
-    cursor->SetIndexName(kIxDoklad);
-    cursor->Open();
-    if (!cursor->FindKey(documentKey(key)))
-        return false;
-    for (const QString &name : fields) {
-        const TField *field = cursor->FieldByName(name);
-        if (!field->IsNull())
-            pohyb.Set(name, field->Value());
-    }
-    return true;
+    return ReadStockRecord(dm, *dm.taPohyby, DokladStockKey(), documentKey(key), fields, pohyb);
 }

@@ -11,7 +11,7 @@
 class TdmS;
 
 // The record writers of the stock tables: one record by its key, created or changed, with only the fields
-// the caller names, stamped with the user and the time. They write through a cursor of their own, so the
+// the caller names, stamped with the user and the time. They write through statements of their own, so the
 // record, order and state a window shows on the module's table stay, and none of that table's rules run.
 // A record another station is editing, a new record that exists already or a change of one that does not
 // answer false with the reason in Error; nothing raises. Inside a caller's unit of work they join it.

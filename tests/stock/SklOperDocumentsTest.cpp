@@ -2,6 +2,7 @@
 #include "StockProgram.h"
 
 #include "stock/DataModS.h"
+#include "stock/operations/SklOperHeaderRules.h"
 #include "stock/StockReaders.h"
 #include "stock/operations/SklOperChecks.h"
 #include "stock/rules/MovingAverage.h"
@@ -232,6 +233,77 @@ TEST_F(SklOperDocuments, AFailedSaveOrDeleteLeavesTheBooksAsTheyWere)
         EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT COUNT(*) FROM SPOHYBY")), 0);
         EXPECT_EQ(sdCard(dm, "HL", "MOUKA"), 0);
         EXPECT_EQ(sdCard(dm, "HL", "SUL"), 0);
+    });
+}
+
+// A deleted item, then its deleted document, are taken off the serial numbers that name them on either
+// side, and a piece only they knew goes; serial numbers of other cards and documents keep theirs.
+TEST_F(SklOperDocuments, ADeletedItemOrDocumentLeavesTheSerialNumbers)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        sdStock(dm);
+        sdHeader(dm, "QP");
+        sdItem(dm, "MOUKA", 2, 12);
+        sdItem(dm, "SUL", 2, 4);
+        sdExec(dm, QStringLiteral("INSERT INTO SVYRCIS (Klic, Sklad, PolozkaSkladu, VyrCislo, AgendaP, DokladP, DoklRadaP, "
+                                  "DoklCisloP, KlicPolP, AgendaV, DokladV, DoklRadaV, DoklCisloV) VALUES "
+                                  "(1, 'HL', 'MOUKA', 'M1', 'SO', 'QP0001', 'QP', '0001', 1, NULL, NULL, NULL, NULL), "
+                                  "(2, 'HL', 'MOUKA', 'M2', 'PF', 'QF0001', 'QF', '0001', 1, 'SO', 'QP0001', 'QP', '0001'), "
+                                  "(3, 'HL', 'SUL', 'S1', 'SO', 'QP0001', 'QP', '0001', 2, NULL, NULL, NULL, NULL), "
+                                  "(4, 'HL', 'SUL', 'S2', 'SO', 'QP0002', 'QP', '0002', 1, NULL, NULL, NULL, NULL)"));
+        const auto references = [&] {
+            QStringList rows;
+            for (int klic = 1; klic <= 4; ++klic)
+                rows << dm.dbS()
+                            ->SelectValue(QStringLiteral("SELECT COALESCE(DoklRadaP, '-') || COALESCE(DoklCisloP, '-') || "
+                                                         "'/' || COALESCE(DoklRadaV, '-') || COALESCE(DoklCisloV, '-') "
+                                                         "FROM SVYRCIS WHERE Klic = ?"),
+                                          {klic})
+                            .toString();
+            return rows;
+        };
+        TFTable &p = *dm.taSklOperP;
+        p.Refresh();
+        ASSERT_TRUE(p.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("MOUKA")));
+        messages->Answer(IDYES); // the time order of the movements
+        p.Delete();
+        EXPECT_EQ(references(), QStringList({"", "QF0001/--", "QP0001/--", "QP0002/--"}));
+
+        messages->Answer(IDYES);
+        dm.taSklOperH->Delete();
+        EXPECT_EQ(references(), QStringList({"", "QF0001/--", "", "QP0002/--"}));
+    });
+}
+
+// What the grids offer for a header's fields: today for its date, the town of the partner's postcode for
+// its town, the field's own value for any other.
+TEST_F(SklOperDocuments, TheGridDefaultsOfAHeader)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        sdStock(dm);
+        sdHeader(dm, "QP");
+        TFTable &h = *dm.taSklOperH;
+        h.Edit();
+        h.FieldByName(QStringLiteral("FirmaPSC"))->SetAsString(QStringLiteral("60200"));
+        h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Mouka z mlýna"));
+        const TSklOperHeaderRules &rules = dm.SklOperHeaderRules();
+        struct Row
+        {
+            const char *name, *field;
+            QVariant offered;
+        } rows[] = {
+            {"the date of the operation", "KdyUskutUP", QDate::currentDate()},
+            {"the partner's town", "FirmaMisto", QStringLiteral("Brno-Brno Město")},
+            {"any other field", "Text", QStringLiteral("Mouka z mlýna")},
+        };
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(rules.GetSklOperHDefaultValue(*h.FieldByName(QLatin1String(row.field))).toString(),
+                      row.offered.toString());
+        }
+        h.Cancel();
     });
 }
 

@@ -290,3 +290,130 @@ TEST_F(StockLookups, ReservationsFollowTheirDocument)
         EXPECT_TRUE(db.SelectValue(QStringLiteral("SELECT DatumRezervace FROM SREZERV WHERE Klic = 2")).isNull());
     });
 }
+
+// The till price of a card is its own when it has one, else its selling price with the VAT added where the
+// price list is kept without it, rounded as the card says.
+TEST_F(StockLookups, ThePricesOfACard)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        struct Row
+        {
+            const char *name;
+            double mc;
+            bool cenyBezDPH;
+            int order;
+            bool nahoru;
+            double till;
+        } rows[] = {
+            {"its own till price", 99, true, 0, false, 99},
+            {"the selling price as it is", 0, false, -2, false, 100.4},
+            {"VAT added, to whole units", 0, true, 0, false, 121},
+            {"VAT added, up to tens", 0, true, 1, true, 130},
+        };
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            slExec(dm, "DELETE FROM SCENIK");
+            slExec(dm, "DELETE FROM SPARAMSKL");
+            slExec(dm, "INSERT INTO SPARAMSKL (ID, CenyBezDPH) VALUES (1, ?)", {row.cenyBezDPH});
+            dm.taSklPar->Refresh();
+            slExec(dm, "INSERT INTO SCENIK (Sklad, PolozkaSkladu, NakupniCena, ProdejniCena, CenaD1, SkladovaCena, "
+                       "MC, ESazbaDPHp, PocetMistMC, ZaokrNahoruMC) VALUES ('HL', 'ROH', 80, 100.4, 95, 81, ?, 21, ?, ?)",
+                   {row.mc, row.order, row.nahoru});
+            TCenikCeny ceny;
+            ASSERT_TRUE(GetCenikCeny(dm, QStringLiteral("HL"), QStringLiteral("ROH"), ceny));
+            EXPECT_DOUBLE_EQ(ceny.NakupniCena, 80);
+            EXPECT_DOUBLE_EQ(ceny.CenaD1, 95);
+            EXPECT_DOUBLE_EQ(ceny.SkladovaCena, 81);
+            EXPECT_DOUBLE_EQ(ceny.MC, row.till);
+        }
+        TCenikCeny ceny;
+        EXPECT_FALSE(GetCenikCeny(dm, QStringLiteral("HL"), QStringLiteral("CHL"), ceny));
+        EXPECT_DOUBLE_EQ(ceny.ProdejniCena, 0);
+    });
+}
+
+// A stock operation's invoice is found among the invoices of the agenda asked for.
+TEST_F(StockLookups, TheInvoiceOfAStockOperation)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        slSeries(dm);
+        slExec(dm, "INSERT INTO SPFH (DoklSRada, DoklSCislo, DokladS, Agenda) VALUES ('QF', '0003', 'QF0003', 'PF')");
+        slExec(dm, "INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, Faktura) VALUES "
+                   "('QP', '0001', 'QP0001', 'SO', 'N', 'QF0003'), ('QP', '0002', 'QP0002', 'SO', 'N', NULL)");
+        struct Row
+        {
+            const char *name, *agenda, *cislo;
+            bool found;
+            const char *doklad;
+        } rows[] = {
+            {"a received invoice", "PF", "0001", true, "QF0003"},
+            {"not an issued one", "VF", "0001", false, "QF0003"},
+            {"no invoice named", "PF", "0002", false, ""},
+            {"no such operation", "PF", "0009", false, ""},
+        };
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            QString doklad = QStringLiteral("x");
+            EXPECT_EQ(GetSklOperFaktura(dm, QString::fromLatin1(row.agenda), QStringLiteral("QP"),
+                                        QString::fromLatin1(row.cislo), doklad),
+                      row.found);
+            EXPECT_EQ(doklad, QString::fromLatin1(row.doklad));
+        }
+    });
+}
+
+// A card made from an invoice item takes the stock parameters' margins and rounding; only a received
+// invoice names its supplier; a second card of the item is refused.
+TEST_F(StockLookups, ACardMadeByAProgram)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        slExec(dm, "DELETE FROM SPARAMSKL");
+        slExec(dm, "INSERT INTO SPARAMSKL (ID, Marze, MarzeD2, AktualizaceNC, PocetMistPC, ZaokrMCNahoru) VALUES "
+                   "(1, 25, 10, 1, -1, 1)");
+        dm.taSklPar->Refresh();
+        TNovaKarta karta{QStringLiteral("PF"), QStringLiteral("HL"), QStringLiteral("MOUKA"), QStringLiteral("859"),
+                         QStringLiteral("Mouka hladká"), QStringLiteral("Z"), 12, 18, QStringLiteral("kg"), 12, 12,
+                         QStringLiteral("MLYN"), QStringLiteral("Mlýn Tábor")};
+        ASSERT_TRUE(InsertCenikKarta(dm, karta));
+        karta.Agenda = QStringLiteral("VF");
+        karta.PolozkaSkladu = QStringLiteral("CUKR");
+        ASSERT_TRUE(InsertCenikKarta(dm, karta));
+        EXPECT_FALSE(InsertCenikKarta(dm, karta)) << "the card exists";
+
+        TStockRecord z;
+        ASSERT_TRUE(GetCenikZaznam(dm, QStringLiteral("HL"), QStringLiteral("MOUKA"), z));
+        EXPECT_EQ(z.Text("Nazev"), QStringLiteral("Mouka hladká"));
+        EXPECT_DOUBLE_EQ(z.Number("ProdejniCena"), 18);
+        EXPECT_DOUBLE_EQ(z.Number("Marze"), 25);
+        EXPECT_DOUBLE_EQ(z.Number("MarzeD2"), 10);
+        EXPECT_TRUE(z.Flag("AktualizaceNC"));
+        EXPECT_EQ(z.Integer("PocetMistZ"), -1);
+        EXPECT_TRUE(z.Flag("ZaokrNahoruMC"));
+        EXPECT_TRUE(z.Flag("GenerovatPohyb"));
+        EXPECT_FALSE(z.Flag("VyrobniCisla"));
+        EXPECT_DOUBLE_EQ(z.Number("Mnozstvi"), 0);
+        EXPECT_EQ(z.Text("Dodavatel"), QStringLiteral("MLYN"));
+        ASSERT_TRUE(GetCenikZaznam(dm, QStringLiteral("HL"), QStringLiteral("CUKR"), z));
+        EXPECT_EQ(z.Text("Dodavatel"), QString()) << "an issued invoice names no supplier";
+    });
+}
+
+// The account fields an account's renaming walks, in their order.
+TEST_F(StockLookups, TheAccountFieldsOfTheModule)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        QList<TField *> list;
+        AddUctovaPole(dm, list);
+        QStringList names;
+        for (const TField *field : list)
+            names << static_cast<const TTable *>(field->DataSet())->TableName().section(QLatin1Char('.'), 0, 0).toUpper() + QLatin1Char('.') +
+                         field->FieldName();
+        EXPECT_EQ(names, QStringList({"SCENIK.Ucet", "SPOHYBY.UcetMD", "SPOHYBY.UcetDal", "SKLOPERP.UcetMD",
+                                      "SKLOPERP.UcetDal", "SPFH.UcetMD", "SPFH.UcetDal", "SPFP.UcetMD",
+                                      "SPFP.UcetDal", "SVFH.UcetMD", "SVFH.UcetDal", "SVFP.UcetMD", "SVFP.UcetDal"}));
+    });
+}

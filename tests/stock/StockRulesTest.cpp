@@ -14,6 +14,7 @@
 #include "data/PostingRoutines.h"
 #include "ledger/NamedFields.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
 #include "tests/support/ScriptedMessages.h"
@@ -260,6 +261,45 @@ TEST_F(StockRules, WritersAnswerWithTheirReasons)
         EXPECT_EQ(sklad.Text("Nazev"), QStringLiteral("Sklad 2"));
         EXPECT_EQ(sklad.Text("PristiCislo"), QStringLiteral("7"));
         EXPECT_NE(sklad.Integer("UID"), 4711);
+    });
+}
+
+// The writers lock the record as the price-list window's edit does, so that a card another user is editing
+// is refused with that user's name and stays as it was, and one the window edits here is refused there.
+TEST_F(StockRules, AWriterTakesTheLockAWindowsEditTakes)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, Mnozstvi) VALUES "
+                                         "('HL', 'MOUKA', 'Mouka', 5)"));
+        const TLockHooks own = dm.dbS()->LockHooks();
+        QStringList asked;
+        TLockHooks hooks = own;
+        hooks.LockRecord = [&](const QString &folder, const QString &table, const QString &key) {
+            asked << table + QLatin1Char(':') + key;
+            if (own.LockRecord)
+                own.LockRecord(folder, table, key);
+        };
+        dm.dbS()->SetLockHooks(hooks);
+        TFTable &cenik = *dm.taCenik;
+        cenik.Refresh();
+        ASSERT_TRUE(cenik.Locate(QStringLiteral("PolozkaSkladu"), QStringLiteral("MOUKA")));
+        cenik.Edit();
+        cenik.Cancel();
+        QString error;
+        EXPECT_TRUE(WriteCenik(dm, QStringLiteral("HL"), QStringLiteral("MOUKA"), false, {{"Mnozstvi", 7}}, error))
+            << error.toStdString();
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked.at(1), asked.at(0)) << "the writer's lock is the window's";
+
+        hooks.LockRecord = [](const QString &, const QString &table, const QString &) {
+            throw EDBEngineError::recordLocked(table, QStringLiteral("Novák"));
+        };
+        dm.dbS()->SetLockHooks(hooks);
+        EXPECT_FALSE(WriteCenik(dm, QStringLiteral("HL"), QStringLiteral("MOUKA"), false, {{"Mnozstvi", 9}}, error));
+        dm.dbS()->SetLockHooks(own);
+        EXPECT_EQ(error, ZaznamBlokovanText(QStringLiteral("Novák")));
+        EXPECT_DOUBLE_EQ(srCardOf(dm, "MOUKA").Number("Mnozstvi"), 7);
     });
 }
 
