@@ -384,6 +384,8 @@ const TPaymentRow paymentRows[] = {
     {"CreditNotePartlyPaid", "D", -100, 0, -50, false, "C"},
     {"CreditNoteOverpaid", "D", -100, 0, -120, false, "V"},
     {"MarkedPaidOnceAnythingIsPaid", "F", 100, 0, 10, true, "U"},
+    {"MarkedPaidWithNothingPaid", "F", 100, 0, 0, true, "N"},
+    {"NewWithoutTotalYet", "F", 0, 0, 0, false, "N"},
 };
 
 using InvoicePaymentState = StockProgram;

@@ -20,8 +20,12 @@ bool negligible(double amount)
     return std::fabs(amount) <= 0.009;
 }
 
+// The header's text and a line's own; without one of its own the header's text alone, with no comma left
+// hanging.
 QString joinedText(const QString &text, const QString &suffix)
 {
+    if (suffix.trimmed().isEmpty())
+        return text.trimmed();
     return QString(text.trimmed() + QStringLiteral(", ") + suffix).trimmed();
 }
 

@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 // A receivable's column and the header field it is written from.
@@ -109,8 +111,11 @@ void writeStavUhrad(TDatabase &db, const QString &rada, const QString &cislo)
     u.Uhrazeno = select.column(4).toDouble();
     u.UhrazenoDrive = select.column(5).toDouble();
     select.reset();
+    // an invoice of which nothing is paid yet reads "nothing paid", also while its total is still 0 or it
+    // is marked paid; otherwise the receivables' own rule
+    const bool nothingPaid = std::round(u.Vyrovnano() * 100) == 0;
     db.ExecSQL(QStringLiteral("UPDATE CPZ SET StavUhrad = ? WHERE DoklSRada = ? AND DoklSCislo = ?"),
-               {GetStavUhrad(u), rada, cislo});
+               {nothingPaid ? QStringLiteral("N") : GetStavUhrad(u), rada, cislo});
 }
 
 } // namespace

@@ -138,6 +138,14 @@ const TJournalRow rows[] = {
      },
      {{"501", "321", "NAK", "L", "U", "Z", 100, 21}, {"518", "321", "EUS", "L", "EU", "Z", 200, 42}},
      {"0 501/321 121.00 NAK 'Nákup, Služby' U 21.00/0.00", "3 518/321 242.00 EUS 'Nákup, Služby' EU 42.00/0.00"}},
+    {"ItemTypeWithoutATextLeavesTheHeadersText",
+     [] {
+         TInvoicePostingInput in = issued();
+         in.PocetPolozek = 1;
+         return in;
+     },
+     {{"311", "604", "PRO", "X", "", "0", 100, 0}},
+     {"0 311/604 100.00 PRO 'Prodej'"}},
     {"GroupWithoutAnAccountWritesNothingButCountsItsOrder",
      [] {
          TInvoicePostingInput in = issued();
