@@ -1,8 +1,10 @@
 #include "main/NotAvailableYet.h"
 
-#include "ledger/forms/InvoiceServices.h"
-#include "ledger/forms/TfmCPZ.h"
+#include "stock/forms/StockForms.h"
+
 #include "platform/ui/MessageService.h"
+#include "stock/invoices/forms/InvoiceStockCommands.h"
+#include "stock/invoices/forms/TfmSFaktury.h"
 
 void ShowNotAvailableYet(const QString &caption, const QString &text)
 {
@@ -11,11 +13,42 @@ void ShowNotAvailableYet(const QString &caption, const QString &text)
 
 void RegisterNotAvailableYet()
 {
-    // The invoices, which the receivables and payables window opens and marks.
-    TInvoiceServices::OpenFaktura = [](TfmCPZ &form, const QString &, const QString &) {
-        ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
+    // The stock agendas still to come.
+    TStockFormServices::Objednavky = [](bool open, bool &activated) -> TForm * {
+        activated = false;
+        if (open)
+            ShowNotAvailableYet(QStringLiteral("Objednávky"), QStringLiteral("Objednávky zatím nejsou k dispozici."));
+        return nullptr;
     };
-    TInvoiceServices::PrenestOznaceni = [](TfmCPZ &form, const QStringList &) {
-        ShowNotAvailableYet(form.Caption(), QStringLiteral("Fakturace zatím není k dispozici."));
+    TStockFormServices::EObchodSeznam = [](const QString &, bool open, bool &activated) -> TForm * {
+        activated = false;
+        if (open)
+            ShowNotAvailableYet(QStringLiteral("Elektronický obchod"),
+                                QStringLiteral("Seznamy elektronického obchodu zatím nejsou k dispozici."));
+        return nullptr;
+    };
+    TStockFormServices::AktualizaceDleFaktur = [](TForm &) {
+        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
+                            QStringLiteral("Aktualizace pohybů podle faktur zatím není k dispozici."));
+    };
+    TStockFormServices::VytvoreniInventury = [](TForm &) {
+        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
+                            QStringLiteral("Vytvoření inventury zatím není k dispozici."));
+    };
+    TStockFormServices::IntrastatZaznamy = [](TForm &, bool) {
+        ShowNotAvailableYet(QStringLiteral("Intrastat"), QStringLiteral("Záznamy Intrastatu zatím nejsou k dispozici."));
+    };
+    // What the invoice windows open in agendas still to come.
+    TInvoiceFormLinks::OpenSklOper = [](TfmSFaktury &form, const QString &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Skladové operace zatím nejsou k dispozici."));
+    };
+    TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &form, const QString &) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Objednávky zatím nejsou k dispozici."));
+    };
+    TInvoiceFormLinks::FindIntrastat = [](TfmSFaktury &form) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Intrastat zatím není k dispozici."));
+    };
+    TInvoiceFormLinks::CreateIntrastat = [](TfmSFaktury &form) {
+        ShowNotAvailableYet(form.Caption(), QStringLiteral("Intrastat zatím není k dispozici."));
     };
 }

@@ -13,6 +13,7 @@
 #include "exchange/bank/ImportCommands.h"
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/csv/RegisterCsvWizards.h"
+#include "exchange/xml/InvoicePackCommands.h"
 #include "exchange/datev/DatevExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
@@ -73,6 +74,7 @@ void RegisterProgram()
     RegisterOffice();
     RegisterPaymentOrderExport();
     RegisterCsvWizards();
+    RegisterInvoicePackCommands();
     RegisterDatevExport();
     RegisterImportCommands();
     RegisterNotAvailableYet();

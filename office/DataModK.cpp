@@ -1,14 +1,92 @@
 #include "office/DataModK.h"
 
 #include "data/DataModG.h"
+#include "data/DataModLsys.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TField.h"
+
+#include <algorithm>
 
 TdmK::TdmK(const TDataModuleContext &context)
     : TdmAbsSTables(QStringLiteral("TdmK"), QStringLiteral("TovrelKS"), QStringLiteral("KDATA"), context)
 {
+    // In the order they open: the trips and readings after what they total into, the register last.
     taAuta = AddModuleTable(QStringLiteral("taAuta"), QStringLiteral("KAUTA.DB"));
+    taJizdy = AddModuleTable(QStringLiteral("taJizdy"), QStringLiteral("KJIZDY.DB"));
+    taTypySP = AddModuleTable(QStringLiteral("taTypySP"), QStringLiteral("KTYPYSP.DB"));
+    taSpotreby = AddModuleTable(QStringLiteral("taSpotreby"), QStringLiteral("KSPOTREB.DB"));
     taCesty = AddModuleTable(QStringLiteral("taCesty"), QStringLiteral("KCESTY.DB"));
     taTskp = AddModuleTable(QStringLiteral("taTskp"), QStringLiteral("KTSKP.DB"));
+    auto posta = std::make_unique<TFTable>();
+    posta->SetTableName(QStringLiteral("KPOSTA.DB"));
+    taPosta = AddSharedTable(QStringLiteral("taPosta"), std::move(posta));
     FinishCreate();
+    taTskp->ConfirmUsrPost = false;
+    taTskp->ConfirmUsrDelete = false;
+}
+
+void TdmK::OpenTables()
+{
+    TdmAbsSTables::OpenTables();
+    TdmLsys *lsys = Company().Lsys();
+    if (!lsys || !lsys->IsConnected())
+        return;
+    int before = 0;
+    int after = 0;
+    for (TFTable *table : {taTskp, taJizdy})
+        lsys->CheckKeyGen(table, before, after);
+}
+
+void TdmK::SetConfirmUsr(bool post, bool deleteRecord)
+{
+    for (TFTable *table : {taAuta, taJizdy, taCesty, taTypySP, taSpotreby}) {
+        table->ConfirmUsrPost = post;
+        table->ConfirmUsrDelete = deleteRecord;
+    }
+}
+
+bool TdmK::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)
+{
+    itemIndex = -1;
+    if (field.DataSet() != taAuta || field.FieldName().compare(QLatin1String("Kategorie"), Qt::CaseInsensitive) != 0)
+        return false;
+    const int width = std::max(1, field.Size());
+    const std::pair<const char *, const char *> kinds[] = {
+        {"M", "Motocykl"}, {"O", "Osobní vozidlo"}, {"N", "Nákladní vozidlo"}, {"Z", "Zvláštní vozidlo"}};
+    for (const auto &[code, name] : kinds)
+        list << QString::fromLatin1(code).leftJustified(width) + QStringLiteral(" ... ") + QString::fromUtf8(name);
+    const QString current = field.AsString().leftJustified(width);
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].startsWith(current)) {
+            itemIndex = i;
+            break;
+        }
+    return !list.isEmpty();
+}
+
+void TdmK::InitNullFields(TDataSet &dataSet)
+{
+    const TDataSetState state = dataSet.State();
+    if (state != dsEdit && state != dsInsert && state != dsSetKey)
+        return;
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        TField *field = dataSet.Fields(i);
+        if (!field->IsNull())
+            continue;
+        switch (field->DataType()) {
+        case ftFloat:
+        case ftCurrency:
+        case ftInteger:
+        case ftSmallint:
+            field->SetAsInteger(0);
+            break;
+        case ftBoolean:
+            field->SetAsBoolean(false);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 TdmK *OfficeModule()

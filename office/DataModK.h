@@ -2,16 +2,38 @@
 
 #include "data/dmAbsSTables.h"
 
-// The office data module of the open company. For now it keeps the vehicles and the repeated trips of
-// the vehicle log that the company settings show, and the register of the company's tax forms.
+class TDataSet;
+
+// The office data module of the open company: the tables of its KDATA folder (vehicles, trips, routes,
+// consumption types and readings, the mail book and the tax-form register), opened with the company in
+// the order their rules need and closed with it. The rules of the vehicle log and the consumption book
+// come with their own agendas.
 class TdmK : public TdmAbsSTables
 {
 public:
     explicit TdmK(const TDataModuleContext &context);
 
     TFTable *taAuta = nullptr;
+    TFTable *taJizdy = nullptr;
+    TFTable *taTypySP = nullptr;
+    TFTable *taSpotreby = nullptr;
     TFTable *taCesty = nullptr;
     TFTable *taTskp = nullptr;
+    TFTable *taPosta = nullptr; // kept for its folder, never opened
+
+    // Opens the tables, then brings the key generators of the tax-form register and the trips up to
+    // the tables' highest keys (a missing generator is made).
+    void OpenTables() override;
+    // The confirmations of the vehicle log's and consumption book's tables; the register and the mail
+    // book never ask.
+    void SetConfirmUsr(bool post, bool deleteRecord) override;
+    // F12 on a vehicle's category offers "M ... Motocykl", "O ... Osobní vozidlo", "N ... Nákladní
+    // vozidlo", "Z ... Zvláštní vozidlo", the current one selected; no other field has a list.
+    bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
+
+    // In an edit: the record's empty numbers become 0 and its empty logical fields false; dates and texts
+    // stay empty.
+    static void InitNullFields(TDataSet &dataSet);
 };
 
 // The office module of the open company; null when it is not there.

@@ -1,10 +1,12 @@
 #include "office/FormKompasStart.h"
 
 #include "office/tskp/MvParam.h"
+#include "office/tskp/ValueText.h"
 
 #include "ledger/FormKompasPar.h"
 
 #include "data/ProgramFolders.h"
+#include "platform/sys/Cp1250Codec.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
 
@@ -34,7 +36,8 @@ QString FormKompasProgram(const QString &formsFolder)
     return JoinPath(formsFolder, QStringLiteral("FormKompas.exe"));
 }
 
-void StartFormKompasBlank(TdmL &dm, TDataSet &vehicles, const QString &formsFolder, const TProgramStarter &start)
+void StartFormKompasNew(TdmL &dm, TDataSet &vehicles, const QString &formsFolder, const QString &valueText,
+                        const TProgramStarter &start)
 {
     HourglassScope hourglass;
     const QString program = FormKompasProgram(formsFolder);
@@ -47,8 +50,9 @@ void StartFormKompasBlank(TdmL &dm, TDataSet &vehicles, const QString &formsFold
     QFile::remove(result);
     writeFile(result, QByteArrayLiteral("[FaResult]\r\nResult=DataOpen\r\nLocked=FALSE\r\n"));
     const QString form = JoinPath(formsFolder, QStringLiteral("DKform.frm"));
-    writeFile(form, {});
-    if (!start(program, {QDir::toNativeSeparators(form), QStringLiteral("/N")}))
+    const bool blank = valueText.isEmpty();
+    writeFile(form, blank ? QByteArray() : ToCp1250(JoinValueTextLines(ValueTextLines(valueText))));
+    if (!start(program, {QDir::toNativeSeparators(form), blank ? QStringLiteral("/N") : QStringLiteral("/ON")}))
         throw Exception(QStringLiteral("Program pro vyplňování tiskopisů %1 nelze spustit.")
                             .arg(QDir::toNativeSeparators(program)));
 }

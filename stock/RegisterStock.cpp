@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/SklParPickers.h"
 #include "stock/WhereUsedInStock.h"
+#include "stock/forms/StockForms.h"
 #include "stock/invoices/forms/InvoiceForms.h"
 #include "stock/settings/TfmLFirmaFakturyUct.h"
 #include "stock/settings/TfmLFirmaSklady.h"
@@ -65,6 +66,7 @@ void RegisterStock()
     MenuSettingReaders().Register(QStringLiteral("EObchod"), readEObchod);
     RegisterWhereUsedInStock();
     RegisterInvoiceForms();
+    RegisterStockForms();
 }
 
 void UnregisterStock()
@@ -76,4 +78,5 @@ void UnregisterStock()
     MenuSettingReaders().Unregister(QStringLiteral("EObchod"));
     UnregisterWhereUsedInStock();
     UnregisterInvoiceForms();
+    UnregisterStockForms();
 }

@@ -8,8 +8,7 @@
 class TfmCPZ;
 
 // What the receivables and payables window asks of the invoices, which live in a module above the forms.
-// The window owns the commands; the invoices fill these slots when the program registers its parts. Until
-// they exist the program fills them with a notice that invoicing is not available yet.
+// The window owns the commands; the invoices fill these slots when the program registers its parts.
 struct TInvoiceServices
 {
     // Opens the invoices agenda of Agenda ("PF" received, "VF" issued) at the invoice DokladS.

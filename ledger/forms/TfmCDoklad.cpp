@@ -225,13 +225,16 @@ void TfmCDoklad::CreateZauctovaniPages()
 {
     if (!IsFirmaOpen() || !CurrentFirma()->IsPU())
         return;
-    // A form whose documents are not posted themselves (only their items are) names no document work table.
-    if (!m_setup.WorkTable.isEmpty()) {
+    // A form whose documents are not posted themselves (only their items are) names no document work
+    // table, one whose items are not posted on their own none of the items.
+    if (!m_page && !m_setup.WorkTable.isEmpty()) {
         m_page = new TfmZauctovani(m_dm, ZauctovaniBinding(false), AgendaCaption(), paZauctovani);
         paZauctovani->layout()->addWidget(m_page);
     }
-    m_pagePolozky = new TfmZauctovani(m_dm, ZauctovaniBinding(true), AgendaCaption(), paZauctovaniPolozky);
-    paZauctovaniPolozky->layout()->addWidget(m_pagePolozky);
+    if (!m_pagePolozky && !m_setup.WorkTableItems.isEmpty()) {
+        m_pagePolozky = new TfmZauctovani(m_dm, ZauctovaniBinding(true), AgendaCaption(), paZauctovaniPolozky);
+        paZauctovaniPolozky->layout()->addWidget(m_pagePolozky);
+    }
     for (TfmZauctovani *page : {m_page, m_pagePolozky}) {
         if (!page)
             continue;
@@ -512,6 +515,8 @@ int TfmCDoklad::Tab() const
 {
     if (!flat())
         return m_tab1;
+    if (m_tab1 == 2)
+        return int(m_setup.Tabs.size());
     const int view = m_tab1 == 1 ? m_tab2 : -1;
     for (int tab = 0; tab < int(m_setup.Tabs.size()); ++tab)
         if (m_setup.Tabs[tab].ItemsView == view)
@@ -528,6 +533,9 @@ bool TfmCDoklad::TabChange(int newTab)
                                                           : 3;
     if (view < 0)
         return TabSet1Change(0);
+    // the posting tab of a form whose documents are posted as a whole shows the document's page
+    if (view == 3 && !m_pagePolozky && m_page)
+        return TabSet1Change(2);
     if (m_tab1 != 1 && !TabSet1Change(1))
         return false;
     return view == m_tab2 || TabSet2Change(view);
@@ -937,7 +945,9 @@ void TfmCDoklad::UpdateMenuItems()
                 action->setEnabled(isPosted);
         const bool itemsOn = m_tab1 == 1 && header && zpusob && zpusob->AsString() == u"S";
         const bool item = Items().Active() && !Items().IsEmpty();
-        const QString itemPosted = item ? Items().FieldByName(QStringLiteral("Uctovano"))->AsString() : QString();
+        // items of documents posted only as a whole (invoices) keep no posting state of their own
+        const TField *itemUctovano = item ? Items().FindField(QStringLiteral("Uctovano")) : nullptr;
+        const QString itemPosted = itemUctovano ? itemUctovano->AsString() : QString();
         const bool itemIsPosted = itemPosted == u"A" || itemPosted == u"R";
         if (QAction *action = findChild<QAction *>(QStringLiteral("miZauctovatPol")))
             action->setEnabled(itemsOn);

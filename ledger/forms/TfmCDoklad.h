@@ -44,7 +44,8 @@ public:
         QString NewDateField;
         // The lower part's tabs in one row, for a form whose items have no tab set of their own: each
         // shows the list (ItemsView -1) or a view of the items (TabSet2's index: 0 the items, 1 the item
-        // editor, 2 the items of all documents); the items' posting tab follows them. Empty: TabSet1
+        // editor, 2 the items of all documents); the posting tab follows them, with the items' posting page or,
+        // for a form whose items are not posted on their own, the document's. Empty: TabSet1
         // with the list and the items of a summary document (and the posting), the items' views in TabSet2.
         QList<TRowTab> Tabs = {};
         // The data sources of the tables, for a form over another module's tables (the invoices are the

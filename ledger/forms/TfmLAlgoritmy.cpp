@@ -6,14 +6,23 @@
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "ledger/forms/TfmVyberMzN.h"
+#include "ledger/statements/AlgoritmyTemplates.h"
+#include "ledger/statements/CalcVykaz.h"
 #include "ledger/statements/Vykaz.h"
+#include "ledger/statements/VykazyDesc.h"
+#include "lib/controls/FDBEdit.h"
 #include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMenu>
+
+#include <array>
 
 namespace {
 
@@ -50,15 +59,16 @@ TfmLAlgoritmy::TfmLAlgoritmy(TdmL &dm, QWidget *parent)
                 {"Hodnota", "Hodnota", 90},
                 {"MinulaHodnota", "Minulá hodnota", 90}});
     setDetailShortcuts();
+    addStatementName();
     miPrepocistVykaz = AddFunction(QStringLiteral("&Přepočíst výkaz"), [this] { Recompute(); });
     miPrepocistVse = AddFunction(QStringLiteral("Př&epočíst všechny výkazy"), [this] { RecomputeAll(); });
-    for (const char *caption :
-         {"Doplnit algoritmy pro rok 2001", "Doplnit algortimy pro rok 2002", "Doplnit algortimy pro rok 2003",
-          "&Doplnit algortimy pro rok 2004", "&Doplnit algortimy pro rok 2005"})
-        miDoplnit << AddFunction(QString::fromUtf8(caption), [] {});
-    // The program carries no sample algorithms of the years yet, so there is nothing to add from.
-    for (QAction *action : miDoplnit)
-        action->setEnabled(false);
+    const std::array<std::pair<int, const char *>, 5> years = {{{2001, "Doplnit algoritmy pro rok 2001"},
+                                                                {2002, "Doplnit algortimy pro rok 2002"},
+                                                                {2003, "Doplnit algortimy pro rok 2003"},
+                                                                {2004, "&Doplnit algortimy pro rok 2004"},
+                                                                {2005, "&Doplnit algortimy pro rok 2005"}}};
+    for (const auto &[rok, caption] : years)
+        miDoplnit << AddFunction(QString::fromUtf8(caption), [this, rok = rok] { doplnit(rok); });
     if (QMenu *functions = SubMenu(QStringLiteral("miFunkce")))
         connect(functions, &QMenu::aboutToShow, this, [this] { updateRecomputeCaption(); });
 }
@@ -71,6 +81,30 @@ void TfmLAlgoritmy::setDetailShortcuts()
             if (buddy && buddy->objectName() == QStringLiteral("ed") + QLatin1String(entry.Field))
                 label->SetCaption(QString::fromUtf8(entry.Caption));
     }
+}
+
+void TfmLAlgoritmy::addStatementName()
+{
+    // The statement's name stands beside its id, so that the user sees which statement a row belongs to.
+    auto *id = DetailPanel()->findChild<QWidget *>(QStringLiteral("edVykazId"));
+    auto *grid = id ? qobject_cast<QGridLayout *>(id->parentWidget()->layout()->itemAt(0)->layout()) : nullptr;
+    const int index = grid ? grid->indexOf(id) : -1;
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(id);
+    auto *name = new TFDBEdit(DetailPanel());
+    name->setObjectName(QStringLiteral("edCaNazevVykazu"));
+    name->SetDataSource(MainDataSource());
+    name->SetDataField(QStringLiteral("CaNazevVykazu"));
+    name->setReadOnly(true);
+    name->setFocusPolicy(Qt::NoFocus);
+    auto *pair = new QHBoxLayout;
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->addWidget(id);
+    pair->addWidget(name, 1);
+    grid->addLayout(pair, row, column);
 }
 
 void TfmLAlgoritmy::OnFirmaChanged()
@@ -164,4 +198,54 @@ void TfmLAlgoritmy::RecomputeAll()
     for (const QString &vykazId : CompanyVykazIds(Dm()))
         if (!recompute(vykazId))
             return;
+}
+
+void TfmLAlgoritmy::doplnit(int rok)
+{
+    const TBoFirma *firma = CurrentFirma();
+    if (!firma)
+        return;
+    DoplnitAlgoritmy(rok, AlgoritmyTemplateFolder(rok, firma->TypOrganizace));
+}
+
+void TfmLAlgoritmy::DoplnitAlgoritmy(int rok, const QString &templateFolder)
+{
+    const TBoFirma *firma = CurrentFirma();
+    if (!firma)
+        return;
+    const QString caption = QStringLiteral("Doplnit algoritmy pro rok %1").arg(rok);
+    const QString source = AlgoritmySourceFolder(templateFolder, rok);
+    if (!HasVzoroveAlgoritmy(source)) {
+        ShowErrorMsg(caption, NoVzoroveAlgoritmyText(source));
+        return;
+    }
+    const QStringList ids = VykazIds(rok, firma->TypOrganizace);
+    const QStringList present = CompanyVykazIds(Dm());
+    TVyberItems items;
+    for (const QString &id : ids)
+        items << TVyberItem{id + QStringLiteral(" - ") + VykazName(id), present.contains(id) ? 0 : 1};
+    if (!VyberMzN(caption,
+                  QStringLiteral("Vyberte algoritmy, které chcete doplnit.\n\nChybějící algoritmy k doplnění jsou "
+                                 "již zaškrtnuty. Pokud vyberete existující algoritmus,\nbude tento smazán a "
+                                 "nahrazen vzorovým."),
+                  items, true, false))
+        return;
+    QStringList chosen, existing;
+    for (int i = 0; i < items.size(); ++i) {
+        if (!items[i].Object)
+            continue;
+        chosen << ids[i];
+        if (present.contains(ids[i]))
+            existing << items[i].Text;
+    }
+    if (chosen.isEmpty())
+        return;
+    bool replace = false;
+    if (!existing.isEmpty())
+        replace = ShowQuestionMsg(caption,
+                                  QStringLiteral("Uvedené algoritmy v tabulce algoritmů již existují.\r\r%1\r\r"
+                                                 "Chcete přepsat uvedené algoritmy?")
+                                      .arg(existing.join(QLatin1Char('\r'))),
+                                  MB_YESNO) == IDYES;
+    CopyVykazAlgoritmy(Dm(), source, chosen, replace);
 }

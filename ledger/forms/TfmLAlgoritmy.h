@@ -25,11 +25,17 @@ public:
     // Computes the current statement, or every statement of the company until one fails or is cancelled.
     void Recompute();
     void RecomputeAll();
+    // Offers the statements of the year from the template folder, those the company lacks checked, and
+    // copies the chosen ones into the company's algorithms; those it has are replaced only when the user
+    // agrees.
+    void DoplnitAlgoritmy(int rok, const QString &templateFolder);
 
 private:
     // False when the computation failed or was cancelled; its messages shown.
     bool recompute(const QString &vykazId);
     void setDetailShortcuts();
+    void addStatementName();
+    void doplnit(int rok);
     QString currentVykazId() const;
     void updateRecomputeCaption();
 };

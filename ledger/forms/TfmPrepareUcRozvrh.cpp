@@ -6,6 +6,12 @@
 
 #include "app/QFMain.h"
 
+#include "data/company/TBoFirma.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "lib/util/ExIniFile.h"
+#include "platform/sys/Exception.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "platform/ui/DialogButtons.h"
@@ -16,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -138,6 +145,8 @@ TfmPrepareUcRozvrh::TfmPrepareUcRozvrh(TdmC &dm, bool autoMode, const QString &j
     layout->addWidget(ProgressBar1);
     layout->addLayout(buttons.Row);
 
+    feDatumOd->installEventFilter(this);
+    feDatumDo->installEventFilter(this);
     connect(feDatumOd, &QDateEdit::dateChanged, this, [this] { periodChanged(); });
     connect(feDatumDo, &QDateEdit::dateChanged, this, [this] { periodChanged(); });
     connect(ckUseCurrentUcRozvrh, &QCheckBox::toggled, this, [this] { updateControls(); });
@@ -147,10 +156,86 @@ TfmPrepareUcRozvrh::TfmPrepareUcRozvrh(TdmC &dm, bool autoMode, const QString &j
               m_trackedFrom.isValid() && m_trackedTo.isValid() ? m_trackedTo : QDate(today.year(), 12, 31));
     if (m_auto)
         paMiddle->hide();
+    loadSettings();
     updateControls();
 }
 
 TfmPrepareUcRozvrh::~TfmPrepareUcRozvrh() = default;
+
+void DefaultBalancesPeriod(const QDate &today, bool quarterly, QDate &from, QDate &to)
+{
+    const int months = quarterly ? 3 : 1;
+    const QDate current(today.year(), quarterly ? (today.month() - 1) / 3 * 3 + 1 : today.month(), 1);
+    from = current.addMonths(-months);
+    to = current.addDays(-1);
+}
+
+namespace {
+const QString kBalancesDialogSection = QStringLiteral("PrepareUcRozvrh");
+}
+
+QString TfmPrepareUcRozvrh::settingsFile() const
+{
+    // The file of the other windows' settings; a user not logged on keeps none.
+    return CurrentUser().LoggedOn() ? CurrentUser().GetIniFileName() : QString();
+}
+
+void TfmPrepareUcRozvrh::loadSettings()
+{
+    const QString file = settingsFile();
+    if (file.isEmpty())
+        return;
+    const TExIniFile ini(file);
+    // The edits hold the default period already: the tracked one, or the current year.
+    setPeriodGuarded(ini.ReadDate(kBalancesDialogSection, QStringLiteral("feDatumOd"), DateFrom()),
+                     ini.ReadDate(kBalancesDialogSection, QStringLiteral("feDatumDo"), DateTo()));
+    ckUseCurrentUcRozvrh->setChecked(
+        ini.ReadBool(kBalancesDialogSection, QStringLiteral("ckUseCurrentUcRozvrh"), false));
+}
+
+void TfmPrepareUcRozvrh::saveSettings()
+{
+    const QString file = settingsFile();
+    // The automatic mode's period is its caller's, not the user's pick.
+    if (file.isEmpty() || m_auto)
+        return;
+    TExIniFile ini(file);
+    ini.WriteDate(kBalancesDialogSection, QStringLiteral("feDatumOd"), DateFrom());
+    ini.WriteDate(kBalancesDialogSection, QStringLiteral("feDatumDo"), DateTo());
+    ini.WriteBool(kBalancesDialogSection, QStringLiteral("ckUseCurrentUcRozvrh"), ckUseCurrentUcRozvrh->isChecked());
+    ini.UpdateFile();
+}
+
+void TfmPrepareUcRozvrh::OnDestroy()
+{
+    TfmAbsDialog::OnDestroy();
+    try {
+        saveSettings();
+    } catch (const Exception &) {
+        // closing the dialog never fails on its settings
+    }
+}
+
+bool TfmPrepareUcRozvrh::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == feDatumOd || watched == feDatumDo)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool shiftF4 = key->key() == Qt::Key_F4 && (key->modifiers() & Qt::ShiftModifier);
+        if ((key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) || shiftF4) {
+            proposeDefault(static_cast<QDateEdit *>(watched));
+            return true;
+        }
+    }
+    return TfmAbsDialog::eventFilter(watched, event);
+}
+
+void TfmPrepareUcRozvrh::proposeDefault(QDateEdit *edit)
+{
+    const TBoFirma *firma = m_dm.Company().OpenFirma();
+    QDate from, to;
+    DefaultBalancesPeriod(QDate::currentDate(), firma && firma->CtvrtletniPlatceDPH, from, to);
+    edit->setDate(edit == feDatumOd ? from : to);
+}
 
 void TfmPrepareUcRozvrh::SetPeriod(const QDate &from, const QDate &to)
 {

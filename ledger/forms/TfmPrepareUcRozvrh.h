@@ -50,11 +50,18 @@ public:
 protected:
     void OnShow() override;
     void OnCloseQuery(bool &canClose) override;
+    void OnDestroy() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateControls();
     void periodChanged();
     void setPeriodGuarded(const QDate &from, const QDate &to);
+    void proposeDefault(QDateEdit *edit);
+    // The dates and the check box the user picked last, in the user's settings file.
+    QString settingsFile() const;
+    void loadSettings();
+    void saveSettings();
 
     TdmC &m_dm;
     bool m_auto;
@@ -66,6 +73,10 @@ private:
     QDate m_trackedFrom, m_trackedTo;
     std::unique_ptr<TFTable> m_balances;
 };
+
+// The period a date edit proposes on its default-value key (Space, Shift+F4): the previous calendar quarter
+// for a quarterly VAT payer, else the previous calendar month, seen from `today`.
+void DefaultBalancesPeriod(const QDate &today, bool quarterly, QDate &from, QDate &to);
 
 // Shows the dialog; the balances table (the caller's) and the dates of the edits written back, or none
 // when it was cancelled. Null dates leave the edits at the company's tracked period.

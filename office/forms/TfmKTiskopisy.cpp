@@ -1,6 +1,7 @@
 #include "office/forms/TfmKTiskopisy.h"
 
 #include "office/DataModK.h"
+#include "office/tskp/StoreFilledForm.h"
 
 #include "ledger/DataModL.h"
 
@@ -18,8 +19,10 @@
 #include "platform/ui/NamedControls.h"
 
 #include <QBoxLayout>
+#include <QDateTime>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -61,6 +64,10 @@ TfmKTiskopisy::TfmKTiskopisy(QWidget *parent)
     btKonec->setText(QStringLiteral("Za&vřít"));
     btKonec->setToolTip(QStringLiteral("Zavře správce tiskopisů"));
     connect(btFA, &QPushButton::clicked, this, [this] { NovyTiskopis(); });
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { PollExchange(); });
     ApplyFormAccess();
 }
 
@@ -93,15 +100,64 @@ void TfmKTiskopisy::ApplyFormAccess()
     btFA->setVisible(CurrentUser().HasRight(kTiskopisyEntity, frCreate));
 }
 
-void TfmKTiskopisy::NovyTiskopis()
+void TfmKTiskopisy::NovyTiskopis(const QString &valueText)
 {
+    if (IsBusy()) {
+        ShowWarningMsg(Caption(),
+                       QStringLiteral("Máte otevřený tiskopis. Před provedením požadované akce jej nejprve uzavřete."));
+        return;
+    }
     try {
-        StartFormKompasBlank(ledgerModule(), *officeModule().taAuta, PrgParam().GetFormsDir(), Starter);
+        const QString forms = PrgParam().GetFormsDir();
+        StartFormKompasNew(ledgerModule(), *officeModule().taAuta, forms, valueText, Starter);
+        m_exchange.emplace(forms, std::nullopt);
+        Timer1->start();
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
         ShowErrorMsg(Caption(), e.Message());
     }
+}
+
+void TfmKTiskopisy::PollExchange()
+{
+    if (!m_exchange)
+        return;
+    // No second look while this one stores or shows a message.
+    Timer1->stop();
+    TExchangeState state = TExchangeState::Waiting;
+    try {
+        state = m_exchange->Poll([](const TFilledForm &form, std::optional<int> klic) {
+            return StoreFilledFormOrSay(officeModule(), form, klic, QDateTime::currentDateTime());
+        });
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        // The program's status cannot be read: the form is given up, so that the manager is free again.
+        endExchange();
+        ShowErrorMsg(Caption(), e.Message());
+        return;
+    }
+    if (m_exchange->Klic())
+        m_currentKlic = m_exchange->Klic();
+    if (state == TExchangeState::Saved || state == TExchangeState::Cancelled)
+        endExchange();
+    else
+        Timer1->start();
+}
+
+void TfmKTiskopisy::endExchange()
+{
+    Timer1->stop();
+    m_exchange.reset();
+}
+
+void TfmKTiskopisy::OnFirmaChanged()
+{
+    TfmAbsSpravce::OnFirmaChanged();
+    // The form open in the program belongs to the company left; what it saves is not stored.
+    endExchange();
+    m_currentKlic.reset();
 }
 
 bool OpenKTiskopisy()
@@ -113,4 +169,11 @@ bool OpenKTiskopisy()
     if (TfmMain *main = MainForm())
         main->AddChild(TForm::Create<TfmKTiskopisy>())->show();
     return false;
+}
+
+void CreateTskpFromData(const QString &valueText)
+{
+    OpenKTiskopisy();
+    if (TfmKTiskopisy *manager = TfmKTiskopisy::Instance())
+        manager->NovyTiskopis(valueText);
 }

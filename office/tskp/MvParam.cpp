@@ -11,9 +11,10 @@
 namespace {
 
 const char *const kMvParamFields[] = {
-    "Vozidlo", "Nazev", "SPZ", "CisMotoru", "Palivo", "ObsahValcu", "ObjemNadrze", "Kategorie",
-    "PrumSpotreba", "SpotrebaSkut", "Sazba", "Soukrome", "Ridic", "VymenaOleje", "Kontrola", "PlatnostTK",
-    "PlatnostEmise", "PocStavKm", "KonStavTach", "Poznamka", "Napravy", "Tuny", "VIN", "DatumZarazeni",
+    "Vozidlo",     "Nazev",       "SPZ",          "CisMotoru",    "Palivo",        "ObsahValcu",
+    "ObjemNadrze", "Kategorie",   "PrumSpotreba", "SpotrebaSkut", "Sazba",         "Soukrome",
+    "Ridic",       "VymenaOleje", "Kontrola",     "PlatnostTK",   "PlatnostEmise", "PocStavKm",
+    "KonStavTach", "Poznamka",    "Napravy",      "Tuny",         "VIN",           "DatumZarazeni",
 };
 
 } // namespace
@@ -28,6 +29,8 @@ QString MvParamValue(const QString &plain)
     value.remove(QLatin1Char('\n'));
     value.replace(QLatin1Char('.'), QLatin1Char('/'));
     value.replace(QLatin1Char(','), QLatin1Char('.'));
+    // A quote inside the value is doubled, so that it cannot end the quoted value early.
+    value.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return QLatin1Char('"') + value + QLatin1Char('"');
 }
 

@@ -8,7 +8,7 @@ class TDataSet;
 // handed to it.
 
 // One value as the file holds it: nothing for an empty text, else "." turned into "/" and then "," into
-// ".", in double quotes.
+// ".", a double quote doubled, in double quotes.
 QString MvParamValue(const QString &plain);
 // The file's text: "[mtAuta]", one line per vehicle in the table's current order, an empty line; CR LF.
 // The walk leaves the table after its last row.

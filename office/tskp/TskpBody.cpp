@@ -57,9 +57,8 @@ bool lineBefore(const QString &a, const QString &b)
 
 QString EncodeBodyLine(const QString &id, quint8 kind, bool flag, const QString &value, const QString &display)
 {
-    return id + QLatin1Char('=') + QString::number(kind) + QLatin1Char(';') + QLatin1Char(flag ? '1' : '0')
-           + QLatin1Char(';') + escapeBodyField(value) + QLatin1Char(';') + escapeBodyField(display)
-           + QLatin1Char(';');
+    return id + QLatin1Char('=') + QString::number(kind) + QLatin1Char(';') + QLatin1Char(flag ? '1' : '0') +
+           QLatin1Char(';') + escapeBodyField(value) + QLatin1Char(';') + escapeBodyField(display) + QLatin1Char(';');
 }
 
 TTskpBodyItem DecodeBodyLine(const QString &line)

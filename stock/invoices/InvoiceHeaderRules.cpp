@@ -6,6 +6,8 @@
 #include "stock/invoices/InvoiceHeaderChecks.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
 #include "stock/invoices/posting/InvoiceReceivable.h"
+#include "stock/reservations/InvoiceReservations.h"
+#include "stock/serials/SerialNumbers.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -398,10 +400,21 @@ void TInvoiceHeaderRules::BeforeDelete()
         m_dm.dbS()->ExecSQL(
             QStringLiteral("DELETE FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(GetSqlTableName(m_items)),
             {str("DoklSRada"), str("DoklSCislo")});
+        UnlinkVyrCisDokladu(m_dm, str("DoklSRada"), str("DoklSCislo"));
     } catch (const Exception &) {
         m_header.RollbackUnit();
         ShowErrorMsg(Caption(), QStringLiteral("Chyba při mazání položek dokladu"));
         Abort();
     }
+    if (m_side == TInvoiceSide::Issued)
+        try {
+            UvolniVydanouFakturu(m_dm, str("DoklSRada"), str("DoklSCislo"));
+        } catch (const Exception &e) {
+            m_header.RollbackUnit();
+            ShowErrorMsg(QStringLiteral("Položky vydaných faktur"),
+                         QStringLiteral("Nepodařilo se smazat blokaci operace z důvodu:\n%1.\nOpakujte operaci později")
+                             .arg(e.Message()));
+            Abort();
+        }
     deleteRelatedInUnit();
 }

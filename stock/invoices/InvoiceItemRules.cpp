@@ -6,6 +6,8 @@
 #include "stock/invoices/InvoiceHeaderTotals.h"
 #include "stock/invoices/InvoiceItemAmounts.h"
 #include "stock/invoices/InvoiceItemChecks.h"
+#include "stock/reservations/InvoiceReservations.h"
+#include "stock/serials/SerialNumbers.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
@@ -128,6 +130,8 @@ void TInvoiceItemRules::NewRecord()
     field("Klic")->SetAsInteger(klic);
     if (!received)
         field("KlicPol")->SetAsInteger(klic);
+    // the item's key among the stock items: its stock-document item and its reservation carry it
+    field("KlicSklad")->SetAsInteger(NextItemKey(*m_dm.dbS(), *m_dm.taSklOperP, m_dm.Company().Lsys()));
     field("ZaklJednVJedn")->SetAsFloat(1);
     field("Mnozstvi")->SetAsFloat(1);
     field("Stornovano")->SetAsBoolean(headerField("Stornovano")->AsBoolean());
@@ -207,6 +211,9 @@ void TInvoiceItemRules::BeforePost()
     if (m_headerRules.InPeriod() && runChecks())
         Abort();
     m_items.BeginUnit();
+    if (m_side == TInvoiceSide::Issued && m_headerRules.InPeriod() &&
+        !RezervujPolozkuVydaneFaktury(m_dm, OldValue("Odepsat").toBool()))
+        m_items.BeginUnit(); // the item alone, its reservation left to data maintenance
 }
 
 void TInvoiceItemRules::BeforeDelete()
@@ -220,6 +227,12 @@ void TInvoiceItemRules::BeforeDelete()
     if (m_items.State() == dsBrowse)
         m_old = GetRecordAsVariant(m_items);
     m_items.BeginUnit();
+    if (m_side == TInvoiceSide::Issued)
+        UvolniPolozkuVydaneFaktury(m_dm);
+    // the item's pieces lose their tie to it, before it goes
+    if (!field("PolozkaSkladu")->AsString().isEmpty() && !headerField("Ukonceno")->AsBoolean())
+        UnlinkVyrCisPolozky(m_dm, field("DoklSRada")->AsString(), field("DoklSCislo")->AsString(),
+                            field("Sklad")->AsString(), field("PolozkaSkladu")->AsString());
 }
 
 // --- completion

@@ -23,6 +23,7 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
@@ -111,6 +112,14 @@ void TSklOperHeaderRules::NewRecord()
     set("Agenda", QStringLiteral("SO"));
     set("Stornovano", false);
     set("Rozpracovano", false);
+    // In the window the header follows the series chosen in its navigator: a new operation takes that
+    // series' next designation, which the designation's rule splits into series and number.
+    TDataSource *navigator = m_header.MasterSource();
+    if (navigator && navigator->DataSet() && !m_header.MasterFields().isEmpty()) {
+        const QString rada =
+            navigator->DataSet()->FieldByName(m_header.MasterFields().section(QLatin1Char(';'), 0, 0))->AsString();
+        set("DokladS", GetNextDoklad(m_dm.dmL(), rada));
+    }
     const QString typ = TypDokladuRady(m_dm, str("DoklSRada"));
     if (!typ.isEmpty())
         set("TypDokladu", typ);

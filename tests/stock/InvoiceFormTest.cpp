@@ -6,6 +6,8 @@
 
 #include "ledger/DataModL.h"
 #include "ledger/forms/LedgerForms.h"
+#include "ledger/forms/TfmZauctovani.h"
+#include "platform/ui/TTabSet.h"
 
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
@@ -201,6 +203,178 @@ TEST_F(InvoiceWindow, AnIssuedInvoiceTypedByKeyboardIsSavedWithItsItemsAndTotals
             h.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{QStringLiteral("FV"), QStringLiteral("1")}));
         ASSERT_TRUE(form->TabChange(1));
         EXPECT_EQ(form->FDBGrid2->model()->rowCount(), 2);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A kind whose posting names no account on the credit side leaves an invoice posted automatically
+// without its "Dal" account, which the double-entry checks require: the user fills it in the window's
+// posting fields and the invoice is saved; a line typed on the posting page goes into the journal
+// under the invoice's designation and marks the invoice posted by hand.
+TEST_F(InvoiceWindow, TheAccountsAKindLeavesEmptyAreFilledInTheWindowAndTheInvoiceIsSaved)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LDRUHY WHERE Druh = 'PX'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDRUHY (Druh, Nazev, TypDPH, UcetMD, UcetD, SmerPlatby) "
+                                  "VALUES ('PX', 'Prodej bez výnosu', 'U', '311000', '', 'P')"));
+        dm.dmL().taDruhy->Refresh();
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        const InvoiceKeys keys{*form};
+
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_EQ(h.State(), dsInsert);
+        keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+        keys.type("fedKdyUskutUP", QStringLiteral("2.3.2026"));
+        keys.type("fedDruh", QStringLiteral("PX"));
+        messages->Answer(IDYES); // to the customer's 30 days to pay
+        keys.type("fedFirma", QStringLiteral("ABC"));
+        keys.type("fedText", QStringLiteral("Sluzby"));
+        keys.type("fedZpusobUctovani", QStringLiteral("A"));
+        EXPECT_EQ(keys.edit("fedUcetMD")->text(), QStringLiteral("311000"));
+        keys.type("fedUcetDal", QStringLiteral("604000"));
+        messages->Answer(IDYES); // to the question whether to save
+        {
+            ShownDiscrepancies shown;
+            QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+            for (const QStringList &lines : shown.Shown)
+                ADD_FAILURE() << "a check refused the invoice: " << lines.join(u'|').toStdString();
+        }
+        ASSERT_EQ(h.State(), dsBrowse) << "F9 saves the invoice";
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT UcetDal FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = '1'"))
+                      .toString(),
+                  QStringLiteral("604000"));
+
+        // The posting tab follows the others and shows the invoice's journal lines.
+        ASSERT_EQ(form->TabSet1->count(), 4);
+        ASSERT_TRUE(form->TabChange(3));
+        ASSERT_TRUE(form->paZauctovani->isVisible());
+        TfmZauctovani *page = form->ZauctovaniPage();
+        ASSERT_TRUE(page);
+        TFTable &lines = page->taZauctovani();
+        lines.Append();
+        EXPECT_EQ(lines.FieldByName(QStringLiteral("DoklRada"))->AsString(), QStringLiteral("FV"));
+        lines.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("311000"));
+        lines.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("604000"));
+        lines.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(1000);
+        lines.Post();
+        // beside the line the saved invoice posted itself
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE Agenda = 'VF' AND DoklRada = 'FV' "
+                                                "AND DoklCislo = '1' AND UcetD = '604000' AND Celkem = 1000"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Uctovano FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = '1'"))
+                      .toString(),
+                  QStringLiteral("R"));
+        ASSERT_TRUE(form->TabChange(0));
+        EXPECT_TRUE(form->FDBGrid1->isVisible());
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// What a user entered into an invoice is offered by the default-value key (Shift+F4) in the next one,
+// also after the window was closed and opened again; with one warehouse an item's warehouse is that one.
+TEST_F(InvoiceWindow, TheLastEnteredValuesAreTheNextInvoicesDefaults)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        const auto open = [] {
+            EXPECT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+            auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
+            form->show();
+            QCoreApplication::processEvents();
+            return form;
+        };
+        TfmSFaktury *form = open();
+        ASSERT_TRUE(form);
+        TFTable &h = *dm.taVydaneFaktH;
+        {
+            const InvoiceKeys keys{*form};
+            ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+            form->MenuItem(QStringLiteral("miNovy"))->trigger();
+            keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+            keys.type("fedDruh", QStringLiteral("PR"));
+            messages->Answer(IDYES); // to the customer's 30 days to pay
+            keys.type("fedFirma", QStringLiteral("ABC"));
+            keys.type("fedText", QStringLiteral("Pecivo"));
+            messages->Answer(IDYES); // to the question whether to save
+            QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+            ASSERT_EQ(h.State(), dsBrowse);
+        }
+        form->Close();
+        QCoreApplication::processEvents();
+
+        form = open();
+        ASSERT_TRUE(form);
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(h.State(), dsInsert);
+        for (const char *name : {"fedDruh", "fedText", "fedKdyVyhotUD"}) {
+            keys.edit(name)->clear();
+            keys.edit(name)->setFocus();
+            QTest::keyClick(keys.edit(name), Qt::Key_F4, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(h.FieldByName(QStringLiteral("Druh"))->AsString(), QStringLiteral("PR"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Pecivo"));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDateTime().date(), QDate(2026, 3, 2));
+        h.Cancel();
+
+        ASSERT_TRUE(
+            h.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{QStringLiteral("FV"), QStringLiteral("1")}));
+        ASSERT_TRUE(form->TabChange(1));
+        form->FDBGrid2->setFocus();
+        QTest::keyClick(form->FDBGrid2, Qt::Key_Insert, Qt::ControlModifier);
+        TFTable &items = *dm.taVydaneFaktP;
+        ASSERT_EQ(items.State(), dsInsert);
+        items.FieldByName(QStringLiteral("Sklad"))->Clear();
+        form->FDBGrid2->DoDefaultDBValue(items.FieldByName(QStringLiteral("Sklad")));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("Sklad"))->AsString(), QStringLiteral("HL"));
+        items.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// An invoice without items takes its totals as the user types them; once it has items its totals are
+// their sums and the window keeps the user from typing over them.
+TEST_F(InvoiceWindow, TheTotalsAreTypedOnlyWhileTheInvoiceHasNoItems)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        for (const auto &[cislo, pocet] : {std::pair{"1", 0}, std::pair{"2", 2}})
+            db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, TypDokladu, PocetPolozek) "
+                                      "VALUES ('FV', ?, ?, 'F', ?)"),
+                       {QString::fromLatin1(cislo), QString(QStringLiteral("FV") + QString::fromLatin1(cislo)), pocet});
+        dm.taVydaneFaktH->Refresh();
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        TFTable &h = *dm.taVydaneFaktH;
+        for (const auto &[dokladS, locked] : {std::pair{"FV1", false}, std::pair{"FV2", true}, std::pair{"FV1", false}}) {
+            SCOPED_TRACE(dokladS);
+            ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QString::fromLatin1(dokladS)));
+            QCoreApplication::processEvents();
+            for (const char *name : {"fedCelkem", "fedCelkemVlastni", "fedZaklDPHz", "fedDPHz", "fedBezDane"})
+                EXPECT_EQ(keys.edit(name)->isReadOnly(), locked) << name;
+        }
         form->Close();
         QCoreApplication::processEvents();
     });

@@ -1,6 +1,7 @@
 #include "stock/invoices/forms/InvoiceForms.h"
 
 #include "stock/DataModS.h"
+#include "stock/invoices/forms/ReceivableInvoiceCommands.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "ledger/DataModC.h"
@@ -58,6 +59,7 @@ void RegisterInvoiceForms()
         RegisterAgenda(
             className, [className] { openFromMenu(className); }, TRestorePlace{form.RestoreOrder, true, true});
     }
+    RegisterReceivableInvoiceCommands();
 }
 
 void UnregisterInvoiceForms()

@@ -1,28 +1,45 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
+#include "stock/invoices/forms/InvoiceExchangeServices.h"
+
 #include "stock/DataModS.h"
+#include "stock/invoices/forms/InvoiceStockCommands.h"
+#include "stock/invoices/reactions/InvoiceDefaults.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
+#include "ledger/DataSetStates.h"
+#include "ledger/EditRoutines.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/datasets/MarkedRows.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/DialogService.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The amounts of an invoice typed by hand when it has no items.
+const char *const kInvoiceAmountFields[] = {"ZalohyVlastni", "Zalohy",   "Celkem", "CelkemVlastni", "ZaklDPHz",
+                                            "DPHz",          "ZaklDPHs", "DPHs",   "BezDane"};
 
 TfmCDoklad::TSetup invoiceSetup(TdmS &stock, TInvoiceSide side)
 {
@@ -32,6 +49,7 @@ TfmCDoklad::TSetup invoiceSetup(TdmS &stock, TInvoiceSide side)
         .Items = received ? stock.taPrijateFaktP : stock.taVydaneFaktP,
         .Agenda = received ? QStringLiteral("PF") : QStringLiteral("VF"),
         .Entity = received ? 2030 : 2040,
+        .WorkTable = received ? QStringLiteral("ZauctPF.DB") : QStringLiteral("ZauctVF.DB"),
         .DateField = received ? QStringLiteral("KdyUskutUP") : QStringLiteral("KdyVyhotUD"),
         .Tabs = {{QStringLiteral("&Seznam"), -1},
                  {QStringLiteral("&Položky"), 0},
@@ -47,6 +65,7 @@ TfmSFaktury::TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidg
     : TfmCDoklad(accounting, invoiceSetup(stock, side), parent)
     , m_stock(stock)
     , m_side(side)
+    , m_memory(side)
 {
     setObjectName(Received() ? QStringLiteral("fmSPrijateDokl") : QStringLiteral("fmSVydaneDokl"));
     SetCaption(Received() ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vystavené faktury"));
@@ -92,12 +111,18 @@ TfmSFaktury::TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidg
                                      {"Druh", "Druh", 50}});
     buildHeaderEditor();
 
-    AddCommand(
-        "miChangeGrid", QStringLiteral("Přepnout &seznam/ položky"),
-        QStringLiteral("Přepnout mezi zobrazením seznamu dokladů a položkami dokladu"), [this] { ChangeGrid(); },
-        QKeySequence(Qt::Key_F7));
+    addCommands();
 
     lendReactions(true);
+    bindDefaults();
+    // a focused amount keeps its state until it is left
+    for (const char *name : kInvoiceAmountFields)
+        if (TField *field = Header().FindField(QString::fromLatin1(name)))
+            if (auto *edit = qobject_cast<QLineEdit *>(FindEditControlOfField(field)))
+                connect(edit, &QLineEdit::editingFinished, this, [this] { UpdateFieldLocks(); });
+    CreateZauctovaniPages();
+    UpdateZauctovaniTabs();
+    showPostingFields();
     resize(1040, 720);
     Splitter2->setSizes({170, 870});
 }
@@ -126,6 +151,9 @@ void TfmSFaktury::OnFirmaChanged()
         return;
     // The reactions are made anew with the company's tables.
     lendReactions(true);
+    // A company that keeps double-entry books may follow one that does not.
+    CreateZauctovaniPages();
+    showPostingFields();
     TfmCDoklad::OnFirmaChanged();
 }
 
@@ -157,6 +185,194 @@ void TfmSFaktury::lendReactions(bool open)
     } else {
         link = TInvoiceFormLink{};
     }
+}
+
+// The window's commands, in the order of its functions menu.
+void TfmSFaktury::addCommands()
+{
+    AddCommand(
+        "miChangeGrid", QStringLiteral("Přepnout &seznam/ položky"),
+        QStringLiteral("Přepnout mezi zobrazením seznamu dokladů a položkami dokladu"), [this] { ChangeGrid(); },
+        QKeySequence(Qt::Key_F7));
+    if (!Received())
+        AddCommand("miOdeslatFakturuEmailem", QStringLiteral("O&deslat fakturu"),
+                   QStringLiteral("Odeslat označené faktury nebo aktuální fakturu e-mailem jako XML dokument"),
+                   [this] { TInvoiceExchangeServices::SendPack(*this); });
+    else
+        AddCommand("miImportXMLFakt", QStringLiteral("Import faktury"),
+                   QStringLiteral("Vytvořit přijaté faktury z XML dokumentu dodavatele"), [this] { TInvoiceExchangeServices::ImportPack(*this); });
+    AddInvoiceStockCommands(*this, [this](const char *name, const QString &caption, const QString &hint,
+                                          std::function<void()> run, const QKeySequence &shortcut) {
+        return AddCommand(name, caption, hint, std::move(run), shortcut);
+    });
+}
+
+QString TfmSFaktury::RememberedDruh() const
+{
+    return m_memory.Default(QStringLiteral("Druh"), false).value_or(QVariant()).toString();
+}
+
+// The warehouse of a new item: the only one the company has, else the one last entered.
+QString TfmSFaktury::DefaultSklad() const
+{
+    if (m_stock.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SSKLADY")).toInt() == 1)
+        return m_stock.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM SSKLADY")).toString();
+    return m_memory.Default(QStringLiteral("Sklad"), true).value_or(QVariant()).toString();
+}
+
+// The designations of the marked invoices in the order they were marked, or of the current one; the
+// cursor stays on the current invoice.
+QStringList TfmSFaktury::MarkedOrCurrent()
+{
+    TFTable &header = Header();
+    if (!header.Active() || header.IsEmpty() || (::IsEditing(header) && !TryPostDataSet(header)))
+        return {};
+    const auto dokladS = [&header] { return header.FieldByName(QStringLiteral("DokladS"))->AsString(); };
+    TMarkedRows &marks = header.MarkedRows();
+    if (marks.Count() == 0)
+        return {dokladS()};
+    QStringList doklady;
+    const TBookmark current = header.GetBookmark();
+    for (bool more = marks.First(); more; more = marks.Next())
+        doklady << dokladS();
+    header.GotoBookmark(current);
+    return doklady;
+}
+
+void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
+{
+    TfmCDoklad::NotifyDataChange(sender, field);
+    if (!field)
+        return;
+    if (field->DataSet() == &Header()) {
+        m_memory.Capture(*field, false);
+        if (field->FieldName() == u"PocetPolozek")
+            UpdateFieldLocks();
+    }
+    else if (field->DataSet() == &Items())
+        m_memory.Capture(*field, true);
+}
+
+void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
+{
+    TfmCDoklad::NotifyAfterScroll(dataSet);
+    UpdateFieldLocks();
+}
+
+void TfmSFaktury::UpdateFieldLocks()
+{
+    // a header locked while its items are edited stays as it is
+    if (!Header().Active() || !ScrollBox1->isEnabled())
+        return;
+    const bool withItems = !Header().IsEmpty() && Header().FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() >= 1;
+    for (const char *name : kInvoiceAmountFields)
+        if (TField *field = Header().FindField(QString::fromLatin1(name)))
+            SetFieldReadOnly(*field, FDBGrid1, qobject_cast<QLineEdit *>(FindEditControlOfField(field)), withItems);
+}
+
+void TfmSFaktury::LoadFromIni(TExIniFile &ini)
+{
+    TfmCDoklad::LoadFromIni(ini);
+    m_memory.Load(ini, GetIniSection());
+}
+
+void TfmSFaktury::SaveToIni(TExIniFile &ini)
+{
+    TfmCDoklad::SaveToIni(ini);
+    m_memory.Save(ini, GetIniSection());
+}
+
+// The items table follows the current invoice: its export may take the items of every invoice, its
+// import may put them into the current invoice only. A header's import must name its agenda.
+TCsvTableOptions TfmSFaktury::CsvExportOptions(const TDataSet &table) const
+{
+    TCsvTableOptions options;
+    if (&table == &Items()) {
+        options.ShowOption = true;
+        options.OptionCaption = QStringLiteral("Všechny položky");
+    }
+    return options;
+}
+
+TCsvTableOptions TfmSFaktury::CsvImportOptions(const TDataSet &table) const
+{
+    TCsvTableOptions options;
+    if (&table == &Items()) {
+        options.ShowOption = true;
+        // checked, the box keeps the import to the current invoice, so it says that
+        options.OptionCaption = QStringLiteral("Položky k aktuálnímu dokladu");
+        options.OptionHint = QStringLiteral("Zaškrtnutím umožníte importovat záznamy pouze k aktuálnímu dokladu, "
+                                            "jinak proběhne import do všech dokladů");
+    } else {
+        options.RequiredFields = {QStringLiteral("Agenda")};
+    }
+    return options;
+}
+
+void TfmSFaktury::bindDefaults()
+{
+    FDBGrid1->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field, false); };
+    FDBGrid2->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field, true); };
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
+        edit->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &field) { fillDefault(field, false); };
+}
+
+void TfmSFaktury::fillDefault(TField &field, bool item)
+{
+    std::optional<QVariant> value;
+    if (item && field.FieldName().compare(QLatin1String("Sklad"), Qt::CaseInsensitive) == 0)
+        value = DefaultSklad();
+    else
+        value = m_memory.Default(field.FieldName(), item);
+    if (!value) {
+        const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
+        if (!reactions)
+            return;
+        value = item ? InvoiceItemDefault(reactions->Context(), field.FieldName())
+                     : InvoiceHeaderDefault(reactions->Context(), field.FieldName());
+    }
+    if (!value)
+        return;
+    if (!value->isValid() || value->isNull() || (value->typeId() == QMetaType::QString && value->toString().isEmpty()))
+        field.Clear();
+    else if (*value != field.Value())
+        field.SetValue(*value);
+}
+
+// The invoice's journal lines are keyed by its designation's series and number; its accounts are the
+// header's own.
+TZauctovaniBinding TfmSFaktury::ZauctovaniBinding(bool items) const
+{
+    TZauctovaniBinding b;
+    b.Source = items ? &Items() : &Header();
+    b.Agenda = Received() ? QStringLiteral("PF") : QStringLiteral("VF");
+    b.DoklRada = QStringLiteral("DoklSRada");
+    b.DoklCislo = QStringLiteral("DoklSCislo");
+    b.KdyUcPripad = QStringLiteral("KdyUskutUP");
+    b.DoklSRada = QStringLiteral("DoklSRada");
+    b.DoklSCislo = QStringLiteral("DoklSCislo");
+    b.VarSym = QStringLiteral("VarSym");
+    b.ParZnak = QStringLiteral("ParZnak");
+    b.Druh = QStringLiteral("Druh");
+    b.Firma = QStringLiteral("Firma");
+    b.UcetMD = QStringLiteral("UcetMD");
+    b.UcetD = QStringLiteral("UcetDal");
+    b.Castka = QStringLiteral("CelkemVlastni");
+    b.Stredisko = QStringLiteral("Stredisko");
+    b.Vykon = QStringLiteral("Vykon");
+    b.Zakazka = QStringLiteral("Zakazka");
+    b.Text = QStringLiteral("Text");
+    b.Poznamka = QStringLiteral("Poznamka");
+    b.WorkTableName = Received() ? QStringLiteral("ZauctPF.DB") : QStringLiteral("ZauctVF.DB");
+    return b;
+}
+
+// The way of posting and the accounts belong to double-entry books; their checks require the accounts
+// there, so the user must be able to fill them.
+void TfmSFaktury::showPostingFields()
+{
+    if (auto *posting = findChild<QWidget *>(QStringLiteral("paPU")))
+        posting->setVisible(IsFirmaOpen() && CurrentFirma()->IsPU());
 }
 
 void TfmSFaktury::focusField(const QString &field)
@@ -215,4 +431,14 @@ void TfmSFaktury::buildHeaderEditor()
     total.Row(QStringLiteral("Celkem"), {{"fedCelkem", "Celkem"}});
     total.Row(QStringLiteral("Domácí měnou"), {{"fedCelkemVlastni", "CelkemVlastni"}});
     outer->addWidget(celkem, 2);
+
+    QGroupBox *uctovani = EditorGroup(detail, QStringLiteral(" Zaúčtování "), "paPU");
+    TEditorRows posting(uctovani, source);
+    posting.Row(QStringLiteral("Způs&. účt."), {{"fedZpusobUctovani", "ZpusobUctovani"},
+                                               {"fedZpusUctNazev", "CaZpusUctNazev"}});
+    posting.Row(QStringLiteral("Zaúčt."), {{"fedUctovanoNazev", "CaUctovanoNazev"}});
+    posting.Row(Received() ? QStringLiteral("Má dati") : QStringLiteral("Má dáti"), {{"fedUcetMD", "UcetMD"}});
+    posting.Row(QStringLiteral("Dal"), {{"fedUcetDal", "UcetDal"}});
+    posting.Row(QStringLiteral("Čl&enění"), {{"fedStredisko", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakazka", "Zakazka"}});
+    outer->addWidget(uctovani, 2);
 }

@@ -2,6 +2,7 @@
 
 #include "ledger/forms/TfmCDoklad.h"
 #include "stock/invoices/InvoiceTotals.h"
+#include "stock/invoices/forms/InvoiceEntryMemory.h"
 
 class TdmS;
 
@@ -21,12 +22,31 @@ public:
 
     QString GetReportGroupName() const override;
     void OnFirmaChanged() override;
+    void NotifyDataChange(TDataSource &sender, TField *field) override;
+    void NotifyAfterScroll(TDataSet &dataSet) override;
+    // The designations of the marked invoices in the order they were marked, or of the current one.
+    QStringList MarkedOrCurrent();
+    // The kind of posting last entered, and the warehouse a new item takes.
+    QString RememberedDruh() const;
+    QString DefaultSklad() const;
+    // The invoice's amounts are typed only while it has no items; with items they are its items' sums.
+    void UpdateFieldLocks();
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
+    TCsvTableOptions CsvExportOptions(const TDataSet &table) const override;
+    TCsvTableOptions CsvImportOptions(const TDataSet &table) const override;
 
 protected:
     void OnDbFormCreate() override;
+    TZauctovaniBinding ZauctovaniBinding(bool items) const override;
 
 private:
     void buildHeaderEditor();
+    void showPostingFields();
+    void addCommands();
+    void bindDefaults();
+    // The field's default for the default-value key: a remembered entry, else the rules' default.
+    void fillDefault(TField &field, bool item);
     void lendReactions(bool open);
     void focusField(const QString &field);
     // True when the window is closing because the company is a household, which keeps no invoices.
@@ -34,6 +54,7 @@ private:
 
     TdmS &m_stock;
     TInvoiceSide m_side;
+    TInvoiceEntryMemory m_memory;
 };
 
 // The two agenda windows by their own class names: the program remembers and restores its open windows

@@ -3,13 +3,22 @@
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/forms/TfmLAlgoritmy.h"
 #include "ledger/forms/TfmPrepareUcRozvrh.h"
+#include "ledger/forms/TfmVyberMzN.h"
+#include "ledger/statements/AlgoritmyTemplates.h"
 #include "tests/ledger/AccountingFixture.h"
 
 #include "data/DataModG.h"
+#include "data/ProgramFolders.h"
+#include "data/schema/FolderBuilders.h"
 #include "ledger/DataModC.h"
+#include "lib/datasets/MarkedKeyTexts.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/sys/Exception.h"
 
 #include "app/AgendaRegistry.h"
+#include "lib/controls/FDBEdit.h"
 #include "lib/controls/FLabel.h"
 #include "lib/datasets/FDBTable.h"
 
@@ -17,8 +26,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -73,15 +84,14 @@ TEST_F(AlgoritmyForm, TheDetailLabelsCarryTheirKeys)
                                      QStringLiteral("&Hodnota"), QStringLiteral("&Minulá hodnota")}));
 }
 
-TEST_F(AlgoritmyForm, TheFunctionsAreListedAndOnlyTheSampleAlgorithmsWait)
+TEST_F(AlgoritmyForm, TheFunctionsAreListed)
 {
     QStringList captions;
     for (QAction *action : form->SubMenu(QStringLiteral("miFunkce"))->actions()) {
         if (action->isSeparator())
             continue;
         captions << action->text();
-        const bool recompute = action == form->miPrepocistVykaz || action == form->miPrepocistVse;
-        EXPECT_EQ(action->isEnabled(), recompute) << action->text().toStdString();
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
     EXPECT_EQ(
         captions.mid(1),
@@ -116,6 +126,20 @@ TEST_F(AlgoritmyForm, EachRowNamesItsStatementFromTheCatalogue)
         EXPECT_EQ(dm->taAlgoritmy->FieldByName(QStringLiteral("CaNazevVykazu"))->AsString(),
                   QString::fromUtf8(row.name));
     }
+}
+
+TEST_F(AlgoritmyForm, TheStatementsNameStandsBesideItsId)
+{
+    storeAlgoritmus("RP5", 1, "", "A.", "AKTIVA CELKEM");
+    dm->taAlgoritmy->Refresh();
+    ASSERT_TRUE(dm->taAlgoritmy->Locate(QStringLiteral("VykazId"), QStringLiteral("RP5")));
+    auto *name = form->DetailPanel()->findChild<TFDBEdit *>(QStringLiteral("edCaNazevVykazu"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().trimmed(), QString::fromUtf8("Rozvaha pro rok 2005"));
+    EXPECT_TRUE(name->isReadOnly());
+    const auto *id = form->DetailPanel()->findChild<QWidget *>(QStringLiteral("edVykazId"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->parentWidget(), name->parentWidget());
 }
 
 TEST_F(AlgoritmyForm, AnEmptyListHasNoStatementToRecompute)
@@ -282,6 +306,43 @@ TEST_F(AlgoritmyRecompute, AStatementWithoutRowsSaysWhereToAddThem)
     EXPECT_EQ(messages->Asked().back().Text, QString::fromUtf8("Algoritmus V chybí v seznamu algoritmů."));
 }
 
+TEST_F(AlgoritmyRecompute, TheMarkedRowsStayMarkedAfterTheComputation)
+{
+    rows({{1, "U311"}, {2, "R1"}});
+    TFTable &t = *dm->taAlgoritmy;
+    ASSERT_TRUE(t.Locate(QStringLiteral("VykazId;Radek"), QVariantList{QStringLiteral("RP5"), 2}));
+    t.MarkedRows().ToggleCurrent();
+    ASSERT_TRUE(t.Locate(QStringLiteral("VykazId"), QStringLiteral("V")));
+    t.MarkedRows().ToggleCurrent();
+    QStringList before;
+    GetMarkedKeyTexts(t, before);
+    ASSERT_EQ(before.size(), 2);
+    ASSERT_TRUE(t.Locate(QStringLiteral("VykazId"), QStringLiteral("RP5")));
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "all statements" : "one statement");
+        // Each statement asks its own period; the others have no formulas.
+        QTimer answerer;
+        answerer.setInterval(10);
+        QObject::connect(&answerer, &QTimer::timeout, [] {
+            auto *d = qobject_cast<TfmPrepareUcRozvrh *>(QApplication::activeModalWidget());
+            if (!d || !d->btOK->isEnabled())
+                return;
+            d->SetPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+            d->btOK->click();
+        });
+        answerer.start();
+        if (all)
+            form->RecomputeAll();
+        else
+            form->Recompute();
+        answerer.stop();
+        EXPECT_DOUBLE_EQ(hodnota(2), 1500) << "the computation ran";
+        QStringList after;
+        GetMarkedKeyTexts(t, after);
+        EXPECT_EQ(after, before);
+    }
+}
+
 TEST_F(AlgoritmyRecompute, StornoComputesNothing)
 {
     rows({{1, "U311"}});
@@ -291,6 +352,210 @@ TEST_F(AlgoritmyRecompute, StornoComputesNothing)
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(messages->Asked().size(), before);
     EXPECT_DOUBLE_EQ(hodnota(1), 0);
+}
+
+// The sample algorithms of 2005 in a template folder of the test's own: RP5 with two rows and VP5 with
+// one; the company has its own RP5 row 1 and no VP5.
+class AlgoritmySablony : public AlgoritmyForm
+{
+protected:
+    void SetUp() override
+    {
+        AlgoritmyForm::SetUp();
+        if (HasFatalFailure())
+            return;
+        storeAlgoritmus("RP5", 1, "", "A.", "vlastní text");
+        dm->taAlgoritmy->Refresh();
+        sample(JoinPath(templateDir.path(), QStringLiteral("LDATA/S")), "vzor");
+    }
+    // A template's statement rows, each text led by the marker.
+    static void sample(const QString &folder, const char *marker)
+    {
+        TDatabase db(folder);
+        CreateLDataSTables(db);
+        for (const auto &[vykaz, radek] : {std::pair{"RP5", 1}, std::pair{"RP5", 2}, std::pair{"VP5", 1}})
+            db.ExecSQL(
+                QStringLiteral("INSERT INTO LALGORIT (VykazId, Radek, Spec, Text, Vzorec) VALUES (?, ?, '', ?, ?)"),
+                {QString::fromLatin1(vykaz), radek,
+                 QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(marker), QString::fromLatin1(vykaz)).arg(radek),
+                 QStringLiteral("U311")});
+    }
+    QStringList rowsOf(const char *vykaz)
+    {
+        TQuery q(dm->dbS());
+        q.SetSQL(QStringLiteral("SELECT Radek, Text FROM LALGORIT WHERE VykazId = :v ORDER BY Radek"));
+        q.ParamByName(QStringLiteral("v")) = QString::fromLatin1(vykaz);
+        q.Open();
+        QStringList texts;
+        for (q.First(); !q.Eof(); q.Next())
+            texts << q.FieldByName(QStringLiteral("Text"))->AsString();
+        return texts;
+    }
+    // Answers the check list once it shows: remembers the items and their checks, checks the listed ids
+    // (all offered items when none are listed) and presses OK, or Storno.
+    void answerList(const QStringList &check, bool ok = true)
+    {
+        QTimer::singleShot(0, [this, check, ok] {
+            auto *dialog = qobject_cast<TfmVyberMzN *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            listCaption = dialog->Caption();
+            for (int i = 0; i < dialog->cklbItems->count(); ++i) {
+                QListWidgetItem *item = dialog->cklbItems->item(i);
+                offered << item->text() + (item->checkState() == Qt::Checked ? QStringLiteral(" [x]") : QString());
+                if (!check.isEmpty())
+                    item->setCheckState(check.contains(item->text().left(3)) ? Qt::Checked : Qt::Unchecked);
+            }
+            (ok ? dialog->btOK : dialog->btStorno)->click();
+        });
+    }
+
+    QTemporaryDir templateDir;
+    QString listCaption;
+    QStringList offered;
+};
+
+TEST_F(AlgoritmySablony, TheTemplateFolderOfEachYear)
+{
+    struct Row
+    {
+        const char *name;
+        int rok;
+        const char *typ;
+        QString folder;
+    };
+    const Row rows[] = {
+        {"2001 is a business's of its year", 2001, "N", GetNovaTypeYearDir(QStringLiteral("P"), 2001)},
+        {"2002 is a business's of its year", 2002, "N", GetNovaTypeYearDir(QStringLiteral("P"), 2002)},
+        {"2003 is the company kind's of its year", 2003, "N", GetNovaTypeYearDir(QStringLiteral("N"), 2003)},
+        {"2004 is the company kind's of its year", 2004, "P", GetNovaTypeYearDir(QStringLiteral("P"), 2004)},
+        {"2005 is the company kind's current one", 2005, "N", GetNovaTypeDir(QStringLiteral("N"))},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(AlgoritmyTemplateFolder(row.rok, QString::fromLatin1(row.typ)), row.folder);
+    }
+}
+
+TEST_F(AlgoritmySablony, TheYearsSubfolderWinsWhereTheTemplateHasOne)
+{
+    const QString own = JoinPath(templateDir.path(), QStringLiteral("LDATA/S"));
+    EXPECT_EQ(AlgoritmySourceFolder(templateDir.path(), 2005), own);
+    const QString year = JoinPath(templateDir.path(), QStringLiteral("2005/LDATA/S"));
+    sample(year, "rok");
+    EXPECT_EQ(AlgoritmySourceFolder(templateDir.path(), 2005), year);
+    EXPECT_EQ(AlgoritmySourceFolder(templateDir.path(), 2004), own);
+}
+
+TEST_F(AlgoritmySablony, CopyingKeepsOrReplacesAStatementTheCompanyHas)
+{
+    struct Row
+    {
+        const char *name;
+        bool replace;
+        QStringList rp5;
+    };
+    const Row rows[] = {
+        {"kept", false, {QString::fromUtf8("vlastní text")}},
+        {"replaced", true, {QStringLiteral("vzor RP5 1"), QStringLiteral("vzor RP5 2")}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        dm->dbS()->ExecSQL(QStringLiteral("DELETE FROM LALGORIT WHERE VykazId IN ('RP5', 'VP5')"));
+        storeAlgoritmus("RP5", 1, "", "A.", "vlastní text");
+        CopyVykazAlgoritmy(*dm, JoinPath(templateDir.path(), QStringLiteral("LDATA/S")),
+                           {QStringLiteral("RP5"), QStringLiteral("VP5")}, row.replace);
+        EXPECT_EQ(rowsOf("RP5"), row.rp5);
+        EXPECT_EQ(rowsOf("VP5"), QStringList{QStringLiteral("vzor VP5 1")});
+        EXPECT_EQ(rowsOf("R"), QStringList{QStringLiteral("AKTIVA CELKEM")}) << "other statements stay";
+    }
+    EXPECT_TRUE(dm->taAlgoritmy->Locate(QStringLiteral("VykazId"), QStringLiteral("VP5"))) << "the list is refreshed";
+}
+
+TEST_F(AlgoritmySablony, AMissingTemplateIsRefusedAndTheRowsStay)
+{
+    const QString missing = JoinPath(templateDir.path(), QStringLiteral("chybi/LDATA/S"));
+    try {
+        CopyVykazAlgoritmy(*dm, missing, {QStringLiteral("RP5")}, true);
+        ADD_FAILURE() << "copied from a missing template";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), NoVzoroveAlgoritmyText(missing));
+    }
+    EXPECT_EQ(rowsOf("RP5"), QStringList{QString::fromUtf8("vlastní text")});
+    EXPECT_FALSE(QDir(missing).exists()) << "a missing template is not made";
+}
+
+TEST_F(AlgoritmySablony, TheCommandSaysSoWhenTheInstallationHasNoSampleAlgorithms)
+{
+    QTemporaryDir empty;
+    const std::size_t before = messages->Asked().size();
+    bool listShown = false;
+    QTimer::singleShot(0, [&listShown] {
+        if (auto *dialog = qobject_cast<TfmVyberMzN *>(QApplication::activeModalWidget())) {
+            listShown = true;
+            dialog->btStorno->click();
+        }
+    });
+    form->DoplnitAlgoritmy(2005, empty.path());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(listShown);
+    ASSERT_EQ(messages->Asked().size(), before + 1);
+    EXPECT_EQ(messages->Asked().back().Text, NoVzoroveAlgoritmyText(JoinPath(empty.path(), QStringLiteral("LDATA/S"))));
+    EXPECT_TRUE(messages->Asked().back().Text.startsWith(QString::fromUtf8("Vzorové algoritmy výkazů")));
+}
+
+TEST_F(AlgoritmySablony, TheCommandOffersTheYearsStatementsWithTheMissingOnesChecked)
+{
+    answerList({});
+    form->DoplnitAlgoritmy(2005, templateDir.path());
+    EXPECT_EQ(listCaption, QStringLiteral("Doplnit algoritmy pro rok 2005"));
+    EXPECT_EQ(offered.size(), 8);
+    EXPECT_TRUE(offered.contains(QStringLiteral("RP5 - Rozvaha"))) << offered.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(offered.contains(QString::fromUtf8("VP5 - Výkaz zisku a ztráty - druhové členění [x]")));
+}
+
+TEST_F(AlgoritmySablony, TheUserDecidesWhetherAStatementTheCompanyHasIsReplaced)
+{
+    struct Row
+    {
+        const char *name;
+        int answer;
+        QStringList rp5;
+    };
+    const Row rows[] = {
+        {"No keeps it", IDNO, {QString::fromUtf8("vlastní text")}},
+        {"Yes replaces it", IDYES, {QStringLiteral("vzor RP5 1"), QStringLiteral("vzor RP5 2")}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        dm->dbS()->ExecSQL(QStringLiteral("DELETE FROM LALGORIT WHERE VykazId IN ('RP5', 'VP5')"));
+        storeAlgoritmus("RP5", 1, "", "A.", "vlastní text");
+        dm->taAlgoritmy->Refresh();
+        const std::size_t before = messages->Asked().size();
+        messages->Answer(row.answer);
+        answerList({QStringLiteral("RP5"), QStringLiteral("VP5")});
+        form->DoplnitAlgoritmy(2005, templateDir.path());
+        ASSERT_EQ(messages->Asked().size(), before + 1);
+        EXPECT_EQ(messages->Asked().back().Caption, QStringLiteral("Doplnit algoritmy pro rok 2005"));
+        EXPECT_EQ(messages->Asked().back().Text,
+                  QStringLiteral("Uvedené algoritmy v tabulce algoritmů již existují.\r\rRP5 - Rozvaha\r\r"
+                                 "Chcete přepsat uvedené algoritmy?"));
+        EXPECT_EQ(rowsOf("RP5"), row.rp5);
+        EXPECT_EQ(rowsOf("VP5"), QStringList{QStringLiteral("vzor VP5 1")}) << "the missing one is added";
+    }
+}
+
+TEST_F(AlgoritmySablony, OnlyMissingStatementsChosenAskNothingAndStornoCopiesNothing)
+{
+    const std::size_t before = messages->Asked().size();
+    answerList({}, false);
+    form->DoplnitAlgoritmy(2005, templateDir.path());
+    EXPECT_TRUE(rowsOf("VP5").isEmpty());
+    answerList({QStringLiteral("VP5")});
+    form->DoplnitAlgoritmy(2005, templateDir.path());
+    EXPECT_EQ(messages->Asked().size(), before);
+    EXPECT_EQ(rowsOf("VP5"), QStringList{QStringLiteral("vzor VP5 1")});
+    EXPECT_EQ(rowsOf("RP5"), QStringList{QString::fromUtf8("vlastní text")});
 }
 
 } // namespace

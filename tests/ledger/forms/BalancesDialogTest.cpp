@@ -5,12 +5,16 @@
 #include "ledger/forms/TfmPrepareUcRozvrh.h"
 
 #include "data/DataModG.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -120,6 +124,65 @@ TEST_F(BalancesDialog, AutomaticModeUsesTheStoredFiguresOnlyForTheTrackedPeriodW
         EXPECT_FALSE(dialog->btOK->isVisibleTo(dialog.get()));
         EXPECT_FALSE(dialog->paMiddle->isVisibleTo(dialog.get()));
     }
+}
+
+TEST_F(BalancesDialog, RemembersItsDatesAndCheckBoxForTheNextTime)
+{
+    CurrentUser().SetUserName(QStringLiteral("eva"));
+    CurrentUser().SetLoggedOn(true);
+    const auto logOff = qScopeGuard([] { CurrentUser().SetLoggedOn(false); });
+    open(false);
+    dialog->SetPeriod(QDate(2026, 4, 1), QDate(2026, 6, 30));
+    dialog->ckUseCurrentUcRozvrh->setChecked(true);
+    dialog.reset();
+    open(true); // the automatic mode keeps what the user picked last
+    dialog->SetPeriod(QDate(2025, 1, 1), QDate(2025, 1, 31));
+    dialog.reset();
+    open(false);
+    EXPECT_EQ(dialog->DateFrom(), QDate(2026, 4, 1));
+    EXPECT_EQ(dialog->DateTo(), QDate(2026, 6, 30));
+    EXPECT_TRUE(dialog->ckUseCurrentUcRozvrh->isChecked());
+    EXPECT_TRUE(dialog->rbCtvrtleti[1]->isChecked()) << "the buttons follow the remembered dates";
+}
+
+TEST(BalancesDialogDefault, TheDefaultPeriodIsThePreviousMonthOrQuarterOfAQuarterlyPayer)
+{
+    struct Row
+    {
+        const char *name;
+        QDate today;
+        bool quarterly;
+        QDate from, to;
+    };
+    const Row rows[] = {
+        {"a month", QDate(2026, 5, 14), false, QDate(2026, 4, 1), QDate(2026, 4, 30)},
+        {"January gives December", QDate(2026, 1, 3), false, QDate(2025, 12, 1), QDate(2025, 12, 31)},
+        {"March gives February of a leap year", QDate(2024, 3, 31), false, QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {"a quarter", QDate(2026, 5, 14), true, QDate(2026, 1, 1), QDate(2026, 3, 31)},
+        {"the first quarter gives the previous year's fourth", QDate(2026, 3, 31), true, QDate(2025, 10, 1),
+         QDate(2025, 12, 31)},
+        {"the quarter's first day", QDate(2026, 10, 1), true, QDate(2026, 7, 1), QDate(2026, 9, 30)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDate from, to;
+        DefaultBalancesPeriod(row.today, row.quarterly, from, to);
+        EXPECT_EQ(from, row.from);
+        EXPECT_EQ(to, row.to);
+    }
+}
+
+TEST_F(BalancesDialog, TheDefaultKeyOfADateProposesTheDefaultPeriod)
+{
+    QDate from, to;
+    DefaultBalancesPeriod(QDate::currentDate(), false, from, to);
+    open(false);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(dialog->feDatumOd, &space);
+    QKeyEvent shiftF4(QEvent::KeyPress, Qt::Key_F4, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(dialog->feDatumDo, &shiftF4);
+    EXPECT_EQ(dialog->DateFrom(), from);
+    EXPECT_EQ(dialog->DateTo(), to);
 }
 
 } // namespace

@@ -6,15 +6,19 @@
 
 #include "data/DataModG.h"
 #include "data/PrgParam.h"
+#include "data/schema/FolderBuilders.h"
 #include "data/users/CurrentUser.h"
 #include "data/users/TBoUser.h"
-#include "data/schema/FolderBuilders.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/sys/Cp1250Codec.h"
 #include "platform/ui/MessageService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -131,6 +135,175 @@ TEST_F(Tiskopisy, ANewFormNeedsTheRightToCreate)
     CurrentUser().SetUserName(QStringLiteral("eva"));
     manager->ApplyFormAccess();
     EXPECT_TRUE(manager->btFA->isHidden());
+}
+
+TEST_F(Tiskopisy, AValueTextIsHandedOverAsAFilledNewForm)
+{
+    CreateTskpFromData(QStringLiteral("[FormHead]\nDefID=dz_05DPH5401_13\n[Values]\nR1=12500\nfes1Jmeno=Žluťoučký"));
+    EXPECT_EQ(started, (QStringList{FormKompasProgram(forms),
+                                    QDir::toNativeSeparators(QDir(forms).filePath(QStringLiteral("DKform.frm"))),
+                                    QStringLiteral("/ON")}));
+    EXPECT_EQ(file("DKform.frm"),
+              ToCp1250(QString::fromUtf8(
+                  "[FormHead]\r\nDefID=dz_05DPH5401_13\r\n[Values]\r\nR1=12500\r\nfes1Jmeno=Žluťoučký\r\n")));
+    EXPECT_EQ(file("MvParam.par"), QByteArray("[mtAuta]\r\n\r\n"));
+    EXPECT_TRUE(manager->IsBusy());
+    EXPECT_TRUE(manager->Timer1->isActive());
+}
+
+TEST_F(Tiskopisy, WhileAFormIsOpenNoOtherIsStarted)
+{
+    manager->NovyTiskopis();
+    started.clear();
+    manager->NovyTiskopis(QStringLiteral("[FormHead]\nDefID=x"));
+    EXPECT_TRUE(started.isEmpty());
+    ASSERT_FALSE(messages->Asked().empty());
+    EXPECT_EQ(messages->Last().Text,
+              QString::fromUtf8("Máte otevřený tiskopis. Před provedením požadované akce jej nejprve uzavřete."));
+}
+
+// What the form-filling program reports after a new form was handed over, step by step, and what the
+// register holds then.
+class TiskopisyExchange : public Tiskopisy
+{
+protected:
+    void SetUp() override
+    {
+        Tiskopisy::SetUp();
+        if (HasFatalFailure())
+            return;
+        manager->NovyTiskopis(QStringLiteral("[FormHead]\nDefID=dz_05DPH5401_13\n[Values]\nR1=12500"));
+        ASSERT_TRUE(manager->IsBusy());
+        manager->Timer1->stop(); // the steps are the test's
+    }
+    void report(const char *result, const char *caption = "Přiznání k DPH")
+    {
+        write("DKresult.txt",
+              QStringLiteral("[FaResult]\r\nResult=%1\r\nLocked=FALSE\r\nDefID=dz_05DPH5401_13\r\n"
+                             "PeriodYear=2025\r\nCaption=%2\r\nPeriod=\"a\",\"b\",\"c\",\"leden 2025\"\r\n")
+                  .arg(QString::fromLatin1(result), QString::fromUtf8(caption)));
+        write("DKform.frm", QStringLiteral("[FormHead]\r\nDefID=dz_05DPH5401_13\r\n[Values]\r\nR1=12500\r\nR2=%1\r\n")
+                                .arg(QString::fromUtf8(caption)));
+        manager->PollExchange();
+    }
+    void write(const char *name, const QString &text)
+    {
+        QFile f(QDir(forms).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ToCp1250(text));
+    }
+    QStringList stored()
+    {
+        QStringList rows;
+        TQueryRows q(*office->dbS(),
+                     QStringLiteral("SELECT Klic, Tskp, Caption, Period, Body FROM KTSKP ORDER BY Klic"));
+        return q.rows;
+    }
+    // Reads rows as "Klic|Tskp|Caption|Period|Body".
+    struct TQueryRows
+    {
+        TQueryRows(TDatabase &db, const QString &sql)
+        {
+            TQuery q(&db);
+            q.SetSQL(sql);
+            q.Open();
+            for (q.First(); !q.Eof(); q.Next()) {
+                QStringList values;
+                for (int i = 0; i < q.FieldCount(); ++i)
+                    values << q.Fields(i)->AsString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        QStringList rows;
+    };
+};
+
+TEST_F(TiskopisyExchange, ASavedFormIsStoredOnceAndLaterSavesWriteTheSameRow)
+{
+    report("DataOpen");
+    EXPECT_TRUE(stored().isEmpty()) << "nothing saved yet";
+    EXPECT_TRUE(manager->IsBusy());
+
+    report("DataApply");
+    const QString body1 =
+        QString::fromUtf8("[FormHead]\r\nDefID=dz_05DPH5401_13\r\n[Values]\r\nR1=12500\r\nR2=Přiznání k DPH\r\n");
+    EXPECT_EQ(stored(), QStringList{QString::fromUtf8("1|-1|Přiznání k DPH|leden 2025|") + body1});
+    EXPECT_TRUE(file("DKresult.txt").startsWith("[FaResult]\r\nResult=DataAccept\r\nLocked=FALSE\r\n"))
+        << "answered, so that the form is stored once";
+    EXPECT_TRUE(manager->IsBusy());
+    EXPECT_EQ(manager->CurrentKlic(), 1);
+
+    manager->PollExchange();
+    EXPECT_EQ(stored().size(), 1) << "an answered save is not stored again";
+
+    report("DataSave", "Opravné přiznání");
+    const QString body2 =
+        QString::fromUtf8("[FormHead]\r\nDefID=dz_05DPH5401_13\r\n[Values]\r\nR1=12500\r\nR2=Opravné přiznání\r\n");
+    EXPECT_EQ(stored(), QStringList{QString::fromUtf8("1|-1|Opravné přiznání|leden 2025|") + body2});
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_FALSE(manager->Timer1->isActive());
+    EXPECT_TRUE(messages->Asked().empty());
+}
+
+TEST_F(TiskopisyExchange, HowTheProgramEndsDecidesWhatStays)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<const char *> results;
+        int rows;
+    };
+    const Row rows[] = {
+        {"cancelled without a save", {"DataCancel"}, 0},
+        {"cancelled after a save keeps the saved form", {"DataApply", "DataCancel"}, 1},
+        {"saved at its end", {"DataSave"}, 1},
+        {"an unknown state waits", {"Cokoli"}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        office->dbS()->ExecSQL(QStringLiteral("DELETE FROM KTSKP"));
+        if (!manager->IsBusy()) {
+            manager->NovyTiskopis();
+            manager->Timer1->stop();
+        }
+        for (const char *result : row.results)
+            report(result);
+        EXPECT_EQ(stored().size(), row.rows);
+        EXPECT_EQ(manager->IsBusy(), QString::fromLatin1(row.results.back()) == u"Cokoli");
+    }
+}
+
+TEST_F(TiskopisyExchange, AFailedStoreIsSaidAndTheExchangeGoesOn)
+{
+    report("DataApply");
+    office->dbS()->ExecSQL(QStringLiteral("DELETE FROM KTSKP")); // the stored row is gone meanwhile
+    report("DataApply");
+    ASSERT_EQ(messages->Asked().size(), 1u);
+    EXPECT_EQ(
+        messages->Last().Text,
+        QString::fromUtf8("Systémová chyba DoOpenNovyTskp\nChyba při vytváření tiskopisu.\nTiskopis 1 nebyl nalezen."));
+    EXPECT_TRUE(file("DKresult.txt").contains("Result=DataAccept")) << "not asked again every half second";
+    EXPECT_TRUE(manager->IsBusy());
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(TiskopisyExchange, AnotherCompanyEndsTheExchangeWithoutStoring)
+{
+    manager->OnFirmaChanged();
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_FALSE(manager->Timer1->isActive());
+    report("DataSave");
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(TiskopisyExchange, AStatusFileThatCannotBeReadFreesTheManager)
+{
+    QFile::remove(QDir(forms).filePath(QStringLiteral("DKresult.txt")));
+    manager->PollExchange();
+    EXPECT_FALSE(manager->IsBusy());
+    ASSERT_FALSE(messages->Asked().empty());
+    EXPECT_TRUE(messages->Last().Text.startsWith(QString::fromUtf8("Nelze číst soubor ")))
+        << messages->Last().Text.toStdString();
 }
 
 } // namespace

@@ -180,6 +180,8 @@ TEST(VehicleParameterValue, PointsBecomeSlashesAndCommasPoints)
         {"empty", "", ""},
         {"text with both", "Octavia, 1.6 TDI", "\"Octavia. 1/6 TDI\""},
         {"line break dropped", "a\r\nb", "\"ab\""},
+        {"a quote is doubled", "Octavia \"Scout\"", "\"Octavia \"\"Scout\"\"\""},
+        {"only a quote", "\"", "\"\"\"\""},
     };
     for (const auto &row : rows)
         EXPECT_EQ(MvParamValue(QString::fromUtf8(row.plain)), QString::fromUtf8(row.expected)) << row.name;

@@ -1,0 +1,153 @@
+#include "exchange/xml/InvoicePackImport.h"
+
+#include "stock/DataModS.h"
+#include "stock/invoices/InvoiceCheckSwitches.h"
+#include "stock/invoices/InvoiceHeaderChecks.h"
+
+#include "exchange/xml/PackHeaders.h"
+#include "exchange/xml/TQXMLDocument.h"
+
+#include "data/CheckLists.h"
+#include "data/PostingRoutines.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/datasets/FDBTable.h"
+#include "ledger/DataSetStates.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+void setText(TFTable &table, const char *field, const QString &value)
+{
+    if (TField *f = table.FindField(QString::fromLatin1(field)))
+        f->SetAsString(value);
+}
+
+void setNumber(TFTable &table, const char *field, double value)
+{
+    if (TField *f = table.FindField(QString::fromLatin1(field)))
+        f->SetAsFloat(value);
+}
+
+void writeHeader(TFTable &h, const TPackInvoiceHeader &p, const QString &druh)
+{
+    const QDate today = QDate::currentDate();
+    // the kind first: its reactions fill what follows from it, the pack's values then take their places
+    setText(h, "Druh", druh);
+    setText(h, "ZpusobUctovani", QStringLiteral("N"));
+    h.FieldByName(QStringLiteral("KdyVyhotUD"))->SetValue(today);
+    const QDate issued = p.IssueDate.isValid() ? p.IssueDate.date() : today;
+    setText(h, "Text", QStringLiteral("Došlá faktura č. %1 ze %2").arg(p.DocumentID, issued.toString(QStringLiteral("dd.MM.yyyy"))));
+    setText(h, "FirmaNazev", p.Company);
+    setText(h, "FirmaJmeno", QString(p.FirstName + u' ' + p.LastName).trimmed());
+    setText(h, "FirmaOddeleni", p.Department);
+    setText(h, "FirmaUlice", p.Street);
+    setText(h, "FirmaMisto", p.City);
+    setText(h, "FirmaPSC", p.PostalCode);
+    setText(h, "FirmaStat", p.State);
+    setText(h, "FirmaICO", p.RegistrationNo);
+    setText(h, "FirmaDIC", p.TaxRegistrationNo);
+    setText(h, "BaUcet", p.BankAccount);
+    setText(h, "KodBanky", p.BankCode);
+    setText(h, "VarSym", p.VariableSymbol);
+    setText(h, "SpecSym", p.SpecSymbol);
+    setText(h, "KonSym", p.ConstantSymbol);
+    setText(h, "FirmaIBAN", p.Iban);
+    setText(h, "FirmaSWIFT", p.Swift);
+    setText(h, "FirmaMistoBanky", p.BankCity);
+    if (TField *f = h.FindField(QStringLiteral("CenySDPH")))
+        f->SetAsBoolean(!p.PricesWithoutVat);
+    h.FieldByName(QStringLiteral("DatumSpl"))->SetValue(p.DueDate.isValid() ? p.DueDate : today);
+    setNumber(h, "Kurz", 1);
+    setText(h, "Mena", p.CurrencyCode);
+    const bool payer = CurrentFirma() && CurrentFirma()->PlatDPH;
+    for (const auto &[field, rate] : {std::pair{"SazbaDPHz", p.Standard.Rate}, std::pair{"SazbaDPHs", p.Reduced.Rate}})
+        if (TField *f = h.FindField(QString::fromLatin1(field))) {
+            if (payer)
+                f->SetAsFloat(rate);
+            else
+                f->Clear();
+        }
+    h.FieldByName(QStringLiteral("DatumDPH"))->SetValue(issued);
+    setNumber(h, "ZaklDPHz", p.Standard.Taxable);
+    setNumber(h, "DPHz", p.Standard.Vat);
+    setNumber(h, "ZaklDPHs", p.Reduced.Taxable);
+    setNumber(h, "DPHs", p.Reduced.Vat);
+    setNumber(h, "BezDane", p.Zero.Taxable);
+    setNumber(h, "Zaokrouhleni", p.NetPaymentTotalRounding);
+    setNumber(h, "CelkemVlastni", p.NetPaymentTotalRounded);
+    for (const char *name : {"SouhrnyDoklad", "ZpracovatDPH", "DovozVyvoz", "Stornovano", "CenySDPH", "UhrazenoVse",
+                             "Ukonceno", "ZaokrDPHUp"})
+        if (TField *f = h.FindField(QString::fromLatin1(name)); f && f->IsNull())
+            f->SetAsBoolean(false);
+}
+
+} // namespace
+
+bool ImportInvoiceDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *document, const QString &druh,
+                           const QString &sklad)
+{
+    TFTable &h = *dm.taPrijateFaktH;
+    TFTable &p = *dm.taPrijateFaktP;
+    const TPackInvoiceHeader values = ReadInvoiceHeader(document, QDate::currentDate());
+    const QList<TDocumentRow> rows = pack.ReadRows(document);
+    const auto cancel = [&] {
+        if (IsEditing(p))
+            p.Cancel();
+        if (IsEditing(h))
+            h.Cancel();
+    };
+    try {
+        TUnitOfWork unit(*dm.dbS());
+        h.Append();
+        writeHeader(h, values, druh);
+        TCheckList errors;
+        if (CheckInvoiceHeaderErrors(dm, TInvoiceSide::Received, errors, nullptr, true)) {
+            cancel();
+            return false;
+        }
+        // checked above; the saves ask nothing of the user
+        TInvoiceChecksOff headerChecks(dm.InvoiceChecks.ReceivedHeaders);
+        TInvoiceChecksOff itemChecks(dm.InvoiceChecks.ReceivedItems);
+        PostWithoutConfirm(h);
+        const QString rada = h.FieldByName(QStringLiteral("DoklSRada"))->AsString();
+        const QString cislo = h.FieldByName(QStringLiteral("DoklSCislo"))->AsString();
+        for (const TDocumentRow &row : rows) {
+            p.Append();
+            p.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(rada);
+            p.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(cislo);
+            setText(p, "Sklad", sklad);
+            setText(p, "Text", row.LineText);
+            setText(p, "Jednotka", row.UnitOfMeasure);
+            setNumber(p, "Mnozstvi", row.Quantity);
+            setNumber(p, "JednCena", row.UnitPrice);
+            setNumber(p, "SazbaDPH", row.LineVATRate);
+            setNumber(p, "ZakladDPH", row.LineNet);
+            PostWithoutConfirm(p);
+        }
+        unit.Commit();
+        return true;
+    } catch (const EAbort &) {
+        cancel();
+        return false;
+    } catch (const Exception &) {
+        cancel();
+        return false;
+    }
+}
+
+QStringList ImportInvoicePack(TdmS &dm, const QString &file, const QString &druh, const QString &sklad)
+{
+    TQXMLDocument pack;
+    pack.CreateFromFile(file);
+    QStringList failed;
+    for (const TPackDocument &document : pack.ListDocuments())
+        if (!ImportInvoiceDocument(dm, pack, document.Document, druh, sklad))
+            failed << document.Text;
+    return failed;
+}

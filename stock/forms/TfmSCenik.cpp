@@ -1,0 +1,435 @@
+#include "stock/forms/TfmSCenik.h"
+
+#include "stock/DataModS.h"
+#include "stock/forms/CardPicture.h"
+#include "stock/forms/PriceListCommands.h"
+#include "stock/forms/StockForms.h"
+#include "stock/forms/TfmSklOper.h"
+#include "stock/forms/WarehouseNavigator.h"
+#include "stock/rules/PriceListCards.h"
+
+#include "ledger/forms/DokladEditors.h"
+#include "ledger/forms/EditorRows.h"
+#include "ledger/forms/SeriesNavigator.h"
+
+#include "data/PostingRoutines.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/rights/AccessControl.h"
+#include "data/rights/TAccessEntity.h"
+#include "lib/controls/FDBEdit.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/ExIniFile.h"
+#include "platform/db/TDataSource.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TTabSet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCenikCaption = QStringLiteral("Ceník");
+// The movements view shows the current card's movements only while the window links it so.
+const QString kCardMovements = QStringLiteral("Sklad;PolozkaSkladu");
+const QString kNoMovements = QStringLiteral("Sklad;CaPrepocetSkl");
+
+TFDBGrid *cenikLowerGrid(QWidget *parent, const char *name, TDataSource *source)
+{
+    auto *grid = new TFDBGrid(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->SetDataSource(source);
+    grid->SetReadOnly(true);
+    grid->hide();
+    return grid;
+}
+
+} // namespace
+
+TfmSCenik::TfmSCenik(TdmS &dm, QWidget *parent)
+    : TfmAbsDbNvg(parent)
+    , m_dm(dm)
+{
+    setObjectName(QStringLiteral("fmSCenik"));
+    SetCaption(QStringLiteral("Ceník "));
+    AddDataSource(dm.DataSourceOf(dm.taCenik));
+    AddDataSource(dm.DataSourceOf(dm.taCenikP));
+    AddDataSource(dm.DataSourceOf(dm.taCenikR));
+    AddDataSource(dm.DataSourceOf(dm.taCenikV));
+    dm.taCenikP->SetMasterFields(kCardMovements);
+    AddDokladColumns(*FDBGrid1, {{"PolozkaSkladu", "Položka", 100},
+                                 {"TypPolozky", "Typ", 35},
+                                 {"Nazev", "Název", 220},
+                                 {"Skupina", "Skupina", 80},
+                                 {"ObjednCislo", "Obj. číslo", 80},
+                                 {"Jednotka", "Jedn.", 45},
+                                 {"NakupniCena", "Nákupní cena", 90},
+                                 {"ProdejniCena", "Prodejní cena", 90},
+                                 {"ESazbaDPHp", "DPH %", 50},
+                                 {"Mnozstvi", "Stav", 75}});
+    buildDetail();
+    buildLowerPart();
+    // The default of a field (Shift+F4) is the card rules' offer: the selling price from the purchase
+    // price and the margin, the dealer prices from theirs, the stock parameters' settings.
+    const auto cardDefault = [this](TField &field) {
+        const QVariant value = GetCenikDefaultValue(m_dm, field);
+        if (value != field.Value())
+            field.SetValue(value);
+    };
+    FDBGrid1->OnDefaultDBValue = [cardDefault](TFDBGrid &, TDataSet &, TField &field) { cardDefault(field); };
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
+        edit->OnDefaultDBValue = [cardDefault](QObject *, TDataSet &, TField &field) { cardDefault(field); };
+    m_navigator = std::make_unique<TWarehouseNavigator>(*this, dm, *dm.taCenik, QString());
+    m_navigator->Fill();
+    connect(twNavig, &QTreeWidget::itemDoubleClicked, this, [] { OpenSklady(); });
+
+    QAction *change = AddFunction(QStringLiteral("&Přepnout seznam/ pohyby"), [this] { ChangeGrid(); },
+                                  QKeySequence(Qt::Key_F7));
+    change->setObjectName(QStringLiteral("miChangeGrid"));
+    QAction *operation = AddFunction(QStringLiteral("Otevřít skladovou operaci"), [this] { OpenSklOper(); });
+    operation->setObjectName(QStringLiteral("miSouvisSklOper"));
+    AddPriceListCommands(*this);
+    resize(1040, 720);
+    Splitter2->setSizes({170, 870});
+}
+
+TfmSCenik::~TfmSCenik()
+{
+    // The module's tables outlive the window: they leave its links.
+    m_dm.taCenikP->SetMasterFields(kNoMovements);
+    if (m_dm.taCenik->MasterSource() == NavigatorSource()) {
+        m_dm.taCenik->SetMasterSource(nullptr);
+        m_dm.taCenik->SetMasterFields(QString());
+    }
+}
+
+void TfmSCenik::InitAccessEntity()
+{
+    SetAccessEntity(AccessRoot().FindById(kEntityCenik));
+}
+
+void TfmSCenik::OnDbFormCreate()
+{
+    TfmAbsDbNvg::OnDbFormCreate();
+    if (IsFirmaOpen() && CurrentFirma()->IsDomacnost())
+        QTimer::singleShot(0, this, [this] { Close(); });
+    ApplyDefaultSize(260, 1040);
+}
+
+void TfmSCenik::buildDetail()
+{
+    TDataSource *source = m_dm.DataSourceOf(m_dm.taCenik);
+    auto *panels = new QVBoxLayout(DetailPanel());
+    panels->setContentsMargins(2, 2, 2, 2);
+    panels->setSpacing(2);
+
+    QGroupBox *head = EditorGroup(DetailPanel(), QStringLiteral(" Položka "), "gbPolozka");
+    TEditorRows card(head, source);
+    card.Row(QStringLiteral("Čí&slo"), {{"feCislo", "PolozkaSkladu"}, {"feTyp", "TypPolozky"}, {"fedCaTypPolozky", "CaTypPolozky"}});
+    card.Row(QStringLiteral("&Název"), {{"feNazev", "Nazev"}});
+    panels->addWidget(head);
+
+    TabSet2 = new QTabWidget(DetailPanel());
+    TabSet2->setObjectName(QStringLiteral("TabSet2"));
+    panels->addWidget(TabSet2, 1);
+
+    auto *zakladni = new QWidget;
+    zakladni->setObjectName(QStringLiteral("paZakladni"));
+    auto *zakladniLayout = new QHBoxLayout(zakladni);
+    QGroupBox *udaje = EditorGroup(zakladni, QString(), "gbUdaje");
+    TEditorRows basic(udaje, source);
+    basic.Row(QStringLiteral("S&kupina"), {{"feSkupina", "Skupina"}});
+    basic.Row(QStringLiteral("&Jednotka"), {{"feMJ", "Jednotka"}});
+    basic.Row(QStringLiteral("2. jednotka"), {{"fedJednotka1", "Jednotka1"}, {"fedPocetJedn1", "MnozstviJ1"}});
+    basic.Row(QStringLiteral("3. jednotka"), {{"fedJednotka2", "Jednotka2"}, {"fedPocetJedn2", "MnozstviJ2"}});
+    basic.Row(QStringLiteral("Čárový kód"), {{"fedCarovyKod", "CarovyKod"}});
+    basic.Row(QStringLiteral("Hmotnost kg"), {{"fedHmotnost", "HmotnostKg"}});
+    basic.Row(QStringLiteral("Záruka příjem"), {{"fedZaruka", "ObvyklaZaruka"}});
+    basic.Row(QStringLiteral("Záruka výdej"), {{"fedZarukaPr", "ZarukaProdej"}});
+    zakladniLayout->addWidget(udaje, 1);
+    QGroupBox *stav = EditorGroup(zakladni, QString(), "paSkladCeny");
+    TEditorRows stock(stav, source);
+    stock.Row(QStringLiteral("Vyskladnitelné množství: "), {{"fedVyskladMnozs", "CaVyskladMnozs"}});
+    stock.Row(QStringLiteral("Stav skladu"), {{"fedMnozstvi", "Mnozstvi"}});
+    stock.Row(QStringLiteral("Skl. cena"), {{"fedSkladovaCena", "SkladovaCena"}});
+    stock.Row(QStringLiteral("Celkem na skladě"), {{"fedCekemNaSklade", "CaHodnotaSkladu"}});
+    stock.Row(QStringLiteral("Blokováno"), {{"fedBlokovano", "Blokace"}});
+    stock.Row(QStringLiteral("Rezervováno"), {{"fedRezervace", "Rezervace"}});
+    stock.Row(QStringLiteral("Objednáno"), {{"fedObjednano", "Objednano"}});
+    stock.Row(QStringLiteral("Minimální stav"), {{"fedMinMnoz", "MinMnozstvi"}});
+    stock.Check("fdbchkOdepisovat", QStringLiteral("Odepisovat"), "GenerovatPohyb");
+    zakladniLayout->addWidget(stav, 1);
+    TabSet2->addTab(zakladni, QStringLiteral("S&kladové údaje"));
+
+    auto *ceny = new QWidget;
+    ceny->setObjectName(QStringLiteral("paCeny"));
+    auto *cenyLayout = new QHBoxLayout(ceny);
+    QGroupBox *zakladniCeny = EditorGroup(ceny, QStringLiteral(" Cena "), "gbCena");
+    TEditorRows price(zakladniCeny, source);
+    price.Row(QStringLiteral("Nákupní cena"), {{"feNakupniCena", "NakupniCena"}});
+    price.Row(QStringLiteral("Marže %"), {{"feMarze", "Marze"}});
+    price.Row(QStringLiteral("Přirážka"), {{"fePrirazka", "Prirazka"}});
+    price.Row(QStringLiteral("Prodejní cena"), {{"feProdejniCena", "ProdejniCena"}});
+    price.Row(QStringLiteral("Maloobchodní cena"), {{"feMC", "MC"}});
+    price.Row(QStringLiteral("DPH nákup %"), {{"feSazbaDPHn", "ESazbaDPHn"}});
+    price.Row(QStringLiteral("DPH prodej %"), {{"feSazbaDPHp", "ESazbaDPHp"}});
+    price.Row(QStringLiteral("Recyklační poplatek"), {{"feRecykl", "CenaRecykl"}});
+    cenyLayout->addWidget(zakladniCeny, 1);
+    QGroupBox *dealer = EditorGroup(ceny, QStringLiteral(" Dealerské ceny "), "gbDealer");
+    TEditorRows dealers(dealer, source);
+    dealers.Headings({QStringLiteral("Marže %"), QStringLiteral("Cena")});
+    dealers.Cells(QStringLiteral("1. dealerská cena D&1"), {{"feMarzeD1", "MarzeD1"}, {"feCenaD1", "CenaD1"}});
+    dealers.Cells(QStringLiteral("2. dealerská cena D&2"), {{"feMarzeD2", "MarzeD2"}, {"feCenaD2", "CenaD2"}});
+    dealers.Cells(QStringLiteral("3. dealerská cena D&3"), {{"feMarzeD3", "MarzeD3"}, {"feCenaD3", "CenaD3"}});
+    dealers.Cells(QStringLiteral("4. dealerská cena D&4"), {{"feMarzeD4", "MarzeD4"}, {"feCenaD4", "CenaD4"}});
+    dealers.Check("fdbchkZaokrZ", QStringLiteral("Základní cena:   zaokrouhlit nahoru"), "ZaokrNahoruZ");
+    dealers.Row(QStringLiteral("Počet míst"), {{"fePocetMistZ", "PocetMistZ"}});
+    dealers.Check("fdbchkZaokrMC", QStringLiteral("Maloobchodní cena: zaokrouhlit nahoru"), "ZaokrNahoruMC");
+    dealers.Row(QStringLiteral("Počet míst"), {{"fePocetMistMC", "PocetMistMC"}});
+    cenyLayout->addWidget(dealer, 1);
+    TabSet2->addTab(ceny, QStringLiteral("&Ceny"));
+
+    auto *doplnkove = new QWidget;
+    doplnkove->setObjectName(QStringLiteral("paPS"));
+    auto *doplnkoveLayout = new QHBoxLayout(doplnkove);
+    QGroupBox *dodavatel = EditorGroup(doplnkove, QString(), "gbDodavatel");
+    TEditorRows supplier(dodavatel, source);
+    supplier.Row(QStringLiteral("Dodavatel"), {{"fdbDodavatel", "Dodavatel"}, {"fdbNazevDodavatele", "NazevDodavatele"}});
+    supplier.Row(QStringLiteral("Obj. číslo"), {{"fedObjednCislo", "ObjednCislo"}});
+    supplier.Row(QStringLiteral("Poslední nákup"), {{"fedDatPosNakupu", "DatPosNakupu"}, {"fedPosNakcena", "PosNakcena"}});
+    supplier.Row(QStringLiteral("Poslední prodej"), {{"fedDatPosProdeje", "DatPosProdeje"}, {"fedPosProdCena", "PosProdCena"}});
+    supplier.Row(QStringLiteral("Účet"), {{"fedUcet", "Ucet"}});
+    supplier.Row(QStringLiteral("Umístění"), {{"fedPoloha", "Poloha"}});
+    doplnkoveLayout->addWidget(dodavatel, 1);
+    QGroupBox *aktualizace =
+        EditorGroup(doplnkove, QStringLiteral(" Aktualizovat ceník podle posledního nákupu: "), "gbAktualizace");
+    TEditorRows update(aktualizace, source);
+    update.Check("fdbchkAktNC", QStringLiteral("Nákupní cena"), "AktualizaceNC");
+    update.Check("fdbchkAktPC", QStringLiteral("Prodejní cena"), "AktualizacePC");
+    update.Check("fdbchkAktDC", QStringLiteral("Dealerské ceny"), "AktualizaceDC");
+    update.Check("fdbchkAktDodav", QStringLiteral("Dodavatel"), "AktualDodav");
+    doplnkoveLayout->addWidget(aktualizace, 1);
+    TabSet2->addTab(doplnkove, QStringLiteral("&Doplňkové údaje"));
+
+    auto *obrazek = new QWidget;
+    obrazek->setObjectName(QStringLiteral("paObrazek"));
+    auto *obrazekLayout = new QHBoxLayout(obrazek);
+    imgObrazek = new QLabel(obrazek);
+    imgObrazek->setObjectName(QStringLiteral("imgObrazek"));
+    imgObrazek->setMinimumSize(160, 120);
+    imgObrazek->setScaledContents(true);
+    obrazekLayout->addWidget(imgObrazek);
+    QGroupBox *soubor = EditorGroup(obrazek, QString(), "gbObrazek");
+    TEditorRows file(soubor, source);
+    file.Row(QStringLiteral("Soubor"), {{"edObrFileName", "ObrFileName"}});
+    lblPath = new QLabel(soubor);
+    lblPath->setObjectName(QStringLiteral("lblPath"));
+    file.Add(lblPath);
+    auto *load = new QPushButton(QStringLiteral("Načti"), soubor);
+    load->setObjectName(QStringLiteral("btnLoad"));
+    connect(load, &QPushButton::clicked, this, [this] { chooseFile(); });
+    file.Add(load);
+    obrazekLayout->addWidget(soubor, 1);
+    TabSet2->addTab(obrazek, QStringLiteral("&Obrazek"));
+    connect(TabSet2, &QTabWidget::currentChanged, this, [this] { LoadPicture(); });
+}
+
+void TfmSCenik::buildLowerPart()
+{
+    auto *gridLayout = static_cast<QVBoxLayout *>(paGrid->layout());
+    grPohyby = cenikLowerGrid(paGrid, "grPohyby", m_dm.DataSourceOf(m_dm.taCenikP));
+    AddDokladColumns(*grPohyby, {{"Datum", "Datum", 75},
+                                 {"Doklad", "Doklad", 90},
+                                 {"caNazevAgendy", "Agenda", 110},
+                                 {"NazevPohybu", "Pohyb", 120},
+                                 {"Mnozstvi", "Množství", 75},
+                                 {"Jednotka", "Jedn.", 45},
+                                 {"JednotkovaCena", "Cena", 80},
+                                 {"caCelkem", "Celkem", 90},
+                                 {"caZiskCelkem", "Zisk", 80},
+                                 {"FirmaNazev", "Firma", 160}});
+    grRezervace = cenikLowerGrid(paGrid, "grRezervace", m_dm.DataSourceOf(m_dm.taCenikR));
+    AddDokladColumns(*grRezervace, {{"DatumRezervace", "Datum", 75},
+                                    {"Agenda", "Agenda", 50},
+                                    {"DoklRada", "Řada", 50},
+                                    {"DoklCislo", "Číslo", 70},
+                                    {"FirmaNazev", "Firma", 160},
+                                    {"Mnozstvi", "Množství", 75},
+                                    {"Jednotka", "Jedn.", 45},
+                                    {"JednCena", "Cena", 80}});
+    grVyrCis = cenikLowerGrid(paGrid, "grVyrCis", m_dm.DataSourceOf(m_dm.taCenikV));
+    AddDokladColumns(*grVyrCis, {{"DatumP", "Datum příjmu", 75},
+                                 {"AgendaP", "Agenda", 45},
+                                 {"DokladP", "Doklad příjmu", 90},
+                                 {"ZarukaDoP", "Záruka do", 75},
+                                 {"VyrCislo", "Výrobní číslo", 140},
+                                 {"DatumV", "Datum výdeje", 75},
+                                 {"AgendaV", "Agenda", 45},
+                                 {"DokladV", "Doklad výdeje", 90},
+                                 {"ZarukaDoV", "Záruka do", 75}});
+    gridLayout->insertWidget(1, grPohyby, 1);
+    gridLayout->insertWidget(2, grRezervace, 1);
+    gridLayout->insertWidget(3, grVyrCis, 1);
+    for (const char *caption : {"&Seznam", "&Pohyby", "Blokace, &rezervace a objednávky", "&Výrobní čísla"})
+        TabSet1->addTab(QString::fromUtf8(caption));
+    TabSet1->show();
+    connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
+        if (tab >= 0 && tab != m_page && !ShowPage(tab))
+            TabSet1->setCurrentIndex(m_page);
+    });
+}
+
+bool TfmSCenik::ShowPage(int page)
+{
+    if (page == m_page)
+        return true;
+    TFTable &cards = *m_dm.taCenik;
+    if ((cards.State() == dsEdit || cards.State() == dsInsert) && !TryPostDataSet(cards))
+        return false;
+    m_page = page;
+    FDBGrid1->setVisible(page == 0);
+    grPohyby->setVisible(page == 1);
+    grRezervace->setVisible(page == 2);
+    grVyrCis->setVisible(page == 3);
+    const QSignalBlocker quiet(TabSet1);
+    TabSet1->setCurrentIndex(page);
+    UpdateMenuItems();
+    return true;
+}
+
+void TfmSCenik::ChangeGrid()
+{
+    ShowPage(m_page == 0 ? 1 : 0);
+}
+
+void TfmSCenik::OpenSklOper()
+{
+    TFTable &movement = *m_dm.taCenikP;
+    if (!movement.Active() || movement.IsEmpty())
+        return;
+    const QString rada = movement.FieldByName(QStringLiteral("DoklRada"))->AsString();
+    const QString cislo = movement.FieldByName(QStringLiteral("DoklCislo"))->AsString();
+    ::OpenSklOper();
+    if (auto *form = qobject_cast<TfmSklOper *>(FindSForm(QStringLiteral("TfmSklOper"))))
+        form->SelectRada(QString());
+    if (!m_dm.taSklOperH->Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{rada, cislo}))
+        Messages().Show({MessageKind::Warning, QStringLiteral("Skladové operace"),
+                         QStringLiteral("V agendě %1 není odpovídající záznam").arg(QStringLiteral("Skladové operace")),
+                         MB_OK | MB_ICONWARNING});
+}
+
+QString TfmSCenik::pictureFolder() const
+{
+    const TFTable &par = *m_dm.taSklPar;
+    const TField *field = par.Active() ? par.FindField(QStringLiteral("ObrRoot")) : nullptr;
+    return field ? field->AsString().trimmed() : QString();
+}
+
+void TfmSCenik::LoadPicture()
+{
+    const QString folder = pictureFolder();
+    lblPath->setText(folder.isEmpty() ? QStringLiteral("Není vyplněn adresář s obrázky v parametrech firmy") : folder);
+    imgObrazek->clear();
+    if (!TabSet2 || TabSet2->currentWidget()->objectName() != u"paObrazek")
+        return;
+    TFTable &cards = *m_dm.taCenik;
+    if (!cards.Active() || cards.IsEmpty())
+        return;
+    const QString path = CardPicturePath(folder, cards.FieldByName(QStringLiteral("ObrFileName"))->AsString());
+    QPixmap picture;
+    if (!path.isEmpty() && QFileInfo::exists(path) && picture.load(path))
+        imgObrazek->setPixmap(picture);
+}
+
+void TfmSCenik::chooseFile()
+{
+    const QString folder = pictureFolder();
+    if (folder.isEmpty()) {
+        Messages().Show({MessageKind::Info, kCenikCaption, QStringLiteral("Nastavte adresář s obrázky v parametrech firmy"),
+                         MB_OK | MB_ICONINFORMATION});
+        return;
+    }
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Obrázek"), folder, QStringLiteral("Obrázky (*.jpg *.jpeg *.bmp *.png)"));
+    if (chosen.isEmpty())
+        return;
+    const QString name = QFileInfo(chosen).fileName();
+    const QString path = CardPicturePath(folder, name);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        Messages().Show({MessageKind::Error, kCenikCaption,
+                         QStringLiteral("Nenalezen soubor s obrázkem: \r\n") + QDir::toNativeSeparators(folder + u'/' + name),
+                         MB_OK | MB_ICONERROR});
+        return;
+    }
+    QPixmap picture;
+    if (picture.load(path))
+        imgObrazek->setPixmap(picture);
+    else
+        Messages().Show(
+            {MessageKind::Error, kCenikCaption, QStringLiteral("Formát obrázku není podporován."), MB_OK | MB_ICONERROR});
+    TFTable &cards = *m_dm.taCenik;
+    if (cards.State() != dsEdit && cards.State() != dsInsert)
+        cards.Edit();
+    cards.FieldByName(QStringLiteral("ObrFileName"))->SetAsString(name);
+}
+
+void TfmSCenik::LoadFromIni(TExIniFile &ini)
+{
+    TfmAbsDbNvg::LoadFromIni(ini);
+    LoadNavigRada(*this, ini, GetIniSection());
+}
+
+void TfmSCenik::SaveToIni(TExIniFile &ini)
+{
+    TfmAbsDbNvg::SaveToIni(ini);
+    SaveNavigRada(*this, ini, GetIniSection());
+}
+
+void TfmSCenik::TableChanged(TTable &table)
+{
+    if (table.TableName().compare(NavigatorTable()->TableName(), Qt::CaseInsensitive) == 0)
+        m_navigator->Fill();
+}
+
+void TfmSCenik::OnFirmaChanged()
+{
+    TfmAbsDbNvg::OnFirmaChanged();
+    if (!IsFirmaOpen())
+        return;
+    if (CurrentFirma()->IsDomacnost()) {
+        Close();
+        return;
+    }
+    m_navigator->FollowCompany(m_dm);
+    m_navigator->Fill();
+    ShowPage(0);
+    LoadPicture();
+}
+
+void TfmSCenik::NotifyAfterScroll(TDataSet &dataSet)
+{
+    TfmAbsDbNvg::NotifyAfterScroll(dataSet);
+    if (&dataSet == m_dm.taCenik)
+        LoadPicture();
+}
+
+void TfmSCenik::UpdateMenuItems()
+{
+    TfmAbsDbNvg::UpdateMenuItems();
+    if (QAction *operation = findChild<QAction *>(QStringLiteral("miSouvisSklOper")))
+        operation->setEnabled(grPohyby && grPohyby->isVisible());
+    if (m_navigator)
+        UpdatePriceListCommands(*this);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/dataforms/QFAbsDbNvg.h"
+
+#include <memory>
+
+class QLabel;
+class QTabWidget;
+class TdmS;
+class TFDBGrid;
+class TWarehouseNavigator;
+
+// The agenda window of the price list: the warehouses in the navigator, the card above on its pages
+// (stock, prices, further data, picture), and below the list of cards, the card's movements, its
+// blockings, reservations and orders, and its serial numbers. The card rules are the stock module's;
+// the window shows and edits the fields and shows the card's picture.
+class TfmSCenik : public TfmAbsDbNvg
+{
+    Q_OBJECT
+public:
+    explicit TfmSCenik(TdmS &dm, QWidget *parent = nullptr);
+    ~TfmSCenik() override;
+
+    TdmS &dmS() const { return m_dm; }
+    TWarehouseNavigator &Navigator() const { return *m_navigator; }
+    TFDBGrid *grPohyby = nullptr;
+    TFDBGrid *grRezervace = nullptr;
+    TFDBGrid *grVyrCis = nullptr;
+    QTabWidget *TabSet2 = nullptr;
+    QLabel *imgObrazek = nullptr;
+    QLabel *lblPath = nullptr;
+
+    // The lower part: 0 the cards, 1 the movements, 2 the reservations, 3 the serial numbers; false when
+    // the record being left could not be saved.
+    bool ShowPage(int page);
+    int Page() const { return m_page; }
+    void ChangeGrid();
+    // Opens the stock operation of the current movement at that document.
+    void OpenSklOper();
+    // Loads the picture of the current card; an empty picture when it has none.
+    void LoadPicture();
+
+    QString GetReportGroupName() const override { return QStringLiteral("Cenik"); }
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
+    void TableChanged(TTable &table) override;
+    void OnFirmaChanged() override;
+    void NotifyAfterScroll(TDataSet &dataSet) override;
+    void UpdateMenuItems() override;
+
+protected:
+    void InitAccessEntity() override;
+    void OnDbFormCreate() override;
+
+private:
+    void buildDetail();
+    void buildLowerPart();
+    void chooseFile();
+    QString pictureFolder() const;
+
+    TdmS &m_dm;
+    std::unique_ptr<TWarehouseNavigator> m_navigator;
+    int m_page = 0;
+};

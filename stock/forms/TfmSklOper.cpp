@@ -1,0 +1,258 @@
+#include "stock/forms/TfmSklOper.h"
+
+#include "stock/DataModS.h"
+#include "stock/forms/StockForms.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DoklRady.h"
+#include "ledger/forms/DokladEditors.h"
+#include "ledger/forms/EditorRows.h"
+#include "ledger/forms/LedgerForms.h"
+
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TTabSet.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+TfmCDoklad::TSetup sklOperSetup(TdmS &stock)
+{
+    return TfmCDoklad::TSetup{
+        .Header = stock.taSklOperH,
+        .Items = stock.taSklOperP,
+        .Agenda = QStringLiteral("SO"),
+        .Entity = kEntitySklOper,
+        .DateField = QStringLiteral("KdyUskutUP"),
+        .Tabs = {{QStringLiteral("&Seznam"), -1},
+                 {QStringLiteral("&Položky"), 0},
+                 {QStringLiteral("Položky &všech dokladů"), 2}},
+        .SourceOf = [&stock](const TFTable *table) { return stock.DataSourceOf(table); },
+        .RadaField = QStringLiteral("DoklSRada"),
+        .CisloField = QStringLiteral("DoklSCislo")};
+}
+
+const QString kSklOperCaption = QStringLiteral("Skladové operace");
+
+} // namespace
+
+TfmSklOper::TfmSklOper(TdmC &accounting, TdmS &stock, QWidget *parent)
+    : TfmCDoklad(accounting, sklOperSetup(stock), parent)
+    , m_stock(stock)
+{
+    setObjectName(QStringLiteral("fmSklOper"));
+    SetCaption(kSklOperCaption);
+    TabSet1->setToolTip(QStringLiteral("Záložku lze přepnout také poklepáním myší na tabulku nebo klávesou F7"));
+    AddDokladColumns(*FDBGrid1, {{"DokladS", "Doklad", 90},
+                                 {"KdyUskutUP", "Datum", 75},
+                                 {"Text", "Text", 200},
+                                 {"CelkemVlastni", "Celkem", 90},
+                                 {"Stredisko", "Středisko", 70},
+                                 {"Vykon", "Výkon", 70},
+                                 {"Zakazka", "Zakázka", 70},
+                                 {"FirmaNazev", "Firma", 160}});
+    // The warehouse heads the item: the card is found by warehouse and item code.
+    AddDokladColumns(*FDBGrid2, {{"Sklad", "Sklad", 50},
+                                 {"PolozkaSkladu", "Položka", 100},
+                                 {"Text", "Text", 200},
+                                 {"Mnozstvi", "Množství", 75},
+                                 {"Pohyb", "Pohyb", 50},
+                                 {"Jednotka", "Jedn.", 45},
+                                 {"JednCena", "Cena", 85},
+                                 {"caCelkem", "Celkem", 90}});
+    buildHeaderEditor();
+
+    AddCommand(
+        "miChangeGrid", QStringLiteral("&Přepnout seznam/ položky"),
+        QStringLiteral("Přepnout mezi zobrazením seznamu dokladů a položkami dokladu"), [this] { ChangeGrid(); },
+        QKeySequence(Qt::Key_F7));
+    AddCommandSeparator();
+    AddCommand("miFaktura", QStringLiteral("Otevřít fakturu"), QStringLiteral("Otevřít fakturu, ze které doklad vznikl"),
+               [this] { OpenFaktura(); });
+    AddCommand("miOpenObjedn", QStringLiteral("Otevřít objednávku"),
+               QStringLiteral("Otevřít objednávku, ze které doklad vznikl"), [this] { OpenObjednavka(); });
+    AddCommandSeparator();
+    AddCommand("miAktualizDleFakt", QStringLiteral("Aktualizace pohybů podle faktur"),
+               QStringLiteral("Aktualizace skladových operací podle faktur"),
+               [this] { TStockFormServices::AktualizaceDleFaktur(*this); });
+    AddCommand("miInventura", QStringLiteral("Vytvoření inventury"), QStringLiteral("Vytvoření inventury"),
+               [this] { TStockFormServices::VytvoreniInventury(*this); });
+    AddCommand("miFindIntrastat", QStringLiteral("Nalezení záznamů Intrastatu"),
+               QStringLiteral("Nalezení záznamů Intrastatu dokladu"),
+               [this] { TStockFormServices::IntrastatZaznamy(*this, false); });
+    AddCommand("miIntrastat", QStringLiteral("Vytvoření záznamů Intrastatu"),
+               QStringLiteral("Vytvoření záznamů Intrastatu z dokladu"),
+               [this] { TStockFormServices::IntrastatZaznamy(*this, true); });
+
+    resize(1040, 720);
+    Splitter2->setSizes({170, 870});
+}
+
+void TfmSklOper::OnDbFormCreate()
+{
+    TfmCDoklad::OnDbFormCreate();
+    if (closeInHousehold(true))
+        return;
+    ApplyDefaultSize(230, 1040);
+    applyTransferRule();
+}
+
+void TfmSklOper::OnFirmaChanged()
+{
+    if (closeInHousehold(false))
+        return;
+    TfmCDoklad::OnFirmaChanged();
+    applyTransferRule();
+}
+
+bool TfmSklOper::closeInHousehold(bool creating)
+{
+    if (!IsFirmaOpen() || !CurrentFirma()->IsDomacnost())
+        return false;
+    if (creating)
+        QTimer::singleShot(0, this, [this] { Close(); });
+    else
+        Close();
+    return true;
+}
+
+void TfmSklOper::NotifyAfterScroll(TDataSet &dataSet)
+{
+    TfmCDoklad::NotifyAfterScroll(dataSet);
+    if (&dataSet == &Header())
+        applyTransferRule();
+}
+
+void TfmSklOper::applyTransferRule()
+{
+    if (!m_firma || !m_sklad || !Header().Active())
+        return;
+    const bool prevod = Header().FieldByName(QStringLiteral("Prevod"))->AsBoolean();
+    m_firma->setVisible(!prevod);
+    m_sklad->setVisible(prevod);
+}
+
+void TfmSklOper::UpdateMenuItems()
+{
+    TfmCDoklad::UpdateMenuItems();
+    const bool active = Header().Active() && !Header().IsEmpty();
+    const auto filled = [&](const char *field) {
+        return active && !Header().FieldByName(QLatin1String(field))->AsString().trimmed().isEmpty();
+    };
+    const auto set = [this](const char *name, bool enabled, bool visible = true) {
+        if (QAction *action = findChild<QAction *>(QLatin1String(name))) {
+            action->setEnabled(enabled);
+            action->setVisible(visible);
+        }
+    };
+    const TField *setting =
+        m_stock.dmL().taFirma->Active() ? m_stock.dmL().taFirma->FindField(QStringLiteral("Intrastat")) : nullptr;
+    const bool intrastat = setting && setting->AsBoolean();
+    set("miFaktura", filled("Faktura"));
+    set("miOpenObjedn", filled("Objednavka"));
+    set("miFindIntrastat", active, intrastat);
+    set("miIntrastat", active, intrastat);
+}
+
+namespace {
+
+// Opens the window by its opener and stands on the document of Designation there, all series shown.
+void openSklOperDocument(TdmS &dm, TfmCDoklad *form, TFTable &header, const QString &designation)
+{
+    QString rada;
+    QString cislo;
+    SplitDoklad(dm.dmL(), designation, rada, cislo);
+    if (form)
+        form->SelectRada(QString());
+    if (!header.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{rada, cislo}))
+        Messages().Show({MessageKind::Warning, kSklOperCaption,
+                         QStringLiteral("Odpovídající doklad %1 nebyl nalezen.").arg(designation),
+                         MB_OK | MB_ICONWARNING});
+}
+
+} // namespace
+
+void TfmSklOper::OpenFaktura()
+{
+    if (!Header().Active() || Header().IsEmpty())
+        return;
+    const QString faktura = Header().FieldByName(QStringLiteral("Faktura"))->AsString();
+    const bool prijem = Header().FieldByName(QStringLiteral("Prijem"))->AsBoolean();
+    const QString className = prijem ? QStringLiteral("TfmSPrijateDokl") : QStringLiteral("TfmSVydaneDokl");
+    OpenLForm(className);
+    openSklOperDocument(m_stock, qobject_cast<TfmCDoklad *>(FindLForm(className)),
+                 prijem ? *m_stock.taPrijateFaktH : *m_stock.taVydaneFaktH, faktura);
+}
+
+void TfmSklOper::OpenObjednavka()
+{
+    if (!Header().Active() || Header().IsEmpty())
+        return;
+    const QString objednavka = Header().FieldByName(QStringLiteral("Objednavka"))->AsString();
+    bool activated = false;
+    auto *form = qobject_cast<TfmCDoklad *>(TStockFormServices::Objednavky(true, activated));
+    if (form)
+        openSklOperDocument(m_stock, form, *m_stock.taObjH, objednavka);
+}
+
+void TfmSklOper::buildHeaderEditor()
+{
+    TDataSource *source = SourceOf(Header());
+    auto *panels = new QVBoxLayout(DetailPanel());
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
+    auto *detail = new QWidget(DetailPanel());
+    detail->setObjectName(QStringLiteral("paStandard"));
+    panels->addWidget(detail);
+    auto *outer = new QHBoxLayout(detail);
+    outer->setContentsMargins(2, 2, 2, 2);
+
+    QGroupBox *doklad = EditorGroup(detail, QStringLiteral(" Doklad "), "gbDoklad");
+    TEditorRows left(doklad, source);
+    left.Row(QStringLiteral("Dok&lad"), {{"fedDokladS", "DokladS"}, {"dbtCaTypDokladu", "caNazevOperace"}});
+    left.Row(QStringLiteral("&Datum"), {{"fedDatum", "KdyUskutUP"}});
+    left.Row(QStringLiteral("Te&xt"), {{"fedText", "Text"}});
+    left.Check("fdbchkStornovano", QStringLiteral("Stornováno"), "Stornovano");
+    left.Row(QStringLiteral("Členění"), {{"fedStred", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakaz", "Zakazka"}});
+    left.Row(QStringLiteral("Objednávka"), {{"fedObjednavka", "Objednavka"}});
+    left.Row(QStringLiteral("Faktura"), {{"fedFaktura", "Faktura"}});
+    outer->addWidget(doklad, 3);
+
+    m_firma = EditorGroup(detail, QStringLiteral(" Firma "), "paFirma");
+    TEditorRows partner(m_firma, source);
+    partner.Row(QStringLiteral("&Firma"), {{"fedFirma", "Firma"}});
+    partner.Row(QStringLiteral("Název"), {{"fedFirmaNazev", "FirmaNazev"}});
+    partner.Row(QStringLiteral("Jméno"), {{"fedFirmaJmeno", "FirmaJmeno"}, {"fedFirmaOddeleni", "FirmaOddeleni"}});
+    partner.Row(QStringLiteral("Ulice"), {{"fedFirmaUlice", "FirmaUlice"}});
+    partner.Row(QStringLiteral("PSČ, místo"), {{"fedFirmaPSC", "FirmaPSC"}, {"fedFirmaMisto", "FirmaMisto"}});
+    partner.Row(QStringLiteral("Stát"), {{"fedFirmaStat", "FirmaStat"}});
+    outer->addWidget(m_firma, 3);
+
+    m_sklad = EditorGroup(detail, QStringLiteral(" Cílový sklad "), "paSklad");
+    TEditorRows target(m_sklad, source);
+    target.Row(QStringLiteral("&Sklad"), {{"fedSklad", "Sklad"}});
+    target.Row(QStringLiteral("Název"), {{"fedNazevSkl", "NazevSkladu"}});
+    m_sklad->hide();
+    outer->addWidget(m_sklad, 3);
+
+    QGroupBox *celkem = EditorGroup(detail, QStringLiteral(" Celkem "), "gbCelkem");
+    TEditorRows total(celkem, source);
+    total.Row(QStringLiteral("Celkem"), {{"fedCelkemVl", "CelkemVlastni"}});
+    total.Row(QStringLiteral("Položek"), {{"fedPocetPol", "PocetPolozek"}});
+    outer->addWidget(celkem, 2);
+    for (const char *name : {"fedCelkemVl", "fedPocetPol", "fedNazevSkl"})
+        if (auto *edit = findChild<QWidget *>(QLatin1String(name))) {
+            edit->setEnabled(false);
+            edit->setFocusPolicy(Qt::NoFocus);
+        }
+}

@@ -1,0 +1,440 @@
+#include "stock/invoices/closing/InvoiceClosing.h"
+
+#include "stock/DataModS.h"
+#include "stock/SklParPickers.h"
+#include "stock/StockReaders.h"
+#include "stock/operations/SklOperInStock.h"
+#include "stock/operations/StockLookups.h"
+#include "stock/reservations/Reservations.h"
+
+#include "ledger/DataSetStates.h"
+#include "ledger/DataModL.h"
+#include "ledger/DocumentRowRules.h"
+#include "ledger/forms/SeriesChoice.h"
+
+#include "data/CompanyContext.h"
+#include "data/PostingRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/TableFiles.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/db/TUnitOfWork.h"
+#include "platform/sys/Exception.h"
+
+#include <cmath>
+
+namespace {
+
+// Another station closed the invoice since it was read.
+struct TAlreadyClosed
+{
+};
+
+struct TClosing
+{
+    TdmS &dm;
+    TInvoiceSide side;
+    TFTable &header;
+    TFTable &items;
+
+    bool received() const { return side == TInvoiceSide::Received; }
+    QString caption() const { return received() ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vydané faktury"); }
+    QString agenda() const { return received() ? QStringLiteral("PF") : QStringLiteral("VF"); }
+    QString h(const char *name) const { return header.FieldByName(QLatin1String(name))->AsString(); }
+    double hNumber(const char *name) const { return header.FieldByName(QLatin1String(name))->AsFloat(); }
+    QDate hDate(const char *name) const { return header.FieldByName(QLatin1String(name))->AsDateTime().date(); }
+};
+
+// A stock line of the invoice as its stock item takes it.
+struct TStockLine
+{
+    int KlicSklad = 0;
+    QString Sklad, PolozkaSkladu, Text, Jednotka, TypPolozky, Stredisko, Vykon, Zakazka;
+    double Mnozstvi = 0, ZaklJednVJedn = 1, ZakladDPH = 0, CelkemDPH = 0;
+    bool Stornovano = false;
+};
+
+std::vector<TStockLine> stockLines(const TClosing &c)
+{
+    TQuery q(c.dm.dbS());
+    q.SetSQL(QStringLiteral("SELECT KlicSklad, Sklad, PolozkaSkladu, Text, Jednotka, TypPolozky, Stredisko, Vykon, "
+                            "Zakazka, Mnozstvi, ZaklJednVJedn, ZakladDPH, CelkemDPH, Stornovano FROM %1 WHERE "
+                            "DoklSRada = :rada AND DoklSCislo = :cislo AND COALESCE(PolozkaSkladu, '') <> '' AND "
+                            "Odepsat = :odepsat ORDER BY Klic")
+                 .arg(GetSqlTableName(c.items)));
+    q.ParamByName(QStringLiteral("rada")) = c.h("DoklSRada");
+    q.ParamByName(QStringLiteral("cislo")) = c.h("DoklSCislo");
+    q.ParamByName(QStringLiteral("odepsat")) = true;
+    q.Open();
+    const auto s = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsString(); };
+    const auto n = [&q](const char *name) { return q.FieldByName(QLatin1String(name))->AsFloat(); };
+    std::vector<TStockLine> lines;
+    for (; !q.Eof(); q.Next()) {
+        TStockLine l;
+        l.KlicSklad = q.FieldByName(QStringLiteral("KlicSklad"))->AsInteger();
+        l.Sklad = s("Sklad");
+        l.PolozkaSkladu = s("PolozkaSkladu");
+        l.Text = s("Text");
+        l.Jednotka = s("Jednotka");
+        l.TypPolozky = s("TypPolozky");
+        l.Stredisko = s("Stredisko");
+        l.Vykon = s("Vykon");
+        l.Zakazka = s("Zakazka");
+        l.Mnozstvi = n("Mnozstvi");
+        l.ZaklJednVJedn = q.FieldByName(QStringLiteral("ZaklJednVJedn"))->IsNull() ? 1 : n("ZaklJednVJedn");
+        l.ZakladDPH = n("ZakladDPH");
+        l.CelkemDPH = n("CelkemDPH");
+        l.Stornovano = q.FieldByName(QStringLiteral("Stornovano"))->AsBoolean();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+double linePrice(const TClosing &c, const TStockLine &l, bool cenyBezDph)
+{
+    const double zaklad = l.ZakladDPH + (cenyBezDph ? 0 : l.CelkemDPH);
+    if (!c.received())
+        return SklOperJednCena(c.side, zaklad, l.Mnozstvi, 0, 0);
+    return SklOperJednCena(c.side, zaklad, l.Mnozstvi, c.hNumber("CelkemRozpustit"), c.hNumber("CelkemOdepsat"));
+}
+
+bool cenyBezDph(TdmS &dm)
+{
+    bool bez = false;
+    IsSklParCenyBezDPH(dm, bez);
+    return bez;
+}
+
+void refuse(const QString &reason)
+{
+    throw Exception(reason);
+}
+
+QString kind(const TClosing &c)
+{
+    return c.received() ? QStringLiteral("příjemku") : QStringLiteral("výdejku");
+}
+
+// The series of the receipt or issue: the only one, or the user's choice. Empty when there is none to
+// take; Reason says why.
+QString chooseSeries(const TClosing &c, QString &reason)
+{
+    const QString typ = c.received() ? QStringLiteral("N") : QStringLiteral("R");
+    QString rada;
+    const int count = GetRadaSkladovychOperaci(c.dm, typ, rada);
+    if (count == 0) {
+        reason = QStringLiteral("V seznamu dokladových řad neexistuje žádná dokladová řada skladových operací, "
+                                "která je %1. Vytvořte dokladovou řadu")
+                     .arg(c.received() ? QStringLiteral("příjemkou") : QStringLiteral("výdejkou"));
+        return {};
+    }
+    if (count > 1 && !SelectDoklRada(c.dm.dmL(), c.caption(), QStringLiteral("SO"), rada, typ)) {
+        reason = QStringLiteral("Nevybral jste dokladovou řadu pro vytvoření %1. Doklad nemůže být ukončen. Opakujte "
+                                "znovu.")
+                     .arg(c.received() ? QStringLiteral("příjemky") : QStringLiteral("výdejky"));
+        return {};
+    }
+    return rada;
+}
+
+// The movement type, its flags and accounts of a new stock item.
+void setMovement(TdmS &dm, bool prijem, const TStockLine &l, TSklOperPolozka &p)
+{
+    GetSklParTypPohybu(dm, prijem, l.TypPolozky, false, false, p.Pohyb);
+    p.Prijem = prijem;
+    TStockRecord typ;
+    if (GetTypPohybuZaznam(dm, p.Pohyb, typ)) {
+        p.Prijem = typ.Flag("Prijem");
+        p.PocStav = typ.Flag("PocStav");
+        p.NazevPohybu = typ.Text("Nazev");
+    }
+    QString metoda;
+    GetMetodaSkladu(dm, metoda);
+    if (metoda != u"A" || !dm.Company().IsPU())
+        return;
+    TStockRecord karta;
+    GetCenikZaznam(dm, l.Sklad, l.PolozkaSkladu, karta);
+    p.UcetMD = prijem ? karta.Text("Ucet") : typ.Text("Ucet");
+    p.UcetDal = prijem ? typ.Text("Ucet") : karta.Text("Ucet");
+}
+
+void writeStockItem(TdmS &dm, const TSklOperPolozka &p)
+{
+    std::unique_ptr<TTable> cursor = CreateTableClone(*dm.taSklOperP);
+    cursor->Open();
+    cursor->Append();
+    const auto set = [&cursor](const char *name, const QVariant &value) {
+        TField *f = cursor->FieldByName(QLatin1String(name));
+        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            f->Clear();
+        else
+            f->SetValue(value);
+    };
+    try {
+        set("DoklSRada", p.DoklSRada);
+        set("DoklSCislo", p.DoklSCislo);
+        set("Klic", p.Klic);
+        set("KlicSkladP", p.KlicSkladP);
+        set("Sklad", p.Sklad);
+        set("PolozkaSkladu", p.PolozkaSkladu);
+        set("Text", p.Text);
+        set("Jednotka", p.Jednotka);
+        set("Mnozstvi", p.Mnozstvi.value_or(0));
+        set("ZaklJednVJedn", p.ZaklJednVJedn);
+        set("JednCena", p.JednCena);
+        set("Celkem", p.Mnozstvi.value_or(0) * p.JednCena);
+        set("AditMnozstvi", p.AditMnozstvi);
+        set("Stredisko", p.Stredisko);
+        set("Vykon", p.Vykon);
+        set("Zakazka", p.Zakazka);
+        set("Odepisovat", true);
+        set("TypPolozky", p.TypPolozky);
+        set("Pohyb", p.Pohyb);
+        set("Prijem", p.Prijem);
+        set("PocStav", p.PocStav);
+        set("NazevPohybu", p.NazevPohybu);
+        set("UcetMD", p.UcetMD);
+        set("UcetDal", p.UcetDal);
+        set("Stornovano", p.Stornovano);
+        set("Uctovano", false);
+        set("Zmeneno", QDateTime::currentDateTime());
+        set("UID", dm.Context().UserId());
+        cursor->Post();
+    } catch (...) {
+        cursor->Cancel();
+        throw;
+    }
+}
+
+void moveStock(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
+{
+    QString error, warning;
+    if (!GenerateSklPrevod(dm, h, p, error, warning))
+        refuse(error.isEmpty() ? warning : error);
+}
+
+void retotalStockDocument(TdmS &dm, const QString &rada, const QString &cislo, const QString &faktura,
+                          const QString &objednavka)
+{
+    double soucet = 0;
+    int pocet = 0;
+    if (!SumSklOperP(dm, rada, cislo, soucet, pocet))
+        refuse(QStringLiteral("Nepodařilo se provést nápočet do hlavičky skladového dokladu. Spusťte údržby dat."));
+    dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET CelkemVlastni = ?, PocetPolozek = ?, Faktura = ?, Objednavka = "
+                                     "CASE WHEN COALESCE(Objednavka, '') = '' THEN ? ELSE Objednavka END, Zmeneno = ? "
+                                     "WHERE DoklSRada = ? AND DoklSCislo = ?")
+                          .arg(GetSqlTableName(*dm.taSklOperH)),
+                      {soucet, pocet, faktura, objednavka.isEmpty() ? QVariant() : QVariant(objednavka),
+                       QDateTime::currentDateTime(), rada, cislo});
+}
+
+TSklOperHlavicka stockHeader(const TClosing &c, const QString &rada, const QString &cislo)
+{
+    TSklOperHlavicka h;
+    h.DoklSRada = rada;
+    h.DoklSCislo = cislo;
+    h.DokladS = rada + cislo;
+    h.Agenda = QStringLiteral("SO");
+    h.TypDokladu = c.received() ? QStringLiteral("N") : QStringLiteral("R");
+    h.KdyUskutUP = c.hDate("KdyVyhotUD");
+    h.Firma = c.h("Firma");
+    h.FirmaNazev = c.h("FirmaNazev");
+    h.FirmaOddeleni = c.h("FirmaOddeleni");
+    h.FirmaJmeno = c.h("FirmaJmeno");
+    h.FirmaUlice = c.h("FirmaUlice");
+    h.FirmaPSC = c.h("FirmaPSC");
+    h.FirmaMisto = c.h("FirmaMisto");
+    h.FirmaStat = c.h("FirmaStat");
+    h.FirmaICO = c.h("FirmaICO");
+    h.FirmaDIC = c.h("FirmaDIC");
+    return h;
+}
+
+// A new receipt or issue of the series with the invoice's stock lines; its label.
+QString createStockDocument(const TClosing &c, const QString &series)
+{
+    TNovaSklOperH novy;
+    novy.Rada = series;
+    novy.Faktura = c.h("DokladS");
+    novy.Objednavka = c.h("Objednavka");
+    novy.Zakazka = c.h("Zakazka");
+    novy.Vykon = c.h("Vykon");
+    novy.Stredisko = c.h("Stredisko");
+    novy.Text = c.h("Text");
+    novy.Firma = c.h("Firma");
+    novy.FirmaNazev = c.h("FirmaNazev");
+    novy.FirmaOddeleni = c.h("FirmaOddeleni");
+    novy.FirmaJmeno = c.h("FirmaJmeno");
+    novy.FirmaUlice = c.h("FirmaUlice");
+    novy.FirmaPSC = c.h("FirmaPSC");
+    novy.FirmaMisto = c.h("FirmaMisto");
+    novy.FirmaStat = c.h("FirmaStat");
+    novy.Datum = c.hDate("KdyVyhotUD");
+    QString doklad, message;
+    if (!CreateSklOperH(c.dm, novy, doklad, message))
+        refuse(message);
+    const QString cislo = doklad.mid(series.size());
+    const TSklOperHlavicka hlavicka = stockHeader(c, series, cislo);
+    const bool prijem = c.received();
+    const bool bezDph = cenyBezDph(c.dm);
+    TdmLsys *lsys = c.dm.Company().Lsys();
+    for (const TStockLine &l : stockLines(c)) {
+        TSklOperPolozka p;
+        p.DoklSRada = series;
+        p.DoklSCislo = cislo;
+        // the invoice line's stock key, so that a later closing finds its item again
+        p.Klic = l.KlicSklad != 0 ? l.KlicSklad : NextItemKey(*c.dm.dbS(), *c.dm.taSklOperP, lsys);
+        p.KlicSkladP = NextItemKey(*c.dm.dbS(), *c.dm.taSklOperP, lsys);
+        p.Sklad = l.Sklad;
+        p.PolozkaSkladu = l.PolozkaSkladu;
+        p.Text = l.Text;
+        p.Jednotka = l.Jednotka;
+        p.Mnozstvi = l.Mnozstvi;
+        p.ZaklJednVJedn = l.ZaklJednVJedn;
+        p.JednCena = linePrice(c, l, bezDph);
+        p.Stredisko = l.Stredisko;
+        p.Vykon = l.Vykon;
+        p.Zakazka = l.Zakazka;
+        p.TypPolozky = l.TypPolozky;
+        p.Stornovano = l.Stornovano;
+        setMovement(c.dm, prijem, l, p);
+        const double base = l.Mnozstvi * l.ZaklJednVJedn;
+        p.AditMnozstvi = p.Prijem ? base : -base;
+        writeStockItem(c.dm, p);
+        moveStock(c.dm, hlavicka, p);
+    }
+    retotalStockDocument(c.dm, series, cislo, c.h("DokladS"), c.h("Objednavka"));
+    return doklad;
+}
+
+// The stock document the invoice names takes the invoice's prices, item by item.
+void updateStockDocument(const TClosing &c, const QString &rada, const QString &cislo)
+{
+    std::unique_ptr<TTable> hlavicky = CreateTableClone(*c.dm.taSklOperH);
+    hlavicky->Open();
+    if (!hlavicky->FindKey({rada, cislo}))
+        refuse(QStringLiteral("Odpovídající doklad %1 nebyl nalezen.").arg(rada + cislo));
+    const TSklOperHlavicka hlavicka = SklOperHlavickaOf(*hlavicky);
+    std::unique_ptr<TTable> polozky = CreateTableClone(*c.dm.taSklOperP);
+    polozky->Open();
+    const bool bezDph = cenyBezDph(c.dm);
+    for (const TStockLine &l : stockLines(c)) {
+        if (l.KlicSklad == 0 || !polozky->FindKey({rada, cislo, l.KlicSklad}))
+            continue;
+        polozky->Edit();
+        const double cena = linePrice(c, l, bezDph);
+        polozky->FieldByName(QStringLiteral("JednCena"))->SetAsFloat(cena);
+        polozky->FieldByName(QStringLiteral("Celkem"))
+            ->SetAsFloat(polozky->FieldByName(QStringLiteral("Mnozstvi"))->AsFloat() * cena);
+        polozky->Post();
+        const TSklOperPolozka p = SklOperPolozkaOf(*polozky);
+        if (polozky->FieldByName(QStringLiteral("Odepisovat"))->AsBoolean())
+            moveStock(c.dm, hlavicka, p);
+    }
+    retotalStockDocument(c.dm, rada, cislo, c.h("DokladS"), c.h("Objednavka"));
+}
+
+bool storedClosed(const TClosing &c)
+{
+    return c.dm.dbS()
+        ->SelectValue(QStringLiteral("SELECT COALESCE(Ukonceno, 0) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
+                          .arg(GetSqlTableName(c.header)),
+                      {c.h("DoklSRada"), c.h("DoklSCislo")})
+        .toBool();
+}
+
+bool unsavedStock(const TClosing &c)
+{
+    const auto refused = [&](const QString &text) {
+        ShowErrorMsg(c.caption(), text);
+        return true;
+    };
+    if (CheckUnsavedTable(*c.dm.taSklOperH) || CheckUnsavedTable(*c.dm.taSklOperP))
+        return refused(QStringLiteral("Ve skladových operacích je rozpracovaný a neuložený záznam. Uložte záznam ve "
+                                      "skladových operacích a funkci opakujte."));
+    if (CheckUnsavedTable(*c.dm.taCenik))
+        return refused(QStringLiteral("V ceníku je rozpracovaný a neuložený záznam. Uložte záznam v ceníku a funkci "
+                                      "opakujte."));
+    return false;
+}
+
+void showTablesAsStored(const TClosing &c)
+{
+    for (TFTable *table : {&c.header, &c.items, c.dm.taCenik, c.dm.taSklOperH, c.dm.taSklOperP})
+        if (table->Active() && table->State() == dsBrowse)
+            table->Refresh();
+}
+
+} // namespace
+
+double SklOperJednCena(TInvoiceSide side, double zaklad, double mnozstvi, double celkemRozpustit,
+                       double celkemOdepsat)
+{
+    if (side == TInvoiceSide::Issued)
+        return mnozstvi == 0 ? 0 : zaklad / mnozstvi;
+    const double share = celkemOdepsat == 0 ? 0 : celkemRozpustit * zaklad / celkemOdepsat;
+    const double g = zaklad + share;
+    return mnozstvi == 0 ? g : std::abs(g / mnozstvi);
+}
+
+bool CloseFaktura(TdmS &dm, TInvoiceSide side)
+{
+    TClosing c{dm, side, side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH,
+               side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP};
+    if (!IsTypDokladuFDJ(c.h("TypDokladu")))
+        return false;
+    if (unsavedStock(c))
+        return false;
+    // what the user typed is saved first, through the invoice's own rules
+    if (IsEditing(c.items))
+        c.items.Post();
+    if (IsEditing(c.header))
+        c.header.Post();
+    const QString failed = QStringLiteral("Nepodařilo se vytvořit skladovou %1 z důvodu:\n%2\nOpakujte ukončení dokladu "
+                                          "později.");
+    QString rada, cislo;
+    const bool existing = FindSklOperDoklad(dm, c.h("DokladSkladu"), rada, cislo);
+    QString series;
+    if (!existing && c.hNumber("CelkemOdepsat") != 0) {
+        QString reason;
+        series = chooseSeries(c, reason);
+        if (series.isEmpty()) {
+            ShowErrorMsg(c.caption(), failed.arg(kind(c), reason));
+            return false;
+        }
+    }
+    try {
+        TUnitOfWork unit(*dm.dbS());
+        if (storedClosed(c))
+            throw TAlreadyClosed();
+        QString doklad = c.h("DokladSkladu");
+        if (existing) {
+            updateStockDocument(c, rada, cislo);
+        } else {
+            doklad = series.isEmpty() ? QString() : createStockDocument(c, series);
+            if (!c.received())
+                DeleteRezervaceCelehoDokladu(dm, c.h("DoklSRada"), c.h("DoklSCislo"), c.agenda());
+        }
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Ukonceno = ?, DokladSkladu = ?, Zmeneno = ? WHERE DoklSRada = "
+                                         "? AND DoklSCislo = ?")
+                              .arg(GetSqlTableName(c.header)),
+                          {true, doklad.isEmpty() ? QVariant() : QVariant(doklad), QDateTime::currentDateTime(),
+                           c.h("DoklSRada"), c.h("DoklSCislo")});
+        unit.Commit();
+    } catch (const TAlreadyClosed &) {
+        showTablesAsStored(c);
+        ShowInfoMsg(c.caption(), QStringLiteral("Doklad je již ukončen."));
+        return false;
+    } catch (const EAbort &) {
+        showTablesAsStored(c);
+        throw;
+    } catch (const Exception &e) {
+        showTablesAsStored(c);
+        ShowErrorMsg(c.caption(), failed.arg(kind(c), e.Message()));
+        return false;
+    }
+    showTablesAsStored(c);
+    return true;
+}

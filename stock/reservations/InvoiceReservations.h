@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class TdmS;
+
+// The reservations of issued invoices: a stock line (Odepsat) of an invoice, credit note or J document
+// blocks its goods on the card while the invoice is not closed and names no existing stock document. The
+// steps run inside the item's or the header's unit of work, so an item and its reservation are stored
+// together or not at all.
+
+// Whether the current issued invoice keeps reservations.
+bool VydanaFakturaBlokuje(TdmS &dm);
+
+// Before the current issued item's write, inside its unit: writes its reservation (a stock line) or removes
+// it (a line that was one). A card that cannot be updated asks the save path's question: Yes undoes the
+// unit and answers false (the caller saves the item alone, in a fresh unit; data maintenance writes the
+// reservation later); No aborts.
+bool RezervujPolozkuVydaneFaktury(TdmS &dm, bool bylaSkladova);
+
+// Before the current issued item's delete, inside its unit: removes its reservation; a failure undoes the
+// unit and refuses the delete with its reason.
+void UvolniPolozkuVydaneFaktury(TdmS &dm);
+
+// Inside an issued invoice's delete: removes all its reservations; throws with the reason on failure.
+void UvolniVydanouFakturu(TdmS &dm, const QString &rada, const QString &cislo);

@@ -1,0 +1,72 @@
+#include "InvoicePackProgram.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/RegisterLedger.h"
+#include "stock/DataModS.h"
+#include "stock/RegisterStock.h"
+
+#include "app/FirmaSwitch.h"
+#include "app/StartUp.h"
+#include "app/company/FirmaPruvServices.h"
+#include "data/DataModG.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirmy.h"
+#include "platform/sys/Exception.h"
+#include "tests/support/ScriptedMessages.h"
+
+int InvoicePackProgram::newCompany(const QString &name, const char *typ)
+{
+    TBoFirmy list(&DbFirmy(), &DbFirma());
+    QString error;
+    const int id = list.CreateFirma(name, name + QStringLiteral(" s.r.o."), true, name.toUpper().left(8),
+                                    QString::fromLatin1(typ), QDate(2026, 1, 1), false, false, error);
+    EXPECT_GT(id, 0) << error.toStdString();
+    return id;
+}
+
+void InvoicePackProgram::openCompany(int id)
+{
+    QString error;
+    ASSERT_TRUE(TryOpenFirmaById(id, error, true)) << error.toStdString();
+}
+
+TdmS &InvoicePackProgram::dmS()
+{
+    TdmS *dm = StockModule();
+    if (!dm)
+        throw Exception(QStringLiteral("the stock module is not there"));
+    return *dm;
+}
+
+TdmL &InvoicePackProgram::dmL()
+{
+    auto *dm = dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L));
+    if (!dm)
+        throw Exception(QStringLiteral("the ledger module is not there"));
+    return *dm;
+}
+
+void InvoicePackProgram::inCompany(const char *typ, const std::function<void()> &body)
+{
+    ScriptedMessages scripted;
+    messages = &scripted;
+    RegisterLedger();
+    RegisterStock();
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        firmaId = newCompany(QStringLiteral("Pekárna"), typ);
+        openCompany(firmaId);
+        TFirmaPruvServices::SetNovaFirmaDefaults();
+        try {
+            body();
+        } catch (const Exception &e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+        CloseFirma();
+        return false;
+    };
+    EXPECT_EQ(RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks), 0);
+    UnregisterStock();
+    UnregisterLedger();
+    messages = nullptr;
+}

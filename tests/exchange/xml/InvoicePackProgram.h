@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tests/support/TestProgramRoot.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class ScriptedMessages;
+class TdmL;
+class TdmS;
+
+// The program on a fresh root with every module registered and a new company of a kind open, made as the
+// new-company wizard makes it.
+class InvoicePackProgram : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(root.isValid()); }
+
+    // Runs Body with the company open; the company is closed afterwards.
+    void inCompany(const char *typ, const std::function<void()> &body);
+    // Another company of the kind, made while the program runs; its id.
+    int newCompany(const QString &name, const char *typ);
+    // Opens the company by its id, closing the one open.
+    void openCompany(int id);
+
+    static TdmS &dmS();
+    static TdmL &dmL();
+
+    QTemporaryDir root;
+    TestProgramRoot programRoot{root.path()};
+    ScriptedMessages *messages = nullptr;
+    int firmaId = 0;
+};

@@ -1,0 +1,257 @@
+#include "ShownDiscrepancies.h"
+#include "StockProgram.h"
+
+#include "stock/DataModS.h"
+#include "stock/forms/StockForms.h"
+#include "stock/forms/TfmSPohyb.h"
+#include "stock/forms/TfmSklOper.h"
+#include "stock/forms/WarehouseNavigator.h"
+
+#include "ledger/DataModL.h"
+
+#include "data/AgendaForms.h"
+#include "lib/controls/FDBEdit.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using StockWindows = StockProgram;
+
+// Fills the orders window's slot for the case and empties it again.
+class OrdersWindowAsked
+{
+public:
+    OrdersWindowAsked()
+    {
+        TStockFormServices::Objednavky = [this](bool open, bool &activated) -> TForm * {
+            activated = false;
+            opened += open ? 1 : 0;
+            return nullptr;
+        };
+    }
+    ~OrdersWindowAsked() { TStockFormServices::Objednavky.Reset(); }
+    int opened = 0;
+};
+
+} // namespace
+
+// The dispatcher compares the class names in its own order, ignoring case; only "IDE" written so names
+// no window and still counts as known; any other name is left to the next module.
+TEST_F(StockWindows, TheDispatcherKnowsItsWindowsInOrderAndIDEExactly)
+{
+    EXPECT_EQ(StockDispatcherOrder(),
+              (QStringList{"TfmSCenik", "TfmSkupiny", "TfmSklady", "TfmTypyPohybu", "TfmSVydaneDokl", "TfmSPrijateDokl",
+                           "TfmSObjednavky", "TfmKodyIntra", "TfmSklOper", "TfmEVyrobci", "TfmESkupiny"}));
+    inCompany("P", [&] {
+        bool activated = true;
+        bool known = false;
+        EXPECT_EQ(GetSFormByClassName(QStringLiteral("tfmsklady"), activated, false, known), nullptr);
+        EXPECT_TRUE(known);
+        EXPECT_FALSE(activated);
+
+        TForm *created = GetSFormByClassName(QStringLiteral("tfmsklady"), activated, true, known);
+        ASSERT_TRUE(created);
+        EXPECT_FALSE(activated) << "the first call creates the window";
+        EXPECT_EQ(created->windowTitle().trimmed(), QStringLiteral("Seznam skladů"));
+        EXPECT_EQ(GetSFormByClassName(QStringLiteral("TfmSklady"), activated, true, known), created);
+        EXPECT_TRUE(activated) << "the second only brings it forward";
+        EXPECT_TRUE(OpenSklady());
+
+        {
+            OrdersWindowAsked orders;
+            EXPECT_EQ(GetSFormByClassName(QStringLiteral("tfmsobjednavky"), activated, true, known), nullptr);
+            EXPECT_TRUE(known);
+            EXPECT_EQ(orders.opened, 1);
+        }
+
+        activated = true;
+        EXPECT_EQ(GetSFormByClassName(QStringLiteral("IDE"), activated, true, known), nullptr);
+        EXPECT_TRUE(known);
+        EXPECT_FALSE(activated);
+        EXPECT_EQ(GetSFormByClassName(QStringLiteral("ide"), activated, true, known), nullptr);
+        EXPECT_FALSE(known) << "the lower-case letters are no reserved value";
+        EXPECT_EQ(GetSFormByClassName(QStringLiteral("TfmLDruhy"), activated, false, known), nullptr);
+        EXPECT_FALSE(known);
+
+        // The program-wide dispatcher asks the stock module in its turn.
+        EXPECT_EQ(GetAgendaForm(QStringLiteral("TFMSKLADY"), activated, false, known), created);
+        EXPECT_TRUE(known);
+        GetAgendaForm(QStringLiteral("IDE"), activated, false, known);
+        EXPECT_TRUE(known);
+    });
+}
+
+namespace {
+
+void swExec(TdmS &dm, const QString &sql)
+{
+    dm.dbS()->ExecSQL(sql);
+}
+
+// Receipts and issues in their series, two warehouses, the movement types the parameters give, the
+// card MOUKA in HL with nothing in stock.
+void swStock(TdmS &dm)
+{
+    swExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
+    swExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                              "('QP', 'Příjemky', 'SO', 'N', '0001'), ('QV', 'Výdejky', 'SO', 'R', '0001')"));
+    swExec(dm, QStringLiteral("DELETE FROM SSKLADY"));
+    swExec(dm, QStringLiteral("INSERT INTO SSKLADY (Sklad, Nazev) VALUES ('HL', 'Hlavní'), ('P2', 'Pobočka')"));
+    swExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
+                              "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
+    swExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
+    swExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, PTypPohybuZ, VTypPohybuZ) "
+                              "VALUES (1, 1, 'P01', 'V01')"));
+    swExec(dm, QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, Jednotka, GenerovatPohyb, "
+                              "Mnozstvi, SkladovaCena, Prepocet) VALUES ('HL', 'MOUKA', 'Mouka', 'Z', 'kg', 1, 0, 0, 0)"));
+    for (TFTable *table : {dm.taSklPar, dm.taCenik, dm.taSklady, dm.taTypyPoh})
+        table->Refresh();
+    dm.dmL().taDoklRady->Refresh();
+}
+
+// A document typed into the window by keyboard: an edit typed into and left with Enter, a cell of the
+// current item row typed into.
+struct SklOperKeys
+{
+    TfmSklOper &form;
+
+    void type(const char *name, const QString &text) const
+    {
+        auto *e = form.findChild<TFDBEdit *>(QString::fromLatin1(name));
+        ASSERT_TRUE(e) << name;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    void typeCell(int column, const QString &text) const
+    {
+        TFDBGrid *grid = form.FDBGrid2;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), column));
+        QTest::keyClicks(grid, text.left(1));
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != grid) << "no cell editor for column " << column;
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+double swCard(TdmS &dm, const char *column)
+{
+    return dm.dbS()
+        ->SelectValue(QStringLiteral("SELECT %1 FROM SCENIK WHERE Sklad = 'HL' AND PolozkaSkladu = 'MOUKA'")
+                          .arg(QLatin1String(column)))
+        .toDouble();
+}
+
+} // namespace
+
+// A receipt typed into the stock operations window: its item moves the card, and the movements list
+// shows the movement under its warehouse, not under the other one.
+TEST_F(StockWindows, AReceiptEnteredInTheWindowMovesTheCard)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        swStock(dm);
+        EXPECT_FALSE(OpenSklOper());
+        auto *form = qobject_cast<TfmSklOper *>(FindSForm(QStringLiteral("TfmSklOper")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->Caption(), QStringLiteral("Skladové operace"));
+        const SklOperKeys keys{*form};
+
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("QP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taSklOperH;
+        ASSERT_EQ(h.State(), dsInsert);
+        keys.type("fedDatum", QStringLiteral("2.3.2026"));
+        keys.type("fedText", QStringLiteral("Nakup mouky"));
+        messages->Answer(IDYES);
+        ShownDiscrepancies shown;
+        QTest::keyClick(form->findChild<TFDBEdit *>(QStringLiteral("fedText")), Qt::Key_F9);
+        for (const QStringList &lines : shown.Shown)
+            ADD_FAILURE() << "a check refused the document: " << lines.join(u'|').toStdString();
+        ASSERT_EQ(h.State(), dsBrowse) << "F9 saves the document";
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("QP0001"));
+
+        ASSERT_TRUE(form->TabChange(1));
+        TFTable &p = *dm.taSklOperP;
+        form->FDBGrid2->setFocus();
+        QTest::keyClick(form->FDBGrid2, Qt::Key_Insert, Qt::ControlModifier);
+        ASSERT_EQ(p.State(), dsInsert);
+        keys.typeCell(0, QStringLiteral("HL"));
+        keys.typeCell(1, QStringLiteral("MOUKA"));
+        EXPECT_EQ(p.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Mouka"));
+        keys.typeCell(3, QStringLiteral("5"));
+        // Enter in the last cell the user types leaves the row, which asks to save it.
+        messages->Answer(IDYES);
+        keys.typeCell(6, QStringLiteral("20"));
+        ASSERT_EQ(p.State(), dsBrowse);
+
+        EXPECT_DOUBLE_EQ(swCard(dm, "Mnozstvi"), 5);
+        EXPECT_DOUBLE_EQ(swCard(dm, "SkladovaCena"), 20);
+        EXPECT_DOUBLE_EQ(
+            dm.dbS()->SelectValue(QStringLiteral("SELECT CelkemVlastni FROM SKLOPERH WHERE DokladS = 'QP0001'")).toDouble(),
+            100);
+
+        // The movements list: every movement at the root, one warehouse's under its node.
+        EXPECT_FALSE(OpenSPohyb());
+        auto *pohyby = qobject_cast<TfmSPohyb *>(FindSForm(QStringLiteral("TfmSPohyb")));
+        ASSERT_TRUE(pohyby);
+        pohyby->show();
+        QCoreApplication::processEvents();
+        TFTable &movements = *dm.taPohyby;
+        ASSERT_TRUE(pohyby->Navigator().Select(QString()));
+        EXPECT_EQ(movements.RecordCount(), 1);
+        ASSERT_TRUE(pohyby->Navigator().Select(QStringLiteral("P2")));
+        EXPECT_EQ(movements.RecordCount(), 0);
+        ASSERT_TRUE(pohyby->Navigator().Select(QStringLiteral("HL")));
+        EXPECT_EQ(movements.RecordCount(), 1);
+        EXPECT_EQ(movements.FieldByName(QStringLiteral("Doklad"))->AsString(), QStringLiteral("QP0001"));
+        pohyby->Close();
+        form->Close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(movements.MasterSource(), nullptr) << "the closed list leaves the module's table unlinked";
+    });
+}
+
+// A warehouse stored or deleted in the warehouses list shows in, and goes from, the movements list's tree
+// at once; the selected warehouse stays selected while it exists.
+TEST_F(StockWindows, TheWarehouseTreeFollowsTheWarehouseList)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        swStock(dm);
+        OpenSPohyb();
+        auto *pohyby = qobject_cast<TfmSPohyb *>(FindSForm(QStringLiteral("TfmSPohyb")));
+        ASSERT_TRUE(pohyby);
+        ASSERT_TRUE(pohyby->Navigator().Select(QStringLiteral("HL")));
+        OpenSklady();
+        dm.SetConfirmUsr(false, false); // as the user's "Ano" to the save and delete questions
+        TFTable &sklady = *dm.taSklady;
+        sklady.Append();
+        sklady.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("P3"));
+        sklady.FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Prodejna"));
+        sklady.Post();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pohyby->Navigator().Selected(), QStringLiteral("HL"));
+        ASSERT_TRUE(pohyby->Navigator().Select(QStringLiteral("P3"))) << "the new warehouse is in the tree";
+        sklady.Locate(QStringLiteral("Sklad"), QStringLiteral("P3"));
+        sklady.Delete();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pohyby->Navigator().Select(QStringLiteral("P3")));
+        EXPECT_EQ(pohyby->Navigator().Selected(), QString()) << "a deleted warehouse leaves the root selected";
+    });
+}
