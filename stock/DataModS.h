@@ -1,9 +1,11 @@
 #pragma once
 
 #include "stock/invoices/InvoiceCheckSwitches.h"
+#include "stock/invoices/posting/InvoiceSaveSteps.h"
 
 #include "data/dmAbsS.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,7 @@ class TInvoiceOrderLabel;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
+class TPostingService;
 
 // The stock and invoicing data module of the open company: every table of its SDATA folder (price list,
 // warehouses, item groups, movement types, stock parameters, movements, stock operations, invoices,
@@ -77,6 +80,12 @@ public:
 
     // Whether the invoices' record checks run.
     TInvoiceCheckSwitches InvoiceChecks;
+    // What an invoice's save or delete also writes in its unit of work, after its journal lines and its
+    // receivable or payable.
+    TInvoiceSaveSteps InvoiceSaveSteps;
+    // The accounting module's posting of the same company, through which the invoices' journal lines
+    // are written; filled by the registrations, null while the company has no accounting module.
+    std::function<TPostingService *()> AccountingPosting;
 
     // --- overrides of the base
     void OpenTables() override;

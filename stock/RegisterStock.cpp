@@ -9,7 +9,9 @@
 #include "stock/settings/TfmLFirmaSklady.h"
 #include "stock/settings/TfmLFirmaSkladyInv.h"
 
+#include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
+#include "ledger/PostingService.h"
 #include "ledger/settings/FirmaPages.h"
 
 #include "app/DataModuleFactories.h"
@@ -43,7 +45,12 @@ std::unique_ptr<TdmAbs> makeDmS(const TDataModuleContext &context)
     if (!dmL)
         throw Exception(QStringLiteral("Vnitřní chyba programu: skladový datový modul potřebuje datový modul "
                                        "číselníků, který nebyl vytvořen."));
-    return std::make_unique<TdmS>(context, *dmL);
+    auto dm = std::make_unique<TdmS>(context, *dmL);
+    dm->AccountingPosting = []() -> TPostingService * {
+        auto *dmC = dynamic_cast<TdmC *>(dmG().CompanyModule(TCompanyModule::C));
+        return dmC ? &dmC->Posting() : nullptr;
+    };
+    return dm;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/invoices/InvoiceHeaderChecks.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
+#include "stock/invoices/posting/InvoiceReceivable.h"
 #include "stock/reservations/InvoiceReservations.h"
 #include "stock/serials/SerialNumbers.h"
 
@@ -12,6 +13,7 @@
 #include "ledger/DataSetStates.h"
 #include "ledger/DoklRady.h"
 #include "ledger/LedgerLists.h"
+#include "ledger/RelatedUpdates.h"
 
 #include "data/Cascade.h"
 #include "data/CheckLists.h"
@@ -264,9 +266,10 @@ void TInvoiceHeaderRules::normalizeFields()
             field(name)->SetAsBoolean(false);
 }
 
-// The save, top-down: 1. lists and the number, 2. the derived fields, 3. the unit of work; then
-// TFTable's post: 4. the header's write, 5. its items and the series' next number (before the commit),
-// 6. the commit.
+// The save, top-down: 1. lists and the number, 2. the derived fields, 3. checks, 4. what the save does
+// with the journal lines (the posted state is written with the header), 5. the unit of work; then
+// TFTable's post: 6. the header's write, 7. before the commit its items and the series' next number,
+// then the journal lines, the receivable or payable and the module's save steps, 8. the commit.
 void TInvoiceHeaderRules::BeforePost()
 {
     if (CheckUnsavedLists(m_dm.dmL()))
@@ -276,6 +279,9 @@ void TInvoiceHeaderRules::BeforePost()
     Normalize();
     if (runChecks())
         Abort();
+    // an item's save writes the header inside its own unit: no question may wait there
+    const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
+    m_posting = PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, !Recalc);
     m_header.BeginUnit();
 }
 
@@ -299,6 +305,7 @@ void TInvoiceHeaderRules::updateItemsInUnit()
 {
     if (m_header.State() != dsEdit && m_header.State() != dsInsert)
         return; // a delete: its items went in BeforeDelete
+    const QString storedRada = m_itemsRada, storedCislo = m_itemsCislo;
     TDatabase &db = *m_dm.dbS();
     const QString items = GetSqlTableName(m_items);
     const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
@@ -318,6 +325,48 @@ void TInvoiceHeaderRules::updateItemsInUnit()
         IncPristiCislo(m_dm.dmL(), rada, cislo);
     if (InUnit)
         InUnit();
+    writeRelatedInUnit(m_header.State() == dsInsert ? QString() : storedRada, storedCislo);
+}
+
+// The journal lines, the receivable or payable and the module's save steps, after the items took the
+// header's key and prices: a failure of any undoes the whole save, the header stays in edit.
+void TInvoiceHeaderRules::writeRelatedInUnit(const QString &storedRada, const QString &storedCislo)
+{
+    RunRelatedUpdates(
+        Caption(), TUpdateFailure::Refuse,
+        [&](QString &context) {
+            context = m_dm.dmL().TextDenik;
+            const TPostingKey stored{storedRada.isEmpty() ? str("DoklSRada") : storedRada,
+                                     storedRada.isEmpty() ? str("DoklSCislo") : storedCislo, 0};
+            RunInvoicePosting(m_dm, m_side, m_header, m_posting, stored);
+            context = m_dm.dmL().TextPZ;
+            WriteInvoiceReceivable(*m_dm.dbS(), m_side, m_header, storedRada, storedCislo, m_dm.Context().UserId());
+            for (const TInvoiceSaveStep &step : m_dm.InvoiceSaveSteps) {
+                context = step.Name;
+                step.Run(m_side, m_header, false);
+            }
+        },
+        [this] { m_header.RollbackUnit(); });
+}
+
+// A deleted invoice's journal lines, receivable or payable and the module's steps, in the delete's unit.
+void TInvoiceHeaderRules::deleteRelatedInUnit()
+{
+    RunRelatedUpdates(
+        Caption(), TUpdateFailure::Refuse,
+        [&](QString &context) {
+            const QString rada = str("DoklSRada"), cislo = str("DoklSCislo");
+            context = m_dm.dmL().TextDenik;
+            if (m_dm.Company().IsPU())
+                RemoveInvoicePosting(m_dm, {rada, cislo, 0});
+            context = m_dm.dmL().TextPZ;
+            DeleteInvoiceReceivable(*m_dm.dbS(), rada, cislo);
+            for (const TInvoiceSaveStep &step : m_dm.InvoiceSaveSteps) {
+                context = step.Name;
+                step.Run(m_side, m_header, true);
+            }
+        },
+        [this] { m_header.RollbackUnit(); });
 }
 
 // --- delete
@@ -367,4 +416,5 @@ void TInvoiceHeaderRules::BeforeDelete()
                              .arg(e.Message()));
             Abort();
         }
+    deleteRelatedInUnit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock/invoices/InvoiceTotals.h"
+#include "stock/invoices/posting/InvoicePosting.h"
 
 #include <QList>
 #include <QString>
@@ -15,8 +16,9 @@ class TFTable;
 
 // The headers of received (SPFH) or issued (SVFH) invoices: a new header's defaults, the guards before
 // edit, save and delete, and what a save or delete does to the items. A save writes the header, its
-// items' new series and number and their cancelled flag, and the series' next number in one unit of
-// work; a delete removes the header and its items in one unit.
+// items' new series and number and their cancelled flag, the series' next number, the journal lines,
+// the receivable or payable and the module's further save steps in one unit of work; a delete removes
+// the header, its items, its journal lines and its receivable in one unit.
 class TInvoiceHeaderRules
 {
 public:
@@ -61,6 +63,8 @@ private:
     void normalizeFields();
     bool runChecks();
     void updateItemsInUnit();
+    void writeRelatedInUnit(const QString &storedRada, const QString &storedCislo);
+    void deleteRelatedInUnit();
     bool hasItems() const;
     QString str(const char *name) const;
     TField *field(const char *name) const;
@@ -71,4 +75,5 @@ private:
     TFTable &m_items;
     std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
     QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
+    TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's write
 };

@@ -267,8 +267,9 @@ TEST_F(InvoiceWindow, TheAccountsAKindLeavesEmptyAreFilledInTheWindowAndTheInvoi
         lines.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("604000"));
         lines.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(1000);
         lines.Post();
+        // beside the line the saved invoice posted itself
         EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE Agenda = 'VF' AND DoklRada = 'FV' "
-                                                "AND DoklCislo = '1' AND UcetD = '604000'"))
+                                                "AND DoklCislo = '1' AND UcetD = '604000' AND Celkem = 1000"))
                       .toInt(),
                   1);
         EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Uctovano FROM SVFH WHERE DoklSRada = 'FV' AND DoklSCislo = '1'"))
