@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/reservations/Reservations.h"
 
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
