@@ -4,6 +4,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/InvoiceStockCommands.h"
+#include "stock/invoices/forms/InvoiceTableCommands.h"
 #include "stock/invoices/reactions/InvoiceDefaults.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
@@ -202,6 +203,10 @@ void TfmSFaktury::addCommands()
         AddCommand("miImportXMLFakt", QStringLiteral("Import faktury"),
                    QStringLiteral("Vytvořit přijaté faktury z XML dokumentu dodavatele"), [this] { TInvoiceExchangeServices::ImportPack(*this); });
     AddInvoiceStockCommands(*this, [this](const char *name, const QString &caption, const QString &hint,
+                                          std::function<void()> run, const QKeySequence &shortcut) {
+        return AddCommand(name, caption, hint, std::move(run), shortcut);
+    });
+    AddInvoiceTableCommands(*this, [this](const char *name, const QString &caption, const QString &hint,
                                           std::function<void()> run, const QKeySequence &shortcut) {
         return AddCommand(name, caption, hint, std::move(run), shortcut);
     });
