@@ -45,6 +45,12 @@ TfmAbsDialog::TfmAbsDialog(QWidget *parent)
     SetKeyPreview(true);
 }
 
+void TfmAbsDialog::CenterOverMainForm()
+{
+    if (const QWidget *main = MainForm())
+        move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
 void TfmAbsDialog::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     QPushButton *button = nullptr;

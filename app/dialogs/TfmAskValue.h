@@ -40,6 +40,9 @@ public:
     QPushButton *DefaultButton = nullptr;
     QPushButton *CancelButton = nullptr;
 
+    // Places the dialog in the middle of the program's main window.
+    void CenterOverMainForm();
+
 protected:
     void OnKeyDown(int &key, Qt::KeyboardModifiers shift) override;
 };

@@ -85,6 +85,7 @@ int EditTabulkaDPH(double &zakladni, double &snizena, double upravDPHs, double u
     form->feSnizena->SetAsFloat(dphS);
     // the dialog opens with OK focused
     QTimer::singleShot(0, form->DefaultButton, [button = form->DefaultButton] { button->setFocus(); });
+    form->CenterOverMainForm();
     const int result = form->ShowModal();
     zakladni = form->feZakladni->GetAsFloat();
     snizena = form->feSnizena->GetAsFloat();

@@ -78,6 +78,7 @@ int ShowSZaokr(int current, int &code)
 {
     FormPtr<TfmSZaokr> form = TForm::Create<TfmSZaokr>();
     form->SetCode(current);
+    form->CenterOverMainForm();
     const int result = form->ShowModal();
     if (result == mrOk)
         code = form->Code();
