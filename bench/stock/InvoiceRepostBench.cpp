@@ -3,28 +3,18 @@
 // again through its own save, one unit of work an invoice (the header's totals, the items' VAT, the
 // journal lines and the receivable). Against raw SQLite doing the same reads and writes, an invoice a
 // transaction, in the same run on the same company.
+#include "StockBenchCompany.h"
+
 #include "stock/DataModS.h"
 #include "stock/invoices/posting/InvoiceBatch.h"
 
-#include "lib/datasets/FDBTable.h"
-
-#include "app/FirmaSwitch.h"
-#include "app/StartUp.h"
-#include "app/company/FirmaPruvServices.h"
-#include "data/Nesrovnalosti.h"
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirmy.h"
 #include "data/maintenance/TUdrzbaItem.h"
-#include "ledger/RegisterLedger.h"
+#include "lib/datasets/FDBTable.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
-#include "stock/RegisterStock.h"
-#include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestProgramRoot.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -73,30 +63,10 @@ void addRepostInvoices(TdmS &dm, const QString &rada)
 
 void inRepostCompany(const std::function<void(TdmS &)> &body)
 {
-    QTemporaryDir root;
-    TestProgramRoot programRoot(root.path());
-    ScriptedMessages scripted;
-    RegisterLedger();
-    RegisterStock();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        TBoFirmy list(&DbFirmy(), &DbFirma());
-        QString error;
-        const int id = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
-                                        QStringLiteral("PEKARNA"), QStringLiteral("P"), QDate(2026, 1, 1), false, false,
-                                        error);
-        if (id <= 0 || !TryOpenFirmaById(id, error, true))
-            qFatal("%s", qPrintable(error));
-        TFirmaPruvServices::SetNovaFirmaDefaults();
-        TdmS &dm = *StockModule();
+    InNewStockCompany([&](TdmS &dm) {
         dm.SetConfirmUsr(false, false);
         body(dm);
-        CloseFirma();
-        return false;
-    };
-    RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks);
-    UnregisterStock();
-    UnregisterLedger();
+    });
 }
 
 void BM_InvoiceRepost(benchmark::State &state)
