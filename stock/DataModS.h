@@ -103,6 +103,12 @@ public:
         return prijate ? m_receivedReactions.get() : m_issuedReactions.get();
     }
 
+    // The rules of received or issued invoice headers; null while the tables are closed.
+    TInvoiceHeaderRules *InvoiceHeaders(bool prijate) const
+    {
+        return prijate ? m_receivedHeaders.get() : m_issuedHeaders.get();
+    }
+
     // The rules of order headers and items; null while the tables are closed.
     TOrderHeaderRules *OrderHeaders() const { return m_orderHeaders.get(); }
     TOrderItemRules *OrderItems() const { return m_orderItems.get(); }

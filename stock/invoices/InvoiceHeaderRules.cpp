@@ -281,7 +281,7 @@ void TInvoiceHeaderRules::BeforePost()
         Abort();
     // an item's save writes the header inside its own unit: no question may wait there
     const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
-    m_posting = PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, !Recalc);
+    m_posting = KeepPosting ? TInvoicePostingPlan::Keep : PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, !Recalc);
     m_header.BeginUnit();
 }
 

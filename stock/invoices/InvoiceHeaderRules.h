@@ -45,6 +45,8 @@ public:
 
     // Set while an item's save writes the header's totals: the header's save shows no check window.
     bool Recalc = false;
+    // Set while a recount saves the header without posting it again: its journal lines stay as they are.
+    bool KeepPosting = false;
 
     // A field of the header as it was at new record or when its edit began; null without one. The field
     // reactions compare with it, and a reaction that has taken a change over moves it on.
