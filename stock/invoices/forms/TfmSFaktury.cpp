@@ -1,5 +1,7 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
+#include "stock/invoices/forms/InvoiceItemStock.h"
+
 #include "stock/invoices/forms/InvoiceExchangeServices.h"
 
 #include "stock/DataModS.h"
@@ -446,4 +448,19 @@ void TfmSFaktury::buildHeaderEditor()
     posting.Row(QStringLiteral("Dal"), {{"fedUcetDal", "UcetDal"}});
     posting.Row(QStringLiteral("Čl&enění"), {{"fedStredisko", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakazka", "Zakazka"}});
     outer->addWidget(uctovani, 2);
+}
+
+bool TfmSFaktury::ExecFieldAssist()
+{
+    // On the quantity of an item that leaves the stock, the figures of its card.
+    if (ActiveControl() == FDBGrid2) {
+        TField *field = GetActiveField();
+        TFTable &items = Items();
+        if (field && field->FieldName() == u"Mnozstvi" && items.FieldByName(QStringLiteral("Odepsat"))->AsBoolean()) {
+            ShowStavSkladu(m_stock, items.FieldByName(QStringLiteral("Sklad"))->AsString(),
+                           items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString());
+            return true;
+        }
+    }
+    return TfmCDoklad::ExecFieldAssist();
 }

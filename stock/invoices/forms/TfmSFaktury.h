@@ -35,6 +35,7 @@ public:
     void SaveToIni(TExIniFile &ini) override;
     TCsvTableOptions CsvExportOptions(const TDataSet &table) const override;
     TCsvTableOptions CsvImportOptions(const TDataSet &table) const override;
+    bool ExecFieldAssist() override;
 
 protected:
     void OnDbFormCreate() override;
