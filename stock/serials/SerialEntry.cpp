@@ -95,15 +95,21 @@ bool UlozVyrobniCisla(TdmS &dm, const TVyrCislaPolozky &polozka, const QList<TZa
                                 QDateTime::currentDateTime()};
             if (!zarukaDo.isNull())
                 values << zarukaDo;
-            const bool stored =
-                cislo.Klic != 0 &&
-                !db.SelectValue(QStringLiteral("SELECT Klic FROM %1 WHERE Klic = ?").arg(table), {cislo.Klic}).isNull();
-            if (stored) {
+            QVariant klic;
+            if (cislo.Klic != 0)
+                klic = db.SelectValue(QStringLiteral("SELECT Klic FROM %1 WHERE Klic = ?").arg(table), {cislo.Klic});
+            // a new number of a piece known from its other side is that piece: it takes this side too
+            if (klic.isNull())
+                klic = db.SelectValue(QStringLiteral("SELECT MIN(Klic) FROM %1 WHERE Sklad = ? AND PolozkaSkladu = ? "
+                                                     "AND VyrCislo = ? AND COALESCE(%2, '') = ''")
+                                          .arg(table, side(polozka, "Doklad")),
+                                      {polozka.Sklad, polozka.PolozkaSkladu, cislo.VyrCislo});
+            if (!klic.isNull()) {
                 QStringList sets;
                 for (const QString &column : columns)
                     sets << column + QStringLiteral(" = ?");
                 db.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE Klic = ?").arg(table, sets.join(QStringLiteral(", "))),
-                           values << cislo.Klic);
+                           values << klic);
                 continue;
             }
             TdmLsys *lsys = dm.Company().Lsys();

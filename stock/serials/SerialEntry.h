@@ -39,7 +39,8 @@ struct TZadaneVyrCislo
 // The pieces stored for the item on its side, in the order they were entered.
 QList<TZadaneVyrCislo> UlozenaVyrobniCisla(TdmS &dm, const TVyrCislaPolozky &polozka);
 
-// Writes the numbers in one unit of work: a stored piece takes the item's side again (and a changed number),
-// a new one is added with the item's warehouse and code. Each takes the warranty end of the card's usual
+// Writes the numbers in one unit of work: a stored piece takes the item's side again (and a changed number);
+// a new number of a piece of the card whose side is still empty (received and not yet issued, or the
+// reverse) is that piece; any other is added with the item's warehouse and code. Each takes the warranty end of the card's usual
 // warranty for its side. All or none; false with the reason in Error.
 bool UlozVyrobniCisla(TdmS &dm, const TVyrCislaPolozky &polozka, const QList<TZadaneVyrCislo> &cisla, QString &error);
