@@ -1,5 +1,6 @@
 #include "stock/forms/MarginsDialog.h"
 
+#include "app/QFMain.h"
 #include "lib/controls/FEdit.h"
 
 #include <QCheckBox>
@@ -71,6 +72,9 @@ TVybraneMarze TfmSelectMarze::Vybrane() const
 bool SelectMarzeDlg(const QString &caption, TVybraneMarze &marze)
 {
     FormPtr<TfmSelectMarze> form = TForm::Create<TfmSelectMarze>(caption, marze);
+    form->adjustSize();
+    if (const QWidget *main = MainForm())
+        form->move(main->frameGeometry().center() - QPoint(form->width() / 2, form->height() / 2));
     if (form->ShowModal() != mrOk)
         return false;
     marze = form->Vybrane();

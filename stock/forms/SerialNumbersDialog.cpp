@@ -1,5 +1,7 @@
 #include "stock/forms/SerialNumbersDialog.h"
 
+#include "app/QFMain.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -59,6 +61,8 @@ int EnterVyrCislaDlg(const QString &caption, int rows, const QList<TZadaneVyrCis
                      QList<TZadaneVyrCislo> &cisla)
 {
     FormPtr<TfmVyrCisla> form = TForm::Create<TfmVyrCisla>(caption, rows, stored);
+    if (const QWidget *main = MainForm())
+        form->move(main->frameGeometry().center() - QPoint(form->width() / 2, form->height() / 2));
     const int result = form->ShowModal() == mrOk ? mrOk : mrCancel;
     cisla = form->Zadana();
     return result;
