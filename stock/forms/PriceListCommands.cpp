@@ -1,6 +1,7 @@
 #include "stock/forms/PriceListCommands.h"
 
 #include "stock/DataModS.h"
+#include "stock/forms/MarginsDialog.h"
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/rules/MovingAverage.h"
@@ -71,6 +72,39 @@ void reportChange(bool done, const QString &reason)
         info(QStringLiteral("Změna ceníku proběhla úspěšně"));
     else
         error(QStringLiteral("Nastala chyba při změnách v ceníku. Opakujte přepočet později.\n") + reason);
+}
+
+double sklPar(TdmS &dm, const QString &name)
+{
+    const TField *f = dm.taSklPar->Active() ? dm.taSklPar->FindField(name) : nullptr;
+    return f ? f->AsFloat() : 0;
+}
+
+void prepocetProdejnichCen(TfmSCenik &form)
+{
+    TdmS &dm = form.dmS();
+    TVybraneMarze marze;
+    marze.Marze = sklPar(dm, QStringLiteral("Marze"));
+    for (int n = 0; n < 4; ++n)
+        marze.MarzeD[n] = sklPar(dm, QStringLiteral("MarzeD%1").arg(n + 1));
+    if (!SelectMarzeDlg(QStringLiteral("Vyberte marže pro přepočet ceníku"), marze)) {
+        error(QStringLiteral("Operace byla přerušena uživatelem"));
+        return;
+    }
+    TVyberKaret karty{form.Navigator().Selected(), QString()};
+    if (!marze.Vse) {
+        TFTable &cenik = *dm.taCenik;
+        if (!cenik.Active() || cenik.IsEmpty())
+            return;
+        karty = {field(cenik, "Sklad"), field(cenik, "PolozkaSkladu")};
+    }
+    TZmenaMarzi zmena;
+    zmena.Pricist = marze.Pricist;
+    zmena.Marze = marze.Marze;
+    for (int n = 0; n < 4; ++n)
+        zmena.MarzeD[n] = marze.MarzeD[n];
+    QString reason;
+    reportChange(PrepocetProdejnichCen(dm, karty, zmena, reason), reason);
 }
 
 void prepocetSkladoveCeny(TfmSCenik &form)
@@ -186,6 +220,7 @@ bool oceneniSkladu(TdmS &dm)
 
 void AddPriceListCommands(TfmSCenik &form)
 {
+    command(form, "miPrepocetPC", QStringLiteral("Přepočet prodejních cen"), [&form] { prepocetProdejnichCen(form); });
     command(form, "miPrepoctiSKLCenu", QStringLiteral("Přepočet skladové ceny"), [&form] { prepocetSkladoveCeny(form); });
     command(form, "ZmenaSazbyDPH", QStringLiteral("Změna sazby DPH"), [&form] { zmenaSazbyDPH(form); })
         ->setStatusTip(QStringLiteral("Změna sazby DPH u vybraných položek"));

@@ -1,6 +1,7 @@
 #include "stock/forms/TfmSklOper.h"
 
 #include "stock/DataModS.h"
+#include "stock/forms/SklOperSerialNumbers.h"
 #include "stock/forms/StockForms.h"
 
 #include "ledger/DataModC.h"
@@ -82,6 +83,8 @@ TfmSklOper::TfmSklOper(TdmC &accounting, TdmS &stock, QWidget *parent)
                [this] { OpenFaktura(); });
     AddCommand("miOpenObjedn", QStringLiteral("Otevřít objednávku"),
                QStringLiteral("Otevřít objednávku, ze které doklad vznikl"), [this] { OpenObjednavka(); });
+    AddCommand("miVyrCis", QStringLiteral("Zadání výrobních čísel"), QStringLiteral("Zadání výrobních čísel položky"),
+               [this] { ZadaniVyrobnichCisel(*this); });
     AddCommandSeparator();
     AddCommand("miAktualizDleFakt", QStringLiteral("Aktualizace pohybů podle faktur"),
                QStringLiteral("Aktualizace skladových operací podle faktur"),
@@ -161,6 +164,7 @@ void TfmSklOper::UpdateMenuItems()
     const bool intrastat = setting && setting->AsBoolean();
     set("miFaktura", filled("Faktura"));
     set("miOpenObjedn", filled("Objednavka"));
+    set("miVyrCis", VyrobniCislaNabidnuta(*this));
     set("miFindIntrastat", active, intrastat);
     set("miIntrastat", active, intrastat);
 }
