@@ -1,13 +1,13 @@
 #include "stock/forms/PriceListCommands.h"
 
 #include "stock/DataModS.h"
-#include "stock/forms/MarginsDialog.h"
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/rules/MovingAverage.h"
 #include "stock/rules/PriceList.h"
 #include "stock/rules/PriceListCopy.h"
 
+#include "app/dialogs/TfmSelect.h"
 #include "app/dialogs/TfmAskValue.h"
 #include "app/dialogs/TfmRecordList.h"
 #include "lib/datasets/FDBTable.h"
@@ -83,23 +83,23 @@ double sklPar(TdmS &dm, const QString &name)
 void prepocetProdejnichCen(TfmSCenik &form)
 {
     TdmS &dm = form.dmS();
-    TVybraneMarze marze;
+    TMarzeVolby marze;
     marze.Marze = sklPar(dm, QStringLiteral("Marze"));
     for (int n = 0; n < 4; ++n)
         marze.MarzeD[n] = sklPar(dm, QStringLiteral("MarzeD%1").arg(n + 1));
-    if (!SelectMarzeDlg(QStringLiteral("Vyberte marže pro přepočet ceníku"), marze)) {
+    if (AskMarze(QStringLiteral("Vyberte marže pro přepočet ceníku"), marze) != mrOk) {
         error(QStringLiteral("Operace byla přerušena uživatelem"));
         return;
     }
     TVyberKaret karty{form.Navigator().Selected(), QString()};
-    if (!marze.Vse) {
+    if (!marze.VsechnyZaznamy) {
         TFTable &cenik = *dm.taCenik;
         if (!cenik.Active() || cenik.IsEmpty())
             return;
         karty = {field(cenik, "Sklad"), field(cenik, "PolozkaSkladu")};
     }
     TZmenaMarzi zmena;
-    zmena.Pricist = marze.Pricist;
+    zmena.Pricist = marze.Aktualizovat;
     zmena.Marze = marze.Marze;
     for (int n = 0; n < 4; ++n)
         zmena.MarzeD[n] = marze.MarzeD[n];

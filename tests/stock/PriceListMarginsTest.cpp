@@ -1,7 +1,7 @@
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
-#include "stock/forms/MarginsDialog.h"
+#include "app/dialogs/TfmSelect.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSCenik.h"
 
@@ -50,19 +50,21 @@ struct PmAnswer
 {
     bool Ok = true;
     bool Vse = false;
-    TVybraneMarze Offered;
+    TMarzeVolby Offered;
     bool Shown = false;
 };
 
 void pmWhenMargins(PmAnswer &answer)
 {
     QTimer::singleShot(0, [&answer] {
-        auto *dialog = qobject_cast<TfmSelectMarze *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<TfmSelect *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         answer.Shown = true;
-        answer.Offered = dialog->Vybrane();
-        dialog->cbVse->setChecked(answer.Vse);
-        (answer.Ok ? dialog->btOK : dialog->CancelButton)->click();
+        answer.Offered.Marze = dialog->feMarze->GetAsFloat();
+        for (int n = 0; n < 4; ++n)
+            answer.Offered.MarzeD[n] = dialog->feMarzeD[n]->GetAsFloat();
+        dialog->fChkAll->setChecked(answer.Vse);
+        (answer.Ok ? dialog->Button2 : dialog->Button1)->click();
     });
 }
 
