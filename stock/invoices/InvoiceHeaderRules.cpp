@@ -5,7 +5,12 @@
 #include "stock/SklParPickers.h"
 #include "stock/invoices/InvoiceHeaderChecks.h"
 #include "stock/invoices/InvoiceHeaderDisplayFields.h"
+#include "stock/invoices/InvoiceSaveGuards.h"
 #include "stock/invoices/posting/InvoiceReceivable.h"
+#include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
+#include "stock/operations/StockLookups.h"
+#include "stock/orders/OrderToInvoice.h"
 #include "stock/reservations/InvoiceReservations.h"
 #include "stock/serials/SerialNumbers.h"
 
@@ -28,7 +33,12 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageService.h"
+
+#include <QScopedValueRollback>
+
+#include <utility>
 
 TInvoiceHeaderRules::TInvoiceHeaderRules(TdmS &dm, TInvoiceSide side)
     : m_dm(dm)
@@ -45,6 +55,7 @@ TInvoiceHeaderRules::~TInvoiceHeaderRules()
     m_header.OnNewRecord = nullptr;
     m_header.BeforeEdit = nullptr;
     m_header.BeforePost = nullptr;
+    m_header.AfterPost = nullptr;
     m_header.BeforeDelete = nullptr;
     m_header.BeforeCommit = nullptr;
     m_header.AfterCancel = nullptr;
@@ -65,6 +76,7 @@ void TInvoiceHeaderRules::bind()
     m_header.OnNewRecord = [this](TDataSet &) { NewRecord(); };
     m_header.BeforeEdit = [this](TDataSet &) { BeforeEdit(); };
     m_header.BeforePost = [this](TDataSet &) { BeforePost(); };
+    m_header.AfterPost = [this](TDataSet &) { afterPost(); };
     m_header.BeforeDelete = [this](TDataSet &) { BeforeDelete(); };
     m_header.BeforeCommit = [this] { updateItemsInUnit(); };
     m_header.OnIsInDTInterval = [this](TFTable &, bool &isIn) { isIn = InPeriod(); };
@@ -235,7 +247,10 @@ void TInvoiceHeaderRules::refuseUsedNumber()
 
 void TInvoiceHeaderRules::Normalize()
 {
-    WithoutFieldChanges(m_header, [this] { normalizeFields(); });
+    WithoutFieldChanges(m_header, [this] {
+        normalizeFields();
+        RoundInvoiceVatColumns(m_header);
+    });
 }
 
 void TInvoiceHeaderRules::normalizeFields()
@@ -279,6 +294,9 @@ void TInvoiceHeaderRules::BeforePost()
     Normalize();
     if (runChecks())
         Abort();
+    refuseItemsWithoutAccounts();
+    offerOrder();
+    refuseDuplicateVarSym();
     // an item's save writes the header inside its own unit: no question may wait there
     const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
     m_posting = KeepPosting ? TInvoicePostingPlan::Keep : PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, !Recalc);
@@ -297,6 +315,76 @@ bool TInvoiceHeaderRules::runChecks()
     if (!CheckInvoiceHeader(m_dm, m_side, lists, nullptr) || !IsCascadeIdle())
         return false;
     return ShowNesrovnalosti(Caption(), lists.Errors, lists.Warnings);
+}
+
+// An invoice posted automatically needs both accounts on every item with a posting kind. An item's save
+// is not stopped here: the item's own checks judge its accounts.
+void TInvoiceHeaderRules::refuseItemsWithoutAccounts()
+{
+    if (Recalc || !hasItems() || str("ZpusobUctovani") != u"A" || !m_dm.Company().IsPU() || !InPeriod())
+        return;
+    // the stored items take a new number only with this save
+    const bool moved = !m_itemsRada.isEmpty();
+    if (!InvoiceItemsLackAccounts(*m_dm.dbS(), m_side, moved ? m_itemsRada : str("DoklSRada"),
+                                  moved ? m_itemsCislo : str("DoklSCislo")))
+        return;
+    ShowErrorMsg(Caption(),
+                 QStringLiteral("V položkách dokladu nejsou vyplněny všechny účty potřebné pro zaúčtování. Nastavte je."));
+    Abort();
+}
+
+// A new invoice naming an order may be filled from it. Its items need the stored header, so the fill
+// follows the header's save; a header saved for its first item (the item being typed) is not filled.
+void TInvoiceHeaderRules::offerOrder()
+{
+    m_orderRada.clear();
+    m_orderCislo.clear();
+    if (m_header.State() != dsInsert || Recalc || m_items.State() != dsBrowse || !InPeriod())
+        return;
+    const QString label = str("Objednavka");
+    QString rada, cislo, typ;
+    if (label.isEmpty() || !FindObjednavkaDoklad(m_dm, label, rada, cislo, typ))
+        return;
+    const QScopedValueRollback loading(LoadingFromOrder, true);
+    if (ShowQuestionMsg(Caption(), QStringLiteral("Naplnit doklad podle vybrané objednávky %1 ?").arg(label),
+                        MB_YESNO) != IDYES)
+        return;
+    m_orderRada = rada;
+    m_orderCislo = cislo;
+}
+
+// In the window, with the company's test of variable symbols on, the user sees the other invoices of
+// the side with the same symbol and may go back to correct it.
+void TInvoiceHeaderRules::refuseDuplicateVarSym()
+{
+    if (Recalc || !InPeriod() || !m_dm.InvoiceChecks.Window(m_side))
+        return;
+    const TInvoiceReactions *reactions = m_dm.InvoiceReactions(m_side == TInvoiceSide::Received);
+    const QString varSym = str("VarSym");
+    if (!reactions || !reactions->Form().keepVarSym || varSym.isEmpty() ||
+        !m_dm.dmL().taFirma->FieldByName(QStringLiteral("CheckVS"))->AsBoolean())
+        return;
+    const QString list = InvoiceVarSymDuplicates(*m_dm.dbS(), m_side, varSym, str("DokladS"));
+    if (!list.isEmpty() && !reactions->Form().keepVarSym(list)) {
+        m_orderRada.clear(); // the save does not happen: nothing to fill
+        m_orderCislo.clear();
+        Abort();
+    }
+}
+
+void TInvoiceHeaderRules::afterPost()
+{
+    if (Saved)
+        Saved();
+    if (m_orderRada.isEmpty())
+        return;
+    const QString rada = std::exchange(m_orderRada, {}), cislo = std::exchange(m_orderCislo, {});
+    const HourglassScope hourglass;
+    const QScopedValueRollback loading(LoadingFromOrder, true);
+    m_header.Edit();
+    LoadObjednavkaToFaktura(m_dm, m_side, rada, cislo);
+    if (IsEditing(m_header))
+        m_header.Post();
 }
 
 // Inside the header's unit: the stored items follow the header's series and number and its cancelled

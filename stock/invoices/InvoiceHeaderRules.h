@@ -40,7 +40,7 @@ public:
     bool InPeriod() const;
 
     // The derived header fields before a save: the J columns of an invoice without items, the
-    // rounding of an issued invoice, empty flags made false.
+    // rounding of an issued invoice, empty flags made false, the VAT columns of a VAT date to the haléř.
     void Normalize();
 
     // Set while an item's save writes the header's totals: the header's save shows no check window.
@@ -56,6 +56,11 @@ public:
     // What the field reactions left for the save: run inside the header's unit of work, after the items
     // took the header's series and number.
     std::function<void()> InUnit;
+    // What the field reactions drop once the header is saved.
+    std::function<void()> Saved;
+
+    // Set while the header is filled from an order: the reactions that would ask stay quiet.
+    bool LoadingFromOrder = false;
 
 private:
     void bind();
@@ -64,6 +69,10 @@ private:
     void refuseUsedNumber();
     void normalizeFields();
     bool runChecks();
+    void refuseItemsWithoutAccounts();
+    void offerOrder();
+    void refuseDuplicateVarSym();
+    void afterPost();
     void updateItemsInUnit();
     void writeRelatedInUnit(const QString &storedRada, const QString &storedCislo);
     void deleteRelatedInUnit();
@@ -78,4 +87,5 @@ private:
     std::optional<QVariantList> m_old; // the header as last stored (at new record, edit or delete)
     QString m_itemsRada, m_itemsCislo; // the series and number the stored items carry
     TInvoicePostingPlan m_posting = TInvoicePostingPlan::Keep; // decided before the header's write
+    QString m_orderRada, m_orderCislo; // the order a new invoice is filled from once it is stored
 };

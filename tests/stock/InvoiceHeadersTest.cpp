@@ -1,7 +1,12 @@
+#include "ShownDiscrepancies.h"
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
+
+#include "ledger/DataModL.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
@@ -248,3 +253,214 @@ TEST_P(InvoiceHeaderSave, DeleteTakesTheItemsOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(Sides, InvoiceHeaderSave, testing::ValuesIn(sideRows),
                          [](const testing::TestParamInfo<SideRow> &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct VatRoundingRow
+{
+    const char *name;
+    bool vatDate;
+    double typed;
+    double stored;
+};
+
+void PrintTo(const VatRoundingRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class InvoiceVatColumns : public StockProgram, public testing::WithParamInterface<VatRoundingRow>
+{
+};
+
+const VatRoundingRow vatRoundingRows[] = {
+    {"WithAVatDateToTheHaler", true, 100.456, 100.46},
+    {"WithAVatDateHalfAwayFromZero", true, -10.005, -10.01},
+    {"WithoutAVatDateAsTyped", false, 100.456, 100.456},
+};
+
+} // namespace
+
+// A header's VAT columns are stored to the haléř when it carries a VAT date.
+TEST_P(InvoiceVatColumns, AreRoundedOnSave)
+{
+    const VatRoundingRow &row = GetParam();
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        addInvoiceWithItems(dm, false);
+        TFTable &h = *dm.taVydaneFaktH;
+        // the columns as another program left them, the header's reactions not run
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SVFH SET DatumDPH = ?, TypDPH = NULL, ZaklDPHz = ?, DPHz = ?, "
+                                         "ZaklDPHs = ?, DPHs = ?, BezDane = ?"),
+                          {row.vatDate ? QVariant(QDate(2026, 3, 2)) : QVariant(QMetaType(QMetaType::QDate)), row.typed,
+                           row.typed, row.typed, row.typed, row.typed});
+        h.Refresh();
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA1")));
+        // as a program saves it: the record checks of the VAT columns are not what this is about
+        const TInvoiceChecksOff quiet(dm.InvoiceChecks.IssuedHeaders);
+        h.Edit();
+        h.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("opraveno"));
+        h.Post();
+        for (const char *column : {"ZaklDPHz", "DPHz", "ZaklDPHs", "DPHs", "BezDane"})
+            EXPECT_NEAR(dm.dbS()->SelectValue(QStringLiteral("SELECT %1 FROM SVFH").arg(QLatin1String(column))).toDouble(),
+                        row.stored, 1e-9)
+                << column;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoiceVatColumns, testing::ValuesIn(vatRoundingRows),
+                         [](const testing::TestParamInfo<VatRoundingRow> &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct ItemAccountsRow
+{
+    const char *name;
+    const char *zpusobUctovani;
+    const char *druh;
+    const char *ucetMD;
+    const char *ucetDal;
+    bool refused;
+};
+
+void PrintTo(const ItemAccountsRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class InvoiceItemAccounts : public StockProgram, public testing::WithParamInterface<ItemAccountsRow>
+{
+};
+
+const ItemAccountsRow itemAccountsRows[] = {
+    {"KindWithoutDebitAccount", "A", "NZ", "", "321", true},
+    {"KindWithoutCreditAccount", "A", "NZ", "504", nullptr, true},
+    {"KindWithBothAccounts", "A", "NZ", "504", "321", false},
+    {"NoKindNoAccounts", "A", "", "", "", false},
+    {"PostedLaterWithoutAccounts", "P", "NZ", "", "", false},
+};
+
+} // namespace
+
+// An invoice posted automatically is not saved while an item with a posting kind lacks an account.
+TEST_P(InvoiceItemAccounts, StopTheSaveOfAnAutomaticPosting)
+{
+    const ItemAccountsRow &row = GetParam();
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        addInvoiceWithItems(dm, true);
+        TFTable &h = *dm.taPrijateFaktH;
+        const auto text = [](const char *value) { return value ? QVariant(QString::fromLatin1(value)) : QVariant(); };
+        // the other item complete: one item is enough to stop the save
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SPFP SET Druh = 'NZ', UcetMD = '504', UcetDal = '321'"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SPFP SET Druh = ?, UcetMD = ?, UcetDal = ? WHERE Klic = "
+                                         "(SELECT MIN(Klic) FROM SPFP)"),
+                          {text(row.druh), text(row.ucetMD), text(row.ucetDal)});
+        // the header's own posting, complete
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SPFH SET Druh = 'NZ', UcetMD = '504', UcetDal = '321'"));
+        h.Refresh();
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA1")));
+        h.Edit();
+        h.FieldByName(QStringLiteral("ZpusobUctovani"))->SetAsString(QLatin1String(row.zpusobUctovani));
+        const QString refusal =
+            QStringLiteral("V položkách dokladu nejsou vyplněny všechny účty potřebné pro zaúčtování. Nastavte je.");
+        bool refused = false;
+        try {
+            h.Post();
+        } catch (const EAbort &) {
+            refused = !messages->Asked().empty() && messages->Last().Text == refusal;
+        }
+        EXPECT_EQ(refused, row.refused);
+        for (const QStringList &shown : discrepancies.Shown)
+            ADD_FAILURE() << shown.join(u'|').toStdString();
+        if (row.refused)
+            EXPECT_EQ(messages->Last().Caption, QStringLiteral("Přijaté faktury"));
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT ZpusobUctovani FROM SPFH")).toString(),
+                  row.refused ? QStringLiteral("N") : QLatin1String(row.zpusobUctovani));
+        if (h.State() != dsBrowse)
+            h.Cancel();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoiceItemAccounts, testing::ValuesIn(itemAccountsRows),
+                         [](const testing::TestParamInfo<ItemAccountsRow> &info) { return std::string(info.param.name); });
+
+namespace {
+
+struct VarSymRow
+{
+    const char *name;
+    bool checkVS;
+    const char *varSym;
+    bool keep;
+    bool shown;
+    bool saved;
+};
+
+void PrintTo(const VarSymRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class InvoiceVarSymDuplicate : public StockProgram, public testing::WithParamInterface<VarSymRow>
+{
+};
+
+const VarSymRow varSymRows[] = {
+    {"CorrectingStopsTheSave", true, "1", false, true, false},
+    {"IgnoringSaves", true, "1", true, true, true},
+    {"ASymbolOfNoOtherInvoice", true, "9", false, false, true},
+    {"TheCompanyTestOff", false, "1", false, false, true},
+};
+
+} // namespace
+
+// In the window, a symbol another invoice of the side carries is shown with that invoice before the save.
+TEST_P(InvoiceVarSymDuplicate, IsShownBeforeTheSave)
+{
+    const VarSymRow &row = GetParam();
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        addInvoiceWithItems(dm, false, "1");
+        addInvoiceWithItems(dm, false, "2");
+        dm.dmL().taFirma->Edit();
+        dm.dmL().taFirma->FieldByName(QStringLiteral("CheckVS"))->SetAsBoolean(row.checkVS);
+        dm.dmL().taFirma->Post();
+        QStringList shown;
+        TInvoiceFormLink &form = dm.InvoiceReactions(false)->Form();
+        form.keepVarSym = [&](const QString &list) {
+            shown << list;
+            return row.keep;
+        };
+        dm.InvoiceChecks.IssuedWindow = true;
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FA2")));
+        h.Edit();
+        h.FieldByName(QStringLiteral("VarSym"))->SetAsString(QLatin1String(row.varSym));
+        bool saved = true;
+        try {
+            h.Post();
+        } catch (const EAbort &) {
+            saved = false;
+            h.Cancel();
+        }
+        dm.InvoiceChecks.IssuedWindow = false;
+        form.keepVarSym = nullptr;
+        EXPECT_EQ(saved, row.saved);
+        ASSERT_EQ(shown.size(), row.shown ? 1 : 0);
+        if (row.shown) {
+            const QStringList lines = shown.front().split(u'\n');
+            ASSERT_EQ(lines.size(), 3);
+            EXPECT_EQ(lines[0], QStringLiteral("Doklad; Datum; Celkem; Firma"));
+            EXPECT_EQ(lines[1], QString(48, u'-'));
+            EXPECT_TRUE(lines[2].startsWith(QStringLiteral("FA1; "))) << lines[2].toStdString();
+        }
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT VarSym FROM SVFH WHERE DoklSCislo = '2'")).toString(),
+                  row.saved ? QLatin1String(row.varSym) : QStringLiteral("2"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoiceVarSymDuplicate, testing::ValuesIn(varSymRows),
+                         [](const testing::TestParamInfo<VarSymRow> &info) { return std::string(info.param.name); });

@@ -821,3 +821,84 @@ TEST_F(Orders, OutsideTheProcessedPeriod)
         dmL().SetPeriodCheck(false);
     });
 }
+
+namespace {
+
+struct NewInvoiceOrderRow
+{
+    const char *name;
+    int answer;
+    int items;
+    const char *faktura;
+};
+
+void PrintTo(const NewInvoiceOrderRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class NewInvoiceFromOrder : public StockProgram, public testing::WithParamInterface<NewInvoiceOrderRow>
+{
+};
+
+const NewInvoiceOrderRow newInvoiceOrderRows[] = {
+    {"YesFillsItFromTheOrder", IDYES, 2, "VF1"},
+    {"NoSavesItAsTyped", IDNO, 0, ""},
+};
+
+} // namespace
+
+// A new invoice that names an order is offered the order on its save; Yes fills the stored invoice with
+// the order's items and names the invoice in the order.
+TEST_P(NewInvoiceFromOrder, OffersTheOrderOnItsSave)
+{
+    const NewInvoiceOrderRow &row = GetParam();
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Splatnost) VALUES ('MLYN', 'Mlýn Brod', 14)"));
+        odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
+        dm.taCenik->Refresh();
+        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Agenda, TypDokladu) VALUES ('VF', 'VF', 'F')"));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, Firma, FirmaNazev, "
+                                  "VarSym) VALUES ('OP', '0001', 'OP0001', 'P', '2026-03-02', 'MLYN', 'Mlýn Brod', '777')"));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
+                                  "Mnozstvi, JednCena, SazbaDPH) VALUES "
+                                  "('OP', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 100, 21), "
+                                  "('OP', '0001', 2, 902, NULL, NULL, 'Doprava', 1, 50, 21)"));
+        TFTable &h = *dm.taVydaneFaktH;
+        h.Append();
+        const auto set = [&](const char *name, const QVariant &value) { h.FieldByName(QLatin1String(name))->SetValue(value); };
+        set("DoklSRada", QStringLiteral("VF"));
+        set("DoklSCislo", QStringLiteral("1"));
+        set("DokladS", QStringLiteral("VF1"));
+        set("TypDokladu", QStringLiteral("F"));
+        set("ZpusobUctovani", QStringLiteral("N"));
+        set("Mena", GetFirmaMena(dm));
+        set("KdyVyhotUD", QDateTime(QDate(2026, 3, 1), QTime()));
+        set("KdyUskutUP", QDateTime(QDate(2026, 3, 1), QTime()));
+        set("ZpracovatDPH", false);
+        set("ZpusobUhrady", QStringLiteral("H"));
+        set("VarSym", QStringLiteral("555"));
+        set("Objednavka", QStringLiteral("OP0001"));
+        if (odValue(dm, QStringLiteral("SELECT COUNT(*) FROM LDRUHY WHERE Druh = 'ZB'")) == 0)
+            odExec(dm, QStringLiteral("INSERT INTO LDRUHY (Druh) VALUES ('ZB')"));
+        set("Druh", QStringLiteral("ZB"));
+        const std::size_t asked = messages->Asked().size();
+        messages->Answer(row.answer);
+        h.Post();
+        ASSERT_GT(messages->Asked().size(), asked);
+        EXPECT_EQ(messages->Asked()[asked].Text, QStringLiteral("Naplnit doklad podle vybrané objednávky OP0001 ?"));
+        EXPECT_EQ(messages->Asked()[asked].Caption, QStringLiteral("Vydané faktury"));
+        EXPECT_EQ(h.State(), dsBrowse);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFH")), 1);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")), row.items);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT PocetPolozek FROM SVFH")), row.items);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COALESCE(Faktura, '') FROM SOBJH")).toString(),
+                  QLatin1String(row.faktura));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NewInvoiceFromOrder, testing::ValuesIn(newInvoiceOrderRows),
+                         [](const testing::TestParamInfo<NewInvoiceOrderRow> &info) { return std::string(info.param.name); });

@@ -266,7 +266,8 @@ void TInvoiceHeaderReactions::FirmaChange()
     const QDate vyhot = m_c.HDate("KdyVyhotUD");
     const QDate spl = m_c.HDate("DatumSpl");
     const qint64 days = vyhot.isValid() && spl.isValid() ? vyhot.daysTo(spl) : -1;
-    if (m_c.form.open && vyhot.isValid() && a.Splatnost != -1 && a.Splatnost != days &&
+    if (m_c.form.open && !m_c.headerRules.LoadingFromOrder && vyhot.isValid() && a.Splatnost != -1 &&
+        a.Splatnost != days &&
         ShowQuestionMsg(QStringLiteral("Vydané faktury"),
                         QStringLiteral("Vybraná firma má splatnost %1 dnů. Použít tuto splatnost?").arg(a.Splatnost),
                         MB_YESNO) == IDYES) {

@@ -21,6 +21,9 @@ struct TInvoiceFormLink
 {
     bool open = false;
     std::function<void(const QString &field)> focusBack;
+    // Shows the other invoices with the header's variable symbol; false when the user chose to correct
+    // the symbol (the cursor is then in its box).
+    std::function<bool(const QString &list)> keepVarSym;
 };
 
 // The record, company and lists one side's reactions read: the header and item tables of received or

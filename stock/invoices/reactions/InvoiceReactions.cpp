@@ -18,14 +18,14 @@ TInvoiceReactions::TInvoiceReactions(TdmS &dm, TInvoiceSide side, TInvoiceHeader
     TInvoiceReactionContext &c = *m_context;
     headerRules.InUnit = [&c] { WriteRepricedItems(c); };
     // written with the header's save, or dropped with its edit
-    c.header.AfterPost = [&c](TDataSet &) { c.repricePending = false; };
+    headerRules.Saved = [&c] { c.repricePending = false; };
     c.header.AfterCancel = [&c](TDataSet &) { c.repricePending = false; };
 }
 
 TInvoiceReactions::~TInvoiceReactions()
 {
     m_context->headerRules.InUnit = nullptr;
-    m_context->header.AfterPost = nullptr;
+    m_context->headerRules.Saved = nullptr;
     m_context->header.AfterCancel = nullptr;
 }
 
