@@ -4,26 +4,18 @@
 // from its items grouped by their posting keys, and its receivable with its payment state, in one unit of
 // work. Against raw SQLite doing the same reads and writes in one transaction, in the same run on the same
 // company.
+#include "StockBenchCompany.h"
+
 #include "stock/DataModS.h"
 
 #include "lib/datasets/FDBTable.h"
 
-#include "app/FirmaSwitch.h"
-#include "app/StartUp.h"
-#include "app/company/FirmaPruvServices.h"
 #include "data/Nesrovnalosti.h"
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirmy.h"
-#include "ledger/RegisterLedger.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
-#include "stock/RegisterStock.h"
-#include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestProgramRoot.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -74,22 +66,7 @@ void addBenchInvoice(TdmS &dm, const QString &rada)
 
 void inInvoiceCompany(const std::function<void(TdmS &)> &body)
 {
-    QTemporaryDir root;
-    TestProgramRoot programRoot(root.path());
-    ScriptedMessages scripted;
-    RegisterLedger();
-    RegisterStock();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        TBoFirmy list(&DbFirmy(), &DbFirma());
-        QString error;
-        const int id = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
-                                        QStringLiteral("PEKARNA"), QStringLiteral("P"), QDate(2026, 1, 1), false, false,
-                                        error);
-        if (id <= 0 || !TryOpenFirmaById(id, error, true))
-            qFatal("%s", qPrintable(error));
-        TFirmaPruvServices::SetNovaFirmaDefaults();
-        TdmS &dm = *StockModule();
+    InNewStockCompany([&](TdmS &dm) {
         dm.SetConfirmUsr(false, false);
         // the record checks as a program's writes run them: no window to show their warnings in
         TInvoiceChecksOff headers(dm.InvoiceChecks.IssuedHeaders), items(dm.InvoiceChecks.IssuedItems);
@@ -102,12 +79,7 @@ void inInvoiceCompany(const std::function<void(TdmS &)> &body)
         };
         body(dm);
         TNesrovnalostiServices::Window.Reset();
-        CloseFirma();
-        return false;
-    };
-    RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks);
-    UnregisterStock();
-    UnregisterLedger();
+    });
 }
 
 void BM_InvoiceItemSave(benchmark::State &state)

@@ -2,26 +2,18 @@
 // work: the item's row, then the stock side of its save (the movement written, the card's quantity,
 // average price and last prices moved, GenerateSklPrevod of stock/operations), against raw SQLite doing
 // the same reads and writes in one transaction per item, in the same run on the same company.
+#include "StockBenchCompany.h"
+
 #include "stock/DataModS.h"
 #include "stock/operations/SklOperInStock.h"
 
 #include "lib/datasets/FDBTable.h"
 
-#include "app/FirmaSwitch.h"
-#include "app/StartUp.h"
-#include "app/company/FirmaPruvServices.h"
-#include "data/company/CompanyObjects.h"
-#include "data/company/TBoFirmy.h"
-#include "ledger/RegisterLedger.h"
 #include "platform/db/EngineAccess.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TUnitOfWork.h"
-#include "stock/RegisterStock.h"
-#include "tests/support/ScriptedMessages.h"
-#include "tests/support/TestProgramRoot.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -40,22 +32,7 @@ QString cardOf(int i)
 // Runs Body in a new company of a running program with kItemCards flour cards in HL.
 void inStockCompany(const std::function<void(TdmS &)> &body)
 {
-    QTemporaryDir root;
-    TestProgramRoot programRoot(root.path());
-    ScriptedMessages scripted;
-    RegisterLedger();
-    RegisterStock();
-    TStartUpHooks hooks;
-    hooks.BeforeMessageLoop = [&] {
-        TBoFirmy list(&DbFirmy(), &DbFirma());
-        QString error;
-        const int id = list.CreateFirma(QStringLiteral("Pekárna"), QStringLiteral("Pekárna s.r.o."), true,
-                                        QStringLiteral("PEKARNA"), QStringLiteral("P"), QDate(2026, 1, 1), false, false,
-                                        error);
-        if (id <= 0 || !TryOpenFirmaById(id, error, true))
-            qFatal("%s", qPrintable(error));
-        TFirmaPruvServices::SetNovaFirmaDefaults();
-        TdmS &dm = *StockModule();
+    InNewStockCompany([&](TdmS &dm) {
         TDatabase &db = *dm.dbS();
         {
             TUnitOfWork unit(db);
@@ -69,12 +46,7 @@ void inStockCompany(const std::function<void(TdmS &)> &body)
         }
         dm.taSklPar->Refresh();
         body(dm);
-        CloseFirma();
-        return false;
-    };
-    RunProgram(root.path(), {QStringLiteral("tovrel"), root.path()}, true, hooks);
-    UnregisterStock();
-    UnregisterLedger();
+    });
 }
 
 TSklOperHlavicka benchHeader(const char *rada, const char *typ)

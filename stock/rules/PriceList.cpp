@@ -28,8 +28,9 @@ QString cardCondition(const TVyberKaret &karty, QVariantList &params, const QStr
     return QStringLiteral(" WHERE %1Sklad = ? AND %1PolozkaSkladu = ?").arg(alias);
 }
 
-template <typename Body>
-bool inPriceListUnit(TdmS &dm, QString &error, Body body)
+} // namespace
+
+bool InPriceListUnit(TdmS &dm, QString &error, const std::function<void()> &body)
 {
     error.clear();
     try {
@@ -43,8 +44,6 @@ bool inPriceListUnit(TdmS &dm, QString &error, Body body)
     dm.taCenik->Refresh();
     return true;
 }
-
-} // namespace
 
 double CenaZMarze(double zaklad, double marze, double prirazka, int order, bool nahoru)
 {
@@ -62,7 +61,7 @@ double CenaPokladna(const TdmS &dm, double prodejniCena, double sazbaDph, int or
 
 bool PrepocetProdejnichCen(TdmS &dm, const TVyberKaret &karty, const TZmenaMarzi &zmena, QString &error)
 {
-    return inPriceListUnit(dm, error, [&] {
+    return InPriceListUnit(dm, error, [&] {
         QVariantList params;
         const QString cenik = GetSqlTableName(*dm.taCenik);
         TQuery q(dm.dbS());
@@ -115,7 +114,7 @@ bool PrepocetProdejnichCen(TdmS &dm, const TVyberKaret &karty, const TZmenaMarzi
 
 bool NaplnSkladovouCenu(TdmS &dm, const TVyberKaret &karty, QString &error)
 {
-    return inPriceListUnit(dm, error, [&] {
+    return InPriceListUnit(dm, error, [&] {
         QVariantList params;
         dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET SkladovaCena = NakupniCena%2")
                               .arg(GetSqlTableName(*dm.taCenik), cardCondition(karty, params)),
@@ -125,7 +124,7 @@ bool NaplnSkladovouCenu(TdmS &dm, const TVyberKaret &karty, QString &error)
 
 bool PrepocetStavuSkladu(TdmS &dm, const TVyberKaret &karty, QString &error)
 {
-    return inPriceListUnit(dm, error, [&] {
+    return InPriceListUnit(dm, error, [&] {
         QVariantList params;
         dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 AS ce SET Mnozstvi = COALESCE((SELECT SUM(poh.AditMnozstvi) "
                                          "FROM %2 AS poh WHERE poh.Sklad = ce.Sklad AND "

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TdmS;
 
 // The price of a card from a base price and a margin in per cent, plus an amount added after the margin,
@@ -16,6 +18,10 @@ double CenaPokladna(const TdmS &dm, double prodejniCena, double sazbaDph, int or
 
 // The bulk operations of the price list. Each runs as one unit of work: it changes every card it names or,
 // on a failure, none, and answers false with the reason in Error.
+
+// Runs Body as one unit of work on the stock database and refreshes the price list after it: true when it
+// was committed, else false with the reason in Error and nothing changed.
+bool InPriceListUnit(TdmS &dm, QString &error, const std::function<void()> &body);
 
 // Which cards: every card, the cards of a warehouse, or one card.
 struct TVyberKaret

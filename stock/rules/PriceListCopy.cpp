@@ -1,13 +1,12 @@
 #include "stock/rules/PriceListCopy.h"
 
 #include "stock/DataModS.h"
+#include "stock/rules/PriceList.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/SqlQuoting.h"
 #include "platform/db/TDatabase.h"
-#include "platform/db/TUnitOfWork.h"
-#include "platform/sys/Exception.h"
 
 #include <QSet>
 
@@ -19,28 +18,12 @@ const QSet<QString> kCopyZero{QStringLiteral("MNOZSTVI"),  QStringLiteral("SKLAD
                               QStringLiteral("POSPRODCENA")};
 const QSet<QString> kCopyNull{QStringLiteral("DATPOSPRODEJE"), QStringLiteral("DATPOSNAKUPU")};
 
-template <typename Body>
-bool inCopyUnit(TdmS &dm, QString &error, Body body)
-{
-    error.clear();
-    try {
-        TUnitOfWork unit(*dm.dbS());
-        body();
-        unit.Commit();
-    } catch (const Exception &e) {
-        error = e.Message();
-        return false;
-    }
-    dm.taCenik->Refresh();
-    return true;
-}
-
 } // namespace
 
 bool KopieCeniku(TdmS &dm, const QString &zdroj, const QString &cil, int &copied, QString &error)
 {
     copied = 0;
-    return inCopyUnit(dm, error, [&] {
+    return InPriceListUnit(dm, error, [&] {
         TFTable &cenik = *dm.taCenik;
         QStringList columns;
         QStringList values;
@@ -77,7 +60,7 @@ bool KopieCeniku(TdmS &dm, const QString &zdroj, const QString &cil, int &copied
 
 bool ZmenaSazbyDPH(TdmS &dm, const QList<QPair<QString, QString>> &karty, double sazba, QString &error)
 {
-    return inCopyUnit(dm, error, [&] {
+    return InPriceListUnit(dm, error, [&] {
         const QString table = GetSqlTableName(*dm.taCenik);
         for (const auto &[sklad, polozka] : karty)
             dm.dbS()->ExecSQL(

@@ -1,5 +1,5 @@
 #include "ShownDiscrepancies.h"
-#include "StockProgram.h"
+#include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/TfmSFaktury.h"

@@ -1,4 +1,4 @@
-#include "StockProgram.h"
+#include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
 #include "stock/StockReaders.h"

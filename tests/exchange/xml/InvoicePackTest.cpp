@@ -1,4 +1,4 @@
-#include "InvoicePackProgram.h"
+#include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
 #include "exchange/xml/InvoicePackImport.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using InvoicePack = InvoicePackProgram;
+using InvoicePack = StockProgram;
 
 // The issued invoices FV1 (two items) and FV2 (one item) of the customer ABC.
 void prepareIssuedInvoices(TdmS &dm)

@@ -1,4 +1,4 @@
-#include "StockProgram.h"
+#include "tests/support/StockProgram.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/RegisterLedger.h"
