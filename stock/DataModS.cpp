@@ -14,6 +14,7 @@
 #include "stock/orders/OrderToInvoice.h"
 #include "stock/orders/OrderToSklOper.h"
 #include "stock/operations/SklOperItemRules.h"
+#include "stock/operations/SklOperDisplayFields.h"
 #include "stock/operations/StockParameters.h"
 #include "stock/rules/Movements.h"
 #include "stock/rules/PriceListCards.h"
@@ -101,6 +102,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookStockParameters(*this);
     HookEShopCodeLists(*this);
     HookOrderDisplayFields(*this);
+    HookSklOperDisplayFields(*this);
     FinishCreate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "stock/invoices/InvoiceCheckSwitches.h"
 #include "stock/invoices/posting/InvoiceSaveSteps.h"
+#include "stock/operations/StockCheckSwitches.h"
 
 #include "data/dmAbsS.h"
 
@@ -80,6 +81,8 @@ public:
 
     // Whether the invoices' record checks run.
     TInvoiceCheckSwitches InvoiceChecks;
+    // Whether the record checks of stock operations run.
+    TStockCheckSwitches StockChecks;
     // What an invoice's save or delete also writes in its unit of work, after its journal lines and its
     // receivable or payable.
     TInvoiceSaveSteps InvoiceSaveSteps;

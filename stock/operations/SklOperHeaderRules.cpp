@@ -52,6 +52,16 @@ QString SklOperCaption()
     return QStringLiteral("Skladové operace");
 }
 
+void ConfirmPostedSklOperChange(TdmS &dm, bool checksOn, bool posted)
+{
+    if (checksOn && posted && sklOperMethodA(dm) &&
+        ShowInfoMsg(SklOperCaption(),
+                    QStringLiteral("Položka je již zaúčtována.\r\nProvedené změny nebudou přeneseny do účetnictví\r\n"
+                                   "Chcete pokračovat v započaté operaci."),
+                    MB_YESNO) != IDYES)
+        Abort();
+}
+
 TSklOperHeaderRules::TSklOperHeaderRules(TdmS &dm)
     : m_dm(dm)
     , m_header(*dm.taSklOperH)
@@ -229,7 +239,7 @@ void TSklOperHeaderRules::refuseUsedNumber()
 
 bool TSklOperHeaderRules::runChecks()
 {
-    if (Recalculating || !m_dm.dmL().IsFieldInZpracObdobi(*m_header.FieldByName(QStringLiteral("KdyUskutUP"))))
+    if (Recalculating || !m_dm.StockChecks.SklOperHeaders || !m_dm.dmL().IsFieldInZpracObdobi(*m_header.FieldByName(QStringLiteral("KdyUskutUP"))))
         return false;
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
@@ -292,12 +302,7 @@ void TSklOperHeaderRules::BeforeDelete()
     if (CheckUnsavedLists(m_dm.dmL()))
         Abort();
     const QString uctovano = str("Uctovano");
-    if (sklOperMethodA(m_dm) && (uctovano == u"P" || uctovano == u"A") &&
-        ShowInfoMsg(SklOperCaption(),
-                    QStringLiteral("Položka je již zaúčtována.\r\nProvedené změny nebudou přeneseny do účetnictví\r\n"
-                                   "Chcete pokračovat v započaté operaci."),
-                    MB_YESNO) != IDYES)
-        Abort();
+    ConfirmPostedSklOperChange(m_dm, m_dm.StockChecks.SklOperHeaders, uctovano == u"P" || uctovano == u"A");
     if (CheckUnsavedLists(m_dm))
         Abort();
     if (!m_dm.dmL().IsFieldInZpracObdobi(*m_header.FieldByName(QStringLiteral("KdyUskutUP")))) {

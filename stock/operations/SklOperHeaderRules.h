@@ -59,3 +59,7 @@ private:
 
 // The caption of the stock operations' messages.
 QString SklOperCaption();
+
+// Before a posted document or item of double-entry books under method A is changed: asks whether to go on,
+// as the change will not reach the books; No aborts. Not asked while the record's checks are off.
+void ConfirmPostedSklOperChange(TdmS &dm, bool checksOn, bool posted);

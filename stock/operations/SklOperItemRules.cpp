@@ -125,6 +125,8 @@ void TSklOperItemRules::BeforeInsert()
 {
     if (CheckUnsavedLists(m_dm))
         Abort();
+    const QString uctovano = headerField("Uctovano")->AsString();
+    ConfirmPostedSklOperChange(m_dm, m_dm.StockChecks.SklOperItems, uctovano == u"P" || uctovano == u"A");
     refuseOutsidePeriod(QStringLiteral("Záznam nelze pořídit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, SklOperCaption());
 }
@@ -162,6 +164,7 @@ void TSklOperItemRules::BeforeEdit()
 {
     if (CheckUnsavedLists(m_dm))
         Abort();
+    ConfirmPostedSklOperChange(m_dm, m_dm.StockChecks.SklOperItems, field("Uctovano")->AsBoolean());
     m_unitChange = true;
     refuseOutsidePeriod(QStringLiteral("Záznam nelze změnit, protože doklad není ve zpracovávaném období"));
     LockItemHeader(m_header, SklOperCaption());
@@ -285,6 +288,8 @@ void TSklOperItemRules::mnozstviChanged()
 
 bool TSklOperItemRules::runChecks()
 {
+    if (!m_dm.StockChecks.SklOperItems)
+        return false;
     TCheckLists &lists = SharedCheckLists();
     lists.Clear();
     if (!CheckSklOperPErrors(m_dm, lists.Errors, nullptr))

@@ -7,10 +7,14 @@
 #include "stock/operations/SklOperChecks.h"
 #include "stock/rules/MovingAverage.h"
 
+#include "ledger/DataSetStates.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
+
+#include <functional>
 
 namespace {
 
@@ -412,5 +416,111 @@ TEST_F(SklOperDocuments, TheChecksOfItemsAndHeaders)
         EXPECT_EQ(warnings[0].Text, QStringLiteral("Zakázka Z99 není v seznamu zakázek. Opravte zakázku nebo ji doplňte "
                                                    "do seznamu."));
         h.Cancel();
+    });
+}
+
+// The header shows the name of its kind and of its posting state.
+TEST_F(SklOperDocuments, TheHeadersShownKindAndPostingState)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        sdStock(dm);
+        sdExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                                  "('QX', 'Jiné', 'SO', 'X', '0001')"));
+        struct Row
+        {
+            const char *name, *rada, *uctovano, *kind, *posting;
+        } rows[] = {
+            {"a receipt not posted", "QP", "N", "Skladová příjemka", "Neúčtováno"},
+            {"an issue posted in one document", "QV", "A", "Skladová výdejka", "Zaúčtováno"},
+            {"a transfer posted by its items", "QS", "P", "Skladový převod", "Podle položek"},
+            {"an inventory without a posting state", "QI", "", "Inventura", "Neúčtováno"},
+            {"a series of another kind", "QX", "N", "Neurčeno", "Neúčtováno"},
+        };
+        TFTable &h = *dm.taSklOperH;
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            sdHeader(dm, row.rada, qstrcmp(row.rada, "QS") == 0 ? "P2" : nullptr);
+            sdExec(dm, QStringLiteral("UPDATE SKLOPERH SET Uctovano = ? WHERE DoklSRada = ?"),
+                   {QString::fromLatin1(row.uctovano), QString::fromLatin1(row.rada)});
+            h.Refresh();
+            ASSERT_TRUE(h.Locate(QStringLiteral("DoklSRada;DoklSCislo"),
+                                 QVariantList{QString::fromLatin1(row.rada), QStringLiteral("0001")}));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("caNazevOperace"))->AsString(), QString::fromUtf8(row.kind));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("CaUctovanoA"))->AsString(), QString::fromUtf8(row.posting));
+        }
+    });
+}
+
+// A program writing stock documents turns the switches off: no checks run and no question about posted
+// documents and items is asked; on, the user is asked and No keeps everything as it was.
+TEST_F(SklOperDocuments, TheSwitchesOfTheChecksAndQuestions)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        sdStock(dm);
+        sdHeader(dm, "QP");
+        sdItem(dm, "MOUKA", 10, 12);
+        // posted afterwards under method A
+        sdExec(dm, QStringLiteral("UPDATE SPARAMSKL SET MetodaSkladu = 'A'"));
+        dm.taSklPar->Refresh();
+        sdExec(dm, QStringLiteral("UPDATE SKLOPERH SET Uctovano = 'A'"));
+        sdExec(dm, QStringLiteral("UPDATE SKLOPERP SET Uctovano = ?"), {true});
+        TFTable &h = *dm.taSklOperH;
+        TFTable &p = *dm.taSklOperP;
+        h.Refresh();
+        p.Refresh();
+        const QString posted = QStringLiteral("Položka je již zaúčtována.\r\nProvedené změny nebudou přeneseny do "
+                                              "účetnictví\r\nChcete pokračovat v započaté operaci.");
+        struct Row
+        {
+            const char *name;
+            bool on;
+            std::function<void()> change;
+        } rows[] = {
+            {"a new item of a posted document", true, [&] { p.Append(); }},
+            {"an edit of a posted item", true, [&] { p.Edit(); }},
+            {"the delete of a posted document", true, [&] { h.Delete(); }},
+            {"a new item while the switch is off", false, [&] { p.Append(); }},
+            {"an edit while the switch is off", false, [&] { p.Edit(); }},
+        };
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            const std::size_t asked = messages->Asked().size();
+            dm.StockChecks.SklOperHeaders = dm.StockChecks.SklOperItems = row.on;
+            if (row.on) {
+                messages->Answer(IDNO);
+                EXPECT_THROW(row.change(), EAbort);
+                ASSERT_EQ(messages->Asked().size(), asked + 1);
+                EXPECT_EQ(messages->Last().Text, posted);
+                EXPECT_EQ(p.State(), dsBrowse);
+            } else {
+                EXPECT_NO_THROW(row.change());
+                EXPECT_EQ(messages->Asked().size(), asked);
+                p.Cancel();
+            }
+            if (IsEditing(h))
+                h.Cancel();
+        }
+        dm.StockChecks.SklOperHeaders = dm.StockChecks.SklOperItems = true;
+        EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP")), 1);
+
+        // an item against the checks: refused while they run, saved while they are off
+        sdHeader(dm, "QV", nullptr, "0001");
+        dm.StockChecks.SklOperItems = false;
+        p.Append();
+        p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+        p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("MOUKA"));
+        p.FieldByName(QStringLiteral("Pohyb"))->SetAsString(QStringLiteral("P01")); // a receipt type on an issue
+        p.FieldByName(QStringLiteral("Odepisovat"))->SetAsBoolean(false);
+        TCheckList errors;
+        dm.StockChecks.SklOperItems = true;
+        EXPECT_TRUE(CheckSklOperPErrors(dm, errors, nullptr));
+        EXPECT_THROW(p.Post(), EAbort);
+        dm.StockChecks.SklOperItems = false;
+        EXPECT_NO_THROW(p.Post());
+        dm.StockChecks.SklOperItems = true;
+        EXPECT_EQ(sdValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP WHERE DoklSRada = 'QV'")), 1);
     });
 }
