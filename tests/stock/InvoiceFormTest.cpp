@@ -3,6 +3,9 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
+#include "stock/invoices/reactions/InvoiceReactions.h"
+#include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "app/dialogs/TfmSelect.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/forms/LedgerForms.h"
@@ -23,6 +26,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstring>
 
@@ -438,3 +444,46 @@ INSTANTIATE_TEST_SUITE_P(Windows, InvoiceWindowFields, testing::ValuesIn(invoice
                          [](const testing::TestParamInfo<InvoiceWindowRow> &info) {
                              return std::string(info.param.name);
                          });
+
+// A variable symbol other invoices carry is shown in the selection dialog before the save: "Zrušit" keeps
+// the invoice unsaved with the cursor back in the symbol, "Ignorovat" saves it as typed.
+TEST_F(InvoiceWindow, ADuplicateVariableSymbolIsShownAndZrusitGoesBackToIt)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        const auto &keepVarSym = dm.InvoiceReactions(false)->Form().keepVarSym;
+        ASSERT_TRUE(keepVarSym);
+        const struct
+        {
+            const char *Name;
+            bool Ignore;
+        } rows[] = {{"Zrušit", false}, {"Ignorovat", true}};
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            QString shownCaption, shownText;
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<TfmSelect *>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                shownCaption = dialog->Caption();
+                shownText = dialog->mmText->toPlainText();
+                (row.Ignore ? dialog->Button2 : dialog->Button1)->click();
+            });
+            EXPECT_EQ(keepVarSym(QStringLiteral("FV1 ...")), row.Ignore);
+            EXPECT_EQ(shownCaption, QStringLiteral("Duplicity variabilního symbolu"));
+            EXPECT_EQ(shownText, QStringLiteral("FV1 ..."));
+            if (!row.Ignore) {
+                QWidget *focused = form->focusWidget();
+                ASSERT_TRUE(focused);
+                EXPECT_EQ(focused->objectName(), QStringLiteral("fedVarSym"));
+            }
+        }
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}

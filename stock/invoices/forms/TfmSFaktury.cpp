@@ -11,6 +11,8 @@
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
+#include "app/dialogs/TfmSelect.h"
+
 #include "ledger/DataModC.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
@@ -185,6 +187,14 @@ void TfmSFaktury::lendReactions(bool open)
     if (open) {
         link.open = true;
         link.focusBack = [this](const QString &field) { focusField(field); };
+        // "Zrušit" goes back to the symbol to correct it; "Ignorovat" and Esc save as typed.
+        link.keepVarSym = [this](const QString &list) {
+            if (ShowTextIgnore(QStringLiteral("Duplicity variabilního symbolu"), list) == mrIgnore)
+                return true;
+            if (auto *edit = findChild<TFDBEdit *>(QStringLiteral("fedVarSym")))
+                edit->setFocus();
+            return false;
+        };
     } else {
         link = TInvoiceFormLink{};
     }

@@ -11,6 +11,7 @@
 
 #include "data/CompanyContext.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
