@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -142,4 +143,17 @@ QGroupBox *EditorGroup(QWidget *parent, const QString &title, const char *name)
     auto *box = new QGroupBox(title, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
+}
+
+TStandardPage AddStandardPage(QWidget *detailPanel)
+{
+    auto *panels = new QVBoxLayout(detailPanel);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
+    auto *page = new QWidget(detailPanel);
+    page->setObjectName(QStringLiteral("paStandard"));
+    panels->addWidget(page);
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(2, 2, 2, 2);
+    return {page, row};
 }

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <utility>
 
+class QHBoxLayout;
+
 class QFontMetrics;
 class QGridLayout;
 class QGroupBox;
@@ -48,6 +50,15 @@ private:
 
 // A titled group of a record editor.
 QGroupBox *EditorGroup(QWidget *parent, const QString &title, const char *name);
+
+// The standard page of a document's detail panel: a widget named "paStandard" filling the panel, and the
+// row its editor groups stand in.
+struct TStandardPage
+{
+    QWidget *Page;
+    QHBoxLayout *Row;
+};
+TStandardPage AddStandardPage(QWidget *detailPanel);
 
 // The narrowest an edit of the field is shown: a date, an amount or a short code whole.
 int MinimumEditWidth(const TField &field, const QFontMetrics &metrics);

@@ -100,14 +100,9 @@ bool TfmCIntDokl::closeInHousehold(bool creating)
 void TfmCIntDokl::buildHeaderEditor()
 {
     TDataSource *source = dm().DataSourceOf(&Header());
-    auto *panels = new QVBoxLayout(DetailPanel());
-    panels->setContentsMargins(0, 0, 0, 0);
-    panels->setSpacing(0);
-    auto *detail = new QWidget(DetailPanel());
-    detail->setObjectName(QStringLiteral("paStandard"));
-    panels->addWidget(detail);
-    auto *outer = new QHBoxLayout(detail);
-    outer->setContentsMargins(2, 2, 2, 2);
+    const TStandardPage standard = AddStandardPage(DetailPanel());
+    QWidget *detail = standard.Page;
+    QHBoxLayout *outer = standard.Row;
     QGroupBox *doklad = EditorGroup(detail, QStringLiteral(" Interní doklad "), "gbDoklad");
     TEditorRows left(doklad, source);
     left.Row(QStringLiteral("Dok&lad"), {{"fedDoklad", "Doklad"}});

@@ -100,14 +100,9 @@ TfmCPokladna::~TfmCPokladna()
 void TfmCPokladna::buildHeaderEditor()
 {
     TDataSource *source = dm().DataSourceOf(&Header());
-    auto *panels = new QVBoxLayout(DetailPanel());
-    panels->setContentsMargins(0, 0, 0, 0);
-    panels->setSpacing(0);
-    QWidget *detail = m_paStandard = new QWidget(DetailPanel());
-    detail->setObjectName(QStringLiteral("paStandard"));
-    panels->addWidget(detail);
-    auto *outer = new QHBoxLayout(detail);
-    outer->setContentsMargins(2, 2, 2, 2);
+    const TStandardPage standard = AddStandardPage(DetailPanel());
+    QWidget *detail = m_paStandard = standard.Page;
+    QHBoxLayout *outer = standard.Row;
     QGroupBox *doklad = EditorGroup(detail, QStringLiteral(" Pokladní doklad "), "gbDoklad");
     TEditorRows left(doklad, source);
     left.Row(QStringLiteral("Dok&lad"), {{"fedDoklad", "Doklad"}});
