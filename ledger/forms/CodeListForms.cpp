@@ -48,18 +48,18 @@ std::function<QString()> listName(QString TdmL::*text)
 
 struct TListForm
 {
-    TCodeListSpec Spec;
-    std::function<FormPtr<TfmCodeList>(const TCodeListSpec &)> Create;
+    TCodeListDescription Description;
+    std::function<FormPtr<TfmCodeList>(const TCodeListDescription &)> Create;
     std::optional<TRestorePlace> Restore; // none: the list does not come back at start-up
 };
 
 // A window of class F over its own data source on the table: the module's sources carry the module's
 // change notifier already.
 template <class F>
-std::function<FormPtr<TfmCodeList>(const TCodeListSpec &)> over(TFTable *(*table)())
+std::function<FormPtr<TfmCodeList>(const TCodeListDescription &)> over(TFTable *(*table)())
 {
-    return [table](const TCodeListSpec &spec) {
-        return FormPtr<TfmCodeList>(TForm::Create<F>(spec, nullptr, std::make_unique<TDataSource>(table())).release());
+    return [table](const TCodeListDescription &description) {
+        return FormPtr<TfmCodeList>(TForm::Create<F>(description, nullptr, std::make_unique<TDataSource>(table())).release());
     };
 }
 
@@ -147,8 +147,8 @@ const std::vector<TListForm> &listForms()
            {"Prijem", "Příjmy", 80, nullptr, " Celkem "},
            {"Vydej", "Výdaje", 80, nullptr, " Celkem "},
            {"CaZustatek", "Zůstatek", 80, nullptr, " Celkem "}}},
-         [](const TCodeListSpec &spec) {
-             return FormPtr<TfmCodeList>(TForm::Create<TfmLDoklRady>(spec, ledger()).release());
+         [](const TCodeListDescription &description) {
+             return FormPtr<TfmCodeList>(TForm::Create<TfmLDoklRady>(description, ledger()).release());
          },
          TRestorePlace{110, true}},
         {{"TfmGObce",
@@ -267,8 +267,8 @@ const std::vector<TListForm> &listForms()
            {"Email", "E-mail", 80, nullptr, " Klient "},
            {"Kod", "&Kód", 80, nullptr, " Klient "},
            {"Poznamka", "Poz&námka", 80, nullptr, " Klient "}}},
-         [](const TCodeListSpec &spec) {
-             return FormPtr<TfmCodeList>(TForm::Create<TfmGPoplatnici>(spec, dmG()).release());
+         [](const TCodeListDescription &description) {
+             return FormPtr<TfmCodeList>(TForm::Create<TfmGPoplatnici>(description, dmG()).release());
          },
          TRestorePlace{305, false}},
         {{"TfmGKalendar",
@@ -285,8 +285,8 @@ const std::vector<TListForm> &listForms()
            {"Upozornit", "Upozornit", 60},
            {"Poznamka", "Poznámka", 160}},
           {{"Datum", "&Datum"}, {"Akce", "&Akce"}, {"Upozornit", "&Upozornit"}, {"Poznamka", "&Poznámka"}}},
-         [](const TCodeListSpec &spec) {
-             return FormPtr<TfmCodeList>(TForm::Create<TfmGKalendar>(spec, dmG()).release());
+         [](const TCodeListDescription &description) {
+             return FormPtr<TfmCodeList>(TForm::Create<TfmGKalendar>(description, dmG()).release());
          },
          TRestorePlace{300, false}},
     };
@@ -296,7 +296,7 @@ const std::vector<TListForm> &listForms()
 const TListForm *findForm(const QString &className)
 {
     for (const TListForm &form : listForms())
-        if (className.compare(QLatin1String(form.Spec.ClassName), Qt::CaseInsensitive) == 0)
+        if (className.compare(QLatin1String(form.Description.ClassName), Qt::CaseInsensitive) == 0)
             return &form;
     return nullptr;
 }
@@ -310,7 +310,7 @@ QHash<QString, QPointer<TfmCodeList>> &openForms()
 
 TfmCodeList *openForm(const TListForm &form, bool &activated)
 {
-    const QString key = QString::fromLatin1(form.Spec.ClassName);
+    const QString key = QString::fromLatin1(form.Description.ClassName);
     if (TfmCodeList *open = openForms().value(key)) {
         open->ActivateForm();
         activated = true;
@@ -319,8 +319,8 @@ TfmCodeList *openForm(const TListForm &form, bool &activated)
     activated = false;
     TfmMain *main = MainForm();
     if (!main)
-        throw Exception(QStringLiteral("Seznam %1 nelze otevřít bez hlavního okna.").arg(form.Spec.Caption()));
-    TfmCodeList *created = main->AddChild(form.Create(form.Spec));
+        throw Exception(QStringLiteral("Seznam %1 nelze otevřít bez hlavního okna.").arg(form.Description.Caption()));
+    TfmCodeList *created = main->AddChild(form.Create(form.Description));
     openForms().insert(key, created);
     created->show();
     return created;
@@ -337,7 +337,7 @@ TForm *GetCodeListForm(const QString &className, bool &activated, bool open, boo
         return nullptr;
     if (open)
         return openForm(*form, activated);
-    return openForms().value(QString::fromLatin1(form->Spec.ClassName)).data();
+    return openForms().value(QString::fromLatin1(form->Description.ClassName)).data();
 }
 
 bool ShowCodeListForm(const QString &className)
@@ -362,7 +362,7 @@ bool ShowGKalendarUpozorneni(const QDate &date)
 void RegisterCodeListForms()
 {
     for (const TListForm &form : listForms()) {
-        const QString className = QString::fromLatin1(form.Spec.ClassName);
+        const QString className = QString::fromLatin1(form.Description.ClassName);
         RegisterAgenda(
             className, [className] { ShowCodeListForm(className); }, form.Restore);
     }
@@ -372,6 +372,6 @@ void RegisterCodeListForms()
 void UnregisterCodeListForms()
 {
     for (const TListForm &form : listForms())
-        UnregisterAgenda(QString::fromLatin1(form.Spec.ClassName));
+        UnregisterAgenda(QString::fromLatin1(form.Description.ClassName));
     SetAgendaFormOpener(TAgendaModule::GeneralCodeLists, {});
 }

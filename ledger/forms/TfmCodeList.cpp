@@ -16,22 +16,22 @@
 
 #include <algorithm>
 
-TfmCodeList::TfmCodeList(const TCodeListSpec &spec, TDataSource *source, std::unique_ptr<TDataSource> ownSource)
-    : m_spec(spec)
+TfmCodeList::TfmCodeList(const TCodeListDescription &description, TDataSource *source, std::unique_ptr<TDataSource> ownSource)
+    : m_description(description)
     , m_ownSource(std::move(ownSource))
 {
     if (!source)
         source = m_ownSource.get();
-    setObjectName(QString::fromLatin1(spec.ObjectName));
-    SetCaption(spec.Caption());
+    setObjectName(QString::fromLatin1(description.ObjectName));
+    SetCaption(description.Caption());
     AddDataSource(source);
-    const bool grouped = std::any_of(spec.Edits.begin(), spec.Edits.end(),
+    const bool grouped = std::any_of(description.Edits.begin(), description.Edits.end(),
                                      [](const TCodeListField &field) { return field.Group != nullptr; });
     auto *boxes = grouped ? new QHBoxLayout(DetailPanel()) : nullptr;
     QWidget *parent = DetailPanel();
     auto *layout = grouped ? nullptr : new QFormLayout(DetailPanel());
     const char *group = nullptr;
-    for (const TCodeListField &field : spec.Edits) {
+    for (const TCodeListField &field : description.Edits) {
         if (grouped && (!layout || field.Group != group)) {
             group = field.Group;
             auto *box = new QGroupBox(QString::fromUtf8(group ? group : ""), DetailPanel());
@@ -67,7 +67,7 @@ TfmCodeList::TfmCodeList(const TCodeListSpec &spec, TDataSource *source, std::un
     if (boxes)
         boxes->addStretch(1);
     FDBGrid1->Columns().BeginUpdate();
-    for (const TCodeListField &column : spec.Columns)
+    for (const TCodeListField &column : description.Columns)
         FDBGrid1->Columns().Add(QString::fromLatin1(column.Field), QString::fromUtf8(column.Label), column.Width);
     FDBGrid1->Columns().EndUpdate();
 }
@@ -119,12 +119,12 @@ void TfmCodeList::ReadGridRow(TFDBGrid &grid, int dataRow, const std::function<v
 
 void TfmCodeList::InitAccessEntity()
 {
-    if (m_spec.AccessEntity != 0)
-        SetAccessEntity(AccessRoot().FindById(m_spec.AccessEntity));
+    if (m_description.AccessEntity != 0)
+        SetAccessEntity(AccessRoot().FindById(m_description.AccessEntity));
 }
 
 void TfmCodeList::OnFirmaChanged()
 {
     TfmAbsDb::OnFirmaChanged();
-    SetCaption(m_spec.Caption());
+    SetCaption(m_description.Caption());
 }

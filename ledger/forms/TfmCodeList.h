@@ -25,7 +25,7 @@ struct TCodeListField
 };
 
 // What one code-list window shows: the rules are the data module's, the window only presents them.
-struct TCodeListSpec
+struct TCodeListDescription
 {
     const char *ClassName;
     const char *ObjectName;
@@ -43,16 +43,16 @@ class TfmCodeList : public TfmAbsDb
     Q_OBJECT
 public:
     // The window does not own Source unless it is given as OwnSource.
-    TfmCodeList(const TCodeListSpec &spec, TDataSource *source, std::unique_ptr<TDataSource> ownSource = {});
+    TfmCodeList(const TCodeListDescription &description, TDataSource *source, std::unique_ptr<TDataSource> ownSource = {});
     ~TfmCodeList() override;
 
-    const TCodeListSpec &Spec() const { return m_spec; }
+    const TCodeListDescription &Description() const { return m_description; }
     TFDBEdit *Edit(const QString &field) const;
     // Shows or hides a field's edit with its label.
     void SetFieldVisible(const QString &field, bool visible);
 
-    int GetDefaultViewMode() const override { return m_spec.DefaultView; }
-    QString GetReportGroupName() const override { return QString::fromLatin1(m_spec.ReportGroup); }
+    int GetDefaultViewMode() const override { return m_description.DefaultView; }
+    QString GetReportGroupName() const override { return QString::fromLatin1(m_description.ReportGroup); }
     void OnFirmaChanged() override;
     // Lets RowColors colour the rows the grid paints.
     void WireDataControls() override;
@@ -71,7 +71,7 @@ protected:
     static void ReadGridRow(TFDBGrid &grid, int dataRow, const std::function<void(TDataSet &)> &read);
 
 private:
-    TCodeListSpec m_spec;
+    TCodeListDescription m_description;
     std::unique_ptr<TDataSource> m_ownSource;
     std::vector<TFDBEdit *> m_edits;
     std::vector<QWidget *> m_rows; // the field widget of each edit's row

@@ -13,8 +13,8 @@
 #include <QFormLayout>
 #include <QTextCharFormat>
 
-TfmGKalendar::TfmGKalendar(const TCodeListSpec &spec, TdmG &dm)
-    : TfmCodeList(spec, nullptr, std::make_unique<TDataSource>(dm.taKalendar))
+TfmGKalendar::TfmGKalendar(const TCodeListDescription &description, TdmG &dm)
+    : TfmCodeList(description, nullptr, std::make_unique<TDataSource>(dm.taKalendar))
     , m_dm(dm)
 {
     PSCCalendarPro1 = new QCalendarWidget(DetailPanel());

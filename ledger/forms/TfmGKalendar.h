@@ -13,7 +13,7 @@ class TfmGKalendar : public TfmCodeList
 {
     Q_OBJECT
 public:
-    TfmGKalendar(const TCodeListSpec &spec, TdmG &dm);
+    TfmGKalendar(const TCodeListDescription &description, TdmG &dm);
 
     QCalendarWidget *PSCCalendarPro1;
     QAction *miNovyRok;

@@ -68,8 +68,8 @@ void refreshManager()
 
 } // namespace
 
-TfmGPoplatnici::TfmGPoplatnici(const TCodeListSpec &spec, TdmG &dm)
-    : TfmCodeList(spec, nullptr, std::make_unique<TDataSource>(dm.taPoplatnici))
+TfmGPoplatnici::TfmGPoplatnici(const TCodeListDescription &description, TdmG &dm)
+    : TfmCodeList(description, nullptr, std::make_unique<TDataSource>(dm.taPoplatnici))
     , m_dm(dm)
 {
     TDataSource *source = MainDataSource();

@@ -16,7 +16,7 @@ class TfmGPoplatnici : public TfmCodeList
 {
     Q_OBJECT
 public:
-    TfmGPoplatnici(const TCodeListSpec &spec, TdmG &dm);
+    TfmGPoplatnici(const TCodeListDescription &description, TdmG &dm);
     ~TfmGPoplatnici() override;
 
     // Brings the rows in line with the company list and updates the buttons.

@@ -11,8 +11,8 @@
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 
-TfmLDoklRady::TfmLDoklRady(const TCodeListSpec &spec, TdmL &dm)
-    : TfmCodeList(spec, nullptr, std::make_unique<TDataSource>(dm.taDoklRady))
+TfmLDoklRady::TfmLDoklRady(const TCodeListDescription &description, TdmL &dm)
+    : TfmCodeList(description, nullptr, std::make_unique<TDataSource>(dm.taDoklRady))
     , m_dm(dm)
 {
     OnFirmaChanged();

@@ -10,7 +10,7 @@ class TfmLDoklRady : public TfmCodeList
 {
     Q_OBJECT
 public:
-    TfmLDoklRady(const TCodeListSpec &spec, TdmL &dm);
+    TfmLDoklRady(const TCodeListDescription &description, TdmL &dm);
 
     void OnFirmaChanged() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;

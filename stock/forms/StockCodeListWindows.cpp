@@ -27,15 +27,15 @@ namespace {
 
 struct TStockList
 {
-    TCodeListSpec Spec;
+    TCodeListDescription Description;
     TFTable *TdmS::*Table;
-    FormPtr<TfmCodeList> (*Create)(const TCodeListSpec &spec, TDataSource *source);
+    FormPtr<TfmCodeList> (*Create)(const TCodeListDescription &description, TDataSource *source);
 };
 
 template <class F>
-FormPtr<TfmCodeList> createStockList(const TCodeListSpec &spec, TDataSource *source)
+FormPtr<TfmCodeList> createStockList(const TCodeListDescription &description, TDataSource *source)
 {
-    return FormPtr<TfmCodeList>(TForm::Create<F>(spec, source).release());
+    return FormPtr<TfmCodeList>(TForm::Create<F>(description, source).release());
 }
 
 std::function<QString()> stockListCaption(const char *text)
@@ -127,7 +127,7 @@ const std::vector<TStockList> &stockLists()
 FormPtr<TfmCodeList> CreateStockCodeList(const QString &className, TdmS &dm)
 {
     for (const TStockList &list : stockLists())
-        if (className.compare(QLatin1String(list.Spec.ClassName), Qt::CaseInsensitive) == 0)
-            return list.Create(list.Spec, dm.DataSourceOf(dm.*list.Table));
+        if (className.compare(QLatin1String(list.Description.ClassName), Qt::CaseInsensitive) == 0)
+            return list.Create(list.Description, dm.DataSourceOf(dm.*list.Table));
     return {};
 }
