@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -80,12 +81,10 @@ bool SameFileContent(const QString &fileA, const QString &fileB)
     return std::equal(pa, pa + a.size(), pb);
 }
 
+// The probe's name is chosen and created in one step: two stations starting in the same millisecond
+// would otherwise pick the same name and one of them be told the folder is read-only.
 bool CanWriteToDir(const QString &dir)
 {
-    QFile file(MakeTempFileName(dir, QStringLiteral(".tmp")));
-    if (!file.open(QIODevice::NewOnly))
-        return false;
-    file.close();
-    file.remove();
-    return true;
+    QTemporaryFile file(AddBackslash(dir) + QStringLiteral("_XXXXXX.tmp"));
+    return file.open();
 }

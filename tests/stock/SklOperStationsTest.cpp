@@ -100,7 +100,8 @@ TEST(SklOperStationChild, DISABLED_SavesReceipts)
         CloseFirma();
         return false;
     };
-    EXPECT_EQ(RunProgram(given.at(0), {QStringLiteral("tovrel"), given.at(0)}, true, hooks), 0);
+    const int result = RunProgram(given.at(0), {QStringLiteral("tovrel"), given.at(0)}, true, hooks);
+    EXPECT_EQ(result, 0) << (scripted.Asked().empty() ? QString() : scripted.Asked().back().Text).toStdString();
     UnregisterStock();
     UnregisterLedger();
 }

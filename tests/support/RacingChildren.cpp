@@ -27,7 +27,9 @@ void RunRacingChildren(const QString &childTest, const QString &variable, const 
     std::vector<QByteArray> output(processes.size());
     for (size_t i = 0; i < processes.size(); ++i) {
         while (!output[i].contains("ready\n")) {
-            ASSERT_TRUE(processes[i]->waitForReadyRead(20000)) << "child did not start";
+            ASSERT_TRUE(processes[i]->waitForReadyRead(20000))
+                << "child did not start:\n"
+                << output[i].constData() << processes[i]->readAllStandardError().constData();
             output[i] += processes[i]->readAllStandardOutput();
         }
     }

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class FileRoutinesTest : public testing::Test
@@ -100,6 +104,23 @@ TEST_F(FileRoutinesTest, UniqueNames)
     EXPECT_EQ(MakeUniqueSubFolder(m_dir.path(), " Firma: A "), Path("Firma A"));
     EXPECT_TRUE(IsExistingDir(Path("Firma A")));
     EXPECT_TRUE(CanWriteToDir(m_dir.path()));
+}
+
+// Stations starting at once probe the same program-data folder in the same millisecond.
+TEST_F(FileRoutinesTest, ProbesOfOneFolderAtOnceAllFindItWritableAndLeaveNothing)
+{
+    constexpr int kProbes = 16;
+    std::atomic<int> writable{0};
+    std::vector<std::thread> probes;
+    for (int i = 0; i < kProbes; ++i)
+        probes.emplace_back([&] {
+            for (int round = 0; round < 50; ++round)
+                writable += CanWriteToDir(m_dir.path()) ? 1 : 0;
+        });
+    for (std::thread &t : probes)
+        t.join();
+    EXPECT_EQ(writable.load(), kProbes * 50);
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(FileRoutinesTest, SameAndSubPaths)
