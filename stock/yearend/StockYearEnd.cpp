@@ -189,11 +189,13 @@ void writeOpeningStock(TdmS &dm, const QString &folder, const QString &doklRada,
                                      "DoklSCislo = ?")
                           .arg(yearEndTable(dm.taSklOperH)),
                       {soucet, pocet, h.DoklSRada, h.DoklSCislo});
-    // The receipt stands for the deleted movements, which the cards still hold: the cards are rebuilt from
-    // the movements they have now.
-    QString chyba;
-    if (!PrepocetSkladoveCeny(dm, {}, TPrepocetBeh::Udrzba, chyba))
-        throw Exception(chyba);
+    // The receipt stands for the deleted movements, which its cards still hold: they are rebuilt from the
+    // movements they have now. A card without stock at the day lost movements that summed to nothing.
+    for (const TOpeningRow &row : rows) {
+        QString chyba;
+        if (!PrepocetSkladoveCeny(dm, {row.Sklad, row.PolozkaSkladu}, TPrepocetBeh::Udrzba, chyba))
+            throw Exception(chyba);
+    }
 }
 
 void deleteMovements(TdmS &dm, const QDate &datum)

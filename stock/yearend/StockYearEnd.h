@@ -17,7 +17,7 @@ bool UzavStavSkladu(TdmS &dm, const QDate &datum, QString &error);
 // The movements up to the day.
 bool UzavSmazPohyby(TdmS &dm, const QDate &datum, QString &error);
 // A receipt in the series dated Datum, "Počáteční stav k: " and the day, with one item of the movement type
-// per row of the closing's state table in Folder; the cards are then rebuilt from their movements.
+// per row of the closing's state table in Folder; those cards are then rebuilt from their movements.
 bool UzavPocatecniStav(TdmS &dm, const QString &folder, const QString &doklRada, const QString &typPohybu,
                        const QDate &datum, QString &error);
 
