@@ -9,6 +9,7 @@
 #include "platform/db/TField.h"
 #include "platform/db/TFieldDefs.h"
 #include "platform/db/TQuery.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/db/TTable.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
@@ -32,6 +33,24 @@ struct TStateCard
     TStavKarty Karta;
     std::vector<TStateMovement> Pohyby;
 };
+
+// The day of a stored date: its Julian day, read straight from the stored text where it is one.
+qint64 stateDay(const QVariant &stored)
+{
+    if (stored.typeId() == QMetaType::QDate)
+        return stored.toDate().toJulianDay();
+    const QString text = stored.toString();
+    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+        const auto number = [&text](int from, int length) {
+            int value = 0;
+            for (int i = from; i < from + length; ++i)
+                value = value * 10 + text[i].digitValue();
+            return value;
+        };
+        return QDate(number(0, 4), number(5, 2), number(8, 2)).toJulianDay();
+    }
+    return QDate::fromString(text.left(10), Qt::ISODate).toJulianDay();
+}
 
 QString stateCardKey(const QString &sklad, const QString &polozka)
 {
@@ -106,24 +125,15 @@ TStavSkladu SpocitejStavSkladu(TDatabase &db, const QString &cenik, const QStrin
     const size_t known = cards.size();
     {
         // One read of the movements up to the day, in the order they are stored; each card sorts its own.
-        TQuery q(&db);
-        q.SetSQL(QStringLiteral("SELECT Klic, Sklad, PolozkaSkladu, Datum, SmerToku, AditMnozstvi, SkladovaCena FROM %1 "
-                                "WHERE Datum <= :datum%2")
-                     .arg(pohyby, sklad.isEmpty() ? QString() : QStringLiteral(" AND Sklad = :sklad")));
-        q.ParamByName(QStringLiteral("datum")) = datum;
+        TSqlStatement q(db, QStringLiteral("SELECT Klic, Sklad, PolozkaSkladu, Datum, SmerToku, AditMnozstvi, SkladovaCena "
+                                           "FROM %1 WHERE Datum <= ?%2")
+                                .arg(pohyby, sklad.isEmpty() ? QString() : QStringLiteral(" AND Sklad = ?")));
+        q.bind(1, datum);
         if (!sklad.isEmpty())
-            q.ParamByName(QStringLiteral("sklad")) = sklad;
-        q.Open();
-        TField *fKlic = q.FieldByName(QStringLiteral("Klic"));
-        TField *fSklad = q.FieldByName(QStringLiteral("Sklad"));
-        TField *fPolozka = q.FieldByName(QStringLiteral("PolozkaSkladu"));
-        TField *fDatum = q.FieldByName(QStringLiteral("Datum"));
-        TField *fSmer = q.FieldByName(QStringLiteral("SmerToku"));
-        TField *fAdit = q.FieldByName(QStringLiteral("AditMnozstvi"));
-        TField *fCena = q.FieldByName(QStringLiteral("SkladovaCena"));
-        for (; !q.Eof(); q.Next()) {
-            const QString s = fSklad->AsString();
-            const QString polozka = fPolozka->AsString();
+            q.bind(2, sklad);
+        while (q.step()) {
+            const QString s = q.column(1).toString();
+            const QString polozka = q.column(2).toString();
             const QString key = stateCardKey(s, polozka);
             auto it = index.constFind(key);
             if (it == index.cend()) {
@@ -134,8 +144,9 @@ TStavSkladu SpocitejStavSkladu(TDatabase &db, const QString &cenik, const QStrin
                 it = index.insert(key, cards.size());
                 cards.push_back(std::move(card));
             }
-            cards[*it].Pohyby.push_back({fDatum->AsDateTime().date().toJulianDay(), fSmer->AsInteger(),
-                                         fKlic->AsInteger(), fAdit->AsFloat(), fCena->AsFloat()});
+            cards[*it].Pohyby.push_back({stateDay(q.column(3)), static_cast<int>(q.columnInt64(4)),
+                                         static_cast<int>(q.columnInt64(0)), q.column(5).toDouble(),
+                                         q.column(6).toDouble()});
         }
     }
     std::sort(cards.begin() + static_cast<std::ptrdiff_t>(known), cards.end(),
