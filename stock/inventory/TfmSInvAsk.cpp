@@ -153,13 +153,13 @@ void TfmSInvAsk::pick()
                               QStringLiteral("SELECT Rada, Nazev FROM %1 WHERE Agenda = :agenda AND TypDokladu = :typ")
                                   .arg(GetSqlTableName(*m_dm.dmL().taDoklRady)),
                               {{QStringLiteral("agenda"), QStringLiteral("SO")}, {QStringLiteral("typ"), QStringLiteral("I")}},
-                              {}, false, row) &&
+                              {m_dm.dmL().taDoklRady}, false, row) &&
             !row.isEmpty())
             feDoklRada->setText(row.front().toString());
     } else if (focused == feSklad) {
         if (SelectQueryRecord(QStringLiteral("Vyberte sklad"), *m_dm.dbS(),
-                              QStringLiteral("SELECT Sklad, Nazev FROM %1").arg(GetSqlTableName(*m_dm.taSklady)), {}, {},
-                              false, row) &&
+                              QStringLiteral("SELECT Sklad, Nazev FROM %1").arg(GetSqlTableName(*m_dm.taSklady)), {},
+                              {m_dm.taSklady}, false, row) &&
             !row.isEmpty())
             feSklad->setText(row.front().toString());
     }
