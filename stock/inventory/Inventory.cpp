@@ -86,7 +86,7 @@ void appendInventoryItem(TdmS &dm, TTable &items, const TInventoryDocument &d, c
     }
 }
 
-int documentCount(const TInventuraZadani &z, const TStavSkladu &stav)
+int inventoryDocumentCount(const TInventuraZadani &z, const TStavSkladu &stav)
 {
     if (!z.VsechnySklady || !z.DokladZaSklad)
         return 1;
@@ -97,7 +97,7 @@ int documentCount(const TInventuraZadani &z, const TStavSkladu &stav)
     return std::max<int>(1, static_cast<int>(sklady.size()));
 }
 
-void report(const std::function<void(int)> &to, int percent)
+void inventoryReport(const std::function<void(int)> &to, int percent)
 {
     if (to)
         to(std::min(percent, 100));
@@ -138,13 +138,16 @@ TInventuraVysledek VytvorInventuru(TdmS &dm, const TInventuraZadani &z, const TI
     try {
         const TStavSkladu stav = StavSkladuKDatu(dm, z.Sklad, z.VsechnySklady, z.Datum);
         ZapisStavSkladu(*dm.dbS(), GetRunWorkDir(), QString::fromLatin1(kStavInventury), stav);
-        if (!stav.Zaporne.empty() && !(prubeh.PokracovatPresZaporneStavy && prubeh.PokracovatPresZaporneStavy()))
+        if (!stav.Zaporne.empty() && !(prubeh.PokracovatPresZaporneStavy && prubeh.PokracovatPresZaporneStavy())) {
+            inventoryReport(prubeh.Doklady, 100);
+            inventoryReport(prubeh.Polozky, 100);
             return TInventuraVysledek::Prerusena;
+        }
 
         QString metoda;
         GetMetodaSkladu(dm, metoda);
         const bool ucty = metoda == u"A";
-        const int dokladu = documentCount(z, stav);
+        const int dokladu = inventoryDocumentCount(z, stav);
         const int krokDokladu = static_cast<int>(std::lround(100.0 / dokladu));
         const int krokPolozek = stav.Karty.empty() ? 1 : static_cast<int>(std::lround(100.0 / stav.Karty.size()));
         int dokladyProcent = 0, polozkyProcent = 0;
@@ -156,16 +159,16 @@ TInventuraVysledek VytvorInventuru(TdmS &dm, const TInventuraZadani &z, const TI
         if (!z.VsechnySklady)
             sklad = z.Sklad;
         TInventoryDocument doklad = createInventoryHeader(dm, z, sklad);
-        report(prubeh.Doklady, dokladyProcent += krokDokladu);
+        inventoryReport(prubeh.Doklady, dokladyProcent += krokDokladu);
         for (const TStavKarty &k : stav.Karty) {
             if (z.VsechnySklady && z.DokladZaSklad && k.Sklad != sklad) {
                 UlozSoucetInventury(dm, doklad.Rada, doklad.Cislo);
                 sklad = k.Sklad;
                 doklad = createInventoryHeader(dm, z, sklad);
-                report(prubeh.Doklady, dokladyProcent += krokDokladu);
+                inventoryReport(prubeh.Doklady, dokladyProcent += krokDokladu);
             }
             appendInventoryItem(dm, *items, doklad, k, ucty);
-            report(prubeh.Polozky, polozkyProcent += krokPolozek);
+            inventoryReport(prubeh.Polozky, polozkyProcent += krokPolozek);
         }
         UlozSoucetInventury(dm, doklad.Rada, doklad.Cislo);
         unit.Commit();
@@ -175,7 +178,7 @@ TInventuraVysledek VytvorInventuru(TdmS &dm, const TInventuraZadani &z, const TI
         error = QString::fromUtf8(e.what());
     }
     refreshInventoryTables(dm);
-    report(prubeh.Doklady, 100);
-    report(prubeh.Polozky, 100);
+    inventoryReport(prubeh.Doklady, 100);
+    inventoryReport(prubeh.Polozky, 100);
     return error.isEmpty() ? TInventuraVysledek::Vytvorena : TInventuraVysledek::Chyba;
 }

@@ -58,7 +58,7 @@ QString stateCardKey(const QString &sklad, const QString &polozka)
 }
 
 // Walks one card's movements; appends its negative points and, when its stock is not zero, its state.
-void walkCard(TStateCard &card, bool oceneni, TStavSkladu &stav)
+void walkStateCard(TStateCard &card, bool oceneni, TStavSkladu &stav)
 {
     std::sort(card.Pohyby.begin(), card.Pohyby.end(), [](const TStateMovement &a, const TStateMovement &b) {
         if (a.Den != b.Den)
@@ -156,7 +156,7 @@ TStavSkladu SpocitejStavSkladu(TDatabase &db, const QString &cenik, const QStrin
     TStavSkladu stav;
     for (TStateCard &card : cards)
         if (!card.Pohyby.empty())
-            walkCard(card, oceneni, stav);
+            walkStateCard(card, oceneni, stav);
     return stav;
 }
 
@@ -171,7 +171,7 @@ TStavSkladu StavSkladuKDatu(TdmS &dm, const QString &sklad, bool vsechnySklady, 
 
 namespace {
 
-TFieldDefs stateFields()
+TFieldDefs stockStateFields()
 {
     TFieldDefs f;
     f.Add(QStringLiteral("Sklad"), ftString, 5);
@@ -186,7 +186,7 @@ TFieldDefs stateFields()
     return f;
 }
 
-TFieldDefs errorFields()
+TFieldDefs stockErrorFields()
 {
     TFieldDefs f;
     f.Add(QStringLiteral("Datum"), ftDate);
@@ -198,7 +198,7 @@ TFieldDefs errorFields()
 }
 
 // An empty table of that name in the folder; one left from an earlier run is dropped.
-QString freshTable(TDatabase &db, const QString &folder, const QString &name, const TFieldDefs &fields)
+QString freshStateTable(TDatabase &db, const QString &folder, const QString &name, const TFieldDefs &fields)
 {
     TTable table(&db);
     table.SetDatabaseName(folder);
@@ -210,7 +210,7 @@ QString freshTable(TDatabase &db, const QString &folder, const QString &name, co
     return GetSqlTableName(table);
 }
 
-QVariant textOrNull(const QString &text)
+QVariant stateTextOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
@@ -219,18 +219,18 @@ QVariant textOrNull(const QString &text)
 
 void ZapisStavSkladu(TDatabase &db, const QString &folder, const QString &stateTable, const TStavSkladu &stav)
 {
-    const QString state = freshTable(db, folder, stateTable, stateFields());
-    const QString errors = freshTable(db, folder, QString::fromLatin1(kChybyStavu), errorFields());
+    const QString state = freshStateTable(db, folder, stateTable, stockStateFields());
+    const QString errors = freshStateTable(db, folder, QString::fromLatin1(kChybyStavu), stockErrorFields());
     TUnitOfWork unit(db);
     const QString insertState = QStringLiteral("INSERT INTO %1 (Sklad, PolozkaSkladu, Nazev, SkladovaCena, Mnozstvi, "
                                                "Jednotka, Ucet, TypPolozky, CELKEMSKL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                     .arg(state);
     for (const TStavKarty &k : stav.Karty)
-        db.ExecSQL(insertState, {k.Sklad, k.PolozkaSkladu, textOrNull(k.Nazev), k.SkladovaCena, k.Mnozstvi,
-                                 textOrNull(k.Jednotka), textOrNull(k.Ucet), textOrNull(k.TypPolozky), k.CelkemSkl});
+        db.ExecSQL(insertState, {k.Sklad, k.PolozkaSkladu, stateTextOrNull(k.Nazev), k.SkladovaCena, k.Mnozstvi,
+                                 stateTextOrNull(k.Jednotka), stateTextOrNull(k.Ucet), stateTextOrNull(k.TypPolozky), k.CelkemSkl});
     const QString insertError =
         QStringLiteral("INSERT INTO %1 (Datum, Sklad, PolozkaSkladu, Nazev, Mnozstvi) VALUES (?, ?, ?, ?, ?)").arg(errors);
     for (const TZapornyStav &z : stav.Zaporne)
-        db.ExecSQL(insertError, {z.Datum, z.Sklad, z.PolozkaSkladu, textOrNull(z.Nazev), z.Mnozstvi});
+        db.ExecSQL(insertError, {z.Datum, z.Sklad, z.PolozkaSkladu, stateTextOrNull(z.Nazev), z.Mnozstvi});
     unit.Commit();
 }

@@ -172,8 +172,10 @@ TEST_F(Inventory, ItStopsWholeOrGoesOn)
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
             invExec(dm, QStringLiteral("DELETE FROM SKLOPERH"));
-            int asked = 0;
+            int asked = 0, documentsDone = 0, itemsDone = 0;
             TInventuraPrubeh prubeh;
+            prubeh.Doklady = [&](int p) { documentsDone = p; };
+            prubeh.Polozky = [&](int p) { itemsDone = p; };
             prubeh.PokracovatPresZaporneStavy = [&] {
                 ++asked;
                 return c.goOn;
@@ -181,6 +183,8 @@ TEST_F(Inventory, ItStopsWholeOrGoesOn)
             QString error;
             EXPECT_EQ(VytvorInventuru(dm, invOrder("HL", false, false), prubeh, error), c.result);
             EXPECT_EQ(asked, 1);
+            EXPECT_EQ(documentsDone, 100); // the bars end full whichever way it ends
+            EXPECT_EQ(itemsDone, 100);
             EXPECT_EQ(invValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERH")).toInt(), c.documents);
         }
         invExec(dm, QStringLiteral("DELETE FROM SPOHYBY WHERE Klic = 90"));

@@ -39,7 +39,7 @@ void stFixture(TdmS &dm, bool oceneni, std::initializer_list<StMovement> movemen
     }
 }
 
-QDate d(int day)
+QDate stDay(int day)
 {
     return QDate(2026, 3, day);
 }
@@ -72,53 +72,53 @@ TEST_F(StockState, TheStateOfEachCardAtTheDate)
         QStringList rows, errors;
     } cases[] = {
         {"receipts average their prices, issues keep it", true,
-         {{"HL", "MOUKA", d(1), 10, 10}, {"HL", "MOUKA", d(2), 10, 20}, {"HL", "MOUKA", d(3), -5, 0}},
+         {{"HL", "MOUKA", stDay(1), 10, 10}, {"HL", "MOUKA", stDay(2), 10, 20}, {"HL", "MOUKA", stDay(3), -5, 0}},
          "",
          {QStringLiteral("HL/MOUKA 15 @ 15 = 225")},
          {}},
         {"a card whose movements sum to zero has no row", true,
-         {{"HL", "MOUKA", d(1), 4, 10}, {"HL", "MOUKA", d(2), -4, 0}, {"HL", "SUL", d(2), 1, 3}},
+         {{"HL", "MOUKA", stDay(1), 4, 10}, {"HL", "MOUKA", stDay(2), -4, 0}, {"HL", "SUL", stDay(2), 1, 3}},
          "",
          {QStringLiteral("HL/SUL 1 @ 3 = 3")},
          {}},
         {"below zero and back: one error per movement below, dated by the first movement", true,
-         {{"HL", "MOUKA", d(2), 2, 10}, {"HL", "MOUKA", d(3), -5, 0}, {"HL", "MOUKA", d(4), -1, 0},
-          {"HL", "MOUKA", d(5), 10, 10}},
+         {{"HL", "MOUKA", stDay(2), 2, 10}, {"HL", "MOUKA", stDay(3), -5, 0}, {"HL", "MOUKA", stDay(4), -1, 0},
+          {"HL", "MOUKA", stDay(5), 10, 10}},
          "",
          {QStringLiteral("HL/MOUKA 6 @ 10 = 60")},
          {QStringLiteral("HL/MOUKA 2026-03-02 -3"), QStringLiteral("HL/MOUKA 2026-03-02 -4")}},
         {"a stock of -0.0000005 is no error", true,
-         {{"HL", "MOUKA", d(1), 1, 10}, {"HL", "MOUKA", d(2), -1.0000005, 0}},
+         {{"HL", "MOUKA", stDay(1), 1, 10}, {"HL", "MOUKA", stDay(2), -1.0000005, 0}},
          "",
          {QStringLiteral("HL/MOUKA -5e-07 @ 10 = -5e-06")},
          {}},
         {"a receipt that brings the stock to zero sets the average to its price", true,
-         {{"HL", "MOUKA", d(1), -5, 0}, {"HL", "MOUKA", d(2), 5, 7}, {"HL", "MOUKA", d(3), -2, 0}},
+         {{"HL", "MOUKA", stDay(1), -5, 0}, {"HL", "MOUKA", stDay(2), 5, 7}, {"HL", "MOUKA", stDay(3), -2, 0}},
          "",
          {QStringLiteral("HL/MOUKA -2 @ 7 = -14")},
          {QStringLiteral("HL/MOUKA 2026-03-01 -5"), QStringLiteral("HL/MOUKA 2026-03-01 -2")}},
         {"not valued: the card's price, the value still from the average", false,
-         {{"HL", "MOUKA", d(1), 2, 10}, {"HL", "MOUKA", d(2), 2, 20}},
+         {{"HL", "MOUKA", stDay(1), 2, 10}, {"HL", "MOUKA", stDay(2), 2, 20}},
          "",
          {QStringLiteral("HL/MOUKA 4 @ 99 = 60")},
          {}},
         {"movements after the date are left out, those on it counted", true,
-         {{"HL", "MOUKA", d(1), 2, 10}, {"HL", "MOUKA", d(10), 3, 10}, {"HL", "MOUKA", d(11), 100, 10}},
+         {{"HL", "MOUKA", stDay(1), 2, 10}, {"HL", "MOUKA", stDay(10), 3, 10}, {"HL", "MOUKA", stDay(11), 100, 10}},
          "",
          {QStringLiteral("HL/MOUKA 5 @ 10 = 50")},
          {}},
         {"within a day receipts come before issues", true,
-         {{"HL", "MOUKA", d(2), -4, 0}, {"HL", "MOUKA", d(2), 6, 10}},
+         {{"HL", "MOUKA", stDay(2), -4, 0}, {"HL", "MOUKA", stDay(2), 6, 10}},
          "",
          {QStringLiteral("HL/MOUKA 2 @ 10 = 20")},
          {}},
         {"one warehouse only", true,
-         {{"HL", "MOUKA", d(1), 2, 10}, {"P2", "MOUKA", d(1), 3, 10}},
+         {{"HL", "MOUKA", stDay(1), 2, 10}, {"P2", "MOUKA", stDay(1), 3, 10}},
          "P2",
          {QStringLiteral("P2/MOUKA 3 @ 10 = 30")},
          {}},
         {"all warehouses, by warehouse and item", true,
-         {{"P2", "MOUKA", d(1), 3, 10}, {"HL", "SUL", d(1), 1, 2}, {"HL", "MOUKA", d(1), 2, 10}},
+         {{"P2", "MOUKA", stDay(1), 3, 10}, {"HL", "SUL", stDay(1), 1, 2}, {"HL", "MOUKA", stDay(1), 2, 10}},
          "",
          {QStringLiteral("HL/MOUKA 2 @ 10 = 20"), QStringLiteral("HL/SUL 1 @ 2 = 2"), QStringLiteral("P2/MOUKA 3 @ 10 = 30")},
          {}},
@@ -138,7 +138,7 @@ TEST_F(StockState, TheStateOfEachCardAtTheDate)
                            {klic++, QString::fromLatin1(m.Sklad), QString::fromLatin1(m.Polozka), m.Datum,
                             m.Adit > 0 ? 1 : -1, m.Adit, m.Cena});
             const QString sklad = QString::fromLatin1(c.sklad);
-            const TStavSkladu stav = StavSkladuKDatu(dm, sklad, sklad.isEmpty(), d(10));
+            const TStavSkladu stav = StavSkladuKDatu(dm, sklad, sklad.isEmpty(), stDay(10));
             QStringList rows, errors;
             for (const TStavKarty &k : stav.Karty)
                 rows << stRow(k);
@@ -155,11 +155,11 @@ TEST_F(StockState, TheWorkTablesHoldTheState)
 {
     inCompany("P", [&] {
         TdmS &dm = dmS();
-        stFixture(dm, true, {{"HL", "MOUKA", d(1), 2, 10}, {"HL", "SUL", d(1), -1, 0}});
+        stFixture(dm, true, {{"HL", "MOUKA", stDay(1), 2, 10}, {"HL", "SUL", stDay(1), -1, 0}});
         TDatabase &db = *dm.dbS();
         for (int run = 0; run < 2; ++run) {
             ZapisStavSkladu(db, GetRunWorkDir(), QString::fromLatin1(kStavInventury),
-                            StavSkladuKDatu(dm, QString(), true, d(10)));
+                            StavSkladuKDatu(dm, QString(), true, stDay(10)));
             TTable state(&db), errors(&db);
             state.SetDatabaseName(GetRunWorkDir());
             state.SetTableName(QString::fromLatin1(kStavInventury));
