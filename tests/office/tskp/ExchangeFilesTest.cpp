@@ -1,4 +1,5 @@
 #include "office/tskp/ExchangeFiles.h"
+#include "office/tskp/FormExchange.h"
 #include "office/tskp/FormList.h"
 #include "office/tskp/TskpTitle.h"
 #include "office/tskp/VykazRequest.h"
@@ -197,6 +198,40 @@ TEST(TaxFormTitle, AFormOfTheFillerShowsItsCaptionPeriodAndNotes)
                                     QString::fromUtf8(row.sys), QString::fromUtf8(row.usr)),
                   QString::fromUtf8(row.title));
     }
+}
+
+TEST(FormExchangeRequest, AStatementRequestIsAnsweredOnceIntoItsFileAndTheStatus)
+{
+    QTemporaryDir dir;
+    const QString status = QDir(dir.path()).filePath(QStringLiteral("DKresult.txt"));
+    WriteExchangeFile(status, QByteArrayLiteral("[FaResult]\r\nResult=RequireVykaz\r\nVykazID=DP5\r\nObdobiOd=\r\n"
+                                                "ObdobiDo=31.3.2005\r\nVJednotkach=TRUE\r\n"));
+    TFormExchange exchange(dir.path(), std::nullopt);
+    std::vector<TVykazRequest> asked;
+    const auto store = [](const TFilledForm &, std::optional<int>) -> std::optional<int> {
+        ADD_FAILURE() << "nothing was saved";
+        return std::nullopt;
+    };
+    const auto answer = [&asked](const TVykazRequest &request) {
+        asked.push_back(request);
+        return QStringLiteral("10=1235\r\n");
+    };
+    EXPECT_EQ(exchange.Poll(store, answer), TExchangeState::Waiting);
+    EXPECT_EQ(exchange.Poll(store, answer), TExchangeState::Waiting) << "the answered request waits";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].VykazId, QStringLiteral("DP5"));
+    EXPECT_EQ(asked[0].From, QDate(2005, 1, 1));
+    EXPECT_EQ(asked[0].To, QDate(2005, 3, 31));
+    EXPECT_FALSE(asked[0].Thousands);
+    const auto read = [&dir](const char *name) {
+        QFile f(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    EXPECT_EQ(read("Vykaz.txt"), QByteArrayLiteral("10=1235\r\n"));
+    EXPECT_EQ(read("DKresult.txt"), QByteArrayLiteral("[FaResult]\r\nResult=VykazPrepared\r\nVykazID=DP5\r\nObdobiOd=\r\n"
+                                                      "ObdobiDo=31.3.2005\r\nVJednotkach=TRUE\r\n"));
+    EXPECT_EQ(QFile::permissions(QDir(dir.path()).filePath(QStringLiteral("Vykaz.txt"))),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 } // namespace
