@@ -43,7 +43,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -120,10 +123,25 @@ TfmKTiskopisy::TfmKTiskopisy(QWidget *parent)
     cbSetrideni = new QComboBox(Panel1);
     cbSetrideni->setObjectName(QStringLiteral("cbSetrideni"));
     cbSetrideni->addItems({QStringLiteral("Zobrazení: strom podle zdaňovacího období"),
-                           QStringLiteral("Zobrazení: strom podle roku podání")});
+                           QStringLiteral("Zobrazení: strom podle roku podání"), QStringLiteral("Zobrazení: tabulka")});
+    paGrid = new QSplitter(Qt::Vertical, Panel1);
+    paGrid->setObjectName(QStringLiteral("paGrid"));
+    cxGrid1 = new QTableWidget(paGrid);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    cxGrid1->verticalHeader()->hide();
+    meCharacteristics = new QPlainTextEdit(paGrid);
+    meCharacteristics->setObjectName(QStringLiteral("meCharacteristics"));
+    meCharacteristics->setReadOnly(true);
+    paGrid->setStretchFactor(0, 3);
+    paGrid->setStretchFactor(1, 1);
+    paGrid->hide();
     if (auto *column = qobject_cast<QBoxLayout *>(Panel1->layout())) {
         column->insertWidget(1, cbSetrideni);
         column->addWidget(twTskp, 1);
+        column->addWidget(paGrid, 1);
     }
     Label1->setBuddy(twTskp);
 
@@ -174,6 +192,19 @@ TfmKTiskopisy::TfmKTiskopisy(QWidget *parent)
             m_currentKlic = item->data(0, kKlicRole).toInt();
         UpdateButtons();
     });
+    connect(cxGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (m_filling || row < 0)
+            return;
+        // The table's row is the tree's selected form.
+        if (const QTableWidgetItem *item = cxGrid1->item(row, 0))
+            SelectKey(item->data(kKlicRole).toInt());
+        if (const QTableWidgetItem *item = cxGrid1->item(row, 0))
+            meCharacteristics->setPlainText(item->data(kKlicRole + 1).toString());
+    });
+    connect(cxGrid1, &QTableWidget::cellDoubleClicked, this, [this](int) {
+        if (!IsBusy())
+            PropertiesClick();
+    });
     connect(twTskp, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->data(0, kKlicRole).isValid() && !IsBusy())
             PropertiesClick();
@@ -218,7 +249,7 @@ void TfmKTiskopisy::LoadFromIni(TExIniFile &ini)
     if (klic != 0)
         m_currentKlic = klic;
     const int view = ini.ReadInteger(GetIniSection(), QStringLiteral("Ord"), 0);
-    cbSetrideni->setCurrentIndex(view == 1 ? 1 : 0);
+    cbSetrideni->setCurrentIndex(view >= 0 && view <= 2 ? view : 0);
     refreshTree();
 }
 
@@ -256,7 +287,7 @@ int TfmKTiskopisy::GetView() const
 
 void TfmKTiskopisy::SetView(int view)
 {
-    if (view < 0 || view > 1 || view == GetView())
+    if (view < 0 || view > 2 || view == GetView())
         return;
     cbSetrideni->setCurrentIndex(view);
     refreshTree();
@@ -308,9 +339,73 @@ void TfmKTiskopisy::fillTree()
     m_filling = false;
 }
 
+void TfmKTiskopisy::fillGrid()
+{
+    m_filling = true;
+    cxGrid1->clear();
+    cxGrid1->setRowCount(0);
+    struct Column
+    {
+        const char *field;
+        const char *label;
+    };
+    static const Column columns[] = {
+        {"RokZdanovaciObdobi", "Rok"}, {"Caption", "Tiskopis"},   {"SysPozn", "Typ"},           {"Period", "Období"},
+        {"UsrPozn", "Poznámka"},       {"Porizeno", "Pořízeno"},  {"Zmeneno", "Změněno"},       {"DobaUprav", "Doba úprav"},
+        {"DefGroup", "Skupina"},       {"SubGroup", "Podskupina"}, {"RokPodani", "Rok podání"}, {"UsrLock", "Zamknuto"}};
+    cxGrid1->setColumnCount(int(std::size(columns)));
+    QStringList labels;
+    for (const Column &c : columns)
+        labels << QString::fromUtf8(c.label);
+    cxGrid1->setHorizontalHeaderLabels(labels);
+    if (TdmK *dm = openOffice()) {
+        std::unique_ptr<TTable> tskp = CreateTableClone(*dm->taTskp);
+        tskp->SetIndexName(QStringLiteral("ixDisplayByObdobi"));
+        tskp->Open();
+        for (tskp->First(); !tskp->Eof(); tskp->Next()) {
+            const int row = cxGrid1->rowCount();
+            cxGrid1->insertRow(row);
+            for (int i = 0; i < int(std::size(columns)); ++i) {
+                const TField *field = tskp->FieldByName(QLatin1String(columns[i].field));
+                QString text = field->AsString();
+                if (QLatin1String(columns[i].field) == QLatin1String("UsrLock"))
+                    text = field->AsBoolean() ? QStringLiteral("Ano") : QString();
+                else if (QLatin1String(columns[i].field) == QLatin1String("Porizeno") ||
+                         QLatin1String(columns[i].field) == QLatin1String("Zmeneno"))
+                    text = field->IsNull() ? QString() : field->AsDateTime().toString(QStringLiteral("d.M.yyyy H:mm"));
+                cxGrid1->setItem(row, i, new QTableWidgetItem(text));
+            }
+            cxGrid1->item(row, 0)->setData(kKlicRole, tskp->FieldByName(QStringLiteral("Klic"))->AsInteger());
+            cxGrid1->item(row, 0)->setData(kKlicRole + 1,
+                                           tskp->FieldByName(QStringLiteral("Characteristics"))->AsString());
+        }
+    }
+    cxGrid1->resizeColumnsToContents();
+    m_filling = false;
+}
+
+void TfmKTiskopisy::syncGridToTree()
+{
+    const std::optional<int> klic = selectedKlic();
+    for (int row = 0; row < cxGrid1->rowCount(); ++row)
+        if (klic && cxGrid1->item(row, 0)->data(kKlicRole).toInt() == *klic) {
+            m_filling = true;
+            cxGrid1->setCurrentCell(row, 0);
+            m_filling = false;
+            meCharacteristics->setPlainText(cxGrid1->item(row, 0)->data(kKlicRole + 1).toString());
+            return;
+        }
+    meCharacteristics->clear();
+}
+
 void TfmKTiskopisy::refreshTree()
 {
+    const bool grid = GetView() == 2;
+    twTskp->setVisible(!grid);
+    paGrid->setVisible(grid);
     fillTree();
+    if (grid)
+        fillGrid();
     if (!m_currentKlic || !SelectKey(*m_currentKlic)) {
         if (QTreeWidgetItem *first = twTskp->topLevelItem(0)) {
             first->setExpanded(true);
@@ -318,6 +413,8 @@ void TfmKTiskopisy::refreshTree()
                 twTskp->setCurrentItem(first->child(0));
         }
     }
+    if (grid)
+        syncGridToTree();
     UpdateButtons();
 }
 
@@ -374,7 +471,8 @@ void TfmKTiskopisy::UpdateButtons()
     const bool busy = IsBusy();
     for (QWidget *widget : {static_cast<QWidget *>(btFA), static_cast<QWidget *>(btSmazat),
                             static_cast<QWidget *>(btZamknout), static_cast<QWidget *>(btFunkce),
-                            static_cast<QWidget *>(twTskp), static_cast<QWidget *>(cbSetrideni)})
+                            static_cast<QWidget *>(twTskp), static_cast<QWidget *>(cxGrid1),
+                            static_cast<QWidget *>(cbSetrideni)})
         widget->setEnabled(!busy);
     if (busy) {
         showStatus();

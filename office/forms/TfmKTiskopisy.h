@@ -13,6 +13,9 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTableWidget;
+class QPlainTextEdit;
+class QSplitter;
 
 // "Tiskopisy": the manager of the company's stored tax forms. It lists them as a tree grouped by the tax
 // year or by the filing year, starts new ones and opens stored ones in the external form-filling program,
@@ -44,7 +47,8 @@ public:
     void UpdateButtons() override;
     QString GetSelectedText() const override;
 
-    // Views: 0 the tree by tax year, 1 the tree by filing year.
+    // Views: 0 the tree by tax year, 1 the tree by filing year, 2 a table of the forms, whose current row
+    // is the tree's selected form, so that every command acts on it.
     void SetView(int view);
     int GetView() const;
 
@@ -63,6 +67,9 @@ public:
 
     QTreeWidget *twTskp = nullptr;
     QComboBox *cbSetrideni = nullptr;
+    QSplitter *paGrid = nullptr;
+    QTableWidget *cxGrid1 = nullptr;
+    QPlainTextEdit *meCharacteristics = nullptr;
     QPushButton *btFA = nullptr;
     QPushButton *btZamknout = nullptr;
     QPushButton *btFunkce = nullptr;
@@ -84,6 +91,8 @@ private:
     void handOver(const TFormHandOver &form, std::optional<int> klic);
     void endExchange();
     void fillTree();
+    void fillGrid();
+    void syncGridToTree();
     void refreshTree();
     void showStatus();
     std::optional<int> selectedKlic() const;

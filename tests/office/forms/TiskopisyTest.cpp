@@ -21,6 +21,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <QDir>
@@ -550,6 +552,122 @@ TEST_F(TiskopisyStandIn, HowTheFillerFailsIsToldOnceAndFreesTheManager)
         EXPECT_EQ(keys.join(QLatin1Char(',')), QString::fromLatin1(row.rows));
         EXPECT_EQ(exchangeFilesLeft(), QStringList());
         EXPECT_TRUE(manager->btFA->isEnabled()) << "the manager is free";
+    }
+}
+
+// Stored forms of two years in the register, listed by the manager.
+class TiskopisyList : public Tiskopisy
+{
+protected:
+    void add(int klic, int year, int podani, const char *caption, bool locked)
+    {
+        TFTable &t = *office->taTskp;
+        if (!t.Active())
+            t.Open();
+        t.Append();
+        t.FieldByName(QStringLiteral("Klic"))->SetAsInteger(klic);
+        t.FieldByName(QStringLiteral("Tskp"))->SetAsInteger(-1);
+        t.FieldByName(QStringLiteral("RokZdanovaciObdobi"))->SetAsInteger(year);
+        t.FieldByName(QStringLiteral("RokPodani"))->SetAsInteger(podani);
+        t.FieldByName(QStringLiteral("Caption"))->SetAsString(QString::fromUtf8(caption));
+        t.FieldByName(QStringLiteral("UsrLock"))->SetAsBoolean(locked);
+        t.FieldByName(QStringLiteral("Characteristics"))->SetAsString(QStringLiteral("pozn. %1").arg(klic));
+        t.Post();
+    }
+    QStringList tree() const
+    {
+        QStringList lines;
+        for (int i = 0; i < manager->twTskp->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *group = manager->twTskp->topLevelItem(i);
+            lines << group->text(0);
+            for (int j = 0; j < group->childCount(); ++j)
+                lines << QStringLiteral("  ") + group->child(j)->text(0);
+        }
+        return lines;
+    }
+    bool lockedInRegister(int klic)
+    {
+        TQuery q(office->dbS());
+        q.SetSQL(QStringLiteral("SELECT UsrLock FROM KTSKP WHERE Klic = :K"));
+        q.ParamByName(QStringLiteral("K")) = klic;
+        q.Open();
+        return q.Fields(0)->AsBoolean();
+    }
+};
+
+TEST_F(TiskopisyList, TheViewsGroupTheFormsByYear)
+{
+    add(1, 2025, 2026, "Přiznání k DPH", false);
+    add(2, 2024, 2025, "Kontrolní hlášení", true);
+    add(3, 2147483647, 2147483647, "Bez roku", false);
+    manager->RefreshForm();
+    EXPECT_EQ(tree(), (QStringList{QStringLiteral("Rok 2024"), QString::fromUtf8("  Kontrolní hlášení"),
+                                   QStringLiteral("Rok 2025"), QString::fromUtf8("  Přiznání k DPH"),
+                                   QString::fromUtf8("Nezařazeno"), QStringLiteral("  Bez roku")}));
+    manager->SetView(1);
+    EXPECT_EQ(tree().first(), QStringLiteral("Rok 2025")) << "by the filing year";
+    manager->SetView(2);
+    ASSERT_EQ(manager->cxGrid1->rowCount(), 3);
+    EXPECT_TRUE(manager->twTskp->isHidden());
+    EXPECT_EQ(manager->cxGrid1->horizontalHeaderItem(0)->text(), QStringLiteral("Rok"));
+    EXPECT_EQ(manager->cxGrid1->horizontalHeaderItem(11)->text(), QStringLiteral("Zamknuto"));
+}
+
+TEST_F(TiskopisyList, ALockedFormIsViewedAndUnlockedButNotDeleted)
+{
+    add(1, 2025, 2026, "Přiznání k DPH", true);
+    manager->RefreshForm();
+    ASSERT_TRUE(manager->SelectKey(1));
+    EXPECT_EQ(manager->btVlastnosti->text(), QString::fromUtf8("&Prohlédnout"));
+    EXPECT_EQ(manager->btZamknout->text(), QString::fromUtf8("Ode&mknout"));
+    EXPECT_FALSE(manager->btSmazat->isEnabled());
+    manager->btZamknout->click();
+    EXPECT_FALSE(lockedInRegister(1));
+    EXPECT_EQ(manager->btZamknout->text(), QString::fromUtf8("Za&mknout"));
+    EXPECT_TRUE(manager->btSmazat->isEnabled());
+}
+
+TEST_F(TiskopisyList, InTheTableEveryCommandActsOnTheTablesRow)
+{
+    add(1, 2025, 2026, "Přiznání k DPH", false);
+    add(2, 2024, 2025, "Kontrolní hlášení", false);
+    manager->RefreshForm();
+    manager->SetView(2);
+    manager->cxGrid1->setCurrentCell(1, 0); // the 2025 form, the rows being by tax year
+    EXPECT_EQ(manager->GetSelectedText(), QString::fromUtf8("Přiznání k DPH"));
+    EXPECT_EQ(manager->meCharacteristics->toPlainText(), QStringLiteral("pozn. 1"));
+    manager->btZamknout->click();
+    EXPECT_TRUE(lockedInRegister(1));
+    EXPECT_FALSE(lockedInRegister(2));
+}
+
+TEST_F(TiskopisyList, DeletingTheOnlyFormOfAYearSelectsTheNextYearsFirst)
+{
+    struct Row
+    {
+        const char *name;
+        int deleted;
+        int selected;
+    } rows[] = {
+        {"a following year", 2, 1},
+        {"no following year: the previous year's last", 1, 3},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        office->dbS()->ExecSQL(QStringLiteral("DELETE FROM KTSKP"));
+        add(1, 2025, 2026, "Přiznání k DPH", false);
+        add(2, 2024, 2025, "Kontrolní hlášení", false);
+        add(3, 2024, 2025, "Souhrnné hlášení", false);
+        if (row.deleted == 2)
+            office->dbS()->ExecSQL(QStringLiteral("DELETE FROM KTSKP WHERE Klic = 3"));
+        manager->RefreshForm();
+        ASSERT_TRUE(manager->SelectKey(row.deleted));
+        messages->Answer(IDYES);
+        manager->btSmazat->click();
+        EXPECT_EQ(manager->CurrentKlic(), row.selected);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Chcete smazat tiskopis \n%1?")
+                                             .arg(row.deleted == 2 ? QString::fromUtf8("Kontrolní hlášení")
+                                                                   : QString::fromUtf8("Přiznání k DPH")));
     }
 }
 
