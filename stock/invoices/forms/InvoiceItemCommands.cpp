@@ -1,0 +1,149 @@
+#include "stock/invoices/forms/InvoiceItemCommands.h"
+
+#include "stock/DataModS.h"
+#include "stock/forms/SerialNumbersDialog.h"
+#include "stock/invoices/forms/TfmSFaktury.h"
+#include "stock/rules/PriceListInsert.h"
+#include "stock/serials/SerialEntry.h"
+
+#include "ledger/DataSetStates.h"
+
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+QString itemText(TFTable &table, const char *name)
+{
+    return table.FieldByName(QLatin1String(name))->AsString();
+}
+
+double itemNumber(TFTable &table, const char *name)
+{
+    return table.FieldByName(QLatin1String(name))->AsFloat();
+}
+
+QString itemAgendaCaption(const TfmSFaktury &form)
+{
+    return form.Received() ? QStringLiteral("Přijaté faktury") : QStringLiteral("Vydané faktury");
+}
+
+bool onItem(TfmSFaktury &form)
+{
+    TFTable &h = form.Header();
+    TFTable &p = form.Items();
+    return h.Active() && !h.IsEmpty() && p.Active() && !p.IsEmpty();
+}
+
+bool itemsGridFocused(TfmSFaktury &form)
+{
+    return form.FDBGrid2 && form.FDBGrid2->hasFocus();
+}
+
+bool serialsOffered(TfmSFaktury &form)
+{
+    return itemsGridFocused(form) && onItem(form) && !itemText(form.Items(), "PolozkaSkladu").trimmed().isEmpty() &&
+           itemNumber(form.Items(), "Mnozstvi") > 0;
+}
+
+bool cardFieldsFilled(TFTable &p)
+{
+    for (const char *name : {"Sklad", "PolozkaSkladu", "Text", "TypPolozky"})
+        if (itemText(p, name).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void ZadaniVyrobnichCiselFaktury(TfmSFaktury &form)
+{
+    if (!onItem(form))
+        return;
+    // what the user typed is saved first, so that the numbers name a stored item
+    if (IsEditing(form.Items()))
+        form.Items().Post();
+    TFTable &h = form.Header();
+    TFTable &p = form.Items();
+    if (itemText(p, "PolozkaSkladu").trimmed().isEmpty() || itemNumber(p, "Mnozstvi") <= 0)
+        return;
+    TVyrCislaPolozky polozka;
+    polozka.Prijem = form.Received();
+    polozka.Sklad = itemText(p, "Sklad");
+    polozka.PolozkaSkladu = itemText(p, "PolozkaSkladu");
+    polozka.KlicPol = p.FieldByName(QStringLiteral("Klic"))->AsInteger();
+    polozka.Agenda = itemText(h, "Agenda");
+    polozka.DoklRada = itemText(h, "DoklSRada");
+    polozka.DoklCislo = itemText(h, "DoklSCislo");
+    polozka.Datum = h.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDateTime().date();
+    ZadaniVyrobnichCiselPolozky(form.dmS(), polozka,
+                                PocetVyrobnichCisel(itemNumber(p, "Mnozstvi"), itemNumber(p, "ZaklJednVJedn")));
+}
+
+void KartaCenikuZPolozky(TfmSFaktury &form)
+{
+    if (!onItem(form))
+        return;
+    if (IsEditing(form.Items()))
+        form.Items().Post();
+    TFTable &h = form.Header();
+    TFTable &p = form.Items();
+    const QString caption = itemAgendaCaption(form);
+    if (!cardFieldsFilled(p)) {
+        ShowErrorMsg(caption, QStringLiteral("Nejsou vyplněny potřebné údaje pro zápis do ceníku."));
+        return;
+    }
+    TdmS &dm = form.dmS();
+    if (dm.dbS()
+            ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ? AND PolozkaSkladu = ?")
+                              .arg(GetSqlTableName(*dm.taCenik)),
+                          {itemText(p, "Sklad"), itemText(p, "PolozkaSkladu")})
+            .toInt() > 0) {
+        ShowInfoMsg(caption, QStringLiteral("Položka již existuje v ceníku, změňte označení skladové položky."));
+        return;
+    }
+    TNovaPolozkaCeniku karta;
+    karta.Agenda = itemText(h, "Agenda");
+    karta.Sklad = itemText(p, "Sklad");
+    karta.PolozkaSkladu = itemText(p, "PolozkaSkladu");
+    karta.CarovyKod = itemText(p, "CarovyKod");
+    karta.Nazev = itemText(p, "Text");
+    karta.TypPolozky = itemText(p, "TypPolozky");
+    karta.Jednotka = itemText(p, "Jednotka");
+    karta.NakupniCena = itemNumber(p, "JednCena");
+    karta.SazbaDPHn = itemNumber(p, "SazbaDPH");
+    karta.SazbaDPHp = karta.SazbaDPHn;
+    karta.Firma = itemText(h, "Firma");
+    karta.FirmaNazev = itemText(h, "FirmaNazev");
+    QString error;
+    if (InsertCenikPolozka(dm, karta, error))
+        ShowInfoMsg(caption, QStringLiteral("Položka byla vytvořena v ceníku"));
+    else
+        ShowErrorMsg(caption, QStringLiteral("Nepodařilo se zapsat do ceníku. Vytvořte skladovou položku ručně.") +
+                                  (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
+}
+
+void AddInvoiceItemCommands(TfmSFaktury &form, const TAddInvoiceCommand &add)
+{
+    TfmSFaktury *f = &form;
+    QAction *karta = add(form.Received() ? "miPrenosCenik" : "miCreateSklPol",
+                         form.Received() ? QStringLiteral("Přenést do ceníku")
+                                         : QStringLiteral("Vytvořit novou položku v ceníku"),
+                         QStringLiteral("Vytvořit kartu ceníku z aktuální položky faktury"),
+                         [f] { KartaCenikuZPolozky(*f); }, QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction *vyrCis = add("miVyrCis", QStringLiteral("Zadání výrobních čísel"),
+                          QStringLiteral("Zadání výrobních čísel položky"), [f] { ZadaniVyrobnichCiselFaktury(*f); },
+                          {});
+    for (QObject *owner : karta->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(owner))
+            QObject::connect(menu, &QMenu::aboutToShow, &form, [f, karta, vyrCis] {
+                karta->setEnabled(itemsGridFocused(*f) && onItem(*f) && cardFieldsFilled(f->Items()));
+                vyrCis->setEnabled(serialsOffered(*f));
+            });
+}
