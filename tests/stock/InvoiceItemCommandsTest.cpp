@@ -1,15 +1,19 @@
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
 #include "stock/forms/SerialNumbersDialog.h"
 #include "stock/invoices/forms/InvoiceItemCommands.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
+
+#include "app/dialogs/TfmRecordList.h"
 
 #include "ledger/forms/LedgerForms.h"
 
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
@@ -38,10 +42,13 @@ void iicInvoices(TdmS &dm)
     for (const auto &d : docs) {
         const QString rada = QString::fromLatin1(d.Rada);
         db.ExecSQL(QStringLiteral("INSERT INTO %1 (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
-                                  "KdyUskutUP, PocetPolozek, Firma, FirmaNazev, Ukonceno) VALUES (?, '1', ?, ?, 'F', "
-                                  "?, ?, 1, 'MLYN', 'Mlýn a.s.', 0)")
+                                  "KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, "
+                                  "ZpusobUhrady, TypDPH, ZpusobUctovani, PocetPolozek, Firma, FirmaNazev, Ukonceno) "
+                                  "VALUES (?, '1', ?, ?, 'F', ?, ?, ?, 21, 12, -2, -2, ?, 'B', 'U', 'N', 1, 'MLYN', "
+                                  "'Mlýn a.s.', 0)")
                        .arg(QLatin1String(d.Header)),
-                   {rada, QString(rada + QStringLiteral("1")), QString::fromLatin1(d.Agenda), d.Datum, d.Datum});
+                   {rada, QString(rada + QStringLiteral("1")), QString::fromLatin1(d.Agenda), d.Datum, d.Datum, d.Datum,
+                    GetFirmaMena(dm)});
         db.ExecSQL(QStringLiteral("INSERT INTO %1 (DoklSRada, DoklSCislo, Klic, Sklad, PolozkaSkladu, TypPolozky, "
                                   "CarovyKod, Text, Mnozstvi, Jednotka, ZaklJednVJedn, JednCena, SazbaDPH) VALUES "
                                   "(?, '1', 7, 'HL', ?, 'Z', '8590001', 'Televizor', 3, 'bal', 2, 9000, 21)")
@@ -130,6 +137,31 @@ QString iicPiece(TdmS &dm, const QString &vyrCislo)
                                      "SVYRCIS WHERE VyrCislo = ?"),
                       {vyrCislo})
         .toString();
+}
+
+// Once the record list of the caption shows, stands on the row whose first column is Choose and confirms
+// it, or cancels it when Choose is empty; Shown receives its first column's values.
+void iicWhenList(const QString &caption, const QString &choose, QStringList &shown, int tries = 500)
+{
+    QTimer::singleShot(10, [=, &shown] {
+        auto *list = qobject_cast<TfmRecordList *>(QApplication::activeModalWidget());
+        if (!list || list->Caption() != caption) {
+            if (tries > 0)
+                iicWhenList(caption, choose, shown, tries - 1);
+            else
+                ADD_FAILURE() << "no list " << caption.toStdString();
+            return;
+        }
+        TDataSet &rows = *list->Q;
+        for (rows.First(); !rows.Eof(); rows.Next())
+            shown << rows.Fields(0)->AsString();
+        if (choose.isEmpty()) {
+            list->btCancel->click();
+            return;
+        }
+        EXPECT_TRUE(rows.Locate(rows.Fields(0)->FieldName(), choose));
+        list->btOK->click();
+    });
 }
 
 } // namespace
@@ -243,6 +275,68 @@ TEST_F(InvoiceItemCommands, ACardMadeFromTheItem)
                                                      QStringLiteral("|Televizor|8590001|bal|9000|21|21"));
             }
         }
+        iicCloseWindows();
+    });
+}
+
+// The items of a received invoice picked by its series and then itself join the issued invoice after its
+// own item, each saved through the issued items' save, which brings the invoice's totals up to them; a pick
+// left without a choice stops with its message.
+TEST_F(InvoiceItemCommands, ReceivedInvoiceItemsLoadedIntoTheIssuedInvoice)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        iicInvoices(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO SPFP (DoklSRada, DoklSCislo, Klic, Sklad, PolozkaSkladu, TypPolozky, "
+                                  "Text, Mnozstvi, Jednotka, ZaklJednVJedn, JednCena, SazbaDPH) VALUES ('FP', '1', 8, "
+                                  "NULL, NULL, 'L', 'Doprava', 1, 'km', 1, 500, 21)"));
+        db.ExecSQL(QStringLiteral("INSERT INTO SPFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                                  "PocetPolozek, Ukonceno) VALUES ('FP', '2', 'FP2', 'PF', 'F', ?, 0, 0)"),
+                   {QDate(2026, 1, 5)});
+        const struct
+        {
+            const char *Name;
+            const char *Rada, *Faktura; // chosen in the two lists; empty cancels that list
+            const char *Shown;
+            int Items; // of the issued invoice afterwards
+        } rows[] = {
+            {"no series chosen", "", "", "Nebyla vybrána řada přijatých faktur.\r\nOperace byla přerušena", 1},
+            {"no invoice chosen", "FP", "", "Nebyla vybrána přijatá faktura.\r\nOperace byla přerušena", 1},
+            {"the received invoice's two items", "FP", "FP1", "Přenos položek byl proveden", 3},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            TfmSFaktury *form = iicOnItem(false);
+            ASSERT_TRUE(form);
+            QStringList series, invoices;
+            iicWhenList(QStringLiteral("Vyberte řadu dokladů"), QString::fromLatin1(row.Rada), series);
+            if (*row.Rada)
+                iicWhenList(QStringLiteral("Vyberte přijatou fakturu pro přenos položek"),
+                            QString::fromLatin1(row.Faktura), invoices);
+            const auto before = messages->Asked().size();
+            ASSERT_TRUE(iicRun(*form, "miNacteniPolozekPF"));
+            EXPECT_TRUE(series.contains(QStringLiteral("FP"))) << series.join(u',').toStdString();
+            EXPECT_FALSE(series.contains(QStringLiteral("FV"))) << "only series of received invoices";
+            if (*row.Rada)
+                EXPECT_EQ(invoices, (QStringList{"FP2", "FP1"}));
+            ASSERT_EQ(messages->Asked().size(), before + 1);
+            EXPECT_EQ(messages->Last().Text, QString::fromUtf8(row.Shown));
+            EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP")).toInt(), row.Items);
+        }
+        QStringList added;
+        TQuery q(&db);
+        q.SetSQL(QStringLiteral("SELECT Text || ':' || COALESCE(PolozkaSkladu, '') || ':' || CAST(Mnozstvi AS INTEGER) "
+                                "|| ':' || Jednotka || ':' || CAST(JednCena AS INTEGER) || ':' || CAST(SazbaDPH AS "
+                                "INTEGER) FROM SVFP WHERE Klic <> 7 ORDER BY Klic"));
+        for (q.Open(); !q.Eof(); q.Next())
+            added << q.Fields(0)->AsString();
+        EXPECT_EQ(added, (QStringList{"Televizor:TV:3:bal:9000:21", "Doprava::1:km:500:21"}));
+        // the header's totals follow its items: its own television sets, the received ones and the transport,
+        // each with 21 % VAT
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT PocetPolozek FROM SVFH WHERE DokladS = 'FV1'")).toInt(), 3);
+        EXPECT_DOUBLE_EQ(db.SelectValue(QStringLiteral("SELECT Celkem FROM SVFH WHERE DokladS = 'FV1'")).toDouble(),
+                         (27000 + 27000 + 500) * 1.21);
         iicCloseWindows();
     });
 }

@@ -2,12 +2,16 @@
 
 #include "stock/DataModS.h"
 #include "stock/forms/SerialNumbersDialog.h"
+#include "stock/invoices/ReceivedItemsCopy.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 #include "stock/rules/PriceListInsert.h"
 #include "stock/serials/SerialEntry.h"
 
+#include "ledger/DataModL.h"
 #include "ledger/DataSetStates.h"
+#include "ledger/DoklRady.h"
 
+#include "app/dialogs/TfmRecordList.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
@@ -58,6 +62,33 @@ bool cardFieldsFilled(TFTable &p)
         if (itemText(p, name).trimmed().isEmpty())
             return false;
     return true;
+}
+
+// The series of the agenda, by code and name; empty when none is chosen.
+QString selectRadaAgendy(TdmS &dm, const QString &caption, const QString &agenda)
+{
+    TFTable &rady = *dm.dmL().taDoklRady;
+    QVariantList row;
+    if (!SelectQueryRecord(caption, *dm.dbS(),
+                           QStringLiteral("SELECT Rada, Nazev FROM %1 WHERE Agenda = :Agenda ORDER BY Rada")
+                               .arg(GetSqlTableName(rady)),
+                           {{QStringLiteral("Agenda"), agenda}}, {&rady}, false, row))
+        return {};
+    return row.value(0).toString();
+}
+
+// A received invoice of the series, the newest first; empty when none is chosen.
+QString selectPrijataFaktura(TdmS &dm, const QString &caption, const QString &rada)
+{
+    TFTable &faktury = *dm.taPrijateFaktH;
+    QVariantList row;
+    if (!SelectQueryRecord(caption, *dm.dbS(),
+                           QStringLiteral("SELECT DokladS, KdyVyhotUD, VarSym, Druh, Text, CelkemVlastni FROM %1 "
+                                          "WHERE DoklSRada = :Rada ORDER BY DokladS DESC")
+                               .arg(GetSqlTableName(faktury)),
+                           {{QStringLiteral("Rada"), rada}}, {&faktury}, false, row))
+        return {};
+    return row.value(0).toString();
 }
 
 } // namespace
@@ -129,6 +160,39 @@ void KartaCenikuZPolozky(TfmSFaktury &form)
                                   (error.isEmpty() ? QString() : QStringLiteral("\n") + error));
 }
 
+void NacteniPolozekPrijateFaktury(TfmSFaktury &form)
+{
+    TFTable &h = form.Header();
+    if (form.Received() || !h.Active() || h.IsEmpty())
+        return;
+    // the items join a stored invoice
+    if (IsEditing(form.Items()))
+        form.Items().Post();
+    if (IsEditing(h))
+        h.Post();
+    TdmS &dm = form.dmS();
+    const QString caption = itemAgendaCaption(form);
+    const QString rada = selectRadaAgendy(dm, QStringLiteral("Vyberte řadu dokladů"), QStringLiteral("PF"));
+    if (rada.isEmpty()) {
+        ShowInfoMsg(caption, QStringLiteral("Nebyla vybrána řada přijatých faktur.\r\nOperace byla přerušena"));
+        return;
+    }
+    const QString doklad =
+        selectPrijataFaktura(dm, QStringLiteral("Vyberte přijatou fakturu pro přenos položek"), rada);
+    if (doklad.isEmpty()) {
+        ShowInfoMsg(caption, QStringLiteral("Nebyla vybrána přijatá faktura.\r\nOperace byla přerušena"));
+        return;
+    }
+    QString dRada, dCislo;
+    SplitDoklad(dm.dmL(), doklad, dRada, dCislo);
+    QString error;
+    if (!CopyPrijateFaktPDoVydane(dm, dRada, dCislo, error)) {
+        ShowErrorMsg(caption, QStringLiteral("Přenos položek se nepodařil.\n") + error);
+        return;
+    }
+    ShowInfoMsg(caption, QStringLiteral("Přenos položek byl proveden"));
+}
+
 void AddInvoiceItemCommands(TfmSFaktury &form, const TAddInvoiceCommand &add)
 {
     TfmSFaktury *f = &form;
@@ -140,10 +204,17 @@ void AddInvoiceItemCommands(TfmSFaktury &form, const TAddInvoiceCommand &add)
     QAction *vyrCis = add("miVyrCis", QStringLiteral("Zadání výrobních čísel"),
                           QStringLiteral("Zadání výrobních čísel položky"), [f] { ZadaniVyrobnichCiselFaktury(*f); },
                           {});
+    QAction *nacteni = nullptr;
+    if (!form.Received())
+        nacteni = add("miNacteniPolozekPF", QStringLiteral("Načtení položek přijaté faktury"),
+                      QStringLiteral("Přidat do faktury položky vybrané přijaté faktury"),
+                      [f] { NacteniPolozekPrijateFaktury(*f); }, {});
     for (QObject *owner : karta->associatedObjects())
         if (auto *menu = qobject_cast<QMenu *>(owner))
-            QObject::connect(menu, &QMenu::aboutToShow, &form, [f, karta, vyrCis] {
+            QObject::connect(menu, &QMenu::aboutToShow, &form, [f, karta, vyrCis, nacteni] {
                 karta->setEnabled(itemsGridFocused(*f) && onItem(*f) && cardFieldsFilled(f->Items()));
                 vyrCis->setEnabled(serialsOffered(*f));
+                if (nacteni)
+                    nacteni->setEnabled(itemsGridFocused(*f) && f->Header().Active() && !f->Header().IsEmpty());
             });
 }
