@@ -10,6 +10,7 @@
 
 #include "ledger/forms/LedgerForms.h"
 
+#include "data/PostingRoutines.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
@@ -337,6 +338,40 @@ TEST_F(InvoiceItemCommands, ReceivedInvoiceItemsLoadedIntoTheIssuedInvoice)
         EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT PocetPolozek FROM SVFH WHERE DokladS = 'FV1'")).toInt(), 3);
         EXPECT_DOUBLE_EQ(db.SelectValue(QStringLiteral("SELECT Celkem FROM SVFH WHERE DokladS = 'FV1'")).toDouble(),
                          (27000 + 27000 + 500) * 1.21);
+        iicCloseWindows();
+    });
+}
+
+// The item being typed names a card that is not there yet, so it cannot be saved: the card is made from the
+// item as typed, and then the item saves.
+TEST_F(InvoiceItemCommands, ACardMadeFromAnItemBeingTyped)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        iicInvoices(dm);
+        TfmSFaktury *form = iicOnItem(false);
+        ASSERT_TRUE(form);
+        TFTable &p = form->Items();
+        p.Append();
+        p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+        p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("RADIO"));
+        p.FieldByName(QStringLiteral("TypPolozky"))->SetAsString(QStringLiteral("Z"));
+        p.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Rádio"));
+        p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(1);
+        p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(800);
+        form->FDBGrid2->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(iicRun(*form, "miCreateSklPol"));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Položka byla vytvořena v ceníku"));
+        EXPECT_EQ(p.State(), dsInsert) << "the item stays as typed";
+        EXPECT_EQ(dm.dbS()
+                      ->SelectValue(QStringLiteral("SELECT Nazev FROM SCENIK WHERE Sklad = 'HL' AND PolozkaSkladu = "
+                                                   "'RADIO'"))
+                      .toString(),
+                  QStringLiteral("Rádio"));
+        PostWithoutConfirm(p);
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE PolozkaSkladu = 'RADIO'")).toInt(),
+                  1);
         iicCloseWindows();
     });
 }

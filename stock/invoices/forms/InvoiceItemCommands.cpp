@@ -119,10 +119,9 @@ void ZadaniVyrobnichCiselFaktury(TfmSFaktury &form)
 
 void KartaCenikuZPolozky(TfmSFaktury &form)
 {
+    // the item as typed: an item naming a card that is not there yet cannot be saved before the card is
     if (!onItem(form))
         return;
-    if (IsEditing(form.Items()))
-        form.Items().Post();
     TFTable &h = form.Header();
     TFTable &p = form.Items();
     const QString caption = itemAgendaCaption(form);
