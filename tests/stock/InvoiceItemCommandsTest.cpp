@@ -6,6 +6,7 @@
 #include "stock/invoices/forms/InvoiceItemCommands.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 
+#include "app/QFMain.h"
 #include "app/dialogs/TfmRecordList.h"
 
 #include "ledger/forms/LedgerForms.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -372,6 +374,44 @@ TEST_F(InvoiceItemCommands, ACardMadeFromAnItemBeingTyped)
         PostWithoutConfirm(p);
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE PolozkaSkladu = 'RADIO'")).toInt(),
                   1);
+        iicCloseWindows();
+    });
+}
+
+// Ctrl+D in the items makes the card, though the main window's journal carries the same key: the window's
+// own command wins while the window has the focus, where Qt would run neither.
+TEST_F(InvoiceItemCommands, CtrlDInTheItemsMakesTheCard)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        iicInvoices(dm);
+        QWidget *main = MainForm();
+        ASSERT_TRUE(main);
+        main->show();
+        TfmSFaktury *form = iicOnItem(false);
+        ASSERT_TRUE(form);
+        bool journalKey = false;
+        for (QAction *action : main->findChildren<QAction *>())
+            journalKey = journalKey || (action->isEnabled() && action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_D) &&
+                                        !form->isAncestorOf(action->parentWidget()));
+        ASSERT_TRUE(journalKey) << "the main window's journal carries Ctrl+D";
+        TFTable &p = form->Items();
+        p.Append();
+        p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+        p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("RADIO"));
+        p.FieldByName(QStringLiteral("TypPolozky"))->SetAsString(QStringLiteral("Z"));
+        p.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Rádio"));
+        main->activateWindow();
+        form->FDBGrid2->setFocus();
+        QCoreApplication::processEvents();
+        for (QObject *owner : form->findChild<QAction *>(QStringLiteral("miCreateSklPol"))->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(owner))
+                Q_EMIT menu->aboutToShow();
+        const auto before = messages->Asked().size();
+        QTest::keyClick(form->FDBGrid2, Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(messages->Asked().size(), before + 1);
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Položka byla vytvořena v ceníku"));
+        p.Cancel();
         iicCloseWindows();
     });
 }
