@@ -6,6 +6,7 @@
 #include "stock/forms/TfmSklOper.h"
 
 #include "data/AgendaForms.h"
+#include "ledger/DataModL.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
