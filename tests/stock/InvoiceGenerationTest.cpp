@@ -118,13 +118,27 @@ TEST_F(InvoiceGeneration, ACreditNoteNegatesTheInvoiceOnce)
                       .toInt(),
                   1);
 
+        // the copy has keys of its own: another item can be added to it, and it shares no stock key
+        EXPECT_NE(genValue(dm, QStringLiteral("SELECT KlicSklad FROM SVFP WHERE DoklSRada = 'DV'")),
+                  genValue(dm, QStringLiteral("SELECT KlicSklad FROM SVFP WHERE DoklSRada = 'FV'")));
+        ASSERT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("DV0001")));
+        TFTable &items = *dm.taVydaneFaktP;
+        items.Append();
+        items.FieldByName(QStringLiteral("Text"))->SetAsString(QStringLiteral("Doprava"));
+        items.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(-1);
+        items.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(100);
+        EXPECT_NO_THROW(items.Post());
+        EXPECT_EQ(genValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE DoklSRada = 'DV'")).toInt(), 2);
+        if (items.State() != dsBrowse)
+            items.Cancel();
+
         const TGeneratedInvoices again =
             GenerateIssuedInvoices(dm, {QStringLiteral("FV1")}, QStringLiteral("DV"), QStringLiteral("D"), QDate(2026, 4, 11));
         EXPECT_EQ(again.Created, QStringList());
         ASSERT_EQ(again.Failures.size(), 1);
         EXPECT_TRUE(again.Failures.at(0).contains(QStringLiteral("už byla převedena"))) << again.Failures.at(0).toStdString();
         EXPECT_EQ(genValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFH WHERE DoklSRada = 'DV'")).toInt(), 1);
-        EXPECT_EQ(genValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE DoklSRada = 'DV'")).toInt(), 1);
+        EXPECT_EQ(genValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP WHERE DoklSRada = 'DV'")).toInt(), 2);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "stock/invoices/posting/InvoiceBatch.h"
 
 #include "ledger/DataSetStates.h"
+#include "ledger/DocumentRowRules.h"
 #include "ledger/DoklRady.h"
 
 #include "data/PostingRoutines.h"
@@ -153,22 +154,37 @@ QString generateOne(TdmS &dm, const QString &sourceDoklad, const QString &rada, 
     QSet<QString> itemNegated;
     if (credit)
         itemNegated = {QStringLiteral("Mnozstvi"), QStringLiteral("ZakladDPH"), QStringLiteral("CelkemDPH")};
-    genCopyRows(db, QStringLiteral("SVFP"), itemColumns, item, itemNegated,
-                QStringLiteral("DoklSRada = ? AND DoklSCislo = ?"), {src.Rada, src.Cislo});
+    // each copy takes new keys from the generators, so that it shares no stock key with its source and
+    // an item added later never meets a copied key
+    TdmLsys *lsys = dm.Company().Lsys();
+    QList<int> klice;
+    {
+        TSqlStatement st(db, QStringLiteral("SELECT Klic FROM SVFP WHERE DoklSRada = ? AND DoklSCislo = ? ORDER BY Klic"));
+        st.bindAll({src.Rada, src.Cislo});
+        while (st.step())
+            klice << st.column(0).toInt();
+    }
+    for (const int sourceKlic : klice) {
+        const int klic = NextItemKey(db, *dm.taVydaneFaktP, lsys);
+        item.insert(QStringLiteral("Klic"), klic);
+        if (itemColumns.contains(QStringLiteral("KlicPol")))
+            item.insert(QStringLiteral("KlicPol"), klic);
+        if (itemColumns.contains(QStringLiteral("KlicSklad")))
+            item.insert(QStringLiteral("KlicSklad"), NextItemKey(db, *dm.taSklOperP, lsys));
+        genCopyRows(db, QStringLiteral("SVFP"), itemColumns, item, itemNegated,
+                    QStringLiteral("DoklSRada = ? AND DoklSCislo = ? AND Klic = ?"), {src.Rada, src.Cislo, sourceKlic});
+    }
     if (advance) {
-        const int klic = db.SelectValue(QStringLiteral("SELECT COALESCE(MAX(Klic), 0) + 1 FROM SVFP WHERE "
-                                                       "DoklSRada = ? AND DoklSCislo = ?"),
-                                        {rada, cislo})
-                             .toInt();
+        const int klic = NextItemKey(db, *dm.taVydaneFaktP, lsys);
         const QString text = (src.Typ == u"Z" ? QStringLiteral("Zaplacená záloha (zál. faktura %1)")
                                                : QStringLiteral("Zaplacená záloha (proforma faktura %1)"))
                                  .arg(src.Cislo);
         // a foreign invoice deducts the advance in its own currency
         const bool foreign = !src.Mena.isEmpty() && src.Mena != GetFirmaMena(dm);
-        db.ExecSQL(QStringLiteral("INSERT INTO SVFP (DoklSRada, DoklSCislo, Klic, Text, %1, ProcSlevy, Mnozstvi, "
-                                  "ZaklJednVJedn, Zaloha) VALUES (?, ?, ?, ?, ?, 0, 1, 1, 1)")
+        db.ExecSQL(QStringLiteral("INSERT INTO SVFP (DoklSRada, DoklSCislo, Klic, KlicPol, KlicSklad, Text, %1, "
+                                  "ProcSlevy, Mnozstvi, ZaklJednVJedn, Zaloha) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 1, 1, 1)")
                        .arg(foreign ? QStringLiteral("JednCenaC") : QStringLiteral("JednCena")),
-                   {rada, cislo, klic, text, src.Celkem});
+                   {rada, cislo, klic, klic, NextItemKey(db, *dm.taSklOperP, lsys), text, src.Celkem});
     }
     // the source names its new invoice, unless another run has just turned it
     if (db.ExecSQL(QStringLiteral("UPDATE SVFH SET SouvisejiciDoklad = ? WHERE DoklSRada = ? AND DoklSCislo = ? AND "
