@@ -3,11 +3,21 @@
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
 #include "stock/invoices/advances/InvoiceAdvances.h"
+#include "stock/invoices/forms/TfmSFaktury.h"
+
+#include "ledger/DataModL.h"
+#include "ledger/forms/LedgerForms.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
+#include "platform/ui/MessageService.h"
+#include "lib/datasets/MarkedRows.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QAction>
+#include <QCoreApplication>
 
 namespace {
 
@@ -227,4 +237,48 @@ TEST_F(InvoiceAdvances, PaidAdvanceInvoicesWithoutAFinalInvoiceAreFound)
         EXPECT_EQ(PaidAdvanceInvoicesWithoutFinal(dm),
                   (QStringList{QStringLiteral("FV1"), QStringLiteral("FV2"), QStringLiteral("FV9")}));
     });
+}
+
+// The window's search marks the paid advance invoices it shows and says how many; a series without
+// invoices gives a count of none rather than an error.
+TEST_F(InvoiceAdvances, TheWindowMarksWhatTheSearchFinds)
+{
+    const struct
+    {
+        const char *Name;
+        bool WithAdvance;
+        int Marked;
+    } rows[] = {{"a series without invoices", false, 0}, {"a paid advance invoice", true, 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        inCompany("P", [&] {
+            TdmS &dm = dmS();
+            TDatabase &db = *dm.dbS();
+            db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'ZQ'"));
+            db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, PristiCislo) "
+                                      "VALUES ('ZQ', 'Zálohy', 'VF', 'Z', '', '0001')"));
+            dm.dmL().taDoklRady->Refresh();
+            if (row.WithAdvance) {
+                db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, TypDokladu) VALUES "
+                                          "('ZQ', '0001', 'ZQ0001', 'Z')"));
+                db.ExecSQL(QStringLiteral("INSERT INTO CPZ (DoklSRada, DoklSCislo, DokladS, TypDokladu, SmerPlatby, "
+                                          "Uhrazeno) VALUES ('ZQ', '0001', 'ZQ0001', 'Z', 'P', 100)"));
+            }
+            ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+            auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
+            ASSERT_TRUE(form);
+            ASSERT_TRUE(form->SelectRada(QStringLiteral("ZQ")));
+            form->Header().Refresh();
+            auto *command = form->findChild<QAction *>(QStringLiteral("miOznacZFbezKF"));
+            ASSERT_TRUE(command);
+            messages->Answer(IDYES);
+            command->trigger();
+            ASSERT_FALSE(messages->Asked().empty());
+            EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("Nalezeno a označeno záznamů %1.").arg(row.Marked)))
+                << messages->Last().Text.toStdString();
+            EXPECT_EQ(form->Header().MarkedRows().Count(), row.Marked);
+            form->close();
+            QCoreApplication::processEvents();
+        });
+    }
 }

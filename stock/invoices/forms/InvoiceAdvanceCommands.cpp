@@ -75,14 +75,16 @@ void markAdvancesWithoutFinal(TfmSFaktury &form)
         const QStringList found = PaidAdvanceInvoicesWithoutFinal(form.dmS());
         TMarkedRows &marks = h.MarkedRows();
         marks.Clear();
-        const TBookmark current = h.GetBookmark();
-        // the invoices the window shows in its series are marked
+        // the invoices the window shows in its series are marked; an empty list has nothing to return to
+        const bool shown = !h.IsEmpty();
+        const TBookmark current = shown ? h.GetBookmark() : TBookmark();
         for (const QString &dokladS : found)
             if (h.Locate(QStringLiteral("DokladS"), dokladS)) {
                 marks.SetCurrentMarked(true);
                 ++count;
             }
-        h.GotoBookmark(current);
+        if (shown)
+            h.GotoBookmark(current);
     }
     ShowInfoMsg(caption, QStringLiteral("Dokončeno hledání zaplacených zálohových faktur bez konečných faktur. "
                                         "Nalezeno a označeno záznamů %1. Po označených záznamech se můžete "
