@@ -850,3 +850,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvoicePartnerPick, testing::ValuesIn(kPartnerPi
                          [](const testing::TestParamInfo<PartnerPickCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// While an item is being typed the invoice above it is locked, and its writable amounts look locked too.
+TEST_F(InvoiceWindow, TheInvoiceAboveAnItemBeingTypedLooksLocked)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        ASSERT_EQ(dm.taVydaneFaktP->State(), dsInsert);
+        const InvoiceKeys keys{*form};
+        for (const char *name : {"fedZaklDPHz", "fedCelkem", "fedText"}) {
+            SCOPED_TRACE(name);
+            TFDBEdit *edit = keys.edit(name);
+            ASSERT_TRUE(edit);
+            EXPECT_FALSE(edit->isEnabled());
+            const QPalette standard = QApplication::palette(edit);
+            EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Base),
+                      standard.color(QPalette::Disabled, QPalette::Base));
+        }
+        dm.taVydaneFaktP->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
