@@ -28,8 +28,13 @@ void setLook(QLineEdit &edit, bool readOnly)
     edit.setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
     QPalette palette = edit.palette();
     const QPalette standard = QApplication::palette(&edit);
-    palette.setColor(QPalette::Base, standard.color(readOnly ? QPalette::Button : QPalette::Base));
-    palette.setColor(QPalette::Text, standard.color(QPalette::WindowText));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, standard.color(group, readOnly ? QPalette::Button : QPalette::Base));
+        palette.setColor(group, QPalette::Text, standard.color(group, QPalette::WindowText));
+    }
+    // a disabled panel (a document locked while its items are edited) greys its edits as any other
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
     edit.setPalette(palette);
 }
 

@@ -12,6 +12,7 @@
 #include "ledger/PostingService.h"
 #include "ledger/RecordChecks.h"
 #include "ledger/codelists/MenyRules.h"
+#include "ledger/forms/InvoiceServices.h"
 
 #include "data/DphRounding.h"
 #include "data/LegalLookups.h"
@@ -172,11 +173,12 @@ void TPZRules::refuseInvoice(const char *action)
         return;
     const QString invoices = agenda == QLatin1String("PF") ? QStringLiteral("přijatých") : QStringLiteral("vydaných");
     const QString opened = agenda == QLatin1String("PF") ? QStringLiteral("přijaté") : QStringLiteral("vydané");
-    ShowInfoMsg(m_dm.dmL().TextPZ,
-                QStringLiteral("Záznam dokladové řady %1 nelze v pohledávkách a závazcích %2 jej v agendě %3 faktur. "
-                               "Otevřít %4 faktury?")
-                    .arg(str("DoklSRada"), QString::fromUtf8(action), invoices, opened),
-                MB_YESNO);
+    if (ShowInfoMsg(m_dm.dmL().TextPZ,
+                    QStringLiteral("Záznam dokladové řady %1 nelze v pohledávkách a závazcích %2 jej v agendě %3 "
+                                   "faktur. Otevřít %4 faktury?")
+                        .arg(str("DoklSRada"), QString::fromUtf8(action), invoices, opened),
+                    MB_YESNO) == IDYES)
+        TInvoiceServices::OpenFaktura(agenda, str("DokladS"));
     Abort();
 }
 

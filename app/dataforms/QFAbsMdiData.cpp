@@ -338,7 +338,13 @@ TField *TfmAbsMdiData::GetActiveField() const
 TDataSource *TfmAbsMdiData::GetActiveDataSource() const
 {
     const TControlDataInfo info = GetControlDataInfo(ActiveControl());
-    return info.FieldsInfo ? info.FieldsInfo->DataSource() : nullptr;
+    if (info.FieldsInfo)
+        return info.FieldsInfo->DataSource();
+    // a grid of a page with a table of its own (a document's posting lines) is not described by the
+    // form's field metadata, yet the record commands act on its table
+    if (auto *grid = qobject_cast<TFDBGrid *>(info.Control))
+        return grid->DataSource();
+    return nullptr;
 }
 
 TDataSet *TfmAbsMdiData::GetActiveDataSet() const

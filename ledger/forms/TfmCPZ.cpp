@@ -103,7 +103,7 @@ TfmCPZ::TfmCPZ(TdmC &dm, QWidget *parent)
     function("miPrvotniDokladFaktura", QStringLiteral("&Otevřít prvotní doklad (fakturu)"),
              [this] {
                  TFTable &pz = *m_dm.taPZ;
-                 TInvoiceServices::OpenFaktura(*this, pz.FieldByName(QStringLiteral("Agenda"))->AsString(),
+                 TInvoiceServices::OpenFaktura(pz.FieldByName(QStringLiteral("Agenda"))->AsString(),
                                                pz.FieldByName(QStringLiteral("DokladS"))->AsString());
              },
              QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F7))

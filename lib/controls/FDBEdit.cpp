@@ -86,8 +86,12 @@ void TFDBEdit::SetFrame(bool on)
 void TFDBEdit::applyColors()
 {
     QPalette colors = palette();
-    colors.setColor(QPalette::Base, m_frame ? colors.color(QPalette::Highlight) : m_normalColor);
-    colors.setColor(QPalette::Text, m_frame ? colors.color(QPalette::HighlightedText) : m_normalTextColor);
+    // a disabled edit keeps the greyed look of its group
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colors.setColor(group, QPalette::Base, m_frame ? colors.color(group, QPalette::Highlight) : m_normalColor);
+        colors.setColor(group, QPalette::Text,
+                        m_frame ? colors.color(group, QPalette::HighlightedText) : m_normalTextColor);
+    }
     setPalette(colors);
 }
 

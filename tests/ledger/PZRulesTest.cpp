@@ -2,6 +2,7 @@
 #include "CheckHelpers.h"
 
 #include "ledger/PZRules.h"
+#include "ledger/forms/InvoiceServices.h"
 #include "ledger/PostingService.h"
 #include "ledger/posting/JournalRebuild.h"
 #include "ledger/posting/PostingSettings.h"
@@ -319,6 +320,54 @@ TEST_F(PZRules, AnInvoicesRecordIsChangedOnlyInItsAgenda)
     EXPECT_EQ(count(QStringLiteral("CPZ")), 1);
     EXPECT_EQ(pz().State(), dsBrowse);
 }
+
+// Yes to the question opens the invoice's own agenda at it; the record here stays untouched either way.
+struct InvoiceRecordAnswer
+{
+    const char *name;
+    const char *agenda;
+    bool deleting;
+    int answer;
+    const char *opened; // agenda|designation asked to open, empty: none
+};
+
+const InvoiceRecordAnswer kInvoiceRecordAnswers[] = {
+    {"YesToEditingAnIssuedOneOpensIt", "VF", false, IDYES, "VF|VF0001"},
+    {"YesToDeletingAReceivedOneOpensIt", "PF", true, IDYES, "PF|VF0001"},
+    {"NoOpensNothing", "VF", false, IDNO, ""},
+};
+
+class PZRulesInvoiceAnswer : public PZRules, public testing::WithParamInterface<InvoiceRecordAnswer>
+{};
+
+TEST_P(PZRulesInvoiceAnswer, TheAnswerDecidesWhetherTheInvoicesOpen)
+{
+    const InvoiceRecordAnswer &row = GetParam();
+    addRow(pz(), {{"DokladS", QStringLiteral("VF0001")},
+                  {"DoklSRada", QStringLiteral("VF")},
+                  {"DoklSCislo", QStringLiteral("0001")},
+                  {"Agenda", QString::fromLatin1(row.agenda)},
+                  {"CelkemVlastni", 500.0}});
+    pz().First();
+    QString opened;
+    TInvoiceServices::OpenFaktura = [&](const QString &agenda, const QString &dokladS) {
+        opened = agenda + QLatin1Char('|') + dokladS;
+    };
+    messages->Answer(row.answer);
+    if (row.deleting)
+        EXPECT_THROW(pz().Delete(), EAbort);
+    else
+        EXPECT_THROW(pz().Edit(), EAbort);
+    TInvoiceServices::OpenFaktura.Reset();
+    EXPECT_EQ(opened, QString::fromLatin1(row.opened));
+    EXPECT_EQ(count(QStringLiteral("CPZ")), 1);
+    EXPECT_EQ(pz().State(), dsBrowse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PZRulesInvoiceAnswer, testing::ValuesIn(kInvoiceRecordAnswers),
+                         [](const testing::TestParamInfo<InvoiceRecordAnswer> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PZRules, AVariableSymbolWithAnApostropheIsFoundExactly)
 {

@@ -5,6 +5,8 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
+#include "app/calculator/TfmKalkulacka.h"
+#include "app/dialogs/TfmRecordList.h"
 #include "app/dialogs/TfmSelect.h"
 
 #include "ledger/DataModL.h"
@@ -27,7 +29,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QPlainTextEdit>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cstring>
@@ -483,6 +487,391 @@ TEST_F(InvoiceWindow, ADuplicateVariableSymbolIsShownAndZrusitGoesBackToIt)
                 EXPECT_EQ(focused->objectName(), QStringLiteral("fedVarSym"));
             }
         }
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+namespace {
+
+TfmSFaktury *openInvoiceWindow(const char *className)
+{
+    EXPECT_FALSE(OpenLForm(QString::fromLatin1(className)));
+    auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QString::fromLatin1(className)));
+    if (form) {
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    return form;
+}
+
+// A saved issued invoice FV1 to ABC of the kind PR, the window on its items tab with one new item of
+// ROHLIK being typed.
+void typeIssuedInvoiceWithItem(TdmS &dm, TfmSFaktury &form, ScriptedMessages &messages, bool inEuro = false)
+{
+    const InvoiceKeys keys{form};
+    ASSERT_TRUE(form.SelectRada(QStringLiteral("FV")));
+    form.MenuItem(QStringLiteral("miNovy"))->trigger();
+    keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+    keys.type("fedDruh", QStringLiteral("PR"));
+    messages.Answer(IDYES); // to the customer's days to pay
+    keys.type("fedFirma", QStringLiteral("ABC"));
+    keys.type("fedText", QStringLiteral("Pecivo"));
+    if (inEuro) {
+        dm.taVydaneFaktH->FieldByName(QStringLiteral("Mena"))->SetAsString(QStringLiteral("EUR"));
+        ASSERT_DOUBLE_EQ(dm.taVydaneFaktH->FieldByName(QStringLiteral("Kurz"))->AsFloat(), 25);
+    }
+    messages.Answer(IDYES);
+    QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+    ASSERT_EQ(dm.taVydaneFaktH->State(), dsBrowse);
+    ASSERT_TRUE(form.TabChange(1));
+    form.FDBGrid2->setFocus();
+    QTest::keyClick(form.FDBGrid2, Qt::Key_Insert, Qt::ControlModifier);
+    keys.typeCell(icSklad, QStringLiteral("HL"));
+    keys.typeCell(icPolozkaSkladu, QStringLiteral("ROHLIK"));
+}
+
+// Answers the choice dialog that the next call opens: the row, or cancel with -1.
+void answerChoice(int row, QString *caption = nullptr)
+{
+    QTimer::singleShot(0, [row, caption] {
+        auto *dialog = qobject_cast<TfmSelect *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (caption)
+            *caption = dialog->Caption();
+        if (row < 0) {
+            dialog->Button1->click();
+            return;
+        }
+        dialog->StringGrid1->setCurrentCell(row, 0);
+        dialog->Button2->click();
+    });
+}
+
+} // namespace
+
+// A line typed on the posting page is saved by F9 like a line anywhere else, and posted into the journal.
+TEST_F(InvoiceWindow, F9SavesTheLineBeingTypedOnThePostingPage)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+        keys.type("fedDruh", QStringLiteral("PR"));
+        messages->Answer(IDYES);
+        keys.type("fedFirma", QStringLiteral("ABC"));
+        keys.type("fedText", QStringLiteral("Sluzby"));
+        keys.type("fedZpusobUctovani", QStringLiteral("A"));
+        messages->Answer(IDYES);
+        QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+        ASSERT_EQ(dm.taVydaneFaktH->State(), dsBrowse);
+
+        ASSERT_TRUE(form->TabChange(3));
+        TfmZauctovani *page = form->ZauctovaniPage();
+        ASSERT_TRUE(page);
+        TFTable &lines = page->taZauctovani();
+        page->FDBGridZauctovani->setFocus();
+        QCoreApplication::processEvents();
+        lines.Append();
+        lines.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("311000"));
+        lines.FieldByName(QStringLiteral("UcetD"))->SetAsString(QStringLiteral("604000"));
+        lines.FieldByName(QStringLiteral("Celkem"))->SetAsFloat(1000);
+        QTest::keyClick(page->FDBGridZauctovani, Qt::Key_F9);
+        EXPECT_EQ(lines.State(), dsBrowse) << "F9 saves the line";
+        EXPECT_EQ(dm.dbS()
+                      ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CDENIK WHERE Agenda = 'VF' AND DoklRada = 'FV' "
+                                                   "AND DoklCislo = '1' AND UcetD = '604000' AND Celkem = 1000"))
+                      .toInt(),
+                  1);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A new received invoice is dated like the last one entered, its supply on the same day, and due after
+// the company's days for payables.
+TEST_F(InvoiceWindow, ANewReceivedInvoiceHasItsDatesAndDueDate)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FP'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, Ucet, PristiCislo) "
+                                  "VALUES ('FP', 'Přijaté', 'PF', 'F', '', '321000', '1')"));
+        dm.dmL().taDoklRady->Refresh();
+        TfmSFaktury *form = openInvoiceWindow("TfmSPrijateDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taPrijateFaktH;
+        ASSERT_EQ(h.State(), dsInsert);
+        const QDate vyhot = h.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDateTime().date();
+        EXPECT_EQ(vyhot, form->RememberedDate());
+        EXPECT_EQ(h.FieldByName(QStringLiteral("KdyUskutUP"))->AsDateTime().date(), vyhot);
+        ASSERT_FALSE(h.FieldByName(QStringLiteral("DatumSpl"))->IsNull());
+        EXPECT_GE(h.FieldByName(QStringLiteral("DatumSpl"))->AsDateTime().date(), vyhot);
+        h.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+struct ItemChoiceCase
+{
+    const char *name;
+    int column;
+    int row; // chosen row, -1 cancels
+    const char *field;
+    QVariant expected;
+    const char *caption;
+    bool inEuro = false; // the invoice in euros at 25 crowns
+};
+
+class InvoiceItemChoice : public StockProgram, public testing::WithParamInterface<ItemChoiceCase>
+{};
+
+const ItemChoiceCase kItemChoiceCases[] = {
+    {"ADealerPrice", 5, 1, "JednCena", 95.0, "Zvolte cenu"},
+    {"TheTillPrice", 5, 5, "JednCena", 121.0, "Zvolte cenu"},
+    {"ACancelledPriceKeepsTheItems", 5, -1, "JednCena", 100.0, "Zvolte cenu"},
+    {"AFurtherUnit", 4, 1, "Jednotka", QStringLiteral("bal"), "Vyberte jednotku"},
+    {"ACancelledUnitKeepsTheItems", 4, -1, "Jednotka", QStringLiteral("ks"), "Vyberte jednotku"},
+    // the card's price is the price in the invoice's currency, as when the item took it from the card
+    {"AForeignInvoicesPrice", 5, 1, "JednCenaC", 95.0, "Zvolte cenu", true},
+};
+
+// F12 on an item's price or unit offers those of its card.
+TEST_P(InvoiceItemChoice, F12OffersTheCards)
+{
+    const ItemChoiceCase &c = GetParam();
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE SCENIK SET CenaD1 = 95, MC = 121, Jednotka1 = 'bal', MnozstviJ1 = 10 "
+                                         "WHERE PolozkaSkladu = 'ROHLIK'"));
+        dm.taCenik->Refresh();
+        if (c.inEuro) {
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE LMENY SET Kurz = 25, Mnozstvi = 1 WHERE Mena = 'EUR'"));
+            dm.dmL().taMeny->Refresh();
+        }
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages, c.inEuro);
+        TFDBGrid *grid = form->FDBGrid2;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), c.column));
+        QString caption;
+        answerChoice(c.row, &caption);
+        QTest::keyClick(grid, Qt::Key_F12);
+        EXPECT_EQ(caption, QString::fromLatin1(c.caption));
+        TFTable &items = *dm.taVydaneFaktP;
+        EXPECT_EQ(items.FieldByName(QString::fromLatin1(c.field))->Value(), c.expected);
+        items.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoiceItemChoice, testing::ValuesIn(kItemChoiceCases),
+                         [](const testing::TestParamInfo<ItemChoiceCase> &info) { return std::string(info.param.name); });
+
+struct VatCalculatorCase
+{
+    const char *name;
+    const char *field;
+    bool table;           // the VAT table shown and a row of the standard rate chosen
+    const char *baseInto; // the columns the pair goes into; empty: the field takes the value
+    const char *vatInto;
+};
+
+const VatCalculatorCase kVatCalculatorCases[] = {
+    {"APairFromTheStandardBase", "ZaklDPHz", true, "ZaklDPHz", "DPHz"},
+    // the calculator's rate decides the columns, not the field it was opened on
+    {"AStandardPairFromTheReducedBase", "ZaklDPHs", true, "ZaklDPHz", "DPHz"},
+    {"AValueWithoutTheTable", "ZaklDPHz", false, "", ""},
+};
+
+class InvoiceVatCalculator : public StockProgram, public testing::WithParamInterface<VatCalculatorCase>
+{};
+
+// The calculator key on an invoice's VAT column splits an amount into base and VAT.
+TEST_P(InvoiceVatCalculator, TheChoiceGoesIntoTheVatColumns)
+{
+    const VatCalculatorCase &c = GetParam();
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+        keys.type("fedDruh", QStringLiteral("PR"));
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_FALSE(h.FieldByName(QStringLiteral("DatumDPH"))->IsNull());
+        h.FieldByName(QString::fromLatin1(c.field))->SetAsFloat(1210);
+        TDphRow chosen;
+        QTimer::singleShot(0, [&] {
+            auto *calculator = qobject_cast<TfmKalkulacka *>(QApplication::activeModalWidget());
+            ASSERT_NE(calculator, nullptr);
+            calculator->cbExpr->setEditText(QStringLiteral("500"));
+            calculator->SetDphShown(c.table);
+            if (c.table) {
+                const QVector<TDphRow> &rows = calculator->Rows();
+                for (int row = 0; row < rows.size(); ++row)
+                    if (!rows[row].Reduced && qAbs(rows[row].Celkem - 1210) < 0.005) {
+                        chosen = rows[row];
+                        calculator->SetCurrentRow(row + 1);
+                        break;
+                    }
+            }
+            calculator->btOK->click();
+        });
+        form->EditFieldByKalkulacka(h.FieldByName(QString::fromLatin1(c.field)));
+        if (c.table) {
+            ASSERT_NEAR(chosen.Celkem, 1210, 0.005) << "no row of the standard rate";
+            EXPECT_DOUBLE_EQ(h.FieldByName(QString::fromLatin1(c.baseInto))->AsFloat(), chosen.Zaklad);
+            EXPECT_DOUBLE_EQ(h.FieldByName(QString::fromLatin1(c.vatInto))->AsFloat(), chosen.Dph);
+        } else {
+            EXPECT_DOUBLE_EQ(h.FieldByName(QString::fromLatin1(c.field))->AsFloat(), 500);
+        }
+        EXPECT_TRUE(messages->Asked().empty());
+        h.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoiceVatCalculator, testing::ValuesIn(kVatCalculatorCases),
+                         [](const testing::TestParamInfo<VatCalculatorCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// While an item is being typed the invoice above it cannot change: the calculator says so.
+TEST_F(InvoiceWindow, TheCalculatorLeavesTheInvoiceAboveAnItemBeingTyped)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        ASSERT_EQ(dm.taVydaneFaktP->State(), dsInsert);
+        TFTable &h = *dm.taVydaneFaktH;
+        const QVariant before = h.FieldByName(QStringLiteral("ZaklDPHz"))->Value();
+        messages->Answer(IDOK);
+        form->EditFieldByKalkulacka(h.FieldByName(QStringLiteral("ZaklDPHz")));
+        ASSERT_FALSE(messages->Asked().empty());
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Údaj %1 nelze změnit").arg(h.FieldByName(QStringLiteral("ZaklDPHz"))->DisplayLabel()));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("ZaklDPHz"))->Value(), before);
+        dm.taVydaneFaktP->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+struct PartnerPickCase
+{
+    const char *name;
+    const char *window;
+    const char *series;
+    const char *edit;
+    const char *field;
+    const char *expected;
+    const char *caption;
+};
+
+const PartnerPickCase kPartnerPickCases[] = {
+    {"TheRelatedDocumentOfAnIssuedInvoice", "TfmSVydaneDokl", "FV", "fedSouvisejiciDoklad", "SouvisejiciDoklad",
+     "ZF7", "Související pohledávky a závazky"},
+    {"TheSuppliersAccountOfAReceivedInvoice", "TfmSPrijateDokl", "FP", "fedBaUcet", "BaUcet", "123456789",
+     "Vyberte účet firmy ABC ABC s.r.o./ Praha"},
+};
+
+class InvoicePartnerPick : public StockProgram, public testing::WithParamInterface<PartnerPickCase>
+{};
+
+// F12 on the related document and on a received invoice's account chooses among the partner's records.
+TEST_P(InvoicePartnerPick, F12ChoosesAmongThePartnersRecords)
+{
+    const PartnerPickCase &c = GetParam();
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FP'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, Ucet, PristiCislo) "
+                                  "VALUES ('FP', 'Přijaté', 'PF', 'F', '', '321000', '1')"));
+        db.ExecSQL(QStringLiteral("UPDATE LADRESY SET BaUcet = '123456789', KodBanky = '0100' WHERE Firma = 'ABC'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO CPZ (DokladS, DoklSRada, DoklSCislo, Agenda, Firma, Text, "
+                                  "CelkemVlastni) VALUES ('ZF7', 'ZF', '7', 'PZ', 'ABC', 'Záloha', 500)"));
+        dm.dmL().taDoklRady->Refresh();
+        dm.dmL().taAdresy->Refresh();
+        TfmSFaktury *form = openInvoiceWindow(c.window);
+        ASSERT_TRUE(form);
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QString::fromLatin1(c.series)));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = form->Header();
+        ASSERT_EQ(h.State(), dsInsert);
+        if (!form->Received())
+            messages->Answer(IDNO); // to the customer's days to pay
+        h.FieldByName(QStringLiteral("Firma"))->SetAsString(QStringLiteral("ABC"));
+        h.FieldByName(QStringLiteral("BaUcet"))->Clear();
+        TFDBEdit *edit = keys.edit(c.edit);
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        QCoreApplication::processEvents();
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            auto *picker = qobject_cast<TfmRecordList *>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            caption = picker->Caption();
+            picker->btOK->click();
+        });
+        QTest::keyClick(edit, Qt::Key_F12);
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(h.FieldByName(QString::fromLatin1(c.field))->AsString(), QString::fromLatin1(c.expected));
+        h.Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoicePartnerPick, testing::ValuesIn(kPartnerPickCases),
+                         [](const testing::TestParamInfo<PartnerPickCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// While an item is being typed the invoice above it is locked, and its writable amounts look locked too.
+TEST_F(InvoiceWindow, TheInvoiceAboveAnItemBeingTypedLooksLocked)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        ASSERT_EQ(dm.taVydaneFaktP->State(), dsInsert);
+        const InvoiceKeys keys{*form};
+        for (const char *name : {"fedZaklDPHz", "fedCelkem", "fedText"}) {
+            SCOPED_TRACE(name);
+            TFDBEdit *edit = keys.edit(name);
+            ASSERT_TRUE(edit);
+            EXPECT_FALSE(edit->isEnabled());
+            const QPalette standard = QApplication::palette(edit);
+            EXPECT_EQ(edit->palette().color(QPalette::Disabled, QPalette::Base),
+                      standard.color(QPalette::Disabled, QPalette::Base));
+        }
+        dm.taVydaneFaktP->Cancel();
         form->Close();
         QCoreApplication::processEvents();
     });

@@ -4,6 +4,7 @@
 #include "stock/forms/SerialNumbersDialog.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSklOper.h"
+#include "ledger/DataModL.h"
 
 #include "ledger/DataModL.h"
 

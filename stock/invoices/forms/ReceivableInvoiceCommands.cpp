@@ -63,7 +63,7 @@ bool PrenestOznaceniDoFakturace(const QString &caption, const QStringList &dokla
 
 void RegisterReceivableInvoiceCommands()
 {
-    TInvoiceServices::OpenFaktura = [](TfmCPZ &, const QString &agenda, const QString &dokladS) {
+    TInvoiceServices::OpenFaktura = [](const QString &agenda, const QString &dokladS) {
         OpenFakturaByDoklad(agenda, dokladS);
     };
     TInvoiceServices::PrenestOznaceni = [](TfmCPZ &form, const QStringList &doklady) {

@@ -1,5 +1,6 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
+#include "stock/invoices/forms/InvoiceItemChoices.h"
 #include "stock/invoices/forms/InvoiceItemStock.h"
 
 #include "stock/invoices/forms/InvoiceExchangeServices.h"
@@ -12,13 +13,18 @@
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 
+#include "app/calculator/TfmKalkulacka.h"
+#include "app/dataforms/FieldCalculator.h"
+#include "app/dialogs/TfmRecordList.h"
 #include "app/dialogs/TfmSelect.h"
 
 #include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
 #include "ledger/forms/DokladEditors.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/DataSetStates.h"
 #include "ledger/EditRoutines.h"
+#include "ledger/FieldRoutines.h"
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
@@ -32,6 +38,7 @@
 #include "platform/sys/Exception.h"
 #include "platform/ui/DialogService.h"
 #include "lib/util/FSysUtils.h"
+#include "lib/util/LocateEx.h"
 #include "platform/ui/TTabSet.h"
 
 #include <QGroupBox>
@@ -40,6 +47,9 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -56,7 +66,8 @@ TfmCDoklad::TSetup invoiceSetup(TdmS &stock, TInvoiceSide side)
         .Agenda = received ? QStringLiteral("PF") : QStringLiteral("VF"),
         .Entity = received ? 2030 : 2040,
         .WorkTable = received ? QStringLiteral("ZauctPF.DB") : QStringLiteral("ZauctVF.DB"),
-        .DateField = received ? QStringLiteral("KdyUskutUP") : QStringLiteral("KdyVyhotUD"),
+        // the issue date leads: its reaction dates the supply (and an issued invoice's due date)
+        .DateField = QStringLiteral("KdyVyhotUD"),
         .Tabs = {{QStringLiteral("&Seznam"), -1},
                  {QStringLiteral("&Položky"), 0},
                  {QStringLiteral("Položky &všech dokladů"), 2}},
@@ -275,6 +286,17 @@ void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
         m_memory.Capture(*field, true);
 }
 
+// No reaction gives a new received invoice its due date: it takes its default from the issue date.
+void TfmSFaktury::NotifyAfterInsert(TDataSet &dataSet)
+{
+    TfmCDoklad::NotifyAfterInsert(dataSet);
+    if (&dataSet != &Header() || !Received())
+        return;
+    TField *due = Header().FieldByName(QStringLiteral("DatumSpl"));
+    if (due->IsNull())
+        fillDefault(*due, false);
+}
+
 void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
 {
     TfmCDoklad::NotifyAfterScroll(dataSet);
@@ -425,6 +447,7 @@ void TfmSFaktury::buildHeaderEditor()
     left.Row(QStringLiteral("Te&xt"), {{"fedText", "Text"}});
     left.Row(QStringLiteral("V&ar.sym."), {{"fedVarSym", "VarSym"}, {"fedKonSym", "KonSym"}});
     left.Row(QStringLiteral("Objedn."), {{"fedObjednavka", "Objednavka"}});
+    left.Row(QStringLiteral("Souvis. doklad"), {{"fedSouvisejiciDoklad", "SouvisejiciDoklad"}});
     outer->addWidget(doklad, 3);
 
     QGroupBox *firma = EditorGroup(detail, Received() ? QStringLiteral(" Dodavatel ") : QStringLiteral(" Odběratel "),
@@ -462,15 +485,170 @@ void TfmSFaktury::buildHeaderEditor()
 
 bool TfmSFaktury::ExecFieldAssist()
 {
-    // On the quantity of an item that leaves the stock, the figures of its card.
-    if (ActiveControl() == FDBGrid2) {
-        TField *field = GetActiveField();
-        TFTable &items = Items();
-        if (field && field->FieldName() == u"Mnozstvi" && items.FieldByName(QStringLiteral("Odepsat"))->AsBoolean()) {
-            ShowStavSkladu(m_stock, items.FieldByName(QStringLiteral("Sklad"))->AsString(),
-                           items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString());
+    TField *field = GetActiveField();
+    const auto is = [field](const char *name) { return field && field->FieldName() == QLatin1String(name); };
+    if (ActiveControl() == FDBGrid2 && Tab() == 2) {
+        ShowInfoMsg(Caption(), QStringLiteral("Navigátor nelze použít pokud není povolen zápis do údaje"));
+        return true;
+    }
+    if (ActiveControl() == FDBGrid2 && field && field->DataSet() == &Items())
+        if (itemFieldAssist(*field))
+            return true;
+    if (field && field->DataSet() == &Header()) {
+        if (is("SouvisejiciDoklad") && !Header().FieldByName(QStringLiteral("Firma"))->AsString().isEmpty()) {
+            chooseSouvisejiciDoklad();
+            return true;
+        }
+        const QString typ = Header().FieldByName(QStringLiteral("TypDokladu"))->AsString();
+        // the partner's accounts are where the money goes: a credit note we issue, any invoice but a
+        // credit note we receive
+        if (is("BaUcet") && (Received() ? typ != u"D" : typ == u"D")) {
+            choosePartnerAccount();
             return true;
         }
     }
     return TfmCDoklad::ExecFieldAssist();
+}
+
+// The unit and the price of an item from its card, and the stock figures of an item that leaves the
+// stock; false when the field has no choice of its own.
+bool TfmSFaktury::itemFieldAssist(TField &field)
+{
+    TFTable &items = Items();
+    const QString sklad = items.FieldByName(QStringLiteral("Sklad"))->AsString();
+    const QString polozka = items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString();
+    const auto set = [&items](const char *name, const QVariant &value) {
+        if (items.State() != dsEdit && items.State() != dsInsert)
+            items.Edit();
+        items.FieldByName(QString::fromLatin1(name))->SetValue(value);
+    };
+    if (field.FieldName() == u"Jednotka" && !polozka.isEmpty()) {
+        if (const QString unit = ChooseJednotka(m_stock, sklad, polozka); !unit.isEmpty())
+            set("Jednotka", unit);
+        return true;
+    }
+    if (field.FieldName() == u"JednCena" && !polozka.isEmpty()) {
+        const double perUnit = items.FieldByName(QStringLiteral("ZaklJednVJedn"))->AsFloat();
+        // as the card's price does, a chosen one is the item's price in the invoice's currency
+        const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
+        const bool foreign = reactions && reactions->Context().Foreign();
+        if (const double price = ChooseCenikCena(m_stock, sklad, polozka, perUnit, m_side); price != 0)
+            set(foreign ? "JednCenaC" : "JednCena", price);
+        return true;
+    }
+    if (field.FieldName() == u"Mnozstvi" && items.FieldByName(QStringLiteral("Odepsat"))->AsBoolean()) {
+        ShowStavSkladu(m_stock, sklad, polozka);
+        return true;
+    }
+    return false;
+}
+
+void TfmSFaktury::editHeader()
+{
+    if (Header().State() != dsEdit && Header().State() != dsInsert)
+        Header().Edit();
+}
+
+// The partner's other receivables and payables, one of which the invoice relates to.
+void TfmSFaktury::chooseSouvisejiciDoklad()
+{
+    TFTable &header = Header();
+    QVariantList row;
+    if (!SelectQueryRecord(QStringLiteral("Související pohledávky a závazky"), *m_stock.dbS(),
+                           QStringLiteral("SELECT DokladS, SouvisejiciDoklad, KdyVystaveno, Text, CelkemVlastni, "
+                                          "UhrazVlastni FROM CPZ WHERE Firma = :firma AND DokladS <> :doklad "
+                                          "ORDER BY KdyVystaveno"),
+                           {{QStringLiteral("firma"), header.FieldByName(QStringLiteral("Firma"))->AsString()},
+                            {QStringLiteral("doklad"), header.FieldByName(QStringLiteral("DokladS"))->AsString()}},
+                           {dm().taPZ}, false, row) ||
+        row.isEmpty())
+        return;
+    editHeader();
+    header.FieldByName(QStringLiteral("SouvisejiciDoklad"))->SetValue(row.at(0));
+}
+
+// One of the partner's accounts from the address book: its main one and its further ones.
+void TfmSFaktury::choosePartnerAccount()
+{
+    TFTable &header = Header();
+    const QString firma = header.FieldByName(QStringLiteral("Firma"))->AsString();
+    TdmL &dmL = m_stock.dmL();
+    const auto lookup = [&](const char *name) {
+        return LookupEx(*dmL.taAdresy, QStringLiteral("Firma"), firma, QString::fromLatin1(name), QVariant(), true,
+                        true)
+            .toString();
+    };
+    const QString nazev = FormatNazevInformativni(lookup("Nazev"), lookup("Prijmeni"), lookup("Misto"));
+    const QString columns = Received() ? QStringLiteral("BaUcet, KodBanky, SpecSym")
+                                       : QStringLiteral("BaUcet, KodBanky, SpecSym, SWIFT, IBAN, AdresaBanky");
+    QVariantList row;
+    if (!SelectQueryRecord(QStringLiteral("Vyberte účet firmy") + QStringLiteral(" %1 %2").arg(firma, nazev),
+                           *m_stock.dbS(),
+                           QStringLiteral("SELECT %1 FROM LADRESY WHERE Firma = :firma\r\nUNION ALL\r\n"
+                                          "SELECT %1 FROM LADRUCT WHERE Firma = :firma")
+                               .arg(columns),
+                           {{QStringLiteral("firma"), firma}}, {dmL.taAdresy, dmL.taAdrUct}, false, row) ||
+        row.size() < 3)
+        return;
+    editHeader();
+    const char *targets[] = {"BaUcet", "KodBanky", "SpecSym", "DodSWIFT", "DodIBAN", "DodMistoBanky"};
+    for (int i = 0; i < row.size() && i < 6; ++i)
+        header.FieldByName(QString::fromLatin1(targets[i]))->SetValue(row.at(i));
+    focusField(QStringLiteral("KonSym"));
+}
+
+bool TfmSFaktury::headerLocked() const
+{
+    return !ScrollBox1->isEnabled() || !CanChangeMainTable();
+}
+
+// A header amount can take a value while the header is not locked, and a total only while the invoice
+// has no items to sum.
+bool TfmSFaktury::headerFieldWritable(const TField &field) const
+{
+    if (!field.CanModify() || headerLocked())
+        return false;
+    const bool total = std::any_of(std::begin(kInvoiceAmountFields), std::end(kInvoiceAmountFields),
+                                   [&field](const char *name) { return field.FieldName() == QLatin1String(name); });
+    return !total || Header().FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() < 1;
+}
+
+// On the VAT columns the calculator offers the base and the VAT of an amount at the invoice's VAT date;
+// a chosen pair goes into the columns of its rate.
+bool TfmSFaktury::EditFieldByKalkulacka(TField *field)
+{
+    if (!field || field->DataSet() != &Header())
+        return TfmCDoklad::EditFieldByKalkulacka(field);
+    const QString title = CaptionOrAppTitle(QString());
+    const auto refuse = [&title](const TField &f) {
+        ShowInfoMsg(title, QStringLiteral("Údaj %1 nelze změnit").arg(f.DisplayLabel()));
+        return true;
+    };
+    if (headerLocked())
+        return refuse(*field);
+    const QString name = field->FieldName();
+    if (name != u"ZaklDPHz" && name != u"DPHz" && name != u"ZaklDPHs" && name != u"DPHs")
+        return TfmCDoklad::EditFieldByKalkulacka(field);
+    TFTable &header = Header();
+    bool reduced = name.endsWith(QLatin1Char('s'));
+    const QDate datumDph = header.FieldByName(QStringLiteral("DatumDPH"))->AsDateTime().date();
+    // the pair stays unset unless a row of the VAT table was chosen
+    double result = 0, base = std::nan(""), vat = std::nan("");
+    bool tableShown = false;
+    if (!ShowKalkulackaDph(reduced, result, tableShown, field->IsNull() ? 0.0 : field->AsFloat(),
+                           datumDph.isValid() ? datumDph : QDate::currentDate(), base, vat))
+        return true;
+    if (!tableShown || std::isnan(base)) {
+        if (!headerFieldWritable(*field))
+            return refuse(*field);
+        SetFieldFromCalculator(title, *field, result);
+        return true;
+    }
+    for (const char *column : {"ZaklDPHs", "DPHs", "ZaklDPHz", "DPHz"})
+        if (TField *f = header.FieldByName(QString::fromLatin1(column)); !headerFieldWritable(*f))
+            return refuse(*f);
+    editHeader();
+    header.FieldByName(reduced ? QStringLiteral("ZaklDPHs") : QStringLiteral("ZaklDPHz"))->SetAsFloat(base);
+    header.FieldByName(reduced ? QStringLiteral("DPHs") : QStringLiteral("DPHz"))->SetAsFloat(vat);
+    return true;
 }

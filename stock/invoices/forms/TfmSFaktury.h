@@ -24,6 +24,7 @@ public:
     void OnFirmaChanged() override;
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
+    void NotifyAfterInsert(TDataSet &dataSet) override;
     // The designations of the marked invoices in the order they were marked, or of the current one.
     QStringList MarkedOrCurrent();
     // The kind of posting last entered, and the warehouse a new item takes.
@@ -36,6 +37,7 @@ public:
     TCsvTableOptions CsvExportOptions(const TDataSet &table) const override;
     TCsvTableOptions CsvImportOptions(const TDataSet &table) const override;
     bool ExecFieldAssist() override;
+    bool EditFieldByKalkulacka(TField *field) override;
 
 protected:
     void OnDbFormCreate() override;
@@ -50,6 +52,12 @@ private:
     void fillDefault(TField &field, bool item);
     void lendReactions(bool open);
     void focusField(const QString &field);
+    bool itemFieldAssist(TField &field);
+    void editHeader();
+    bool headerLocked() const;
+    bool headerFieldWritable(const TField &field) const;
+    void chooseSouvisejiciDoklad();
+    void choosePartnerAccount();
     // True when the window is closing because the company is a household, which keeps no invoices.
     bool closeInHousehold(bool creating);
 

@@ -195,7 +195,7 @@ TEST_F(ReceivablesSettlement, TheInvoiceCommandReachesTheInvoicesWithTheRecord)
     dmC->taPZ->Refresh();
     ASSERT_TRUE(dmC->taPZ->Locate(QStringLiteral("DokladS"), QStringLiteral("FV0001")));
     QString asked;
-    TInvoiceServices::OpenFaktura = [&](TfmCPZ &, const QString &agenda, const QString &dokladS) {
+    TInvoiceServices::OpenFaktura = [&](const QString &agenda, const QString &dokladS) {
         asked = agenda + QLatin1Char('|') + dokladS;
     };
     action("miPrvotniDokladFaktura")->trigger();
