@@ -110,7 +110,7 @@ void BM_StockUpkeep(benchmark::State &state)
 BENCHMARK(BM_StockUpkeep)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // Raw: in one transaction the movements emptied and inserted from the items by one statement, the card
-// quantities and last dates by grouped updates, then the moving-average walk over the ordered movements
+// quantities and last purchases from one grouped query, one UPDATE per card, then the moving-average walk over the ordered movements
 // with one UPDATE per movement and per card.
 void BM_StockUpkeepRaw(benchmark::State &state)
 {
@@ -131,12 +131,20 @@ void BM_StockUpkeepRaw(benchmark::State &state)
                                   "SKLOPERH h ON h.DoklSRada = p.DoklSRada AND h.DoklSCislo = p.DoklSCislo WHERE "
                                   "p.Odepisovat"))
                 .exec();
-            SqliteStatement(e, QStringLiteral("UPDATE SCENIK SET Mnozstvi = COALESCE((SELECT SUM(AditMnozstvi) FROM "
-                                              "SPOHYBY p WHERE p.Sklad = SCENIK.Sklad AND p.PolozkaSkladu = "
-                                              "SCENIK.PolozkaSkladu), 0), DatPosNakupu = (SELECT MAX(Datum) FROM SPOHYBY "
-                                              "p WHERE p.Sklad = SCENIK.Sklad AND p.PolozkaSkladu = SCENIK.PolozkaSkladu "
-                                              "AND p.SmerToku > 0)"))
-                .exec();
+            {
+                SqliteStatement stav(e, QStringLiteral("SELECT Sklad, PolozkaSkladu, SUM(AditMnozstvi), MAX(CASE WHEN "
+                                                       "SmerToku > 0 THEN Datum END) FROM SPOHYBY GROUP BY Sklad, "
+                                                       "PolozkaSkladu"));
+                SqliteStatement karta(e, QStringLiteral("UPDATE SCENIK SET Mnozstvi = ?, DatPosNakupu = ? WHERE Sklad = ? "
+                                                        "AND PolozkaSkladu = ?"));
+                while (stav.step()) {
+                    karta.bind(1, stav.column(2));
+                    karta.bind(2, stav.column(3));
+                    karta.bind(3, stav.column(0));
+                    karta.bind(4, stav.column(1));
+                    karta.exec();
+                }
+            }
             {
                 SqliteStatement select(e, QStringLiteral("SELECT Klic, PolozkaSkladu, SmerToku, AditMnozstvi, "
                                                          "JednotkovaCena, ZaklJednVJedn FROM SPOHYBY ORDER BY Sklad, "

@@ -28,6 +28,7 @@
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -301,22 +302,44 @@ void generujPohyby(TStockUpkeep &u, TCheckPassLists &lists)
     }
 }
 
+QDate storedDate(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+// One grouped query over the movements, then each card with movements written by its key; a card without
+// any has nothing on stock and no last dates.
 void stavSkladu(TStockUpkeep &u)
 {
     TdmS &dm = u.dm;
     const QString cenik = u.table(dm.taCenik), pohyby = u.table(dm.taPohyby);
     u.total(1);
-    const QString vlastni = QStringLiteral("p.Sklad = %1.Sklad AND p.PolozkaSkladu = %1.PolozkaSkladu").arg(cenik);
-    u.db.ExecSQL(QStringLiteral("UPDATE %1 SET Mnozstvi = COALESCE((SELECT SUM(p.AditMnozstvi) FROM %2 p WHERE %3), 0), "
-                                "DatPosNakupu = (SELECT MAX(p.Datum) FROM %2 p WHERE %3 AND p.SmerToku > 0 AND p.Datum > ?), "
-                                "DatPosProdeje = (SELECT MAX(p.Datum) FROM %2 p WHERE %3 AND p.SmerToku < 0 AND p.Datum > ?)")
-                     .arg(cenik, pohyby, vlastni),
-                 {kD0, kD0});
-    u.db.ExecSQL(QStringLiteral("UPDATE %1 SET DatPosPohybu = CASE WHEN DatPosNakupu IS NULL AND DatPosProdeje IS NULL "
-                                "THEN ? WHEN DatPosProdeje IS NULL OR DatPosNakupu >= DatPosProdeje THEN DatPosNakupu "
-                                "ELSE DatPosProdeje END")
+    u.db.ExecSQL(QStringLiteral("UPDATE %1 SET Mnozstvi = 0, DatPosNakupu = NULL, DatPosProdeje = NULL, DatPosPohybu = ?")
                      .arg(cenik),
                  {kDatumNula});
+    TQuery q(&u.db);
+    q.SetSQL(QStringLiteral("SELECT Sklad, PolozkaSkladu, SUM(AditMnozstvi) AS STAV, MAX(CASE WHEN SmerToku > 0 AND "
+                            "Datum > :d0 THEN Datum END) AS DATPRIJMU, MAX(CASE WHEN SmerToku < 0 AND Datum > :d1 THEN "
+                            "Datum END) AS DATVYDEJE FROM %1 GROUP BY Sklad, PolozkaSkladu")
+                 .arg(pohyby));
+    q.ParamByName(QStringLiteral("d0")) = kD0;
+    q.ParamByName(QStringLiteral("d1")) = kD0;
+    q.Open();
+    const QString update = QStringLiteral("UPDATE %1 SET Mnozstvi = ?, DatPosNakupu = ?, DatPosProdeje = ?, "
+                                          "DatPosPohybu = ? WHERE Sklad = ? AND PolozkaSkladu = ?")
+                               .arg(cenik);
+    for (; !q.Eof(); q.Next()) {
+        const QDate prijem = storedDate(q.Fields(3)->Value()), vydej = storedDate(q.Fields(4)->Value());
+        const QDate posledni = std::max(prijem.isValid() ? prijem : kDatumNula, vydej.isValid() ? vydej : kDatumNula);
+        u.db.ExecSQL(update, {q.Fields(2)->AsFloat(), prijem.isValid() ? QVariant(prijem) : QVariant(),
+                              vydej.isValid() ? QVariant(vydej) : QVariant(), posledni, q.Fields(0)->AsString(),
+                              q.Fields(1)->AsString()});
+    }
+    q.Close();
     QStringList flags;
     QVariantList values;
     for (const char *flag : {"Prepocet", "GenerovatPohyb", "VyrobniCisla", "Exportovat", "ZaokrNahoruZ",
