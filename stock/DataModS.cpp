@@ -6,6 +6,7 @@
 #include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/InvoiceItemRules.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
+#include "stock/maintenance/StockUpkeep.h"
 #include "stock/operations/SklOperHeaderRules.h"
 #include "stock/orders/OrderDisplayFields.h"
 #include "stock/orders/OrderHeaderRules.h"
@@ -26,6 +27,7 @@
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
 #include "data/QGNotify.h"
+#include "data/maintenance/TUdrzbaItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/Rounding.h"
@@ -290,6 +292,11 @@ void TdmS::WriteMasterDetails(TExIniFile &ini)
                                          std::pair{taVydaneFaktH, taVydaneFaktP},
                                          std::pair{taPrijateFaktH, taPrijateFaktP}})
         WriteMasterDetail(ini, *detail, master, 1, kStockDocumentLink, kStockDocumentLink);
+}
+
+void TdmS::CheckData(TUdrzbaItem &item)
+{
+    RunStockUpkeep(*this, item, {item.Options().CheckRecords, item.Options().Repost});
 }
 
 bool TdmS::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)

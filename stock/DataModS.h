@@ -99,6 +99,8 @@ public:
     void SetConfirmUsr(bool post, bool deleteRecord) override;
     void WriteMasterDetails(TExIniFile &ini) override;
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
+    // The stock steps of data maintenance.
+    void CheckData(TUdrzbaItem &item) override;
 
     // The field reactions of received (Prijate) or issued invoices; null while the tables are closed.
     TInvoiceReactions *InvoiceReactions(bool prijate) const

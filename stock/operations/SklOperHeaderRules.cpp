@@ -112,7 +112,8 @@ void TSklOperHeaderRules::bind()
                                      if (typ == u"N" || typ == u"R")
                                          m_header.FieldByName(QStringLiteral("Prijem"))->SetAsBoolean(typ == u"N");
                                  }},
-                                {"Firma", [this] { partnerChanged(); }}});
+                                {"Firma", [this] { partnerChanged(); }},
+                                {"KdyUskutUP", [this] { dateChanged(); }}});
 }
 
 void TSklOperHeaderRules::NewRecord()
@@ -289,12 +290,59 @@ void TSklOperHeaderRules::followersInUnit()
                              m_header.FieldByName(QStringLiteral("Stornovano"))->AsBoolean());
         if (std::any_of(std::begin(kFirmaPohybu), std::end(kFirmaPohybu), changed))
             SetFirmaPohybu(m_dm, h);
+        if (changed("KdyUskutUP"))
+            rewriteMovementDates(h);
     }
     if (m_header.State() == dsInsert && !h.DoklSRada.isEmpty() &&
         !IncPristiCislo(m_dm.dmL(), h.DoklSRada, h.DoklSCislo))
         Abort();
     m_itemsRada = h.DoklSRada;
     m_itemsCislo = h.DoklSCislo;
+}
+
+// A changed date of a document with items: a later movement of its cards means the stock price walk
+// changes, which the user confirms; refused, the date stays as it was.
+void TSklOperHeaderRules::dateChanged()
+{
+    TField &datum = *m_header.FieldByName(QStringLiteral("KdyUskutUP"));
+    if (m_restoringDate || m_header.State() != dsEdit || !m_old)
+        return;
+    const QVariant stary = m_old->value(datum.Index());
+    const QDate novy = datum.AsDateTime().date();
+    if (m_header.FieldByName(QStringLiteral("PocetPolozek"))->AsInteger() > 0 && stary.toDate() != novy &&
+        HasPozdejsiPohyby(m_dm, str("Agenda"), str("DoklSRada"), str("DoklSCislo"), novy) &&
+        ShowQuestionMsg(SklOperCaption(),
+                        QStringLiteral("Chystáte se změnit datum u dokladu, který má položky.\nTato operace může mít "
+                                       "za následek porušení časové posloupnosti pohybů a tím chybně vypočtenou "
+                                       "skladovou cenu.\n\nChcete opravdu změnit datum skladové operace ?"),
+                        MB_YESNO) != IDYES) {
+        m_restoringDate = true;
+        datum.SetValue(stary);
+        m_restoringDate = false;
+    }
+    m_header.FieldByName(QStringLiteral("KdyVyhotUD"))->SetValue(datum.Value());
+}
+
+// Inside the header's unit: the movements of every moving item take the new date; a refused item undoes
+// the unit with the header.
+void TSklOperHeaderRules::rewriteMovementDates(const TSklOperHlavicka &h)
+{
+    TQuery q(m_dm.dbS());
+    q.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo ORDER BY Klic")
+                 .arg(GetSqlTableName(*m_dm.taSklOperP)));
+    q.ParamByName(QStringLiteral("rada")) = h.DoklSRada;
+    q.ParamByName(QStringLiteral("cislo")) = h.DoklSCislo;
+    q.Open();
+    std::vector<TSklOperPolozka> polozky;
+    for (; !q.Eof(); q.Next())
+        if (q.FieldByName(QStringLiteral("Odepisovat"))->AsBoolean())
+            polozky.push_back(SklOperPolozkaOf(q));
+    q.Close();
+    for (const TSklOperPolozka &p : polozky) {
+        QString error, warning;
+        if (!GenerateSklPrevod(m_dm, h, p, error, warning))
+            throw Exception(error.isEmpty() ? warning : error);
+    }
 }
 
 void TSklOperHeaderRules::BeforeDelete()

@@ -8,6 +8,7 @@
 #include <optional>
 
 class TdmS;
+struct TSklOperHlavicka;
 class TFTable;
 class TField;
 
@@ -43,6 +44,8 @@ private:
     void bind();
     void designationChanged();
     void partnerChanged();
+    void dateChanged();
+    void rewriteMovementDates(const TSklOperHlavicka &h);
     void followersInUnit();
     void deleteItemsInUnit();
     void refuseUsedNumber();
@@ -54,6 +57,7 @@ private:
     decltype(TFTable::BeforeInsert) m_rightsInsert, m_rightsEdit, m_rightsDelete;
     TFTable &m_header;
     std::optional<QVariantList> m_old; // the header as it was at new record or edit
+    bool m_restoringDate = false;
     QString m_itemsRada, m_itemsCislo; // the designation its stored items and movements carry
 };
 

@@ -17,17 +17,17 @@
 
 namespace {
 
-QString itemText(TTable &t, const char *name)
+QString itemText(TDataSet &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsString();
 }
 
-double itemNumber(TTable &t, const char *name)
+double itemNumber(TDataSet &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsFloat();
 }
 
-bool itemFlag(TTable &t, const char *name)
+bool itemFlag(TDataSet &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsBoolean();
 }
@@ -180,7 +180,7 @@ void zapisPrevodu(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
 
 } // namespace
 
-TSklOperHlavicka SklOperHlavickaOf(TTable &t)
+TSklOperHlavicka SklOperHlavickaOf(TDataSet &t)
 {
     TSklOperHlavicka h;
     h.DoklSRada = itemText(t, "DoklSRada");
@@ -203,7 +203,7 @@ TSklOperHlavicka SklOperHlavickaOf(TTable &t)
     return h;
 }
 
-TSklOperPolozka SklOperPolozkaOf(TTable &t)
+TSklOperPolozka SklOperPolozkaOf(TDataSet &t)
 {
     TSklOperPolozka p;
     p.DoklSRada = itemText(t, "DoklSRada");

@@ -6,7 +6,7 @@
 #include <optional>
 
 class TdmS;
-class TTable;
+class TDataSet;
 
 // The stock side of a stock operation: each stock-moving item is one movement (a transfer item two, the
 // issue from its warehouse and the receipt into the document's target warehouse; an inventory item one
@@ -39,8 +39,8 @@ struct TSklOperPolozka
 };
 
 // The current record of a header or item table.
-TSklOperHlavicka SklOperHlavickaOf(TTable &header);
-TSklOperPolozka SklOperPolozkaOf(TTable &item);
+TSklOperHlavicka SklOperHlavickaOf(TDataSet &header);
+TSklOperPolozka SklOperPolozkaOf(TDataSet &item);
 
 // Writes the item's movements and moves their cards; an item posted again rewrites its movements. True
 // also when there is nothing to write (another agenda, another kind, an inventory item not counted).

@@ -177,11 +177,20 @@ bool CheckSklParWarnings(TdmS &dm, TCheckList &warnings, const TField *field)
     return warnings.size() > before;
 }
 
-// The record check is not bound to the save yet: a new company's parameters still lack the movement types
-// it requires, and every company's settings page would be refused.
 void HookStockParameters(TdmS &dm)
 {
     TFTable &t = *dm.taSklPar;
+    // A new company brings its parameters with the movement types they name, so the check can hold.
+    t.BeforePost = [&dm](TDataSet &) {
+        if (!dm.StockChecks.SklPar)
+            return;
+        TCheckLists &lists = SharedCheckLists();
+        lists.Clear();
+        if (!CheckSklParErrors(dm, lists.Errors, nullptr))
+            CheckSklParWarnings(dm, lists.Warnings, nullptr);
+        if (ShowNesrovnalosti(kCaptionSklPar, lists.Errors, lists.Warnings))
+            Abort();
+    };
     // One record only; the movement types' unsaved record must be saved first.
     t.BeforeInsert = [&dm, &t](TDataSet &) {
         if (SqlRecordCount(t) > 0)

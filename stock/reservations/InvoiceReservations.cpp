@@ -20,12 +20,12 @@ QString caption()
     return QStringLiteral("Položky vydaných faktur");
 }
 
-QString text(TTable &t, const char *name)
+QString text(TDataSet &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsString();
 }
 
-double number(TTable &t, const char *name)
+double number(TDataSet &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsFloat();
 }
@@ -41,10 +41,15 @@ int klicSklad(TdmS &dm, TTable &items)
 
 TRezervacePolozky rezervaceOf(TdmS &dm)
 {
-    TTable &h = *dm.taVydaneFaktH;
-    TTable &p = *dm.taVydaneFaktP;
+    return RezervaceVydanePolozky(*dm.taVydaneFaktH, *dm.taVydaneFaktP, klicSklad(dm, *dm.taVydaneFaktP));
+}
+
+} // namespace
+
+TRezervacePolozky RezervaceVydanePolozky(TDataSet &h, TDataSet &p, int klicSklad)
+{
     TRezervacePolozky r;
-    r.Polozka = {text(p, "DoklSRada"), text(p, "DoklSCislo"), kAgenda, klicSklad(dm, p)};
+    r.Polozka = {text(p, "DoklSRada"), text(p, "DoklSCislo"), kAgenda, klicSklad};
     r.Sklad = text(p, "Sklad");
     r.PolozkaSkladu = text(p, "PolozkaSkladu");
     r.DatumRezervace = h.FieldByName(QStringLiteral("KdyVyhotUD"))->AsDateTime().date();
@@ -57,8 +62,6 @@ TRezervacePolozky rezervaceOf(TdmS &dm)
     r.Poznamka = text(p, "Poznamka");
     return r;
 }
-
-} // namespace
 
 bool VydanaFakturaBlokuje(TdmS &dm)
 {

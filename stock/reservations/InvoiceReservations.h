@@ -1,13 +1,19 @@
 #pragma once
 
+#include "stock/reservations/Reservations.h"
+
 #include <QString>
 
+class TDataSet;
 class TdmS;
 
 // The reservations of issued invoices: a stock line (Odepsat) of an invoice, credit note or J document
 // blocks its goods on the card while the invoice is not closed and names no existing stock document. The
 // steps run inside the item's or the header's unit of work, so an item and its reservation are stored
 // together or not at all.
+
+// The blocking of an issued invoice's item (its header and item rows) under the item's key KlicSklad.
+TRezervacePolozky RezervaceVydanePolozky(TDataSet &header, TDataSet &item, int klicSklad);
 
 // Whether the current issued invoice keeps reservations.
 bool VydanaFakturaBlokuje(TdmS &dm);

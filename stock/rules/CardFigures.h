@@ -72,24 +72,5 @@ bool UpdateCenikMnozstvi(TdmS &dm, const QString &sklad, const QString &polozkaS
 bool SetCenikMnozstvi(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, bool prepocet, double mnozstvi,
                       bool setPrepocet, QString &message);
 
-// Moves a reservation or order quantity between the figures of cards: orders of suppliers (SmerToku > 0)
-// count as ordered, of customers as reserved, other agendas as blocked.
-struct TZmenaRezervace
-{
-    QString Sklad, PolozkaSkladu, Agenda;
-    double AditMnozstvi = 0;
-    int SmerToku = 1;
-    bool Ulozena = false;
-    QString StarySklad, StaraPolozkaSkladu;
-    double StaraAditMnozstvi = 0;
-};
-bool UpdateCenikRezervace(TdmS &dm, const TZmenaRezervace &zmena, QString &message);
-bool SetCenikRezervace(TdmS &dm, const QString &sklad, const QString &polozkaSkladu, double objednano,
-                       double rezervace, double blokace, QString &message);
-
-// Deletes the reservations of a document, of all its items or of the item KlicPol, and takes each one's
-// quantity off its card's figure.
-bool DeleteRezervaceDokladu(TdmS &dm, const TPolozkaDokladu &polozka, bool vsechnyPolozky, QString &message);
-
 QString KartaNenalezenaText(const QString &polozkaSkladu);
 QString ZaklJednVJednText();

@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/StockReaders.h"
 #include "stock/rules/CardFigures.h"
+#include "stock/reservations/Reservations.h"
 #include "stock/rules/MovingAverage.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -229,19 +230,46 @@ TEST_F(CardFigures, ReservationsMoveBetweenCardFigures)
 {
     inCompany("P", [&] {
         TdmS &dm = dmS();
+        const auto rezervace = [](const char *polozka, const char *agenda, double mnozstvi, int smerToku) {
+            TRezervacePolozky r;
+            r.Polozka = {QStringLiteral("OV"), QStringLiteral("1"), QString::fromLatin1(agenda), 1};
+            r.Sklad = QStringLiteral("HL");
+            r.PolozkaSkladu = QString::fromLatin1(polozka);
+            r.Mnozstvi = mnozstvi;
+            r.SmerToku = smerToku;
+            return r;
+        };
         struct Row
         {
             const char *Name;
-            TZmenaRezervace Zmena;
+            std::function<void()> Before; // a reservation stored before
+            TRezervacePolozky Rezervace;
             double ObjednanoA, RezervaceA, BlokaceA, RezervaceB;
         } rows[] = {
-            {"a supplier order raises the ordered quantity", {"HL", "A", "O", 5, 1}, 5, 0, 0, 0},
-            {"a customer order raises the reserved quantity", {"HL", "A", "O", 5, -1}, 0, 5, 0, 0},
-            {"another agenda blocks", {"HL", "A", "VF", 5, -1}, 0, 0, 5, 0},
-            {"a changed quantity replaces the stored one", {"HL", "A", "O", 7, -1, true, "HL", "A", 5}, 0, 2, 0, 0},
-            {"moving to another card lowers the old card", {"HL", "B", "O", 5, -1, true, "HL", "A", 5}, 0, -5, 0, 5},
+            {"a supplier order raises the ordered quantity", {}, rezervace("A", "O", 5, 1), 5, 0, 0, 0},
+            {"a customer order raises the reserved quantity", {}, rezervace("A", "O", 5, -1), 0, 5, 0, 0},
+            {"another agenda blocks", {}, rezervace("A", "VF", 5, -1), 0, 0, 5, 0},
+            {"a changed quantity replaces the stored one",
+             [&] { WriteRezervacePolozky(dm, rezervace("A", "O", 5, -1)); },
+             rezervace("A", "O", 7, -1),
+             0,
+             7,
+             0,
+             0},
+            {"moving to another card lowers the old card",
+             [&] { WriteRezervacePolozky(dm, rezervace("A", "O", 5, -1)); },
+             rezervace("B", "O", 5, -1),
+             0,
+             0,
+             0,
+             5},
             {"moving from a missing card gives the new card all of it",
-             {"HL", "B", "O", 5, -1, true, "HL", "CHYBI", 5},
+             [&] {
+                 dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SREZERV (Klic, Sklad, PolozkaSkladu, DoklRada, DoklCislo, "
+                                                  "Agenda, KlicPol, SmerToku, AditMnozstvi) VALUES (1, 'HL', 'CHYBI', "
+                                                  "'OV', '1', 'O', 1, -1, 5)"));
+             },
+             rezervace("B", "O", 5, -1),
              0,
              0,
              0,
@@ -250,10 +278,12 @@ TEST_F(CardFigures, ReservationsMoveBetweenCardFigures)
         for (const Row &row : rows) {
             SCOPED_TRACE(row.Name);
             dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SCENIK"));
+            dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SREZERV"));
             cfCard(dm, "A");
             cfCard(dm, "B");
-            QString message;
-            EXPECT_TRUE(UpdateCenikRezervace(dm, row.Zmena, message)) << message.toStdString();
+            if (row.Before)
+                row.Before();
+            WriteRezervacePolozky(dm, row.Rezervace);
             const TStockRecord a = cfCardOf(dm, "A");
             EXPECT_DOUBLE_EQ(a.Number("Objednano"), row.ObjednanoA);
             EXPECT_DOUBLE_EQ(a.Number("Rezervace"), row.RezervaceA);
@@ -354,10 +384,9 @@ TEST_F(CardFigures, DeletedReservationsLeaveTheirCards)
                                          "3), (2, 'HL', 'B', 'OV', '1', 'O', 2, -1, 4), (3, 'HL', 'A', 'OV', '1', 'O', 3, "
                                          "-1, 2), (4, 'HL', 'A', 'OV', '2', 'O', 1, -1, 1)"));
         const TPolozkaDokladu doklad{QStringLiteral("OV"), QStringLiteral("1"), QStringLiteral("O"), 3};
-        QString message;
-        ASSERT_TRUE(DeleteRezervaceDokladu(dm, doklad, false, message)) << message.toStdString();
+        DeleteRezervacePolozky(dm, doklad);
         EXPECT_DOUBLE_EQ(cfCardOf(dm, "A").Number("Rezervace"), 8);
-        ASSERT_TRUE(DeleteRezervaceDokladu(dm, doklad, true, message)) << message.toStdString();
+        DeleteRezervaceCelehoDokladu(dm, doklad.DoklRada, doklad.DoklCislo, doklad.Agenda);
         EXPECT_DOUBLE_EQ(cfCardOf(dm, "A").Number("Rezervace"), 5);
         EXPECT_DOUBLE_EQ(cfCardOf(dm, "B").Number("Rezervace"), 6);
         EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM SREZERV")).toInt(), 1);

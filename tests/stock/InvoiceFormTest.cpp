@@ -83,7 +83,7 @@ void prepareInvoicing(TdmS &dm)
     if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SPARAMSKL")).toInt() == 0)
         db.ExecSQL(QStringLiteral("INSERT INTO SPARAMSKL (ID) VALUES (1)"));
     db.ExecSQL(QStringLiteral("UPDATE SPARAMSKL SET CenyBezDPH = ?, MinusProdej = ?"), {true, false});
-    dm.taSklPar->Refresh();
+    StockProgram::withoutPostingKinds();
     dm.taCenik->Refresh();
     dm.dmL().taFirma->Refresh();
     dm.dmL().taDoklRady->Refresh();

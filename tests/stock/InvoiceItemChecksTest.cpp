@@ -80,6 +80,7 @@ TEST_P(InvoiceItemChecks, ListTheirMessages)
     const ItemCheckRow &row = GetParam();
     inCompany("P", [&] {
         TdmS &dm = dmS();
+        withoutPostingKinds();
         const QString headers = row.received ? QStringLiteral("SPFH") : QStringLiteral("SVFH");
         dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO %1 (DoklSRada, DoklSCislo, DokladS, TypDokladu, Mena, "
                                          "SazbaDPHz, SazbaDPHs, ZpusobUctovani, PocetPolozek) "

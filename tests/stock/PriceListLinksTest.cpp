@@ -21,6 +21,7 @@ using PriceListLinks = StockProgram;
 void pllBlockingInvoice(TdmS &dm)
 {
     TDatabase &db = *dm.dbS();
+    db.ExecSQL(QStringLiteral("DELETE FROM SSKLADY")); // without a new company's own warehouses
     db.ExecSQL(QStringLiteral("INSERT INTO SCENIK (Sklad, PolozkaSkladu, Nazev, TypPolozky, GenerovatPohyb, Mnozstvi, "
                               "SkladovaCena, Prepocet, Jednotka) VALUES ('HL', 'A', 'Mouka', 'Z', 1, 100, 10, 0, 'ks')"));
     db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "

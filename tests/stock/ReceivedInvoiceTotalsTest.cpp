@@ -40,6 +40,7 @@ TEST_P(ReceivedInvoiceTotal, FollowsTheVatType)
     inCompany("P", [&] {
         ShownDiscrepancies discrepancies;
         TdmS &dm = dmS();
+        withoutPostingKinds();
         dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO SPFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, "
                                          "KdyUskutUP, DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, Mena, TypDPH, "
                                          "CenySDPH, ZpracovatDPH, ZpusobUctovani, SmerPlatby, TypPlneni, "

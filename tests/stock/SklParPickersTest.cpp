@@ -35,7 +35,10 @@ void fillParams(TdmS &dm)
     par.FieldByName(QStringLiteral("PFDruhZ"))->Clear();
     par.FieldByName(QStringLiteral("PFTextZ"))->Clear();
     par.FieldByName(QStringLiteral("MetodaSkladu"))->SetAsString(QStringLiteral("A"));
+    // codes made up for the test, which the parameters' own check would refuse
+    dm.StockChecks.SklPar = false;
     PostWithoutConfirm(par);
+    dm.StockChecks.SklPar = true;
 }
 
 } // namespace

@@ -207,6 +207,7 @@ TEST_F(StockLookups, KindsSumsAndLaterMovements)
     inCompany("P", [&] {
         TdmS &dm = dmS();
         slSeries(dm);
+        slExec(dm, "DELETE FROM STYPPOH"); // only the types below, not a new company's own
         slExec(dm, "INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
                    "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0), ('PS', 'Počáteční stav', 1, 0, 1), "
                    "('PP', 'Převod příjem', 1, 1, 0), ('PV', 'Převod výdej', 0, 1, 0)");

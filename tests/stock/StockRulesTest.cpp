@@ -227,6 +227,7 @@ TEST_F(StockRules, WritersAnswerWithTheirReasons)
 {
     inCompany("P", [&] {
         TdmS &dm = dmS();
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM SSKLADY")); // without a new company's own warehouses
         QString error;
         ASSERT_TRUE(WriteSklad(dm, QStringLiteral("00002"), true, {{"Nazev", QStringLiteral("Sklad 2")}}, error))
             << error.toStdString();

@@ -23,7 +23,10 @@ void setSklPar(TdmS &dm, const char *field, const QString &value)
     else
         par.Edit();
     par.FieldByName(QString::fromLatin1(field))->SetAsString(value);
+    // codes made up for the test, which the parameters' own check would refuse
+    dm.StockChecks.SklPar = false;
     PostWithoutConfirm(par);
+    dm.StockChecks.SklPar = true;
 }
 
 // A row of a ledger list, put there as the list's own checks would not matter for its delete.

@@ -11,6 +11,8 @@
 #include "data/DataModG.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirmy.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -44,6 +46,16 @@ TdmL &StockProgram::dmL()
     if (!dm)
         throw Exception(QStringLiteral("the ledger module is not there"));
     return *dm;
+}
+
+void StockProgram::withoutPostingKinds()
+{
+    QStringList columns;
+    for (const char *set : {"VFDruh", "PFDruh"})
+        for (const char *typ : {"Z", "M", "V", "P", "O", "L", "S", "N", "X", "Zaokr"})
+            columns << QStringLiteral("%1%2 = NULL").arg(QLatin1String(set), QLatin1String(typ));
+    dmS().dbS()->ExecSQL(QStringLiteral("UPDATE SPARAMSKL SET %1").arg(columns.join(QStringLiteral(", "))));
+    dmS().taSklPar->Refresh();
 }
 
 void StockProgram::inCompany(const char *typ, const std::function<void()> &body)

@@ -30,6 +30,13 @@ protected:
     static TdmS &dmS();
     static TdmL &dmL();
 
+public:
+    // The invoices' posting kinds per item type that a new company's stock parameters give, taken out, for
+    // tests of invoice rules that an item's kind would otherwise fill.
+    static void withoutPostingKinds();
+
+protected:
+
     QTemporaryDir root;
     TestProgramRoot programRoot{root.path()};
     ScriptedMessages *messages = nullptr;

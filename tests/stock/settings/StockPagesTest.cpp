@@ -10,6 +10,7 @@
 #include "data/users/TBoUser.h"
 #include "lib/controls/FDBEdit.h"
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/TDatabase.h"
 #include "tests/support/FirmaSettingsFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
@@ -44,16 +45,16 @@ TEST_F(StockPagesTest, TheStockParameterPagesStoreTheOneRecord)
         const char *Field;
         QVariant Value;
     } rows[] = {
-        {"received goods kind", "Účetnictví - Faktury přijaté", "PFDruhZ", QStringLiteral("FAP")},
+        {"received goods kind", "Účetnictví - Faktury přijaté", "PFDruhZ", QStringLiteral("NM")},
         {"received rounding text", "Účetnictví - Faktury přijaté", "PFTextZaokr", QStringLiteral("Zaokrouhlení")},
-        {"issued service kind", "Účetnictví - Faktury vydané", "VFDruhL", QStringLiteral("FAV")},
+        {"issued service kind", "Účetnictví - Faktury vydané", "VFDruhL", QStringLiteral("TZ")},
         {"margin", "Sklady - Nastavení skladu", "Marze", 25},
         {"negative stock", "Sklady - Nastavení skladu", "MinusProdej", true},
-        {"inventory surplus of goods", "Sklady - Skladové operace", "IPTypPZ", QStringLiteral("IP")},
-        {"issue note of a set", "Sklady - Skladové operace", "VTypPohybuS", QStringLiteral("VS")},
+        {"inventory surplus of goods", "Sklady - Skladové operace", "IPTypPZ", QStringLiteral("INVPM")},
+        {"issue note of a set", "Sklady - Skladové operace", "VTypPohybuS", QStringLiteral("INVMZ")},
     };
     inProgram("P", [&](TfmFirmaNastaveni &dialog) {
-        EXPECT_EQ(sklPar().RecordCount(), 0) << "a new company has no stock parameters yet";
+        EXPECT_EQ(sklPar().RecordCount(), 1) << "a new company brings its stock parameters";
         for (const auto &row : rows) {
             SCOPED_TRACE(row.Name);
             ASSERT_TRUE(dialog.SelectPath(QString::fromUtf8(row.Path)));
@@ -92,9 +93,10 @@ TEST_F(StockPagesTest, TheMethodAGroupIsShownForDoubleEntryWithMethodA)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.Name);
         inProgram(row.Typ, [&](TfmFirmaNastaveni &dialog) {
-            setParam("MetodaSkladu", QString::fromLatin1(row.Metoda));
-            messages->Answer(IDYES);
-            sklPar().Post();
+            // stored as it may be found; a save would refuse the empty method of double-entry books
+            StockModule()->dbS()->ExecSQL(QStringLiteral("UPDATE SPARAMSKL SET MetodaSkladu = ?"),
+                                          {QString::fromLatin1(row.Metoda)});
+            sklPar().Refresh();
             auto &page = pageAt<TfmLFirmaSklady>(dialog, QStringLiteral("Sklady - Nastavení skladu"));
             page.ApplyFormAccess();
             EXPECT_EQ(GetMetodaSkladu(), QString::fromLatin1(row.MetodaSkladu));
