@@ -5,6 +5,8 @@
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSklOper.h"
 
+#include "ledger/DataModL.h"
+
 #include "data/AgendaForms.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
