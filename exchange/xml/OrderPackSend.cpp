@@ -142,7 +142,8 @@ void SendOrderPacks(TdmS &dm, const QStringList &doklady, const QString &caption
         const QString address = pack.Address.isEmpty() ? QStringLiteral("doplnte.adresu@prijemce.cz") : pack.Address;
         QString error;
         if (!SendMapiMail(address, QString(), pack.Body(), {pack.Archive}, true, error))
-            failures << QStringLiteral("%1: %2").arg(pack.Partner, error);
+            failures << QStringLiteral("%1: %2").arg(pack.Partner.isEmpty() ? QStringLiteral("bez firmy") : pack.Partner,
+                                                     error);
     }
     if (!failures.isEmpty())
         ShowErrorMsg(caption, QStringLiteral("Objednávky se nepodařilo odeslat:\n%1").arg(failures.join(u'\n')));
