@@ -129,6 +129,9 @@ public:
     // setting, by default "Forms" beside the program.
     QString GetFormsDir() const;
     static QString DefaultFormsDir();
+    // The command the form-filling program is started through (a compatibility layer and its switches,
+    // split like a command line, the program's path following them); empty starts the program itself.
+    QString GetFormsLauncher() const { return m_formsLauncher; }
     QDateTime GetKdyPouziti(DataGroup group) const;
     QDateTime GetKdyZaloha(DataGroup group) const;
     qint64 GetDataSeed() const { return m_dataSeed; }
@@ -139,6 +142,7 @@ public:
     void SetIntervalProZalohy(int value) { m_intervalProZalohy = value; }
     // An empty folder goes back to the default.
     void SetFormsDir(const QString &folder) { m_formsDir = folder; }
+    void SetFormsLauncher(const QString &command) { m_formsLauncher = command; }
     void SetKdyPouziti(DataGroup group, const QDateTime &value);
     void SetKdyZaloha(DataGroup group, const QDateTime &value);
     void SetDataSeed(qint64 value) { m_dataSeed = value; }
@@ -226,6 +230,7 @@ private:
     QString m_lastUser;
     int m_intervalProZalohy = 0;
     QString m_formsDir;
+    QString m_formsLauncher;
     QDateTime m_kdyPouziti[DataGroupCount];
     QDateTime m_kdyZaloha[DataGroupCount];
     QString m_importLogFile;

@@ -193,6 +193,7 @@ void TBoPrgParam::LoadCfg()
         m_lastUser = ini.ReadString(SecLogon, QStringLiteral("LastUser"), QStringLiteral("Správce"));
         m_intervalProZalohy = ini.ReadInteger(SecParam, QStringLiteral("IntervalProZalohy"), 0);
         m_formsDir = ini.ReadString(SecParam, QStringLiteral("FormsDir"), QString());
+        m_formsLauncher = ini.ReadString(SecParam, QStringLiteral("FormsLauncher"), QString());
         SetKdyPouziti(DataGroup::Sestavy, ReadCfgDateTime(ini, SecKdyPouziti, DataGroup::Sestavy));
         SetKdyZaloha(DataGroup::Sestavy, ReadCfgDateTime(ini, SecKdyZaloha, DataGroup::Sestavy));
         m_subjectKind = SubjectKindFromText(ini.ReadString(SecParam, QStringLiteral("TypSubjektu"), QString()));
@@ -238,6 +239,10 @@ void TBoPrgParam::SaveCfg()
             ini.DeleteKey(SecParam, QStringLiteral("FormsDir"));
         else
             ini.WriteString(SecParam, QStringLiteral("FormsDir"), m_formsDir);
+        if (m_formsLauncher.isEmpty())
+            ini.DeleteKey(SecParam, QStringLiteral("FormsLauncher"));
+        else
+            ini.WriteString(SecParam, QStringLiteral("FormsLauncher"), m_formsLauncher);
         WriteCfgDateTime(ini, SecKdyPouziti, DataGroup::Sestavy, GetKdyPouziti(DataGroup::Sestavy));
         WriteCfgDateTime(ini, SecKdyZaloha, DataGroup::Sestavy, GetKdyZaloha(DataGroup::Sestavy));
         ini.UpdateFile();

@@ -39,10 +39,14 @@ void makePath(const QString &folder)
         throw Exception(QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
 }
 
+// Another run ending at the same moment may be clearing the folder as the run of a dead program: what it
+// removed first is gone all the same, and a second pass takes what is left.
 void removeFolder(const QString &folder)
 {
-    if (QFileInfo::exists(folder) && !DeleteDirTree(folder))
-        throw Exception(QStringLiteral("Nelze odstranit složku %1").arg(QDir::toNativeSeparators(folder)));
+    for (int pass = 0; pass < 2; ++pass)
+        if (!QFileInfo::exists(folder) || DeleteDirTree(folder) || !QFileInfo::exists(folder))
+            return;
+    throw Exception(QStringLiteral("Nelze odstranit složku %1").arg(QDir::toNativeSeparators(folder)));
 }
 
 // Users and companies start anew in new shared data; the lock tables belong to the folder they lie in.
@@ -178,9 +182,11 @@ void TBoPrgParam::completeUserAndCompanyTables()
 void TBoPrgParam::DisconnectBdeSession()
 {
     m_sessionOpen = false;
+    // The work folder goes while the run still holds its private folder, so no other run takes it for the
+    // work folder of a dead program meanwhile.
+    removeFolder(GetWorkDir());
     m_runHold.reset();
     removeFolder(GetPrivateDir());
-    removeFolder(GetWorkDir());
 }
 
 QString TBoPrgParam::GetDataVersion(const QString &folder) const

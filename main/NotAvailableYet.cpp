@@ -25,10 +25,6 @@ void RegisterNotAvailableYet()
         ShowNotAvailableYet(QStringLiteral("Skladové operace"),
                             QStringLiteral("Aktualizace pohybů podle faktur zatím není k dispozici."));
     };
-    TStockFormServices::VytvoreniInventury = [](TForm &) {
-        ShowNotAvailableYet(QStringLiteral("Skladové operace"),
-                            QStringLiteral("Vytvoření inventury zatím není k dispozici."));
-    };
     TStockFormServices::IntrastatZaznamy = [](TForm &, bool) {
         ShowNotAvailableYet(QStringLiteral("Intrastat"), QStringLiteral("Záznamy Intrastatu zatím nejsou k dispozici."));
     };

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class TDataSet;
+class TdmK;
 class TdmL;
 
 // The hand-over of a form to the external form-filling program, which lives in the folder it reads its
@@ -17,10 +17,27 @@ bool StartDetached(const QString &program, const QStringList &arguments);
 
 QString FormKompasProgram(const QString &formsFolder);
 
-// Hands a new form over: the client file rewritten for the open company, the vehicle file from the
-// company's vehicles, the status file saying a form is open and not locked, and the program started on
-// the form file: filled with the value text (its lines with CR LF) and "/ON", or, for an empty text, an
-// empty file and "/N", a blank form. A missing program is reported before anything is written. Throws
-// Exception naming what is missing or cannot be written or started.
-void StartFormKompasNew(TdmL &dm, TDataSet &vehicles, const QString &formsFolder, const QString &valueText,
-                        const TProgramStarter &start = StartDetached);
+// The program and arguments that start the form-filling program on a form file with a switch: the
+// program itself, or, with a launcher command (split like a command line), the launcher with its
+// arguments and the program's path after them.
+QStringList FormKompasCommand(const QString &formsFolder, const QString &launcher, const QString &formFile,
+                              const QString &option);
+
+// A form handed over: the text of its form file (a value text, or tax-form XML for an older form), empty
+// for a blank new form.
+struct TFormHandOver
+{
+    QString Text;
+    bool IsNew = true;
+    bool Xml = false;
+    bool Locked = false;
+};
+
+// Hands a form over: the client file rewritten for the open company, for a new form the vehicle file, the
+// status file saying a form is open and whether it is locked, the list of the company's stored forms, and
+// the program started on the form file ("DKform.xml" for XML, else "DKform.frm") holding the text's lines
+// with CR LF: "/ON" for a new form, "/O" for a stored one, "/N" and an empty file for a blank one. Every
+// file is an exchange file, readable by its owner only. A missing program is reported before anything is
+// written. Throws Exception naming what is missing or cannot be written or started.
+void HandOverToFormKompas(TdmL &dm, TdmK &office, const QString &formsFolder, const QString &launcher,
+                          const TFormHandOver &form, const TProgramStarter &start = StartDetached);

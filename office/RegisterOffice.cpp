@@ -2,11 +2,13 @@
 
 #include "office/DataModK.h"
 #include "office/forms/TfmKTiskopisy.h"
+#include "office/incometax/IncomeTaxReturn.h"
 #include "office/settings/TfmLFirmaKancelar.h"
 
 #include "ledger/settings/FirmaPages.h"
 
 #include "app/AgendaRegistry.h"
+#include "app/CommandRegistry.h"
 #include "app/DataModuleFactories.h"
 
 void RegisterOffice()
@@ -17,6 +19,7 @@ void RegisterOffice()
                                   [] { return FormPtr<TfmFirmaAbsPage>(TForm::Create<TfmLFirmaKancelar>()); });
     RegisterAgenda(
         QStringLiteral("TfmKTiskopisy"), [] { OpenKTiskopisy(); }, TRestorePlace{101});
+    RegisterCommand(QStringLiteral("GenerateIncomeTaxReturn"), [](const QString &) { GenerateIncomeTaxReturn(); });
 }
 
 void UnregisterOffice()
@@ -24,4 +27,5 @@ void UnregisterOffice()
     SetDataModuleFactory(TCompanyModule::K, {});
     FirmaPageFactories().Unregister(QStringLiteral("TfmLFirmaKancelar"));
     UnregisterAgenda(QStringLiteral("TfmKTiskopisy"));
+    UnregisterCommand(QStringLiteral("GenerateIncomeTaxReturn"));
 }

@@ -4,6 +4,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/WhereUsedInStock.h"
 #include "stock/forms/StockForms.h"
+#include "stock/inventory/TfmSInvAsk.h"
 #include "stock/invoices/forms/InvoiceForms.h"
 #include "stock/settings/TfmLFirmaFakturyUct.h"
 #include "stock/settings/TfmLFirmaSklady.h"
@@ -67,6 +68,7 @@ void RegisterStock()
     RegisterWhereUsedInStock();
     RegisterInvoiceForms();
     RegisterStockForms();
+    RegisterInventoryDialog();
 }
 
 void UnregisterStock()
@@ -78,5 +80,6 @@ void UnregisterStock()
     MenuSettingReaders().Unregister(QStringLiteral("EObchod"));
     UnregisterWhereUsedInStock();
     UnregisterInvoiceForms();
+    UnregisterInventoryDialog();
     UnregisterStockForms();
 }

@@ -33,6 +33,7 @@
 #include "platform/ui/TTabSet.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,33 @@
 namespace {
 
 constexpr int DesignDetailHeight = 209;
+
+bool formOwnsAction(const QAction *action, const QWidget &form)
+{
+    for (const QObject *o = action->parent(); o; o = o->parent())
+        if (o == &form)
+            return true;
+    return false;
+}
+
+// The window's enabled command of the pressed key when the main window holds an enabled command of the
+// same key too: Qt finds the two ambiguous and runs neither, where the window's own menu used to win.
+QAction *windowCommandOverMain(QWidget &form, const QKeyEvent &key)
+{
+    const QKeySequence pressed(key.keyCombination());
+    QAction *own = nullptr;
+    for (QAction *action : form.actions())
+        if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {
+            own = action;
+            break;
+        }
+    if (!own || form.window() == &form)
+        return nullptr;
+    for (QAction *other : form.window()->findChildren<QAction *>())
+        if (other != own && other->isEnabled() && other->shortcut() == pressed && !formOwnsAction(other, form))
+            return own;
+    return nullptr;
+}
 constexpr int SplitterMinimum = 1;
 // The grid, its tabs and the status bar below a detail shown whole.
 constexpr int MinimumGridHeight = 190;
@@ -773,6 +801,16 @@ bool TfmAbsDb::eventFilter(QObject *watched, QEvent *event)
         }
         if (event->type() == QEvent::KeyPress && fastSearchKey(key->key()))
             return true;
+    }
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && watched == focusWidget() &&
+        !IsDestroying()) {
+        if (QAction *own = windowCommandOverMain(*this, *static_cast<QKeyEvent *>(event))) {
+            // taken over, the key comes back as a key press, and there it runs the window's command
+            if (event->type() == QEvent::KeyPress)
+                own->trigger();
+            event->accept();
+            return true;
+        }
     }
     return TfmAbsMdiData::eventFilter(watched, event);
 }

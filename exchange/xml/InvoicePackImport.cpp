@@ -1,6 +1,7 @@
 #include "exchange/xml/InvoicePackImport.h"
 
 #include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
 #include "stock/invoices/InvoiceCheckSwitches.h"
 #include "stock/invoices/InvoiceHeaderChecks.h"
 
@@ -8,12 +9,14 @@
 #include "exchange/xml/TQXMLDocument.h"
 
 #include "data/CheckLists.h"
+#include "data/LegalLookups.h"
 #include "data/PostingRoutines.h"
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "ledger/DataSetStates.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
 #include "platform/sys/Exception.h"
 
@@ -34,7 +37,39 @@ void setNumber(TFTable &table, const char *field, double value)
         f->SetAsFloat(value);
 }
 
-void writeHeader(TFTable &h, const TPackInvoiceHeader &p, const QString &druh)
+// The rate of the pack's currency: 1 for the company's own, else the currency list's; false with the
+// reason when the list does not know the currency.
+bool packRate(TdmS &dm, const QString &mena, double &kurz, int &kurzMn, QString &reason)
+{
+    kurz = 1;
+    kurzMn = 1;
+    if (mena.isEmpty() || mena == GetFirmaMena(dm))
+        return true;
+    TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT Kurz, Mnozstvi FROM LMENY WHERE Mena = ?"));
+    st.bindAll({mena});
+    if (st.step() && !st.column(0).isNull() && st.column(0).toDouble() > 0) {
+        kurz = st.column(0).toDouble();
+        kurzMn = st.column(1).isNull() || st.column(1).toInt() <= 0 ? 1 : st.column(1).toInt();
+        return true;
+    }
+    reason = QStringLiteral("Měna %1 není v číselníku měn nebo nemá kurz.").arg(mena);
+    return false;
+}
+
+// The VAT rows grouped by the rates in force on the VAT date, where the program knows them.
+bool classifyVat(TPackInvoiceHeader &p, const QDate &datumDph, QString &reason)
+{
+    double standard = 0, reduced = 0;
+    if (!GetSazbyDph(datumDph, standard, reduced))
+        return true;
+    if (ClassifyVatGroups(p, standard, reduced))
+        return true;
+    reason = QStringLiteral("Sazby DPH dokladu neodpovídají sazbám platným k %1.")
+                 .arg(datumDph.toString(QStringLiteral("dd.MM.yyyy")));
+    return false;
+}
+
+void writeHeader(TFTable &h, const TPackInvoiceHeader &p, const QString &druh, double kurz, int kurzMn)
 {
     const QDate today = QDate::currentDate();
     // the kind first: its reactions fill what follows from it, the pack's values then take their places
@@ -63,8 +98,11 @@ void writeHeader(TFTable &h, const TPackInvoiceHeader &p, const QString &druh)
     if (TField *f = h.FindField(QStringLiteral("CenySDPH")))
         f->SetAsBoolean(!p.PricesWithoutVat);
     h.FieldByName(QStringLiteral("DatumSpl"))->SetValue(p.DueDate.isValid() ? p.DueDate : today);
-    setNumber(h, "Kurz", 1);
     setText(h, "Mena", p.CurrencyCode);
+    // the currency's reaction may have set a rate of its own: the pack's currency takes the list's
+    setNumber(h, "Kurz", kurz);
+    if (TField *f = h.FindField(QStringLiteral("KurzMn")))
+        f->SetAsInteger(kurzMn);
     const bool payer = CurrentFirma() && CurrentFirma()->PlatDPH;
     for (const auto &[field, rate] : {std::pair{"SazbaDPHz", p.Standard.Rate}, std::pair{"SazbaDPHs", p.Reduced.Rate}})
         if (TField *f = h.FindField(QString::fromLatin1(field))) {
@@ -90,11 +128,20 @@ void writeHeader(TFTable &h, const TPackInvoiceHeader &p, const QString &druh)
 } // namespace
 
 bool ImportInvoiceDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *document, const QString &druh,
-                           const QString &sklad)
+                           const QString &sklad, QString *reason)
 {
     TFTable &h = *dm.taPrijateFaktH;
     TFTable &p = *dm.taPrijateFaktP;
-    const TPackInvoiceHeader values = ReadInvoiceHeader(document, QDate::currentDate());
+    TPackInvoiceHeader values = ReadInvoiceHeader(document, QDate::currentDate());
+    QString refusal;
+    double kurz = 1;
+    int kurzMn = 1;
+    if (!packRate(dm, values.CurrencyCode.trimmed(), kurz, kurzMn, refusal) ||
+        !classifyVat(values, values.IssueDate.date(), refusal)) {
+        if (reason)
+            *reason = refusal;
+        return false;
+    }
     const QList<TDocumentRow> rows = pack.ReadRows(document);
     const auto cancel = [&] {
         if (IsEditing(p))
@@ -105,7 +152,7 @@ bool ImportInvoiceDocument(TdmS &dm, const TQXMLDocument &pack, const _xmlNode *
     try {
         TUnitOfWork unit(*dm.dbS());
         h.Append();
-        writeHeader(h, values, druh);
+        writeHeader(h, values, druh, kurz, kurzMn);
         TCheckList errors;
         if (CheckInvoiceHeaderErrors(dm, TInvoiceSide::Received, errors, nullptr, true)) {
             cancel();
@@ -146,8 +193,10 @@ QStringList ImportInvoicePack(TdmS &dm, const QString &file, const QString &druh
     TQXMLDocument pack;
     pack.CreateFromFile(file);
     QStringList failed;
-    for (const TPackDocument &document : pack.ListDocuments())
-        if (!ImportInvoiceDocument(dm, pack, document.Document, druh, sklad))
-            failed << document.Text;
+    for (const TPackDocument &document : pack.ListDocuments()) {
+        QString reason;
+        if (!ImportInvoiceDocument(dm, pack, document.Document, druh, sklad, &reason))
+            failed << (reason.isEmpty() ? document.Text : document.Text + QStringLiteral(": ") + reason);
+    }
     return failed;
 }

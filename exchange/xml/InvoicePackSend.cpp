@@ -21,6 +21,7 @@
 #include "lib/util/ZipFiles.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/sys/Exception.h"
 
 #include <QDir>
@@ -87,34 +88,81 @@ QStringList WriteInvoicePack(TdmS &dm, const QStringList &doklady, const TPackSe
     return numbers;
 }
 
+QList<TPartnerInvoices> InvoicesByPartner(TdmS &dm, const QStringList &doklady)
+{
+    QList<TPartnerInvoices> groups;
+    for (const QString &dokladS : doklady) {
+        TSqlStatement st(*dm.dbS(), QStringLiteral("SELECT Firma, FirmaNazev, FirmaICO FROM SVFH WHERE DokladS = ?"));
+        st.bindAll({dokladS});
+        QString firma, key;
+        if (st.step()) {
+            firma = st.column(0).toString().trimmed();
+            // a partner without a code is known by its name and number only
+            key = firma.isEmpty() ? QStringLiteral("\x1f") + st.column(1).toString().trimmed() + u'\x1f' +
+                                        st.column(2).toString().trimmed()
+                                  : firma;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(), [&key](const TPartnerInvoices &g) { return g.Key == key; });
+        if (group == groups.end()) {
+            groups << TPartnerInvoices{key, firma, {}};
+            group = groups.end() - 1;
+        }
+        group->Doklady << dokladS;
+    }
+    return groups;
+}
+
+namespace {
+
+// One partner's pack with the schema, zipped in its own folder under the run's work folder, handed to
+// the mail program addressed to the partner.
+void sendPartnerPack(TdmS &dm, const TPartnerInvoices &partner, const TPackSender &sender, const QDir &folder)
+{
+    if (!folder.exists() && !QDir().mkpath(folder.path()))
+        throw Exception(QStringLiteral("Složku %1 nelze vytvořit.").arg(folder.path()));
+    const QString packFile = folder.filePath(QStringLiteral("Faktura.xml"));
+    const QString schemaFile = folder.filePath(kXmlSchemaFileName);
+    const QString archive = folder.filePath(QStringLiteral("Faktura.zip"));
+    const QStringList numbers = WriteInvoicePack(dm, partner.Doklady, sender, packFile);
+    QFile schema(schemaFile);
+    if (!schema.open(QIODevice::WriteOnly | QIODevice::Truncate) || schema.write(XmlDocumentSchema()) < 0)
+        throw Exception(QStringLiteral("Soubor %1 nelze zapsat.").arg(schemaFile));
+    schema.close();
+    const QString body = QStringLiteral("Obsah:\r\n") + numbers.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    QString error;
+    QFile::remove(archive);
+    if (!ZipFiles(archive, {packFile, schemaFile}, folder.path(), error, false, 9))
+        throw Exception(QStringLiteral("Archiv %1 nelze vytvořit: %2").arg(archive, error));
+    QString address;
+    if (!partner.Firma.isEmpty())
+        address = dm.dbS()
+                      ->SelectValue(QStringLiteral("SELECT Email FROM LADRESY WHERE Firma = ?"), {partner.Firma})
+                      .toString()
+                      .trimmed();
+    if (address.isEmpty())
+        address = QStringLiteral("doplnte.adresu@prijemce.cz");
+    if (!SendMapiMail(address, QString(), body, {archive}, true, error))
+        throw Exception(error);
+}
+
+} // namespace
+
 void SendInvoicePack(TdmS &dm, const QStringList &doklady, const QString &caption)
 {
     if (doklady.isEmpty())
         return;
     const QDir work(GetRunWorkDir());
-    const QString packFile = work.filePath(QStringLiteral("Faktura.xml"));
-    const QString schemaFile = work.filePath(kXmlSchemaFileName);
-    const QString archive = work.filePath(QStringLiteral("Faktura.zip"));
-    try {
-        const QStringList numbers = WriteInvoicePack(dm, doklady, OpenCompanyPackSender(dm), packFile);
-        QFile schema(schemaFile);
-        if (!schema.open(QIODevice::WriteOnly | QIODevice::Truncate) || schema.write(XmlDocumentSchema()) < 0)
-            throw Exception(QStringLiteral("Soubor %1 nelze zapsat.").arg(schemaFile));
-        schema.close();
-        QString error;
-        if (!ZipFiles(archive, {packFile, schemaFile}, work.path(), error, false, 9))
-            throw Exception(error);
-        const QString firma = dm.taVydaneFaktH->FieldByName(QStringLiteral("Firma"))->AsString();
-        QString address = dm.dbS()
-                              ->SelectValue(QStringLiteral("SELECT Email FROM LADRESY WHERE Firma = ?"), {firma})
-                              .toString()
-                              .trimmed();
-        if (address.isEmpty())
-            address = QStringLiteral("doplnte.adresu@prijemce.cz");
-        const QString body = QStringLiteral("Obsah:\r\n") + numbers.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        if (!SendMapiMail(address, QString(), body, {archive}, true, error))
-            throw Exception(error);
-    } catch (const Exception &e) {
-        ShowErrorMsg(caption, e.Message());
+    const TPackSender sender = OpenCompanyPackSender(dm);
+    // each partner receives its own invoices only: one pack and one mail per partner
+    const QList<TPartnerInvoices> partners = InvoicesByPartner(dm, doklady);
+    QStringList failures;
+    for (qsizetype i = 0; i < partners.size(); ++i) {
+        try {
+            sendPartnerPack(dm, partners[i], sender, QDir(work.filePath(QStringLiteral("Odeslani%1").arg(i + 1))));
+        } catch (const Exception &e) {
+            failures << QStringLiteral("%1: %2").arg(partners[i].Doklady.join(QStringLiteral(", ")), e.Message());
+        }
     }
+    if (!failures.isEmpty())
+        ShowErrorMsg(caption, QStringLiteral("Faktury se nepodařilo odeslat:\n") + failures.join(u'\n'));
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/xml/PackSender.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,16 @@ TPackSender OpenCompanyPackSender(TdmS &dm);
 QStringList WriteInvoicePack(TdmS &dm, const QStringList &doklady, const TPackSender &sender,
                              const QString &fileName);
 
-// The window's send command: the pack of the invoices with the pack's schema, zipped in the run's work
-// folder, handed to the user's mail program addressed to the partner of the first invoice.
+// The invoices of the designations grouped by their partner (its code, or its name and number when it
+// has no code), in the order the partners first appear; each group keeps the invoices' order.
+struct TPartnerInvoices
+{
+    QString Key, Firma;
+    QStringList Doklady;
+};
+QList<TPartnerInvoices> InvoicesByPartner(TdmS &dm, const QStringList &doklady);
+
+// The window's send command: for each partner the pack of its invoices with the pack's schema, zipped in
+// a folder of its own under the run's work folder and handed to the user's mail program addressed to the
+// partner. Packs that could not be written, zipped or handed over are reported, the others still go.
 void SendInvoicePack(TdmS &dm, const QStringList &doklady, const QString &caption);

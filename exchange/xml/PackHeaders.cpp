@@ -113,6 +113,7 @@ TPackInvoiceHeader ReadInvoiceHeader(const _xmlNode *document, const QDate &toda
                                 amountAt(row, "VATAtRate"), amountAt(row, "TotalWithVAT")};
         highest = std::max(highest, groups.last().Rate);
     }
+    h.VatGroups = groups;
     for (const TPackVatGroup &group : groups) {
         if (group.Rate <= 0)
             h.Zero = group;
@@ -131,6 +132,25 @@ TPackInvoiceHeader ReadInvoiceHeader(const _xmlNode *document, const QDate &toda
     h.NumberOfLines = ParseXmlInt(at(document, "DocumentTotals/NumberOfLines"));
     h.NumberOfVatRates = ParseXmlInt(at(document, "DocumentTotals/NumberOfVATRates"));
     return h;
+}
+
+bool ClassifyVatGroups(TPackInvoiceHeader &h, double standard, double reduced)
+{
+    TPackVatGroup zero, standardGroup{standard}, reducedGroup{reduced};
+    for (const TPackVatGroup &group : h.VatGroups) {
+        if (group.Rate <= 0)
+            zero = group;
+        else if (group.Rate == standard)
+            standardGroup = group;
+        else if (group.Rate == reduced)
+            reducedGroup = group;
+        else
+            return false;
+    }
+    h.Zero = zero;
+    h.Standard = standardGroup;
+    h.Reduced = reducedGroup;
+    return true;
 }
 
 TPackOrderHeader ReadOrderHeader(const _xmlNode *document, const QDate &today)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 struct _xmlNode;
@@ -29,6 +30,8 @@ struct TPackInvoiceHeader
     QDate DueDate;
     bool PricesWithoutVat = true;
     TPackVatGroup Standard, Reduced, Zero;
+    // The rows of the VAT table as they stand.
+    QList<TPackVatGroup> VatGroups;
     double TaxableTotal = 0, VatTotal = 0, NetTotal = 0, AdvancePaymentTotal = 0, NetPaymentTotal = 0,
            NetPaymentTotalRounding = 0, NetPaymentTotalRounded = 0;
     int NumberOfLines = 0, NumberOfVatRates = 0;
@@ -47,6 +50,11 @@ struct TPackOrderHeader
     QDate DueDate;
 };
 
-// Today is given, so that a reading does not depend on the clock.
+// Today is given, so that a reading does not depend on the clock. The VAT rows are grouped by the
+// highest rate being the standard one; ClassifyVatGroups groups them by the rates in force.
 TPackInvoiceHeader ReadInvoiceHeader(const _xmlNode *document, const QDate &today);
 TPackOrderHeader ReadOrderHeader(const _xmlNode *document, const QDate &today);
+
+// Groups the VAT rows by the standard and reduced rates in force on the document's VAT date (a rate of
+// zero or less is the tax-free group). False, with the groups unchanged, when a row's rate is neither.
+bool ClassifyVatGroups(TPackInvoiceHeader &h, double standard, double reduced);

@@ -182,6 +182,13 @@ QString TfmCDoklad::SelectedRada() const
 
 bool TfmCDoklad::SelectRada(const QString &rada)
 {
+    // no series: the root, the documents of every series
+    if (rada.isEmpty()) {
+        QTreeWidgetItem *root = twNavig->topLevelItemCount() > 0 ? twNavig->topLevelItem(0) : nullptr;
+        if (root)
+            twNavig->setCurrentItem(root);
+        return root && twNavig->currentItem() == root;
+    }
     for (QTreeWidgetItem *node : twNavig->AllNodes())
         if (!rada.isEmpty() && NavigRadaOf(*this, node) == rada) {
             twNavig->setCurrentItem(node);

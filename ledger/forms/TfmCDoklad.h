@@ -102,6 +102,7 @@ public:
     virtual void SetHlavickaEnabled(bool enabled);
     // The series of the selected navigator node; empty at the root.
     QString SelectedRada() const;
+    // Selects the series' node, or the root for no series; false when there is none.
     bool SelectRada(const QString &rada);
 
     // Record templates: a document with its items, or one item of the current document.

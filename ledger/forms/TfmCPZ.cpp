@@ -23,6 +23,7 @@
 #include "data/rights/TAccessEntity.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
+#include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"

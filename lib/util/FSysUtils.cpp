@@ -209,8 +209,12 @@ bool SendMapiMail(const QString &address, const QString &subject, const QString 
     for (const QString &file : attachments)
         args << QStringLiteral("--attach") << file;
     args << address;
-    if (!QProcess::startDetached(QStringLiteral("xdg-email"), args)) {
-        errorText = QStringLiteral("Nelze spustit poštovního klienta (xdg-email).");
+    // A station may hand its mail to another program taking xdg-email's arguments.
+    QString program = qEnvironmentVariable("TOVREL_MAIL_PROGRAM");
+    if (program.isEmpty())
+        program = QStringLiteral("xdg-email");
+    if (!QProcess::startDetached(program, args)) {
+        errorText = QStringLiteral("Nelze spustit poštovního klienta (%1).").arg(program);
         return false;
     }
     return true;

@@ -51,6 +51,7 @@ TaskbarArea TaskbarAreaOf(const QRect &taskbar);
 void GetTaskbarArea(int &left, int &top, int &width, int &height);
 void GetTaskBarOffset(int &left, int &top);
 
-// Hands one message to the desktop's mail client (which shows it before sending).
+// Hands one message to the desktop's mail client (which shows it before sending): xdg-email, or the
+// program the environment variable TOVREL_MAIL_PROGRAM names, started with the same arguments.
 bool SendMapiMail(const QString &address, const QString &subject, const QString &body, const QStringList &attachments,
                   bool showDialog, QString &errorText);

@@ -6,11 +6,22 @@
 
 #include <optional>
 
+class QAction;
+class QComboBox;
+class QMenu;
 class QPushButton;
 class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QTableWidget;
+class QPlainTextEdit;
+class QSplitter;
 
-// "Tiskopisy": the manager of the company's tax forms, so far the start of a new form in the external
-// form-filling program and the storing of what the user saves there. One window at a time.
+// "Tiskopisy": the manager of the company's stored tax forms. It lists them as a tree grouped by the tax
+// year or by the filing year, starts new ones and opens stored ones in the external form-filling program,
+// copies, deletes, locks and unlocks them, and stores what the user saves in that program. While a form
+// is open there the manager is busy: it follows the exchange and refuses every other command. One
+// window at a time.
 class TfmKTiskopisy : public TfmAbsSpravce
 {
     Q_OBJECT
@@ -25,15 +36,45 @@ public:
     void NovyTiskopis(const QString &valueText = {});
     void ApplyFormAccess() override;
     void OnFirmaChanged() override;
+    void RefreshForm();
+    void ActivateForm() override;
 
-    // A form is open in the form-filling program.
+    // The commands on the selected form.
+    void ItemProperties() override; // open
+    void CopyItem() override;
+    void DeleteItem() override;
+    void ToggleLock();
+    void UpdateButtons() override;
+    QString GetSelectedText() const override;
+
+    // Views: 0 the tree by tax year, 1 the tree by filing year, 2 a table of the forms, whose current row
+    // is the tree's selected form, so that every command acts on it.
+    void SetView(int view);
+    int GetView() const;
+
+    // A form is open in the form-filling program. Shows the Czech warning when it is.
     bool IsBusy() const { return m_exchange.has_value(); }
+    bool WarnBusy();
     // One look at what the form-filling program reports; the timer calls it every 500 ms while busy.
     void PollExchange();
-    // The register row of the form last stored.
+    // The statement values the form-filling program asks for: the balances of the period computed at
+    // once, the statement computed over them (its own failures told), and its rows as they are then.
+    QString AnswerVykaz(const TVykazRequest &request);
+    // The register row of the selected or last stored form.
     std::optional<int> CurrentKlic() const { return m_currentKlic; }
+    // Selects the form of the key; false when the tree has none.
+    bool SelectKey(int klic);
 
+    QTreeWidget *twTskp = nullptr;
+    QComboBox *cbSetrideni = nullptr;
+    QSplitter *paGrid = nullptr;
+    QTableWidget *cxGrid1 = nullptr;
+    QPlainTextEdit *meCharacteristics = nullptr;
     QPushButton *btFA = nullptr;
+    QPushButton *btZamknout = nullptr;
+    QPushButton *btFunkce = nullptr;
+    QMenu *pmHotKeys = nullptr;
+    QAction *miZkopirovat = nullptr;
     QTimer *Timer1 = nullptr;
     // How the form-filling program is started; tests put their own here.
     TProgramStarter Starter = StartDetached;
@@ -41,12 +82,26 @@ public:
 protected:
     void InitAccessEntity() override;
     void OnDestroy() override;
+    void OnCloseQuery(bool &canClose) override;
+    void OnKeyDown(int &key, Qt::KeyboardModifiers shift) override;
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
 
 private:
+    void handOver(const TFormHandOver &form, std::optional<int> klic);
     void endExchange();
+    void fillTree();
+    void fillGrid();
+    void syncGridToTree();
+    void refreshTree();
+    void showStatus();
+    std::optional<int> selectedKlic() const;
+    QTreeWidgetItem *neighbourLeaf(QTreeWidgetItem *leaf) const;
 
     std::optional<TFormExchange> m_exchange;
     std::optional<int> m_currentKlic;
+    int m_pollStep = 0;
+    bool m_filling = false;
 };
 
 // Opens the manager or brings it forward; true when it was open already.

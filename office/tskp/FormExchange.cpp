@@ -1,5 +1,6 @@
 #include "office/tskp/FormExchange.h"
 
+#include "office/tskp/ExchangeFiles.h"
 #include "office/tskp/ValueText.h"
 
 #include "lib/util/FSysUtils.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -61,10 +61,14 @@ void TFormExchange::store(const QStringList &status, const TStore &store)
         m_klic = klic;
 }
 
-TExchangeState TFormExchange::Poll(const TStore &storeForm)
+void TFormExchange::answer(const QStringList &status, const QString &result)
 {
-    const QString statusFile = path("DKresult.txt");
-    const QStringList status = readLines(statusFile);
+    WriteExchangeFile(path("DKresult.txt"), ToCp1250(JoinValueTextLines(withResult(status, result))));
+}
+
+TExchangeState TFormExchange::Poll(const TStore &storeForm, const TAnswerVykaz &answerVykaz)
+{
+    const QStringList status = readLines(path("DKresult.txt"));
     const QString result = ValueTextValue(status, kResult).value_or(QString()).trimmed();
     if (result == u"DataCancel")
         return TExchangeState::Cancelled;
@@ -72,13 +76,16 @@ TExchangeState TFormExchange::Poll(const TStore &storeForm)
         store(status, storeForm);
         return TExchangeState::Saved;
     }
+    if (result == u"RequireVykaz" && answerVykaz) {
+        const QString values = answerVykaz(ReadVykazRequest(status, QDate::currentDate()));
+        WriteExchangeFile(path("Vykaz.txt"), ToCp1250(values));
+        answer(status, QStringLiteral("VykazPrepared"));
+        return TExchangeState::Waiting;
+    }
     if (result != u"DataApply")
         return TExchangeState::Waiting;
     store(status, storeForm);
     // Answered also after a failed store: the failure has been said, and asking again would only repeat it.
-    const QByteArray answer = ToCp1250(JoinValueTextLines(withResult(status, QStringLiteral("DataAccept"))));
-    QSaveFile file(statusFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(answer) != answer.size() || !file.commit())
-        throw Exception(QStringLiteral("Nelze zapsat soubor %1.").arg(QDir::toNativeSeparators(statusFile)));
+    answer(status, QStringLiteral("DataAccept"));
     return TExchangeState::Applied;
 }

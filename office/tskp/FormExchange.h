@@ -1,6 +1,7 @@
 #pragma once
 
 #include "office/tskp/FilledForm.h"
+#include "office/tskp/VykazRequest.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,9 @@ public:
     // answers the row's key, none when the form could not be stored (the store has said why).
     using TStore = std::function<std::optional<int>(const TFilledForm &form, std::optional<int> klic)>;
 
+    // The values of a financial statement the program asks for, as the text of "Vykaz.txt".
+    using TAnswerVykaz = std::function<QString(const TVykazRequest &request)>;
+
     // `klic` is the row of the form handed over; none for a new form, whose row the first store makes.
     TFormExchange(const QString &formsFolder, std::optional<int> klic);
 
@@ -33,14 +37,17 @@ public:
     // stored; while the program goes on, the status file answers "DataAccept", so that the form is stored
     // once. Later stores of a new form write the row the first one made. Throws Exception naming the
     // status file when it cannot be read or written.
-    TExchangeState Poll(const TStore &store);
+    // A request for a statement's values is answered into "Vykaz.txt" and the status "VykazPrepared".
+    TExchangeState Poll(const TStore &store, const TAnswerVykaz &answerVykaz = {});
 
     std::optional<int> Klic() const { return m_klic; }
+    const QString &Folder() const { return m_folder; }
 
 private:
     QString path(const char *name) const;
     QStringList readLines(const QString &fileName) const;
     void store(const QStringList &status, const TStore &store);
+    void answer(const QStringList &status, const QString &result);
 
     QString m_folder;
     std::optional<int> m_klic;

@@ -1,5 +1,7 @@
 #include "office/tskp/MvParam.h"
 
+#include "office/tskp/ExchangeFiles.h"
+
 #include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 #include "platform/sys/Cp1250Codec.h"
@@ -51,9 +53,5 @@ QString MvParamText(TDataSet &auta)
 
 void WriteMvParam(TDataSet &auta, const QString &formsFolder)
 {
-    const QByteArray content = ToCp1250(MvParamText(auta));
-    const QString path = QDir(formsFolder).filePath(QStringLiteral("MvParam.par"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw Exception(QStringLiteral("Nelze vytvořit soubor %1.").arg(QDir::toNativeSeparators(path)));
+    WriteExchangeFile(QDir(formsFolder).filePath(QStringLiteral("MvParam.par")), ToCp1250(MvParamText(auta)));
 }

@@ -162,3 +162,36 @@ int CopyTskp(TdmK &dm, const std::optional<TTskpCopyTarget> &target, const QStri
         source.Refresh();
     return klic;
 }
+
+int CopyFilledFormTskp(TdmK &dm, const QDateTime &now)
+{
+    TFTable &source = *dm.taTskp;
+    open(source);
+    if (source.IsEmpty())
+        throw Exception(QStringLiteral("Není vybrán žádný tiskopis."));
+    std::unique_ptr<TTable> copy = CreateTableClone(source);
+    copy->Open();
+    const int klic = NextTskpKlic(dm);
+    try {
+        TUnitOfWork unit(*dm.dbS());
+        copy->Append();
+        const auto set = [&copy](const char *name, const QVariant &value) {
+            copy->FieldByName(QLatin1String(name))->SetValue(value);
+        };
+        set("Klic", klic);
+        for (const char *name : {"Tskp", "AuxOrder", "AuxSubTskp", "RokZdanovaciObdobi", "RokPodani", "Caption",
+                                 "SysPozn", "UsrPozn", "Body"})
+            set(name, source.FieldByName(QLatin1String(name))->Value());
+        set("UsrLock", false);
+        set("Porizeno", now);
+        set("Zmeneno", now);
+        copy->Post();
+        unit.Commit();
+    } catch (...) {
+        cancelEdits(*copy);
+        throw;
+    }
+    if (source.State() == dsBrowse)
+        source.Refresh();
+    return klic;
+}

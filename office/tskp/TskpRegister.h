@@ -38,3 +38,9 @@ struct TTskpCopyTarget
 // form's items as the source has them, and its attachment and notes as texts of its own. Answers the new
 // key. Throws Exception when the copy cannot be written (nothing is stored then).
 int CopyTskp(TdmK &dm, const std::optional<TTskpCopyTarget> &target, const QString &note, const QDateTime &now);
+
+// Copies the register's current row, a form of the form-filling program, into a new row under the
+// register's next key, as one unit of work: its type, order, years, caption, notes and form file; not
+// locked, made and changed `now`. Its definition, groups, period, editing time and characteristics are
+// the filler's to write again. Answers the new key. Throws Exception when the copy cannot be written.
+int CopyFilledFormTskp(TdmK &dm, const QDateTime &now);

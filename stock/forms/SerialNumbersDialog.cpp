@@ -1,12 +1,15 @@
 #include "stock/forms/SerialNumbersDialog.h"
 
 #include "app/QFMain.h"
+#include "platform/ui/MessageService.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfmVyrCisla::TfmVyrCisla(const QString &caption, int rows, const QList<TZadaneVyrCislo> &stored)
 {
@@ -66,4 +69,25 @@ int EnterVyrCislaDlg(const QString &caption, int rows, const QList<TZadaneVyrCis
     const int result = form->ShowModal() == mrOk ? mrOk : mrCancel;
     cisla = form->Zadana();
     return result;
+}
+
+void ZadaniVyrobnichCiselPolozky(TdmS &dm, const TVyrCislaPolozky &polozka, int pocet)
+{
+    const QString caption = QStringLiteral("Seznam výrobních čísel");
+    QList<TZadaneVyrCislo> cisla;
+    const int result =
+        EnterVyrCislaDlg(QStringLiteral("Zadejte výrobní čísla"), pocet, UlozenaVyrobniCisla(dm, polozka), cisla);
+    if (result != mrOk) {
+        const bool noveCislo = std::any_of(cisla.cbegin(), cisla.cend(), [](const auto &c) { return c.Klic == 0; });
+        if (!noveCislo ||
+            Messages().Show({MessageKind::Question, caption,
+                             QStringLiteral("Zadaný počet výrobních čísel neodpovídá počtu položek.\r\nChcete je "
+                                            "přesto uložit do seznamu výrobních čísel"),
+                             MB_YESNO | MB_ICONQUESTION}) != IDYES)
+            return;
+    }
+    QString error;
+    if (!UlozVyrobniCisla(dm, polozka, cisla, error))
+        Messages().Show({MessageKind::Error, caption, QStringLiteral("Výrobní čísla se nepodařilo uložit.\n") + error,
+                         MB_OK | MB_ICONERROR});
 }

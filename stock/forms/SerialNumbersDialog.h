@@ -4,6 +4,7 @@
 #include "stock/serials/SerialEntry.h"
 
 class QTableWidget;
+class TdmS;
 
 // The serial numbers of one document item: a row for each piece, the numbers stored for the item filled
 // in; the user writes or corrects them.
@@ -27,3 +28,8 @@ private:
 // written in either way.
 int EnterVyrCislaDlg(const QString &caption, int rows, const QList<TZadaneVyrCislo> &stored,
                      QList<TZadaneVyrCislo> &cisla);
+
+// The serial numbers of one document item, for the given number of pieces: the dialog with the numbers
+// stored for the item, a question when it is left unconfirmed with new numbers, and the numbers stored
+// with the item's side of each piece. A failure to store is shown.
+void ZadaniVyrobnichCiselPolozky(TdmS &dm, const TVyrCislaPolozky &polozka, int pocet);

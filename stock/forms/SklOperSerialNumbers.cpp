@@ -6,13 +6,8 @@
 
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
-#include "platform/ui/MessageService.h"
-
-#include <algorithm>
 
 namespace {
-
-const QString kSeznamVyrCisel = QStringLiteral("Seznam výrobních čísel");
 
 QString text(TFTable &table, const char *name)
 {
@@ -52,23 +47,6 @@ void ZadaniVyrobnichCisel(TfmSklOper &form)
     polozka.DoklCislo = text(h, "DoklSCislo");
     polozka.Datum = h.FieldByName(QStringLiteral("KdyUskutUP"))->AsDateTime().date();
 
-    TdmS &dm = form.dmS();
-    QList<TZadaneVyrCislo> cisla;
-    const int result =
-        EnterVyrCislaDlg(QStringLiteral("Zadejte výrobní čísla"),
-                         PocetVyrobnichCisel(number(p, "Mnozstvi"), number(p, "ZaklJednVJedn")),
-                         UlozenaVyrobniCisla(dm, polozka), cisla);
-    if (result != mrOk) {
-        const bool noveCislo = std::any_of(cisla.cbegin(), cisla.cend(), [](const auto &c) { return c.Klic == 0; });
-        if (!noveCislo ||
-            Messages().Show({MessageKind::Question, kSeznamVyrCisel,
-                             QStringLiteral("Zadaný počet výrobních čísel neodpovídá počtu položek.\r\nChcete je "
-                                            "přesto uložit do seznamu výrobních čísel"),
-                             MB_YESNO | MB_ICONQUESTION}) != IDYES)
-            return;
-    }
-    QString error;
-    if (!UlozVyrobniCisla(dm, polozka, cisla, error))
-        Messages().Show({MessageKind::Error, kSeznamVyrCisel,
-                         QStringLiteral("Výrobní čísla se nepodařilo uložit.\n") + error, MB_OK | MB_ICONERROR});
+    ZadaniVyrobnichCiselPolozky(form.dmS(), polozka,
+                                PocetVyrobnichCisel(number(p, "Mnozstvi"), number(p, "ZaklJednVJedn")));
 }

@@ -9,6 +9,8 @@
 #include "stock/rules/PriceListCards.h"
 
 #include "ledger/forms/DokladEditors.h"
+#include "ledger/forms/LedgerForms.h"
+#include "ledger/forms/TfmCDoklad.h"
 #include "ledger/forms/EditorRows.h"
 #include "ledger/forms/SeriesNavigator.h"
 
@@ -100,6 +102,8 @@ TfmSCenik::TfmSCenik(TdmS &dm, QWidget *parent)
     change->setObjectName(QStringLiteral("miChangeGrid"));
     QAction *operation = AddFunction(QStringLiteral("Otevřít skladovou operaci"), [this] { OpenSklOper(); });
     operation->setObjectName(QStringLiteral("miSouvisSklOper"));
+    QAction *reservation = AddFunction(QStringLiteral("Otevřít objednávku"), [this] { OpenRezervaceDoklad(); });
+    reservation->setObjectName(QStringLiteral("miSouvisObj"));
     AddPriceListCommands(*this);
     resize(1040, 720);
     Splitter2->setSizes({170, 870});
@@ -330,6 +334,40 @@ void TfmSCenik::OpenSklOper()
                          MB_OK | MB_ICONWARNING});
 }
 
+void TfmSCenik::OpenRezervaceDoklad()
+{
+    TFTable &reservation = *m_dm.taCenikR;
+    if (!reservation.Active() || reservation.IsEmpty())
+        return;
+    const QString agenda = reservation.FieldByName(QStringLiteral("Agenda"))->AsString();
+    const QString rada = reservation.FieldByName(QStringLiteral("DoklRada"))->AsString();
+    const QString cislo = reservation.FieldByName(QStringLiteral("DoklCislo"))->AsString();
+    QString caption;
+    TFTable *header = nullptr;
+    TForm *form = nullptr;
+    if (agenda == u"O") {
+        caption = QStringLiteral("Objednávky");
+        header = m_dm.taObjH;
+        OpenSObjednavky();
+        form = FindSForm(QStringLiteral("TfmSObjednavky"));
+    } else if (agenda == u"VF") {
+        caption = QStringLiteral("Vydané faktury");
+        header = m_dm.taVydaneFaktH;
+        OpenSVydaneDokl();
+        form = FindLForm(QStringLiteral("TfmSVydaneDokl"));
+    } else {
+        return;
+    }
+    // a window that is not there (not opened, or not available yet) has said why itself
+    if (!form)
+        return;
+    if (auto *document = qobject_cast<TfmCDoklad *>(form))
+        document->SelectRada(QString());
+    if (!header->Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{rada, cislo}))
+        Messages().Show({MessageKind::Warning, caption,
+                         QStringLiteral("V agendě %1 není odpovídající záznam").arg(caption), MB_OK | MB_ICONWARNING});
+}
+
 QString TfmSCenik::pictureFolder() const
 {
     const TFTable &par = *m_dm.taSklPar;
@@ -430,6 +468,8 @@ void TfmSCenik::UpdateMenuItems()
     TfmAbsDbNvg::UpdateMenuItems();
     if (QAction *operation = findChild<QAction *>(QStringLiteral("miSouvisSklOper")))
         operation->setEnabled(grPohyby && grPohyby->isVisible());
+    if (QAction *reservation = findChild<QAction *>(QStringLiteral("miSouvisObj")))
+        reservation->setEnabled(grRezervace && grRezervace->isVisible());
     if (m_navigator)
         UpdatePriceListCommands(*this);
 }

@@ -37,6 +37,8 @@ public:
     void ChangeGrid();
     // Opens the stock operation of the current movement at that document.
     void OpenSklOper();
+    // The document a reservation comes from: its order or its issued invoice.
+    void OpenRezervaceDoklad();
     // Loads the picture of the current card; an empty picture when it has none.
     void LoadPicture();
 

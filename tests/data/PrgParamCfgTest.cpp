@@ -266,4 +266,18 @@ TEST_F(PrgParamCfg, TheFormsFolderIsAStationSettingWithTheProgramsFormsFolderAsD
     EXPECT_EQ(param->GetFormsDir(), TBoPrgParam::DefaultFormsDir());
 }
 
+TEST_F(PrgParamCfg, TheFormsLauncherIsAStationSettingEmptyByDefault)
+{
+    param->LoadCfg();
+    EXPECT_TRUE(param->GetFormsLauncher().isEmpty()) << "the program is started itself";
+    param->SetFormsLauncher(QStringLiteral("wine start /unix"));
+    param->SaveCfg();
+    param = NewParam();
+    param->LoadCfg();
+    EXPECT_EQ(param->GetFormsLauncher(), QStringLiteral("wine start /unix"));
+    param->SetFormsLauncher(QString());
+    param->SaveCfg();
+    EXPECT_FALSE(TExIniFile(StationFile()).ValueExists(QStringLiteral("Param"), QStringLiteral("FormsLauncher")));
+}
+
 } // namespace

@@ -9,13 +9,20 @@
 
 #include "ledger/forms/LedgerForms.h"
 
+#include "app/FirmaSwitch.h"
+#include "app/StartUp.h"
+#include "ledger/RegisterLedger.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
+#include "stock/RegisterStock.h"
+#include "tests/support/RacingChildren.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QAction>
 #include <QCoreApplication>
+
+#include <cstdio>
 
 namespace {
 
@@ -77,7 +84,46 @@ void icIssuedInvoice(TdmS &dm, std::initializer_list<const char *> cards)
     }
 }
 
+const char *const kClosingStationsCompany = "TOVREL_INVOICE_CLOSING_STATIONS";
+
 } // namespace
+
+// The child of the two stations' closing: opens the company named in the environment ("root;company id"),
+// stands on the invoice FV1 and closes it; prints "id 1" when it closed the invoice, "id 0" when not.
+TEST(InvoiceClosingStationChild, DISABLED_ClosesTheInvoice)
+{
+    const QStringList given = qEnvironmentVariable(kClosingStationsCompany).split(QLatin1Char(';'));
+    if (given.size() != 2)
+        GTEST_SKIP() << "runs only as a child of the stations' closing test";
+    if (const QString server = TDatabase::ServerOf(given.at(0)); !server.isEmpty())
+        TDatabase::SetServer(given.at(0), server);
+    ScriptedMessages scripted;
+    // the parent's program runs on the root: a start meanwhile asks whether the data need a check
+    scripted.Answer(IDNO);
+    RegisterLedger();
+    RegisterStock();
+    TStartUpHooks hooks;
+    hooks.BeforeMessageLoop = [&] {
+        QString error;
+        if (!TryOpenFirmaById(given.at(1).toInt(), error, true)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
+        TdmS &dm = *StockModule();
+        dm.SetConfirmUsr(false, false);
+        dm.taVydaneFaktH->Refresh();
+        EXPECT_TRUE(dm.taVydaneFaktH->Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")));
+        AnnounceReadyAndWaitForGo();
+        std::printf("id %d\n", CloseFaktura(dm, TInvoiceSide::Issued) ? 1 : 0);
+        std::fflush(stdout);
+        CloseFirma();
+        return false;
+    };
+    const int result = RunProgram(given.at(0), {QStringLiteral("tovrel"), given.at(0)}, true, hooks);
+    EXPECT_EQ(result, 0) << (scripted.Asked().empty() ? QString() : scripted.Asked().back().Text).toStdString();
+    UnregisterStock();
+    UnregisterLedger();
+}
 
 TEST(InvoiceClosingPrice, IsTheLinesShareOfTheInvoicePerUnit)
 {
@@ -261,5 +307,33 @@ TEST_F(InvoiceClosing, TheWindowsCommandClosesTheInvoice)
         operations->Close();
         form->Close();
         QCoreApplication::processEvents();
+    });
+}
+
+// Two stations close the same open invoice at once, each a process of its own: one of them closes it, the
+// other is told it is closed already; there is one issue and the card's stock drops once.
+TEST_F(InvoiceClosing, TwoStationsClosingTheSameInvoiceMoveTheGoodsOnce)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        icCard(dm, "A");
+        icIssuedInvoice(dm, {"A"});
+        ASSERT_DOUBLE_EQ(icCard(dm, "A", "Blokace"), 24);
+
+        QList<int> closed;
+        RunRacingChildren(QStringLiteral("InvoiceClosingStationChild.DISABLED_ClosesTheInvoice"),
+                          QString::fromLatin1(kClosingStationsCompany),
+                          root.path() + QLatin1Char(';') + QString::number(firmaId), 2, closed);
+        ASSERT_EQ(closed.size(), 2);
+        EXPECT_EQ(closed.at(0) + closed.at(1), 1) << "stations that closed the invoice";
+        EXPECT_EQ(icCount(dm, "SKLOPERH"), 1);
+        EXPECT_EQ(icCount(dm, "SKLOPERP"), 1);
+        EXPECT_EQ(icCount(dm, "SPOHYBY"), 1);
+        EXPECT_DOUBLE_EQ(icCard(dm, "A", "Mnozstvi"), 76);
+        EXPECT_DOUBLE_EQ(icCard(dm, "A", "Blokace"), 0);
+        EXPECT_TRUE(icInvoice(dm, "Ukonceno").toBool());
+        EXPECT_EQ(icInvoice(dm, "DokladSkladu").toString(),
+                  dm.dbS()->SelectValue(QStringLiteral("SELECT DokladS FROM SKLOPERH")).toString());
     });
 }

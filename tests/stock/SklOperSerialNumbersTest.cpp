@@ -8,6 +8,7 @@
 #include "ledger/DataModL.h"
 
 #include "data/AgendaForms.h"
+#include "ledger/DataModL.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"

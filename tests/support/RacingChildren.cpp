@@ -39,8 +39,10 @@ void RunRacingChildren(const QString &childTest, const QString &variable, const 
     }
     for (size_t i = 0; i < processes.size(); ++i) {
         ASSERT_TRUE(processes[i]->waitForFinished(30000));
-        EXPECT_EQ(processes[i]->exitCode(), 0) << processes[i]->readAllStandardError().constData();
         output[i] += processes[i]->readAllStandardOutput();
+        // the child's own failures are in what it printed
+        EXPECT_EQ(processes[i]->exitCode(), 0) << processes[i]->readAllStandardError().constData() << "\n"
+                                               << output[i].constData();
         for (const QByteArray &line : output[i].split('\n')) {
             if (line.startsWith("id "))
                 ids.append(line.mid(3).toInt());

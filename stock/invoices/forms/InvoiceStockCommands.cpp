@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/closing/InvoiceClosing.h"
+#include "stock/invoices/forms/InvoiceItemCommands.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
 #include "stock/operations/StockLookups.h"
 
@@ -140,6 +141,7 @@ void AddInvoiceStockCommands(TfmSFaktury &form, const TAddInvoiceCommand &add)
     if (!form.Received())
         add("miKazenPlateb", QStringLiteral("Platební &kázeň firmy"),
             QStringLiteral("Dluh odběratele po splatnosti"), onInvoice(paymentDiscipline), {});
+    AddInvoiceItemCommands(form, add);
     add("miFindIntrastat", QStringLiteral("Nalezení záznamů Intrastatu"),
         QStringLiteral("Označit záznamy Intrastatu dokladu"),
         onInvoice([](TfmSFaktury &form) { TInvoiceFormLinks::FindIntrastat(form); }), {});

@@ -6,6 +6,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/InvoiceStockCommands.h"
+#include "stock/invoices/forms/InvoiceFlowCommands.h"
 #include "stock/invoices/forms/InvoiceTableCommands.h"
 #include "stock/invoices/reactions/InvoiceDefaults.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
@@ -220,6 +221,10 @@ void TfmSFaktury::addCommands()
     });
     AddInvoiceTableCommands(*this, [this](const char *name, const QString &caption, const QString &hint,
                                           std::function<void()> run, const QKeySequence &shortcut) {
+        return AddCommand(name, caption, hint, std::move(run), shortcut);
+    });
+    AddInvoiceFlowCommands(*this, [this](const char *name, const QString &caption, const QString &hint,
+                                         std::function<void()> run, const QKeySequence &shortcut) {
         return AddCommand(name, caption, hint, std::move(run), shortcut);
     });
 }

@@ -16,7 +16,14 @@
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
 
+#include "data/LegalLookups.h"
+#include "platform/ui/MessageService.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QMap>
+#include <QThread>
 
 namespace {
 
@@ -132,5 +139,206 @@ TEST_F(InvoicePack, ADocumentTheChecksRefuseLeavesNothingBehind)
         EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SPFH")).toInt(), 0);
         EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SPFP")).toInt(), 0);
         EXPECT_EQ(dm.taPrijateFaktH->State(), dsBrowse);
+    });
+}
+
+namespace {
+
+// A mail program standing in for the user's: each call leaves its arguments, one a line, as a file of
+// its own in Folder (written aside and renamed, so a file seen is complete).
+QString writeMailStandIn(const QDir &folder)
+{
+    const QString script = folder.filePath(QStringLiteral("mail-stand-in.sh"));
+    QFile file(script);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("#!/bin/sh\ntmp=$(mktemp '%1/.call.XXXXXX')\nfor a in \"$@\"; do printf '%s\\n' \"$a\" "
+                              ">> \"$tmp\"; done\nmv \"$tmp\" \"$tmp.mail\"\n")
+                   .arg(folder.path())
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return script;
+}
+
+// The calls the stand-in recorded, once Count of them are there (the mail program runs on its own).
+QList<QStringList> recordedMails(const QDir &folder, int count)
+{
+    QList<QStringList> calls;
+    QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (!deadline.hasExpired()) {
+        const QStringList files = folder.entryList({QStringLiteral(".call.*.mail")}, QDir::Files | QDir::Hidden);
+        if (files.size() >= count) {
+            for (const QString &name : files) {
+                QFile f(folder.filePath(name));
+                f.open(QIODevice::ReadOnly);
+                calls << QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            }
+            break;
+        }
+        QThread::msleep(20);
+    }
+    return calls;
+}
+
+// The mail program for the length of a scope.
+struct MailProgram
+{
+    explicit MailProgram(const QString &program) { qputenv("TOVREL_MAIL_PROGRAM", program.toUtf8()); }
+    ~MailProgram() { qunsetenv("TOVREL_MAIL_PROGRAM"); }
+};
+
+} // namespace
+
+TEST_F(InvoicePack, InvoicesAreGroupedByTheirPartner)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareIssuedInvoices(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Firma, FirmaNazev, "
+                                  "FirmaICO) VALUES ('FV', '3', 'FV3', 'F', 'XYZ', 'XYZ a.s.', '1'), "
+                                  "('FV', '4', 'FV4', 'F', '', 'Jan Novák', '2'), "
+                                  "('FV', '5', 'FV5', 'F', '', 'Jan Novák', '2'), "
+                                  "('FV', '6', 'FV6', 'F', '', 'Eva Malá', '3')"));
+        struct Row
+        {
+            const char *Name;
+            QStringList Doklady;
+            QList<QStringList> Groups;
+        } rows[] = {
+            {"one partner, one group", {"FV2", "FV1"}, {{"FV2", "FV1"}}},
+            {"two partners in the order they first appear", {"FV3", "FV1", "FV2"}, {{"FV3"}, {"FV1", "FV2"}}},
+            {"partners without a code by name and number", {"FV4", "FV6", "FV5"}, {{"FV4", "FV5"}, {"FV6"}}},
+        };
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.Name);
+            QList<QStringList> groups;
+            for (const TPartnerInvoices &partner : InvoicesByPartner(dm, row.Doklady))
+                groups << partner.Doklady;
+            EXPECT_EQ(groups, row.Groups);
+        }
+    });
+}
+
+// The marked invoices of two customers go as two mails, each to its customer with a pack of its own
+// invoices only.
+TEST_F(InvoicePack, InvoicesOfTwoPartnersMakeTwoMails)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareIssuedInvoices(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("UPDATE SVFH SET Firma = 'XYZ', FirmaNazev = 'XYZ a.s.' WHERE DokladS = 'FV2'"));
+        db.ExecSQL(QStringLiteral("DELETE FROM LADRESY WHERE Firma IN ('ABC', 'XYZ')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LADRESY (Firma, Nazev, Email) VALUES ('ABC', 'ABC s.r.o.', "
+                                  "'abc@example.cz'), ('XYZ', 'XYZ a.s.', 'xyz@example.cz')"));
+        const QDir calls(root.filePath(QStringLiteral("mails")));
+        ASSERT_TRUE(QDir().mkpath(calls.path()));
+        const MailProgram program(writeMailStandIn(calls));
+
+        SendInvoicePack(dm, {QStringLiteral("FV1"), QStringLiteral("FV2")}, QStringLiteral("Vydané faktury"));
+
+        const QList<QStringList> mails = recordedMails(calls, 2);
+        ASSERT_EQ(mails.size(), 2);
+        QMap<QString, QStringList> packs; // address → the invoice numbers in its pack
+        for (const QStringList &args : mails) {
+            const QString address = args.last();
+            const qsizetype attach = args.indexOf(QStringLiteral("--attach"));
+            ASSERT_GE(attach, 0);
+            ASSERT_TRUE(QFile::exists(args.at(attach + 1)));
+            TQXMLDocument pack;
+            pack.CreateFromFile(QFileInfo(args.at(attach + 1)).dir().filePath(QStringLiteral("Faktura.xml")));
+            for (const TPackDocument &document : pack.ListDocuments())
+                packs[address] << ReadInvoiceHeader(document.Document, QDate(2027, 1, 1)).DocumentID;
+        }
+        EXPECT_EQ(packs.value(QStringLiteral("abc@example.cz")), QStringList{QStringLiteral("1")});
+        EXPECT_EQ(packs.value(QStringLiteral("xyz@example.cz")), QStringList{QStringLiteral("2")});
+        EXPECT_TRUE(messages->Asked().empty());
+    });
+}
+
+// A mail program that cannot be started is reported in Czech.
+TEST_F(InvoicePack, AMailThatCannotBeHandedOverIsReported)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareIssuedInvoices(dm);
+        const MailProgram program(root.filePath(QStringLiteral("no-such-mail-program")));
+        SendInvoicePack(dm, {QStringLiteral("FV1")}, QStringLiteral("Vydané faktury"));
+        ASSERT_EQ(messages->Asked().size(), 1u);
+        EXPECT_TRUE(messages->Last().Text.contains(QStringLiteral("Nelze spustit poštovního klienta")))
+            << messages->Last().Text.toStdString();
+    });
+}
+
+// A supplier's invoice in a foreign currency takes the currency list's rate; a currency the list does
+// not know refuses the document, naming why.
+TEST_F(InvoicePack, AForeignCurrencyTakesTheListsRate)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareIssuedInvoices(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LMENY WHERE Mena IN ('EUR', 'QQQ')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LMENY (Mena, Nazev, Kurz, Mnozstvi) VALUES ('EUR', 'Euro', 25.5, 1)"));
+        db.ExecSQL(QStringLiteral("UPDATE SVFH SET Mena = 'EUR' WHERE DokladS = 'FV1'"));
+        db.ExecSQL(QStringLiteral("UPDATE SVFH SET Mena = 'QQQ' WHERE DokladS = 'FV2'"));
+        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FX'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, PristiCislo) "
+                                  "VALUES ('FX', 'Došlé', 'PF', 'F', '', '1')"));
+        dm.dmL().taDoklRady->Refresh();
+        dm.taVydaneFaktH->Refresh();
+        const QString file = QDir(root.path()).filePath(QStringLiteral("Faktura.xml"));
+        WriteInvoicePack(dm, {QStringLiteral("FV1"), QStringLiteral("FV2")}, OpenCompanyPackSender(dm), file);
+
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSPrijateDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSPrijateDokl")));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FX")));
+        const QStringList failed = ImportInvoicePack(dm, file, QStringLiteral("NS"), QStringLiteral("HL"));
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_TRUE(failed.at(0).contains(QStringLiteral("Měna QQQ není v číselníku měn"))) << failed.at(0).toStdString();
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SPFH WHERE DoklSRada = 'FX'")).toInt(), 1);
+        EXPECT_DOUBLE_EQ(db.SelectValue(QStringLiteral("SELECT Kurz FROM SPFH WHERE DoklSRada = 'FX'")).toDouble(), 25.5);
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT Mena FROM SPFH WHERE DoklSRada = 'FX'")).toString(),
+                  QStringLiteral("EUR"));
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A document whose VAT table has the reduced rate and no standard one: the row is the reduced rate in
+// force on its VAT date, not the standard rate for being the highest.
+TEST_F(InvoicePack, VatRowsAreTheRatesInForceOnTheVatDate)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareIssuedInvoices(dm);
+        TDatabase &db = *dm.dbS();
+        double standard = 0, reduced = 0;
+        ASSERT_TRUE(GetSazbyDph(QDate(2026, 3, 2), standard, reduced));
+        db.ExecSQL(QStringLiteral("UPDATE SVFH SET DatumDPH = ?, SazbaDPHz = NULL, SazbaDPHs = ?, ZaklDPHs = 30, "
+                                  "DPHs = ? WHERE DokladS = 'FV2'"),
+                   {QDate(2026, 3, 2), reduced, 30 * reduced / 100});
+        db.ExecSQL(QStringLiteral("UPDATE SVFP SET SazbaDPH = ? WHERE DoklSCislo = '2'"), {reduced});
+        db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FX'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, Mena, PristiCislo) "
+                                  "VALUES ('FX', 'Došlé', 'PF', 'F', '', '1')"));
+        dm.dmL().taDoklRady->Refresh();
+        dm.taVydaneFaktH->Refresh();
+        const QString file = QDir(root.path()).filePath(QStringLiteral("Faktura.xml"));
+        WriteInvoicePack(dm, {QStringLiteral("FV2")}, OpenCompanyPackSender(dm), file);
+
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSPrijateDokl")));
+        auto *form = qobject_cast<TfmSFaktury *>(FindLForm(QStringLiteral("TfmSPrijateDokl")));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FX")));
+        EXPECT_EQ(ImportInvoicePack(dm, file, QStringLiteral("NS"), QStringLiteral("HL")), QStringList());
+        EXPECT_DOUBLE_EQ(db.SelectValue(QStringLiteral("SELECT SazbaDPHs FROM SPFH WHERE DoklSRada = 'FX'")).toDouble(),
+                         reduced);
+        EXPECT_DOUBLE_EQ(db.SelectValue(QStringLiteral("SELECT SazbaDPHz FROM SPFH WHERE DoklSRada = 'FX'")).toDouble(),
+                         standard);
+        form->Close();
+        QCoreApplication::processEvents();
     });
 }
