@@ -14,12 +14,6 @@ void ShowNotAvailableYet(const QString &caption, const QString &text)
 void RegisterNotAvailableYet()
 {
     // The stock agendas still to come.
-    TStockFormServices::Objednavky = [](bool open, bool &activated) -> TForm * {
-        activated = false;
-        if (open)
-            ShowNotAvailableYet(QStringLiteral("Objednávky"), QStringLiteral("Objednávky zatím nejsou k dispozici."));
-        return nullptr;
-    };
     TStockFormServices::EObchodSeznam = [](const QString &, bool open, bool &activated) -> TForm * {
         activated = false;
         if (open)
@@ -35,9 +29,6 @@ void RegisterNotAvailableYet()
         ShowNotAvailableYet(QStringLiteral("Intrastat"), QStringLiteral("Záznamy Intrastatu zatím nejsou k dispozici."));
     };
     // What the invoice windows open in agendas still to come.
-    TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &form, const QString &) {
-        ShowNotAvailableYet(form.Caption(), QStringLiteral("Objednávky zatím nejsou k dispozici."));
-    };
     TInvoiceFormLinks::FindIntrastat = [](TfmSFaktury &form) {
         ShowNotAvailableYet(form.Caption(), QStringLiteral("Intrastat zatím není k dispozici."));
     };

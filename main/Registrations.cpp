@@ -14,6 +14,7 @@
 #include "exchange/bank/RegisterPaymentOrderExport.h"
 #include "exchange/csv/RegisterCsvWizards.h"
 #include "exchange/xml/InvoicePackCommands.h"
+#include "exchange/xml/OrderPackCommands.h"
 #include "exchange/datev/DatevExport.h"
 #include "ledger/RegisterLedger.h"
 #include "main/NotAvailableYet.h"
@@ -75,6 +76,7 @@ void RegisterProgram()
     RegisterPaymentOrderExport();
     RegisterCsvWizards();
     RegisterInvoicePackCommands();
+    RegisterOrderPackCommands();
     RegisterDatevExport();
     RegisterImportCommands();
     RegisterNotAvailableYet();

@@ -1,4 +1,5 @@
 #include "stock/DataModS.h"
+#include "stock/intrastat/IntrastatRecords.h"
 
 #include "stock/codes/EShopCodeLists.h"
 #include "stock/codes/StockCodeLists.h"
@@ -105,6 +106,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookEShopCodeLists(*this);
     HookOrderDisplayFields(*this);
     HookSklOperDisplayFields(*this);
+    HookIntrastatRecords(*this);
     FinishCreate();
 }
 

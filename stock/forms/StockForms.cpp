@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/forms/StockCodeListWindows.h"
 #include "stock/forms/TfmSCenik.h"
+#include "stock/forms/TfmSObjednavky.h"
 #include "stock/forms/TfmSPohyb.h"
 #include "stock/forms/TfmSklOper.h"
 #include "stock/invoices/forms/InvoiceStockCommands.h"
@@ -23,7 +24,6 @@
 
 #include <optional>
 
-TSlot<TForm *(bool open, bool &activated)> TStockFormServices::Objednavky("TStockFormServices::Objednavky");
 TSlot<TForm *(const QString &className, bool open, bool &activated)>
     TStockFormServices::EObchodSeznam("TStockFormServices::EObchodSeznam");
 TSlot<void(TForm &form)> TStockFormServices::AktualizaceDleFaktur("TStockFormServices::AktualizaceDleFaktur");
@@ -76,6 +76,11 @@ const struct
     {"TfmSklOper",
      [] { return FormPtr<TfmAbs>(TForm::Create<TfmSklOper>(accountingOfWindows(), stockOfWindows()).release()); },
      TRestorePlace{206, true, true}},
+    {"TfmSObjednavky",
+     [] {
+         return FormPtr<TfmAbs>(TForm::Create<TfmSObjednavky>(accountingOfWindows(), stockOfWindows()).release());
+     },
+     TRestorePlace{207, true, true}},
     {"TfmSVyrobniCisla", [] { return stockCodeList("TfmSVyrobniCisla"); }, TRestorePlace{208, true, true}},
     {"TfmKodyIntra", [] { return stockCodeList("TfmKodyIntra"); }, std::nullopt},
 };
@@ -135,8 +140,6 @@ TForm *answerStockForm(const QString &className, bool open, bool &activated)
             activated = OpenLForm(className);
         return FindLForm(className);
     }
-    if (className.compare(u"TfmSObjednavky", Qt::CaseInsensitive) == 0)
-        return TStockFormServices::Objednavky(open, activated);
     return TStockFormServices::EObchodSeznam(className, open, activated);
 }
 
@@ -249,6 +252,7 @@ void RegisterStockForms()
     }
     SetAgendaFormOpener(TAgendaModule::Stock, GetSFormByClassName);
     TInvoiceFormLinks::OpenSklOper = [](TfmSFaktury &, const QString &doklad) { OpenSklOperAtDoklad(doklad); };
+    TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &, const QString &doklad) { OpenSObjednavkyAtDoklad(doklad); };
 }
 
 void UnregisterStockForms()

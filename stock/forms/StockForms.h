@@ -15,8 +15,6 @@ class TForm;
 // is not open and Open is false) and sets Activated when an open window was only brought forward.
 struct TStockFormServices
 {
-    // The orders window ("TfmSObjednavky").
-    static TSlot<TForm *(bool open, bool &activated)> Objednavky;
     // The e-shop code lists ("TfmEVyrobci", "TfmESkupiny"), by class name.
     static TSlot<TForm *(const QString &className, bool open, bool &activated)> EObchodSeznam;
     // The commands of the stock operations window that stand on later agendas: the update of the

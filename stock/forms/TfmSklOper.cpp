@@ -3,6 +3,7 @@
 #include "stock/DataModS.h"
 #include "stock/forms/SklOperSerialNumbers.h"
 #include "stock/forms/StockForms.h"
+#include "stock/forms/TfmSObjednavky.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
@@ -211,11 +212,7 @@ void TfmSklOper::OpenObjednavka()
 {
     if (!Header().Active() || Header().IsEmpty())
         return;
-    const QString objednavka = Header().FieldByName(QStringLiteral("Objednavka"))->AsString();
-    bool activated = false;
-    auto *form = qobject_cast<TfmCDoklad *>(TStockFormServices::Objednavky(true, activated));
-    if (form)
-        openSklOperDocument(m_stock, form, *m_stock.taObjH, objednavka);
+    OpenSObjednavkyAtDoklad(Header().FieldByName(QStringLiteral("Objednavka"))->AsString());
 }
 
 void TfmSklOper::buildHeaderEditor()

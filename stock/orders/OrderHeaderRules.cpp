@@ -26,6 +26,7 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/NumberText.h"
 #include "lib/util/SqlTables.h"
+#include "platform/db/DbErrors.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/sys/Exception.h"
@@ -80,6 +81,7 @@ void TOrderHeaderRules::bind()
     m_header.BeforePost = [this](TDataSet &) { beforePost(); };
     m_header.BeforeDelete = [this](TDataSet &) { beforeDelete(); };
     m_header.BeforeCommit = [this] { followersInUnit(); };
+    m_header.OnPostError = [this](TDataSet &, EDatabaseError &e, TDataAction &action) { postError(e, action); };
 }
 
 bool TOrderHeaderRules::inPeriod() const
@@ -155,6 +157,23 @@ void TOrderHeaderRules::refuseUsedNumber()
                          .toInt();
     if (used == 0)
         return;
+    askRaiseNumber();
+    Abort();
+}
+
+// The write found the series and number taken (another station stored them after the check before the
+// save, or an edit moved the order onto them): the same question, and the failed save ends quietly.
+void TOrderHeaderRules::postError(EDatabaseError &e, TDataAction &action)
+{
+    const auto *engine = dynamic_cast<EDBEngineError *>(&e);
+    if (!engine || !engine->HasCode(DbErrorCode::KeyViolation))
+        return;
+    askRaiseNumber();
+    action = daAbort;
+}
+
+void TOrderHeaderRules::askRaiseNumber()
+{
     if (ShowErrorMsg(OrderCaption(),
                      QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),
                      MB_YESNO) == IDYES) {
@@ -162,7 +181,6 @@ void TOrderHeaderRules::refuseUsedNumber()
         f("DoklSCislo")->SetAsString(cislo);
         f("DokladS")->SetAsString(str("DoklSRada") + cislo);
     }
-    Abort();
 }
 
 bool TOrderHeaderRules::runChecks()
@@ -376,6 +394,9 @@ bool TOrderHeaderRules::RecountStav()
 {
     try {
         const QScopedValueRollback quiet(ShowMessages, false);
+        // the edit takes the designation the stored items carry
+        if (!IsEditing(m_header))
+            m_header.Edit();
         TQuery q(m_dm.dbS());
         q.SetSQL(QStringLiteral("SELECT Stav FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo")
                      .arg(GetSqlTableName(*m_dm.taObjP)));
@@ -386,8 +407,6 @@ bool TOrderHeaderRules::RecountStav()
         for (; !q.Eof(); q.Next())
             states << q.FieldByName(QStringLiteral("Stav"))->AsString();
         q.Close();
-        if (!IsEditing(m_header))
-            m_header.Edit();
         f("Stav")->SetAsString(OrderStavFromItems(states));
         return true;
     } catch (const EAbort &) {

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "lib/datasets/FDBTable.h"
+#include "platform/db/DbErrors.h"
 
 #include <optional>
 
@@ -59,6 +60,8 @@ private:
     void followersInUnit();
     void reservationsInUnit();
     void refuseUsedNumber();
+    void postError(EDatabaseError &e, TDataAction &action);
+    void askRaiseNumber();
     bool runChecks();
     bool inPeriod() const;
     TField *f(const char *name) const;

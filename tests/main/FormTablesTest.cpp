@@ -11,7 +11,7 @@ namespace {
 
 // The windows of agendas this program does not have yet: the menu offers them disabled.
 const char *const NotYetBuilt[] = {
-    "TfmDPHPruv",      "TfmLUzavPruv",    "TfmSObjednavky",  "TfmIntrastat",    "TfmSIntrastatPruv",
+    "TfmDPHPruv",      "TfmLUzavPruv",    "TfmIntrastat",    "TfmSIntrastatPruv",
     "TfmEData",        "TfmESkupiny",     "TfmEVyrobci",     "TfmSSkladyAPruv", "TfmMZamest",        "TfmMMzdy",
     "TfmMPrenosPZ",    "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem",     "TfmMZakPoj",        "TfmMPojist",
     "TfmMOdvody",      "TfmMSkladby",     "TfmMPrace",       "TfmMStav",        "TfmMPracov",        "TfmMFunkce",

@@ -5,6 +5,7 @@
 #include "stock/FirmaGetters.h"
 #include "stock/orders/OrderChecks.h"
 #include "stock/orders/OrderHeaderRules.h"
+#include "stock/orders/OrderStateRecount.h"
 
 #include "ledger/DataModL.h"
 
@@ -902,3 +903,117 @@ TEST_P(NewInvoiceFromOrder, OffersTheOrderOnItsSave)
 
 INSTANTIATE_TEST_SUITE_P(Answers, NewInvoiceFromOrder, testing::ValuesIn(newInvoiceOrderRows),
                          [](const testing::TestParamInfo<NewInvoiceOrderRow> &info) { return std::string(info.param.name); });
+
+// The recount of the orders the list shows: each order takes the state of its own stored items, written
+// without the save's rules, so the reservations stay as they were.
+TEST_F(Orders, RecountOfTheShownOrdersStates)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        const struct
+        {
+            const char *name;
+            const char *cislo;
+            const char *stav;                // stored before the recount
+            std::vector<const char *> items; // the items' states
+            const char *expected;
+        } rows[] = {
+            {"no items", "0001", "V", {}, "N"},
+            {"one fulfilled, one not", "0002", "N", {"V", "N"}, "C"},
+            {"all fulfilled", "0003", "C", {"V", "V"}, "V"},
+            {"none fulfilled", "0004", "V", {"N", "N"}, "N"},
+            {"a partly fulfilled item", "0005", "N", {"C", "C"}, "C"},
+        };
+        int klic = 1;
+        for (const auto &row : rows) {
+            odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, Stav) "
+                                      "VALUES ('OP', ?, ?, 'P', '2026-03-02', ?)"),
+                   {QString::fromLatin1(row.cislo), QString(QStringLiteral("OP") + QString::fromLatin1(row.cislo)),
+                    QString::fromLatin1(row.stav)});
+            for (const char *stav : row.items) {
+                odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, "
+                                          "Mnozstvi, JednCena, Stav) VALUES ('OP', ?, ?, ?, 'HL', 'MOUKA', 1, 1, ?)"),
+                       {QString::fromLatin1(row.cislo), klic, 900 + klic, QString::fromLatin1(stav)});
+                ++klic;
+            }
+        }
+        odExec(dm, QStringLiteral("INSERT INTO SREZERV (Agenda, DoklRada, DoklCislo, KlicPol, Sklad, PolozkaSkladu, "
+                                  "AditMnozstvi, SmerToku) VALUES ('O', 'OP', '0002', 903, 'HL', 'MOUKA', 1, -1)"));
+        dm.taObjH->Refresh();
+        ASSERT_TRUE(RecountOrderStates(dm));
+        for (const auto &row : rows)
+            EXPECT_EQ(dm.dbS()
+                          ->SelectValue(QStringLiteral("SELECT Stav FROM SOBJH WHERE DoklSCislo = ?"),
+                                        {QString::fromLatin1(row.cislo)})
+                          .toString(),
+                      QString::fromLatin1(row.expected))
+                << row.name;
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV")), 1) << "no reservation rule ran";
+        ASSERT_TRUE(odLocate(dm, "OP", "0003"));
+        EXPECT_EQ(dm.taObjH->FieldByName(QStringLiteral("Stav"))->AsString(), QStringLiteral("V"))
+            << "the browsing header table shows the recounted state";
+    });
+}
+
+// Data maintenance of one order: its items' empty flags filled, its reservations written anew and its
+// totals taken from its items; the header's save stores them.
+TEST_F(Orders, MaintenanceRecountOfOneOrder)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum, Stav, Rezervovat, "
+                                  "SazbaDPHz, SazbaDPHs, CenySDPH, Mena, ZaklDPHz, Celkem, CelkemVlastni, PocetPolozek, "
+                                  "Rozpracovano, Stornovano) VALUES ('OP', '0001', 'OP0001', 'P', '2026-03-02', 'N', 1, 21, "
+                                  "12, 0, ?, 999, 999, 999, 7, 1, 0)"),
+               {GetFirmaMena(dm)});
+        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Mnozstvi, "
+                                  "ZaklJednVJedn, JednCena, SazbaDPH, Stav) VALUES "
+                                  "('OP', '0001', 1, 901, 'HL', 'MOUKA', 4, 1, 100, 21, 'N'), "
+                                  "('OP', '0001', 2, 902, 'HL', 'SUL', 2, 1, 10, 12, 'V')"));
+        dm.taObjH->Refresh();
+        ASSERT_TRUE(odLocate(dm, "OP", "0001"));
+        ASSERT_TRUE(RecountOrderFromItems(dm));
+        dm.taObjH->Post();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJP WHERE Rezervovat = 1 AND Stornovano = 0")), 2)
+            << "the items' empty flags are filled";
+        EXPECT_DOUBLE_EQ(odValue(dm, QStringLiteral("SELECT ZaklDPHz FROM SOBJH")), 400);
+        EXPECT_DOUBLE_EQ(odValue(dm, QStringLiteral("SELECT ZaklDPHs FROM SOBJH")), 20);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT PocetPolozek FROM SOBJH")), 2);
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SREZERV WHERE KlicPol = 901")), 1)
+            << "the undelivered item reserves again";
+        odReservationInvariant(dm);
+    });
+}
+
+// The write itself finds the series and number taken (the check before the save saw them free, or an edit
+// moved the order onto them): the user is asked whether to take the next number, and the failed save ends
+// quietly with nothing stored.
+TEST_F(Orders, ANumberTakenAtTheWriteOffersTheNextOne)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odHeader(dm, "OP", "0001");
+        odHeader(dm, "OP", "0002");
+        TFTable &h = *dm.taObjH;
+        for (const auto &[name, answer, expected] :
+             {std::tuple{"No keeps the typed number", IDNO, "0001"}, {"Yes takes the next one", IDYES, "0002"}}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(odLocate(dm, "OP", "0002"));
+            h.Edit();
+            h.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(QStringLiteral("0001"));
+            messages->Answer(answer);
+            EXPECT_THROW(h.Post(), EAbort);
+            EXPECT_EQ(messages->Last().Text,
+                      QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"));
+            EXPECT_EQ(h.FieldByName(QStringLiteral("DoklSCislo"))->AsString(), QString::fromLatin1(expected));
+            h.Cancel();
+            EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SOBJH WHERE DoklSCislo IN ('0001', '0002')")), 2);
+        }
+    });
+}

@@ -24,22 +24,6 @@ namespace {
 
 using StockWindows = StockProgram;
 
-// Fills the orders window's slot for the case and empties it again.
-class OrdersWindowAsked
-{
-public:
-    OrdersWindowAsked()
-    {
-        TStockFormServices::Objednavky = [this](bool open, bool &activated) -> TForm * {
-            activated = false;
-            opened += open ? 1 : 0;
-            return nullptr;
-        };
-    }
-    ~OrdersWindowAsked() { TStockFormServices::Objednavky.Reset(); }
-    int opened = 0;
-};
-
 } // namespace
 
 // The dispatcher compares the class names in its own order, ignoring case; only "IDE" written so names
@@ -64,12 +48,10 @@ TEST_F(StockWindows, TheDispatcherKnowsItsWindowsInOrderAndIDEExactly)
         EXPECT_TRUE(activated) << "the second only brings it forward";
         EXPECT_TRUE(OpenSklady());
 
-        {
-            OrdersWindowAsked orders;
-            EXPECT_EQ(GetSFormByClassName(QStringLiteral("tfmsobjednavky"), activated, true, known), nullptr);
-            EXPECT_TRUE(known);
-            EXPECT_EQ(orders.opened, 1);
-        }
+        TForm *orders = GetSFormByClassName(QStringLiteral("tfmsobjednavky"), activated, true, known);
+        ASSERT_TRUE(orders);
+        EXPECT_TRUE(known);
+        EXPECT_EQ(orders->windowTitle().trimmed(), QStringLiteral("Vystavené a přijaté objednávky"));
 
         activated = true;
         EXPECT_EQ(GetSFormByClassName(QStringLiteral("IDE"), activated, true, known), nullptr);

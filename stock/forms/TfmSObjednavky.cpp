@@ -1,0 +1,392 @@
+#include "stock/forms/TfmSObjednavky.h"
+
+#include "stock/DataModS.h"
+#include "stock/forms/StockForms.h"
+#include "stock/forms/TfmSCenik.h"
+#include "stock/forms/WarehouseNavigator.h"
+#include "stock/operations/StockLookups.h"
+#include "stock/forms/OrderExchangeServices.h"
+#include "stock/orders/OrderHeaderRules.h"
+#include "stock/orders/OrderMissingStock.h"
+#include "stock/orders/OrderStateRecount.h"
+
+#include "ledger/DataModC.h"
+#include "ledger/DataModL.h"
+#include "ledger/DataSetStates.h"
+#include "ledger/DoklRady.h"
+#include "ledger/forms/DokladEditors.h"
+#include "ledger/forms/EditorRows.h"
+#include "ledger/forms/LedgerForms.h"
+
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "app/dialogs/TfmRecordList.h"
+#include "data/PostingRoutines.h"
+#include "lib/datasets/MarkedRows.h"
+#include "lib/controls/FDBGrid.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TDataSetModel.h"
+#include "platform/ui/TObjectTree.h"
+#include "platform/ui/TTabSet.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTimer>
+
+TSlot<void(TfmSObjednavky &, const QStringList &)> TOrderExchangeServices::SendPacks{
+    "TOrderExchangeServices::SendPacks"};
+TSlot<void(TfmSObjednavky &)> TOrderExchangeServices::ImportPack{"TOrderExchangeServices::ImportPack"};
+
+namespace {
+
+TfmCDoklad::TSetup objednavkySetup(TdmS &stock)
+{
+    return TfmCDoklad::TSetup{
+        .Header = stock.taObjH,
+        .Items = stock.taObjP,
+        .Agenda = QStringLiteral("O"),
+        .Entity = kEntityObjednavky,
+        .DateField = QStringLiteral("Datum"),
+        .Tabs = {{QStringLiteral("&Seznam"), -1},
+                 {QStringLiteral("&Položky"), 0},
+                 {QStringLiteral("Položky &všech dokladů"), 2}},
+        .SourceOf = [&stock](const TFTable *table) { return stock.DataSourceOf(table); },
+        .RadaField = QStringLiteral("DoklSRada"),
+        .CisloField = QStringLiteral("DoklSCislo")};
+}
+
+const QString kObjednavkyCaption = QStringLiteral("Vystavené a přijaté objednávky");
+
+// A fulfilled order or item silver, a partly fulfilled one light grey.
+QColor stavColour(const QString &stav)
+{
+    if (stav == u"V")
+        return QColor(0xC0, 0xC0, 0xC0);
+    if (stav == u"C")
+        return QColor(0xF0, 0xF0, 0xF0);
+    return {};
+}
+
+// The text a grid shows of the row's field; empty when the grid does not show it.
+QString cellText(TFDBGrid &grid, int row, const TField *field)
+{
+    const TDataSetModel *model = grid.DataModel();
+    const int column = field ? model->ColumnOf(field) : -1;
+    return column < 0 ? QString() : model->index(row, column).data().toString();
+}
+
+// Stands on the document of Designation in Header, all series shown in the window of the form.
+void locateDocument(TdmS &dm, TfmCDoklad *form, TFTable &header, const QString &designation)
+{
+    QString rada;
+    QString cislo;
+    SplitDoklad(dm.dmL(), designation, rada, cislo);
+    if (form)
+        if (QTreeWidgetItem *root = form->twNavig->FirstNode())
+            form->twNavig->setCurrentItem(root);
+    if (!header.Locate(QStringLiteral("DoklSRada;DoklSCislo"), QVariantList{rada, cislo}))
+        Messages().Show({MessageKind::Warning, OrderCaption(),
+                         QStringLiteral("Odpovídající doklad %1 nebyl nalezen.").arg(designation),
+                         MB_OK | MB_ICONWARNING});
+}
+
+} // namespace
+
+TfmSObjednavky::TfmSObjednavky(TdmC &accounting, TdmS &stock, QWidget *parent)
+    : TfmCDoklad(accounting, objednavkySetup(stock), parent)
+    , m_stock(stock)
+{
+    setObjectName(QStringLiteral("fmSObjednavky"));
+    SetCaption(kObjednavkyCaption);
+    TabSet1->setToolTip(QStringLiteral("Záložku lze přepnout také poklepáním myší na tabulku nebo klávesou F7"));
+    AddDokladColumns(*FDBGrid1, {{"DokladS", "Doklad", 90},
+                                 {"Datum", "Datum", 75},
+                                 {"DatumDodani", "Dodání", 75},
+                                 {"Text", "Text", 200},
+                                 {"Stav", "Stav", 40},
+                                 {"Rozpracovano", "Rozpracováno", 80},
+                                 {"CelkemVlastni", "Celkem", 90},
+                                 {"FirmaNazev", "Firma", 160},
+                                 {"Faktura", "Faktura", 90},
+                                 {"Stredisko", "Středisko", 70},
+                                 {"Zakazka", "Zakázka", 70}});
+    AddDokladColumns(*FDBGrid2, {{"Sklad", "Sklad", 50},
+                                 {"PolozkaSkladu", "Položka", 100},
+                                 {"Text", "Text", 200},
+                                 {"Mnozstvi", "Množství", 75},
+                                 {"Jednotka", "Jedn.", 45},
+                                 {"JednCena", "Cena", 85},
+                                 {"SazbaDPH", "DPH %", 50},
+                                 {"CaCelkem", "Celkem", 90},
+                                 {"Dodano", "Dodáno", 75},
+                                 {"Stav", "Stav", 40}});
+    buildHeaderEditor();
+
+    AddCommand(
+        "miChangeGrid", QStringLiteral("&Přepnout seznam/ položky"),
+        QStringLiteral("Přepnout mezi zobrazením seznamu  dokladů a položkami dokladu"), [this] { ChangeGrid(); },
+        QKeySequence(Qt::Key_F7));
+    AddCommandSeparator();
+    AddCommand("miPrenosFirmy", QStringLiteral("Přenést firmu do adresáře"),
+               QStringLiteral("Přenést firmu objednávky do adresáře"), [this] { PrenosFirmy(); });
+    AddCommand("miStavObj", QStringLiteral("Přepočet stavu objednávky"),
+               QStringLiteral("Přepočet stavu objednávek podle jejich položek"), [this] { PrepocetStavu(); });
+    AddCommand("miTestVyrizeni", QStringLiteral("Zobrazit chybějící skladové položky"),
+               QStringLiteral("Položky přijaté objednávky, které nejsou skladem"), [this] { ChybejiciPolozky(); });
+    AddCommand("miObjOdeslat", QStringLiteral("Odeslání objednávky"),
+               QStringLiteral("Odeslat označené objednávky e-mailem jako XML"), [this] { OdeslaniObjednavek(); });
+    AddCommand("miImportObjednavky", QStringLiteral("Import objednávky"),
+               QStringLiteral("Importovat objednávky zákazníka z XML"),
+               [this] { TOrderExchangeServices::ImportPack(*this); });
+    AddCommand("miOtevriFakturu", QStringLiteral("Otevřít fakturu"),
+               QStringLiteral("Otevřít fakturu vytvořenou z objednávky"), [this] { OpenFaktura(); });
+
+    resize(1040, 720);
+    Splitter2->setSizes({170, 870});
+}
+
+TfmSObjednavky::~TfmSObjednavky()
+{
+    if (m_stock.OrderHeaders())
+        m_stock.OrderHeaders()->WindowOpen = false;
+}
+
+void TfmSObjednavky::OnDbFormCreate()
+{
+    TfmCDoklad::OnDbFormCreate();
+    if (closeInHousehold(true))
+        return;
+    if (m_stock.OrderHeaders())
+        m_stock.OrderHeaders()->WindowOpen = true;
+    ApplyDefaultSize(230, 1040);
+    colourRows();
+}
+
+void TfmSObjednavky::OnFirmaChanged()
+{
+    if (closeInHousehold(false))
+        return;
+    TfmCDoklad::OnFirmaChanged();
+}
+
+bool TfmSObjednavky::closeInHousehold(bool creating)
+{
+    if (!IsFirmaOpen() || !CurrentFirma()->IsDomacnost())
+        return false;
+    if (creating)
+        QTimer::singleShot(0, this, [this] { Close(); });
+    else
+        Close();
+    return true;
+}
+
+void TfmSObjednavky::colourRows()
+{
+    const auto paint = [this](TFDBGrid *grid, bool header) {
+        auto base = grid->OnCalcCellColor;
+        grid->OnCalcCellColor = [this, base, header](TFDBGrid &g, int col, int row, QStyle::State state,
+                                                     bool &highlighted, bool marked, TCellColors &colors) {
+            if (base)
+                base(g, col, row, state, highlighted, marked, colors);
+            if (state & QStyle::State_Selected)
+                return;
+            TDataSet *data = g.DataModel()->DataSet();
+            if (!data || !data->Active())
+                return;
+            if (const QColor colour = stavColour(cellText(g, row, data->FindField(QStringLiteral("Stav"))));
+                colour.isValid())
+                colors.Background = colour;
+            // an order still being worked on, not while a new one is entered
+            if (!header || Header().State() == dsInsert)
+                return;
+            const TField *rozpracovano = data->FindField(QStringLiteral("Rozpracovano"));
+            if (rozpracovano && cellText(g, row, rozpracovano) == rozpracovano->DisplayTextOf(true))
+                colors.Text = Qt::red;
+        };
+    };
+    paint(FDBGrid1, true);
+    paint(FDBGrid2, false);
+}
+
+QString TfmSObjednavky::SelectedTypDokladu() const
+{
+    const QString rada = SelectedRada();
+    return rada.isEmpty() ? QString() : TypDokladuRady(m_stock, rada);
+}
+
+void TfmSObjednavky::UpdateMenuItems()
+{
+    TfmCDoklad::UpdateMenuItems();
+    const bool active = Header().Active() && !Header().IsEmpty();
+    const auto text = [&](const char *field) {
+        return active ? Header().FieldByName(QLatin1String(field))->AsString().trimmed() : QString();
+    };
+    const auto set = [this](const char *name, bool enabled, bool visible = true) {
+        if (QAction *action = findChild<QAction *>(QLatin1String(name))) {
+            action->setEnabled(enabled);
+            action->setVisible(visible);
+        }
+    };
+    set("miPrenosFirmy", active, active && text("Firma").isEmpty() && !text("FirmaPSC").isEmpty());
+    set("miStavObj", active, false);
+    set("miOtevriFakturu", !text("Faktura").isEmpty());
+    set("miTestVyrizeni", text("TypDokladu") == u"O");
+    set("miObjOdeslat", active && SelectedTypDokladu() != u"O");
+    set("miImportObjednavky", SelectedTypDokladu() == u"O");
+}
+
+void TfmSObjednavky::OpenFaktura()
+{
+    if (!Header().Active() || Header().IsEmpty())
+        return;
+    const QString faktura = Header().FieldByName(QStringLiteral("Faktura"))->AsString();
+    // an issued order was invoiced by the supplier, a received one by the firm
+    const bool vydana = Header().FieldByName(QStringLiteral("TypDokladu"))->AsString() == u"V";
+    const QString className = vydana ? QStringLiteral("TfmSPrijateDokl") : QStringLiteral("TfmSVydaneDokl");
+    OpenLForm(className);
+    locateDocument(m_stock, qobject_cast<TfmCDoklad *>(FindLForm(className)),
+                   vydana ? *m_stock.taPrijateFaktH : *m_stock.taVydaneFaktH, faktura);
+}
+
+void TfmSObjednavky::PrenosFirmy()
+{
+    if (!Header().Active() || Header().IsEmpty())
+        return;
+    const auto value = [this](const char *field) { return Header().FieldByName(QLatin1String(field))->Value(); };
+    if (Header().FieldByName(QStringLiteral("FirmaNazev"))->IsNull() &&
+        Header().FieldByName(QStringLiteral("FirmaJmeno"))->IsNull())
+        return;
+    const QVariantList values{value("FirmaNazev"), value("FirmaOddeleni"), value("FirmaJmeno"),
+                              value("FirmaUlice"), value("FirmaPSC"),      value("FirmaMisto"),
+                              value("FirmaStat"),  value("FirmaICO"),      value("FirmaDIC")};
+    OpenLForm(QStringLiteral("TfmLAdresy"));
+    TFTable &adresy = *m_stock.dmL().taAdresy;
+    adresy.Append();
+    const char *const targets[] = {"Nazev", "Oddeleni", "Prijmeni", "Ulice", "PSC", "Misto", "Stat", "ICO", "DIC"};
+    for (int i = 0; i < values.size(); ++i)
+        if (!values[i].isNull())
+            adresy.FieldByName(QLatin1String(targets[i]))->SetValue(values[i]);
+}
+
+void TfmSObjednavky::PrepocetStavu()
+{
+    const int answer = ShowQuestionMsg(
+        OrderCaption(),
+        QStringLiteral("Přepočet stavu objednávky.\nChcete aktualizovat všechny objednávky nebo jen aktuální "
+                       "objednávku?\n\nAno, budou aktualizovány všechny objednávky\nNe, bude aktualizována aktuální "
+                       "objednávka\nStorno, operace bude přerušena"),
+        MB_YESNOCANCEL);
+    if (answer != IDYES && answer != IDNO) {
+        ShowErrorMsg(OrderCaption(), QStringLiteral("Operace byla přerušena uživatelem"));
+        return;
+    }
+    bool done = false;
+    if (answer == IDYES)
+        done = RecountOrderStates(m_stock);
+    else if (Header().Active() && !Header().IsEmpty()) {
+        done = m_stock.OrderHeaders()->RecountStav();
+        if (done)
+            done = TryPostDataSet(Header());
+    }
+    if (done)
+        ShowInfoMsg(OrderCaption(), QStringLiteral("Přepočet stavu objednávek proběhl úspěšně"));
+    else
+        ShowErrorMsg(OrderCaption(), QStringLiteral("Přepočet stavu objednávek skončil s chybou. Opakujte později."));
+}
+
+void TfmSObjednavky::ChybejiciPolozky()
+{
+    if (!Header().Active() || Header().IsEmpty())
+        return;
+    const QString dokladS = Header().FieldByName(QStringLiteral("DokladS"))->AsString();
+    QVariantList row;
+    if (!SelectQueryRecord(
+            QStringLiteral("Položky přijaté objednávky %1, které nejsou aktuálně skladem").arg(dokladS), *m_stock.dbS(),
+            MissingStockSql(m_stock),
+            {{QStringLiteral("rada"), Header().FieldByName(QStringLiteral("DoklSRada"))->AsString()},
+             {QStringLiteral("cislo"), Header().FieldByName(QStringLiteral("DoklSCislo"))->AsString()}},
+            {m_stock.taObjP, m_stock.taCenik}, true, row))
+        return;
+    const bool wasOpen = OpenSCenik();
+    if (!wasOpen)
+        return; // a list opened now stands on its first card
+    if (auto *cenik = qobject_cast<TfmSCenik *>(FindSForm(QStringLiteral("TfmSCenik"))))
+        cenik->Navigator().Select(QString());
+    m_stock.taCenik->Locate(QStringLiteral("Sklad;PolozkaSkladu"), QVariantList{row.value(0), row.value(1)});
+}
+
+void TfmSObjednavky::OdeslaniObjednavek()
+{
+    if (!Header().Active() || Header().IsEmpty() || (::IsEditing(Header()) && !TryPostDataSet(Header())))
+        return;
+    QStringList doklady;
+    TMarkedRows &marks = Header().MarkedRows();
+    if (marks.Count() == 0) {
+        doklady << Header().FieldByName(QStringLiteral("DokladS"))->AsString();
+    } else {
+        const TBookmark current = Header().GetBookmark();
+        for (bool more = marks.First(); more; more = marks.Next())
+            doklady << Header().FieldByName(QStringLiteral("DokladS"))->AsString();
+        Header().GotoBookmark(current);
+    }
+    TOrderExchangeServices::SendPacks(*this, doklady);
+}
+
+void OpenSObjednavkyAtDoklad(const QString &designation)
+{
+    OpenSObjednavky();
+    if (auto *form = qobject_cast<TfmSObjednavky *>(FindSForm(QStringLiteral("TfmSObjednavky"))))
+        locateDocument(form->dmS(), form, form->Header(), designation);
+}
+
+void TfmSObjednavky::buildHeaderEditor()
+{
+    TDataSource *source = SourceOf(Header());
+    const TStandardPage standard = AddStandardPage(DetailPanel());
+    QWidget *detail = standard.Page;
+    QHBoxLayout *outer = standard.Row;
+
+    QGroupBox *doklad = EditorGroup(detail, QStringLiteral(" Objednávka "), "gbDoklad");
+    TEditorRows left(doklad, source);
+    left.Row(QStringLiteral("Dok&lad"), {{"fedDokladS", "DokladS"}, {"dbtCaNazevDokladu", "CaNazevDokladu"}});
+    left.Row(QStringLiteral("&Datum"), {{"fedDatum", "Datum"}, {"fedDatumDodani", "DatumDodani"}});
+    left.Row(QStringLiteral("Te&xt"), {{"fedText", "Text"}});
+    left.Row(QStringLiteral("S&tav"), {{"FDBStav", "Stav"}, {"dbtCaStavNazev", "CaStavNazev"}});
+    left.Check("fdbchkRozpracovano", QStringLiteral("Rozpracováno"), "Rozpracovano");
+    left.Check("fdbchkRezervovat", QStringLiteral("Rezervovat"), "Rezervovat");
+    left.Check("fdbchkStornovano", QStringLiteral("Stornováno"), "Stornovano");
+    left.Row(QStringLiteral("Členění"), {{"fedStred", "Stredisko"}, {"fedVykon", "Vykon"}, {"fedZakaz", "Zakazka"}});
+    left.Row(QStringLiteral("Faktura"), {{"fedFaktura", "Faktura"}});
+    outer->addWidget(doklad, 3);
+
+    QGroupBox *firma = EditorGroup(detail, QStringLiteral(" Firma "), "paAdrMain");
+    TEditorRows partner(firma, source);
+    partner.Row(QStringLiteral("&Firma"), {{"fedFirma", "Firma"}});
+    partner.Row(QStringLiteral("Název"), {{"fedFirmaNazev", "FirmaNazev"}});
+    partner.Row(QStringLiteral("Jméno"), {{"fedFirmaJmeno", "FirmaJmeno"}, {"fedFirmaOddeleni", "FirmaOddeleni"}});
+    partner.Row(QStringLiteral("Ulice"), {{"fedFirmaUlice", "FirmaUlice"}});
+    partner.Row(QStringLiteral("PSČ, místo"), {{"fedFirmaPSC", "FirmaPSC"}, {"fedFirmaMisto", "FirmaMisto"}});
+    partner.Row(QStringLiteral("Stát"), {{"fedFirmaStat", "FirmaStat"}});
+    partner.Row(QStringLiteral("IČ, DIČ"), {{"fedFirmaICO", "FirmaICO"}, {"fedFirmaDIC", "FirmaDIC"}});
+    outer->addWidget(firma, 3);
+
+    QGroupBox *dph = EditorGroup(detail, QStringLiteral(" DPH "), "paDPH");
+    TEditorRows vat(dph, source);
+    vat.Headings({QStringLiteral("Sazba"), QStringLiteral("Základ"), QStringLiteral("DPH")});
+    vat.Cells(QStringLiteral("Základní"), {{"dbtCaOznDPHz", "CaOznDPHz"}, {"fedZaklDPHz", "ZaklDPHz"}, {"fedDPHz", "DPHz"}});
+    vat.Cells(QStringLiteral("Snížená"), {{"dbtCaOznDPHs", "CaOznDPHs"}, {"fedZaklDPHs", "ZaklDPHs"}, {"fedDPHs", "DPHs"}});
+    vat.Cells(QStringLiteral("Bez daně"), {{"dbtCaOznDPH0", "CaOznDPH0"}, {"fedBezDane", "BezDane"}});
+    vat.Row(QStringLiteral("Celkem"), {{"fedCelkemVl", "CelkemVlastni"}});
+    vat.Row(QStringLiteral("Položek"), {{"fedPocetPol", "PocetPolozek"}});
+    outer->addWidget(dph, 3);
+    for (const char *name : {"fedCelkemVl", "fedPocetPol", "dbtCaNazevDokladu", "dbtCaStavNazev", "dbtCaOznDPHz",
+                             "dbtCaOznDPHs", "dbtCaOznDPH0"})
+        if (auto *edit = findChild<QWidget *>(QLatin1String(name))) {
+            edit->setEnabled(false);
+            edit->setFocusPolicy(Qt::NoFocus);
+        }
+}
