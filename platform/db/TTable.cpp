@@ -2491,8 +2491,9 @@ void TTable::DoOnNewRecord()
 {
     if (masterActive()) {
         const QList<TField *> masterFields = m_masterLink->fields();
-        for (int i = 0; i < masterFields.size() && i < IndexFieldCount(); ++i)
-            IndexFields(i)->SetValue(masterFields[i]->Value());
+        const QStringList indexFields = IndexFieldList(); // split once, not for every field
+        for (int i = 0; i < masterFields.size() && i < indexFields.size(); ++i)
+            FieldByName(indexFields[i])->SetValue(masterFields[i]->Value());
     }
     TDataSet::DoOnNewRecord();
 }
