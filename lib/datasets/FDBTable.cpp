@@ -92,7 +92,7 @@ bool TFTable::IsInDTInterval()
 
 void TFTable::DoAfterCancel()
 {
-    m_lastBookmark = GetBookmark();
+    m_lastBookmarkRow = BookmarkRow();
     TTable::DoAfterCancel();
     // A grid duplicating a record cancels inside the mode and marks that with the tag.
     if (m_appendMode && Tag != 100)
@@ -101,7 +101,7 @@ void TFTable::DoAfterCancel()
 
 void TFTable::DoAfterOpen()
 {
-    m_lastBookmark = GetBookmark();
+    m_lastBookmarkRow = BookmarkRow();
     fire(OnSysAfterOpen);
     TTable::DoAfterOpen();
 }
@@ -110,7 +110,7 @@ void TFTable::DoAfterPost()
 {
     if (m_flushAfterPost)
         SaveChanges();
-    m_lastBookmark = GetBookmark();
+    m_lastBookmarkRow = BookmarkRow();
     TTable::DoAfterPost();
     if (m_appendMode) {
         Append();
@@ -121,7 +121,7 @@ void TFTable::DoAfterPost()
 void TFTable::DoAfterScroll()
 {
     m_editBookmark.clear();
-    m_lastBookmark = GetBookmark();
+    m_lastBookmarkRow = BookmarkRow();
     TTable::DoAfterScroll();
 }
 

@@ -47,7 +47,8 @@ public:
     bool AppendMode() const { return m_appendMode; }
     void SetAppendMode(bool value);
     const TBookmark &EditBookmark() const { return m_editBookmark; }
-    const TBookmark &LastBookmark() const { return m_lastBookmark; }
+    // The bookmark of the record at the last move, opening, post or cancel (empty on a new record).
+    TBookmark LastBookmark() const { return BookmarkOfRow(m_lastBookmarkRow); }
 
     TMarkedRows &MarkedRows() { return *m_markedRows; }
     const QColor &MarkColor() const { return m_markedRows->MarkColor(); }
@@ -130,7 +131,7 @@ private:
     TBookmark m_editBookmark;
     BatchSettings m_batch;
     std::unique_ptr<TStoreEvents> m_storeEvents;
-    TBookmark m_lastBookmark;
+    qint64 m_lastBookmarkRow = -1; // made into a bookmark only when asked
     quint64 m_orderVersion = 0;
     std::unique_ptr<TUnitOfWork> m_unit;
 };

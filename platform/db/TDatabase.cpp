@@ -909,6 +909,7 @@ QList<TColumnInfo> TDatabase::Columns(const QString &schema, const QString &tabl
         column.declaredType = st.column(2).toString();
         column.notNull = st.column(3).toLongLong() != 0;
         column.defaultLiteral = st.column(4).toString();
+        column.inPrimaryKey = st.column(5).toLongLong() != 0;
         const char *collation = nullptr;
         if (sqlite3_table_column_metadata(m_engine->db, schemaName.constData(), ident.toUtf8().constData(),
                                           column.name.toUtf8().constData(), nullptr, &collation, nullptr, nullptr,

@@ -23,8 +23,9 @@ struct TColumnInfo
     QString name;
     QString declaredType;
     bool notNull = false;
-    QString defaultLiteral; // as written in the declaration; empty when none
-    QString collation;      // of a text column; empty when the engine's default
+    QString defaultLiteral;    // as written in the declaration; empty when none
+    QString collation;         // of a text column; empty when the engine's default
+    bool inPrimaryKey = false; // part of a declared PRIMARY KEY (local files; a table of plain SQL)
 };
 
 // A stored index and its columns in order.

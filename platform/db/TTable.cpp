@@ -70,7 +70,12 @@ public:
         QList<TField *> list;
         if (!DataSet() || !DataSet()->Active())
             return list;
-        for (const QString &name : splitFieldNames(m_table.m_masterFields))
+        // Asked at every new detail record and every write: the names are split once per text.
+        if (m_namesOf != m_table.m_masterFields) {
+            m_names = splitFieldNames(m_table.m_masterFields);
+            m_namesOf = m_table.m_masterFields;
+        }
+        for (const QString &name : std::as_const(m_names))
             list << DataSet()->FieldByName(name);
         return list;
     }
@@ -92,6 +97,8 @@ protected:
 
 private:
     TTable &m_table;
+    mutable QString m_namesOf;
+    mutable QStringList m_names;
 };
 
 // The statements that count the rows before a key (its place in the order): after a key whose first
@@ -234,6 +241,7 @@ void TTable::InternalClose()
     m_pageLayout.reset();
     (void)TakeColumnsRead(); // the next opening's walks start afresh
     m_insertStmt.reset();
+    m_plainInsertStmt.reset();
     m_updateStmts.clear();
     m_index.clear();
     m_index.shrink_to_fit();
@@ -258,6 +266,7 @@ void TTable::readFieldDefs()
 
 void TTable::applyColumns(const QList<TColumnInfo> &columns)
 {
+    m_storedColumns = columns;
     FieldDefs().Clear();
     for (const TColumnInfo &column : columns) {
         TFieldDef def = TFieldDef::fromColumn(column.name, column.declaredType);
@@ -1612,6 +1621,19 @@ TBookmark TTable::InternalBookmark(int position)
     return InternalHasRecord(position) ? bookmarkOf(visibleAt(position)) : TBookmark();
 }
 
+qint64 TTable::BookmarkRow()
+{
+    const int position = CursorPosition();
+    if (!Active() || State() == dsInsert || position < 0 || !InternalHasRecord(position))
+        return -1;
+    return visibleAt(position);
+}
+
+TBookmark TTable::BookmarkOfRow(qint64 rowid)
+{
+    return rowid < 0 ? TBookmark() : bookmarkOf(rowid);
+}
+
 int TTable::InternalBookmarkPosition(const TBookmark &bookmark)
 {
     ensureFresh();
@@ -1751,6 +1773,77 @@ void TTable::prepareWrites()
     m_insertStmt = PrepareStatement(*database(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid,%4")
                                                      .arg(qualifiedName(), names.join(QLatin1Char(',')),
                                                           marks.join(QLatin1Char(',')), selectColumns()));
+    preparePlainInsert(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+// Giving the row back costs the local engine more than the insert itself. Where every column is bound
+// and none is filled by the engine (no declared primary key, which may stand for the row id), the row
+// as stored follows from the bound values and the columns' affinities.
+void TTable::preparePlainInsert(const QString &names, const QString &marks)
+{
+    m_plainInsertStmt.reset();
+    m_plainInsertColumns.clear();
+    m_plainInsertRequired.clear();
+    if (database()->OnServer())
+        return;
+    const QList<TColumnInfo> &stored = m_storedColumns;
+    const QList<TFieldDef> &defs = FieldDefs().list();
+    if (stored.size() != defs.size())
+        return;
+    std::vector<std::pair<int, TColumnAffinity>> columns;
+    std::vector<bool> bound(size_t(defs.size()), false);
+    std::vector<bool> required(size_t(defs.size()), false);
+    for (int i = 0; i < FieldCount(); ++i) {
+        const int column = Fields(i)->FieldNo() - 1;
+        if (column < 0)
+            continue;
+        if (column >= defs.size() || bound[size_t(column)])
+            return;
+        const TColumnInfo &info = stored[column];
+        if (info.inPrimaryKey || info.name.compare(defs[column].Name, Qt::CaseInsensitive) != 0)
+            return;
+        bound[size_t(column)] = true;
+        required[size_t(column)] = info.notNull;
+        columns.emplace_back(column, AffinityOf(info.declaredType));
+    }
+    if (std::find(bound.begin(), bound.end(), false) != bound.end())
+        return;
+    m_plainInsertStmt = PrepareStatement(
+        *database(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualifiedName(), names, marks));
+    m_plainInsertColumns = std::move(columns);
+    m_plainInsertRequired = std::move(required);
+}
+
+// Inserts the record by the plain INSERT and gives its row as stored: its id, or -2 when a value's stored
+// form is not certain (then nothing was written, and the insert that gives its row back is used).
+qint64 TTable::insertPlain(const QVariantList &buffer, QVariantList &columns)
+{
+    QVariantList row(FieldDefs().Count());
+    int parameter = 0;
+    for (int i = 0; i < FieldCount(); ++i) {
+        if (Fields(i)->FieldNo() <= 0)
+            continue;
+        const auto &[column, affinity] = m_plainInsertColumns[size_t(parameter++)];
+        std::optional<QVariant> value = StoredValue(affinity, buffer[i]);
+        // A null in a NOT NULL column is refused, or replaced by the column's default: the engine tells.
+        if (!value || (m_plainInsertRequired[size_t(column)] && value->isNull()))
+            return -2;
+        row[column] = std::move(*value);
+    }
+    parameter = 0;
+    for (int i = 0; i < FieldCount(); ++i)
+        if (Fields(i)->FieldNo() > 0)
+            m_plainInsertStmt->bind(++parameter, buffer[i]);
+    try {
+        m_plainInsertStmt->step();
+    } catch (...) {
+        m_plainInsertStmt->reset();
+        throw;
+    }
+    m_plainInsertStmt->reset();
+    // Without an error the statement wrote its one row (what triggers write besides is not this row).
+    columns = std::move(row);
+    return m_plainInsertStmt->insertedRowId();
 }
 
 namespace {
@@ -1784,11 +1877,15 @@ void TTable::InternalPost()
     QVariantList columns;
     qint64 rowid = -1;
     if (inserting) {
-        int parameter = 0;
-        for (int i = 0; i < FieldCount(); ++i)
-            if (Fields(i)->FieldNo() > 0)
-                m_insertStmt->bind(++parameter, buffer[i]);
-        rowid = writeRow(*m_insertStmt, columns);
+        if (m_plainInsertStmt)
+            rowid = insertPlain(buffer, columns);
+        if (rowid == -2 || !m_plainInsertStmt) {
+            int parameter = 0;
+            for (int i = 0; i < FieldCount(); ++i)
+                if (Fields(i)->FieldNo() > 0)
+                    m_insertStmt->bind(++parameter, buffer[i]);
+            rowid = writeRow(*m_insertStmt, columns);
+        }
     } else {
         rowid = updateRow(oldRow, buffer, columns);
     }
@@ -2394,8 +2491,9 @@ void TTable::DoOnNewRecord()
 {
     if (masterActive()) {
         const QList<TField *> masterFields = m_masterLink->fields();
-        for (int i = 0; i < masterFields.size() && i < IndexFieldCount(); ++i)
-            IndexFields(i)->SetValue(masterFields[i]->Value());
+        const QStringList indexFields = IndexFieldList(); // split once, not for every field
+        for (int i = 0; i < masterFields.size() && i < indexFields.size(); ++i)
+            FieldByName(indexFields[i])->SetValue(masterFields[i]->Value());
     }
     TDataSet::DoOnNewRecord();
 }

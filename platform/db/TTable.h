@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/DatabaseLink.h"
+#include "platform/db/StoredAffinity.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TFieldDefs.h"
 
@@ -108,6 +109,10 @@ protected:
     bool InternalReadStored(int position, TStoredRow &row) override;
     bool InternalReadWhole(int position, TStoredRow &row) override;
     TBookmark InternalBookmark(int position) override;
+    // The row that GetBookmark names now, or -1 where it gives an empty bookmark; BookmarkOfRow makes
+    // that same bookmark later. Keeping the row costs a move no allocation.
+    qint64 BookmarkRow();
+    static TBookmark BookmarkOfRow(qint64 rowid);
     int InternalBookmarkPosition(const TBookmark &bookmark) override;
     int InternalCompareBookmarks(const TBookmark &a, const TBookmark &b) override;
     void InternalEdit() override;
@@ -142,6 +147,7 @@ private:
     void readFieldDefs();
     void prepareStatements();
     void prepareWrites();
+    void preparePlainInsert(const QString &names, const QString &marks);
     void makeKeyParts();
     void changeOrder(const QString &indexName, const QString &indexFieldNames);
     void buildIndexList();
@@ -185,6 +191,7 @@ private:
     bool rebuildAt(qint64 rowid, const QVariantList &oldColumns, bool written = false);
     void reposition(qint64 rowid);
     qint64 writeRow(DbStatement &st, QVariantList &columns);
+    qint64 insertPlain(const QVariantList &buffer, QVariantList &columns);
     qint64 updateRow(qint64 rowid, const QVariantList &buffer, QVariantList &columns);
     void afterWrite(qint64 rowid, const QVariantList &columns, bool removeFirst);
     bool inView(const QVariantList &key, const QVariantList &columns);
@@ -309,6 +316,13 @@ private:
     QString m_rangeWhere;
     QVariantList m_rangeParams;
     std::unique_ptr<DbStatement> m_insertStmt;
+    // On local files, where the stored row follows from the bound values: a plain INSERT of every column,
+    // and each field's column and that column's affinity (FieldDefs order); else null, and every insert
+    // gives its row back.
+    std::unique_ptr<DbStatement> m_plainInsertStmt;
+    QList<TColumnInfo> m_storedColumns; // as the table was read at its opening
+    std::vector<std::pair<int, TColumnAffinity>> m_plainInsertColumns;
+    std::vector<bool> m_plainInsertRequired; // by column: NOT NULL
     // A rewrite of the columns an edit changed, by those columns.
     std::map<QList<int>, std::unique_ptr<DbStatement>> m_updateStmts;
 };

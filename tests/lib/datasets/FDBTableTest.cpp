@@ -267,3 +267,87 @@ TEST_F(FDBTableTest, IsInDTIntervalAsksItsHandler)
     };
     EXPECT_FALSE(t.IsInDTInterval());
 }
+
+namespace {
+struct LastBookmarkCase
+{
+    const char *name;
+    std::function<void(TFTable &)> action; // on the table of FV 12 and FV 15 standing on FV 12
+    const char *named;                     // the record the last bookmark names ("FV15"); empty: none
+};
+} // namespace
+
+// The last bookmark names the record of the last move, opening, post or cancel, also when it is asked
+// only after the rows have moved (another cursor's write before the record), and none on a new record.
+TEST_F(FDBTableTest, LastBookmarkNamesTheRecordOfTheLastMove)
+{
+    const auto key = [](TFTable &t) {
+        return t.FieldByName(QStringLiteral("DoklRada"))->AsString() +
+               QString::number(t.FieldByName(QStringLiteral("DoklCislo"))->AsInteger());
+    };
+    const LastBookmarkCase cases[] = {
+        {"opening", [](TFTable &) {}, "FV12"},
+        {"a move to the next record", [](TFTable &t) { t.Next(); }, "FV15"},
+        {"a move to the last record and back",
+         [](TFTable &t) {
+             t.Last();
+             t.Prior();
+         },
+         "FV12"},
+        {"a new record", [](TFTable &t) { t.Append(); }, ""},
+        {"a new record cancelled",
+         [](TFTable &t) {
+             t.Next();
+             t.Append();
+             t.Cancel();
+         },
+         "FV15"},
+        {"a new record posted",
+         [&](TFTable &t) {
+             t.ConfirmUsrPost = false;
+             t.Append();
+             t.FieldByName(QStringLiteral("DoklRada"))->SetAsString(QStringLiteral("FV"));
+             t.FieldByName(QStringLiteral("DoklCislo"))->SetAsInteger(14);
+             t.Post();
+         },
+         "FV14"},
+        {"an edit cancelled",
+         [](TFTable &t) {
+             t.Next();
+             t.Edit();
+             t.Cancel();
+         },
+         "FV15"},
+        {"a record deleted",
+         [](TFTable &t) {
+             t.ConfirmUsrDelete = false;
+             t.Delete();
+         },
+         "FV15"},
+        {"another cursor's write before the record",
+         [&](TFTable &t) {
+             t.Next();
+             auto other = makeTable();
+             other->Open();
+             addDoc(*other, QStringLiteral("FV"), 1);
+             addDoc(*other, QStringLiteral("FA"), 3);
+         },
+         "FV15"},
+    };
+    for (const LastBookmarkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->ExecSQL(QStringLiteral("DELETE FROM main.DOKLADY"));
+        auto t = openWithTwo();
+        c.action(*t);
+        const TBookmark last = t->LastBookmark();
+        if (QString::fromLatin1(c.named).isEmpty()) {
+            EXPECT_TRUE(last.isEmpty());
+            continue;
+        }
+        if (t->State() != dsBrowse)
+            t->Cancel();
+        ASSERT_TRUE(t->BookmarkValid(last));
+        t->GotoBookmark(last);
+        EXPECT_EQ(key(*t), QString::fromLatin1(c.named));
+    }
+}
