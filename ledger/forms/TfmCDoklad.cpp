@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
@@ -1072,4 +1073,15 @@ bool TfmCDoklad::eventFilter(QObject *watched, QEvent *event)
         FDBGrid2->update();
     }
     return TfmAbsDbNvg::eventFilter(watched, event);
+}
+
+bool TfmCDoklad::CloseInHousehold(bool creating)
+{
+    if (!IsFirmaOpen() || !CurrentFirma()->IsDomacnost())
+        return false;
+    if (creating)
+        QTimer::singleShot(0, this, [this] { Close(); });
+    else
+        Close();
+    return true;
 }

@@ -151,6 +151,9 @@ protected:
     // Builds the posting pages when the open company keeps double-entry books.
     void CreateZauctovaniPages();
     QString AgendaCaption() const;
+    // Agendas a household company does not keep close their window; true when it closes. A window still
+    // in the making (Creating) closes once the current event is done.
+    bool CloseInHousehold(bool creating);
 
 private:
     void buildLowerPart();

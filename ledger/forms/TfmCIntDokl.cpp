@@ -79,22 +79,10 @@ TfmCIntDokl::~TfmCIntDokl()
 void TfmCIntDokl::OnDbFormCreate()
 {
     TfmCDoklad::OnDbFormCreate();
-    if (closeInHousehold(true))
+    if (CloseInHousehold(true))
         return;
     applyFirmaLayout();
     ApplyDefaultSize(234, 625);
-}
-
-bool TfmCIntDokl::closeInHousehold(bool creating)
-{
-    if (!IsFirmaOpen() || !CurrentFirma()->IsDomacnost())
-        return false;
-    // A window still in the making closes once the current event is done.
-    if (creating)
-        QTimer::singleShot(0, this, [this] { Close(); });
-    else
-        Close();
-    return true;
 }
 
 void TfmCIntDokl::buildHeaderEditor()
@@ -159,7 +147,7 @@ void TfmCIntDokl::applyFirmaLayout()
 
 void TfmCIntDokl::OnFirmaChanged()
 {
-    if (closeInHousehold(false))
+    if (CloseInHousehold(false))
         return;
     ApplyDokladFirmaSettings(*this, false);
     applyFirmaLayout();

@@ -24,5 +24,4 @@ private:
     void buildHeaderEditor();
     void applyFirmaLayout();
     // True when the window is closing because the company is a household.
-    bool closeInHousehold(bool creating);
 };

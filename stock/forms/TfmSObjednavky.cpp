@@ -158,7 +158,7 @@ TfmSObjednavky::~TfmSObjednavky()
 void TfmSObjednavky::OnDbFormCreate()
 {
     TfmCDoklad::OnDbFormCreate();
-    if (closeInHousehold(true))
+    if (CloseInHousehold(true))
         return;
     if (m_stock.OrderHeaders())
         m_stock.OrderHeaders()->WindowOpen = true;
@@ -168,20 +168,9 @@ void TfmSObjednavky::OnDbFormCreate()
 
 void TfmSObjednavky::OnFirmaChanged()
 {
-    if (closeInHousehold(false))
+    if (CloseInHousehold(false))
         return;
     TfmCDoklad::OnFirmaChanged();
-}
-
-bool TfmSObjednavky::closeInHousehold(bool creating)
-{
-    if (!IsFirmaOpen() || !CurrentFirma()->IsDomacnost())
-        return false;
-    if (creating)
-        QTimer::singleShot(0, this, [this] { Close(); });
-    else
-        Close();
-    return true;
 }
 
 void TfmSObjednavky::colourRows()

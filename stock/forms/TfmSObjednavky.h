@@ -39,7 +39,6 @@ protected:
 private:
     void buildHeaderEditor();
     void colourRows();
-    bool closeInHousehold(bool creating);
 
     TdmS &m_stock;
 };

@@ -106,7 +106,7 @@ TfmSklOper::TfmSklOper(TdmC &accounting, TdmS &stock, QWidget *parent)
 void TfmSklOper::OnDbFormCreate()
 {
     TfmCDoklad::OnDbFormCreate();
-    if (closeInHousehold(true))
+    if (CloseInHousehold(true))
         return;
     ApplyDefaultSize(230, 1040);
     applyTransferRule();
@@ -114,21 +114,10 @@ void TfmSklOper::OnDbFormCreate()
 
 void TfmSklOper::OnFirmaChanged()
 {
-    if (closeInHousehold(false))
+    if (CloseInHousehold(false))
         return;
     TfmCDoklad::OnFirmaChanged();
     applyTransferRule();
-}
-
-bool TfmSklOper::closeInHousehold(bool creating)
-{
-    if (!IsFirmaOpen() || !CurrentFirma()->IsDomacnost())
-        return false;
-    if (creating)
-        QTimer::singleShot(0, this, [this] { Close(); });
-    else
-        Close();
-    return true;
 }
 
 void TfmSklOper::NotifyAfterScroll(TDataSet &dataSet)

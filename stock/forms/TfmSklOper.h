@@ -32,7 +32,6 @@ private:
     void buildHeaderEditor();
     // A transfer shows its target warehouse, any other operation its partner.
     void applyTransferRule();
-    bool closeInHousehold(bool creating);
 
     TdmS &m_stock;
     QGroupBox *m_firma = nullptr;

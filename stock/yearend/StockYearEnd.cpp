@@ -6,6 +6,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/StockReaders.h"
 #include "stock/operations/SklOperInStock.h"
+#include "stock/operations/SklOperItemWriter.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/rules/MovingAverage.h"
 
@@ -79,50 +80,6 @@ std::vector<TOpeningRow> readClosingState(TDatabase &db, const QString &folder)
     return rows;
 }
 
-void appendOpeningItem(TdmS &dm, TTable &items, const TSklOperPolozka &p)
-{
-    items.Append();
-    const auto set = [&items](const char *name, const QVariant &value) {
-        TField *f = items.FieldByName(QLatin1String(name));
-        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-            f->Clear();
-        else
-            f->SetValue(value);
-    };
-    try {
-        set("DoklSRada", p.DoklSRada);
-        set("DoklSCislo", p.DoklSCislo);
-        set("Klic", p.Klic);
-        set("KlicSkladP", p.KlicSkladP);
-        set("Sklad", p.Sklad);
-        set("PolozkaSkladu", p.PolozkaSkladu);
-        set("Text", p.Text);
-        set("Jednotka", p.Jednotka);
-        set("Mnozstvi", p.Mnozstvi.value_or(0));
-        set("ZaklJednVJedn", p.ZaklJednVJedn);
-        set("JednCena", p.JednCena);
-        set("Celkem", p.Mnozstvi.value_or(0) * p.JednCena);
-        set("AditMnozstvi", p.AditMnozstvi);
-        set("Odepisovat", true);
-        set("TypPolozky", p.TypPolozky);
-        set("Pohyb", p.Pohyb);
-        set("NazevPohybu", p.NazevPohybu);
-        set("Prijem", p.Prijem);
-        set("PocStav", p.PocStav);
-        set("Prevod", false);
-        set("UcetMD", p.UcetMD);
-        set("UcetDal", p.UcetDal);
-        set("Stornovano", false);
-        set("Uctovano", false);
-        set("Zmeneno", QDateTime::currentDateTime());
-        set("UID", dm.Context().UserId());
-        items.Post();
-    } catch (...) {
-        items.Cancel();
-        throw;
-    }
-}
-
 // The opening-stock receipt inside the caller's unit.
 void writeOpeningStock(TdmS &dm, const QString &folder, const QString &doklRada, const QString &typPohybu,
                        const QDate &datum)
@@ -176,7 +133,7 @@ void writeOpeningStock(TdmS &dm, const QString &folder, const QString &doklRada,
             p.UcetMD = row.Ucet;
             p.UcetDal = typ.Text("Ucet");
         }
-        appendOpeningItem(dm, *items, p);
+        AppendSklOperPolozka(dm, *items, p);
         QString chyba, varovani;
         if (!GenerateSklPrevod(dm, h, p, chyba, varovani))
             throw Exception(chyba.isEmpty() ? varovani : chyba);

@@ -4,6 +4,7 @@
 #include "stock/SklParPickers.h"
 #include "stock/StockReaders.h"
 #include "stock/operations/SklOperInStock.h"
+#include "stock/operations/SklOperItemWriter.h"
 #include "stock/operations/StockLookups.h"
 #include "stock/reservations/Reservations.h"
 
@@ -164,48 +165,7 @@ void writeStockItem(TdmS &dm, const TSklOperPolozka &p)
 {
     std::unique_ptr<TTable> cursor = CreateTableClone(*dm.taSklOperP);
     cursor->Open();
-    cursor->Append();
-    const auto set = [&cursor](const char *name, const QVariant &value) {
-        TField *f = cursor->FieldByName(QLatin1String(name));
-        if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-            f->Clear();
-        else
-            f->SetValue(value);
-    };
-    try {
-        set("DoklSRada", p.DoklSRada);
-        set("DoklSCislo", p.DoklSCislo);
-        set("Klic", p.Klic);
-        set("KlicSkladP", p.KlicSkladP);
-        set("Sklad", p.Sklad);
-        set("PolozkaSkladu", p.PolozkaSkladu);
-        set("Text", p.Text);
-        set("Jednotka", p.Jednotka);
-        set("Mnozstvi", p.Mnozstvi.value_or(0));
-        set("ZaklJednVJedn", p.ZaklJednVJedn);
-        set("JednCena", p.JednCena);
-        set("Celkem", p.Mnozstvi.value_or(0) * p.JednCena);
-        set("AditMnozstvi", p.AditMnozstvi);
-        set("Stredisko", p.Stredisko);
-        set("Vykon", p.Vykon);
-        set("Zakazka", p.Zakazka);
-        set("Odepisovat", true);
-        set("TypPolozky", p.TypPolozky);
-        set("Pohyb", p.Pohyb);
-        set("Prijem", p.Prijem);
-        set("PocStav", p.PocStav);
-        set("NazevPohybu", p.NazevPohybu);
-        set("UcetMD", p.UcetMD);
-        set("UcetDal", p.UcetDal);
-        set("Stornovano", p.Stornovano);
-        set("Uctovano", false);
-        set("Zmeneno", QDateTime::currentDateTime());
-        set("UID", dm.Context().UserId());
-        cursor->Post();
-    } catch (...) {
-        cursor->Cancel();
-        throw;
-    }
+    AppendSklOperPolozka(dm, *cursor, p);
 }
 
 void moveStock(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)

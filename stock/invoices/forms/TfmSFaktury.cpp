@@ -157,14 +157,14 @@ QString TfmSFaktury::GetReportGroupName() const
 void TfmSFaktury::OnDbFormCreate()
 {
     TfmCDoklad::OnDbFormCreate();
-    if (closeInHousehold(true))
+    if (CloseInHousehold(true))
         return;
     ApplyDefaultSize(250, 1040);
 }
 
 void TfmSFaktury::OnFirmaChanged()
 {
-    if (closeInHousehold(false))
+    if (CloseInHousehold(false))
         return;
     // The reactions are made anew with the company's tables.
     lendReactions(true);
@@ -172,17 +172,6 @@ void TfmSFaktury::OnFirmaChanged()
     CreateZauctovaniPages();
     showPostingFields();
     TfmCDoklad::OnFirmaChanged();
-}
-
-bool TfmSFaktury::closeInHousehold(bool creating)
-{
-    if (!IsFirmaOpen() || !CurrentFirma()->IsDomacnost())
-        return false;
-    if (creating)
-        QTimer::singleShot(0, this, [this] { Close(); });
-    else
-        Close();
-    return true;
 }
 
 // While the window is open, a reaction that changed what the user typed moves the cursor on from the

@@ -59,7 +59,6 @@ private:
     void chooseSouvisejiciDoklad();
     void choosePartnerAccount();
     // True when the window is closing because the company is a household, which keeps no invoices.
-    bool closeInHousehold(bool creating);
 
     TdmS &m_stock;
     TInvoiceSide m_side;
