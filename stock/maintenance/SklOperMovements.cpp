@@ -120,28 +120,13 @@ struct TTabulky
 
 QString kartaExistuje(const TTabulky &t, const char *sklad)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM %1 c WHERE c.Sklad = %2 AND c.PolozkaSkladu = p.PolozkaSkladu)")
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 k WHERE k.Sklad = %2 AND k.PolozkaSkladu = p.PolozkaSkladu)")
         .arg(t.Cenik, QLatin1String(sklad));
 }
 
-// The card's stock price in the warehouse, 0 without one.
-QString cenaKarty(const TTabulky &t, const char *sklad)
-{
-    return QStringLiteral("COALESCE((SELECT c.SkladovaCena FROM %1 c WHERE c.Sklad = %2 AND c.PolozkaSkladu = "
-                          "p.PolozkaSkladu), 0)")
-        .arg(t.Cenik, QLatin1String(sklad));
-}
-
-// The items of the agenda's documents that move stock and have their card.
-void pohybujici(TSetSql &sql, const TTabulky &t)
-{
-    sql << " FROM " << t.Polozky << " p JOIN " << t.Hlavicky
-        << " h ON h.DoklSRada = p.DoklSRada AND h.DoklSCislo = p.DoklSCislo WHERE p.Odepisovat = ";
-    sql.value(true);
-    sql << " AND h.Agenda = ";
-    sql.value(QStringLiteral("SO"));
-    sql << " AND " << kartaExistuje(t, "p.Sklad");
-}
+// The item's card (c) and a transfer's target card (ct) give their stock price, 0 without one.
+const char *const kCenaKarty = "COALESCE(c.SkladovaCena, 0)";
+const char *const kCenaCiloveKarty = "COALESCE(ct.SkladovaCena, 0)";
 
 enum class TDruh
 {
@@ -150,8 +135,16 @@ enum class TDruh
     Inventura
 };
 
-void druhu(TSetSql &sql, const TTabulky &t, TDruh druh)
+// The items of the agenda's documents of a kind that move stock, with their card. The headers lead (a
+// CROSS JOIN keeps that order locally), so a kind no document has costs no look-up of its items' cards.
+void pohybujici(TSetSql &sql, const TTabulky &t, TDruh druh)
 {
+    sql << " FROM " << t.Hlavicky << " h CROSS JOIN " << t.Polozky << " p JOIN " << t.Cenik
+        << " c ON c.Sklad = p.Sklad AND c.PolozkaSkladu = p.PolozkaSkladu";
+    if (druh == TDruh::Prevod)
+        sql << " JOIN " << t.Cenik << " ct ON ct.Sklad = h.Sklad AND ct.PolozkaSkladu = p.PolozkaSkladu";
+    sql << " WHERE p.DoklSRada = h.DoklSRada AND p.DoklSCislo = h.DoklSCislo AND h.Agenda = ";
+    sql.value(QStringLiteral("SO"));
     switch (druh) {
     case TDruh::Bezny:
         sql << " AND h.TypDokladu IN (";
@@ -163,7 +156,6 @@ void druhu(TSetSql &sql, const TTabulky &t, TDruh druh)
     case TDruh::Prevod:
         sql << " AND h.TypDokladu = ";
         sql.value(QStringLiteral("S"));
-        sql << " AND " << kartaExistuje(t, "h.Sklad");
         break;
     case TDruh::Inventura:
         sql << " AND h.TypDokladu = ";
@@ -171,6 +163,8 @@ void druhu(TSetSql &sql, const TTabulky &t, TDruh druh)
         sql << " AND " << kSpocitano;
         break;
     }
+    sql << " AND p.Odepisovat = ";
+    sql.value(true);
 }
 
 // The item's place in its document, counted from 1 in key order.
@@ -182,61 +176,59 @@ QString prefix(const QString &doklad, int poradi)
     return QStringLiteral("%1 položka(%2): ").arg(doklad).arg(poradi);
 }
 
-// Items whose card, or a transfer's target card, is not in the price list: named, left without movements.
-void nazviChybejiciKarty(TDatabase &db, const TTabulky &t, QStringList &errors)
+// One walk over the moving items, in document order, for those the rebuild cannot give their movements:
+// an item whose card, or a transfer's target card, is not in the price list is named and left without;
+// the first item that cannot get one at all stops the rebuild with the message its own save gives.
+void zkontrolujPolozky(TdmS &dm, TDatabase &db, const TTabulky &t, const TTypyParametru &typy, QStringList &errors)
 {
+    const auto typ = [](const TTypParametru &z) { return QVariant(z.Typ); };
     TSetSql sql;
-    sql << "SELECT h.DokladS, p.PolozkaSkladu, " << QString::fromLatin1(kPoradi).arg(t.Polozky) << " FROM "
-        << t.Polozky << " p JOIN " << t.Hlavicky
-        << " h ON h.DoklSRada = p.DoklSRada AND h.DoklSCislo = p.DoklSCislo WHERE p.Odepisovat = ";
+    sql << "SELECT h.DokladS, " << QString::fromLatin1(kPoradi).arg(t.Polozky)
+        << ", h.TypDokladu, p.TypPolozky, p.PolozkaSkladu, CASE WHEN " << kBezJednotek
+        << " THEN 1 ELSE 0 END, CASE WHEN " << kManko << " THEN 1 ELSE 0 END, CASE WHEN NOT "
+        << kartaExistuje(t, "p.Sklad") << " THEN 0 WHEN h.TypDokladu = ";
+    sql.value(QStringLiteral("S"));
+    sql << " AND NOT " << kartaExistuje(t, "h.Sklad") << " THEN 0 ELSE 1 END FROM " << t.Hlavicky << " h CROSS JOIN "
+        << t.Polozky << " p WHERE p.DoklSRada = h.DoklSRada AND p.DoklSCislo = h.DoklSCislo AND p.Odepisovat = ";
     sql.value(true);
-    sql << " AND (NOT " << kartaExistuje(t, "p.Sklad") << " OR (h.TypDokladu = ";
+    // the cheap terms first: the cards are looked up for the items that fail them only
+    sql << " AND ((h.Agenda = ";
+    sql.value(QStringLiteral("SO"));
+    sql << " AND ((h.TypDokladu IN (";
+    sql.value(QStringLiteral("N"));
+    sql << ", ";
+    sql.value(QStringLiteral("R"));
+    sql << ") AND " << kBezJednotek << ") OR (h.TypDokladu = ";
+    sql.value(QStringLiteral("S"));
+    sql << " AND (" << kBezJednotek << " OR ";
+    podleTypu(sql, typy.PrijemPrevodu, "TEXT", typ);
+    sql << " IS NULL)) OR (h.TypDokladu = ";
+    sql.value(QStringLiteral("I"));
+    sql << " AND " << kSpocitano << " AND (" << kBezJednotek << " OR ";
+    podleInventury(sql, typy, "TEXT", typ);
+    sql << " IS NULL)))) OR NOT " << kartaExistuje(t, "p.Sklad") << " OR (h.TypDokladu = ";
     sql.value(QStringLiteral("S"));
     sql << " AND NOT " << kartaExistuje(t, "h.Sklad") << ")) ORDER BY h.DoklSRada, h.DoklSCislo, p.Klic";
     TSqlStatement q(db, sql.text());
     q.bindAll(sql.params());
-    while (q.step())
-        errors << prefix(q.column(0).toString(), q.column(2).toInt()) +
-                      QStringLiteral("položka %1 není v ceníku, pohyb nebyl vytvořen.").arg(q.column(1).toString());
-}
-
-// The first item that cannot get its movements stops the rebuild with the message its own save gives.
-void odmitniNezapsatelne(TdmS &dm, TDatabase &db, const TTabulky &t, const TTypyParametru &typy)
-{
-    const auto typ = [](const TTypParametru &z) { return QVariant(z.Typ); };
-    TSetSql sql;
-    sql << "SELECT h.DokladS, " << QString::fromLatin1(kPoradi).arg(t.Polozky) << ", h.TypDokladu, p.TypPolozky, "
-        << "CASE WHEN " << kBezJednotek << " THEN 1 ELSE 0 END, CASE WHEN " << kManko << " THEN 1 ELSE 0 END";
-    pohybujici(sql, t);
-    sql << " AND ((" << kBezJednotek;
-    druhu(sql, t, TDruh::Bezny);
-    sql << ") OR ((" << kBezJednotek << " OR ";
-    podleTypu(sql, typy.PrijemPrevodu, "TEXT", typ);
-    sql << " IS NULL)";
-    druhu(sql, t, TDruh::Prevod);
-    sql << ") OR ((" << kBezJednotek << " OR ";
-    podleInventury(sql, typy, "TEXT", typ);
-    sql << " IS NULL)";
-    druhu(sql, t, TDruh::Inventura);
-    sql << ")) ORDER BY h.DoklSRada, h.DoklSCislo, p.Klic";
-    sql << " LIMIT 1";
-    TSqlStatement q(db, sql.text());
-    q.bindAll(sql.params());
-    if (!q.step())
-        return;
-    const QString druh = q.column(2).toString(), pismeno = q.column(3).toString();
-    const bool bezJednotek = q.column(4).toInt() != 0, manko = q.column(5).toInt() != 0;
-    // as the save meets them: a transfer's issue before its receipt's type, an inventory's type first
-    QString message = ZaklJednVJednText();
-    QString typPohybu;
-    TStockRecord zaznam;
-    if (druh == u"S" && !bezJednotek)
-        SklParTypPohybuZaznam(dm, pismeno, true, true, typPohybu, zaznam, message);
-    else if (druh == u"I" && !typy.Prebytek.count(pismeno) && !manko)
-        SklParTypPohybuZaznam(dm, pismeno, true, false, typPohybu, zaznam, message);
-    else if (druh == u"I" && !typy.Manko.count(pismeno) && manko)
-        SklParTypPohybuZaznam(dm, pismeno, false, false, typPohybu, zaznam, message);
-    throw Exception(prefix(q.column(0).toString(), q.column(1).toInt()) + message);
+    while (q.step()) {
+        const QString doklad = prefix(q.column(0).toString(), q.column(1).toInt());
+        if (q.column(7).toInt() == 0) {
+            errors << doklad + QStringLiteral("položka %1 není v ceníku, pohyb nebyl vytvořen.").arg(q.column(4).toString());
+            continue;
+        }
+        const QString druh = q.column(2).toString(), pismeno = q.column(3).toString();
+        const bool bezJednotek = q.column(5).toInt() != 0, manko = q.column(6).toInt() != 0;
+        // as the save meets them: a transfer's issue before its receipt's type, an inventory's type first
+        QString message = ZaklJednVJednText();
+        QString typPohybu;
+        TStockRecord zaznam;
+        if (druh == u"S" && !bezJednotek)
+            SklParTypPohybuZaznam(dm, pismeno, true, true, typPohybu, zaznam, message);
+        else if (druh == u"I" && !(manko ? typy.Manko : typy.Prebytek).count(pismeno))
+            SklParTypPohybuZaznam(dm, pismeno, !manko, false, typPohybu, zaznam, message);
+        throw Exception(doklad + message);
+    }
 }
 
 // The columns a movement takes from its item, in the order the statement lists them; a kind of movement
@@ -297,8 +289,7 @@ void vetev(TSetSql &sql, const TTabulky &t, TDruh druh, int strana, const std::m
             sql << plain;
         sql << " AS " << name;
     }
-    pohybujici(sql, t);
-    druhu(sql, t, druh);
+    pohybujici(sql, t, druh);
 }
 
 TVyraz text(const QString &expression)
@@ -321,8 +312,7 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
         throw Exception(QStringLiteral("Tabulka pohybů není otevřená, pohyby nebyly vytvořeny."));
 
     const TTypyParametru typy = typyParametru(dm, db, t.Polozky);
-    nazviChybejiciKarty(db, t, errors);
-    odmitniNezapsatelne(dm, db, t, typy);
+    zkontrolujPolozky(dm, db, t, typy, errors);
 
     db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE Agenda = ?").arg(t.Pohyby), {QStringLiteral("SO")});
     // the generator stays held by the unit from here, so the keys the statement numbers are ours
@@ -357,7 +347,7 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
            {QStringLiteral("SkladovaCena"), [&](TSetSql &s) {
                 s << "CASE WHEN p.Prijem = ";
                 s.value(true);
-                s << " AND COALESCE(p.JednCena, 0) <> 0 THEN " << prijato << " ELSE " << cenaKarty(t, "p.Sklad")
+                s << " AND COALESCE(p.JednCena, 0) <> 0 THEN " << prijato << " ELSE " << kCenaKarty
                   << " END";
             }}});
     // a transfer's issue from the item's warehouse
@@ -365,7 +355,7 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
     vetev(sql, t, TDruh::Prevod, 0,
           {{QStringLiteral("SmerToku"), text(QStringLiteral("-1"))},
            {QStringLiteral("Prevod"), text(QStringLiteral("COALESCE(p.Prevod, 0)"))},
-           {QStringLiteral("SkladovaCena"), text(cenaKarty(t, "p.Sklad"))}});
+           {QStringLiteral("SkladovaCena"), text(QString::fromLatin1(kCenaKarty))}});
     // and its receipt into the document's warehouse, under the item's second key
     sql << " UNION ALL ";
     vetev(sql, t, TDruh::Prevod, 1,
@@ -380,7 +370,7 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
            {QStringLiteral("AditMnozstvi"), text(QStringLiteral("-COALESCE(p.AditMnozstvi, 0)"))},
            {QStringLiteral("SkladovaCena"),
             text(QStringLiteral("CASE WHEN COALESCE(p.JednCena, 0) <> 0 THEN %1 ELSE %2 END")
-                     .arg(prijato, cenaKarty(t, "h.Sklad")))},
+                     .arg(prijato, QString::fromLatin1(kCenaCiloveKarty)))},
            {QStringLiteral("Stredisko"), text(QStringLiteral("p.StrediskoP"))},
            {QStringLiteral("Vykon"), text(QStringLiteral("p.VykonP"))},
            {QStringLiteral("Zakazka"), text(QStringLiteral("p.ZakazkaP"))},
@@ -413,7 +403,7 @@ void RegenerateSklOperPohyby(TdmS &dm, QStringList &errors)
             [&](TSetSql &s) {
                 s << "CASE WHEN ";
                 smer(s);
-                s << " > 0 AND COALESCE(p.JednCena, 0) <> 0 THEN " << prijato << " ELSE " << cenaKarty(t, "p.Sklad")
+                s << " > 0 AND COALESCE(p.JednCena, 0) <> 0 THEN " << prijato << " ELSE " << kCenaKarty
                   << " END";
             }},
            {QStringLiteral("UcetMD"),
