@@ -6,7 +6,10 @@
 #include "ledger/DataModL.h"
 #include "lib/util/FSysUtils.h"
 #include "office/consumption/ConsumptionRules.h"
+#include "office/upkeep/OfficeUpkeep.h"
 #include "office/vehicles/VehicleLogRules.h"
+
+#include "data/maintenance/TUdrzbaItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TField.h"
 
@@ -35,6 +38,12 @@ TdmK::TdmK(const TDataModuleContext &context)
 TdmL *TdmK::Ledger() const
 {
     return DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+}
+
+bool TdmK::IsInSledovaneObdobi(const QDate &date) const
+{
+    TdmL *ledger = Ledger();
+    return !ledger || ledger->IsInSledovaneObdobi(date);
 }
 
 bool TdmK::CheckUnsavedLists()
@@ -87,6 +96,11 @@ bool TdmK::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)
             break;
         }
     return !list.isEmpty();
+}
+
+void TdmK::CheckData(TUdrzbaItem &item)
+{
+    RunOfficeUpkeep(*this, item, item.Options().CheckRecords);
 }
 
 void TdmK::InitNullFields(TDataSet &dataSet)

@@ -2,6 +2,8 @@
 
 #include "data/dmAbsSTables.h"
 
+#include <QDate>
+
 class TDataSet;
 class TdmL;
 
@@ -30,11 +32,16 @@ public:
     // F12 on a vehicle's category offers "M ... Motocykl", "O ... Osobní vozidlo", "N ... Nákladní
     // vozidlo", "Z ... Zvláštní vozidlo", the current one selected; no other field has a list.
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
+    // The office steps of the company's data maintenance.
+    void CheckData(TUdrzbaItem &item) override;
 
     // The ledger module of the same company (the address book, the periods); null when it is not there.
     TdmL *Ledger() const;
     // True, after the error box, when the vehicles, the routes or the address book hold an unsaved record.
     bool CheckUnsavedLists();
+    // Whether a trip or a reading of the date counts into the running figures (the company's tracked
+    // period); every date does while the ledger module is not there.
+    bool IsInSledovaneObdobi(const QDate &date) const;
 
     // In an edit: the record's empty numbers become 0 and its empty logical fields false; dates and texts
     // stay empty.

@@ -22,7 +22,7 @@ TReadingAmounts ReadingAmounts(const TReading &r)
     return a;
 }
 
-void RebuildConsumptionType(TdmK &dm, const QString &spotreba, const TTrackedPeriod &tracked)
+void RebuildConsumptionType(TdmK &dm, const QString &spotreba)
 {
     TDatabase &db = *dm.taSpotreby->Database();
     TSqlStatement readings(db, QStringLiteral("SELECT Datum, PocStav, KonStav, PocStavSnizena, KonStavSnizena, Sazba, "
@@ -42,7 +42,7 @@ void RebuildConsumptionType(TdmK &dm, const QString &spotreba, const TTrackedPer
         r.Zaloha = readings.column(7).toDouble();
         poslStav = std::max(poslStav.value_or(r.KonStav), r.KonStav);
         poslStavSniz = std::max(poslStavSniz.value_or(r.KonStavSnizena), r.KonStavSnizena);
-        if (!tracked(readings.column(0).toDate()))
+        if (!dm.IsInSledovaneObdobi(readings.column(0).toDate()))
             continue;
         const TReadingAmounts a = ReadingAmounts(r);
         zalohy += r.Zaloha;

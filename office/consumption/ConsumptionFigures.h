@@ -1,7 +1,5 @@
 #pragma once
 
-#include "office/vehicles/VehicleFigures.h"
-
 #include <QString>
 
 class TdmK;
@@ -28,7 +26,7 @@ TReadingAmounts ReadingAmounts(const TReading &r);
 // work: the last states are the highest end states of its readings, the advances, amounts and quantities
 // the sums over its readings dated in the tracked period; a type without readings has them all empty. So
 // moving or deleting a reading leaves the type at its highest remaining reading.
-void RebuildConsumptionType(TdmK &dm, const QString &spotreba, const TTrackedPeriod &tracked);
+void RebuildConsumptionType(TdmK &dm, const QString &spotreba);
 
 // Takes the type's row lock for the rest of the unit, before the reading is written.
 void HoldConsumptionType(TdmK &dm, const QString &spotreba);

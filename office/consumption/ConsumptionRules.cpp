@@ -70,14 +70,6 @@ TReading readingOf(const TDataSet &t)
     return r;
 }
 
-TTrackedPeriod trackedPeriod(TdmK &dm)
-{
-    return [&dm](const QDate &date) {
-        TdmL *ledger = dm.Ledger();
-        return !ledger || ledger->IsInSledovaneObdobi(date);
-    };
-}
-
 void refuseWithUnsavedTypes(TdmK &dm)
 {
     if (CheckUnsavedTable(*dm.taTypySP))
@@ -99,7 +91,7 @@ void keepTypeFigures(TdmK &dm, QStringList types)
             [&](QString &context) {
                 context = kTypySpotreb;
                 for (const QString &spotreba : types)
-                    RebuildConsumptionType(dm, spotreba, trackedPeriod(dm));
+                    RebuildConsumptionType(dm, spotreba);
             },
             [&t] { t.RollbackUnit(); });
     };

@@ -28,7 +28,7 @@ QString TripDurationText(const QDateTime &departure, const QDateTime &arrival)
     return QStringLiteral("%1:%2").arg(hours, 4).arg(rest, 2, 10, QLatin1Char('0'));
 }
 
-void RebuildVehicleFigures(TdmK &dm, const QString &vozidlo, const TTrackedPeriod &tracked)
+void RebuildVehicleFigures(TdmK &dm, const QString &vozidlo)
 {
     TDatabase &db = *dm.taJizdy->Database();
     TSqlStatement trips(db, QStringLiteral("SELECT Datum, CasOdjezdu, Klic, KonStavTachometru, Vzdalenost, PHM, "
@@ -49,7 +49,7 @@ void RebuildVehicleFigures(TdmK &dm, const QString &vozidlo, const TTrackedPerio
             odometer = trips.columnInt64(3);
         }
         any = true;
-        if (!tracked(datum))
+        if (!dm.IsInSledovaneObdobi(datum))
             continue;
         km += trips.columnInt64(4);
         fuel += trips.column(5).toDouble();

@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
 
 class TdmK;
 
@@ -16,14 +15,11 @@ double CalcJizdyNahrady(bool soukrome, double vzdalenost, double nahradyKm, doub
 // A trip's duration as the log shows it: the hours right-aligned in four places, ":" and the minutes.
 QString TripDurationText(const QDateTime &departure, const QDateTime &arrival);
 
-// Whether a trip's date counts into a vehicle's sums (the company's tracked period).
-using TTrackedPeriod = std::function<bool(const QDate &)>;
-
 // A vehicle's running figures rebuilt from its stored trips, inside the caller's unit of work: the
 // odometer is the arrival of its latest trip (by date, departure time and key; the start of the log
 // without trips), the km, fuel and fuel paid are the sums over its trips dated in the tracked period.
 // So editing or deleting an older trip never rewinds the odometer, and the figures never drift.
-void RebuildVehicleFigures(TdmK &dm, const QString &vozidlo, const TTrackedPeriod &tracked);
+void RebuildVehicleFigures(TdmK &dm, const QString &vozidlo);
 
 // Takes the vehicle's row lock for the rest of the unit, before the trip is written: a second station
 // saving a trip of the same vehicle waits, and then totals both trips.

@@ -93,14 +93,6 @@ qint64 startingOdometer(const TVehicle &v)
     return std::max(v.KonStavTach, v.PocStavKm);
 }
 
-TTrackedPeriod trackedPeriod(TdmK &dm)
-{
-    return [&dm](const QDate &date) {
-        TdmL *ledger = dm.Ledger();
-        return !ledger || ledger->IsInSledovaneObdobi(date);
-    };
-}
-
 void refuseWithUnsavedLists(TdmK &dm)
 {
     if (dm.CheckUnsavedLists())
@@ -136,7 +128,7 @@ void keepVehicleFigures(TdmK &dm, QStringList vehicles)
             [&](QString &context) {
                 context = kVozidla;
                 for (const QString &vozidlo : vehicles)
-                    RebuildVehicleFigures(dm, vozidlo, trackedPeriod(dm));
+                    RebuildVehicleFigures(dm, vozidlo);
             },
             [&t] { t.RollbackUnit(); });
     };

@@ -5,10 +5,12 @@
 #include "office/RegisterOffice.h"
 #include "office/consumption/ConsumptionFigures.h"
 #include "office/consumption/ConsumptionRules.h"
+#include "office/upkeep/OfficeYearEnd.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/ui/MessageService.h"
 
 namespace {
@@ -198,6 +200,47 @@ TEST_F(ConsumptionBook, ReadingChecks)
             CheckSpotrebyErrors(dm, errors, nullptr);
             EXPECT_EQ(errors.isEmpty() ? QString() : errors.front().Text, QString::fromUtf8(c.error));
             t.Cancel();
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+// One opening reading per type the day after the closing, from its last end states; the older readings
+// go; a type without readings up to the day gets none; a second closing changes nothing.
+TEST_F(ConsumptionBook, TheYearEndLeavesOneOpeningReadingPerType)
+{
+    inBook([&](TdmK &dm) {
+        addType(dm, QStringLiteral("EL"));
+        addType(dm, QStringLiteral("PLYN"));
+        addType(dm, QStringLiteral("VODA"));
+        select(dm, QStringLiteral("EL"));
+        addReading(dm, QDate(2026, 6, 30), 100, 50);
+        addReading(dm, QDate(2026, 12, 31), 180, 70);
+        select(dm, QStringLiteral("PLYN"));
+        addReading(dm, QDate(2026, 11, 30), 40, 0);
+        select(dm, QStringLiteral("VODA"));
+        addReading(dm, QDate(2027, 1, 15), 9, 0);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            UzavritSpotreby(dm, QDate(2026, 12, 31));
+            QStringList readings;
+            TSqlStatement all(*dm.dbS(), QStringLiteral("SELECT Spotreba, Datum, PocStav, KonStav, PocStavSnizena, "
+                                                        "KonStavSnizena, Poznamka FROM KSPOTREB ORDER BY Spotreba, Datum"));
+            while (all.step())
+                readings << QStringLiteral("%1 %2 %3-%4 %5-%6 %7")
+                                .arg(all.column(0).toString(), all.column(1).toDate().toString(QStringLiteral("d.M.yyyy")))
+                                .arg(all.column(2).toDouble())
+                                .arg(all.column(3).toDouble())
+                                .arg(all.column(4).toDouble())
+                                .arg(all.column(5).toDouble())
+                                .arg(all.column(6).toString());
+            EXPECT_EQ(readings, (QStringList{QStringLiteral("EL 1.1.2027 180-180 70-70 Počáteční stav k 31.12.2026"),
+                                             QStringLiteral("PLYN 1.1.2027 40-40 0-0 Počáteční stav k 31.12.2026"),
+                                             QStringLiteral("VODA 15.1.2027 0-9 0-0 ")}));
+            EXPECT_EQ(typeFigures(dm, QStringLiteral("EL")), QStringLiteral("180|70|0|0|0|0|0"));
         }
     });
 }

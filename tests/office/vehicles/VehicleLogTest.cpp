@@ -5,12 +5,15 @@
 #include "office/RegisterOffice.h"
 #include "office/vehicles/VehicleFigures.h"
 #include "office/vehicles/VehicleLogChecks.h"
+#include "office/upkeep/OfficeUpkeep.h"
+#include "office/upkeep/OfficeYearEnd.h"
 #include "office/vehicles/VehicleLogRules.h"
 
 #include "ledger/DataModL.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
 #include "platform/ui/MessageService.h"
 
 #include <QTime>
@@ -301,6 +304,55 @@ TEST_F(VehicleLog, TripChecks)
             EXPECT_EQ(errors.isEmpty() ? QString() : errors.front().Text, QString::fromUtf8(c.error));
             EXPECT_EQ(warnings.isEmpty() ? QString() : warnings.front().Text, QString::fromUtf8(c.warning));
             t.Cancel();
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+using VehicleLogUpkeep = VehicleLog;
+
+// Trips typed out of order are chained by date and departure time, their keys in that order.
+TEST_F(VehicleLogUpkeep, TheChainFollowsTheDatesAndTheKeysFollowTheChain)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 5), 50);
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        RecalcKnihaJizd(dm);
+        QStringList chain;
+        TSqlStatement trips(*dm.dbS(), QStringLiteral("SELECT Datum, PocStavTachometru, KonStavTachometru FROM KJIZDY "
+                                                      "ORDER BY Klic"));
+        while (trips.step())
+            chain << QStringLiteral("%1 %2-%3")
+                         .arg(trips.column(0).toDate().toString(QStringLiteral("d.M.")))
+                         .arg(trips.columnInt64(1))
+                         .arg(trips.columnInt64(2));
+        EXPECT_EQ(chain, (QStringList{QStringLiteral("2.3. 1000-1100"), QStringLiteral("5.3. 1100-1150")}));
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1150 km, ujeto 150, 15 l, 525 Kč"));
+    });
+}
+
+// After the log's year-end the vehicle starts where its closed trips ended, and its figures are those of
+// the trips that stay; a second closing changes nothing.
+TEST_F(VehicleLogUpkeep, TheYearEndCarriesTheClosedTripsIntoTheStartOfTheLog)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        addTrip(dm, QDate(2026, 6, 1), 50);
+        addTrip(dm, QDate(2027, 1, 4), 30);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            UzavritKnihuJizd(dm, QDate(2026, 12, 31));
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT PocStavKm FROM KAUTA")).toInt(), 1150);
+            EXPECT_DOUBLE_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT PocStavNadrze FROM KAUTA")).toDouble(), 15);
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM KJIZDY")).toInt(), 1);
+            EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1180 km, ujeto 30, 3 l, 105 Kč"));
         }
     });
 }
