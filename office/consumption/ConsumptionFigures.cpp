@@ -61,11 +61,3 @@ void RebuildConsumptionType(TdmK &dm, const QString &spotreba)
         update.bindAll({QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), spotreba});
     update.exec();
 }
-
-void HoldConsumptionType(TdmK &dm, const QString &spotreba)
-{
-    TSqlStatement touch(*dm.taTypySP->Database(), QStringLiteral("UPDATE %1 SET Spotreba = Spotreba WHERE Spotreba = ?")
-                                                      .arg(GetSqlTableName(*dm.taTypySP)));
-    touch.bind(1, spotreba);
-    touch.exec();
-}

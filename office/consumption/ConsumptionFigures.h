@@ -27,6 +27,3 @@ TReadingAmounts ReadingAmounts(const TReading &r);
 // the sums over its readings dated in the tracked period; a type without readings has them all empty. So
 // moving or deleting a reading leaves the type at its highest remaining reading.
 void RebuildConsumptionType(TdmK &dm, const QString &spotreba);
-
-// Takes the type's row lock for the rest of the unit, before the reading is written.
-void HoldConsumptionType(TdmK &dm, const QString &spotreba);

@@ -1,12 +1,12 @@
 #include "office/consumption/ConsumptionRules.h"
 
 #include "office/DataModK.h"
+#include "office/RunningFigures.h"
 #include "office/consumption/ConsumptionFigures.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/NamedFields.h"
 #include "ledger/RecordChecks.h"
-#include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
@@ -77,30 +77,12 @@ void refuseWithUnsavedTypes(TdmK &dm)
 }
 
 // The reading's types get their figures again after the reading's write, before its unit commits.
-void keepTypeFigures(TdmK &dm, QStringList types)
+void keepTypeFigures(TdmK &dm, const QStringList &types)
 {
-    TFTable &t = *dm.taSpotreby;
-    types.removeAll(QString());
-    types.removeDuplicates();
-    t.BeginUnit();
-    for (const QString &spotreba : types)
-        HoldConsumptionType(dm, spotreba);
-    t.BeforeCommit = [&dm, &t, types] {
-        RunRelatedUpdates(
-            kSpotreby, TUpdateFailure::Refuse,
-            [&](QString &context) {
-                context = kTypySpotreb;
-                for (const QString &spotreba : types)
-                    RebuildConsumptionType(dm, spotreba);
-            },
-            [&t] { t.RollbackUnit(); });
-    };
-}
-
-void showTypeFigures(TdmK &dm)
-{
-    if (dm.taTypySP->Active() && dm.taTypySP->State() == dsBrowse)
-        dm.taTypySP->Refresh();
+    KeepRunningFigures(*dm.taSpotreby,
+                       {*dm.taTypySP, "Spotreba", kSpotreby, kTypySpotreb,
+                        [&dm](const QString &spotreba) { RebuildConsumptionType(dm, spotreba); }},
+                       types);
 }
 
 void calcReading(TdmK &dm, TDataSet &t)
@@ -212,12 +194,12 @@ void hookReadings(TdmK &dm)
         TdmK::InitNullFields(ds);
         keepTypeFigures(dm, {ds.State() == dsEdit ? *spotrebaOld : QString(), FieldText(ds, "Spotreba")});
     };
-    t.AfterPost = [&dm](TDataSet &) { showTypeFigures(dm); };
+    t.AfterPost = [&dm](TDataSet &) { ShowRunningFigures(*dm.taTypySP); };
     t.BeforeDelete = [&dm, &company](TDataSet &ds) {
         company.RequireFull(kEntitySpotreby);
         keepTypeFigures(dm, {FieldText(ds, "Spotreba")});
     };
-    t.AfterDelete = [&dm](TDataSet &) { showTypeFigures(dm); };
+    t.AfterDelete = [&dm](TDataSet &) { ShowRunningFigures(*dm.taTypySP); };
     t.OnIsInDTInterval = [&dm](TFTable &table, bool &isIn) {
         TdmL *ledger = dm.Ledger();
         isIn = !ledger || ledger->IsFieldInZpracObdobi(FieldOf(table, "Datum"));
@@ -235,11 +217,7 @@ void HookConsumption(TdmK &dm)
 
 QString SelectedSpotreba(TdmK &dm)
 {
-    TDataSource *master = dm.taSpotreby->MasterSource();
-    if (!master || !master->DataSet() ||
-        dm.taSpotreby->MasterFields().compare(QLatin1String("Spotreba"), Qt::CaseInsensitive) != 0)
-        return {};
-    return FieldText(*master->DataSet(), "Spotreba");
+    return NarrowedTo(*dm.taSpotreby, "Spotreba");
 }
 
 bool CheckSpotrebyErrors(TdmK &dm, TCheckList &errors, TField *field)

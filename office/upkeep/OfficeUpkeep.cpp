@@ -1,6 +1,7 @@
 #include "office/upkeep/OfficeUpkeep.h"
 
 #include "office/DataModK.h"
+#include "office/RunningFigures.h"
 #include "office/consumption/ConsumptionFigures.h"
 #include "office/consumption/ConsumptionRules.h"
 #include "office/vehicles/VehicleFigures.h"
@@ -11,6 +12,7 @@
 #include "data/CheckLists.h"
 #include "data/CompanyContext.h"
 #include "data/DataModLsys.h"
+#include "data/maintenance/TCheckPasses.h"
 #include "data/maintenance/TUdrzbaItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -18,13 +20,8 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
-#include "platform/sys/Exception.h"
 
 namespace {
-
-struct TUpkeepStopped
-{
-};
 
 QStringList codes(TDatabase &db, const QString &column, const QString &table)
 {
@@ -35,49 +32,12 @@ QStringList codes(TDatabase &db, const QString &column, const QString &table)
     return result;
 }
 
-class TOfficeUpkeep
+struct TOfficeUpkeep
 {
-public:
-    TOfficeUpkeep(TdmK &dm, TUdrzbaItem &item)
-        : dm(dm)
-        , item(item)
-    {}
-
-    // One pass of the item; false when it failed or was stopped.
-    bool pass(const QString &caption, const std::function<void(TCheckPassLists &)> &body)
-    {
-        TCheckPassLists *lists = item.BeginCheck(caption);
-        if (!lists)
-            return false;
-        m_caption = caption;
-        bool ok = true;
-        try {
-            body(*lists);
-        } catch (const TUpkeepStopped &) {
-            ok = false;
-        } catch (const Exception &e) {
-            lists->Critical << e.Message();
-            ok = false;
-        }
-        item.EndCheck();
-        return ok && item.IsStatusOk();
-    }
-    void total(const QString &text, int count)
-    {
-        if (item.SetCheckTotal(m_caption, text, count))
-            throw TUpkeepStopped{};
-    }
-    void step(const QString &text = {})
-    {
-        if (item.StepCheck(m_caption, text))
-            throw TUpkeepStopped{};
-    }
-
     TdmK &dm;
-    TUdrzbaItem &item;
-
-private:
-    QString m_caption;
+    TCheckPasses passes;
+    void total(const QString &text, int count) { passes.Total(count, text); }
+    void step() { passes.Step(); }
 };
 
 void recalcSpotreby(TOfficeUpkeep &u)
@@ -209,49 +169,48 @@ void RecalcKnihaJizd(TdmK &dm)
     for (const QString &v : all)
         RebuildVehicleFigures(dm, v);
     unit.Commit();
-    for (TFTable *t : {dm.taAuta, dm.taJizdy})
-        if (t->Active() && t->State() == dsBrowse)
-            t->Refresh();
+    ShowRunningFigures(*dm.taAuta);
+    ShowRunningFigures(*dm.taJizdy);
 }
 
 void RunOfficeUpkeep(TdmK &dm, TUdrzbaItem &item, bool checkRecords)
 {
-    TOfficeUpkeep u(dm, item);
+    TOfficeUpkeep u{dm, TCheckPasses(item)};
     const auto run = [&] {
-        if (!u.pass(QStringLiteral("Inicializace údržby kanceláře"), [&](TCheckPassLists &) {
+        if (!u.passes.Pass(QStringLiteral("Inicializace údržby kanceláře"), [&](TCheckPassLists &) {
                 u.total(QString(), 1);
                 u.step();
             }))
             return;
         // the rebuilds below replace the figures in one unit each, so nothing is emptied beforehand
-        if (!u.pass(QStringLiteral("Inicializace tabulek knihy spotřeby"), [&](TCheckPassLists &) {
+        if (!u.passes.Pass(QStringLiteral("Inicializace tabulek knihy spotřeby"), [&](TCheckPassLists &) {
                 u.total(QStringLiteral("TypySP"), 1);
                 u.step();
             }))
             return;
-        if (!u.pass(QStringLiteral("Inicializace tabulek knihy jízd"), [&](TCheckPassLists &) {
+        if (!u.passes.Pass(QStringLiteral("Inicializace tabulek knihy jízd"), [&](TCheckPassLists &) {
                 u.total(QStringLiteral("Auta"), 1);
                 u.step();
             }))
             return;
-        if (!u.pass(QStringLiteral("Přepočet spotřeb"), [&](TCheckPassLists &) { recalcSpotreby(u); }))
+        if (!u.passes.Pass(QStringLiteral("Přepočet spotřeb"), [&](TCheckPassLists &) { recalcSpotreby(u); }))
             return;
         if (checkRecords &&
-            !u.pass(QStringLiteral("Kontrola spotřeb"), [&](TCheckPassLists &lists) { checkSpotreby(u, lists); }))
+            !u.passes.Pass(QStringLiteral("Kontrola spotřeb"), [&](TCheckPassLists &lists) { checkSpotreby(u, lists); }))
             return;
-        if (!u.pass(QStringLiteral("Přepočet knihy jízd"), [&](TCheckPassLists &) {
+        if (!u.passes.Pass(QStringLiteral("Přepočet knihy jízd"), [&](TCheckPassLists &) {
                 u.total(QStringLiteral("Auta"), 1);
                 RecalcKnihaJizd(dm);
                 u.step();
             }))
             return;
         if (checkRecords &&
-            !u.pass(QStringLiteral("Kontrola knihy jízd"), [&](TCheckPassLists &lists) { checkJizdy(u, lists); }))
+            !u.passes.Pass(QStringLiteral("Kontrola knihy jízd"), [&](TCheckPassLists &lists) { checkJizdy(u, lists); }))
             return;
-        u.pass(QStringLiteral("Tiskopisy"), [&](TCheckPassLists &) { checkTskpNotes(u); });
+        u.passes.Pass(QStringLiteral("Tiskopisy"), [&](TCheckPassLists &) { checkTskpNotes(u); });
     };
     run();
-    u.pass(QStringLiteral("Ukončení údržby kanceláře"), [&](TCheckPassLists &) {
+    u.passes.Pass(QStringLiteral("Ukončení údržby kanceláře"), [&](TCheckPassLists &) {
         u.total(QString(), 1);
         u.step();
     });

@@ -1,6 +1,7 @@
 #include "office/upkeep/OfficeYearEnd.h"
 
 #include "office/DataModK.h"
+#include "office/RunningFigures.h"
 #include "office/consumption/ConsumptionFigures.h"
 #include "office/vehicles/VehicleFigures.h"
 
@@ -13,16 +14,6 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 #include "platform/db/TUnitOfWork.h"
-
-namespace {
-
-void refresh(TFTable *table)
-{
-    if (table->Active() && table->State() == dsBrowse)
-        table->Refresh();
-}
-
-} // namespace
 
 void UzavritKnihuJizd(TdmK &dm, const QDate &closingDate)
 {
@@ -56,8 +47,8 @@ void UzavritKnihuJizd(TdmK &dm, const QDate &closingDate)
     for (const TClosed &v : vehicles)
         RebuildVehicleFigures(dm, v.Vozidlo);
     unit.Commit();
-    refresh(dm.taAuta);
-    refresh(dm.taJizdy);
+    ShowRunningFigures(*dm.taAuta);
+    ShowRunningFigures(*dm.taJizdy);
 }
 
 void UzavritSpotreby(TdmK &dm, const QDate &closingDate)
@@ -103,6 +94,6 @@ void UzavritSpotreby(TdmK &dm, const QDate &closingDate)
     for (const TOpening &o : openings)
         RebuildConsumptionType(dm, o.Spotreba);
     unit.Commit();
-    refresh(dm.taTypySP);
-    refresh(dm.taSpotreby);
+    ShowRunningFigures(*dm.taTypySP);
+    ShowRunningFigures(*dm.taSpotreby);
 }

@@ -66,11 +66,3 @@ void RebuildVehicleFigures(TdmK &dm, const QString &vozidlo)
     update.bindAll(values);
     update.exec();
 }
-
-void HoldVehicle(TdmK &dm, const QString &vozidlo)
-{
-    TSqlStatement touch(*dm.taAuta->Database(),
-                        QStringLiteral("UPDATE %1 SET Vozidlo = Vozidlo WHERE Vozidlo = ?").arg(GetSqlTableName(*dm.taAuta)));
-    touch.bind(1, vozidlo);
-    touch.exec();
-}

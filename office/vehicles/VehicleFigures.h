@@ -20,7 +20,3 @@ QString TripDurationText(const QDateTime &departure, const QDateTime &arrival);
 // without trips), the km, fuel and fuel paid are the sums over its trips dated in the tracked period.
 // So editing or deleting an older trip never rewinds the odometer, and the figures never drift.
 void RebuildVehicleFigures(TdmK &dm, const QString &vozidlo);
-
-// Takes the vehicle's row lock for the rest of the unit, before the trip is written: a second station
-// saving a trip of the same vehicle waits, and then totals both trips.
-void HoldVehicle(TdmK &dm, const QString &vozidlo);

@@ -1,6 +1,7 @@
 #include "office/vehicles/VehicleLogChecks.h"
 
 #include "office/DataModK.h"
+#include "office/RunningFigures.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/NamedFields.h"
@@ -26,11 +27,7 @@ QString driverMissing(const QString &ridic)
 
 QString SelectedVozidlo(TdmK &dm)
 {
-    TDataSource *master = dm.taJizdy->MasterSource();
-    if (!master || !master->DataSet() || dm.taJizdy->MasterFields().compare(QLatin1String("Vozidlo"),
-                                                                            Qt::CaseInsensitive) != 0)
-        return {};
-    return FieldText(*master->DataSet(), "Vozidlo");
+    return NarrowedTo(*dm.taJizdy, "Vozidlo");
 }
 
 bool CheckJizdyErrors(TdmK &dm, TCheckList &errors, TField *field)

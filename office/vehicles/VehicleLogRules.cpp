@@ -1,13 +1,13 @@
 #include "office/vehicles/VehicleLogRules.h"
 
 #include "office/DataModK.h"
+#include "office/RunningFigures.h"
 #include "office/vehicles/VehicleFigures.h"
 #include "office/vehicles/VehicleLogChecks.h"
 
 #include "ledger/DataModL.h"
 #include "ledger/LedgerLookups.h"
 #include "ledger/NamedFields.h"
-#include "ledger/RelatedUpdates.h"
 #include "ledger/codelists/CalcFields.h"
 #include "ledger/codelists/CodeListChecks.h"
 
@@ -114,30 +114,12 @@ void checkBeforeStore(const QString &caption, bool alwaysShow, const std::functi
 }
 
 // The trip's vehicles get their figures again after the trip's write, before its unit commits.
-void keepVehicleFigures(TdmK &dm, QStringList vehicles)
+void keepVehicleFigures(TdmK &dm, const QStringList &vehicles)
 {
-    TFTable &t = *dm.taJizdy;
-    vehicles.removeAll(QString());
-    vehicles.removeDuplicates();
-    t.BeginUnit();
-    for (const QString &vozidlo : vehicles)
-        HoldVehicle(dm, vozidlo);
-    t.BeforeCommit = [&dm, &t, vehicles] {
-        RunRelatedUpdates(
-            kKnihaJizd, TUpdateFailure::Refuse,
-            [&](QString &context) {
-                context = kVozidla;
-                for (const QString &vozidlo : vehicles)
-                    RebuildVehicleFigures(dm, vozidlo);
-            },
-            [&t] { t.RollbackUnit(); });
-    };
-}
-
-void showVehicleFigures(TdmK &dm)
-{
-    if (dm.taAuta->Active() && dm.taAuta->State() == dsBrowse)
-        dm.taAuta->Refresh();
+    KeepRunningFigures(*dm.taJizdy,
+                       {*dm.taAuta, "Vozidlo", kKnihaJizd, kVozidla,
+                        [&dm](const QString &vozidlo) { RebuildVehicleFigures(dm, vozidlo); }},
+                       vehicles);
 }
 
 void setOdometerFromDistance(TDataSet &t)
@@ -320,13 +302,13 @@ void hookTrips(TdmK &dm)
         TdmK::InitNullFields(ds);
         keepVehicleFigures(dm, {edit->VozidloOld, FieldText(ds, "Vozidlo")});
     };
-    t.AfterPost = [&dm](TDataSet &) { showVehicleFigures(dm); };
+    t.AfterPost = [&dm](TDataSet &) { ShowRunningFigures(*dm.taAuta); };
     t.BeforeDelete = [&dm, &company](TDataSet &ds) {
         company.RequireFull(kEntityKnihaJizd);
         refuseWithUnsavedLists(dm);
         keepVehicleFigures(dm, {FieldText(ds, "Vozidlo")});
     };
-    t.AfterDelete = [&dm](TDataSet &) { showVehicleFigures(dm); };
+    t.AfterDelete = [&dm](TDataSet &) { ShowRunningFigures(*dm.taAuta); };
     t.OnIsInDTInterval = [&dm](TFTable &table, bool &isIn) {
         TdmL *ledger = dm.Ledger();
         isIn = !ledger || ledger->IsFieldInZpracObdobi(FieldOf(table, "Datum"));

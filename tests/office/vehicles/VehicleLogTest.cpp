@@ -10,6 +10,7 @@
 #include "office/vehicles/VehicleLogRules.h"
 
 #include "ledger/DataModL.h"
+#include "data/maintenance/TUdrzbaItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
@@ -354,6 +355,70 @@ TEST_F(VehicleLogUpkeep, TheYearEndCarriesTheClosedTripsIntoTheStartOfTheLog)
             EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM KJIZDY")).toInt(), 1);
             EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1180 km, ujeto 30, 3 l, 105 Kč"));
         }
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A maintenance item that records its passes and may ask to stop in the pass named StopAt.
+class TOfficeUpkeepItem : public TUdrzbaItem
+{
+public:
+    TOfficeUpkeepItem()
+        : TUdrzbaItem(QStringLiteral("Kancelář"), QString(), QString())
+    {
+        SetCheckState(usRunning);
+        OnCheckBegin = [this](TUdrzbaItem &, const QString &caption) { Captions << caption; };
+        OnCheckStep = [this](TUdrzbaItem &, const QString &caption, const QString &, int) {
+            return !StopAt.isEmpty() && caption == StopAt;
+        };
+        OnCheckEnd = [this](TUdrzbaItem &, const QStringList &w, const QStringList &e, const QStringList &c, qint64) {
+            Warnings << w;
+            Errors << e;
+            Critical << c;
+        };
+    }
+    QStringList Captions, Warnings, Errors, Critical;
+    QString StopAt;
+
+protected:
+    void PumpMessages() override {}
+};
+
+// Figures gone wrong behind the rules are rebuilt, the record checks name the record, and a stop still
+// ends with the closing pass.
+TEST_F(VehicleLogUpkeep, MaintenanceRebuildsTheFiguresAndNamesWhatTheChecksFind)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE KAUTA SET KonStavTach = 5, CelkemUjeteKm = 7"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE KJIZDY SET Cesta = 'NIKAM'"));
+        {
+            TOfficeUpkeepItem item;
+            RunOfficeUpkeep(dm, item, true);
+            EXPECT_EQ(item.Captions,
+                      (QStringList{QStringLiteral("Inicializace údržby kanceláře"),
+                                   QStringLiteral("Inicializace tabulek knihy spotřeby"),
+                                   QStringLiteral("Inicializace tabulek knihy jízd"), QStringLiteral("Přepočet spotřeb"),
+                                   QStringLiteral("Kontrola spotřeb"), QStringLiteral("Přepočet knihy jízd"),
+                                   QStringLiteral("Kontrola knihy jízd"), QStringLiteral("Tiskopisy"),
+                                   QStringLiteral("Ukončení údržby kanceláře")}));
+            EXPECT_EQ(item.Warnings, QStringList{QStringLiteral("Jízda vozidla: A1 ze dne: 2.3.2026: Zadaná cesta "
+                                                                "neexistuje v seznamu opakovaných cest. Změňte zkratku "
+                                                                "cesty")});
+            EXPECT_TRUE(item.Critical.isEmpty()) << item.Critical.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1100 km, ujeto 100, 10 l, 350 Kč"));
+
+        TOfficeUpkeepItem stopped;
+        stopped.StopAt = QStringLiteral("Inicializace tabulek knihy jízd");
+        RunOfficeUpkeep(dm, stopped, false);
+        EXPECT_EQ(stopped.Captions.back(), QStringLiteral("Ukončení údržby kanceláře"));
+        EXPECT_FALSE(stopped.Captions.contains(QStringLiteral("Přepočet knihy jízd")));
     });
 }
 
