@@ -20,7 +20,7 @@ QString PdsPathOf(const QString &templatePath)
 }
 
 void FillTskpPdf(const QStringList &templatePaths, const TTskpBody &body, const TTskpPdfOptions &options,
-                 const QString &outputPath)
+                 const QString &outputPath, const std::optional<QList<int>> &pages, int copies)
 {
     if (templatePaths.isEmpty())
         return;
@@ -67,6 +67,16 @@ void FillTskpPdf(const QStringList &templatePaths, const TTskpBody &body, const 
             pdf.SelectPage(page);
             pdf.WriteText(10, pdf.PageWidth() - 10, options.FooterText);
         }
+    }
+    if (pages || copies > 1) {
+        QList<int> once = pages.value_or(QList<int>());
+        if (!pages)
+            for (int page = 1; page <= pdf.PageCount(); ++page)
+                once.append(page);
+        QList<int> order;
+        for (int copy = 0; copy < std::max(copies, 1); ++copy)
+            order += once;
+        pdf.KeepPages(order);
     }
     pdf.SetInfo(QStringLiteral("Producer"), QString());
     pdf.SetInfo(QStringLiteral("Author"), QString());

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TTskpBody;
 
 // How a stored form's PDF is written beside its items.
@@ -24,10 +26,10 @@ struct TTskpPdfOptions
 };
 
 // Writes the stored items of the body over the templates (each a ".pdf" with its map ".pds" of the same
-// name, in the order of the form's pages) into the output file. Throws Exception on any failure of a
-// template, a map or the output (nothing usable is left then).
+// name, in the order of the form's pages) into the output file: the given pages (none: all) as many times
+// as there are copies. Throws Exception on any failure of a template, a map or the output.
 void FillTskpPdf(const QStringList &templatePaths, const TTskpBody &body, const TTskpPdfOptions &options,
-                 const QString &outputPath);
+                 const QString &outputPath, const std::optional<QList<int>> &pages = std::nullopt, int copies = 1);
 
 // The template's map beside it: the same name with ".pds".
 QString PdsPathOf(const QString &templatePath);

@@ -16,6 +16,7 @@
 #include <QList>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -81,7 +82,7 @@ QString resourceNameOf(const QString &font)
     return QStringLiteral("/TvCour");
 }
 
-QByteArray number(double value)
+QByteArray pdfNumber(double value)
 {
     return QByteArray::number(value, 'f', 3);
 }
@@ -101,7 +102,7 @@ QPDFObjectHandle fontObject(QPDF &pdf, const QString &baseFont)
 }
 
 // A template's failure, read by the user: the file and what is wrong with it.
-[[noreturn]] void fail(const QString &what, const std::exception &e)
+[[noreturn]] void failPdf(const QString &what, const std::exception &e)
 {
     throw Exception(QStringLiteral("%1\n%2").arg(what, QString::fromLocal8Bit(e.what())));
 }
@@ -123,6 +124,8 @@ struct TPdfFiller::Impl
     // A QPDF holds the objects of its pages; appended pages stay tied to the file they came from, so
     // every file stays open until the document is written.
     std::vector<std::unique_ptr<QPDF>> files;
+    std::vector<QByteArray> buffers; // the files' bytes, read by their QPDF until the document is written
+    std::optional<QList<int>> order;
     std::vector<QPDFPageObjectHelper> pages;
     std::map<int, QByteArray> contents; // page index → operators written onto it
     std::map<QString, QPDFObjectHandle> fonts;
@@ -141,14 +144,20 @@ struct TPdfFiller::Impl
         return *files.front();
     }
 
+    // Read through Qt, so that a template the program carries in itself is read like a file.
     std::unique_ptr<QPDF> open(const QString &path)
     {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Předlohu tiskopisu %1 nelze načíst.\n%2").arg(path, file.errorString()));
+        buffers.push_back(file.readAll());
         auto pdf = std::make_unique<QPDF>();
         pdf->setSuppressWarnings(true);
         try {
-            pdf->processFile(QFile::encodeName(path).constData());
+            pdf->processMemoryFile(QFile::encodeName(path).constData(), buffers.back().constData(),
+                                   size_t(buffers.back().size()));
         } catch (const std::exception &e) {
-            fail(QStringLiteral("Předlohu tiskopisu %1 nelze načíst.").arg(path), e);
+            failPdf(QStringLiteral("Předlohu tiskopisu %1 nelze načíst.").arg(path), e);
         }
         return pdf;
     }
@@ -170,6 +179,8 @@ TPdfFiller::~TPdfFiller() = default;
 void TPdfFiller::Load(const QString &path)
 {
     d->files.clear();
+    d->buffers.clear();
+    d->order.reset();
     d->pages.clear();
     d->contents.clear();
     d->fonts.clear();
@@ -182,7 +193,7 @@ void TPdfFiller::Load(const QString &path)
         helper.pushInheritedAttributesToPage();
         d->pages = helper.getAllPages();
     } catch (const std::exception &e) {
-        fail(QStringLiteral("Předlohu tiskopisu %1 nelze načíst.").arg(path), e);
+        failPdf(QStringLiteral("Předlohu tiskopisu %1 nelze načíst.").arg(path), e);
     }
     d->page = 0;
 }
@@ -201,7 +212,7 @@ void TPdfFiller::Append(const QString &path)
             targetPages.addPage(page, false);
         d->pages = targetPages.getAllPages();
     } catch (const std::exception &e) {
-        fail(QStringLiteral("Předlohu tiskopisu %1 nelze připojit.").arg(path), e);
+        failPdf(QStringLiteral("Předlohu tiskopisu %1 nelze připojit.").arg(path), e);
     }
     d->files.push_back(std::move(source));
 }
@@ -268,10 +279,18 @@ void TPdfFiller::WriteText(double y, double x, const QString &text)
     const double spacing = d->cell > 0 ? d->cell - 0.6 * d->size : 0;
     const double left = r.llx + (d->align == Align::Right ? x - width : x);
     QByteArray &ops = d->contents[d->page];
-    ops += "BT " + resourceNameOf(d->font).toLatin1() + ' ' + number(d->size) + " Tf ";
-    ops += number(d->color.redF()) + ' ' + number(d->color.greenF()) + ' ' + number(d->color.blueF()) + " rg ";
-    ops += number(spacing) + " Tc 0 Tw 0 Tr ";
-    ops += number(left) + ' ' + number(r.lly + y) + " Td <" + bytes.toHex() + "> Tj ET\n";
+    ops += "BT " + resourceNameOf(d->font).toLatin1() + ' ' + pdfNumber(d->size) + " Tf ";
+    ops += pdfNumber(d->color.redF()) + ' ' + pdfNumber(d->color.greenF()) + ' ' + pdfNumber(d->color.blueF()) + " rg ";
+    ops += pdfNumber(spacing) + " Tc 0 Tw 0 Tr ";
+    ops += pdfNumber(left) + ' ' + pdfNumber(r.lly + y) + " Td <" + bytes.toHex() + "> Tj ET\n";
+}
+
+void TPdfFiller::KeepPages(const QList<int> &pages)
+{
+    for (int page : pages)
+        if (page < 1 || page > PageCount())
+            throw Exception(QStringLiteral("Předloha tiskopisu nemá stranu %1 (má %2).").arg(page).arg(PageCount()));
+    d->order = pages;
 }
 
 void TPdfFiller::SetInfo(const QString &key, const QString &value)
@@ -316,6 +335,19 @@ void TPdfFiller::Save(const QString &path)
             page.addPageContents(QPDFObjectHandle::newStream(&pdf, "Q\n" + ops.toStdString()), false);
         }
         d->contents.clear();
+        if (d->order) {
+            QPDFPageDocumentHelper helper(pdf);
+            for (QPDFPageObjectHelper &page : d->pages)
+                helper.removePage(page);
+            std::vector<bool> used(d->pages.size(), false);
+            for (int number : *d->order) {
+                QPDFPageObjectHelper &page = d->pages.at(size_t(number - 1));
+                // a page printed twice is a second page object over the same contents
+                helper.addPage(used[size_t(number - 1)] ? page.shallowCopyPage() : page, false);
+                used[size_t(number - 1)] = true;
+            }
+            d->order.reset();
+        }
         if (d->info.isInitialized())
             pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(d->info));
         QPDFWriter writer(pdf, QFile::encodeName(path).constData());
@@ -324,6 +356,6 @@ void TPdfFiller::Save(const QString &path)
     } catch (const Exception &) {
         throw;
     } catch (const std::exception &e) {
-        fail(QStringLiteral("Soubor PDF %1 nelze zapsat.").arg(path), e);
+        failPdf(QStringLiteral("Soubor PDF %1 nelze zapsat.").arg(path), e);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -41,6 +42,8 @@ public:
     // The text with its base line y points above the bottom and starting (or, aligned right, ending) x
     // points from the left of the selected page's box.
     void WriteText(double y, double x, const QString &text);
+    // The document is written with these pages in this order (a page may come more than once).
+    void KeepPages(const QList<int> &pages);
     // The document information: "Title", "Author", "Creator", "Producer", the dates as given.
     void SetInfo(const QString &key, const QString &value);
     void SetInfoDate(const QString &key, const QDateTime &when);

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::optional<int> wholeNumber(const QString &text)
+std::optional<int> pdsWholeNumber(const QString &text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -29,9 +29,9 @@ std::optional<TPdsLine> ParsePdfMapLine(const QString &line)
     const QStringList parts = line.mid(equals + 1).split(QLatin1Char(','));
     if (parts.size() < 3)
         return std::nullopt;
-    const std::optional<int> page = wholeNumber(parts.at(0));
-    const std::optional<int> y = wholeNumber(parts.at(1));
-    const std::optional<int> x = wholeNumber(parts.at(2));
+    const std::optional<int> page = pdsWholeNumber(parts.at(0));
+    const std::optional<int> y = pdsWholeNumber(parts.at(1));
+    const std::optional<int> x = pdsWholeNumber(parts.at(2));
     if (!page || !y || !x)
         return std::nullopt;
     result.Page = *page;
