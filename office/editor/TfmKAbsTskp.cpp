@@ -464,35 +464,38 @@ void TfmKAbsTskp::styleBoxes()
 void TfmKAbsTskp::wireItems()
 {
     for (TFEdit *box : valueBoxes()) {
-        connect(box, &QLineEdit::textChanged, this, [this] { updateModified(); }, Qt::UniqueConnection);
         const int tag = widgetTag(box);
         const bool calculated = tag == kCalculated || tag == kCalculatedWhole;
         box->setReadOnly(m_readOnly || (calculated && sbtCalculateEnabled->isChecked()));
     }
     for (TFCheckBox *tick : ticks()) {
-        if (widgetTag(tick) == 0) {
+        if (widgetTag(tick) == 0)
             tick->setText(tickCaption(tick->isChecked()));
-            connect(
-                tick, &QCheckBox::toggled, this,
-                [this, tick](bool on) {
-                    tick->setText(tickCaption(on));
-                    updateModified();
-                },
-                Qt::UniqueConnection);
-        }
         tick->setEnabled(!m_readOnly);
     }
-    for (QTextEdit *text : {rePrilohy, rePoznamky}) {
-        connect(text, &QTextEdit::textChanged, this, [this] { updateModified(); }, Qt::UniqueConnection);
+    for (QTextEdit *text : {rePrilohy, rePoznamky})
         text->setReadOnly(m_readOnly);
-    }
-    connect(fedPoznamka, &QLineEdit::textChanged, this, [this] { updateModified(); }, Qt::UniqueConnection);
     fedPoznamka->setReadOnly(m_readOnly);
-    for (TFEdit *box : valueBoxes())
+    // The notifications are tied once, when the window is first opened.
+    if (m_wired)
+        return;
+    m_wired = true;
+    for (TFEdit *box : valueBoxes()) {
+        connect(box, &QLineEdit::textChanged, this, [this] { updateModified(); });
         connect(box, &QLineEdit::editingFinished, this, [this] {
-            if (sbtCalculateEnabled->isChecked() && !m_readOnly)
+            if (sbtCalculateEnabled->isChecked() && !m_readOnly && !m_loading)
                 Recalculate();
-        }, Qt::UniqueConnection);
+        });
+    }
+    for (TFCheckBox *tick : ticks())
+        connect(tick, &QCheckBox::toggled, this, [this, tick](bool on) {
+            if (widgetTag(tick) == 0)
+                tick->setText(tickCaption(on));
+            updateModified();
+        });
+    for (QTextEdit *text : {rePrilohy, rePoznamky})
+        connect(text, &QTextEdit::textChanged, this, [this] { updateModified(); });
+    connect(fedPoznamka, &QLineEdit::textChanged, this, [this] { updateModified(); });
 }
 
 void TfmKAbsTskp::setNewDefaults()
@@ -997,6 +1000,7 @@ QString TfmKAbsTskp::MakePdf(const std::optional<QList<int>> &pages, int copies)
     QStringList paths;
     for (const QString &templ : templates)
         paths << TskpTemplatePath(templ);
+    QDir().mkpath(PrgParam().GetWorkDir());
     const QString output = MakeNumberedFileName(PrgParam().GetWorkDir(), name);
     if (output.isEmpty()) {
         ShowErrorMsg(Caption(), QStringLiteral("Nelze vytvořit pracovní soubor ") + name);

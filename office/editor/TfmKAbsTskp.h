@@ -196,6 +196,7 @@ private:
     bool m_discard = false;
     bool m_inFilingClick = false;
     bool m_modified = false;
+    bool m_wired = false;
     int m_filingKind = 0;
     int m_copies = 1;
     bool m_colorPrint = false;

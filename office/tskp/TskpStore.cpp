@@ -79,6 +79,17 @@ std::optional<TTskpBody> ReadStoredTskp(TdmK &dm, int klic)
 
 namespace {
 
+// A text of the row: a new one gets a key, an empty one goes with its old text. A key stored as 0 is no
+// text: the store would look for it.
+bool writeRowText(TdmK &dm, TField &key, const QString &text)
+{
+    if (!key.IsNull() && key.AsInteger() == 0)
+        key.Clear();
+    if (key.IsNull() && text.isEmpty())
+        return true;
+    return memoStore(dm).WriteMemo(key, text);
+}
+
 // The body's columns, items and texts into the row in edit or insert state.
 void writeTskpBodyColumns(TdmK &dm, TTable &row, const TTskpBody &body)
 {
@@ -95,9 +106,9 @@ void writeTskpBodyColumns(TdmK &dm, TTable &row, const TTskpBody &body)
     set("Porizeno", body.Porizeno);
     set("Zmeneno", body.Zmeneno);
     set("Body", body.Text());
-    if (!memoStore(dm).WriteMemo(*row.FieldByName(QStringLiteral("PoznKlic")), body.Priloha))
+    if (!writeRowText(dm, *row.FieldByName(QStringLiteral("PoznKlic")), body.Priloha))
         throw Exception(QStringLiteral("Chyba při zápisu přílohy"));
-    if (!memoStore(dm).WriteMemo(*row.FieldByName(QStringLiteral("PoznamkaKlic")), body.Poznamka))
+    if (!writeRowText(dm, *row.FieldByName(QStringLiteral("PoznamkaKlic")), body.Poznamka))
         throw Exception(QStringLiteral("Chyba při zápisu poznámky"));
 }
 

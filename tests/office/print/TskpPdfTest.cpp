@@ -202,6 +202,21 @@ TEST_F(TskpPdf, TheFooterLineStandsOnEveryPage)
     EXPECT_TRUE(pageText(out(), 2).contains(QStringLiteral("Vytvořeno v programu Tovrel")));
 }
 
+TEST_F(TskpPdf, ChosenPagesComeInTheirOrderOncePerCopy)
+{
+    const QString form = makeTemplate(dir.path(), QStringLiteral("A"), 3, "Castka=3,700,60\r\n");
+    FillTskpPdf({form}, body, options, out(), QList<int>{3, 1}, 2);
+    const QStringList expected{QStringLiteral("strana3"), QStringLiteral("strana1"), QStringLiteral("strana3"),
+                               QStringLiteral("strana1")};
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = pageText(out(), page);
+        EXPECT_TRUE(text.contains(expected.at(page - 1))) << page << text.toStdString();
+        // the copy of a page carries its text as well
+        EXPECT_EQ(text.contains(QStringLiteral("12500")), page % 2 == 1) << page;
+    }
+    EXPECT_TRUE(pageText(out(), 5).trimmed().isEmpty());
+}
+
 TEST_F(TskpPdf, APageTheTemplatesLackStopsTheOutput)
 {
     const QString form = makeTemplate(dir.path(), QStringLiteral("A"), 1, "Nazev=3,700,60\r\n");
