@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -115,7 +116,7 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     twNavig->setEditTriggers(QAbstractItemView::NoEditTriggers);
     twNavig->setToolTip(QStringLiteral("Dvojitě klepněte na oddíl do kterého se chcete přepnout."));
     contentsLabel->setBuddy(twNavig);
-    imZamek = new QLabel(QStringLiteral("🔒 Jen k prohlížení"), paLeft);
+    imZamek = new QLabel(QStringLiteral("Tiskopis je zamčen"), paLeft);
     imZamek->setObjectName(QStringLiteral("imZamek"));
     imZamek->setToolTip(QStringLiteral("Tiskopis lze pouze prohlížet."));
     imZamek->hide();
@@ -202,8 +203,9 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     FScrollBoxPrilohy = qobject_cast<QScrollArea *>(attachment->parentWidget()->parentWidget());
     auto *attachmentLabel = new QLabel(
         QStringLiteral("&Zde můžete zadat informace, které tvoří součást tiskopisu, ale pro které ve formuláři chybí "
-                       "řádek \r\nnebo tabulka."),
+                       "řádek nebo tabulka."),
         attachment);
+    attachmentLabel->setWordWrap(true);
     rePrilohy = new QTextEdit(attachment);
     rePrilohy->setObjectName(QStringLiteral("rePrilohy"));
     rePrilohy->setAcceptRichText(false);
@@ -215,8 +217,9 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     FScrollBoxPoznamky = qobject_cast<QScrollArea *>(notes->parentWidget()->parentWidget());
     auto *notesLabel = new QLabel(
         QStringLiteral("&Zde můžete zadat libovolné poznámky k tiskopisu, které nejsou jeho součástí ani přílohou, "
-                       "ale které \r\nchcete mít s tiskopisem uložené."),
+                       "ale které chcete mít s tiskopisem uložené."),
         notes);
+    notesLabel->setWordWrap(true);
     rePoznamky = new QTextEdit(notes);
     rePoznamky->setObjectName(QStringLiteral("rePoznamky"));
     rePoznamky->setAcceptRichText(false);
@@ -1061,10 +1064,17 @@ void TfmKAbsTskp::PrintWithDialog()
     if (HasUnsavedChanges() && !SaveCommand())
         return;
     FormPtr<TfmPrintTskpDlg> dialog = TForm::Create<TfmPrintTskpDlg>(m_tskp);
-    const QPoint below = btTisk->mapToGlobal(btTisk->rect().bottomLeft());
-    dialog->move(below);
     const int pages = m_tskp.PocetStran ? m_tskp.PocetStran(m_tskp, m_klic) : 0;
     dialog->Setup(pages, true, m_copies, m_tskp.NabiziBarevnyTisk, m_colorPrint, m_tskp.NabiziPrazdnyTiskopis, false);
+    // just below the Tisk button, kept on the screen
+    dialog->adjustSize();
+    QPoint place = btTisk->mapToGlobal(btTisk->rect().bottomRight()) - QPoint(dialog->width(), 0);
+    if (const QScreen *screen = btTisk->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - dialog->width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - dialog->height())));
+    }
+    dialog->move(place);
     const int answer = dialog->ShowModal();
     if (answer == mrCancel)
         return;

@@ -40,6 +40,9 @@ TfmPrintTskpDlg::TfmPrintTskpDlg(const TTskp &tskp, QWidget *parent)
     auto *printerLabel = new QLabel(QStringLiteral("Výchozí &tiskárna programu"), printerBox);
     cbTiskarny = new QComboBox(printerBox);
     cbTiskarny->setObjectName(QStringLiteral("cbTiskarny"));
+    // a long printer name or the explanation without a printer does not widen the dialog
+    cbTiskarny->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbTiskarny->setMinimumContentsLength(24);
     printerLabel->setBuddy(cbTiskarny);
     btVlastnostiTiskarny = NamedButton(printerBox, "btVlastnostiTiskarny", QStringLiteral("Vl&astnosti"));
     printerRow->addWidget(printerLabel);
