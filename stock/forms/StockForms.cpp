@@ -4,6 +4,7 @@
 #include "stock/forms/IntrastatCommands.h"
 #include "stock/forms/StockCodeListWindows.h"
 #include "stock/forms/TfmIntrastat.h"
+#include "stock/forms/TfmSSkladyAPruv.h"
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/TfmSObjednavky.h"
 #include "stock/forms/TfmSPohyb.h"
@@ -86,6 +87,12 @@ const struct
     {"TfmSVyrobniCisla", [] { return stockCodeList("TfmSVyrobniCisla"); }, TRestorePlace{208, true, true}},
     {"TfmKodyIntra", [] { return stockCodeList("TfmKodyIntra"); }, std::nullopt},
     {"TfmIntrastat", [] { return FormPtr<TfmAbs>(TForm::Create<TfmIntrastat>(stockOfWindows()).release()); },
+     std::nullopt},
+    {"TfmSSkladyAPruv",
+     [] {
+         return FormPtr<TfmAbs>(
+             TForm::Create<TfmSSkladyAPruv>(accountingOfWindows(), stockOfWindows()).release());
+     },
      std::nullopt},
 };
 
@@ -273,4 +280,11 @@ TfmIntrastat *OpenIntrastat()
     bool activated = false;
     answerStockForm(QStringLiteral("TfmIntrastat"), true, activated);
     return dynamic_cast<TfmIntrastat *>(FindSForm(QStringLiteral("TfmIntrastat")));
+}
+
+bool OpenSSkladyAPruv()
+{
+    bool activated = false;
+    answerStockForm(QStringLiteral("TfmSSkladyAPruv"), true, activated);
+    return activated;
 }

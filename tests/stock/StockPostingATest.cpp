@@ -1,15 +1,25 @@
 #include "tests/support/StockProgram.h"
 
 #include "stock/DataModS.h"
+#include "stock/forms/StockForms.h"
+#include "stock/forms/TfmSSkladyAPruv.h"
 #include "stock/posting/StockPostingA.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 
 #include "data/DataModG.h"
+#include "lib/controls/FEdit.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QCheckBox>
+#include <QLocale>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTextEdit>
 
 namespace {
 
@@ -199,4 +209,49 @@ TEST_F(StockPostingA, TheCheckNamesTheFaultsOfAMovement)
             EXPECT_EQ(found, row.messages);
         }
     });
+}
+
+// The wizard walks a month through the check, the settings and the run; run again for the same month it
+// creates no second document, and a series that is not one of internal documents is refused.
+TEST_F(StockPostingA, TheWizardPostsAMonthOnce)
+{
+    // dates are typed as a Czech user types them
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        spaPrepare(dm);
+        EXPECT_FALSE(OpenSSkladyAPruv());
+        auto *wizard = qobject_cast<TfmSSkladyAPruv *>(FindSForm(QStringLiteral("TfmSSkladyAPruv")));
+        ASSERT_TRUE(wizard);
+        const auto run = [&](const QString &rada) {
+            wizard->StartPruv();
+            wizard->ChooseMonth(3);
+            EXPECT_EQ(wizard->DateOd(), QDate(QDate::currentDate().addMonths(-1).year(), 3, 1));
+            wizard->feDatumOd->SetAsDate(QDate(2026, 3, 1));
+            wizard->feDatumDo->SetAsDate(QDate(2026, 3, 31));
+            EXPECT_TRUE(wizard->NextPage());
+            EXPECT_TRUE(wizard->NextPage()) << "the check";
+            EXPECT_TRUE(wizard->LastCheck().Errors.empty());
+            EXPECT_TRUE(wizard->NextPage());
+            wizard->ckPoDokladech->setChecked(false);
+            wizard->edRadaObdobi->setText(rada);
+            EXPECT_TRUE(wizard->NextPage()) << "the run";
+            return wizard->reinfo->toPlainText();
+        };
+        const QString first = run(QStringLiteral("SA"));
+        EXPECT_TRUE(first.contains(QStringLiteral("Zaúčtování metodou A bylo provedeno"))) << first.toStdString();
+        const QString second = run(QStringLiteral("SA"));
+        EXPECT_TRUE(second.contains(QStringLiteral("Počet vytvořených interních dokladů: 0"))) << second.toStdString();
+        EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM CINTDOKL WHERE DoklRada = 'SA'")).toInt(), 2);
+        dm.dbS()->ExecSQL(QStringLiteral("DELETE FROM LDOKLADY WHERE Rada = 'FX'"));
+        dm.dbS()->ExecSQL(QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                                         "('FX', 'Faktury', 'VF', 'F', '1')"));
+        dm.dmL().taDoklRady->Refresh();
+        const QString refused = run(QStringLiteral("FX"));
+        EXPECT_TRUE(refused.contains(QStringLiteral("Chyba vstupních podmínek zaúčtování metodou A")));
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Chyby v nastavení zaúčtování"));
+        wizard->Free();
+    });
+    QLocale::setDefault(saved);
 }
