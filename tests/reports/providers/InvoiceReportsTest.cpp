@@ -18,6 +18,7 @@
 #include "reports/framework/functions/GeneralReportFunctions.h"
 #include "reports/framework/functions/ReportFunctionSources.h"
 #include "stock/DataModS.h"
+#include "reports/framework/ShippedReports.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
@@ -201,5 +202,122 @@ TEST_P(InvoiceReportRows, HoldTheInvoicesOfTheAgenda)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvoiceReportRows, ::testing::ValuesIn(invoiceReportCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+QString invPdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The supplier as the report functions see the open company: fixed, so that the print is the same on
+// every run.
+void invSupplier()
+{
+    auto firma = std::make_shared<TFirmaData>();
+    firma->Nazev = QStringLiteral("Pekárna Novák s.r.o.");
+    firma->Ulice = QStringLiteral("Dlouhá 5");
+    firma->PSC = QStringLiteral("110 00");
+    firma->Misto = QStringLiteral("Praha 1");
+    firma->ICO = QStringLiteral("87654321");
+    firma->DIC = QStringLiteral("CZ87654321");
+    firma->Telefon = QStringLiteral("+420 222 333 444");
+    firma->PlatDPH = true;
+    TReportFunctionSources::Firma = [firma]() -> const TFirmaData * { return firma.get(); };
+    TReportFunctionSources::MainAccount = [](TReportMainAccount field) {
+        switch (field) {
+        case TReportMainAccount::BaUcet:
+            return QStringLiteral("123456789");
+        case TReportMainAccount::KodBanky:
+            return QStringLiteral("0800");
+        case TReportMainAccount::IBAN:
+            return QStringLiteral("CZ65 0800 0000 0001 2345 6789");
+        default:
+            return QString();
+        }
+    };
+    RegisterGeneralReportFunctions();
+    RegisterCompanyReportFunctions();
+}
+
+struct TInvoicePrintCase
+{
+    const char *Name;
+    const char *Group;
+    const char *File;   // the shipped definition
+    quint8 Rozsah;      // 1: the current invoice of the window's table, 0: all of the period
+    const char *Golden; // the PDF's text
+};
+
+const TInvoicePrintCase invoicePrintCases[] = {
+    // The supplier and the customer with IČO and DIČ, the bank account and symbols, the items, VAT by
+    // rate, the amount due, in words too, and the texts above and below the items.
+    {"IssuedInvoiceAsATaxDocument", "VydaneFaktury", "00100SS@78@Faktura.txt", 1, "faktura.txt"},
+    {"BookOfIssuedInvoices", "VydaneFaktury", "00200SS@Kniha vydaných faktur.txt", 0, "kniha-vydanych.txt"},
+    {"BookOfReceivedInvoices", "PrijateFaktury", "00200SS@Kniha přijatých faktur.txt", 0, "kniha-prijatych.txt"},
+};
+
+class InvoicePrints : public InvoiceReports, public ::testing::WithParamInterface<TInvoicePrintCase>
+{
+};
+
+// The invoice reports the program brings, printed to PDF over the fixture: their text with its
+// amounts and diacritics (the fonts are embedded) is the golden text.
+TEST_P(InvoicePrints, PrintTheirGoldenText)
+{
+    const TInvoicePrintCase &c = GetParam();
+    inCompany("P", [&] {
+        RegisterReportTypes();
+        invSupplier();
+        invFixture(*dmS().dbS());
+        TFTable &headers = *dmS().taVydaneFaktH;
+        headers.Refresh();
+        ASSERT_TRUE(headers.Locate(QStringLiteral("DokladS"), QStringLiteral("FT0001"), {}));
+        const TReportEnvironment env = ProgramReportEnvironment();
+        TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QString::fromLatin1(c.Group), QChar(u'P'));
+        ASSERT_NE(group, nullptr);
+        TReportRec *report = group->FindReport(QString::fromUtf8(c.File));
+        ASSERT_NE(report, nullptr);
+        TReportRequest request;
+        request.Rozsah = c.Rozsah;
+        request.Period.From = QDate(2026, 3, 1);
+        request.Period.To = QDate(2026, 3, 31);
+        report->BeginPrepare();
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        TPreparedRun run = report->Prepare(request, env);
+        ASSERT_TRUE(run.Ok) << (messages->Asked().empty() ? std::string() : messages->Last().Text.toStdString());
+        TReportEngine engine;
+        for (const auto &[name, dataSet] : run.DataSets)
+            engine.SetDataSet(name, dataSet);
+        const auto prepared = engine.Prepare(run.Report);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("sestava.pdf"));
+        ReportPdf::Write(*prepared, pdf);
+        // A list's heading carries the day it was printed.
+        const QString text = invPdfText(pdf).replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                                                     QStringLiteral("<dnes>"));
+        ExpectGolden(QStringLiteral("tests/reports/providers/golden/") + QLatin1String(c.Golden), text.toUtf8());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoicePrints, ::testing::ValuesIn(invoicePrintCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// The issued invoice is the basic report of the issued invoices' window, so the window's print gives it.
+TEST_F(InvoiceReports, TheIssuedInvoiceIsTheWindowsBasicReport)
+{
+    inCompany("P", [&] {
+        const TReportEnvironment env = ProgramReportEnvironment();
+        for (QChar type : QStringLiteral("JPCN")) {
+            TReportGroup *group = ReportCatalog().FreshGroup(env.ReportsDir, QStringLiteral("VydaneFaktury"), type);
+            ASSERT_NE(group, nullptr);
+            TReportRec *report = group->GetBasicReport();
+            ASSERT_NE(report, nullptr) << QString(type).toStdString();
+            EXPECT_EQ(report->GetTitle(), QStringLiteral("Faktura"));
+        }
+    });
+}
 
 } // namespace
