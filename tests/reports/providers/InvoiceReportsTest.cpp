@@ -4,6 +4,8 @@
 #include "data/ProgramFolders.h"
 #include "data/company/TFirmaData.h"
 #include "ledger/DataModL.h"
+#include "ledger/forms/LedgerForms.h"
+#include "ledger/forms/TfmCDoklad.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/report/ReportPdf.h"
@@ -202,6 +204,50 @@ TEST_P(InvoiceReportRows, HoldTheInvoicesOfTheAgenda)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvoiceReportRows, ::testing::ValuesIn(invoiceReportCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// With the issued invoices' window open on a series, the invoice print covers that series alone and
+// names it in the selection text; at the window's root it covers every series of the agenda.
+TEST_F(InvoiceReports, TheWindowsSeriesNarrowsTheInvoicePrint)
+{
+    inCompany("P", [&] {
+        RegisterReportTypes();
+        TDatabase &db = *dmS().dbS();
+        invFixture(db);
+        invSeries(db, "FU", "VF");
+        db.ExecSQL(QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD) "
+                                  "VALUES ('FU', '0001', 'FU0001', 'VF', 'F', ?)"),
+                   {QDate(2026, 3, 3)});
+        dmL().taDoklRady->Refresh();
+        ASSERT_FALSE(OpenLForm(QStringLiteral("TfmSVydaneDokl")));
+        auto *form = qobject_cast<TfmCDoklad *>(FindLForm(QStringLiteral("TfmSVydaneDokl")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        const struct
+        {
+            const char *Name;
+            QString Rada; // the window's node; empty: the root
+            QStringList Documents;
+            bool Named;
+        } rows[] = {
+            {"a series", QStringLiteral("FT"), {QStringLiteral("FT0001"), QStringLiteral("FT0002")}, true},
+            {"the root", QString(), {QStringLiteral("FT0001"), QStringLiteral("FT0002"), QStringLiteral("FU0001")}, false},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            ASSERT_TRUE(form->SelectRada(row.Rada));
+            auto report = invDefinition(2801, QStringLiteral("VydaneFaktury"));
+            report->BeginPrepare();
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            TPreparedRun run = report->Prepare({}, ProgramReportEnvironment());
+            ASSERT_TRUE(run.Ok);
+            EXPECT_EQ(invColumn(*run.DataSets[QStringLiteral("dsAux")], "DokladS"), row.Documents);
+            EXPECT_EQ(report->SelectionText().contains(QStringLiteral("Sklad FT")), row.Named)
+                << report->SelectionText().toStdString();
+        }
+        form->close();
+    });
+}
 
 QString invPdfText(const QString &pdf)
 {
