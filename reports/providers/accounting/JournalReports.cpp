@@ -69,7 +69,7 @@ QString journalSide(const QString &denik, const QString &adresy, const QString &
                           "t1.ParZnak, t1.VarSym, tR.TypUctu, t1.%1 AS Ucet, t1.%2 AS ProtiUcet, t1.Druh, t1.Text, "
                           "t1.Firma, tA.Nazev, tA.KrestniJmeno, tA.Prijmeni, t1.Stredisko, t1.Vykon, t1.Zakazka, "
                           "%3 AS CelkemMD, %4 AS CelkemD FROM %5 t1 LEFT OUTER JOIN %6 tA ON (t1.Firma=tA.Firma) "
-                          "LEFT OUTER JOIN %7 tR ON (t1.%1=tR.Ucet) WHERE (t1.%1 IS NOT NULL) AND (t1.%1<>'')")
+                          "LEFT OUTER JOIN %7 tR ON (t1.%1=tR.Ucet COLLATE BINARY) WHERE (t1.%1 IS NOT NULL) AND (t1.%1<>'')")
         .arg(account, other, debit ? QStringLiteral("t1.Celkem") : QStringLiteral("0.0"),
              debit ? QStringLiteral("0.0") : QStringLiteral("t1.Celkem"), denik, adresy, balances);
 }
@@ -127,17 +127,20 @@ bool PrepareJournal(TrppInfo &info)
         JoinCondition(journalSeries(info.PodminkaVyberu), QStringLiteral("and"), dateBounds(from, to)),
         QStringLiteral("and"), filter);
 
-    // Both sides in one statement: the whole journal, restricted only by the report query below.
+    // The whole journal, restricted only by the report query below; account codes compare as they are
+    // written, whatever collation the balances' copy of the chart has.
     const QString denik = journalRef(env, QStringLiteral("CDENIK"));
     const QString adresy = journalRef(env, QStringLiteral("LADRESY"));
-    TTable &work = info.Report->WorkTables().CreateFromQuery(
-        QStringLiteral("Denik"),
-        TSqlText{journalSide(denik, adresy, balancesRef, true) + QStringLiteral(" UNION ALL ") +
-                     journalSide(denik, adresy, balancesRef, false),
-                 {}});
+    // The debit sides make the table (its columns typed as the journal's), the credit sides follow.
+    TReportWorkTables &tables = info.Report->WorkTables();
+    TTable &work =
+        tables.CreateFromQuery(QStringLiteral("Denik"), TSqlText{journalSide(denik, adresy, balancesRef, true), {}});
+    tables.Database().ExecSQL(QStringLiteral("INSERT INTO ") + GetSqlTableName(work) + u' ' +
+                              journalSide(denik, adresy, balancesRef, false));
 
     TSqlText sql{QStringLiteral("SELECT t1.*, tR.Nazev AS UcetNazev FROM ") + GetSqlTableName(work) +
-                     QStringLiteral(" t1 LEFT OUTER JOIN ") + balancesRef + QStringLiteral(" tR ON (t1.Ucet=tR.Ucet)"),
+                     QStringLiteral(" t1 LEFT OUTER JOIN ") + balancesRef +
+                     QStringLiteral(" tR ON (t1.Ucet=tR.Ucet COLLATE BINARY)"),
                  {}};
     if (!condition.isEmpty())
         sql.append(QStringLiteral(" WHERE ")).append(condition);
