@@ -216,6 +216,14 @@ void TfmSklOper::fillDefault(TField &field, bool item)
             onlySklad = m_stock.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM %1").arg(table)).toString();
     }
     std::optional<QVariant> value = m_memory.Default(field.FieldName(), item, onlySklad);
+    // a warehouse remembered from elsewhere, or the first start's "00000", is offered only while it exists
+    if (item && onlySklad.isEmpty() && value &&
+        field.FieldName().compare(QLatin1String("Sklad"), Qt::CaseInsensitive) == 0 &&
+        m_stock.dbS()
+            ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ?").arg(GetSqlTableName(*m_stock.taSklady)),
+                          {value->toString()})
+                .toInt() == 0)
+        return;
     if (!value && !item)
         value = m_stock.SklOperHeaderRules().GetSklOperHDefaultValue(field);
     if (!value && Header().Active())

@@ -239,7 +239,7 @@ TEST_F(StockWindows, TheWarehouseTreeFollowsTheWarehouseList)
 }
 
 // A new operation offers the text typed into the last one, also after the window was closed and opened
-// again.
+// again; a new item the warehouse last entered, the only one when there is one, never one that is none.
 TEST_F(StockWindows, TheWindowOffersTheValuesLastEntered)
 {
     inCompany("P", [&] {
@@ -280,6 +280,25 @@ TEST_F(StockWindows, TheWindowOffersTheValuesLastEntered)
         QCoreApplication::processEvents();
         EXPECT_EQ(h.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Nakup mouky"));
         h.Cancel();
+
+        // an item's warehouse: none while the one remembered does not exist, else the last one entered
+        TFTable &p = *dm.taSklOperP;
+        TField &sklad = *p.FieldByName(QStringLiteral("Sklad"));
+        const auto offered = [&] {
+            p.Append();
+            form->FDBGrid2->OnDefaultDBValue(*form->FDBGrid2, p, sklad);
+            const QString value = sklad.AsString();
+            p.Cancel();
+            return value;
+        };
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0001")));
+        EXPECT_EQ(offered(), QString()) << "the first start's warehouse 00000 is no warehouse of this company";
+        p.Append();
+        sklad.SetAsString(QStringLiteral("P2"));
+        p.Cancel();
+        EXPECT_EQ(offered(), QStringLiteral("P2"));
+        swExec(dm, QStringLiteral("DELETE FROM SSKLADY WHERE Sklad = 'P2'"));
+        EXPECT_EQ(offered(), QStringLiteral("HL")) << "the only warehouse";
         form->Close();
         QCoreApplication::processEvents();
     });
@@ -328,5 +347,30 @@ TEST_F(StockWindows, CancelledAndUnfinishedDocumentsAreMarked)
         }
         form->Close();
         QCoreApplication::processEvents();
+    });
+}
+
+// The checks of a stock operation name the fields as the user knows them, never by their stored names:
+// a missing account of a method-A stock item reads "Dal", not the column's name.
+TEST_F(StockWindows, TheChecksNameTheFieldsInCzech)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        OpenSklOper();
+        ASSERT_TRUE(FindSForm(QStringLiteral("TfmSklOper")));
+        const struct
+        {
+            TFTable *table;
+            const char *field;
+            const char *label;
+        } cases[] = {
+            {dm.taSklOperP, "UcetMD", "Má dáti"},     {dm.taSklOperP, "UcetDal", "Dal"},
+            {dm.taSklOperP, "Inventura", "Inventura"}, {dm.taSklOperP, "Prevod", "Převod"},
+            {dm.taSklOperP, "Stredisko", "Středisko"}, {dm.taSklOperP, "StrediskoP", "Středisko příjmu"},
+            {dm.taSklOperH, "Prevod", "Převod"},       {dm.taSklOperH, "KdyUskutUP", "Datum"},
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(c.table->FieldByName(QLatin1String(c.field))->DisplayLabel(), QString::fromUtf8(c.label))
+                << c.field;
     });
 }
