@@ -20,6 +20,7 @@ class TOrderItemRules;
 class TOrderReactions;
 class TSklOperOrderLabel;
 class TInvoiceOrderLabel;
+class TInvoiceStockLabel;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -155,6 +156,8 @@ private:
     std::unique_ptr<TSklOperOrderLabel> m_sklOperOrderLabel;
     std::unique_ptr<TInvoiceOrderLabel> m_receivedOrderLabel;
     std::unique_ptr<TInvoiceOrderLabel> m_issuedOrderLabel;
+    std::unique_ptr<TInvoiceStockLabel> m_receivedStockLabel;
+    std::unique_ptr<TInvoiceStockLabel> m_issuedStockLabel;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)
