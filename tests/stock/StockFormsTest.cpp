@@ -350,8 +350,8 @@ TEST_F(StockWindows, CancelledAndUnfinishedDocumentsAreMarked)
     });
 }
 
-// The checks of a stock operation name the fields as the user knows them, never by their stored names:
-// a missing account of a method-A stock item reads "Dal", not the column's name.
+// The checks and the status bar name the fields as the user knows them, never by their stored names: a
+// missing account of a method-A stock item reads "Dal", an invoice's stock document "Příjemka" or "Výdejka".
 TEST_F(StockWindows, TheChecksNameTheFieldsInCzech)
 {
     inCompany("P", [&] {
@@ -368,6 +368,7 @@ TEST_F(StockWindows, TheChecksNameTheFieldsInCzech)
             {dm.taSklOperP, "Inventura", "Inventura"}, {dm.taSklOperP, "Prevod", "Převod"},
             {dm.taSklOperP, "Stredisko", "Středisko"}, {dm.taSklOperP, "StrediskoP", "Středisko příjmu"},
             {dm.taSklOperH, "Prevod", "Převod"},       {dm.taSklOperH, "KdyUskutUP", "Datum"},
+            {dm.taPrijateFaktH, "DokladSkladu", "Příjemka"}, {dm.taVydaneFaktH, "DokladSkladu", "Výdejka"},
         };
         for (const auto &c : cases)
             EXPECT_EQ(c.table->FieldByName(QLatin1String(c.field))->DisplayLabel(), QString::fromUtf8(c.label))
