@@ -14,6 +14,7 @@
 #include "stock/orders/OrderItemRules.h"
 #include "stock/orders/OrderReactions.h"
 #include "stock/orders/OrderToInvoice.h"
+#include "stock/invoices/closing/SklOperToInvoice.h"
 #include "stock/orders/OrderToSklOper.h"
 #include "stock/operations/SklOperItemRules.h"
 #include "stock/operations/SklOperDisplayFields.h"
@@ -204,6 +205,8 @@ void TdmS::OpenTables()
     m_sklOperOrderLabel = std::make_unique<TSklOperOrderLabel>(*this);
     m_receivedOrderLabel = std::make_unique<TInvoiceOrderLabel>(*this, TInvoiceSide::Received);
     m_issuedOrderLabel = std::make_unique<TInvoiceOrderLabel>(*this, TInvoiceSide::Issued);
+    m_receivedStockLabel = std::make_unique<TInvoiceStockLabel>(*this, TInvoiceSide::Received);
+    m_issuedStockLabel = std::make_unique<TInvoiceStockLabel>(*this, TInvoiceSide::Issued);
     for (const char *name : {"Mnozstvi", "ZaklJednVJedn"})
         taPrijateFaktP->FieldByName(QLatin1String(name))->OnSetText = FloatSetText3;
 }
@@ -236,6 +239,8 @@ void TdmS::checkKeyGenerators()
 
 void TdmS::CloseTables()
 {
+    m_issuedStockLabel.reset();
+    m_receivedStockLabel.reset();
     m_issuedOrderLabel.reset();
     m_receivedOrderLabel.reset();
     m_sklOperOrderLabel.reset();

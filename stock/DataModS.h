@@ -21,6 +21,7 @@ class TOrderReactions;
 class TSklOperOrderLabel;
 class TInvoiceOrderLabel;
 class TIntraRecordRules;
+class TInvoiceStockLabel;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -159,6 +160,8 @@ private:
     std::unique_ptr<TInvoiceOrderLabel> m_receivedOrderLabel;
     std::unique_ptr<TInvoiceOrderLabel> m_issuedOrderLabel;
     std::unique_ptr<TIntraRecordRules> m_intraRecords;
+    std::unique_ptr<TInvoiceStockLabel> m_receivedStockLabel;
+    std::unique_ptr<TInvoiceStockLabel> m_issuedStockLabel;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

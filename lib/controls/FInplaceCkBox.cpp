@@ -4,6 +4,7 @@
 #include "lib/controls/FDBGridDelegate.h"
 #include "platform/sys/Exception.h"
 #include "platform/sys/SysErrors.h"
+#include "platform/db/TDataSource.h"
 #include "platform/ui/TFieldControl.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,27 @@ namespace {
 const QString kInplaceCkBoxUnit = QStringLiteral("FDBGrids");
 }
 
+class TFInplaceCkBox::Link : public TDataLink
+{
+public:
+    explicit Link(TFInplaceCkBox &box)
+        : m_box(box)
+    {}
+
+protected:
+    void UpdateData() override { m_box.writePending(); }
+    void DataSetChanged() override { m_box.reload(); }
+    void DataSetScrolled(int) override { m_box.reload(); }
+    void EditingChanged() override
+    {
+        if (!Editing())
+            m_box.reload();
+    }
+
+private:
+    TFInplaceCkBox &m_box;
+};
+
 TFInplaceCkBox::TFInplaceCkBox(TFDBGrid &grid)
     : QWidget(grid.viewport())
     , m_grid(grid)
@@ -24,6 +46,8 @@ TFInplaceCkBox::TFInplaceCkBox(TFDBGrid &grid)
     setGeometry(0, 0, 0, 0);
     hide();
 }
+
+TFInplaceCkBox::~TFInplaceCkBox() = default;
 
 void TFInplaceCkBox::Attach(int dataCol)
 {
@@ -35,8 +59,26 @@ void TFInplaceCkBox::Attach(int dataCol)
     m_startValue = field->Value();
     m_value = m_startValue;
     m_selectedLook = true;
+    if (!m_link)
+        m_link = std::make_unique<Link>(*this);
+    m_link->SetDataSource(m_grid.DataSource());
     m_grid.SetCheckBoxAttached(true);
     raise();
+}
+
+void TFInplaceCkBox::writePending()
+{
+    if (m_field && m_field->DataSet() && m_field->Value() != m_value && m_field->CanModify())
+        m_field->SetValue(m_value);
+}
+
+void TFInplaceCkBox::reload()
+{
+    if (!m_field)
+        return;
+    m_startValue = m_field->Value();
+    m_value = m_startValue;
+    update();
 }
 
 void TFInplaceCkBox::Detach()
@@ -46,10 +88,14 @@ void TFInplaceCkBox::Detach()
     if (!m_field || !m_field->DataSet() || !m_field->DataSet()->CanModify())
         return;
     TDataSet &ds = *m_field->DataSet();
-    if (m_field->Value() != m_value) {
+    // only what the user changed since the box last showed its field: a value left from a record written
+    // or left meanwhile is no change of the record now current
+    if (const QVariant value = m_value; value != m_startValue && m_field->Value() != value) {
         ds.Edit();
-        m_field->SetValue(m_value);
+        m_field->SetValue(value);
     }
+    if (m_link)
+        m_link->SetDataSource(nullptr);
     m_column = -1;
     m_field = nullptr;
     m_selectedLook = false;
@@ -79,11 +125,11 @@ void TFInplaceCkBox::SetValue(bool value)
 {
     if (!m_field || !m_field->CanModify() || (!m_value.isNull() && Value() == value))
         return;
-    m_value = value;
-    update();
     TDataSet &ds = *m_field->DataSet();
     if (!ds.Modified() && ds.State() == dsBrowse && ds.CanModify())
         ds.Edit();
+    // after the edit began: a record put into editing shows its field again
+    m_value = value;
     update();
 }
 

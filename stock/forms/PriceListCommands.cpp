@@ -1,6 +1,7 @@
 #include "stock/forms/PriceListCommands.h"
 
 #include "stock/DataModS.h"
+#include "stock/SklParPickers.h"
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/WarehouseNavigator.h"
 #include "stock/rules/MovingAverage.h"
@@ -134,18 +135,24 @@ void prepocetStavu(TfmSCenik &form)
     reportChange(PrepocetStavuSkladu(form.dmS(), *karty, reason), reason);
 }
 
-// The marked cards, else every card of the list as shown.
-QList<QPair<QString, QString>> chosenCards(TfmSCenik &form)
+QList<QPair<QString, QString>> markedCards(TfmSCenik &form)
 {
-    TdmS &dm = form.dmS();
     QList<QPair<QString, QString>> karty;
     QStringList marked;
-    GetMarkedKeyTexts(*dm.taCenik, marked);
+    GetMarkedKeyTexts(*form.dmS().taCenik, marked);
     for (const QString &key : marked) {
         const QStringList values = SplitRecordKeyText(key);
         if (values.size() >= 2)
             karty << qMakePair(values.at(0), values.at(1));
     }
+    return karty;
+}
+
+// The marked cards, else every card of the list as shown.
+QList<QPair<QString, QString>> chosenCards(TfmSCenik &form)
+{
+    TdmS &dm = form.dmS();
+    QList<QPair<QString, QString>> karty = markedCards(form);
     if (!karty.isEmpty())
         return karty;
     const QString sklad = form.Navigator().Selected();
@@ -203,6 +210,45 @@ void kopieCeniku(TfmSCenik &form)
     info(QStringLiteral("Kopie ceníku byla provedena"));
 }
 
+void naplneniUctu(TfmSCenik &form)
+{
+    TdmS &dm = form.dmS();
+    if (!dm.taCenik->Active() || dm.taCenik->IsEmpty())
+        return;
+    const bool marked = !markedCards(form).isEmpty();
+    const QList<QPair<QString, QString>> karty = chosenCards(form);
+    const QString otazka = marked ? QStringLiteral("Změna účtu bude provedena u F8 označených (%1) položek")
+                                  : QStringLiteral("Změna účtu bude provedena u filtrem vybraných (%1) položek");
+    const QString zruseno = QStringLiteral("Operace byla zrušena uživatelem");
+    if (Messages().Show({MessageKind::Question, kCenik, otazka.arg(karty.size()), MB_YESNO | MB_ICONQUESTION}) !=
+        IDYES) {
+        info(zruseno);
+        return;
+    }
+    QString ucet;
+    if (AskValueString(kCenik, mbOK | mbCancel, mbOK, mbCancel, QStringLiteral("Zadejte účet"), ucet) != mrOk) {
+        info(zruseno);
+        return;
+    }
+    ucet = ucet.trimmed();
+    if (!ucet.isEmpty() && !UcetKartyLzeUctovat(dm, ucet)) {
+        error(QStringLiteral("Na zadaný účet(%1) nelze účtovat. Změňte účet.").arg(ucet));
+        return;
+    }
+    if (ucet.isEmpty() &&
+        Messages().Show({MessageKind::Question, kCenik,
+                         QStringLiteral("Není zadaný účet, chcete vyprázdnit účet u vybraných položek"),
+                         MB_YESNO | MB_ICONQUESTION}) != IDYES) {
+        info(zruseno);
+        return;
+    }
+    QString reason;
+    if (NaplneniUctu(dm, karty, ucet, reason))
+        info(QStringLiteral("Změna účtu byla provedena."));
+    else
+        error(QStringLiteral("Změna účtu sklončila s chybou: \r\n%1").arg(reason));
+}
+
 QAction *command(TfmSCenik &form, const char *name, const QString &caption, std::function<void()> run)
 {
     QAction *action = form.AddFunction(caption, std::move(run));
@@ -228,6 +274,8 @@ void AddPriceListCommands(TfmSCenik &form)
             [&form] { naplnSkladovouCenu(form); });
     command(form, "miPrepStavuSkl", QStringLiteral("Přepočet stavu skladu"), [&form] { prepocetStavu(form); });
     command(form, "miKopieCeniku", QStringLiteral("Kopie ceníku"), [&form] { kopieCeniku(form); });
+    command(form, "miFillUcty", QStringLiteral("Hromadné naplnění účtů"), [&form] { naplneniUctu(form); })
+        ->setStatusTip(QStringLiteral("Podle obsahu mřížky naplní účet u karet"));
 }
 
 void UpdatePriceListCommands(TfmSCenik &form)
@@ -242,4 +290,7 @@ void UpdatePriceListCommands(TfmSCenik &form)
     set("miPrepoctiSKLCenu", oceneni, true);
     set("miNaplnSklNak", !oceneni, true);
     set("miKopieCeniku", true, !form.Navigator().Selected().isEmpty());
+    QString metoda;
+    GetMetodaSkladu(form.dmS(), metoda);
+    set("miFillUcty", true, metoda == u"A");
 }

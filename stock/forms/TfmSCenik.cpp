@@ -83,16 +83,9 @@ TfmSCenik::TfmSCenik(TdmS &dm, QWidget *parent)
                                  {"Mnozstvi", "Stav", 75}});
     buildDetail();
     buildLowerPart();
-    // The default of a field (Shift+F4) is the card rules' offer: the selling price from the purchase
-    // price and the margin, the dealer prices from theirs, the stock parameters' settings.
-    const auto cardDefault = [this](TField &field) {
-        const QVariant value = GetCenikDefaultValue(m_dm, field);
-        if (value != field.Value())
-            field.SetValue(value);
-    };
-    FDBGrid1->OnDefaultDBValue = [cardDefault](TFDBGrid &, TDataSet &, TField &field) { cardDefault(field); };
+    FDBGrid1->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field); };
     for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
-        edit->OnDefaultDBValue = [cardDefault](QObject *, TDataSet &, TField &field) { cardDefault(field); };
+        edit->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &field) { fillDefault(field); };
     m_navigator = std::make_unique<TWarehouseNavigator>(*this, dm, *dm.taCenik, QString());
     m_navigator->Fill();
     connect(twNavig, &QTreeWidget::itemDoubleClicked, this, [] { OpenSklady(); });
@@ -427,12 +420,70 @@ void TfmSCenik::LoadFromIni(TExIniFile &ini)
 {
     TfmAbsDbNvg::LoadFromIni(ini);
     LoadNavigRada(*this, ini, GetIniSection());
+    m_memory.Load(ini, GetIniSection());
 }
 
 void TfmSCenik::SaveToIni(TExIniFile &ini)
 {
     TfmAbsDbNvg::SaveToIni(ini);
     SaveNavigRada(*this, ini, GetIniSection());
+    m_memory.Save(ini, GetIniSection());
+}
+
+// The default of a field (Shift+F4): what the user entered last, else the card rules' offer (the selling
+// price from the purchase price and the margin, the dealer prices from theirs).
+void TfmSCenik::fillDefault(TField &field)
+{
+    const TField *dphN = m_dm.taCenik->FindField(QStringLiteral("ESazbaDPHn"));
+    std::optional<QVariant> value = m_memory.Default(field.FieldName(), dphN ? dphN->Value() : QVariant());
+    if (!value)
+        value = GetCenikDefaultValue(m_dm, field);
+    if (*value != field.Value())
+        field.SetValue(*value);
+}
+
+void TfmSCenik::NotifyDataChange(TDataSource &sender, TField *field)
+{
+    TfmAbsDbNvg::NotifyDataChange(sender, field);
+    if (field && field->DataSet() == m_dm.taCenik)
+        m_memory.Capture(*field);
+}
+
+// A new card takes the purchase VAT rate last entered for both its rates.
+void TfmSCenik::NotifyAfterInsert(TDataSet &dataSet)
+{
+    TfmAbsDbNvg::NotifyAfterInsert(dataSet);
+    if (&dataSet != m_dm.taCenik)
+        return;
+    if (const std::optional<QVariant> rate = m_memory.LastDPHn())
+        for (const char *name : {"ESazbaDPHn", "ESazbaDPHp"})
+            if (TField *f = m_dm.taCenik->FindField(QLatin1String(name)))
+                f->SetValue(*rate);
+}
+
+void TfmSCenik::DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors)
+{
+    TfmAbsDbNvg::DoGridCalcCellColor(grid, dataRow, selected, colors);
+    if (&grid != grPohyby && &grid != grRezervace)
+        return;
+    TFTable &rows = &grid == grPohyby ? *m_dm.taCenikP : *m_dm.taCenikR;
+    if (!rows.Active() || rows.IsEmpty())
+        return;
+    const int position = grid.DataModel()->PositionOfRow(dataRow);
+    const bool current = position < 0 || rows.BookmarkAt(position) == rows.GetBookmark();
+    const auto test = [&](const std::function<bool()> &f) { return current ? f() : rows.TestRecord(position, f); };
+    const auto field = [&rows](const char *name) { return rows.FindField(QLatin1String(name)); };
+    if (&grid == grPohyby) {
+        colors.Font.setStrikeOut(test([&] { return field("Stornovano") && field("Stornovano")->AsBoolean(); }));
+        const bool red = test([&] {
+            return (field("AktStavSkl") && field("AktStavSkl")->AsFloat() < 0) ||
+                   (field("PorusCasPosl") && field("PorusCasPosl")->AsBoolean());
+        });
+        if (red)
+            colors.Text = QColor(Qt::red);
+    } else if (!selected && test([&] { return field("Agenda") && field("Agenda")->AsString() == u"VF"; })) {
+        colors.Background = QColor(0xC0, 0xC0, 0xC0);
+    }
 }
 
 void TfmSCenik::TableChanged(TTable &table)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/forms/PriceListEntryMemory.h"
+
 #include "app/dataforms/QFAbsDbNvg.h"
 
 #include <memory>
@@ -48,7 +50,12 @@ public:
     void TableChanged(TTable &table) override;
     void OnFirmaChanged() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
+    void NotifyDataChange(TDataSource &sender, TField *field) override;
+    void NotifyAfterInsert(TDataSet &dataSet) override;
     void UpdateMenuItems() override;
+    // A cancelled movement is struck out, one that left the stock below zero or came out of time order is
+    // red; the reservations of issued invoices are silver.
+    void DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors) override;
 
 protected:
     void InitAccessEntity() override;
@@ -58,9 +65,12 @@ private:
     void buildDetail();
     void buildLowerPart();
     void chooseFile();
+    // The value last entered, else the card rules' offer.
+    void fillDefault(TField &field);
     QString pictureFolder() const;
 
     TdmS &m_dm;
     std::unique_ptr<TWarehouseNavigator> m_navigator;
     int m_page = 0;
+    TPriceListEntryMemory m_memory;
 };

@@ -1,9 +1,13 @@
 #include "stock/forms/TfmSklOper.h"
 
 #include "stock/DataModS.h"
+#include "stock/forms/SklOperItemChoices.h"
 #include "stock/forms/SklOperSerialNumbers.h"
 #include "stock/forms/StockForms.h"
 #include "stock/forms/TfmSObjednavky.h"
+#include "stock/invoices/forms/InvoiceItemChoices.h"
+#include "stock/invoices/forms/InvoiceItemStock.h"
+#include "stock/operations/SklOperHeaderRules.h"
 
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
@@ -14,8 +18,12 @@
 
 #include "data/company/CompanyObjects.h"
 #include "data/company/TBoFirma.h"
+#include "lib/controls/FDBEdit.h"
 #include "lib/controls/FDBGrid.h"
 #include "lib/datasets/FDBTable.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/SqlTables.h"
+#include "platform/db/TDatabase.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TObjectTree.h"
 #include "platform/ui/TTabSet.h"
@@ -74,6 +82,7 @@ TfmSklOper::TfmSklOper(TdmC &accounting, TdmS &stock, QWidget *parent)
                                  {"JednCena", "Cena", 85},
                                  {"caCelkem", "Celkem", 90}});
     buildHeaderEditor();
+    bindDefaults();
 
     AddCommand(
         "miChangeGrid", QStringLiteral("&Přepnout seznam/ položky"),
@@ -125,6 +134,134 @@ void TfmSklOper::NotifyAfterScroll(TDataSet &dataSet)
     TfmCDoklad::NotifyAfterScroll(dataSet);
     if (&dataSet == &Header())
         applyTransferRule();
+}
+
+void TfmSklOper::NotifyDataChange(TDataSource &sender, TField *field)
+{
+    TfmCDoklad::NotifyDataChange(sender, field);
+    if (!field)
+        return;
+    if (field->DataSet() == &Header())
+        m_memory.Capture(*field, false);
+    else if (field->DataSet() == &Items())
+        m_memory.Capture(*field, true);
+}
+
+void TfmSklOper::LoadFromIni(TExIniFile &ini)
+{
+    TfmCDoklad::LoadFromIni(ini);
+    m_memory.Load(ini, GetIniSection());
+}
+
+void TfmSklOper::SaveToIni(TExIniFile &ini)
+{
+    TfmCDoklad::SaveToIni(ini);
+    m_memory.Save(ini, GetIniSection());
+}
+
+bool TfmSklOper::ExecFieldAssist()
+{
+    if (ActiveControl() == FDBGrid2 && Tab() == 2) {
+        ShowInfoMsg(kSklOperCaption, QStringLiteral("Navigátor nelze použít pokud není povolen zápis do údaje"));
+        return true;
+    }
+    TField *field = GetActiveField();
+    if (ActiveControl() == FDBGrid2 && field && field->DataSet() == &Items() && itemFieldAssist(*field))
+        return true;
+    return TfmCDoklad::ExecFieldAssist();
+}
+
+bool TfmSklOper::itemFieldAssist(TField &field)
+{
+    TFTable &items = Items();
+    const QString sklad = items.FieldByName(QStringLiteral("Sklad"))->AsString();
+    const QString polozka = items.FieldByName(QStringLiteral("PolozkaSkladu"))->AsString();
+    const auto set = [&items](const char *name, const QVariant &value) {
+        if (items.State() != dsEdit && items.State() != dsInsert)
+            items.Edit();
+        items.FieldByName(QString::fromLatin1(name))->SetValue(value);
+    };
+    if (field.FieldName() == u"Jednotka" && !polozka.isEmpty()) {
+        if (const QString unit = ChooseJednotka(m_stock, sklad, polozka); !unit.isEmpty())
+            set("Jednotka", unit);
+        return true;
+    }
+    if (field.FieldName() == u"JednCena" && !polozka.isEmpty()) {
+        const double perUnit = items.FieldByName(QStringLiteral("ZaklJednVJedn"))->AsFloat();
+        if (const double price = ChooseSklOperCena(m_stock, sklad, polozka, perUnit); price != 0)
+            set("JednCena", price);
+        return true;
+    }
+    if (field.FieldName() == u"Mnozstvi" && items.FieldByName(QStringLiteral("Odepisovat"))->AsBoolean()) {
+        ShowStavSkladu(m_stock, sklad, polozka);
+        return true;
+    }
+    return false;
+}
+
+void TfmSklOper::bindDefaults()
+{
+    FDBGrid1->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field, false); };
+    FDBGrid2->OnDefaultDBValue = [this](TFDBGrid &, TDataSet &, TField &field) { fillDefault(field, true); };
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>())
+        edit->OnDefaultDBValue = [this](QObject *, TDataSet &, TField &field) { fillDefault(field, false); };
+}
+
+void TfmSklOper::fillDefault(TField &field, bool item)
+{
+    QString onlySklad;
+    if (item && field.FieldName().compare(QLatin1String("Sklad"), Qt::CaseInsensitive) == 0) {
+        const QString table = GetSqlTableName(*m_stock.taSklady);
+        if (m_stock.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() == 1)
+            onlySklad = m_stock.dbS()->SelectValue(QStringLiteral("SELECT Sklad FROM %1").arg(table)).toString();
+    }
+    std::optional<QVariant> value = m_memory.Default(field.FieldName(), item, onlySklad);
+    // a warehouse remembered from elsewhere, or the first start's "00000", is offered only while it exists
+    if (item && onlySklad.isEmpty() && value &&
+        field.FieldName().compare(QLatin1String("Sklad"), Qt::CaseInsensitive) == 0 &&
+        m_stock.dbS()
+            ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ?").arg(GetSqlTableName(*m_stock.taSklady)),
+                          {value->toString()})
+                .toInt() == 0)
+        return;
+    if (!value && !item)
+        value = m_stock.SklOperHeaderRules().GetSklOperHDefaultValue(field);
+    if (!value && Header().Active())
+        for (const char *name : {"Stredisko", "Vykon", "Zakazka"})
+            if (field.FieldName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                value = Header().FieldByName(QLatin1String(name))->Value();
+    if (!value)
+        return;
+    if (!value->isValid() || value->isNull() || (value->typeId() == QMetaType::QString && value->toString().isEmpty()))
+        field.Clear();
+    else if (*value != field.Value())
+        field.SetValue(*value);
+}
+
+void TfmSklOper::DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors)
+{
+    TfmCDoklad::DoGridCalcCellColor(grid, dataRow, selected, colors);
+    if (&grid != FDBGrid1 && &grid != FDBGrid2)
+        return;
+    TFTable &rows = &grid == FDBGrid1 ? Header() : Items();
+    if (!rows.Active() || rows.IsEmpty())
+        return;
+    const int position = grid.DataModel()->PositionOfRow(dataRow);
+    const bool current = position < 0 || rows.BookmarkAt(position) == rows.GetBookmark();
+    const auto flag = [](TFTable &table, const char *name) {
+        const TField *f = table.FindField(QLatin1String(name));
+        return f && f->AsBoolean();
+    };
+    const bool stornovano = current ? flag(rows, "Stornovano") : rows.TestRecord(position, [&] { return flag(rows, "Stornovano"); });
+    colors.Font.setStrikeOut(stornovano);
+    if (selected || Header().State() == dsInsert)
+        return;
+    // the items belong to the current document: its state colours them all
+    const bool rozpracovano = &grid == FDBGrid2 || current
+                                  ? flag(Header(), "Rozpracovano")
+                                  : Header().TestRecord(position, [&] { return flag(Header(), "Rozpracovano"); });
+    if (rozpracovano)
+        colors.Text = QColor(Qt::red);
 }
 
 void TfmSklOper::applyTransferRule()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/forms/SklOperEntryMemory.h"
+
 #include "ledger/forms/TfmCDoklad.h"
 
 class TdmS;
@@ -19,7 +21,13 @@ public:
     QString GetReportGroupName() const override { return QStringLiteral("SkladoveOperace"); }
     void OnFirmaChanged() override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
+    void NotifyDataChange(TDataSource &sender, TField *field) override;
     void UpdateMenuItems() override;
+    bool ExecFieldAssist() override;
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
+    // A cancelled operation or item is struck out; the rows of a document in progress are red.
+    void DoGridCalcCellColor(TFDBGrid &grid, int dataRow, bool selected, TCellColors &colors) override;
 
     // Opens the invoice or the order the operation names, at that document.
     void OpenFaktura();
@@ -32,6 +40,13 @@ private:
     void buildHeaderEditor();
     // A transfer shows its target warehouse, any other operation its partner.
     void applyTransferRule();
+    void bindDefaults();
+    // The unit and the price of an item from its card, the stock figures of an item that leaves the stock.
+    bool itemFieldAssist(TField &field);
+    // The remembered value, else the rules' default: the header's own, an item's the header's division.
+    void fillDefault(TField &field, bool item);
+
+    TSklOperEntryMemory m_memory;
 
     TdmS &m_stock;
     QGroupBox *m_firma = nullptr;

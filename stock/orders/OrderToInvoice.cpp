@@ -7,6 +7,7 @@
 #include "ledger/DataSetStates.h"
 
 #include "data/CompanyContext.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
@@ -115,7 +116,7 @@ bool LoadObjednavkaToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, c
             set("Jednotka", line.Jednotka);
             set("JednCena", line.JednCena);
             set("SazbaDPH", line.SazbaDPH);
-            p.Post();
+            PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
         }
     }
     QString error;

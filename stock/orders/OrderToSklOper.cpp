@@ -8,6 +8,7 @@
 #include "ledger/DataSetStates.h"
 
 #include "data/CompanyContext.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/SqlTables.h"
@@ -142,7 +143,7 @@ bool LoadObjednavkaToSklOper(TdmS &dm, const QString &rada, const QString &cislo
                 set(prijem ? "UcetDal" : "UcetMD", typ.Text("Ucet"));
             }
             set("Stornovano", item.Stornovano);
-            p.Post();
+            PostWithoutConfirm(p); // the program's own items: the user confirmed the load once
         }
         return true;
     } catch (const Exception &e) {

@@ -3,6 +3,8 @@
 #include "stock/DataModS.h"
 #include "stock/rules/PriceList.h"
 
+#include "ledger/DataModL.h"
+
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
 #include "platform/db/SqlQuoting.h"
@@ -67,5 +69,22 @@ bool ZmenaSazbyDPH(TdmS &dm, const QList<QPair<QString, QString>> &karty, double
                 QStringLiteral("UPDATE %1 SET ESazbaDPHn = ?, ESazbaDPHp = ? WHERE Sklad = ? AND PolozkaSkladu = ?")
                     .arg(table),
                 {sazba, sazba, sklad, polozka});
+    });
+}
+
+bool UcetKartyLzeUctovat(TdmS &dm, const QString &ucet)
+{
+    const QVariant pocetAU = dm.dbS()->SelectValue(
+        QStringLiteral("SELECT PocetAU FROM %1 WHERE Ucet = ?").arg(GetSqlTableName(*dm.dmL().taRozvrh)), {ucet});
+    return !pocetAU.isNull() && pocetAU.toInt() == 0;
+}
+
+bool NaplneniUctu(TdmS &dm, const QList<QPair<QString, QString>> &karty, const QString &ucet, QString &error)
+{
+    return InPriceListUnit(dm, error, [&] {
+        const QString table = GetSqlTableName(*dm.taCenik);
+        for (const auto &[sklad, polozka] : karty)
+            dm.dbS()->ExecSQL(QStringLiteral("UPDATE %1 SET Ucet = ? WHERE Sklad = ? AND PolozkaSkladu = ?").arg(table),
+                              {ucet, sklad, polozka});
     });
 }

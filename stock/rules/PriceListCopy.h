@@ -16,3 +16,8 @@ bool KopieCeniku(TdmS &dm, const QString &zdroj, const QString &cil, int &copied
 
 // Sets both VAT rates of the cards given by warehouse and item code.
 bool ZmenaSazbyDPH(TdmS &dm, const QList<QPair<QString, QString>> &karty, double sazba, QString &error);
+
+// Whether cards may carry the account: it is in the chart of accounts and has no analytical accounts.
+bool UcetKartyLzeUctovat(TdmS &dm, const QString &ucet);
+// Sets the account of the cards given by warehouse and item code; an empty account empties it.
+bool NaplneniUctu(TdmS &dm, const QList<QPair<QString, QString>> &karty, const QString &ucet, QString &error);

@@ -6,10 +6,13 @@
 #include "stock/orders/OrderChecks.h"
 #include "stock/orders/OrderHeaderRules.h"
 #include "stock/orders/OrderStateRecount.h"
+#include "stock/orders/OrderToInvoice.h"
+#include "stock/orders/OrderToSklOper.h"
 
 #include "ledger/DataModL.h"
 
 #include "data/LegalLookups.h"
+#include "data/PostingRoutines.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/sys/Exception.h"
@@ -750,6 +753,62 @@ TEST_F(Orders, OrderIntoAnInvoice)
         typeLabel("OP0001");
         EXPECT_EQ(messages->Asked().size(), before) << "asked again for an order loaded already";
         EXPECT_EQ(items(), 3);
+    });
+}
+
+// A user who confirms every save answers the one question of the load: the items the program appends from
+// the order are saved without asking once per item, into an invoice and into a stock operation alike.
+TEST_F(Orders, LoadingAnOrderAsksNoQuestionPerItem)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        odStock(dm);
+        odExec(dm, QStringLiteral("DELETE FROM LDOKLADY WHERE Agenda = 'SO'"));
+        odExec(dm, QStringLiteral("INSERT INTO LDOKLADY (Rada, Nazev, Agenda, TypDokladu, PristiCislo) VALUES "
+                                  "('QP', 'Příjemky', 'SO', 'N', '0001')"));
+        odExec(dm, QStringLiteral("INSERT INTO STYPPOH (TypPohybu, Nazev, Prijem, Prevod, PocStav) VALUES "
+                                  "('P01', 'Nákup', 1, 0, 0), ('V01', 'Prodej', 0, 0, 0)"));
+        odExec(dm, QStringLiteral("DELETE FROM SPARAMSKL"));
+        odExec(dm, QStringLiteral("INSERT INTO SPARAMSKL (ID, OceneniSkladu, CenyBezDPH, PTypPohybuZ, VTypPohybuZ) VALUES "
+                                  "(1, 1, 1, 'P01', 'V01')"));
+        dm.taSklPar->Refresh();
+        dm.taTypyPoh->Refresh();
+        odExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 100"));
+        dm.taCenik->Refresh();
+        odExec(dm, QStringLiteral("INSERT INTO SVFH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, KdyVyhotUD, "
+                                  "DatumDPH, SazbaDPHz, SazbaDPHs, DPHZaokMist, ZaokCelkem, Mena, ZpusobUhrady, PocetPolozek, "
+                                  "TypDPH, ZpusobUctovani, VarSym) VALUES ('VF', '1', 'VF1', 'VF', 'F', ?, ?, 21, 12, -2, -2, "
+                                  "?, 'B', 0, 'U', 'N', '555')"),
+               {QDate(2026, 3, 1), QDate(2026, 3, 1), GetFirmaMena(dm)});
+        odExec(dm, QStringLiteral("INSERT INTO SOBJH (DoklSRada, DoklSCislo, DokladS, TypDokladu, Datum) VALUES "
+                                  "('OV', '0001', 'OV0001', 'V', '2026-03-02')"));
+        odExec(dm, QStringLiteral("INSERT INTO SOBJP (DoklSRada, DoklSCislo, Klic, KlicSklad, Sklad, PolozkaSkladu, Text, "
+                                  "Mnozstvi, ZaklJednVJedn, JednCena, ZakladDPH, CelkemDPH, SazbaDPH, Stornovano) VALUES "
+                                  "('OV', '0001', 1, 901, 'HL', 'MOUKA', 'Mouka', 4, 1, 100, 400, 84, 21, 0), "
+                                  "('OV', '0001', 2, 902, 'HL', 'SUL', 'Sůl', 2, 1, 10, 20, 4.2, 21, 0)"));
+        dm.SetConfirmUsr(true, true); // the user's setting: every save asks
+
+        const std::size_t asked = messages->Asked().size();
+        TFTable &vf = *dm.taVydaneFaktH;
+        vf.Refresh();
+        ASSERT_TRUE(vf.Locate(QStringLiteral("DokladS"), QStringLiteral("VF1")));
+        vf.Edit();
+        LoadObjednavkaToFaktura(dm, TInvoiceSide::Issued, QStringLiteral("OV"), QStringLiteral("0001"));
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SVFP")), 2) << "into the invoice";
+        if (vf.State() != dsBrowse)
+            vf.Cancel();
+
+        TFTable &so = *dm.taSklOperH;
+        so.Append();
+        so.FieldByName(QStringLiteral("DokladS"))->SetAsString(QStringLiteral("QP0001"));
+        so.FieldByName(QStringLiteral("KdyUskutUP"))->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime()));
+        PostWithoutConfirm(so);
+        QString reason;
+        EXPECT_TRUE(LoadObjednavkaToSklOper(dm, QStringLiteral("OV"), QStringLiteral("0001"), reason)) << reason.toStdString();
+        EXPECT_EQ(odValue(dm, QStringLiteral("SELECT COUNT(*) FROM SKLOPERP")), 2) << "into the stock operation";
+        for (std::size_t n = asked; n < messages->Asked().size(); ++n)
+            ADD_FAILURE() << "asked: " << messages->Asked()[n].Text.toStdString();
     });
 }
 

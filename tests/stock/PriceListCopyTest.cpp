@@ -85,3 +85,49 @@ TEST_F(PriceListCopy, TheVatRateChangesOnTheNamedCardsOnly)
         EXPECT_DOUBLE_EQ(plCard(dm, "P2", "SUL", "ESazbaDPHp").toDouble(), 21);
     });
 }
+
+// An account the cards may carry is in the chart and has no analytical accounts below it.
+TEST_F(PriceListCopy, AnAccountForTheCardsMustTakePostings)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        plExec(dm, QStringLiteral("INSERT INTO LROZVRH (Ucet, SU, PSMD, PSD, ObratMD, ObratD, PocetAU) VALUES "
+                                  "('999', '999', 0, 0, 0, 0, 1), ('999100', '999', 0, 0, 0, 0, 0)"));
+        const struct
+        {
+            const char *name;
+            const char *ucet;
+            bool lze;
+        } cases[] = {
+            {"an analytical account", "999100", true},
+            {"a synthetic account with analytical ones", "999", false},
+            {"an account missing from the chart", "999777", false},
+            {"a name with an apostrophe", "99' OR '1'='1", false},
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(UcetKartyLzeUctovat(dm, QString::fromUtf8(c.ucet)), c.lze) << c.name;
+    });
+}
+
+// The account goes onto the cards named and no other; an empty account empties theirs.
+TEST_F(PriceListCopy, TheAccountIsFilledOnTheNamedCardsOnly)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        plCards(dm);
+        plExec(dm, QStringLiteral("UPDATE SCENIK SET Ucet = '132000'"));
+        const QList<QPair<QString, QString>> karty{{QStringLiteral("HL"), QStringLiteral("MOUKA")},
+                                                   {QStringLiteral("HL"), QStringLiteral("SUL")}};
+        QString error;
+        ASSERT_TRUE(NaplneniUctu(dm, karty, QStringLiteral("132100"), error)) << error.toStdString();
+        EXPECT_EQ(plCard(dm, "HL", "MOUKA", "Ucet").toString(), QStringLiteral("132100"));
+        EXPECT_EQ(plCard(dm, "HL", "SUL", "Ucet").toString(), QStringLiteral("132100"));
+        EXPECT_EQ(plCard(dm, "HL", "CUKR", "Ucet").toString(), QStringLiteral("132000"));
+        EXPECT_EQ(plCard(dm, "P2", "SUL", "Ucet").toString(), QStringLiteral("132000"));
+
+        ASSERT_TRUE(NaplneniUctu(dm, karty, QString(), error)) << error.toStdString();
+        EXPECT_TRUE(plCard(dm, "HL", "MOUKA", "Ucet").toString().isEmpty());
+        EXPECT_TRUE(plCard(dm, "HL", "SUL", "Ucet").toString().isEmpty());
+        EXPECT_EQ(plCard(dm, "HL", "CUKR", "Ucet").toString(), QStringLiteral("132000"));
+    });
+}

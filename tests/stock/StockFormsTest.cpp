@@ -237,3 +237,141 @@ TEST_F(StockWindows, TheWarehouseTreeFollowsTheWarehouseList)
         EXPECT_EQ(pohyby->Navigator().Selected(), QString()) << "a deleted warehouse leaves the root selected";
     });
 }
+
+// A new operation offers the text typed into the last one, also after the window was closed and opened
+// again; a new item the warehouse last entered, the only one when there is one, never one that is none.
+TEST_F(StockWindows, TheWindowOffersTheValuesLastEntered)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        swStock(dm);
+        const auto open = [] {
+            OpenSklOper();
+            auto *form = qobject_cast<TfmSklOper *>(FindSForm(QStringLiteral("TfmSklOper")));
+            if (form) {
+                form->show();
+                QCoreApplication::processEvents();
+            }
+            return form;
+        };
+        TfmSklOper *form = open();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("QP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taSklOperH;
+        ASSERT_EQ(h.State(), dsInsert);
+        const SklOperKeys keys{*form};
+        keys.type("fedDatum", QStringLiteral("2.3.2026"));
+        keys.type("fedText", QStringLiteral("Nakup mouky"));
+        messages->Answer(IDYES);
+        QTest::keyClick(form->findChild<TFDBEdit *>(QStringLiteral("fedText")), Qt::Key_F9);
+        ASSERT_EQ(h.State(), dsBrowse);
+        form->Close();
+        QCoreApplication::processEvents();
+
+        form = open();
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("QP")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        ASSERT_EQ(h.State(), dsInsert);
+        auto *text = form->findChild<TFDBEdit *>(QStringLiteral("fedText"));
+        ASSERT_TRUE(text);
+        text->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("Text"))->AsString(), QStringLiteral("Nakup mouky"));
+        h.Cancel();
+
+        // an item's warehouse: none while the one remembered does not exist, else the last one entered
+        TFTable &p = *dm.taSklOperP;
+        TField &sklad = *p.FieldByName(QStringLiteral("Sklad"));
+        const auto offered = [&] {
+            p.Append();
+            form->FDBGrid2->OnDefaultDBValue(*form->FDBGrid2, p, sklad);
+            const QString value = sklad.AsString();
+            p.Cancel();
+            return value;
+        };
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("QP0001")));
+        EXPECT_EQ(offered(), QString()) << "the first start's warehouse 00000 is no warehouse of this company";
+        p.Append();
+        sklad.SetAsString(QStringLiteral("P2"));
+        p.Cancel();
+        EXPECT_EQ(offered(), QStringLiteral("P2"));
+        swExec(dm, QStringLiteral("DELETE FROM SSKLADY WHERE Sklad = 'P2'"));
+        EXPECT_EQ(offered(), QStringLiteral("HL")) << "the only warehouse";
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A cancelled operation is struck out in the list, and a document in progress is drawn red there and in
+// its items, unless the row is drawn highlighted.
+TEST_F(StockWindows, CancelledAndUnfinishedDocumentsAreMarked)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        swStock(dm);
+        swExec(dm, QStringLiteral("INSERT INTO SKLOPERH (DoklSRada, DoklSCislo, DokladS, Agenda, TypDokladu, Prijem, "
+                                  "Prevod, KdyUskutUP, Stornovano, Rozpracovano, PocetPolozek) VALUES "
+                                  "('QP', '0001', 'QP0001', 'SO', 'N', 1, 0, '2026-03-02', 1, 0, 0), "
+                                  "('QP', '0002', 'QP0002', 'SO', 'N', 1, 0, '2026-03-02', 0, 1, 0), "
+                                  "('QP', '0003', 'QP0003', 'SO', 'N', 1, 0, '2026-03-02', 0, 0, 0)"));
+        OpenSklOper();
+        auto *form = qobject_cast<TfmSklOper *>(FindSForm(QStringLiteral("TfmSklOper")));
+        ASSERT_TRUE(form);
+        form->show();
+        QCoreApplication::processEvents();
+        TFTable &h = *dm.taSklOperH;
+        h.Refresh();
+        const struct
+        {
+            const char *name;
+            const char *doklad;
+            bool selected;
+            bool struck;
+            bool red;
+        } cases[] = {
+            {"cancelled", "QP0001", false, true, false},
+            {"in progress", "QP0002", false, false, true},
+            {"in progress, highlighted", "QP0002", true, false, false},
+            {"finished", "QP0003", false, false, false},
+        };
+        for (const auto &c : cases) {
+            ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QString::fromLatin1(c.doklad))) << c.name;
+            QCoreApplication::processEvents();
+            TCellColors colors;
+            colors.Text = QColor(Qt::black);
+            form->DoGridCalcCellColor(*form->FDBGrid1, form->FDBGrid1->currentIndex().row(), c.selected, colors);
+            EXPECT_EQ(colors.Font.strikeOut(), c.struck) << c.name;
+            EXPECT_EQ(colors.Text == QColor(Qt::red), c.red) << c.name;
+        }
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// The checks and the status bar name the fields as the user knows them, never by their stored names: a
+// missing account of a method-A stock item reads "Dal", an invoice's stock document "Příjemka" or "Výdejka".
+TEST_F(StockWindows, TheChecksNameTheFieldsInCzech)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        OpenSklOper();
+        ASSERT_TRUE(FindSForm(QStringLiteral("TfmSklOper")));
+        const struct
+        {
+            TFTable *table;
+            const char *field;
+            const char *label;
+        } cases[] = {
+            {dm.taSklOperP, "UcetMD", "Má dáti"},     {dm.taSklOperP, "UcetDal", "Dal"},
+            {dm.taSklOperP, "Inventura", "Inventura"}, {dm.taSklOperP, "Prevod", "Převod"},
+            {dm.taSklOperP, "Stredisko", "Středisko"}, {dm.taSklOperP, "StrediskoP", "Středisko příjmu"},
+            {dm.taSklOperH, "Prevod", "Převod"},       {dm.taSklOperH, "KdyUskutUP", "Datum"},
+            {dm.taPrijateFaktH, "DokladSkladu", "Příjemka"}, {dm.taVydaneFaktH, "DokladSkladu", "Výdejka"},
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(c.table->FieldByName(QLatin1String(c.field))->DisplayLabel(), QString::fromUtf8(c.label))
+                << c.field;
+    });
+}

@@ -436,6 +436,7 @@ void TfmSFaktury::buildHeaderEditor()
     left.Row(QStringLiteral("Te&xt"), {{"fedText", "Text"}});
     left.Row(QStringLiteral("V&ar.sym."), {{"fedVarSym", "VarSym"}, {"fedKonSym", "KonSym"}});
     left.Row(QStringLiteral("Objedn."), {{"fedObjednavka", "Objednavka"}});
+    left.Row(Received() ? QStringLiteral("Příjemka") : QStringLiteral("Výdejka"), {{"fedDokladSkladu", "DokladSkladu"}});
     left.Row(QStringLiteral("Souvis. doklad"), {{"fedSouvisejiciDoklad", "SouvisejiciDoklad"}});
     outer->addWidget(doklad, 3);
 

@@ -558,6 +558,34 @@ TEST_F(GridTest, EmptyBooleanStartsUncheckedAndToggleWritesTrue)
     EXPECT_TRUE(table->FieldByName(Hotovo)->AsBoolean());
 }
 
+// A box ticked and stored with F9 belongs to its own record: the record is stored ticked, and moving on
+// to another record neither edits the stored one again nor carries the tick over.
+TEST_F(GridTest, ATickStoredWithF9StaysWithItsRecord)
+{
+    open();
+    table->Last();
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    table->FieldByName(Kod)->SetAsInteger(9);
+    table->FieldByName(Nazev)->SetAsString(QStringLiteral("P9"));
+    grid->SelectColumn(2);
+    grid->PlaceCheckBox();
+    TFInplaceCkBox &box = grid->CheckBox();
+    QTest::keyClick(&box, Qt::Key_Space);
+    ASSERT_TRUE(box.Value());
+    QTest::keyClick(&box, Qt::Key_F9);
+    ASSERT_EQ(table->State(), dsBrowse);
+    const QString polozky = TDatabase::TableIdentifier(QStringLiteral("Polozky"));
+    EXPECT_TRUE(db->SelectValue(QStringLiteral("SELECT Hotovo FROM \"%1\" WHERE Kod = 9").arg(polozky)).toBool())
+        << "stored ticked";
+
+    table->First(); // record 1 is not done
+    QCoreApplication::processEvents();
+    grid->DetachCheckBox();
+    EXPECT_EQ(table->State(), dsBrowse) << "the record moved to was edited";
+    EXPECT_FALSE(table->FieldByName(Hotovo)->AsBoolean()) << "the tick went over to record 1";
+    EXPECT_FALSE(db->SelectValue(QStringLiteral("SELECT Hotovo FROM \"%1\" WHERE Kod = 1").arg(polozky)).toBool());
+}
+
 TEST_F(GridTest, AGridOverALargeTableReadsOnlyWhatItShows)
 {
     open(0);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "stock/invoices/InvoiceTotals.h"
+
+#include <QString>
+
+class TdmS;
+
+// A stock operation's items loaded into the invoice being edited: one invoice item per operation item
+// through the invoice items' own save, tied to it by KlicSklad, and the operation's Faktura names the
+// invoice. False when the operation's items cannot be read.
+bool LoadSklOperToFaktura(TdmS &dm, TInvoiceSide side, const QString &rada, const QString &cislo);
+
+// The rule of the invoices' stock document label (DokladSkladu), bound while the tables are open: an
+// existing receipt or issue typed into an open invoice being edited offers to load its items, unless the
+// operation belongs to another invoice or was loaded into this one already; the same label typed again is
+// not asked about again.
+class TInvoiceStockLabel
+{
+public:
+    TInvoiceStockLabel(TdmS &dm, TInvoiceSide side);
+    ~TInvoiceStockLabel();
+    TInvoiceStockLabel(const TInvoiceStockLabel &) = delete;
+    TInvoiceStockLabel &operator=(const TInvoiceStockLabel &) = delete;
+
+private:
+    void labelChanged();
+
+    TdmS &m_dm;
+    TInvoiceSide m_side;
+    bool m_loading = false;
+    QString m_asked; // the invoice and the label last asked about
+};
