@@ -149,6 +149,8 @@ void VatFixture::addDocuments()
                                     {"Stornovano", 0},
                                     {"ZakladDPHzJ", 7.0},
                                     {"DodDIC", "SK2020202020"}});
+    for (const char *header : {"SPFH", "SVFH"})
+        db().ExecSQL(QStringLiteral("UPDATE %1 SET DokladS = DoklSRada || DoklSCislo").arg(QLatin1String(header)));
     // A receivable of its own agenda, and one of an invoice, which the invoice brings already.
     insert(QStringLiteral("CPZ"), {{"DoklSRada", "ZZ"},
                                    {"DoklSCislo", "0001"},
@@ -218,6 +220,7 @@ void VatFixture::addDocuments()
     insert(QStringLiteral("CBANKAP"), {{"DoklRada", "BV"},
                                        {"DoklCislo", "0001"},
                                        {"Klic", 1},
+                                       {"DokladS", "VF0001"},
                                        {"Text", "Služba"},
                                        {"Firma", "KOVO"},
                                        {"DatumDPH", day(25)},
