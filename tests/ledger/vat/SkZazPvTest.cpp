@@ -3,12 +3,24 @@
 #include "ledger/DataModL.h"
 #include "ledger/vat/SkZazPv.h"
 #include "ledger/vat/ZazPvDPH.h"
+#include "ledger/vat/ZazPvReport.h"
+
+#include "platform/report/TPreparedReport.h"
 
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "tests/support/ScriptedMessages.h"
 
 namespace {
+
+// The texts of a prepared page in their order.
+QString pageText(const TPreparedReport &report, int page)
+{
+    QStringList texts;
+    for (const TPageText &t : report.Page(page).Texts)
+        texts << t.Text;
+    return texts.join(u'|');
+}
 
 QStringList captions(const TSkZazPvList &list)
 {
@@ -36,8 +48,8 @@ protected:
                         {"Podminka", QString::fromUtf8(podminka)}};
         QStringList marks(row.size(), QStringLiteral("?"));
         db().ExecSQL(QStringLiteral("INSERT INTO LSKZPV11 (%1) VALUES (%2)")
-                          .arg(row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                      row.values());
+                         .arg(row.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                     row.values());
     }
     // The work table of March with the fixture's documents, closed.
     std::unique_ptr<TFTable> collected()
@@ -132,5 +144,41 @@ TEST_F(SkZazPv, TheInstalledGroupsCountWithoutARefusal)
                 EXPECT_NE(g->PocetText, QStringLiteral("chyba")) << g->GetPodminka().toStdString();
         }
         EXPECT_TRUE(messages->Asked().empty());
+    });
+}
+
+TEST_F(SkZazPv, AGroupReportPrintsItsRowsOrTheirSumsPerDay)
+{
+    inCompany("PU", [&] {
+        addVatTypes();
+        addDocuments();
+        db().ExecSQL(QStringLiteral("DELETE FROM LSKZPV11"));
+        addGroup(1, "U", "", "1", "uskutečněná plnění", 0, "Plneni = 'U' AND Sazba = 'Z'");
+        auto work = collected();
+        TSkZazPvList list = TSkZazPvList::Load(dmL(), QStringLiteral("13"));
+        const TSkZazPv &group = *list.Groups()[0];
+        const QString reports = root.filePath(QStringLiteral("Sestavy"));
+        TZazPvReport report{group.Sestava,
+                            group.GetTitle(),
+                            QStringLiteral("1.3.2026 až 31.3.2026"),
+                            QStringLiteral("Pekárna s.r.o."),
+                            true,
+                            group.GetPodminkaSql()};
+        const auto pages = PrepareZazPvReport(db(), *work, report, reports);
+        ASSERT_EQ(pages->PageCount(), 1);
+        const QString text = pageText(*pages, 0);
+        // the rows by VAT date, with their sum
+        EXPECT_LT(text.indexOf(QStringLiteral("PO0004")), text.indexOf(QStringLiteral("BV0001")));
+        EXPECT_LT(text.indexOf(QStringLiteral("BV0001")), text.indexOf(QStringLiteral("VF0001")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Uskutečněná plnění"))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("350,00|493,50"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("VF0002")));
+        EXPECT_TRUE(QFile::exists(QDir(reports).filePath(QStringLiteral("ZazPvDPHv0.QR2"))));
+
+        report.Sestava = QStringLiteral("ZazPvDPHv0PoDnech.QR2");
+        const auto days = PrepareZazPvReport(db(), *work, report, reports);
+        const QString dayText = pageText(*days, 0);
+        EXPECT_TRUE(dayText.contains(QStringLiteral("20.3.2026"))) << dayText.toStdString();
+        EXPECT_FALSE(dayText.contains(QStringLiteral("PO0004")));
     });
 }
