@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Průvodce zpracováním DPH");
+const QString kCollectCaption = QStringLiteral("Průvodce zpracováním DPH");
 
 void defineZazPvColumns(TFTable &work)
 {
@@ -258,13 +258,13 @@ std::unique_ptr<TFTable> CreateZazPvDPHTable(TDatabase &db, const QString &folde
             try {
                 work->DeleteTable();
             } catch (const Exception &) {
-                ShowErrorMsg(kCaption, QStringLiteral("Chyba při mazání souboru %1").arg(ZazPvDPHTableName()));
+                ShowErrorMsg(kCollectCaption, QStringLiteral("Chyba při mazání souboru %1").arg(ZazPvDPHTableName()));
             }
         }
         work->CreateTable();
         return work;
     } catch (const Exception &e) {
-        ShowErrorMsg(kCaption, e.Message());
+        ShowErrorMsg(kCollectCaption, e.Message());
         return nullptr;
     }
 }
