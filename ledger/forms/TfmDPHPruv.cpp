@@ -99,13 +99,6 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
     return edit;
 }
 
-QString valueLine(const TRadekPriznani &line)
-{
-    return QStringLiteral("ř. %1\t%2")
-        .arg(line.Radek, -6)
-        .arg(QLocale().toString(double(RoundVatValue(line.Hodnota)), 'f', 0));
-}
-
 } // namespace
 
 TfmDPHPruv::TfmDPHPruv(TdmL &dmL, TdmC &dmC, QWidget *parent)
@@ -448,13 +441,12 @@ void TfmDPHPruv::showStep()
         if (lbVzory->count() > 0)
             lbVzory->setCurrentRow(0);
         lbRadky->clear();
-        for (const TRadkyPriznani *list : {&m_lines.Zaklad, &m_lines.Dan, &m_lines.Kraceni})
-            for (const TRadekPriznani &line : list->Lines())
-                if (RoundVatValue(line.Hodnota) != 0)
-                    lbRadky->addItem(valueLine(line) + (list == &m_lines.Zaklad ? QStringLiteral("  základ")
-                                                        : list == &m_lines.Dan
-                                                            ? QStringLiteral("  daň")
-                                                            : QStringLiteral("  daň, krácený odpočet")));
+        if (m_work)
+            for (const TLineSum &line : SumLinesOfWork(*m_dmC.dbS(), *m_work))
+                lbRadky->addItem(QStringLiteral("ř. %1\tzáklad %2\tdaň %3")
+                                     .arg(line.Radek)
+                                     .arg(QLocale().toString(line.Zaklad, 'f', 2))
+                                     .arg(QLocale().toString(line.Dan, 'f', 2)));
         if (lbRadky->count() == 0)
             lbRadky->addItem(QStringLiteral("Žádná plnění"));
         lbHlaseni->clear();

@@ -6,6 +6,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TSqlStatement.h"
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -269,4 +270,30 @@ std::vector<TSouhrnneHlaseniList> BuildSouhrnneHlaseni(TDatabase &db, TFTable &w
         sheets.push_back({QStringLiteral("List %1").arg(sheet), v.join(u'\n')});
     }
     return sheets;
+}
+
+std::vector<TLineSum> SumLinesOfWork(TDatabase &db, TFTable &work)
+{
+    std::map<std::pair<int, QString>, TLineSum> sums;
+    const auto lineOf = [&sums](const QString &radek) -> TLineSum & {
+        bool numeric = false;
+        const int number = radek.toInt(&numeric);
+        TLineSum &sum = sums[{numeric ? number : INT_MAX, radek}];
+        sum.Radek = radek;
+        return sum;
+    };
+    TSqlStatement rows(db,
+                       QStringLiteral("SELECT RadekZaklad, Zaklad, RadekDan, DPH FROM %1").arg(GetSqlTableName(work)));
+    while (rows.step()) {
+        const QString zaklad = rows.column(0).toString().trimmed();
+        const QString dan = rows.column(2).toString().trimmed();
+        if (!zaklad.isEmpty())
+            lineOf(zaklad).Zaklad += rows.column(1).toDouble();
+        if (!dan.isEmpty())
+            lineOf(dan).Dan += rows.column(3).toDouble();
+    }
+    std::vector<TLineSum> lines;
+    for (const auto &[key, sum] : sums)
+        lines.push_back(sum);
+    return lines;
 }

@@ -76,3 +76,13 @@ std::vector<TSouhrnneHlaseniList> BuildSouhrnneHlaseni(TDatabase &db, TFTable &w
 
 // A value rounded half away from zero to a whole number, as the forms take it.
 qint64 RoundVatValue(double value);
+
+// The bases and taxes of the work table per return line as the VAT types name the lines, in the lines'
+// numeric order: what the wizard shows of the return.
+struct TLineSum
+{
+    QString Radek;
+    double Zaklad = 0;
+    double Dan = 0;
+};
+std::vector<TLineSum> SumLinesOfWork(TDatabase &db, TFTable &work);
