@@ -193,9 +193,13 @@ void TfmDPHPruv::buildChecksPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Kontrola záznamů prvotní evidence zpracovávaného období"), page));
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("záznamů"), page), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("chyby"), page), 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("varování"), page), 0, 4);
+    const char *const heads[] = {"záznamů", "chyby", "varování"};
+    for (int c = 0; c < 3; ++c) {
+        auto *head = new QLabel(QString::fromUtf8(heads[c]), page);
+        head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(head, 0, 2 + c);
+    }
+    grid->setColumnStretch(1, 1);
     for (int i = 0; i < 6; ++i) {
         auto *done = new QLabel(QStringLiteral("✓"), page);
         auto *label = boldable(QString::fromUtf8(kAgendas[i]), page);
@@ -304,8 +308,10 @@ void TfmDPHPruv::buildFormPage()
     auto *page = new QWidget(Notebook);
     page->setObjectName(QStringLiteral("Tiskopis"));
     auto *layout = new QGridLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("V&yberte vzor přiznání k DPH"), page), 0, 0);
+    auto *vzory = new QLabel(QStringLiteral("V&yberte vzor přiznání k DPH"), page);
+    layout->addWidget(vzory, 0, 0);
     lbVzory = new QListWidget(page);
+    vzory->setBuddy(lbVzory);
     lbVzory->setObjectName(QStringLiteral("lbVzory"));
     layout->addWidget(lbVzory, 1, 0);
     btVytvorit = new QPushButton(QStringLiteral("&Vytvořit"), page);
@@ -314,8 +320,10 @@ void TfmDPHPruv::buildFormPage()
     lbRadky = new QListWidget(page);
     lbRadky->setObjectName(QStringLiteral("lbRadky"));
     layout->addWidget(lbRadky, 1, 1, 4, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Sou&hrnné hlášení"), page), 3, 0);
+    auto *hlaseni = new QLabel(QStringLiteral("Sou&hrnné hlášení"), page);
+    layout->addWidget(hlaseni, 3, 0);
     lbHlaseni = new QListWidget(page);
+    hlaseni->setBuddy(lbHlaseni);
     lbHlaseni->setObjectName(QStringLiteral("lbHlaseni"));
     layout->addWidget(lbHlaseni, 4, 0);
     btOtevrit = new QPushButton(QStringLiteral("&Otevřít"), page);
@@ -393,6 +401,7 @@ void TfmDPHPruv::showStep()
     Layout.bibZpet->setVisible(m_page > StepObdobi);
     Layout.bibZpet->setEnabled(m_page > StepObdobi);
     Layout.bibDalsi->setEnabled(true);
+    Layout.bibStorno->setDefault(false);
     Layout.bibDalsi->setDefault(m_page == StepKontroly || (m_page == StepPoKontrolach && !m_errors));
     switch (m_page) {
     case StepObdobi:
