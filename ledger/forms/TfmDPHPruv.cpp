@@ -59,38 +59,38 @@ enum Step
     StepTiskopis = 5
 };
 
-const char *const kMonths[] = {"leden",    "únor",  "březen", "duben", "květen",   "červen",
-                               "červenec", "srpen", "září",   "říjen", "listopad", "prosinec"};
-const char *const kQuarters[] = {"I.", "II.", "III.", "IV."};
+const char *const kDphPruvMonths[] = {"leden",    "únor",  "březen", "duben", "květen",   "červen",
+                                      "červenec", "srpen", "září",   "říjen", "listopad", "prosinec"};
+const char *const kDphPruvQuarters[] = {"I.", "II.", "III.", "IV."};
 const char *const kAgendas[] = {"Přijaté faktury", "Vydané faktury",  "Pohledávky a závazky",
                                 "Pokladna",        "Bankovní výpisy", "Interní doklady"};
 const char *const kAgendaCodes[] = {"PF", "VF", "PZ", "P", "B", "ID"};
 
-QPointer<TfmDPHPruv> &instance()
+QPointer<TfmDPHPruv> &dphPruvInstance()
 {
     static QPointer<TfmDPHPruv> wizard;
     return wizard;
 }
 
-void letEventsRun()
+void dphPruvLetEventsRun()
 {
     QCoreApplication::processEvents();
 }
 
-QLabel *boldable(const QString &text, QWidget *parent)
+QLabel *dphPruvBoldable(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     return label;
 }
 
-void setBold(QLabel *label, bool bold)
+void dphPruvSetBold(QLabel *label, bool bold)
 {
     QFont font = label->font();
     font.setBold(bold);
     label->setFont(font);
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name)
+QDateEdit *dphPruvDateEdit(QWidget *parent, const char *name)
 {
     auto *edit = new QDateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -134,7 +134,7 @@ TfmDPHPruv::~TfmDPHPruv() = default;
 
 TfmDPHPruv *TfmDPHPruv::Instance()
 {
-    return instance().data();
+    return dphPruvInstance().data();
 }
 
 void TfmDPHPruv::buildPeriodPage()
@@ -150,14 +150,14 @@ void TfmDPHPruv::buildPeriodPage()
     layout->addWidget(intro);
     auto *box = new QGroupBox(QStringLiteral("&Období pro zpracování DPH"), page);
     auto *grid = new QGridLayout(box);
-    edOd = dateEdit(box, "edDatumOd");
-    edDo = dateEdit(box, "edDatumDo");
+    edOd = dphPruvDateEdit(box, "edDatumOd");
+    edDo = dphPruvDateEdit(box, "edDatumDo");
     grid->addWidget(new QLabel(QStringLiteral("od"), box), 0, 0);
     grid->addWidget(edOd, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("do"), box), 0, 3);
     grid->addWidget(edDo, 0, 4, 1, 2);
     for (int m = 0; m < 12; ++m) {
-        auto *button = new QPushButton(QString::fromUtf8(kMonths[m]), box);
+        auto *button = new QPushButton(QString::fromUtf8(kDphPruvMonths[m]), box);
         button->setCheckable(true);
         grid->addWidget(button, 1 + m / 6, m % 6);
         btMesice << button;
@@ -167,7 +167,7 @@ void TfmDPHPruv::buildPeriodPage()
         });
     }
     for (int q = 0; q < 4; ++q) {
-        auto *button = new QPushButton(QString::fromLatin1(kQuarters[q]), box);
+        auto *button = new QPushButton(QString::fromLatin1(kDphPruvQuarters[q]), box);
         button->setCheckable(true);
         grid->addWidget(button, 3, q);
         btCtvrtleti << button;
@@ -202,7 +202,7 @@ void TfmDPHPruv::buildChecksPage()
     grid->setColumnStretch(1, 1);
     for (int i = 0; i < 6; ++i) {
         auto *done = new QLabel(QStringLiteral("✓"), page);
-        auto *label = boldable(QString::fromUtf8(kAgendas[i]), page);
+        auto *label = dphPruvBoldable(QString::fromUtf8(kAgendas[i]), page);
         laHotovo << done;
         laAgendy << label;
         grid->addWidget(done, i + 1, 0);
@@ -239,7 +239,8 @@ void TfmDPHPruv::buildComputationPage()
     auto *grid = new QGridLayout;
     for (int i = 0; i < 7; ++i) {
         auto *done = new QLabel(QStringLiteral("✓"), page);
-        auto *label = boldable(i < 6 ? QString::fromUtf8(kAgendas[i]) : QStringLiteral("Daňové přiznání k DPH"), page);
+        auto *label =
+            dphPruvBoldable(i < 6 ? QString::fromUtf8(kAgendas[i]) : QStringLiteral("Daňové přiznání k DPH"), page);
         laVypocet << done << label;
         grid->addWidget(done, i, 0);
         grid->addWidget(label, i, 1);
@@ -332,8 +333,8 @@ void TfmDPHPruv::buildFormPage()
     ckSetObd->setObjectName(QStringLiteral("ckSetObd"));
     layout->addWidget(ckSetObd, 6, 0, 1, 2);
     auto *dates = new QHBoxLayout;
-    edNoveOd = dateEdit(page, "edNoveOd");
-    edNoveDo = dateEdit(page, "edNoveDo");
+    edNoveOd = dphPruvDateEdit(page, "edNoveOd");
+    edNoveDo = dphPruvDateEdit(page, "edNoveDo");
     dates->addWidget(edNoveOd);
     dates->addWidget(edNoveDo);
     dates->addStretch(1);
@@ -411,7 +412,7 @@ void TfmDPHPruv::showStep()
         Notebook->setCurrentIndex(1);
         ckSkipChk->setVisible(true);
         for (int i = 0; i < 6; ++i) {
-            setBold(laAgendy[i], false);
+            dphPruvSetBold(laAgendy[i], false);
             laHotovo[i]->setVisible(false);
             laZaznamu[i]->setText(QStringLiteral("..."));
             laChyby[i]->setText(QStringLiteral("..."));
@@ -605,8 +606,8 @@ void TfmDPHPruv::OnCloseQuery(bool &canClose)
 void TfmDPHPruv::OnPruvDestroy()
 {
     m_lock.reset();
-    if (instance() == this)
-        instance().clear();
+    if (dphPruvInstance() == this)
+        dphPruvInstance().clear();
 }
 
 void TfmDPHPruv::runChecks()
@@ -618,19 +619,19 @@ void TfmDPHPruv::runChecks()
     Layout.bibDalsi->setEnabled(false);
     Layout.bibZpet->setEnabled(false);
     pbKontroly->setVisible(true);
-    letEventsRun();
+    dphPruvLetEventsRun();
     std::vector<TVatCheckAgenda> agendas = VatInvoiceCheckAgendas();
     for (TVatCheckAgenda &a : AccountingVatCheckAgendas(m_dmC))
         agendas.push_back(std::move(a));
     int steps = 0;
     TVatCheckRun run(Period(), [this, &steps] {
         if (++steps % 8 == 0)
-            letEventsRun();
+            dphPruvLetEventsRun();
         return m_stop;
     });
     const TVatCheckResult result =
         RunVatRecordChecks(run, agendas, [this](int i, const TVatCheckCounters &c, bool done) {
-            setBold(laAgendy[i], !done);
+            dphPruvSetBold(laAgendy[i], !done);
             if (done) {
                 laHotovo[i]->setVisible(true);
                 laZaznamu[i]->setText(QString::number(c.Records));
@@ -638,7 +639,7 @@ void TfmDPHPruv::runChecks()
                 laVarovani[i]->setText(QString::number(c.Warnings));
             }
             pbKontroly->setValue(100 * (i + int(done)) / 6);
-            letEventsRun();
+            dphPruvLetEventsRun();
         });
     SaveVatCheckProtocol(run.Protocol());
     try {
@@ -667,7 +668,7 @@ void TfmDPHPruv::compute()
             label->setVisible(false);
     pbVypocet->setRange(0, 0);
     pbVypocet->setVisible(true);
-    letEventsRun();
+    dphPruvLetEventsRun();
     const QString verze = Verze();
     m_groups = TSkZazPvList::Load(m_dmL, verze);
     m_lines = InitRadkyPriznani(verze);
@@ -687,7 +688,7 @@ void TfmDPHPruv::compute()
     laInfo1->setVisible(false);
     laInfo2->setText(QStringLiteral("Probíhá příprava tabulky záznamní povinnosti."));
     laInfo2->setVisible(true);
-    letEventsRun();
+    dphPruvLetEventsRun();
     bool whole = false;
     try {
         work->Open();
@@ -703,15 +704,15 @@ void TfmDPHPruv::compute()
             if (i < 6) {
                 if (position == 0) {
                     pbVypocet->setRange(0, std::max(count, 1));
-                    setBold(laVypocet[2 * i + 1], true);
+                    dphPruvSetBold(laVypocet[2 * i + 1], true);
                 }
                 if (position == count) {
                     laVypocet[2 * i]->setVisible(true);
-                    setBold(laVypocet[2 * i + 1], false);
+                    dphPruvSetBold(laVypocet[2 * i + 1], false);
                 }
                 pbVypocet->setValue(position);
             }
-            letEventsRun();
+            dphPruvLetEventsRun();
             return !m_stop;
         });
         work->Close();
@@ -723,20 +724,20 @@ void TfmDPHPruv::compute()
         laInfo1->setVisible(true);
     }
     laInfo2->setText(QStringLiteral("Probíhá zpracování vytvořených záznamů. Prosím vyčkejte."));
-    setBold(laVypocet[13], true);
+    dphPruvSetBold(laVypocet[13], true);
     const int total = int(m_groups.Groups().size()) + 1;
     pbVypocet->setRange(0, total);
     pbVypocet->setValue(0);
     try {
         bool done = SumRadkyPriznani(db, *work, m_lines, [this] {
-            letEventsRun();
+            dphPruvLetEventsRun();
             return m_stop;
         });
         if (done) {
             pbVypocet->setValue(1);
             done = CountSkZazPv(db, *work, m_groups, [this](int n) {
                 pbVypocet->setValue(1 + n);
-                letEventsRun();
+                dphPruvLetEventsRun();
                 return !m_stop;
             });
         }
@@ -750,7 +751,7 @@ void TfmDPHPruv::compute()
         laInfo1->setVisible(true);
     }
     fillTree();
-    setBold(laVypocet[13], false);
+    dphPruvSetBold(laVypocet[13], false);
     laVypocet[12]->setVisible(true);
     try {
         m_hlaseni =
@@ -817,7 +818,7 @@ void TfmDPHPruv::runGroup(bool preview)
     TSkZazPv *g = selectedGroup();
     if (!g || !g->HasReport() || !g->MaZaznamy || !m_work)
         return;
-    letEventsRun();
+    dphPruvLetEventsRun();
     HourglassScope hourglass;
     TZazPvReport report;
     report.Sestava = g->Sestava;
@@ -865,7 +866,7 @@ void TfmDPHPruv::printAll()
         } catch (const Exception &e) {
             ShowErrorMsg(Caption(), e.Message());
         }
-        letEventsRun();
+        dphPruvLetEventsRun();
         if (m_stop && ShowQuestionMsg(Caption(), QStringLiteral("Opravdu chcete přerušit tisk?"), MB_YESNO) == IDYES)
             ended = true;
         if (ended)
@@ -948,7 +949,7 @@ bool OpenDPHPruv()
     if (!main)
         return false;
     TfmDPHPruv *wizard = main->AddChild(TForm::Create<TfmDPHPruv>(*dmL, *dmC));
-    instance() = wizard;
+    dphPruvInstance() = wizard;
     wizard->show();
     return false;
 }

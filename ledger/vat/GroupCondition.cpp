@@ -16,7 +16,7 @@ enum class TColumnKind
 };
 
 // The columns of the work table a condition may name, by the name SQL gets.
-const QHash<QString, std::pair<QString, TColumnKind>> &groupColumns()
+const QHash<QString, std::pair<QString, TColumnKind>> &conditionGroupColumns()
 {
     static const QHash<QString, std::pair<QString, TColumnKind>> columns = [] {
         QHash<QString, std::pair<QString, TColumnKind>> c;
@@ -37,7 +37,7 @@ const QHash<QString, std::pair<QString, TColumnKind>> &groupColumns()
     return columns;
 }
 
-enum class TTok
+enum class TConditionTok
 {
     End,
     Name,
@@ -49,15 +49,15 @@ enum class TTok
     Comma
 };
 
-struct TToken
+struct TConditionToken
 {
-    TTok Kind = TTok::End;
+    TConditionTok Kind = TConditionTok::End;
     QString Text;
 };
 
-std::vector<TToken> tokenize(const QString &s)
+std::vector<TConditionToken> conditionTokenize(const QString &s)
 {
-    std::vector<TToken> tokens;
+    std::vector<TConditionToken> tokens;
     qsizetype i = 0;
     const qsizetype n = s.size();
     while (i < n) {
@@ -65,7 +65,10 @@ std::vector<TToken> tokenize(const QString &s)
         if (c.isSpace()) {
             ++i;
         } else if (c == u'(' || c == u')' || c == u',') {
-            tokens.push_back({c == u'(' ? TTok::LParen : c == u')' ? TTok::RParen : TTok::Comma, QString(c)});
+            tokens.push_back({c == u'('   ? TConditionTok::LParen
+                              : c == u')' ? TConditionTok::RParen
+                                          : TConditionTok::Comma,
+                              QString(c)});
             ++i;
         } else if (c == u'\'' || c == u'"') {
             QString text;
@@ -84,12 +87,12 @@ std::vector<TToken> tokenize(const QString &s)
                 }
                 text += s.at(i++);
             }
-            tokens.push_back({TTok::Text, text});
+            tokens.push_back({TConditionTok::Text, text});
         } else if (c.isDigit() || ((c == u'-' || c == u'.') && i + 1 < n && s.at(i + 1).isDigit())) {
             qsizetype j = i + 1;
             while (j < n && (s.at(j).isDigit() || s.at(j) == u'.'))
                 ++j;
-            tokens.push_back({TTok::Number, s.mid(i, j - i)});
+            tokens.push_back({TConditionTok::Number, s.mid(i, j - i)});
             i = j;
         } else if (c == u'=' || c == u'<' || c == u'>') {
             QString op(c);
@@ -97,9 +100,9 @@ std::vector<TToken> tokenize(const QString &s)
                 ((c == u'<' && (s.at(i + 1) == u'>' || s.at(i + 1) == u'=')) || (c == u'>' && s.at(i + 1) == u'=')))
                 op += s.at(++i);
             ++i;
-            tokens.push_back({TTok::Compare, op});
+            tokens.push_back({TConditionTok::Compare, op});
         } else if (c == u'!' && i + 1 < n && s.at(i + 1) == u'=') {
-            tokens.push_back({TTok::Compare, QStringLiteral("<>")});
+            tokens.push_back({TConditionTok::Compare, QStringLiteral("<>")});
             i += 2;
         } else if (c.isLetter() || c == u'_') {
             qsizetype j = i;
@@ -110,7 +113,7 @@ std::vector<TToken> tokenize(const QString &s)
             const qsizetype dot = name.lastIndexOf(u'.');
             if (dot >= 0)
                 name = name.mid(dot + 1);
-            tokens.push_back({TTok::Name, name});
+            tokens.push_back({TConditionTok::Name, name});
             i = j;
         } else {
             throw EGroupCondition(QStringLiteral("neočekávaný znak '%1'").arg(c));
@@ -127,32 +130,32 @@ struct TOperand
     QString Column;
     TColumnKind Kind = TColumnKind::Text;
     bool HasDefault = false;
-    TToken Literal; // the literal, or the column's default
+    TConditionToken Literal; // the literal, or the column's default
 };
 
 class TConditionParser
 {
 public:
     explicit TConditionParser(const QString &text)
-        : m_tokens(tokenize(text))
+        : m_tokens(conditionTokenize(text))
     {}
 
     TSqlText Parse()
     {
-        if (peek().Kind == TTok::End)
+        if (peek().Kind == TConditionTok::End)
             return {};
         TSqlText sql = condition();
-        if (peek().Kind != TTok::End)
+        if (peek().Kind != TConditionTok::End)
             throw EGroupCondition(QStringLiteral("nadbytečný text '%1'").arg(peek().Text));
         return sql;
     }
 
 private:
-    const TToken &peek() const { return m_tokens[m_pos]; }
-    TToken take() { return m_tokens[m_pos++]; }
+    const TConditionToken &peek() const { return m_tokens[m_pos]; }
+    TConditionToken take() { return m_tokens[m_pos++]; }
     bool keyword(const char *word) const
     {
-        return peek().Kind == TTok::Name && peek().Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return peek().Kind == TConditionTok::Name && peek().Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     bool takeKeyword(const char *word)
     {
@@ -161,7 +164,7 @@ private:
         ++m_pos;
         return true;
     }
-    void expect(TTok kind, const char *what)
+    void expect(TConditionTok kind, const char *what)
     {
         if (peek().Kind != kind)
             throw EGroupCondition(QStringLiteral("očekáváno %1").arg(QString::fromUtf8(what)));
@@ -199,11 +202,11 @@ private:
             sql.append(QStringLiteral(")"));
             return sql;
         }
-        if (peek().Kind == TTok::LParen) {
+        if (peek().Kind == TConditionTok::LParen) {
             take();
             TSqlText sql{QStringLiteral("("), {}};
             sql.append(condition());
-            expect(TTok::RParen, "pravá závorka");
+            expect(TConditionTok::RParen, "pravá závorka");
             sql.append(QStringLiteral(")"));
             return sql;
         }
@@ -214,15 +217,15 @@ private:
     {
         TOperand o;
         if (takeKeyword("COALESCE")) {
-            expect(TTok::LParen, "levá závorka");
+            expect(TConditionTok::LParen, "levá závorka");
             o = column();
-            expect(TTok::Comma, "čárka");
+            expect(TConditionTok::Comma, "čárka");
             o.HasDefault = true;
             o.Literal = literal();
-            expect(TTok::RParen, "pravá závorka");
+            expect(TConditionTok::RParen, "pravá závorka");
             return o;
         }
-        if (peek().Kind == TTok::Name && !keyword("TRUE") && !keyword("FALSE") && !keyword("NULL"))
+        if (peek().Kind == TConditionTok::Name && !keyword("TRUE") && !keyword("FALSE") && !keyword("NULL"))
             return column();
         o.Literal = literal();
         return o;
@@ -230,11 +233,11 @@ private:
 
     TOperand column()
     {
-        if (peek().Kind != TTok::Name)
+        if (peek().Kind != TConditionTok::Name)
             throw EGroupCondition(QStringLiteral("očekáván název údaje"));
         const QString name = take().Text;
-        const auto found = groupColumns().constFind(name.toUpper());
-        if (found == groupColumns().constEnd())
+        const auto found = conditionGroupColumns().constFind(name.toUpper());
+        if (found == conditionGroupColumns().constEnd())
             throw EGroupCondition(QStringLiteral("neznámý údaj '%1'").arg(name));
         TOperand o;
         o.IsColumn = true;
@@ -243,18 +246,18 @@ private:
         return o;
     }
 
-    TToken literal()
+    TConditionToken literal()
     {
-        const TToken &t = peek();
-        if (t.Kind == TTok::Text || t.Kind == TTok::Number || keyword("TRUE") || keyword("FALSE"))
+        const TConditionToken &t = peek();
+        if (t.Kind == TConditionTok::Text || t.Kind == TConditionTok::Number || keyword("TRUE") || keyword("FALSE"))
             return take();
         throw EGroupCondition(QStringLiteral("očekávána hodnota"));
     }
 
     // The value of a literal as the column of Kind holds it.
-    static QVariant valueOf(const TToken &t, TColumnKind kind)
+    static QVariant valueOf(const TConditionToken &t, TColumnKind kind)
     {
-        const bool isBoolean = t.Kind == TTok::Name;
+        const bool isBoolean = t.Kind == TConditionTok::Name;
         switch (kind) {
         case TColumnKind::Boolean:
             if (!isBoolean)
@@ -270,7 +273,7 @@ private:
         case TColumnKind::Date:
             for (const char *format : {"yyyy-MM-dd", "d.M.yyyy", "MM/dd/yyyy"}) {
                 const QDate d = QDate::fromString(t.Text, QLatin1String(format));
-                if (d.isValid() && t.Kind == TTok::Text)
+                if (d.isValid() && t.Kind == TConditionTok::Text)
                     return d;
             }
             throw EGroupCondition(QStringLiteral("očekáváno datum místo '%1'").arg(t.Text));
@@ -303,7 +306,7 @@ private:
         const TOperand left = operand();
         if (!left.IsColumn) {
             // a literal first: the comparison turned round
-            if (peek().Kind != TTok::Compare)
+            if (peek().Kind != TConditionTok::Compare)
                 throw EGroupCondition(QStringLiteral("podmínka musí obsahovat údaj"));
             QString op = take().Text;
             const TOperand right = operand();
@@ -317,7 +320,7 @@ private:
             return sql;
         }
         TSqlText sql = columnSql(left);
-        if (peek().Kind == TTok::Compare) {
+        if (peek().Kind == TConditionTok::Compare) {
             const QString op = take().Text;
             const TOperand right = operand();
             sql.append(QStringLiteral(" %1 ").arg(op));
@@ -342,24 +345,24 @@ private:
         }
         const bool negated = takeKeyword("NOT");
         if (takeKeyword("IN")) {
-            expect(TTok::LParen, "levá závorka");
+            expect(TConditionTok::LParen, "levá závorka");
             sql.append(negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
             for (bool first = true;; first = false) {
                 if (!first)
                     sql.append(QStringLiteral(", "));
                 sql.append(SqlParam(valueOf(literal(), left.Kind)));
-                if (peek().Kind == TTok::Comma) {
+                if (peek().Kind == TConditionTok::Comma) {
                     take();
                     continue;
                 }
                 break;
             }
-            expect(TTok::RParen, "pravá závorka");
+            expect(TConditionTok::RParen, "pravá závorka");
             sql.append(QStringLiteral(")"));
             return sql;
         }
         if (takeKeyword("LIKE")) {
-            if (left.Kind != TColumnKind::Text || peek().Kind != TTok::Text)
+            if (left.Kind != TColumnKind::Text || peek().Kind != TConditionTok::Text)
                 throw EGroupCondition(QStringLiteral("LIKE porovnává jen text s textem"));
             sql.append(negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "));
             sql.append(SqlParam(take().Text));
@@ -381,7 +384,7 @@ private:
         throw EGroupCondition(QStringLiteral("za údajem %1 se očekává porovnání").arg(left.Column));
     }
 
-    std::vector<TToken> m_tokens;
+    std::vector<TConditionToken> m_tokens;
     size_t m_pos = 0;
     int m_depth = 0;
 };

@@ -14,7 +14,7 @@ namespace {
 
 const QString kGroupsCaption = QStringLiteral("Průvodce zpracováním DPH");
 
-QString withLines(const TSkZazPv &g)
+QString skZazPvWithLines(const TSkZazPv &g)
 {
     return g.Radky.isEmpty() ? g.Nazev : g.Nazev + QStringLiteral(", ř. ") + g.Radky;
 }
@@ -43,13 +43,13 @@ QString TSkZazPv::GetTitle() const
         chain.insert(chain.begin(), g);
     QString title = UpperFirstChar(chain.front()->Nazev);
     for (size_t i = 1; i < chain.size(); ++i)
-        title += (i == 1 ? QStringLiteral(" - ") : QStringLiteral(", ")) + withLines(*chain[i]);
+        title += (i == 1 ? QStringLiteral(" - ") : QStringLiteral(", ")) + skZazPvWithLines(*chain[i]);
     return title;
 }
 
 QString TSkZazPv::GetCaption() const
 {
-    return withLines(*this) + QStringLiteral(" (") + PocetText + QStringLiteral(")");
+    return skZazPvWithLines(*this) + QStringLiteral(" (") + PocetText + QStringLiteral(")");
 }
 
 QString SkZazPvSestava(const QVariant &verzeSestavy)

@@ -14,7 +14,7 @@ QString GetVerzePriznani(const QDate &datumOd)
 
 namespace {
 
-int quarterOf(const QDate &d)
+int periodQuarterOf(const QDate &d)
 {
     return (d.month() - 1) / 3 + 1;
 }
@@ -24,7 +24,7 @@ int quarterOf(const QDate &d)
 TVatPeriod GetVychoziObdobiDPH(const QDate &today, bool ctvrtletni)
 {
     if (ctvrtletni) {
-        const int quarter = quarterOf(today);
+        const int quarter = periodQuarterOf(today);
         const int year = quarter == 1 ? today.year() - 1 : today.year();
         const int previous = quarter == 1 ? 4 : quarter - 1;
         return {GetQuarterStart(year, previous), GetQuarterEnd(year, previous)};
@@ -39,7 +39,7 @@ TVatPeriod GetNoveObdobiDPH(const QDate &datumDo, bool ctvrtletni, const QDate &
     TVatPeriod p;
     p.Od = datumDo.addDays(1);
     if (ctvrtletni)
-        p.Do = GetQuarterEnd(p.Od.year(), quarterOf(p.Od));
+        p.Do = GetQuarterEnd(p.Od.year(), periodQuarterOf(p.Od));
     else
         p.Do = QDate(p.Od.year(), p.Od.month(), 1).addMonths(1).addDays(-1);
     if (obdobiDPHOd.isValid() && obdobiDPHOd > p.Do)

@@ -25,7 +25,7 @@ namespace {
 
 const QString kChecksCaption = QStringLiteral("Průvodce zpracováním DPH");
 
-QString shortDate(const QDate &d)
+QString vatCheckShortDate(const QDate &d)
 {
     return d.toString(QStringLiteral("d.M.yyyy"));
 }
@@ -85,30 +85,30 @@ private:
     TBookmark m_at;
 };
 
-QString text(TFTable &t, const char *name)
+QString vatCheckText(TFTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsString();
 }
 
-bool flag(TFTable &t, const char *name)
+bool vatCheckFlag(TFTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsBoolean();
 }
 
-QDate date(TFTable &t, const char *name)
+QDate vatCheckDate(TFTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsDateTime().date();
 }
 
-TVatCheckRecord recordOf(TFTable &t, const QString &doklad, const QString &agenda, const QString &nazev)
+TVatCheckRecord vatCheckRecordOf(TFTable &t, const QString &doklad, const QString &agenda, const QString &nazev)
 {
     TVatCheckRecord r;
     r.Doklad = doklad;
     r.Agenda = agenda;
-    r.Text = text(t, "Text");
-    r.Firma = text(t, "Firma");
+    r.Text = vatCheckText(t, "Text");
+    r.Firma = vatCheckText(t, "Firma");
     r.FirmaNazev = nazev;
-    r.DatumDPH = date(t, "DatumDPH");
+    r.DatumDPH = vatCheckDate(t, "DatumDPH");
     r.ZaklDPHz = t.FieldByName(QStringLiteral("ZaklDPHz"))->AsFloat();
     r.DPHz = t.FieldByName(QStringLiteral("DPHz"))->AsFloat();
     r.ZaklDPHs = t.FieldByName(QStringLiteral("ZaklDPHs"))->AsFloat();
@@ -138,10 +138,10 @@ private:
     TSqlStatement m_query;
 };
 
-using TRecordCheck = std::function<bool(TCheckList &)>;
+using TVatRecordCheckFn = std::function<bool(TCheckList &)>;
 
-void checkRecord(TVatCheckRun &run, TVatCheckCounters &counters, const TVatCheckRecord &record,
-                 const TRecordCheck &errors, const TRecordCheck &warnings)
+void vatCheckCheckRecord(TVatCheckRun &run, TVatCheckCounters &counters, const TVatCheckRecord &record,
+                         const TVatRecordCheckFn &errors, const TVatRecordCheckFn &warnings)
 {
     TCheckList e, w;
     errors(e);
@@ -149,21 +149,21 @@ void checkRecord(TVatCheckRun &run, TVatCheckCounters &counters, const TVatCheck
     run.Checked(counters, record, e, w);
 }
 
-bool vatRecordOfPeriod(TVatCheckRun &run, TFTable &t)
+bool vatCheckVatRecordOfPeriod(TVatCheckRun &run, TFTable &t)
 {
-    return flag(t, "ZpracovatDPH") && run.InPeriod(date(t, "DatumDPH"));
+    return vatCheckFlag(t, "ZpracovatDPH") && run.InPeriod(vatCheckDate(t, "DatumDPH"));
 }
 
-void walkPZ(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
+void vatCheckWalkPZ(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
 {
     TFTable &t = *dm.taPZ;
     const TVatCheckTableWalk walk(t);
     for (t.First(); !t.Eof(); t.Next()) {
-        const QString agenda = text(t, "Agenda");
-        if (vatRecordOfPeriod(run, t) && agenda != u"PF" && agenda != u"VF" && text(t, "TypDokladu") != u"P" &&
-            !flag(t, "Stornovano"))
-            checkRecord(
-                run, counters, recordOf(t, text(t, "DokladS"), agenda, text(t, "FirmaNazev")),
+        const QString agenda = vatCheckText(t, "Agenda");
+        if (vatCheckVatRecordOfPeriod(run, t) && agenda != u"PF" && agenda != u"VF" &&
+            vatCheckText(t, "TypDokladu") != u"P" && !vatCheckFlag(t, "Stornovano"))
+            vatCheckCheckRecord(
+                run, counters, vatCheckRecordOf(t, vatCheckText(t, "DokladS"), agenda, vatCheckText(t, "FirmaNazev")),
                 [&dm](TCheckList &l) { return dm.PZ().Rules().CheckErrors(l); },
                 [&dm](TCheckList &l) { return dm.PZ().Rules().CheckWarnings(l); });
         run.Step();
@@ -171,67 +171,72 @@ void walkPZ(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
 }
 
 // Summary items are counted, never checked: their documents' checks cover them.
-void countSummaryItems(TFTable &items, TVatCheckRun &run, TVatCheckCounters &counters)
+void vatCheckCountSummaryItems(TFTable &items, TVatCheckRun &run, TVatCheckCounters &counters)
 {
     const TVatCheckTableWalk walk(items);
     for (items.First(); !items.Eof(); items.Next()) {
-        if (vatRecordOfPeriod(run, items))
+        if (vatCheckVatRecordOfPeriod(run, items))
             run.Counted(counters);
         run.Step();
     }
 }
 
-void walkPokladna(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
+void vatCheckWalkPokladna(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
 {
     {
         TFTable &t = *dm.taPokladna;
         const TVatCheckTableWalk walk(t);
         for (t.First(); !t.Eof(); t.Next()) {
-            if (vatRecordOfPeriod(run, t))
-                checkRecord(
-                    run, counters, recordOf(t, text(t, "Doklad"), QStringLiteral("P"), text(t, "FirmaNazev")),
+            if (vatCheckVatRecordOfPeriod(run, t))
+                vatCheckCheckRecord(
+                    run, counters,
+                    vatCheckRecordOf(t, vatCheckText(t, "Doklad"), QStringLiteral("P"), vatCheckText(t, "FirmaNazev")),
                     [&dm](TCheckList &l) { return dm.Pokladna().Rules().CheckErrors(l); },
                     [&dm](TCheckList &l) { return dm.Pokladna().Rules().CheckWarnings(l); });
             run.Step();
         }
     }
-    countSummaryItems(*dm.taPokladnaSD, run, counters);
+    vatCheckCountSummaryItems(*dm.taPokladnaSD, run, counters);
 }
 
-void walkBanka(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
+void vatCheckWalkBanka(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
 {
     TPartnerNames names(*dm.dbS());
     TFTable &t = *dm.taBankaP;
     const TVatCheckTableWalk walk(t);
     for (t.First(); !t.Eof(); t.Next()) {
-        if (vatRecordOfPeriod(run, t))
-            checkRecord(
-                run, counters, recordOf(t, text(t, "DokladS"), QStringLiteral("B"), names.Of(text(t, "Firma"))),
+        if (vatCheckVatRecordOfPeriod(run, t))
+            vatCheckCheckRecord(
+                run, counters,
+                vatCheckRecordOf(t, vatCheckText(t, "DokladS"), QStringLiteral("B"),
+                                 names.Of(vatCheckText(t, "Firma"))),
                 [&dm](TCheckList &l) { return dm.BankaP().CheckBankaPErrors(l, nullptr, true); },
                 [&dm](TCheckList &l) { return dm.BankaP().CheckBankaPWarnings(l, nullptr, true); });
         run.Step();
     }
 }
 
-void walkIntDokl(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
+void vatCheckWalkIntDokl(TdmC &dm, TVatCheckRun &run, TVatCheckCounters &counters)
 {
     {
         TPartnerNames names(*dm.dbS());
         TFTable &t = *dm.taIntDokl;
         const TVatCheckTableWalk walk(t);
         for (t.First(); !t.Eof(); t.Next()) {
-            if (vatRecordOfPeriod(run, t))
-                checkRecord(
-                    run, counters, recordOf(t, text(t, "Doklad"), QStringLiteral("ID"), names.Of(text(t, "Firma"))),
+            if (vatCheckVatRecordOfPeriod(run, t))
+                vatCheckCheckRecord(
+                    run, counters,
+                    vatCheckRecordOf(t, vatCheckText(t, "Doklad"), QStringLiteral("ID"),
+                                     names.Of(vatCheckText(t, "Firma"))),
                     [&dm](TCheckList &l) { return dm.IntDokl().Rules().CheckErrors(l); },
                     [&dm](TCheckList &l) { return dm.IntDokl().Rules().CheckWarnings(l); });
             run.Step();
         }
     }
-    countSummaryItems(*dm.taIntDoklSD, run, counters);
+    vatCheckCountSummaryItems(*dm.taIntDoklSD, run, counters);
 }
 
-void defineMsgDphColumns(TFTable &work)
+void vatCheckDefineMsgDphColumns(TFTable &work)
 {
     TFieldDefs &defs = work.FieldDefs();
     defs.Add(QStringLiteral("Doklad"), ftString, 12);
@@ -264,7 +269,8 @@ void TVatCheckRun::Checked(TVatCheckCounters &counters, const TVatCheckRecord &r
         return;
     m_protocol << QString(60, u'-');
     m_protocol << QStringLiteral("%1\t%2,\t%3,\t%4,\t%5")
-                      .arg(record.Agenda, record.Doklad, shortDate(record.DatumDPH), record.Text, record.FirmaNazev);
+                      .arg(record.Agenda, record.Doklad, vatCheckShortDate(record.DatumDPH), record.Text,
+                           record.FirmaNazev);
     for (const TCheckEntry &e : errors) {
         m_protocol << QStringLiteral("Chyba: ") + e.Text;
         m_messages.push_back({record, QStringLiteral("Ch"), e.Text});
@@ -285,11 +291,13 @@ std::vector<TVatCheckAgenda> AccountingVatCheckAgendas(TdmC &dm)
 {
     return {
         {QStringLiteral("Pohledávky a závazky"),
-         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { walkPZ(dm, run, c); }},
-        {QStringLiteral("Pokladna"), [&dm](TVatCheckRun &run, TVatCheckCounters &c) { walkPokladna(dm, run, c); }},
-        {QStringLiteral("Bankovní výpisy"), [&dm](TVatCheckRun &run, TVatCheckCounters &c) { walkBanka(dm, run, c); }},
+         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { vatCheckWalkPZ(dm, run, c); }},
+        {QStringLiteral("Pokladna"),
+         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { vatCheckWalkPokladna(dm, run, c); }},
+        {QStringLiteral("Bankovní výpisy"),
+         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { vatCheckWalkBanka(dm, run, c); }},
         {QStringLiteral("Interní doklady"),
-         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { walkIntDokl(dm, run, c); }},
+         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { vatCheckWalkIntDokl(dm, run, c); }},
     };
 }
 
@@ -341,7 +349,8 @@ TVatCheckResult RunVatRecordChecks(TVatCheckRun &run, const std::vector<TVatChec
 QStringList VatCheckProtocolHead(const TVatPeriod &period)
 {
     return {QStringLiteral("Zpracování DPH, kontrola záznamů prvotní evidence"),
-            QStringLiteral("Období zpracování DPH %1 - %2").arg(shortDate(period.Od), shortDate(period.Do))};
+            QStringLiteral("Období zpracování DPH %1 - %2")
+                .arg(vatCheckShortDate(period.Od), vatCheckShortDate(period.Do))};
 }
 
 std::unique_ptr<TFTable> WriteMsgDphTable(TDatabase &db, const std::vector<TVatCheckMessage> &messages,
@@ -352,7 +361,7 @@ std::unique_ptr<TFTable> WriteMsgDphTable(TDatabase &db, const std::vector<TVatC
     work->SetTableName(QStringLiteral("MsgDph"));
     work->ConfirmUsrPost = false;
     work->ConfirmUsrDelete = false;
-    defineMsgDphColumns(*work);
+    vatCheckDefineMsgDphColumns(*work);
     if (work->Exists()) {
         try {
             work->DeleteTable();

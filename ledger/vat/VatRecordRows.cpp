@@ -5,13 +5,13 @@
 namespace {
 
 // A line code as the work table keeps it.
-QString lineCode(const QString &code)
+QString vatRowsLineCode(const QString &code)
 {
     return code.trimmed().left(3);
 }
 
-TZazPvRow rowOf(const TVatRecord &r, const TVatTypeLines &t, const QString &sazba, const QString &zakladLine,
-                const QString &danLine, double zaklad, double dph, double rate)
+TZazPvRow vatRowsRowOf(const TVatRecord &r, const TVatTypeLines &t, const QString &sazba, const QString &zakladLine,
+                       const QString &danLine, double zaklad, double dph, double rate)
 {
     TZazPvRow row;
     row.Doklad = r.Doklad;
@@ -28,8 +28,8 @@ TZazPvRow rowOf(const TVatRecord &r, const TVatTypeLines &t, const QString &sazb
     row.Zahranicni = t.Zahranicni;
     row.EU = t.EU;
     row.Kraceni = t.Kraceni;
-    row.RadekZaklad = lineCode(zakladLine);
-    row.RadekDan = lineCode(danLine);
+    row.RadekZaklad = vatRowsLineCode(zakladLine);
+    row.RadekDan = vatRowsLineCode(danLine);
     row.Sazba = sazba;
     row.SazbaDPH = rate;
     row.Zaklad = zaklad;
@@ -37,37 +37,37 @@ TZazPvRow rowOf(const TVatRecord &r, const TVatTypeLines &t, const QString &sazb
     return row;
 }
 
-void addPart(std::vector<TZazPvRow> &rows, const TVatRecord &r, const TVatTypeLines &t, const QString &sazba,
-             const QString &zakladLine, const QString &danLine, double zaklad, double dph, double rate)
+void vatRowsAddPart(std::vector<TZazPvRow> &rows, const TVatRecord &r, const TVatTypeLines &t, const QString &sazba,
+                    const QString &zakladLine, const QString &danLine, double zaklad, double dph, double rate)
 {
     if (zakladLine.trimmed().isEmpty() && danLine.trimmed().isEmpty())
         return;
     if (zaklad == 0 && dph == 0)
         return;
-    rows.push_back(rowOf(r, t, sazba, zakladLine, danLine, zaklad, dph, rate));
+    rows.push_back(vatRowsRowOf(r, t, sazba, zakladLine, danLine, zaklad, dph, rate));
 }
 
-void addKind(std::vector<TZazPvRow> &rows, const TVatRecord &r, const TVatTypeLines &t, const QString &sazba,
-             double zaklad, double dph, double rate)
+void vatRowsAddKind(std::vector<TZazPvRow> &rows, const TVatRecord &r, const TVatTypeLines &t, const QString &sazba,
+                    double zaklad, double dph, double rate)
 {
     if (sazba == u"0") {
-        addPart(rows, r, t, sazba, t.Zaklad0, QString(), zaklad, 0, 0);
+        vatRowsAddPart(rows, r, t, sazba, t.Zaklad0, QString(), zaklad, 0, 0);
     } else if (sazba == u"Z") {
-        addPart(rows, r, t, sazba, t.ZakladZ, t.DanZ, zaklad, dph, rate);
+        vatRowsAddPart(rows, r, t, sazba, t.ZakladZ, t.DanZ, zaklad, dph, rate);
     } else if (sazba == u"S") {
-        addPart(rows, r, t, sazba, t.ZakladS, t.DanS, zaklad, dph, rate);
+        vatRowsAddPart(rows, r, t, sazba, t.ZakladS, t.DanS, zaklad, dph, rate);
     }
 }
 
-void addSecondKind(std::vector<TZazPvRow> &rows, const TVatRecord &r, const TVatTypeLines &t, const QString &sazba,
-                   double zaklad, double dph, double rate)
+void vatRowsAddSecondKind(std::vector<TZazPvRow> &rows, const TVatRecord &r, const TVatTypeLines &t,
+                          const QString &sazba, double zaklad, double dph, double rate)
 {
     if (sazba == u"0")
-        addPart(rows, r, t, sazba, t.Zaklad0x, QString(), zaklad, 0, 0);
+        vatRowsAddPart(rows, r, t, sazba, t.Zaklad0x, QString(), zaklad, 0, 0);
     else if (sazba == u"Z")
-        addPart(rows, r, t, sazba, t.ZakladZx, t.DanZx, zaklad, dph, rate);
+        vatRowsAddPart(rows, r, t, sazba, t.ZakladZx, t.DanZx, zaklad, dph, rate);
     else if (sazba == u"S")
-        addPart(rows, r, t, sazba, t.ZakladSx, t.DanSx, zaklad, dph, rate);
+        vatRowsAddPart(rows, r, t, sazba, t.ZakladSx, t.DanSx, zaklad, dph, rate);
 }
 
 } // namespace
@@ -108,12 +108,12 @@ QHash<QString, TVatTypeLines> ReadVatTypeLines(TDatabase &db, const QString &ver
 std::vector<TZazPvRow> ExpandVatRecord(const TVatRecord &record, const TVatTypeLines &type)
 {
     std::vector<TZazPvRow> rows;
-    addKind(rows, record, type, QStringLiteral("0"), record.BezDane, 0, 0);
-    addKind(rows, record, type, QStringLiteral("Z"), record.ZaklDPHz, record.DPHz, record.SazbaZ);
-    addKind(rows, record, type, QStringLiteral("S"), record.ZaklDPHs, record.DPHs, record.SazbaS);
-    addSecondKind(rows, record, type, QStringLiteral("Z"), record.ZaklDPHz, record.DPHz, record.SazbaZ);
-    addSecondKind(rows, record, type, QStringLiteral("S"), record.ZaklDPHs, record.DPHs, record.SazbaS);
-    addSecondKind(rows, record, type, QStringLiteral("0"), record.BezDane, 0, 0);
+    vatRowsAddKind(rows, record, type, QStringLiteral("0"), record.BezDane, 0, 0);
+    vatRowsAddKind(rows, record, type, QStringLiteral("Z"), record.ZaklDPHz, record.DPHz, record.SazbaZ);
+    vatRowsAddKind(rows, record, type, QStringLiteral("S"), record.ZaklDPHs, record.DPHs, record.SazbaS);
+    vatRowsAddSecondKind(rows, record, type, QStringLiteral("Z"), record.ZaklDPHz, record.DPHz, record.SazbaZ);
+    vatRowsAddSecondKind(rows, record, type, QStringLiteral("S"), record.ZaklDPHs, record.DPHs, record.SazbaS);
+    vatRowsAddSecondKind(rows, record, type, QStringLiteral("0"), record.BezDane, 0, 0);
     return rows;
 }
 
@@ -122,8 +122,8 @@ std::vector<TZazPvRow> ExpandVatItem(const TVatRecord &record, const TVatTypeLin
 {
     std::vector<TZazPvRow> rows;
     const bool exempt = sazba == u"0";
-    addKind(rows, record, type, sazba, zaklad, exempt ? 0 : dph, exempt ? 0 : sazbaDPH);
-    addSecondKind(rows, record, type, sazba, zaklad, exempt ? 0 : dph, exempt ? 0 : sazbaDPH);
+    vatRowsAddKind(rows, record, type, sazba, zaklad, exempt ? 0 : dph, exempt ? 0 : sazbaDPH);
+    vatRowsAddSecondKind(rows, record, type, sazba, zaklad, exempt ? 0 : dph, exempt ? 0 : sazbaDPH);
     return rows;
 }
 

@@ -22,30 +22,30 @@ bool TRadkyPriznani::AddHodnota(const QString &radek, double hodnota)
 
 namespace {
 
-void addEach(TRadkyPriznani &list, std::initializer_list<const char *> codes, const char *suffix)
+void linesAddEach(TRadkyPriznani &list, std::initializer_list<const char *> codes, const char *suffix)
 {
     for (const char *code : codes)
         list.AddRadek(QLatin1String(code), QStringLiteral("R") + QLatin1String(code) + QLatin1String(suffix));
 }
 
-void addSteps(TRadkyPriznani &list, int from, int to, const char *suffix)
+void linesAddSteps(TRadkyPriznani &list, int from, int to, const char *suffix)
 {
     for (int code = from; code <= to; code += 5)
         list.AddRadek(QString::number(code), QStringLiteral("R%1%2").arg(code).arg(QLatin1String(suffix)));
 }
 
-void addPairs(TRadkyPriznani &list, std::initializer_list<std::pair<const char *, const char *>> pairs)
+void linesAddPairs(TRadkyPriznani &list, std::initializer_list<std::pair<const char *, const char *>> pairs)
 {
     for (const auto &[code, item] : pairs)
         list.AddRadek(QLatin1String(code), QLatin1String(item));
 }
 
-QString shortDate(const QDate &d)
+QString linesShortDate(const QDate &d)
 {
     return d.toString(QStringLiteral("d.M.yyyy"));
 }
 
-int quarterOf(const QDate &d)
+int linesQuarterOf(const QDate &d)
 {
     return (d.month() - 1) / 3 + 1;
 }
@@ -57,61 +57,61 @@ TVatReturnLines InitRadkyPriznani(const QString &verze)
     TVatReturnLines l;
     l.Verze = verze;
     if (verze == u"10") {
-        addPairs(l.Zaklad, {{"12", "R12"},
-                            {"13", "R13"},
-                            {"14", "R14"},
-                            {"15", "R15"},
-                            {"31", "R31"},
-                            {"32", "R32"},
-                            {"32a", "R32a"},
-                            {"33", "R33"},
-                            {"34", "R34"},
-                            {"35", "R35"},
-                            {"35a", "R35a"},
-                            {"36", "R36"},
-                            {"36a", "R36a"},
-                            {"2", "R2"},
-                            {"11", "R11"},
-                            {"41", "R41"},
-                            {"42", "R42"}});
-        addPairs(l.Dan, {{"16", "R16"},
-                         {"17", "R17"},
-                         {"18", "R18"},
-                         {"19", "R19"},
-                         {"37", "R37"},
-                         {"37a", "R37a"},
-                         {"38", "R38"},
-                         {"38a", "R38a"}});
+        linesAddPairs(l.Zaklad, {{"12", "R12"},
+                                 {"13", "R13"},
+                                 {"14", "R14"},
+                                 {"15", "R15"},
+                                 {"31", "R31"},
+                                 {"32", "R32"},
+                                 {"32a", "R32a"},
+                                 {"33", "R33"},
+                                 {"34", "R34"},
+                                 {"35", "R35"},
+                                 {"35a", "R35a"},
+                                 {"36", "R36"},
+                                 {"36a", "R36a"},
+                                 {"2", "R2"},
+                                 {"11", "R11"},
+                                 {"41", "R41"},
+                                 {"42", "R42"}});
+        linesAddPairs(l.Dan, {{"16", "R16"},
+                              {"17", "R17"},
+                              {"18", "R18"},
+                              {"19", "R19"},
+                              {"37", "R37"},
+                              {"37a", "R37a"},
+                              {"38", "R38"},
+                              {"38a", "R38a"}});
     } else if (verze == u"11") {
-        addEach(l.Zaklad, {"201", "202", "203", "302", "303", "304", "305", "322", "323", "324", "325", "332",
-                           "333", "334", "335", "400", "410", "411", "420", "430", "444", "445", "534", "535"},
-                "z");
-        addPairs(l.Zaklad,
-                 {{"301", "R301in"}, {"321", "R321in"}, {"331", "R331in"}, {"450", "R450in"}, {"451", "R451out"}});
-        addEach(l.Dan,
-                {"201", "202", "203", "204", "302", "303", "304", "305", "322", "323", "324", "325", "332", "333",
-                 "334", "335"},
-                "in");
-        addPairs(l.Dan, {{"444", "R444out"}, {"445", "R445out"}, {"534", "R534out"}, {"535", "R535out"}});
+        linesAddEach(l.Zaklad, {"201", "202", "203", "302", "303", "304", "305", "322", "323", "324", "325", "332",
+                                "333", "334", "335", "400", "410", "411", "420", "430", "444", "445", "534", "535"},
+                     "z");
+        linesAddPairs(l.Zaklad,
+                      {{"301", "R301in"}, {"321", "R321in"}, {"331", "R331in"}, {"450", "R450in"}, {"451", "R451out"}});
+        linesAddEach(l.Dan,
+                     {"201", "202", "203", "204", "302", "303", "304", "305", "322", "323", "324", "325", "332", "333",
+                      "334", "335"},
+                     "in");
+        linesAddPairs(l.Dan, {{"444", "R444out"}, {"445", "R445out"}, {"534", "R534out"}, {"535", "R535out"}});
     } else {
-        addSteps(l.Zaklad, 210, 275, "z");
-        addSteps(l.Zaklad, 310, 365, "z");
-        addPairs(l.Zaklad, {{"410", "R410"},
-                            {"420", "R420"},
-                            {"425", "R425"},
-                            {"430", "R430"},
-                            {"440", "R440"},
-                            {"510", "R510upr"},
-                            {"520", "R520"},
-                            {"530", "R530"},
-                            {"540", "R540"},
-                            {"600", "R600"},
-                            {"710", "R710"},
-                            {"810", "R810"},
-                            {"815", "R815"}});
-        addSteps(l.Dan, 210, 275, "out");
-        addSteps(l.Dan, 310, 370, "inP");
-        addSteps(l.Kraceni, 310, 370, "inK");
+        linesAddSteps(l.Zaklad, 210, 275, "z");
+        linesAddSteps(l.Zaklad, 310, 365, "z");
+        linesAddPairs(l.Zaklad, {{"410", "R410"},
+                                 {"420", "R420"},
+                                 {"425", "R425"},
+                                 {"430", "R430"},
+                                 {"440", "R440"},
+                                 {"510", "R510upr"},
+                                 {"520", "R520"},
+                                 {"530", "R530"},
+                                 {"540", "R540"},
+                                 {"600", "R600"},
+                                 {"710", "R710"},
+                                 {"810", "R810"},
+                                 {"815", "R815"}});
+        linesAddSteps(l.Dan, 210, 275, "out");
+        linesAddSteps(l.Dan, 310, 370, "inP");
+        linesAddSteps(l.Kraceni, 310, 370, "inK");
     }
     return l;
 }
@@ -150,7 +150,7 @@ QStringList WriteDataPriznani13(const TVatReturnLines &lines, const TVatFormComp
     add("FU", c.TskpFU);
     add("DIC", c.DIC);
     if (IsAnyQuarterPeriod(period.Od, period.Do)) {
-        add("Ctvrtleti", QString::number(quarterOf(period.Od)));
+        add("Ctvrtleti", QString::number(linesQuarterOf(period.Od)));
         add("Mesic", QString());
     } else {
         add("Ctvrtleti", QString());
@@ -170,7 +170,7 @@ QStringList WriteDataPriznani13(const TVatReturnLines &lines, const TVatFormComp
     add("POJmeno", zastupce ? c.ZastupceJmeno : c.Jmeno);
     add("POPrijmeni", zastupce ? c.ZastupcePrijmeni : c.Prijmeni);
     add("POPostaveni", c.ZastupcePostaveni);
-    add("Datum", shortDate(today));
+    add("Datum", linesShortDate(today));
     add("OKEC", c.OKEC);
     add("OKEC1", c.OKEC1);
     add("HlavniCinnost", c.PredmetPodnikaniHlavni);
@@ -189,21 +189,21 @@ QStringList WriteDataPriznani13(const TVatReturnLines &lines, const TVatFormComp
 std::vector<TSouhrnneHlaseniList> BuildSouhrnneHlaseni(TDatabase &db, TFTable &work, const TVatFormCompany &c,
                                                        const TVatPeriod &period, const QDate &today)
 {
-    struct TRow
+    struct TSouhrnRow
     {
         int Pocet = 0;
         qint64 Castka = 0;
     };
     // by country, number and kind of supply, as the list is ordered
-    std::map<std::tuple<QString, QString, QString>, TRow> rows;
+    std::map<std::tuple<QString, QString, QString>, TSouhrnRow> rows;
     TSqlStatement q(db,
                     QStringLiteral("SELECT RadekZaklad, FirmaDIC, Zaklad FROM %1 WHERE RadekZaklad IN ('410', '815')")
                         .arg(GetSqlTableName(work)));
     while (q.step()) {
         const QString dic = q.column(1).toString().trimmed();
         // the whole number after the country code: numbers longer than eleven characters stay whole
-        TRow &row = rows[{dic.left(2), dic.mid(2),
-                          q.column(0).toString() == u"815" ? QStringLiteral("2") : QStringLiteral("0")}];
+        TSouhrnRow &row = rows[{dic.left(2), dic.mid(2),
+                                q.column(0).toString() == u"815" ? QStringLiteral("2") : QStringLiteral("0")}];
         ++row.Pocet;
         // halves to the even number, as the list has always summed them
         row.Castka += qint64(std::nearbyint(q.column(2).toDouble()));
@@ -221,7 +221,7 @@ std::vector<TSouhrnneHlaseniList> BuildSouhrnneHlaseni(TDatabase &db, TFTable &w
         const auto add = [&v](const QString &key, const QString &value) { v << key + u'=' + value; };
         add(QStringLiteral("DIC"), c.DIC);
         add(QStringLiteral("Rok"), QString::number(period.Od.year()));
-        add(QStringLiteral("Ctvrtleti"), QString::number(quarterOf(period.Od)));
+        add(QStringLiteral("Ctvrtleti"), QString::number(linesQuarterOf(period.Od)));
         add(QStringLiteral("Souhrnne"), QStringLiteral("TRUE"));
         if (c.PravnickaOsoba)
             add(QStringLiteral("ckPo"), QStringLiteral("TRUE"));
@@ -246,7 +246,7 @@ std::vector<TSouhrnneHlaseniList> BuildSouhrnneHlaseni(TDatabase &db, TFTable &w
                 add(QStringLiteral("OprOsJmeno"), c.Jmeno);
                 add(QStringLiteral("OprOsPrijmeni"), c.Prijmeni);
             }
-            add(QStringLiteral("OprOsDatum"), shortDate(today));
+            add(QStringLiteral("OprOsDatum"), linesShortDate(today));
             add(QStringLiteral("OprOsSestavil"), c.Sestavil);
             add(QStringLiteral("OprOsTelefon"), c.Telefon);
         }

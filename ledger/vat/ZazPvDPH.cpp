@@ -15,7 +15,7 @@ namespace {
 
 const QString kCollectCaption = QStringLiteral("Průvodce zpracováním DPH");
 
-void defineZazPvColumns(TFTable &work)
+void zazPvDefineZazPvColumns(TFTable &work)
 {
     TFieldDefs &defs = work.FieldDefs();
     defs.Add(QStringLiteral("Doklad"), ftString, 12);
@@ -68,19 +68,19 @@ private:
     int m_done = 0;
 };
 
-void writeRows(TFTable &work, const std::vector<TZazPvRow> &rows)
+void zazPvWriteRows(TFTable &work, const std::vector<TZazPvRow> &rows)
 {
     for (const TZazPvRow &row : rows)
         AppendZazPvRow(work, row);
 }
 
-QString textOf(const QVariant &v)
+QString zazPvTextOf(const QVariant &v)
 {
     return v.toString().trimmed();
 }
 
-const QString kAmounts = QStringLiteral("t1.DatumDPH, t1.DatumUskutDPH, t1.TypDPH, t1.ESazbaDPHz, t1.ESazbaDPHs, "
-                                        "t1.ZaklDPHz, t1.DPHz, t1.ZaklDPHs, t1.DPHs, t1.BezDane, t1.DIC");
+const QString kZazPvAmounts = QStringLiteral("t1.DatumDPH, t1.DatumUskutDPH, t1.TypDPH, t1.ESazbaDPHz, t1.ESazbaDPHs, "
+                                             "t1.ZaklDPHz, t1.DPHz, t1.ZaklDPHs, t1.DPHs, t1.BezDane, t1.DIC");
 const QString kOwnPartner =
     QStringLiteral("t1.Text, t1.Firma, t1.FirmaNazev, t1.FirmaDIC, t1.FirmaJmeno, t1.FirmaMisto");
 const QString kBookPartner = QStringLiteral(
@@ -99,11 +99,11 @@ struct TSqlSource
     QString Sql;
 };
 
-QList<TSqlSource> sqlSources()
+QList<TSqlSource> zazPvSqlSources()
 {
     const auto select = [](const QString &number, const QString &partner, const QString &table, bool book) -> QString {
         return QStringLiteral("SELECT %1, %2, %3 FROM %4 t1%5")
-                   .arg(number, partner, kAmounts, table, book ? kBookJoin : QString()) +
+                   .arg(number, partner, kZazPvAmounts, table, book ? kBookJoin : QString()) +
                kTaken;
     };
     const QString pair = QStringLiteral("t1.DoklRada, t1.DoklCislo");
@@ -121,7 +121,7 @@ QList<TSqlSource> sqlSources()
     };
 }
 
-TVatRecord sqlRecord(const TSqlStatement &q, const QString &agenda, QString &ownDic)
+TVatRecord zazPvSqlRecord(const TSqlStatement &q, const QString &agenda, QString &ownDic)
 {
     TVatRecord r;
     r.Agenda = agenda;
@@ -144,25 +144,26 @@ TVatRecord sqlRecord(const TSqlStatement &q, const QString &agenda, QString &own
     return r;
 }
 
-int countOf(TDatabase &db, const QString &sql, const TVatPeriod &p)
+int zazPvCountOf(TDatabase &db, const QString &sql, const TVatPeriod &p)
 {
     return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM (%1) c").arg(sql), {p.Od, p.Do}).toInt();
 }
 
-bool collectSql(TDatabase &db, TFTable &work, const TZazPvCollection &what, const QHash<QString, TVatTypeLines> &types,
-                const TSqlSource &source, const TZazPvProgress &progress)
+bool zazPvCollectSql(TDatabase &db, TFTable &work, const TZazPvCollection &what,
+                     const QHash<QString, TVatTypeLines> &types, const TSqlSource &source,
+                     const TZazPvProgress &progress)
 {
-    TAgendaProgress steps(progress, source.Agenda, countOf(db, source.Sql, what.Obdobi));
+    TAgendaProgress steps(progress, source.Agenda, zazPvCountOf(db, source.Sql, what.Obdobi));
     bool goOn = steps.Start();
     TSqlStatement q(db, source.Sql);
     q.bindAll({what.Obdobi.Od, what.Obdobi.Do});
     while (goOn && q.step()) {
         QString ownDic;
-        const TVatRecord record = sqlRecord(q, source.Agenda, ownDic);
+        const TVatRecord record = zazPvSqlRecord(q, source.Agenda, ownDic);
         if (IsOwnVatRegistration(ownDic, what.DPHSlovensko)) {
             const auto type = types.constFind(record.TypDPH);
             if (type != types.constEnd())
-                writeRows(work, ExpandVatRecord(record, *type));
+                zazPvWriteRows(work, ExpandVatRecord(record, *type));
         }
         goOn = steps.Record();
     }
@@ -171,8 +172,9 @@ bool collectSql(TDatabase &db, TFTable &work, const TZazPvCollection &what, cons
 }
 
 // Received ("PF") or issued ("VF") invoices: each taken header with its own amounts, then its taken items.
-bool collectInvoices(TDatabase &db, TFTable &work, const TZazPvCollection &what,
-                     const QHash<QString, TVatTypeLines> &types, const QString &agenda, const TZazPvProgress &progress)
+bool zazPvCollectInvoices(TDatabase &db, TFTable &work, const TZazPvCollection &what,
+                          const QHash<QString, TVatTypeLines> &types, const QString &agenda,
+                          const TZazPvProgress &progress)
 {
     const bool received = agenda == u"PF";
     const QString header = received ? QStringLiteral("SPFH") : QStringLiteral("SVFH");
@@ -221,7 +223,7 @@ bool collectInvoices(TDatabase &db, TFTable &work, const TZazPvCollection &what,
             r.BezDane = h.column(15).toDouble();
             const auto type = types.constFind(r.TypDPH);
             if (type != types.constEnd())
-                writeRows(work, ExpandVatRecord(r, *type));
+                zazPvWriteRows(work, ExpandVatRecord(r, *type));
             item.bindAll({h.column(0), h.column(1)});
             while (item.step()) {
                 const QDate itemDate = IsoDateOf(item.column(5));
@@ -231,8 +233,9 @@ bool collectInvoices(TDatabase &db, TFTable &work, const TZazPvCollection &what,
                 ir.TypDPH = item.column(0).toString();
                 const auto itemType = types.constFind(ir.TypDPH);
                 if (itemType != types.constEnd())
-                    writeRows(work, ExpandVatItem(ir, *itemType, textOf(item.column(1)), item.column(2).toDouble(),
-                                                  item.column(3).toDouble(), item.column(4).toDouble()));
+                    zazPvWriteRows(work,
+                                   ExpandVatItem(ir, *itemType, zazPvTextOf(item.column(1)), item.column(2).toDouble(),
+                                                 item.column(3).toDouble(), item.column(4).toDouble()));
             }
             item.reset();
         }
@@ -253,7 +256,7 @@ std::unique_ptr<TFTable> CreateZazPvDPHTable(TDatabase &db, const QString &folde
         work->SetTableName(ZazPvDPHTableName());
         work->ConfirmUsrPost = false;
         work->ConfirmUsrDelete = false;
-        defineZazPvColumns(*work);
+        zazPvDefineZazPvColumns(*work);
         if (work->Exists()) {
             try {
                 work->DeleteTable();
@@ -302,10 +305,10 @@ bool CollectZazPvDPH(TDatabase &db, TFTable &work, const TZazPvCollection &what,
 {
     const QHash<QString, TVatTypeLines> types = ReadVatTypeLines(db, what.Verze);
     for (const char *agenda : {"PF", "VF"})
-        if (!collectInvoices(db, work, what, types, QLatin1String(agenda), progress))
+        if (!zazPvCollectInvoices(db, work, what, types, QLatin1String(agenda), progress))
             return false;
-    for (const TSqlSource &source : sqlSources())
-        if (!collectSql(db, work, what, types, source, progress))
+    for (const TSqlSource &source : zazPvSqlSources())
+        if (!zazPvCollectSql(db, work, what, types, source, progress))
             return false;
     return true;
 }

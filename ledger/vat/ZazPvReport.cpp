@@ -26,13 +26,13 @@ TReport LoadVatReportTemplate(const QString &reportsDir, const QString &fileName
 
 namespace {
 
-bool perDay(const QString &sestava)
+bool zazPvReportPerDay(const QString &sestava)
 {
     return sestava.compare(QLatin1String("ZazPvDPHv0PoDnech.QR2"), Qt::CaseInsensitive) == 0 ||
            sestava.compare(QLatin1String("ZazPvDPHv1PoDnech.QR2"), Qt::CaseInsensitive) == 0;
 }
 
-void setLabel(TReport &report, const char *name, const QString &text)
+void zazPvReportSetLabel(TReport &report, const char *name, const QString &text)
 {
     if (TReportControl *control = report.FindControl(QLatin1String(name)))
         control->Text = text;
@@ -44,15 +44,15 @@ std::unique_ptr<TPreparedReport> PrepareZazPvReport(TDatabase &db, TFTable &work
                                                     const QString &reportsDir)
 {
     TReport report = LoadVatReportTemplate(reportsDir, r.Sestava);
-    setLabel(report, "NazevSestavy", r.Title);
-    setLabel(report, "ObdobiSestavy", r.Obdobi);
-    setLabel(report, "NazevFirmy", r.Firma);
+    zazPvReportSetLabel(report, "NazevSestavy", r.Title);
+    zazPvReportSetLabel(report, "ObdobiSestavy", r.Obdobi);
+    zazPvReportSetLabel(report, "NazevFirmy", r.Firma);
     report.Title = r.Title;
 
     const QString table = GetSqlTableName(work);
     const QString where = r.Podminka.isEmpty() ? QString() : QStringLiteral(" WHERE ") + r.Podminka.Sql;
     QString sql;
-    if (perDay(r.Sestava))
+    if (zazPvReportPerDay(r.Sestava))
         sql = QStringLiteral("SELECT DatumDPH, SUM(Zaklad) AS Zaklad, SUM(DPH) AS DPH FROM %1%2 GROUP BY DatumDPH "
                              "ORDER BY DatumDPH")
                   .arg(table, where);

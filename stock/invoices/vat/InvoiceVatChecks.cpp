@@ -71,17 +71,17 @@ private:
     TBookmark m_at;
 };
 
-double amount(TFTable &t, const char *name)
+double invoiceVatAmount(TFTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsFloat();
 }
 
-QString text(TFTable &t, const char *name)
+QString invoiceVatText(TFTable &t, const char *name)
 {
     return t.FieldByName(QLatin1String(name))->AsString();
 }
 
-void walkInvoices(TdmS &dm, TInvoiceSide side, TVatCheckRun &run, TVatCheckCounters &counters)
+void invoiceVatWalkInvoices(TdmS &dm, TInvoiceSide side, TVatCheckRun &run, TVatCheckCounters &counters)
 {
     TFTable &h = side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
     TFTable &p = side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
@@ -92,17 +92,17 @@ void walkInvoices(TdmS &dm, TInvoiceSide side, TVatCheckRun &run, TVatCheckCount
                            run.InPeriod(h.FieldByName(QStringLiteral("DatumDPH"))->AsDateTime().date());
         if (taken) {
             TVatCheckRecord r;
-            r.Doklad = text(h, "DokladS");
-            r.Agenda = text(h, "Agenda");
-            r.Text = text(h, "Text");
-            r.Firma = text(h, "Firma");
-            r.FirmaNazev = text(h, "FirmaNazev");
+            r.Doklad = invoiceVatText(h, "DokladS");
+            r.Agenda = invoiceVatText(h, "Agenda");
+            r.Text = invoiceVatText(h, "Text");
+            r.Firma = invoiceVatText(h, "Firma");
+            r.FirmaNazev = invoiceVatText(h, "FirmaNazev");
             r.DatumDPH = h.FieldByName(QStringLiteral("DatumDPH"))->AsDateTime().date();
-            r.ZaklDPHz = amount(h, "ZakladDPHzJ");
-            r.DPHz = amount(h, "DPHzJ");
-            r.ZaklDPHs = amount(h, "ZakladDPHsJ");
-            r.DPHs = amount(h, "DPHsJ");
-            r.BezDane = amount(h, "BezDaneJ");
+            r.ZaklDPHz = invoiceVatAmount(h, "ZakladDPHzJ");
+            r.DPHz = invoiceVatAmount(h, "DPHzJ");
+            r.ZaklDPHs = invoiceVatAmount(h, "ZakladDPHsJ");
+            r.DPHs = invoiceVatAmount(h, "DPHsJ");
+            r.BezDane = invoiceVatAmount(h, "BezDaneJ");
             TCheckList errors, warnings;
             CheckInvoiceHeaderErrors(dm, side, errors, nullptr, true);
             CheckInvoiceHeaderWarnings(dm, side, warnings, nullptr, true);
@@ -112,16 +112,16 @@ void walkInvoices(TdmS &dm, TInvoiceSide side, TVatCheckRun &run, TVatCheckCount
                     p.FieldByName(QStringLiteral("Stornovano"))->AsBoolean())
                     continue;
                 TVatCheckRecord item = r;
-                item.Text = text(p, "Text");
+                item.Text = invoiceVatText(p, "Text");
                 item.ZaklDPHz = item.DPHz = item.ZaklDPHs = item.DPHs = item.BezDane = 0;
-                const QString sazba = text(p, "TypSazby");
-                const double zaklad = amount(p, "ZakladDPH");
+                const QString sazba = invoiceVatText(p, "TypSazby");
+                const double zaklad = invoiceVatAmount(p, "ZakladDPH");
                 if (sazba == u"Z") {
                     item.ZaklDPHz = zaklad;
-                    item.DPHz = amount(p, "CelkemDPH");
+                    item.DPHz = invoiceVatAmount(p, "CelkemDPH");
                 } else if (sazba == u"S") {
                     item.ZaklDPHs = zaklad;
-                    item.DPHs = amount(p, "CelkemDPH");
+                    item.DPHs = invoiceVatAmount(p, "CelkemDPH");
                 } else {
                     item.BezDane = zaklad;
                 }
@@ -145,9 +145,11 @@ std::vector<TVatCheckAgenda> InvoiceVatCheckAgendas(TdmS &dm)
 {
     return {
         {QStringLiteral("Přijaté faktury"),
-         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { walkInvoices(dm, TInvoiceSide::Received, run, c); }},
+         [&dm](TVatCheckRun &run, TVatCheckCounters &c) {
+             invoiceVatWalkInvoices(dm, TInvoiceSide::Received, run, c);
+         }},
         {QStringLiteral("Vydané faktury"),
-         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { walkInvoices(dm, TInvoiceSide::Issued, run, c); }},
+         [&dm](TVatCheckRun &run, TVatCheckCounters &c) { invoiceVatWalkInvoices(dm, TInvoiceSide::Issued, run, c); }},
     };
 }
 
