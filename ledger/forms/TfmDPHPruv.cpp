@@ -18,6 +18,7 @@
 #include "data/company/TBoFirma.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/DateRoutines.h"
+#include "lib/util/ExIniFile.h"
 #include "lib/util/FSysUtils.h"
 #include "lib/util/GuardedCall.h"
 #include "platform/report/ReportErrors.h"
@@ -590,6 +591,21 @@ void TfmDPHPruv::FinishPruv(bool finished)
     if (finished && ckSetObd->isChecked())
         m_dmL.SetObdobiDPH(edNoveOd->date(), edNoveDo->date());
     Close();
+}
+
+void TfmDPHPruv::LoadFromIni(TExIniFile &ini)
+{
+    TfmAbsMdiPruv::LoadFromIni(ini);
+    ckSkipChk->setChecked(ini.ReadBool(QStringLiteral("DPHPruv"), QStringLiteral("ckSkipChk"), false));
+    ckSetObd->setChecked(ini.ReadBool(QStringLiteral("DPHPruv"), QStringLiteral("ckSetObd"), false));
+    recheckPeriodButtons();
+}
+
+void TfmDPHPruv::SaveToIni(TExIniFile &ini)
+{
+    TfmAbsMdiPruv::SaveToIni(ini);
+    ini.WriteBool(QStringLiteral("DPHPruv"), QStringLiteral("ckSkipChk"), ckSkipChk->isChecked());
+    ini.WriteBool(QStringLiteral("DPHPruv"), QStringLiteral("ckSetObd"), ckSetObd->isChecked());
 }
 
 void TfmDPHPruv::OnCloseQuery(bool &canClose)

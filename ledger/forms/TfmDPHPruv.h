@@ -68,6 +68,8 @@ public:
     QDateEdit *edNoveOd = nullptr, *edNoveDo = nullptr;
 
 protected:
+    void LoadFromIni(TExIniFile &ini) override;
+    void SaveToIni(TExIniFile &ini) override;
     void OnCloseQuery(bool &canClose) override;
     void OnPruvDestroy() override;
 

@@ -105,3 +105,19 @@ TEST_F(DPHPruv, APeriodLockedAlreadyIsKeptWhenTheUserSaysNo)
         EXPECT_TRUE(locked()); // not the wizard's lock
     });
 }
+
+TEST_F(DPHPruv, ClosingTheCompanyClosesTheWizardAndReleasesItsPeriod)
+{
+    inCompany("PU", [&] {
+        addVatTypes();
+        addDocuments();
+        computed();
+        const int first = firmaId;
+        const int other = newCompany(QStringLiteral("Mlýn"), "PU");
+        openCompany(other);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(TfmDPHPruv::Instance());
+        openCompany(first);
+        EXPECT_FALSE(locked());
+    });
+}
