@@ -84,6 +84,11 @@ bool SwitchFirma(std::unique_ptr<TBoFirma> firma, QString *errorText, bool stamp
     const bool opening = firma != nullptr;
     if (!opening && main)
         closeCompanyWindows(*main);
+    // The VAT return works on the open company's modules and holds its VAT period: it goes with the
+    // company, whichever comes next.
+    if (main && IsFirmaOpen())
+        if (TForm *vat = main->FindForm("TfmDPHPruv"))
+            vat->Free();
     SetCurrentFirma(std::move(firma));
     if (main) {
         main->ClosePreviews();

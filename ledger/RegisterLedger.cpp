@@ -6,6 +6,7 @@
 #include "ledger/WhereUsedCollectors.h"
 #include "ledger/codelists/FirmaRules.h"
 #include "ledger/forms/CodeListForms.h"
+#include "ledger/forms/TfmDPHPruv.h"
 #include "ledger/forms/LedgerForms.h"
 #include "ledger/settings/RegisterFirmaNastaveni.h"
 
@@ -59,6 +60,7 @@ void RegisterLedger()
         return *dm;
     });
     RegisterLedgerForms();
+    RegisterDPHPruv();
 }
 
 void UnregisterLedger()
@@ -71,4 +73,5 @@ void UnregisterLedger()
     TFirmaPruvServices::SetNovaFirmaDefaults.Reset();
     UnregisterWhereUsedCollectors();
     UnregisterLedgerForms();
+    UnregisterDPHPruv();
 }

@@ -17,9 +17,11 @@
 #include "exchange/xml/OrderPackCommands.h"
 #include "exchange/datev/DatevExport.h"
 #include "ledger/RegisterLedger.h"
+#include "ledger/vat/VatTaxForms.h"
 #include "main/NotAvailableYet.h"
 #include "main/ReportFunctions.h"
 #include "office/RegisterOffice.h"
+#include "office/forms/TfmKTiskopisy.h"
 #include "payroll/RegisterPayroll.h"
 #include "reports/framework/GroupBasicReport.h"
 #include "reports/providers/ReportProviders.h"
@@ -75,6 +77,8 @@ void RegisterProgram()
     RegisterPayroll();
     RegisterAssets();
     RegisterOffice();
+    // The VAT return hands its forms to the tax-form manager.
+    VatTaxFormFromData = [](const QString &valueText) { CreateTskpFromData(valueText); };
     RegisterPaymentOrderExport();
     RegisterCsvWizards();
     RegisterInvoicePackCommands();

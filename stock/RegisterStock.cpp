@@ -6,6 +6,7 @@
 #include "stock/forms/StockForms.h"
 #include "stock/inventory/TfmSInvAsk.h"
 #include "stock/invoices/forms/InvoiceForms.h"
+#include "stock/invoices/vat/InvoiceVatChecks.h"
 #include "stock/settings/TfmLFirmaFakturyUct.h"
 #include "stock/settings/TfmLFirmaSklady.h"
 #include "stock/settings/TfmLFirmaSkladyInv.h"
@@ -69,6 +70,7 @@ void RegisterStock()
     RegisterInvoiceForms();
     RegisterStockForms();
     RegisterInventoryDialog();
+    RegisterInvoiceVatChecks();
 }
 
 void UnregisterStock()
@@ -82,4 +84,5 @@ void UnregisterStock()
     UnregisterInvoiceForms();
     UnregisterInventoryDialog();
     UnregisterStockForms();
+    UnregisterInvoiceVatChecks();
 }

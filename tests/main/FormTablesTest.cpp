@@ -11,13 +11,12 @@ namespace {
 
 // The windows of agendas this program does not have yet: the menu offers them disabled.
 const char *const NotYetBuilt[] = {
-    "TfmDPHPruv",      "TfmLUzavPruv",    "TfmSIntrastatPruv",
-    "TfmEData",        "TfmESkupiny",     "TfmEVyrobci",     "TfmMZamest",      "TfmMMzdy",
-    "TfmMPrenosPZ",    "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem",     "TfmMZakPoj",        "TfmMPojist",
-    "TfmMOdvody",      "TfmMSkladby",     "TfmMPrace",       "TfmMStav",        "TfmMPracov",        "TfmMFunkce",
-    "TfmMVzdel",       "TfmMTridy",       "TfmMPlankal",     "TfmMPlatidl",     "TfmJMajetek",       "TfmJDrobMaj",
-    "TfmJLeasMaj",     "TfmJKlasifikace", "TfmJOdpSazby",    "TfmKJizdy",       "TfmKSpotreby",      "TfmKAuta",
-    "TfmKcesty",       "TfmKTypySpotreb",
+    "TfmLUzavPruv", "TfmSIntrastatPruv", "TfmEData",        "TfmESkupiny",     "TfmEVyrobci", "TfmMZamest",
+    "TfmMMzdy",     "TfmMPrenosPZ",      "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem", "TfmMZakPoj",
+    "TfmMPojist",   "TfmMOdvody",        "TfmMSkladby",     "TfmMPrace",       "TfmMStav",    "TfmMPracov",
+    "TfmMFunkce",   "TfmMVzdel",         "TfmMTridy",       "TfmMPlankal",     "TfmMPlatidl", "TfmJMajetek",
+    "TfmJDrobMaj",  "TfmJLeasMaj",       "TfmJKlasifikace", "TfmJOdpSazby",    "TfmKJizdy",   "TfmKSpotreby",
+    "TfmKAuta",     "TfmKcesty",         "TfmKTypySpotreb",
 };
 
 // The order start-up brings the windows back in: the shell's, then the open company's (its settings,
