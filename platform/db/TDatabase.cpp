@@ -1240,20 +1240,19 @@ QString TDatabaseEngine::serverSchemaOf(const TDatabase &database)
     return database.m_engine->server ? database.m_engine->serverSchema : QString();
 }
 
-QString TDatabase::key(const QString &schema, const QString &table)
+QString TDatabase::TableKey(const QString &schema, const QString &table)
 {
     return schema + QLatin1Char('.') + TableIdentifier(table);
 }
 
 quint64 TDatabase::TableVersion(const QString &schema, const QString &table) const
 {
-    return m_globalVersion + m_tableVersions.value(key(schema, table));
+    return TableVersion(TableKey(schema, table));
 }
 
 void TDatabase::TableChanged(const QString &schema, const QString &table)
 {
-    ++m_tableVersions[key(schema, table)];
-    ++m_changes;
+    TableChanged(TableKey(schema, table));
 }
 
 void TDatabase::TablesWrittenBy(const DbStatement &statement)
@@ -1269,7 +1268,7 @@ void TDatabase::TablesWrittenBy(const DbStatement &statement)
 
 void TDatabase::RegisterOpen(const QString &schema, const QString &table, bool exclusive)
 {
-    OpenCount &c = m_open[key(schema, table)];
+    OpenCount &c = m_open[TableKey(schema, table)];
     if (c.exclusive > 0)
         throw EDBEngineError(DbErrorCode::FileLocked,
                              QStringLiteral("Tabulka %1 je otevřena výhradně").arg(TableIdentifier(table)));
@@ -1281,6 +1280,6 @@ void TDatabase::RegisterOpen(const QString &schema, const QString &table, bool e
 
 void TDatabase::UnregisterOpen(const QString &schema, const QString &table, bool exclusive)
 {
-    OpenCount &c = m_open[key(schema, table)];
+    OpenCount &c = m_open[TableKey(schema, table)];
     --(exclusive ? c.exclusive : c.shared);
 }

@@ -179,9 +179,17 @@ public:
     // round trip). Answers how many were copied (or kept) before the first the source does not have.
     int CopyTablesFrom(const QString &sourceFolder, const QStringList &tableNames, bool overwrite);
 
-    // Versions let the cursors of one table (clones, other datasets) see each other's writes.
+    // Versions let the cursors of one table (clones, other datasets) see each other's writes. A cursor
+    // asks at every write: it makes its table's key once (TableKey) and asks by that.
+    static QString TableKey(const QString &schema, const QString &table);
     quint64 TableVersion(const QString &schema, const QString &table) const;
+    quint64 TableVersion(const QString &tableKey) const { return m_globalVersion + m_tableVersions.value(tableKey); }
     void TableChanged(const QString &schema, const QString &table);
+    void TableChanged(const QString &tableKey)
+    {
+        ++m_tableVersions[tableKey];
+        ++m_changes;
+    }
     void AnyTableChanged()
     {
         ++m_globalVersion;
@@ -228,7 +236,6 @@ private:
     struct DataFileTag
     {};
     TDatabase(DataFileTag, const QString &file, const QString &dataRoot, const QString &connectionInfo);
-    static QString key(const QString &schema, const QString &table);
     QString attach(const QString &alias, const QString &folder);
     // Opens the local file when server is empty, else the schema on the server.
     void openOn(const QString &server, const QString &schema);

@@ -331,6 +331,11 @@ QVariant TIntegerField::toStorage(const QVariant &value) const
         return toStorage(parseText(value.toString()));
     if (value.typeId() == QMetaType::Double)
         return qlonglong(std::llround(value.toDouble()));
+    // The kinds a program sets and a row holds, without the general conversion.
+    if (value.typeId() == QMetaType::LongLong)
+        return value;
+    if (value.typeId() == QMetaType::Int)
+        return qlonglong(*static_cast<const int *>(value.constData()));
     return value.toLongLong();
 }
 

@@ -41,6 +41,22 @@ int typeRank(const QVariant &v)
     }
 }
 
+// A number of a key as a double, as QVariant::toDouble gives it, without its general conversion for
+// the kinds a row holds (a write compares its key with the master's and its neighbours').
+double keyNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::Double:
+        return *static_cast<const double *>(v.constData());
+    default:
+        return v.toDouble();
+    }
+}
+
 // Two values of a key that are the same stored value (exactly: a range of one key).
 bool sameKeyValue(const QVariant &a, const QVariant &b)
 {
@@ -75,6 +91,7 @@ public:
             m_names = splitFieldNames(m_table.m_masterFields);
             m_namesOf = m_table.m_masterFields;
         }
+        list.reserve(m_names.size());
         for (const QString &name : std::as_const(m_names))
             list << DataSet()->FieldByName(name);
         return list;
@@ -199,6 +216,7 @@ void TTable::InternalOpen()
     TDatabase *db = database();
     m_schema = db->SchemaFor(m_databaseName);
     m_ident = TDatabase::TableIdentifier(m_tableName);
+    m_tableKey = TDatabase::TableKey(m_schema, m_ident);
     if (!db->TableExists(m_schema, m_ident))
         throw EDatabaseError(QStringLiteral("Tabulka '%1' neexistuje").arg(m_tableName));
     db->RegisterOpen(m_schema, m_ident, m_exclusive);
@@ -230,6 +248,8 @@ void TTable::InternalClose()
     m_countStmt.reset();
     m_pagingCache.clear();
     m_pagingSql.clear();
+    m_pagingForms.clear();
+    m_equalRangeForms.clear();
     m_filterWhere.clear();
     m_filterExact = false;
     m_filterParams.clear();
@@ -266,6 +286,8 @@ void TTable::readFieldDefs()
 
 void TTable::applyColumns(const QList<TColumnInfo> &columns)
 {
+    m_pagingForms.clear(); // their texts name the columns
+    m_equalRangeForms.clear();
     m_storedColumns = columns;
     FieldDefs().Clear();
     for (const TColumnInfo &column : columns) {
@@ -458,7 +480,7 @@ QString TTable::orderBy(bool backward) const
 void TTable::buildIndexList()
 {
     TDatabase *db = database();
-    m_version = db->TableVersion(m_schema, m_ident);
+    m_version = db->TableVersion(m_tableKey);
     m_seenChanges = db->ChangeCount();
     m_cachedRow = -1;
     m_index.clear();
@@ -479,6 +501,7 @@ QVariantList TTable::masterKey() const
 {
     QVariantList key;
     const QList<TField *> masterFields = m_masterLink->fields();
+    key.reserve(std::min(masterFields.size(), m_keyParts.size()));
     for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i) {
         const TField *detail = FindField(FieldDefs().Items(m_keyParts[i].column).Name);
         key << (detail ? detail->toStorage(masterFields[i]->Value()) : masterFields[i]->Value());
@@ -597,19 +620,38 @@ QString TTable::keysetSelect(const QString &what, bool backward, bool seek, bool
     return sql + QStringLiteral(" ORDER BY %1 LIMIT ?%2").arg(orderBy(backward)).arg(n + 2);
 }
 
-void TTable::prepareKeyset()
+// The terms of the filter and the range that the pages and the counts share; empty when none.
+QString TTable::pagingWhere() const
 {
-    const int n = int(m_keyParts.size());
-    const QString columns = QStringLiteral("rowid,") + pageColumns();
     QStringList where;
     if (!m_filterWhere.isEmpty())
         where << m_filterWhere;
     if (!m_rangeWhere.isEmpty())
         where << m_rangeWhere;
-    const QString filter = where.isEmpty() ? QStringLiteral("1=1") : where.join(QStringLiteral(" AND "));
-    const QString firstPage = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
-                                  .arg(columns, qualifiedName(), filter, orderBy())
-                                  .arg(n + 2);
+    return where.join(QStringLiteral(" AND "));
+}
+
+// The rows of the filter and the range in the columns of the pages, from the start of the order.
+QString TTable::firstPageSql()
+{
+    for (const PagingForm &f : m_pagingForms)
+        if (f.columns == m_pageColumns && f.keyParts == m_keyParts && f.filterWhere == m_filterWhere &&
+            f.rangeWhere == m_rangeWhere)
+            return f.sql;
+    const QString where = pagingWhere();
+    const QString sql =
+        QStringLiteral("SELECT rowid,%1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ?%5")
+            .arg(pageColumns(), qualifiedName(), where.isEmpty() ? QStringLiteral("1=1") : where, orderBy())
+            .arg(m_keyParts.size() + 2);
+    if (m_pagingForms.size() >= 8)
+        m_pagingForms.clear();
+    m_pagingForms.push_back(PagingForm{m_pageColumns, m_keyParts, m_filterWhere, m_rangeWhere, sql});
+    return sql;
+}
+
+void TTable::prepareKeyset()
+{
+    const QString firstPage = firstPageSql();
     m_pagingSql = firstPage;
     if (const auto kept = m_pagingCache.find(firstPage); kept != m_pagingCache.end()) {
         Paging &p = kept->second;
@@ -621,6 +663,10 @@ void TTable::prepareKeyset()
         return;
     }
     m_firstPageStmt = PrepareStatement(*database(), firstPage);
+    const int n = int(m_keyParts.size());
+    const QString columns = QStringLiteral("rowid,") + pageColumns();
+    const QString where = pagingWhere();
+    const QString filter = where.isEmpty() ? QStringLiteral("1=1") : where;
     // Without terms the engine counts the entries of its smallest index instead of testing every row.
     m_countStmt = PrepareStatement(*database(), where.isEmpty() ? QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName())
                                                                 : QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
@@ -733,21 +779,37 @@ void TTable::pushRange()
 void TTable::equalRange(const QVariantList &key, QString &where, QVariantList &params) const
 {
     const int first = int(m_keyParts.size() + m_filterParams.size()) + 3;
+    // The terms depend only on which parts are null: a master's every scroll asks, twice.
+    std::vector<bool> nulls;
+    nulls.reserve(size_t(key.size()));
+    for (const QVariant &value : key) {
+        nulls.push_back(value.isNull());
+        if (!value.isNull())
+            params << value;
+    }
+    for (const EqualRangeForm &f : m_equalRangeForms)
+        if (f.first == first && f.nulls == nulls && f.keyParts == m_keyParts) {
+            where = f.where;
+            return;
+        }
     QStringList terms;
+    int param = first;
     for (int i = 0; i < key.size(); ++i) {
         const KeyPart &p = m_keyParts[i];
         const QString column = QuoteIdentifier(FieldDefs().Items(p.column).Name);
-        if (key[i].isNull()) {
+        if (nulls[size_t(i)]) {
             terms << column + QStringLiteral(" IS NULL");
             continue;
         }
         const QString collation = !p.text             ? QString()
                                   : p.caseInsensitive ? QStringLiteral(" COLLATE CS_CI")
                                                       : QStringLiteral(" COLLATE CS");
-        terms << QStringLiteral("%1=?%2%3").arg(column).arg(first + params.size()).arg(collation);
-        params << key[i];
+        terms << QStringLiteral("%1=?%2%3").arg(column).arg(param++).arg(collation);
     }
     where = terms.join(QStringLiteral(" AND "));
+    if (m_equalRangeForms.size() >= 8)
+        m_equalRangeForms.clear();
+    m_equalRangeForms.push_back(EqualRangeForm{first, std::move(nulls), m_keyParts, where});
 }
 
 namespace {
@@ -1370,7 +1432,7 @@ void TTable::ensureFresh()
     const quint64 changes = m_database->ChangeCount();
     if (changes == m_seenChanges)
         return;
-    if (m_version == m_database->TableVersion(m_schema, m_ident)) {
+    if (m_version == m_database->TableVersion(m_tableKey)) {
         m_seenChanges = changes;
         return;
     }
@@ -1466,15 +1528,18 @@ int TTable::compareValues(const QVariant &a, const QVariant &b, const KeyPart &p
     const int ra = typeRank(a);
     const int rb = typeRank(b);
     int c = 0;
-    if (ra != rb)
+    if (ra != rb) {
         c = ra < rb ? -1 : 1;
-    else if (ra == 1)
-        c = a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
-    else if (ra == 2)
+    } else if (ra == 1) {
+        const double da = keyNumber(a);
+        const double db = keyNumber(b);
+        c = da < db ? -1 : (da > db ? 1 : 0);
+    } else if (ra == 2) {
         c = part.text ? CzechCollation::compare(a.toString(), b.toString(), part.caseInsensitive)
                       : QString::compare(a.toString(), b.toString());
-    else if (ra == 3)
+    } else if (ra == 3) {
         c = a.toByteArray() < b.toByteArray() ? -1 : (a.toByteArray() == b.toByteArray() ? 0 : 1);
+    }
     return part.descending ? -c : c;
 }
 
@@ -1872,7 +1937,7 @@ void TTable::InternalPost()
         !inserting && CursorPosition() >= 0 && CursorPosition() < visibleCount() ? visibleAt(CursorPosition()) : -1;
     if (!inserting && oldRow < 0)
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
-    const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
+    const bool wasFresh = m_version == db->TableVersion(m_tableKey);
     const QVariantList &buffer = RecordBuffer();
     QVariantList columns;
     qint64 rowid = -1;
@@ -1892,7 +1957,7 @@ void TTable::InternalPost()
     if (rowid < 0)
         throw EDBEngineError::recordDeleted(m_ident);
     InternalCancel(); // the record lock ends with the write
-    db->TableChanged(m_schema, m_ident);
+    db->TableChanged(m_tableKey);
     m_cachedRow = rowid;
     m_cachedColumns = columns;
     if (!wasFresh) {
@@ -1982,7 +2047,7 @@ qint64 TTable::writeRow(DbStatement &st, QVariantList &columns)
 void TTable::afterWrite(qint64 rowid, const QVariantList &columns, bool removeFirst)
 {
     const int old = removeFirst ? forgetRow(rowid) : -1;
-    m_version = m_database->TableVersion(m_schema, m_ident);
+    m_version = m_database->TableVersion(m_tableKey);
     const QVariantList key = rowKeyFromColumns(columns);
     if (!inView(key, columns)) {
         if (masterActive()) {
@@ -2147,7 +2212,7 @@ void TTable::InternalDelete()
     if (position < 0 || position >= visibleCount())
         throw EDatabaseError(QStringLiteral("Záznam nenalezen"));
     const qint64 rowid = visibleAt(position);
-    const bool wasFresh = m_version == db->TableVersion(m_schema, m_ident);
+    const bool wasFresh = m_version == db->TableVersion(m_tableKey);
     // The record as it was read (when the edit began, while one is open): a row that another program
     // changed since is not deleted.
     const bool editing = State() == dsEdit;
@@ -2189,7 +2254,7 @@ void TTable::InternalDelete()
         throw EDBEngineError::recordDeleted(m_ident);
     }
     InternalCancel();
-    db->TableChanged(m_schema, m_ident);
+    db->TableChanged(m_tableKey);
     m_cachedRow = -1;
     if (!wasFresh || masterActive() || !m_complete) {
         buildIndexList();
@@ -2199,7 +2264,7 @@ void TTable::InternalDelete()
     }
     forgetRow(rowid);
     computeBounds();
-    m_version = db->TableVersion(m_schema, m_ident);
+    m_version = db->TableVersion(m_tableKey);
 }
 
 // --- changing the order
@@ -2490,10 +2555,10 @@ void TTable::masterChanged()
 void TTable::DoOnNewRecord()
 {
     if (masterActive()) {
+        // The key's parts name the index's fields: nothing to split at every new record.
         const QList<TField *> masterFields = m_masterLink->fields();
-        const QStringList indexFields = IndexFieldList(); // split once, not for every field
-        for (int i = 0; i < masterFields.size() && i < indexFields.size(); ++i)
-            FieldByName(indexFields[i])->SetValue(masterFields[i]->Value());
+        for (int i = 0; i < masterFields.size() && i < m_keyParts.size(); ++i)
+            FieldByName(FieldDefs().Items(m_keyParts[i].column).Name)->SetValue(masterFields[i]->Value());
     }
     TDataSet::DoOnNewRecord();
 }

@@ -134,6 +134,7 @@ private:
         bool text;
         bool caseInsensitive;
         bool descending;
+        bool operator==(const KeyPart &) const = default;
     };
     struct KeyBuffer
     {
@@ -161,6 +162,8 @@ private:
     void choosePageColumns();
     void readAllColumns();
     void prepareKeyset();
+    QString pagingWhere() const;
+    QString firstPageSql();
     void stashPaging();
     QString keysetSelect(const QString &what, bool backward, bool seek, bool nullFirstValue) const;
     qint64 readKeyset(Keyset &keyset, const QVariantList &key, qint64 rowid, qint64 limit, std::vector<qint64> &ids,
@@ -231,6 +234,7 @@ private:
     QString m_tableName;
     QString m_schema;
     QString m_ident;
+    QString m_tableKey; // of the table's version, made at opening
     bool m_exclusive = false;
     bool m_readOnly = false;
     bool m_registered = false;
@@ -307,6 +311,26 @@ private:
     };
     std::map<QString, Paging> m_pagingCache;
     QString m_pagingSql;
+    // The first page's SQL of the forms met, by what makes it: a detail whose master switches between a
+    // saved and a new record asks at every switch, and the text takes longer to make than to look up.
+    struct PagingForm
+    {
+        std::shared_ptr<const std::vector<char>> columns;
+        QList<KeyPart> keyParts;
+        QString filterWhere;
+        QString rangeWhere;
+        QString sql;
+    };
+    std::vector<PagingForm> m_pagingForms;
+    // The terms of equalRange by the key's null parts and the place of its first parameter.
+    struct EqualRangeForm
+    {
+        int first;
+        std::vector<bool> nulls;
+        QList<KeyPart> keyParts;
+        QString where;
+    };
+    mutable std::vector<EqualRangeForm> m_equalRangeForms;
     // The filter as SQL terms of the pages and the count, when it has an exact SQL form (m_filterExact);
     // else the SQL form of those parts of it that have one, narrowing the rows tested one by one.
     QString m_filterWhere;

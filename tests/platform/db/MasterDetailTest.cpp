@@ -403,3 +403,55 @@ TEST_F(MasterDetail, ADetailKeepsItsPageStatementsWhileTheMasterSwitchesBetweenN
     if (!db->OnServer())
         EXPECT_EQ(firstPageRuns(), 3);
 }
+
+namespace {
+// A change of what the detail's pages read, made between two switches of the master from a saved
+// record to a new one and back, and the items shown for master 2 afterwards.
+struct PageFormCase
+{
+    const char *name;
+    std::function<void(TTable &)> change;
+    const char *shown;
+};
+} // namespace
+
+TEST_F(MasterDetail, TheDetailsPagesFollowEachChangeOfFormWhileTheMasterSwitchesBetweenNewAndSaved)
+{
+    const std::vector<PageFormCase> cases = {
+        {"nothing changed", [](TTable &) {}, "1,2,3"},
+        {"a filter set",
+         [](TTable &d) {
+             d.SetFilter(QStringLiteral("Text <> 'pět'"));
+             d.SetFiltered(true);
+         },
+         "1,2"},
+        {"the same filter with another value", [](TTable &d) { d.SetFilter(QStringLiteral("Text <> 'tři'")); }, "2,3"},
+        {"another filter", [](TTable &d) { d.SetFilter(QStringLiteral("Por < 3")); }, "1,2"},
+        {"the filter off", [](TTable &d) { d.SetFiltered(false); }, "1,2,3"},
+        {"another order", [](TTable &d) { d.SetIndexFieldNames(QStringLiteral("Kod;Text")); }, "2,3,1"},
+        {"the order back", [](TTable &d) { d.SetIndexFieldNames(QString()); }, "1,2,3"},
+    };
+    int kod = 4;
+    for (const PageFormCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The forms of both ranges read once before the change and once after it.
+        for (int round = 0; round < 2; ++round) {
+            master->Append();
+            EXPECT_EQ(detail->RecordCount(), 0);
+            master->Cancel();
+            ASSERT_TRUE(master->FindKey({2}));
+            if (round == 0)
+                c.change(*detail);
+        }
+        EXPECT_EQ(column(*detail, "Por").join(','), c.shown);
+        // A line written for a new master shows under it, and only there.
+        master->Append();
+        master->FieldByName("Kod")->SetAsInteger(kod);
+        master->Post();
+        addItem(kod, 2, QStringLiteral("řádek"));
+        EXPECT_EQ(column(*detail, "Por").join(','), "2");
+        ASSERT_TRUE(master->FindKey({2}));
+        EXPECT_EQ(column(*detail, "Por").join(','), c.shown);
+        ++kod;
+    }
+}

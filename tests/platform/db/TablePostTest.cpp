@@ -241,3 +241,54 @@ TEST_F(TablePost, StatementsOfAPost)
         t->SetMasterSource(nullptr);
     }
 }
+
+namespace {
+// Values of one number field, each set as the program may hand it over (a whole number of either
+// width, a double) and posted in this order; the table is ordered by that field.
+struct NumberKeyCase
+{
+    const char *name;
+    const char *index; // the order's field names
+    const char *field; // the field set
+    std::vector<QVariant> values;
+};
+} // namespace
+
+// A row posted is placed by comparing its key with its neighbours' in memory: where it stands after
+// its post is where a fresh read of the table puts it, for every kind of number.
+TEST_F(DbFixture, ARowPostedOnAnOrderOfNumbersStandsWhereAFreshReadPutsIt)
+{
+    const std::vector<NumberKeyCase> cases = {
+        {"amounts",
+         "Castka",
+         "Castka",
+         {QVariant(2), QVariant(1.5), QVariant(qlonglong(3'000'000'000)), QVariant(-1), QVariant(2.5), QVariant(0),
+          QVariant(qlonglong(-3'000'000'000)), QVariant(2.0)}},
+        {"codes",
+         "Kod",
+         "Kod",
+         {QVariant(5), QVariant(qlonglong(3)), QVariant(4.0), QVariant(-2), QVariant(qlonglong(10)), QVariant(7.0)}},
+    };
+    for (const NumberKeyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        createPeople(QStringLiteral("Cisla%1.DB").arg(c.name));
+        auto t = makeTable(QStringLiteral("Cisla%1.DB").arg(c.name));
+        t->SetIndexFieldNames(QString::fromLatin1(c.index));
+        t->Open();
+        int kod = 100;
+        for (const QVariant &value : c.values) {
+            SCOPED_TRACE(value.toString().toStdString());
+            t->Append();
+            if (QLatin1String(c.field) != QLatin1String("Kod"))
+                t->FieldByName(QStringLiteral("Kod"))->SetAsInteger(++kod);
+            t->FieldByName(QString::fromLatin1(c.field))->SetValue(value);
+            t->Post();
+            const int posted = t->FieldByName(QStringLiteral("Kod"))->AsInteger();
+            const int place = t->RecNo();
+            auto fresh = makeTable(QStringLiteral("Cisla%1.DB").arg(c.name));
+            fresh->SetIndexFieldNames(QString::fromLatin1(c.index));
+            fresh->Open();
+            EXPECT_EQ(column(*fresh, QStringLiteral("Kod")).indexOf(QString::number(posted)) + 1, place);
+        }
+    }
+}
