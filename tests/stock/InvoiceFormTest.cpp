@@ -1100,3 +1100,45 @@ TEST_P(InvoiceEnterPath, EnterGoesWhereTheEntryContinues)
 
 INSTANTIATE_TEST_SUITE_P(Rows, InvoiceEnterPath, testing::ValuesIn(enterRows),
                          [](const testing::TestParamInfo<TEnterRow> &info) { return std::string(info.param.name); });
+
+// The items of an invoice in euros show and take their prices in euros, as the invoice's totals are;
+// the items of all invoices show crowns.
+TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE LMENY SET Kurz = 25, Mnozstvi = 1 WHERE Mena = 'EUR'"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET PouzitCiziMeny = ?"), {true});
+        dm.dmL().taMeny->Refresh();
+        dm.dmL().taFirma->Refresh();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages, true);
+        const TGridColumns &columns = form->FDBGrid2->Columns();
+        const auto fieldAt = [&columns](const QString &title) {
+            for (int i = 0; i < columns.Count(); ++i)
+                if (columns.Items(i).Title == title)
+                    return columns.Items(i).FieldName;
+            return QString();
+        };
+        EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCenaC"));
+        EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPHC"));
+        EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPHC"));
+        const InvoiceKeys keys{*form};
+        keys.typeCell(columns.IndexOf(QStringLiteral("JednCenaC")), QStringLiteral("5"));
+        TFTable &items = *dm.taVydaneFaktP;
+        EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("JednCenaC"))->AsFloat(), 5);
+        messages->Answer(IDYES);
+        QTest::keyClick(form->FDBGrid2, Qt::Key_F9);
+        ASSERT_EQ(items.State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("JednCena"))->AsFloat(), 125) << "in crowns at 25";
+
+        ASSERT_TRUE(form->TabChange(3));
+        EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCena"));
+        ASSERT_TRUE(form->TabChange(1));
+        EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCenaC"));
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}

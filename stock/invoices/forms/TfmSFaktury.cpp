@@ -44,6 +44,7 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/LocateEx.h"
 #include "platform/ui/TTabSet.h"
+#include "platform/ui/TGridColumns.h"
 #include "platform/ui/Hourglass.h"
 #include "data/DataModLsys.h"
 
@@ -140,6 +141,8 @@ TfmSFaktury::TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidg
     if (!Received())
         buildTextsPage();
     wireKeyFlow();
+    // after the frame has switched the view
+    connect(TabSet1, &QTabBar::currentChanged, this, [this] { showItemCurrency(); });
 
     addCommands();
 
@@ -283,6 +286,8 @@ void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
         m_memory.Capture(*field, false);
         if (field->FieldName() == u"PocetPolozek")
             UpdateFieldLocks();
+        else if (field->FieldName() == u"Mena")
+            showItemCurrency();
     }
     else if (field->DataSet() == &Items())
         m_memory.Capture(*field, true);
@@ -305,8 +310,30 @@ void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
 {
     TfmCDoklad::NotifyAfterScroll(dataSet);
     UpdateFieldLocks();
+    showItemCurrency();
     if (&dataSet == &Header())
         loadTexts();
+}
+
+// The items of an invoice in a foreign currency show their prices and amounts in that currency, as its
+// totals are; the items of all invoices, in many currencies, show them in the company's.
+void TfmSFaktury::showItemCurrency()
+{
+    const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
+    const bool foreign = reactions && Header().Active() && !Header().IsEmpty() && !(Tab1() == 1 && Tab2() == 2) &&
+                         reactions->Context().Foreign();
+    TGridColumns &columns = FDBGrid2->Columns();
+    for (const auto &[own, invoice] : {std::pair{"JednCena", "JednCenaC"}, std::pair{"ZakladDPH", "ZakladDPHC"},
+                                       std::pair{"CelkemDPH", "CelkemDPHC"}}) {
+        const int index = columns.IndexOf(QString::fromLatin1(foreign ? own : invoice));
+        if (index < 0)
+            continue;
+        const TColumn column = columns.Items(index);
+        columns.BeginUpdate();
+        columns.Remove(index);
+        columns.Move(columns.Add(QString::fromLatin1(foreign ? invoice : own), column.Title, column.Width), index);
+        columns.EndUpdate();
+    }
 }
 
 // A saved or cancelled invoice shows its stored texts again.
@@ -646,7 +673,7 @@ bool TfmSFaktury::itemFieldAssist(TField &field)
             set("Jednotka", unit);
         return true;
     }
-    if (field.FieldName() == u"JednCena" && !polozka.isEmpty()) {
+    if ((field.FieldName() == u"JednCena" || field.FieldName() == u"JednCenaC") && !polozka.isEmpty()) {
         const double perUnit = items.FieldByName(QStringLiteral("ZaklJednVJedn"))->AsFloat();
         // as the card's price does, a chosen one is the item's price in the invoice's currency
         const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());

@@ -57,6 +57,7 @@ private:
     void buildTextsPage();
     void loadTexts();
     void wireKeyFlow();
+    void showItemCurrency();
     QWidget *firstFocusable(const QStringList &fields) const;
     void showPostingFields();
     void addCommands();
