@@ -182,9 +182,12 @@ void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, cons
     QStringList kept = kKeptHeader;
     kept << (issued ? QStringLiteral("Objednavka") : QStringLiteral("SouvisejiciDoklad"));
     fillFields(header, values, QString(), kept);
-    // the VAT date too: the template's would date the new invoice's supply back to the old one's
-    for (const char *name : {"KdyVyhotUD", "KdyUskutUP", "DatumDPH"})
-        header.FieldByName(QLatin1String(name))->SetValue(today);
+    header.FieldByName(QStringLiteral("KdyVyhotUD"))->SetValue(today);
+    header.FieldByName(QStringLiteral("KdyUskutUP"))->SetValue(today);
+    // the VAT date of an invoice that has one is today too: the template's would date the new supply back
+    // to the old one; an invoice without VAT stays without
+    if (!values.value(QStringLiteral("DATUMDPH")).isEmpty())
+        header.FieldByName(QStringLiteral("DatumDPH"))->SetValue(today);
     if (issued) {
         if (TInvoiceHeaderRules *rules = dm.InvoiceHeaders(false)) {
             const std::optional<QString> above = memoText(values, kMemoAbove), below = memoText(values, kMemoBelow);

@@ -1142,3 +1142,43 @@ TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
         QCoreApplication::processEvents();
     });
 }
+
+// A template of an invoice without a VAT date makes an invoice without one: a VAT date with no VAT type
+// would refuse the new invoice.
+TEST_F(InvoiceWindow, AnInvoiceWithoutVatMadeFromItsTemplateHasNoVatDate)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+        keys.type("fedDruh", QStringLiteral("PR"));
+        keys.type("fedText", QStringLiteral("Sluzby"));
+        TFTable &h = *dm.taVydaneFaktH;
+        h.FieldByName(QStringLiteral("DatumDPH"))->Clear();
+        h.FieldByName(QStringLiteral("TypDPH"))->Clear();
+        messages->Answer(IDYES);
+        {
+            ShownDiscrepancies shown;
+            QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+        }
+        ASSERT_EQ(h.State(), dsBrowse);
+        ASSERT_TRUE(h.FieldByName(QStringLiteral("DatumDPH"))->IsNull());
+        form->SaveVzor(QStringLiteral("Sluzby"), form->GetVzorText());
+        {
+            ShownDiscrepancies shown;
+            form->ApplyVzor(QStringLiteral("Sluzby"));
+            for (const QStringList &lines : shown.Shown)
+                ADD_FAILURE() << "a check refused the invoice: " << lines.join(u'|').toStdString();
+        }
+        ASSERT_EQ(h.State(), dsBrowse);
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("FV2"));
+        EXPECT_TRUE(h.FieldByName(QStringLiteral("DatumDPH"))->IsNull());
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
