@@ -13,15 +13,6 @@
 
 namespace {
 
-bool exists(TTable &table, const QString &keyField, const QString &value)
-{
-    TSqlStatement select(
-        *table.Database(),
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(GetSqlTableName(table), QuoteIdentifier(keyField)));
-    select.bind(1, value);
-    return select.step();
-}
-
 QString agendaName(TdmL &dm, const QString &agenda)
 {
     TSqlStatement select(*dm.taAgendy->Database(),
@@ -59,7 +50,7 @@ void CheckDoklRadaRecord(TdmL &dm, TCheckLists &lists, TField *field)
         CheckRequiredField(agenda, lists.Errors, count, false);
     }
     const QString agendaCode = agenda.AsString();
-    if (checks(agenda) && !agendaCode.isEmpty() && !exists(*dm.taAgendy, QStringLiteral("Agenda"), agendaCode))
+    if (checks(agenda) && !agendaCode.isEmpty() && !RowExists(*dm.taAgendy, {QStringLiteral("Agenda")}, {agendaCode}))
         error(QStringLiteral("Chybný typ agendy %1 (seznam možných hodnot zobrazíte klávesou F12).").arg(agendaCode),
               agenda);
     if (checks(pristi)) {
@@ -88,7 +79,7 @@ void CheckDoklRadaRecord(TdmL &dm, TCheckLists &lists, TField *field)
                   typ);
     }
     if (checks(ucet) && dm.Company().IsPU() && !ucet.AsString().isEmpty() &&
-        !exists(*dm.taRozvrh, QStringLiteral("Ucet"), ucet.AsString()))
+        !RowExists(*dm.taRozvrh, {QStringLiteral("Ucet")}, {ucet.AsString()}))
         error(QStringLiteral("Účet %1 není v účtovém rozvrhu. Opravte účet nebo jej doplňte do účtového rozvrhu.")
                   .arg(ucet.AsString()),
               ucet);
@@ -99,7 +90,7 @@ void CheckDoklRadaRecord(TdmL &dm, TCheckLists &lists, TField *field)
                                    "není měna pro dokladovou řadu specifická, zadejte vlastní měnu."),
                     mena);
         } else {
-            if (!exists(*dm.taMeny, QStringLiteral("Mena"), code))
+            if (!RowExists(*dm.taMeny, {QStringLiteral("Mena")}, {code}))
                 error(QStringLiteral("Měna %1 není v seznamu měn. Opravte měnu nebo ji doplňte do seznamu měn.")
                           .arg(code),
                       mena);

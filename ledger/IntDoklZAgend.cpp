@@ -7,6 +7,7 @@
 #include "ledger/IntDokl.h"
 #include "ledger/IntDoklChecks.h"
 #include "ledger/ZAgendChecks.h"
+#include "ledger/ZAgendVat.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/CompanyContext.h"
@@ -49,20 +50,7 @@ void fillIntDokl(TdmC &dm, const TIntDoklZadani &z)
     f("Firma")->SetAsString(z.Firma);
     f("CastkaVlastni")->SetAsFloat(z.Castka);
     f("Castka")->SetAsFloat(z.Castka);
-    f("ZpracovatDPH")->SetAsBoolean(z.ZpracovatDPH);
-    if (z.ZpracovatDPH) {
-        f("DatumDPH")->SetValue(z.DatumDPH);
-        f("TypDPH")->SetAsString(z.TypDPH);
-        f("ZaklDPHz")->SetAsFloat(z.ZaklDPHz);
-        f("DPHz")->SetAsFloat(z.DPHz);
-        f("ZaklDPHs")->SetAsFloat(z.ZaklDPHs);
-        f("DPHs")->SetAsFloat(z.DPHs);
-        f("BezDane")->SetAsFloat(z.BezDane);
-        if (z.ESazbaDPHz != 0)
-            f("ESazbaDPHz")->SetAsFloat(z.ESazbaDPHz);
-        if (z.ESazbaDPHs != 0)
-            f("ESazbaDPHs")->SetAsFloat(z.ESazbaDPHs);
-    }
+    FillZadaniDPH(h, z);
     f("Text")->SetAsString(z.Text);
     f("Poznamka")->SetAsString(z.Poznamka);
     f("Stredisko")->SetAsString(z.Stredisko);

@@ -4,12 +4,13 @@
 #include <QString>
 
 #include "ledger/ZAgendChecks.h"
+#include "ledger/ZAgendVat.h"
 
 class TdmC;
 
 // An internal document another agenda asks for (settlements of the receivables window, the stock
 // posting, the fixed assets), in the company's own currency.
-struct TIntDoklZadani
+struct TIntDoklZadani : TZadaniDPH
 {
     QString Rada;                               // the series of the new document
     QString DoklSRada, DoklSCislo, TypDokladuS; // the document it comes from or settles; may be empty
@@ -17,11 +18,6 @@ struct TIntDoklZadani
     QDate Datum; // the accounting event and the issue
     QString Druh, SmerPlatby, Firma, UcetMD, UcetD;
     double Castka = 0;
-    double ZaklDPHz = 0, DPHz = 0, ZaklDPHs = 0, DPHs = 0, BezDane = 0;
-    QDate DatumDPH;
-    QString TypDPH;
-    bool ZpracovatDPH = false;
-    double ESazbaDPHz = 0, ESazbaDPHs = 0; // 0: left empty
     QString Text, Poznamka, Stredisko, Vykon, Zakazka;
     bool Zauctovat = false;
 };

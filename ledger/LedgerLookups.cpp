@@ -3,6 +3,7 @@
 #include "ledger/DataModL.h"
 #include "ledger/FieldRoutines.h"
 
+#include "data/SharedCalc.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/LocateEx.h"
 
@@ -67,6 +68,11 @@ QString GetAdresyKodBanky(TdmL &dm, const QString &firma)
 QString GetAdresyKrestniJmeno(TdmL &dm, const QString &firma)
 {
     return adresy(dm, firma, "KrestniJmeno");
+}
+QString GetAdresyCeleJmeno(TdmL &dm, const QString &firma)
+{
+    return JoinWithSpaces(adresy(dm, firma, "Titul"), adresy(dm, firma, "KrestniJmeno"), adresy(dm, firma, "Prijmeni"),
+                          adresy(dm, firma, "ZaPrijmenim"));
 }
 QString GetAdresyPrijmeni(TdmL &dm, const QString &firma)
 {

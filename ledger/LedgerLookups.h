@@ -23,6 +23,8 @@ QString GetAdresyMisto(TdmL &dm, const QString &firma);
 QString GetAdresyTitul(TdmL &dm, const QString &firma);
 QString GetAdresySpecSym(TdmL &dm, const QString &firma);
 QString GetAdresyNazevInformativni(TdmL &dm, const QString &firma);
+// The partner's full name as the address book shows it: title, first name, surname, after the surname.
+QString GetAdresyCeleJmeno(TdmL &dm, const QString &firma);
 QString GetStredNazev(TdmL &dm, const QString &stredisko);
 QString GetZakazkaNazev(TdmL &dm, const QString &zakazka);
 QString GetVykonNazev(TdmL &dm, const QString &vykon);

@@ -5,6 +5,7 @@
 #include "ledger/DataSetStates.h"
 #include "ledger/DocumentRules.h"
 #include "ledger/PZRules.h"
+#include "ledger/ZAgendVat.h"
 #include "ledger/posting/PostingSettings.h"
 
 #include "data/PostingRoutines.h"
@@ -42,20 +43,7 @@ void fillPZ(TdmC &dm, const TPZZadani &z)
     f("UcetD")->SetAsString(z.UcetD);
     f("CelkemVlastni")->SetAsFloat(z.Celkem);
     f("Celkem")->SetAsFloat(z.Celkem);
-    f("ZpracovatDPH")->SetAsBoolean(z.ZpracovatDPH);
-    if (z.ZpracovatDPH) {
-        f("DatumDPH")->SetValue(z.DatumDPH);
-        f("TypDPH")->SetAsString(z.TypDPH);
-        f("ZaklDPHz")->SetAsFloat(z.ZaklDPHz);
-        f("DPHz")->SetAsFloat(z.DPHz);
-        f("ZaklDPHs")->SetAsFloat(z.ZaklDPHs);
-        f("DPHs")->SetAsFloat(z.DPHs);
-        f("BezDane")->SetAsFloat(z.BezDane);
-        if (z.ESazbaDPHz != 0)
-            f("ESazbaDPHz")->SetAsFloat(z.ESazbaDPHz);
-        if (z.ESazbaDPHs != 0)
-            f("ESazbaDPHs")->SetAsFloat(z.ESazbaDPHs);
-    }
+    FillZadaniDPH(t, z);
     f("Text")->SetAsString(z.Text);
     f("Poznamka")->SetAsString(z.Poznamka);
     f("Stredisko")->SetAsString(z.Stredisko);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/ZAgendChecks.h"
+#include "ledger/ZAgendVat.h"
 
 #include <QDate>
 #include <QString>
@@ -9,18 +10,13 @@ class TdmC;
 
 // A receivable or payable another agenda asks for (the leasing instalments of the fixed assets), in the
 // company's own currency.
-struct TPZZadani
+struct TPZZadani : TZadaniDPH
 {
     QString Rada; // the series of the new record
     QString VarSym, Druh;
     QDate Datum, DatumSpl;
     QString SmerPlatby, Firma, UcetMD, UcetD;
     double Celkem = 0;
-    double ZaklDPHz = 0, DPHz = 0, ZaklDPHs = 0, DPHs = 0, BezDane = 0;
-    QDate DatumDPH;
-    QString TypDPH;
-    bool ZpracovatDPH = false;
-    double ESazbaDPHz = 0, ESazbaDPHs = 0; // 0: left empty
     QString Text, Poznamka, Stredisko, Vykon, Zakazka;
     bool Zauctovat = false;
 };

@@ -3,16 +3,14 @@
 #include "ledger/DataModC.h"
 #include "ledger/DataModL.h"
 
+#include "lib/util/SqlTables.h"
 #include "platform/db/TDatabase.h"
 
 namespace {
 
 bool existsInCodeList(TDatabase &db, const char *table, const char *key, const QString &value)
 {
-    return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                              .arg(QString::fromLatin1(table), QString::fromLatin1(key)),
-                          {value})
-               .toInt() > 0;
+    return RowExists(db, QString::fromLatin1(table), {QString::fromLatin1(key)}, {value});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ledger/ZuctovaniZaloh.h"
 
+#include "ledger/DataModC.h"
 #include "ledger/FieldValues.h"
 #include "ledger/IntDoklZAgend.h"
 #include "ledger/posting/AgendaServices.h"

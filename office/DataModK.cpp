@@ -2,6 +2,14 @@
 
 #include "data/DataModG.h"
 #include "data/DataModLsys.h"
+#include "data/PostingRoutines.h"
+#include "ledger/DataModL.h"
+#include "lib/util/FSysUtils.h"
+#include "office/consumption/ConsumptionRules.h"
+#include "office/upkeep/OfficeUpkeep.h"
+#include "office/vehicles/VehicleLogRules.h"
+
+#include "data/maintenance/TUdrzbaItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TField.h"
 
@@ -23,6 +31,31 @@ TdmK::TdmK(const TDataModuleContext &context)
     FinishCreate();
     taTskp->ConfirmUsrPost = false;
     taTskp->ConfirmUsrDelete = false;
+    HookVehicleLog(*this);
+    HookConsumption(*this);
+}
+
+TdmL *TdmK::Ledger() const
+{
+    return DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
+}
+
+bool TdmK::IsInSledovaneObdobi(const QDate &date) const
+{
+    TdmL *ledger = Ledger();
+    return !ledger || ledger->IsInSledovaneObdobi(date);
+}
+
+bool TdmK::CheckUnsavedLists()
+{
+    QString names;
+    bool found = CollectUnsavedTable(*taAuta, names);
+    found = CollectUnsavedTable(*taCesty, names) || found;
+    if (TdmL *ledger = Ledger())
+        found = CollectUnsavedTable(*ledger->taAdresy, names) || found;
+    if (found)
+        ShowErrorMsg(QString(), UnsavedTablesText(names));
+    return found;
 }
 
 void TdmK::OpenTables()
@@ -33,7 +66,8 @@ void TdmK::OpenTables()
         return;
     int before = 0;
     int after = 0;
-    for (TFTable *table : {taTskp, taJizdy})
+    // the readings draw their keys from a generator too, so theirs must exist as well
+    for (TFTable *table : {taTskp, taJizdy, taSpotreby})
         lsys->CheckKeyGen(table, before, after);
 }
 
@@ -62,6 +96,11 @@ bool TdmK::GetFieldCodes(const TField &field, QStringList &list, int &itemIndex)
             break;
         }
     return !list.isEmpty();
+}
+
+void TdmK::CheckData(TUdrzbaItem &item)
+{
+    RunOfficeUpkeep(*this, item, item.Options().CheckRecords);
 }
 
 void TdmK::InitNullFields(TDataSet &dataSet)

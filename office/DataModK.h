@@ -2,12 +2,14 @@
 
 #include "data/dmAbsSTables.h"
 
+#include <QDate>
+
 class TDataSet;
+class TdmL;
 
 // The office data module of the open company: the tables of its KDATA folder (vehicles, trips, routes,
 // consumption types and readings, the mail book and the tax-form register), opened with the company in
-// the order their rules need and closed with it. The rules of the vehicle log and the consumption book
-// come with their own agendas.
+// the order their rules need and closed with it, with the rules of the vehicle log and the consumption book.
 class TdmK : public TdmAbsSTables
 {
 public:
@@ -21,7 +23,7 @@ public:
     TFTable *taTskp = nullptr;
     TFTable *taPosta = nullptr; // kept for its folder, never opened
 
-    // Opens the tables, then brings the key generators of the tax-form register and the trips up to
+    // Opens the tables, then brings the key generators of the tax-form register, the trips and the readings up to
     // the tables' highest keys (a missing generator is made).
     void OpenTables() override;
     // The confirmations of the vehicle log's and consumption book's tables; the register and the mail
@@ -30,6 +32,16 @@ public:
     // F12 on a vehicle's category offers "M ... Motocykl", "O ... Osobní vozidlo", "N ... Nákladní
     // vozidlo", "Z ... Zvláštní vozidlo", the current one selected; no other field has a list.
     bool GetFieldCodes(const TField &field, QStringList &list, int &itemIndex) override;
+    // The office steps of the company's data maintenance.
+    void CheckData(TUdrzbaItem &item) override;
+
+    // The ledger module of the same company (the address book, the periods); null when it is not there.
+    TdmL *Ledger() const;
+    // True, after the error box, when the vehicles, the routes or the address book hold an unsaved record.
+    bool CheckUnsavedLists();
+    // Whether a trip or a reading of the date counts into the running figures (the company's tracked
+    // period); every date does while the ledger module is not there.
+    bool IsInSledovaneObdobi(const QDate &date) const;
 
     // In an edit: the record's empty numbers become 0 and its empty logical fields false; dates and texts
     // stay empty.

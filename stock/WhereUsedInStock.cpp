@@ -144,20 +144,10 @@ bool RecordExistsByKey(TTable &table, const QString &field1, const QString &fiel
 {
     exists = true;
     try {
-        QString where = QuoteIdentifier(field1) + QStringLiteral(" = ?");
-        QVariantList params{value1};
-        if (!field2.isEmpty()) {
-            where += QStringLiteral(" AND ") + QuoteIdentifier(field2) + QStringLiteral(" = ?");
-            params << value2;
-        }
-        TDatabase *db = table.Database();
-        if (!db)
+        if (!table.Database())
             return false;
-        TSqlStatement count(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(GetSqlTableName(table), where));
-        count.bindAll(params);
-        if (!count.step())
-            return false;
-        exists = count.columnInt64(0) != 0;
+        exists = field2.isEmpty() ? RowExists(table, {field1}, {value1})
+                                  : RowExists(table, {field1, field2}, {value1, value2});
         return true;
     } catch (const Exception &) {
         return false;

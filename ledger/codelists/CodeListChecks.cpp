@@ -93,11 +93,7 @@ bool AskKeepRecord(const QString &caption)
 
 bool CodeExists(TTable &table, const QString &field, const QString &value)
 {
-    TSqlStatement select(
-        *table.Database(),
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(GetSqlTableName(table), QuoteIdentifier(field)));
-    select.bind(1, value);
-    return select.step();
+    return RowExists(table, {field}, {value});
 }
 
 QVariant CodeValue(TTable &table, const QString &field, const QString &value, const QString &result)

@@ -98,6 +98,24 @@ int SqlRecordCount(TTable &table)
     return databaseOf(table).SelectValue(QStringLiteral("SELECT Count(*) FROM ") + GetSqlTableName(table)).toInt();
 }
 
+bool RowExists(TTable &table, const QStringList &columns, const QVariantList &values)
+{
+    return RowExists(databaseOf(table), GetSqlTableName(table), columns, values);
+}
+
+bool RowExists(TDatabase &database, const QString &sqlTable, const QStringList &columns, const QVariantList &values)
+{
+    Assert(!columns.isEmpty() && columns.size() == values.size(), QStringLiteral("sloupce a hodnoty nesouhlasi"),
+           kSqlTablesUnit);
+    QStringList terms;
+    for (const QString &column : columns)
+        terms << QuoteIdentifier(column) + QStringLiteral(" = ?");
+    TSqlStatement select(database, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                       .arg(sqlTable, terms.join(QStringLiteral(" AND "))));
+    select.bindAll(values);
+    return select.step();
+}
+
 int SelectMaxInteger(const QString &fieldName, TTable &table)
 {
     if (noRecords(table))

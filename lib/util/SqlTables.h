@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class TDatabase;
 class TTable;
@@ -28,6 +30,10 @@ int SqlRecordCount(TTable &table); // the table must be open
 int SelectMaxInteger(const QString &fieldName, TTable &table);
 QDate SelectMaxDate(const QString &fieldName, TTable &table);
 double SelectSum(const QString &fieldName, TTable &table);
+// Whether a row of the table has every column equal to its value (one bound query, blind to the
+// ranges and filters of open data sets). The database form takes the table as SQL names it.
+bool RowExists(TTable &table, const QStringList &columns, const QVariantList &values);
+bool RowExists(TDatabase &database, const QString &sqlTable, const QStringList &columns, const QVariantList &values);
 // Creates the table DatabaseName/TableName (replacing one of that name) with the columns and rows of
 // the query; the number of rows copied.
 int CreateTableFromQuery(TDatabase &database, const QString &databaseName, const QString &tableName,

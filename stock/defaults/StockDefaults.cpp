@@ -86,9 +86,7 @@ void refresh(TFTable *table)
 
 bool exists(TDatabase &db, const QString &table, const char *key, const QString &value)
 {
-    return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, QLatin1String(key)),
-                          {value})
-               .toInt() > 0;
+    return RowExists(db, table, {QLatin1String(key)}, {value});
 }
 
 bool typExists(TdmS &dm, const QString &typ)

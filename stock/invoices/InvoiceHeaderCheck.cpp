@@ -1,5 +1,7 @@
 #include "stock/invoices/InvoiceHeaderCheck.h"
 
+#include "lib/util/SqlTables.h"
+
 #include "stock/DataModS.h"
 
 #include "lib/datasets/FDBTable.h"
@@ -39,19 +41,13 @@ void TInvoiceHeaderCheck::add(const QString &text, const char *name)
     ++count;
 }
 
-bool TInvoiceHeaderCheck::exists(const QString &sql, const QVariantList &values) const
-{
-    return dm.dbS()->SelectValue(sql, values).toInt() > 0;
-}
-
 bool TInvoiceHeaderCheck::inList(const char *table, const char *key, const QString &value) const
 {
-    return exists(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key)),
-                  {value});
+    return RowExists(*dm.dbS(), QLatin1String(table), {QLatin1String(key)}, {value});
 }
 
 bool TInvoiceHeaderCheck::vatTypeEU(const QString &typ) const
 {
     return !typ.isEmpty() &&
-           exists(QStringLiteral("SELECT COUNT(*) FROM LSDPH WHERE TypDPH = ? AND EU = ?"), {typ, true});
+           RowExists(*dm.dbS(), QStringLiteral("LSDPH"), {QStringLiteral("TypDPH"), QStringLiteral("EU")}, {typ, true});
 }

@@ -31,7 +31,6 @@ public:
 
     void add(const QString &text, const char *name);
 
-    bool exists(const QString &sql, const QVariantList &values) const;
     // A code in one of the company's code lists, searched by its key.
     bool inList(const char *table, const char *key, const QString &value) const;
     bool vatTypeEU(const QString &typ) const;

@@ -228,12 +228,8 @@ void TInvoiceHeaderRules::BeforeEdit()
 // again.
 void TInvoiceHeaderRules::refuseUsedNumber()
 {
-    const int used = m_dm.dbS()
-                         ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-                                           .arg(GetSqlTableName(m_header)),
-                                       {str("DoklSRada"), str("DoklSCislo")})
-                         .toInt();
-    if (used == 0)
+    if (!RowExists(m_header, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
+                   {str("DoklSRada"), str("DoklSCislo")}))
         return;
     if (ShowErrorMsg(Caption(),
                      QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),

@@ -42,19 +42,11 @@ public:
     }
     bool inTable(TTable &t, const char *key, const QString &value) const
     {
-        return dm.dbS()
-                   ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                     .arg(GetSqlTableName(t), QLatin1String(key)),
-                                 {value})
-                   .toInt() > 0;
+        return RowExists(t, {QLatin1String(key)}, {value});
     }
     bool card(const char *key, const QString &value) const
     {
-        return dm.dbS()
-                   ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ? AND %2 = ?")
-                                     .arg(GetSqlTableName(*dm.taCenik), QLatin1String(key)),
-                                 {s("Sklad"), value})
-                   .toInt() > 0;
+        return RowExists(*dm.taCenik, {QStringLiteral("Sklad"), QLatin1String(key)}, {s("Sklad"), value});
     }
 
     TdmS &dm;

@@ -221,12 +221,8 @@ void TSklOperHeaderRules::partnerChanged()
 // A new header under a series and number already stored: the user may take the next number and save again.
 void TSklOperHeaderRules::refuseUsedNumber()
 {
-    const int used = m_dm.dbS()
-                         ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-                                           .arg(GetSqlTableName(m_header)),
-                                       {str("DoklSRada"), str("DoklSCislo")})
-                         .toInt();
-    if (used == 0)
+    if (!RowExists(m_header, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
+                   {str("DoklSRada"), str("DoklSCislo")}))
         return;
     if (ShowErrorMsg(SklOperCaption(),
                      QStringLiteral("Záznam nelze uložit, číslo dokladu je již použité. Zvýšit číslo dokladu?"),

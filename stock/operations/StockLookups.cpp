@@ -122,10 +122,7 @@ bool FindSklOperDoklad(TdmS &dm, const QString &doklad, QString &rada, QString &
     cislo.clear();
     if (doklad.isEmpty() || !SplitDoklad(dm.dmL(), doklad, rada, cislo))
         return false;
-    return lookupExists(dm,
-                  QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-                      .arg(lookupTable(*dm.taSklOperH)),
-                  {rada, cislo});
+    return RowExists(*dm.taSklOperH, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")}, {rada, cislo});
 }
 
 bool FindFakturaDoklad(TdmS &dm, const QString &agenda, const QString &doklad, QString &rada, QString &cislo)
@@ -135,8 +132,7 @@ bool FindFakturaDoklad(TdmS &dm, const QString &agenda, const QString &doklad, Q
     TFTable *faktury = agenda == u"VF" ? dm.taVydaneFaktH : agenda == u"PF" ? dm.taPrijateFaktH : nullptr;
     if (!faktury || doklad.isEmpty() || !SplitDoklad(dm.dmL(), doklad, rada, cislo))
         return false;
-    return lookupExists(dm, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?").arg(lookupTable(*faktury)),
-                  {rada, cislo});
+    return RowExists(*faktury, {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")}, {rada, cislo});
 }
 
 bool GetSklOperFaktura(TdmS &dm, const QString &agenda, const QString &rada, const QString &cislo, QString &doklad)
@@ -335,8 +331,10 @@ bool KopirujCenikDoSkladu(TdmS &dm, const QString &zdroj, const QString &cil, co
                           QStringList &messages)
 {
     messages.clear();
-    const QString karty = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ? AND ").arg(lookupTable(*dm.taCenik));
-    if (lookupExists(dm, karty + QStringLiteral("PolozkaSkladu = ?"), {cil, polozkaSkladu}))
+    const auto cardWith = [&](const char *column, const QString &value) {
+        return RowExists(*dm.taCenik, {QStringLiteral("Sklad"), QLatin1String(column)}, {cil, value});
+    };
+    if (cardWith("PolozkaSkladu", polozkaSkladu))
         return true;
     std::unique_ptr<TTable> zdrojova = CreateTableClone(*dm.taCenik);
     zdrojova->Open();
@@ -345,7 +343,7 @@ bool KopirujCenikDoSkladu(TdmS &dm, const QString &zdroj, const QString &cil, co
         return false;
     }
     const QString carovyKod = zdrojova->FieldByName(QStringLiteral("CarovyKod"))->AsString();
-    if (!carovyKod.isEmpty() && lookupExists(dm, karty + QStringLiteral("CarovyKod = ?"), {cil, carovyKod}))
+    if (!carovyKod.isEmpty() && cardWith("CarovyKod", carovyKod))
         messages << QStringLiteral("V cílovém skladu %1 existuje položka, která má stejný čárový kód %2 jako položka "
                                    "vytvářená")
                         .arg(cil, carovyKod);

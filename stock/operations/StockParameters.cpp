@@ -44,11 +44,7 @@ public:
     }
     bool inTable(TTable &table, const char *key, const QString &value) const
     {
-        return dm.dbS()
-                   ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                     .arg(GetSqlTableName(table), QLatin1String(key)),
-                                 {value})
-                   .toInt() > 0;
+        return RowExists(table, {QLatin1String(key)}, {value});
     }
 
     TdmS &dm;

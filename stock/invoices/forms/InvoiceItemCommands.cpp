@@ -130,11 +130,8 @@ void KartaCenikuZPolozky(TfmSFaktury &form)
         return;
     }
     TdmS &dm = form.dmS();
-    if (dm.dbS()
-            ->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ? AND PolozkaSkladu = ?")
-                              .arg(GetSqlTableName(*dm.taCenik)),
-                          {itemText(p, "Sklad"), itemText(p, "PolozkaSkladu")})
-            .toInt() > 0) {
+    if (RowExists(*dm.taCenik, {QStringLiteral("Sklad"), QStringLiteral("PolozkaSkladu")},
+                  {itemText(p, "Sklad"), itemText(p, "PolozkaSkladu")})) {
         ShowInfoMsg(caption, QStringLiteral("Položka již existuje v ceníku, změňte označení skladové položky."));
         return;
     }

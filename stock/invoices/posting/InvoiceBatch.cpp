@@ -143,10 +143,8 @@ void recountInvoice(TdmS &dm, TInvoiceSide side, const TInvoiceKey &key, bool re
             };
             nullToFalse("SouhrnyDoklad");
             // counted from the table, so that a stale item count is mended too
-            if (dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DoklSRada = ? AND DoklSCislo = ?")
-                                          .arg(GetSqlTableName(batchItems(dm, side))),
-                                      {key.rada, key.cislo})
-                    .toInt() > 0)
+            if (RowExists(batchItems(dm, side), {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo")},
+                          {key.rada, key.cislo}))
                 RebuildInvoiceHeader(dm, side);
             if (side == TInvoiceSide::Issued) {
                 const QString mena = h.FieldByName(QStringLiteral("Mena"))->AsString();

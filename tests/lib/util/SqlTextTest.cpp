@@ -87,6 +87,35 @@ TEST_F(SqlTextDb, HostileValuesMatchExactlyOneRow)
     }
 }
 
+// A row exists only when every named column holds its value; what a data set shows does not matter.
+TEST_F(SqlTextDb, ARowExistsWhenEveryColumnMatches)
+{
+    docs->SetFilter(QStringLiteral("Jmeno='x'"));
+    docs->SetFiltered(true);
+    const QString jmeno = QStringLiteral("Jmeno"), rada = QStringLiteral("Rada"), cislo = QStringLiteral("Cislo");
+    struct Case
+    {
+        const char *name;
+        QStringList columns;
+        QVariantList values;
+        bool exists;
+    } cases[] = {
+        {"one column", {jmeno}, {QStringLiteral("Brien")}, true},
+        {"a row the filter hides", {jmeno}, {QStringLiteral("O'Brien")}, true},
+        {"a value like a condition", {jmeno}, {QStringLiteral("x' or '1'='1")}, true},
+        {"a condition's text is no wildcard", {jmeno}, {QStringLiteral("' or 1=1 --")}, false},
+        {"two columns of one row", {rada, cislo}, {QStringLiteral("PF"), QStringLiteral("3")}, true},
+        {"two columns of different rows", {jmeno, cislo}, {QStringLiteral("Brien"), QStringLiteral("1")}, false},
+        {"no such value", {rada}, {QStringLiteral("VF")}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RowExists(*docs, c.columns, c.values), c.exists);
+        EXPECT_EQ(RowExists(*db, GetSqlTableName(*docs), c.columns, c.values), c.exists);
+    }
+    EXPECT_THROW(RowExists(*docs, {jmeno, rada}, {QStringLiteral("x")}), Exception);
+}
+
 TEST_F(SqlTextDb, StatementsRunWithTheirValues)
 {
     const QString ref = GetSqlTableName(*docs);

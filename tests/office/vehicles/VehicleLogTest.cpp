@@ -1,0 +1,425 @@
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/StockProgram.h"
+
+#include "office/DataModK.h"
+#include "office/RegisterOffice.h"
+#include "office/vehicles/VehicleFigures.h"
+#include "office/vehicles/VehicleLogChecks.h"
+#include "office/upkeep/OfficeUpkeep.h"
+#include "office/upkeep/OfficeYearEnd.h"
+#include "office/vehicles/VehicleLogRules.h"
+
+#include "ledger/DataModL.h"
+#include "data/maintenance/TUdrzbaItem.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TDataSource.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TSqlStatement.h"
+#include "platform/ui/MessageService.h"
+
+#include <QTime>
+
+namespace {
+
+// The program with the office module and a new company open; the trips are shown for the vehicle the
+// vehicles table stands on, as the log's tree shows them.
+class VehicleLog : public StockProgram
+{
+protected:
+    void SetUp() override
+    {
+        StockProgram::SetUp();
+        RegisterOffice();
+    }
+    void TearDown() override { UnregisterOffice(); }
+
+    void inLog(const std::function<void(TdmK &)> &body)
+    {
+        inCompany("P", [&] {
+            TdmK &dm = *OfficeModule();
+            dm.SetConfirmUsr(false, false);
+            TDataSource vehicles;
+            vehicles.SetDataSet(dm.taAuta);
+            dm.taJizdy->SetMasterFields(QStringLiteral("Vozidlo"));
+            dm.taJizdy->SetMasterSource(&vehicles);
+            body(dm);
+            dm.taJizdy->SetMasterSource(nullptr);
+        });
+    }
+
+    static void addVehicle(TdmK &dm, const QString &code, int pocStavKm, double sazba = 0)
+    {
+        TFTable &t = *dm.taAuta;
+        t.Append();
+        t.FieldByName(QStringLiteral("Vozidlo"))->SetAsString(code);
+        t.FieldByName(QStringLiteral("Nazev"))->SetAsString(QStringLiteral("Škoda ") + code);
+        t.FieldByName(QStringLiteral("PocStavKm"))->SetAsInteger(pocStavKm);
+        t.FieldByName(QStringLiteral("Sazba"))->SetAsFloat(sazba);
+        t.Post();
+    }
+    // A trip of the vehicle the table stands on: its key.
+    static int addTrip(TdmK &dm, const QDate &datum, int km, const QTime &odjezd = QTime(8, 0))
+    {
+        TFTable &t = *dm.taJizdy;
+        t.Append();
+        t.FieldByName(QStringLiteral("Datum"))->SetValue(datum);
+        t.FieldByName(QStringLiteral("CasOdjezdu"))->SetValue(odjezd);
+        t.FieldByName(QStringLiteral("Vzdalenost"))->SetAsInteger(km);
+        t.FieldByName(QStringLiteral("PHM"))->SetAsFloat(km / 10.0);
+        t.FieldByName(QStringLiteral("PlacenoPHM"))->SetAsFloat(km * 3.5);
+        t.Post();
+        return t.FieldByName(QStringLiteral("Klic"))->AsInteger();
+    }
+    static void select(TdmK &dm, const QString &vozidlo)
+    {
+        ASSERT_TRUE(dm.taAuta->Locate(QStringLiteral("Vozidlo"), vozidlo));
+    }
+    // The vehicle's odometer, km, fuel and paid, as stored.
+    static QString vehicleFigures(TdmK &dm, const QString &vozidlo)
+    {
+        TDatabase &db = *dm.dbS();
+        const auto v = [&](const char *column) {
+            return db.SelectValue(QStringLiteral("SELECT %1 FROM KAUTA WHERE Vozidlo = ?").arg(QLatin1String(column)),
+                                  {vozidlo});
+        };
+        return QStringLiteral("%1 km, ujeto %2, %3 l, %4 Kč")
+            .arg(v("KonStavTach").toLongLong())
+            .arg(v("CelkemUjeteKm").toLongLong())
+            .arg(v("CelkemCerpano").toDouble())
+            .arg(v("Celkem").toDouble());
+    }
+    static bool locateTrip(TdmK &dm, int klic)
+    {
+        return dm.taJizdy->Locate(QStringLiteral("Klic"), klic);
+    }
+};
+
+TEST(VehicleFigures, AllowancesAndDurations)
+{
+    EXPECT_DOUBLE_EQ(CalcJizdyNahrady(true, 120, 4.2, 50, 100, 30), 0);
+    EXPECT_DOUBLE_EQ(CalcJizdyNahrady(false, 120, 4.2, 50, 100, 0), 654);
+    struct
+    {
+        const char *name;
+        QDateTime from, to;
+        const char *shown;
+    } durations[] = {
+        {"across midnight", {QDate(2026, 3, 2), QTime(22, 0)}, {QDate(2026, 3, 3), QTime(2, 30)}, "   4:30"},
+        {"within an hour", {QDate(2026, 3, 2), QTime(9, 5)}, {QDate(2026, 3, 2), QTime(9, 50)}, "   0:45"},
+        {"two days", {QDate(2026, 3, 2), QTime(6, 0)}, {QDate(2026, 3, 4), QTime(7, 1)}, "  49:01"},
+    };
+    for (const auto &d : durations) {
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(TripDurationText(d.from, d.to), QString::fromLatin1(d.shown));
+    }
+}
+
+TEST_F(VehicleLog, ANewTripStartsFromTheVehicle)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 10000, 4.2);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE KAUTA SET KonStavTach = 12500 WHERE Vozidlo = 'A1'"));
+        addVehicle(dm, QStringLiteral("A2"), 10000);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE KAUTA SET KonStavTach = 9000 WHERE Vozidlo = 'A2'"));
+        dm.taAuta->Refresh();
+        for (const auto &[vozidlo, start] : {std::pair{"A1", 12500}, std::pair{"A2", 10000}}) {
+            SCOPED_TRACE(vozidlo);
+            select(dm, QString::fromLatin1(vozidlo));
+            dm.taJizdy->Append();
+            EXPECT_EQ(dm.taJizdy->FieldByName(QStringLiteral("Vozidlo"))->AsString(), QString::fromLatin1(vozidlo));
+            EXPECT_EQ(dm.taJizdy->FieldByName(QStringLiteral("PocStavTachometru"))->AsInteger(), start);
+            EXPECT_TRUE(dm.taJizdy->FieldByName(QStringLiteral("TamZpet"))->AsBoolean());
+            EXPECT_FALSE(dm.taJizdy->FieldByName(QStringLiteral("Soukrome"))->AsBoolean());
+            dm.taJizdy->Cancel();
+        }
+        select(dm, QStringLiteral("A1"));
+        dm.taJizdy->Append();
+        EXPECT_DOUBLE_EQ(dm.taJizdy->FieldByName(QStringLiteral("NahradyKm"))->AsFloat(), 4.2);
+        dm.taJizdy->Cancel();
+    });
+}
+
+TEST_F(VehicleLog, TheRoundTripHalvesAndDoublesTheDistance)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        TFTable &t = *dm.taJizdy;
+        t.Append();
+        TField &km = *t.FieldByName(QStringLiteral("Vzdalenost"));
+        TField &tamZpet = *t.FieldByName(QStringLiteral("TamZpet"));
+        km.SetAsInteger(35);
+        EXPECT_EQ(t.FieldByName(QStringLiteral("KonStavTachometru"))->AsInteger(), 1035);
+        tamZpet.SetAsBoolean(false);
+        EXPECT_EQ(km.AsInteger(), 17);
+        tamZpet.SetAsBoolean(true);
+        EXPECT_EQ(km.AsInteger(), 34);
+        EXPECT_EQ(t.FieldByName(QStringLiteral("KonStavTachometru"))->AsInteger(), 1034);
+        t.Cancel();
+    });
+}
+
+TEST_F(VehicleLog, ARouteGivesItsTextsAndExactlyItsDistance)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        TFTable &cesty = *dm.taCesty;
+        cesty.Append();
+        cesty.FieldByName(QStringLiteral("Cesta"))->SetAsString(QStringLiteral("BRNO"));
+        cesty.FieldByName(QStringLiteral("Odkud"))->SetAsString(QStringLiteral("Praha"));
+        cesty.FieldByName(QStringLiteral("Kam"))->SetAsString(QStringLiteral("Brno"));
+        cesty.FieldByName(QStringLiteral("Ucel"))->SetAsString(QStringLiteral("Jednání"));
+        cesty.FieldByName(QStringLiteral("Vzdalenost"))->SetAsFloat(205.5);
+        cesty.FieldByName(QStringLiteral("TamZpet"))->SetAsBoolean(false);
+        cesty.Post();
+        select(dm, QStringLiteral("A1"));
+        TFTable &t = *dm.taJizdy;
+        t.Append();
+        t.FieldByName(QStringLiteral("Vzdalenost"))->SetAsInteger(40);
+        t.FieldByName(QStringLiteral("Cesta"))->SetAsString(QStringLiteral("BRNO"));
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Kam"))->AsString(), QStringLiteral("Brno"));
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Ucel"))->AsString(), QStringLiteral("Jednání"));
+        EXPECT_FALSE(t.FieldByName(QStringLiteral("TamZpet"))->AsBoolean());
+        EXPECT_EQ(t.FieldByName(QStringLiteral("Vzdalenost"))->AsInteger(), 206); // halves to the even number
+        EXPECT_EQ(t.FieldByName(QStringLiteral("KonStavTachometru"))->AsInteger(), 1206);
+        t.Cancel();
+    });
+}
+
+// The odometer follows the latest trip and the sums the remaining trips, whichever trip is edited or
+// deleted.
+TEST_F(VehicleLog, TheVehicleFollowsItsLatestTripAndItsRemainingTrips)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        const int first = addTrip(dm, QDate(2026, 3, 2), 100);
+        addTrip(dm, QDate(2026, 3, 5), 50);
+        const int last = addTrip(dm, QDate(2026, 3, 5), 20, QTime(15, 0));
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1170 km, ujeto 170, 17 l, 595 Kč"));
+
+        ASSERT_TRUE(locateTrip(dm, first));
+        dm.taJizdy->Edit();
+        dm.taJizdy->FieldByName(QStringLiteral("Poznamka"))->SetAsString(QStringLiteral("opraveno"));
+        dm.taJizdy->Post();
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1170 km, ujeto 170, 17 l, 595 Kč"));
+
+        ASSERT_TRUE(locateTrip(dm, last));
+        dm.taJizdy->Delete();
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1150 km, ujeto 150, 15 l, 525 Kč"));
+
+        ASSERT_TRUE(locateTrip(dm, first));
+        dm.taJizdy->Delete();
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1150 km, ujeto 50, 5 l, 175 Kč"));
+
+        while (!dm.taJizdy->IsEmpty())
+            dm.taJizdy->Delete();
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1000 km, ujeto 0, 0 l, 0 Kč"));
+    });
+}
+
+TEST_F(VehicleLog, ATripOutsideTheTrackedPeriodMovesOnlyTheOdometer)
+{
+    inLog([&](TdmK &dm) {
+        dm.Ledger()->dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET SledovaneObdobiOd = ?, SledovaneObdobiDo = ?"),
+                                    {QDate(2026, 1, 1), QDate(2026, 12, 31)});
+        dm.Ledger()->taFirma->Refresh();
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 6, 1), 100);
+        addTrip(dm, QDate(2027, 1, 4), 30);
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1130 km, ujeto 100, 10 l, 350 Kč"));
+    });
+}
+
+TEST_F(VehicleLog, WhatMayGoAndWhatMayNot)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        addVehicle(dm, QStringLiteral("A2"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        dm.taCesty->Append();
+        dm.taCesty->FieldByName(QStringLiteral("Cesta"))->SetAsString(QStringLiteral("BRNO"));
+        dm.taCesty->Post();
+
+        EXPECT_THROW(dm.taAuta->Delete(), EAbort);
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Nelze smazat položku, protože existují záznamy v souboru Kniha jízd"));
+        ASSERT_TRUE(dm.taCesty->Locate(QStringLiteral("Cesta"), QStringLiteral("BRNO")));
+        dm.taCesty->Delete(); // the trips keep their own texts
+        select(dm, QStringLiteral("A2"));
+        dm.taAuta->Delete();
+        EXPECT_FALSE(dm.taAuta->Locate(QStringLiteral("Vozidlo"), QStringLiteral("A2")));
+
+        dm.taJizdy->SetMasterSource(nullptr);
+        EXPECT_THROW(dm.taJizdy->Append(), EAbort);
+        EXPECT_EQ(messages->Last().Text,
+                  QStringLiteral("Nový záznam nelze pořídit bez výběru vozidla. Vyberte vozidlo v obsahu (Alt+B)."));
+    });
+}
+
+TEST_F(VehicleLog, TripChecks)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        TFTable &t = *dm.taJizdy;
+        struct
+        {
+            const char *name;
+            std::function<void()> change;
+            const char *error, *warning;
+        } cases[] = {
+            {"a sound trip", [] {}, "", ""},
+            {"arrival before departure",
+             [&] { t.FieldByName(QStringLiteral("DatumPrij"))->SetValue(QDate(2026, 3, 1)); },
+             "Datum příjezdu je menší než datum odjezdu. Změňte datum příjezdu", ""},
+            {"odometer going back",
+             [&] { t.FieldByName(QStringLiteral("KonStavTachometru"))->SetAsInteger(900); },
+             "Konečný stav tachometru je menší než počáteční stav. Zkontrolujte a upravte počáteční a koncový stav "
+             "tachometru.",
+             ""},
+            {"another vehicle than the chosen one",
+             [&] { t.FieldByName(QStringLiteral("Vozidlo"))->SetAsString(QStringLiteral("XX")); },
+             "V seznamu vozidel neexistuje vozidlo XX. Vyberte vozidlo ze seznamu.", ""},
+            {"odometer and distance apart",
+             [&] { t.FieldByName(QStringLiteral("KonStavTachometru"))->SetAsInteger(1080); }, "",
+             "Existuje rozdíl mezi stavem tachometru a vzdáleností. Zkontrolujte a upravte stav tachometru nebo "
+             "vzdálenost."},
+            {"an unknown route", [&] { t.FieldByName(QStringLiteral("Cesta"))->SetAsString(QStringLiteral("NIKAM")); },
+             "", "Zadaná cesta neexistuje v seznamu opakovaných cest. Změňte zkratku cesty"},
+            {"an unknown driver", [&] { t.FieldByName(QStringLiteral("Ridic"))->SetAsString(QStringLiteral("NIKDO")); },
+             "", "V adresáři firem nebo osob neexistuje řidič NIKDO. Vyberte řidiče z adresáře firem."},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            t.Append();
+            t.FieldByName(QStringLiteral("Datum"))->SetValue(QDate(2026, 3, 2));
+            t.FieldByName(QStringLiteral("Vzdalenost"))->SetAsInteger(100);
+            c.change();
+            TCheckList errors, warnings;
+            // warnings are looked for only where there is no error
+            if (!CheckJizdyErrors(dm, errors, nullptr))
+                CheckJizdyWarnings(dm, dm.Ledger(), warnings, nullptr);
+            EXPECT_EQ(errors.isEmpty() ? QString() : errors.front().Text, QString::fromUtf8(c.error));
+            EXPECT_EQ(warnings.isEmpty() ? QString() : warnings.front().Text, QString::fromUtf8(c.warning));
+            t.Cancel();
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+using VehicleLogUpkeep = VehicleLog;
+
+// Trips typed out of order are chained by date and departure time, their keys in that order.
+TEST_F(VehicleLogUpkeep, TheChainFollowsTheDatesAndTheKeysFollowTheChain)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 5), 50);
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        RecalcKnihaJizd(dm);
+        QStringList chain;
+        TSqlStatement trips(*dm.dbS(), QStringLiteral("SELECT Datum, PocStavTachometru, KonStavTachometru FROM KJIZDY "
+                                                      "ORDER BY Klic"));
+        while (trips.step())
+            chain << QStringLiteral("%1 %2-%3")
+                         .arg(trips.column(0).toDate().toString(QStringLiteral("d.M.")))
+                         .arg(trips.columnInt64(1))
+                         .arg(trips.columnInt64(2));
+        EXPECT_EQ(chain, (QStringList{QStringLiteral("2.3. 1000-1100"), QStringLiteral("5.3. 1100-1150")}));
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1150 km, ujeto 150, 15 l, 525 Kč"));
+    });
+}
+
+// After the log's year-end the vehicle starts where its closed trips ended, and its figures are those of
+// the trips that stay; a second closing changes nothing.
+TEST_F(VehicleLogUpkeep, TheYearEndCarriesTheClosedTripsIntoTheStartOfTheLog)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        addTrip(dm, QDate(2026, 6, 1), 50);
+        addTrip(dm, QDate(2027, 1, 4), 30);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            UzavritKnihuJizd(dm, QDate(2026, 12, 31));
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT PocStavKm FROM KAUTA")).toInt(), 1150);
+            EXPECT_DOUBLE_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT PocStavNadrze FROM KAUTA")).toDouble(), 15);
+            EXPECT_EQ(dm.dbS()->SelectValue(QStringLiteral("SELECT COUNT(*) FROM KJIZDY")).toInt(), 1);
+            EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1180 km, ujeto 30, 3 l, 105 Kč"));
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A maintenance item that records its passes and may ask to stop in the pass named StopAt.
+class TOfficeUpkeepItem : public TUdrzbaItem
+{
+public:
+    TOfficeUpkeepItem()
+        : TUdrzbaItem(QStringLiteral("Kancelář"), QString(), QString())
+    {
+        SetCheckState(usRunning);
+        OnCheckBegin = [this](TUdrzbaItem &, const QString &caption) { Captions << caption; };
+        OnCheckStep = [this](TUdrzbaItem &, const QString &caption, const QString &, int) {
+            return !StopAt.isEmpty() && caption == StopAt;
+        };
+        OnCheckEnd = [this](TUdrzbaItem &, const QStringList &w, const QStringList &e, const QStringList &c, qint64) {
+            Warnings << w;
+            Errors << e;
+            Critical << c;
+        };
+    }
+    QStringList Captions, Warnings, Errors, Critical;
+    QString StopAt;
+
+protected:
+    void PumpMessages() override {}
+};
+
+// Figures gone wrong behind the rules are rebuilt, the record checks name the record, and a stop still
+// ends with the closing pass.
+TEST_F(VehicleLogUpkeep, MaintenanceRebuildsTheFiguresAndNamesWhatTheChecksFind)
+{
+    inLog([&](TdmK &dm) {
+        addVehicle(dm, QStringLiteral("A1"), 1000);
+        select(dm, QStringLiteral("A1"));
+        addTrip(dm, QDate(2026, 3, 2), 100);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE KAUTA SET KonStavTach = 5, CelkemUjeteKm = 7"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE KJIZDY SET Cesta = 'NIKAM'"));
+        {
+            TOfficeUpkeepItem item;
+            RunOfficeUpkeep(dm, item, true);
+            EXPECT_EQ(item.Captions,
+                      (QStringList{QStringLiteral("Inicializace údržby kanceláře"),
+                                   QStringLiteral("Inicializace tabulek knihy spotřeby"),
+                                   QStringLiteral("Inicializace tabulek knihy jízd"), QStringLiteral("Přepočet spotřeb"),
+                                   QStringLiteral("Kontrola spotřeb"), QStringLiteral("Přepočet knihy jízd"),
+                                   QStringLiteral("Kontrola knihy jízd"), QStringLiteral("Tiskopisy"),
+                                   QStringLiteral("Ukončení údržby kanceláře")}));
+            EXPECT_EQ(item.Warnings, QStringList{QStringLiteral("Jízda vozidla: A1 ze dne: 2.3.2026: Zadaná cesta "
+                                                                "neexistuje v seznamu opakovaných cest. Změňte zkratku "
+                                                                "cesty")});
+            EXPECT_TRUE(item.Critical.isEmpty()) << item.Critical.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(vehicleFigures(dm, QStringLiteral("A1")), QStringLiteral("1100 km, ujeto 100, 10 l, 350 Kč"));
+
+        TOfficeUpkeepItem stopped;
+        stopped.StopAt = QStringLiteral("Inicializace tabulek knihy jízd");
+        RunOfficeUpkeep(dm, stopped, false);
+        EXPECT_EQ(stopped.Captions.back(), QStringLiteral("Ukončení údržby kanceláře"));
+        EXPECT_FALSE(stopped.Captions.contains(QStringLiteral("Přepočet knihy jízd")));
+    });
+}
+
+} // namespace
