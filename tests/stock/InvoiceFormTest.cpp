@@ -1125,6 +1125,9 @@ TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
         EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCenaC"));
         EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPHC"));
         EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPHC"));
+        for (int i = 0; i < columns.Count(); ++i)
+            EXPECT_TRUE(dmG().FindFieldInfo(dm.taVydaneFaktP->TableName(), columns.Items(i).FieldName))
+                << "the status bar names " << columns.Items(i).FieldName.toStdString() << " by its label";
         const InvoiceKeys keys{*form};
         keys.typeCell(columns.IndexOf(QStringLiteral("JednCenaC")), QStringLiteral("5"));
         TFTable &items = *dm.taVydaneFaktP;
