@@ -91,20 +91,25 @@ void TdmLsys::HookTables()
 // next: a save that takes several keys opens no cursor for them.
 int TdmLsys::KeyGenNext(const QString &tableName)
 {
+    return KeyGenReserve(tableName, 1);
+}
+
+int TdmLsys::KeyGenReserve(const QString &tableName, int count)
+{
     TDatabase *database = dbS();
     if (!database)
         throw EKeyGenError(QStringLiteral("Systémová chyba KeyGenNext\nData nejsou připojena."));
     const QString table = GetSqlTableName(*taKlice);
     return inTransaction(*database, [&] {
         if (database->ExecSQL(
-                QStringLiteral("UPDATE %1 SET DalsiHodnota = COALESCE(DalsiHodnota, 0) + 1 WHERE Nazev = ?").arg(table),
-                {tableName}) != 1)
+                QStringLiteral("UPDATE %1 SET DalsiHodnota = COALESCE(DalsiHodnota, 0) + ? WHERE Nazev = ?").arg(table),
+                {count, tableName}) != 1)
             throw EKeyGenError(QStringLiteral("Systémová chyba KeyGenNext\nGenerátor pro ") + tableName +
                                QStringLiteral(" nenalezen."));
         return database->SelectValue(QStringLiteral("SELECT DalsiHodnota FROM %1 WHERE Nazev = ?").arg(table),
                                      {tableName})
                    .toInt() -
-               1;
+               count;
     });
 }
 

@@ -38,6 +38,8 @@ public:
 
     // The next key of a table's generator; throws EKeyGenError when the table has none.
     int KeyGenNext(const QString &tableName);
+    // The first of Count consecutive keys taken at once, for rows written by one statement.
+    int KeyGenReserve(const QString &tableName, int count);
     bool CheckKeyGen(TFTable *table, int &before, int &after);
     void CheckMemoKeyGen();
 

@@ -22,6 +22,7 @@
 #include "office/RegisterOffice.h"
 #include "payroll/RegisterPayroll.h"
 #include "reports/framework/GroupBasicReport.h"
+#include "reports/providers/ReportProviders.h"
 #include "stock/RegisterStock.h"
 
 namespace {
@@ -67,6 +68,7 @@ void RegisterProgram()
     registerUpkeep();
     RegisterViewCommands();
     RegisterReportFramework();
+    RegisterReportTypes();
     RegisterReportFunctions();
     RegisterLedger();
     RegisterStock();

@@ -106,7 +106,7 @@ TdmS::TdmS(const TDataModuleContext &context, TdmL &dmL)
     HookEShopCodeLists(*this);
     HookOrderDisplayFields(*this);
     HookSklOperDisplayFields(*this);
-    HookIntrastatRecords(*this);
+    m_intraRecords = std::make_unique<TIntraRecordRules>(*this);
     FinishCreate();
 }
 

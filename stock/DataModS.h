@@ -20,6 +20,7 @@ class TOrderItemRules;
 class TOrderReactions;
 class TSklOperOrderLabel;
 class TInvoiceOrderLabel;
+class TIntraRecordRules;
 class TSklOperHeaderRules;
 class TSklOperItemRules;
 class TNotifyEvents;
@@ -119,6 +120,8 @@ public:
     TOrderItemRules *OrderItems() const { return m_orderItems.get(); }
     // The rule of a stock operation's order label; null while the tables are closed.
     TSklOperOrderLabel *SklOperOrderLabel() const { return m_sklOperOrderLabel.get(); }
+    // The rules of the Intrastat records.
+    TIntraRecordRules &IntraRecords() const { return *m_intraRecords; }
 
     // Closes the tables, details before their masters.
     void CloseTables();
@@ -155,6 +158,7 @@ private:
     std::unique_ptr<TSklOperOrderLabel> m_sklOperOrderLabel;
     std::unique_ptr<TInvoiceOrderLabel> m_receivedOrderLabel;
     std::unique_ptr<TInvoiceOrderLabel> m_issuedOrderLabel;
+    std::unique_ptr<TIntraRecordRules> m_intraRecords;
 };
 
 // While it lives, the stock documents a program writes for another agenda (an invoice's receipt or issue)

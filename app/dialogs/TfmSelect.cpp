@@ -214,8 +214,14 @@ void TfmSelect::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 int SelectJednotka(const QString &caption, const QStringList &pairs, int &index)
 {
+    return SelectPair(caption, QStringLiteral("Jednotka"), QStringLiteral("Počet jednotek"), pairs, index);
+}
+
+int SelectPair(const QString &caption, const QString &first, const QString &second, const QStringList &pairs,
+               int &index)
+{
     FormPtr<TfmSelect> form = CreateSelect(caption);
-    form->FillPairs(QStringLiteral("Jednotka"), QStringLiteral("Počet jednotek"), pairs, false);
+    form->FillPairs(first, second, pairs, false);
     form->SetButtons(QStringLiteral("&OK"), mrOk, QStringLiteral("&Storno"), false);
     const int result = form->ShowModal();
     index = result == mrOk ? form->StringGrid1->currentRow() : -1;

@@ -58,6 +58,7 @@ public:
 
 private:
     friend int SelectJednotka(const QString &, const QStringList &, int &);
+    friend int SelectPair(const QString &, const QString &, const QString &, const QStringList &, int &);
     friend int ShowVlastnosti(const QString &, const QStringList &, int &);
     friend int AskMarze(const QString &, TMarzeVolby &);
     friend int AskText(const QString &, QString &);
@@ -84,6 +85,9 @@ private:
 // Each answers the dialog's modal result: mrOk, mrCancel, or mrIgnore where named.
 // Pairs: name, value, name, value …; on OK index is the chosen pair, otherwise -1.
 int SelectJednotka(const QString &caption, const QStringList &pairs, int &index);
+// The same with the two columns' headers given.
+int SelectPair(const QString &caption, const QString &first, const QString &second, const QStringList &pairs,
+               int &index);
 // The figures, the first one in bold; OK only.
 int ShowVlastnosti(const QString &caption, const QStringList &pairs, int &index);
 // The margins start with the given values and take the entered ones on OK.

@@ -15,6 +15,8 @@
 
 #include <QDate>
 
+#include <cstdio>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -38,14 +40,21 @@ public:
         : TUdrzbaItem(QStringLiteral("Sklad"), QString(), QString())
     {
         SetCheckState(usRunning);
-        OnCheckEnd = [this](TUdrzbaItem &, const QStringList &, const QStringList &, const QStringList &c, qint64) {
+        OnCheckBegin = [this](TUdrzbaItem &, const QString &caption) { m_caption = caption; };
+        OnCheckEnd = [this](TUdrzbaItem &, const QStringList &, const QStringList &, const QStringList &c,
+                            qint64 ms) {
             Critical << c;
+            if (qEnvironmentVariableIsSet("TOVREL_UPKEEP_PASSES"))
+                std::fprintf(stderr, "%6lld ms  %s\n", static_cast<long long>(ms), m_caption.toUtf8().constData());
         };
     }
     QStringList Critical;
 
 protected:
     void PumpMessages() override {}
+
+private:
+    QString m_caption;
 };
 
 // Receipts of 10 and issues of 3 in documents of a hundred items, a day apart.

@@ -1,10 +1,14 @@
 #include "office/forms/TfmKTiskopisy.h"
 
 #include "office/DataModK.h"
+#include "office/editor/TfmKAbsTskp.h"
+#include "office/editor/TskpEditors.h"
 #include "office/tskp/ExchangeFiles.h"
 #include "office/tskp/StoreFilledForm.h"
 #include "office/tskp/TskpBody.h"
 #include "office/tskp/TskpRegister.h"
+#include "office/tskp/TskpStore.h"
+#include "office/tskp/TskpType.h"
 #include "office/tskp/TskpTitle.h"
 #include "office/tskp/TskpXml.h"
 
@@ -15,6 +19,9 @@
 #include "ledger/statements/UcRozvrh.h"
 
 #include "app/QFMain.h"
+#include "app/dialogs/TfmSelect.h"
+#include "data/company/TBoFirma.h"
+#include "platform/ui/DialogService.h"
 #include "data/DataModG.h"
 #include "data/PrgParam.h"
 #include "data/company/CompanyObjects.h"
@@ -38,6 +45,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
@@ -166,9 +174,24 @@ TfmKTiskopisy::TfmKTiskopisy(QWidget *parent)
     btKonec->setToolTip(QStringLiteral("Zavře správce tiskopisů"));
     pmHotKeys = new QMenu(this);
     pmHotKeys->setObjectName(QStringLiteral("pmHotKeys"));
+    miNovyStarsi = pmHotKeys->addAction(QStringLiteral("&Vytvořit nový formulář staršího typu"));
+    miNovyStarsi->setObjectName(QStringLiteral("miNovyStarsi"));
+    pmHotKeys->addSeparator();
+    // Previews come from an open editor only: the item stays hidden.
+    miNahled = pmHotKeys->addAction(QStringLiteral("&Náhled"));
+    miNahled->setObjectName(QStringLiteral("miNahled"));
+    miNahled->setVisible(false);
+    miNahled->setEnabled(false);
     miZkopirovat = pmHotKeys->addAction(QStringLiteral("&Zkopírovat"));
     miZkopirovat->setObjectName(QStringLiteral("miZkopirovat"));
     miZkopirovat->setToolTip(QStringLiteral("Vytvořit kopii tiskopisu"));
+    pmHotKeys->addSeparator();
+    miExport = pmHotKeys->addAction(QStringLiteral("&Export"));
+    miExport->setObjectName(QStringLiteral("miExport"));
+    miExportVse = pmHotKeys->addAction(QStringLiteral("Export &všech"));
+    miExportVse->setObjectName(QStringLiteral("miExportVse"));
+    miImport = pmHotKeys->addAction(QStringLiteral("&Import"));
+    miImport->setObjectName(QStringLiteral("miImport"));
 
     // Wide enough for "Otevřený formulář" and its dots.
     StatusBar1->AddPanel(140);
@@ -181,6 +204,10 @@ TfmKTiskopisy::TfmKTiskopisy(QWidget *parent)
         pmHotKeys->popup(btFunkce->mapToGlobal(btFunkce->rect().bottomLeft()));
     });
     connect(miZkopirovat, &QAction::triggered, this, [this] { RunGuarded([this] { CopyItem(); }); });
+    connect(miNovyStarsi, &QAction::triggered, this, [this] { RunGuarded([this] { NewOlderType(); }); });
+    connect(miExport, &QAction::triggered, this, [this] { RunGuarded([this] { ExportItem(); }); });
+    connect(miExportVse, &QAction::triggered, this, [this] { RunGuarded([this] { ExportAll(); }); });
+    connect(miImport, &QAction::triggered, this, [this] { RunGuarded([this] { ImportItems(); }); });
     connect(cbSetrideni, &QComboBox::activated, this, [this](int) {
         if (!m_filling)
             refreshTree();
@@ -501,6 +528,14 @@ void TfmKTiskopisy::UpdateButtons()
     cbSetrideni->setEnabled(twTskp->topLevelItemCount() > 0 || !btFA->isEnabled());
     miZkopirovat->setVisible(company && create);
     miZkopirovat->setEnabled(company && create && klic.has_value());
+    miNovyStarsi->setVisible(create && !BuiltInTskps().isEmpty());
+    miNovyStarsi->setEnabled(company && create);
+    miExport->setVisible(hasRight(frExport));
+    miExport->setEnabled(company && klic.has_value());
+    miExportVse->setVisible(hasRight(frExport));
+    miExportVse->setEnabled(company && twTskp->topLevelItemCount() > 0);
+    miImport->setVisible(hasRight(frImport));
+    miImport->setEnabled(company);
     btFunkce->setEnabled(company && create);
     showStatus();
     if (TfmMain *main = MainForm())
@@ -570,6 +605,11 @@ void TfmKTiskopisy::ItemProperties()
     const auto field = [&row](const char *name) { return row.FieldByName(QLatin1String(name)); };
     const bool locked = field("UsrLock")->AsBoolean();
     m_currentKlic = klic;
+    // A form of the program's own editors opens there.
+    if (field("Tskp")->AsInteger() >= 0 && FindBuiltInTskp(field("Tskp")->AsInteger())) {
+        OpenTskpEditor(*klic);
+        return;
+    }
     if (field("Tskp")->AsInteger() < 0) {
         handOver(TFormHandOver{field("Body")->AsString(), false, false, locked}, klic);
         return;
@@ -687,6 +727,152 @@ void TfmKTiskopisy::ToggleLock()
             throw;
         }
     }
+    RefreshForm();
+}
+
+void TfmKTiskopisy::NewOlderType()
+{
+    if (WarnBusy() || !IsFirmaOpen())
+        return;
+    const QList<const TTskp *> types = BuiltInTskps();
+    QStringList pairs;
+    for (const TTskp *tskp : types)
+        pairs << tskp->NazevVeStromu << QString::number(tskp->RokZdanovaciObdobi);
+    int index = -1;
+    if (SelectPair(QStringLiteral("Pořízení nového tiskopisu"), QStringLiteral("Tiskopis"),
+                   QStringLiteral("Zdaňovací období"), pairs, index) != mrOk ||
+        index < 0 || index >= types.size())
+        return;
+    m_currentKlic = CreateBuiltInTskp(*types.at(index), QString(), QString(), {});
+    refreshTree();
+}
+
+namespace {
+
+// The form of the key as its XML names it: with the name of its type; none, told, for a form of another
+// program or one that is gone.
+std::optional<TTskpBody> exportedBody(TdmK &dm, int klic, const QString &caption)
+{
+    std::optional<TTskpBody> body = ReadStoredTskp(dm, klic);
+    if (!body) {
+        ShowErrorMsg(caption, QStringLiteral("Data tiskopisu nebyla nalezena"));
+        return std::nullopt;
+    }
+    const TTskp *tskp = body->Typ >= 0 ? FindBuiltInTskp(body->Typ) : nullptr;
+    if (!tskp) {
+        ShowErrorMsg(caption, QStringLiteral("Neznámý vzor tiskopisu"));
+        return std::nullopt;
+    }
+    body->Nazev = tskp->Nazev;
+    return body;
+}
+
+QString exportFileName(const QString &caption, const QString &name)
+{
+    const QString folder = PrgParam().GetExportDir();
+    QDir().mkpath(folder);
+    const QString company = IsFirmaOpen() ? CurrentFirma()->Oznaceni : QString();
+    return Dialogs().SaveFileName({caption, folder, QStringLiteral("%1 %2.xml").arg(company, name),
+                                   QStringLiteral("XML soubory (*.xml *.XML);;Všechny soubory (*)"), true});
+}
+
+} // namespace
+
+void TfmKTiskopisy::ExportItem()
+{
+    if (WarnBusy())
+        return;
+    const std::optional<int> klic = selectedKlic();
+    if (!klic)
+        return;
+    const std::optional<TTskpBody> body = exportedBody(officeModule(), *klic, Caption());
+    if (!body)
+        return;
+    const QString file = exportFileName(Caption(), body->Nazev);
+    if (file.isEmpty())
+        return;
+    HourglassScope hourglass;
+    QString error;
+    if (!WriteTskpXml(file, *body, error))
+        ShowErrorMsg(Caption(), error);
+}
+
+void TfmKTiskopisy::ExportAll()
+{
+    if (WarnBusy())
+        return;
+    TdmK &dm = officeModule();
+    QList<int> keys;
+    {
+        std::unique_ptr<TTable> rows = CreateTableClone(*dm.taTskp);
+        rows->Open();
+        for (rows->First(); !rows->Eof(); rows->Next())
+            keys << rows->FieldByName(QStringLiteral("Klic"))->AsInteger();
+    }
+    QList<TTskpBody> bodies;
+    for (int klic : keys)
+        if (std::optional<TTskpBody> body = exportedBody(dm, klic, Caption()))
+            bodies << *body;
+    if (bodies.isEmpty())
+        return;
+    const QString file = exportFileName(Caption(), Caption());
+    if (file.isEmpty())
+        return;
+    HourglassScope hourglass;
+    QString error;
+    if (!WriteTskpXmlList(file, bodies, error))
+        ShowErrorMsg(Caption(), error);
+}
+
+void TfmKTiskopisy::ImportItems()
+{
+    if (WarnBusy())
+        return;
+    const QString file = Dialogs().OpenFileName({Caption(), PrgParam().GetExportDir(), QString(),
+                                                 QStringLiteral("XML soubory (*.xml *.XML);;Všechny soubory (*)")});
+    if (file.isEmpty())
+        return;
+    QList<TTskpBody> bodies;
+    QString error;
+    if (!ReadTskpXml(file, bodies, error)) {
+        ShowErrorMsg(Caption(), error);
+        RefreshForm();
+        return;
+    }
+    if (!bodies.isEmpty()) {
+        HourglassScope hourglass;
+        const QList<int> keys = InsertStoredTskps(officeModule(), bodies);
+        m_currentKlic = keys.value(0);
+    }
+    RefreshForm();
+}
+
+void TfmKTiskopisy::PrintBasicReport()
+{
+    if (!btVlastnosti->isEnabled())
+        return;
+    const std::optional<int> klic = selectedKlic();
+    if (!klic)
+        return;
+    RunGuarded([this, klic] {
+        TfmKAbsTskp *editor = FindOpenEditor(*klic);
+        if (!editor) {
+            std::optional<TTskpBody> stored = ReadStoredTskp(officeModule(), *klic);
+            if (!stored) {
+                ShowErrorMsg(Caption(), QStringLiteral("Data tiskopisu nebyla nalezena"));
+                return;
+            }
+            if (stored->Typ < 0 || !FindBuiltInTskp(stored->Typ)) {
+                ShowErrorMsg(Caption(), QStringLiteral("Neznámý vzor tiskopisu"));
+                return;
+            }
+            editor = OpenTskpEditor(*klic);
+        } else {
+            editor->ActivateForm();
+        }
+        if (editor)
+            editor->PrintWithDialog();
+    });
     RefreshForm();
 }
 

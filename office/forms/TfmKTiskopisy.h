@@ -44,6 +44,13 @@ public:
     void CopyItem() override;
     void DeleteItem() override;
     void ToggleLock();
+    // The items of the forms the program's own editors fill: a new form of such a type, its forms as
+    // tax-form XML out and in, and printing through the form's editor.
+    void NewOlderType();
+    void ExportItem();
+    void ExportAll();
+    void ImportItems();
+    void PrintBasicReport() override;
     void UpdateButtons() override;
     QString GetSelectedText() const override;
 
@@ -74,7 +81,12 @@ public:
     QPushButton *btZamknout = nullptr;
     QPushButton *btFunkce = nullptr;
     QMenu *pmHotKeys = nullptr;
+    QAction *miNovyStarsi = nullptr;
+    QAction *miNahled = nullptr;
     QAction *miZkopirovat = nullptr;
+    QAction *miExport = nullptr;
+    QAction *miExportVse = nullptr;
+    QAction *miImport = nullptr;
     QTimer *Timer1 = nullptr;
     // How the form-filling program is started; tests put their own here.
     TProgramStarter Starter = StartDetached;

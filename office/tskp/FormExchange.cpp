@@ -1,5 +1,7 @@
 #include "office/tskp/FormExchange.h"
 
+#include "data/ProgramFolders.h"
+
 #include "office/tskp/ExchangeFiles.h"
 #include "office/tskp/ValueText.h"
 

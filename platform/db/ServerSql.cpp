@@ -118,6 +118,15 @@ const QSet<QString> &keywords()
     return words;
 }
 
+// A one-word type of the local engine's declarations.
+bool isPlainType(const QString &lower)
+{
+    for (const char *plain : {"integer", "real", "blob", "text", "smallint"})
+        if (lower == QLatin1String(plain))
+            return true;
+    return false;
+}
+
 bool isName(const Token &t)
 {
     return t.kind == Kind::Word || t.kind == Kind::Quoted;
@@ -559,7 +568,8 @@ private:
             const QString lower = t.name.toLower();
             if (m_names.tables.contains(lower))
                 m_tables << lower;
-            if (t.kind == Kind::Word && prevIs(i, "as") && !keywords().contains(lower))
+            // the type of a CAST is no alias: a column named like it keeps its own case
+            if (t.kind == Kind::Word && prevIs(i, "as") && !keywords().contains(lower) && !isPlainType(lower))
                 m_aliases.insert(lower, t.name);
         }
     }
@@ -644,9 +654,8 @@ private:
                 return serverType(QStringLiteral("TEXT(%1)").arg(m_t[size_t(size)].text), domains);
             }
         }
-        for (const char *plain : {"integer", "real", "blob", "text", "smallint"})
-            if (isWord(t, plain))
-                return serverType(t.text.toUpper(), domains);
+        if (isPlainType(t.name.toLower()))
+            return serverType(t.text.toUpper(), domains);
         return QString();
     }
 

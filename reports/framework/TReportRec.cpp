@@ -3,6 +3,7 @@
 #include "app/basicreport/BasicReport.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/PrimaryKeyConditions.h"
+#include "platform/db/TDataSource.h"
 #include "platform/db/TQuery.h"
 #include "platform/report/ReportTemplateFile.h"
 #include "platform/sys/Exception.h"
@@ -315,7 +316,15 @@ void TReportRec::freeQueries()
     QStringList &names = namesInPreparation();
     for (auto &[name, query] : m_queries)
         names.removeOne(name.toUpper());
+    // The details go before the sources they are linked through.
     m_queries.clear();
+    m_sources.clear();
+}
+
+TDataSource &TReportRec::AddDataSource(TDataSet &dataSet)
+{
+    m_sources.push_back(std::make_unique<TDataSource>(&dataSet));
+    return *m_sources.back();
 }
 
 void TReportRec::AddQuery(std::unique_ptr<TDataSet> query, const QString &name)
@@ -540,6 +549,10 @@ TPreparedRun TReportRec::Prepare(const TReportRequest &request, const TReportEnv
             if (!type->Provider(info))
                 return run;
             current = info.DataSet;
+            // The provider's own named data sets (a detail beside the main one) reach the template too.
+            for (const QString &name : names)
+                if (TDataSet *own = Query(name); own && !run.DataSets.count(name))
+                    run.DataSets[name] = own;
             templatePath = info.Predloha;
             margins = info.Okraje;
             m_selectionText = info.PodminkaVyberu;

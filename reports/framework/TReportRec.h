@@ -15,6 +15,7 @@
 #include <vector>
 
 class TDatabase;
+class TDataSource;
 class TFTable;
 class TReportDefinitionFile;
 class TReportGroup;
@@ -121,6 +122,9 @@ public:
     // For providers: the queries and tables the run created live until EndPrepare.
     void AddQuery(std::unique_ptr<TDataSet> query, const QString &name);
     TDataSet *Query(const QString &name) const;
+    // For providers: a data source over a run's data set, for a detail table linked to it; it lives
+    // until EndPrepare.
+    TDataSource &AddDataSource(TDataSet &dataSet);
     // For providers: the run's work tables, on the environment's database in its work folder; dropped
     // at EndPrepare, also when the run failed.
     TReportWorkTables &WorkTables();
@@ -156,6 +160,7 @@ private:
     std::vector<TUsedDataSet> m_used;
     std::vector<TDataSet *> m_usedTables; // the tables the Data sections name
     std::vector<std::pair<QString, std::unique_ptr<TDataSet>>> m_queries;
+    std::vector<std::unique_ptr<TDataSource>> m_sources;
     TDatabase *m_workDatabase = nullptr;
     QString m_workDir;
     std::unique_ptr<TReportWorkTables> m_workTables;

@@ -1,7 +1,10 @@
 #include "stock/forms/StockForms.h"
 
 #include "stock/DataModS.h"
+#include "stock/forms/IntrastatCommands.h"
 #include "stock/forms/StockCodeListWindows.h"
+#include "stock/forms/TfmIntrastat.h"
+#include "stock/forms/TfmSSkladyAPruv.h"
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/TfmSObjednavky.h"
 #include "stock/forms/TfmSPohyb.h"
@@ -83,6 +86,14 @@ const struct
      TRestorePlace{207, true, true}},
     {"TfmSVyrobniCisla", [] { return stockCodeList("TfmSVyrobniCisla"); }, TRestorePlace{208, true, true}},
     {"TfmKodyIntra", [] { return stockCodeList("TfmKodyIntra"); }, std::nullopt},
+    {"TfmIntrastat", [] { return FormPtr<TfmAbs>(TForm::Create<TfmIntrastat>(stockOfWindows()).release()); },
+     std::nullopt},
+    {"TfmSSkladyAPruv",
+     [] {
+         return FormPtr<TfmAbs>(
+             TForm::Create<TfmSSkladyAPruv>(accountingOfWindows(), stockOfWindows()).release());
+     },
+     std::nullopt},
 };
 
 QHash<QString, QPointer<TfmAbs>> &stockInstances()
@@ -253,6 +264,7 @@ void RegisterStockForms()
     SetAgendaFormOpener(TAgendaModule::Stock, GetSFormByClassName);
     TInvoiceFormLinks::OpenSklOper = [](TfmSFaktury &, const QString &doklad) { OpenSklOperAtDoklad(doklad); };
     TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &, const QString &doklad) { OpenSObjednavkyAtDoklad(doklad); };
+    RegisterIntrastatCommands();
 }
 
 void UnregisterStockForms()
@@ -260,4 +272,19 @@ void UnregisterStockForms()
     for (const auto &form : kOwnStockForms)
         UnregisterAgenda(QString::fromLatin1(form.ClassName));
     SetAgendaFormOpener(TAgendaModule::Stock, {});
+    UnregisterIntrastatCommands();
+}
+
+TfmIntrastat *OpenIntrastat()
+{
+    bool activated = false;
+    answerStockForm(QStringLiteral("TfmIntrastat"), true, activated);
+    return dynamic_cast<TfmIntrastat *>(FindSForm(QStringLiteral("TfmIntrastat")));
+}
+
+bool OpenSSkladyAPruv()
+{
+    bool activated = false;
+    answerStockForm(QStringLiteral("TfmSSkladyAPruv"), true, activated);
+    return activated;
 }

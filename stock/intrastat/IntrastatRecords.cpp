@@ -5,6 +5,8 @@
 #include "ledger/DataModL.h"
 #include "ledger/DoklRady.h"
 
+#include "ledger/codelists/CalcFields.h"
+
 #include "data/CompanyContext.h"
 #include "data/CheckLists.h"
 #include "data/DataModLsys.h"
@@ -14,6 +16,7 @@
 #include "platform/db/TDatabase.h"
 #include "platform/db/TQuery.h"
 #include "platform/db/TUnitOfWork.h"
+#include "lib/util/FSysUtils.h"
 #include "platform/sys/Exception.h"
 
 #include <vector>
@@ -118,24 +121,103 @@ int RegenerateIntrastatRecords(TdmS &dm, const TIntraDocument &document, const T
     return int(lines.size());
 }
 
-void HookIntrastatRecords(TdmS &dm)
+QString IntraDirectionText(int dovozVyvoz)
+{
+    return dovozVyvoz == 1 ? QStringLiteral("Dovoz") : QStringLiteral("Vyvoz");
+}
+
+namespace {
+
+const QString kIntraCaption = QStringLiteral("Seznam záznamů Intrastat");
+
+} // namespace
+
+TIntraRecordRules::TIntraRecordRules(TdmS &dm)
+    : m_dm(dm)
 {
     TFTable &records = *dm.taIntra;
-    records.OnNewRecord = [&dm](TDataSet &ds) {
-        TDatabase &db = *dm.dbS();
-        if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(GetSqlTableName(*dm.taSklady))).toInt() == 1)
-            ds.FieldByName(QStringLiteral("Sklad"))
-                ->SetAsString(db.SelectValue(QStringLiteral("SELECT Sklad FROM %1").arg(GetSqlTableName(*dm.taSklady)))
-                                  .toString());
-        if (TdmLsys *lsys = dm.Company().Lsys(); lsys && lsys->IsConnected())
-            ds.FieldByName(QStringLiteral("Klic"))->SetAsInteger(lsys->KeyGenNext(dm.taIntra->TableName()));
+    records.BeforeOpen = [](TDataSet &ds) {
+        AddCalcFields(static_cast<TTable &>(ds), {{"CaDovoz", ftString, 5}});
     };
-    records.BeforePost = [](TDataSet &ds) {
-        TField *znak = ds.FieldByName(QStringLiteral("StatZnak"));
-        const QString error = IntraStatZnakError(ds.FieldByName(QStringLiteral("KodPol"))->AsString(), znak->AsString());
-        if (error.isEmpty())
-            return;
-        ShowNesrovnalostiList(QStringLiteral("Seznam záznamů Intrastat"), {TCheckEntry{error, znak}});
-        Abort();
+    records.OnCalcFields = [](TDataSet &ds) {
+        ds.FieldByName(QStringLiteral("CaDovoz"))
+            ->SetAsString(IntraDirectionText(ds.FieldByName(QStringLiteral("DovozVyvoz"))->AsInteger()));
     };
+    records.OnNewRecord = [this](TDataSet &) { newRecord(); };
+    records.BeforeInsert = [this](TDataSet &) { beforeInsert(); };
+    records.BeforePost = [this](TDataSet &) { beforePost(); };
+    records.AfterOpen = [&dm](TDataSet &ds) {
+        // the labels the records window and its status line show
+        static const char *const labels[][2] = {
+            {"CaDovoz", "Směr"},
+            {"Datum", "Datum"},
+            {"Doklad", "Doklad"},
+            {"Sklad", "Sklad"},
+            {"PolozkaSkl", "Položka"},
+            {"NazevPolSkl", "Název položky"},
+            {"KodPol", "Kód zboží"},
+            {"NazevZbozi", "Název zboží"},
+            {"StatZnak", "Statistický znak"},
+            {"ZemeOdPrij", "Stát odesl."},
+            {"ZemePuvodu", "Stát původu/určení"},
+            {"KrajOdPrij", "Kraj určení/původu"},
+            {"Transakce", "Transakce"},
+            {"DodPodminky", "Dodací podmínky"},
+            {"DruhDopravy", "Druh dopravy"},
+            {"ZvlPohyb", "Zvláštní pohyb"},
+            {"VlHmotnost", "Vlastní hmotnost v kg"},
+            {"MnozstviMJ", "Množství v doplňkové MJ"},
+            {"HodnotaFakt", "Fakturovaná hodnota"},
+            {"HodnotaStat", "Statistická hodnota"},
+        };
+        for (const auto &label : labels)
+            if (TField *field = ds.FindField(QLatin1String(label[0])))
+                field->SetDisplayLabel(QString::fromUtf8(label[1]));
+        ds.FieldByName(QStringLiteral("Doklad"))->OnChange = [&dm](TField &doklad) {
+            if (!dm.IsConnected())
+                return;
+            TDataSet &row = *doklad.DataSet();
+            SetRadaCisloFromDoklad(dm.dmL(), doklad, kIntraCaption, *row.FieldByName(QStringLiteral("DoklSRada")),
+                                   *row.FieldByName(QStringLiteral("DoklSCislo")));
+        };
+    };
+}
+
+void TIntraRecordRules::newRecord()
+{
+    TFTable &records = *m_dm.taIntra;
+    TDatabase &db = *m_dm.dbS();
+    const QString sklady = GetSqlTableName(*m_dm.taSklady);
+    if (db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sklady)).toInt() == 1)
+        records.FieldByName(QStringLiteral("Sklad"))
+            ->SetAsString(db.SelectValue(QStringLiteral("SELECT Sklad FROM %1").arg(sklady)).toString());
+    if (TdmLsys *lsys = m_dm.Company().Lsys(); lsys && lsys->IsConnected())
+        records.FieldByName(QStringLiteral("Klic"))->SetAsInteger(lsys->KeyGenNext(records.TableName()));
+    if (WindowDirection)
+        records.FieldByName(QStringLiteral("DovozVyvoz"))->SetAsInteger(WindowDirection());
+}
+
+void TIntraRecordRules::beforeInsert()
+{
+    if (!WindowDirection)
+        return;
+    m_dm.Company().RequireAppend(kEntityIntrastat);
+    if (!m_dm.taIntra->MasterFields().isEmpty())
+        return;
+    ShowErrorMsg(kIntraCaption,
+                 QStringLiteral("Nový záznam nelze pořídit bez výběru typu dokladu. Vyberte nejprve dovoz/vývoz v obsahu. "
+                                "(Přejděte do Obsahu klávesou Alt+B, vyberte dovoz/vývoz, stiskněte Enter a můžete "
+                                "pořídit nový záznam.)"));
+    Abort();
+}
+
+void TIntraRecordRules::beforePost()
+{
+    TFTable &records = *m_dm.taIntra;
+    TField *znak = records.FieldByName(QStringLiteral("StatZnak"));
+    const QString error = IntraStatZnakError(records.FieldByName(QStringLiteral("KodPol"))->AsString(), znak->AsString());
+    if (error.isEmpty())
+        return;
+    ShowNesrovnalostiList(kIntraCaption, {TCheckEntry{error, znak}});
+    Abort();
 }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class TdmS;
 
 // The Intrastat records (SINTRASTAT) of goods lines moved across the border, and their generation from
@@ -41,6 +43,30 @@ QString IntraStatZnakError(const QString &kodPol, const QString &statZnak);
 // the earlier records as they were, and throws. The number of records made.
 int RegenerateIntrastatRecords(TdmS &dm, const TIntraDocument &document, const TIntraDefaults &defaults);
 
-// Binds the records' rules to the module's table: a new record takes its key and the only warehouse; a
-// save is refused while the goods code lacks its statistical sign.
-void HookIntrastatRecords(TdmS &dm);
+// The access entity of the Intrastat records.
+constexpr int kEntityIntrastat = 2030;
+
+// The rules of the module's records table (taIntra): a new record takes its key and the only warehouse; a
+// typed designation is split into series and number; a save is refused while the goods code lacks its
+// statistical sign. While the records window is open, adding a record needs the append right and a
+// direction chosen in the window, and a new record takes that direction.
+class TIntraRecordRules
+{
+public:
+    explicit TIntraRecordRules(TdmS &dm);
+    TIntraRecordRules(const TIntraRecordRules &) = delete;
+    TIntraRecordRules &operator=(const TIntraRecordRules &) = delete;
+
+    // The direction chosen in the open records window (1 arrival, 2 dispatch); empty while it is closed.
+    std::function<int()> WindowDirection;
+
+private:
+    void newRecord();
+    void beforeInsert();
+    void beforePost();
+
+    TdmS &m_dm;
+};
+
+// What the calculated column CaDovoz shows for a direction.
+QString IntraDirectionText(int dovozVyvoz);

@@ -1,4 +1,5 @@
 #include "stock/maintenance/StockUpkeep.h"
+#include "stock/maintenance/SklOperMovements.h"
 
 #include "stock/DataModS.h"
 #include "stock/SklParPickers.h"
@@ -260,46 +261,12 @@ void writePostingMarks(TStockUpkeep &u, const QString &header, const QString &it
     }
 }
 
-// Movements of every moving stock-operation item written anew through the movement rules.
+// Movements of every moving stock-operation item written anew, by a few set statements.
 void generujPohyby(TStockUpkeep &u, TCheckPassLists &lists)
 {
-    TdmS &dm = u.dm;
-    const QString header = u.table(dm.taSklOperH), items = u.table(dm.taSklOperP);
-    u.total(u.count(dm.taSklOperH));
-    u.db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE Agenda = 'SO'").arg(u.table(dm.taPohyby)));
-    TQuery h(&u.db);
-    h.SetSQL(QStringLiteral("SELECT * FROM %1 ORDER BY DoklSRada, DoklSCislo").arg(header));
-    h.Open();
-    TQuery p(&u.db);
-    p.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE DoklSRada = :rada AND DoklSCislo = :cislo ORDER BY Klic").arg(items));
-    for (; !h.Eof(); h.Next()) {
-        const TSklOperHlavicka hlavicka = SklOperHlavickaOf(h);
-        p.Close();
-        p.ParamByName(QStringLiteral("rada")) = hlavicka.DoklSRada;
-        p.ParamByName(QStringLiteral("cislo")) = hlavicka.DoklSCislo;
-        p.Open();
-        int poradi = 0;
-        for (; !p.Eof(); p.Next()) {
-            ++poradi;
-            if (!p.FieldByName(QStringLiteral("Odepisovat"))->AsBoolean())
-                continue;
-            const TSklOperPolozka polozka = SklOperPolozkaOf(p);
-            const QString prefix = QStringLiteral("%1 položka(%2): ").arg(hlavicka.DokladS).arg(poradi);
-            const bool prevod = hlavicka.TypDokladu == u"S";
-            if (!u.cardExists(polozka.Sklad, polozka.PolozkaSkladu) ||
-                (prevod && !u.cardExists(hlavicka.Sklad, polozka.PolozkaSkladu))) {
-                lists.Errors << prefix + QStringLiteral("položka %1 není v ceníku, pohyb nebyl vytvořen.")
-                                             .arg(polozka.PolozkaSkladu);
-                continue;
-            }
-            QString error, warning;
-            if (!GenerateSklPrevod(dm, hlavicka, polozka, error, warning))
-                throw Exception(prefix + (error.isEmpty() ? warning : error));
-            if (!warning.isEmpty())
-                lists.Warnings << prefix + warning;
-        }
-        u.step();
-    }
+    u.total(1);
+    RegenerateSklOperPohyby(u.dm, lists.Errors);
+    u.step();
 }
 
 QDate storedDate(const QVariant &value)

@@ -86,21 +86,13 @@ void writeMovement(TdmS &dm, const TPohybPolozky &m)
         throw refusal;
 }
 
-// The movement type the stock parameters give the item's type for a receipt or issue of a transfer or an
-// inventory; a type that is not set or not in the list refuses the write.
-TStockRecord typPohybuParametru(TdmS &dm, const TSklOperPolozka &p, bool prijem, bool prevod, bool inventura,
-                                QString &typ)
+// The movement type of the stock parameters; a type that is not set or not in the list refuses the write.
+TStockRecord typPohybuParametru(TdmS &dm, const TSklOperPolozka &p, bool prijem, bool prevod, QString &typ)
 {
-    GetSklParTypPohybu(dm, prijem, p.TypPolozky, prevod, inventura, typ);
     TStockRecord z;
-    if (!GetTypPohybuZaznam(dm, typ, z))
-        throw TStockRefusal{QStringLiteral("V parametrech skladu není zadán existující typ pohybu pro %1 položky typu "
-                                           "%2. Doplňte jej v nastavení skladu.")
-                                .arg(inventura ? (prijem ? QStringLiteral("inventurní přebytek")
-                                                         : QStringLiteral("inventurní manko"))
-                                               : QStringLiteral("příjem převodu"),
-                                     p.TypPolozky),
-                            {}};
+    QString error;
+    if (!SklParTypPohybuZaznam(dm, p.TypPolozky, prijem, prevod, typ, z, error))
+        throw TStockRefusal{error, {}};
     return z;
 }
 
@@ -123,7 +115,7 @@ void zapisInventury(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &
     const bool manko = counted < p.PCMnozstvi;
     const double difference = std::abs(p.PCMnozstvi - counted);
     QString typ;
-    const TStockRecord type = typPohybuParametru(dm, p, !manko, false, true, typ);
+    const TStockRecord type = typPohybuParametru(dm, p, !manko, false, typ);
     const int sign = type.Flag("Prijem") ? 1 : -1;
     TPohybPolozky m = pohybDokladu(h, p);
     m.Prijem = type.Flag("Prijem");
@@ -160,7 +152,7 @@ void zapisPrevodu(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
     writeMovement(dm, issue);
 
     QString typ;
-    const TStockRecord type = typPohybuParametru(dm, p, true, true, false, typ);
+    const TStockRecord type = typPohybuParametru(dm, p, true, true, typ);
     TPohybPolozky receipt = pohybDokladu(h, p);
     receipt.Prijem = true;
     receipt.Polozka.KlicPol = p.KlicSkladP;
@@ -179,6 +171,21 @@ void zapisPrevodu(TdmS &dm, const TSklOperHlavicka &h, const TSklOperPolozka &p)
 }
 
 } // namespace
+
+bool SklParTypPohybuZaznam(TdmS &dm, const QString &typPolozky, bool prijem, bool prevod, QString &typ,
+                           TStockRecord &zaznam, QString &error)
+{
+    error.clear();
+    GetSklParTypPohybu(dm, prijem, typPolozky, prevod, !prevod, typ);
+    if (GetTypPohybuZaznam(dm, typ, zaznam))
+        return true;
+    error = QStringLiteral("V parametrech skladu není zadán existující typ pohybu pro %1 položky typu %2. Doplňte jej "
+                           "v nastavení skladu.")
+                .arg(prevod ? QStringLiteral("příjem převodu")
+                            : (prijem ? QStringLiteral("inventurní přebytek") : QStringLiteral("inventurní manko")),
+                     typPolozky);
+    return false;
+}
 
 TSklOperHlavicka SklOperHlavickaOf(TDataSet &t)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/StockReaders.h"
+
 #include <QDate>
 #include <QString>
 
@@ -41,6 +43,12 @@ struct TSklOperPolozka
 // The current record of a header or item table.
 TSklOperHlavicka SklOperHlavickaOf(TDataSet &header);
 TSklOperPolozka SklOperPolozkaOf(TDataSet &item);
+
+// The movement type the stock parameters give an item type for the receipt of a transfer (Prevod) or an
+// inventory surplus or shortage (Prijem): its code in Typ and its record (Nazev, Ucet, Prijem, …). False
+// with the message that names what is missing when the type is not set or not in the list.
+bool SklParTypPohybuZaznam(TdmS &dm, const QString &typPolozky, bool prijem, bool prevod, QString &typ,
+                           TStockRecord &zaznam, QString &error);
 
 // Writes the item's movements and moves their cards; an item posted again rewrites its movements. True
 // also when there is nothing to write (another agenda, another kind, an inventory item not counted).

@@ -103,6 +103,17 @@ TEST_F(SystemModule, KeyGenNextHandsOutTheStoredValueAndKeepsTheNext)
     EXPECT_EQ(dm->KeyGenNext(QStringLiteral("SCENIK.DB")), 20);
 }
 
+// A block of keys for rows one statement writes: the first of them, the generator past the last; a block
+// of none tells the next key without taking it.
+TEST_F(SystemModule, KeyGenReserveHandsOutABlock)
+{
+    EXPECT_EQ(dm->KeyGenReserve(QStringLiteral("SCENIK.DB"), 0), 17);
+    EXPECT_EQ(generator(QStringLiteral("SCENIK.DB")), 17);
+    EXPECT_EQ(dm->KeyGenReserve(QStringLiteral("SCENIK.DB"), 5), 17);
+    EXPECT_EQ(generator(QStringLiteral("SCENIK.DB")), 22);
+    EXPECT_EQ(dm->KeyGenNext(QStringLiteral("SCENIK.DB")), 22);
+}
+
 TEST_F(SystemModule, MissingGeneratorIsAnErrorNotKeyZero)
 {
     try {

@@ -11,8 +11,8 @@ namespace {
 
 // The windows of agendas this program does not have yet: the menu offers them disabled.
 const char *const NotYetBuilt[] = {
-    "TfmDPHPruv",      "TfmLUzavPruv",    "TfmIntrastat",    "TfmSIntrastatPruv",
-    "TfmEData",        "TfmESkupiny",     "TfmEVyrobci",     "TfmSSkladyAPruv", "TfmMZamest",        "TfmMMzdy",
+    "TfmDPHPruv",      "TfmLUzavPruv",    "TfmSIntrastatPruv",
+    "TfmEData",        "TfmESkupiny",     "TfmEVyrobci",     "TfmMZamest",      "TfmMMzdy",
     "TfmMPrenosPZ",    "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem",     "TfmMZakPoj",        "TfmMPojist",
     "TfmMOdvody",      "TfmMSkladby",     "TfmMPrace",       "TfmMStav",        "TfmMPracov",        "TfmMFunkce",
     "TfmMVzdel",       "TfmMTridy",       "TfmMPlankal",     "TfmMPlatidl",     "TfmJMajetek",       "TfmJDrobMaj",

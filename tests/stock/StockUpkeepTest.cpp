@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
 
 #include <random>
 
@@ -240,6 +241,176 @@ TEST_F(StockUpkeep, RebuildsWhatTheDocumentsWrote)
                                    QStringLiteral("Přepočet součtů u vydaných faktur"),
                                    QStringLiteral("Přepočet součtů u přijatých faktur"),
                                    QStringLiteral("Ukončení údržby skladu")}));
+        });
+    }
+}
+
+// The rebuilt movements are those the documents' own saves wrote, field for field, for each kind of item.
+TEST_F(StockUpkeep, RebuiltMovementsAreThoseTheSavesWrote)
+{
+    const struct
+    {
+        const char *Name;
+        std::function<void(TdmS &, const QString &)> Type; // the documents, numbered from the given number
+    } rows[] = {
+        {"receipt", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QP", c, QDate(2026, 3, 2));
+             suItem(dm, "MOUKA", 5, 12);
+         }},
+        {"issue", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QV", c, QDate(2026, 3, 3));
+             suItem(dm, "MOUKA", 2, 20);
+         }},
+        {"receipt without a price", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QP", c, QDate(2026, 3, 4));
+             suItem(dm, "SUL", 4, 0);
+         }},
+        {"reversed receipt", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QP", c, QDate(2026, 3, 5));
+             suItem(dm, "MOUKA", -1, 12);
+         }},
+        {"unit of two base units", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QP", c, QDate(2026, 3, 6));
+             TFTable &p = *dm.taSklOperP;
+             p.Append();
+             p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+             p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("MOUKA"));
+             p.FieldByName(QStringLiteral("Jednotka"))->SetAsString(QStringLiteral("pytel"));
+             p.FieldByName(QStringLiteral("ZaklJednVJedn"))->SetAsFloat(2);
+             p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(3);
+             p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(30);
+             p.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("131"));
+             p.FieldByName(QStringLiteral("UcetDal"))->SetAsString(QStringLiteral("321"));
+             p.Post();
+         }},
+        {"transfer", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QS", c, QDate(2026, 3, 7), "P2");
+             suItem(dm, "MOUKA", 3, 12);
+         }},
+        {"inventory surplus", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QI", c, QDate(2026, 3, 8));
+             suItem(dm, "SUL", 7, 3, 4);
+         }},
+        {"inventory shortage with an account", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QI", c, QDate(2026, 3, 9));
+             TFTable &p = *dm.taSklOperP;
+             p.Append();
+             p.FieldByName(QStringLiteral("Sklad"))->SetAsString(QStringLiteral("HL"));
+             p.FieldByName(QStringLiteral("PolozkaSkladu"))->SetAsString(QStringLiteral("SUL"));
+             p.FieldByName(QStringLiteral("PCMnozstvi"))->SetAsFloat(7);
+             p.FieldByName(QStringLiteral("Mnozstvi"))->SetAsFloat(5);
+             p.FieldByName(QStringLiteral("JednCena"))->SetAsFloat(3);
+             p.FieldByName(QStringLiteral("UcetMD"))->SetAsString(QStringLiteral("132"));
+             p.Post();
+         }},
+        {"inventory counted as booked", [](TdmS &dm, const QString &c) {
+             suHeader(dm, "QI", c, QDate(2026, 3, 10));
+             suItem(dm, "SUL", 5, 3, 5);
+         }},
+    };
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        suStock(dm);
+        suExec(dm, QStringLiteral("UPDATE STYPPOH SET Ucet = '501' WHERE TypPohybu = 'IV'"));
+        suExec(dm, QStringLiteral("UPDATE STYPPOH SET Ucet = '131' WHERE TypPohybu = 'PP'"));
+        dm.taTypyPoh->Refresh();
+        int n = 0;
+        for (const auto &row : rows)
+            row.Type(dm, QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(discrepancies.Shown.empty()) << discrepancies.Shown.front().join(u'|').toStdString();
+        const auto movements = [&](const QString &cislo) {
+            return suRows(*dm.dbS(),
+                          QStringLiteral("SELECT DoklRada, DoklCislo, Agenda, KlicPol, Doklad, Datum, TypPohybu, "
+                                         "NazevPohybu, SmerToku, Prevod, PocatecniStav, Firma, Sklad, PolozkaSkladu, "
+                                         "Nazev, Stornovano, Mnozstvi, Jednotka, ZaklJednVJedn, AditMnozstvi, Celkem, "
+                                         "JednotkovaCena, Stredisko, Vykon, Zakazka, Poznamka, UcetMD, UcetDal, UID "
+                                         "FROM SPOHYBY WHERE DoklCislo = '%1' ORDER BY Sklad, KlicPol")
+                              .arg(cislo));
+        };
+        std::vector<QStringList> saved;
+        n = 0;
+        for (const auto &row : rows)
+            saved.push_back(movements(QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'))));
+        TStockUpkeepItem item;
+        suDamage(*dm.dbS());
+        suRun(dm, item);
+        EXPECT_TRUE(item.Critical.isEmpty()) << item.Critical.join(u'\n').toStdString();
+        EXPECT_TRUE(item.Errors.isEmpty()) << item.Errors.join(u'\n').toStdString();
+        n = 0;
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.Name);
+            const QStringList rebuilt = movements(QStringLiteral("%1").arg(n + 1, 4, 10, QLatin1Char('0')));
+            EXPECT_EQ(rebuilt, saved[size_t(n)]);
+            EXPECT_EQ(rebuilt.isEmpty(), QLatin1String(row.Name) == QLatin1String("inventory counted as booked"));
+            ++n;
+        }
+    });
+}
+
+// An item whose card is missing gets no movement and is named; an item that cannot get one stops the rebuild
+// before anything is written, naming the item and what it lacks.
+TEST_F(StockUpkeep, ItemsWithoutTheirMovementAreNamed)
+{
+    const struct
+    {
+        const char *Name;
+        const char *Damage; // what is done to the data after the documents were typed
+        std::vector<const char *> Errors;
+        int Lost; // movements no longer there
+        const char *Critical;
+    } rows[] = {
+        {"card gone",
+         "DELETE FROM SCENIK WHERE Sklad = 'HL' AND PolozkaSkladu = 'SUL'",
+         {"QI0001 položka(1): položka SUL není v ceníku, pohyb nebyl vytvořen.",
+          "QP0001 položka(2): položka SUL není v ceníku, pohyb nebyl vytvořen."},
+         2,
+         ""},
+        {"target card gone",
+         "DELETE FROM SCENIK WHERE Sklad = 'P2'",
+         {"QS0001 položka(1): položka MOUKA není v ceníku, pohyb nebyl vytvořen."},
+         2,
+         ""},
+        {"no base units", "UPDATE SKLOPERP SET ZaklJednVJedn = 0 WHERE DoklSRada = 'QV'", {}, 0,
+         "QV0001 položka(1): Počet základních jednotek v jednotce musí být větší než nula. Operaci nelze provést."},
+        {"no transfer receipt type", "UPDATE SPARAMSKL SET SPTypPZ = 'XX'", {}, 0,
+         "QS0001 položka(1): V parametrech skladu není zadán existující typ pohybu pro příjem převodu položky typu Z. "
+         "Doplňte jej v nastavení skladu."},
+        {"no shortage type", "UPDATE SPARAMSKL SET IVTypPZ = NULL", {}, 0,
+         "QI0001 položka(1): V parametrech skladu není zadán existující typ pohybu pro inventurní manko položky "
+         "typu Z. Doplňte jej v nastavení skladu."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.Name);
+        inCompany("P", [&] {
+            ShownDiscrepancies discrepancies;
+            TdmS &dm = dmS();
+            suStock(dm);
+            suHeader(dm, "QP", QStringLiteral("0001"), QDate(2026, 3, 2));
+            suItem(dm, "MOUKA", 5, 10);
+            suItem(dm, "SUL", 9, 3);
+            suHeader(dm, "QV", QStringLiteral("0001"), QDate(2026, 3, 3));
+            suItem(dm, "MOUKA", 1, 10);
+            suHeader(dm, "QS", QStringLiteral("0001"), QDate(2026, 3, 4), "P2");
+            suItem(dm, "MOUKA", 2, 10);
+            suHeader(dm, "QI", QStringLiteral("0001"), QDate(2026, 3, 5));
+            suItem(dm, "SUL", 8, 3, 9);
+            suExec(dm, QString::fromLatin1(row.Damage));
+            dm.taSklPar->Refresh();
+            const QString all = QStringLiteral("SELECT DoklRada, DoklCislo, KlicPol, Sklad, AditMnozstvi FROM SPOHYBY "
+                                               "ORDER BY DoklRada, DoklCislo, KlicPol, Sklad");
+            const QStringList before = suRows(*dm.dbS(), all);
+            TStockUpkeepItem item;
+            suRun(dm, item);
+            QStringList errors;
+            for (const char *error : row.Errors)
+                errors << QString::fromUtf8(error);
+            EXPECT_EQ(item.Errors, errors);
+            EXPECT_EQ(item.Critical, *row.Critical ? QStringList{QString::fromUtf8(row.Critical)} : QStringList{});
+            if (*row.Critical)
+                EXPECT_EQ(suRows(*dm.dbS(), all), before);
+            else
+                EXPECT_EQ(suRows(*dm.dbS(), all).size(), before.size() - size_t(row.Lost));
         });
     }
 }

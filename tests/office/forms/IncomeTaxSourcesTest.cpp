@@ -2,6 +2,7 @@
 #include "tests/support/GoldenFile.h"
 
 #include "office/incometax/IncomeTaxReturn.h"
+#include "office/incometax/IncomeTaxTexts.h"
 
 #include "app/MainSettings.h"
 #include "data/company/TBoFirma.h"
@@ -64,6 +65,21 @@ TEST_F(IncomeTaxSources, TheCorporateReturnOfAFixtureFirm)
     EXPECT_FALSE(s.SingleEntry);
     ExpectGolden(QStringLiteral("tests/office/forms/golden/dppo-fixture.txt"),
                  MakeDppoText(s, 2025, QDate(2026, 3, 20), TDp5Values{100, 200}).toUtf8());
+}
+
+// The statement is computed in units; the corporate return reads its rows as they were stored then, as
+// the personal one does: a reading object with the thousands flag set only computes in thousands, it
+// does not convert what it reads.
+TEST_F(IncomeTaxSources, TheCorporateReturnTakesTheStatementRowsAsComputed)
+{
+    for (const auto &[radek, hodnota] : {std::pair{0, 12500.5}, std::pair{10, 123456.0}})
+        storeRow(QStringLiteral("LALGORIT.DB"), {{QStringLiteral("VykazId"), QStringLiteral("DP5")},
+                                                 {QStringLiteral("Radek"), radek},
+                                                 {QStringLiteral("Hodnota"), hodnota}});
+    const std::optional<TDp5Values> values = ReadDp5Values(*dm);
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(Dp5Lines(values, true), QStringLiteral("UcetniOdpisy=12500,5\r\nfes2t1r10c2=123456\r\n"));
+    EXPECT_EQ(Dp5Lines(values, false), QStringLiteral("R104=123456\r\n"));
 }
 
 } // namespace

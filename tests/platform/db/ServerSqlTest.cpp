@@ -120,6 +120,17 @@ TEST_P(Translation, GivesTheServersStatement)
 INSTANTIATE_TEST_SUITE_P(Statements, Translation, testing::ValuesIn(translationCases),
                          [](const testing::TestParamInfo<TranslationCase> &info) { return info.param.name; });
 
+// A column named like a type keeps its stored case beside a CAST to that type.
+TEST(ServerNamesInCasts, ACastsTypeIsNoAliasOfAColumn)
+{
+    ServerNames n;
+    n.tables.insert(QStringLiteral("polozky"), QStringLiteral("POLOZKY"));
+    n.addColumn(QStringLiteral("POLOZKY"), QStringLiteral("Text"));
+    const ServerSql out =
+        TranslateForServer(QStringLiteral("SELECT CAST(? AS TEXT), p.Text FROM POLOZKY p"), schemaOf, n);
+    EXPECT_EQ(out.sql, QStringLiteral(R"q(SELECT CAST($1 AS text), p."Text" FROM "POLOZKY" p)q"));
+}
+
 TEST(ServerTypes, DeclaredTypesComeBackAsDeclared)
 {
     for (const char *declared :

@@ -17,19 +17,32 @@ TReportDefinitionFile shipped(const QString &relative)
     return TReportDefinitionFile::FromBytes(file.readAll());
 }
 
-// Every definition the program brings is basic for every kind of books, reads only the company's tables,
-// and gives every column it prints a Czech caption.
+// Every definition the program brings with SQL of its own is basic for every kind of books and reads only
+// the company's tables; every definition gives every column it prints a Czech caption.
 TEST(ShippedReports, ReadOnlyTheirTablesAndCaptionEveryColumn)
 {
     const QStringList files = ShippedReports();
     ASSERT_TRUE(files.contains(QStringLiteral("Ucetnictvi/Denik/00100SS@79@Deník.txt")));
     ASSERT_TRUE(files.contains(QStringLiteral("Ucetnictvi/Pokladna/00100SS@79@Pokladní kniha.txt")));
     for (const QString &relative : files) {
+        // Templates lie beside the definitions.
+        if (!relative.endsWith(QStringLiteral(".txt")))
+            continue;
         SCOPED_TRACE(relative.toStdString());
         const TReportFileName name = ParseReportFileName(QFileInfo(relative).fileName());
+        const TReportDefinitionFile file = shipped(relative);
+        // A definition whose data a provider prepares names its source without SQL of its own (the
+        // framework's query would take the provider's name).
+        if (file.IntValue(QStringLiteral("Nastaveni"), QStringLiteral("Typ"), -1) != -1) {
+            for (const QString &section : file.Sections())
+                if (section.startsWith(QStringLiteral("Data")))
+                    EXPECT_TRUE(file.RawSection(file.Value(section, QStringLiteral("Zdroj"))).isEmpty());
+            for (const QString &column : file.Value(QStringLiteral("Vzhled"), QStringLiteral("Sloupce")).split(u';', Qt::SkipEmptyParts))
+                EXPECT_FALSE(file.Value(QStringLiteral("Nazev2Navesti"), column).isEmpty()) << column.toStdString();
+            continue;
+        }
         for (QChar type : QStringLiteral("HJPCN"))
             EXPECT_TRUE(IsBasicFor(name.BasicMark, type)) << QString(type).toStdString();
-        const TReportDefinitionFile file = shipped(relative);
         int statements = 0;
         for (const QString &section : file.Sections()) {
             if (!section.startsWith(QStringLiteral("Data")))

@@ -1,0 +1,1150 @@
+#include "office/editor/TfmKAbsTskp.h"
+
+#include "office/DataModK.h"
+#include "office/editor/TskpPdfFolder.h"
+#include "office/forms/TfmKTiskopisy.h"
+#include "office/print/TfmPrintTskpDlg.h"
+#include "office/tskp/KnownTskps.h"
+#include "office/tskp/TskpRegister.h"
+#include "office/tskp/TskpStore.h"
+#include "office/tskp/TskpTitle.h"
+#include "office/tskp/TskpXml.h"
+
+#include "app/ColorValues.h"
+#include "app/MainSettings.h"
+#include "app/QFMain.h"
+#include "data/PrgParam.h"
+#include "data/ProgramFolders.h"
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "data/rights/AccessControl.h"
+#include "data/rights/TAccessRight.h"
+#include "data/users/CurrentUser.h"
+#include "data/users/TBoUser.h"
+#include "ledger/CsvFields.h"
+#include "lib/controls/FCheckBox.h"
+#include "lib/controls/FEdit.h"
+#include "lib/util/CzechLetters.h"
+#include "lib/util/ExIniFile.h"
+#include "lib/util/FSysUtils.h"
+#include "lib/util/GuardedCall.h"
+#include "platform/sys/Exception.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/NamedControls.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTiskopisyEntityOfEditor = 6010;
+
+const QString kChangedByOther = QStringLiteral(
+    "Tiskopis byl v průběhu práce změněn jiným uživatelem.\nUložením tiskopisu přepíšete jím provedené změny.");
+const QString kSaveQuestion = QStringLiteral("Chcete uložit provedené změny?\n\nAno - uložit změny\nNe - zrušit změny");
+
+QString tickCaption(bool checked)
+{
+    return checked ? QStringLiteral("ano") : QStringLiteral("ne");
+}
+
+bool isFilingTick(const QObject *tick, const TfmKAbsTskp &editor)
+{
+    return tick == editor.ckRadne || tick == editor.ckDodatecne || tick == editor.ckOpravne;
+}
+
+int widgetTag(const QWidget *widget)
+{
+    return widget->property("tag").toInt();
+}
+
+// The user's program settings as the main window holds them; their defaults without a main window.
+TMainSettings programSettings()
+{
+    if (TfmMain *main = MainForm())
+        return main->Settings();
+    return TMainSettings();
+}
+
+void setStrikeOut(QWidget *widget, bool on)
+{
+    QFont font = widget->font();
+    font.setStrikeOut(on);
+    widget->setFont(font);
+}
+
+} // namespace
+
+TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
+    : TfmAbsMdiData(parent)
+{
+    setObjectName(QStringLiteral("fmKAbsTskp"));
+    OpenDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+
+    auto *root = new QHBoxLayout(ClientArea());
+    root->setContentsMargins(0, 0, 0, 0);
+    auto *splitter = new QSplitter(Qt::Horizontal, ClientArea());
+    root->addWidget(splitter);
+
+    paLeft = new QWidget(splitter);
+    paLeft->setObjectName(QStringLiteral("paLeft"));
+    auto *left = new QVBoxLayout(paLeft);
+    auto *contentsLabel = new QLabel(QStringLiteral("O&bsah"), paLeft);
+    twNavig = new QTreeWidget(paLeft);
+    twNavig->setObjectName(QStringLiteral("twNavig"));
+    twNavig->setHeaderHidden(true);
+    twNavig->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    twNavig->setToolTip(QStringLiteral("Dvojitě klepněte na oddíl do kterého se chcete přepnout."));
+    contentsLabel->setBuddy(twNavig);
+    imZamek = new QLabel(QStringLiteral("Tiskopis je zamčen"), paLeft);
+    imZamek->setObjectName(QStringLiteral("imZamek"));
+    imZamek->setToolTip(QStringLiteral("Tiskopis lze pouze prohlížet."));
+    imZamek->hide();
+    auto *noteLabel = new QLabel(QStringLiteral("&Poznámka"), paLeft);
+    fedPoznamka = new QLineEdit(paLeft);
+    fedPoznamka->setObjectName(QStringLiteral("fedPoznamka"));
+    fedPoznamka->setMaxLength(30);
+    fedPoznamka->setToolTip(QStringLiteral(
+        "Zadejte libovolný text. Ve Správci tiskopisů Vám\r\npomůže rozlišit tiskopisy stejného typu."));
+    noteLabel->setBuddy(fedPoznamka);
+    pbPages = new QProgressBar(paLeft);
+    pbPages->setObjectName(QStringLiteral("pbPages"));
+    pbPages->hide();
+    left->addWidget(contentsLabel);
+    left->addWidget(twNavig, 1);
+    left->addWidget(imZamek);
+    left->addWidget(noteLabel);
+    left->addWidget(fedPoznamka);
+    left->addWidget(pbPages);
+
+    auto *right = new QWidget(splitter);
+    auto *rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    auto *paHeader = new QWidget(right);
+    paHeader->setObjectName(QStringLiteral("paHeader"));
+    auto *header = new QHBoxLayout(paHeader);
+    laHeader = new QLabel(paHeader);
+    laHeader->setObjectName(QStringLiteral("laHeader"));
+    QFont headerFont = laHeader->font();
+    headerFont.setBold(true);
+    laHeader->setFont(headerFont);
+    const auto toolButton = [paHeader](const char *name, const QString &text, const QString &hint) {
+        auto *button = new QToolButton(paHeader);
+        button->setObjectName(QLatin1String(name));
+        button->setText(text);
+        button->setToolTip(hint);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    sbtPrior = toolButton("sbtPrior", QStringLiteral("◀"), QStringLiteral("Předchozí (PageUp)"));
+    sbtNext = toolButton("sbtNext", QStringLiteral("▶"), QStringLiteral("Další (PageDown)"));
+    sbtSave = toolButton("sbtSave", QStringLiteral("Uložit"), QStringLiteral("Uložit (F9)"));
+    sbtSave->setEnabled(false);
+    sbtCalculateEnabled = toolButton("sbtCalculateEnabled", QStringLiteral("Přepočet"),
+                                     QStringLiteral("Zapnout/vypnout přepočet vypočtených údajů. (Ctrl F9) \r\nPřepočet "
+                                                    "probíhá ve stisknutém stavu při přechodu mezi údaji."));
+    sbtCalculateEnabled->setCheckable(true);
+    sbtCalculateEnabled->setChecked(true);
+    btFunkce = NamedButton(paHeader, "btFunkce", QStringLiteral("&Funkce"), QStringLiteral("Funkce (F10)"));
+    btTisk = NamedButton(paHeader, "btTisk", QStringLiteral("&Tisk"));
+    header->addWidget(laHeader, 1);
+    for (QWidget *w : {static_cast<QWidget *>(sbtPrior), static_cast<QWidget *>(sbtNext),
+                       static_cast<QWidget *>(sbtSave), static_cast<QWidget *>(sbtCalculateEnabled),
+                       static_cast<QWidget *>(btFunkce), static_cast<QWidget *>(btTisk)})
+        header->addWidget(w);
+    rightColumn->addWidget(paHeader);
+
+    paMain = new QStackedWidget(right);
+    paMain->setObjectName(QStringLiteral("paMain"));
+    rightColumn->addWidget(paMain, 1);
+    splitter->setStretchFactor(1, 1);
+
+    m_firstContent = NewPage("FScrollBoxFirst");
+    FScrollBoxFirst = qobject_cast<QScrollArea *>(m_firstContent->parentWidget()->parentWidget());
+    auto *filing = new QHBoxLayout;
+    const auto filingTick = [this](const char *name, const QString &caption, const QString &hint) {
+        auto *tick = new TFCheckBox(m_firstContent);
+        tick->setObjectName(QLatin1String(name));
+        tick->setText(caption);
+        tick->setToolTip(hint);
+        tick->setProperty("tag", 1);
+        return tick;
+    };
+    ckRadne = filingTick("ckRadne", QStringLiteral("řádné"), QStringLiteral("Řádné přiznání."));
+    ckDodatecne = filingTick("ckDodatecne", QStringLiteral("dodatečné"), QStringLiteral("Dodatečné přiznání."));
+    ckOpravne = filingTick("ckOpravne", QStringLiteral("opravné"), QStringLiteral("Opravné přiznání."));
+    filing->addWidget(ckRadne);
+    filing->addWidget(ckDodatecne);
+    filing->addWidget(ckOpravne);
+    filing->addStretch();
+    static_cast<QVBoxLayout *>(m_firstContent->layout())->addLayout(filing);
+
+    QWidget *attachment = NewPage("FScrollBoxPrilohy");
+    FScrollBoxPrilohy = qobject_cast<QScrollArea *>(attachment->parentWidget()->parentWidget());
+    auto *attachmentLabel = new QLabel(
+        QStringLiteral("&Zde můžete zadat informace, které tvoří součást tiskopisu, ale pro které ve formuláři chybí "
+                       "řádek nebo tabulka."),
+        attachment);
+    attachmentLabel->setWordWrap(true);
+    rePrilohy = new QTextEdit(attachment);
+    rePrilohy->setObjectName(QStringLiteral("rePrilohy"));
+    rePrilohy->setAcceptRichText(false);
+    attachmentLabel->setBuddy(rePrilohy);
+    attachment->layout()->addWidget(attachmentLabel);
+    attachment->layout()->addWidget(rePrilohy);
+
+    QWidget *notes = NewPage("FScrollBoxPoznamky");
+    FScrollBoxPoznamky = qobject_cast<QScrollArea *>(notes->parentWidget()->parentWidget());
+    auto *notesLabel = new QLabel(
+        QStringLiteral("&Zde můžete zadat libovolné poznámky k tiskopisu, které nejsou jeho součástí ani přílohou, "
+                       "ale které chcete mít s tiskopisem uložené."),
+        notes);
+    notesLabel->setWordWrap(true);
+    rePoznamky = new QTextEdit(notes);
+    rePoznamky->setObjectName(QStringLiteral("rePoznamky"));
+    rePoznamky->setAcceptRichText(false);
+    notesLabel->setBuddy(rePoznamky);
+    notes->layout()->addWidget(notesLabel);
+    notes->layout()->addWidget(rePoznamky);
+
+    pmFunkce = new QMenu(this);
+    pmFunkce->setObjectName(QStringLiteral("pmFunkce"));
+    miOpenPDF = pmFunkce->addAction(QStringLiteral("Otevřít v &PDF"));
+    miOpenPDF->setObjectName(QStringLiteral("miOpenPDF"));
+    miOpenPDF->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    pmFunkce->addSeparator();
+    miExport = pmFunkce->addAction(QStringLiteral("&Export"));
+    miExport->setObjectName(QStringLiteral("miExport"));
+    miImport = pmFunkce->addAction(QStringLiteral("&Import"));
+    miImport->setObjectName(QStringLiteral("miImport"));
+    pmFunkce->addSeparator();
+    miInformace = pmFunkce->addAction(QStringLiteral("I&nformace"));
+    miInformace->setObjectName(QStringLiteral("miInformace"));
+
+    connect(sbtPrior, &QToolButton::clicked, this, [this] { PriorPage(); });
+    connect(sbtNext, &QToolButton::clicked, this, [this] { NextPage(); });
+    connect(sbtSave, &QToolButton::clicked, this, [this] { RunGuarded([this] { SaveCommand(); }); });
+    connect(sbtCalculateEnabled, &QToolButton::toggled, this, [this](bool on) {
+        if (on)
+            Recalculate();
+        for (TFEdit *box : valueBoxes()) {
+            const int tag = widgetTag(box);
+            if (tag == kCalculated || tag == kCalculatedWhole)
+                box->setReadOnly(on || m_readOnly);
+        }
+    });
+    connect(btFunkce, &QPushButton::clicked, this, [this] {
+        preparePopup();
+        pmFunkce->popup(btFunkce->mapToGlobal(btFunkce->rect().bottomLeft()));
+    });
+    connect(btTisk, &QPushButton::clicked, this, [this] { RunGuarded([this] { PrintWithDialog(); }); });
+    connect(miOpenPDF, &QAction::triggered, this, [this] { RunGuarded([this] { OpenPdf(); }); });
+    connect(miExport, &QAction::triggered, this, [this] { RunGuarded([this] { ExportXml(); }); });
+    connect(miImport, &QAction::triggered, this, [this] { RunGuarded([this] { ImportXml(); }); });
+    connect(miInformace, &QAction::triggered, this, [this] { ShowTimes(); });
+    connect(twNavig, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
+        if (node && !m_loading)
+            showPageOf(node, false);
+    });
+    connect(twNavig, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
+        if (node && node->childCount() == 0)
+            showPageOf(node, true);
+    });
+    connect(twNavig, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        if (node->childCount() > 0)
+            twNavig->setCurrentItem(node->child(0));
+    });
+    for (TFCheckBox *tick : {ckRadne, ckDodatecne, ckOpravne})
+        connect(tick, &QCheckBox::clicked, this, [this, tick] { filingKindClicked(tick); });
+    resize(760, 520);
+}
+
+TfmKAbsTskp::~TfmKAbsTskp() = default;
+
+QWidget *TfmKAbsTskp::NewPage(const char *name)
+{
+    auto *area = new QScrollArea(paMain);
+    area->setObjectName(QLatin1String(name));
+    area->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setAlignment(Qt::AlignTop);
+    area->setWidget(content);
+    paMain->addWidget(area);
+    return content;
+}
+
+void TfmKAbsTskp::AddPage(QTreeWidgetItem *node, QWidget *page, QWidget *firstControl, int pageNo)
+{
+    QWidget *shown = page;
+    // A page given by its content stands in the main area through its scroll area.
+    while (shown && shown->parentWidget() != paMain)
+        shown = shown->parentWidget();
+    m_pages.push_back(TPageItem{node, shown ? shown : page, firstControl, pageNo});
+}
+
+void TfmKAbsTskp::InitAccessEntity()
+{
+    SetAccessEntity(AccessRoot().FindById(kTiskopisyEntityOfEditor));
+}
+
+bool TfmKAbsTskp::hasRight(int right) const
+{
+    return CurrentUser().HasRight(kTiskopisyEntityOfEditor, right);
+}
+
+TdmK &TfmKAbsTskp::office() const
+{
+    TdmK *dm = OfficeModule();
+    if (!IsFirmaOpen() || !dm || !dm->IsConnected())
+        throw Exception(QStringLiteral("Není otevřena žádná firma."));
+    return *dm;
+}
+
+QString TfmKAbsTskp::GetIniSection() const
+{
+    return objectName();
+}
+
+void TfmKAbsTskp::LoadFromIni(TExIniFile &ini)
+{
+    TfmAbsMdiData::LoadFromIni(ini);
+    const QString section = GetIniSection();
+    sbtCalculateEnabled->setChecked(ini.ReadBool(section, QStringLiteral("CalcEn"), true));
+    const int width = ini.ReadInteger(section, QStringLiteral("paLeft"), 0);
+    if (width > 0)
+        paLeft->resize(width, paLeft->height());
+    m_copies = ini.ReadInteger(section, QStringLiteral("Kopii"), 1);
+    m_colorPrint = ini.ReadBool(section, QStringLiteral("ClrPrn"), false);
+}
+
+void TfmKAbsTskp::SaveToIni(TExIniFile &ini)
+{
+    TfmAbsMdiData::SaveToIni(ini);
+    const QString section = GetIniSection();
+    ini.WriteBool(section, QStringLiteral("CalcEn"), sbtCalculateEnabled->isChecked());
+    ini.WriteInteger(section, QStringLiteral("paLeft"), paLeft->width());
+    ini.WriteInteger(section, QStringLiteral("Kopii"), m_copies);
+    ini.WriteBool(section, QStringLiteral("ClrPrn"), m_colorPrint);
+}
+
+// ---- opening ----
+
+void TfmKAbsTskp::OpenTskp(bool isNew, bool readOnly, const TTskp &tskp, const QString &caption, int klic)
+{
+    m_loading = true;
+    try {
+        m_readOnly = readOnly;
+        imZamek->setVisible(readOnly);
+        sbtCalculateEnabled->setEnabled(!readOnly);
+        m_pages.clear();
+        twNavig->clear();
+        CreatePages();
+        addTextPages();
+        SetCaption(caption);
+        laHeader->clear();
+        m_new = isNew;
+        m_tskp = tskp;
+        m_klic = klic;
+        styleBoxes();
+        if (isNew) {
+            setNewDefaults();
+            initAttachment();
+        } else {
+            loadTskp();
+        }
+        m_snapshot = TskpRowSnapshot(office(), klic);
+        if (std::optional<TTskpBody> stored = ReadStoredTskp(office(), klic))
+            fedPoznamka->setText(stored->UsrPozn);
+        if (sbtCalculateEnabled->isChecked())
+            Recalculate();
+        rememberSaved();
+        if (isNew) {
+            // the filing kind counts as changed: a new form always asks to be saved
+            for (TFCheckBox *tick : {ckRadne, ckDodatecne, ckOpravne})
+                tick->SetSavedChecked(!tick->isChecked());
+        }
+        wireItems();
+        if (!m_pages.empty())
+            setActivePage(0);
+    } catch (...) {
+        m_loading = false;
+        updateModified();
+        throw;
+    }
+    m_loading = false;
+    m_openedAt = QDateTime::currentDateTime();
+    updateModified();
+}
+
+void TfmKAbsTskp::SetValues(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString name = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (name.isEmpty())
+            continue;
+        QWidget *control = paMain->findChild<QWidget *>(name);
+        if (auto *box = qobject_cast<TFEdit *>(control))
+            box->setText(value);
+        else if (auto *tick = qobject_cast<TFCheckBox *>(control); tick && !isFilingTick(tick, *this))
+            tick->setChecked(value != QLatin1String("0"));
+    }
+    if (sbtCalculateEnabled->isChecked())
+        Recalculate();
+    updateModified();
+}
+
+void TfmKAbsTskp::addTextPages()
+{
+    const int pageNo = m_pages.empty() ? 1 : m_pages.back().PageNo + 1;
+    auto *attachment = new QTreeWidgetItem(twNavig, {QStringLiteral("Textová příloha")});
+    AddPage(attachment, FScrollBoxPrilohy, rePrilohy, pageNo);
+    auto *notes = new QTreeWidgetItem(twNavig, {QStringLiteral("Poznámky")});
+    AddPage(notes, FScrollBoxPoznamky, rePoznamky, pageNo + 1);
+}
+
+QList<TFEdit *> TfmKAbsTskp::valueBoxes() const
+{
+    return paMain->findChildren<TFEdit *>();
+}
+
+QList<TFCheckBox *> TfmKAbsTskp::ticks() const
+{
+    return paMain->findChildren<TFCheckBox *>();
+}
+
+void TfmKAbsTskp::styleBoxes()
+{
+    const QColor calcColor = CalcColor().isValid() ? CalcColor() : QColor(Qt::darkBlue);
+    for (TFEdit *box : valueBoxes()) {
+        box->clear();
+        box->SetNegNumberColor(Qt::red);
+        if (box->maxLength() == 32767)
+            box->setMaxLength(300);
+        const int tag = widgetTag(box);
+        const bool calculated = tag == kCalculated || tag == kCalculatedWhole;
+        if (calculated) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Base, QColor(Qt::lightGray));
+            palette.setColor(QPalette::Text, calcColor);
+            box->setPalette(palette);
+            box->setFocusPolicy(Qt::ClickFocus);
+        }
+        if (box->toolTip().isEmpty()) {
+            QString hint = QStringLiteral("Zadejte hodnotu.\r\nPokyny k vyplnění zobrazíte klávesou F1.");
+            if (calculated)
+                hint = QStringLiteral("Vypočtený údaj na základě jiných údajů.\r\nNápovědu k obsahu údaje zobrazíte "
+                                      "klávesou F1.");
+            box->setToolTip(hint);
+        }
+    }
+}
+
+void TfmKAbsTskp::wireItems()
+{
+    for (TFEdit *box : valueBoxes()) {
+        const int tag = widgetTag(box);
+        const bool calculated = tag == kCalculated || tag == kCalculatedWhole;
+        box->setReadOnly(m_readOnly || (calculated && sbtCalculateEnabled->isChecked()));
+    }
+    for (TFCheckBox *tick : ticks()) {
+        if (widgetTag(tick) == 0)
+            tick->setText(tickCaption(tick->isChecked()));
+        tick->setEnabled(!m_readOnly);
+    }
+    for (QTextEdit *text : {rePrilohy, rePoznamky})
+        text->setReadOnly(m_readOnly);
+    fedPoznamka->setReadOnly(m_readOnly);
+    // The notifications are tied once, when the window is first opened.
+    if (m_wired)
+        return;
+    m_wired = true;
+    for (TFEdit *box : valueBoxes()) {
+        connect(box, &QLineEdit::textChanged, this, [this] { updateModified(); });
+        connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (sbtCalculateEnabled->isChecked() && !m_readOnly && !m_loading)
+                Recalculate();
+        });
+    }
+    for (TFCheckBox *tick : ticks())
+        connect(tick, &QCheckBox::toggled, this, [this, tick](bool on) {
+            if (widgetTag(tick) == 0)
+                tick->setText(tickCaption(on));
+            updateModified();
+        });
+    for (QTextEdit *text : {rePrilohy, rePoznamky})
+        connect(text, &QTextEdit::textChanged, this, [this] { updateModified(); });
+    connect(fedPoznamka, &QLineEdit::textChanged, this, [this] { updateModified(); });
+}
+
+void TfmKAbsTskp::setNewDefaults()
+{
+    for (TFEdit *box : valueBoxes())
+        box->clear();
+    for (TFCheckBox *tick : ticks())
+        tick->setChecked(false);
+    SetFilingKind(kRadne);
+}
+
+void TfmKAbsTskp::initAttachment()
+{
+    rePrilohy->clear();
+    rePoznamky->clear();
+    if (!IsFirmaOpen())
+        return;
+    const TBoFirma &firma = *CurrentFirma();
+    QString text = QStringLiteral("Název: %1").arg(firma.Nazev);
+    if (!firma.ICO.isEmpty())
+        text += QStringLiteral("\r\nIČO: %1").arg(firma.ICO);
+    else if (!firma.RodneCislo.isEmpty())
+        text += QStringLiteral("\r\nRČ: %1").arg(firma.RodneCislo);
+    if (!firma.DIC.isEmpty())
+        text += QStringLiteral("\r\nDIČ: %1").arg(firma.DIC);
+    rePrilohy->setPlainText(text);
+}
+
+// ---- filing kind ----
+
+void TfmKAbsTskp::filingKindClicked(TFCheckBox *tick)
+{
+    if (m_inFilingClick)
+        return;
+    m_inFilingClick = true;
+    if (!tick->isChecked())
+        tick->setChecked(true); // one kind is always chosen
+    for (TFCheckBox *other : {ckRadne, ckDodatecne, ckOpravne}) {
+        if (other != tick)
+            other->setChecked(false);
+        setStrikeOut(other, other != tick);
+    }
+    m_filingKind = ckRadne->isChecked() ? kRadne : ckDodatecne->isChecked() ? kDodatecne : ckOpravne->isChecked() ? kOpravne : 0;
+    m_inFilingClick = false;
+    updateModified();
+}
+
+void TfmKAbsTskp::SetFilingKind(int kind)
+{
+    TFCheckBox *tick = kind == kRadne ? ckRadne : kind == kOpravne ? ckOpravne : kind == kDodatecne ? ckDodatecne : nullptr;
+    if (!tick)
+        return;
+    tick->setChecked(true);
+    filingKindClicked(tick);
+}
+
+QString TfmKAbsTskp::GetFilingKindText() const
+{
+    switch (m_filingKind) {
+    case kRadne:
+        return QStringLiteral("řádné");
+    case kOpravne:
+        return QStringLiteral("opravné");
+    case kDodatecne:
+        return QStringLiteral("dodatečné");
+    default:
+        return {};
+    }
+}
+
+// ---- loading and saving ----
+
+bool TfmKAbsTskp::loadTskp()
+{
+    HourglassScope hourglass;
+    std::optional<TTskpBody> body = ReadStoredTskp(office(), m_klic);
+    if (!body)
+        return false;
+    body->Typ = m_tskp.Tskp;
+    body->Nazev = m_tskp.Nazev;
+    bodyToForm(*body);
+    return true;
+}
+
+void TfmKAbsTskp::bodyToForm(const TTskpBody &body)
+{
+    SetFilingKind(body.AuxSubTskp);
+    const QChar stored = body.DetectDecimalSeparator(GetNumberItemIds());
+    const QString local = QLocale().decimalPoint();
+    for (int i = 0; i < body.Count(); ++i) {
+        const TTskpBodyItem item = body.GetItem(i);
+        QWidget *control = paMain->findChild<QWidget *>(item.Id);
+        if (auto *box = qobject_cast<TFEdit *>(control)) {
+            QString value = item.Value;
+            if (box->EditValueType() == evtFloat)
+                value.replace(stored, local);
+            box->setText(value);
+        } else if (auto *tick = qobject_cast<TFCheckBox *>(control); tick && !isFilingTick(tick, *this)) {
+            tick->setChecked(item.Flag);
+        }
+    }
+    fedPoznamka->setText(body.UsrPozn);
+    rePrilohy->setPlainText(body.Priloha);
+    rePoznamky->setPlainText(body.Poznamka);
+}
+
+QString TfmKAbsTskp::GetOutputText(const TFEdit &box) const
+{
+    const int tag = widgetTag(&box);
+    const bool calculated = tag == kCalculated || tag == kCalculatedWhole;
+    const TMainSettings settings = programSettings();
+    if (settings.O0P && calculated && box.EditValueType() == evtFloat && box.GetAsFloat() == 0)
+        return QStringLiteral("---");
+    if (settings.NP)
+        return box.text().isEmpty() ? QStringLiteral("---") : box.DisplayText();
+    return box.DisplayText();
+}
+
+TTskpBody TfmKAbsTskp::formToBody()
+{
+    TTskpBody body;
+    std::optional<TTskpBody> stored = ReadStoredTskp(office(), m_klic);
+    body.Id = m_klic;
+    body.Typ = m_tskp.Tskp;
+    body.Nazev = m_tskp.Nazev;
+    body.RokPodani = GetRokPodani();
+    body.RokZdanovaciObdobi = GetRokZdanovaciObdobi();
+    body.AuxOrder = stored ? stored->AuxOrder : m_tskp.AuxOrder;
+    body.Porizeno = stored ? stored->Porizeno : QDateTime::currentDateTime();
+    body.Zmeneno = QDateTime::currentDateTime();
+    const QString local = QLocale().decimalPoint();
+    const QList<TFEdit *> boxes = valueBoxes();
+    const QList<TFCheckBox *> allTicks = ticks();
+    for (TFEdit *box : boxes) {
+        QString value = box->text();
+        if (box->EditValueType() == evtFloat)
+            value.replace(local, QStringLiteral(","));
+        body.SetItem(box->objectName(), TTskpBody::kValue, false, value, GetOutputText(*box));
+    }
+    for (TFCheckBox *tick : allTicks)
+        body.SetItem(tick->objectName(), TTskpBody::kTick, tick->isChecked(), QString(), tickCaption(tick->isChecked()));
+    if (body.Count() != boxes.size() + allTicks.size())
+        ShowErrorMsg(Caption(), QStringLiteral("Chyba: Bylo uloženo pouze %1 z %2 údajů")
+                                    .arg(body.Count())
+                                    .arg(boxes.size() + allTicks.size()));
+    body.Priloha = rePrilohy->toPlainText();
+    body.Poznamka = rePoznamky->toPlainText();
+    body.UsrPozn = fedPoznamka->text();
+    body.SysPozn = GetFilingKindText();
+    body.AuxSubTskp = m_filingKind;
+    return body;
+}
+
+bool TfmKAbsTskp::saveTskp()
+{
+    HourglassScope hourglass;
+    const TTskpBody body = formToBody();
+    if (!SaveStoredTskp(office(), body))
+        return false;
+    m_savedOnce = true;
+    m_snapshot = TskpRowSnapshot(office(), m_klic);
+    return true;
+}
+
+void TfmKAbsTskp::rememberSaved()
+{
+    for (TFEdit *box : valueBoxes())
+        box->SetSavedText();
+    for (TFCheckBox *tick : ticks())
+        tick->SetSavedChecked(tick->isChecked());
+    m_savedPrilohy = rePrilohy->toPlainText();
+    m_savedPoznamky = rePoznamky->toPlainText();
+    m_savedPoznamka = fedPoznamka->text();
+}
+
+bool TfmKAbsTskp::IsModified() const
+{
+    for (TFEdit *box : valueBoxes())
+        if (box->text() != box->SavedText())
+            return true;
+    for (TFCheckBox *tick : ticks())
+        if (tick->isChecked() != tick->SavedChecked())
+            return true;
+    return rePrilohy->toPlainText() != m_savedPrilohy || rePoznamky->toPlainText() != m_savedPoznamky ||
+           fedPoznamka->text() != m_savedPoznamka;
+}
+
+void TfmKAbsTskp::updateModified()
+{
+    const bool modified = m_loading ? (m_new || IsModified()) : ((m_new && !m_savedOnce) || IsModified());
+    if (modified && !m_modified)
+        m_editStart = QDateTime::currentDateTime();
+    else if (!modified && m_modified && m_editStart.isValid())
+        m_editDays += m_editStart.msecsTo(QDateTime::currentDateTime()) / 86400000.0;
+    m_modified = modified;
+    sbtSave->setEnabled(modified && !m_readOnly);
+}
+
+bool TfmKAbsTskp::HasUnsavedChanges() const
+{
+    return sbtSave->isEnabled();
+}
+
+bool TfmKAbsTskp::changedMeanwhile()
+{
+    const QVariantList now = TskpRowSnapshot(office(), m_klic);
+    return !now.isEmpty() && now != m_snapshot;
+}
+
+bool TfmKAbsTskp::SaveCommand()
+{
+    if (m_readOnly)
+        return false;
+    if (changedMeanwhile() &&
+        Messages().Show({MessageKind::Warning, Caption(), kSaveQuestion + QStringLiteral("\n") + kChangedByOther,
+                         MB_YESNO | MB_ICONWARNING}) != IDYES)
+        return false;
+    if (!CanSave())
+        return false;
+    if (!saveTskp())
+        return false;
+    rememberSaved();
+    updateModified();
+    if (std::optional<TTskpBody> stored = ReadStoredTskp(office(), m_klic))
+        SetCaption(GetTskpName(m_tskp.Tskp, stored->SysPozn, stored->UsrPozn));
+    if (TfmKTiskopisy *manager = TfmKTiskopisy::Instance())
+        manager->RefreshForm();
+    return true;
+}
+
+void TfmKAbsTskp::discardNewRow()
+{
+    if (!m_new || m_savedOnce)
+        return;
+    TdmK &dm = office();
+    if (std::optional<TTskpBody> stored = ReadStoredTskp(dm, m_klic); stored && stored->AuxSubTskp == 0)
+        DeleteTskp(dm, m_klic);
+    if (TfmKTiskopisy *manager = TfmKTiskopisy::Instance())
+        manager->RefreshForm();
+}
+
+// ---- closing ----
+
+void TfmKAbsTskp::OnCloseQuery(bool &canClose)
+{
+    canClose = true;
+    if (m_discard) {
+        RunGuarded([this] { discardNewRow(); });
+        return;
+    }
+    if (m_printing) {
+        Messages().Show({MessageKind::Info, Caption(), QStringLiteral("Prosím vyčkejte až se dokončí tisk."),
+                         MB_OK | MB_ICONINFORMATION});
+        canClose = false;
+        return;
+    }
+    if (!HasUnsavedChanges())
+        return;
+    if (!hasRight(frChange)) {
+        Messages().Show({MessageKind::Info, Caption(),
+                         QStringLiteral("Nemáte nastaveno právo uložit změny.\nZměny nebyly uloženy."),
+                         MB_OK | MB_ICONINFORMATION});
+        return;
+    }
+    bool changed = false;
+    RunGuarded([&] { changed = changedMeanwhile(); });
+    const QString text = kSaveQuestion + QStringLiteral("\nStorno - pokračovat v editaci") +
+                         (changed ? QStringLiteral("\n") + kChangedByOther : QString());
+    const int answer = Messages().Show({changed ? MessageKind::Warning : MessageKind::Question, Caption(), text,
+                                        MB_YESNOCANCEL | (changed ? MB_ICONWARNING : MB_ICONQUESTION)});
+    if (answer == IDYES) {
+        bool saved = false;
+        RunGuarded([&] {
+            if (CanSave())
+                saved = saveTskp();
+        });
+        canClose = saved;
+    } else if (answer == IDNO) {
+        RunGuarded([this] { discardNewRow(); });
+    } else {
+        canClose = false;
+    }
+}
+
+void TfmKAbsTskp::OnDestroy()
+{
+    if (m_openedAt.isValid() && OfficeModule() && IsFirmaOpen()) {
+        if (m_modified && m_editStart.isValid())
+            m_editDays += m_editStart.msecsTo(QDateTime::currentDateTime()) / 86400000.0;
+        const double openDays = m_openedAt.msecsTo(QDateTime::currentDateTime()) / 86400000.0;
+        // the times are a courtesy: a window closing never fails on them
+        try {
+            AddTskpTimes(office(), m_klic, openDays, m_editDays);
+        } catch (const Exception &) {
+        }
+    }
+    TfmAbsMdiData::OnDestroy();
+    if (TfmKTiskopisy *manager = TfmKTiskopisy::Instance())
+        QMetaObject::invokeMethod(manager, [manager] { manager->RefreshForm(); }, Qt::QueuedConnection);
+}
+
+void TfmKAbsTskp::ApplyFormAccess()
+{
+    TfmAbsMdiData::ApplyFormAccess();
+    const bool print = hasRight(frPrint);
+    btTisk->setVisible(print);
+    btTisk->setEnabled(print);
+    if (m_klic != 0 && !hasRight(frChange)) {
+        m_discard = true;
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    }
+}
+
+// ---- pages ----
+
+void TfmKAbsTskp::setActivePage(int index)
+{
+    if (index < 0 || index >= int(m_pages.size())) {
+        ShowErrorMsg(Caption(), QStringLiteral("Stránka tiskopisu nebyla nalezena."));
+        return;
+    }
+    m_current = index;
+    paMain->setCurrentWidget(m_pages.at(size_t(index)).Page);
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    twNavig->setCurrentItem(m_pages.at(size_t(index)).Node);
+    m_loading = wasLoading;
+    updateHeader();
+}
+
+void TfmKAbsTskp::updateHeader()
+{
+    if (m_current < 0)
+        return;
+    const TPageItem &item = m_pages.at(size_t(m_current));
+    QString text = item.Node->text(0);
+    if (item.Node->parent())
+        text = item.Node->parent()->text(0) + QStringLiteral(" - ") + text;
+    laHeader->setText(text);
+    sbtNext->setEnabled(item.Page != m_pages.back().Page);
+    sbtPrior->setEnabled(item.Page != m_pages.front().Page);
+}
+
+void TfmKAbsTskp::showPageOf(QTreeWidgetItem *node, bool focus)
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages[i].Node == node) {
+            setActivePage(int(i));
+            if (focus && m_pages[i].FirstControl)
+                m_pages[i].FirstControl->setFocus();
+            return;
+        }
+}
+
+void TfmKAbsTskp::NextPage()
+{
+    if (!sbtNext->isEnabled() || m_current < 0)
+        return;
+    for (size_t i = size_t(m_current) + 1; i < m_pages.size(); ++i)
+        if (m_pages[i].Page != m_pages[size_t(m_current)].Page) {
+            setActivePage(int(i));
+            if (m_pages[i].FirstControl && m_pages[i].FirstControl->isEnabled())
+                m_pages[i].FirstControl->setFocus();
+            return;
+        }
+}
+
+void TfmKAbsTskp::PriorPage()
+{
+    if (!sbtPrior->isEnabled() || m_current <= 0)
+        return;
+    for (int i = m_current - 1; i >= 0; --i)
+        if (m_pages[size_t(i)].Page != m_pages[size_t(m_current)].Page) {
+            setActivePage(i);
+            if (m_pages[size_t(i)].FirstControl && m_pages[size_t(i)].FirstControl->isEnabled())
+                m_pages[size_t(i)].FirstControl->setFocus();
+            return;
+        }
+}
+
+void TfmKAbsTskp::FirstPage()
+{
+    if (sbtPrior->isEnabled() && !m_pages.empty())
+        setActivePage(0);
+}
+
+void TfmKAbsTskp::LastPage()
+{
+    if (sbtNext->isEnabled() && !m_pages.empty())
+        setActivePage(int(m_pages.size()) - 1);
+}
+
+void TfmKAbsTskp::OnKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    const bool ctrl = shift & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_PageUp:
+        ctrl ? FirstPage() : PriorPage();
+        key = 0;
+        return;
+    case Qt::Key_PageDown:
+        ctrl ? LastPage() : NextPage();
+        key = 0;
+        return;
+    case Qt::Key_F9:
+        if (ctrl) {
+            if (sbtCalculateEnabled->isEnabled())
+                sbtCalculateEnabled->toggle();
+        } else if (!m_readOnly) {
+            RunGuarded([this] { SaveCommand(); });
+        }
+        key = 0;
+        return;
+    case Qt::Key_S:
+        if (ctrl && !m_readOnly) {
+            RunGuarded([this] { SaveCommand(); });
+            key = 0;
+            return;
+        }
+        break;
+    case Qt::Key_F6:
+        if (shift & Qt::ShiftModifier)
+            RunGuarded([this] { OpenPdf(); });
+        else if (btTisk->isVisible() && btTisk->isEnabled())
+            RunGuarded([this] { PrintWithDialog(); });
+        key = 0;
+        return;
+    case Qt::Key_F10:
+        btFunkce->click();
+        key = 0;
+        return;
+    default:
+        break;
+    }
+    TfmAbsMdiData::OnKeyDown(key, shift);
+}
+
+// ---- the functions menu ----
+
+void TfmKAbsTskp::preparePopup()
+{
+    QStringList templates;
+    QString name;
+    GetPdfTemplates(templates, name);
+    miOpenPDF->setVisible(!name.isEmpty());
+    miExport->setVisible(hasRight(frExport));
+    miExport->setEnabled(hasRight(frExport));
+    miImport->setVisible(hasRight(frImport));
+    miImport->setEnabled(hasRight(frImport) && !m_readOnly);
+}
+
+void TfmKAbsTskp::ShowTimes()
+{
+    double openDays = 0;
+    double editDays = m_editDays;
+    RunGuarded([&] {
+        if (TdmK *dm = OfficeModule(); dm && LocateTskp(*dm, m_klic)) {
+            openDays = dm->taTskp->FieldByName(QStringLiteral("DobaOtevreni"))->AsFloat();
+            editDays += dm->taTskp->FieldByName(QStringLiteral("DobaUprav"))->AsFloat();
+        }
+    });
+    openDays += m_openedAt.msecsTo(QDateTime::currentDateTime()) / 86400000.0;
+    if (m_modified && m_editStart.isValid())
+        editDays += m_editStart.msecsTo(QDateTime::currentDateTime()) / 86400000.0;
+    const auto format = [](double days) {
+        const qint64 minutes = qint64(days * 24 * 60);
+        return QStringLiteral("%1 hod %2 min").arg(minutes / 60).arg(minutes % 60);
+    };
+    Messages().Show({MessageKind::Info, Caption(),
+                     QStringLiteral("Tiskopis byl otevřen celkem %1, editován %2").arg(format(openDays), format(editDays)),
+                     MB_OK | MB_ICONINFORMATION});
+}
+
+// ---- PDF and printing ----
+
+TTskpPdfOptions TfmKAbsTskp::pdfOptions() const
+{
+    TTskpPdfOptions options;
+    const TMainSettings settings = programSettings();
+    options.Texts.RepeatIdentification = settings.TI;
+    options.Texts.StrikeEmpty = settings.NP;
+    options.UserFont = settings.DKUsrFo;
+    options.UserFontSize = settings.DKfoSi;
+    options.UserFontColor = IntToColor(settings.DKfoCl);
+    if (settings.SL)
+        options.FooterText = QStringLiteral("Vytvořeno v programu Tovrel - www.tovrel.cz");
+    options.Title = RemoveDiacritics(Caption());
+    options.Now = QDateTime::currentDateTime();
+    return options;
+}
+
+QString TfmKAbsTskp::MakePdf(const std::optional<QList<int>> &pages, int copies)
+{
+    QStringList templates;
+    QString name;
+    GetPdfTemplates(templates, name);
+    if (name.isEmpty())
+        return {};
+    std::optional<TTskpBody> body = ReadStoredTskp(office(), m_klic);
+    if (!body)
+        return {};
+    QStringList paths;
+    for (const QString &templ : templates)
+        paths << TskpTemplatePath(templ);
+    QDir().mkpath(PrgParam().GetWorkDir());
+    const QString output = MakeNumberedFileName(PrgParam().GetWorkDir(), name);
+    if (output.isEmpty()) {
+        ShowErrorMsg(Caption(), QStringLiteral("Nelze vytvořit pracovní soubor ") + name);
+        return {};
+    }
+    HourglassScope hourglass;
+    FillTskpPdf(paths, *body, pdfOptions(), output, pages, copies);
+    return output;
+}
+
+namespace {
+
+// The PDF reaches the user through the system's program for it, else as a file the user saves.
+void handPdfToUser(const TfmKAbsTskp &editor, const QString &path)
+{
+    if (path.isEmpty() || editor.OpenDocument(path))
+        return;
+    if (Messages().Show({MessageKind::Warning, editor.Caption(),
+                         QStringLiteral("Typu souboru PDF není přiřazen žádný program na otevření.\n"
+                                        "Chcete vytvořený soubor uložit na disk?"),
+                         MB_YESNO | MB_ICONWARNING}) != IDYES)
+        return;
+    const QString target = Dialogs().SaveFileName(
+        {editor.Caption(), PrgParam().GetExportDir(), QFileInfo(path).fileName(),
+         QStringLiteral("PDF soubory (*.pdf *.PDF);;Všechny soubory (*)"), true});
+    if (target.isEmpty())
+        return;
+    if (QFile::exists(target) && !QFile::remove(target))
+        throw Exception(QStringLiteral("Soubor %1 nelze přepsat.").arg(target));
+    if (!QFile::copy(path, target))
+        throw Exception(QStringLiteral("Soubor %1 nelze uložit.").arg(target));
+}
+
+} // namespace
+
+void TfmKAbsTskp::OpenPdf()
+{
+    if (HasUnsavedChanges() && !SaveCommand())
+        return;
+    handPdfToUser(*this, MakePdf());
+}
+
+void TfmKAbsTskp::PrintWithDialog()
+{
+    btTisk->setEnabled(false);
+    pbPages->setValue(0);
+    pbPages->show();
+    struct TRestore
+    {
+        TfmKAbsTskp *editor;
+        ~TRestore()
+        {
+            editor->btTisk->setEnabled(true);
+            editor->pbPages->hide();
+            editor->m_printing = false;
+        }
+    } restore{this};
+    if (HasUnsavedChanges() && !SaveCommand())
+        return;
+    FormPtr<TfmPrintTskpDlg> dialog = TForm::Create<TfmPrintTskpDlg>(m_tskp);
+    const int pages = m_tskp.PocetStran ? m_tskp.PocetStran(m_tskp, m_klic) : 0;
+    dialog->Setup(pages, true, m_copies, m_tskp.NabiziBarevnyTisk, m_colorPrint, m_tskp.NabiziPrazdnyTiskopis, false);
+    // just below the Tisk button, kept on the screen
+    dialog->adjustSize();
+    QPoint place = btTisk->mapToGlobal(btTisk->rect().bottomRight()) - QPoint(dialog->width(), 0);
+    if (const QScreen *screen = btTisk->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - dialog->width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - dialog->height())));
+    }
+    dialog->move(place);
+    const int answer = dialog->ShowModal();
+    if (answer == mrCancel)
+        return;
+    m_copies = dialog->fseKopii->value();
+    m_colorPrint = dialog->fckColorPrint->isChecked();
+    if (answer == mrOk) {
+        handPdfToUser(*this, MakePdf());
+        return;
+    }
+    const std::optional<QList<int>> chosen = dialog->GetPageList();
+    if (chosen && chosen->isEmpty())
+        return; // no page chosen: nothing to print
+    m_printing = true;
+    handPdfToUser(*this, MakePdf(chosen, m_copies));
+}
+
+void TfmKAbsTskp::PrintBasicReport()
+{
+    if (btTisk->isVisible() && btTisk->isEnabled())
+        RunGuarded([this] { PrintWithDialog(); });
+}
+
+void TfmKAbsTskp::PreviewBasicReport()
+{
+    RunGuarded([this] {
+        if (HasUnsavedChanges() && !SaveCommand())
+            return;
+        handPdfToUser(*this, MakePdf());
+    });
+}
+
+// ---- XML ----
+
+void TfmKAbsTskp::ExportXml()
+{
+    if (!hasRight(frExport))
+        return;
+    TTskpBody body = formToBody();
+    const QString company = IsFirmaOpen() ? CurrentFirma()->Oznaceni : QString();
+    const QString file = Dialogs().SaveFileName(
+        {Caption(), PrgParam().GetExportDir(), QStringLiteral("%1 %2.xml").arg(company, m_tskp.Nazev),
+         QStringLiteral("XML soubory (*.xml *.XML);;Všechny soubory (*)"), true});
+    if (file.isEmpty())
+        return;
+    HourglassScope hourglass;
+    QString error;
+    if (!WriteTskpXml(file, body, error))
+        ShowErrorMsg(Caption(), error);
+}
+
+void TfmKAbsTskp::ImportXml()
+{
+    if (!hasRight(frImport) || m_readOnly)
+        return;
+    const QString file = Dialogs().OpenFileName({Caption(), PrgParam().GetExportDir(), QString(),
+                                                 QStringLiteral("XML soubory (*.xml *.XML);;Všechny soubory (*)")});
+    if (file.isEmpty())
+        return;
+    QList<TTskpBody> bodies;
+    QString error;
+    if (!ReadTskpXml(file, bodies, error)) {
+        ShowErrorMsg(Caption(), error);
+        return;
+    }
+    for (const TTskpBody &body : bodies)
+        if (body.Typ == m_tskp.Tskp) {
+            bodyToForm(body);
+            updateModified();
+            return;
+        }
+    ShowErrorMsg(Caption(), QStringLiteral("Soubor %1\nneobsahuje tiskopis %2.\n\nImport nebyl proveden.")
+                                .arg(file, m_tskp.Nazev));
+}

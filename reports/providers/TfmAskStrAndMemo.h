@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/QFAbs.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class TFEdit;
+
+// "Žádost": the subject and the body of a request letter. The body can be loaded from a text file,
+// saved into one and cleared.
+class TfmAskStrAndMemo : public TfmAbs
+{
+    Q_OBJECT
+public:
+    explicit TfmAskStrAndMemo(QWidget *parent = nullptr);
+
+    TFEdit *feStr = nullptr;
+    QPlainTextEdit *Memo = nullptr;
+    QPushButton *btLoad = nullptr;
+    QPushButton *btSave = nullptr;
+    QPushButton *btSmazat = nullptr;
+    QPushButton *btOK = nullptr;
+    QPushButton *btCancel = nullptr;
+
+    void btLoadClick();
+    void btSaveClick();
+    void btSmazatClick();
+};
+
+// The file that keeps the letter's body between prints (the template of the request letter reads it).
+QString ZadostBodyPath();
+// The text of a body or letter file: UTF-8, or the Windows code page of older files.
+QString ReadLetterText(const QString &path);
+// Writes the lines as UTF-8 text; a file that cannot be written raises the Czech error.
+void WriteLetterText(const QString &path, const QString &text);
+
+// Shows the dialog with the remembered subject (Reports.Ini) and body; on OK both are stored for the
+// report and true is answered, on Storno nothing is written.
+bool AskReportZadost();
