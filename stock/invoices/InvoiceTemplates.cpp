@@ -34,12 +34,12 @@ const QStringList kKeptItem = {QStringLiteral("DoklSRada"), QStringLiteral("Dokl
 const QString kMemoAbove = QStringLiteral("meTextNad");
 const QString kMemoBelow = QStringLiteral("meTextPod");
 
-TFTable &headerOf(TdmS &dm, TInvoiceSide side)
+TFTable &invoiceHeaderOf(TdmS &dm, TInvoiceSide side)
 {
     return side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
 }
 
-TFTable &itemsOf(TdmS &dm, TInvoiceSide side)
+TFTable &invoiceItemsOf(TdmS &dm, TInvoiceSide side)
 {
     return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
 }
@@ -107,8 +107,8 @@ QString varSymOf(const QString &cislo)
 
 void appendItem(TdmS &dm, TInvoiceSide side, const QHash<QString, QString> &values, const QString &prefix)
 {
-    TFTable &header = headerOf(dm, side);
-    TFTable &items = itemsOf(dm, side);
+    TFTable &header = invoiceHeaderOf(dm, side);
+    TFTable &items = invoiceItemsOf(dm, side);
     items.Append();
     fillFields(items, values, prefix, kKeptItem);
     items.FieldByName(QStringLiteral("DoklSRada"))->SetValue(header.FieldByName(QStringLiteral("DoklSRada"))->Value());
@@ -120,8 +120,8 @@ void appendItem(TdmS &dm, TInvoiceSide side, const QHash<QString, QString> &valu
 
 QString BuildInvoiceTemplate(TdmS &dm, TInvoiceSide side, bool itemTemplate, const TInvoiceTexts &texts)
 {
-    TFTable &header = headerOf(dm, side);
-    TFTable &items = itemsOf(dm, side);
+    TFTable &header = invoiceHeaderOf(dm, side);
+    TFTable &items = invoiceItemsOf(dm, side);
     if (itemTemplate)
         return QStringLiteral("@\r") + fieldLines(items, QString()).join(u'\r');
     // the items are read past the window's cursor, which stays where it is
@@ -148,8 +148,8 @@ QString BuildInvoiceTemplate(TdmS &dm, TInvoiceSide side, bool itemTemplate, con
 
 void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, const QDate &today)
 {
-    TFTable &header = headerOf(dm, side);
-    TFTable &items = itemsOf(dm, side);
+    TFTable &header = invoiceHeaderOf(dm, side);
+    TFTable &items = invoiceItemsOf(dm, side);
     const bool issued = side == TInvoiceSide::Issued;
     TStoreEvents headerFields(header);
     TStoreEvents itemFields(items);
