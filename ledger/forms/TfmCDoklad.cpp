@@ -155,8 +155,12 @@ void TfmCDoklad::buildLowerPart()
     paZauctovani->setObjectName(QStringLiteral("paZauctovani"));
     new QVBoxLayout(paZauctovani);
     paZauctovani->layout()->setContentsMargins(0, 0, 0, 0);
+    m_formPage = new QWidget(paGrid);
+    m_formPage->setObjectName(QStringLiteral("paFormPage"));
+    m_formPage->hide();
     gridLayout->insertWidget(1, paPolozky, 1);
     gridLayout->insertWidget(2, paZauctovani, 1);
+    gridLayout->insertWidget(3, m_formPage, 1);
 
     laPocPol = new QLabel(QStringLiteral(" Položek  "), DetailPanel());
     laPocPol->setObjectName(QStringLiteral("laPocPol"));
@@ -415,13 +419,14 @@ bool TfmCDoklad::changeTab1(int newTab)
     } else {
         linkItems(0);
     }
-    if (newTab == 0 || newTab == 2) {
+    if (newTab != 1) {
         setTabQuietly(*TabSet2, 0);
         m_tab2 = 0;
     }
     FDBGrid1->setVisible(newTab == 0);
     paPolozky->setVisible(newTab == 1);
     paZauctovani->setVisible(newTab == 2);
+    m_formPage->setVisible(newTab == kFormPageTab);
     if (newTab == 0) {
         SetPolozkyEditable(true);
         FDBGrid1->setFocus();
@@ -441,6 +446,8 @@ bool TfmCDoklad::changeTab1(int newTab)
     SetHlavickaEnabled(true);
     m_tab1 = newTab;
     syncTabs();
+    if (newTab == kFormPageTab)
+        OnFormPageShown();
     RefreshStatus();
     return true;
 }
@@ -525,7 +532,7 @@ int TfmCDoklad::Tab() const
         return m_tab1;
     if (m_tab1 == 2)
         return int(m_setup.Tabs.size());
-    const int view = m_tab1 == 1 ? m_tab2 : -1;
+    const int view = m_tab1 == 1 ? m_tab2 : m_tab1 == kFormPageTab ? FormPageView : -1;
     for (int tab = 0; tab < int(m_setup.Tabs.size()); ++tab)
         if (m_setup.Tabs[tab].ItemsView == view)
             return tab;
@@ -539,6 +546,8 @@ bool TfmCDoklad::TabChange(int newTab)
     const int view = newTab < 0                           ? -1
                      : newTab < int(m_setup.Tabs.size()) ? m_setup.Tabs[newTab].ItemsView
                                                           : 3;
+    if (view == FormPageView)
+        return TabSet1Change(kFormPageTab);
     if (view < 0)
         return TabSet1Change(0);
     // the posting tab of a form whose documents are posted as a whole shows the document's page

@@ -32,6 +32,8 @@ public:
         QString Caption;
         int ItemsView = -1;
     };
+    // The ItemsView of a tab that shows the form's own page (FormPage) over the current document.
+    static constexpr int FormPageView = -2;
     struct TSetup
     {
         TFTable *Header = nullptr;
@@ -44,7 +46,8 @@ public:
         QString NewDateField;
         // The lower part's tabs in one row, for a form whose items have no tab set of their own: each
         // shows the list (ItemsView -1) or a view of the items (TabSet2's index: 0 the items, 1 the item
-        // editor, 2 the items of all documents); the posting tab follows them, with the items' posting page or,
+        // editor, 2 the items of all documents) or the form's own page (FormPageView); the posting tab
+        // follows them, with the items' posting page or,
         // for a form whose items are not posted on their own, the document's. Empty: TabSet1
         // with the list and the items of a summary document (and the posting), the items' views in TabSet2.
         QList<TRowTab> Tabs = {};
@@ -78,6 +81,9 @@ public:
     TfmZauctovani *ZauctovaniPagePolozky() const { return m_pagePolozky; }
     // The parent of the item editor's controls.
     QWidget *ItemDetailPanel() const { return m_itemDetail; }
+    // The page a form fills with its own controls, shown by its tab of FormPageView.
+    QWidget *FormPage() const { return m_formPage; }
+    bool FormPageShown() const { return m_tab1 == kFormPageTab; }
 
     QDate RememberedDate() const { return m_rememberedDate; }
     int Tab1() const { return m_tab1; }
@@ -132,6 +138,8 @@ protected:
     void InitAccessEntity() override;
     void OnActivate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The form's own page has been shown over the current document.
+    virtual void OnFormPageShown() {}
     // The forms of money accounts show their balance in a panel of the status bar.
     void AddZustatekPanel();
     void ShowZustatek();
@@ -178,7 +186,9 @@ private:
 
     TdmC &m_dm;
     TSetup m_setup;
+    static constexpr int kFormPageTab = 3; // m_tab1 of the form's own page
     QWidget *m_itemDetail = nullptr;
+    QWidget *m_formPage = nullptr;
     TfmZauctovani *m_page = nullptr;
     TfmZauctovani *m_pagePolozky = nullptr;
     QDate m_rememberedDate;

@@ -73,7 +73,8 @@ void swallowingErrors(Operation operation)
 
 } // namespace
 
-// The grid's second link: an insert starts the duplication of the previous record's values.
+// The grid's second link: an insert starts the duplication of the previous record's values, and a
+// write takes the cell being typed in.
 class TFDBGrid::DataLink : public TDataLink
 {
 public:
@@ -88,6 +89,9 @@ protected:
             m_grid.duplicateOnInsert();
     }
     void ActiveChanged() override { m_grid.RecalcTitleHeight(); }
+    // A record written while a cell is being typed in takes what was typed: an OK or F9 need not leave
+    // the cell first.
+    void UpdateData() override { m_grid.closeCellEditor(true); }
 
 private:
     TFDBGrid &m_grid;

@@ -1,4 +1,5 @@
 #include "stock/invoices/InvoiceHeaderRules.h"
+#include "stock/invoices/InvoiceTexts.h"
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
@@ -186,6 +187,7 @@ void TInvoiceHeaderRules::NewRecord()
     m_old = GetRecordAsVariant(m_header);
     m_itemsRada.clear();
     m_itemsCislo.clear();
+    Texts.reset();
 }
 
 int TInvoiceHeaderRules::entity() const
@@ -219,6 +221,7 @@ void TInvoiceHeaderRules::BeforeEdit()
     m_old = GetRecordAsVariant(m_header);
     m_itemsRada = str("DoklSRada");
     m_itemsCislo = str("DoklSCislo");
+    Texts.reset();
 }
 
 // A new invoice under a series and number already stored: the user may take the next number and save
@@ -297,6 +300,17 @@ void TInvoiceHeaderRules::BeforePost()
     const QString oldMethod = m_header.State() == dsEdit ? OldValue("ZpusobUctovani").toString() : QString();
     m_posting = KeepPosting ? TInvoicePostingPlan::Keep : PlanInvoicePosting(m_dm, m_side, m_header, oldMethod, !Recalc);
     m_header.BeginUnit();
+    // the texts' keys are written with the header, so the texts go first, in its unit
+    if (Texts)
+        WriteInvoiceTexts(lsys(), m_header, *Texts);
+}
+
+TdmLsys &TInvoiceHeaderRules::lsys() const
+{
+    TdmLsys *lsys = m_dm.Company().Lsys();
+    if (!lsys)
+        throw Exception(QStringLiteral("Texty faktury nelze uložit: firma nemá otevřené systémové údaje."));
+    return *lsys;
 }
 
 // The header's errors, and its warnings when it has none; true when the save must stop (errors, or a
@@ -370,6 +384,7 @@ void TInvoiceHeaderRules::refuseDuplicateVarSym()
 
 void TInvoiceHeaderRules::afterPost()
 {
+    Texts.reset();
     if (Saved)
         Saved();
     if (m_orderRada.isEmpty())
@@ -445,6 +460,8 @@ void TInvoiceHeaderRules::deleteRelatedInUnit()
                 RemoveInvoicePosting(m_dm, {rada, cislo, 0});
             context = m_dm.dmL().TextPZ;
             DeleteInvoiceReceivable(*m_dm.dbS(), rada, cislo);
+            if (m_side == TInvoiceSide::Issued)
+                DeleteInvoiceTexts(lsys(), m_header);
             for (const TInvoiceSaveStep &step : m_dm.InvoiceSaveSteps) {
                 context = step.Name;
                 step.Run(m_side, m_header, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stock/invoices/InvoiceTexts.h"
 #include "stock/invoices/InvoiceTotals.h"
 #include "stock/invoices/posting/InvoicePosting.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 class TdmS;
+class TdmLsys;
 class TField;
 class TFTable;
 
@@ -59,6 +61,10 @@ public:
     // What the field reactions drop once the header is saved.
     std::function<void()> Saved;
 
+    // The texts above and below the items as typed for the header being edited (issued invoices): written
+    // with it in its unit of work. None: the stored texts stay. Dropped by a new record, an edit and a save.
+    std::optional<TInvoiceTexts> Texts;
+
     // Set while the header is filled from an order: the reactions that would ask stay quiet.
     bool LoadingFromOrder = false;
 
@@ -78,6 +84,7 @@ private:
     void deleteRelatedInUnit();
     bool hasItems() const;
     QString str(const char *name) const;
+    TdmLsys &lsys() const;
     TField *field(const char *name) const;
 
     TdmS &m_dm;

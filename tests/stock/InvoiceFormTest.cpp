@@ -3,6 +3,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/invoices/forms/TfmSFaktury.h"
+#include "stock/invoices/forms/InvoiceTextsPage.h"
 #include "stock/invoices/reactions/InvoiceReactions.h"
 #include "stock/invoices/reactions/InvoiceReactionContext.h"
 #include "app/calculator/TfmKalkulacka.h"
@@ -265,8 +266,8 @@ TEST_F(InvoiceWindow, TheAccountsAKindLeavesEmptyAreFilledInTheWindowAndTheInvoi
                   QStringLiteral("604000"));
 
         // The posting tab follows the others and shows the invoice's journal lines.
-        ASSERT_EQ(form->TabSet1->count(), 4);
-        ASSERT_TRUE(form->TabChange(3));
+        ASSERT_EQ(form->TabSet1->count(), 5);
+        ASSERT_TRUE(form->TabChange(4));
         ASSERT_TRUE(form->paZauctovani->isVisible());
         TfmZauctovani *page = form->ZauctovaniPage();
         ASSERT_TRUE(page);
@@ -571,7 +572,7 @@ TEST_F(InvoiceWindow, F9SavesTheLineBeingTypedOnThePostingPage)
         QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
         ASSERT_EQ(dm.taVydaneFaktH->State(), dsBrowse);
 
-        ASSERT_TRUE(form->TabChange(3));
+        ASSERT_TRUE(form->TabChange(4));
         TfmZauctovani *page = form->ZauctovaniPage();
         ASSERT_TRUE(page);
         TFTable &lines = page->taZauctovani();
@@ -872,6 +873,314 @@ TEST_F(InvoiceWindow, TheInvoiceAboveAnItemBeingTypedLooksLocked)
                       standard.color(QPalette::Disabled, QPalette::Base));
         }
         dm.taVydaneFaktP->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A new issued invoice starts with the company's text above its items; on the page "Texty" the user types
+// the text below, which starts the invoice's edit, and F9 saves both with the invoice. Esc brings back
+// the text as loaded, a second Esc cancels the edit. The window opened anew shows the saved texts.
+TEST_F(InvoiceWindow, TheTextsAboveAndBelowTheItemsAreTypedOnTheirPageAndSavedWithTheInvoice)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("DELETE FROM LMEMO WHERE Klic = 900"));
+        db.ExecSQL(QStringLiteral("INSERT INTO LMEMO (Klic, Poznamka) VALUES (900, 'Fakturujeme Vám:')"));
+        db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET TextNadKlic = 900"));
+        dm.dmL().taFirma->Refresh();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->TabSet1->tabText(2), QStringLiteral("&Texty"));
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        TFTable &h = *dm.taVydaneFaktH;
+        keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+        keys.type("fedDruh", QStringLiteral("PR"));
+        messages->Answer(IDYES); // to the customer's 30 days to pay
+        keys.type("fedFirma", QStringLiteral("ABC"));
+        keys.type("fedText", QStringLiteral("Pecivo"));
+        messages->Answer(IDYES); // to the question whether to save
+        QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+        ASSERT_EQ(h.State(), dsBrowse);
+        const auto stored = [&db](const char *key) {
+            return db
+                .SelectValue(QStringLiteral("SELECT m.Poznamka FROM LMEMO m JOIN SVFH h ON m.Klic = h.%1 "
+                                            "WHERE h.DokladS = 'FV1'")
+                                 .arg(QLatin1String(key)))
+                .toString();
+        };
+        EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Fakturujeme Vám:"));
+
+        ASSERT_TRUE(form->TabChange(2));
+        TInvoiceTextsPage *page = form->TextsPage();
+        ASSERT_TRUE(page && page->isVisible());
+        EXPECT_EQ(page->meTextNad->toPlainText(), QStringLiteral("Fakturujeme Vám:"));
+        page->meTextPod->setFocus();
+        QTest::keyClicks(page->meTextPod, QStringLiteral("Dekujeme."));
+        EXPECT_EQ(h.State(), dsEdit) << "typing a text starts the invoice's edit";
+        EXPECT_EQ(page->meTextPod->toPlainText(), QStringLiteral("Dekujeme."));
+        messages->Answer(IDYES);
+        QTest::keyClick(page->meTextPod, Qt::Key_F9);
+        ASSERT_EQ(h.State(), dsBrowse) << "F9 in a text saves the invoice";
+        EXPECT_EQ(stored("TextDoluKlic"), QStringLiteral("Dekujeme."));
+
+        QTest::keyClicks(page->meTextNad, QStringLiteral("x"));
+        ASSERT_EQ(h.State(), dsEdit);
+        QTest::keyClick(page->meTextNad, Qt::Key_Escape);
+        EXPECT_EQ(page->meTextNad->toPlainText(), QStringLiteral("Fakturujeme Vám:"));
+        EXPECT_EQ(h.State(), dsEdit) << "the first Esc only brings the text back";
+        QTest::keyClick(page->meTextNad, Qt::Key_Escape);
+        EXPECT_EQ(h.State(), dsBrowse);
+        EXPECT_EQ(stored("TextNahoruKlic"), QStringLiteral("Fakturujeme Vám:"));
+
+        form->Close();
+        QCoreApplication::processEvents();
+        form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("FV1")));
+        ASSERT_TRUE(form->TabChange(2));
+        EXPECT_EQ(form->TextsPage()->meTextNad->toPlainText(), QStringLiteral("Fakturujeme Vám:"));
+        EXPECT_EQ(form->TextsPage()->meTextPod->toPlainText(), QStringLiteral("Dekujeme."));
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// An issued invoice kept as a template makes a new invoice in the selected series: dated today (its VAT
+// date too: the template's would put the new invoice's supply months back), due by the customer's days, with a number, variable symbol and keys of its own, the same item with its
+// totals and the same texts, stored apart from the first invoice's. Without a series selected the user
+// is told to choose one and nothing is made.
+TEST_F(InvoiceWindow, AnInvoiceIsMadeFromTheTemplateOfAnother)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages);
+        const InvoiceKeys keys{*form};
+        keys.typeCell(icMnozstvi, QStringLiteral("3"));
+        messages->Answer(IDYES);
+        QTest::keyClick(form->FDBGrid2, Qt::Key_F9);
+        TFTable &h = *dm.taVydaneFaktH;
+        ASSERT_EQ(dm.taVydaneFaktP->State(), dsBrowse);
+        ASSERT_TRUE(form->TabChange(2));
+        QTest::keyClicks(form->TextsPage()->meTextNad, QStringLiteral("Fakturujeme:"));
+        messages->Answer(IDYES);
+        QTest::keyClick(form->TextsPage()->meTextNad, Qt::Key_F9);
+        ASSERT_EQ(h.State(), dsBrowse);
+        ASSERT_TRUE(form->TabChange(0));
+        // without a variable symbol of its own the new invoice takes its number
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("UPDATE SVFH SET VarSym = NULL"));
+        h.Refresh();
+        form->SaveVzor(QStringLiteral("Pecivo"), form->GetVzorText());
+
+        {
+            ShownDiscrepancies shown;
+            form->ApplyVzor(QStringLiteral("Pecivo"));
+            for (const QStringList &lines : shown.Shown)
+                ADD_FAILURE() << "a check refused the invoice: " << lines.join(u'|').toStdString();
+        }
+        ASSERT_EQ(h.State(), dsBrowse);
+        const auto value = [&db](const char *sql) {
+            return db.SelectValue(QString::fromUtf8(sql));
+        };
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(value("SELECT COUNT(*) FROM SVFH").toInt(), 2);
+        EXPECT_EQ(value("SELECT KdyVyhotUD FROM SVFH WHERE DokladS = 'FV2'").toDate(), today);
+        EXPECT_EQ(value("SELECT KdyUskutUP FROM SVFH WHERE DokladS = 'FV2'").toDate(), today);
+        EXPECT_EQ(value("SELECT DatumSpl FROM SVFH WHERE DokladS = 'FV2'").toDate(), today.addDays(30));
+        EXPECT_EQ(value("SELECT Firma FROM SVFH WHERE DokladS = 'FV2'").toString(), QStringLiteral("ABC"));
+        EXPECT_EQ(value("SELECT DoklSCislo FROM SVFH WHERE DokladS = 'FV2'").toString(), QStringLiteral("2"));
+        EXPECT_EQ(value("SELECT VarSym FROM SVFH WHERE DokladS = 'FV2'").toString(), QStringLiteral("2"));
+        EXPECT_EQ(value("SELECT ParZnak FROM SVFH WHERE DokladS = 'FV2'").toString(), QStringLiteral("FV2"));
+        EXPECT_EQ(value("SELECT DatumDPH FROM SVFH WHERE DokladS = 'FV2'").toDate(), today);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM CDENIK WHERE Agenda = 'VF' AND DoklRada = 'FV' AND DoklCislo = '2'")
+                      .toInt(),
+                  value("SELECT COUNT(*) FROM CDENIK WHERE Agenda = 'VF' AND DoklRada = 'FV' AND DoklCislo = '1'")
+                      .toInt())
+            << "the new invoice is posted by its own save";
+        EXPECT_EQ(value("SELECT PocetPolozek FROM SVFH WHERE DokladS = 'FV2'").toInt(), 1);
+        EXPECT_DOUBLE_EQ(value("SELECT Celkem FROM SVFH WHERE DokladS = 'FV2'").toDouble(), 363);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM SVFP WHERE DoklSRada = 'FV' AND DoklSCislo = '2' AND "
+                        "PolozkaSkladu = 'ROHLIK' AND Mnozstvi = 3")
+                      .toInt(),
+                  1);
+        EXPECT_EQ(value("SELECT COUNT(DISTINCT KlicSklad) FROM SVFP").toInt(), 2) << "each item has its own stock key";
+        EXPECT_EQ(value("SELECT m.Poznamka FROM LMEMO m JOIN SVFH h ON m.Klic = h.TextNahoruKlic "
+                        "WHERE h.DokladS = 'FV2'")
+                      .toString(),
+                  QStringLiteral("Fakturujeme:"));
+        EXPECT_EQ(value("SELECT COUNT(DISTINCT TextNahoruKlic) FROM SVFH").toInt(), 2);
+
+        ASSERT_TRUE(form->SelectRada(QString()));
+        form->ApplyVzor(QStringLiteral("Pecivo"));
+        EXPECT_EQ(messages->Last().Text, QStringLiteral("Nový doklad podle vzoru lze uložit pouze do konkrétní řady "
+                                                        "dokladů. Vyberte řadu v obsahu (Alt+B)."));
+        EXPECT_EQ(messages->Last().Caption, QStringLiteral("Vydané faktury"));
+        EXPECT_EQ(value("SELECT COUNT(*) FROM SVFH").toInt(), 2);
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+namespace {
+
+struct TEnterRow
+{
+    const char *name;
+    const char *form;
+    const char *edit; // typed into and left with Enter
+    const char *text; // empty: the edit is emptied
+    const char *focused; // the edit that has the focus then
+};
+
+void PrintTo(const TEnterRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const TEnterRow enterRows[] = {
+    {"KnownCustomerGoesToPayment", "TfmSVydaneDokl", "fedFirma", "ABC", "fedZpusobUhrady"},
+    {"UnknownCustomerGoesToItsName", "TfmSVydaneDokl", "fedFirma", "XYZ", "fedFirmaNazev"},
+    {"CustomerWithoutNameGoesToPayment", "TfmSVydaneDokl", "fedFirmaJmeno", "", "fedZpusobUhrady"},
+    {"EmptyVatDateSkipsTheVatColumns", "TfmSVydaneDokl", "fedDatumDPH", "", "fedCelkemVlastni"},
+    {"VatDateGoesOn", "TfmSVydaneDokl", "fedDatumDPH", "2.3.2026", "fedZaklDPHs"},
+    {"KnownSupplierGoesToCostCentre", "TfmSPrijateDokl", "fedFirma", "ABC", "fedStredisko"},
+    {"ReceivedEmptyVatDateSkipsTheVatColumns", "TfmSPrijateDokl", "fedDatumDPH", "", "fedCelkemVlastni"},
+};
+
+class InvoiceEnterPath : public StockProgram, public testing::WithParamInterface<TEnterRow>
+{
+};
+
+} // namespace
+
+// Enter in a header field moves on past what the entry made needless.
+TEST_P(InvoiceEnterPath, EnterGoesWhereTheEntryContinues)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE LDOKLADY SET Agenda = ? WHERE Rada = 'FV'"),
+                          {QString::fromLatin1(std::strcmp(GetParam().form, "TfmSPrijateDokl") == 0 ? "PF" : "VF")});
+        dm.dmL().taDoklRady->Refresh();
+        TfmSFaktury *form = openInvoiceWindow(GetParam().form);
+        ASSERT_TRUE(form);
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+        TFDBEdit *edit = keys.edit(GetParam().edit);
+        ASSERT_TRUE(edit && edit->isVisible());
+        edit->setFocus();
+        edit->selectAll();
+        if (*GetParam().text)
+            QTest::keyClicks(edit, QString::fromLatin1(GetParam().text));
+        else
+            QTest::keyClick(edit, Qt::Key_Delete);
+        if (std::strcmp(GetParam().edit, "fedFirma") == 0)
+            messages->Answer(IDYES); // to the partner's days to pay, if asked
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        auto *focused = qobject_cast<TFDBEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(focused) << "the focus left the edits";
+        EXPECT_EQ(focused->objectName(), QString::fromLatin1(GetParam().focused));
+        (form->Received() ? dm.taPrijateFaktH : dm.taVydaneFaktH)->Cancel();
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, InvoiceEnterPath, testing::ValuesIn(enterRows),
+                         [](const testing::TestParamInfo<TEnterRow> &info) { return std::string(info.param.name); });
+
+// The items of an invoice in euros show and take their prices in euros, as the invoice's totals are;
+// the items of all invoices show crowns.
+TEST_F(InvoiceWindow, AForeignInvoicesItemsShowTheirPricesInItsCurrency)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE LMENY SET Kurz = 25, Mnozstvi = 1 WHERE Mena = 'EUR'"));
+        dm.dbS()->ExecSQL(QStringLiteral("UPDATE LFIRMA SET PouzitCiziMeny = ?"), {true});
+        dm.dmL().taMeny->Refresh();
+        dm.dmL().taFirma->Refresh();
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        typeIssuedInvoiceWithItem(dm, *form, *messages, true);
+        const TGridColumns &columns = form->FDBGrid2->Columns();
+        const auto fieldAt = [&columns](const QString &title) {
+            for (int i = 0; i < columns.Count(); ++i)
+                if (columns.Items(i).Title == title)
+                    return columns.Items(i).FieldName;
+            return QString();
+        };
+        EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCenaC"));
+        EXPECT_EQ(fieldAt(QStringLiteral("Bez DPH")), QStringLiteral("ZakladDPHC"));
+        EXPECT_EQ(fieldAt(QStringLiteral("DPH")), QStringLiteral("CelkemDPHC"));
+        for (int i = 0; i < columns.Count(); ++i)
+            EXPECT_TRUE(dmG().FindFieldInfo(dm.taVydaneFaktP->TableName(), columns.Items(i).FieldName))
+                << "the status bar names " << columns.Items(i).FieldName.toStdString() << " by its label";
+        const InvoiceKeys keys{*form};
+        keys.typeCell(columns.IndexOf(QStringLiteral("JednCenaC")), QStringLiteral("5"));
+        TFTable &items = *dm.taVydaneFaktP;
+        EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("JednCenaC"))->AsFloat(), 5);
+        messages->Answer(IDYES);
+        QTest::keyClick(form->FDBGrid2, Qt::Key_F9);
+        ASSERT_EQ(items.State(), dsBrowse);
+        EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("JednCena"))->AsFloat(), 125) << "in crowns at 25";
+
+        ASSERT_TRUE(form->TabChange(3));
+        EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCena"));
+        ASSERT_TRUE(form->TabChange(1));
+        EXPECT_EQ(fieldAt(QStringLiteral("Cena")), QStringLiteral("JednCenaC"));
+        form->Close();
+        QCoreApplication::processEvents();
+    });
+}
+
+// A template of an invoice without a VAT date makes an invoice without one: a VAT date with no VAT type
+// would refuse the new invoice.
+TEST_F(InvoiceWindow, AnInvoiceWithoutVatMadeFromItsTemplateHasNoVatDate)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        prepareInvoicing(dm);
+        TfmSFaktury *form = openInvoiceWindow("TfmSVydaneDokl");
+        ASSERT_TRUE(form);
+        const InvoiceKeys keys{*form};
+        ASSERT_TRUE(form->SelectRada(QStringLiteral("FV")));
+        form->MenuItem(QStringLiteral("miNovy"))->trigger();
+        keys.type("fedKdyVyhotUD", QStringLiteral("2.3.2026"));
+        keys.type("fedDruh", QStringLiteral("PR"));
+        keys.type("fedText", QStringLiteral("Sluzby"));
+        TFTable &h = *dm.taVydaneFaktH;
+        h.FieldByName(QStringLiteral("DatumDPH"))->Clear();
+        h.FieldByName(QStringLiteral("TypDPH"))->Clear();
+        messages->Answer(IDYES);
+        {
+            ShownDiscrepancies shown;
+            QTest::keyClick(keys.edit("fedText"), Qt::Key_F9);
+        }
+        ASSERT_EQ(h.State(), dsBrowse);
+        ASSERT_TRUE(h.FieldByName(QStringLiteral("DatumDPH"))->IsNull());
+        form->SaveVzor(QStringLiteral("Sluzby"), form->GetVzorText());
+        {
+            ShownDiscrepancies shown;
+            form->ApplyVzor(QStringLiteral("Sluzby"));
+            for (const QStringList &lines : shown.Shown)
+                ADD_FAILURE() << "a check refused the invoice: " << lines.join(u'|').toStdString();
+        }
+        ASSERT_EQ(h.State(), dsBrowse);
+        EXPECT_EQ(h.FieldByName(QStringLiteral("DokladS"))->AsString(), QStringLiteral("FV2"));
+        EXPECT_TRUE(h.FieldByName(QStringLiteral("DatumDPH"))->IsNull());
         form->Close();
         QCoreApplication::processEvents();
     });

@@ -3,6 +3,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
 #include "stock/invoices/posting/InvoiceReceivable.h"
 
 #include "ledger/PostingService.h"
@@ -555,3 +556,73 @@ TEST_P(InvoicePostingInvariant, HoldsAfterEveryStep)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, InvoicePostingInvariant, testing::Values(TInvariantRun{"Seed1", 1}, TInvariantRun{"Seed2", 2}),
                          [](const testing::TestParamInfo<TInvariantRun> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// The stored texts of the issued invoice FA1 and how many texts the store holds.
+struct TStoredTexts
+{
+    QString above, below;
+    int inStore = 0;
+    bool operator==(const TStoredTexts &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const TStoredTexts &t)
+{
+    return os << '"' << t.above.toStdString() << "\" / \"" << t.below.toStdString() << "\" in store " << t.inStore;
+}
+
+TStoredTexts storedTexts(TdmS &dm)
+{
+    const auto text = [&dm](const char *key) {
+        return storedValue(dm, QStringLiteral("SELECT m.Poznamka FROM LMEMO m JOIN SVFH h ON m.Klic = h.%1 "
+                                              "WHERE h.DokladS = 'FA1'")
+                                   .arg(QLatin1String(key)))
+            .toString();
+    };
+    return {text("TextNahoruKlic"), text("TextDoluKlic"),
+            storedValue(dm, QStringLiteral("SELECT COUNT(*) FROM LMEMO")).toInt()};
+}
+
+using InvoiceTextsSave = StockProgram;
+
+} // namespace
+
+// The texts above and below the items are written with the invoice in its unit of work: a save that
+// fails in a later step stores no text and no key, the next save stores both; an emptied text leaves
+// the store, and a deleted invoice takes its texts along.
+TEST_F(InvoiceTextsSave, TheTextsAreStoredWithTheInvoiceOrNotAtAll)
+{
+    inCompany("P", [&] {
+        ShownDiscrepancies discrepancies;
+        TdmS &dm = dmS();
+        const TSide &side = sides[0];
+        addInvoice(dm, side, QStringLiteral("1"));
+        const int before = storedValue(dm, QStringLiteral("SELECT COUNT(*) FROM LMEMO")).toInt();
+        TFTable &h = headersOf(dm, side);
+        TInvoiceHeaderRules &rules = *dm.InvoiceHeaders(false);
+
+        dm.InvoiceSaveSteps.push_back({QStringLiteral("Rezervace"), [](TInvoiceSide, TDataSet &, bool) {
+                                           throw Exception(QStringLiteral("rezervace nejde zapsat"));
+                                       }});
+        h.Edit();
+        rules.Texts = TInvoiceTexts{QStringLiteral("Fakturujeme Vám:"), QStringLiteral("Děkujeme.")};
+        EXPECT_ANY_THROW(h.Post());
+        EXPECT_EQ(storedTexts(dm), (TStoredTexts{{}, {}, before}));
+        EXPECT_EQ(h.State(), dsEdit);
+
+        dm.InvoiceSaveSteps.pop_back();
+        h.Post();
+        EXPECT_EQ(storedTexts(dm), (TStoredTexts{QStringLiteral("Fakturujeme Vám:"), QStringLiteral("Děkujeme."), before + 2}));
+        EXPECT_FALSE(rules.Texts) << "the typed texts are dropped once saved";
+
+        h.Edit();
+        rules.Texts = TInvoiceTexts{QStringLiteral("Fakturujeme Vám:"), QString()};
+        h.Post();
+        EXPECT_EQ(storedTexts(dm), (TStoredTexts{QStringLiteral("Fakturujeme Vám:"), {}, before + 1}));
+        EXPECT_TRUE(h.FieldByName(QStringLiteral("TextDoluKlic"))->IsNull());
+
+        h.Delete();
+        EXPECT_EQ(storedValue(dm, QStringLiteral("SELECT COUNT(*) FROM LMEMO")).toInt(), before);
+    });
+}

@@ -1,6 +1,10 @@
 #include "stock/invoices/forms/TfmSFaktury.h"
 
 #include "stock/invoices/forms/InvoiceItemChoices.h"
+#include "stock/invoices/forms/InvoiceTextsPage.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
+#include "stock/invoices/InvoiceTemplates.h"
+#include "stock/invoices/forms/InvoiceKeyFlow.h"
 #include "stock/invoices/forms/InvoiceItemStock.h"
 
 #include "stock/invoices/forms/InvoiceExchangeServices.h"
@@ -40,6 +44,9 @@
 #include "lib/util/FSysUtils.h"
 #include "lib/util/LocateEx.h"
 #include "platform/ui/TTabSet.h"
+#include "platform/ui/TGridColumns.h"
+#include "platform/ui/Hourglass.h"
+#include "data/DataModLsys.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,9 +75,13 @@ TfmCDoklad::TSetup invoiceSetup(TdmS &stock, TInvoiceSide side)
         .WorkTable = received ? QStringLiteral("ZauctPF.DB") : QStringLiteral("ZauctVF.DB"),
         // the issue date leads: its reaction dates the supply (and an issued invoice's due date)
         .DateField = QStringLiteral("KdyVyhotUD"),
-        .Tabs = {{QStringLiteral("&Seznam"), -1},
-                 {QStringLiteral("&Položky"), 0},
-                 {QStringLiteral("Položky &všech dokladů"), 2}},
+        .Tabs = received ? QList<TfmCDoklad::TRowTab>{{QStringLiteral("&Seznam"), -1},
+                                                       {QStringLiteral("&Položky"), 0},
+                                                       {QStringLiteral("Položky &všech dokladů"), 2}}
+                         : QList<TfmCDoklad::TRowTab>{{QStringLiteral("&Seznam"), -1},
+                                                       {QStringLiteral("&Položky"), 0},
+                                                       {QStringLiteral("&Texty"), TfmCDoklad::FormPageView},
+                                                       {QStringLiteral("Položky &všech dokladů"), 2}},
         .SourceOf = [&stock](const TFTable *table) { return stock.DataSourceOf(table); },
         .RadaField = QStringLiteral("DoklSRada"),
         .CisloField = QStringLiteral("DoklSCislo")};
@@ -127,6 +138,11 @@ TfmSFaktury::TfmSFaktury(TdmC &accounting, TdmS &stock, TInvoiceSide side, QWidg
                                      {"CelkemDPH", "DPH", 75},
                                      {"Druh", "Druh", 50}});
     buildHeaderEditor();
+    if (!Received())
+        buildTextsPage();
+    wireKeyFlow();
+    // after the frame has switched the view
+    connect(TabSet1, &QTabBar::currentChanged, this, [this] { showItemCurrency(); });
 
     addCommands();
 
@@ -270,6 +286,8 @@ void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
         m_memory.Capture(*field, false);
         if (field->FieldName() == u"PocetPolozek")
             UpdateFieldLocks();
+        else if (field->FieldName() == u"Mena")
+            showItemCurrency();
     }
     else if (field->DataSet() == &Items())
         m_memory.Capture(*field, true);
@@ -279,6 +297,8 @@ void TfmSFaktury::NotifyDataChange(TDataSource &sender, TField *field)
 void TfmSFaktury::NotifyAfterInsert(TDataSet &dataSet)
 {
     TfmCDoklad::NotifyAfterInsert(dataSet);
+    if (&dataSet == &Header() && m_texts)
+        m_texts->SetDefaultTexts(*m_stock.dmL().taFirma);
     if (&dataSet != &Header() || !Received())
         return;
     TField *due = Header().FieldByName(QStringLiteral("DatumSpl"));
@@ -290,6 +310,140 @@ void TfmSFaktury::NotifyAfterScroll(TDataSet &dataSet)
 {
     TfmCDoklad::NotifyAfterScroll(dataSet);
     UpdateFieldLocks();
+    showItemCurrency();
+    if (&dataSet == &Header())
+        loadTexts();
+}
+
+// The items of an invoice in a foreign currency show their prices and amounts in that currency, as its
+// totals are; the items of all invoices, in many currencies, show them in the company's.
+void TfmSFaktury::showItemCurrency()
+{
+    const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());
+    const bool foreign = reactions && Header().Active() && !Header().IsEmpty() && !(Tab1() == 1 && Tab2() == 2) &&
+                         reactions->Context().Foreign();
+    TGridColumns &columns = FDBGrid2->Columns();
+    for (const auto &[own, invoice] : {std::pair{"JednCena", "JednCenaC"}, std::pair{"ZakladDPH", "ZakladDPHC"},
+                                       std::pair{"CelkemDPH", "CelkemDPHC"}}) {
+        const int index = columns.IndexOf(QString::fromLatin1(foreign ? own : invoice));
+        if (index < 0)
+            continue;
+        const TColumn column = columns.Items(index);
+        columns.BeginUpdate();
+        columns.Remove(index);
+        columns.Move(columns.Add(QString::fromLatin1(foreign ? invoice : own), column.Title, column.Width), index);
+        columns.EndUpdate();
+    }
+}
+
+// A saved or cancelled invoice shows its stored texts again.
+void TfmSFaktury::NotifyStateChange(TDataSource &sender)
+{
+    TfmCDoklad::NotifyStateChange(sender);
+    if (sender.DataSet() == &Header() && Header().State() == dsBrowse)
+        loadTexts();
+}
+
+void TfmSFaktury::OnFormPageShown()
+{
+    loadTexts();
+    if (m_texts)
+        m_texts->meTextNad->setFocus();
+}
+
+// The texts are read from the store only while their page is shown.
+void TfmSFaktury::loadTexts()
+{
+    if (m_texts && FormPageShown())
+        m_texts->Load();
+}
+
+// Enter goes on where the entry needs it; the text is completed from the standard texts and adds to them.
+void TfmSFaktury::wireKeyFlow()
+{
+    for (TFDBEdit *edit : DetailPanel()->findChildren<TFDBEdit *>()) {
+        const QString field = edit->DataField();
+        if (field == u"Text") {
+            connect(edit, &QLineEdit::textChanged, this, [this, edit] { AutoCompleteEditText(m_stock.dmL(), *edit); });
+            edit->OnKeyEnterPress = [this, edit](QWidget *, QWidget *&) { AddEditTextToTexty(m_stock.dmL(), *edit); };
+            continue;
+        }
+        edit->OnKeyEnterPress = [this, field](QWidget *, QWidget *&next) {
+            if (QWidget *target = firstFocusable(InvoiceEnterTargets(m_stock, m_side, field, Header())))
+                next = target;
+        };
+    }
+}
+
+// The edit of the first of the fields that can take the focus now.
+QWidget *TfmSFaktury::firstFocusable(const QStringList &fields) const
+{
+    const QList<TFDBEdit *> edits = DetailPanel()->findChildren<TFDBEdit *>();
+    for (const QString &field : fields)
+        for (TFDBEdit *edit : edits)
+            if (edit->DataField() == field && edit->isVisible() && edit->isEnabled() &&
+                (edit->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                return edit;
+    return nullptr;
+}
+
+void TfmSFaktury::ApplyLookupSelection()
+{
+    const TField *field = GetActiveField();
+    const QString name = field && field->DataSet() == &Header() ? field->FieldName() : QString();
+    TfmCDoklad::ApplyLookupSelection();
+    if (!name.isEmpty())
+        if (QWidget *target = firstFocusable(InvoiceLookupTargets(m_stock, m_side, name, Header())))
+            target->setFocus();
+}
+
+QString TfmSFaktury::GetVzorText() const
+{
+    const bool item = GetActiveDataSet() == &Items();
+    const TFTable &table = item ? Items() : Header();
+    if (!table.Active() || table.IsEmpty())
+        return {};
+    TInvoiceTexts texts;
+    if (!Received() && !item) {
+        const TInvoiceHeaderRules *rules = m_stock.InvoiceHeaders(false);
+        if (rules && rules->Texts && ::IsEditing(Header()))
+            texts = *rules->Texts;
+        else if (TdmLsys *lsys = m_stock.Company().Lsys())
+            texts = ReadInvoiceTexts(*lsys, Header());
+    }
+    return BuildInvoiceTemplate(m_stock, m_side, item, texts);
+}
+
+// A new invoice from a template goes into the series chosen in the navigator; an item template adds an
+// item to the current invoice.
+void TfmSFaktury::ApplyVzorText(const QString &text)
+{
+    if (!Header().Active())
+        return;
+    const bool item = text.startsWith(u'@');
+    if (!item && SelectedRada().isEmpty()) {
+        ShowWarningMsg(m_stock.InvoiceHeaders(Received())->Caption(),
+                       QStringLiteral("Nový doklad podle vzoru lze uložit pouze do konkrétní řady dokladů. Vyberte "
+                                      "řadu v obsahu (Alt+B)."));
+        return;
+    }
+    if (item && Header().IsEmpty())
+        return;
+    if ((::IsEditing(Items()) && !TryPostDataSet(Items())) || (::IsEditing(Header()) && !TryPostDataSet(Header())))
+        return;
+    HourglassScope hourglass;
+    ApplyInvoiceTemplate(m_stock, m_side, text, QDate::currentDate());
+    loadTexts();
+}
+
+void TfmSFaktury::buildTextsPage()
+{
+    m_texts = new TInvoiceTextsPage(
+        Header(), [this] { return m_stock.InvoiceHeaders(false); }, [this] { return m_stock.Company().Lsys(); },
+        FormPage());
+    auto *layout = new QVBoxLayout(FormPage());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_texts);
 }
 
 void TfmSFaktury::UpdateFieldLocks()
@@ -432,6 +586,7 @@ void TfmSFaktury::buildHeaderEditor()
     left.Row(QStringLiteral("Vyst."), {{"fedKdyVyhotUD", "KdyVyhotUD"}});
     left.Row(QStringLiteral("Usk."), {{"fedKdyUskutUP", "KdyUskutUP"}});
     left.Row(QStringLiteral("Splatnost"), {{"fedDatumSpl", "DatumSpl"}});
+    left.Row(QStringLiteral("Úhrada"), {{"fedZpusobUhrady", "ZpusobUhrady"}});
     left.Row(QStringLiteral("D&ruh"), {{"fedDruh", "Druh"}});
     left.Row(QStringLiteral("Te&xt"), {{"fedText", "Text"}});
     left.Row(QStringLiteral("V&ar.sym."), {{"fedVarSym", "VarSym"}, {"fedKonSym", "KonSym"}});
@@ -445,6 +600,7 @@ void TfmSFaktury::buildHeaderEditor()
     TEditorRows partner(firma, source);
     partner.Row(QStringLiteral("&Firma"), {{"fedFirma", "Firma"}});
     partner.Row(QStringLiteral("Název"), {{"fedFirmaNazev", "FirmaNazev"}});
+    partner.Row(QStringLiteral("Jméno"), {{"fedFirmaJmeno", "FirmaJmeno"}});
     partner.Row(QStringLiteral("Ulice"), {{"fedFirmaUlice", "FirmaUlice"}});
     partner.Row(QStringLiteral("PSČ, místo"), {{"fedFirmaPSC", "FirmaPSC"}, {"fedFirmaMisto", "FirmaMisto"}});
     partner.Row(QStringLiteral("IČO,DIČ"), {{"fedFirmaICO", "FirmaICO"}, {"fedFirmaDIC", "FirmaDIC"}});
@@ -454,6 +610,7 @@ void TfmSFaktury::buildHeaderEditor()
     QGroupBox *celkem = EditorGroup(detail, QStringLiteral(" Celkem "), "gbCelkem");
     TEditorRows total(celkem, source);
     total.Row(QStringLiteral("&Měna"), {{"fedMena", "Mena"}, {"fedKurz", "Kurz"}});
+    total.Row(QStringLiteral("Datum DPH"), {{"fedDatumDPH", "DatumDPH"}});
     total.Headings({QStringLiteral("Základ"), QStringLiteral("DPH")});
     total.Cells(QStringLiteral("Snížená"), {{"fedZaklDPHs", "ZaklDPHs"}, {"fedDPHs", "DPHs"}});
     total.Cells(QStringLiteral("Základní"), {{"fedZaklDPHz", "ZaklDPHz"}, {"fedDPHz", "DPHz"}});
@@ -477,7 +634,7 @@ bool TfmSFaktury::ExecFieldAssist()
 {
     TField *field = GetActiveField();
     const auto is = [field](const char *name) { return field && field->FieldName() == QLatin1String(name); };
-    if (ActiveControl() == FDBGrid2 && Tab() == 2) {
+    if (ActiveControl() == FDBGrid2 && Tab1() == 1 && Tab2() == 2) {
         ShowInfoMsg(Caption(), QStringLiteral("Navigátor nelze použít pokud není povolen zápis do údaje"));
         return true;
     }
@@ -517,7 +674,7 @@ bool TfmSFaktury::itemFieldAssist(TField &field)
             set("Jednotka", unit);
         return true;
     }
-    if (field.FieldName() == u"JednCena" && !polozka.isEmpty()) {
+    if ((field.FieldName() == u"JednCena" || field.FieldName() == u"JednCenaC") && !polozka.isEmpty()) {
         const double perUnit = items.FieldByName(QStringLiteral("ZaklJednVJedn"))->AsFloat();
         // as the card's price does, a chosen one is the item's price in the invoice's currency
         const TInvoiceReactions *reactions = m_stock.InvoiceReactions(Received());

@@ -5,6 +5,7 @@
 #include "stock/invoices/forms/InvoiceEntryMemory.h"
 
 class TdmS;
+class TInvoiceTextsPage;
 
 // The agenda window of issued or received invoices on the document frame: the invoice series in the
 // navigator, the invoice above, the list, the items and the items of all invoices below. The invoices'
@@ -25,6 +26,9 @@ public:
     void NotifyDataChange(TDataSource &sender, TField *field) override;
     void NotifyAfterScroll(TDataSet &dataSet) override;
     void NotifyAfterInsert(TDataSet &dataSet) override;
+    void NotifyStateChange(TDataSource &sender) override;
+    // The page of the texts above and below the items; none on received invoices.
+    TInvoiceTextsPage *TextsPage() const { return m_texts; }
     // The designations of the marked invoices in the order they were marked, or of the current one.
     QStringList MarkedOrCurrent();
     // The kind of posting last entered, and the warehouse a new item takes.
@@ -37,14 +41,24 @@ public:
     TCsvTableOptions CsvExportOptions(const TDataSet &table) const override;
     TCsvTableOptions CsvImportOptions(const TDataSet &table) const override;
     bool ExecFieldAssist() override;
+    // Templates of an invoice with its texts and items, or of one item.
+    QString GetVzorText() const override;
+    void ApplyVzorText(const QString &text) override;
+    void ApplyLookupSelection() override;
     bool EditFieldByKalkulacka(TField *field) override;
 
 protected:
     void OnDbFormCreate() override;
     TZauctovaniBinding ZauctovaniBinding(bool items) const override;
+    void OnFormPageShown() override;
 
 private:
     void buildHeaderEditor();
+    void buildTextsPage();
+    void loadTexts();
+    void wireKeyFlow();
+    void showItemCurrency();
+    QWidget *firstFocusable(const QStringList &fields) const;
     void showPostingFields();
     void addCommands();
     void bindDefaults();
@@ -63,6 +77,7 @@ private:
     TdmS &m_stock;
     TInvoiceSide m_side;
     TInvoiceEntryMemory m_memory;
+    TInvoiceTextsPage *m_texts = nullptr;
 };
 
 // The two agenda windows by their own class names: the program remembers and restores its open windows

@@ -29,8 +29,11 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -386,5 +389,36 @@ TEST_F(FirmaCompanyPagesTest, AListTheFieldCatalogueDoesNotDescribeKeepsThePageC
         for (int i = 0; i < columns.Count(); ++i)
             names << columns.Items(i).FieldName;
         EXPECT_EQ(names, (QStringList{"Sloupec", "Nazev", "Typ"})) << "not every stored field";
+    });
+}
+
+// A rate typed into the currencies' grid stays when the page is saved while its cell is still being typed
+// in: the row is stored with what was typed.
+TEST_F(FirmaCompanyPagesTest, ARateTypedIntoTheCurrencyGridIsKept)
+{
+    inProgram("P", [&](TfmFirmaNastaveni &dialog) {
+        auto &page = pageAt<TfmLFirmaMeny>(dialog, QStringLiteral("Nastavení firmy - Měny"));
+        setField(*TfmFirmaAbsPage::CompanyRecord(), "PouzitCiziMeny", true);
+        TFDBGrid *grid = page.Block(QStringLiteral("Meny"))->Grid;
+        ASSERT_TRUE(grid && grid->isVisible());
+        TFTable &meny = *TfmFirmaAbsPage::Ledger()->taMeny;
+        ASSERT_TRUE(meny.Locate(QStringLiteral("Mena"), QStringLiteral("EUR"), {}));
+        const int column = grid->Columns().IndexOf(QStringLiteral("Kurz"));
+        ASSERT_GE(column, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), column));
+        meny.Edit(); // as a key of the grid that begins the work does
+        QTest::keyClicks(grid, QStringLiteral("2"));
+        // the dialog need not be the active window: the cell's editor is the grid's open line edit
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *line : grid->findChildren<QLineEdit *>())
+            if (line->isVisible())
+                editor = line;
+        ASSERT_TRUE(editor) << "no cell editor " << grid->findChildren<QLineEdit *>().size() << " " << grid->isVisible() << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");
+        QTest::keyClicks(editor, QStringLiteral("6,5"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page.SavePage());
+        EXPECT_DOUBLE_EQ(meny.Database()->SelectValue(QStringLiteral("SELECT Kurz FROM LMENY WHERE Mena = 'EUR'")).toDouble(),
+                         26.5);
     });
 }

@@ -1,0 +1,219 @@
+#include "stock/invoices/InvoiceTemplates.h"
+
+#include "stock/DataModS.h"
+#include "stock/FirmaGetters.h"
+#include "stock/invoices/InvoiceHeaderRules.h"
+
+#include "data/PostingRoutines.h"
+#include "ledger/DataModL.h"
+#include "ledger/DoklRady.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/datasets/StoreEvents.h"
+#include "platform/sys/Exception.h"
+
+#include <QHash>
+#include <QScopeGuard>
+
+namespace {
+
+// The fields a new invoice never takes from its template: its designation and dates, its keys, what
+// belongs to the stored invoice alone (its state, posting, payments, stock document and links) and the
+// item count, which its items' saves make.
+const QStringList kKeptHeader = {
+    QStringLiteral("DokladS"),       QStringLiteral("KdyVyhotUD"),   QStringLiteral("KdyUskutUP"),
+    QStringLiteral("DatumDPH"),
+    QStringLiteral("DoklSRada"),     QStringLiteral("DoklSCislo"),   QStringLiteral("TextNahoruKlic"),
+    QStringLiteral("TextDoluKlic"),  QStringLiteral("PoznKlic"),     QStringLiteral("Stornovano"),
+    QStringLiteral("DokladSkladu"),  QStringLiteral("Ukonceno"),     QStringLiteral("DatumSpl"),
+    QStringLiteral("ParZnak"),       QStringLiteral("PocetPolozek"), QStringLiteral("Uctovano"),
+    QStringLiteral("UhrazenoVse"),   QStringLiteral("ID"),           QStringLiteral("UID"),
+    QStringLiteral("Zmeneno")};
+const QStringList kKeptItem = {QStringLiteral("DoklSRada"), QStringLiteral("DoklSCislo"), QStringLiteral("Klic"),
+                               QStringLiteral("KlicPol"),   QStringLiteral("KlicSklad"),  QStringLiteral("Stornovano"),
+                               QStringLiteral("ID"),        QStringLiteral("UID"),        QStringLiteral("Zmeneno")};
+const QString kMemoAbove = QStringLiteral("meTextNad");
+const QString kMemoBelow = QStringLiteral("meTextPod");
+
+TFTable &invoiceHeaderOf(TdmS &dm, TInvoiceSide side)
+{
+    return side == TInvoiceSide::Received ? *dm.taPrijateFaktH : *dm.taVydaneFaktH;
+}
+
+TFTable &invoiceItemsOf(TdmS &dm, TInvoiceSide side)
+{
+    return side == TInvoiceSide::Received ? *dm.taPrijateFaktP : *dm.taVydaneFaktP;
+}
+
+QStringList fieldLines(const TDataSet &dataSet, const QString &prefix)
+{
+    QStringList lines;
+    for (int i = 0; i < dataSet.FieldCount(); ++i)
+        lines << prefix + dataSet.Fields(i)->FieldName() + u'=' + dataSet.Fields(i)->AsString();
+    return lines;
+}
+
+QStringList memoLines(const QString &memo, const QString &text)
+{
+    const QStringList rows = text.isEmpty() ? QStringList() : text.split(u'\n');
+    QStringList lines{memo + QStringLiteral("Lines=") + QString::number(rows.size())};
+    for (int i = 0; i < rows.size(); ++i)
+        lines << memo + QString::number(i) + u'=' + rows.at(i);
+    return lines;
+}
+
+// The values by upper-case name.
+QHash<QString, QString> templateValues(const QStringList &lines)
+{
+    QHash<QString, QString> values;
+    for (const QString &line : lines)
+        if (const qsizetype eq = line.indexOf(u'='); eq > 0)
+            values.insert(line.left(eq).toUpper(), line.mid(eq + 1));
+    return values;
+}
+
+// A memo's text from its lines; none when the template has no such memo.
+std::optional<QString> memoText(const QHash<QString, QString> &values, const QString &memo)
+{
+    const auto count = values.find((memo + QStringLiteral("Lines")).toUpper());
+    if (count == values.end())
+        return std::nullopt;
+    QStringList rows;
+    for (int i = 0; i < count->toInt(); ++i)
+        rows << values.value((memo + QString::number(i)).toUpper());
+    return rows.join(u'\n');
+}
+
+void fillFields(TDataSet &dataSet, const QHash<QString, QString> &values, const QString &prefix,
+                const QStringList &kept)
+{
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        TField *field = dataSet.Fields(i);
+        if (field->CanModify() && !kept.contains(field->FieldName(), Qt::CaseInsensitive))
+            field->SetAsString(values.value((prefix + field->FieldName()).toUpper()));
+    }
+}
+
+// The variable symbol of a number: its digits without leading zeros.
+QString varSymOf(const QString &cislo)
+{
+    QString digits;
+    for (const QChar c : cislo)
+        if (c.isDigit())
+            digits += c;
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    return digits;
+}
+
+void appendItem(TdmS &dm, TInvoiceSide side, const QHash<QString, QString> &values, const QString &prefix)
+{
+    TFTable &header = invoiceHeaderOf(dm, side);
+    TFTable &items = invoiceItemsOf(dm, side);
+    items.Append();
+    fillFields(items, values, prefix, kKeptItem);
+    items.FieldByName(QStringLiteral("DoklSRada"))->SetValue(header.FieldByName(QStringLiteral("DoklSRada"))->Value());
+    items.FieldByName(QStringLiteral("DoklSCislo"))->SetValue(header.FieldByName(QStringLiteral("DoklSCislo"))->Value());
+    PostWithoutConfirm(items);
+}
+
+} // namespace
+
+QString BuildInvoiceTemplate(TdmS &dm, TInvoiceSide side, bool itemTemplate, const TInvoiceTexts &texts)
+{
+    TFTable &header = invoiceHeaderOf(dm, side);
+    TFTable &items = invoiceItemsOf(dm, side);
+    if (itemTemplate)
+        return QStringLiteral("@\r") + fieldLines(items, QString()).join(u'\r');
+    // the items are read past the window's cursor, which stays where it is
+    QStringList itemLines;
+    int count = 0;
+    TTable reader;
+    reader.CloneCursor(items);
+    reader.SetIndexName(QString());
+    reader.SetMasterSource(nullptr);
+    if (!reader.Active())
+        reader.Open();
+    const QVariantList key{header.FieldByName(QStringLiteral("DoklSRada"))->Value(),
+                           header.FieldByName(QStringLiteral("DoklSCislo"))->Value()};
+    reader.SetRange(key, key);
+    for (reader.First(); !reader.Eof(); reader.Next())
+        itemLines << fieldLines(reader, QStringLiteral("@") + QString::number(++count));
+    QStringList lines{QStringLiteral("Recs=") + QString::number(count)};
+    lines << fieldLines(header, QString());
+    if (side == TInvoiceSide::Issued)
+        lines << memoLines(kMemoAbove, texts.Above) << memoLines(kMemoBelow, texts.Below);
+    lines << itemLines;
+    return lines.join(u'\r');
+}
+
+void ApplyInvoiceTemplate(TdmS &dm, TInvoiceSide side, const QString &text, const QDate &today)
+{
+    TFTable &header = invoiceHeaderOf(dm, side);
+    TFTable &items = invoiceItemsOf(dm, side);
+    const bool issued = side == TInvoiceSide::Issued;
+    TStoreEvents headerFields(header);
+    TStoreEvents itemFields(items);
+    const auto quiet = [&] {
+        headerFields.Detach(seOnValidate | seOnChange);
+        itemFields.Detach(seOnValidate | seOnChange);
+    };
+    const auto attach = qScopeGuard([&] {
+        headerFields.Attach();
+        itemFields.Attach();
+    });
+    if (text.startsWith(u'@')) {
+        // an item template of either form of the item mark
+        const QString body = text.startsWith(QLatin1String("@#13")) ? text.mid(4) : text.mid(1);
+        quiet();
+        appendItem(dm, side, templateValues(body.split(u'\r')), QString());
+        items.Refresh();
+        if (header.State() == dsEdit || header.State() == dsInsert)
+            PostWithoutConfirm(header);
+        return;
+    }
+    const QHash<QString, QString> values = templateValues(text.split(u'\r'));
+    bool ok = false;
+    const int count = values.value(QStringLiteral("RECS")).toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("\"%1\" není platné celé číslo.").arg(values.value(QStringLiteral("RECS"))));
+    // the new record's rules give it the series' next designation before the reactions go quiet
+    header.Append();
+    quiet();
+    QStringList kept = kKeptHeader;
+    kept << (issued ? QStringLiteral("Objednavka") : QStringLiteral("SouvisejiciDoklad"));
+    fillFields(header, values, QString(), kept);
+    header.FieldByName(QStringLiteral("KdyVyhotUD"))->SetValue(today);
+    header.FieldByName(QStringLiteral("KdyUskutUP"))->SetValue(today);
+    // the VAT date of an invoice that has one is today too: the template's would date the new supply back
+    // to the old one; an invoice without VAT stays without
+    if (!values.value(QStringLiteral("DATUMDPH")).isEmpty())
+        header.FieldByName(QStringLiteral("DatumDPH"))->SetValue(today);
+    if (issued) {
+        if (TInvoiceHeaderRules *rules = dm.InvoiceHeaders(false)) {
+            const std::optional<QString> above = memoText(values, kMemoAbove), below = memoText(values, kMemoBelow);
+            if (above || below)
+                rules->Texts = TInvoiceTexts{above.value_or(QString()), below.value_or(QString())};
+        }
+        const QString firma = header.FieldByName(QStringLiteral("Firma"))->AsString();
+        const int partner = firma.isEmpty() ? -1 : GetAdresaFirmy(dm, firma).Splatnost;
+        header.FieldByName(QStringLiteral("DatumSpl"))
+            ->SetValue(today.addDays(partner != -1 ? partner : GetFirmaSplatnostPohl(dm)));
+    }
+    const QString doklad = header.FieldByName(QStringLiteral("DokladS"))->AsString();
+    QString rada, cislo;
+    if (!SplitDoklad(dm.dmL(), doklad, rada, cislo))
+        Abort();
+    header.FieldByName(QStringLiteral("DoklSRada"))->SetAsString(rada);
+    header.FieldByName(QStringLiteral("DoklSCislo"))->SetAsString(cislo);
+    if (issued && header.FieldByName(QStringLiteral("VarSym"))->AsString().isEmpty())
+        header.FieldByName(QStringLiteral("VarSym"))->SetAsString(varSymOf(cislo));
+    header.FieldByName(QStringLiteral("ParZnak"))->SetAsString(doklad);
+    PostWithoutConfirm(header);
+    if (values.value(QStringLiteral("POCETPOLOZEK")).toInt() <= 0)
+        return;
+    for (int n = 1; n <= count; ++n)
+        appendItem(dm, side, values, QStringLiteral("@") + QString::number(n));
+    items.Refresh();
+    if (header.State() == dsEdit || header.State() == dsInsert)
+        PostWithoutConfirm(header);
+}

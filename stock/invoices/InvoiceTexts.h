@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class TDataSet;
+class TdmLsys;
+
+// The texts printed above and below an issued invoice's items. They live in the company's store of long
+// texts; the header keeps their keys (TextNahoruKlic, TextDoluKlic), an empty key standing for no text.
+struct TInvoiceTexts
+{
+    QString Above;
+    QString Below;
+    bool operator==(const TInvoiceTexts &) const = default;
+};
+
+// The stored texts of the header's current record.
+TInvoiceTexts ReadInvoiceTexts(TdmLsys &lsys, const TDataSet &header);
+// The company's default texts of a new invoice (the company record's TextNadKlic, TextPodKlic).
+TInvoiceTexts DefaultInvoiceTexts(TdmLsys &lsys, const TDataSet &firma);
+// Writes the texts under the keys of the header being saved: a new text takes a new key, an emptied one
+// is removed with its key. Runs inside the header's unit of work; throws when the store fails, which
+// undoes the whole save.
+void WriteInvoiceTexts(TdmLsys &lsys, TDataSet &header, const TInvoiceTexts &texts);
+// Removes the texts of the header being deleted, inside its unit of work.
+void DeleteInvoiceTexts(TdmLsys &lsys, TDataSet &header);
