@@ -20,6 +20,7 @@
 
 #include "data/CheckLists.h"
 #include "data/CompanyContext.h"
+#include "data/maintenance/TCheckPasses.h"
 #include "data/maintenance/TUdrzbaItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "lib/util/SqlTables.h"
@@ -34,11 +35,6 @@
 
 namespace {
 
-// A stop asked during a rebuild: its unit is undone.
-struct TUpkeepStopped
-{
-};
-
 // Receipts dated up to this day do not count as a last purchase or sale.
 const QDate kD0(1990, 1, 1);
 // The date value 0 a card's last movement takes when it has neither.
@@ -51,50 +47,23 @@ public:
         : dm(dm)
         , item(item)
         , db(*dm.dbS())
+        , m_passes(item)
     {}
 
-    // One pass of the item; false when it failed or was stopped.
+    // One pass of the item; false when it failed or was stopped. A stop asked during a rebuild undoes
+    // its unit.
     bool pass(const QString &caption, const std::function<void(TCheckPassLists &)> &body)
     {
-        TCheckPassLists *lists = item.BeginCheck(caption);
-        if (!lists)
-            return false;
-        m_caption = caption;
-        bool ok = true;
-        try {
-            body(*lists);
-        } catch (const TUpkeepStopped &) {
-            ok = false;
-        } catch (const Exception &e) {
-            lists->Critical << e.Message();
-            ok = false;
-        } catch (const std::exception &e) {
-            lists->Critical << QString::fromUtf8(e.what());
-            ok = false;
-        }
-        item.EndCheck();
-        return ok && item.IsStatusOk();
+        return m_passes.Pass(caption, body);
     }
-
-    void total(int count)
-    {
-        if (item.SetCheckTotal(m_caption, QString(), count))
-            throw TUpkeepStopped{};
-    }
-    void step()
-    {
-        if (item.StepCheck(m_caption, QString()))
-            throw TUpkeepStopped{};
-    }
+    void total(int count) { m_passes.Total(count); }
+    void step() { m_passes.Step(); }
 
     QString table(TFTable *t) const { return GetSqlTableName(*t); }
     int count(TFTable *t) { return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table(t))).toInt(); }
     bool cardExists(const QString &sklad, const QString &polozka)
     {
-        return db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Sklad = ? AND PolozkaSkladu = ?")
-                                  .arg(table(dm.taCenik)),
-                              {sklad, polozka})
-                   .toInt() > 0;
+        return RowExists(*dm.taCenik, {QStringLiteral("Sklad"), QStringLiteral("PolozkaSkladu")}, {sklad, polozka});
     }
 
     TdmS &dm;
@@ -102,7 +71,7 @@ public:
     TDatabase &db;
 
 private:
-    QString m_caption;
+    TCheckPasses m_passes;
 };
 
 // Reservation rows and the card figures they feed, rebuilt: emptied, then the blockings of open issued

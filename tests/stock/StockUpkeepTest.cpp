@@ -9,7 +9,7 @@
 #include "app/FirmaSwitch.h"
 #include "app/StartUp.h"
 
-#include "data/maintenance/TUdrzbaItem.h"
+#include "tests/support/RecordedUpkeepItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDatabase.h"
 #include "platform/db/TField.h"
@@ -31,29 +31,11 @@ namespace {
 
 using StockUpkeep = StockProgram;
 
-// A maintenance item that records its passes and may ask to stop in the pass named StopAt.
-class TStockUpkeepItem : public TUdrzbaItem
+struct TStockUpkeepItem : RecordedUpkeepItem
 {
-public:
     TStockUpkeepItem()
-        : TUdrzbaItem(QStringLiteral("Pekárna"), QString(), QString())
-    {
-        SetCheckState(usRunning);
-        OnCheckBegin = [this](TUdrzbaItem &, const QString &caption) { Captions << caption; };
-        OnCheckStep = [this](TUdrzbaItem &, const QString &caption, const QString &, int) {
-            return !StopAt.isEmpty() && caption == StopAt;
-        };
-        OnCheckEnd = [this](TUdrzbaItem &, const QStringList &w, const QStringList &e, const QStringList &c, qint64) {
-            Warnings << w;
-            Errors << e;
-            Critical << c;
-        };
-    }
-    QStringList Captions, Warnings, Errors, Critical;
-    QString StopAt;
-
-protected:
-    void PumpMessages() override {}
+        : RecordedUpkeepItem(QStringLiteral("Pekárna"))
+    {}
 };
 
 void suExec(TdmS &dm, const QString &sql, const QVariantList &values = {})
@@ -330,7 +312,7 @@ TEST_F(StockUpkeep, RebuiltMovementsAreThoseTheSavesWrote)
         };
         std::vector<QStringList> saved;
         n = 0;
-        for (const auto &row : rows)
+        for (std::size_t i = 0; i < std::size(rows); ++i)
             saved.push_back(movements(QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'))));
         TStockUpkeepItem item;
         suDamage(*dm.dbS());

@@ -10,7 +10,7 @@
 #include "office/vehicles/VehicleLogRules.h"
 
 #include "ledger/DataModL.h"
-#include "data/maintenance/TUdrzbaItem.h"
+#include "tests/support/RecordedUpkeepItem.h"
 #include "lib/datasets/FDBTable.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TDatabase.h"
@@ -362,29 +362,11 @@ TEST_F(VehicleLogUpkeep, TheYearEndCarriesTheClosedTripsIntoTheStartOfTheLog)
 
 namespace {
 
-// A maintenance item that records its passes and may ask to stop in the pass named StopAt.
-class TOfficeUpkeepItem : public TUdrzbaItem
+struct TOfficeUpkeepItem : RecordedUpkeepItem
 {
-public:
     TOfficeUpkeepItem()
-        : TUdrzbaItem(QStringLiteral("Kancelář"), QString(), QString())
-    {
-        SetCheckState(usRunning);
-        OnCheckBegin = [this](TUdrzbaItem &, const QString &caption) { Captions << caption; };
-        OnCheckStep = [this](TUdrzbaItem &, const QString &caption, const QString &, int) {
-            return !StopAt.isEmpty() && caption == StopAt;
-        };
-        OnCheckEnd = [this](TUdrzbaItem &, const QStringList &w, const QStringList &e, const QStringList &c, qint64) {
-            Warnings << w;
-            Errors << e;
-            Critical << c;
-        };
-    }
-    QStringList Captions, Warnings, Errors, Critical;
-    QString StopAt;
-
-protected:
-    void PumpMessages() override {}
+        : RecordedUpkeepItem(QStringLiteral("Kancelář"))
+    {}
 };
 
 // Figures gone wrong behind the rules are rebuilt, the record checks name the record, and a stop still
