@@ -101,6 +101,21 @@ TEST_F(IntrastatRecords, AnInvoicesRecordsAreMadeAnewNotAdded)
     });
 }
 
+// Making a document's records anew removes only that document's: a designation written like a condition
+// stays one value.
+TEST_F(IntrastatRecords, ADesignationLikeAConditionRemovesOnlyItsOwnRecords)
+{
+    inCompany("P", [&] {
+        TdmS &dm = dmS();
+        TDatabase &db = *dm.dbS();
+        db.ExecSQL(QStringLiteral("INSERT INTO SINTRASTAT (Klic, Source, DovozVyvoz, Doklad) VALUES "
+                                  "(901, 'VF', 2, 'FV1'), (902, 'VF', 2, 'FV2')"));
+        const TIntraDocument document{QStringLiteral("VF"), false, QStringLiteral("FV9' OR '1'='1"), QDate(2026, 3, 2)};
+        EXPECT_EQ(RegenerateIntrastatRecords(dm, document, TIntraDefaults{}), 0);
+        EXPECT_EQ(db.SelectValue(QStringLiteral("SELECT COUNT(*) FROM SINTRASTAT")).toInt(), 2);
+    });
+}
+
 // A typed record takes its key; its goods code that needs a statistical sign refuses the save without one.
 TEST_F(IntrastatRecords, ATypedRecordNeedsTheSignOfItsGoodsCode)
 {
