@@ -1,6 +1,6 @@
 #include "office/pdf/FillTskpPdf.h"
 
-#include "office/pdf/PdfFiller.h"
+#include "platform/report/PdfFiller.h"
 #include "office/pdf/PdsMap.h"
 #include "office/tskp/TskpBody.h"
 

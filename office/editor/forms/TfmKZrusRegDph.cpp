@@ -1,6 +1,6 @@
 #include "office/editor/forms/TfmKZrusRegDph.h"
 
-#include "office/pdf/PdfFiller.h"
+#include "platform/report/PdfFiller.h"
 #include "office/editor/TskpPdfFolder.h"
 #include "office/tskp/KnownTskps.h"
 

@@ -1,7 +1,7 @@
 // The library's own shared pointers only.
 #define POINTERHOLDER_TRANSITION 4
 
-#include "office/pdf/PdfFiller.h"
+#include "platform/report/PdfFiller.h"
 
 #include "platform/sys/Cp1250Codec.h"
 #include "platform/sys/Exception.h"
