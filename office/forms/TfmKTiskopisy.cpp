@@ -615,22 +615,14 @@ void TfmKTiskopisy::ItemProperties()
         return;
     }
     // A form of the program's own catalogue goes over as tax-form XML.
-    TTskpBody body;
-    body.Id = *klic;
-    body.Typ = field("Tskp")->AsInteger();
-    body.UsrLock = locked;
-    body.RokZdanovaciObdobi = field("RokZdanovaciObdobi")->AsInteger();
-    body.RokPodani = field("RokPodani")->AsInteger();
-    body.AuxOrder = field("AuxOrder")->AsInteger();
-    body.AuxSubTskp = field("AuxSubTskp")->AsInteger();
-    body.SysPozn = field("SysPozn")->AsString();
-    body.UsrPozn = field("UsrPozn")->AsString();
-    body.Porizeno = field("Porizeno")->AsDateTime();
-    body.Zmeneno = field("Zmeneno")->AsDateTime();
-    body.SetText(field("Body")->AsString());
+    const std::optional<TTskpBody> body = ReadStoredTskp(dm, *klic);
+    if (!body) {
+        ShowErrorMsg(Caption(), QStringLiteral("Data tiskopisu nebyla nalezena"));
+        return;
+    }
     QString xml;
     try {
-        xml = TskpXmlText(NewTskpXmlHeader(), {body});
+        xml = TskpXmlText(NewTskpXmlHeader(), {*body});
     } catch (const Exception &e) {
         ShowErrorMsg(Caption(), e.Message());
         return;
