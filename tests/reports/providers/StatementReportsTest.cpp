@@ -150,6 +150,26 @@ TEST_F(StatementReports, TheProfitAndLossAccountListsItsRowsWithAValue)
     });
 }
 
+// A computation that fails prints nothing: the user reads why, and no stale values of an earlier
+// computation are shown as the statement of the period.
+TEST_F(StatementReports, AFailedComputationPrintsNoStaleValues)
+{
+    inCompany("P", [&] {
+        prepareCompany();
+        writeStatements();
+        dmS().dbS()->ExecSQL(QStringLiteral("UPDATE LALGORIT SET Vzorec = 'R3', Hodnota = 999 WHERE VykazId = 'RP5' AND Radek = 2"));
+        messages->Answer(IDNO);
+        TPreparedRun run;
+        TReportRec *report = prepare("Vykazy", "00100SS@PRVN@Rozvaha v plném rozsahu.txt", run);
+        ASSERT_NE(report, nullptr);
+        report->EndPrepare();
+        EXPECT_FALSE(run.Ok);
+        ASSERT_FALSE(messages->Asked().empty());
+        EXPECT_TRUE(messages->Last().Text.startsWith(QStringLiteral("Výpočet nelze provést protože obsahuje nekonečnou smyčku")))
+            << messages->Last().Text.toStdString();
+    });
+}
+
 // A statement the company has no rows of is not shown: the user is told why and nothing is computed.
 TEST_F(StatementReports, AStatementWithoutRowsIsRefusedWithTheReason)
 {
