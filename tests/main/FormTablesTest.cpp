@@ -15,8 +15,7 @@ const char *const NotYetBuilt[] = {
     "TfmMMzdy",     "TfmMPrenosPZ",      "TfmMZauctovani",  "TfmMPrumVydelek", "TfmMPrumNem", "TfmMZakPoj",
     "TfmMPojist",   "TfmMOdvody",        "TfmMSkladby",     "TfmMPrace",       "TfmMStav",    "TfmMPracov",
     "TfmMFunkce",   "TfmMVzdel",         "TfmMTridy",       "TfmMPlankal",     "TfmMPlatidl", "TfmJMajetek",
-    "TfmJDrobMaj",  "TfmJLeasMaj",       "TfmJKlasifikace", "TfmJOdpSazby",    "TfmKJizdy",   "TfmKSpotreby",
-    "TfmKAuta",     "TfmKcesty",         "TfmKTypySpotreb",
+    "TfmJDrobMaj",  "TfmJLeasMaj",       "TfmJKlasifikace", "TfmJOdpSazby",
 };
 
 // The order start-up brings the windows back in: the shell's, then the open company's (its settings,
