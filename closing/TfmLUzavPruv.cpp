@@ -25,7 +25,9 @@
 #include "data/rights/AccessControl.h"
 #include "data/rights/TAccessEntity.h"
 #include "lib/controls/FEdit.h"
+#include "lib/datasets/FDBTable.h"
 #include "lib/util/FileNames.h"
+#include "lib/util/SqlTables.h"
 #include "platform/sys/Exception.h"
 #include "platform/ui/Hourglass.h"
 #include "lib/util/FSysUtils.h"
@@ -420,6 +422,15 @@ bool TfmLUzavPruv::ValidateSettings()
         errors << QStringLiteral("Chybný druh skladového pohybu pro počáteční stav. Změňte druh pohybu");
         fields << feDruhForPrij;
     }
+    // The new period's opening documents carry the opening-balance kind: without it they would fail
+    // their own checks in the new company.
+    const QString druhPS = LoadPostingSettings(*dm->dbS()).DruhPS;
+    if (druhPS.isEmpty() ||
+        !RowExists(*dm->dmL().taDruhy, QStringList{QStringLiteral("Druh")}, QVariantList{druhPS})) {
+        errors << QStringLiteral("Ve firmě není nastaven druh pro počáteční stav (Nastavení firmy, Druhy účtování). "
+                                 "Nastavte jej před uzávěrkou dat.");
+        fields << feDatumDo;
+    }
     if (!DatumUzaverky().isValid()) {
         errors << QStringLiteral("Zadejte datum konce uzavíraného období.");
         fields << feDatumDo;
@@ -449,14 +460,14 @@ void TfmLUzavPruv::MarkStepRunning(int index)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TfmLUzavPruv::MarkStepDone(int index)
+void TfmLUzavPruv::MarkStepDone(int index, bool checked)
 {
     QListWidgetItem *item = clbSteps->item(index);
     QFont font = item->font();
     font.setBold(false);
     item->setFont(font);
     item->setText(item->data(Qt::UserRole).toString());
-    item->setCheckState(Qt::Checked);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -508,8 +519,10 @@ bool TfmLUzavPruv::RunClosingSteps()
     settings.TypPohybuPS = feDruhForPrij->text();
     const std::vector<TDataClosingStep> steps = DataClosingSteps(*dm, *stock, *office, settings);
     HourglassScope hourglass;
+    // A module this program lacks keeps its line unchecked: it took no part.
     RunDataClosingSteps(
-        *dm, settings.Datum, steps, [this](int i) { MarkStepRunning(i + 1); }, [this](int i) { MarkStepDone(i + 1); });
+        *dm, settings.Datum, steps, [this](int i) { MarkStepRunning(i + 1); },
+        [this, &steps](int i) { MarkStepDone(i + 1, steps[size_t(i)].Available()); });
     return true;
 }
 
@@ -559,15 +572,18 @@ void TfmLUzavPruv::ChangeTypUcetnictvi()
 
 void TfmLUzavPruv::FinishClosing()
 {
+    if (TBoFirma *firma = CurrentFirma()) {
+        const int last = clbSteps->count() - 1;
+        MarkStepRunning(last);
+        firma->RunUdrzba(true, mapToGlobal(QPoint()).x(), mapToGlobal(QPoint()).y());
+        MarkStepDone(last);
+    }
+    // The maintenance may have opened the company again: its objects are asked for anew.
     TBoFirma *firma = CurrentFirma();
     TdmC *dm = accounting();
     if (!firma || !dm)
         return;
-    const int last = clbSteps->count() - 1;
-    MarkStepRunning(last);
-    firma->RunUdrzba(true, mapToGlobal(QPoint()).x(), mapToGlobal(QPoint()).y());
     TYearEndSteps(*dm).Finish(DatumUzaverky());
-    MarkStepDone(last);
     m_unfinished = QDate();
     laHotovo1->show();
     laHotovo2->show();

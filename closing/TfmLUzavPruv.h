@@ -67,7 +67,7 @@ private:
     void FillSteps(const std::vector<TDataClosingStep> &steps);
     void AddStep(const QString &caption);
     void MarkStepRunning(int index);
-    void MarkStepDone(int index);
+    void MarkStepDone(int index, bool checked = true);
     bool CreateNewFirma();
     bool RunClosingSteps();
     void ChangeTypUcetnictvi();
