@@ -16,8 +16,11 @@
 #include "platform/sys/Exception.h"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -570,34 +573,55 @@ void TYearEndAccounting::YearEndPSSaldo()
 {
     inUnit(m_db, [this] {
         // The open items of the subledger at D: the lines on subledger accounts whose group of account and
-        // pairing symbol does not balance, each side's lines with their totals.
-        const QString lines = QStringLiteral(
-            "SELECT L.Ucet, L.ParZnak, L.KdyUcPripad, L.Doklad, L.DoklRada, L.DoklCislo, L.Text, L.Firma, L.MD, L.D "
-            "FROM (SELECT UcetMD AS Ucet, ParZnak, KdyUcPripad, Doklad, DoklRada, DoklCislo, Text, Firma, "
-            "Celkem AS MD, 0 AS D FROM %1 UNION ALL SELECT UcetD, ParZnak, KdyUcPripad, Doklad, DoklRada, DoklCislo, "
-            "Text, Firma, 0, Celkem FROM %1) L JOIN %2 R ON R.Ucet = L.Ucet AND R.Saldokontni = 1 "
-            "WHERE L.KdyUcPripad <= ? AND EXISTS (SELECT 1 FROM (SELECT UcetMD AS Ucet, ParZnak, Celkem AS MD, 0 AS D "
-            "FROM %1 WHERE KdyUcPripad <= ? UNION ALL SELECT UcetD, ParZnak, 0, Celkem FROM %1 WHERE KdyUcPripad <= ?) G "
-            "WHERE G.Ucet = L.Ucet AND COALESCE(G.ParZnak, '') = COALESCE(L.ParZnak, '') GROUP BY G.Ucet "
-            "HAVING ABS(SUM(G.MD) - SUM(G.D)) >= 0.001) "
-            "ORDER BY L.Ucet, L.ParZnak, L.KdyUcPripad, L.Doklad");
-        const auto open = rows(lines.arg(table("CDENIK"), table("LROZVRH")), {m_d, m_d, m_d});
+        // pairing symbol does not balance, each side of a line on its own account.
+        std::set<QString> subledger;
+        for (const QVariantList &r : rows(QStringLiteral("SELECT Ucet FROM %1 WHERE Saldokontni = 1").arg(table("LROZVRH"))))
+            subledger.insert(r[0].toString());
+        struct TSide
+        {
+            QString Ucet, ParZnak, Doklad, DoklRada, DoklCislo, Text, Firma;
+            QDate KdyUcPripad;
+            double MD = 0, D = 0;
+        };
+        std::vector<TSide> sides;
+        std::map<std::pair<QString, QString>, double> groups; // debit less credit per account and symbol
+        for (const bool debit : {true, false}) {
+            const QString sql = QStringLiteral("SELECT %1, ParZnak, KdyUcPripad, Doklad, DoklRada, DoklCislo, Text, "
+                                               "Firma, Celkem FROM %2 WHERE KdyUcPripad <= ?")
+                                    .arg(debit ? QStringLiteral("UcetMD") : QStringLiteral("UcetD"), table("CDENIK"));
+            for (const QVariantList &l : rows(sql, {m_d})) {
+                if (!subledger.count(l[0].toString()))
+                    continue;
+                const double celkem = l[8].toDouble();
+                TSide side{l[0].toString(), l[1].toString(), l[3].toString(), l[4].toString(), l[5].toString(),
+                           l[6].toString(), l[7].toString(), l[2].toDate(), debit ? celkem : 0, debit ? 0 : celkem};
+                groups[{side.Ucet, side.ParZnak}] += side.MD - side.D;
+                sides.push_back(side);
+            }
+        }
+        std::erase_if(sides, [&groups](const TSide &side) {
+            return std::abs(groups[{side.Ucet, side.ParZnak}]) < 0.001;
+        });
+        std::stable_sort(sides.begin(), sides.end(), [](const TSide &a, const TSide &b) {
+            return std::tie(a.Ucet, a.ParZnak, a.KdyUcPripad, a.Doklad) <
+                   std::tie(b.Ucet, b.ParZnak, b.KdyUcPripad, b.Doklad);
+        });
         m_db.ExecSQL(QStringLiteral("DELETE FROM %1").arg(table("CPSSALDO")));
         int klic = 1;
-        for (const QVariantList &l : open) {
-            const double md = l[8].toDouble(), d = l[9].toDouble();
-            TSqlPairs pairs{{QStringLiteral("Ucet"), l[0]},
-                            {QStringLiteral("ParZnak"), l[1]},
-                            {QStringLiteral("KdyUcPripad"), l[2]},
-                            {QStringLiteral("Doklad"), l[3]},
-                            {QStringLiteral("DoklRada"), l[4]},
-                            {QStringLiteral("DoklCislo"), l[5]},
-                            {QStringLiteral("Text"), l[6]},
-                            {QStringLiteral("Firma"), l[7]},
-                            {QStringLiteral("Klic"), klic++},
-                            {QStringLiteral("Strana"), d > md ? QStringLiteral("D") : QStringLiteral("M")},
-                            {QStringLiteral("Castka"), d > md ? d - md : md - d}};
-            const TSqlText sql = BuildInsertSql(table("CPSSALDO"), pairs);
+        for (const TSide &side : sides) {
+            const bool credit = side.D > side.MD;
+            const TSqlText sql = BuildInsertSql(
+                table("CPSSALDO"), {{QStringLiteral("Ucet"), side.Ucet},
+                                    {QStringLiteral("ParZnak"), side.ParZnak},
+                                    {QStringLiteral("KdyUcPripad"), side.KdyUcPripad},
+                                    {QStringLiteral("Doklad"), side.Doklad},
+                                    {QStringLiteral("DoklRada"), side.DoklRada},
+                                    {QStringLiteral("DoklCislo"), side.DoklCislo},
+                                    {QStringLiteral("Text"), side.Text},
+                                    {QStringLiteral("Firma"), side.Firma},
+                                    {QStringLiteral("Klic"), klic++},
+                                    {QStringLiteral("Strana"), credit ? QStringLiteral("D") : QStringLiteral("M")},
+                                    {QStringLiteral("Castka"), credit ? side.D - side.MD : side.MD - side.D}});
             m_db.ExecSQL(sql.Sql, sql.Params);
         }
     });
