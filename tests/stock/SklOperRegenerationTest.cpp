@@ -221,6 +221,9 @@ TEST_F(SklOperRegeneration, PostingMarksAfterTheRun)
         srExec(dm, QStringLiteral("UPDATE SPARAMSKL SET MetodaSkladu = 'A'"));
         dm.taSklPar->Refresh();
         srCards(dm, {"A", "B"});
+        // enough on stock for every row's issue
+        srExec(dm, QStringLiteral("UPDATE SCENIK SET Mnozstvi = 1000"));
+        dm.taCenik->Refresh();
         std::vector<QString> vydejky;
         int n = 0;
         for (const auto &row : rows) {
@@ -309,7 +312,7 @@ TEST_F(SklOperRegeneration, TheWindowsCommandUpdatesTheOperations)
         ASSERT_TRUE(form);
         form->show();
         QCoreApplication::processEvents();
-        QAction *command = form->MenuItem(QStringLiteral("miAktualizDleFakt"));
+        auto *command = form->findChild<QAction *>(QStringLiteral("miAktualizDleFakt"));
         ASSERT_TRUE(command);
         EXPECT_EQ(command->text(), QStringLiteral("Aktualizace pohybů podle faktur"));
         command->trigger();
