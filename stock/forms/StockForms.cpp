@@ -2,6 +2,7 @@
 
 #include "stock/DataModS.h"
 #include "stock/forms/IntrastatCommands.h"
+#include "stock/forms/SklOperInvoiceUpdate.h"
 #include "stock/forms/StockCodeListWindows.h"
 #include "stock/forms/TfmIntrastat.h"
 #include "stock/forms/TfmSSkladyAPruv.h"
@@ -265,6 +266,7 @@ void RegisterStockForms()
     TInvoiceFormLinks::OpenSklOper = [](TfmSFaktury &, const QString &doklad) { OpenSklOperAtDoklad(doklad); };
     TInvoiceFormLinks::OpenObjednavka = [](TfmSFaktury &, const QString &doklad) { OpenSObjednavkyAtDoklad(doklad); };
     RegisterIntrastatCommands();
+    RegisterSklOperInvoiceUpdate();
 }
 
 void UnregisterStockForms()
@@ -273,6 +275,7 @@ void UnregisterStockForms()
         UnregisterAgenda(QString::fromLatin1(form.ClassName));
     SetAgendaFormOpener(TAgendaModule::Stock, {});
     UnregisterIntrastatCommands();
+    UnregisterSklOperInvoiceUpdate();
 }
 
 TfmIntrastat *OpenIntrastat()
