@@ -26,6 +26,7 @@
 #include "data/users/TBoUser.h"
 #include "ledger/CsvFields.h"
 #include "ledger/DataModL.h"
+#include "ledger/EditRoutines.h"
 #include "ledger/statements/UcRozvrh.h"
 #include "ledger/statements/Vykaz.h"
 #include "lib/controls/FCheckBox.h"
@@ -99,10 +100,17 @@ TMainSettings programSettings()
     return TMainSettings();
 }
 
-TdmL &ledgerOfEditor()
+// The open company's ledger module, which keeps the standard texts and the statements; null without one.
+TdmL *openLedgerOfEditor()
 {
     auto *dm = DmGExists() ? dynamic_cast<TdmL *>(dmG().CompanyModule(TCompanyModule::L)) : nullptr;
-    if (!IsFirmaOpen() || !dm || !dm->IsConnected())
+    return IsFirmaOpen() && dm && dm->IsConnected() ? dm : nullptr;
+}
+
+TdmL &ledgerOfEditor()
+{
+    TdmL *dm = openLedgerOfEditor();
+    if (!dm)
         throw Exception(QStringLiteral("Není otevřena žádná firma."));
     return *dm;
 }
@@ -537,6 +545,19 @@ void TfmKAbsTskp::wireItems()
         connect(box, &QLineEdit::editingFinished, this, [this] {
             if (sbtCalculateEnabled->isChecked() && !m_readOnly && !m_loading)
                 Recalculate();
+        });
+    }
+    // A text item is completed from the standard texts while typed, and what Enter confirms is added to them.
+    for (TFEdit *box : valueBoxes()) {
+        if (box->EditValueType() != evtText)
+            continue;
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            if (TdmL *dm = openLedgerOfEditor(); dm && !m_readOnly)
+                RunGuarded([dm, box] { AutoCompleteEditText(*dm, *box); });
+        });
+        connect(box, &QLineEdit::returnPressed, this, [this, box] {
+            if (TdmL *dm = openLedgerOfEditor(); dm && !m_readOnly)
+                RunGuarded([dm, box] { AddEditTextToTexty(*dm, *box); });
         });
     }
     for (TFCheckBox *tick : ticks())

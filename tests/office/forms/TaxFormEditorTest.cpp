@@ -10,6 +10,7 @@
 
 #include "app/calculator/TfmKalkulacka.h"
 #include "data/DataModG.h"
+#include "ledger/EditRoutines.h"
 #include "data/DataModLsys.h"
 #include "data/schema/FolderBuilders.h"
 #include "data/users/CurrentUser.h"
@@ -499,6 +500,28 @@ TEST_F(TaxFormEditor, ItemsNamedAfterStatementRowsTakeTheRowsStoredValues)
     EXPECT_FALSE(form->miOpenPDF->isVisible());
     form->pmFunkce->close();
     form.reset();
+    g->SetCompanyModule(TCompanyModule::L, nullptr);
+}
+
+TEST_F(TaxFormEditor, ATextItemIsCompletedFromTheStandardTextsAndEnterAddsANewOne)
+{
+    g->SetCompanyModule(TCompanyModule::L, dm.get());
+    setFirmaSwitch("DoplnovatText", true);
+    setFirmaSwitch("PridavatTextyDoSez", true);
+    ASSERT_TRUE(AddTextToTexty(*dm, QString::fromUtf8("Ukončení činnosti")));
+    open(7);
+    editor->show();
+    editor->activateWindow();
+    editor->NextPage();
+    editor->Oduvodneni->setFocus();
+    QTest::keyClicks(editor->Oduvodneni, QStringLiteral("Uko"));
+    EXPECT_EQ(editor->Oduvodneni->text(), QString::fromUtf8("Ukončení činnosti"));
+    EXPECT_EQ(editor->Oduvodneni->selectedText(), QString::fromUtf8("nčení činnosti"));
+    editor->Oduvodneni->clear();
+    QTest::keyClicks(editor->Oduvodneni, QStringLiteral("Prodej podniku"));
+    QTest::keyClick(editor->Oduvodneni, Qt::Key_Return);
+    EXPECT_TRUE(standardTexts().contains(QStringLiteral("Prodej podniku"))) << standardTexts().join(u'|').toStdString();
+    editor.reset();
     g->SetCompanyModule(TCompanyModule::L, nullptr);
 }
 
