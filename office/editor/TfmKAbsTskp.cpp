@@ -286,6 +286,9 @@ TfmKAbsTskp::TfmKAbsTskp(QWidget *parent)
     miOpenPDF->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
     miSendViaEmailWithPDF = pmFunkce->addAction(QStringLiteral("&Odeslat e-mailem v PDF"));
     miSendViaEmailWithPDF->setObjectName(QStringLiteral("miSendViaEmailWithPDF"));
+    // shown when the menu opens on a form with PDF templates
+    miOpenPDF->setVisible(false);
+    miSendViaEmailWithPDF->setVisible(false);
     pmFunkce->addSeparator();
     miExport = pmFunkce->addAction(QStringLiteral("&Export"));
     miExport->setObjectName(QStringLiteral("miExport"));
