@@ -558,10 +558,10 @@ void TfmKAbsTskp::wireItems()
             if (TdmL *dm = openLedgerOfEditor(); dm && !m_readOnly)
                 RunGuarded([dm, box] { AutoCompleteEditText(*dm, *box); });
         });
-        connect(box, &QLineEdit::returnPressed, this, [this, box] {
+        box->OnKeyEnterPress = [this, box](QWidget *, QWidget *&) {
             if (TdmL *dm = openLedgerOfEditor(); dm && !m_readOnly)
                 RunGuarded([dm, box] { AddEditTextToTexty(*dm, *box); });
-        });
+        };
     }
     for (TFCheckBox *tick : ticks())
         connect(tick, &QCheckBox::toggled, this, [this, tick](bool on) {

@@ -89,6 +89,13 @@ public:
     void ImportXml();
     void ShowTimes();
 
+    // Field assistants of the active value box: the calculator for a number, the calendar for a date,
+    // the standard texts for a text.
+    bool ExecFieldAssist() override;
+    TfmAbsMdiData *OpenLookupSource() override;
+    void ApplyLookupSelection() override;
+    void DateAssist(TFEdit &box);
+
     void NextPage();
     void PriorPage();
     void FirstPage();
@@ -158,13 +165,6 @@ protected:
     int GetRokZdanovaciObdobi() const { return m_tskp.RokZdanovaciObdobi; }
     int GetRokPodani() const { return m_tskp.RokZdanovaciObdobi + 1; }
     const TTskp &Tskp() const { return m_tskp; }
-
-    // Field assistants of the active value box: the calculator for a number, the calendar for a date,
-    // the standard texts for a text.
-    bool ExecFieldAssist() override;
-    TfmAbsMdiData *OpenLookupSource() override;
-    void ApplyLookupSelection() override;
-    void DateAssist(TFEdit &box);
 
     void InitAccessEntity() override;
     void ApplyFormAccess() override;
