@@ -96,7 +96,7 @@ QString BuildInvoiceTemplate(TdmS &dm, TInvoiceSide side, bool itemTemplate, con
     TFTable &header = invoiceHeaderOf(dm, side);
     TFTable &items = invoiceItemsOf(dm, side);
     if (itemTemplate)
-        return QStringLiteral("@\r") + RecordTemplateLines(items, QString()).join(u'\r');
+        return QStringLiteral("@#13") + RecordTemplateLines(items, QString()).join(u'\r');
     // the items are read past the window's cursor, which stays where it is
     QStringList itemLines;
     int count = 0;
