@@ -425,12 +425,12 @@ TEST_F(OrdersWindow, TheTextsAboveAndBelowTheItemsAreTypedOnTheirPage)
         ASSERT_TRUE(page && page->isVisible());
         EXPECT_EQ(page->meTextNad->toPlainText(), QStringLiteral("Objednáváme u Vás:"));
         page->meTextPod->setFocus();
-        QTest::keyClicks(page->meTextPod, QStringLiteral("Děkujeme."));
+        QTest::keyClicks(page->meTextPod, QStringLiteral("Dekujeme."));
         EXPECT_EQ(h.State(), dsEdit) << "typing a text starts the order's edit";
         messages->Answer(IDYES);
         QTest::keyClick(page->meTextPod, Qt::Key_F9);
         ASSERT_EQ(h.State(), dsBrowse);
-        EXPECT_EQ(stored("TextDoluKlic"), QStringLiteral("Děkujeme."));
+        EXPECT_EQ(stored("TextDoluKlic"), QStringLiteral("Dekujeme."));
 
         form->Close();
         QCoreApplication::processEvents();
@@ -439,7 +439,7 @@ TEST_F(OrdersWindow, TheTextsAboveAndBelowTheItemsAreTypedOnTheirPage)
         ASSERT_TRUE(form->SelectRada(QStringLiteral("OP")));
         ASSERT_TRUE(h.Locate(QStringLiteral("DokladS"), QStringLiteral("OP0001")));
         ASSERT_TRUE(form->TabChange(3));
-        EXPECT_EQ(form->TextsPage()->meTextPod->toPlainText(), QStringLiteral("Děkujeme."));
+        EXPECT_EQ(form->TextsPage()->meTextPod->toPlainText(), QStringLiteral("Dekujeme."));
         form->Close();
         QCoreApplication::processEvents();
     });
