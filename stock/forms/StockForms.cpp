@@ -5,6 +5,7 @@
 #include "stock/forms/SklOperInvoiceUpdate.h"
 #include "stock/forms/StockCodeListWindows.h"
 #include "stock/forms/TfmIntrastat.h"
+#include "stock/forms/TfmSIntrastatPruv.h"
 #include "stock/forms/TfmSSkladyAPruv.h"
 #include "stock/forms/TfmSCenik.h"
 #include "stock/forms/TfmSObjednavky.h"
@@ -88,6 +89,8 @@ const struct
     {"TfmSVyrobniCisla", [] { return stockCodeList("TfmSVyrobniCisla"); }, TRestorePlace{208, true, true}},
     {"TfmKodyIntra", [] { return stockCodeList("TfmKodyIntra"); }, std::nullopt},
     {"TfmIntrastat", [] { return FormPtr<TfmAbs>(TForm::Create<TfmIntrastat>(stockOfWindows()).release()); },
+     std::nullopt},
+    {"TfmSIntrastatPruv", [] { return FormPtr<TfmAbs>(TForm::Create<TfmSIntrastatPruv>(stockOfWindows()).release()); },
      std::nullopt},
     {"TfmSSkladyAPruv",
      [] {
@@ -283,6 +286,13 @@ TfmIntrastat *OpenIntrastat()
     bool activated = false;
     answerStockForm(QStringLiteral("TfmIntrastat"), true, activated);
     return dynamic_cast<TfmIntrastat *>(FindSForm(QStringLiteral("TfmIntrastat")));
+}
+
+bool OpenSIntrastatPruv()
+{
+    bool activated = false;
+    answerStockForm(QStringLiteral("TfmSIntrastatPruv"), true, activated);
+    return activated;
 }
 
 bool OpenSSkladyAPruv()

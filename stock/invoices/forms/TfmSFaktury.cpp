@@ -440,8 +440,12 @@ void TfmSFaktury::ApplyVzorText(const QString &text)
 void TfmSFaktury::buildTextsPage()
 {
     m_texts = new TInvoiceTextsPage(
-        Header(), [this] { return m_stock.InvoiceHeaders(false); }, [this] { return m_stock.Company().Lsys(); },
-        FormPage());
+        Header(),
+        [this]() -> std::optional<TInvoiceTexts> * {
+            TInvoiceHeaderRules *rules = m_stock.InvoiceHeaders(false);
+            return rules ? &rules->Texts : nullptr;
+        },
+        [this] { return m_stock.Company().Lsys(); }, DefaultInvoiceTexts, FormPage());
     auto *layout = new QVBoxLayout(FormPage());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_texts);
