@@ -76,7 +76,7 @@ set(TOVREL_SERVER_CASES "test_ledger=CashDeskStations.*:DocumentKinds.*:Accounti
 # Executables whose cases each make a company, by the number of shares they run in: on a database
 # server a company costs seconds, and one process of them all would outlast the time limit.
 set(TOVREL_TEST_SHARDS test_ledger=4 test_ledger_settings=4 test_ledger_forms=3 test_app_company=3 test_data=2
-  test_stock=8)
+  test_stock=16)
 
 # One test executable per folder of tests/ that holds sources (tests/support is their shared code).
 function(tovrel_tests)

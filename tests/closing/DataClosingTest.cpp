@@ -1,4 +1,5 @@
 #include "tests/support/ChildProcess.h"
+#include "tests/support/QueryRows.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StockProgram.h"
 #include "tests/support/TestServer.h"
@@ -80,17 +81,7 @@ std::vector<TDataClosingStep> closingSteps()
 
 QStringList rows(TDatabase &db, const QString &sql)
 {
-    TSqlStatement st(db, sql);
-    QStringList result;
-    while (st.step()) {
-        QStringList row;
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.column(i);
-            row << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString());
-        }
-        result << row.join(u'|');
-    }
-    return result;
+    return QueryRows(db, sql);
 }
 
 // What the closing leaves of the accounting data and the stock's documents, without the stamps of the time

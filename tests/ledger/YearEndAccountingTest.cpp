@@ -1,4 +1,5 @@
 #include "AccountingFixture.h"
+#include "tests/support/QueryRows.h"
 
 #include "ledger/yearend/AccountBalance.h"
 #include "ledger/yearend/YearEndAccounting.h"
@@ -74,20 +75,7 @@ protected:
     {
         return db().SelectValue(QString::fromUtf8(sql), params);
     }
-    QStringList list(const char *sql)
-    {
-        TSqlStatement st(db(), QString::fromUtf8(sql));
-        QStringList result;
-        while (st.step()) {
-            QStringList row;
-            for (int i = 0; i < st.columnCount(); ++i) {
-                const QVariant v = st.column(i);
-                row << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : v.toString());
-            }
-            result << row.join(u'|');
-        }
-        return result;
-    }
+    QStringList list(const char *sql) { return QueryRows(db(), QString::fromUtf8(sql)); }
     // A journal line of a document, key 0, order Poradi.
     void journal(const char *rada, const char *cislo, const char *md, const char *d, double celkem, const QDate &date,
                  const char *druh = "", const char *parZnak = "", int poradi = 0)
