@@ -175,15 +175,20 @@ std::vector<TIntraStatementRow> IntrastatStatementRows(TdmS &dm, int dovozVyvoz,
     // An empty text and a missing one are the same value here, as on the form.
     static const char *const grouping[] = {"KodPol",     "ZemeOdPrij",  "ZemePuvodu", "KrajOdPrij", "Transakce",
                                            "DodPodminky", "DruhDopravy", "StatZnak",   "ZvlPohyb"};
-    QStringList keys;
-    for (const char *column : grouping)
+    // Each result column has its own name: the server names every COALESCE alike and the
+    // fields are found by name.
+    QStringList keys, named;
+    for (const char *column : grouping) {
         keys << QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(column));
+        named << QStringLiteral("%1 AS %2").arg(keys.last(), QLatin1String(column));
+    }
     const QString groupBy = keys.join(QStringLiteral(", "));
     TQuery q(dm.dbS());
-    q.SetSQL(QStringLiteral("SELECT %1, SUM(HodnotaFakt), SUM(HodnotaStat), SUM(VlHmotnost), SUM(MnozstviMJ) "
-                            "FROM %2 WHERE DovozVyvoz = :smer AND Datum >= :od AND Datum <= :do GROUP BY %1 "
-                            "HAVING COUNT(*) > 0 ORDER BY %1")
-                 .arg(groupBy, GetSqlTableName(*dm.taIntra)));
+    q.SetSQL(QStringLiteral("SELECT %1, SUM(HodnotaFakt) AS HodnotaFakt, SUM(HodnotaStat) AS HodnotaStat, "
+                            "SUM(VlHmotnost) AS VlHmotnost, SUM(MnozstviMJ) AS MnozstviMJ "
+                            "FROM %2 WHERE DovozVyvoz = :smer AND Datum >= :od AND Datum <= :do GROUP BY %3 "
+                            "HAVING COUNT(*) > 0 ORDER BY %3")
+                 .arg(named.join(QStringLiteral(", ")), GetSqlTableName(*dm.taIntra), groupBy));
     q.ParamByName(QStringLiteral("smer")) = dovozVyvoz;
     q.ParamByName(QStringLiteral("od")) = from;
     q.ParamByName(QStringLiteral("do")) = to;
