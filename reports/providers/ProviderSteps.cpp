@@ -16,9 +16,11 @@ QString companyLogoFile()
 
 } // namespace
 
-void SetStdReportLoaded(TrppInfo &info)
+void SetStdReportLoaded(TrppInfo &info, std::function<void(TReportRec &, TReport &)> then)
 {
-    info.Report->AfterLoadCallback = [](TReportRec &report, TReport &loaded) {
+    info.Report->AfterLoadCallback = [then = std::move(then)](TReportRec &report, TReport &loaded) {
+        if (then)
+            then(report, loaded);
         ApplyReportLogoAndLabels(report, loaded, companyLogoFile());
     };
 }

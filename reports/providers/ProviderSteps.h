@@ -2,14 +2,18 @@
 
 #include <QString>
 
+#include <functional>
+
+class TReport;
+class TReportRec;
 struct TReportEnvironment;
 struct TrppInfo;
 
 // The after-preparation steps a provider sets on its report.
 
 // The company's logo into the images "LogoFirmy" and "LogoFirmy2" and the captions of the labels of the
-// cost centre, activity and job.
-void SetStdReportLoaded(TrppInfo &info);
+// cost centre, activity and job; then `then`, when given.
+void SetStdReportLoaded(TrppInfo &info, std::function<void(TReportRec &, TReport &)> then = {});
 // The standard step, then the posting section of a document list shown for the report types that print
 // it and hidden for the others.
 void SetZauctReportLoaded(TrppInfo &info, int reportType);

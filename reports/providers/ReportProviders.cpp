@@ -5,6 +5,11 @@
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
 #include "reports/providers/accounting/StatementReports.h"
+#include "reports/providers/singleentry/BankReports.h"
+#include "reports/providers/singleentry/CashDeskReports.h"
+#include "reports/providers/singleentry/InternalDocumentReports.h"
+#include "reports/providers/singleentry/PaymentOrderReports.h"
+#include "reports/providers/singleentry/ReceivablesReports.h"
 #include "reports/providers/stock/InvoiceReports.h"
 
 void RegisterReportTypes()
@@ -16,4 +21,9 @@ void RegisterReportTypes()
     RegisterAccountReports();
     RegisterStatementReports();
     RegisterInvoiceReports();
+    RegisterCashDeskReports();
+    RegisterBankReports();
+    RegisterReceivablesReports();
+    RegisterInternalDocumentReports();
+    RegisterPaymentOrderReports();
 }

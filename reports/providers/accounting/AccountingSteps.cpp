@@ -83,17 +83,22 @@ TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to)
     return where;
 }
 
-TSqlText JournalSeriesCondition(QString &description)
+TSqlText SeriesCondition(const char *formClass, const QString &field, QString &description)
 {
     TfmMain *main = MainForm();
-    auto *form = main ? qobject_cast<TfmAbsDbNvg *>(main->FindForm("TfmCDenik")) : nullptr;
+    auto *form = main ? qobject_cast<TfmAbsDbNvg *>(main->FindForm(formClass)) : nullptr;
     const QString rada = form && form->twNavig ? NavigRadaOf(*form, form->twNavig->currentItem()) : QString();
     if (rada.isEmpty())
         return {};
     description += QStringLiteral("\r\nDokladová řada %1 ").arg(rada);
-    TSqlText condition{QStringLiteral("(DoklRada="), {}};
+    TSqlText condition{QStringLiteral("(") + field + u'=', {}};
     condition.append(SqlParam(rada)).append(QStringLiteral(")"));
     return condition;
+}
+
+TSqlText JournalSeriesCondition(QString &description)
+{
+    return SeriesCondition("TfmCDenik", QStringLiteral("DoklRada"), description);
 }
 
 bool OpenReportQuery(TrppInfo &info, TQuery &query, const TSqlText &sql)

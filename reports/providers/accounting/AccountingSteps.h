@@ -34,8 +34,11 @@ TFTable *PeriodBalances(TrppInfo &info, TdmC &dm, TBalancesRange range);
 // (KdyUcPripad>=from) and (KdyUcPripad<=to) with bound values; an invalid bound is left out.
 TSqlText KdyUcPripadBounds(const QDate &from, const QDate &to);
 
-// The series chosen in the journal window's navigator: its condition (none without the window or a
-// series) and a line of the selection text naming it.
+// The series chosen in the navigator of the open agenda window `formClass`: the condition on `field`
+// (none without the window or at the navigator's root) and the line "Dokladová řada …" of the selection
+// text naming it.
+TSqlText SeriesCondition(const char *formClass, const QString &field, QString &description);
+// The series chosen in the journal window's navigator.
 TSqlText JournalSeriesCondition(QString &description);
 
 // Sets the statement with its values on the report query and opens it; a condition the data do not take

@@ -1,0 +1,112 @@
+#include "reports/providers/singleentry/AgendaReportSteps.h"
+
+#include "data/company/CompanyObjects.h"
+#include "data/company/TBoFirma.h"
+#include "lib/datasets/DataSetRoutines.h"
+#include "lib/datasets/FDBTable.h"
+#include "platform/db/TQuery.h"
+#include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportCallbacks.h"
+#include "reports/framework/TReportRec.h"
+#include "reports/providers/ProviderSteps.h"
+#include "reports/providers/accounting/AccountingSteps.h"
+
+TQuery *CreateAgendaQuery(TrppInfo &info, const QString &name)
+{
+    const TReportEnvironment env = ProgramReportEnvironment();
+    return CreateAuxQuery(name.isEmpty() ? info.Report->Zdroj() : name, *info.Report,
+                          env.Database ? env.Database() : nullptr);
+}
+
+bool OpenAgendaQuery(TrppInfo &info, const TAgendaQuery &agenda)
+{
+    TQuery *query = CreateAgendaQuery(info, agenda.Name);
+    if (!query)
+        return false;
+    const TSqlText range = ApplyReportParamFilter(info, query);
+    const TSqlText series =
+        agenda.Form ? SeriesCondition(agenda.Form, agenda.SeriesField, info.PodminkaVyberu) : TSqlText{};
+    const TSqlText condition =
+        JoinCondition(JoinCondition(series, QStringLiteral("and"), range), QStringLiteral("and"), agenda.Own);
+    TSqlText sql = Sql(QStringLiteral("SELECT * FROM ("));
+    sql.append(agenda.Rows).append(QStringLiteral(") t1")).append(WhereClause(condition));
+    if (!agenda.OrderBy.isEmpty())
+        sql.append(QStringLiteral(" ORDER BY ") + agenda.OrderBy);
+    return OpenReportQuery(info, *query, sql);
+}
+
+QString AgendaTable(const QString &name)
+{
+    return CompanyTableRef(ProgramReportEnvironment(), name);
+}
+
+QString WindowIndexOrder(TFTable &table)
+{
+    QStringList fields;
+    for (const QString &field : GetActiveIndexFields(table).split(u';', Qt::SkipEmptyParts))
+        fields << field.trimmed();
+    return fields.join(u',');
+}
+
+void AddDocumentDetail(TrppInfo &info, TDataSet &master, TFTable &source, const QString &masterFields,
+                       const QString &order)
+{
+    auto detail = std::make_unique<TTable>(source.Database());
+    detail->Name = QStringLiteral("dsAuxDetail");
+    detail->SetDatabaseName(source.DatabaseName());
+    detail->SetTableName(source.TableName());
+    detail->SetReadOnly(true);
+    detail->SetIndexFieldNames(order);
+    detail->SetMasterSource(&info.Report->AddDataSource(master));
+    detail->SetMasterFields(masterFields);
+    TTable &opened = *detail;
+    info.Report->AddQuery(std::move(detail), QStringLiteral("dsAuxDetail"));
+    opened.Open();
+    info.Report->ApplyFieldFormats(opened);
+    info.DataSetNames->append(QStringLiteral("dsAuxDetail"));
+}
+
+TBookConditions BookConditions(TrppInfo &info, const char *form, const QString &dateField)
+{
+    TSqlText before;
+    if (info.DatumOd.isValid()) {
+        before = Sql(QStringLiteral("(") + dateField + u'<');
+        before.append(SqlParam(info.DatumOd)).append(QStringLiteral(")"));
+        info.PodminkaVyberu = QStringLiteral("Všechny záznamy\r\nObdobí od %1")
+                                  .arg(info.DatumOd.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+    const TSqlText series = SeriesCondition(form, QStringLiteral("DoklRada"), info.PodminkaVyberu);
+    TBookConditions book;
+    book.Period = JoinCondition(series, QStringLiteral("and"), info.Where);
+    if (!before.isEmpty())
+        book.Before = JoinCondition(series, QStringLiteral("and"), before);
+    return book;
+}
+
+TSqlText Sql(const QString &text)
+{
+    return {text, {}};
+}
+
+TSqlText BookSql(const TSqlText &rows, const TBookConditions &book, const TBookStatement &statement)
+{
+    TSqlText sql = Sql(QStringLiteral("SELECT ") + statement.Columns + QStringLiteral(" FROM ("));
+    sql.append(rows).append(QStringLiteral(") t1")).append(WhereClause(book.Period));
+    if (book.Before.isEmpty())
+        return sql;
+    sql.append(QStringLiteral(" UNION ALL SELECT ") + statement.Carried + QStringLiteral(" FROM ("));
+    sql.append(rows).append(QStringLiteral(") t1")).append(WhereClause(book.Before));
+    sql.append(QStringLiteral(" GROUP BY ") + statement.GroupBy + QStringLiteral(" HAVING ") + statement.Having +
+               QStringLiteral(" ORDER BY ") + statement.Order);
+    return sql;
+}
+
+TSqlText CountedInDevelopment(TdmC &dm)
+{
+    TSqlText condition = Sql(QStringLiteral("((COALESCE(Druh,'')<>"));
+    condition.append(SqlParam(OpeningBalanceKind(dm))).append(QStringLiteral(")OR(COALESCE(Druh,'')=''))"));
+    const TBoFirma *firma = CurrentFirma();
+    if (!firma || !firma->IsPU())
+        condition = JoinCondition(Sql(QStringLiteral("(COALESCE(SloupecTyp,'')<>'X')")), QStringLiteral("and"), condition);
+    return condition;
+}

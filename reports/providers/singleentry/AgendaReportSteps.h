@@ -1,0 +1,71 @@
+#pragma once
+
+#include "lib/util/SqlText.h"
+
+#include <QString>
+
+class TDataSet;
+class TdmC;
+class TFTable;
+class TQuery;
+struct TrppInfo;
+
+// The way every report of the single-entry agendas reads its data: one statement of the agenda's rows
+// (its joins made inside, so that every condition names the columns of one relation), restricted by the
+// report's record range or period, by the series chosen in the agenda window's navigator and by the
+// provider's own condition, ordered, opened with its values bound and handed to the report.
+struct TAgendaQuery
+{
+    TSqlText Rows;                   // the SELECT of the rows
+    const char *Form = nullptr;      // the agenda window whose navigator chooses the series; null: none
+    QString SeriesField = QStringLiteral("DoklRada");
+    TSqlText Own;                    // the provider's own condition; empty: none
+    QString OrderBy;                 // the fields of the order; empty: none
+    QString Name;                    // the query's name; empty: the report's data source
+};
+
+// The rows of the query as the report's data set "dsAux". False when a run still holds a query of that
+// name or when the data do not take the condition (both told the user).
+bool OpenAgendaQuery(TrppInfo &info, const TAgendaQuery &query);
+
+// A new report query under `name` (empty: the report's data source); none while a run still holds a
+// query of that name (told the user).
+TQuery *CreateAgendaQuery(TrppInfo &info, const QString &name = {});
+
+// The SQL reference of a table of the open company.
+QString AgendaTable(const QString &name);
+
+// The fields of the index the agenda window shows `table` by, joined by ","; empty without one.
+QString WindowIndexOrder(TFTable &table);
+
+// The rows of `source` that belong to the report's current row ("dsAuxDetail"): linked to the master by
+// `masterFields`, ordered by `order`.
+void AddDocumentDetail(TrppInfo &info, TDataSet &master, TFTable &source, const QString &masterFields,
+                       const QString &order);
+
+// The two conditions of a book with carried-forward balances: the rows of the period and the rows
+// before its first day, both within the series chosen in the agenda window. With a first day the
+// selection text becomes "Všechny záznamy" and the period's line; the series adds its line.
+struct TBookConditions
+{
+    TSqlText Period;
+    TSqlText Before; // empty without a first day: no carried-forward rows
+};
+TBookConditions BookConditions(TrppInfo &info, const char *form, const QString &dateField);
+
+// A book: `columns` of the rows of the period, then (with a first day) `carried` of the rows before it
+// grouped by `groupBy`, a group whose totals `having` finds zero dropped, both ordered by `order`.
+// Without a first day the rows of the period alone, unordered.
+struct TBookStatement
+{
+    QString Columns, Carried, GroupBy, Having, Order;
+};
+TSqlText BookSql(const TSqlText &rows, const TBookConditions &book, const TBookStatement &statement);
+
+// What the developments of income and expenses count: not the rows of the company's opening-balance
+// kind (rows without a kind count) and, in a single-entry company, not those of a cash-book column of
+// type X. The rows name their column's type SloupecTyp.
+TSqlText CountedInDevelopment(TdmC &dm);
+
+// A fixed piece of SQL without values.
+TSqlText Sql(const QString &text);

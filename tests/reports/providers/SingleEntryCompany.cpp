@@ -1,0 +1,286 @@
+#include "tests/reports/providers/SingleEntryCompany.h"
+
+#include "data/company/TFirmaData.h"
+#include "ledger/DataModL.h"
+#include "lib/datasets/FDBTable.h"
+#include "lib/util/SqlText.h"
+#include "platform/db/TDatabase.h"
+#include "platform/db/TQuery.h"
+#include "platform/sys/Cp1250Codec.h"
+#include "reports/framework/ProgramReportEnvironment.h"
+#include "reports/framework/ReportLookups.h"
+#include "reports/framework/ReportTypes.h"
+#include "reports/framework/functions/CompanyReportFunctions.h"
+#include "reports/framework/functions/GeneralReportFunctions.h"
+#include "reports/framework/functions/ReportFunctionSources.h"
+#include "reports/providers/ReportProviders.h"
+#include "reports/providers/singleentry/ReceivablesReports.h"
+#include "stock/DataModS.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QDate kToday(2026, 3, 31);
+
+void insert(TDatabase &db, const QString &table, const TSqlPairs &pairs)
+{
+    TQuery writer(&db);
+    ExecSqlText(writer, BuildInsertSql(table, pairs));
+}
+
+QVariant text(const char *value)
+{
+    return QString::fromUtf8(value);
+}
+
+void writeSeries(TDatabase &db)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM LDOKLADY"));
+    const char *series[][3] = {{"PO", "Pokladna Kč", "P"},         {"PK", "Pokladna kancelář", "P"},
+                               {"BV", "Běžný účet", "B"},          {"FV", "Vydané faktury", "PZ"},
+                               {"FP", "Přijaté faktury", "PZ"},    {"ID", "Interní doklady", "ID"},
+                               {"PP", "Příkazy k úhradě", "PP"}};
+    for (const auto &s : series)
+        insert(db, QStringLiteral("LDOKLADY"),
+               {{QStringLiteral("Rada"), text(s[0])}, {QStringLiteral("Nazev"), text(s[1])},
+                {QStringLiteral("Agenda"), text(s[2])}, {QStringLiteral("Mena"), QString()},
+                {QStringLiteral("PristiCislo"), QStringLiteral("0001")}});
+    db.ExecSQL(QStringLiteral("DELETE FROM LADRESY"));
+    insert(db, QStringLiteral("LADRESY"),
+           {{QStringLiteral("Firma"), text("ODB")}, {QStringLiteral("Nazev"), text("Odběratel a.s.")},
+            {QStringLiteral("Ulice"), text("Krátká 12")}, {QStringLiteral("PSC"), text("602 00")},
+            {QStringLiteral("Misto"), text("Brno")}, {QStringLiteral("ICO"), text("12345678")}});
+    insert(db, QStringLiteral("LADRESY"),
+           {{QStringLiteral("Firma"), text("MLYN")}, {QStringLiteral("Nazev"), text("Mlýn Herink s.r.o.")},
+            {QStringLiteral("Ulice"), text("U Mlýna 3")}, {QStringLiteral("PSC"), text("251 70")},
+            {QStringLiteral("Misto"), text("Herink")}, {QStringLiteral("ICO"), text("87651234")}});
+    db.ExecSQL(QStringLiteral("UPDATE LFIRMA SET DruhPS = 'PS', BlizkaSplat = 10"));
+}
+
+void writeCashDesk(TDatabase &db)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM CPOKL"));
+    const struct
+    {
+        const char *Rada, *Cislo;
+        QDate Datum;
+        const char *Smer, *Druh, *Text, *Firma, *Nazev, *Ulice, *Psc, *Misto, *Ico, *VarSym;
+        double Castka, ZaklZ, DphZ, ZaklS, DphS, BezDane;
+    } vouchers[] = {
+        {"PO", "0001", QDate(2026, 1, 2), "P", "PS", "Počáteční stav pokladny", "", "", "", "", "", "", "", 5000, 0, 0, 0, 0, 0},
+        {"PO", "0002", QDate(2026, 2, 15), "V", "", "Kancelářské potřeby", "", "", "", "", "", "", "", 300, 0, 0, 0, 0, 300},
+        {"PO", "0003", QDate(2026, 3, 5), "P", "", "Tržba za pečivo", "ODB", "Odběratel a.s.", "Krátká 12", "602 00",
+         "Brno", "12345678", "2026001", 1210, 1000, 210, 0, 0, 0},
+        {"PO", "0004", QDate(2026, 3, 12), "V", "", "Nákup mouky", "MLYN", "Mlýn Herink s.r.o.", "U Mlýna 3", "251 70",
+         "Herink", "87651234", "112233", 484, 0, 0, 400, 48, 36},
+        {"PO", "0005", QDate(2026, 4, 2), "P", "", "Tržba v dubnu", "", "", "", "", "", "", "", 100, 0, 0, 0, 0, 100},
+        {"PK", "0001", QDate(2026, 2, 3), "P", "", "Záloha na drobné výdaje", "", "", "", "", "", "", "", 80, 0, 0, 0, 0, 80},
+        {"PK", "0002", QDate(2026, 2, 4), "P", "", "Vrácení zálohy", "", "", "", "", "", "", "", -80, 0, 0, 0, 0, -80},
+        {"PK", "0003", QDate(2026, 3, 20), "V", "", "Poštovné", "", "", "", "", "", "", "", 50, 0, 0, 0, 0, 50},
+    };
+    for (const auto &v : vouchers)
+        insert(db, QStringLiteral("CPOKL"),
+               {{QStringLiteral("DoklRada"), text(v.Rada)},
+                {QStringLiteral("DoklCislo"), text(v.Cislo)},
+                {QStringLiteral("Doklad"), QString(QString::fromLatin1(v.Rada) + QString::fromLatin1(v.Cislo))},
+                {QStringLiteral("KdyVystaveno"), v.Datum},
+                {QStringLiteral("KdyUcPripad"), v.Datum},
+                {QStringLiteral("SmerPlatby"), text(v.Smer)},
+                {QStringLiteral("Druh"), text(v.Druh)},
+                {QStringLiteral("Text"), text(v.Text)},
+                {QStringLiteral("Firma"), text(v.Firma)},
+                {QStringLiteral("FirmaNazev"), text(v.Nazev)},
+                {QStringLiteral("FirmaJmeno"), QString()},
+                {QStringLiteral("FirmaUlice"), text(v.Ulice)},
+                {QStringLiteral("FirmaPSC"), text(v.Psc)},
+                {QStringLiteral("FirmaMisto"), text(v.Misto)},
+                {QStringLiteral("FirmaICO"), text(v.Ico)},
+                {QStringLiteral("VarSym"), text(v.VarSym)},
+                {QStringLiteral("Castka"), v.Castka},
+                {QStringLiteral("CastkaVlastni"), v.Castka},
+                {QStringLiteral("ZaklDPHz"), v.ZaklZ},
+                {QStringLiteral("DPHz"), v.DphZ},
+                {QStringLiteral("ZaklDPHs"), v.ZaklS},
+                {QStringLiteral("DPHs"), v.DphS},
+                {QStringLiteral("BezDane"), v.BezDane},
+                {QStringLiteral("ZpusobUctovani"), text("A")},
+                {QStringLiteral("Uctovano"), text("A")}});
+}
+
+void writeBank(TDatabase &db)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM CBANKA"));
+    db.ExecSQL(QStringLiteral("DELETE FROM CBANKAP"));
+    const struct
+    {
+        const char *Cislo;
+        QDate Datum;
+        double Kredit, Debet;
+        int Pocet;
+        const char *Poznamka;
+    } statements[] = {{"0001", QDate(2026, 2, 28), 2000, 0, 1, "Únorový výpis"},
+                      {"0002", QDate(2026, 3, 31), 1210, 484, 2, "Březnový výpis"}};
+    for (const auto &s : statements)
+        insert(db, QStringLiteral("CBANKA"),
+               {{QStringLiteral("DoklRada"), text("BV")}, {QStringLiteral("DoklCislo"), text(s.Cislo)},
+                {QStringLiteral("Doklad"), QString(QStringLiteral("BV") + QString::fromLatin1(s.Cislo))},
+                {QStringLiteral("KdyVystaveno"), s.Datum}, {QStringLiteral("CelkemKredit"), s.Kredit},
+                {QStringLiteral("CelkemDebet"), s.Debet}, {QStringLiteral("PocetPolozek"), s.Pocet},
+                {QStringLiteral("Poznamka"), text(s.Poznamka)}});
+    const struct
+    {
+        const char *Cislo;
+        int Klic;
+        const char *Smer, *DokladS, *SRada, *VarSym, *Text, *Firma;
+        double Castka;
+    } lines[] = {{"0001", 1, "P", "", "", "", "Vklad na účet", "", 2000},
+                 {"0002", 1, "P", "FV0001", "FV", "2026001", "Úhrada faktury FV0001", "ODB", 1210},
+                 {"0002", 2, "V", "FP0001", "FP", "112233", "Úhrada faktury za mouku", "MLYN", 484}};
+    for (const auto &l : lines)
+        insert(db, QStringLiteral("CBANKAP"),
+               {{QStringLiteral("DoklRada"), text("BV")}, {QStringLiteral("DoklCislo"), text(l.Cislo)},
+                {QStringLiteral("Klic"), l.Klic}, {QStringLiteral("SmerPlatby"), text(l.Smer)},
+                {QStringLiteral("DokladS"), text(l.DokladS)}, {QStringLiteral("DoklSRada"), text(l.SRada)},
+                {QStringLiteral("VarSym"), text(l.VarSym)}, {QStringLiteral("Text"), text(l.Text)},
+                {QStringLiteral("Firma"), text(l.Firma)}, {QStringLiteral("Castka"), l.Castka},
+                {QStringLiteral("CastkaVlastni"), l.Castka}, {QStringLiteral("Druh"), QString()}});
+}
+
+void writeReceivables(TDatabase &db)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM CPZ"));
+    const struct
+    {
+        const char *Rada, *Cislo, *Smer, *Firma, *Nazev, *Text;
+        QDate Vystaveno, Splatnost;
+        double Celkem, Uhrazeno;
+        const char *Stav;
+        bool Stornovano;
+    } documents[] = {
+        {"FV", "0001", "P", "ODB", "Odběratel a.s.", "Pečivo za únor", QDate(2026, 2, 25), QDate(2026, 3, 11), 1210, 1210, "U", false},
+        {"FV", "0002", "P", "ODB", "Odběratel a.s.", "Pečivo za březen", QDate(2026, 3, 15), QDate(2026, 3, 29), 2420, 0, "N", false},
+        {"FV", "0003", "P", "ODB", "Odběratel a.s.", "Dorty na oslavu", QDate(2026, 3, 25), QDate(2026, 4, 8), 605, 300, "C", false},
+        {"FV", "0004", "P", "ODB", "Odběratel a.s.", "Stornovaná faktura", QDate(2026, 3, 26), QDate(2026, 4, 9), 500, 0, "N", true},
+        {"FV", "0005", "P", "ODB", "Odběratel a.s.", "Koláče", QDate(2026, 3, 2), QDate(2026, 3, 16), 100, 150, "V", false},
+        {"FP", "0001", "V", "MLYN", "Mlýn Herink s.r.o.", "Mouka", QDate(2026, 3, 10), QDate(2026, 3, 31), 484, 0, "N", false},
+        {"FP", "0002", "V", "MLYN", "Mlýn Herink s.r.o.", "Pronájem pece", QDate(2026, 3, 20), QDate(2027, 6, 1), 1000, 0, "N", false},
+    };
+    for (const auto &d : documents)
+        insert(db, QStringLiteral("CPZ"),
+               {{QStringLiteral("DoklSRada"), text(d.Rada)}, {QStringLiteral("DoklSCislo"), text(d.Cislo)},
+                {QStringLiteral("DokladS"), QString(QString::fromLatin1(d.Rada) + QString::fromLatin1(d.Cislo))},
+                {QStringLiteral("Agenda"), text("PZ")}, {QStringLiteral("SmerPlatby"), text(d.Smer)},
+                {QStringLiteral("Firma"), text(d.Firma)}, {QStringLiteral("FirmaNazev"), text(d.Nazev)},
+                {QStringLiteral("FirmaJmeno"), QString()}, {QStringLiteral("Text"), text(d.Text)},
+                {QStringLiteral("KdyVystaveno"), d.Vystaveno}, {QStringLiteral("KdyUcPripad"), d.Vystaveno},
+                {QStringLiteral("DatumSpl"), d.Splatnost}, {QStringLiteral("Celkem"), d.Celkem},
+                {QStringLiteral("CelkemVlastni"), d.Celkem}, {QStringLiteral("Uhrazeno"), d.Uhrazeno},
+                {QStringLiteral("UhrazVlastni"), d.Uhrazeno}, {QStringLiteral("StavUhrad"), text(d.Stav)},
+                {QStringLiteral("Stornovano"), d.Stornovano}, {QStringLiteral("UhrazenoVse"), false},
+                {QStringLiteral("Mena"), QString()}});
+}
+
+void writeOtherDocuments(TDatabase &db)
+{
+    db.ExecSQL(QStringLiteral("DELETE FROM CINTDOKL"));
+    insert(db, QStringLiteral("CINTDOKL"),
+           {{QStringLiteral("DoklRada"), text("ID")}, {QStringLiteral("DoklCislo"), text("0001")},
+            {QStringLiteral("Doklad"), text("ID0001")}, {QStringLiteral("KdyVystaveno"), QDate(2026, 3, 31)},
+            {QStringLiteral("KdyUcPripad"), QDate(2026, 3, 31)}, {QStringLiteral("Text"), text("Odpis nedobytné pohledávky")},
+            {QStringLiteral("Poznamka"), text("Dlužník v likvidaci")}, {QStringLiteral("Firma"), text("ODB")},
+            {QStringLiteral("Castka"), 200.0}, {QStringLiteral("CastkaVlastni"), 200.0},
+            {QStringLiteral("SmerPlatby"), text("V")}, {QStringLiteral("Mena"), QString()}});
+    db.ExecSQL(QStringLiteral("DELETE FROM CPREPR"));
+    db.ExecSQL(QStringLiteral("DELETE FROM CPREPRP"));
+    insert(db, QStringLiteral("CPREPR"),
+           {{QStringLiteral("DoklRada"), text("PP")}, {QStringLiteral("DoklCislo"), text("0001")},
+            {QStringLiteral("Doklad"), text("PP0001")}, {QStringLiteral("Datum"), QDate(2026, 3, 30)},
+            {QStringLiteral("DatumSpl"), QDate(2026, 3, 31)}, {QStringLiteral("BaUcet"), text("123456789")},
+            {QStringLiteral("KodBanky"), text("0800")}, {QStringLiteral("Banka"), text("Česká spořitelna, a.s.")},
+            {QStringLiteral("Mena"), QString()}, {QStringLiteral("Celkem"), 1484.0}, {QStringLiteral("PocetPolozek"), 2},
+            {QStringLiteral("IBAN"), QString()}});
+    const struct
+    {
+        int Klic;
+        const char *Ucet, *Banka, *VarSym, *Zprava;
+        double Castka;
+    } items[] = {{1, "2400112233", "2010", "112233", "Faktura za mouku", 484},
+                 {2, "19-2000145399", "0800", "2026002", "Nájem za březen", 1000}};
+    for (const auto &i : items)
+        insert(db, QStringLiteral("CPREPRP"),
+               {{QStringLiteral("DoklRada"), text("PP")}, {QStringLiteral("DoklCislo"), text("0001")},
+                {QStringLiteral("Klic"), i.Klic}, {QStringLiteral("BaUcet"), text(i.Ucet)},
+                {QStringLiteral("KodBanky"), text(i.Banka)}, {QStringLiteral("VarSym"), text(i.VarSym)},
+                {QStringLiteral("KonSym"), text("0308")}, {QStringLiteral("SpecSym"), QString()},
+                {QStringLiteral("Zprava"), text(i.Zprava)}, {QStringLiteral("Castka"), i.Castka}});
+}
+
+} // namespace
+
+void SingleEntryCompany::TearDown()
+{
+    // The receivables' fixed "today" is this suite's alone.
+    ReportTypes().Clear();
+}
+
+void SingleEntryCompany::prepareCompany()
+{
+    ReportTypes().Clear();
+    for (int type : {2700, 2712, 2701})
+        ReportTypes().Register(type, [type](TrppInfo &info) { return PrepareReceivablesList(info, type, kToday); });
+    ReportTypes().Register(2710, [](TrppInfo &info) { return PrepareReceivablesByDueDate(info, kToday); });
+    RegisterReportTypes();
+    auto firma = std::make_shared<TFirmaData>();
+    firma->Nazev = QStringLiteral("Pekárna Novák");
+    firma->Ulice = QStringLiteral("Dlouhá");
+    firma->CisloPopisne = QStringLiteral("5");
+    firma->PSC = QStringLiteral("110 00");
+    firma->Misto = QStringLiteral("Praha 1");
+    firma->ICO = QStringLiteral("87654321");
+    TReportFunctionSources::Firma = [firma]() -> const TFirmaData * { return firma.get(); };
+    RegisterGeneralReportFunctions();
+    RegisterCompanyReportFunctions();
+    TDatabase &db = *dmS().dbS();
+    writeSeries(db);
+    writeCashDesk(db);
+    writeBank(db);
+    writeReceivables(db);
+    writeOtherDocuments(db);
+    dmL().taFirma->Refresh();
+}
+
+TReportRec *SingleEntryCompany::prepare(const char *group, const char *file, TPreparedRun &run, const QDate &from,
+                                        const QDate &to)
+{
+    const TReportEnvironment env = ProgramReportEnvironment();
+    TReportRec *report = ShippedDefinition(env, QString::fromLatin1(group), QString::fromUtf8(file));
+    if (!report) {
+        ADD_FAILURE() << "no definition " << file;
+        return nullptr;
+    }
+    TReportRequest request;
+    request.Period.From = from;
+    request.Period.To = to;
+    report->BeginPrepare();
+    run = report->Prepare(request, env);
+    return report;
+}
+
+void SingleEntryCompany::writeDefinition(const char *folder, const char *file, int typ, const char *table,
+                                         const char *periodField)
+{
+    const TReportEnvironment env = ProgramReportEnvironment();
+    const QString dir = QDir(env.ReportsDir).filePath(QStringLiteral("Ucetnictvi/") + QString::fromLatin1(folder));
+    QDir().mkpath(dir);
+    QFile out(QDir(dir).filePath(QString::fromUtf8(file)));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QString text = QStringLiteral("[Nastaveni]\nTyp=%1\nZdrojOznacenychZaznamu=%2\nZdrojProObdobi=%2\n\n"
+                                        "[Data1]\nZdroj=Datamodul\nTabulky=%2\n\n[Data2]\nZdroj=Sestava%1\n\n"
+                                        "[Obdobi]\n%3=OdDo\n")
+                             .arg(typ)
+                             .arg(QString::fromLatin1(table), QString::fromLatin1(periodField));
+    out.write(ToCp1250(text));
+}

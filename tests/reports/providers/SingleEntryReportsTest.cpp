@@ -1,0 +1,320 @@
+#include "tests/reports/providers/SingleEntryCompany.h"
+
+#include "platform/db/TDataSet.h"
+#include "platform/report/TReportModel.h"
+#include "reports/providers/singleentry/ReceivablesReports.h"
+#include "tests/reports/providers/LedgerCompany.h"
+#include "tests/reports/providers/ProviderTestSupport.h"
+#include "tests/support/GoldenFile.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+using SingleEntryReports = SingleEntryCompany;
+
+QString golden(const char *file)
+{
+    return QStringLiteral("tests/reports/providers/golden/") + QString::fromLatin1(file);
+}
+
+QString lastMessage(ScriptedMessages *messages)
+{
+    return messages->Asked().empty() ? QString() : messages->Last().Text;
+}
+
+// The cash book of March: per series the vouchers of the period and, before them, one carried-forward
+// row per direction with the sum before 1 March (the opening balance counts); a series whose earlier
+// vouchers sum to zero carries nothing forward.
+TEST_F(SingleEntryReports, TheCashBookCarriesTheSumsBeforeThePeriodForwardPerSeriesAndDirection)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        TPreparedRun run;
+        TReportRec *report = prepare("Pokladna", "00100SS@79@Pokladní kniha.txt", run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")),
+                         {QStringLiteral("DoklRada"), QStringLiteral("KdyUcPripad"), QStringLiteral("Doklad"),
+                          QStringLiteral("SmerPlatby"), QStringLiteral("Prevod"), QStringLiteral("CastkaVlastni")}),
+                  (QStringList{QStringLiteral("PK 20.03.2026 PK0003 V  50"),
+                               QStringLiteral("PO   P převod 5000"),
+                               QStringLiteral("PO   V převod 300"),
+                               QStringLiteral("PO 05.03.2026 PO0003 P  1210"),
+                               QStringLiteral("PO 12.03.2026 PO0004 V  484")}));
+        ExpectGolden(golden("pokladni-kniha.txt"), PrintedText(run).toUtf8());
+    });
+}
+
+// Without a first day of the period the book has no carried-forward rows.
+TEST_F(SingleEntryReports, TheCashBookWithoutAFirstDayCarriesNothingForward)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        TPreparedRun run;
+        TReportRec *report = prepare("Pokladna", "00100SS@79@Pokladní kniha.txt", run, QDate(), QDate(2026, 2, 28));
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+        QStringList rows = RowsOf(*run.DataSets.at(QStringLiteral("dsAux")),
+                                  {QStringLiteral("Doklad"), QStringLiteral("Prevod"), QStringLiteral("CastkaVlastni")});
+        rows.sort();
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("PK0001  80"), QStringLiteral("PK0002  -80"),
+                                     QStringLiteral("PO0001  5000"), QStringLiteral("PO0002  300")}));
+    });
+}
+
+// The cash voucher: an income voucher reads "příjmový", an expense voucher "výdajový", each with the
+// partner, the purpose, the VAT by rates, the amount in words and the places to sign.
+TEST_F(SingleEntryReports, TheCashVoucherPrintsAsAnIncomeOrAnExpenseVoucher)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        const struct
+        {
+            const char *Name;
+            QDate Day;
+            const char *Doklad, *Golden;
+        } cases[] = {{"income", QDate(2026, 3, 5), "PO0003", "prijmovy-pokladni-doklad.txt"},
+                     {"expense", QDate(2026, 3, 12), "PO0004", "vydajovy-pokladni-doklad.txt"}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TPreparedRun run;
+            TReportRec *report = prepare("Pokladna", "00200SS@Pokladní doklad.txt", run, c.Day, c.Day);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+            EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("Doklad")}),
+                      QStringList{QString::fromLatin1(c.Doklad)});
+            ExpectGolden(golden(c.Golden), PrintedText(run).toUtf8());
+        }
+    });
+}
+
+// The other cash-desk reports on the same vouchers.
+TEST_F(SingleEntryReports, TheCashDeskListsAndTheDevelopment)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        writeDefinition("Pokladna", "00500SS@Souhrn řad.txt", 2001, "taPokladna", "KdyUcPripad");
+        writeDefinition("Pokladna", "00600SS@Seznam dokladů.txt", 2002, "taPokladna", "KdyUcPripad");
+        writeDefinition("Pokladna", "00700SS@Vývoj.txt", 2003, "taPokladna", "KdyUcPripad");
+        writeDefinition("Pokladna", "00800SS@Doklady s položkami.txt", 2005, "taPokladna", "KdyUcPripad");
+        const struct
+        {
+            const char *Name, *File;
+            QDate From;
+            QStringList Fields, Rows;
+        } cases[] = {
+            {"series summary", "00500SS@Souhrn řad.txt", QDate(2026, 3, 1),
+             {QStringLiteral("DoklRada"), QStringLiteral("SmerPlatby"), QStringLiteral("Prevod"), QStringLiteral("CastkaVlastni")},
+             {QStringLiteral("PK V  50"), QStringLiteral("PO P převod 5000"), QStringLiteral("PO V převod 300"),
+              QStringLiteral("PO P  1210"), QStringLiteral("PO V  484")}},
+            {"voucher list by series, date and number", "00600SS@Seznam dokladů.txt", QDate(2026, 3, 1),
+             {QStringLiteral("Doklad"), QStringLiteral("RadaNazev")},
+             {QStringLiteral("PK0003 Pokladna kancelář"), QStringLiteral("PO0003 Pokladna Kč"),
+              QStringLiteral("PO0004 Pokladna Kč")}},
+            // The expenses of each day.
+            {"development of expenses", "00700SS@Vývoj.txt", QDate(2026, 1, 1),
+             {QStringLiteral("KdyUcPripad"), QStringLiteral("CastkaVlastni")},
+             {QStringLiteral("15.02.2026 300"), QStringLiteral("12.03.2026 484"), QStringLiteral("20.03.2026 50")}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TPreparedRun run;
+            TReportRec *report = prepare("Pokladna", c.File, run, c.From, QDate(2026, 3, 31));
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+            EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), c.Fields), c.Rows);
+        }
+        // The income of each day: the opening balance of January is none.
+        TPreparedRun run;
+        TReportRec *report = prepare("Pokladna", "00700SS@Vývoj.txt", run, QDate(2026, 1, 1), QDate(2026, 3, 31));
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok);
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("PokladnaPrijmyVyvojPV")),
+                         {QStringLiteral("KdyUcPripad"), QStringLiteral("CastkaVlastni")}),
+                  (QStringList{QStringLiteral("03.02.2026 80"), QStringLiteral("04.02.2026 -80"),
+                               QStringLiteral("05.03.2026 1210")}));
+    });
+}
+
+// The open items by the title of the list, as of 31 March 2026: a document due today is overdue, a
+// partly paid one is open, a paid, a cancelled and an overpaid one are not.
+TEST_F(SingleEntryReports, TheReceivablesListsShowTheOpenItemsTheirTitleNames)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        writeDefinition("PohledavkyZavazky", "00800SS@Přeplacené.txt", 2712, "taPZ", "KdyVystaveno");
+        writeDefinition("PohledavkyZavazky", "00900SS@Pohledávky po splatnosti s adresou.txt", 2701, "taPZ", "KdyVystaveno");
+        const struct
+        {
+            const char *Name, *File, *Golden;
+            QStringList Rows;
+        } cases[] = {
+            {"unpaid", "00100SS@79@Neuhrazené.txt", "neuhrazene.txt",
+             {QStringLiteral("FP0001 484 0"), QStringLiteral("FP0002 1000 0"),
+              QStringLiteral("FV0002 2420 0"), QStringLiteral("FV0003 605 300")}},
+            {"overdue", "00200SS@Po splatnosti.txt", "po-splatnosti.txt",
+             {QStringLiteral("FP0001 484 0"), QStringLiteral("FV0002 2420 0")}},
+            // BlizkaSplat 10: due from today to 10 April.
+            {"due soon", "00300SS@Splatné brzy.txt", nullptr,
+             {QStringLiteral("FP0001 484 0"), QStringLiteral("FV0003 605 300")}},
+            {"overpaid", "00800SS@Přeplacené.txt", nullptr, {QStringLiteral("FV0005 100 150")}},
+            // Receivables due before today: not the payable, not the one due today.
+            {"overdue receivables", "00900SS@Pohledávky po splatnosti s adresou.txt", nullptr,
+             {QStringLiteral("FV0002 2420 0")}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TPreparedRun run;
+            TReportRec *report = prepare("PohledavkyZavazky", c.File, run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+            QStringList rows = RowsOf(*run.DataSets.at(QStringLiteral("dsAux")),
+                                      {QStringLiteral("DokladS"), QStringLiteral("Celkem"), QStringLiteral("Uhrazeno")});
+            rows.sort();
+            EXPECT_EQ(rows, c.Rows);
+            if (c.Golden)
+                ExpectGolden(golden(c.Golden), PrintedText(run).toUtf8());
+        }
+    });
+}
+
+// The open items by how soon they fall due: overdue (0), due today (1), within a month (30); one due in
+// more than a year is in no group.
+TEST_F(SingleEntryReports, TheDueDateGroupsPutEachOpenItemIntoOneGroup)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        writeDefinition("PohledavkyZavazky", "00700SS@Podle splatnosti.txt", 2710, "taPZ", "KdyVystaveno");
+        TPreparedRun run;
+        TReportRec *report = prepare("PohledavkyZavazky", "00700SS@Podle splatnosti.txt", run);
+        ASSERT_NE(report, nullptr);
+        auto end = qScopeGuard([&] { report->EndPrepare(); });
+        ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+        EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("GrSplat"), QStringLiteral("DokladS")}),
+                  (QStringList{QStringLiteral("0 FV0002"), QStringLiteral("1 FP0001"), QStringLiteral("30 FV0003")}));
+    });
+}
+
+// The list of bank statements' lines with their totals, the bank book with the statement of February
+// carried forward, and the statements' list.
+TEST_F(SingleEntryReports, TheBankReportsListTheStatementsAndTheirLines)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        writeDefinition("Banka", "00500SS@Bankovní kniha.txt", 2103, "taBanka", "KdyVystaveno");
+        writeDefinition("Banka", "00600SS@Seznam výpisů.txt", 2100, "taBanka", "KdyVystaveno");
+        writeDefinition("Banka", "00700SS@Položky podle řad dokladů.txt", 2140, "taBanka", "KdyVystaveno");
+        writeDefinition("Banka", "00800SS@Vývoj.txt", 2101, "taBanka", "KdyVystaveno");
+        const struct
+        {
+            const char *Name, *File;
+            QStringList Fields, Rows;
+        } cases[] = {
+            {"statement lines", "00100SS@79@Bankovní výpisy.txt",
+             {QStringLiteral("Doklad"), QStringLiteral("Klic"), QStringLiteral("AdrNazev"), QStringLiteral("CastkaVlastni")},
+             {QStringLiteral("BV0002 1 Odběratel a.s. 1210"), QStringLiteral("BV0002 2 Mlýn Herink s.r.o. 484")}},
+            {"bank book", "00500SS@Bankovní kniha.txt",
+             {QStringLiteral("Doklad"), QStringLiteral("Prevod"), QStringLiteral("CelkemKredit"), QStringLiteral("CelkemDebet")},
+             {QStringLiteral(" převod 2000 0"), QStringLiteral("BV0002  1210 484")}},
+            {"statements", "00600SS@Seznam výpisů.txt",
+             {QStringLiteral("Doklad"), QStringLiteral("RadaNazev"), QStringLiteral("Poznamka")},
+             {QStringLiteral("BV0002 Běžný účet Březnový výpis")}},
+            {"lines by the paid document's series", "00700SS@Položky podle řad dokladů.txt",
+             {QStringLiteral("DokladS"), QStringLiteral("RadaNazev")},
+             {QStringLiteral("FV0001 Vydané faktury"), QStringLiteral("FP0001 Přijaté faktury")}},
+            {"development of payments", "00800SS@Vývoj.txt",
+             {QStringLiteral("KdyVystaveno"), QStringLiteral("CastkaVlastni")}, {QStringLiteral("31.03.2026 484")}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TPreparedRun run;
+            TReportRec *report = prepare("Banka", c.File, run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+            EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), c.Fields), c.Rows);
+            if (QString::fromUtf8(c.File).contains(QStringLiteral("79")))
+                ExpectGolden(golden("bankovni-vypisy.txt"), PrintedText(run).toUtf8());
+        }
+    });
+}
+
+// The internal document and the payment order print as the documents they are.
+TEST_F(SingleEntryReports, TheInternalDocumentAndThePaymentOrderPrintWhole)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        const struct
+        {
+            const char *Name, *Group, *File, *Golden;
+            QStringList Rows;
+        } cases[] = {
+            {"internal document", "InterniDoklady", "00100SS@79@Interní doklad.txt", "interni-doklad.txt",
+             {QStringLiteral("ID0001 Interní doklady")}},
+            {"payment order", "PrevodniPrikazy", "00100SS@79@Příkaz k úhradě.txt", "prikaz-k-uhrade.txt",
+             {QStringLiteral("PP0001 Příkazy k úhradě")}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TPreparedRun run;
+            TReportRec *report = prepare(c.Group, c.File, run);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+            EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("Doklad"), QStringLiteral("RadaNazev")}),
+                      c.Rows);
+            ExpectGolden(golden(c.Golden), PrintedText(run).toUtf8());
+        }
+    });
+}
+
+// The caption of the receivables' lists by their exact title, for a firm and for a household.
+TEST(ReceivablesTitle, TheCaptionFollowsTheExactTitle)
+{
+    const struct
+    {
+        const char *Title;
+        bool Household;
+        const char *Caption;
+    } cases[] = {
+        {"Neuhrazené", false, "Nezaplacené pohledávky a závazky"},
+        {"Neuhrazené", true, "Nezaplacené plánované příjmy a výdaje"},
+        {"Po splatnosti", false, "Pohledávky a závazky po splatnosti"},
+        {"Splatné brzy", true, "Plánované příjmy a výdaje splatné brzy"},
+        // A longer title keeps the template's caption, though its rows are the unpaid ones.
+        {"Neuhrazené faktury", false, "Vlastní nadpis"},
+        {"neuhrazené", false, "Vlastní nadpis"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Title);
+        TReport report;
+        TReportBand header;
+        TReportControl label;
+        label.Kind = TControlKind::Label;
+        label.Name = QStringLiteral("NazevSestavy");
+        label.Text = QStringLiteral("Vlastní nadpis");
+        header.Controls.push_back(label);
+        report.Bands.push_back(header);
+        SetPZReportTitle(QString::fromUtf8(c.Title), c.Household, report);
+        EXPECT_EQ(report.FindControl(QStringLiteral("NazevSestavy"))->Text, QString::fromUtf8(c.Caption));
+    }
+}
+
+TEST(ReceivablesTitle, TheOpenItemsAreChosenByAWordOfTheTitle)
+{
+    EXPECT_EQ(OpenItemsOfTitle(QStringLiteral("Neuhrazené faktury")), TOpenItems::Unpaid);
+    EXPECT_EQ(OpenItemsOfTitle(QStringLiteral("NEUHRAZENÉ")), TOpenItems::Unpaid);
+    EXPECT_EQ(OpenItemsOfTitle(QStringLiteral("Závazky po splatnosti")), TOpenItems::Overdue);
+    EXPECT_EQ(OpenItemsOfTitle(QStringLiteral("Splatné brzy")), TOpenItems::DueSoon);
+    EXPECT_EQ(OpenItemsOfTitle(QStringLiteral("Všechny doklady")), TOpenItems::All);
+}
+
+} // namespace
