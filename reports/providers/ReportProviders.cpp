@@ -5,6 +5,7 @@
 #include "reports/providers/accounting/JournalReports.h"
 #include "reports/providers/accounting/LedgerReports.h"
 #include "reports/providers/accounting/StatementReports.h"
+#include "reports/providers/singleentry/AgendaChecks.h"
 #include "reports/providers/singleentry/BankReports.h"
 #include "reports/providers/singleentry/CashDeskReports.h"
 #include "reports/providers/singleentry/InternalDocumentReports.h"
@@ -26,4 +27,5 @@ void RegisterReportTypes()
     RegisterReceivablesReports();
     RegisterInternalDocumentReports();
     RegisterPaymentOrderReports();
+    RegisterAgendaChecks();
 }

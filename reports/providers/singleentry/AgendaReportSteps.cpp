@@ -18,16 +18,20 @@ TQuery *CreateAgendaQuery(TrppInfo &info, const QString &name)
                           env.Database ? env.Database() : nullptr);
 }
 
+TSqlText AgendaCondition(TrppInfo &info, const char *form, const QString &seriesField, TDataSet *query)
+{
+    const TSqlText range = ApplyReportParamFilter(info, query);
+    const TSqlText series = form ? SeriesCondition(form, seriesField, info.PodminkaVyberu) : TSqlText{};
+    return JoinCondition(series, QStringLiteral("and"), range);
+}
+
 bool OpenAgendaQuery(TrppInfo &info, const TAgendaQuery &agenda)
 {
     TQuery *query = CreateAgendaQuery(info, agenda.Name);
     if (!query)
         return false;
-    const TSqlText range = ApplyReportParamFilter(info, query);
-    const TSqlText series =
-        agenda.Form ? SeriesCondition(agenda.Form, agenda.SeriesField, info.PodminkaVyberu) : TSqlText{};
-    const TSqlText condition =
-        JoinCondition(JoinCondition(series, QStringLiteral("and"), range), QStringLiteral("and"), agenda.Own);
+    const TSqlText condition = JoinCondition(AgendaCondition(info, agenda.Form, agenda.SeriesField, query),
+                                             QStringLiteral("and"), agenda.Own);
     TSqlText sql = Sql(QStringLiteral("SELECT * FROM ("));
     sql.append(agenda.Rows).append(QStringLiteral(") t1")).append(WhereClause(condition));
     if (!agenda.OrderBy.isEmpty())

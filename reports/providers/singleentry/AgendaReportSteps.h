@@ -24,6 +24,11 @@ struct TAgendaQuery
     QString Name;                    // the query's name; empty: the report's data source
 };
 
+// The condition of the agenda's report: the series chosen in the navigator of `form` on `seriesField`
+// (none without one), and the report's record range or period; the range's record filter is set on
+// `query`.
+TSqlText AgendaCondition(TrppInfo &info, const char *form, const QString &seriesField, TDataSet *query);
+
 // The rows of the query as the report's data set "dsAux". False when a run still holds a query of that
 // name or when the data do not take the condition (both told the user).
 bool OpenAgendaQuery(TrppInfo &info, const TAgendaQuery &query);

@@ -1,6 +1,8 @@
 #include "tests/reports/providers/SingleEntryCompany.h"
 
 #include "platform/db/TDataSet.h"
+#include "platform/db/TDatabase.h"
+#include "stock/DataModS.h"
 #include "platform/report/TReportModel.h"
 #include "reports/providers/singleentry/ReceivablesReports.h"
 #include "tests/reports/providers/LedgerCompany.h"
@@ -272,6 +274,45 @@ TEST_F(SingleEntryReports, TheInternalDocumentAndThePaymentOrderPrintWhole)
             EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), {QStringLiteral("Doklad"), QStringLiteral("RadaNazev")}),
                       c.Rows);
             ExpectGolden(golden(c.Golden), PrintedText(run).toUtf8());
+        }
+    });
+}
+
+// The control reports of the cash desk: the vouchers not posted (not the items of a summary document),
+// and the variable symbols found more than once in the period (an empty one never) with every voucher
+// that bears them, also outside the period.
+TEST_F(SingleEntryReports, TheCashDeskChecksListUnpostedVouchersAndRepeatedSymbols)
+{
+    inCompany("J", [&] {
+        prepareCompany();
+        TDatabase &db = *dmS().dbS();
+        db.ExecSQL(QStringLiteral("UPDATE CPOKL SET Uctovano = 'N' WHERE Doklad IN ('PO0004', 'PK0003', 'PO0002')"));
+        db.ExecSQL(QStringLiteral("UPDATE CPOKL SET ZpusobUctovani = 'S' WHERE Doklad = 'PK0003'"));
+        db.ExecSQL(QStringLiteral("UPDATE CPOKL SET VarSym = '2026001' WHERE Doklad IN ('PK0003', 'PO0005')"));
+        writeDefinition("Pokladna", "00500SS@Nezaúčtované doklady.txt", 2023, "taPokladna", "KdyUcPripad");
+        writeDefinition("Pokladna", "00600SS@Duplicitní variabilní symboly.txt", 2024, "taPokladna", "KdyUcPripad");
+        const struct
+        {
+            const char *Name, *File;
+            QDate From, To;
+            QStringList Fields, Rows;
+        } cases[] = {
+            {"unposted in March", "00500SS@Nezaúčtované doklady.txt", QDate(2026, 3, 1), QDate(2026, 3, 31),
+             {QStringLiteral("Doklad")}, {QStringLiteral("PO0004")}},
+            {"repeated symbols from January to March", "00600SS@Duplicitní variabilní symboly.txt", QDate(2026, 1, 1),
+             QDate(2026, 3, 31), {QStringLiteral("Pocet"), QStringLiteral("VarSym"), QStringLiteral("Doklad")},
+             {QStringLiteral("2 2026001 PK0003"), QStringLiteral("2 2026001 PO0003"), QStringLiteral("2 2026001 PO0005")}},
+            {"no repeated symbol in February", "00600SS@Duplicitní variabilní symboly.txt", QDate(2026, 2, 1),
+             QDate(2026, 2, 28), {QStringLiteral("Doklad")}, {}},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            TPreparedRun run;
+            TReportRec *report = prepare("Pokladna", c.File, run, c.From, c.To);
+            ASSERT_NE(report, nullptr);
+            auto end = qScopeGuard([&] { report->EndPrepare(); });
+            ASSERT_TRUE(run.Ok) << lastMessage(messages).toStdString();
+            EXPECT_EQ(RowsOf(*run.DataSets.at(QStringLiteral("dsAux")), c.Fields), c.Rows);
         }
     });
 }
